@@ -1,0 +1,80 @@
+#include "platform/archive/CArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+TEST(CArchive, IntegersAreLittleEndianAndRoundTrip) {
+    CMemFile file;
+    {
+        CArchive ar(file, CArchive::store);
+        ar << BYTE(0x12) << WORD(0x3456) << DWORD(0x789ABCDE) << std::int32_t(-2) << 1.5f << 0.25;
+    }
+    const std::vector<BYTE> expected = {0x12, 0x56, 0x34, 0xDE, 0xBC, 0x9A, 0x78, 0xFE, 0xFF, 0xFF, 0xFF,
+                                        0x00, 0x00, 0xC0, 0x3F, 0, 0, 0, 0, 0, 0, 0xD0, 0x3F};
+    EXPECT_EQ(file.Data(), expected);
+    file.Seek(0);
+    CArchive in(file, CArchive::load);
+    BYTE b;
+    WORD w;
+    DWORD d;
+    std::int32_t i;
+    float f;
+    double g;
+    in >> b >> w >> d >> i >> f >> g;
+    EXPECT_EQ(b, 0x12);
+    EXPECT_EQ(w, 0x3456);
+    EXPECT_EQ(d, 0x789ABCDEu);
+    EXPECT_EQ(i, -2);
+    EXPECT_EQ(f, 1.5f);
+    EXPECT_EQ(g, 0.25);
+}
+
+TEST(CArchive, ShortReadAndWrongDirectionThrow) {
+    CMemFile file(std::vector<BYTE>{1, 2});
+    CArchive in(file, CArchive::load);
+    DWORD d;
+    try {
+        in >> d;
+        FAIL();
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    }
+    try {
+        in << DWORD(1);
+        FAIL();
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::readOnly);
+    }
+}
+
+TEST(CFileStream, UncommittedWriteLeavesOldFileAlone) {
+    auto dir = std::filesystem::temp_directory_path() / "carchive_test";
+    std::filesystem::create_directories(dir);
+    auto path = (dir / "target.bin").string();
+    { std::ofstream(path) << "old"; }
+    {
+        CFileStream out(path, CFileStream::modeWrite);
+        out.Write("new!", 4);
+    }  // no Commit: dropped
+    std::ifstream check(path);
+    std::string text;
+    check >> text;
+    EXPECT_EQ(text, "old");
+    {
+        CFileStream out(path, CFileStream::modeWrite);
+        out.Write("new!", 4);
+        out.Commit();
+    }
+    std::ifstream again(path);
+    again >> text;
+    EXPECT_EQ(text, "new!");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CFileStream, MissingFileThrows) {
+    EXPECT_THROW(CFileStream("/nonexistent/dir/file", CFileStream::modeRead), CFileException);
+    EXPECT_THROW(CFileStream("/nonexistent/dir/file", CFileStream::modeWrite), CFileException);
+}

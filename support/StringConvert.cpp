@@ -1,0 +1,157 @@
+#include "support/StringConvert.h"
+
+#include <array>
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; the five holes map to the C1 controls, as Windows does.
+constexpr std::array<char32_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr wchar_t kReplacement = 0xFFFD;
+
+template <class Char>
+std::basic_string_view<Char> UpToNul(std::basic_string_view<Char> s) {
+    auto nul = s.find(Char(0));
+    return nul == s.npos ? s : s.substr(0, nul);
+}
+
+int AnsiFromCodePoint(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
+    for (std::size_t i = 0; i < kCp1252High.size(); ++i)
+        if (kCp1252High[i] == c) return int(0x80 + i);
+    return -1;
+}
+
+bool IsValidScalar(char32_t c) { return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
+
+}  // namespace
+
+std::wstring ToWide(std::string_view ansi) {
+    ansi = UpToNul(ansi);
+    std::wstring out;
+    out.reserve(ansi.size());
+    for (unsigned char b : ansi) out.push_back(b >= 0x80 && b < 0xA0 ? wchar_t(kCp1252High[b - 0x80]) : wchar_t(b));
+    return out;
+}
+
+std::wstring ToWide(const char* ansi) { return ansi ? ToWide(std::string_view(ansi)) : std::wstring(); }
+
+std::string ToNarrow(std::wstring_view wide) {
+    wide = UpToNul(wide);
+    std::string out;
+    out.reserve(wide.size());
+    for (wchar_t c : wide) {
+        int b = AnsiFromCodePoint(char32_t(c));
+        out.push_back(b < 0 ? '?' : char(b));
+    }
+    return out;
+}
+
+std::wstring Utf8ToWide(std::string_view utf8) {
+    utf8 = UpToNul(utf8);
+    std::wstring out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        unsigned char b = utf8[i];
+        int extra;
+        char32_t c;
+        char32_t min;
+        if (b < 0x80) {
+            out.push_back(b);
+            ++i;
+            continue;
+        } else if ((b & 0xE0) == 0xC0) {
+            extra = 1, c = b & 0x1F, min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2, c = b & 0x0F, min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3, c = b & 0x07, min = 0x10000;
+        } else {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        bool ok = true;
+        for (int k = 0; k < extra; ++k, ++j) {
+            if (j >= utf8.size() || (static_cast<unsigned char>(utf8[j]) & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (static_cast<unsigned char>(utf8[j]) & 0x3F);
+        }
+        if (!ok || c < min || !IsValidScalar(c)) {
+            out.push_back(kReplacement);
+            i = ok ? j : (j > i + 1 ? j : i + 1);
+            continue;
+        }
+        out.push_back(wchar_t(c));
+        i = j;
+    }
+    return out;
+}
+
+std::string WideToUtf8(std::wstring_view wide) {
+    wide = UpToNul(wide);
+    std::string out;
+    out.reserve(wide.size());
+    for (wchar_t wc : wide) {
+        char32_t c = char32_t(wc);
+        if (!IsValidScalar(c)) c = kReplacement;
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::u16string WideToUtf16(std::wstring_view wide) {
+    std::u16string out;
+    out.reserve(wide.size());
+    for (wchar_t wc : wide) {
+        char32_t c = char32_t(wc);
+        if (!IsValidScalar(c)) c = kReplacement;
+        if (c < 0x10000) {
+            out.push_back(char16_t(c));
+        } else {
+            c -= 0x10000;
+            out.push_back(char16_t(0xD800 | (c >> 10)));
+            out.push_back(char16_t(0xDC00 | (c & 0x3FF)));
+        }
+    }
+    return out;
+}
+
+std::wstring Utf16ToWide(std::u16string_view utf16) {
+    std::wstring out;
+    out.reserve(utf16.size());
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        char16_t u = utf16[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+            utf16[i + 1] <= 0xDFFF) {
+            out.push_back(wchar_t(0x10000 + ((char32_t(u) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00)));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out.push_back(kReplacement);
+        } else {
+            out.push_back(wchar_t(u));
+        }
+    }
+    return out;
+}
