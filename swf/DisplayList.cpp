@@ -1,0 +1,112 @@
+#include "swf/DisplayList.h"
+
+#include <algorithm>
+
+#include "support/StringConvert.h"
+#include "swf/OutputStream.h"
+#include "swf/Placement.h"
+
+namespace swf {
+
+FDisplayList::FDisplayList() = default;
+
+// Tags go first, then the pending actions (member order does the latter).
+FDisplayList::~FDisplayList() { tags_.clear(); }
+
+FTag* FDisplayList::AddTag(std::unique_ptr<FTag> tag) {
+    FTag* raw = tag.get();
+    tags_.push_back(std::move(tag));
+    return raw;
+}
+
+void FDisplayList::ShowFrame() {
+    if (!frameActions_.IsEmpty()) {
+        AddTag(std::make_unique<FTagDoAction>(frameActions_));
+        frameActions_.Reset();
+    }
+    AddTag(std::make_unique<FTag>(kTagShowFrame));
+}
+
+void FDisplayList::DoAction(const FActionList& actions) { AddTag(std::make_unique<FTagDoAction>(actions)); }
+
+void FDisplayList::RemoveObject(std::uint16_t depth) { AddTag(std::make_unique<FTagRemoveObject>(depth)); }
+
+void FDisplayList::FrameLabel(const std::string& label, bool namedAnchor) {
+    AddTag(std::make_unique<FTagFrameLabel>(label, namedAnchor));
+}
+
+void FDisplayList::FrameLabel(const std::wstring& label, bool namedAnchor) { FrameLabel(WideToUtf8(label), namedAnchor); }
+
+void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth) {
+    Add(std::make_unique<FTagPlaceObject2>(id, depth));
+}
+FTagPlaceObject2* FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, int x, int y) {
+    return Add(std::make_unique<FTagPlaceObject2>(id, depth, x, y));
+}
+void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, int x, int y, const FAlphaTransform& cx) {
+    Add(std::make_unique<FTagPlaceObject2>(id, depth, x, y, cx));
+}
+void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, int x, int y, const FAlphaTransform& cx,
+                               const std::string& name) {
+    Add(std::make_unique<FTagPlaceObject2>(id, depth, x, y, cx, name));
+}
+FTagPlaceObject2* FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, const FMatrix& m) {
+    return Add(std::make_unique<FTagPlaceObject2>(id, depth, m));
+}
+void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, const FMatrix& m, const FAlphaTransform& cx) {
+    Add(std::make_unique<FTagPlaceObject2>(id, depth, m, cx));
+}
+void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, const FMatrix& m, const FAlphaTransform& cx,
+                               const std::string& name) {
+    Add(std::make_unique<FTagPlaceObject2>(id, depth, m, cx, name));
+}
+FTagPlaceObject2* FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, const FMatrix& m,
+                                            const std::string& name) {
+    return Add(std::make_unique<FTagPlaceObject2>(id, depth, m, name));
+}
+void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, const std::string& name) {
+    Add(std::make_unique<FTagPlaceObject2>(id, depth, name));
+}
+FTagPlaceObject2* FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, int x, int y,
+                                            const std::string& name) {
+    return Add(std::make_unique<FTagPlaceObject2>(id, depth, x, y, name));
+}
+void FDisplayList::MoveObject(std::uint16_t depth, int x, int y) { Add(std::make_unique<FTagMoveObject>(depth, x, y)); }
+void FDisplayList::MoveObject(std::uint16_t depth, const FAlphaTransform& cx) {
+    Add(std::make_unique<FTagMoveObject>(depth, cx));
+}
+void FDisplayList::MoveObject(std::uint16_t depth, const FMatrix& m) { Add(std::make_unique<FTagMoveObject>(depth, m)); }
+void FDisplayList::MoveObject(std::uint16_t depth, const FMatrix& m, const FAlphaTransform& cx) {
+    Add(std::make_unique<FTagMoveObject>(depth, m, cx));
+}
+void FDisplayList::PlaceClipObject(const FDefTag& shape, std::uint16_t depth, std::uint16_t clipDepth) {
+    Add(std::make_unique<FTagPlaceClipObject>(shape.id, depth, clipDepth));
+}
+
+int FDisplayList::CountFrames() const {
+    return static_cast<int>(
+        std::count_if(tags_.begin(), tags_.end(), [](const auto& t) { return t->code == kTagShowFrame; }));
+}
+
+void FDisplayList::WriteTags(FOutputStream& stream) {
+    for (auto& tag : tags_) tag->Write(stream);
+    stream.WriteU16(0);
+}
+
+FSprite::FSprite() : FDefTag(kTagDefineSprite) {}
+
+void FSprite::Write(FOutputStream& stream) {
+    FOutputStream body;
+    body.WriteU16(CountFrames());
+    WriteTags(body);
+    FDefTag::WriteTag(stream, body);
+    if (!initActions_.IsEmpty()) {
+        FOutputStream init;
+        init.WriteU16(id);
+        initActions_.Write(init);
+        init.WriteU8(kActionEnd);
+        stream.WriteTag(kTagDoInitAction, init);
+    }
+}
+
+}  // namespace swf
