@@ -1,0 +1,293 @@
+// Huffman decoding and encoding of baseline and progressive scans (T.81 Annex C, F, G).
+#include <cstring>
+
+#include "platform/primitives/jpeg/JpegPrimitives.h"
+
+namespace primitives::jpeg {
+
+namespace {
+
+// Codes of each length in order, as T.81 Annex C assigns them; false when the counts do
+// not form a prefix code or list more than 256 symbols.
+bool AssignCodes(const uint8_t counts[16], uint16_t codes[256], uint8_t lengths[256], int& total) {
+    total = 0;
+    for (int l = 0; l < 16; ++l) total += counts[l];
+    if (total > 256) return false;
+    uint32_t code = 0;
+    int n = 0;
+    for (int l = 1; l <= 16; ++l) {
+        for (int i = 0; i < counts[l - 1]; ++i) {
+            if (code >= (1u << l)) return false;
+            codes[n] = uint16_t(code++);
+            lengths[n++] = uint8_t(l);
+        }
+        code <<= 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+Status HuffmanDecodeTableInit(const uint8_t counts[16], const uint8_t* symbols, HuffmanDecodeTable& t) {
+    uint16_t codes[256];
+    uint8_t lengths[256];
+    int total = 0;
+    if (!AssignCodes(counts, codes, lengths, total)) return StatusBadTable;
+    std::memset(t.lookup, 0, sizeof t.lookup);
+    std::memcpy(t.symbols, symbols, size_t(total));
+    int n = 0;
+    for (int l = 1; l <= 16; ++l) {
+        t.valOffset[l] = n - (counts[l - 1] ? codes[n] : 0);
+        n += counts[l - 1];
+        t.maxCode[l] = counts[l - 1] ? codes[n - 1] : -1;
+    }
+    t.maxCode[17] = 0x7fffffff;
+    for (int i = 0; i < total; ++i) {
+        const int l = lengths[i];
+        if (l > HuffmanDecodeTable::kLookupBits) break;
+        const int shift = HuffmanDecodeTable::kLookupBits - l;
+        for (int j = 0; j < (1 << shift); ++j) t.lookup[(codes[i] << shift) | j] = uint16_t((l << 8) | symbols[i]);
+    }
+    return StatusOk;
+}
+
+namespace {
+
+// Keeps at least 57 bits in the buffer, with zero bits beyond a marker or the end.
+void Fill(BitReader& r) {
+    while (r.bits <= 56) {
+        if (r.marker || r.position >= r.size) {
+            if (!r.marker) r.ended = true;
+            r.bits += 8;
+            r.padBits += 8;
+            continue;
+        }
+        const uint8_t b = r.data[r.position];
+        if (b == 0xFF) {
+            if (r.position + 1 >= r.size) {
+                r.position = r.size;
+                continue;
+            }
+            const uint8_t next = r.data[r.position + 1];
+            if (next == 0xFF) {  // fill byte in front of a marker
+                ++r.position;
+                continue;
+            }
+            r.position += 2;
+            if (next != 0) {
+                r.marker = next;
+                continue;
+            }
+        } else {
+            ++r.position;
+        }
+        r.buffer |= uint64_t(b) << (56 - r.bits);
+        r.bits += 8;
+    }
+}
+
+inline void Consume(BitReader& r, int n) {
+    r.buffer <<= n;
+    r.bits -= n;
+}
+
+// Next symbol, or -1 for a code the table does not have.
+inline int DecodeSymbol(BitReader& r, const HuffmanDecodeTable& t) {
+    if (r.bits < 16) Fill(r);
+    const uint16_t e = t.lookup[r.buffer >> (64 - HuffmanDecodeTable::kLookupBits)];
+    if (e) {
+        Consume(r, e >> 8);
+        return e & 0xFF;
+    }
+    const int32_t top = int32_t(r.buffer >> 48);
+    for (int l = HuffmanDecodeTable::kLookupBits + 1; l <= 16; ++l) {
+        const int32_t code = top >> (16 - l);
+        if (code <= t.maxCode[l]) {
+            Consume(r, l);
+            return t.symbols[(t.valOffset[l] + code) & 0xFF];
+        }
+    }
+    return -1;
+}
+
+// n (1..16) raw bits.
+inline int32_t GetBits(BitReader& r, int n) {
+    if (r.bits < n) Fill(r);
+    const int32_t v = int32_t(r.buffer >> (64 - n));
+    Consume(r, n);
+    return v;
+}
+
+inline int32_t Extend(int32_t v, int s) { return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v; }
+
+inline Status Checked(const BitReader& r) {
+    return r.ended && r.bits < r.padBits ? StatusInputExhausted : StatusOk;
+}
+
+inline Status DecodeDc(BitReader& r, int16_t& lastDc, const HuffmanDecodeTable& dc) {
+    const int s = DecodeSymbol(r, dc);
+    if (s < 0 || s > 16) return StatusOutOfRange;
+    if (s) lastDc = int16_t(lastDc + Extend(GetBits(r, s), s));
+    return StatusOk;
+}
+
+}  // namespace
+
+Status DecodeBlockBaseline(BitReader& r, int16_t block[64], int16_t& lastDc, const HuffmanDecodeTable& dc,
+                           const HuffmanDecodeTable& ac) {
+    std::memset(block, 0, 64 * sizeof(int16_t));
+    if (Status s = DecodeDc(r, lastDc, dc)) return s;
+    block[0] = lastDc;
+    for (int k = 1; k < 64;) {
+        const int rs = DecodeSymbol(r, ac);
+        if (rs < 0) return StatusOutOfRange;
+        const int run = rs >> 4, s = rs & 15;
+        if (s) {
+            k += run;
+            if (k > 63) return StatusOutOfRange;
+            block[kZigzagToNatural[k++]] = int16_t(Extend(GetBits(r, s), s));
+        } else {
+            if (run != 15) break;
+            k += 16;
+        }
+    }
+    return Checked(r);
+}
+
+Status DecodeDcFirst(BitReader& r, int16_t block[64], int16_t& lastDc, const HuffmanDecodeTable& dc, int al) {
+    if (Status s = DecodeDc(r, lastDc, dc)) return s;
+    block[0] = int16_t(uint32_t(int32_t(lastDc)) << al);
+    return Checked(r);
+}
+
+Status DecodeDcRefine(BitReader& r, int16_t block[64], int al) {
+    if (GetBits(r, 1)) block[0] = int16_t(block[0] | (1 << al));
+    return Checked(r);
+}
+
+Status DecodeAcFirst(BitReader& r, int16_t block[64], int ss, int se, int al, const HuffmanDecodeTable& ac) {
+    if (r.eobRun > 0) {
+        --r.eobRun;
+        return StatusOk;
+    }
+    for (int k = ss; k <= se;) {
+        const int rs = DecodeSymbol(r, ac);
+        if (rs < 0) return StatusOutOfRange;
+        const int run = rs >> 4, s = rs & 15;
+        if (s) {
+            k += run;
+            if (k > se) return StatusOutOfRange;
+            block[kZigzagToNatural[k++]] = int16_t(uint32_t(Extend(GetBits(r, s), s)) << al);
+        } else if (run == 15) {
+            k += 16;
+        } else {
+            r.eobRun = (1 << run) - 1;
+            if (run) r.eobRun += GetBits(r, run);
+            break;
+        }
+    }
+    return Checked(r);
+}
+
+Status DecodeAcRefine(BitReader& r, int16_t block[64], int ss, int se, int al, const HuffmanDecodeTable& ac) {
+    const int p1 = 1 << al, m1 = -p1;
+    auto refine = [&](int16_t& c) {
+        if (GetBits(r, 1) && (c & p1) == 0) c = int16_t(c + (c >= 0 ? p1 : m1));
+    };
+    int k = ss;
+    if (r.eobRun == 0) {
+        while (k <= se) {
+            const int rs = DecodeSymbol(r, ac);
+            if (rs < 0) return StatusOutOfRange;
+            int run = rs >> 4;
+            const int s = rs & 15;
+            int value = 0;
+            if (s) {
+                if (s != 1) return StatusOutOfRange;
+                value = GetBits(r, 1) ? p1 : m1;
+            } else if (run != 15) {
+                r.eobRun = 1 << run;
+                if (run) r.eobRun += GetBits(r, run);
+                break;
+            }
+            // Passes over coefficients already non-zero (refining them) and `run` zero ones.
+            for (; k <= se; ++k) {
+                int16_t& c = block[kZigzagToNatural[k]];
+                if (c != 0) {
+                    refine(c);
+                } else {
+                    if (run == 0) break;
+                    --run;
+                }
+            }
+            if (value && k <= se) block[kZigzagToNatural[k]] = int16_t(value);
+            ++k;
+        }
+    }
+    if (r.eobRun > 0) {
+        for (; k <= se; ++k) {
+            int16_t& c = block[kZigzagToNatural[k]];
+            if (c != 0) refine(c);
+        }
+        --r.eobRun;
+    }
+    return Checked(r);
+}
+
+Status HuffmanEncodeTableInit(const uint8_t counts[16], const uint8_t* symbols, HuffmanEncodeTable& t) {
+    uint16_t codes[256];
+    uint8_t lengths[256];
+    int total = 0;
+    if (!AssignCodes(counts, codes, lengths, total)) return StatusBadTable;
+    std::memset(t.size, 0, sizeof t.size);
+    std::memset(t.code, 0, sizeof t.code);
+    for (int i = 0; i < total; ++i) {
+        t.code[symbols[i]] = codes[i];
+        t.size[symbols[i]] = lengths[i];
+    }
+    return StatusOk;
+}
+
+void BitWriter::Put(uint32_t code, int length) {
+    buffer_ = (buffer_ << length) | (code & ((uint64_t(1) << length) - 1));
+    bits_ += length;
+    while (bits_ >= 8) {
+        const uint8_t b = uint8_t(buffer_ >> (bits_ - 8));
+        out_.push_back(b);
+        if (b == 0xFF) out_.push_back(0);
+        bits_ -= 8;
+    }
+}
+
+void BitWriter::Flush() {
+    if (bits_ > 0) Put(0x7F, 8 - bits_);
+    buffer_ = 0;
+    bits_ = 0;
+}
+
+void EncodeBlockBaseline(BitWriter& w, const int16_t zz[64], int16_t& lastDc, const HuffmanEncodeTable& dc,
+                         const HuffmanEncodeTable& ac) {
+    const int diff = zz[0] - lastDc;
+    lastDc = zz[0];
+    int s = BitLength(diff);
+    w.Put((uint32_t(dc.code[s]) << s) | (uint32_t(diff < 0 ? diff - 1 : diff) & ((1u << s) - 1)), dc.size[s] + s);
+    int run = 0;
+    for (int k = 1; k < 64; ++k) {
+        const int c = zz[k];
+        if (c == 0) {
+            ++run;
+            continue;
+        }
+        while (run > 15) {
+            w.Put(ac.code[0xF0], ac.size[0xF0]);
+            run -= 16;
+        }
+        s = BitLength(c);
+        const int symbol = (run << 4) | s;
+        w.Put((uint32_t(ac.code[symbol]) << s) | (uint32_t(c < 0 ? c - 1 : c) & ((1u << s) - 1)), ac.size[symbol] + s);
+        run = 0;
+    }
+    if (run > 0) w.Put(ac.code[0], ac.size[0]);
+}
+
+}  // namespace primitives::jpeg

@@ -1,0 +1,148 @@
+// Scalar reference kernels and the choice of the variant in use.
+#include "platform/primitives/jpeg/JpegKernelsInternal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/primitives/CpuFeatures.h"
+
+namespace primitives::jpeg {
+namespace {
+
+inline int16_t Saturate16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
+inline uint8_t Clamp255(int32_t v) { return static_cast<uint8_t>(std::clamp<int32_t>(v, 0, 255)); }
+
+void InverseDctScalar(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride) {
+    const auto& m = DctMatrix();
+    int16_t f[64];
+    for (int i = 0; i < 64; ++i) f[i] = Saturate16(int32_t(coef[i]) * int32_t(int16_t(quant[i])));
+    int16_t t[64];
+    for (int y = 0; y < 8; ++y)
+        for (int u = 0; u < 8; ++u) {
+            int32_t s = 0;
+            for (int v = 0; v < 8; ++v) s += int32_t(m[y][v]) * f[v * 8 + u];
+            t[y * 8 + u] = Saturate16((s + kIdctPass1Round) >> kIdctPass1Shift);
+        }
+    for (int y = 0; y < 8; ++y, dst += stride)
+        for (int x = 0; x < 8; ++x) {
+            int32_t s = 0;
+            for (int u = 0; u < 8; ++u) s += int32_t(m[x][u]) * t[y * 8 + u];
+            dst[x] = Clamp255(Saturate16((s + kIdctPass2Round) >> kIdctPass2Shift));
+        }
+}
+
+void ForwardDctScalar(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]) {
+    const auto& m = DctMatrix();
+    int16_t f[64];
+    for (int y = 0; y < 8; ++y, src += stride)
+        for (int x = 0; x < 8; ++x) f[y * 8 + x] = int16_t(src[x] - 128);
+    int16_t t[64];
+    for (int v = 0; v < 8; ++v)
+        for (int x = 0; x < 8; ++x) {
+            int32_t s = 0;
+            for (int y = 0; y < 8; ++y) s += int32_t(m[y][v]) * f[y * 8 + x];
+            t[v * 8 + x] = Saturate16((s + kFdctPass1Round) >> kFdctPass1Shift);
+        }
+    for (int v = 0; v < 8; ++v)
+        for (int u = 0; u < 8; ++u) {
+            int32_t s = 0;
+            for (int x = 0; x < 8; ++x) s += int32_t(m[x][u]) * t[v * 8 + x];
+            coef[v * 8 + u] = Saturate16((s + kFdctPass2Round) >> kFdctPass2Shift);
+        }
+}
+
+void YccToRgbScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* dst, int width, bool bgr) {
+    const int ri = bgr ? 2 : 0, bi = bgr ? 0 : 2;
+    for (int i = 0; i < width; ++i, dst += 3) {
+        const int yy = y[i], b = cb[i] - 128, r = cr[i] - 128;
+        dst[ri] = Clamp255(yy + YccRed(r));
+        dst[1] = Clamp255(yy + YccGreen(b, r));
+        dst[bi] = Clamp255(yy + YccBlue(b));
+    }
+}
+
+void BgrToYccScalar(const uint8_t* src, int width, bool rgb, uint8_t* y, uint8_t* cb, uint8_t* cr) {
+    const int ri = rgb ? 0 : 2, bi = rgb ? 2 : 0;
+    for (int i = 0; i < width; ++i, src += 3) {
+        const int32_t r = src[ri], g = src[1], b = src[bi];
+        y[i] = uint8_t((19595 * r + 38470 * g + 7471 * b + 32768) >> 16);
+        cb[i] = uint8_t((-11059 * r - 21709 * g + 32768 * b + 8421375) >> 16);
+        cr[i] = uint8_t((32768 * r - 27439 * g - 5329 * b + 8421375) >> 16);
+    }
+}
+
+void UpsampleH2V1Scalar(const uint8_t* src, int width, uint8_t* dst) {
+    for (int i = 0; i < width; ++i) {
+        const int c = 3 * src[i];
+        dst[2 * i] = uint8_t((c + src[i - 1] + 1) >> 2);
+        dst[2 * i + 1] = uint8_t((c + src[i + 1] + 2) >> 2);
+    }
+}
+
+void UpsampleH2V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst) {
+    auto t = [&](int i) { return 3 * nearer[i] + farther[i]; };
+    for (int i = 0; i < width; ++i) {
+        const int c = 3 * t(i);
+        dst[2 * i] = uint8_t((c + t(i - 1) + 8) >> 4);
+        dst[2 * i + 1] = uint8_t((c + t(i + 1) + 7) >> 4);
+    }
+}
+
+void UpsampleH1V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst) {
+    for (int i = 0; i < width; ++i) dst[i] = uint8_t((3 * nearer[i] + farther[i] + 2) >> 2);
+}
+
+const Kernels kScalar = {InverseDctScalar,   ForwardDctScalar,   YccToRgbScalar,    BgrToYccScalar,
+                         UpsampleH2V1Scalar, UpsampleH2V2Scalar, UpsampleH1V2Scalar};
+
+struct Chosen {
+    Kernels kernels;
+    const char* name;
+};
+
+Chosen Choose() {
+    Chosen c{kScalar, "scalar"};
+#if defined(__x86_64__) || defined(__i386__)
+    const auto& cpu = Cpu();
+    if (cpu.sse2) {
+        c.kernels.inverseDct = InverseDctSse2;
+        c.kernels.forwardDct = ForwardDctSse2;
+        c.kernels.upsampleH2V1 = UpsampleH2V1Sse2;
+        c.kernels.upsampleH2V2 = UpsampleH2V2Sse2;
+        c.kernels.upsampleH1V2 = UpsampleH1V2Sse2;
+        c.name = "sse2";
+    }
+    if (cpu.ssse3) {
+        c.kernels.yccToRgb = YccToRgbSsse3;
+        c.name = "ssse3";
+    }
+#endif
+    return c;
+}
+
+const Chosen& Active() {
+    static const Chosen chosen = Choose();
+    return chosen;
+}
+
+}  // namespace
+
+const DctMatrixType& DctMatrix() {
+    static const DctMatrixType matrix = [] {
+        DctMatrixType m{};
+        const double pi = std::acos(-1.0);
+        for (int y = 0; y < 8; ++y)
+            for (int v = 0; v < 8; ++v) {
+                const double c = (v == 0 ? std::sqrt(0.5) : 1.0) / 2.0;
+                m[y][v] = int16_t(std::lround(c * std::cos((2 * y + 1) * v * pi / 16) * (1 << kDctConstBits)));
+            }
+        return m;
+    }();
+    return matrix;
+}
+
+const Kernels& ScalarKernels() { return kScalar; }
+const Kernels& ActiveKernels() { return Active().kernels; }
+const char* ActiveKernelsName() { return Active().name; }
+
+}  // namespace primitives::jpeg

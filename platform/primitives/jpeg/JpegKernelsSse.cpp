@@ -1,0 +1,247 @@
+// SSE2 and SSSE3 variants of the JPEG kernels; each gives the same integers as its scalar
+// reference in JpegKernelsScalar.cpp.
+#include "platform/primitives/jpeg/JpegKernelsInternal.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <emmintrin.h>
+#include <tmmintrin.h>
+
+#include <utility>
+
+namespace primitives::jpeg {
+namespace {
+
+inline __m128i Pair(int16_t lo, int16_t hi) {
+    return _mm_set1_epi32(int32_t((uint32_t(uint16_t(hi)) << 16) | uint16_t(lo)));
+}
+
+// Constants for both passes of a transform with matrix a (first pass) and b (second pass):
+// pass 1 sums over pairs of input rows, pass 2 over pairs of lanes of one row.
+struct TwoPassConstants {
+    __m128i first[8][4];      // [output row][row pair]
+    __m128i second[4][2];     // [lane pair][output lanes 0-3 / 4-7]
+};
+
+TwoPassConstants MakeConstants(bool transposed) {
+    const auto& m = DctMatrix();
+    auto at = [&](int r, int c) { return transposed ? m[c][r] : m[r][c]; };
+    TwoPassConstants k;
+    for (int r = 0; r < 8; ++r)
+        for (int p = 0; p < 4; ++p) k.first[r][p] = Pair(at(r, 2 * p), at(r, 2 * p + 1));
+    for (int p = 0; p < 4; ++p)
+        for (int h = 0; h < 2; ++h) {
+            alignas(16) int32_t lanes[4];
+            for (int l = 0; l < 4; ++l) {
+                const int x = h * 4 + l;
+                lanes[l] = int32_t((uint32_t(uint16_t(at(x, 2 * p + 1))) << 16) | uint16_t(at(x, 2 * p)));
+            }
+            k.second[p][h] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+        }
+    return k;
+}
+
+const TwoPassConstants& IdctConstants() {
+    static const TwoPassConstants k = MakeConstants(false);
+    return k;
+}
+const TwoPassConstants& FdctConstants() {
+    static const TwoPassConstants k = MakeConstants(true);
+    return k;
+}
+
+// First pass: out[r] = (sum over rows k of a[r][k] * in[k] + round) >> shift, lanes kept.
+inline void FirstPass(const __m128i in[8], const TwoPassConstants& k, int32_t round, int shift, __m128i out[8]) {
+    __m128i lo[4], hi[4];
+    for (int p = 0; p < 4; ++p) {
+        lo[p] = _mm_unpacklo_epi16(in[2 * p], in[2 * p + 1]);
+        hi[p] = _mm_unpackhi_epi16(in[2 * p], in[2 * p + 1]);
+    }
+    const __m128i rnd = _mm_set1_epi32(round);
+    const __m128i sh = _mm_cvtsi32_si128(shift);
+    for (int r = 0; r < 8; ++r) {
+        __m128i a = rnd, b = rnd;
+        for (int p = 0; p < 4; ++p) {
+            a = _mm_add_epi32(a, _mm_madd_epi16(lo[p], k.first[r][p]));
+            b = _mm_add_epi32(b, _mm_madd_epi16(hi[p], k.first[r][p]));
+        }
+        out[r] = _mm_packs_epi32(_mm_sra_epi32(a, sh), _mm_sra_epi32(b, sh));
+    }
+}
+
+// Second pass on one row: lane x = (sum over lanes j of row[j] * b[x][j] + round) >> shift.
+inline __m128i SecondPass(__m128i row, const TwoPassConstants& k, __m128i rnd, __m128i sh) {
+    const __m128i p0 = _mm_shuffle_epi32(row, 0x00), p1 = _mm_shuffle_epi32(row, 0x55);
+    const __m128i p2 = _mm_shuffle_epi32(row, 0xAA), p3 = _mm_shuffle_epi32(row, 0xFF);
+    __m128i a = _mm_add_epi32(rnd, _mm_madd_epi16(p0, k.second[0][0]));
+    __m128i b = _mm_add_epi32(rnd, _mm_madd_epi16(p0, k.second[0][1]));
+    a = _mm_add_epi32(a, _mm_madd_epi16(p1, k.second[1][0]));
+    b = _mm_add_epi32(b, _mm_madd_epi16(p1, k.second[1][1]));
+    a = _mm_add_epi32(a, _mm_madd_epi16(p2, k.second[2][0]));
+    b = _mm_add_epi32(b, _mm_madd_epi16(p2, k.second[2][1]));
+    a = _mm_add_epi32(a, _mm_madd_epi16(p3, k.second[3][0]));
+    b = _mm_add_epi32(b, _mm_madd_epi16(p3, k.second[3][1]));
+    return _mm_packs_epi32(_mm_sra_epi32(a, sh), _mm_sra_epi32(b, sh));
+}
+
+}  // namespace
+
+void InverseDctSse2(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride) {
+    const TwoPassConstants& k = IdctConstants();
+    __m128i f[8];
+    for (int v = 0; v < 8; ++v) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coef + 8 * v));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quant + 8 * v));
+        const __m128i lo = _mm_mullo_epi16(c, q), hi = _mm_mulhi_epi16(c, q);
+        f[v] = _mm_packs_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi));
+    }
+    __m128i t[8];
+    FirstPass(f, k, kIdctPass1Round, kIdctPass1Shift, t);
+    const __m128i rnd = _mm_set1_epi32(kIdctPass2Round), sh = _mm_cvtsi32_si128(kIdctPass2Shift);
+    for (int y = 0; y < 8; ++y, dst += stride) {
+        const __m128i row = SecondPass(t[y], k, rnd, sh);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(row, row));
+    }
+}
+
+void ForwardDctSse2(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]) {
+    const TwoPassConstants& k = FdctConstants();
+    const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(128);
+    __m128i f[8];
+    for (int y = 0; y < 8; ++y, src += stride)
+        f[y] = _mm_sub_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)), zero), bias);
+    __m128i t[8];
+    FirstPass(f, k, kFdctPass1Round, kFdctPass1Shift, t);
+    const __m128i rnd = _mm_set1_epi32(kFdctPass2Round), sh = _mm_cvtsi32_si128(kFdctPass2Shift);
+    for (int v = 0; v < 8; ++v)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(coef + 8 * v), SecondPass(t[v], k, rnd, sh));
+}
+
+namespace {
+inline __m128i Load8(const uint8_t* p) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+}
+inline void StorePairs(uint8_t* dst, __m128i even, __m128i odd) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                     _mm_packus_epi16(_mm_unpacklo_epi16(even, odd), _mm_unpackhi_epi16(even, odd)));
+}
+}  // namespace
+
+void UpsampleH2V1Sse2(const uint8_t* src, int width, uint8_t* dst) {
+    const __m128i one = _mm_set1_epi16(1), two = _mm_set1_epi16(2);
+    int i = 0;
+    for (; i + 8 <= width; i += 8) {
+        const __m128i c = Load8(src + i);
+        const __m128i c3 = _mm_add_epi16(c, _mm_add_epi16(c, c));
+        const __m128i even = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(c3, Load8(src + i - 1)), one), 2);
+        const __m128i odd = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(c3, Load8(src + i + 1)), two), 2);
+        StorePairs(dst + 2 * i, even, odd);
+    }
+    if (i < width) ScalarKernels().upsampleH2V1(src + i, width - i, dst + 2 * i);
+}
+
+void UpsampleH2V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst) {
+    const __m128i eight = _mm_set1_epi16(8), seven = _mm_set1_epi16(7);
+    auto t = [&](int at) {
+        const __m128i n = Load8(nearer + at);
+        return _mm_add_epi16(_mm_add_epi16(n, _mm_add_epi16(n, n)), Load8(farther + at));
+    };
+    int i = 0;
+    for (; i + 8 <= width; i += 8) {
+        const __m128i c = t(i);
+        const __m128i c3 = _mm_add_epi16(c, _mm_add_epi16(c, c));
+        const __m128i even = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(c3, t(i - 1)), eight), 4);
+        const __m128i odd = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(c3, t(i + 1)), seven), 4);
+        StorePairs(dst + 2 * i, even, odd);
+    }
+    if (i < width) ScalarKernels().upsampleH2V2(nearer + i, farther + i, width - i, dst + 2 * i);
+}
+
+void UpsampleH1V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst) {
+    const __m128i two = _mm_set1_epi16(2);
+    int i = 0;
+    for (; i + 8 <= width; i += 8) {
+        const __m128i n = Load8(nearer + i);
+        const __m128i v = _mm_add_epi16(_mm_add_epi16(n, _mm_add_epi16(n, n)), _mm_add_epi16(Load8(farther + i), two));
+        const __m128i r = _mm_srli_epi16(v, 2);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(r, r));
+    }
+    if (i < width) ScalarKernels().upsampleH1V2(nearer + i, farther + i, width - i, dst + i);
+}
+
+namespace {
+
+struct InterleaveMasks {
+    __m128i m[3][3];  // [output vector][channel]
+};
+
+const InterleaveMasks& Masks() {
+    static const InterleaveMasks masks = [] {
+        InterleaveMasks k;
+        for (int o = 0; o < 3; ++o)
+            for (int ch = 0; ch < 3; ++ch) {
+                alignas(16) uint8_t b[16];
+                for (int j = 0; j < 16; ++j) {
+                    const int index = o * 16 + j;
+                    b[j] = index % 3 == ch ? uint8_t(index / 3) : 0x80;
+                }
+                k.m[o][ch] = _mm_load_si128(reinterpret_cast<const __m128i*>(b));
+            }
+        return k;
+    }();
+    return masks;
+}
+
+// The three colour terms of 8 pixels in 16-bit lanes, as YccRed/YccGreen/YccBlue.
+__attribute__((target("ssse3"))) inline void Terms(__m128i cb, __m128i cr, __m128i& red, __m128i& green,
+                                                   __m128i& blue) {
+    const __m128i two = _mm_set1_epi16(2), half = _mm_set1_epi32(32768);
+    const __m128i kr = Pair(26345, 16384), kg = Pair(-22554, 18734), kb = Pair(-14942, 16384);
+    auto shifted = [](__m128i lo, __m128i hi) {
+        return _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
+    };
+    red = _mm_add_epi16(cr, shifted(_mm_madd_epi16(_mm_unpacklo_epi16(cr, two), kr),
+                                    _mm_madd_epi16(_mm_unpackhi_epi16(cr, two), kr)));
+    green = _mm_sub_epi16(shifted(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(cb, cr), kg), half),
+                                  _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(cb, cr), kg), half)),
+                          cr);
+    blue = _mm_add_epi16(_mm_add_epi16(cb, cb), shifted(_mm_madd_epi16(_mm_unpacklo_epi16(cb, two), kb),
+                                                        _mm_madd_epi16(_mm_unpackhi_epi16(cb, two), kb)));
+}
+
+}  // namespace
+
+__attribute__((target("ssse3"))) void YccToRgbSsse3(const uint8_t* y, const uint8_t* cb, const uint8_t* cr,
+                                                    uint8_t* dst, int width, bool bgr) {
+    const InterleaveMasks& k = Masks();
+    const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(128);
+    int i = 0;
+    for (; i + 16 <= width; i += 16, dst += 48) {
+        const __m128i yv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i));
+        const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cb + i));
+        const __m128i rv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cr + i));
+        __m128i out[3][2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i yy = h ? _mm_unpackhi_epi8(yv, zero) : _mm_unpacklo_epi8(yv, zero);
+            const __m128i b = _mm_sub_epi16(h ? _mm_unpackhi_epi8(bv, zero) : _mm_unpacklo_epi8(bv, zero), bias);
+            const __m128i r = _mm_sub_epi16(h ? _mm_unpackhi_epi8(rv, zero) : _mm_unpacklo_epi8(rv, zero), bias);
+            __m128i red, green, blue;
+            Terms(b, r, red, green, blue);
+            out[0][h] = _mm_add_epi16(yy, red);
+            out[1][h] = _mm_add_epi16(yy, green);
+            out[2][h] = _mm_add_epi16(yy, blue);
+        }
+        __m128i ch[3] = {_mm_packus_epi16(out[0][0], out[0][1]), _mm_packus_epi16(out[1][0], out[1][1]),
+                         _mm_packus_epi16(out[2][0], out[2][1])};
+        if (bgr) std::swap(ch[0], ch[2]);
+        for (int o = 0; o < 3; ++o) {
+            const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(ch[0], k.m[o][0]), _mm_shuffle_epi8(ch[1], k.m[o][1])),
+                                           _mm_shuffle_epi8(ch[2], k.m[o][2]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16 * o), v);
+        }
+    }
+    if (i < width) ScalarKernels().yccToRgb(y + i, cb + i, cr + i, dst, width - i, bgr);
+}
+
+}  // namespace primitives::jpeg
+#endif

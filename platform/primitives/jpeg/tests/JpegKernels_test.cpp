@@ -1,0 +1,164 @@
+// The vectorised kernels against their scalar reference (bit-identical), and the DCT pair
+// against the exact transform.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "platform/primitives/jpeg/JpegPrimitives.h"
+
+using namespace primitives::jpeg;
+
+namespace {
+
+std::mt19937 rng(1234);
+
+int RandomInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+std::vector<uint8_t> RandomBytes(size_t n) {
+    std::vector<uint8_t> v(n);
+    for (auto& b : v) b = uint8_t(RandomInt(0, 255));
+    return v;
+}
+
+double ExactIdct(const int16_t f[64], const uint16_t q[64], int y, int x) {
+    const double pi = std::acos(-1.0);
+    double s = 0;
+    for (int v = 0; v < 8; ++v)
+        for (int u = 0; u < 8; ++u) {
+            const double cu = u ? 1 : std::sqrt(0.5), cv = v ? 1 : std::sqrt(0.5);
+            s += cu * cv * f[v * 8 + u] * q[v * 8 + u] * std::cos((2 * x + 1) * u * pi / 16) *
+                 std::cos((2 * y + 1) * v * pi / 16);
+        }
+    return s / 4 + 128;
+}
+
+double ExactFdct(const uint8_t* p, int v, int u) {
+    const double pi = std::acos(-1.0);
+    double s = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            s += (p[y * 8 + x] - 128) * std::cos((2 * x + 1) * u * pi / 16) * std::cos((2 * y + 1) * v * pi / 16);
+    return s / 4 * (u ? 1 : std::sqrt(0.5)) * (v ? 1 : std::sqrt(0.5));
+}
+
+}  // namespace
+
+TEST(JpegKernels, InverseDctMatchesReferenceAndExactTransform) {
+    const Kernels& ref = ScalarKernels();
+    const Kernels& fast = ActiveKernels();
+    for (int round = 0; round < 2000; ++round) {
+        alignas(32) int16_t coef[64] = {};
+        alignas(32) uint16_t quant[64];
+        // Mostly realistic blocks (dequantised values within the 8-bit range), some hostile.
+        const bool hostile = round % 10 == 0;
+        for (int i = 0; i < 64; ++i) {
+            quant[i] = uint16_t(RandomInt(1, hostile ? 255 : 16));
+            if (hostile || RandomInt(0, 3) == 0) coef[i] = int16_t(RandomInt(hostile ? -32768 : -60, hostile ? 32767 : 60));
+        }
+        if (!hostile) coef[0] = int16_t(RandomInt(-1024, 1016) / quant[0]);
+        uint8_t a[8 * 9], b[8 * 9];
+        ref.inverseDct(coef, quant, a, 9);
+        fast.inverseDct(coef, quant, b, 9);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                ASSERT_EQ(a[y * 9 + x], b[y * 9 + x]) << "round " << round;
+                if (!hostile) {
+                    const double exact = std::clamp(ExactIdct(coef, quant, y, x), 0.0, 255.0);
+                    ASSERT_LE(std::abs(a[y * 9 + x] - exact), 1.0) << "round " << round;
+                }
+            }
+    }
+}
+
+TEST(JpegKernels, ForwardDctMatchesReferenceAndExactTransformWithinOne) {
+    const Kernels& ref = ScalarKernels();
+    const Kernels& fast = ActiveKernels();
+    for (int round = 0; round < 2000; ++round) {
+        auto pixels = RandomBytes(64);
+        if (round % 3 == 0)  // smooth blocks as well as noise
+            for (int i = 0; i < 64; ++i) pixels[i] = uint8_t(std::clamp(100 + (i % 8) * 9 + (i / 8) * (round % 7), 0, 255));
+        int16_t a[64], b[64];
+        ref.forwardDct(pixels.data(), 8, a);
+        fast.forwardDct(pixels.data(), 8, b);
+        for (int i = 0; i < 64; ++i) {
+            ASSERT_EQ(a[i], b[i]);
+            ASSERT_LE(std::abs(a[i] - ExactFdct(pixels.data(), i / 8, i % 8)), 1.0) << "round " << round << " " << i;
+        }
+    }
+    // A flat block of 138 gives DC 80 and no AC.
+    std::vector<uint8_t> flat(64, 138);
+    int16_t c[64];
+    ref.forwardDct(flat.data(), 8, c);
+    EXPECT_EQ(c[0], 80);
+    for (int i = 1; i < 64; ++i) EXPECT_EQ(c[i], 0);
+}
+
+TEST(JpegKernels, ColourAndUpsamplingMatchReference) {
+    const Kernels& ref = ScalarKernels();
+    const Kernels& fast = ActiveKernels();
+    for (int width : {1, 7, 8, 15, 16, 17, 33, 64, 101}) {
+        auto y = RandomBytes(width), cb = RandomBytes(width), cr = RandomBytes(width);
+        for (bool bgr : {false, true}) {
+            std::vector<uint8_t> a(3 * width), b(3 * width);
+            ref.yccToRgb(y.data(), cb.data(), cr.data(), a.data(), width, bgr);
+            fast.yccToRgb(y.data(), cb.data(), cr.data(), b.data(), width, bgr);
+            EXPECT_EQ(a, b) << width;
+            std::vector<uint8_t> p[3], q[3];
+            for (int i = 0; i < 3; ++i) p[i].resize(width), q[i].resize(width);
+            ref.bgrToYcc(a.data(), width, !bgr, p[0].data(), p[1].data(), p[2].data());
+            fast.bgrToYcc(a.data(), width, !bgr, q[0].data(), q[1].data(), q[2].data());
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(p[i], q[i]);
+        }
+        // Source rows carry one border sample on each side.
+        auto n = RandomBytes(width + 2), f = RandomBytes(width + 2);
+        std::vector<uint8_t> a(2 * width), b(2 * width);
+        ref.upsampleH2V1(n.data() + 1, width, a.data());
+        fast.upsampleH2V1(n.data() + 1, width, b.data());
+        EXPECT_EQ(a, b);
+        ref.upsampleH2V2(n.data() + 1, f.data() + 1, width, a.data());
+        fast.upsampleH2V2(n.data() + 1, f.data() + 1, width, b.data());
+        EXPECT_EQ(a, b);
+        std::vector<uint8_t> c(width), d(width);
+        ref.upsampleH1V2(n.data() + 1, f.data() + 1, width, c.data());
+        fast.upsampleH1V2(n.data() + 1, f.data() + 1, width, d.data());
+        EXPECT_EQ(c, d);
+    }
+}
+
+TEST(JpegKernels, ColourConversionKnownValues) {
+    struct Case {
+        uint8_t r, g, b, y, cb, cr;
+    } cases[] = {{255, 255, 255, 255, 128, 128}, {0, 0, 0, 0, 128, 128}, {255, 0, 0, 76, 85, 255}};
+    for (const auto& c : cases) {
+        const uint8_t bgr[3] = {c.b, c.g, c.r};
+        uint8_t y, cb, cr;
+        ScalarKernels().bgrToYcc(bgr, 1, false, &y, &cb, &cr);
+        EXPECT_EQ(y, c.y);
+        EXPECT_EQ(cb, c.cb);
+        EXPECT_EQ(cr, c.cr);
+        uint8_t back[3];
+        ScalarKernels().yccToRgb(&y, &cb, &cr, back, 1, true);
+        EXPECT_NEAR(back[0], c.b, 2);
+        EXPECT_NEAR(back[1], c.g, 2);
+        EXPECT_NEAR(back[2], c.r, 2);
+    }
+}
+
+TEST(JpegKernels, QualityScaling) {
+    struct Case {
+        int quality, first, all;  // all: every entry equals this, or -1
+    } cases[] = {{50, 16, -1}, {100, 1, 1}, {1, 255, 255}, {0, 255, 255}, {75, 8, -1}};
+    const uint8_t base[64] = {16, 11, 12, 14, 12, 10, 16, 14};  // the first entries of the luminance table
+    for (const auto& c : cases) {
+        uint8_t t[64];
+        std::copy(base, base + 64, t);
+        for (int i = 8; i < 64; ++i) t[i] = 99;
+        QualityScale(t, c.quality);
+        EXPECT_EQ(t[0], c.first) << c.quality;
+        if (c.all >= 0) {
+            for (int i = 0; i < 64; ++i) EXPECT_EQ(t[i], c.all);
+        }
+    }
+}
