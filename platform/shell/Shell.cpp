@@ -1,0 +1,61 @@
+#include "platform/shell/Shell.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <vector>
+
+namespace shell {
+
+std::string FolderPath(Folder folder) {
+    QStandardPaths::StandardLocation location;
+    switch (folder) {
+        case Folder::Desktop: location = QStandardPaths::DesktopLocation; break;
+        case Folder::Documents: location = QStandardPaths::DocumentsLocation; break;
+        case Folder::Pictures: location = QStandardPaths::PicturesLocation; break;
+        case Folder::Music: location = QStandardPaths::MusicLocation; break;
+        case Folder::Videos: location = QStandardPaths::MoviesLocation; break;
+        case Folder::AppData: location = QStandardPaths::GenericDataLocation; break;
+        case Folder::LocalAppData: location = QStandardPaths::GenericCacheLocation; break;
+        default: return {};
+    }
+    return QStandardPaths::writableLocation(location).toStdString();
+}
+
+bool MoveToTrash(const std::string& path) {
+    if (path.empty()) return false;
+    // Qt makes the Trash folder but not the data folder above it, which a fresh account
+    // may lack.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return QFile::moveToTrash(QString::fromStdString(path));
+}
+
+bool OpenWithDesktop(const std::string& pathOrUrl) {
+    if (pathOrUrl.empty()) return false;
+    QString argument = QString::fromStdString(pathOrUrl);
+    // A leading '-' would be read as an option by the opener.
+    if (argument.startsWith(QLatin1Char('-'))) argument.prepend(QStringLiteral("./"));
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {argument});
+}
+
+std::string ProgramFilePath() {
+    std::vector<char> buffer(4096);
+    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n <= 0 || std::size_t(n) >= buffer.size()) return {};
+    return std::string(buffer.data(), std::size_t(n));
+}
+
+std::string SystemTempPath() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = tmp && *tmp ? tmp : "/tmp";
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+}  // namespace shell

@@ -1,0 +1,61 @@
+#include "platform/shell/Shell.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private home with its own XDG folders, so the tests never touch the user's.
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/shell_testXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home_ = pattern;
+        setenv("HOME", home_.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home_ / ".local/share").c_str(), 1);
+        fs::create_directories(home_ / ".config");
+    }
+    void TearDown() override { fs::remove_all(home_); }
+    fs::path home_;
+};
+
+TEST_F(ShellTest, SpecialFoldersComeFromTheXdgUserDirs) {
+    std::ofstream(home_ / ".config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+                                                       "XDG_MUSIC_DIR=\"$HOME/Musik\"\n";
+    EXPECT_EQ(shell::FolderPath(shell::Folder::Pictures), (home_ / "Bilder").string());
+    EXPECT_EQ(shell::FolderPath(shell::Folder::Music), (home_ / "Musik").string());
+    EXPECT_EQ(shell::FolderPath(shell::Folder::AppData), (home_ / ".local/share").string());
+}
+
+TEST_F(ShellTest, TrashKeepsTheFileRestorable) {
+    fs::path file = home_ / "old notes.txt";
+    std::ofstream(file) << "keep me";
+    ASSERT_TRUE(shell::MoveToTrash(file.string()));
+    EXPECT_FALSE(fs::exists(file));
+    fs::path trashed = home_ / ".local/share/Trash/files/old notes.txt";
+    ASSERT_TRUE(fs::exists(trashed));
+    std::ifstream in(trashed);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "keep me");
+    EXPECT_TRUE(fs::exists(home_ / ".local/share/Trash/info/old notes.txt.trashinfo"));
+
+    EXPECT_FALSE(shell::MoveToTrash((home_ / "missing").string()));
+    EXPECT_FALSE(shell::MoveToTrash(""));
+}
+
+TEST(Shell, ProgramFileAndTempPath) {
+    EXPECT_EQ(fs::path(shell::ProgramFilePath()).filename(), "platform_shell_tests");
+    setenv("TMPDIR", "/var/tmp//", 1);
+    EXPECT_EQ(shell::SystemTempPath(), "/var/tmp");
+    unsetenv("TMPDIR");
+    EXPECT_EQ(shell::SystemTempPath(), "/tmp");
+}
+
+}  // namespace
