@@ -1,0 +1,2 @@
+#define VARIANT avx2
+#include "platform/primitives/image/FastKernels.inl"

@@ -1,0 +1,2 @@
+#define VARIANT sse2
+#include "platform/primitives/image/FastKernels.inl"
