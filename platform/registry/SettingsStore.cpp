@@ -1,5 +1,6 @@
 #include "platform/registry/SettingsStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -526,6 +527,30 @@ int Store::DeleteValue(const std::wstring& key, const std::wstring& name) {
     return Modify([&](KeyTable& table) { return table.Erase(key, name); });
 }
 
+namespace {
+// An existing entry of folder whose name equals name without regard to case, so that
+// "software\quorvane\trevolt" finds the folder made for "Software\Quorvane\Trevolt".
+std::string ExistingCaseOf(const std::string& folder, const std::string& name) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return name;
+    std::string found = name;
+    std::wstring wanted;
+    if (DecodeUtf8(name, wanted)) {
+        wanted = Fold(wanted);
+        while (dirent* entry = readdir(dir)) {
+            std::wstring candidate;
+            if (entry->d_name == name) {
+                found = name;
+                break;
+            }
+            if (DecodeUtf8(entry->d_name, candidate) && Fold(candidate) == wanted) found = entry->d_name;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+}  // namespace
+
 std::string SettingsFolder(const std::wstring& company, const std::wstring& program) {
     std::string base;
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -542,7 +567,8 @@ std::string SettingsFolder(const std::wstring& company, const std::wstring& prog
         if (out.empty() || out == "." || out == "..") out = "_" + out;
         return out;
     };
-    return base + "/" + safe(company) + "/" + safe(program);
+    std::string folder = base + "/" + ExistingCaseOf(base, safe(company));
+    return program.empty() ? folder : folder + "/" + ExistingCaseOf(folder, safe(program));
 }
 
 }  // namespace registry

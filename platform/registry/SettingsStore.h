@@ -93,7 +93,9 @@ private:
 };
 
 // The folder for a program's settings: $XDG_CONFIG_HOME (else ~/.config) / company /
-// program. Names that are not plain file names ('/', ".", "..") are made safe.
+// program (company alone for an empty program). An existing folder whose name differs only
+// in case is used, as registry key names ignore case. Names that are not plain file names
+// ('/', ".", "..") are made safe.
 std::string SettingsFolder(const std::wstring& company, const std::wstring& program);
 
 }  // namespace registry
