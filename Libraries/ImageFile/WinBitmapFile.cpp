@@ -1,0 +1,130 @@
+#include "Libraries/ImageFile/WinBitmapFile.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cwctype>
+
+#include "Libraries/ImageFile/ImageFileRegistry.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/olepicture/CPicture.h"
+#include "support/StringConvert.h"
+
+void WinBitmapIFImage::SetPalette(const BYTE* rgb) {
+    bitmap_->SetPalette(reinterpret_cast<const BYTE(*)[3]>(rgb));
+}
+
+IFResourceStream::IFResourceStream(UINT id, const std::wstring& type) {
+    QString t = QString::fromStdWString(type);
+    QFile file(QStringLiteral(":/%1/%2.%1").arg(t).arg(id));
+    if (!file.open(QIODevice::ReadOnly))
+        IMAGEFILE_THROW(L"resource does not exist", "IFResourceStream::IFResourceStream");
+    bytes_ = file.readAll();
+    SetBlock(bytes_.constData(), UINT(bytes_.size()));
+}
+
+std::unique_ptr<ImageFile> OpenImageFile(ImageFileStream& stream, const std::wstring& extension, CameraInfo* camera,
+                                         std::vector<BYTE>* extra) {
+    static const char* const kWhere = "WinBitmap::OpenImageFile";
+    ImageFileFactory factory = FindImageFileType(extension);
+    if (!factory) throw verbose_exception(L"Unsupported image file format", VEX_WHERE(kWhere));
+    try {
+        std::unique_ptr<ImageFile> reader(factory(&stream));
+        if (camera) *camera = CameraInfo();
+        reader->OpenRead(camera, extra);
+        return reader;
+    } catch (const verbose_exception&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw verbose_exception(ExceptionMessage(e), VEX_WHERE(kWhere));
+    } catch (...) {
+        throw verbose_exception(L"Unknown error reading image file", VEX_WHERE(kWhere));
+    }
+}
+
+void ReadImageFile(WinBitmap& picture, ImageFile& reader) {
+    static const char* const kWhere = "WinBitmap::ReadImageFile";
+    try {
+        int bits = reader.bitsPerPixel;
+        switch (reader.channels) {
+            case 1: bits = reader.bitsPerPixel == 1 ? 1 : 8; break;
+            case 3: bits = 24; break;
+            case 2:
+            case 4: bits = 32; break;
+            default: break;
+        }
+        picture.Create(reader.outputWidth, reader.outputHeight, bits);
+        picture.MarkAlphaMode(reader.alphaMode);
+        WinBitmapIFImage sink(&picture);
+        reader.ReadImage(sink);
+    } catch (const verbose_exception&) {
+        throw;
+    } catch (...) {
+        throw verbose_exception(L"Unknown error reading image file", VEX_WHERE(kWhere));
+    }
+}
+
+void LoadImageFile(WinBitmap& picture, ImageFileStream& stream, const std::wstring& extension, CameraInfo* camera,
+                   std::vector<BYTE>* extra) {
+    if (extension != L"gif" && extension != L"wmf") {
+        std::unique_ptr<ImageFile> reader = OpenImageFile(stream, extension, camera, extra);
+        ReadImageFile(picture, *reader);
+        return;
+    }
+    UINT size = 0;
+    const BYTE* bytes = stream.MapRead(size);
+    CPicture object;
+    if (!object.Load(bytes, size))
+        throw verbose_exception(L"Failed to open image file ", VEX_WHERE("WinBitmap::LoadImageFile"));
+    SIZE pixels = object.GetSizeInPixels();
+    picture.Create(pixels.cx, pixels.cy, 24);
+    CDC source;
+    source.SelectImage(object.GetImage());
+    CDC* target = picture.GetMemDC();
+    if (target) {
+        target->StretchBlt(0, 0, pixels.cx, pixels.cy, &source, 0, 0, pixels.cx, pixels.cy, SRCCOPY);
+        picture.ReleaseMemDC();
+    }
+    source.SelectImage(nullptr);
+}
+
+std::wstring ImageExtensionOf(const std::wstring& path) {
+    std::size_t slash = path.find_last_of(L"/\\");
+    std::size_t dot = path.rfind(L'.');
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) return L"";
+    std::wstring extension = path.substr(dot + 1);
+    for (wchar_t& c : extension) c = wchar_t(std::towlower(c));
+    return extension;
+}
+
+void LoadImageFileFromPath(WinBitmap& picture, const std::wstring& path, CameraInfo* camera,
+                           std::vector<BYTE>* extra) {
+    IFCFileStream stream(WideToUtf8(path));
+    LoadImageFile(picture, stream, ImageExtensionOf(path), camera, extra);
+}
+
+void LoadImageResource(WinBitmap& picture, UINT id, const std::wstring& type, CameraInfo* camera,
+                       std::vector<BYTE>* extra) {
+    if (type == L"bmp") {
+        if (!picture.LoadBitmapResource(id))
+            IMAGEFILE_THROW(L"resource does not exist", "IFResourceStream::IFResourceStream");
+        return;
+    }
+    IFResourceStream stream(id, type);
+    LoadImageFile(picture, stream, type, camera, extra);
+}
+
+ImageFileInfo GetImageFileInfo(ImageFileStream& stream, const std::wstring& extension, CameraInfo* camera,
+                               std::vector<BYTE>* extra) {
+    ImageFileInfo info;
+    if (extension != L"gif" && extension != L"wmf") {
+        std::unique_ptr<ImageFile> reader = OpenImageFile(stream, extension, camera, extra);
+        info = {reader->width, reader->height, reader->channels, reader->bitsPerPixel, reader->alphaMode};
+        return info;
+    }
+    WinBitmap picture;
+    LoadImageFile(picture, stream, extension, camera, extra);
+    int bits = picture.BitsPerPixel();
+    info = {picture.Width(), picture.Height(), bits >= 24 ? bits / 8 : 1, bits, picture.GetAlphaMode()};
+    return info;
+}

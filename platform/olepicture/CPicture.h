@@ -1,0 +1,52 @@
+#pragma once
+// The picture object that GIF and WMF pictures are loaded through: it decodes a GIF (its
+// first frame, on the logical screen) or renders a placeable WMF, and keeps the result as
+// an opaque 32-bit image of its size in pixels at 96 dots per inch. Its natural size is
+// kept in HIMETRIC units (0.01 mm), as the system's picture objects report it.
+//
+// Load treats its bytes as hostile: it checks every size against the bytes present and
+// against the picture cap before allocating, and returns false for anything it cannot
+// read; it never throws for bad data.
+
+#include <QImage>
+
+#include "platform/wintypes.h"
+
+class CPicture {
+public:
+    // The largest picture loaded: pixels a side and in all.
+    static constexpr int kMaxSide = 30000;
+    static constexpr long long kMaxPixels = 400'000'000;
+
+    CPicture() = default;
+    virtual ~CPicture() { Release(); }
+    CPicture(const CPicture&) = delete;
+    CPicture& operator=(const CPicture&) = delete;
+
+    // Loads a GIF or a placeable WMF from memory; true on success. On failure the object
+    // is empty.
+    bool Load(const BYTE* bytes, UINT length);
+    // The size in pixels for a device of the given resolution (dots per inch); (0, 0)
+    // when empty.
+    SIZE GetSizeInPixels(int logPixelsX = 96, int logPixelsY = 96) const;
+    void Release();
+    bool IsEmpty() const { return image_.isNull(); }
+
+    // The HIMETRIC size.
+    LONG Width() const { return himetricWidth_; }
+    LONG Height() const { return himetricHeight_; }
+    // The picture as an opaque image (QImage::Format_RGB32); select it into a memory device
+    // context to draw from it. Null when empty.
+    QImage* GetImage() { return image_.isNull() ? nullptr : &image_; }
+
+private:
+    bool LoadGif(const BYTE* bytes, UINT length);
+    bool LoadWmf(const BYTE* bytes, UINT length);
+
+    QImage image_;
+    LONG himetricWidth_ = 0;
+    LONG himetricHeight_ = 0;
+};
+
+// Windows' MulDiv: a * b / c rounded to the nearest integer, -1 when c is 0.
+int MulDiv(int a, int b, int c);

@@ -1,0 +1,113 @@
+// GIF pictures: the first frame through giflib, drawn on the logical screen.
+#include <gif_lib.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/olepicture/CPicture.h"
+
+namespace {
+struct Source {
+    const BYTE* bytes;
+    UINT length;
+    UINT position;
+};
+
+int ReadFromMemory(GifFileType* gif, GifByteType* out, int count) {
+    auto* source = static_cast<Source*>(gif->UserData);
+    if (count <= 0) return 0;
+    UINT left = source->length - source->position;
+    UINT n = UINT(count) < left ? UINT(count) : left;
+    std::memcpy(out, source->bytes + source->position, n);
+    source->position += n;
+    return int(n);
+}
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+
+// LZW codes are at most 12 bits and stand for at most 4,096 pixels each: a frame needing
+// more pixels than its bytes could encode is refused before its rows are allocated.
+constexpr long long kMaxPixelsPerByte = 4096 * 8 / 12 + 1;
+}  // namespace
+
+bool CPicture::LoadGif(const BYTE* bytes, UINT length) {
+    Source source{bytes, length, 0};
+    int error = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadFromMemory, &error));
+    if (!gif) return false;
+    int screenWidth = gif->SWidth;
+    int screenHeight = gif->SHeight;
+    int transparent = -1;
+    for (;;) {
+        GifRecordType type;
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return false;
+        if (type == TERMINATE_RECORD_TYPE) return false;  // no frame at all
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* extension = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &extension) == GIF_ERROR) return false;
+            if (code == GRAPHICS_EXT_FUNC_CODE && extension && extension[0] >= 4)
+                transparent = (extension[1] & 1) ? extension[4] : -1;
+            while (extension) {
+                if (DGifGetExtensionNext(gif.get(), &extension) == GIF_ERROR) return false;
+            }
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE) continue;
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return false;
+        const GifImageDesc& frame = gif->Image;
+        const ColorMapObject* colors = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+        if (!colors || frame.Width <= 0 || frame.Height <= 0) return false;
+        if (screenWidth <= 0 || screenHeight <= 0) screenWidth = frame.Width, screenHeight = frame.Height;
+        long long framePixels = static_cast<long long>(frame.Width) * frame.Height;
+        if (screenWidth > kMaxSide || screenHeight > kMaxSide ||
+            static_cast<long long>(screenWidth) * screenHeight > kMaxPixels ||
+            framePixels > static_cast<long long>(length) * kMaxPixelsPerByte)
+            return false;
+
+        // The screen shows the background colour where the frame does not cover it.
+        QRgb background = qRgb(0, 0, 0);
+        if (gif->SColorMap && gif->SBackGroundColor < gif->SColorMap->ColorCount) {
+            const GifColorType& c = gif->SColorMap->Colors[gif->SBackGroundColor];
+            background = qRgb(c.Red, c.Green, c.Blue);
+        }
+        QImage image(screenWidth, screenHeight, QImage::Format_RGB32);
+        if (image.isNull()) return false;
+        image.fill(background);
+
+        // Transparent pixels keep their palette colour: the picture is drawn opaque.
+        (void)transparent;
+        std::vector<GifPixelType> line(frame.Width);
+        static const int kInterlaceStart[4] = {0, 4, 2, 1};
+        static const int kInterlaceStep[4] = {8, 8, 4, 2};
+        int passes = frame.Interlace ? 4 : 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            int start = frame.Interlace ? kInterlaceStart[pass] : 0;
+            int step = frame.Interlace ? kInterlaceStep[pass] : 1;
+            for (int row = start; row < frame.Height; row += step) {
+                if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) return false;
+                int y = frame.Top + row;
+                if (y < 0 || y >= screenHeight) continue;
+                auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < frame.Width; ++x) {
+                    int sx = frame.Left + x;
+                    if (sx < 0 || sx >= screenWidth) continue;
+                    int index = line[x];
+                    if (index >= colors->ColorCount) continue;
+                    const GifColorType& c = colors->Colors[index];
+                    out[sx] = qRgb(c.Red, c.Green, c.Blue);
+                }
+            }
+        }
+        image_ = std::move(image);
+        himetricWidth_ = MulDiv(screenWidth, 2540, 96);
+        himetricHeight_ = MulDiv(screenHeight, 2540, 96);
+        return true;
+    }
+}

@@ -1,0 +1,94 @@
+// Placeable WMF pictures, rendered through libwmf's raster layer.
+#include "platform/olepicture/CPicture.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// After Qt: libwmf's headers define macros that clash with Qt's names.
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
+namespace {
+WORD Le16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
+DWORD Le32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
+SHORT SignedLe16(const BYTE* p) { return SHORT(Le16(p)); }
+
+constexpr UINT kPlaceableSize = 22;
+constexpr UINT kHeaderSize = 18;
+
+// Walks the record list: every record at least 3 words long and inside the file, ending
+// with the end-of-file record. Anything else is not given to the renderer.
+bool RecordsAreSound(const BYTE* bytes, UINT length) {
+    if (length < kPlaceableSize + kHeaderSize) return false;
+    const BYTE* header = bytes + kPlaceableSize;
+    if (Le16(header + 2) != 9) return false;  // header size in words
+    UINT position = kPlaceableSize + kHeaderSize;
+    while (position + 6 <= length) {
+        DWORD words = Le32(bytes + position);
+        WORD function = Le16(bytes + position + 4);
+        if (words < 3 || words > (length - position) / 2) return false;
+        if (function == 0) return true;
+        position += words * 2;
+    }
+    return false;
+}
+
+struct ApiCloser {
+    void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
+};
+}  // namespace
+
+bool CPicture::LoadWmf(const BYTE* bytes, UINT length) {
+    if (!RecordsAreSound(bytes, length)) return false;
+    int left = SignedLe16(bytes + 6), top = SignedLe16(bytes + 8), right = SignedLe16(bytes + 10), bottom = SignedLe16(bytes + 12);
+    int inch = Le16(bytes + 14);
+    if (inch == 0 || right <= left || bottom <= top) return false;
+    LONG himetricWidth = MulDiv(right - left, 2540, inch);
+    LONG himetricHeight = MulDiv(bottom - top, 2540, inch);
+    int width = MulDiv(himetricWidth, 96, 2540);
+    int height = MulDiv(himetricHeight, 96, 2540);
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        static_cast<long long>(width) * height > kMaxPixels)
+        return false;
+
+    wmfAPI* raw = nullptr;
+    wmfAPI_Options options{};
+    options.function = wmf_gd_function;
+    unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    if (wmf_api_create(&raw, flags, &options) != wmf_E_None) {
+        if (raw) wmf_api_destroy(raw);
+        return false;
+    }
+    std::unique_ptr<wmfAPI, ApiCloser> api(raw);
+    // libwmf reads from a non-const buffer without writing to it; it gets its own copy.
+    std::vector<unsigned char> copy(bytes, bytes + length);
+    wmfD_Rect box{};
+    if (wmf_mem_open(api.get(), copy.data(), long(copy.size())) != wmf_E_None) return false;
+    if (wmf_scan(api.get(), 0, &box) != wmf_E_None) return false;
+    wmf_gd_t* device = WMF_GD_GetData(api.get());
+    device->type = wmf_gd_image;
+    device->width = unsigned(width);
+    device->height = unsigned(height);
+    device->bbox = box;
+    if (wmf_play(api.get(), 0, &box) != wmf_E_None || !device->gd_image) return false;
+    const int* pixels = wmf_gd_image_pixels(device->gd_image);
+    if (!pixels) return false;
+
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) return false;
+    // gd keeps 7-bit alpha (0 opaque, 127 clear); the picture is drawn over white.
+    for (int y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            unsigned p = unsigned(pixels[std::size_t(y) * width + x]);
+            int clear = int((p >> 24) & 0x7F);
+            auto over = [clear](int c) { return (c * (127 - clear) + 255 * clear + 63) / 127; };
+            out[x] = qRgb(over((p >> 16) & 0xFF), over((p >> 8) & 0xFF), over(p & 0xFF));
+        }
+    }
+    image_ = std::move(image);
+    himetricWidth_ = himetricWidth;
+    himetricHeight_ = himetricHeight;
+    return true;
+}

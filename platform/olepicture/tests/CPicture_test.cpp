@@ -1,0 +1,104 @@
+#include "platform/olepicture/CPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/olepicture/tests/WmfBuilder.h"
+
+namespace {
+const char* kConvert = "/usr/bin/convert-im6.q16";
+
+std::vector<BYTE> RunCommand(const std::string& command) {
+    std::vector<BYTE> out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    BYTE buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.insert(out.end(), buffer, buffer + n);
+    pclose(pipe);
+    return out;
+}
+
+std::vector<BYTE> ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+}  // namespace
+
+TEST(CPicture, GifFirstFrameMatchesImageMagick) {
+    ASSERT_EQ(access(kConvert, X_OK), 0) << "ImageMagick (imagemagick) is needed";
+    std::string dir = ::testing::TempDir();
+    struct Case {
+        const char* name;
+        const char* make;
+    } cases[] = {
+        {"plain", "-size 37x23 gradient:red-blue -colors 200"},
+        {"interlaced", "-size 40x19 plasma:fractal -seed 4 -colors 64 -interlace GIF"},
+        {"transparent", "-size 20x20 xc:none -fill green -draw 'circle 10,10 10,4'"},
+        {"animated", "-size 16x9 xc:yellow \\( -size 16x9 xc:blue \\) -set delay 10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string gif = dir + "/cpicture_" + c.name + ".gif";
+        ASSERT_EQ(std::system((std::string(kConvert) + " " + c.make + " " + gif).c_str()), 0);
+        std::vector<BYTE> bytes = ReadFile(gif);
+        CPicture picture;
+        ASSERT_TRUE(picture.Load(bytes.data(), UINT(bytes.size())));
+        std::vector<BYTE> expected = RunCommand(std::string(kConvert) + " '" + gif + "[0]' -depth 8 rgb:-");
+        QImage* image = picture.GetImage();
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(std::size_t(image->width()) * image->height() * 3, expected.size());
+        SIZE size = picture.GetSizeInPixels();
+        EXPECT_EQ(size.cx, image->width());
+        EXPECT_EQ(size.cy, image->height());
+        for (int y = 0; y < image->height(); ++y)
+            for (int x = 0; x < image->width(); ++x) {
+                QRgb p = image->pixel(x, y);
+                const BYTE* e = &expected[(std::size_t(y) * image->width() + x) * 3];
+                ASSERT_EQ(qRed(p), e[0]) << x << "," << y;
+                ASSERT_EQ(qGreen(p), e[1]) << x << "," << y;
+                ASSERT_EQ(qBlue(p), e[2]) << x << "," << y;
+            }
+    }
+}
+
+TEST(CPicture, WmfOfOneInchMeasuresNinetySixPixels) {
+    // 1440 units at 1440 a inch: 2540 HIMETRIC.
+    auto wmf = wmftest::MakeWmf(1440, 720, 1440, {{0, 0, 720, 720, 0x0000FF}, {720, 0, 1440, 720, 0xFF0000}});
+    CPicture picture;
+    ASSERT_TRUE(picture.Load(wmf.data(), UINT(wmf.size())));
+    EXPECT_EQ(picture.Width(), 2540);
+    EXPECT_EQ(picture.Height(), 1270);
+    SIZE size = picture.GetSizeInPixels(96, 96);
+    EXPECT_EQ(size.cx, 96);
+    EXPECT_EQ(size.cy, 48);
+    QImage* image = picture.GetImage();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->width(), 96);
+    // Left half red, right half blue, away from the edges.
+    EXPECT_EQ(image->pixel(20, 24), qRgb(255, 0, 0));
+    EXPECT_EQ(image->pixel(76, 24), qRgb(0, 0, 255));
+}
+
+TEST(CPicture, BadBytesLeaveItEmpty) {
+    CPicture picture;
+    EXPECT_EQ(picture.GetSizeInPixels().cx, 0);
+    const BYTE junk[] = "GIF89a\x10\x00\x10\x00garbage";
+    EXPECT_FALSE(picture.Load(junk, sizeof junk));
+    EXPECT_TRUE(picture.IsEmpty());
+    auto wmf = wmftest::MakeWmf(100, 100, 1440, {{0, 0, 50, 50, 0}});
+    wmf.resize(wmf.size() - 4);  // the end record cut off
+    EXPECT_FALSE(picture.Load(wmf.data(), UINT(wmf.size())));
+    const BYTE text[] = "not a picture";
+    EXPECT_FALSE(picture.Load(text, sizeof text));
+    SIZE size = picture.GetSizeInPixels();
+    EXPECT_EQ(size.cx, 0);
+    EXPECT_EQ(size.cy, 0);
+}
