@@ -80,7 +80,9 @@ public:
     // when the types do not match the points.
     FRect AddPath(const std::vector<std::pair<int, int>>& points, const std::vector<std::uint8_t>& types);
 
-    // NumFillBits and NumLineBits in 4 bits each, then the records.
+    // NumFillBits and NumLineBits in 4 bits each, then the records. Throws ErrorSWF for a
+    // record that does not fit its fields (edge beyond 65,535 twips, style index beyond
+    // the index width).
     virtual void Write(FOutputStream& stream, bool withAlpha);
 
     int numFillBits = 0;
@@ -94,6 +96,9 @@ public:
         int cdx, cdy, adx, ady;
     };
     static void CubicToQuads(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, Quad out[4]);
+
+protected:
+    void WriteRecords(FOutputStream& stream, int fillBits, int lineBits, bool withAlpha) const;
 
 private:
     std::vector<std::unique_ptr<FShapeRec>> records_;

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "swf/Records.h"
+#include "swf/tests/TestBytes.h"
+
+namespace swf {
+namespace {
+
+using test::Written;
+
+TEST(Records, WrittenBytes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* expected;
+    } cases[] = {
+        {"empty rect", Written([](auto& s) { FRect(0, 0, 0, 0).Write(s); }), "08 00"},
+        {"stage rect", Written([](auto& s) { FRect(0, 0, 11000, 8000).Write(s); }), "78 00 05 5F 00 00 0F A0 00"},
+        {"identity matrix", Written([](auto& s) { FMatrix().Write(s); }), "02 00"},
+        {"translation", Written([](auto& s) { FMatrix(200, 100).Write(s); }), "12 C8 32 00"},
+        {"default transform", Written([](auto& s) { FAlphaTransform().Write(s); }), "00"},
+        {"alpha multiplier",
+         Written([](auto& s) { FAlphaTransform(256, 256, 256, 128, 0, 0, 0, 0).Write(s); }), "69 00 40 10 02 00"},
+        {"red addition", Written([](auto& s) { FAlphaTransform(256, 256, 256, 256, 255, 0, 0, 0).Write(s); }),
+         "A5 FE 00 00 00 00"},
+        {"rgb transform ignores alpha terms",
+         Written([](auto& s) {
+             FTransform t(false);
+             t.mult[3] = 10;
+             t.Write(s);
+         }),
+         "00"},
+        {"colour rgb", Written([](auto& s) { FColor(255, 0, 0, 128).Write(s, false); }), "FF 00 00"},
+        {"colour rgba", Written([](auto& s) { FColor(255, 0, 0, 128).Write(s, true); }), "FF 00 00 80"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.bytes, c.expected) << c.name;
+}
+
+TEST(Records, MatrixWithScaleWritesBothScales) {
+    FMatrix m;
+    m.scaleY = 0x20000;
+    // HasScale, 19-bit width, 0x10000 and 0x20000, no rotate, 1-bit zero translation.
+    EXPECT_EQ(Written([&](auto& s) { m.Write(s); }), "CC 80 00 20 00 00 40");
+}
+
+TEST(Records, MatrixConstructionAndComposition) {
+    FMatrix a(1.5, 0.25, -0.25, 2.0, 10.9, -10.9);
+    EXPECT_EQ(a.scaleX, 98304);
+    EXPECT_EQ(a.rotateSkew0, 16384);
+    EXPECT_EQ(a.rotateSkew1, -16384);
+    EXPECT_EQ(a.scaleY, 131072);
+    EXPECT_EQ(a.translateX, 10);
+    EXPECT_EQ(a.translateY, -10);
+
+    FMatrix r;
+    r.Rotate(std::numbers::pi / 2);
+    EXPECT_EQ(r.scaleX, 0);
+    EXPECT_EQ(r.rotateSkew0, 65536);
+    EXPECT_EQ(r.rotateSkew1, -65536);
+    EXPECT_EQ(r.scaleY, 0);
+    EXPECT_EQ(r.translateX, 0);
+    EXPECT_EQ(r.translateY, 0);
+
+    FMatrix s(0.5, 0.5, 100, 40);
+    s.Scale(2.0, 3.0);
+    EXPECT_EQ(s.scaleX, 65536);
+    EXPECT_EQ(s.scaleY, 98304);
+    EXPECT_EQ(s.translateX, 200);
+    EXPECT_EQ(s.translateY, 120);
+}
+
+TEST(Records, RectExtendKeepsThePointInside) {
+    FRect r(0, 0, 0, 0);
+    r.Extend(-5, 10);
+    r.Extend(7, -3);
+    EXPECT_EQ(r, FRect(-5, -3, 7, 10));
+}
+
+}  // namespace
+}  // namespace swf
