@@ -1,0 +1,393 @@
+// The decoder's scans and picture reconstruction: entropy decoding with restart
+// resynchronisation, inverse DCT (or DC values alone at one eighth), chroma upsampling and
+// colour conversion into the caller's rows, one band (MCU row) at a time.
+#include <algorithm>
+#include <cstring>
+
+#include "imaging/jpeg/IppJpegD.h"
+#include "imaging/jpeg/JpegDecoderServices.h"
+
+namespace pj = primitives::jpeg;
+
+bool IppJpegD::ReadData(const JpegImageParams& params) {
+    if (!headerRead_) throw Error(kNoHeader);
+    if (buffersReady_) throw Error(kSecondHeader);
+    outWidth_ = params.width;
+    outHeight_ = params.height;
+    outChannels_ = params.channels;
+    outColor_ = params.color;
+    bottomUp_ = params.step < 0;
+    outStep_ = bottomUp_ ? -params.step : params.step;
+    outPixels_ = params.pixels;
+    eighthScale_ = width_ / 8 == outWidth_ && width_ != outWidth_;
+    // Only the whole picture or its eighth is produced; anything else would be written
+    // beyond the planes.
+    const int fullHeight = eighthScale_ ? (height_ + 7) / 8 : height_;
+    if (outWidth_ <= 0 || outHeight_ <= 0 || outHeight_ > fullHeight || (!eighthScale_ && outWidth_ != width_) ||
+        !outPixels_ || outStep_ < outWidth_ * outChannels_)
+        throw Error(kNotSupported);
+    CheckOutputFormat();
+    AllocateBuffers();
+    if (scanPending_) DecodeScan();
+    return ReadMarkers(false);
+}
+
+void IppJpegD::AllocateBuffers() {
+    planeWidth_ = eighthScale_ ? paddedWidth_ / 8 : paddedWidth_;
+    size_t total = 0;
+    for (auto& c : components_) {
+        c->plane.Allocate(size_t(planeWidth_) * size_t(bandHeight_));
+        total += c->plane.size();
+        if (c->hRatio != 1 || c->vRatio != 1) {
+            c->bufferStep = planeWidth_ / c->hRatio + 32;
+            c->buffer.Allocate(size_t(c->bufferStep) * size_t(bandHeight_ / c->vRatio + 2));
+            total += c->buffer.size();
+        }
+        const size_t blocks = size_t(c->h) * size_t(mcusPerRow_) * size_t(c->v) * size_t(progressive_ ? mcuRows_ : 1);
+        if (blocks > MemoryLimit() / 128) throw Error(kOutOfMemory);
+        c->AllocCoefficients(blocks);
+        total += blocks * 128;
+        if (total > MemoryLimit()) throw Error(kOutOfMemory);
+    }
+    buffersReady_ = true;
+}
+
+int16_t* IppJpegD::BlockOf(Component& c, int mcuRow, int blockRow, int blockColumn) {
+    const size_t gridRow = size_t(progressive_ ? mcuRow * c.v : 0) + size_t(blockRow);
+    return c.coefficients.get() + (gridRow * size_t(c.h * mcusPerRow_) + size_t(blockColumn)) * 64;
+}
+
+const pj::HuffmanDecodeTable& IppJpegD::DecodeTable(bool ac, int id) const {
+    const HuffmanTable& t = ac ? acTables_[id] : dcTables_[id];
+    if (!t.spec) throw Error(kBadHuffmanTable);  // a scan names a table never defined
+    return *t.spec;
+}
+
+void IppJpegD::DecodeScan() {
+    scanPending_ = false;
+    reader_ = pj::BitReader();
+    reader_.data = data_;
+    reader_.size = size_;
+    reader_.position = position_;
+    pendingMarker_ = 0;
+    intervalsPassed_ = 0;
+    restartCountdown_ = restartInterval_;
+    for (auto& c : components_) c->lastDc = 0;
+    if (progressive_) {
+        DecodeProgressiveScan();
+    } else if (!sequentialDone_) {
+        DecodeSequentialScan();
+    }
+    // The marker loop goes on where the coded data ended.
+    position_ = reader_.position;
+    pendingMarker_ = reader_.marker;
+}
+
+void IppJpegD::ThrowScanError(int status, uint32_t blockStart) const {
+    switch (status) {
+        case pj::StatusInputExhausted: throw Error(size_ - std::min(blockStart, size_) > 2 ? kGarbled : kStreamError);
+        case pj::StatusOutOfRange: throw Error(kGarbled);
+        case pj::StatusSize: throw Error(kStreamError);
+        default: throw IppError(status);
+    }
+}
+
+void IppJpegD::ProcessRestart(int& mcuRow, int& mcuColumn) {
+    reader_.Reset();
+    for (auto& c : components_) c->lastDc = 0;
+    restartCountdown_ = restartInterval_;
+    int marker = reader_.marker;
+    reader_.marker = 0;
+    if (!marker) {
+        position_ = reader_.position;
+        marker = NextMarker();
+        reader_.position = position_;
+    }
+    // Another marker than a restart means the interval's data are gone.
+    if (marker < 0xD0 || marker > 0xD7) {
+        reader_.marker = marker;
+        throw Error(kGarbled);
+    }
+    const int n = marker - 0xD0, e = intervalsPassed_ % 8;
+    intervalsPassed_ += ((n - e + 8) % 8) + 1;  // counts restart markers that were lost
+    const long long mcu = (long long)intervalsPassed_ * restartInterval_;
+    mcuRow = int(std::min<long long>(mcu / mcusPerRow_, mcuRows_));
+    mcuColumn = int(mcu % mcusPerRow_);
+}
+
+void IppJpegD::DecodeSequentialScan() {
+    for (int i = 0; i < scan_.count; ++i) {
+        DecodeTable(false, scan_.components[i].dcTable);  // throws for a table never defined
+        DecodeTable(true, scan_.components[i].acTable);
+    }
+    int row = 0;
+    try {
+        int column = 0;
+        while (row < mcuRows_) {
+            int jumpRow = row, jumpColumn = 0;
+            const bool jumped = DecodeMcuRow(row, column, jumpRow, jumpColumn);
+            FinishRow(row++);
+            column = 0;
+            if (jumped) {
+                // Rows whose restart markers were lost keep the coefficients of the row before.
+                while (row < jumpRow && row < mcuRows_) FinishRow(row++);
+                column = jumpColumn;
+            }
+        }
+    } catch (const Error& e) {
+        sequentialDone_ = true;
+        if (row == 0) throw;
+        ThrowPartialRead(8 * row, e);
+    }
+    sequentialDone_ = true;
+}
+
+bool IppJpegD::DecodeMcuRow(int row, int firstColumn, int& jumpRow, int& jumpColumn) {
+    const pj::HuffmanDecodeTable* dc[4];
+    const pj::HuffmanDecodeTable* ac[4];
+    for (int i = 0; i < scan_.count; ++i) {
+        dc[i] = dcTables_[scan_.components[i].dcTable].spec.get();
+        ac[i] = acTables_[scan_.components[i].acTable].spec.get();
+    }
+    for (int j = firstColumn; j < mcusPerRow_; ++j) {
+        if (restartInterval_ && restartCountdown_ == 0) {
+            int r = row, c = j;
+            ProcessRestart(r, c);
+            if (r != row) {
+                jumpRow = r;
+                jumpColumn = c;
+                return true;
+            }
+            j = std::max(j, c);
+        }
+        for (int i = 0; i < scan_.count; ++i) {
+            Component& c = *components_[size_t(scan_.components[i].index)];
+            bool skipped = false;
+            for (int by = 0; by < c.v && !skipped; ++by)
+                for (int bx = 0; bx < c.h; ++bx) {
+                    const uint32_t start = reader_.position;
+                    const int status =
+                        pj::DecodeBlockBaseline(reader_, BlockOf(c, row, by, j * c.h + bx), c.lastDc, *dc[i], *ac[i]);
+                    if (status == pj::StatusOk) continue;
+                    try {
+                        ThrowScanError(status, start);
+                    } catch (const Error& e) {
+                        // With restart markers damaged data cost one interval, not the picture.
+                        if (e.GetCode() != kGarbled || !restartInterval_) throw;
+                    }
+                    skipped = true;
+                    break;
+                }
+            if (skipped) {
+                restartCountdown_ = 1;
+                break;
+            }
+        }
+        --restartCountdown_;
+    }
+    return false;
+}
+
+void IppJpegD::DecodeProgressiveScan() {
+    const int count = scan_.count;
+    const bool acScan = scan_.ss != 0, refine = scan_.ah != 0;
+    const pj::HuffmanDecodeTable* tables[4] = {};
+    for (int i = 0; i < count; ++i) {
+        if (acScan) tables[i] = &DecodeTable(true, scan_.components[i].acTable);
+        else if (!refine) tables[i] = &DecodeTable(false, scan_.components[i].dcTable);
+    }
+    int minH = 4, minV = 4;
+    for (int i = 0; i < count; ++i) {
+        minH = std::min(minH, components_[size_t(scan_.components[i].index)]->h);
+        minV = std::min(minV, components_[size_t(scan_.components[i].index)]->v);
+    }
+    for (int u = 0; 8 * u < height_ && u < mcuRows_ * minV; ++u)
+        for (int w = 0; 8 * w < width_ && w < mcusPerRow_ * minH; ++w) {
+            if (restartInterval_ && restartCountdown_ == 0) {
+                int r = 0, c = 0;
+                ProcessRestart(r, c);
+            }
+            for (int i = 0; i < count; ++i) {
+                Component& c = *components_[size_t(scan_.components[i].index)];
+                const int rows = c.v / minV, columns = c.h / minH;
+                for (int r = 0; r < rows; ++r)
+                    for (int k = 0; k < columns; ++k) {
+                        const int gridRow = u * rows + r;
+                        int16_t* block = BlockOf(c, gridRow / c.v, gridRow % c.v, w * columns + k);
+                        int status;
+                        if (acScan)
+                            status = refine ? pj::DecodeAcRefine(reader_, block, scan_.ss, scan_.se, scan_.al, *tables[i])
+                                            : pj::DecodeAcFirst(reader_, block, scan_.ss, scan_.se, scan_.al, *tables[i]);
+                        else
+                            status = refine ? pj::DecodeDcRefine(reader_, block, scan_.al)
+                                            : pj::DecodeDcFirst(reader_, block, c.lastDc, *tables[i], scan_.al);
+                        // Data that end early leave the coefficients decoded so far.
+                        if (status == pj::StatusInputExhausted) return;
+                        if (status < 0) throw IppError(status);
+                    }
+            }
+            --restartCountdown_;
+        }
+}
+
+void IppJpegD::ProduceProgressive() {
+    progressiveDone_ = true;
+    for (int row = 0; row < mcuRows_; ++row) FinishRow(row);
+}
+
+void IppJpegD::FinishRow(int row) {
+    if (!eighthScale_) {
+        ReconstructRow(row);
+        ConvertBand(row);
+        return;
+    }
+    PlaceDc(row);
+    if ((row + 1) % 8 == 0 || row == mcuRows_ - 1) ConvertBand(row / 8);
+}
+
+namespace {
+// Where a component's reconstructed samples go: the plane, or the inside of its border buffer.
+struct Destination {
+    BYTE* at;
+    int stride;
+};
+Destination DestinationOf(IppJpegBase::Component& c, int planeWidth) {
+    if (c.hRatio == 1 && c.vRatio == 1) return {c.plane.get(), planeWidth};
+    return {c.buffer.get() + (c.vRatio == 2 ? c.bufferStep : 0) + (c.hRatio == 2 ? 1 : 0), c.bufferStep};
+}
+}  // namespace
+
+void IppJpegD::ReconstructRow(int row) {
+    const pj::Kernels& k = pj::ActiveKernels();
+    for (auto& cp : components_) {
+        Component& c = *cp;
+        const Destination d = DestinationOf(c, planeWidth_);
+        const uint16_t* quant = quantTables_[c.quantTable].table;
+        for (int b = 0; b < c.v; ++b)
+            for (int x = 0; x < c.h * mcusPerRow_; ++x)
+                k.inverseDct(BlockOf(c, row, b, x), quant, d.at + size_t(b) * 8 * d.stride + size_t(x) * 8, d.stride);
+    }
+}
+
+void IppJpegD::PlaceDc(int row) {
+    for (auto& cp : components_) {
+        Component& c = *cp;
+        const Destination d = DestinationOf(c, planeWidth_);
+        const int q = quantTables_[c.quantTable].table[0];
+        for (int b = 0; b < c.v; ++b) {
+            BYTE* out = d.at + size_t((row % 8) * c.v + b) * d.stride;
+            for (int x = 0; x < c.h * mcusPerRow_; ++x)
+                out[x] = BYTE(std::clamp(((BlockOf(c, row, b, x)[0] * q) >> 3) + 128, 0, 255));
+        }
+    }
+}
+
+void IppJpegD::UpsampleBand() {
+    const pj::Kernels& k = pj::ActiveKernels();
+    for (auto& cp : components_) {
+        Component& c = *cp;
+        if (c.hRatio == 1 && c.vRatio == 1) continue;
+        const int cw = planeWidth_ / c.hRatio, ch = bandHeight_ / c.vRatio, step = c.bufferStep;
+        BYTE* b = c.buffer.get();
+        auto row = [&](int s) { return b + size_t(s) * step; };
+        const int first = c.vRatio == 2 ? 1 : 0, last = first + ch - 1;
+        if (c.hRatio == 2)
+            for (int s = 0; s <= last; ++s) {
+                row(s)[0] = row(s)[1];
+                row(s)[cw + 1] = row(s)[cw];
+            }
+        const int x0 = c.hRatio == 2 ? 1 : 0;
+        BYTE* plane = c.plane.get();
+        const size_t pw = size_t(planeWidth_);
+        if (c.vRatio == 1) {
+            for (int s = 0; s < ch; ++s) k.upsampleH2V1(row(s) + 1, cw, plane + size_t(s) * pw);
+            continue;
+        }
+        std::memcpy(row(last + 1), row(last), size_t(cw + 2));
+        for (int s = 1; s <= ch; ++s) {
+            BYTE* even = plane + size_t(2 * (s - 1)) * pw;
+            if (c.hRatio == 2) {
+                k.upsampleH2V2(row(s) + x0, row(s - 1) + x0, cw, even);
+                k.upsampleH2V2(row(s) + x0, row(s + 1) + x0, cw, even + pw);
+            } else {
+                k.upsampleH1V2(row(s), row(s - 1), cw, even);
+                k.upsampleH1V2(row(s), row(s + 1), cw, even + pw);
+            }
+        }
+        // The next band's top border is this band's last row.
+        std::memcpy(row(0), row(last), size_t(cw + 2));
+    }
+}
+
+void IppJpegD::ConvertBand(int band) {
+    // The first band's top border repeats its first row.
+    if (band == 0)
+        for (auto& c : components_)
+            if (c->vRatio == 2) std::memcpy(c->buffer.get(), c->buffer.get() + c->bufferStep, size_t(c->bufferStep));
+    UpsampleBand();
+    const int rows = std::min(bandHeight_, outHeight_ - band * bandHeight_);
+    for (int r = 0; r < rows; ++r) {
+        const int y = band * bandHeight_ + r;
+        BYTE* dst = outPixels_ + (bottomUp_ ? size_t(outHeight_ - 1 - y) : size_t(y)) * size_t(outStep_);
+        const BYTE* planes[4] = {};
+        for (size_t i = 0; i < components_.size(); ++i)
+            planes[i] = components_[i]->plane.get() + size_t(r) * size_t(planeWidth_);
+        ConvertRow(planes, dst);
+    }
+}
+
+void IppJpegD::CheckOutputFormat() const {
+    const int fc = color_, oc = outColor_, n = componentCount_;
+    int needed = -1;
+    if (fc == JC_YCBCR && (oc == JC_RGB || oc == JC_BGR) && n >= 3) needed = 3;
+    else if (fc == oc && (n == 1 || n == 3 || n == 4)) needed = n;
+    else if (fc == JC_GRAY && (oc == JC_RGB || oc == JC_BGR)) needed = 3;
+    else if (fc == JC_RGB && oc == JC_BGR && n == 3) needed = 3;
+    else if (fc == JC_YCCK && oc == JC_CMYK && n == 4) needed = 4;
+    else if ((oc == JC_RGB && fc == JC_YCCK && n == 4) || (oc == JC_BGR && n == 4)) needed = 3;
+    if (needed < 0 || outChannels_ != needed) throw Error(kNotSupported);
+}
+
+namespace {
+inline void BlendInvertedK(BYTE* dst, const BYTE* k, int width) {
+    for (int i = 0; i < width; ++i, dst += 3)
+        for (int c = 0; c < 3; ++c) dst[c] = BYTE(k[i] - ((dst[c] * k[i]) >> 8));
+}
+}  // namespace
+
+void IppJpegD::ConvertRow(const BYTE* const p[4], BYTE* dst) const {
+    const pj::Kernels& k = pj::ActiveKernels();
+    const int fc = color_, oc = outColor_, n = componentCount_, w = outWidth_;
+    if (fc == JC_YCBCR && (oc == JC_RGB || oc == JC_BGR)) {
+        k.yccToRgb(p[0], p[1], p[2], dst, w, oc == JC_BGR);
+    } else if (fc == oc) {
+        if (n == 1) {
+            std::memcpy(dst, p[0], size_t(w));
+        } else {
+            for (int i = 0; i < w; ++i)
+                for (int c = 0; c < n; ++c) *dst++ = p[c][i];
+        }
+    } else if (fc == JC_GRAY) {
+        for (int i = 0; i < w; ++i, dst += 3) dst[0] = dst[1] = dst[2] = p[0][i];
+    } else if (fc == JC_RGB) {
+        for (int i = 0; i < w; ++i, dst += 3) dst[0] = p[2][i], dst[1] = p[1][i], dst[2] = p[0][i];
+    } else if (fc == JC_YCCK && oc == JC_CMYK) {
+        BYTE rgb[3 * 64];
+        for (int i = 0; i < w; i += 64) {
+            const int m = std::min(64, w - i);
+            k.yccToRgb(p[0] + i, p[1] + i, p[2] + i, rgb, m, false);
+            for (int j = 0; j < m; ++j, dst += 4) {
+                dst[0] = BYTE(255 - rgb[3 * j]), dst[1] = BYTE(255 - rgb[3 * j + 1]), dst[2] = BYTE(255 - rgb[3 * j + 2]);
+                dst[3] = p[3][i + j];
+            }
+        }
+    } else if (fc == JC_CMYK) {
+        // Adobe CMYK holds inverted inks: the complement of each is its colour channel.
+        for (int i = 0; i < w; ++i, dst += 3)
+            for (int c = 0; c < 3; ++c) dst[c] = BYTE(255 - p[oc == JC_BGR ? 2 - c : c][i]);
+        BlendInvertedK(dst - 3 * w, p[3], w);
+    } else {
+        k.yccToRgb(p[0], p[1], p[2], dst, w, oc == JC_BGR);
+        BlendInvertedK(dst, p[3], w);
+    }
+}
