@@ -21,7 +21,9 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/wintypes.h"
 
+class CBitmap;
 class CDC;
+class FilterKernel;
 class QImage;
 
 // {0, 0, 0x7FFFFFFF, 0x7FFFFFFF}: "the whole picture" for operations taking a rectangle.
@@ -112,6 +114,123 @@ public:
     // header before it is skipped). False when there is no such resource; throws
     // verbose_exception when it is malformed.
     bool LoadBitmapResource(UINT id);
+
+    // ---- drawing and blits -------------------------------------------------------------------
+    // Operations that borrow the memory DC give it back before returning. Blits clip at both
+    // pictures' edges; between depths colours map to the nearest entry of the target palette.
+
+    // Copies a block of the source's full size from (sourceX, sourceY) to (x, y).
+    void BitBlt(const WinBitmap& source, int x, int y, int sourceX = 0, int sourceY = 0);
+    // Copies the source rectangle to (x, y).
+    void BitBltRect(const WinBitmap& source, int x, int y, const RECT& sourceRect);
+    // Copies the whole bitmap to (x, y).
+    void DrawBitmap(CBitmap& bitmap, int x, int y);
+    // Covers the picture with copies of the bitmap in rows and columns from (0, 0).
+    void TileBitmap(CBitmap& bitmap);
+    // Stretches (half-tone) from a device context into this picture. Throws "impossible
+    // resize" for an empty rectangle, "stretchblt error: ..." when the stretch fails.
+    void StretchBlt(CDC* source, const RECT& destRect, const RECT& sourceRect);
+    // Stretches a rectangle of another picture (cut to that picture) into this one.
+    void StretchFrom(WinBitmap& source, const RECT& destRect, const RECT& sourceRect);
+    // Stretches (part of) this picture onto a device context, half-tone.
+    void StretchDraw(CDC* dc, const RECT& destRect, const RECT& sourceRect);
+    void Draw(CDC* dc, int x, int y);
+    // Blends (part of) a 32-bit picture with premultiplied colours onto a device context;
+    // other depths draw nothing.
+    void AlphaStretchDraw(CDC* dc, const RECT& destRect, const RECT& sourceRect);
+    void AlphaDraw(CDC* dc, int x, int y);
+    // The output becomes a copy in another depth (default palette for 1 and 8 bits).
+    void ConvertDepth(WinBitmap& output, int bitsPerPixel) const;
+    void ConvertDepthInPlace(int bitsPerPixel);
+
+    // ---- alpha channel ---------------------------------------------------------------------
+    // 32-bit pictures only (other depths are left alone unless said otherwise).
+    // Premultiplies into mode 2 (over white) or 1; from the other premultiplied mode it
+    // unpremultiplies first.
+    void SetAlphaMode(bool overWhite);
+    // Mode 1 or 2 back to mode 0; pixels of alpha 0 are left as they are.
+    void UnpremultiplyAlpha();
+    void FillAlpha(BYTE alpha);
+    // Makes the picture 32-bit with that alpha everywhere; a 32-bit picture is unchanged.
+    void AddAlphaChannel(BYTE alpha);
+    // width * height bytes; vector row r is memory row r of a bottom-up picture, i.e. the
+    // vector's first row is the bottom row, or the top row when `flip` is set (the vector is
+    // then turned upside down in place). A shorter vector fills only the rows it holds.
+    void SetAlphaChannel(std::vector<BYTE>& alpha, bool flip);
+    // The alpha bytes in the order SetAlphaChannel takes them. Throws "Image does not
+    // contain alpha" for other depths.
+    void ExtractAlpha(std::vector<BYTE>& alpha, bool flip) const;
+    // The output becomes an 8-bit grey picture of the alpha bytes.
+    void ExtractAlphaBitmap(WinBitmap& output) const;
+    // Copies a 1- or 8-bit mask into the alpha bytes (a taller 1-bit mask lines up at its
+    // bottom, a taller 8-bit mask at its top); a smaller mask fills only what it covers.
+    // Throws "unsupported bit depth" for other masks.
+    void SetAlpha(const WinBitmap& mask);
+    // This premultiplied picture over the other (same size, both 32-bit), result in other.
+    void CompositeOver(WinBitmap& other) const;
+    // Scales alpha by k / 255 (255 leaves every pixel as it is); colours are kept.
+    void MultiplyAlpha(BYTE k);
+    // Reverses the byte order of every 32-bit pixel.
+    void SwapBytes();
+    // A 32-bit map of an 8-bit grey picture: white where lighter than 128, black where
+    // darker, alpha (2 * |v - 128|) mod 256. Throws "Image is not grayscale" for other depths.
+    void ReliefMap(WinBitmap& output) const;
+    void ReliefMapInPlace();
+
+    // ---- pixel arithmetic (8, 24 and 32 bits; alpha untouched except by Fill) ----------------
+    // value's bytes from the lowest: blue (or the 8-bit value), green, red, alpha.
+    void Fill(DWORD value, const RECT& rect = WholeImageRect);
+    // Adds (value > 0) or subtracts |value| (saturated at 255) from every colour channel,
+    // divided by 2^scale.
+    void AddConstant(int value, int scale, const RECT& rect = WholeImageRect);
+    void MulConstantUniform(BYTE value, int scale, const RECT& rect = WholeImageRect);
+    void MulConstant(BYTE blue, BYTE green, BYTE red, int scale, const RECT& rect = WholeImageRect);
+    // Brightness (0 = unchanged, fraction of 255), contrast and saturation (1 = unchanged).
+    void BrightnessContrast(double brightness, double contrast, double saturation);
+    // Every row of a 24-bit picture to Y, Cb, Cr in place and back.
+    void RgbToYcc();
+    void YccToRgb();
+    // Raises the luma of a 24- or 8-bit picture by step * 255, except its background colour
+    // (the top-left pixel's).
+    void AdjustLuminance(double step);
+
+    // ---- filters and shadows (Libraries/mfcgdi/FilterKernel.h) --------------------------------
+    // Convolves a rectangle of this 8-bit picture into the output at (x, y). Throws
+    // "coordinate out of range" when the rectangle leaves the kernel's valid rectangle.
+    void Filter(WinBitmap& output, const FilterKernel& kernel, const RECT& rect, int x, int y) const;
+    // 3 x 3 average of the rectangle shrunk by one pixel (alpha not filtered).
+    void LowPass(const RECT& rect = WholeImageRect);
+    // This picture becomes the 8-bit (w + c + d) x (h + c + d) shadow mask of a w x h rectangle.
+    void MakeShadowMask(int width, int height, int blur, int margin);
+    // The output becomes the soft black shadow of the source's alpha, grown by `blur`.
+    static void MakeAlphaShadow(int blur, const WinBitmap& source, WinBitmap& output);
+    void AddDropShadow(int blur, int margin);
+
+    // ---- resizing, fitting, cropping, turning -------------------------------------------------
+    // Depth flags of Fit.
+    enum FitDepths { FitKeep1 = 0x01, Fit8 = 0x02, Fit8IfGrey = 0x04, Fit24 = 0x08, Fit32 = 0x10 };
+    // Scales the rectangle to the output's full size (the output is already created).
+    // Throws "impossible resize" for an empty output or rectangle.
+    void Resize(WinBitmap& output, const RECT& rect = WholeImageRect);
+    void ResizeInPlace(int width, int height, const RECT& rect = WholeImageRect);
+    // Fits the rectangle into (cover: over) a box, creating the output in an allowed depth.
+    // Throws "no pixel depth conversion possible", or "impossible resize" when the
+    // rectangle or the box leaves nothing to scale.
+    void Fit(WinBitmap& output, int boxWidth, int boxHeight, int depthFlags, const RECT& rect = WholeImageRect,
+             bool cover = false);
+    void FitInPlace(int boxWidth, int boxHeight, int depthFlags, const RECT& rect = WholeImageRect,
+                    bool cover = false);
+    // Throws "roi exceeds image bounds" or "unsupported bit depth" (1 and 4 bits).
+    void Crop(WinBitmap& output, const RECT& rect) const;
+    void CropInPlace(const RECT& rect);
+    // Turns by 90 degrees: clockwise (false) or counter-clockwise (true). 8, 24, 32 bits.
+    void Landscape(bool counterClockwise);
+    // 0 top to bottom, 1 left to right, 2 both; other depths than 8, 24, 32 unchanged.
+    void Mirror(int axis);
+    void Rotate180() { Mirror(2); }
+
+    // The rectangle cut to the picture; WholeImageRect gives the whole picture.
+    RECT ClipToImage(const RECT& rect) const;
 
 private:
     struct FreeDeleter {

@@ -123,7 +123,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
     const QImage& src = *source->image_;
     QImage* dest = image_;
     const QSize destSize = dest ? dest->size() : QSize(device_ ? device_->width() : 0, device_ ? device_->height() : 0);
-    if (!ClipBlock(destSize, src.size(), x, y, width, height, sourceX, sourceY)) return FALSE;
+    // Nothing left after clipping is not a failure.
+    if (!ClipBlock(destSize, src.size(), x, y, width, height, sourceX, sourceY)) return TRUE;
     const QRect sourceRect(sourceX, sourceY, width, height);
 
     if (dest && dest->format() == src.format() && src.depth() >= 8 &&
@@ -162,14 +163,14 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourc
     const QRect wanted(sourceX, sourceY, sourceWidth, sourceHeight);
     // Outside the source there is nothing to draw; what lies inside keeps its place.
     const QRect inside = wanted.intersected(src.rect());
-    if (inside.isEmpty()) return FALSE;
+    if (inside.isEmpty()) return TRUE;
     const double fx = double(width) / sourceWidth;
     const double fy = double(height) / sourceHeight;
     const int left = x + int(std::lround((inside.left() - sourceX) * fx));
     const int top = y + int(std::lround((inside.top() - sourceY) * fy));
     const int right = x + int(std::lround((inside.right() + 1 - sourceX) * fx));
     const int bottom = y + int(std::lround((inside.bottom() + 1 - sourceY) * fy));
-    if (right <= left || bottom <= top) return FALSE;
+    if (right <= left || bottom <= top) return TRUE;
     const Qt::TransformationMode mode =
         stretchMode_ == HALFTONE ? Qt::SmoothTransformation : Qt::FastTransformation;
     const QImage block =
@@ -177,7 +178,7 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourc
     if (image_ && IsPaletteFormat(image_->format())) {
         QImage clipped = block;
         int bx = left, by = top, bw = block.width(), bh = block.height(), sx = 0, sy = 0;
-        if (!ClipBlock(image_->size(), block.size(), bx, by, bw, bh, sx, sy)) return FALSE;
+        if (!ClipBlock(image_->size(), block.size(), bx, by, bw, bh, sx, sy)) return TRUE;
         StoreNearest(*image_, bx, by, block.copy(sx, sy, bw, bh));
         return TRUE;
     }
