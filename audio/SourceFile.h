@@ -1,0 +1,28 @@
+#pragma once
+// A read-only file for the sound readers: opened from a wide path, closed on destruction,
+// with the open failure translated to the readers' error codes by the caller.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class SourceFile {
+public:
+    SourceFile() = default;
+    ~SourceFile() { Close(); }
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+
+    // Returns 0 or the errno of the failure. A folder fails with EISDIR.
+    int Open(const std::wstring& path);
+    void Close();
+    bool IsOpen() const { return file_ != nullptr; }
+
+    std::size_t Read(void* buffer, std::size_t bytes);
+    bool Seek(std::uint64_t offset);
+    std::uint64_t Size() const { return size_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::uint64_t size_ = 0;
+};

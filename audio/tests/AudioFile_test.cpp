@@ -1,0 +1,84 @@
+#include "audio/AudioFile.h"
+
+#include <gtest/gtest.h>
+
+#include "audio/MP3ACMDecoder.h"
+#include "audio/WaveFile.h"
+#include "audio/tests/PeerTools.h"
+
+TEST(AudioFileError, Messages) {
+    struct Case {
+        int code, kind;
+        const wchar_t* name;
+        const wchar_t* text;
+    } cases[] = {
+        {2, 2, L"song.wav", L"The sound file:\nsong.wav\ncould not be opened because the file does not exist."},
+        {67, 1, L"", L"The sound file could not be opened because the file format is not supported."},
+        {1, 2, L"", L"The sound file could not be opened."},
+        {66, 3, L"x.mp3", L"An error occurred reading the sound file:\nx.mp3\n"},
+        {69, 3, L"x.mp3", L"An error occurred reading the sound file:\nx.mp3\nthe compressed data is corrupt."},
+        {70, 3, L"", L"An error occurred reading the sound file\nthe file is copy protected."},
+        {2, 9, L"a", L""},
+    };
+    for (const auto& c : cases) {
+        AudioFile::Error e(c.code, c.kind);
+        EXPECT_EQ(e.FormatMessage(c.name), c.text) << c.code << "/" << c.kind;
+        e.SetFileName(c.name);
+        EXPECT_EQ(e.GetMessage(), c.text);
+    }
+    AudioFile::Error e(2, 2);
+    e.SetFileName(std::wstring(400, L'a'));
+    EXPECT_EQ(std::wstring(e.fileName).size(), 259u);
+}
+
+TEST(AudioFile, CreateByExtension) {
+    EXPECT_NE(dynamic_cast<MP3ACMDecoder*>(AudioFile::Create(L"/music/Song.MP3").get()), nullptr);
+    EXPECT_NE(dynamic_cast<WaveFile*>(AudioFile::Create(L"a.b/c.Wav").get()), nullptr);
+    EXPECT_NE(dynamic_cast<AFWaveform*>(AudioFile::Create(L"silence.waveform").get()), nullptr);
+    for (const wchar_t* path : {L"track.ogg", L"clip.wma", L"noextension", L"dir.mp3/file"}) {
+        try {
+            AudioFile::Create(path);
+            ADD_FAILURE() << "created a source for " << path;
+        } catch (const AudioFile::Error& e) {
+            EXPECT_EQ(e.code, 67);
+            EXPECT_EQ(e.kind, 1);
+            EXPECT_EQ(e.GetMessage(), L"The sound file could not be opened because the file format is not supported.");
+        }
+    }
+    const std::wstring filter = GetSoundFileFilter();
+    const wchar_t expected[] = L"Sound Files\0*.wav;*.mp3\0Wave Files (*.wav)\0*.wav\0MP3 Files (*.mp3)\0*.mp3\0";
+    EXPECT_EQ(filter, std::wstring(expected, std::size(expected)));  // the literal's own NUL ends the list
+}
+
+TEST(AudioFile, SilenceSourceAndDuration) {
+    EXPECT_DOUBLE_EQ(AudioFile::GetFileDuration(L"silence.waveform"), 1000.0);
+    auto s = AudioFile::Create(L"x.waveform");
+    s->OpenNative(L"x.waveform");
+    EXPECT_EQ(s->GetOutputFormat(), PcmFormat(11025, true));
+    std::vector<BYTE> buf(1000, 0xAB);
+    EXPECT_EQ(s->Read(buf.data(), buf.size()), 1000u);
+    EXPECT_EQ(buf[999], 0);
+}
+
+TEST(AudioFile, ConvertedReads) {
+    // 22,050 Hz mono read as 44,100 Hz stereo: twice the frames, 4 bytes each.
+    const auto path = peer::TempDir() / "conv.wav";
+    std::vector<std::int16_t> x(22050);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = std::int16_t((i * 37) % 2000 - 1000);
+    peer::WriteWav(path, 22050, 1, x);
+    const std::wstring wpath = path.wstring();
+
+    WaveFile plain;
+    plain.OpenAs(wpath, PcmFormat(22050, false));  // the file's own format: no conversion
+    EXPECT_EQ(peer::ReadAll(plain), x);
+
+    WaveFile f;
+    f.OpenAs(wpath, PcmFormat(44100, true));
+    EXPECT_EQ(f.GetOutputSampleCount(), 44100u);
+    BYTE one = 0;
+    EXPECT_EQ(f.Read(&one, 1), 1u);  // one byte now, the rest of the block later
+    auto rest = peer::ReadAll(f, 4096);
+    EXPECT_EQ(rest.size() * 2 + 1, 44100u * 4 - 1);
+    BYTE more[8];
+    EXPECT_EQ(f.Read(more, 8), 0u);
+}

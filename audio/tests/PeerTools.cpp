@@ -1,0 +1,111 @@
+#include "audio/tests/PeerTools.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace peer {
+
+std::string Tool(const std::string& name) {
+    static const std::map<std::string, std::string> packages = {
+        {"sox", "sox"}, {"lame", "lame"}, {"mpg123", "mpg123"}, {"ffprobe", "ffmpeg"}, {"ffmpeg", "ffmpeg"}};
+    const std::string path = "/usr/bin/" + name;
+    if (access(path.c_str(), X_OK) != 0) {
+        auto it = packages.find(name);
+        throw std::runtime_error("peer tool " + path + " is missing: install the Debian package " +
+                                 (it == packages.end() ? name : it->second) + " (scripts/deps/audio.txt)");
+    }
+    return path;
+}
+
+std::string Run(const std::string& command) {
+    std::FILE* p = popen(command.c_str(), "r");
+    if (!p) throw std::runtime_error("cannot run: " + command);
+    std::string out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = pclose(p);
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("command failed: " + command);
+    return out;
+}
+
+namespace {
+struct Folder {
+    std::filesystem::path path;
+    Folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "audio-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+}  // namespace
+
+std::filesystem::path TempDir() {
+    static Folder folder;
+    return folder.path;
+}
+
+std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+std::vector<std::int16_t> ReadRaw16(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> v(bytes.size() / 2);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = std::int16_t(std::uint8_t(bytes[2 * i]) | std::uint8_t(bytes[2 * i + 1]) << 8);
+    return v;
+}
+
+std::vector<std::int16_t> SoxDecode(const std::filesystem::path& in, const std::string& extra) {
+    const auto out = TempDir() / (in.filename().string() + ".sox.raw");
+    Run(Tool("sox") + " -D " + Quote(in) + " -t raw -e signed -b 16 -L " + Quote(out) + " " + extra);
+    return ReadRaw16(out);
+}
+
+std::vector<std::int16_t> Mpg123Decode(const std::filesystem::path& in) {
+    const auto out = TempDir() / (in.filename().string() + ".mpg123.raw");
+    Run(Tool("mpg123") + " -q -s " + Quote(in) + " > " + Quote(out));
+    return ReadRaw16(out);
+}
+
+double FfprobeDuration(const std::filesystem::path& in) {
+    return std::stod(Run(Tool("ffprobe") + " -v error -show_entries format=duration -of csv=p=0 " + Quote(in)));
+}
+
+std::vector<std::int16_t> ReadAll(AudioFile& source, std::size_t block) {
+    std::vector<std::int16_t> all;
+    std::vector<BYTE> buf(block);
+    for (;;) {
+        const std::size_t n = source.Read(buf.data(), buf.size());
+        const std::size_t at = all.size();
+        all.resize(at + n / 2);
+        for (std::size_t i = 0; i < n / 2; ++i) all[at + i] = std::int16_t(buf[2 * i] | buf[2 * i + 1] << 8);
+        if (n < buf.size()) break;
+    }
+    return all;
+}
+
+void WriteWav(const std::filesystem::path& path, std::uint32_t rate, int channels,
+              const std::vector<std::int16_t>& samples) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(char(v >> (8 * i))); };
+    auto u16 = [&](std::uint16_t v) { out.put(char(v)), out.put(char(v >> 8)); };
+    const std::uint32_t data = std::uint32_t(samples.size() * 2);
+    out.write("RIFF", 4), u32(36 + data), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(std::uint16_t(channels));
+    u32(rate), u32(rate * 2 * std::uint32_t(channels)), u16(std::uint16_t(2 * channels)), u16(16);
+    out.write("data", 4), u32(data);
+    for (auto s : samples) u16(std::uint16_t(s));
+}
+
+}  // namespace peer
