@@ -159,7 +159,9 @@ void ImageFile::CheckPictureSize(std::int64_t w, std::int64_t h, const char* fun
 }
 
 void ImageFile::ReadExact(void* destination, UINT count, const wchar_t* message, const char* function) {
-    if (stream->Read(destination, count) != count) throw Exception(message, function, __FILE__, __LINE__);
+    // Checked first, so that every stream gives the reader's own text.
+    if (count > BytesLeft() || stream->Read(destination, count) != count)
+        throw Exception(message, function, __FILE__, __LINE__);
 }
 
 UINT ImageFile::BytesLeft() {

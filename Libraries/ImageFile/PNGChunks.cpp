@@ -28,9 +28,18 @@ DWORD PNGImageFile::ChunkCrc(DWORD type, const void* data, std::size_t length) {
     return DWORD(crc);
 }
 
+namespace {
+// Checked before reading, so that every stream ends with the same text.
+bool Holds(ImageFileStream& stream, std::uint64_t count) {
+    UINT position = stream.Tell();
+    UINT size = stream.Size();
+    return position <= size && count <= size - position;
+}
+}  // namespace
+
 void PNGImageFile::Chunk::ReadHeader(ImageFileStream& stream) {
     BYTE bytes[8];
-    if (stream.Read(bytes, 8) != 8)
+    if (!Holds(stream, 8) || stream.Read(bytes, 8) != 8)
         IMAGEFILE_THROW(L"Unexpected end of file", "PNGImageFile::Chunk::ReadHeader");
     length = BE32(bytes);
     type = BE32(bytes + 4);
@@ -47,7 +56,8 @@ void PNGImageFile::Chunk::Skip(ImageFileStream& stream) {
 
 void PNGImageFile::Chunk::ReadData(ImageFileStream& stream, void* destination) {
     BYTE stored[4];
-    if (stream.Read(destination, length) != length || stream.Read(stored, 4) != 4)
+    if (!Holds(stream, std::uint64_t(length) + 4) || stream.Read(destination, length) != length ||
+        stream.Read(stored, 4) != 4)
         IMAGEFILE_THROW(L"Unexpected end of file", "PNGImageFile::Chunk::ReadData");
     crc = BE32(stored);
     if (check && crc != ChunkCrc(type, destination, length))
