@@ -1,0 +1,167 @@
+// Plays a movie in Ruffle inside Debian's headless Chromium (never a downloaded browser),
+// with the pages served from 127.0.0.1 and a new empty profile for every run.
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const rigDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
+const ruffleDir = path.join(rigDir, "node_modules", "@ruffle-rs", "ruffle");
+
+export const CHROMIUM = "/usr/bin/chromium";
+export const CHROMIUM_FLAGS = [
+  "--headless",
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+// Lines Ruffle logs for content it only plays leniently ("%cERROR%c core/src/...").
+const RUFFLE_PROBLEM = /(?:^|%c|\s)(?:ERROR|WARN)(?:%c|\s|$)/;
+
+const mimeTypes = { ".js": "text/javascript", ".wasm": "application/wasm", ".map": "application/json" };
+
+function page(width, height) {
+  const config = {
+    preferredRenderer: "webgl",
+    autoplay: "on",
+    unmuteOverlay: "hidden",
+    splashScreen: false,
+    letterbox: "off",
+    contextMenu: "off",
+    warnOnUnsupportedContent: false,
+    allowScriptAccess: true,
+    openUrlMode: "deny",
+    publicPath: "/ruffle/",
+    polyfills: false,
+    logLevel: "warn",
+  };
+  return `<!doctype html>
+<html><head><meta charset="utf-8"><style>html,body{margin:0;padding:0;overflow:hidden;background:#7f7f7f}
+#player{display:block;width:${width}px;height:${height}px}</style></head>
+<body><script>window.RufflePlayer = window.RufflePlayer || {}; window.RufflePlayer.config = ${JSON.stringify(config)};</script>
+<script src="/ruffle/ruffle.js"></script>
+<script>
+window.addEventListener("load", async () => {
+  const player = window.RufflePlayer.newest().createPlayer();
+  player.id = "player";
+  document.body.appendChild(player);
+  const api = player.ruffle ? player.ruffle() : player;
+  window.rufflePlayer = player;
+  window.ruffleApi = api;
+  try {
+    await api.load({ url: "/movie.swf", allowScriptAccess: true });
+  } catch (e) {
+    window.ruffleLoadError = String(e);
+  }
+});
+</script></body></html>`;
+}
+
+function serve(movie, width, height) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://127.0.0.1");
+    let body = null;
+    let type = "application/octet-stream";
+    if (url.pathname === "/favicon.ico") {
+      res.writeHead(204);
+      res.end();
+      return;
+    }
+    if (url.pathname === "/") {
+      body = page(width, height);
+      type = "text/html; charset=utf-8";
+    } else if (url.pathname === "/movie.swf") {
+      body = movie;
+      type = "application/x-shockwave-flash";
+    } else if (url.pathname.startsWith("/ruffle/")) {
+      // Only plain file names of the Ruffle package, nothing outside it.
+      const name = url.pathname.slice("/ruffle/".length);
+      if (/^[\w.-]+$/.test(name) && fs.existsSync(path.join(ruffleDir, name))) {
+        body = fs.readFileSync(path.join(ruffleDir, name));
+        type = mimeTypes[path.extname(name)] ?? type;
+      }
+    }
+    if (body === null) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": type, "Cache-Control": "no-store" });
+    res.end(body);
+  });
+  return new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => resolve(server));
+  });
+}
+
+// Loads the movie, waits ms after its metadata arrived, runs the calls (each an
+// ExternalInterface callback name and optional argument, one frame apart) and takes a
+// screenshot of the stage when out is given. Throws when Ruffle logs an error or warning.
+export async function play(movie, { width, height, ms = 500, calls = [], out = null, timeout = 60000 }) {
+  if (!fs.existsSync(CHROMIUM)) throw new Error(`${CHROMIUM} is missing (Debian package chromium, scripts/install-deps)`);
+  if (!fs.existsSync(path.join(ruffleDir, "ruffle.js")))
+    throw new Error(`Ruffle is not installed in ${rigDir}/node_modules (run scripts/deps/swf.sh)`);
+  const server = await serve(movie, width, height);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "swfshot-profile-"));
+  const problems = [];
+  const log = [];
+  let context;
+  try {
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: CHROMIUM,
+      headless: true,
+      args: CHROMIUM_FLAGS,
+      viewport: { width: Math.max(width, 1), height: Math.max(height, 1) },
+      deviceScaleFactor: 1,
+      timeout,
+    });
+    const tab = context.pages()[0] ?? (await context.newPage());
+    tab.on("console", (msg) => {
+      const line = `${msg.type()}: ${msg.text()}`;
+      log.push(line);
+      if (RUFFLE_PROBLEM.test(msg.text())) problems.push(line);
+    });
+    tab.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+    await tab.goto(`http://127.0.0.1:${server.address().port}/`, { timeout });
+    await tab.waitForFunction(() => window.ruffleLoadError || (window.ruffleApi && window.ruffleApi.metadata), null, {
+      timeout,
+    });
+    const loadError = await tab.evaluate(() => window.ruffleLoadError ?? null);
+    if (loadError) throw new Error(`Ruffle cannot load the movie: ${loadError}`);
+    const metadata = await tab.evaluate(() => {
+      const m = window.ruffleApi.metadata;
+      return { width: m.width, height: m.height, frameRate: m.frameRate, numFrames: m.numFrames, swfVersion: m.swfVersion };
+    });
+    await tab.waitForTimeout(ms);
+    const frameMs = Math.ceil(1000 / Math.max(metadata.frameRate, 1)) + 50;
+    const results = [];
+    for (const { name, arg } of calls) {
+      const value = await tab.evaluate(
+        ([n, a]) => {
+          const p = window.rufflePlayer;
+          if (typeof p[n] !== "function") throw new Error(`the movie registered no callback ${n}`);
+          return a === undefined ? p[n]() : p[n](a);
+        },
+        [name, arg],
+      );
+      results.push({ name, arg, value: value ?? null });
+      // A goto's frame actions run on the player's next tick.
+      await tab.waitForTimeout(frameMs);
+    }
+    if (out) await tab.locator("#player").screenshot({ path: out, timeout });
+    if (problems.length) throw new Error(`Ruffle reported problems:\n${problems.join("\n")}`);
+    return { metadata, results, log };
+  } finally {
+    if (context) await context.close().catch(() => {});
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}

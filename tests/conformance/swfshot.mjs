@@ -1,0 +1,55 @@
+#!/usr/bin/env node
+// swfshot FILE OUT.png [--ms N] [--goto FRAME] [--call NAME[:ARG]]...
+// Plays the movie in Ruffle (headless Chromium), prints its width, height, frame rate and
+// frame count as JSON, and writes a screenshot of the stage. Exits non-zero when Ruffle
+// logs an ERROR or WARN line. --goto shows another frame (a test-only frame-1 action);
+// --call runs ExternalInterface callbacks the movie registered, one frame apart.
+import fs from "node:fs";
+import { movieBytes, readHeader } from "./lib/check.mjs";
+import { withGotoFrame } from "./lib/inject.mjs";
+import { play } from "./lib/player.mjs";
+
+function usage() {
+  console.error("usage: swfshot FILE OUT.png [--ms N] [--goto FRAME] [--call NAME[:ARG]]...");
+  process.exit(2);
+}
+
+const args = process.argv.slice(2);
+const positional = [];
+let ms = 500;
+let gotoFrame = null;
+const calls = [];
+for (let i = 0; i < args.length; i++) {
+  const a = args[i];
+  if (a === "--ms") ms = Number(args[++i]);
+  else if (a === "--goto") gotoFrame = Number(args[++i]);
+  else if (a === "--call") {
+    const spec = args[++i] ?? usage();
+    const colon = spec.indexOf(":");
+    calls.push(colon < 0 ? { name: spec } : { name: spec.slice(0, colon), arg: spec.slice(colon + 1) });
+  } else if (a.startsWith("--")) usage();
+  else positional.push(a);
+}
+if (positional.length !== 2 || !Number.isFinite(ms) || ms < 0) usage();
+const [file, out] = positional;
+
+try {
+  let bytes = new Uint8Array(fs.readFileSync(file));
+  const header = readHeader(movieBytes(bytes));
+  if (gotoFrame !== null) bytes = withGotoFrame(bytes, gotoFrame);
+  const width = Math.round((header.frameSize.xmax - header.frameSize.xmin) / 20);
+  const height = Math.round((header.frameSize.ymax - header.frameSize.ymin) / 20);
+  const { metadata, results } = await play(bytes, { width, height, ms, calls, out });
+  console.log(
+    JSON.stringify({
+      width: metadata.width,
+      height: metadata.height,
+      frameRate: metadata.frameRate,
+      frameCount: metadata.numFrames,
+      ...(results.length ? { calls: results } : {}),
+    }),
+  );
+} catch (e) {
+  console.error(`${file}: ${e.message}`);
+  process.exit(1);
+}
