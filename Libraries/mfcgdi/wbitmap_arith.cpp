@@ -91,15 +91,22 @@ void WinBitmap::AdjustLuminance(double step) {
     if (IsEmpty()) return;
     const int d = int(std::trunc(step * 255));
     if (bitsPerPixel_ == 24) {
-        RgbToYcc();
+        // Pixels of the background colour keep their exact bytes: a round trip through
+        // Y, Cb, Cr is not lossless.
         BYTE reference[3];
         std::memcpy(reference, Row(0), 3);
+        GlobalColorConvTables.RgbToYccRun(reference, 1);
         for (int y = 0; y < height_; ++y) {
             BYTE* p = Row(y);
-            for (int x = 0; x < width_; ++x, p += 3)
-                if (std::memcmp(p, reference, 3) != 0) p[0] = BYTE(std::clamp(p[0] + d, 0, 255));
+            for (int x = 0; x < width_; ++x, p += 3) {
+                BYTE ycc[3] = {p[0], p[1], p[2]};
+                GlobalColorConvTables.RgbToYccRun(ycc, 1);
+                if (std::memcmp(ycc, reference, 3) == 0) continue;
+                ycc[0] = BYTE(std::clamp(ycc[0] + d, 0, 255));
+                GlobalColorConvTables.YccToRgbRun(ycc, 1);
+                std::memcpy(p, ycc, 3);
+            }
         }
-        YccToRgb();
     } else if (bitsPerPixel_ == 8) {
         for (int y = 0; y < height_; ++y) {
             BYTE* p = Row(y);
