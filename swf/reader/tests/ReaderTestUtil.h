@@ -73,3 +73,10 @@ inline Bytes Written(FMovie& movie, int width = 11000, int height = 8000, int ra
 }
 
 }  // namespace swf::test
+
+namespace swf::test {
+inline Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+}  // namespace swf::test
