@@ -34,7 +34,7 @@ void IconImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
     const DirectoryEntry& chosen = entries.front();
     if (chosen.imageOffset > 0x7FFFFFFF) IMAGEFILE_THROW(L"Bad icon file format", kWhere);
     stream->Seek(INT(chosen.imageOffset), 0);
-    if (stream->Read(bitmapHeader, 40) != 40) IMAGEFILE_THROW(L"Bad icon file format", kWhere);
+    if (BytesLeft() < 40 || stream->Read(bitmapHeader, 40) != 40) IMAGEFILE_THROW(L"Bad icon file format", kWhere);
 
     DWORD first = U32(bitmapHeader);
     isPng = false;

@@ -61,7 +61,7 @@ void PNGImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
     static const char* const kWhere = "PNGImageFile::OpenRead";
     for (auto& entry : chunkTable) entry.second->seen = false;
     BYTE signature[8];
-    if (stream->Read(signature, 8) != 8 || std::memcmp(signature, kSignature, 8) != 0)
+    if (BytesLeft() < 8 || stream->Read(signature, 8) != 8 || std::memcmp(signature, kSignature, 8) != 0)
         IMAGEFILE_THROW(L"invalid png signature", kWhere);
 
     chunk.ReadHeader(*stream);
