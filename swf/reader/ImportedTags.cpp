@@ -183,6 +183,30 @@ void PlaceObject2Tag::FindDepths(std::vector<std::size_t>& offsets) const {
     RefHere(s, offsets);  // clip depth
 }
 
+namespace {
+// FILLSTYLEARRAY and LINESTYLEARRAY of a shape of the given version (1 to 4).
+void ShapeStyleRefs(SWFBitstream& s, int version, std::vector<std::size_t>& offsets) {
+    bool rgba = version >= 3;
+    unsigned fills = StyleCount(s, version >= 2);
+    for (unsigned i = 0; i < fills; ++i) FillStyleRefs(s, rgba, offsets);
+    unsigned lines = StyleCount(s, version >= 2);
+    for (unsigned i = 0; i < lines; ++i) {
+        s.SkipBytes(2);  // width
+        if (version == 4) {
+            unsigned f1 = s.ReadU8();
+            s.ReadU8();
+            if (((f1 >> 4) & 3) == 2) s.SkipBytes(2);  // miter limit
+            if (f1 & 0x08)
+                FillStyleRefs(s, true, offsets);
+            else
+                s.SkipBytes(4);
+        } else {
+            s.SkipBytes(rgba ? 4 : 3);
+        }
+    }
+}
+}  // namespace
+
 void DefineShapeTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
     SWFVectorBitstream s(raw_);
     SkipHeader(s);
@@ -194,22 +218,43 @@ void DefineShapeTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
         s.ByteAlign();
         s.ReadU8();
     }
-    bool rgba = version_ >= 3;
-    unsigned fills = StyleCount(s, version_ >= 2);
-    for (unsigned i = 0; i < fills; ++i) FillStyleRefs(s, rgba, offsets);
-    unsigned lines = StyleCount(s, version_ >= 2);
-    for (unsigned i = 0; i < lines; ++i) {
-        s.SkipBytes(2);  // width
-        if (version_ == 4) {
-            unsigned f1 = s.ReadU8();
-            s.ReadU8();
-            if (((f1 >> 4) & 3) == 2) s.SkipBytes(2);  // miter limit
-            if (f1 & 0x08)
-                FillStyleRefs(s, true, offsets);
-            else
-                s.SkipBytes(4);
-        } else {
-            s.SkipBytes(rgba ? 4 : 3);
+    ShapeStyleRefs(s, version_, offsets);
+    // The shape records: a style change with new styles brings further style arrays, whose
+    // bitmap fills are references too.
+    unsigned bits = s.ReadU8();
+    int fillBits = static_cast<int>(bits >> 4);
+    int lineBits = static_cast<int>(bits & 15);
+    for (;;) {
+        if (s.ReadBits(1) == 0) {
+            unsigned flags = s.ReadBits(5);
+            if (flags == 0) break;  // end of shape
+            if (flags & 0x01) {
+                int n = static_cast<int>(s.ReadBits(5));
+                s.ReadBits(n);
+                s.ReadBits(n);
+            }
+            if (flags & 0x02) s.ReadBits(fillBits);
+            if (flags & 0x04) s.ReadBits(fillBits);
+            if (flags & 0x08) s.ReadBits(lineBits);
+            if (flags & 0x10) {
+                s.ByteAlign();
+                ShapeStyleRefs(s, version_, offsets);
+                bits = s.ReadU8();
+                fillBits = static_cast<int>(bits >> 4);
+                lineBits = static_cast<int>(bits & 15);
+            }
+        } else if (s.ReadBits(1)) {  // straight edge
+            int n = static_cast<int>(s.ReadBits(4)) + 2;
+            if (s.ReadBits(1)) {
+                s.ReadBits(n);
+                s.ReadBits(n);
+            } else {
+                s.ReadBits(1);
+                s.ReadBits(n);
+            }
+        } else {  // curved edge
+            int n = static_cast<int>(s.ReadBits(4)) + 2;
+            for (int i = 0; i < 4; ++i) s.ReadBits(n);
         }
     }
 }

@@ -111,6 +111,8 @@ TEST(TranslateCharIDs, EveryKindOfReference) {
          Hex("07 00 08 00 01 41 65 00 00 00 00 00")},
         {"DefineShape no bitmap", 2, Hex("07 00 08 00 01 41 FF FF 00 00 00 00"),
          Hex("07 00 08 00 01 41 FF FF 00 00 00 00")},
+        {"DefineShape new styles in a record", 22, Hex("07 00 08 00 00 00 11 40 01 41 01 00 00 00 10 00"),
+         Hex("07 00 08 00 00 00 11 40 01 41 65 00 00 00 10 00")},
         {"DefineShape3 300 fills", 32, ShapeWithBitmapFills(300, 5), ShapeWithBitmapFills(300, 105)},
         {"DefineText 41 records", 11, TextWithRecords(41, 1), TextWithRecords(41, 101)},
         {"DefineEditText with font", 37, Hex("0A 00 08 00 01 00 02 00 40 01"), Hex("0A 00 08 00 01 00 66 00 40 01")},
