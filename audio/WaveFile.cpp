@@ -308,7 +308,8 @@ bool WaveFile::RefillCompressed() {
     while (true) {
         if (framesLeft_ == 0) return false;
         std::size_t read = 0;
-        if (!drain_) {
+        const bool draining = drain_;
+        if (!draining) {
             const std::size_t room = compressedBuffer_.size() - kept_;
             const std::size_t want = std::size_t(std::min<std::uint64_t>(room, dataLeft_));
             read = file_.Read(compressedBuffer_.data() + kept_, want);
@@ -335,7 +336,7 @@ bool WaveFile::RefillCompressed() {
             pendingBytes_ = frames * frame;
             return true;
         }
-        if (!drain_ && read == 0) return false;  // nothing more in the file or the codec
+        if (!drain_ && !draining && read == 0) return false;  // nothing more in the file or the codec
         if (!drain_ && kept_ == compressedBuffer_.size()) return false;  // a block the codec cannot take
     }
 }
