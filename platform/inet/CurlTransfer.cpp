@@ -1,0 +1,90 @@
+#include "platform/inet/CurlTransfer.h"
+
+#include <mutex>
+
+#include "platform/inet/InetError.h"
+
+namespace inet {
+
+namespace {
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+}  // namespace
+
+CurlTransfer::CurlTransfer() {
+    GlobalInit();
+    multi_ = curl_multi_init();
+    easy_ = curl_easy_init();
+    if (!multi_ || !easy_) {
+        if (easy_) curl_easy_cleanup(easy_);
+        if (multi_) curl_multi_cleanup(multi_);
+        throw Error(kErrorInternal);
+    }
+}
+
+CurlTransfer::~CurlTransfer() {
+    Detach();
+    curl_easy_cleanup(easy_);
+    curl_multi_cleanup(multi_);
+}
+
+void CurlTransfer::ResetOptions() {
+    curl_easy_reset(easy_);
+}
+
+void CurlTransfer::Start() {
+    Detach();
+    done_ = false;
+    result_ = CURLE_OK;
+    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) throw Error(kErrorInternal);
+    running_ = true;
+}
+
+bool CurlTransfer::Drive(const std::function<bool()>& ready) {
+    while (running_ && !done_) {
+        int active = 0;
+        if (curl_multi_perform(multi_, &active) != CURLM_OK) {
+            done_ = true;
+            result_ = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy_) {
+                done_ = true;
+                result_ = message->data.result;
+            }
+        }
+        if (done_ || (ready && ready())) break;
+        // Wakes on socket activity; the short limit keeps curl's own timers running.
+        curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+    }
+    return done_ || !running_;
+}
+
+CURLcode CurlTransfer::Finish() {
+    Drive(nullptr);
+    Detach();
+    return result_;
+}
+
+void CurlTransfer::Abort() {
+    if (running_ && !done_) {
+        done_ = true;
+        result_ = CURLE_ABORTED_BY_CALLBACK;
+    }
+    Detach();
+}
+
+void CurlTransfer::Resume() {
+    curl_easy_pause(easy_, CURLPAUSE_CONT);
+}
+
+void CurlTransfer::Detach() {
+    if (running_) curl_multi_remove_handle(multi_, easy_);
+    running_ = false;
+}
+
+}  // namespace inet

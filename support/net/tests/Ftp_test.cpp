@@ -1,0 +1,225 @@
+#include "support/net/ftp.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "FtpServer.h"
+#include "platform/inet/PasswordStore.h"
+#include "support/Exceptions.h"
+#include "support/StringConvert.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::wstring kUser = L"publisher";
+const std::string kPassword = "Tr3v-test-pw";
+
+std::vector<char> RandomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::vector<char> v(n);
+    for (char& c : v) c = char(gen());
+    return v;
+}
+
+void WriteFile(const fs::path& path, const std::vector<char>& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::vector<char> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+template <class F>
+std::string ErrorOf(F f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+// One server flavour per run: with MLSD, and without it (LIST and MDTM).
+class FtpTest : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        inet::PasswordStore::UseSecretService(false);
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = fs::temp_directory_path() / ("ftp_test_" + std::to_string(::getpid()) + "_" + name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "root");
+        fs::create_directories(dir_ / "local");
+        std::vector<std::string> argv = {PythonPath(), TEST_SOURCE_DIR "/tests/ftp_server.py",
+                                         (dir_ / "root").string(), WideToUtf8(kUser), kPassword};
+        if (!GetParam()) argv.push_back("--no-mlsd");
+        server_ = std::make_unique<PeerProcess>(argv);
+    }
+    void TearDown() override {
+        server_.reset();
+        fs::remove_all(dir_);
+        inet::PasswordStore::UseSecretService(true);
+    }
+
+    FTPLogin Login(const std::wstring& path = L"") const {
+        return FTPLogin{
+            L"ftp://127.0.0.1:" + std::to_wstring(server_->Port()) + (path.empty() ? L"" : L"/" + path),
+            kUser, Utf8ToWide(kPassword)};
+    }
+    fs::path Root() const { return dir_ / "root"; }
+    fs::path Local() const { return dir_ / "local"; }
+
+    fs::path dir_;
+    std::unique_ptr<PeerProcess> server_;
+};
+}  // namespace
+
+TEST_P(FtpTest, UploadsAreByteIdenticalAndDownloadBack) {
+    struct Case {
+        const char* name;
+        std::size_t size;
+    };
+    const Case cases[] = {{"empty.bin", 0}, {"block.bin", 8192}, {"large.bin", 5 * 1024 * 1024 + 17}};
+    FTPConnection ftp;
+    ftp.Connect(Login());
+    for (const Case& c : cases) {
+        const std::vector<char> data = RandomBytes(c.size, unsigned(c.size));
+        WriteFile(Local() / c.name, data);
+        ftp.PutFile((Local() / c.name).wstring(), Utf8ToWide(c.name));
+        EXPECT_EQ(ReadFile(Root() / c.name), data) << c.name;
+        const fs::path back = Local() / (std::string("back-") + c.name);
+        ftp.GetFile(Utf8ToWide(c.name), back.wstring());
+        EXPECT_EQ(ReadFile(back), data) << c.name;
+    }
+    // A failed download leaves an existing local file as it was.
+    WriteFile(Local() / "keep.txt", {'k'});
+    EXPECT_NE(ErrorOf([&] { ftp.GetFile(L"missing.bin", (Local() / "keep.txt").wstring()); }).find("550"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(Local() / "keep.txt"), std::vector<char>{'k'});
+}
+
+TEST_P(FtpTest, FoldersListingAndCurrentFolder) {
+    FTPConnection ftp;
+    ftp.Connect(Login());
+    EXPECT_EQ(ftp.GetCurrentFolder(), L"/");
+    std::vector<FtpListEntry> entries{FtpListEntry{}};
+    ftp.List(entries, L"*.*");
+    EXPECT_TRUE(entries.empty());
+
+    ftp.CreateFolder(L"site");
+    ftp.CreateFolder(L"site/with space");
+    ASSERT_TRUE(fs::is_directory(Root() / "site" / "with space"));
+    EXPECT_TRUE(ftp.SetCurrentFolder(L"site"));
+    EXPECT_EQ(ftp.GetCurrentFolder(), L"/site");
+    EXPECT_FALSE(ftp.SetCurrentFolder(L"nowhere"));
+    EXPECT_EQ(ftp.GetCurrentFolder(), L"/site");
+
+    WriteFile(Local() / "page.html", std::vector<char>(1234, 'x'));
+    ftp.PutFile((Local() / "page.html").wstring(), L"index.html");
+    ftp.PutFile((Local() / "page.html").wstring(), L"with space/p\u00e4ge #1.html");
+    ASSERT_TRUE(fs::exists(Root() / "site" / "with space" / "p\xc3\xa4ge #1.html"));
+    const fs::file_time_type stamp = fs::last_write_time(Root() / "site" / "index.html");
+    const auto expectedSeconds = std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::file_clock::to_sys(stamp).time_since_epoch())
+                                     .count();
+
+    ftp.List(entries, L"");
+    ASSERT_EQ(entries.size(), 2u);
+    std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.name < b.name; });
+    EXPECT_EQ(entries[0].name, L"index.html");
+    EXPECT_EQ(entries[0].size, 1234u);
+    EXPECT_FALSE(entries[0].folder);
+    const std::uint64_t ticks = (std::uint64_t(entries[0].lastWriteTime.dwHighDateTime) << 32) |
+                                entries[0].lastWriteTime.dwLowDateTime;
+    EXPECT_NEAR(double(ticks / 10000000ull) - 11644473600.0, double(expectedSeconds), 1.0);
+    EXPECT_EQ(entries[1].name, L"with space");
+    EXPECT_TRUE(entries[1].folder);
+
+    ftp.List(entries, L"with space/*.html");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, L"p\u00e4ge #1.html");
+    ftp.List(entries, L"/site/with space");
+    EXPECT_EQ(entries.size(), 1u);
+    ftp.List(entries, L"*.txt");
+    EXPECT_TRUE(entries.empty());
+
+    EXPECT_TRUE(ftp.DeleteFile(L"with space/p\u00e4ge #1.html"));
+    EXPECT_FALSE(ftp.DeleteFile(L"with space/p\u00e4ge #1.html"));
+    ftp.DeleteFolder(L"/site/with space");
+    EXPECT_FALSE(fs::exists(Root() / "site" / "with space"));
+    const std::string error = ErrorOf([&] { ftp.DeleteFolder(L"with space"); });
+    EXPECT_EQ(error.rfind("FTP error: The host returned the following response:\n550", 0), 0u) << error;
+}
+
+TEST_P(FtpTest, LoginPathPortAndAnonymous) {
+    fs::create_directories(Root() / "www");
+    FTPConnection ftp;
+    ftp.Connect(Login(L"www"));
+    EXPECT_EQ(ftp.GetCurrentFolder(), L"/www");
+    const std::string missing = ErrorOf([&] { ftp.Connect(Login(L"nope")); });
+    EXPECT_EQ(missing, "Failed to change directory to: nope");
+
+    FTPConnection anonymous;
+    anonymous.Connect(FTPLogin{Login().host, L"", L""});
+    std::vector<FtpListEntry> entries;
+    anonymous.List(entries, L"*");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, L"www");
+    // Anonymous users may only read here: the server's refusal comes back whole.
+    EXPECT_NE(ErrorOf([&] { anonymous.CreateFolder(L"x"); }).find("550"), std::string::npos);
+}
+
+TEST_P(FtpTest, WrongPasswordGivesTheServersReply) {
+    FTPLogin login = Login();
+    login.password = L"wrong";
+    FTPConnection ftp;
+    try {
+        ftp.Connect(login);
+        FAIL() << "connected with a wrong password";
+    } catch (const mfc_exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("The host returned the following response:\n530", 0), 0u)
+            << e.what();
+        EXPECT_EQ(std::string(e.what()).find("wrong"), std::string::npos);
+    }
+    EXPECT_FALSE(ftp.IsConnected());
+    std::vector<FtpListEntry> entries;
+    EXPECT_EQ(ErrorOf([&] { ftp.List(entries, L""); }), "FTP not connected");
+}
+
+TEST_P(FtpTest, RemoteNamesCannotCarryCommands) {
+    FTPConnection ftp;
+    ftp.Connect(Login());
+    fs::create_directories(Root() / "keep");
+    EXPECT_NE(ErrorOf([&] { ftp.CreateFolder(L"x\r\nRMD /keep"); }), "no error");
+    EXPECT_FALSE(ftp.DeleteFile(L"x\r\nRMD /keep"));
+    EXPECT_TRUE(fs::exists(Root() / "keep"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FtpTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Mlsd" : "ListAndMdtm"; });
+
+TEST(FtpTimeouts, ClosedPortAndSilentServerFailInTime) {
+    SilentServer silent;
+    const std::pair<const char*, int> cases[] = {{"closed port", ClosedPort()},
+                                                 {"silent server", silent.Port()}};
+    for (const auto& [name, port] : cases) {
+        FTPConnection ftp;
+        const auto start = std::chrono::steady_clock::now();
+        const std::string error = ErrorOf([&] {
+            ftp.Connect(FTPLogin{L"127.0.0.1:" + std::to_wstring(port), L"u", L"p"});
+        });
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_NE(error, "no error") << name;
+        EXPECT_LE(seconds, ftp.GetConnectTimeout() / 1000.0 + 2) << name;
+        EXPECT_FALSE(ftp.IsConnected()) << name;
+    }
+}
