@@ -78,7 +78,9 @@ public:
         virtual ~ImageIn() = default;
         virtual const BYTE* RowAddress(int y) = 0;
         virtual int BitsPerPixel() = 0;
-        virtual void Reserved() {}
+        // The colours of a picture of up to 8 bits (2^bits entries), or null when its
+        // values are grey levels (black and white for 1 bit).
+        virtual const RGBQUAD* Palette() { return nullptr; }
         virtual void GetSize(int& width, int& height) = 0;
     };
 

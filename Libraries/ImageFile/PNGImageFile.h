@@ -1,6 +1,6 @@
 #pragma once
 // PNG reading (every colour type and bit depth, plain or interlaced) and writing (1-bit
-// and 8-bit grey, 24-bit colour, 32-bit colour with alpha). Pictures are delivered in
+// and 8-bit grey or palette, 24-bit colour, 32-bit colour with alpha). Pictures are delivered in
 // bitmap layout: blue before red; a tRNS chunk or a grey-with-alpha picture gives 32 bits
 // with straight alpha; 16-bit samples give their high byte.
 //

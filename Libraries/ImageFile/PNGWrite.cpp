@@ -49,6 +49,9 @@ void PNGImageFile::WriteImage(ImageIn& in) {
         default: IMAGEFILE_THROW(L"unsupported bit depth", kWhere);
     }
     if (w <= 0 || h <= 0) IMAGEFILE_THROW(L"invalid image size", kWhere);
+    // A picture of colours (not grey levels) keeps them: it is written with its palette.
+    const RGBQUAD* palette = bits <= 8 ? in.Palette() : nullptr;
+    if (palette) hd.colorType = 3;
     hd.width = DWORD(w), hd.height = DWORD(h);
     header = hd;
 
@@ -63,6 +66,11 @@ void PNGImageFile::WriteImage(ImageIn& in) {
     PutBE32(ihdr + 4, hd.height);
     ihdr[8] = hd.bitDepth, ihdr[9] = hd.colorType, ihdr[10] = ihdr[11] = ihdr[12] = 0;
     Chunk::Write(*stream, kIHDR, ihdr, 13);
+    if (palette) {
+        std::vector<BYTE> plte;
+        for (int i = 0; i < (1 << bits); ++i) plte.insert(plte.end(), {palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue});
+        Chunk::Write(*stream, Type('P', 'L', 'T', 'E'), plte.data(), DWORD(plte.size()));
+    }
 
     Deflater deflater(6);
     z_stream& z = deflater.z_;

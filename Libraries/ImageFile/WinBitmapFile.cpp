@@ -14,6 +14,16 @@ void WinBitmapIFImage::SetPalette(const BYTE* rgb) {
     bitmap_->SetPalette(reinterpret_cast<const BYTE(*)[3]>(rgb));
 }
 
+const RGBQUAD* WinBitmapIFSource::Palette() {
+    const std::vector<RGBQUAD>& palette = bitmap_->GetPalette();
+    if (palette.empty()) return nullptr;
+    if (bitmap_->BitsPerPixel() == 1) {
+        bool blackWhite = palette[0] == RGBQUAD{0, 0, 0, 0} && palette[1] == RGBQUAD{255, 255, 255, 0};
+        return blackWhite ? nullptr : palette.data();
+    }
+    return bitmap_->IsGreyPalette() ? nullptr : palette.data();
+}
+
 IFResourceStream::IFResourceStream(UINT id, const std::wstring& type) {
     QString t = QString::fromStdWString(type);
     QFile file(QStringLiteral(":/%1/%2.%1").arg(t).arg(id));

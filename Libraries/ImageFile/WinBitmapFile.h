@@ -42,6 +42,7 @@ public:
     explicit WinBitmapIFSource(const WinBitmap* bitmap) : bitmap_(bitmap) {}
     const BYTE* RowAddress(int y) override { return bitmap_->Row(y); }
     int BitsPerPixel() override { return bitmap_->BitsPerPixel(); }
+    const RGBQUAD* Palette() override;
     void GetSize(int& width, int& height) override {
         width = bitmap_->Width();
         height = bitmap_->Height();

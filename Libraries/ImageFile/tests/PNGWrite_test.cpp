@@ -1,3 +1,4 @@
+#include <cstring>
 #include <random>
 
 #include "Libraries/ImageFile/PNGImageFile.h"
@@ -74,4 +75,20 @@ TEST(PNGWrite, StoresRedFirstAndRefusesOtherDepths) {
     PNGImageFile writer(&out);
     WinBitmapIFSource source(&four);
     EXPECT_EQ(ErrorOf([&] { writer.WriteImage(source); }), "unsupported bit depth");
+}
+
+TEST(PNGWrite, ColourPalettesAreKept) {
+    for (int bits : {1, 8}) {
+        SCOPED_TRACE(bits);
+        std::vector<RGBQUAD> palette(std::size_t(1) << bits);
+        for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = RGBQUAD{BYTE(i * 7), BYTE(255 - i), BYTE(i ^ 0x55), 0};
+        WinBitmap picture(19, 7, bits, palette.data());
+        WinBitmap pattern = MakePicture(19, 7, bits, 3);
+        for (int y = 0; y < 7; ++y) std::memcpy(picture.Row(y), pattern.Row(y), picture.Stride());
+        std::string path = TempPath("palette.png");
+        WriteFile(path, WritePng(picture));
+        EXPECT_EQ(std::system((std::string(kPngcheck) + " -q '" + path + "' >/dev/null").c_str()), 0);
+        EXPECT_EQ(CompareRgba(ConvertToRgba(path), ToRgba(picture), 19), "");
+        std::filesystem::remove(path);
+    }
 }
