@@ -61,20 +61,37 @@ void InitAppPaths() {
     }
 }
 
-void SetTempFolder(const std::wstring& folder) { TempFolder = folder; }
+void SetTempFolder(const std::wstring& folder) {
+    TempFolder = folder;
+}
 
 std::wstring GetSpecialFolderPath(int shellFolderId) {
     try {
         shell::Folder folder;
         switch (shellFolderId) {
-            case CSIDL_DESKTOPDIRECTORY: folder = shell::Folder::Desktop; break;
-            case CSIDL_PERSONAL: folder = shell::Folder::Documents; break;
-            case CSIDL_MYPICTURES: folder = shell::Folder::Pictures; break;
-            case CSIDL_MYMUSIC: folder = shell::Folder::Music; break;
-            case CSIDL_MYVIDEO: folder = shell::Folder::Videos; break;
-            case CSIDL_APPDATA: folder = shell::Folder::AppData; break;
-            case CSIDL_LOCAL_APPDATA: folder = shell::Folder::LocalAppData; break;
-            default: return {};
+            case CSIDL_DESKTOPDIRECTORY:
+                folder = shell::Folder::Desktop;
+                break;
+            case CSIDL_PERSONAL:
+                folder = shell::Folder::Documents;
+                break;
+            case CSIDL_MYPICTURES:
+                folder = shell::Folder::Pictures;
+                break;
+            case CSIDL_MYMUSIC:
+                folder = shell::Folder::Music;
+                break;
+            case CSIDL_MYVIDEO:
+                folder = shell::Folder::Videos;
+                break;
+            case CSIDL_APPDATA:
+                folder = shell::Folder::AppData;
+                break;
+            case CSIDL_LOCAL_APPDATA:
+                folder = shell::Folder::LocalAppData;
+                break;
+            default:
+                return {};
         }
         return FromNativePath(shell::FolderPath(folder));
     } catch (...) {
@@ -82,7 +99,9 @@ std::wstring GetSpecialFolderPath(int shellFolderId) {
     }
 }
 
-bool InitTempFilePath(PathName& path) { return path.MakeTempFile(false); }
+bool InitTempFilePath(PathName& path) {
+    return path.MakeTempFile(false);
+}
 
 namespace {
 

@@ -66,7 +66,9 @@ Clipboard::Clipboard(const void*) {
     opened_ = true;
 }
 
-Clipboard::~Clipboard() { Close(); }
+Clipboard::~Clipboard() {
+    Close();
+}
 
 void Clipboard::Close() {
     if (opened_) clipboardHeld = false;
@@ -92,7 +94,8 @@ std::vector<BYTE> Clipboard::GetData(UINT format) const {
     CheckOpen();
     std::string mime = MimeOf(format);
     std::vector<BYTE> data;
-    if (mime.empty() || !clipboard::Get(mime, data)) throw std::truntime_error(L"Failed to get clipboard data");
+    if (mime.empty() || !clipboard::Get(mime, data))
+        throw std::truntime_error(L"Failed to get clipboard data");
     if (format == CF_UNICODETEXT) {
         std::wstring text = Utf8ToWide(std::string(data.begin(), data.end()));
         return Utf16Block(text);
@@ -119,4 +122,6 @@ void Clipboard::SetData(UINT format, const std::vector<BYTE>& data) {
     if (!clipboard::Replace(mime, bytes)) throw std::truntime_error(L"Failed to set clipboard data");
 }
 
-void Clipboard::SetText(const std::wstring& text) { SetData(CF_UNICODETEXT, Utf16Block(text)); }
+void Clipboard::SetText(const std::wstring& text) {
+    SetData(CF_UNICODETEXT, Utf16Block(text));
+}

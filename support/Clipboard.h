@@ -20,7 +20,7 @@ constexpr UINT CF_UNICODETEXT = 13;
 UINT RegisterClipboardFormat(const std::wstring& name);
 
 class Clipboard {
-public:
+  public:
     // window: the owner, accepted for the callers' sake.
     explicit Clipboard(const void* window = nullptr);
     ~Clipboard();
@@ -37,6 +37,6 @@ public:
     void SetData(UINT format, const std::vector<BYTE>& data);
     void SetText(const std::wstring& text);
 
-private:
+  private:
     bool opened_ = false;
 };

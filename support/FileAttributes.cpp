@@ -20,5 +20,6 @@ DWORD FileAttributesOf(const std::string& name, const struct stat& linkStat, boo
 
 QWORD FileTimeOf(const struct timespec& time) {
     constexpr QWORD TicksFrom1601To1970 = 116444736000000000ull;
-    return QWORD(std::int64_t(TicksFrom1601To1970) + std::int64_t(time.tv_sec) * 10000000 + time.tv_nsec / 100);
+    return QWORD(std::int64_t(TicksFrom1601To1970) + std::int64_t(time.tv_sec) * 10000000 +
+                 time.tv_nsec / 100);
 }

@@ -27,13 +27,13 @@ struct GranularityInitialiser {
 
 // The mapping's own reference to the file.
 class MappingObject : public KernelObject {
-public:
+  public:
     explicit MappingObject(int fd) : fd_(fd) {}
     ~MappingObject() override { close(fd_); }
     bool Wait(DWORD) override { return false; }  // a mapping is never signalled
     int fd() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -58,7 +58,8 @@ void FileMapping::Create(int fileDescriptor) {
     size_ = 0;
     Close();
     struct stat st;
-    if (fileDescriptor < 0 || fstat(fileDescriptor, &st) != 0) Fail("CreateFileMapping: ", fileDescriptor < 0 ? EBADF : errno);
+    if (fileDescriptor < 0 || fstat(fileDescriptor, &st) != 0)
+        Fail("CreateFileMapping: ", fileDescriptor < 0 ? EBADF : errno);
     if (!S_ISREG(st.st_mode) || st.st_size == 0) Fail("CreateFileMapping: ", EINVAL);
     int fd = fcntl(fileDescriptor, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) Fail("CreateFileMapping: ", errno);

@@ -18,10 +18,10 @@ extern DWORD MappingGranularity;
 void InitMappingGranularity();
 
 class FileMapping : public Handle {
-public:
+  public:
     // One mapped range; unmapped when destroyed.
     class basic_view {
-    public:
+      public:
         basic_view() = default;
         basic_view(const BYTE* data, void* base, std::size_t mappedBytes)
             : data_(data), base_(base), mappedBytes_(mappedBytes) {}
@@ -31,7 +31,7 @@ public:
         // The first requested byte (null when nothing is mapped).
         const BYTE* data() const { return data_; }
 
-    private:
+      private:
         const BYTE* data_ = nullptr;
         void* base_ = nullptr;
         std::size_t mappedBytes_ = 0;
@@ -39,7 +39,7 @@ public:
 
     // A shared view: copies share one mapped range; the last one unmaps it.
     class View : public shared<basic_view> {
-    public:
+      public:
         View() = default;
         // Maps size bytes from offset (rounded down to the granularity inside). Throws
         // SystemError "MapViewOfFile: " on failure or a range beyond the file.
@@ -61,7 +61,7 @@ public:
     // The whole-file view, to share.
     const View& GetView() const { return view_; }
 
-private:
+  private:
     friend class View;
     int Descriptor() const;
 

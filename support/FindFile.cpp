@@ -16,7 +16,9 @@ namespace win32 {
 
 namespace {
 
-wchar_t Fold(wchar_t c) { return wchar_t(std::towlower(wint_t(c))); }
+wchar_t Fold(wchar_t c) {
+    return wchar_t(std::towlower(wint_t(c)));
+}
 
 bool Match(const wchar_t* p, const wchar_t* n) {
     // Iterative '*' matching with one backtrack point: linear in practice, no recursion.
@@ -125,6 +127,8 @@ void FindFile::Close() {
     index_ = 0;
 }
 
-const FindData& FindFile::current() const { return index_ < entries_.size() ? entries_[index_] : empty; }
+const FindData& FindFile::current() const {
+    return index_ < entries_.size() ? entries_[index_] : empty;
+}
 
 }  // namespace win32

@@ -15,7 +15,7 @@ namespace win32 {
 
 // What the search knows of one entry.
 struct FindData {
-    DWORD attributes = 0;  // FILE_ATTRIBUTE_* bits
+    DWORD attributes = 0;    // FILE_ATTRIBUTE_* bits
     QWORD creationTime = 0;  // Windows file times: 100-ns ticks since 1601 UTC
     QWORD lastAccessTime = 0;
     QWORD lastWriteTime = 0;
@@ -24,7 +24,7 @@ struct FindData {
 };
 
 class FindFile {
-public:
+  public:
     FindFile() = default;
     FindFile(const FindFile&) = delete;
     FindFile& operator=(const FindFile&) = delete;
@@ -42,7 +42,7 @@ public:
     // True for "." and ".."; never the case here, as the search skips them.
     bool IsDots() const { return current().fileName == L"." || current().fileName == L".."; }
 
-private:
+  private:
     const FindData& current() const;
 
     bool pending_ = false;

@@ -14,9 +14,12 @@
 #include "support/AppPaths.h"
 #include "support/StringConvert.h"
 
-PathName::PathName(const std::wstring& path) : path_(path) { Parse(); }
+PathName::PathName(const std::wstring& path) : path_(path) {
+    Parse();
+}
 
-PathName::PathName(const std::wstring& folder, const std::wstring& fileName) : path_(folder + L"\\" + fileName) {
+PathName::PathName(const std::wstring& folder, const std::wstring& fileName)
+    : path_(folder + L"\\" + fileName) {
     Parse();
 }
 
@@ -34,7 +37,9 @@ void PathName::Parse() {
     extPos_ = dot == std::wstring::npos ? int(path_.size()) : int(dot + 1);
 }
 
-std::wstring PathName::GetFolder() const { return namePos_ > 0 ? path_.substr(0, namePos_ - 1) : std::wstring(); }
+std::wstring PathName::GetFolder() const {
+    return namePos_ > 0 ? path_.substr(0, namePos_ - 1) : std::wstring();
+}
 
 std::wstring PathName::GetParentFolder() const {
     std::wstring folder = GetFolder();
@@ -42,7 +47,9 @@ std::wstring PathName::GetParentFolder() const {
     return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
 }
 
-std::wstring PathName::GetFileName() const { return path_.substr(namePos_); }
+std::wstring PathName::GetFileName() const {
+    return path_.substr(namePos_);
+}
 
 std::wstring PathName::GetTitle() const {
     // A name ending in a dot has an empty extension and keeps its dot in the title.
@@ -50,7 +57,9 @@ std::wstring PathName::GetTitle() const {
     return path_.substr(namePos_, extPos_ - 1 - namePos_);
 }
 
-std::wstring PathName::GetExtension() const { return path_.substr(extPos_); }
+std::wstring PathName::GetExtension() const {
+    return path_.substr(extPos_);
+}
 
 std::wstring PathName::GetExtensionLower() const {
     std::wstring ext = GetExtension();
@@ -70,7 +79,9 @@ void PathName::SetExtension(const std::wstring& extension) {
     Parse();
 }
 
-bool PathName::Exists() const { return !path_.empty() && access(NativePath(path_).c_str(), F_OK) == 0; }
+bool PathName::Exists() const {
+    return !path_.empty() && access(NativePath(path_).c_str(), F_OK) == 0;
+}
 
 bool PathName::DeleteFile() const {
     if (path_.empty()) return false;

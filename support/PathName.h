@@ -7,7 +7,7 @@
 #include <string>
 
 class PathName {
-public:
+  public:
     PathName() = default;
     PathName(const std::wstring& path);  // NOLINT: implicit like the string it wraps
     PathName(const std::wstring& folder, const std::wstring& fileName);
@@ -52,7 +52,7 @@ public:
     // Parses the path again; done by every operation that changes it.
     void Parse();
 
-private:
+  private:
     std::wstring path_;
     int namePos_ = 0;
     int extPos_ = 0;

@@ -28,4 +28,6 @@ struct PointTriple {
 };
 
 // The n-th point after first, in an array of points.
-inline POINT& PointAt(POINT* first, int n) { return first[n]; }
+inline POINT& PointAt(POINT* first, int n) {
+    return first[n];
+}

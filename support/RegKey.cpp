@@ -46,7 +46,8 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
 registry::Store StoreFor(const std::vector<std::wstring>& parts, bool& alwaysThere) {
     bool software = !parts.empty() && SameText(parts[0], L"Software");
     alwaysThere = parts.empty() || (software && parts.size() < 3);
-    if (software && parts.size() >= 3) return registry::Store(registry::SettingsFolder(parts[1], parts[2]) + "/settings.ini");
+    if (software && parts.size() >= 3)
+        return registry::Store(registry::SettingsFolder(parts[1], parts[2]) + "/settings.ini");
     return registry::Store(registry::SettingsFolder(L"Quorvane", L"") + "/settings.ini");
 }
 
@@ -67,14 +68,18 @@ const HKEY HKEY_CURRENT_USER = &currentUser;
 const HKEY HKEY_LOCAL_MACHINE = &localMachine;
 const HKEY HKEY_CLASSES_ROOT = &classesRoot;
 
-RegKey::~RegKey() { Close(); }
+RegKey::~RegKey() {
+    Close();
+}
 
 void RegKey::Close() {
     if (key_ && !key_->predefined) delete key_;
     key_ = nullptr;
 }
 
-void RegKey::Open(HKEY parent, const std::wstring& subkey) { OpenKey(parent, subkey, KEY_READ, false, "RegOpenKeyEx: "); }
+void RegKey::Open(HKEY parent, const std::wstring& subkey) {
+    OpenKey(parent, subkey, KEY_READ, false, "RegOpenKeyEx: ");
+}
 
 void RegKey::Create(HKEY parent, const std::wstring& subkey) {
     OpenKey(parent, subkey, KEY_WRITE, true, "RegCreateKeyEx: ");
@@ -108,7 +113,8 @@ void RegKey::OpenKey(HKEY parent, const std::wstring& subkey, DWORD access, bool
     key_ = new RegKeyObject{parent->root, path, access, false};
 }
 
-bool RegKey::Query(const std::wstring& name, std::initializer_list<DWORD> types, registry::Value& value) const {
+bool RegKey::Query(const std::wstring& name, std::initializer_list<DWORD> types,
+                   registry::Value& value) const {
     if (!key_) Fail("RegQueryValueEx: ", EBADF);
     if (!(key_->access & KEY_QUERY_VALUE)) Fail("RegQueryValueEx: ", EACCES);
     if (key_->root != RegRoot::CurrentUser) return false;
@@ -124,7 +130,8 @@ bool RegKey::Query(const std::wstring& name, std::initializer_list<DWORD> types,
 
 void RegKey::Set(const std::wstring& name, const registry::Value& value) {
     if (!key_) Fail("RegSetValueEx: ", EBADF);
-    if (!(key_->access & KEY_SET_VALUE) || key_->root != RegRoot::CurrentUser) Fail("RegSetValueEx: ", EACCES);
+    if (!(key_->access & KEY_SET_VALUE) || key_->root != RegRoot::CurrentUser)
+        Fail("RegSetValueEx: ", EACCES);
     // Values on the root itself are not kept.
     if (key_->path.empty()) Fail("RegSetValueEx: ", EINVAL);
     bool alwaysThere = false;
@@ -190,11 +197,14 @@ void RegKey::SetString(const std::wstring& name, const std::wstring& value) {
     Set(name, v);
 }
 
-void RegKey::SetBinary(const std::wstring& name, const std::vector<BYTE>& value) { Set(name, {REG_BINARY, value}); }
+void RegKey::SetBinary(const std::wstring& name, const std::vector<BYTE>& value) {
+    Set(name, {REG_BINARY, value});
+}
 
 void RegKey::DeleteValue(const std::wstring& name) {
     if (!key_) Fail("RegDeleteValue: ", EBADF);
-    if (!(key_->access & KEY_SET_VALUE) || key_->root != RegRoot::CurrentUser) Fail("RegDeleteValue: ", EACCES);
+    if (!(key_->access & KEY_SET_VALUE) || key_->root != RegRoot::CurrentUser)
+        Fail("RegDeleteValue: ", EACCES);
     bool alwaysThere = false;
     registry::Store store = StoreFor(Parts(key_->path), alwaysThere);
     if (int error = store.DeleteValue(key_->path, name)) Fail("RegDeleteValue: ", error);

@@ -37,7 +37,7 @@ constexpr DWORD KEY_READ = 0x20019;
 constexpr DWORD KEY_WRITE = 0x20006;
 
 class RegKey {
-public:
+  public:
     // Takes ownership of an open key (may be null); the predefined roots are never closed.
     explicit RegKey(HKEY key = nullptr) : key_(key) {}
     virtual ~RegKey();
@@ -67,7 +67,7 @@ public:
     void SetBinary(const std::wstring& name, const std::vector<BYTE>& value);
     void DeleteValue(const std::wstring& name);
 
-private:
+  private:
     void OpenKey(HKEY parent, const std::wstring& subkey, DWORD access, bool create, const char* prefix);
     // False when the value is absent, of another type or empty.
     bool Query(const std::wstring& name, std::initializer_list<DWORD> types, registry::Value& value) const;

@@ -12,7 +12,8 @@ namespace {
 constexpr std::size_t CopyPiece = 65536;
 }
 
-SFXFile::SFXFile(const std::wstring& path) : CFileStream(NativePath(path), modeWrite), nativePath_(NativePath(path)) {}
+SFXFile::SFXFile(const std::wstring& path)
+    : CFileStream(NativePath(path), modeWrite), nativePath_(NativePath(path)) {}
 
 void SFXFile::WriteU32(DWORD value) {
     BYTE bytes[4] = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
@@ -26,7 +27,9 @@ void SFXFile::WriteImage(const std::vector<BYTE>& image) {
     flagsOffset_ = DWORD(position);
 }
 
-void SFXFile::WriteFlags(DWORD flags) { WriteU32(flags); }
+void SFXFile::WriteFlags(DWORD flags) {
+    WriteU32(flags);
+}
 
 void SFXFile::WriteEntryHeader(const std::wstring& name, QWORD dataBytes, const std::string& source) {
     std::u16string units = WideToUtf16(name);
@@ -69,5 +72,6 @@ void SFXFile::WriteTrailer() {
 
 void SFXFile::Commit() {
     CFileStream::Commit();
-    if (chmod(nativePath_.c_str(), 0755) != 0) throw CFileException(errno, nativePath_, "Cannot make executable");
+    if (chmod(nativePath_.c_str(), 0755) != 0)
+        throw CFileException(errno, nativePath_, "Cannot make executable");
 }

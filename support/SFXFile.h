@@ -22,7 +22,7 @@ constexpr DWORD SFXFlagCloseAtEnd = 0x02;
 constexpr DWORD SFXFlagIcon = 0x10;
 
 class SFXFile : public CFileStream {
-public:
+  public:
     // path in the program's backslash form.
     explicit SFXFile(const std::wstring& path);
 
@@ -37,7 +37,7 @@ public:
     // Flushes, renames into place and makes the file executable (0755).
     void Commit();
 
-private:
+  private:
     void WriteEntryHeader(const std::wstring& name, QWORD dataBytes, const std::string& source);
     void WriteU32(DWORD value);
 

@@ -54,7 +54,8 @@ std::string OsReleasePrettyName() {
         while (std::getline(in, line)) {
             if (line.rfind("PRETTY_NAME=", 0) != 0) continue;
             std::string value = line.substr(12);
-            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                value.back() == value.front())
                 value = value.substr(1, value.size() - 2);
             return value;
         }
@@ -154,9 +155,10 @@ std::wstring SystemInfo::GetCPUDescription() const {
     struct {
         const char* id;
         const char* name;
-    } static const vendors[] = {{"GenuineIntel", "Intel"},     {"AuthenticAMD", "AMD"},   {"CyrixInstead", "VIA"},
-                                {"CentaurHauls", "VIA"},       {"NexGenDriven", "NexGen"}, {"GenuineTMx86", "Transmeta"},
-                                {"RISERISERISE", "Rise"},      {"UMC UMC UMC ", "UMC"}};
+    } static const vendors[] = {{"GenuineIntel", "Intel"},  {"AuthenticAMD", "AMD"},
+                                {"CyrixInstead", "VIA"},    {"CentaurHauls", "VIA"},
+                                {"NexGenDriven", "NexGen"}, {"GenuineTMx86", "Transmeta"},
+                                {"RISERISERISE", "Rise"},   {"UMC UMC UMC ", "UMC"}};
     std::string text = "Unknown";
     for (const auto& v : vendors)
         if (std::strcmp(vendor, v.id) == 0) text = v.name;
@@ -214,4 +216,6 @@ DLLVERSIONINFO ParseVersion(const char* text) {
     return version;
 }
 
-bool IsRebootPending() { return access("/run/reboot-required", F_OK) == 0; }
+bool IsRebootPending() {
+    return access("/run/reboot-required", F_OK) == 0;
+}

@@ -20,7 +20,7 @@ struct DLLVERSIONINFO {
 };
 
 class SystemInfo {
-public:
+  public:
     SystemInfo();
     // Fills everything; measures the clock for about 100 ms.
     void Init();
@@ -41,8 +41,8 @@ public:
     // The version of Qt and zlib as loaded, in place of the shell libraries.
     DLLVERSIONINFO qtVersion;
     DLLVERSIONINFO zlibVersion;
-    std::wstring osName;         // PRETTY_NAME of /etc/os-release, empty when absent
-    std::wstring kernelName;     // uname: system name and release
+    std::wstring osName;      // PRETTY_NAME of /etc/os-release, empty when absent
+    std::wstring kernelName;  // uname: system name and release
     // Lines per wheel notch: the desktop's usual 3; the application replaces it with its
     // style hints' value once its GUI object exists.
     DWORD wheelScrollLines = 3;
@@ -62,7 +62,7 @@ public:
     DWORD cpuinfoFamily = 0;
     DWORD cpuinfoModel = 0;
 
-private:
+  private:
     void InitCpu();
     void MeasureClock();
 };

@@ -25,7 +25,9 @@ int FieldAt(const char* stamp, std::size_t length, std::size_t position) {
     return std::atoi(stamp + position);
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 }  // namespace
 
@@ -33,7 +35,8 @@ std::wstring FormatTimeStamp(const char* stamp, const wchar_t* format) {
     if (!stamp || !*stamp || !format) return {};
     std::size_t length = std::strlen(stamp);
     int year = FieldAt(stamp, length, 0), month = FieldAt(stamp, length, 5), day = FieldAt(stamp, length, 8);
-    int hour = FieldAt(stamp, length, 11), minute = FieldAt(stamp, length, 14), second = FieldAt(stamp, length, 17);
+    int hour = FieldAt(stamp, length, 11), minute = FieldAt(stamp, length, 14),
+        second = FieldAt(stamp, length, 17);
     // mktime would carry month 13 into the next year; a file time has no such dates. The
     // years are those a file time can hold.
     static const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

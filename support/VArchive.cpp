@@ -22,7 +22,9 @@ bool PlausibleBlob(const std::vector<BYTE>& blob) {
 
 VArchive::VArchive(CArchive::Mode mode) : archive_(file_, mode) {}
 
-VArchive::VArchive(std::vector<BYTE>& data, CArchive::Mode mode) : archive_(file_, mode) { Attach(data); }
+VArchive::VArchive(std::vector<BYTE>& data, CArchive::Mode mode) : archive_(file_, mode) {
+    Attach(data);
+}
 
 VArchive::~VArchive() {
     try {

@@ -21,7 +21,7 @@
 class RegKey;
 
 class VArchive {
-public:
+  public:
     explicit VArchive(CArchive::Mode mode);
     // The caller's vector must outlive the archive.
     VArchive(std::vector<BYTE>& data, CArchive::Mode mode);
@@ -37,7 +37,7 @@ public:
     // Ends the archive once; when storing, puts the blob into the output.
     void Close();
 
-protected:
+  protected:
     CMemFile file_;
     CArchive archive_;
     bool open_ = true;
@@ -46,7 +46,7 @@ protected:
 };
 
 class RegArchive : public VArchive {
-public:
+  public:
     // Loading reads the value now: a missing value (or one the store cannot read) throws
     // CArchiveException(genericException) whose text ends with the value name. The key must
     // outlive the archive.
@@ -57,7 +57,7 @@ public:
     // "RegSetValueEx: " when that fails).
     void Close();
 
-private:
+  private:
     RegKey* key_;
     std::vector<BYTE> value_;
     std::wstring valueName_;

@@ -40,7 +40,7 @@ struct Launch {
 // The running thread, as the Handle's waitable object. Releasing it joins the thread, so
 // no thread outlives its object.
 class ThreadObject : public KernelObject {
-public:
+  public:
     explicit ThreadObject(std::shared_ptr<Thread::State> state) : state_(std::move(state)) {}
     ~ThreadObject() override {
         Wait(Infinite);
@@ -55,7 +55,7 @@ public:
         return state_->changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return state_->done; });
     }
 
-private:
+  private:
     std::shared_ptr<Thread::State> state_;
 };
 
@@ -115,7 +115,9 @@ void Thread::Start() {
     threadId_ = state->threadId;
 }
 
-bool Thread::StopRequested() const { return state_ && state_->stop.load(); }
+bool Thread::StopRequested() const {
+    return state_ && state_->stop.load();
+}
 
 bool Thread::GetExitCode(DWORD& code) const {
     if (!state_) return false;
@@ -136,7 +138,8 @@ void Thread::RequestStopAndJoin() {
     if (!state_) return;
     state_->stop = true;
     while (!Wait(StopWarningMs))
-        std::fprintf(stderr, "still waiting for worker thread %u to stop\n", static_cast<unsigned>(threadId_));
+        std::fprintf(stderr, "still waiting for worker thread %u to stop\n",
+                     static_cast<unsigned>(threadId_));
 }
 
 Thread::~Thread() {

@@ -24,14 +24,14 @@ constexpr DWORD Infinite = 0xFFFFFFFFu;
 
 // A waitable object behind a Handle. Destroying it releases the object.
 class KernelObject {
-public:
+  public:
     virtual ~KernelObject() = default;
     // True when the object is signalled within ms milliseconds (Infinite: no limit).
     virtual bool Wait(DWORD ms) = 0;
 };
 
 class Handle {
-public:
+  public:
     Handle() = default;
     explicit Handle(std::unique_ptr<KernelObject> object) : object_(std::move(object)) {}
     virtual ~Handle() { Close(); }
@@ -45,16 +45,16 @@ public:
     // Releases the object (nothing when none is held).
     void Close() { object_.reset(); }
 
-protected:
+  protected:
     void Reset(std::unique_ptr<KernelObject> object) { object_ = std::move(object); }
     KernelObject* Get() const { return object_.get(); }
 
-private:
+  private:
     std::unique_ptr<KernelObject> object_;
 };
 
 class Thread : public Handle {
-public:
+  public:
     Thread() = default;
     // Asks the thread to stop and waits until Run has returned (see the top of this file).
     ~Thread() override;
@@ -75,7 +75,7 @@ public:
     // The value Run returned; false while the thread runs or when it never started.
     bool GetExitCode(DWORD& code) const;
 
-protected:
+  protected:
     // The thread's work; its result is the exit code. An exception leaving Run is reported
     // on stderr and gives exit code 1.
     virtual DWORD Run() = 0;
@@ -84,13 +84,13 @@ protected:
     // base destructor.
     virtual void OnStopRequested() {}
 
-public:
+  public:
     // The new thread's body: Run, with an escaping exception turned into exit code 1.
     static DWORD ThreadProc(Thread* thread);
     // What the object and its running thread share; defined in the source file.
     struct State;
 
-private:
+  private:
     void RequestStopAndJoin();
 
     DWORD threadId_ = 0;

@@ -17,7 +17,7 @@ namespace win32 {
 namespace {
 
 class HookFilter : public QObject {
-public:
+  public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
@@ -63,7 +63,9 @@ HookCallWndProc::~HookCallWndProc() {
 
 void HookCallWndProc::OnCallWndProc(CWPSTRUCT*) {}
 
-bool HookCallWndProc::IsHookInstalled() { return Filter() != nullptr; }
+bool HookCallWndProc::IsHookInstalled() {
+    return Filter() != nullptr;
+}
 
 CDeferWindowPos::CDeferWindowPos(int windowCount) {
     if (windowCount < 0) throw SystemError("", EINVAL);
@@ -87,7 +89,8 @@ CDeferWindowPos::~CDeferWindowPos() {
                            : QRect(window->property("x").toInt(), window->property("y").toInt(),
                                    window->property("width").toInt(), window->property("height").toInt());
         QRect target(move.flags & SWP_NOMOVE ? now.x() : move.x, move.flags & SWP_NOMOVE ? now.y() : move.y,
-                     move.flags & SWP_NOSIZE ? now.width() : move.cx, move.flags & SWP_NOSIZE ? now.height() : move.cy);
+                     move.flags & SWP_NOSIZE ? now.width() : move.cx,
+                     move.flags & SWP_NOSIZE ? now.height() : move.cy);
         if (widget) {
             window->setProperty("geometry", target);
         } else {

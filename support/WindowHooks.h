@@ -30,7 +30,7 @@ struct CWPSTRUCT {
 };
 
 class HookCallWndProc {
-public:
+  public:
     HookCallWndProc();
     virtual ~HookCallWndProc();
     HookCallWndProc(const HookCallWndProc&) = delete;
@@ -53,7 +53,7 @@ inline QObject* const HWND_TOP = nullptr;
 // Without SWP_NOZORDER the window is raised above its siblings, whatever insertAfter names.
 
 class CDeferWindowPos {
-public:
+  public:
     // windowCount is a size hint; a negative one throws SystemError (EINVAL).
     explicit CDeferWindowPos(int windowCount);
     // Applies every move in the order they were given.
@@ -65,7 +65,7 @@ public:
     // A null or non-window object throws SystemError (EINVAL) and adds nothing.
     void DeferWindowPos(QObject* window, QObject* insertAfter, int x, int y, int cx, int cy, UINT flags);
 
-private:
+  private:
     struct Move {
         QPointer<QObject> window;
         int x, y, cx, cy;

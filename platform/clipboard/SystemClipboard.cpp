@@ -7,10 +7,15 @@
 namespace clipboard {
 
 namespace {
-QClipboard* Board() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr; }
+QClipboard* Board() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
+                                                                        : nullptr;
+}
 }  // namespace
 
-bool Available() { return Board() != nullptr; }
+bool Available() {
+    return Board() != nullptr;
+}
 
 std::vector<std::string> Formats() {
     std::vector<std::string> formats;

@@ -35,10 +35,14 @@ std::string ToUtf8(const std::wstring& text) {
 
 const char* Kind(UINT type) {
     switch (type & MB_ICONMASK) {
-        case MB_ICONERROR: return "error";
-        case MB_ICONQUESTION: return "question";
-        case MB_ICONWARNING: return "warning";
-        default: return "message";
+        case MB_ICONERROR:
+            return "error";
+        case MB_ICONQUESTION:
+            return "question";
+        case MB_ICONWARNING:
+            return "warning";
+        default:
+            return "message";
     }
 }
 
@@ -48,10 +52,14 @@ int DefaultMessageBoxAnswer(UINT type) {
     switch (type & MB_TYPEMASK) {
         case MB_OKCANCEL:
         case MB_YESNOCANCEL:
-        case MB_RETRYCANCEL: return IDCANCEL;
-        case MB_ABORTRETRYIGNORE: return IDABORT;
-        case MB_YESNO: return IDNO;
-        default: return IDOK;
+        case MB_RETRYCANCEL:
+            return IDCANCEL;
+        case MB_ABORTRETRYIGNORE:
+            return IDABORT;
+        case MB_YESNO:
+            return IDNO;
+        default:
+            return IDOK;
     }
 }
 

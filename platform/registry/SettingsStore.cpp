@@ -66,7 +66,11 @@ bool DecodeUtf8(const std::string& in, std::wstring& out) {
     out.clear();
     for (std::size_t i = 0; i < in.size();) {
         unsigned char b = in[i];
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        int extra = b < 0x80             ? 0
+                    : (b & 0xE0) == 0xC0 ? 1
+                    : (b & 0xF0) == 0xE0 ? 2
+                    : (b & 0xF8) == 0xF0 ? 3
+                                         : -1;
         if (extra < 0 || i + extra >= in.size()) return false;
         char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
         for (int k = 1; k <= extra; ++k) {
@@ -133,12 +137,24 @@ std::string Quote(const std::wstring& text) {
     std::string out = "\"";
     for (wchar_t c : text) {
         switch (c) {
-            case L'"': out += "\\\""; break;
-            case L'\\': out += "\\\\"; break;
-            case L'\n': out += "\\n"; break;
-            case L'\r': out += "\\r"; break;
-            case L'\t': out += "\\t"; break;
-            case L'\0': out += "\\0"; break;
+            case L'"':
+                out += "\\\"";
+                break;
+            case L'\\':
+                out += "\\\\";
+                break;
+            case L'\n':
+                out += "\\n";
+                break;
+            case L'\r':
+                out += "\\r";
+                break;
+            case L'\t':
+                out += "\\t";
+                break;
+            case L'\0':
+                out += "\\0";
+                break;
             default:
                 if (c < 0x20 || c == 0x7F) {
                     char hex[8];
@@ -168,12 +184,24 @@ bool Unquote(const std::string& line, std::size_t& pos, std::wstring& text) {
         }
         if (++pos >= line.size()) return false;
         switch (line[pos]) {
-            case '"': raw += '"'; break;
-            case '\\': raw += '\\'; break;
-            case 'n': raw += '\n'; break;
-            case 'r': raw += '\r'; break;
-            case 't': raw += '\t'; break;
-            case '0': raw += '\0'; break;
+            case '"':
+                raw += '"';
+                break;
+            case '\\':
+                raw += '\\';
+                break;
+            case 'n':
+                raw += '\n';
+                break;
+            case 'r':
+                raw += '\r';
+                break;
+            case 't':
+                raw += '\t';
+                break;
+            case '0':
+                raw += '\0';
+                break;
             case 'x': {
                 if (pos + 2 >= line.size()) return false;
                 char* end = nullptr;
@@ -184,7 +212,8 @@ bool Unquote(const std::string& line, std::size_t& pos, std::wstring& text) {
                 pos += 2;
                 break;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
     return false;
@@ -218,17 +247,22 @@ bool ParseHexBytes(const std::string& text, std::vector<BYTE>& data) {
 
 const char* TextTypeName(DWORD type) {
     switch (type) {
-        case REG_SZ: return "sz";
-        case REG_EXPAND_SZ: return "expand_sz";
-        case REG_MULTI_SZ: return "multi_sz";
-        default: return nullptr;
+        case REG_SZ:
+            return "sz";
+        case REG_EXPAND_SZ:
+            return "expand_sz";
+        case REG_MULTI_SZ:
+            return "multi_sz";
+        default:
+            return nullptr;
     }
 }
 
 std::string FormatValue(const Value& value) {
     if (value.type == REG_DWORD && value.data.size() == 4) {
         char text[24];
-        unsigned v = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) | (unsigned(value.data[3]) << 24);
+        unsigned v =
+            value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) | (unsigned(value.data[3]) << 24);
         std::snprintf(text, sizeof text, "dword:%08x", v);
         return text;
     }
@@ -341,7 +375,9 @@ std::string FolderOf(const std::string& path) {
 
 // --- KeyTable ---
 
-bool KeyTable::HasKey(const std::wstring& key) const { return keys_.count(Fold(NormalKey(key))) != 0; }
+bool KeyTable::HasKey(const std::wstring& key) const {
+    return keys_.count(Fold(NormalKey(key))) != 0;
+}
 
 bool KeyTable::AddKey(const std::wstring& key) {
     std::wstring path = NormalKey(key);
@@ -439,7 +475,9 @@ bool KeyTable::Parse(const std::string& text) {
 
 // --- Store ---
 
-void Store::SetBeforeRenameHook(void (*hook)()) { beforeRenameHook = hook; }
+void Store::SetBeforeRenameHook(void (*hook)()) {
+    beforeRenameHook = hook;
+}
 
 KeyTable Store::Load() const {
     KeyTable table;
@@ -448,7 +486,9 @@ KeyTable Store::Load() const {
     return table;
 }
 
-bool Store::KeyExists(const std::wstring& key) const { return Load().HasKey(key); }
+bool Store::KeyExists(const std::wstring& key) const {
+    return Load().HasKey(key);
+}
 
 int Store::GetValue(const std::wstring& key, const std::wstring& name, Value& value) const {
     KeyTable table = Load();

@@ -42,7 +42,7 @@ struct Value {
 // The keys of one file, in memory. Key paths and value names keep the case they were
 // first written with and are found without regard to case.
 class KeyTable {
-public:
+  public:
     bool HasKey(const std::wstring& key) const;
     // Creates the key and its parents; true when something was added.
     bool AddKey(const std::wstring& key);
@@ -55,7 +55,7 @@ public:
     // False (table left empty) when the text is not a store file.
     bool Parse(const std::string& text);
 
-private:
+  private:
     struct Named {
         std::wstring name;
         Value value;
@@ -68,7 +68,7 @@ private:
 };
 
 class Store {
-public:
+  public:
     // The file need not exist; its folder is made on the first change.
     explicit Store(std::string filePath) : path_(std::move(filePath)) {}
     const std::string& FilePath() const { return path_; }
@@ -84,7 +84,7 @@ public:
     // Test hook: called after the temporary file is written and before it is renamed.
     static void SetBeforeRenameHook(void (*hook)());
 
-private:
+  private:
     KeyTable Load() const;
     template <class Change>
     int Modify(Change change);

@@ -16,14 +16,29 @@ namespace shell {
 std::string FolderPath(Folder folder) {
     QStandardPaths::StandardLocation location;
     switch (folder) {
-        case Folder::Desktop: location = QStandardPaths::DesktopLocation; break;
-        case Folder::Documents: location = QStandardPaths::DocumentsLocation; break;
-        case Folder::Pictures: location = QStandardPaths::PicturesLocation; break;
-        case Folder::Music: location = QStandardPaths::MusicLocation; break;
-        case Folder::Videos: location = QStandardPaths::MoviesLocation; break;
-        case Folder::AppData: location = QStandardPaths::GenericDataLocation; break;
-        case Folder::LocalAppData: location = QStandardPaths::GenericCacheLocation; break;
-        default: return {};
+        case Folder::Desktop:
+            location = QStandardPaths::DesktopLocation;
+            break;
+        case Folder::Documents:
+            location = QStandardPaths::DocumentsLocation;
+            break;
+        case Folder::Pictures:
+            location = QStandardPaths::PicturesLocation;
+            break;
+        case Folder::Music:
+            location = QStandardPaths::MusicLocation;
+            break;
+        case Folder::Videos:
+            location = QStandardPaths::MoviesLocation;
+            break;
+        case Folder::AppData:
+            location = QStandardPaths::GenericDataLocation;
+            break;
+        case Folder::LocalAppData:
+            location = QStandardPaths::GenericCacheLocation;
+            break;
+        default:
+            return {};
     }
     return QStandardPaths::writableLocation(location).toStdString();
 }

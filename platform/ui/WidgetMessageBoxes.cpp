@@ -11,11 +11,16 @@ namespace {
 
 QMessageBox::Icon IconOf(UINT type) {
     switch (type & MB_ICONMASK) {
-        case MB_ICONERROR: return QMessageBox::Critical;
-        case MB_ICONQUESTION: return QMessageBox::Question;
-        case MB_ICONWARNING: return QMessageBox::Warning;
-        case MB_ICONINFORMATION: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+        case MB_ICONERROR:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONWARNING:
+            return QMessageBox::Warning;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
@@ -23,14 +28,20 @@ QMessageBox::Icon IconOf(UINT type) {
 // Escape where the box has Cancel or No.
 std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(UINT type) {
     switch (type & MB_TYPEMASK) {
-        case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        case MB_OKCANCEL:
+            return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
         case MB_ABORTRETRYIGNORE:
-            return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+            return {{QMessageBox::Abort, IDABORT},
+                    {QMessageBox::Retry, IDRETRY},
+                    {QMessageBox::Ignore, IDIGNORE}};
         case MB_YESNOCANCEL:
             return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-        case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-        case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
-        default: return {{QMessageBox::Ok, IDOK}};
+        case MB_YESNO:
+            return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        case MB_RETRYCANCEL:
+            return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        default:
+            return {{QMessageBox::Ok, IDOK}};
     }
 }
 
@@ -42,7 +53,8 @@ int ShowWidgetMessageBox(const std::wstring& text, UINT type) {
     auto buttons = ButtonsOf(type);
     for (const auto& [button, answer] : buttons) box.addButton(button);
     box.setDefaultButton(buttons.front().first);
-    if (buttons.size() > 1 && (type & MB_TYPEMASK) != MB_ABORTRETRYIGNORE) box.setEscapeButton(buttons.back().first);
+    if (buttons.size() > 1 && (type & MB_TYPEMASK) != MB_ABORTRETRYIGNORE)
+        box.setEscapeButton(buttons.back().first);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (const auto& [button, answer] : buttons)
@@ -50,4 +62,6 @@ int ShowWidgetMessageBox(const std::wstring& text, UINT type) {
     return DefaultMessageBoxAnswer(type);
 }
 
-void InstallWidgetMessageBoxes() { SetMessageBoxHandler(ShowWidgetMessageBox); }
+void InstallWidgetMessageBoxes() {
+    SetMessageBoxHandler(ShowWidgetMessageBox);
+}

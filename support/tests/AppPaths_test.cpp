@@ -14,11 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Touch(const fs::path& p, const char* text = "x") { std::ofstream(p) << text; }
+void Touch(const fs::path& p, const char* text = "x") {
+    std::ofstream(p) << text;
+}
 
 // A scratch folder that is also the program's temporary folder for the test.
 class FolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/apppaths_testXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -44,7 +46,9 @@ TEST(AppPaths, TempFilePrefixFromTheProgramTitle) {
     struct {
         const wchar_t* program;
         const wchar_t* prefix;
-    } cases[] = {{L"C:\\bin\\Tool.exe", L"Tol"}, {L"\\usr\\bin\\X.exe", L"XXX"}, {L"\\opt\\trevolt", L"tvt"},
+    } cases[] = {{L"C:\\bin\\Tool.exe", L"Tol"},
+                 {L"\\usr\\bin\\X.exe", L"XXX"},
+                 {L"\\opt\\trevolt", L"tvt"},
                  {L"", L""}};
     for (const auto& c : cases) EXPECT_EQ(MakeTempFilePrefix(c.program), c.prefix) << c.program;
 }

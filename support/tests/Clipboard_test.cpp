@@ -33,7 +33,7 @@ TEST(Clipboard, NeedsTheGuiApplication) {
 }
 
 class ClipboardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static int argc = 1;
         static char name[] = "support_tests";
@@ -49,7 +49,8 @@ TEST_F(ClipboardTest, TextIsPlainTextForOtherPrograms) {
         std::wstring text;
         std::u16string utf16;
         const char* utf8;
-    } cases[] = {{L"Caf\u00e9 \U0001F600", u"Caf\u00e9 \U0001F600", "Caf\xc3\xa9 \xf0\x9f\x98\x80"}, {L"", u"", ""}};
+    } cases[] = {{L"Caf\u00e9 \U0001F600", u"Caf\u00e9 \U0001F600", "Caf\xc3\xa9 \xf0\x9f\x98\x80"},
+                 {L"", u"", ""}};
     for (const auto& c : cases) {
         Clipboard clipboard;
         clipboard.SetText(c.text);
@@ -70,7 +71,8 @@ TEST_F(ClipboardTest, ProgramFormatsTravelAsPrivateMimeTypes) {
     clipboard.SetText(L"old");
     const std::vector<BYTE> record{1, 2, 0, 255};
     clipboard.SetData(slides, record);
-    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("application/x-quorvane-Trevolt%20Slides"));
+    EXPECT_TRUE(
+        QGuiApplication::clipboard()->mimeData()->hasFormat("application/x-quorvane-Trevolt%20Slides"));
     EXPECT_EQ(clipboard.GetData(slides), record);
     EXPECT_EQ(clipboard.FindFormat({CF_UNICODETEXT, objects}), 0u) << "setting data emptied the clipboard";
     EXPECT_EQ(ErrorOf([&] { clipboard.GetData(CF_UNICODETEXT); }), "Failed to get clipboard data");

@@ -19,17 +19,25 @@ TEST(FindFile, WildcardsHaveTheWindowsMeaning) {
         const wchar_t* name;
         bool matches;
     } cases[] = {
-        {L"*.*", L"readme", true},          {L"*.*", L"a.b.c", true},         {L"*.jpg", L"PHOTO.JPG", true},
-        {L"*.jpg", L"photo.jpeg", false},   {L"photo.*", L"photo", true},     {L"photo.*", L"photos", false},
-        {L"?.txt", L"a.txt", true},         {L"?.txt", L"ab.txt", false},     {L"*", L"", true},
-        {L"a*b*c", L"aXbYbZc", true},       {L"a*b*c", L"aXbYbZ", false},     {L"brisplay.swf", L"BrisPlay.SWF", true},
+        {L"*.*", L"readme", true},
+        {L"*.*", L"a.b.c", true},
+        {L"*.jpg", L"PHOTO.JPG", true},
+        {L"*.jpg", L"photo.jpeg", false},
+        {L"photo.*", L"photo", true},
+        {L"photo.*", L"photos", false},
+        {L"?.txt", L"a.txt", true},
+        {L"?.txt", L"ab.txt", false},
+        {L"*", L"", true},
+        {L"a*b*c", L"aXbYbZc", true},
+        {L"a*b*c", L"aXbYbZ", false},
+        {L"brisplay.swf", L"BrisPlay.SWF", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(win32::MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
 }
 
 class FindFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/findfile_testXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

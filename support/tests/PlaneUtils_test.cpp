@@ -17,13 +17,13 @@ TEST(PlaneUtils, FitRectToBounds) {
         RECT out;
         bool changed;
     } cases[] = {
-        {{90, 10, 150, 40}, 0, {40, 10, 100, 40}, true},     // shifted back inside
-        {{10, 10, 50, 40}, 0, {10, 10, 50, 40}, false},      // already inside
-        {{0, 0, 100, 100}, 2.0, {0, 0, 100, 50}, true},      // too tall for 2:1
-        {{0, 0, 100, 20}, 2.0, {0, 0, 40, 20}, true},        // too wide for 2:1
-        {{0, 0, 100, 50}, 2.0, {0, 0, 100, 50}, false},      // right shape
-        {{-20, -5, 250, 30}, 0, {0, 0, 100, 35}, true},      // wider than the bounds, then shifted
-        {{5, 5, 5, 5}, 1.5, {5, 5, 5, 5}, false},            // empty: nothing to correct
+        {{90, 10, 150, 40}, 0, {40, 10, 100, 40}, true},  // shifted back inside
+        {{10, 10, 50, 40}, 0, {10, 10, 50, 40}, false},   // already inside
+        {{0, 0, 100, 100}, 2.0, {0, 0, 100, 50}, true},   // too tall for 2:1
+        {{0, 0, 100, 20}, 2.0, {0, 0, 40, 20}, true},     // too wide for 2:1
+        {{0, 0, 100, 50}, 2.0, {0, 0, 100, 50}, false},   // right shape
+        {{-20, -5, 250, 30}, 0, {0, 0, 100, 35}, true},   // wider than the bounds, then shifted
+        {{5, 5, 5, 5}, 1.5, {5, 5, 5, 5}, false},         // empty: nothing to correct
     };
     for (const auto& c : cases) {
         RECT r = c.in;

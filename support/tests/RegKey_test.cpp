@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class RegKeyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/regkey_testXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -102,10 +102,11 @@ TEST_F(RegKeyTest, StringListsAndStringsWithNuls) {
 
 TEST_F(RegKeyTest, OpeningAndAccessFailures) {
     RegKey key;
-    ExpectError([&] { key.Open(HKEY_CURRENT_USER, L"Software\\Quorvane\\Trevolt\\Missing"); }, "RegOpenKeyEx: ",
-                ENOENT);
+    ExpectError([&] { key.Open(HKEY_CURRENT_USER, L"Software\\Quorvane\\Trevolt\\Missing"); },
+                "RegOpenKeyEx: ", ENOENT);
     EXPECT_FALSE(key.IsOpen());
-    ExpectError([&] { key.Open(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet"); }, "RegOpenKeyEx: ", ENOENT);
+    ExpectError([&] { key.Open(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet"); },
+                "RegOpenKeyEx: ", ENOENT);
     ExpectError([&] { key.Create(HKEY_CLASSES_ROOT, L".swf"); }, "RegCreateKeyEx: ", EACCES);
 
     key.Open(HKEY_CURRENT_USER, L"software\\quorvane\\TREVOLT\\settings");

@@ -25,7 +25,7 @@ void WriteBytes(const fs::path& p, const std::vector<BYTE>& bytes) {
 }
 
 class SFXFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/sfx_testXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -47,8 +47,9 @@ TEST_F(SFXFileTest, LayoutIsByteExact) {
         EXPECT_FALSE(fs::exists(out)) << "nothing under the name before Commit";
         file.Commit();
     }
-    const std::vector<BYTE> expected = {0xAA, 0xBB, 0xCC, 0x01, 0, 0, 0, 0x08, 0, 0, 0, 0x04, 0, 0x61, 0, 0, 0,
-                                        0x11, 0x22, 'T', 'R', 'V', 'R', 0x03, 0, 0, 0};
+    const std::vector<BYTE> expected = {0xAA, 0xBB, 0xCC, 0x01, 0,    0,    0, 0x08, 0,
+                                        0,    0,    0x04, 0,    0x61, 0,    0, 0,    0x11,
+                                        0x22, 'T',  'R',  'V',  'R',  0x03, 0, 0,    0};
     EXPECT_EQ(ReadBytes(out), expected);
     struct stat st;
     ASSERT_EQ(stat(out.c_str(), &st), 0);
@@ -77,14 +78,16 @@ TEST_F(SFXFileTest, AnIndependentReaderExtractsEveryFile) {
     file.Commit();
 
     fs::create_directory(root_ / "x");
-    std::string command = "PYTHONIOENCODING=utf-8 " + std::string(python) + " " + TEST_SOURCE_DIR "/tests/sfx_reader.py " + out.string() + " " +
+    std::string command = "PYTHONIOENCODING=utf-8 " + std::string(python) + " " +
+                          TEST_SOURCE_DIR "/tests/sfx_reader.py " + out.string() + " " +
                           (root_ / "x").string() + " > " + (root_ / "listing").string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream listing(root_ / "listing");
     std::stringstream text;
     text << listing.rdbuf();
-    EXPECT_EQ(text.str(), "flags 00000011\nbrisplay.swf 7\nCaf\xc3\xa9 \xf0\x9f\x98\x80.bin 200000\nempty.bin 0\n"
-                          "exact.bin 65536\n");
+    EXPECT_EQ(text.str(),
+              "flags 00000011\nbrisplay.swf 7\nCaf\xc3\xa9 \xf0\x9f\x98\x80.bin 200000\nempty.bin 0\n"
+              "exact.bin 65536\n");
     EXPECT_EQ(ReadBytes(root_ / "x/brisplay.swf"), movie);
     EXPECT_EQ(ReadBytes(root_ / "x/Caf\xc3\xa9 \xf0\x9f\x98\x80.bin"), large);
     EXPECT_TRUE(ReadBytes(root_ / "x/empty.bin").empty());

@@ -12,8 +12,13 @@ TEST(TextUtils, FormatThousands) {
     struct {
         int value;
         const wchar_t* text;
-    } cases[] = {{0, L"0"},         {999, L"999"},           {1000, L"1,000"},          {-1234567, L"-1,234,567"},
-                 {-12, L"-12"},     {100000, L"100,000"},    {INT_MIN, L"-2,147,483,648"}};
+    } cases[] = {{0, L"0"},
+                 {999, L"999"},
+                 {1000, L"1,000"},
+                 {-1234567, L"-1,234,567"},
+                 {-12, L"-12"},
+                 {100000, L"100,000"},
+                 {INT_MIN, L"-2,147,483,648"}};
     for (const auto& c : cases) EXPECT_EQ(FormatThousands(c.value), c.text) << c.value;
 }
 
@@ -50,8 +55,9 @@ TEST(TextUtils, AbbreviateLeftAndAppendDecimal) {
         const wchar_t* text;
         unsigned n;
         const wchar_t* result;
-    } cases[] = {{L"0123456789", 6, L"...789"}, {L"0123456789", 10, L"0123456789"}, {L"0123456789", 11, L"0123456789"},
-                 {L"0123456789", 3, L"..."},    {L"0123456789", 1, L"."},          {L"", 0, L""}};
+    } cases[] = {{L"0123456789", 6, L"...789"},      {L"0123456789", 10, L"0123456789"},
+                 {L"0123456789", 11, L"0123456789"}, {L"0123456789", 3, L"..."},
+                 {L"0123456789", 1, L"."},           {L"", 0, L""}};
     for (const auto& c : cases) EXPECT_EQ(AbbreviateLeft(c.text, c.n), c.result) << c.text << " " << c.n;
 
     std::wstring text = L"v";

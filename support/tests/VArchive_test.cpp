@@ -53,7 +53,11 @@ TEST(VArchive, RecordsRoundTripThroughABlob) {
     VArchive in(blob, CArchive::load);
     back.Serialize(in);
     EXPECT_EQ(back, sample);
-    EXPECT_EQ(CauseOf([&] { DWORD more; in.GetArchive() >> more; }), CArchiveException::endOfFile);
+    EXPECT_EQ(CauseOf([&] {
+                  DWORD more;
+                  in.GetArchive() >> more;
+              }),
+              CArchiveException::endOfFile);
 }
 
 TEST(VArchive, LoadingAcceptsPlainBytesAndRejectsDamagedBlobs) {
@@ -89,7 +93,7 @@ TEST(VArchive, LoadingAcceptsPlainBytesAndRejectsDamagedBlobs) {
 }
 
 class RegArchiveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/regarchive_testXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -16,11 +16,11 @@ using namespace std::chrono_literals;
 // Runs until asked to stop, then takes a little longer to finish, so a destructor that did
 // not wait (or killed the thread) would leave `finished` unset.
 class PollingThread : public win32::Thread {
-public:
+  public:
     explicit PollingThread(std::atomic<bool>& finished) : finished_(finished) {}
     std::atomic<int> turns{0};
 
-protected:
+  protected:
     DWORD Run() override {
         while (!StopRequested()) {
             ++turns;
@@ -31,22 +31,22 @@ protected:
         return 7;
     }
 
-private:
+  private:
     std::atomic<bool>& finished_;
 };
 
 class ReturningThread : public win32::Thread {
-public:
+  public:
     explicit ReturningThread(bool fail) : fail_(fail) {}
     ~ReturningThread() override { Stop(); }
 
-protected:
+  protected:
     DWORD Run() override {
         if (fail_) throw std::runtime_error("boom");
         return 42;
     }
 
-private:
+  private:
     bool fail_;
 };
 

@@ -14,7 +14,7 @@
 namespace {
 
 class HooksTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static int argc = 1;
         static char name[] = "support_tests";
@@ -27,13 +27,13 @@ protected:
 
 // Notes every user event it sees, tagged with its own name.
 class Recorder : public win32::HookCallWndProc {
-public:
+  public:
     Recorder(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
     void OnCallWndProc(win32::CWPSTRUCT* message) override {
         if (message->message == UINT(QEvent::User)) log_.push_back(name_);
     }
 
-private:
+  private:
     std::vector<std::string>& log_;
     std::string name_;
 };

@@ -32,7 +32,7 @@ std::string ReadText(const fs::path& p) {
 }
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/store_testXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -68,7 +68,9 @@ TEST_F(StoreTest, ValuesRoundTripThroughTheFile) {
         {L"Width", {registry::REG_DWORD, {0x80, 0x02, 0, 0}}, "\"Width\"=dword:00000280"},
         {L"Title", {registry::REG_SZ, Utf16(u"Say \"hi\"\\\n")}, "\"Title\"=sz:\"Say \\\"hi\\\"\\\\\\n\""},
         {L"Caf\u00e9 \u6f22", {registry::REG_SZ, Utf16(u"\U0001F600 ok")}, nullptr},
-        {L"List", {registry::REG_MULTI_SZ, Utf16(std::u16string(u"a\0bc\0\0", 6))}, "\"List\"=multi_sz:\"a\\0bc\\0\\0\""},
+        {L"List",
+         {registry::REG_MULTI_SZ, Utf16(std::u16string(u"a\0bc\0\0", 6))},
+         "\"List\"=multi_sz:\"a\\0bc\\0\\0\""},
         {L"Blob", {registry::REG_BINARY, {0x5a, 0xda, 0x00, 0xff}}, "\"Blob\"=hex:5a,da,00,ff"},
         {L"Empty", {registry::REG_BINARY, {}}, "\"Empty\"=hex:"},
         {L"Odd", {registry::REG_SZ, {0x41}}, "\"Odd\"=hex(1):41"},
@@ -110,8 +112,9 @@ TEST_F(StoreTest, KeysAndNamesIgnoreCaseAndAbsenceIsNoError) {
 
 TEST_F(StoreTest, DamagedLinesCostOnlyThemselves) {
     fs::create_directories(file_.parent_path());
-    std::ofstream(file_) << "[\"A\"]\n\"Good\"=dword:00000005\n\"Bad\"=dword:zz\nrubbish\n\"Bad2\"=sz:\"open\n"
-                            "[broken\n\"Orphan\"=dword:00000001\n[\"B\"]\n@=hex:01\n";
+    std::ofstream(file_)
+        << "[\"A\"]\n\"Good\"=dword:00000005\n\"Bad\"=dword:zz\nrubbish\n\"Bad2\"=sz:\"open\n"
+           "[broken\n\"Orphan\"=dword:00000001\n[\"B\"]\n@=hex:01\n";
     registry::Store store(file_.string());
     Value v;
     EXPECT_EQ(store.GetValue(L"A", L"Good", v), 0);

@@ -12,7 +12,7 @@ namespace {
 
 // A private home with its own XDG folders, so the tests never touch the user's.
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/shell_testXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
