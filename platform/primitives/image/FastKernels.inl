@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "platform/primitives/image/ImagePrimitives.h"
 #include "platform/primitives/image/ResizeTaps.h"
@@ -148,40 +148,149 @@ void Resize(const Byte* src, int srcStep, Size srcSize, Byte* dst, int dstStep, 
     }
 }
 
+namespace {
+
+// Per pixel: colour channels times alpha with the reference's rounding, alpha kept.
+inline std::uint32_t PremulPixel(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    std::uint32_t rb = (p & 0x00FF00FFu) * a;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
+    std::uint32_t g = ((p >> 8) & 0xFFu) * a;
+    g = ((g + (g >> 8) + 1u) >> 8) & 0xFFu;
+    return (p & 0xFF000000u) | rb | (g << 8);
+}
+
+// Per pixel: s + d * (255 - alpha of s) / 255, byte-wise saturated.
+inline std::uint32_t OverPixel(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t inverse = 255u - (s >> 24);
+    std::uint32_t rb = (d & 0x00FF00FFu) * inverse + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inverse + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    const std::uint32_t t = rb | ag;
+    const std::uint32_t low = (s & 0x7F7F7F7Fu) + (t & 0x7F7F7F7Fu);
+    const std::uint32_t sum = low ^ ((s ^ t) & 0x80808080u);
+    const std::uint32_t carry = ((s & t) | ((s | t) & ~sum)) & 0x80808080u;
+    return sum | ((carry << 1) - (carry >> 7));
+}
+
+// Sixteen-bit lanes of two pixels: x * m / 255 rounded (x, m <= 255).
+inline __m128i MulDiv255(__m128i x, __m128i m) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, m), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i BroadcastAlpha(__m128i wide) {  // per pixel of four 16-bit lanes
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, 0xFF), 0xFF);
+}
+
+inline __m128i Over4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i lo = MulDiv255(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, BroadcastAlpha(_mm_unpacklo_epi8(s, zero))));
+    const __m128i hi = MulDiv255(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, BroadcastAlpha(_mm_unpackhi_epi8(s, zero))));
+    return _mm_adds_epu8(s, _mm_packus_epi16(lo, hi));
+}
+
+// t = c * a; (t + (t >> 8) + 1) >> 8 on 16-bit lanes.
+inline __m128i PremulLanes(__m128i c, __m128i a) {
+    const __m128i t = _mm_mullo_epi16(c, a);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(1)), 8);
+}
+
+inline __m128i Premul4(__m128i p) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
+    const __m128i done = _mm_packus_epi16(PremulLanes(lo, BroadcastAlpha(lo)), PremulLanes(hi, BroadcastAlpha(hi)));
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    return _mm_or_si128(_mm_and_si128(p, alphaMask), _mm_andnot_si128(alphaMask, done));
+}
+
+#if defined(__AVX2__)
+// Eight pixels: blue/red and green/alpha stay in their 16-bit lanes, so nothing is unpacked.
+inline __m256i Over8(__m256i s, __m256i d) {
+    const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i round = _mm256_set1_epi16(128);
+    const __m256i alpha = _mm256_srli_epi32(s, 24);
+    const __m256i inverse = _mm256_sub_epi16(lowBytes, _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)));
+    __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, lowBytes), inverse), round);
+    __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse), round);
+    rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
+    ag = _mm256_andnot_si256(lowBytes, _mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)));
+    return _mm256_adds_epu8(s, _mm256_or_si256(rb, ag));
+}
+inline __m256i BroadcastAlpha(__m256i wide) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(wide, 0xFF), 0xFF); }
+inline __m256i PremulLanes(__m256i c, __m256i a) {
+    const __m256i t = _mm256_mullo_epi16(c, a);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(1)), 8);
+}
+inline __m256i Premul8(__m256i p) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = _mm256_unpacklo_epi8(p, zero), hi = _mm256_unpackhi_epi8(p, zero);
+    const __m256i done =
+        _mm256_packus_epi16(PremulLanes(lo, BroadcastAlpha(lo)), PremulLanes(hi, BroadcastAlpha(hi)));
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    return _mm256_or_si256(_mm256_and_si256(p, alphaMask), _mm256_andnot_si256(alphaMask, done));
+}
+#endif
+
+}  // namespace
+
 void AlphaPremul(Byte* data, int step, Size roi) {
     for (int y = 0; y < roi.height; ++y) {
         Byte* row = data + std::ptrdiff_t(y) * step;
-        std::uint32_t* px = reinterpret_cast<std::uint32_t*>(row);
-        for (int x = 0; x < roi.width; ++x) {
-            const std::uint32_t p = px[x];
-            const std::uint32_t a = p >> 24;
-            std::uint32_t rb = (p & 0x00FF00FFu) * a;
-            rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
-            std::uint32_t g = ((p >> 8) & 0xFFu) * a;
-            g = ((g + (g >> 8) + 1u) >> 8) & 0xFFu;
-            px[x] = (p & 0xFF000000u) | rb | (g << 8);
+        int x = 0;
+#if defined(__AVX2__)
+        for (; x + 8 <= roi.width; x += 8) {
+            __m256i* p = reinterpret_cast<__m256i*>(row + 4 * x);
+            _mm256_storeu_si256(p, Premul8(_mm256_loadu_si256(p)));
+        }
+#endif
+        for (; x + 4 <= roi.width; x += 4) {
+            __m128i* p = reinterpret_cast<__m128i*>(row + 4 * x);
+            _mm_storeu_si128(p, Premul4(_mm_loadu_si128(p)));
+        }
+        for (; x < roi.width; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, row + 4 * x, 4);
+            p = PremulPixel(p);
+            std::memcpy(row + 4 * x, &p, 4);
         }
     }
 }
 
 void AlphaCompOver(const Byte* a, int aStep, const Byte* b, int bStep, Byte* dst, int dstStep, Size roi) {
     for (int y = 0; y < roi.height; ++y) {
-        const std::uint32_t* pa = reinterpret_cast<const std::uint32_t*>(a + std::ptrdiff_t(y) * aStep);
-        const std::uint32_t* pb = reinterpret_cast<const std::uint32_t*>(b + std::ptrdiff_t(y) * bStep);
-        std::uint32_t* pd = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(y) * dstStep);
-        for (int x = 0; x < roi.width; ++x) {
-            const std::uint32_t s = pa[x], d = pb[x];
-            const std::uint32_t inverse = 255u - (s >> 24);
-            std::uint32_t rb = (d & 0x00FF00FFu) * inverse + 0x00800080u;
-            rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-            std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inverse + 0x00800080u;
-            ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-            const std::uint32_t t = rb | ag;
-            // Byte-wise saturating s + t.
-            const std::uint32_t low = (s & 0x7F7F7F7Fu) + (t & 0x7F7F7F7Fu);
-            const std::uint32_t sum = low ^ ((s ^ t) & 0x80808080u);
-            const std::uint32_t carry = ((s & t) | ((s | t) & ~sum)) & 0x80808080u;
-            pd[x] = sum | ((carry << 1) - (carry >> 7));
+        const Byte* pa = a + std::ptrdiff_t(y) * aStep;
+        const Byte* pb = b + std::ptrdiff_t(y) * bStep;
+        Byte* pd = dst + std::ptrdiff_t(y) * dstStep;
+        int x = 0;
+        // Whole-line stores: single pixels until the destination is aligned.
+        for (; x < roi.width && (reinterpret_cast<std::uintptr_t>(pd + 4 * x) & 31) != 0; ++x) {
+            std::uint32_t s, d;
+            std::memcpy(&s, pa + 4 * x, 4);
+            std::memcpy(&d, pb + 4 * x, 4);
+            const std::uint32_t r = OverPixel(s, d);
+            std::memcpy(pd + 4 * x, &r, 4);
+        }
+#if defined(__AVX2__)
+        for (; x + 8 <= roi.width; x += 8) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + 4 * x));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pb + 4 * x));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pd + 4 * x), Over8(s, d));
+        }
+#endif
+        for (; x + 4 <= roi.width; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + 4 * x));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + 4 * x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pd + 4 * x), Over4(s, d));
+        }
+        for (; x < roi.width; ++x) {
+            std::uint32_t s, d;
+            std::memcpy(&s, pa + 4 * x, 4);
+            std::memcpy(&d, pb + 4 * x, 4);
+            const std::uint32_t r = OverPixel(s, d);
+            std::memcpy(pd + 4 * x, &r, 4);
         }
     }
 }
