@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "support/StringConvert.h"
+#include "swf/Bitmaps.h"
 #include "swf/ErrorSWF.h"
 #include "swf/Movie.h"
 #include "swf/Placement.h"
@@ -140,13 +141,42 @@ protected:
     std::filesystem::path dir_;
 };
 
+// The conformance suite runs these tests with SWF_TEST_MOVIE_DIR set and checks every movie
+// they leave there with the independent readers.
+void KeepForCheck(const std::filesystem::path& movie) {
+    if (const char* dir = std::getenv("SWF_TEST_MOVIE_DIR"))
+        std::filesystem::copy_file(movie, std::filesystem::path(dir) / movie.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
 TEST_F(MovieFile, LengthFieldEqualsTheBytesWritten) {
-    std::vector<std::uint8_t> jpeg(5000, 0x5A);
+    // Enough noise that the compressed pixels are a large by-reference chunk.
+    std::vector<std::uint8_t> pixels(128 * 128 * 4);
+    std::uint32_t seed = 1;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        seed = seed * 1103515245 + 12345;
+        pixels[i] = 255;
+        pixels[i + 1] = seed >> 24;
+        pixels[i + 2] = seed >> 16;
+        pixels[i + 3] = seed >> 8;
+    }
     FMovie movie(8);
-    movie.AddDefineBitsJPEG2(jpeg.data(), jpeg.size());
+    auto* bitmap = movie.AddDef(std::make_unique<FTagDefineBitsLossless2>(5, 128, 128, 0, nullptr, pixels.data()));
+    auto* shape = movie.AddDef(std::make_unique<FTagDefineShape3>(FRect(0, 0, 2560, 2560)));
+    shape->AddRectangle(0, 0, 2560, 2560,
+                        shape->AddFillStyle(std::make_unique<FFillStyleBitmap>(bitmap->id, FMatrix(20.0, 20.0, 0, 0), true)),
+                        0, 0);
+    auto sprite = std::make_unique<FSprite>();
+    sprite->PlaceObject(shape->id, 1);
+    sprite->ShowFrame();
+    sprite->InitActions().ActionStop();
+    auto* s = movie.AddDef(std::move(sprite));
+    movie.PlaceObject(s->id, 1);
+    movie.FrameLabel(std::string("__start"), true);
+    movie.FrameActions().ActionStop();
     movie.ShowFrame();
-    const auto path = dir_ / "m.swf";
-    MovieWriteResult r = movie.WriteFile(Utf8ToWide(path.string()), 2000, 2000, 25);
+    const auto path = dir_ / "length.swf";
+    MovieWriteResult r = movie.WriteFile(Utf8ToWide(path.string()), 2560, 2560, 25);
     EXPECT_EQ(r.frames, 1);
     EXPECT_EQ(std::filesystem::file_size(path), r.length);
     std::ifstream in(path, std::ios::binary);
@@ -154,6 +184,11 @@ TEST_F(MovieFile, LengthFieldEqualsTheBytesWritten) {
     ASSERT_GE(bytes.size(), 8u);
     EXPECT_EQ(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | bytes[7] << 24, static_cast<int>(bytes.size()));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);  // no temporary left
+    KeepForCheck(path);
+
+    FMovie empty(7);
+    empty.WriteFile(Utf8ToWide((dir_ / "empty7.swf").string()), 11000, 8000, 12);
+    KeepForCheck(dir_ / "empty7.swf");
 }
 
 TEST_F(MovieFile, ReadOnlyFolderThrowsAndLeavesNothing) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // swfshot FILE OUT.png [--ms N] [--goto FRAME] [--call NAME[:ARG]]...
 // Plays the movie in Ruffle (headless Chromium), prints its width, height, frame rate and
-// frame count as JSON, and writes a screenshot of the stage. Exits non-zero when Ruffle
+// frame count as JSON, and writes a screenshot of the stage --ms N milliseconds (500) after
+// the first frame was shown. Exits non-zero when Ruffle
 // logs an ERROR or WARN line. --goto shows another frame (a test-only frame-1 action);
 // --call runs ExternalInterface callbacks the movie registered, one frame apart.
 import fs from "node:fs";
@@ -39,7 +40,7 @@ try {
   if (gotoFrame !== null) bytes = withGotoFrame(bytes, gotoFrame);
   const width = Math.round((header.frameSize.xmax - header.frameSize.xmin) / 20);
   const height = Math.round((header.frameSize.ymax - header.frameSize.ymin) / 20);
-  const { metadata, results } = await play(bytes, { width, height, ms, calls, out });
+  const { metadata, results } = await play(bytes, { width, height, ms, settle: gotoFrame !== null ? 1 : 0, calls, out });
   console.log(
     JSON.stringify({
       width: metadata.width,

@@ -102,10 +102,11 @@ function serve(movie, width, height) {
   });
 }
 
-// Loads the movie, waits ms after its metadata arrived, runs the calls (each an
+// Loads the movie, waits ms after its first frame was shown (Ruffle shows it one frame period
+// after loading), plus settle more frame periods (for a frame-1 goto), runs the calls (each an
 // ExternalInterface callback name and optional argument, one frame apart) and takes a
 // screenshot of the stage when out is given. Throws when Ruffle logs an error or warning.
-export async function play(movie, { width, height, ms = 500, calls = [], out = null, timeout = 60000 }) {
+export async function play(movie, { width, height, ms = 500, settle = 0, calls = [], out = null, timeout = 60000 }) {
   if (!fs.existsSync(CHROMIUM)) throw new Error(`${CHROMIUM} is missing (Debian package chromium, scripts/install-deps)`);
   if (!fs.existsSync(path.join(ruffleDir, "ruffle.js")))
     throw new Error(`Ruffle is not installed in ${rigDir}/node_modules (run scripts/deps/swf.sh)`);
@@ -140,8 +141,8 @@ export async function play(movie, { width, height, ms = 500, calls = [], out = n
       const m = window.ruffleApi.metadata;
       return { width: m.width, height: m.height, frameRate: m.frameRate, numFrames: m.numFrames, swfVersion: m.swfVersion };
     });
-    await tab.waitForTimeout(ms);
     const frameMs = Math.ceil(1000 / Math.max(metadata.frameRate, 1)) + 50;
+    await tab.waitForTimeout(frameMs * (1 + settle) + ms);
     const results = [];
     for (const { name, arg } of calls) {
       const value = await tab.evaluate(
