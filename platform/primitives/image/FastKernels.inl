@@ -23,34 +23,59 @@ inline std::uint32_t Load32(const void* p) {
     return v;
 }
 
+// Weighted sum of `taps` rows, column by column: the rows are taken in pairs, their bytes
+// interleaved into 16-bit lanes and multiplied-added with the pair's weights.
 void VerticalPass(const Byte* const* rows, const std::int16_t* w, int taps, Byte* out, int n) {
-    constexpr int kBlock = 2048;
-    alignas(64) std::int32_t acc[kBlock];
-    for (int base = 0; base < n; base += kBlock) {
-        const int m = std::min(kBlock, n - base);
-        {
-            const Byte* r = rows[0] + base;
-            const int w0 = w[0];
-            for (int j = 0; j < m; ++j) acc[j] = w0 * r[j];
+    const int pairs = (taps + 1) / 2;
+    auto rowOf = [&](int k) { return k < taps ? rows[k] : rows[taps - 1]; };
+    auto weightOf = [&](int k) { return k < taps ? w[k] : std::int16_t(0); };
+    int j = 0;
+#if defined(__AVX2__)
+    {
+        const __m256i round = _mm256_set1_epi32(1 << (detail::kWeightBits - 1));
+        for (; j + 16 <= n; j += 16) {
+            __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
+            for (int p = 0; p < pairs; ++p) {
+                const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rowOf(2 * p) + j)));
+                const __m256i b =
+                    _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rowOf(2 * p + 1) + j)));
+                const __m256i weights = _mm256_set1_epi32(int(std::uint16_t(weightOf(2 * p))) |
+                                                          int(std::uint32_t(std::uint16_t(weightOf(2 * p + 1))) << 16));
+                lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
+                hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
+            }
+            lo = _mm256_srai_epi32(_mm256_add_epi32(lo, round), detail::kWeightBits);
+            hi = _mm256_srai_epi32(_mm256_add_epi32(hi, round), detail::kWeightBits);
+            const __m256i words = _mm256_packs_epi32(lo, hi);  // elements 0..7 | 8..15
+            const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm256_castsi256_si128(bytes));
         }
-        int k = 1;
-        for (; k + 1 < taps; k += 2) {
-            const Byte* r0 = rows[k] + base;
-            const Byte* r1 = rows[k + 1] + base;
-            const std::int16_t w0 = w[k], w1 = w[k + 1];
-            for (int j = 0; j < m; ++j) acc[j] += std::int16_t(r0[j]) * w0 + std::int16_t(r1[j]) * w1;
+    }
+#endif
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i round = _mm_set1_epi32(1 << (detail::kWeightBits - 1));
+        for (; j + 8 <= n; j += 8) {
+            __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
+            for (int p = 0; p < pairs; ++p) {
+                const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowOf(2 * p) + j)), zero);
+                const __m128i b =
+                    _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowOf(2 * p + 1) + j)), zero);
+                const __m128i weights = _mm_set1_epi32(int(std::uint16_t(weightOf(2 * p))) |
+                                                       int(std::uint32_t(std::uint16_t(weightOf(2 * p + 1))) << 16));
+                lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights));
+                hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights));
+            }
+            lo = _mm_srai_epi32(_mm_add_epi32(lo, round), detail::kWeightBits);
+            hi = _mm_srai_epi32(_mm_add_epi32(hi, round), detail::kWeightBits);
+            const __m128i words = _mm_packs_epi32(lo, hi);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(words, words));
         }
-        for (; k < taps; ++k) {
-            const Byte* r = rows[k] + base;
-            const std::int16_t wk = w[k];
-            for (int j = 0; j < m; ++j) acc[j] += std::int16_t(r[j]) * wk;
-        }
-        Byte* o = out + base;
-        for (int j = 0; j < m; ++j) {
-            int v = (acc[j] + (1 << (detail::kWeightBits - 1))) >> detail::kWeightBits;
-            v = v < 0 ? 0 : v;
-            o[j] = Byte(v > 255 ? 255 : v);
-        }
+    }
+    for (; j < n; ++j) {
+        int acc = 0;
+        for (int k = 0; k < taps; ++k) acc += w[k] * rows[k][j];
+        out[j] = FromAccumulator(acc);
     }
 }
 
