@@ -4,7 +4,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QtGlobal>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +75,8 @@ void SystemInfo::Init() {
     struct utsname names;
     if (uname(&names) == 0) kernelName = Utf8ToWide(std::string(names.sysname) + " " + names.release);
     osName = Utf8ToWide(OsReleasePrettyName());
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        wheelScrollLines = DWORD(std::max(0, QGuiApplication::styleHints()->wheelScrollLines()));
     qtVersion = ParseVersion(qVersion());
     zlibVersion = ParseVersion(::zlibVersion());
 }

@@ -43,8 +43,8 @@ class SystemInfo {
     DLLVERSIONINFO zlibVersion;
     std::wstring osName;      // PRETTY_NAME of /etc/os-release, empty when absent
     std::wstring kernelName;  // uname: system name and release
-    // Lines per wheel notch: the desktop's usual 3; the application replaces it with its
-    // style hints' value once its GUI object exists.
+    // Lines per wheel notch: the desktop's setting when a GUI application exists at Init,
+    // else the usual 3 (the application may Init again once it has one).
     DWORD wheelScrollLines = 3;
 
     // Processor part (zero before Init).

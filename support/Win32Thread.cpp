@@ -93,7 +93,12 @@ DWORD Thread::ThreadProc(Thread* thread) {
 
 void Thread::Start() {
     if (state_ && !Wait(0)) throw SystemError("CreateThread: ", EBUSY);
-    auto state = std::make_shared<State>();
+    // The earlier, finished thread (if any) is joined here. The new state is in place
+    // before the thread exists, as Run may read it at once.
+    Close();
+    state_ = std::make_shared<State>();
+    threadId_ = 0;
+    std::shared_ptr<State> state = state_;
     pthread_attr_t attributes;
     int rc = pthread_attr_init(&attributes);
     if (rc == 0) {
@@ -104,12 +109,11 @@ void Thread::Start() {
         pthread_attr_destroy(&attributes);
     }
     if (rc != 0) {
+        state_.reset();
         SetLastError(static_cast<DWORD>(rc));
         throw SystemError("CreateThread: ", static_cast<DWORD>(rc));
     }
-    // The earlier, finished thread (if any) is joined here.
     Reset(std::make_unique<ThreadObject>(state));
-    state_ = state;
     std::unique_lock lock(state->mutex);
     state->changed.wait(lock, [&] { return state->started; });
     threadId_ = state->threadId;

@@ -5,13 +5,16 @@
 // win32::Thread runs the virtual Run on a thread of its own.
 //
 // Stopping a thread: a thread cannot be killed safely here (a killed thread keeps its locks
-// and leaks what it owns), so destroying a Thread never kills it. The destructor asks the
-// thread to stop (StopRequested() turns true) and then waits for Run to return, without a
-// time limit; after each 100 s of waiting it writes a line to stderr. Run must therefore
-// poll StopRequested() (or be woken through OnStopRequested) in every loop that can last.
+// and leaks what it owns), so destroying a Thread never kills it. Stop() asks the thread to
+// stop (StopRequested() turns true, OnStopRequested wakes it) and then waits for Run to
+// return, without a time limit; after each 100 s of waiting it writes a line to stderr.
+// Run must therefore poll StopRequested() (or be woken through OnStopRequested) in every
+// loop that can last.
 //
-// A subclass whose Run uses the subclass's own members must call Stop() in its own
-// destructor: by the time the base destructor runs those members are already gone.
+// Every subclass calls Stop() in its own destructor: C++ destroys the subclass's members
+// (and its Run) before the base destructor runs, so a thread still running then would use
+// a half-destroyed object. The base destructor sets the stop request and waits as well, as
+// a last resort that is only sound once Run has ended.
 
 #include <memory>
 
@@ -56,19 +59,19 @@ class Handle {
 class Thread : public Handle {
   public:
     Thread() = default;
-    // Asks the thread to stop and waits until Run has returned (see the top of this file).
+    // Sets the stop request and waits until Run has returned (see the top of this file).
     ~Thread() override;
 
     // Starts Run on a new thread with a 1 MiB stack. Throws win32::SystemError
-    // "CreateThread: " when the thread cannot be made, or while an earlier thread of this
-    // object still runs (EBUSY); nothing is changed then.
+    // "CreateThread: " while an earlier thread of this object still runs (EBUSY; nothing
+    // changes) or when the thread cannot be made (the object then holds no thread).
     void Start();
 
     // Sets the stop request, calls OnStopRequested, and waits for Run to return.
     // Nothing when the thread was never started. Safe to call more than once.
     void Stop();
 
-    // The thread's id (its kernel task id), 0 before Start.
+    // The thread's id (its kernel task id), 0 before Start. Read it on the owner's thread.
     DWORD GetThreadId() const { return threadId_; }
     // True once Stop or the destructor asked the thread to end.
     bool StopRequested() const;

@@ -18,6 +18,7 @@ using namespace std::chrono_literals;
 class PollingThread : public win32::Thread {
   public:
     explicit PollingThread(std::atomic<bool>& finished) : finished_(finished) {}
+    ~PollingThread() override { Stop(); }
     std::atomic<int> turns{0};
 
   protected:
