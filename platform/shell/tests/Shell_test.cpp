@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,34 @@ TEST_F(ShellTest, TrashKeepsTheFileRestorable) {
 
     EXPECT_FALSE(shell::MoveToTrash((home_ / "missing").string()));
     EXPECT_FALSE(shell::MoveToTrash(""));
+}
+
+TEST_F(ShellTest, OpenHandsTheTextOverAsOneArgument) {
+    // A stand-in opener that records its arguments, one per line.
+    fs::path bin = home_ / "bin";
+    fs::create_directories(bin);
+    fs::path log = home_ / "opened";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > " << log.string()
+                                    << ".part && mv " << log.string() << ".part " << log.string() << "\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    std::string savedPath = getenv("PATH");
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    struct {
+        const char* text;
+        const char* logged;
+    } cases[] = {{"my show; rm -rf x.swf", "[my show; rm -rf x.swf]\n"},
+                 {"--help", "[./--help]\n"},
+                 {"https://example.com/?a=1&b=$(id)", "[https://example.com/?a=1&b=$(id)]\n"}};
+    for (const auto& c : cases) {
+        fs::remove(log);
+        ASSERT_TRUE(shell::OpenWithDesktop(c.text));
+        for (int i = 0; i < 1000 && !fs::exists(log); ++i) usleep(10000);
+        std::ifstream in(log);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text, c.logged);
+    }
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_FALSE(shell::OpenWithDesktop(""));
 }
 
 TEST(Shell, ProgramFileAndTempPath) {
