@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -118,15 +119,15 @@ void SystemInfo::MeasureClock() {
     clockMHz = 0;
 #ifdef TREVOLT_HAS_CPUID
     if (!(features & 0x10)) return;  // no time-stamp counter
+    // Both counters run while this thread sleeps, so a short sleep measures as well as a
+    // busy loop without holding a core; 20 ms keep the error far below the 3 digits shown.
     using Clock = std::chrono::steady_clock;
     unsigned a, b, c, d;
     auto t0 = Clock::now();
     __cpuid(0, a, b, c, d);
     unsigned long long s0 = __rdtsc();
-    auto t1 = t0;
-    do {
-        t1 = Clock::now();
-    } while (t1 - t0 < std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto t1 = Clock::now();
     __cpuid(0, a, b, c, d);
     unsigned long long s1 = __rdtsc();
     double microseconds = std::chrono::duration<double, std::micro>(t1 - t0).count();

@@ -22,7 +22,7 @@ struct DLLVERSIONINFO {
 class SystemInfo {
   public:
     SystemInfo();
-    // Fills everything; measures the clock for about 100 ms.
+    // Fills everything; measures the clock over about 20 ms.
     void Init();
 
     // The system is later than XP in every respect the dialogs ask about.
