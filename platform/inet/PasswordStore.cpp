@@ -35,6 +35,12 @@ void PasswordStore::UseSecretService(bool use) {
     useService = use;
 }
 
+void PasswordStore::ForgetSession() {
+    std::lock_guard lock(sessionMutex);
+    for (auto& [key, password] : Session()) Wipe(password);
+    Session().clear();
+}
+
 bool PasswordStore::Store(const PasswordKey& key, const std::string& password) {
     {
         std::lock_guard lock(sessionMutex);

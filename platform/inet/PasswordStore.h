@@ -26,6 +26,9 @@ class PasswordStore {
     // Forgets the password in the session and in the secret service.
     static void Forget(const PasswordKey& key);
 
+    // Drops the in-memory copies, as the end of the session does (the secret service keeps its own).
+    static void ForgetSession();
+
     // For tests and for a desktop without a secret service: false keeps passwords in
     // memory only. On by default.
     static void UseSecretService(bool use);

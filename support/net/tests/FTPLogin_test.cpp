@@ -1,6 +1,13 @@
 #include "support/net/FTPLogin.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -89,4 +96,80 @@ TEST_F(FTPLoginTest, TruncatedArchiveFails) {
     std::vector<BYTE> bytes = Store(FTPLogin{L"h", L"u", L"p"});
     bytes.resize(bytes.size() - 1);
     EXPECT_THROW(Load(bytes), CArchiveException);
+}
+
+namespace {
+// A private session bus with gnome-keyring's secret service on it, so the test never
+// touches the user's own keyring.
+class SecretServiceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* tool : {"/usr/bin/dbus-daemon", "/usr/bin/gnome-keyring-daemon"})
+            ASSERT_EQ(::access(tool, X_OK), 0) << tool << " missing (packages dbus, gnome-keyring)";
+        dir_ = std::filesystem::temp_directory_path() / ("secret_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        std::FILE* bus =
+            ::popen("/usr/bin/dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+        ASSERT_NE(bus, nullptr);
+        char address[512] = {}, pid[32] = {};
+        const bool ok = std::fgets(address, sizeof address, bus) && std::fgets(pid, sizeof pid, bus);
+        ::pclose(bus);
+        ASSERT_TRUE(ok);
+        address[std::strcspn(address, "\n")] = 0;
+        busPid_ = std::atoi(pid);
+        saved_ = std::getenv("DBUS_SESSION_BUS_ADDRESS") ? std::getenv("DBUS_SESSION_BUS_ADDRESS") : "";
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
+        const std::string keyring =
+            "XDG_DATA_HOME='" + dir_.string() + "' XDG_RUNTIME_DIR='" + dir_.string() +
+            "' /usr/bin/gnome-keyring-daemon --unlock --components=secrets --daemonize";
+        std::FILE* daemon = ::popen(keyring.c_str(), "w");
+        ASSERT_NE(daemon, nullptr);
+        std::fputs("test-keyring", daemon);
+        ASSERT_EQ(::pclose(daemon), 0);
+        inet::PasswordStore::UseSecretService(true);
+    }
+    void TearDown() override {
+        if (busPid_ > 0) ::kill(busPid_, SIGTERM);  // the keyring daemon leaves with its bus
+        if (saved_.empty())
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", saved_.c_str(), 1);
+        std::filesystem::remove_all(dir_);
+    }
+
+    // What the keyring holds for the login, asked through Python's own libsecret binding.
+    std::string PeerLookup(const std::string& server, const std::string& user) {
+        const std::string command =
+            std::string("/usr/bin/python3 -c \"") +
+            "import gi; gi.require_version('Secret', '1'); from gi.repository import Secret; "
+            "s = Secret.get_schema(Secret.SchemaType.COMPAT_NETWORK); "
+            "print(Secret.password_lookup_sync(s, {'protocol': 'ftp', 'server': '" +
+            server + "', 'user': '" + user + "'}, None) or '')\"";
+        std::FILE* peer = ::popen(command.c_str(), "r");
+        char line[256] = {};
+        if (!peer || !std::fgets(line, sizeof line, peer)) line[0] = 0;
+        if (peer) ::pclose(peer);
+        line[std::strcspn(line, "\n")] = 0;
+        return line;
+    }
+
+    std::filesystem::path dir_;
+    int busPid_ = -1;
+    std::string saved_;
+};
+}  // namespace
+
+TEST_F(SecretServiceTest, PasswordLivesInTheKeyringAcrossSessions) {
+    const FTPLogin login{L"ftp://keyring-site.example:2121/www", L"webmaster", L"k3yring-pw"};
+    const std::vector<BYTE> bytes = Store(login);
+    EXPECT_FALSE(Contains(bytes, login.password));
+    EXPECT_EQ(PeerLookup("keyring-site.example", "webmaster"), "k3yring-pw");
+
+    inet::PasswordStore::ForgetSession();  // as if the program had been restarted
+    EXPECT_EQ(Load(bytes).password, login.password);
+
+    inet::PasswordStore::Forget({"keyring-site.example", 2121, "webmaster"});
+    inet::PasswordStore::ForgetSession();
+    EXPECT_TRUE(Load(bytes).password.empty());
+    EXPECT_EQ(PeerLookup("keyring-site.example", "webmaster"), "");
 }

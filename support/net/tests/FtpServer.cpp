@@ -1,12 +1,14 @@
 #include "FtpServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
@@ -35,20 +37,49 @@ const char* PythonPath() {
     return path;
 }
 
-PeerProcess::PeerProcess(const std::vector<std::string>& argv) {
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::close(out[1]);
+namespace {
+int Spawn(const std::vector<std::string>& argv, int stdoutFd) {
+    const int pid = ::fork();
+    if (pid == 0) {
+        if (stdoutFd >= 0) ::dup2(stdoutFd, 1);
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         ::execv(args[0], args.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+bool Accepts(int port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(std::uint16_t(port));
+    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(s);
+    return ok;
+}
+}  // namespace
+
+PeerProcess::PeerProcess(const std::vector<std::string>& argv, int port) {
+    if (::access(argv.at(0).c_str(), X_OK) != 0) throw std::runtime_error(argv[0] + " missing");
+    pid_ = Spawn(argv, -1);
+    for (int i = 0; i < 100 && !Accepts(port); ++i) ::usleep(50000);
+    if (!Accepts(port)) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        throw std::runtime_error(argv[0] + " did not start");
+    }
+    port_ = port;
+}
+
+PeerProcess::PeerProcess(const std::vector<std::string>& argv) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    pid_ = Spawn(argv, out[1]);
     ::close(out[1]);
     std::FILE* in = ::fdopen(out[0], "r");
     char line[256] = {};

@@ -10,6 +10,8 @@
 class PeerProcess {
   public:
     explicit PeerProcess(const std::vector<std::string>& argv);
+    // For a peer told its port: waits until the port accepts connections.
+    PeerProcess(const std::vector<std::string>& argv, int port);
     ~PeerProcess();
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
@@ -33,7 +35,7 @@ class SilentServer {
     int port_ = 0;
 };
 
-// A port on 127.0.0.1 that nothing listens on.
+// A port on 127.0.0.1 that nothing listens on (at the time of the call).
 int ClosedPort();
 
 // The Python that has Debian's modules; fails the test when missing.

@@ -47,8 +47,12 @@ std::string ErrorOf(F f) {
     return "no error";
 }
 
-// One server flavour per run: with MLSD, and without it (LIST and MDTM).
-class FtpTest : public ::testing::TestWithParam<bool> {
+enum class Peer { Pyftpdlib, PyftpdlibWithoutMlsd, Vsftpd };
+
+// A real FTP server on 127.0.0.1 for each test: pyftpdlib with MLSD, pyftpdlib without it
+// (LIST and MDTM), or vsftpd (LIST only; anonymous uploads; it leaves the client in the
+// server's own folder, not in "/").
+class FtpTest : public ::testing::TestWithParam<Peer> {
   protected:
     void SetUp() override {
         inet::PasswordStore::UseSecretService(false);
@@ -58,9 +62,26 @@ class FtpTest : public ::testing::TestWithParam<bool> {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "root");
         fs::create_directories(dir_ / "local");
+        fs::create_directories(dir_ / "empty");
+        if (GetParam() == Peer::Vsftpd) {
+            const int port = ClosedPort();
+            std::ofstream(dir_ / "vsftpd.conf")
+                << "listen=YES\nlisten_address=127.0.0.1\nlisten_port=" << port
+                << "\nbackground=NO\nrun_as_launching_user=YES\nanonymous_enable=YES\nlocal_enable=NO\n"
+                   "no_anon_password=YES\nwrite_enable=YES\nanon_upload_enable=YES\nanon_mkdir_write_enable="
+                   "YES\n"
+                   "anon_other_write_enable=YES\nanon_umask=022\nanon_root="
+                << (dir_ / "root").string() << "\nsecure_chroot_dir=" << (dir_ / "empty").string()
+                << "\nseccomp_sandbox=NO\nxferlog_enable=NO\nconnect_from_port_20=NO\n";
+            server_ = std::make_unique<PeerProcess>(
+                std::vector<std::string>{"/usr/sbin/vsftpd", (dir_ / "vsftpd.conf").string()}, port);
+            home_ = Utf8ToWide((dir_ / "root").string());
+            user_ = L"";
+            return;
+        }
         std::vector<std::string> argv = {PythonPath(), TEST_SOURCE_DIR "/tests/ftp_server.py",
                                          (dir_ / "root").string(), WideToUtf8(kUser), kPassword};
-        if (!GetParam()) argv.push_back("--no-mlsd");
+        if (GetParam() == Peer::PyftpdlibWithoutMlsd) argv.push_back("--no-mlsd");
         server_ = std::make_unique<PeerProcess>(argv);
     }
     void TearDown() override {
@@ -72,17 +93,38 @@ class FtpTest : public ::testing::TestWithParam<bool> {
     FTPLogin Login(const std::wstring& path = L"") const {
         return FTPLogin{
             L"ftp://127.0.0.1:" + std::to_wstring(server_->Port()) + (path.empty() ? L"" : L"/" + path),
-            kUser, Utf8ToWide(kPassword)};
+            user_, user_.empty() ? L"" : Utf8ToWide(kPassword)};
     }
     fs::path Root() const { return dir_ / "root"; }
     fs::path Local() const { return dir_ / "local"; }
+    // The folder the server starts in, as the client names it.
+    std::wstring Home(const std::wstring& sub = L"") const {
+        if (sub.empty()) return home_;
+        return (home_ == L"/" ? L"" : home_) + L"/" + sub;
+    }
 
     fs::path dir_;
     std::unique_ptr<PeerProcess> server_;
+    std::wstring home_ = L"/";
+    std::wstring user_ = kUser;
 };
+
+class FtpPeers : public FtpTest {};
+class FtpPyftpdlib : public FtpTest {};
+
+std::string PeerName(const ::testing::TestParamInfo<Peer>& info) {
+    switch (info.param) {
+        case Peer::Pyftpdlib:
+            return "Pyftpdlib";
+        case Peer::PyftpdlibWithoutMlsd:
+            return "PyftpdlibListAndMdtm";
+        default:
+            return "Vsftpd";
+    }
+}
 }  // namespace
 
-TEST_P(FtpTest, UploadsAreByteIdenticalAndDownloadBack) {
+TEST_P(FtpPeers, UploadsAreByteIdenticalAndDownloadBack) {
     struct Case {
         const char* name;
         std::size_t size;
@@ -106,10 +148,10 @@ TEST_P(FtpTest, UploadsAreByteIdenticalAndDownloadBack) {
     EXPECT_EQ(ReadFile(Local() / "keep.txt"), std::vector<char>{'k'});
 }
 
-TEST_P(FtpTest, FoldersListingAndCurrentFolder) {
+TEST_P(FtpPeers, FoldersListingAndCurrentFolder) {
     FTPConnection ftp;
     ftp.Connect(Login());
-    EXPECT_EQ(ftp.GetCurrentFolder(), L"/");
+    EXPECT_EQ(ftp.GetCurrentFolder(), Home());
     std::vector<FtpListEntry> entries{FtpListEntry{}};
     ftp.List(entries, L"*.*");
     EXPECT_TRUE(entries.empty());
@@ -118,9 +160,9 @@ TEST_P(FtpTest, FoldersListingAndCurrentFolder) {
     ftp.CreateFolder(L"site/with space");
     ASSERT_TRUE(fs::is_directory(Root() / "site" / "with space"));
     EXPECT_TRUE(ftp.SetCurrentFolder(L"site"));
-    EXPECT_EQ(ftp.GetCurrentFolder(), L"/site");
+    EXPECT_EQ(ftp.GetCurrentFolder(), Home(L"site"));
     EXPECT_FALSE(ftp.SetCurrentFolder(L"nowhere"));
-    EXPECT_EQ(ftp.GetCurrentFolder(), L"/site");
+    EXPECT_EQ(ftp.GetCurrentFolder(), Home(L"site"));
 
     WriteFile(Local() / "page.html", std::vector<char>(1234, 'x'));
     ftp.PutFile((Local() / "page.html").wstring(), L"index.html");
@@ -146,20 +188,20 @@ TEST_P(FtpTest, FoldersListingAndCurrentFolder) {
     ftp.List(entries, L"with space/*.html");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, L"p\u00e4ge #1.html");
-    ftp.List(entries, L"/site/with space");
+    ftp.List(entries, Home(L"site/with space"));
     EXPECT_EQ(entries.size(), 1u);
     ftp.List(entries, L"*.txt");
     EXPECT_TRUE(entries.empty());
 
     EXPECT_TRUE(ftp.DeleteFile(L"with space/p\u00e4ge #1.html"));
     EXPECT_FALSE(ftp.DeleteFile(L"with space/p\u00e4ge #1.html"));
-    ftp.DeleteFolder(L"/site/with space");
+    ftp.DeleteFolder(Home(L"site/with space"));
     EXPECT_FALSE(fs::exists(Root() / "site" / "with space"));
     const std::string error = ErrorOf([&] { ftp.DeleteFolder(L"with space"); });
     EXPECT_EQ(error.rfind("FTP error: The host returned the following response:\n550", 0), 0u) << error;
 }
 
-TEST_P(FtpTest, LoginPathPortAndAnonymous) {
+TEST_P(FtpPyftpdlib, LoginPathPortAndAnonymous) {
     fs::create_directories(Root() / "www");
     FTPConnection ftp;
     ftp.Connect(Login(L"www"));
@@ -177,7 +219,7 @@ TEST_P(FtpTest, LoginPathPortAndAnonymous) {
     EXPECT_NE(ErrorOf([&] { anonymous.CreateFolder(L"x"); }).find("550"), std::string::npos);
 }
 
-TEST_P(FtpTest, WrongPasswordGivesTheServersReply) {
+TEST_P(FtpPyftpdlib, WrongPasswordGivesTheServersReply) {
     FTPLogin login = Login();
     login.password = L"wrong";
     FTPConnection ftp;
@@ -194,7 +236,31 @@ TEST_P(FtpTest, WrongPasswordGivesTheServersReply) {
     EXPECT_EQ(ErrorOf([&] { ftp.List(entries, L""); }), "FTP not connected");
 }
 
-TEST_P(FtpTest, RemoteNamesCannotCarryCommands) {
+// A user without a password is asked once; the answer is kept for the session.
+TEST_P(FtpPyftpdlib, MissingPasswordIsAskedFor) {
+    int asked = 0;
+    SetFtpPasswordPrompt([&](const std::wstring& host, const std::wstring& user, std::wstring& password) {
+        ++asked;
+        EXPECT_EQ(host, Login().host);
+        EXPECT_EQ(user, kUser);
+        password = Utf8ToWide(kPassword);
+        return true;
+    });
+    FTPLogin login = Login();
+    login.password.clear();
+    for (int i = 0; i < 2; ++i) {
+        FTPConnection ftp;
+        ftp.Connect(login);
+        EXPECT_TRUE(ftp.IsConnected());
+    }
+    EXPECT_EQ(asked, 1);
+    SetFtpPasswordPrompt(nullptr);
+    inet::PasswordStore::ForgetSession();
+    FTPConnection ftp;
+    EXPECT_NE(ErrorOf([&] { ftp.Connect(login); }).find("530"), std::string::npos);
+}
+
+TEST_P(FtpPyftpdlib, RemoteNamesCannotCarryCommands) {
     FTPConnection ftp;
     ftp.Connect(Login());
     fs::create_directories(Root() / "keep");
@@ -203,8 +269,11 @@ TEST_P(FtpTest, RemoteNamesCannotCarryCommands) {
     EXPECT_TRUE(fs::exists(Root() / "keep"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, FtpTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Mlsd" : "ListAndMdtm"; });
+INSTANTIATE_TEST_SUITE_P(Servers, FtpPeers,
+                         ::testing::Values(Peer::Pyftpdlib, Peer::PyftpdlibWithoutMlsd, Peer::Vsftpd),
+                         PeerName);
+INSTANTIATE_TEST_SUITE_P(Servers, FtpPyftpdlib,
+                         ::testing::Values(Peer::Pyftpdlib, Peer::PyftpdlibWithoutMlsd), PeerName);
 
 TEST(FtpTimeouts, ClosedPortAndSilentServerFailInTime) {
     SilentServer silent;
