@@ -1,6 +1,7 @@
 // Placeable WMF pictures, rendered through libwmf's raster layer.
 #include "platform/olepicture/CPicture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -18,20 +19,30 @@ constexpr UINT kPlaceableSize = 22;
 constexpr UINT kHeaderSize = 18;
 
 // Walks the record list: every record at least 3 words long and inside the file, ending
-// with the end-of-file record. Anything else is not given to the renderer.
-bool RecordsAreSound(const BYTE* bytes, UINT length) {
+// with the end-of-file record. Anything else is not given to the renderer. Gives the
+// largest record and the end of the list, in words.
+bool RecordsAreSound(const BYTE* bytes, UINT length, DWORD& largest, DWORD& end) {
     if (length < kPlaceableSize + kHeaderSize) return false;
     const BYTE* header = bytes + kPlaceableSize;
     if (Le16(header + 2) != 9) return false;  // header size in words
     UINT position = kPlaceableSize + kHeaderSize;
+    largest = 3;
     while (position + 6 <= length) {
         DWORD words = Le32(bytes + position);
         WORD function = Le16(bytes + position + 4);
         if (words < 3 || words > (length - position) / 2) return false;
-        if (function == 0) return true;
+        largest = std::max(largest, words);
         position += words * 2;
+        if (function == 0) {
+            end = (position - kPlaceableSize) / 2;
+            return true;
+        }
     }
     return false;
+}
+
+void PutLe32(BYTE* p, DWORD v) {
+    p[0] = BYTE(v), p[1] = BYTE(v >> 8), p[2] = BYTE(v >> 16), p[3] = BYTE(v >> 24);
 }
 
 struct ApiCloser {
@@ -40,7 +51,8 @@ struct ApiCloser {
 }  // namespace
 
 bool CPicture::LoadWmf(const BYTE* bytes, UINT length) {
-    if (!RecordsAreSound(bytes, length)) return false;
+    DWORD largest = 0, end = 0;
+    if (!RecordsAreSound(bytes, length, largest, end)) return false;
     int left = SignedLe16(bytes + 6), top = SignedLe16(bytes + 8), right = SignedLe16(bytes + 10), bottom = SignedLe16(bytes + 12);
     int inch = Le16(bytes + 14);
     if (inch == 0 || right <= left || bottom <= top) return false;
@@ -62,7 +74,11 @@ bool CPicture::LoadWmf(const BYTE* bytes, UINT length) {
     }
     std::unique_ptr<wmfAPI, ApiCloser> api(raw);
     // libwmf reads from a non-const buffer without writing to it; it gets its own copy.
-    std::vector<unsigned char> copy(bytes, bytes + length);
+    // The header's file size and largest record, from which it sizes its buffers, are
+    // replaced by the measured ones.
+    std::vector<unsigned char> copy(bytes, bytes + kPlaceableSize + end * 2);
+    PutLe32(copy.data() + kPlaceableSize + 6, end);
+    PutLe32(copy.data() + kPlaceableSize + 12, largest);
     wmfD_Rect box{};
     if (wmf_mem_open(api.get(), copy.data(), long(copy.size())) != wmf_E_None) return false;
     if (wmf_scan(api.get(), 0, &box) != wmf_E_None) return false;
