@@ -10,7 +10,9 @@ namespace swf {
 
 namespace {
 
-bool Owned(const FActionRecord* r) { return r->code >= 128; }
+bool Owned(const FActionRecord* r) {
+    return r->code >= 128;
+}
 
 std::int16_t Offset16(long distance, const char* where) {
     if (distance < -32768 || distance > 32767)
@@ -39,7 +41,9 @@ FActionList& FActionList::operator=(const FActionList& other) {
     return *this;
 }
 
-FActionList::~FActionList() { Clear(); }
+FActionList::~FActionList() {
+    Clear();
+}
 
 void FActionList::Clear() {
     for (FActionRecord* r : records_)
@@ -49,6 +53,7 @@ void FActionList::Clear() {
 }
 
 void FActionList::AddAction(FActionRecord* record) {
+    if (!record) throw ErrorSWF(L"No action record", VEX_WHERE("swf::FActionList::AddAction"));
     try {
         records_.push_back(record);
     } catch (...) {
@@ -57,17 +62,27 @@ void FActionList::AddAction(FActionRecord* record) {
     }
 }
 
-void FActionList::ActionGotoFrame(std::uint16_t frame) { AddAction(new FActionGotoFrame(frame)); }
-void FActionList::ActionGotoFrame2(bool play) { AddAction(new FActionGotoFrame2(play)); }
-void FActionList::ActionGotoLabel(const std::string& label) { AddAction(new FActionGotoLabel(label)); }
-void FActionList::ActionSetTarget(const std::string& target) { AddAction(new FActionSetTarget(target)); }
+void FActionList::ActionGotoFrame(std::uint16_t frame) {
+    AddAction(new FActionGotoFrame(frame));
+}
+void FActionList::ActionGotoFrame2(bool play) {
+    AddAction(new FActionGotoFrame2(play));
+}
+void FActionList::ActionGotoLabel(const std::string& label) {
+    AddAction(new FActionGotoLabel(label));
+}
+void FActionList::ActionSetTarget(const std::string& target) {
+    AddAction(new FActionSetTarget(target));
+}
 void FActionList::ActionGetURL(const std::wstring& url, const std::wstring& target) {
     AddAction(new FActionGetURL(WideToUtf8(url), WideToUtf8(target)));
 }
 void FActionList::ActionGetURL2(int method, bool loadTarget, bool loadVariables) {
     AddAction(new FActionGetURL2(method, loadTarget, loadVariables));
 }
-void FActionList::ActionStoreRegister(std::uint8_t reg) { AddAction(new FActionStoreRegister(reg)); }
+void FActionList::ActionStoreRegister(std::uint8_t reg) {
+    AddAction(new FActionStoreRegister(reg));
+}
 
 int FActionList::ActionJump() {
     AddAction(new FActionJump(0));
@@ -86,14 +101,30 @@ void FActionList::ActionDefineFunction(const std::string& signature, const FActi
     AddAction(new FActionDefineFunction(signature, body));
 }
 
-void FActionList::PushString(const std::string& value) { AddAction(new FActionPush(value)); }
-void FActionList::PushString(const std::wstring& value) { AddAction(new FActionPush(WideToUtf8(value))); }
-void FActionList::PushString(const char* value) { AddAction(new FActionPush(std::string(value))); }
-void FActionList::PushFloat(float value) { AddAction(new FActionPush(value)); }
-void FActionList::PushInt(std::int32_t value) { AddAction(new FActionPush(value)); }
-void FActionList::PushUInt(std::uint32_t value) { AddAction(new FActionPush(static_cast<std::int32_t>(value))); }
-void FActionList::PushBool(bool value) { AddAction(new FActionPush(value)); }
-void FActionList::PushRegister(std::uint8_t reg) { AddAction(new FActionPush(FActionPush::Register{reg})); }
+void FActionList::PushString(const std::string& value) {
+    AddAction(new FActionPush(value));
+}
+void FActionList::PushString(const std::wstring& value) {
+    AddAction(new FActionPush(WideToUtf8(value)));
+}
+void FActionList::PushString(const char* value) {
+    AddAction(new FActionPush(std::string(value)));
+}
+void FActionList::PushFloat(float value) {
+    AddAction(new FActionPush(value));
+}
+void FActionList::PushInt(std::int32_t value) {
+    AddAction(new FActionPush(value));
+}
+void FActionList::PushUInt(std::uint32_t value) {
+    AddAction(new FActionPush(static_cast<std::int32_t>(value)));
+}
+void FActionList::PushBool(bool value) {
+    AddAction(new FActionPush(value));
+}
+void FActionList::PushRegister(std::uint8_t reg) {
+    AddAction(new FActionPush(FActionPush::Register{reg}));
+}
 
 void FActionList::GetVar(const std::string& name) {
     PushString(name);
@@ -174,11 +205,21 @@ void FActionList::GotoAndPlay(int frame) {
     ActionGotoFrame2(true);
 }
 
-void FActionList::IfThen() { AddAction(new FActionIfThen()); }
-void FActionList::IfNot() { AddAction(new FActionIfNot()); }
-void FActionList::Else() { AddAction(new FActionElse()); }
-void FActionList::EndIf() { AddAction(new FActionEndif()); }
-void FActionList::EndFor() { AddAction(new FActionEndFor()); }
+void FActionList::IfThen() {
+    AddAction(new FActionIfThen());
+}
+void FActionList::IfNot() {
+    AddAction(new FActionIfNot());
+}
+void FActionList::Else() {
+    AddAction(new FActionElse());
+}
+void FActionList::EndIf() {
+    AddAction(new FActionEndif());
+}
+void FActionList::EndFor() {
+    AddAction(new FActionEndFor());
+}
 
 void FActionList::MergePushes() {
     std::vector<FActionRecord*> merged;
@@ -223,7 +264,20 @@ void FActionList::PoolStrings(std::vector<std::string>& pool) {
     }
 }
 
-void FActionList::BuildConstantPool() { PoolStrings(pool_); }
+void FActionList::BuildConstantPool() {
+    PoolStrings(pool_);
+}
+
+namespace {
+// A function definition carries size 1 but writes its whole body; blocks that span one must
+// count what is written.
+long WrittenSize(const FActionRecord& r) {
+    if (r.code != kActionDefineFunction) return r.size;
+    FOutputStream scratch;
+    r.Write(scratch);
+    return static_cast<long>(scratch.GetLength());
+}
+}  // namespace
 
 void FActionList::ResolveBlocks() {
     struct Open {
@@ -243,7 +297,7 @@ void FActionList::ResolveBlocks() {
             throw ErrorSWF(L"Unbalanced action blocks", where, __FILE__, __LINE__);
     };
     for (FActionRecord* r : records_) {
-        total += r->size;
+        total += WrittenSize(*r);
         switch (r->code) {
             case kActionPhIf:
             case kActionPhFor:
@@ -274,7 +328,8 @@ void FActionList::ResolveBlocks() {
                 break;
         }
     }
-    if (!stack.empty()) throw ErrorSWF(L"Unclosed action block", VEX_WHERE("swf::FActionList::ResolveBlocks"));
+    if (!stack.empty())
+        throw ErrorSWF(L"Unclosed action block", VEX_WHERE("swf::FActionList::ResolveBlocks"));
 }
 
 void FActionList::Write(FOutputStream& stream) {

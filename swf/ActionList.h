@@ -20,7 +20,7 @@ namespace swf {
 class FOutputStream;
 
 class FActionList {
-public:
+  public:
     FActionList() = default;
     FActionList(const FActionList& other);
     FActionList& operator=(const FActionList& other);
@@ -125,7 +125,7 @@ public:
     void BuildConstantPool();
     void ResolveBlocks();
 
-private:
+  private:
     void AddSimple(int code) { records_.push_back(FActionSimple::Get(code)); }
     void PoolStrings(std::vector<std::string>& pool);
 

@@ -39,7 +39,9 @@ FActionRecord* FActionSimple::Get(int code) {
     return &simpleTable[code];
 }
 
-void FActionSimple::Write(FOutputStream& stream) const { stream.WriteU8(code); }
+void FActionSimple::Write(FOutputStream& stream) const {
+    stream.WriteU8(code);
+}
 
 void FActionGotoFrame::Write(FOutputStream& stream) const {
     WriteHeader(stream, code, 2, "swf::FActionGotoFrame::Write");
@@ -71,11 +73,13 @@ std::size_t PoolPayload(const std::vector<std::string>& strings) {
 }  // namespace
 
 FActionConstantPool::FActionConstantPool(std::vector<std::string> strings)
-    : FActionRecord(kActionConstantPool, static_cast<int>(3 + PoolPayload(strings))), strings(std::move(strings)) {}
+    : FActionRecord(kActionConstantPool, static_cast<int>(3 + PoolPayload(strings))),
+      strings(std::move(strings)) {}
 
 void FActionConstantPool::Write(FOutputStream& stream) const {
     if (strings.size() > 0xFFFF)
-        throw ErrorSWF(L"Too many strings for the constant pool", VEX_WHERE("swf::FActionConstantPool::Write"));
+        throw ErrorSWF(L"Too many strings for the constant pool",
+                       VEX_WHERE("swf::FActionConstantPool::Write"));
     WriteHeader(stream, code, PoolPayload(strings), "swf::FActionConstantPool::Write");
     stream.WriteU16(static_cast<std::uint32_t>(strings.size()));
     for (const std::string& s : strings) stream.WriteString(s);
@@ -97,11 +101,21 @@ void FActionGotoLabel::Write(FOutputStream& stream) const {
     stream.WriteString(label);
 }
 
-void FPushString::Write(FOutputStream& stream) const { stream.WriteString(value); }
-void FPushFloat::Write(FOutputStream& stream) const { stream.WriteU32(std::bit_cast<std::uint32_t>(value)); }
-void FPushRegister::Write(FOutputStream& stream) const { stream.WriteU8(reg); }
-void FPushBool::Write(FOutputStream& stream) const { stream.WriteU8(value ? 1 : 0); }
-void FPushInt::Write(FOutputStream& stream) const { stream.WriteU32(static_cast<std::uint32_t>(value)); }
+void FPushString::Write(FOutputStream& stream) const {
+    stream.WriteString(value);
+}
+void FPushFloat::Write(FOutputStream& stream) const {
+    stream.WriteU32(std::bit_cast<std::uint32_t>(value));
+}
+void FPushRegister::Write(FOutputStream& stream) const {
+    stream.WriteU8(reg);
+}
+void FPushBool::Write(FOutputStream& stream) const {
+    stream.WriteU8(value ? 1 : 0);
+}
+void FPushInt::Write(FOutputStream& stream) const {
+    stream.WriteU32(static_cast<std::uint32_t>(value));
+}
 
 void FPushPoolIndex::Write(FOutputStream& stream) const {
     if (type == 8)
@@ -113,8 +127,12 @@ void FPushPoolIndex::Write(FOutputStream& stream) const {
 FActionPush::FActionPush(std::string value) : FActionRecord(kActionPush, 3) {
     AddValue(std::make_unique<FPushString>(std::move(value)));
 }
-FActionPush::FActionPush(float value) : FActionRecord(kActionPush, 3) { AddValue(std::make_unique<FPushFloat>(value)); }
-FActionPush::FActionPush(bool value) : FActionRecord(kActionPush, 3) { AddValue(std::make_unique<FPushBool>(value)); }
+FActionPush::FActionPush(float value) : FActionRecord(kActionPush, 3) {
+    AddValue(std::make_unique<FPushFloat>(value));
+}
+FActionPush::FActionPush(bool value) : FActionRecord(kActionPush, 3) {
+    AddValue(std::make_unique<FPushBool>(value));
+}
 FActionPush::FActionPush(std::int32_t value) : FActionRecord(kActionPush, 3) {
     AddValue(std::make_unique<FPushInt>(value));
 }
@@ -172,7 +190,8 @@ FActionDefineFunction::FActionDefineFunction(const std::string& signature, const
     }
     name = signature.substr(0, open);
     const std::size_t close = signature.find(')', open + 1);
-    const std::string text = signature.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    const std::string text =
+        signature.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
     if (text.empty()) return;
     std::size_t start = 0;
     for (;;) {
@@ -184,7 +203,10 @@ FActionDefineFunction::FActionDefineFunction(const std::string& signature, const
 }
 
 FActionDefineFunction::FActionDefineFunction(const FActionDefineFunction& other)
-    : FActionRecord(other), name(other.name), params(other.params), body(std::make_unique<FActionList>(*other.body)) {}
+    : FActionRecord(other),
+      name(other.name),
+      params(other.params),
+      body(std::make_unique<FActionList>(*other.body)) {}
 
 FActionDefineFunction::~FActionDefineFunction() = default;
 
@@ -198,7 +220,8 @@ void FActionDefineFunction::Write(FOutputStream& stream) const {
     FOutputStream bodyStream;
     body->Write(bodyStream);
     if (bodyStream.GetLength() > 0xFFFF)
-        throw ErrorSWF(L"Function body too long for the SWF format", VEX_WHERE("swf::FActionDefineFunction::Write"));
+        throw ErrorSWF(L"Function body too long for the SWF format",
+                       VEX_WHERE("swf::FActionDefineFunction::Write"));
     header.WriteU16(static_cast<std::uint32_t>(bodyStream.GetLength()));
     WriteHeader(stream, code, header.GetLength(), "swf::FActionDefineFunction::Write");
     stream.Append(header);

@@ -17,7 +17,7 @@ class FOutputStream;
 class FActionList;
 
 class FActionRecord {
-public:
+  public:
     constexpr FActionRecord(int code, int size) : code(code), size(size) {}
     virtual constexpr ~FActionRecord() = default;
     // The code byte and, for codes from 0x80 up, u16 size - 3 (payload-free layout).
@@ -28,13 +28,13 @@ public:
     int code;  // 0-255, or a placeholder code 243-247
     int size;  // bytes in the output
 
-protected:
+  protected:
     FActionRecord(const FActionRecord&) = default;
     FActionRecord& operator=(const FActionRecord&) = delete;
 };
 
 class FActionSimple final : public FActionRecord {
-public:
+  public:
     // The shared record of a payload-free code (0-127).
     static FActionRecord* Get(int code);
     void Write(FOutputStream& stream) const override;
@@ -97,7 +97,7 @@ enum ActionCode : int {
 };
 
 class FActionGotoFrame final : public FActionRecord {
-public:
+  public:
     explicit FActionGotoFrame(std::uint16_t frame) : FActionRecord(kActionGotoFrame, 5), frame(frame) {}
     void Write(FOutputStream& stream) const override;
     FActionRecord* Clone() const override { return new FActionGotoFrame(*this); }
@@ -105,7 +105,7 @@ public:
 };
 
 class FActionGetURL final : public FActionRecord {
-public:
+  public:
     FActionGetURL(std::string url, std::string target);
     void Write(FOutputStream& stream) const override;
     FActionRecord* Clone() const override { return new FActionGetURL(*this); }
@@ -113,7 +113,7 @@ public:
 };
 
 class FActionStoreRegister final : public FActionRecord {
-public:
+  public:
     explicit FActionStoreRegister(std::uint8_t reg) : FActionRecord(kActionStoreRegister, 4), reg(reg) {}
     void Write(FOutputStream& stream) const override;
     FActionRecord* Clone() const override { return new FActionStoreRegister(*this); }
@@ -121,7 +121,7 @@ public:
 };
 
 class FActionConstantPool final : public FActionRecord {
-public:
+  public:
     explicit FActionConstantPool(std::vector<std::string> strings);
     void Write(FOutputStream& stream) const override;
     FActionRecord* Clone() const override { return new FActionConstantPool(*this); }
@@ -129,7 +129,7 @@ public:
 };
 
 class FActionSetTarget final : public FActionRecord {
-public:
+  public:
     explicit FActionSetTarget(std::string target);
     void Write(FOutputStream& stream) const override;
     FActionRecord* Clone() const override { return new FActionSetTarget(*this); }
@@ -137,7 +137,7 @@ public:
 };
 
 class FActionGotoLabel final : public FActionRecord {
-public:
+  public:
     explicit FActionGotoLabel(std::string label);
     void Write(FOutputStream& stream) const override;
     FActionRecord* Clone() const override { return new FActionGotoLabel(*this); }
@@ -146,7 +146,7 @@ public:
 
 // A value of a push: the SWF push type and the value.
 class FPushBase {
-public:
+  public:
     explicit FPushBase(std::uint8_t type) : type(type) {}
     virtual ~FPushBase() = default;
     // The value bytes, without the type byte.
@@ -158,7 +158,7 @@ public:
 };
 
 class FPushString final : public FPushBase {
-public:
+  public:
     explicit FPushString(std::string value) : FPushBase(0), value(std::move(value)) {}
     void Write(FOutputStream& stream) const override;
     std::unique_ptr<FPushBase> Clone() const override { return std::make_unique<FPushString>(*this); }
@@ -167,7 +167,7 @@ public:
 };
 
 class FPushFloat final : public FPushBase {
-public:
+  public:
     explicit FPushFloat(float value) : FPushBase(1), value(value) {}
     void Write(FOutputStream& stream) const override;
     std::unique_ptr<FPushBase> Clone() const override { return std::make_unique<FPushFloat>(*this); }
@@ -176,7 +176,7 @@ public:
 };
 
 class FPushRegister final : public FPushBase {
-public:
+  public:
     explicit FPushRegister(std::uint8_t reg) : FPushBase(4), reg(reg) {}
     void Write(FOutputStream& stream) const override;
     std::unique_ptr<FPushBase> Clone() const override { return std::make_unique<FPushRegister>(*this); }
@@ -185,7 +185,7 @@ public:
 };
 
 class FPushBool final : public FPushBase {
-public:
+  public:
     explicit FPushBool(bool value) : FPushBase(5), value(value) {}
     void Write(FOutputStream& stream) const override;
     std::unique_ptr<FPushBase> Clone() const override { return std::make_unique<FPushBool>(*this); }
@@ -194,7 +194,7 @@ public:
 };
 
 class FPushInt final : public FPushBase {
-public:
+  public:
     explicit FPushInt(std::int32_t value) : FPushBase(7), value(value) {}
     void Write(FOutputStream& stream) const override;
     std::unique_ptr<FPushBase> Clone() const override { return std::make_unique<FPushInt>(*this); }
@@ -204,7 +204,7 @@ public:
 
 // Constant-pool index: type 8 (one byte) below 256, type 9 (u16) from 256 up.
 class FPushPoolIndex final : public FPushBase {
-public:
+  public:
     FPushPoolIndex(std::uint16_t index, std::uint8_t type) : FPushBase(type), index(index) {}
     void Write(FOutputStream& stream) const override;
     std::unique_ptr<FPushBase> Clone() const override { return std::make_unique<FPushPoolIndex>(*this); }
@@ -213,7 +213,7 @@ public:
 };
 
 class FActionPush final : public FActionRecord {
-public:
+  public:
     explicit FActionPush(std::string value);
     explicit FActionPush(const char* value) : FActionPush(std::string(value)) {}
     explicit FActionPush(float value);
@@ -234,13 +234,13 @@ public:
 
     std::vector<std::unique_ptr<FPushBase>> values;
 
-private:
+  private:
     void AddValue(std::unique_ptr<FPushBase> value);
 };
 
 // Offsets of jumps count bytes from the first byte after the jump record.
 class FActionJump final : public FActionRecord {
-public:
+  public:
     explicit FActionJump(std::int16_t offset) : FActionRecord(kActionJump, 5), offset(offset) {}
     void Write(FOutputStream& stream) const override;
     FActionRecord* Clone() const override { return new FActionJump(*this); }
@@ -248,7 +248,7 @@ public:
 };
 
 class FActionGetURL2 final : public FActionRecord {
-public:
+  public:
     // method: 0 none, 1 GET, 2 POST.
     FActionGetURL2(int method, bool loadTarget, bool loadVariables);
     void Write(FOutputStream& stream) const override;
@@ -257,7 +257,7 @@ public:
 };
 
 class FActionDefineFunction final : public FActionRecord {
-public:
+  public:
     // signature "name(p1,p2)"; the body is copied.
     FActionDefineFunction(const std::string& signature, const FActionList& body);
     FActionDefineFunction(const FActionDefineFunction& other);
@@ -274,7 +274,7 @@ public:
 };
 
 class FActionIf final : public FActionRecord {
-public:
+  public:
     explicit FActionIf(std::int16_t offset) : FActionRecord(kActionIf, 5), offset(offset) {}
     void Write(FOutputStream& stream) const override;
     FActionRecord* Clone() const override { return new FActionIf(*this); }
@@ -282,7 +282,7 @@ public:
 };
 
 class FActionGotoFrame2 final : public FActionRecord {
-public:
+  public:
     explicit FActionGotoFrame2(bool play) : FActionRecord(kActionGotoFrame2, 4), play(play ? 1 : 0) {}
     void Write(FOutputStream& stream) const override;
     FActionRecord* Clone() const override { return new FActionGotoFrame2(*this); }
@@ -293,7 +293,7 @@ public:
 // list is written. Code 243 with size 6 is if-then (Not, If), 243 with size 5 if-not, 244
 // else (Jump).
 class FActionIfThenElse : public FActionRecord {
-public:
+  public:
     FActionIfThenElse(int code, int size) : FActionRecord(code, size) {}
     void Write(FOutputStream& stream) const override;
     FActionRecord* Clone() const override;
@@ -301,22 +301,22 @@ public:
 };
 
 class FActionIfThen final : public FActionIfThenElse {
-public:
+  public:
     FActionIfThen() : FActionIfThenElse(kActionPhIf, 6) {}
 };
 
 class FActionIfNot final : public FActionIfThenElse {
-public:
+  public:
     FActionIfNot() : FActionIfThenElse(kActionPhIf, 5) {}
 };
 
 class FActionElse final : public FActionIfThenElse {
-public:
+  public:
     FActionElse() : FActionIfThenElse(kActionPhElse, 5) {}
 };
 
 class FActionEndif final : public FActionRecord {
-public:
+  public:
     FActionEndif() : FActionRecord(kActionPhEndIf, 0) {}
     void Write(FOutputStream&) const override {}
     FActionRecord* Clone() const override { return new FActionEndif(*this); }
@@ -324,7 +324,7 @@ public:
 
 // The head of a counting loop; writes nothing.
 class FActionFor final : public FActionRecord {
-public:
+  public:
     FActionFor() : FActionRecord(kActionPhFor, 0) {}
     void Write(FOutputStream&) const override {}
     FActionRecord* Clone() const override { return new FActionFor(*this); }
@@ -332,7 +332,7 @@ public:
 
 // The end of a counting loop: a jump back to the loop head.
 class FActionEndFor final : public FActionRecord {
-public:
+  public:
     FActionEndFor() : FActionRecord(kActionPhEndFor, 5) {}
     void Write(FOutputStream& stream) const override;
     FActionRecord* Clone() const override { return new FActionEndFor(*this); }

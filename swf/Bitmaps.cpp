@@ -15,7 +15,8 @@ void FTagDefineBitsJPEG2::Write(FOutputStream& stream) {
 
 void FTagDefineBitsJPEG3::Write(FOutputStream& stream) {
     if (jpegSize > 0xFFFFFFFFu)
-        throw ErrorSWF(L"JPEG data too long for the SWF format", VEX_WHERE("swf::FTagDefineBitsJPEG3::Write"));
+        throw ErrorSWF(L"JPEG data too long for the SWF format",
+                       VEX_WHERE("swf::FTagDefineBitsJPEG3::Write"));
     FOutputStream body;
     body.WriteU32(static_cast<std::uint32_t>(jpegSize));
     body.AddDataRef(jpeg, jpegSize);
@@ -52,8 +53,8 @@ FTagDefineBitsLossless2::FTagDefineBitsLossless2(int format, int width, int heig
     const int rc = compress2(compressed.data(), &size, pixels, static_cast<uLong>(n), 9);
     if (rc != Z_OK) {
         compressed.clear();
-        throw ErrorSWF(L"zlib cannot compress the bitmap (compress2 error " + std::to_wstring(rc) + L")", where,
-                       __FILE__, __LINE__);
+        throw ErrorSWF(L"zlib cannot compress the bitmap (compress2 error " + std::to_wstring(rc) + L")",
+                       where, __FILE__, __LINE__);
     }
     compressed.resize(size);
     compressed.shrink_to_fit();

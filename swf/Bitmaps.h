@@ -16,7 +16,7 @@ namespace swf {
 class FOutputStream;
 
 class FTagDefineBitsJPEG2 : public FDefTag {
-public:
+  public:
     FTagDefineBitsJPEG2(const std::uint8_t* jpeg, std::size_t size)
         : FDefTag(kTagDefineBitsJPEG2), jpeg(jpeg), jpegSize(size) {}
     void Write(FOutputStream& stream) override;
@@ -25,7 +25,7 @@ public:
 };
 
 class FTagDefineBitsJPEG3 : public FDefTag {
-public:
+  public:
     FTagDefineBitsJPEG3(const std::uint8_t* jpeg, std::size_t jpegSize, const std::uint8_t* alpha,
                         std::size_t alphaSize)
         : FDefTag(kTagDefineBitsJPEG3), jpeg(jpeg), jpegSize(jpegSize), alpha(alpha), alphaSize(alphaSize) {}
@@ -37,25 +37,25 @@ public:
 };
 
 class FTagDefineBitsLosslessBase : public FDefTag {
-public:
+  public:
     void Write(FOutputStream& stream) override;
     std::uint8_t format;
     std::uint16_t width;   // pixels
     std::uint16_t height;  // pixels
     std::vector<std::uint8_t> compressed;
 
-protected:
+  protected:
     FTagDefineBitsLosslessBase(int format, int width, int height);
 };
 
 class FTagDefineBitsLossless2 : public FTagDefineBitsLosslessBase {
-public:
+  public:
     // pixels: width x height pixels of 4 bytes (alpha, red, green, blue; colour premultiplied;
     // rows from the top), compressed here with zlib level 9; the caller may free them
     // afterwards. Only format 5 without a colour table is supported. Throws ErrorSWF for
     // other formats, sizes beyond 65,535 or when zlib fails.
-    FTagDefineBitsLossless2(int format, int width, int height, int colorTableSize, const std::uint8_t* palette,
-                            const std::uint8_t* pixels);
+    FTagDefineBitsLossless2(int format, int width, int height, int colorTableSize,
+                            const std::uint8_t* palette, const std::uint8_t* pixels);
 };
 
 }  // namespace swf

@@ -11,7 +11,9 @@ namespace swf {
 FDisplayList::FDisplayList() = default;
 
 // Tags go first, then the pending actions (member order does the latter).
-FDisplayList::~FDisplayList() { tags_.clear(); }
+FDisplayList::~FDisplayList() {
+    tags_.clear();
+}
 
 FTag* FDisplayList::AddTag(std::unique_ptr<FTag> tag) {
     FTag* raw = tag.get();
@@ -27,15 +29,21 @@ void FDisplayList::ShowFrame() {
     AddTag(std::make_unique<FTag>(kTagShowFrame));
 }
 
-void FDisplayList::DoAction(const FActionList& actions) { AddTag(std::make_unique<FTagDoAction>(actions)); }
+void FDisplayList::DoAction(const FActionList& actions) {
+    AddTag(std::make_unique<FTagDoAction>(actions));
+}
 
-void FDisplayList::RemoveObject(std::uint16_t depth) { AddTag(std::make_unique<FTagRemoveObject>(depth)); }
+void FDisplayList::RemoveObject(std::uint16_t depth) {
+    AddTag(std::make_unique<FTagRemoveObject>(depth));
+}
 
 void FDisplayList::FrameLabel(const std::string& label, bool namedAnchor) {
     AddTag(std::make_unique<FTagFrameLabel>(label, namedAnchor));
 }
 
-void FDisplayList::FrameLabel(const std::wstring& label, bool namedAnchor) { FrameLabel(WideToUtf8(label), namedAnchor); }
+void FDisplayList::FrameLabel(const std::wstring& label, bool namedAnchor) {
+    FrameLabel(WideToUtf8(label), namedAnchor);
+}
 
 void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth) {
     Add(std::make_unique<FTagPlaceObject2>(id, depth));
@@ -43,7 +51,8 @@ void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth) {
 FTagPlaceObject2* FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, int x, int y) {
     return Add(std::make_unique<FTagPlaceObject2>(id, depth, x, y));
 }
-void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, int x, int y, const FAlphaTransform& cx) {
+void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, int x, int y,
+                               const FAlphaTransform& cx) {
     Add(std::make_unique<FTagPlaceObject2>(id, depth, x, y, cx));
 }
 void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, int x, int y, const FAlphaTransform& cx,
@@ -53,11 +62,12 @@ void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, int x, int
 FTagPlaceObject2* FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, const FMatrix& m) {
     return Add(std::make_unique<FTagPlaceObject2>(id, depth, m));
 }
-void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, const FMatrix& m, const FAlphaTransform& cx) {
+void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, const FMatrix& m,
+                               const FAlphaTransform& cx) {
     Add(std::make_unique<FTagPlaceObject2>(id, depth, m, cx));
 }
-void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, const FMatrix& m, const FAlphaTransform& cx,
-                               const std::string& name) {
+void FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, const FMatrix& m,
+                               const FAlphaTransform& cx, const std::string& name) {
     Add(std::make_unique<FTagPlaceObject2>(id, depth, m, cx, name));
 }
 FTagPlaceObject2* FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t depth, const FMatrix& m,
@@ -71,11 +81,15 @@ FTagPlaceObject2* FDisplayList::PlaceObject(std::uint16_t id, std::uint16_t dept
                                             const std::string& name) {
     return Add(std::make_unique<FTagPlaceObject2>(id, depth, x, y, name));
 }
-void FDisplayList::MoveObject(std::uint16_t depth, int x, int y) { Add(std::make_unique<FTagMoveObject>(depth, x, y)); }
+void FDisplayList::MoveObject(std::uint16_t depth, int x, int y) {
+    Add(std::make_unique<FTagMoveObject>(depth, x, y));
+}
 void FDisplayList::MoveObject(std::uint16_t depth, const FAlphaTransform& cx) {
     Add(std::make_unique<FTagMoveObject>(depth, cx));
 }
-void FDisplayList::MoveObject(std::uint16_t depth, const FMatrix& m) { Add(std::make_unique<FTagMoveObject>(depth, m)); }
+void FDisplayList::MoveObject(std::uint16_t depth, const FMatrix& m) {
+    Add(std::make_unique<FTagMoveObject>(depth, m));
+}
 void FDisplayList::MoveObject(std::uint16_t depth, const FMatrix& m, const FAlphaTransform& cx) {
     Add(std::make_unique<FTagMoveObject>(depth, m, cx));
 }

@@ -19,7 +19,7 @@ class FOutputStream;
 class FTagPlaceObject2;
 
 class FDisplayList {
-public:
+  public:
     FDisplayList();
     virtual ~FDisplayList();
     FDisplayList(const FDisplayList&) = delete;
@@ -53,9 +53,11 @@ public:
     void PlaceObject(std::uint16_t id, std::uint16_t depth, const FMatrix& m, const FAlphaTransform& cx);
     void PlaceObject(std::uint16_t id, std::uint16_t depth, const FMatrix& m, const FAlphaTransform& cx,
                      const std::string& name);
-    FTagPlaceObject2* PlaceObject(std::uint16_t id, std::uint16_t depth, const FMatrix& m, const std::string& name);
+    FTagPlaceObject2* PlaceObject(std::uint16_t id, std::uint16_t depth, const FMatrix& m,
+                                  const std::string& name);
     void PlaceObject(std::uint16_t id, std::uint16_t depth, const std::string& name);
-    FTagPlaceObject2* PlaceObject(std::uint16_t id, std::uint16_t depth, int x, int y, const std::string& name);
+    FTagPlaceObject2* PlaceObject(std::uint16_t id, std::uint16_t depth, int x, int y,
+                                  const std::string& name);
     void MoveObject(std::uint16_t depth, int x, int y);
     void MoveObject(std::uint16_t depth, const FAlphaTransform& cx);
     void MoveObject(std::uint16_t depth, const FMatrix& m);
@@ -71,23 +73,23 @@ public:
     FActionList& FrameActions() { return frameActions_; }
     const std::vector<std::unique_ptr<FTag>>& Tags() const { return tags_; }
 
-protected:
+  protected:
     std::vector<std::unique_ptr<FTag>> tags_;
 
-private:
+  private:
     FActionList frameActions_;
 };
 
 // DefineSprite. Fill it through its display list, then add it to the movie with
 // FMovie::AddDefTag (definitions themselves always go to the movie, never into a sprite).
 class FSprite : public FDefTag, public FDisplayList {
-public:
+  public:
     FSprite();
     // DefineSprite, then DoInitAction when there are initialisation actions.
     void Write(FOutputStream& stream) override;
     FActionList& InitActions() { return initActions_; }
 
-private:
+  private:
     FActionList initActions_;
 };
 

@@ -8,7 +8,7 @@
 namespace swf {
 
 class ErrorSWF : public verbose_exception {
-public:
+  public:
     using verbose_exception::verbose_exception;
 };
 

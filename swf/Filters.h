@@ -10,13 +10,13 @@ namespace swf {
 class FOutputStream;
 
 class FFilter {
-public:
+  public:
     virtual ~FFilter() = default;
     virtual void Write(FOutputStream& stream) const = 0;
 };
 
 class FFilterList {
-public:
+  public:
     virtual ~FFilterList() = default;
     // Takes the filter over.
     void Add(std::unique_ptr<FFilter> filter) { filters_.push_back(std::move(filter)); }
@@ -24,7 +24,7 @@ public:
     // One count byte (low 8 bits), then each filter.
     virtual void Write(FOutputStream& stream) const;
 
-private:
+  private:
     std::vector<std::unique_ptr<FFilter>> filters_;
 };
 

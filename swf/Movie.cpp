@@ -8,11 +8,14 @@
 
 namespace swf {
 
-FMovie::FMovie(int version) : version_(version) { tags_.reserve(8192); }
+FMovie::FMovie(int version) : version_(version) {
+    tags_.reserve(8192);
+}
 
 std::uint16_t FMovie::NextCharacterId() {
     if (lastId_ == 0xFFFF)
-        throw ErrorSWF(L"Too many characters: a movie holds at most 65,535", VEX_WHERE("swf::FMovie::NextCharacterId"));
+        throw ErrorSWF(L"Too many characters: a movie holds at most 65,535",
+                       VEX_WHERE("swf::FMovie::NextCharacterId"));
     return ++lastId_;
 }
 
@@ -34,8 +37,12 @@ FTagDefineBitsJPEG3* FMovie::AddDefineBitsJPEG3(const std::uint8_t* jpeg, std::s
 
 MovieWriteResult FMovie::WriteMovie(FOutputStream& stream, int width, int height, int rate) {
     const int frames = CountFrames();
-    if (frames > 0xFFFF) throw ErrorSWF(L"Too many frames: a movie holds at most 65,535", VEX_WHERE("swf::FMovie::WriteMovie"));
-    const std::size_t start = 0;
+    if (frames > 0xFFFF)
+        throw ErrorSWF(L"Too many frames: a movie holds at most 65,535",
+                       VEX_WHERE("swf::FMovie::WriteMovie"));
+    if (rate < 0 || rate > 255)
+        throw ErrorSWF(L"Frame rate must be 0 to 255 frames per second",
+                       VEX_WHERE("swf::FMovie::WriteMovie"));
     if (stream.GetLength() != 0 || stream.FreeBits() != 8)
         throw ErrorSWF(L"The movie must start a fresh stream", VEX_WHERE("swf::FMovie::WriteMovie"));
     stream.WriteU8('F');
@@ -51,8 +58,9 @@ MovieWriteResult FMovie::WriteMovie(FOutputStream& stream, int width, int height
     if (version_ > 7) FTagFileAttributes().Write(stream);
     WriteTags(stream);
     const std::size_t length = stream.GetLength();
-    if (length > 0xFFFFFFFFu) throw ErrorSWF(L"Movie too long for the SWF format", VEX_WHERE("swf::FMovie::WriteMovie"));
-    stream.PatchU32(start + 4, static_cast<std::uint32_t>(length));
+    if (length > 0xFFFFFFFFu)
+        throw ErrorSWF(L"Movie too long for the SWF format", VEX_WHERE("swf::FMovie::WriteMovie"));
+    stream.PatchU32(4, static_cast<std::uint32_t>(length));
     return {frames, static_cast<std::uint32_t>(length)};
 }
 
@@ -66,7 +74,8 @@ MovieWriteResult FMovie::WriteFile(const std::wstring& path, int width, int heig
     } catch (const ErrorSWF&) {
         throw;
     } catch (const std::exception& e) {
-        throw ErrorSWF(L"Cannot write the movie file: " + ExceptionMessage(e), VEX_WHERE("swf::FMovie::WriteFile"));
+        throw ErrorSWF(L"Cannot write the movie file: " + ExceptionMessage(e),
+                       VEX_WHERE("swf::FMovie::WriteFile"));
     }
     return result;
 }

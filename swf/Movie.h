@@ -24,7 +24,7 @@ struct MovieWriteResult {
 };
 
 class FMovie : public FDisplayList {
-public:
+  public:
     explicit FMovie(int version);
 
     // Gives the tag the next character id (1, 2, 3 ...) and appends it. Throws ErrorSWF
@@ -62,7 +62,7 @@ public:
     // path, nor a temporary one.
     MovieWriteResult WriteFile(const std::wstring& path, int width, int height, int rate);
 
-private:
+  private:
     std::uint16_t lastId_ = 0;
     int version_;
 };

@@ -10,7 +10,9 @@
 
 namespace swf {
 
-int BitsNeeded(std::uint32_t v) { return v == 0 ? 0 : 32 - std::countl_zero(v); }
+int BitsNeeded(std::uint32_t v) {
+    return v == 0 ? 0 : 32 - std::countl_zero(v);
+}
 
 namespace {
 std::uint32_t Magnitude(std::int32_t v) {
@@ -18,15 +20,21 @@ std::uint32_t Magnitude(std::int32_t v) {
 }
 }  // namespace
 
-int SignedBitsNeeded(std::int32_t v) { return BitsNeeded(Magnitude(v)) + 1; }
+int SignedBitsNeeded(std::int32_t v) {
+    return BitsNeeded(Magnitude(v)) + 1;
+}
 
-int SignedBitsNeeded(std::int32_t a, std::int32_t b) { return BitsNeeded(std::max(Magnitude(a), Magnitude(b))) + 1; }
+int SignedBitsNeeded(std::int32_t a, std::int32_t b) {
+    return BitsNeeded(std::max(Magnitude(a), Magnitude(b))) + 1;
+}
 
 int SignedBitsNeeded(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
     return BitsNeeded(std::max({Magnitude(a), Magnitude(b), Magnitude(c), Magnitude(d)})) + 1;
 }
 
-FOutputStream::FOutputStream() { bytes_.reserve(1024); }
+FOutputStream::FOutputStream() {
+    bytes_.reserve(1024);
+}
 
 void FOutputStream::WriteBits(std::uint32_t value, int n) {
     while (n > 0) {
@@ -60,7 +68,9 @@ void FOutputStream::WriteU32(std::uint32_t value) {
     WriteU16(value >> 16);
 }
 
-void FOutputStream::WriteFloat(float value) { WriteU32(std::bit_cast<std::uint32_t>(value)); }
+void FOutputStream::WriteFloat(float value) {
+    WriteU32(std::bit_cast<std::uint32_t>(value));
+}
 
 void FOutputStream::WriteString(const std::string& text) {
     for (unsigned char c : text) WriteU8(c);
@@ -81,7 +91,9 @@ void FOutputStream::AddDataRef(const void* data, std::size_t size) {
     chunkBytes_ += size;
 }
 
-std::size_t FOutputStream::GetLength() const { return bytes_.size() + chunkBytes_; }
+std::size_t FOutputStream::GetLength() const {
+    return bytes_.size() + chunkBytes_;
+}
 
 void FOutputStream::Append(FOutputStream& other) {
     std::size_t pos = 0;
@@ -105,7 +117,9 @@ void FOutputStream::WriteTagHeader(int code, std::size_t length) {
     WriteU32(static_cast<std::uint32_t>(length));
 }
 
-void FOutputStream::WriteEmptyTag(int code) { WriteU16(static_cast<std::uint32_t>(code) << 6); }
+void FOutputStream::WriteEmptyTag(int code) {
+    WriteU16(static_cast<std::uint32_t>(code) << 6);
+}
 
 void FOutputStream::WriteTag(int code, FOutputStream& body) {
     WriteTagHeader(code, body.GetLength());
@@ -133,7 +147,8 @@ void FOutputStream::WriteToFile(ArchiveFile& file) {
     } catch (const std::exception& e) {
         chunks_.clear();
         chunkBytes_ = 0;
-        throw ErrorSWF(L"Cannot write the movie: " + ExceptionMessage(e), VEX_WHERE("swf::FOutputStream::WriteToFile"));
+        throw ErrorSWF(L"Cannot write the movie: " + ExceptionMessage(e),
+                       VEX_WHERE("swf::FOutputStream::WriteToFile"));
     }
     chunks_.clear();
     chunkBytes_ = 0;

@@ -23,7 +23,7 @@ int SignedBitsNeeded(std::int32_t a, std::int32_t b);
 int SignedBitsNeeded(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
 
 class FOutputStream {
-public:
+  public:
     FOutputStream();
     FOutputStream(const FOutputStream&) = delete;
     FOutputStream& operator=(const FOutputStream&) = delete;
@@ -81,7 +81,7 @@ public:
     int FreeBits() const { return freeBits_; }
     std::size_t ChunkCount() const { return chunks_.size(); }
 
-private:
+  private:
     struct Chunk {
         std::size_t offset;  // completed bytes before the chunk
         const std::uint8_t* data;

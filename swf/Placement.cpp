@@ -4,7 +4,8 @@
 
 namespace swf {
 
-FTagPlaceObject2::FTagPlaceObject2(std::uint16_t depth) : FTag(kTagPlaceObject2), flags(kMove), depth(depth) {}
+FTagPlaceObject2::FTagPlaceObject2(std::uint16_t depth)
+    : FTag(kTagPlaceObject2), flags(kMove), depth(depth) {}
 
 FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth)
     : FTag(kTagPlaceObject2), flags(kHasCharacter), depth(depth), characterId(id) {}
@@ -12,11 +13,12 @@ FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth)
 FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, int x, int y)
     : FTagPlaceObject2(id, depth, FMatrix(x, y)) {}
 
-FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, int x, int y, const FAlphaTransform& cx)
+FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, int x, int y,
+                                   const FAlphaTransform& cx)
     : FTagPlaceObject2(id, depth, FMatrix(x, y), cx) {}
 
-FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, int x, int y, const FAlphaTransform& cx,
-                                   const std::string& name)
+FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, int x, int y,
+                                   const FAlphaTransform& cx, const std::string& name)
     : FTagPlaceObject2(id, depth, FMatrix(x, y), cx, name) {}
 
 FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, const FMatrix& m)
@@ -25,20 +27,22 @@ FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, const 
     matrix = m;
 }
 
-FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, const FMatrix& m, const FAlphaTransform& cx)
+FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, const FMatrix& m,
+                                   const FAlphaTransform& cx)
     : FTagPlaceObject2(id, depth, m) {
     flags |= kHasColorTransform;
     colorTransform = cx;
 }
 
-FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, const FMatrix& m, const FAlphaTransform& cx,
-                                   const std::string& name)
+FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, const FMatrix& m,
+                                   const FAlphaTransform& cx, const std::string& name)
     : FTagPlaceObject2(id, depth, m, cx) {
     flags |= kHasName;
     this->name = name;
 }
 
-FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, const FMatrix& m, const std::string& name)
+FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, const FMatrix& m,
+                                   const std::string& name)
     : FTagPlaceObject2(id, depth, m) {
     flags |= kHasName;
     this->name = name;
@@ -50,7 +54,8 @@ FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, const 
     this->name = name;
 }
 
-FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, int x, int y, const std::string& name)
+FTagPlaceObject2::FTagPlaceObject2(std::uint16_t id, std::uint16_t depth, int x, int y,
+                                   const std::string& name)
     : FTagPlaceObject2(id, depth, FMatrix(x, y), name) {}
 
 void FTagPlaceObject2::AddFilter(std::unique_ptr<FFilter> filter) {

@@ -19,7 +19,7 @@ class FOutputStream;
 
 // CLIPACTIONS: event handlers of a placed sprite.
 class FClipActions {
-public:
+  public:
     struct Record {
         std::uint32_t eventFlags;  // bit 31 = ClipEventKeyUp ... bit 0
         std::uint8_t keyCode;      // written only with ClipEventKeyPress (0x200)
@@ -29,16 +29,18 @@ public:
     static constexpr std::uint32_t kKeyPress = 0x200;
 
     virtual ~FClipActions() = default;
-    void Add(std::uint32_t eventFlags, const FActionList& actions) { records_.push_back({eventFlags, 0, actions}); }
+    void Add(std::uint32_t eventFlags, const FActionList& actions) {
+        records_.push_back({eventFlags, 0, actions});
+    }
     bool IsEmpty() const { return records_.empty(); }
     virtual void Write(FOutputStream& stream);
 
-private:
+  private:
     std::vector<Record> records_;
 };
 
 class FTagPlaceObject2 : public FTag {
-public:
+  public:
     enum Flags : std::uint32_t {
         kMove = 0x01,
         kHasCharacter = 0x02,
@@ -78,14 +80,14 @@ public:
     FClipActions clipActions;
     FFilterList filters;
 
-protected:
+  protected:
     // A move (no character) of depth.
     explicit FTagPlaceObject2(std::uint16_t depth);
 };
 
 // A placement that changes the character already at depth.
 class FTagMoveObject : public FTagPlaceObject2 {
-public:
+  public:
     FTagMoveObject(std::uint16_t depth, int x, int y);
     FTagMoveObject(std::uint16_t depth, const FMatrix& m);
     FTagMoveObject(std::uint16_t depth, const FAlphaTransform& cx);
@@ -94,7 +96,7 @@ public:
 
 // A placement that masks the depths above it up to clipDepth.
 class FTagPlaceClipObject : public FTagPlaceObject2 {
-public:
+  public:
     FTagPlaceClipObject(std::uint16_t id, std::uint16_t depth, std::uint16_t clipDepth);
 };
 

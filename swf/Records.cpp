@@ -8,7 +8,9 @@
 namespace swf {
 
 namespace {
-std::int32_t Trunc(double v) { return static_cast<std::int32_t>(std::trunc(v)); }
+std::int32_t Trunc(double v) {
+    return static_cast<std::int32_t>(std::trunc(v));
+}
 }  // namespace
 
 void FRect::Extend(int x, int y) {
@@ -121,7 +123,8 @@ void FTransform::Write(FOutputStream& stream) const {
     stream.FlushBits();
 }
 
-FAlphaTransform::FAlphaTransform(int multR, int multG, int multB, int multA, int addR, int addG, int addB, int addA)
+FAlphaTransform::FAlphaTransform(int multR, int multG, int multB, int multA, int addR, int addG, int addB,
+                                 int addA)
     : FTransform(true) {
     mult[0] = static_cast<std::int16_t>(multR);
     mult[1] = static_cast<std::int16_t>(multG);

@@ -59,7 +59,8 @@ struct FColor {
     std::uint8_t alpha = 255;  // 255 = opaque
 
     FColor() = default;
-    FColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) : red(r), green(g), blue(b), alpha(a) {}
+    FColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255)
+        : red(r), green(g), blue(b), alpha(a) {}
 
     // Red, green, blue; alpha as a fourth byte only when withAlpha.
     void Write(FOutputStream& stream, bool withAlpha) const;
@@ -68,7 +69,7 @@ struct FColor {
 
 // CXFORM, or CXFORMWITHALPHA when hasAlpha.
 class FTransform {
-public:
+  public:
     explicit FTransform(bool hasAlpha = false) : hasAlpha(hasAlpha) {}
     virtual ~FTransform() = default;
     FTransform(const FTransform&) = default;
@@ -84,7 +85,7 @@ public:
 
 // Every colour transform the system places or records.
 class FAlphaTransform : public FTransform {
-public:
+  public:
     FAlphaTransform() : FTransform(true) {}
     FAlphaTransform(int multR, int multG, int multB, int multA, int addR, int addG, int addB, int addA);
 };

@@ -28,10 +28,13 @@ struct Point {
 };
 
 Point Lerp(Point a, Point b, double t) {
-    return {a.x + static_cast<int>(std::trunc((b.x - a.x) * t)), a.y + static_cast<int>(std::trunc((b.y - a.y) * t))};
+    return {a.x + static_cast<int>(std::trunc((b.x - a.x) * t)),
+            a.y + static_cast<int>(std::trunc((b.y - a.y) * t))};
 }
 
-Point Mid(Point a, Point b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+Point Mid(Point a, Point b) {
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
 
 }  // namespace
 
@@ -103,7 +106,9 @@ void FShape::AddStyleChange(int x, int y, std::uint16_t fill0, std::uint16_t fil
     AddRecord(std::make_unique<FShapeRecChange>(x, y, fill0, fill1, line, move));
 }
 
-void FShape::MoveTo(int x, int y) { AddRecord(std::make_unique<FShapeRecChange>(x, y, 0, 0, 0, true)); }
+void FShape::MoveTo(int x, int y) {
+    AddRecord(std::make_unique<FShapeRecChange>(x, y, 0, 0, 0, true));
+}
 
 void FShape::AddLine(int dx, int dy) {
     if (dx == 0 && dy == 0) return;
@@ -142,12 +147,16 @@ void FShape::AddCubic(int x0, int y0, int x1, int y1, int x2, int y2, int x3, in
     for (const Quad& c : q) AddCurve(c.cdx, c.cdy, c.adx, c.ady);
 }
 
-void FShape::AddEnd() { AddRecord(std::make_unique<FShapeRecEnd>()); }
+void FShape::AddEnd() {
+    AddRecord(std::make_unique<FShapeRecEnd>());
+}
 
-FRect FShape::AddPath(const std::vector<std::pair<int, int>>& points, const std::vector<std::uint8_t>& types) {
+FRect FShape::AddPath(const std::vector<std::pair<int, int>>& points,
+                      const std::vector<std::uint8_t>& types) {
     const char* where = "swf::FShape::AddPath";
     if (points.empty() || types.size() != points.size())
-        throw ErrorSWF(L"Path without points or with a type count that does not match", where, __FILE__, __LINE__);
+        throw ErrorSWF(L"Path without points or with a type count that does not match", where, __FILE__,
+                       __LINE__);
     auto closeTo = [this](std::pair<int, int> from, std::pair<int, int> start) {
         AddLine(start.first - from.first, start.second - from.second);
     };
@@ -172,9 +181,11 @@ FRect FShape::AddPath(const std::vector<std::pair<int, int>>& points, const std:
             case 4:
             case 5: {
                 if (i + 2 >= points.size())
-                    throw ErrorSWF(L"Bezier segment without its two further points", where, __FILE__, __LINE__);
+                    throw ErrorSWF(L"Bezier segment without its two further points", where, __FILE__,
+                                   __LINE__);
                 const auto p2 = points[i + 1], p3 = points[i + 2];
-                AddCubic(prev.first, prev.second, p.first, p.second, p2.first, p2.second, p3.first, p3.second);
+                AddCubic(prev.first, prev.second, p.first, p.second, p2.first, p2.second, p3.first,
+                         p3.second);
                 bounds.Extend(p2.first, p2.second);
                 bounds.Extend(p3.first, p3.second);
                 if (types[i] == 5 && open) {
@@ -205,7 +216,9 @@ void FShape::WriteRecords(FOutputStream& stream, int fillBits, int lineBits, boo
     for (const auto& r : records_) r->Write(stream, fillBits, lineBits, withAlpha);
 }
 
-void FShape::Write(FOutputStream& stream, bool withAlpha) { WriteRecords(stream, numFillBits, numLineBits, withAlpha); }
+void FShape::Write(FOutputStream& stream, bool withAlpha) {
+    WriteRecords(stream, numFillBits, numLineBits, withAlpha);
+}
 
 void FShapeWStyle::Write(FOutputStream& stream, bool withAlpha) {
     numFillBits = BitsNeeded(fills.Count());
@@ -217,12 +230,16 @@ void FShapeWStyle::Write(FOutputStream& stream, bool withAlpha) {
 }
 
 FTagDefineShape::FTagDefineShape(const FRect& bounds, int shapeVersion)
-    : FDefTag(shapeVersion == 3 ? kTagDefineShape3 : kTagDefineShape2), bounds(bounds), shapeVersion(shapeVersion) {
+    : FDefTag(shapeVersion == 3 ? kTagDefineShape3 : kTagDefineShape2),
+      bounds(bounds),
+      shapeVersion(shapeVersion) {
     if (shapeVersion != 2 && shapeVersion != 3)
         throw ErrorSWF(L"Shape version must be 2 or 3", VEX_WHERE("swf::FTagDefineShape::FTagDefineShape"));
 }
 
-int FTagDefineShape::AddSolidFill(const FColor& color) { return AddFillStyle(std::make_unique<FFillStyleSolid>(color)); }
+int FTagDefineShape::AddSolidFill(const FColor& color) {
+    return AddFillStyle(std::make_unique<FFillStyleSolid>(color));
+}
 
 int FTagDefineShape::AddLineStyle(std::uint16_t width, const FColor& color) {
     return shape.lines.Add(std::make_unique<FLineStyle>(width, color));
@@ -289,7 +306,8 @@ void FTagDefineShape::AddEllipseArcs(int rx, int ry) {
     AddQuarterArc(rx, -ry, true);
 }
 
-void FTagDefineShape::AddEllipse(const FRect& rect, std::uint16_t fill0, std::uint16_t fill1, std::uint16_t line) {
+void FTagDefineShape::AddEllipse(const FRect& rect, std::uint16_t fill0, std::uint16_t fill1,
+                                 std::uint16_t line) {
     const int rx = (rect.xmax - rect.xmin) / 2, ry = (rect.ymax - rect.ymin) / 2;
     ChangeStyle(rect.xmin + rx, rect.ymin, fill0, fill1, line);
     AddEllipseArcs(rx, ry);

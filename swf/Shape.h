@@ -17,7 +17,7 @@ namespace swf {
 class FOutputStream;
 
 class FShapeRec {
-public:
+  public:
     virtual ~FShapeRec() = default;
     virtual void Write(FOutputStream& stream, int fillBits, int lineBits, bool withAlpha) const = 0;
 };
@@ -26,8 +26,9 @@ public:
 // absolute in the shape's space and is written when hasMove is set, so a move to the
 // origin that was asked for is kept.
 class FShapeRecChange : public FShapeRec {
-public:
-    FShapeRecChange(int moveX, int moveY, std::uint16_t fill0, std::uint16_t fill1, std::uint16_t line, bool hasMove)
+  public:
+    FShapeRecChange(int moveX, int moveY, std::uint16_t fill0, std::uint16_t fill1, std::uint16_t line,
+                    bool hasMove)
         : moveX(moveX), moveY(moveY), fill0(fill0), fill1(fill1), line(line), hasMove(hasMove) {}
     void Write(FOutputStream& stream, int fillBits, int lineBits, bool withAlpha) const override;
     int moveX, moveY;
@@ -36,7 +37,7 @@ public:
 };
 
 class FShapeRecEdgeStraight : public FShapeRec {
-public:
+  public:
     FShapeRecEdgeStraight(int dx, int dy) : dx(dx), dy(dy) {}
     void Write(FOutputStream& stream, int fillBits, int lineBits, bool withAlpha) const override;
     int dx, dy;
@@ -44,21 +45,21 @@ public:
 
 // Control point relative to the pen, anchor relative to the control point.
 class FShapeRecEdgeCurved : public FShapeRec {
-public:
+  public:
     FShapeRecEdgeCurved(int cdx, int cdy, int adx, int ady) : cdx(cdx), cdy(cdy), adx(adx), ady(ady) {}
     void Write(FOutputStream& stream, int fillBits, int lineBits, bool withAlpha) const override;
     int cdx, cdy, adx, ady;
 };
 
 class FShapeRecEnd : public FShapeRec {
-public:
+  public:
     void Write(FOutputStream& stream, int fillBits, int lineBits, bool withAlpha) const override;
 };
 
 // SHAPE: records with the fill and line index widths. The shape tracks its pen so that a
 // style change can tell whether it must move.
 class FShape {
-public:
+  public:
     virtual ~FShape() = default;
 
     // Takes the record over.
@@ -97,10 +98,10 @@ public:
     };
     static void CubicToQuads(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, Quad out[4]);
 
-protected:
+  protected:
     void WriteRecords(FOutputStream& stream, int fillBits, int lineBits, bool withAlpha) const;
 
-private:
+  private:
     std::vector<std::unique_ptr<FShapeRec>> records_;
     int penX_ = 0;
     int penY_ = 0;
@@ -108,7 +109,7 @@ private:
 
 // SHAPEWITHSTYLE: the shape and its style arrays; the widths come from the array sizes.
 class FShapeWStyle : public FShape {
-public:
+  public:
     void Write(FOutputStream& stream, bool withAlpha) override;
     FFillStyleArray fills;
     FLineStyleArray lines;
@@ -116,7 +117,7 @@ public:
 
 // DefineShape2 (version 2, RGB) or DefineShape3 (version 3, RGBA).
 class FTagDefineShape : public FDefTag {
-public:
+  public:
     FTagDefineShape(const FRect& bounds, int shapeVersion);
 
     int AddFillStyle(std::unique_ptr<FFillStyle> style) { return shape.fills.Add(std::move(style)); }
@@ -139,7 +140,8 @@ public:
     void AddQuarterArc(int rx, int ry, bool clockwise);
     void AddEllipseArcs(int rx, int ry);
     void AddEllipse(const FRect& rect, std::uint16_t fill0, std::uint16_t fill1, std::uint16_t line);
-    void AddRectangle(int x0, int y0, int x1, int y1, std::uint16_t fill0, std::uint16_t fill1, std::uint16_t line);
+    void AddRectangle(int x0, int y0, int x1, int y1, std::uint16_t fill0, std::uint16_t fill1,
+                      std::uint16_t line);
     void AddEnd() { shape.AddEnd(); }
 
     void Write(FOutputStream& stream) override;
@@ -150,12 +152,12 @@ public:
 };
 
 class FTagDefineShape2 : public FTagDefineShape {
-public:
+  public:
     explicit FTagDefineShape2(const FRect& bounds) : FTagDefineShape(bounds, 2) {}
 };
 
 class FTagDefineShape3 : public FTagDefineShape {
-public:
+  public:
     explicit FTagDefineShape3(const FRect& bounds) : FTagDefineShape(bounds, 3) {}
     FTagDefineShape3(const FRect& bounds, std::unique_ptr<FFillStyle> fill) : FTagDefineShape(bounds, 3) {
         AddFillStyle(std::move(fill));

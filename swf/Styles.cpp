@@ -49,7 +49,8 @@ void WriteCount(FOutputStream& stream, std::size_t count) {
 }  // namespace
 
 int FFillStyleArray::Add(std::unique_ptr<FFillStyle> style) {
-    if (styles_.size() >= 0xFFFF) throw ErrorSWF(L"Too many fill styles", VEX_WHERE("swf::FFillStyleArray::Add"));
+    if (styles_.size() >= 0xFFFF)
+        throw ErrorSWF(L"Too many fill styles", VEX_WHERE("swf::FFillStyleArray::Add"));
     styles_.push_back(std::move(style));
     return Count();
 }
@@ -60,7 +61,8 @@ void FFillStyleArray::Write(FOutputStream& stream, bool withAlpha) const {
 }
 
 int FLineStyleArray::Add(std::unique_ptr<FALineStyle> style) {
-    if (styles_.size() >= 0xFFFF) throw ErrorSWF(L"Too many line styles", VEX_WHERE("swf::FLineStyleArray::Add"));
+    if (styles_.size() >= 0xFFFF)
+        throw ErrorSWF(L"Too many line styles", VEX_WHERE("swf::FLineStyleArray::Add"));
     styles_.push_back(std::move(style));
     return Count();
 }

@@ -15,25 +15,25 @@ namespace swf {
 class FOutputStream;
 
 class FFillStyle {
-public:
+  public:
     virtual ~FFillStyle() = default;
     virtual void Write(FOutputStream& stream, bool withAlpha) const = 0;
 };
 
 class FALineStyle {
-public:
+  public:
     virtual ~FALineStyle() = default;
     virtual void Write(FOutputStream& stream, bool withAlpha) const = 0;
 };
 
 class FAGradRecord {
-public:
+  public:
     virtual ~FAGradRecord() = default;
     virtual void Write(FOutputStream& stream, bool withAlpha) const = 0;
 };
 
 class FGradRecord : public FAGradRecord {
-public:
+  public:
     FGradRecord(std::uint8_t ratio, const FColor& color) : ratio(ratio), color(color) {}
     void Write(FOutputStream& stream, bool withAlpha) const override;
     std::uint8_t ratio;  // 0-255 across the gradient
@@ -41,7 +41,7 @@ public:
 };
 
 class FGradient {
-public:
+  public:
     void Add(const FGradRecord& record) { records.push_back(record); }
     // Record count (low 8 bits), then the records.
     void Write(FOutputStream& stream, bool withAlpha) const;
@@ -49,7 +49,7 @@ public:
 };
 
 class FFillStyleSolid : public FFillStyle {
-public:
+  public:
     explicit FFillStyleSolid(const FColor& color) : color(color) {}
     void Write(FOutputStream& stream, bool withAlpha) const override;
     FColor color;
@@ -57,7 +57,7 @@ public:
 
 // The matrix maps the gradient square (-16,384 to 16,384 twips) into the shape.
 class FFillStyleGradient : public FFillStyle {
-public:
+  public:
     FFillStyleGradient(bool linear, const FMatrix& matrix, const FGradient& gradient)
         : linear(linear), matrix(matrix), gradient(gradient) {}
     void Write(FOutputStream& stream, bool withAlpha) const override;
@@ -67,19 +67,20 @@ public:
 };
 
 class FFillLinearGradient : public FFillStyleGradient {
-public:
-    FFillLinearGradient(const FMatrix& matrix, const FGradient& gradient) : FFillStyleGradient(true, matrix, gradient) {}
+  public:
+    FFillLinearGradient(const FMatrix& matrix, const FGradient& gradient)
+        : FFillStyleGradient(true, matrix, gradient) {}
 };
 
 class FFillRadialGradient : public FFillStyleGradient {
-public:
+  public:
     FFillRadialGradient(const FMatrix& matrix, const FGradient& gradient)
         : FFillStyleGradient(false, matrix, gradient) {}
 };
 
 // The matrix maps bitmap pixels to twips (20 * scale for a 1:1 picture).
 class FFillStyleBitmap : public FFillStyle {
-public:
+  public:
     FFillStyleBitmap(bool repeating, bool smoothed, std::uint16_t bitmapId, const FMatrix& matrix)
         : repeating(repeating), smoothed(smoothed), bitmapId(bitmapId), matrix(matrix) {}
     // A clipped bitmap fill.
@@ -93,13 +94,13 @@ public:
 };
 
 class FFillStyleTiledBitmap : public FFillStyleBitmap {
-public:
+  public:
     FFillStyleTiledBitmap(std::uint16_t bitmapId, const FMatrix& matrix, bool smoothed)
         : FFillStyleBitmap(true, smoothed, bitmapId, matrix) {}
 };
 
 class FLineStyle : public FALineStyle {
-public:
+  public:
     FLineStyle(std::uint16_t width, const FColor& color) : width(width), color(color) {}
     void Write(FOutputStream& stream, bool withAlpha) const override;
     std::uint16_t width;  // twips
@@ -107,7 +108,7 @@ public:
 };
 
 class FFillStyleArray {
-public:
+  public:
     virtual ~FFillStyleArray() = default;
     // Takes the style over; returns its 1-based index.
     int Add(std::unique_ptr<FFillStyle> style);
@@ -115,17 +116,17 @@ public:
     // Count (one byte below 255, else FF and u16), then the styles.
     virtual void Write(FOutputStream& stream, bool withAlpha) const;
 
-private:
+  private:
     std::vector<std::unique_ptr<FFillStyle>> styles_;
 };
 
 class FLineStyleArray {
-public:
+  public:
     int Add(std::unique_ptr<FALineStyle> style);
     int Count() const { return static_cast<int>(styles_.size()); }
     void Write(FOutputStream& stream, bool withAlpha) const;
 
-private:
+  private:
     std::vector<std::unique_ptr<FALineStyle>> styles_;
 };
 

@@ -5,11 +5,17 @@
 
 namespace swf {
 
-void FTag::Write(FOutputStream& stream) { stream.WriteEmptyTag(code); }
+void FTag::Write(FOutputStream& stream) {
+    stream.WriteEmptyTag(code);
+}
 
-void FTag::WriteTag(FOutputStream& stream, FOutputStream& body) const { stream.WriteTag(code, body); }
+void FTag::WriteTag(FOutputStream& stream, FOutputStream& body) const {
+    stream.WriteTag(code, body);
+}
 
-void FTag::WriteLongTag(FOutputStream& stream, FOutputStream& body) const { stream.WriteLongTag(code, body); }
+void FTag::WriteLongTag(FOutputStream& stream, FOutputStream& body) const {
+    stream.WriteLongTag(code, body);
+}
 
 void FDefTag::WriteTag(FOutputStream& stream, FOutputStream& body) const {
     stream.WriteTagHeader(code, body.GetLength() + 2);
@@ -19,7 +25,8 @@ void FDefTag::WriteTag(FOutputStream& stream, FOutputStream& body) const {
 
 void FDefTag::WriteLongTag(FOutputStream& stream, FOutputStream& body) const {
     const std::size_t length = body.GetLength() + 2;
-    if (length > 0xFFFFFFFFu) throw ErrorSWF(L"Tag too long for the SWF format", VEX_WHERE("swf::FDefTag::WriteLongTag"));
+    if (length > 0xFFFFFFFFu)
+        throw ErrorSWF(L"Tag too long for the SWF format", VEX_WHERE("swf::FDefTag::WriteLongTag"));
     stream.WriteU16((static_cast<std::uint32_t>(code) << 6) + 63);
     stream.WriteU32(static_cast<std::uint32_t>(length));
     stream.WriteU16(id);

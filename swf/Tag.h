@@ -44,7 +44,7 @@ enum TagCode : int {
 };
 
 class FTag {
-public:
+  public:
     explicit FTag(int code) : code(code) {}
     virtual ~FTag() = default;
     FTag(const FTag&) = delete;
@@ -55,7 +55,7 @@ public:
 
     int code;
 
-protected:
+  protected:
     // Header (short below 63 bytes, else long) and body.
     void WriteTag(FOutputStream& stream, FOutputStream& body) const;
     // Always the long header.
@@ -63,12 +63,12 @@ protected:
 };
 
 class FDefTag : public FTag {
-public:
+  public:
     explicit FDefTag(int code) : FTag(code) {}
 
     std::uint16_t id = 0;  // 0 until the movie assigns one
 
-protected:
+  protected:
     // Header for body length + 2, the id, the body.
     void WriteTag(FOutputStream& stream, FOutputStream& body) const;
     void WriteLongTag(FOutputStream& stream, FOutputStream& body) const;
@@ -76,7 +76,7 @@ protected:
 
 // DoAction: a copy of an action list, then ActionEnd.
 class FTagDoAction : public FTag {
-public:
+  public:
     explicit FTagDoAction(const FActionList& actions) : FTag(kTagDoAction), actions(actions) {}
     void Write(FOutputStream& stream) override;
     FActionList actions;
@@ -84,14 +84,14 @@ public:
 
 // RemoveObject2.
 class FTagRemoveObject : public FTag {
-public:
+  public:
     explicit FTagRemoveObject(std::uint16_t depth) : FTag(kTagRemoveObject2), depth(depth) {}
     void Write(FOutputStream& stream) override;
     std::uint16_t depth;
 };
 
 class FTagFrameLabel : public FTag {
-public:
+  public:
     FTagFrameLabel(std::string label, bool namedAnchor)
         : FTag(kTagFrameLabel), label(std::move(label)), namedAnchor(namedAnchor) {}
     void Write(FOutputStream& stream) override;
@@ -101,7 +101,7 @@ public:
 
 // FileAttributes with only UseNetwork set.
 class FTagFileAttributes : public FTag {
-public:
+  public:
     FTagFileAttributes() : FTag(kTagFileAttributes) {}
     void Write(FOutputStream& stream) override;
     std::uint32_t flags = 0x01000000;

@@ -33,7 +33,9 @@ inline std::string ToHex(const Bytes& bytes) {
 }
 
 // The content of a stream as spaced hex, for readable failures.
-inline std::string HexOf(const FOutputStream& s) { return ToHex(s.GetContent()); }
+inline std::string HexOf(const FOutputStream& s) {
+    return ToHex(s.GetContent());
+}
 
 template <class F>
 std::string Written(F&& write) {

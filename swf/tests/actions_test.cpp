@@ -47,7 +47,8 @@ TEST(Actions, RecordBytes) {
         {"loop head", Record(FActionFor()), ""},
         {"get url2", Record(FActionGetURL2(2, true, false)), "9A 01 00 82"},
         {"get url", Record(FActionGetURL("x", "_self")), "83 08 00 78 00 5F 73 65 6C 66 00"},
-        {"function", Record(FActionDefineFunction("f(a,b)", empty)), "9B 0A 00 66 00 02 00 61 00 62 00 00 00"},
+        {"function", Record(FActionDefineFunction("f(a,b)", empty)),
+         "9B 0A 00 66 00 02 00 61 00 62 00 00 00"},
         {"goto label", Record(FActionGotoLabel("L")), "8C 02 00 4C 00"},
         {"set target", Record(FActionSetTarget("")), "8B 01 00 00"},
         {"store register", Record(FActionStoreRegister(3)), "87 01 00 03"},
@@ -125,7 +126,8 @@ TEST(ActionList, FunctionBodiesShareThePool) {
     list.ActionPop();
     list.ActionDefineFunction("f()", body);
     // One pool; the body pushes index 0 and writes no pool of its own.
-    EXPECT_EQ(List(list), "88 04 00 01 00 78 00 96 02 00 08 00 17 9B 06 00 66 00 00 00 07 00 96 02 00 08 00 1C 3E");
+    EXPECT_EQ(List(list),
+              "88 04 00 01 00 78 00 96 02 00 08 00 17 9B 06 00 66 00 00 00 07 00 96 02 00 08 00 1C 3E");
 }
 
 TEST(ActionList, Blocks) {
@@ -161,6 +163,13 @@ TEST(ActionList, Blocks) {
              l.PushInt(2);
          },
          "12 9D 02 00 08 00 96 05 00 07 01 00 00 00 96 05 00 07 02 00 00 00"},
+        {"function definition inside a block",
+         [](FActionList& l) {
+             l.IfThen();
+             l.ActionDefineFunction("f()", FActionList());
+             l.EndIf();
+         },
+         "12 9D 02 00 09 00 9B 06 00 66 00 00 00 00 00"},
         {"counting loop",
          [](FActionList& l) {
              l.PushInt(0);
@@ -212,8 +221,9 @@ TEST(ActionList, BrokenBlocksAndLongJumpsThrow) {
 TEST(ActionList, IdiomsAndCopies) {
     FActionList list;
     list.CallFunctionPath(0, "/__play");
-    EXPECT_EQ(List(list),
-              "88 09 00 01 00 5F 5F 70 6C 61 79 00 8B 02 00 2F 00 96 07 00 07 00 00 00 00 08 00 3D 8B 01 00 00");
+    EXPECT_EQ(
+        List(list),
+        "88 09 00 01 00 5F 5F 70 6C 61 79 00 8B 02 00 2F 00 96 07 00 07 00 00 00 00 08 00 3D 8B 01 00 00");
     FActionList plain;
     plain.CallFunctionPath(1, "go");
     EXPECT_EQ(plain.Records().front()->code, kActionPush);

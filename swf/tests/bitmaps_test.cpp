@@ -17,7 +17,9 @@ std::vector<std::uint8_t> Content(FTag& tag) {
     return s.GetContent();
 }
 
-std::string Head(const std::vector<std::uint8_t>& bytes, std::size_t n) { return ToHex({bytes.begin(), bytes.begin() + n}); }
+std::string Head(const std::vector<std::uint8_t>& bytes, std::size_t n) {
+    return ToHex({bytes.begin(), bytes.begin() + n});
+}
 
 TEST(Bitmaps, JpegTagsHoldTheBytesByReference) {
     std::vector<std::uint8_t> jpeg(1000, 0xD8), alpha(50, 0xAA);
@@ -49,8 +51,8 @@ TEST(Bitmaps, LosslessPixelsAreCompressedAtOnce) {
     tag.id = 9;
     auto bytes = Content(tag);
     // Long header even for a tiny bitmap, id, format 5, width 2, height 1, zlib stream.
-    EXPECT_EQ(Head(bytes, 13), ToHex({0x3F, 0x09, std::uint8_t(bytes.size() - 6), 0, 0, 0, 0x09, 0x00, 0x05, 0x02, 0x00,
-                                      0x01, 0x00}));
+    EXPECT_EQ(Head(bytes, 13), ToHex({0x3F, 0x09, std::uint8_t(bytes.size() - 6), 0, 0, 0, 0x09, 0x00, 0x05,
+                                      0x02, 0x00, 0x01, 0x00}));
     std::vector<std::uint8_t> back(8);
     uLongf n = back.size();
     ASSERT_EQ(uncompress(back.data(), &n, bytes.data() + 13, bytes.size() - 13), Z_OK);

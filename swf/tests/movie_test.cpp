@@ -84,7 +84,8 @@ TEST(Movie, TagsOfTheDisplayList) {
              m.PlaceClipObject(shape, 2, 9);
          },
          "87 06 42 02 00 07 00 09 00"},
-        {"named placement", [](FMovie& m) { m.PlaceObject(5, 1, std::string("a")); }, "87 06 22 01 00 05 00 61 00"},
+        {"named placement", [](FMovie& m) { m.PlaceObject(5, 1, std::string("a")); },
+         "87 06 22 01 00 05 00 61 00"},
     };
     for (const Case& c : cases) {
         FMovie movie(8);
@@ -129,7 +130,7 @@ TEST(Movie, CharacterIdsStopAt65535) {
 }
 
 class MovieFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("swf_movie_test_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
@@ -161,11 +162,13 @@ TEST_F(MovieFile, LengthFieldEqualsTheBytesWritten) {
         pixels[i + 3] = seed >> 8;
     }
     FMovie movie(8);
-    auto* bitmap = movie.AddDef(std::make_unique<FTagDefineBitsLossless2>(5, 128, 128, 0, nullptr, pixels.data()));
+    auto* bitmap =
+        movie.AddDef(std::make_unique<FTagDefineBitsLossless2>(5, 128, 128, 0, nullptr, pixels.data()));
     auto* shape = movie.AddDef(std::make_unique<FTagDefineShape3>(FRect(0, 0, 2560, 2560)));
-    shape->AddRectangle(0, 0, 2560, 2560,
-                        shape->AddFillStyle(std::make_unique<FFillStyleBitmap>(bitmap->id, FMatrix(20.0, 20.0, 0, 0), true)),
-                        0, 0);
+    shape->AddRectangle(
+        0, 0, 2560, 2560,
+        shape->AddFillStyle(std::make_unique<FFillStyleBitmap>(bitmap->id, FMatrix(20.0, 20.0, 0, 0), true)),
+        0, 0);
     auto sprite = std::make_unique<FSprite>();
     sprite->PlaceObject(shape->id, 1);
     sprite->ShowFrame();
@@ -218,19 +221,19 @@ TEST_F(MovieFile, FailedWriteThrowsAndKeepsTheOldFile) {
     { std::ofstream(path) << "old"; }
     std::vector<std::uint8_t> big(1 << 20, 1);
     auto writeWithLimit = [&] {
-            signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{4096, 4096};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            FMovie movie(8);
-            movie.AddDefineBitsJPEG2(big.data(), big.size());
-            try {
-                movie.WriteFile(Utf8ToWide(path.string()), 100, 100, 12);
-            } catch (const ErrorSWF&) {
-                const bool onlyOld = std::distance(std::filesystem::directory_iterator(dir_), {}) == 1 &&
-                                     std::filesystem::file_size(path) == 3;
-                std::_Exit(onlyOld ? 0 : 2);
-            }
-            std::_Exit(1);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        FMovie movie(8);
+        movie.AddDefineBitsJPEG2(big.data(), big.size());
+        try {
+            movie.WriteFile(Utf8ToWide(path.string()), 100, 100, 12);
+        } catch (const ErrorSWF&) {
+            const bool onlyOld = std::distance(std::filesystem::directory_iterator(dir_), {}) == 1 &&
+                                 std::filesystem::file_size(path) == 3;
+            std::_Exit(onlyOld ? 0 : 2);
+        }
+        std::_Exit(1);
     };
     EXPECT_EXIT(writeWithLimit(), ::testing::ExitedWithCode(0), "");
 }

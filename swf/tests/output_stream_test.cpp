@@ -17,16 +17,42 @@ TEST(OutputStream, BitAndIntegerWriters) {
         void (*write)(FOutputStream&);
         const char* bytes;
     } cases[] = {
-        {"zero bits", [](FOutputStream& s) { s.WriteBits(0xFFFFFFFF, 0); s.FlushBits(); }, ""},
-        {"3 bits of 5", [](FOutputStream& s) { s.WriteBits(5, 3); s.FlushBits(); s.FlushBits(); }, "A0"},
+        {"zero bits",
+         [](FOutputStream& s) {
+             s.WriteBits(0xFFFFFFFF, 0);
+             s.FlushBits();
+         },
+         ""},
+        {"3 bits of 5",
+         [](FOutputStream& s) {
+             s.WriteBits(5, 3);
+             s.FlushBits();
+             s.FlushBits();
+         },
+         "A0"},
         {"u16 aligned", [](FOutputStream& s) { s.WriteU16(0x1234); }, "34 12"},
-        {"u16 after one bit", [](FOutputStream& s) { s.WriteBit(true); s.WriteU16(0x1234); }, "9A 09"},
+        {"u16 after one bit",
+         [](FOutputStream& s) {
+             s.WriteBit(true);
+             s.WriteU16(0x1234);
+         },
+         "9A 09"},
         {"u32 bits", [](FOutputStream& s) { s.WriteU32Bits(0x01000000); }, "01 00 00 00"},
         {"u32", [](FOutputStream& s) { s.WriteU32(0x01000000); }, "00 00 00 01"},
         {"s16", [](FOutputStream& s) { s.WriteS16(-20); }, "EC FF"},
         {"float", [](FOutputStream& s) { s.WriteFloat(1.0f); }, "00 00 80 3F"},
-        {"high bits ignored", [](FOutputStream& s) { s.WriteBits(0xFFFFFFF0 | 5, 3); s.FlushBits(); }, "A0"},
-        {"32 bits unaligned", [](FOutputStream& s) { s.WriteBits(1, 4); s.WriteBits(0x89ABCDEF, 32); s.FlushBits(); },
+        {"high bits ignored",
+         [](FOutputStream& s) {
+             s.WriteBits(0xFFFFFFF0 | 5, 3);
+             s.FlushBits();
+         },
+         "A0"},
+        {"32 bits unaligned",
+         [](FOutputStream& s) {
+             s.WriteBits(1, 4);
+             s.WriteBits(0x89ABCDEF, 32);
+             s.FlushBits();
+         },
          "18 9A BC DE F0"},
         {"string", [](FOutputStream& s) { s.WriteString("ab"); }, "61 62 00"},
         {"short string", [](FOutputStream& s) { s.WriteShortString("ab"); }, "02 61 62"},

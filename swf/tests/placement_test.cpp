@@ -9,7 +9,7 @@ namespace {
 using test::HexOf;
 
 class FilterByte : public FFilter {
-public:
+  public:
     void Write(FOutputStream& s) const override { s.WriteU8(0xEE); }
 };
 
@@ -37,16 +37,26 @@ TEST(Placement, FlagsOfTheConstructors) {
         {"matrix", [] { return std::make_unique<FTagPlaceObject2>(5, 1, FMatrix()); }, 0x06},
         {"matrix cx", [] { return std::make_unique<FTagPlaceObject2>(5, 1, FMatrix(), cx); }, 0x0E},
         {"matrix cx name", [] { return std::make_unique<FTagPlaceObject2>(5, 1, FMatrix(), cx, "n"); }, 0x2E},
-        {"matrix name", [] { return std::make_unique<FTagPlaceObject2>(5, 1, FMatrix(), std::string("n")); }, 0x26},
+        {"matrix name", [] { return std::make_unique<FTagPlaceObject2>(5, 1, FMatrix(), std::string("n")); },
+         0x26},
         {"name", [] { return std::make_unique<FTagPlaceObject2>(5, 1, std::string("n")); }, 0x22},
-        {"position name", [] { return std::make_unique<FTagPlaceObject2>(5, 1, 3, 4, std::string("n")); }, 0x26},
-        {"move", []() -> std::unique_ptr<FTagPlaceObject2> { return std::make_unique<FTagMoveObject>(1, 10, 20); }, 0x05},
-        {"move cx", []() -> std::unique_ptr<FTagPlaceObject2> { return std::make_unique<FTagMoveObject>(1, cx); }, 0x09},
-        {"move matrix", []() -> std::unique_ptr<FTagPlaceObject2> { return std::make_unique<FTagMoveObject>(1, FMatrix()); },
+        {"position name", [] { return std::make_unique<FTagPlaceObject2>(5, 1, 3, 4, std::string("n")); },
+         0x26},
+        {"move",
+         []() -> std::unique_ptr<FTagPlaceObject2> { return std::make_unique<FTagMoveObject>(1, 10, 20); },
+         0x05},
+        {"move cx",
+         []() -> std::unique_ptr<FTagPlaceObject2> { return std::make_unique<FTagMoveObject>(1, cx); }, 0x09},
+        {"move matrix",
+         []() -> std::unique_ptr<FTagPlaceObject2> { return std::make_unique<FTagMoveObject>(1, FMatrix()); },
          0x05},
         {"move matrix cx",
-         []() -> std::unique_ptr<FTagPlaceObject2> { return std::make_unique<FTagMoveObject>(1, FMatrix(), cx); }, 0x0D},
-        {"clip", []() -> std::unique_ptr<FTagPlaceObject2> { return std::make_unique<FTagPlaceClipObject>(7, 2, 9); },
+         []() -> std::unique_ptr<FTagPlaceObject2> {
+             return std::make_unique<FTagMoveObject>(1, FMatrix(), cx);
+         },
+         0x0D},
+        {"clip",
+         []() -> std::unique_ptr<FTagPlaceObject2> { return std::make_unique<FTagPlaceClipObject>(7, 2, 9); },
          0x42},
     };
     for (const Case& c : cases) {

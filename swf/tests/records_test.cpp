@@ -17,16 +17,17 @@ TEST(Records, WrittenBytes) {
         const char* expected;
     } cases[] = {
         {"empty rect", Written([](auto& s) { FRect(0, 0, 0, 0).Write(s); }), "08 00"},
-        {"stage rect", Written([](auto& s) { FRect(0, 0, 11000, 8000).Write(s); }), "78 00 05 5F 00 00 0F A0 00"},
+        {"stage rect", Written([](auto& s) { FRect(0, 0, 11000, 8000).Write(s); }),
+         "78 00 05 5F 00 00 0F A0 00"},
         {"identity matrix", Written([](auto& s) { FMatrix().Write(s); }), "02 00"},
         {"translation", Written([](auto& s) { FMatrix(200, 100).Write(s); }), "12 C8 32 00"},
         {"default transform", Written([](auto& s) { FAlphaTransform().Write(s); }), "00"},
         {"alpha multiplier",
-         Written([](auto& s) { FAlphaTransform(256, 256, 256, 128, 0, 0, 0, 0).Write(s); }), "69 00 40 10 02 00"},
+         Written([](auto& s) { FAlphaTransform(256, 256, 256, 128, 0, 0, 0, 0).Write(s); }),
+         "69 00 40 10 02 00"},
         {"red addition", Written([](auto& s) { FAlphaTransform(256, 256, 256, 256, 255, 0, 0, 0).Write(s); }),
          "A5 FE 00 00 00 00"},
-        {"rgb transform ignores alpha terms",
-         Written([](auto& s) {
+        {"rgb transform ignores alpha terms", Written([](auto& s) {
              FTransform t(false);
              t.mult[3] = 10;
              t.Write(s);

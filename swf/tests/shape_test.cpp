@@ -15,13 +15,14 @@ std::string Describe(const FShape& shape) {
     for (const auto& r : shape.Records()) {
         if (!out.empty()) out += ' ';
         if (auto* c = dynamic_cast<const FShapeRecChange*>(r.get()))
-            out += "C(" + std::to_string(c->moveX) + "," + std::to_string(c->moveY) + "," + std::to_string(c->fill0) +
-                   "," + std::to_string(c->fill1) + "," + std::to_string(c->line) + "," + (c->hasMove ? "m" : "-") + ")";
+            out += "C(" + std::to_string(c->moveX) + "," + std::to_string(c->moveY) + "," +
+                   std::to_string(c->fill0) + "," + std::to_string(c->fill1) + "," + std::to_string(c->line) +
+                   "," + (c->hasMove ? "m" : "-") + ")";
         else if (auto* l = dynamic_cast<const FShapeRecEdgeStraight*>(r.get()))
             out += "L(" + std::to_string(l->dx) + "," + std::to_string(l->dy) + ")";
         else if (auto* q = dynamic_cast<const FShapeRecEdgeCurved*>(r.get()))
-            out += "Q(" + std::to_string(q->cdx) + "," + std::to_string(q->cdy) + "," + std::to_string(q->adx) + "," +
-                   std::to_string(q->ady) + ")";
+            out += "Q(" + std::to_string(q->cdx) + "," + std::to_string(q->cdy) + "," +
+                   std::to_string(q->adx) + "," + std::to_string(q->ady) + ")";
         else
             out += "E";
     }
@@ -37,21 +38,28 @@ TEST(Styles, WrittenBytes) {
         std::string bytes;
         const char* expected;
     } cases[] = {
-        {"solid rgb", Written([](auto& s) { FFillStyleSolid(FColor(255, 0, 0)).Write(s, false); }), "00 FF 00 00"},
-        {"solid rgba", Written([](auto& s) { FFillStyleSolid(FColor(255, 0, 0)).Write(s, true); }), "00 FF 00 00 FF"},
-        {"line", Written([](auto& s) { FLineStyle(20, FColor(0, 0, 0)).Write(s, true); }), "14 00 00 00 00 FF"},
-        {"linear gradient", Written([&](auto& s) { FFillLinearGradient(FMatrix(), gradient).Write(s, true); }),
+        {"solid rgb", Written([](auto& s) { FFillStyleSolid(FColor(255, 0, 0)).Write(s, false); }),
+         "00 FF 00 00"},
+        {"solid rgba", Written([](auto& s) { FFillStyleSolid(FColor(255, 0, 0)).Write(s, true); }),
+         "00 FF 00 00 FF"},
+        {"line", Written([](auto& s) { FLineStyle(20, FColor(0, 0, 0)).Write(s, true); }),
+         "14 00 00 00 00 FF"},
+        {"linear gradient",
+         Written([&](auto& s) { FFillLinearGradient(FMatrix(), gradient).Write(s, true); }),
          "10 02 00 02 00 FF FF FF FF FF 00 00 00 FF"},
-        {"radial gradient rgb", Written([&](auto& s) { FFillRadialGradient(FMatrix(), gradient).Write(s, false); }),
+        {"radial gradient rgb",
+         Written([&](auto& s) { FFillRadialGradient(FMatrix(), gradient).Write(s, false); }),
          "12 02 00 02 00 FF FF FF FF 00 00 00"},
-        {"clipped smoothed bitmap", Written([](auto& s) { FFillStyleBitmap(3, FMatrix(), true).Write(s, true); }),
-         "41 03 00 02 00"},
-        {"repeating rough bitmap", Written([](auto& s) { FFillStyleTiledBitmap(3, FMatrix(), false).Write(s, true); }),
+        {"clipped smoothed bitmap",
+         Written([](auto& s) { FFillStyleBitmap(3, FMatrix(), true).Write(s, true); }), "41 03 00 02 00"},
+        {"repeating rough bitmap",
+         Written([](auto& s) { FFillStyleTiledBitmap(3, FMatrix(), false).Write(s, true); }),
          "42 03 00 02 00"},
-        {"repeating smoothed bitmap", Written([](auto& s) { FFillStyleBitmap(true, true, 3, FMatrix()).Write(s, true); }),
+        {"repeating smoothed bitmap",
+         Written([](auto& s) { FFillStyleBitmap(true, true, 3, FMatrix()).Write(s, true); }),
          "40 03 00 02 00"},
-        {"clipped rough bitmap", Written([](auto& s) { FFillStyleBitmap(3, FMatrix(), false).Write(s, true); }),
-         "43 03 00 02 00"},
+        {"clipped rough bitmap",
+         Written([](auto& s) { FFillStyleBitmap(3, FMatrix(), false).Write(s, true); }), "43 03 00 02 00"},
         {"empty array", Written([](auto& s) { FFillStyleArray().Write(s, true); }), "00"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.bytes, c.expected) << c.name;
@@ -83,7 +91,8 @@ TEST(Shape, RecordBits) {
               }),
               "0A");
     EXPECT_THROW(Written([](auto& s) { FShapeRecEdgeStraight(70000, 0).Write(s, 0, 0, false); }), ErrorSWF);
-    EXPECT_THROW(Written([](auto& s) { FShapeRecChange(0, 0, 2, 0, 0, false).Write(s, 1, 0, false); }), ErrorSWF);
+    EXPECT_THROW(Written([](auto& s) { FShapeRecChange(0, 0, 2, 0, 0, false).Write(s, 1, 0, false); }),
+                 ErrorSWF);
 }
 
 TEST(Shape, LinesAreSplitToFitTheEdgeRecord) {
@@ -118,9 +127,17 @@ TEST(Shape, BuildersGiveTheRecords) {
          "Q(-416,0,-292,-146) Q(-292,-146,0,-208) Q(0,-208,292,-146) Q(292,-146,416,0) E"},
         {"cubic", [](FTagDefineShape& s) { s.AddCubic(0, 0, 0, 1000, 1000, 1000, 1000, 0); },
          "Q(0,375,156,187) Q(157,188,187,0) Q(187,0,156,-188) Q(157,-187,0,-375)"},
-        {"degenerate curves", [](FTagDefineShape& s) { s.AddCurve(0, 0, 70000, 0); s.AddCurve(5, 6, 0, 0); },
+        {"degenerate curves",
+         [](FTagDefineShape& s) {
+             s.AddCurve(0, 0, 70000, 0);
+             s.AddCurve(5, 6, 0, 0);
+         },
          "L(65516,0) L(4484,0) L(5,6)"},
-        {"line and fill selection", [](FTagDefineShape& s) { s.SetLineStyle(2); s.SetFillStyle0(1); },
+        {"line and fill selection",
+         [](FTagDefineShape& s) {
+             s.SetLineStyle(2);
+             s.SetFillStyle0(1);
+         },
          "C(0,0,0,0,2,-) C(0,0,1,0,0,-)"},
     };
     for (const Case& c : cases) {
@@ -143,16 +160,30 @@ TEST(Shape, GdiPaths) {
         const char* records;
         FRect bounds;
     } cases[] = {
-        {"closed triangle", {{10, 10}, {110, 10}, {60, 90}}, {6, 2, 3},
-         "C(10,10,1,0,0,m) L(100,0) L(-50,80) L(-50,-80) E", FRect(0, 0, 110, 90)},
-        {"open triangle", {{10, 10}, {110, 10}, {60, 90}}, {6, 2, 2},
-         "C(10,10,1,0,0,m) L(100,0) L(-50,80) L(-50,-80) E", FRect(0, 0, 110, 90)},
-        {"two open figures", {{10, 10}, {20, 10}, {-5, 40}, {-5, 50}}, {6, 2, 6, 2},
-         "C(10,10,1,0,0,m) L(10,0) L(-10,0) C(-5,40,0,0,0,m) L(0,10) L(0,-10) E", FRect(-5, 0, 20, 50)},
+        {"closed triangle",
+         {{10, 10}, {110, 10}, {60, 90}},
+         {6, 2, 3},
+         "C(10,10,1,0,0,m) L(100,0) L(-50,80) L(-50,-80) E",
+         FRect(0, 0, 110, 90)},
+        {"open triangle",
+         {{10, 10}, {110, 10}, {60, 90}},
+         {6, 2, 2},
+         "C(10,10,1,0,0,m) L(100,0) L(-50,80) L(-50,-80) E",
+         FRect(0, 0, 110, 90)},
+        {"two open figures",
+         {{10, 10}, {20, 10}, {-5, 40}, {-5, 50}},
+         {6, 2, 6, 2},
+         "C(10,10,1,0,0,m) L(10,0) L(-10,0) C(-5,40,0,0,0,m) L(0,10) L(0,-10) E",
+         FRect(-5, 0, 20, 50)},
         // A figure that starts at the origin must still move there.
-        {"second figure at the origin", {{10, 10}, {20, 10}, {20, 20}, {0, 0}, {5, 0}, {0, 5}}, {6, 2, 3, 6, 2, 3},
-         "C(10,10,1,0,0,m) L(10,0) L(0,10) L(-10,-10) C(0,0,0,0,0,m) L(5,0) L(-5,5) L(0,-5) E", FRect(0, 0, 20, 20)},
-        {"bezier", {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}}, {6, 5, 5, 5},
+        {"second figure at the origin",
+         {{10, 10}, {20, 10}, {20, 20}, {0, 0}, {5, 0}, {0, 5}},
+         {6, 2, 3, 6, 2, 3},
+         "C(10,10,1,0,0,m) L(10,0) L(0,10) L(-10,-10) C(0,0,0,0,0,m) L(5,0) L(-5,5) L(0,-5) E",
+         FRect(0, 0, 20, 20)},
+        {"bezier",
+         {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}},
+         {6, 5, 5, 5},
          "C(0,0,1,0,0,-) Q(0,375,156,187) Q(157,188,187,0) Q(187,0,156,-188) Q(157,-187,0,-375) L(-1000,0) E",
          FRect(0, 0, 1000, 1000)},
     };

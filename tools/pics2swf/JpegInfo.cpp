@@ -10,14 +10,15 @@ std::optional<JpegSize> ReadJpegSize(const std::uint8_t* data, std::size_t size)
             ++p;
             continue;
         }
-        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end or scan before a frame header
+        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;   // end or scan before a frame header
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // segments without a length
             p += 2;
             continue;
         }
         const std::size_t length = static_cast<std::size_t>(data[p + 2]) << 8 | data[p + 3];
         if (length < 2 || p + 2 + length > size) return std::nullopt;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (length < 7) return std::nullopt;
             const int height = data[p + 5] << 8 | data[p + 6];

@@ -94,7 +94,8 @@ Picture ReadPicture(const std::string& path) {
     Picture p;
     p.bytes.resize(static_cast<std::size_t>(length));
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(p.bytes.data()), length)) throw std::runtime_error("cannot read " + path);
+    if (!in.read(reinterpret_cast<char*>(p.bytes.data()), length))
+        throw std::runtime_error("cannot read " + path);
     const auto size = ReadJpegSize(p.bytes.data(), p.bytes.size());
     if (!size) throw std::runtime_error(path + ": not a JPEG picture");
     p.size = *size;
@@ -116,13 +117,15 @@ int main(int argc, char** argv) {
             const Picture& p = pictures[i];
             const auto* bitmap = movie.AddDefineBitsJPEG2(p.bytes.data(), p.bytes.size());
             // Fit inside the stage, keeping the picture's proportions.
-            const double scale =
-                std::min(static_cast<double>(stageW) / p.size.width, static_cast<double>(stageH) / p.size.height);
+            const double scale = std::min(static_cast<double>(stageW) / p.size.width,
+                                          static_cast<double>(stageH) / p.size.height);
             const int w = static_cast<int>(std::lround(p.size.width * scale * 20));
             const int h = static_cast<int>(std::lround(p.size.height * scale * 20));
             auto* shape = movie.AddDef(std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, w, h)));
             const int fill = shape->AddFillStyle(std::make_unique<swf::FFillStyleBitmap>(
-                bitmap->id, swf::FMatrix(static_cast<double>(w) / p.size.width, static_cast<double>(h) / p.size.height, 0, 0),
+                bitmap->id,
+                swf::FMatrix(static_cast<double>(w) / p.size.width, static_cast<double>(h) / p.size.height, 0,
+                             0),
                 true));
             shape->AddRectangle(0, 0, w, h, fill, 0, 0);
             if (i > 0) movie.RemoveObject(1);
@@ -133,8 +136,8 @@ int main(int argc, char** argv) {
             movie.ShowFrame();
         }
         const auto result = movie.WriteFile(Utf8ToWide(o.out), stageW * 20, stageH * 20, o.rate);
-        std::cout << o.out << ": " << result.frames << " frames, " << result.length << " bytes, " << stageW << "x"
-                  << stageH << " at " << o.rate << " fps\n";
+        std::cout << o.out << ": " << result.frames << " frames, " << result.length << " bytes, " << stageW
+                  << "x" << stageH << " at " << o.rate << " fps\n";
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "pics2swf: " << e.what() << "\n";

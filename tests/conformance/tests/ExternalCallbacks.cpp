@@ -9,7 +9,7 @@ namespace rig {
 namespace {
 
 class PushNull : public swf::FPushBase {
-public:
+  public:
     PushNull() : FPushBase(2) {}
     void Write(swf::FOutputStream&) const override {}
     std::unique_ptr<swf::FPushBase> Clone() const override { return std::make_unique<PushNull>(); }

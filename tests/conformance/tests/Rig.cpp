@@ -58,15 +58,18 @@ Run SwfCheck(const fs::path& movie) {
 }
 
 Run SwfShot(const fs::path& movie, const fs::path& png, const std::string& extra) {
-    return Shell(std::string(kNode) + " " + Quote(std::string(RIG_DIR) + "/swfshot.mjs") + " " + Quote(movie.string()) +
-                 " " + Quote(png.string()) + (extra.empty() ? "" : " " + extra));
+    return Shell(std::string(kNode) + " " + Quote(std::string(RIG_DIR) + "/swfshot.mjs") + " " +
+                 Quote(movie.string()) + " " + Quote(png.string()) + (extra.empty() ? "" : " " + extra));
 }
 
 Rgb Pixel(const fs::path& png, int x, int y) {
-    const Run run = Shell(std::string(kConvert) + " " + Quote(png.string()) + " -crop 1x1+" + std::to_string(x) + "+" +
-                          std::to_string(y) + " -depth 8 -format '%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]' info:");
+    const Run run =
+        Shell(std::string(kConvert) + " " + Quote(png.string()) + " -crop 1x1+" + std::to_string(x) + "+" +
+              std::to_string(y) +
+              " -depth 8 -format '%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]' info:");
     Rgb c{-1, -1, -1};
-    if (run.status != 0 || std::sscanf(run.output.c_str(), "%d,%d,%d", &c.r, &c.g, &c.b) != 3) return {-1, -1, -1};
+    if (run.status != 0 || std::sscanf(run.output.c_str(), "%d,%d,%d", &c.r, &c.g, &c.b) != 3)
+        return {-1, -1, -1};
     return c;
 }
 

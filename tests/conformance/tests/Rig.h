@@ -22,7 +22,8 @@ bool Ready();
 // node swfcheck.mjs --quiet FILE
 Run SwfCheck(const std::filesystem::path& movie);
 // node swfshot.mjs FILE OUT.png EXTRA...
-Run SwfShot(const std::filesystem::path& movie, const std::filesystem::path& png, const std::string& extra = "");
+Run SwfShot(const std::filesystem::path& movie, const std::filesystem::path& png,
+            const std::string& extra = "");
 
 struct Rgb {
     int r, g, b;
@@ -35,13 +36,13 @@ std::string ToString(Rgb c);
 
 // A fresh folder for one test's files, removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -30,7 +30,7 @@ std::string Slurp(const fs::path& path) {
 }
 
 class Pics2Swf : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!rig::Ready()) GTEST_SKIP();
         for (const Picture& p : kPictures) {
@@ -55,16 +55,17 @@ TEST_F(Pics2Swf, PeersReadThePicturesBack) {
     const auto made = Make("-s 320x240 -r 4");
     ASSERT_EQ(made.status, 0) << made.output;
 
-    const auto probe = rig::Shell("/usr/bin/ffprobe -v error -select_streams v -count_packets -show_entries "
-                                  "stream=codec_name,r_frame_rate,nb_read_packets -of default=nw=1 " +
-                                  Quote(movie_.string()));
+    const auto probe = rig::Shell(
+        "/usr/bin/ffprobe -v error -select_streams v -count_packets -show_entries "
+        "stream=codec_name,r_frame_rate,nb_read_packets -of default=nw=1 " +
+        Quote(movie_.string()));
     ASSERT_EQ(probe.status, 0) << probe.output;
     EXPECT_NE(probe.output.find("codec_name=mjpeg"), std::string::npos) << probe.output;
     EXPECT_NE(probe.output.find("r_frame_rate=4/1"), std::string::npos) << probe.output;
     EXPECT_NE(probe.output.find("nb_read_packets=3"), std::string::npos) << probe.output;
 
-    const auto copied = rig::Shell("/usr/bin/ffmpeg -v error -i " + Quote(movie_.string()) + " -map 0:v -c copy " +
-                                   Quote((dir_ / "o%d.jpg").string()));
+    const auto copied = rig::Shell("/usr/bin/ffmpeg -v error -i " + Quote(movie_.string()) +
+                                   " -map 0:v -c copy " + Quote((dir_ / "o%d.jpg").string()));
     ASSERT_EQ(copied.status, 0) << copied.output;
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Slurp(dir_ / ("o" + std::to_string(i + 1) + ".jpg")), Slurp(dir_ / kPictures[i].name))
@@ -77,7 +78,8 @@ TEST_F(Pics2Swf, PeersReadThePicturesBack) {
         const auto png = dir_ / ("frame" + std::to_string(i + 1) + ".png");
         const auto shot = rig::SwfShot(movie_, png, "--goto " + std::to_string(i + 1));
         ASSERT_EQ(shot.status, 0) << shot.output;
-        EXPECT_NE(shot.output.find(R"("width":320,"height":240,"frameRate":4,"frameCount":3)"), std::string::npos)
+        EXPECT_NE(shot.output.find(R"("width":320,"height":240,"frameRate":4,"frameCount":3)"),
+                  std::string::npos)
             << shot.output;
         const auto& p = kPictures[i];
         const rig::Rgb want = rig::Pixel(dir_ / p.name, p.width / 2, p.height / 2);

@@ -104,7 +104,8 @@ TEST(SwfCheck, RefusesBrokenMovies) {
              return b;
          },
          "action"},
-        {"not an SWF", [] { return std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0}; }, "not an SWF"},
+        {"not an SWF", [] { return std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0}; },
+         "not an SWF"},
     };
     for (const Case& c : cases) {
         const auto path = dir / "case.swf";
@@ -135,8 +136,8 @@ TEST(SwfShot, FailsWhenRuffleComplains) {
 TEST(SwfCheck, AcceptsTheMoviesOfTheLibraryTests) {
     if (!rig::Ready()) return;
     rig::TempDir dir;
-    const auto run = rig::Shell("SWF_TEST_MOVIE_DIR=" + rig::Quote(dir.Path().string()) + " " + rig::Quote(SWF_TESTS) +
-                                " --gtest_brief=1");
+    const auto run = rig::Shell("SWF_TEST_MOVIE_DIR=" + rig::Quote(dir.Path().string()) + " " +
+                                rig::Quote(SWF_TESTS) + " --gtest_brief=1");
     ASSERT_EQ(run.status, 0) << run.output;
     int movies = 0;
     for (const auto& entry : fs::directory_iterator(dir.Path())) {

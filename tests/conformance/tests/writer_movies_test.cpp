@@ -76,8 +76,9 @@ void BuildShapes(FMovie& m, const rig::TempDir&) {
     // Two figures, the second starting at the shape's origin.
     auto* path = m.AddDef(std::make_unique<FTagDefineShape3>(FRect(0, 0, 2000, 1000)));
     path->AddSolidFill(FColor(128, 0, 128));
-    path->shape.AddPath({{1000, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}, {0, 0}, {600, 0}, {600, 600}, {0, 600}},
-                        {6, 2, 2, 3, 6, 2, 2, 3});
+    path->shape.AddPath(
+        {{1000, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}, {0, 0}, {600, 0}, {600, 600}, {0, 600}},
+        {6, 2, 2, 3, 6, 2, 2, 3});
     m.PlaceObject(path->id, 4, 400, 3400);  // (20..120, 170..220) px
 
     // A mask of 50x50 px over a larger orange square.
@@ -99,7 +100,8 @@ void BuildShapes(FMovie& m, const rig::TempDir&) {
     m.ShowFrame();
 }
 
-std::vector<std::uint8_t> MakeJpeg(const rig::TempDir& dir, const char* name, const char* color, int w, int h) {
+std::vector<std::uint8_t> MakeJpeg(const rig::TempDir& dir, const char* name, const char* color, int w,
+                                   int h) {
     const auto path = dir / name;
     const auto run = rig::Shell(std::string("/usr/bin/convert-im6.q16 -size ") + std::to_string(w) + "x" +
                                 std::to_string(h) + " xc:" + rig::Quote(color) + " -quality 95 " +
@@ -114,7 +116,8 @@ void BuildBitmaps(FMovie& m, const rig::TempDir& dir) {
     auto* lossless = m.AddDef(std::make_unique<FTagDefineBitsLossless2>(5, 2, 2, 0, nullptr, quad));
     auto* s1 = m.AddDef(std::make_unique<FTagDefineShape3>(FRect(0, 0, 1000, 1000)));
     s1->AddRectangle(0, 0, 1000, 1000,
-                     s1->AddFillStyle(std::make_unique<FFillStyleBitmap>(lossless->id, FMatrix(500.0, 500.0, 0, 0), false)),
+                     s1->AddFillStyle(std::make_unique<FFillStyleBitmap>(lossless->id,
+                                                                         FMatrix(500.0, 500.0, 0, 0), false)),
                      0, 0);
     m.PlaceObject(s1->id, 1, 200, 200);  // (10..60, 10..60) px
 
@@ -122,16 +125,18 @@ void BuildBitmaps(FMovie& m, const rig::TempDir& dir) {
     const std::uint8_t half[] = {128, 128, 0, 0};
     auto* alpha = m.AddDef(std::make_unique<FTagDefineBitsLossless2>(5, 1, 1, 0, nullptr, half));
     auto* s2 = m.AddDef(std::make_unique<FTagDefineShape3>(FRect(0, 0, 800, 800)));
-    s2->AddRectangle(0, 0, 800, 800,
-                     s2->AddFillStyle(std::make_unique<FFillStyleBitmap>(alpha->id, FMatrix(800.0, 800.0, 0, 0), false)), 0,
-                     0);
+    s2->AddRectangle(
+        0, 0, 800, 800,
+        s2->AddFillStyle(std::make_unique<FFillStyleBitmap>(alpha->id, FMatrix(800.0, 800.0, 0, 0), false)),
+        0, 0);
     m.PlaceObject(s2->id, 2, 1600, 200);  // (80..120, 10..50) px
 
     auto& jpeg = KeptBytes().emplace_back(MakeJpeg(dir, "blue.jpg", "rgb(40,80,200)", 16, 16));
     auto* j2 = m.AddDefineBitsJPEG2(jpeg.data(), jpeg.size());
     auto* s3 = m.AddDef(std::make_unique<FTagDefineShape3>(FRect(0, 0, 800, 800)));
-    s3->AddRectangle(0, 0, 800, 800,
-                     s3->AddFillStyle(std::make_unique<FFillStyleBitmap>(j2->id, FMatrix(50.0, 50.0, 0, 0), true)), 0, 0);
+    s3->AddRectangle(
+        0, 0, 800, 800,
+        s3->AddFillStyle(std::make_unique<FFillStyleBitmap>(j2->id, FMatrix(50.0, 50.0, 0, 0), true)), 0, 0);
     m.PlaceObject(s3->id, 3, 3000, 200);  // (150..190, 10..50) px
 
     // JPEG colours with an alpha channel: opaque left half, transparent right half.
@@ -145,9 +150,9 @@ void BuildBitmaps(FMovie& m, const rig::TempDir& dir) {
     packed.resize(packedSize);
     auto* j3 = m.AddDefineBitsJPEG3(jpeg3.data(), jpeg3.size(), packed.data(), packed.size());
     auto* s4 = m.AddDef(std::make_unique<FTagDefineShape3>(FRect(0, 0, 800, 800)));
-    s4->AddRectangle(0, 0, 800, 800,
-                     s4->AddFillStyle(std::make_unique<FFillStyleBitmap>(j3->id, FMatrix(50.0, 50.0, 0, 0), false)), 0,
-                     0);
+    s4->AddRectangle(
+        0, 0, 800, 800,
+        s4->AddFillStyle(std::make_unique<FFillStyleBitmap>(j3->id, FMatrix(50.0, 50.0, 0, 0), false)), 0, 0);
     m.PlaceObject(s4->id, 4, 4400, 200);  // (220..260, 10..50) px
 
     // Repeating stripes of 5 px from a 2x1 black-and-white bitmap.
@@ -155,7 +160,8 @@ void BuildBitmaps(FMovie& m, const rig::TempDir& dir) {
     auto* tile = m.AddDef(std::make_unique<FTagDefineBitsLossless2>(5, 2, 1, 0, nullptr, stripes));
     auto* s5 = m.AddDef(std::make_unique<FTagDefineShape3>(FRect(0, 0, 2000, 600)));
     s5->AddRectangle(0, 0, 2000, 600,
-                     s5->AddFillStyle(std::make_unique<FFillStyleTiledBitmap>(tile->id, FMatrix(100.0, 100.0, 0, 0), false)),
+                     s5->AddFillStyle(std::make_unique<FFillStyleTiledBitmap>(
+                         tile->id, FMatrix(100.0, 100.0, 0, 0), false)),
                      0, 0);
     m.PlaceObject(s5->id, 5, 200, 2000);  // (10..110, 100..130) px
     m.ShowFrame();
@@ -278,7 +284,7 @@ const Sample kSamples[] = {
       {90, 185, {128, 0, 128}},  // first figure
       {60, 185, kWhite},         // between them
       {310, 160, {255, 140, 0}},
-      {375, 225, kWhite},        // outside the mask
+      {375, 225, kWhite},  // outside the mask
       {325, 45, {255, 127, 127}},
       {110, 260, {255, 255, 0}},
       {10, 10, kWhite},
@@ -305,10 +311,15 @@ const Sample kSamples[] = {
      BuildScripts,
      {{45, 45, {0, 0, 255}}},
      {R"("sum","value":10)", R"("branch","value":1)", R"("negated","value":true)", R"("product","value":42)",
-      R"("v299","value":299)", R"("v0","value":0)", "\"joined\",\"value\":\"ab" "c\u00e9\"", R"("inited","value":1)"}},
+      R"("v299","value":299)", R"("v0","value":0)",
+      "\"joined\",\"value\":\"ab"
+      "c\u00e9\"",
+      R"("inited","value":1)"}},
 };
 
-void PrintTo(const Sample& sample, std::ostream* os) { *os << sample.name; }
+void PrintTo(const Sample& sample, std::ostream* os) {
+    *os << sample.name;
+}
 
 class WriterMovies : public ::testing::TestWithParam<Sample> {};
 
@@ -320,7 +331,8 @@ TEST_P(WriterMovies, ReadersAcceptThemAndRufflePlaysThem) {
     for (int version : {7, 8}) {
         FMovie m(version);
         sample.build(m, dir);
-        const auto written = m.WriteFile(Utf8ToWide(movie.string()), sample.width * 20, sample.height * 20, 12);
+        const auto written =
+            m.WriteFile(Utf8ToWide(movie.string()), sample.width * 20, sample.height * 20, 12);
         EXPECT_EQ(written.length, std::filesystem::file_size(movie));
         const auto check = rig::SwfCheck(movie);
         EXPECT_EQ(check.status, 0) << "version " << version << ": " << check.output;
@@ -340,15 +352,16 @@ TEST_P(WriterMovies, ReadersAcceptThemAndRufflePlaysThem) {
                                std::to_string(sample.height) + ",\"frameRate\":12,\"frameCount\":1"),
               std::string::npos)
         << shot.output;
-    for (const auto& v : sample.variables) EXPECT_NE(shot.output.find(v), std::string::npos) << v << "\n" << shot.output;
+    for (const auto& v : sample.variables)
+        EXPECT_NE(shot.output.find(v), std::string::npos) << v << "\n" << shot.output;
     if (!sample.variables.empty()) {
         EXPECT_EQ(shot.output.find(R"("ticks","value":0)"), std::string::npos) << "the clip action never ran";
     }
     for (const Probe& p : sample.probes) {
         const Rgb got = rig::Pixel(png, p.x, p.y);
         EXPECT_TRUE(rig::Near(got, p.color, 8))
-            << sample.name << " pixel (" << p.x << "," << p.y << ") is " << rig::ToString(got) << ", expected "
-            << rig::ToString(p.color);
+            << sample.name << " pixel (" << p.x << "," << p.y << ") is " << rig::ToString(got)
+            << ", expected " << rig::ToString(p.color);
     }
 }
 
