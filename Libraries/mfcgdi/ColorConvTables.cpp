@@ -40,5 +40,9 @@ void ColorConvTables::YccToRgbRun(BYTE* p, int count) const {
     }
 }
 
-void RgbToYcc(COLORREF colour, BYTE* ycc) { GlobalColorConvTables.RgbToYcc(colour, ycc); }
-void YccToRgb(DWORD ycc, BYTE* rgb) { GlobalColorConvTables.YccToRgb(ycc, rgb); }
+void RgbToYcc(COLORREF colour, BYTE* ycc) {
+    GlobalColorConvTables.RgbToYcc(colour, ycc);
+}
+void YccToRgb(DWORD ycc, BYTE* rgb) {
+    GlobalColorConvTables.YccToRgb(ycc, rgb);
+}

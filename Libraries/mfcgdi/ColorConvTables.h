@@ -6,7 +6,7 @@
 #include "platform/wintypes.h"
 
 class ColorConvTables {
-public:
+  public:
     // The luma weights (0.299, 0.587, 0.114 for JFIF); the tables hold the fixed JFIF values.
     ColorConvTables(double redWeight = 0.299, double greenWeight = 0.587, double blueWeight = 0.114);
 

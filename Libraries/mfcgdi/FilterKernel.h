@@ -10,7 +10,7 @@
 #include "platform/wintypes.h"
 
 class FilterKernel {
-public:
+  public:
     // size x size coefficients of `value`, anchor at the centre, divisor = their sum.
     FilterKernel(int size, int value);
 

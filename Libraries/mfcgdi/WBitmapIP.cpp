@@ -17,8 +17,16 @@ void WinBitmap::Filter(WinBitmap& output, const FilterKernel& kernel, const RECT
         throw verbose_exception(L"unsupported bit depth", VEX_WHERE("WinBitmap::Filter"));
     // Only the part of the block that lands inside the output is written.
     int left = rect.left, top = rect.top, width = RectWidth(rect), height = RectHeight(rect);
-    if (x < 0) { left -= x; width += x; x = 0; }
-    if (y < 0) { top -= y; height += y; y = 0; }
+    if (x < 0) {
+        left -= x;
+        width += x;
+        x = 0;
+    }
+    if (y < 0) {
+        top -= y;
+        height += y;
+        y = 0;
+    }
     width = std::min(width, output.width_ - x);
     height = std::min(height, output.height_ - y);
     if (width <= 0 || height <= 0) return;

@@ -30,15 +30,15 @@ class QImage;
 extern const RECT WholeImageRect;
 
 class WinBitmap {
-public:
+  public:
     static constexpr int MaxSide = 30000;
     static constexpr long long MaxPixels = 400'000'000;
 
     // Alpha modes: how the colours of a 32-bit picture relate to its alpha bytes.
     enum AlphaModes {
-        AlphaStraight = 0,        // not premultiplied, or no alpha at all
-        AlphaPremultiplied = 1,   // colour = straight colour * alpha / 255
-        AlphaOverWhite = 2,       // premultiplied, then composited over white
+        AlphaStraight = 0,       // not premultiplied, or no alpha at all
+        AlphaPremultiplied = 1,  // colour = straight colour * alpha / 255
+        AlphaOverWhite = 2,      // premultiplied, then composited over white
     };
 
     WinBitmap();
@@ -216,8 +216,8 @@ public:
     // Fits the rectangle into (cover: over) a box, creating the output in an allowed depth.
     // Throws "no pixel depth conversion possible", or "impossible resize" when the
     // rectangle or the box leaves nothing to scale.
-    void Fit(WinBitmap& output, int boxWidth, int boxHeight, int depthFlags, const RECT& rect = WholeImageRect,
-             bool cover = false);
+    void Fit(WinBitmap& output, int boxWidth, int boxHeight, int depthFlags,
+             const RECT& rect = WholeImageRect, bool cover = false);
     void FitInPlace(int boxWidth, int boxHeight, int depthFlags, const RECT& rect = WholeImageRect,
                     bool cover = false);
     // Throws "roi exceeds image bounds" or "unsupported bit depth" (1 and 4 bits).
@@ -232,7 +232,7 @@ public:
     // The rectangle cut to the picture; WholeImageRect gives the whole picture.
     RECT ClipToImage(const RECT& rect) const;
 
-private:
+  private:
     struct FreeDeleter {
         void operator()(BYTE* p) const noexcept;
     };

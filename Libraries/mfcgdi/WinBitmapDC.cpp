@@ -25,8 +25,10 @@ CBitmapDC::CBitmapDC(CBitmap* bitmap, int width, int height) : bitmap_(bitmap) {
 }
 
 CBitmapDC::~CBitmapDC() {
-    if (!leaveSelection) SelectImage(previous_);
-    else Flush();
+    if (!leaveSelection)
+        SelectImage(previous_);
+    else
+        Flush();
     if (deleteBitmap && bitmap_) {
         SelectImage(nullptr);
         bitmap_->DeleteObject();

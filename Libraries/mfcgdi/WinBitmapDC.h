@@ -8,7 +8,7 @@
 // out already, that same DC is used (and left alone at the end); otherwise a DC over the
 // picture's memory is made for the scope. Null (Get() == nullptr) for an empty picture.
 class WinBitmapTempDC {
-public:
+  public:
     explicit WinBitmapTempDC(WinBitmap& picture);
     ~WinBitmapTempDC();
     WinBitmapTempDC(const WinBitmapTempDC&) = delete;
@@ -20,7 +20,7 @@ public:
     // True when this object made the DC and will end it.
     bool OwnsDC() const { return owned_; }
 
-private:
+  private:
     WinBitmap& picture_;
     CDC* dc_ = nullptr;
     bool owned_ = false;
@@ -30,7 +30,7 @@ private:
 // selection comes back unless leaveSelection is set, and the bitmap is deleted when
 // deleteBitmap is set. The bitmap object is the caller's and must outlive this object.
 class CBitmapDC : public CDC {
-public:
+  public:
     explicit CBitmapDC(CBitmap* bitmap);
     // Also makes the bitmap a screen-compatible bitmap of that size first.
     CBitmapDC(CBitmap* bitmap, int width, int height);
@@ -39,7 +39,7 @@ public:
     bool deleteBitmap = false;
     bool leaveSelection = false;
 
-private:
+  private:
     QImage* previous_ = nullptr;
     CBitmap* bitmap_ = nullptr;
 };

@@ -19,11 +19,17 @@ constexpr std::size_t kAlignment = 64;  // whole cache lines for the vectorised 
 
 QImage::Format SurfaceFormat(int bitsPerPixel, int alphaMode) {
     switch (bitsPerPixel) {
-        case 1: return QImage::Format_Mono;
-        case 8: return QImage::Format_Indexed8;
-        case 24: return QImage::Format_BGR888;
-        case 32: return alphaMode == WinBitmap::AlphaStraight ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
-        default: return QImage::Format_Invalid;
+        case 1:
+            return QImage::Format_Mono;
+        case 8:
+            return QImage::Format_Indexed8;
+        case 24:
+            return QImage::Format_BGR888;
+        case 32:
+            return alphaMode == WinBitmap::AlphaStraight ? QImage::Format_RGB32
+                                                         : QImage::Format_ARGB32_Premultiplied;
+        default:
+            return QImage::Format_Invalid;
     }
 }
 
@@ -36,19 +42,27 @@ bool IsGreyRamp(const RGBQUAD* palette, int entries) {
     return true;
 }
 
-void WinBitmap::FreeDeleter::operator()(BYTE* p) const noexcept { std::free(p); }
+void WinBitmap::FreeDeleter::operator()(BYTE* p) const noexcept {
+    std::free(p);
+}
 
 WinBitmap::WinBitmap() = default;
 
-WinBitmap::WinBitmap(int width, int height, int bitsPerPixel) { Create(width, height, bitsPerPixel); }
+WinBitmap::WinBitmap(int width, int height, int bitsPerPixel) {
+    Create(width, height, bitsPerPixel);
+}
 
 WinBitmap::WinBitmap(int width, int height, int bitsPerPixel, const RGBQUAD* palette) {
     Create(width, height, bitsPerPixel, palette);
 }
 
-WinBitmap::WinBitmap(const WinBitmap& other) { *this = other; }
+WinBitmap::WinBitmap(const WinBitmap& other) {
+    *this = other;
+}
 
-WinBitmap::WinBitmap(WinBitmap&& other) noexcept { Swap(other); }
+WinBitmap::WinBitmap(WinBitmap&& other) noexcept {
+    Swap(other);
+}
 
 WinBitmap& WinBitmap::operator=(WinBitmap&& other) noexcept {
     if (this != &other) {
@@ -59,7 +73,9 @@ WinBitmap& WinBitmap::operator=(WinBitmap&& other) noexcept {
     return *this;
 }
 
-WinBitmap::~WinBitmap() { ReleaseSurface(); }
+WinBitmap::~WinBitmap() {
+    ReleaseSurface();
+}
 
 void WinBitmap::ReleaseSurface() noexcept {
     memDC_.reset();
@@ -69,7 +85,8 @@ void WinBitmap::ReleaseSurface() noexcept {
 
 int WinBitmap::Create(int width, int height, int bitsPerPixel, const RGBQUAD* palette) {
     Clear();
-    if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32)
+    if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24 &&
+        bitsPerPixel != 32)
         throw verbose_exception(L"unsupported bit depth", VEX_WHERE("WinBitmap::Create"));
     if (width <= 0 || height <= 0)
         throw verbose_exception(L"invalid picture size", VEX_WHERE("WinBitmap::Create"));
@@ -150,7 +167,9 @@ void WinBitmap::Swap(WinBitmap& other) noexcept {
     std::swap(lendCount_, other.lendCount_);
 }
 
-void WinBitmap::UpdateGreyFlag() { greyPalette_ = IsGreyRamp(palette_.data(), int(palette_.size())); }
+void WinBitmap::UpdateGreyFlag() {
+    greyPalette_ = IsGreyRamp(palette_.data(), int(palette_.size()));
+}
 
 void WinBitmap::SetPalette(const BYTE (*triples)[3]) {
     if (bitsPerPixel_ > 8 || palette_.empty())
@@ -159,7 +178,8 @@ void WinBitmap::SetPalette(const BYTE (*triples)[3]) {
         palette_[i] = RGBQUAD{triples[i][2], triples[i][1], triples[i][0], 0};
     UpdateGreyFlag();
     if (!bitmapInfo_.empty())
-        std::memcpy(bitmapInfo_.data() + sizeof(BITMAPINFOHEADER), palette_.data(), palette_.size() * sizeof(RGBQUAD));
+        std::memcpy(bitmapInfo_.data() + sizeof(BITMAPINFOHEADER), palette_.data(),
+                    palette_.size() * sizeof(RGBQUAD));
     if (memImage_) {
         QList<QRgb> table;
         for (const RGBQUAD& q : palette_) table.push_back(qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue));
@@ -182,7 +202,8 @@ const BITMAPINFO* WinBitmap::GetBitmapInfo() {
         header.biYPelsPerMeter = 11811;
         std::memcpy(bitmapInfo_.data(), &header, sizeof header);
         if (!palette_.empty())
-            std::memcpy(bitmapInfo_.data() + sizeof header, palette_.data(), palette_.size() * sizeof(RGBQUAD));
+            std::memcpy(bitmapInfo_.data() + sizeof header, palette_.data(),
+                        palette_.size() * sizeof(RGBQUAD));
     }
     return reinterpret_cast<const BITMAPINFO*>(bitmapInfo_.data());
 }
@@ -225,7 +246,8 @@ bool WinBitmap::LoadBitmapResource(UINT id) {
         size -= sizeof(BITMAPFILEHEADER);
     }
     BITMAPINFOHEADER header;
-    if (size < sizeof header) throw verbose_exception(L"bad bitmap resource", VEX_WHERE("WinBitmap::LoadBitmapResource"));
+    if (size < sizeof header)
+        throw verbose_exception(L"bad bitmap resource", VEX_WHERE("WinBitmap::LoadBitmapResource"));
     std::memcpy(&header, bytes, sizeof header);
     if (header.biSize < sizeof header || header.biSize > size || header.biCompression != BI_RGB)
         throw verbose_exception(L"bad bitmap resource", VEX_WHERE("WinBitmap::LoadBitmapResource"));
@@ -243,7 +265,8 @@ bool WinBitmap::LoadBitmapResource(UINT id) {
     const bool bottomUp = header.biHeight > 0;
     for (int y = 0; y < loaded.Height(); ++y) {
         const int sourceRow = bottomUp ? loaded.Height() - 1 - y : y;
-        std::memcpy(loaded.Row(y), bytes + offset + std::size_t(sourceRow) * loaded.Stride(), loaded.Stride());
+        std::memcpy(loaded.Row(y), bytes + offset + std::size_t(sourceRow) * loaded.Stride(),
+                    loaded.Stride());
     }
     Swap(loaded);
     return true;

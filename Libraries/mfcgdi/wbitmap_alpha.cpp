@@ -9,7 +9,9 @@
 namespace pi = primitives::image;
 
 namespace {
-pi::Size SizeOf(const WinBitmap& p) { return pi::Size{p.Width(), p.Height()}; }
+pi::Size SizeOf(const WinBitmap& p) {
+    return pi::Size{p.Width(), p.Height()};
+}
 }  // namespace
 
 void WinBitmap::SetAlphaMode(bool overWhite) {
@@ -57,8 +59,10 @@ void WinBitmap::FillAlpha(BYTE alpha) {
 void WinBitmap::AddAlphaChannel(BYTE alpha) {
     if (IsEmpty() || bitsPerPixel_ == 32) return;
     WinBitmap wider(width_, height_, 32);
-    if (bitsPerPixel_ == 24) pi::CopyC3C4(Bits(), Stride(), wider.Bits(), wider.Stride(), SizeOf(*this));
-    else wider.BitBlt(*this, 0, 0);
+    if (bitsPerPixel_ == 24)
+        pi::CopyC3C4(Bits(), Stride(), wider.Bits(), wider.Stride(), SizeOf(*this));
+    else
+        wider.BitBlt(*this, 0, 0);
     wider.alphaMode_ = alphaMode_;
     Swap(wider);
     FillAlpha(alpha);
@@ -71,7 +75,8 @@ void WinBitmap::SetAlphaChannel(std::vector<BYTE>& alpha, bool flip) {
     if (flip) pi::Mirror(alpha.data(), width_, pi::Size{width_, rows}, 1, pi::Axis::Horizontal);
     // Vector row r is the picture's row r counted from the bottom.
     for (int r = 0; r < rows; ++r)
-        pi::CopyChannelIn(alpha.data() + r * w, width_, Row(height_ - 1 - r), Stride(), 3, pi::Size{width_, 1});
+        pi::CopyChannelIn(alpha.data() + r * w, width_, Row(height_ - 1 - r), Stride(), 3,
+                          pi::Size{width_, 1});
 }
 
 void WinBitmap::ExtractAlpha(std::vector<BYTE>& alpha, bool flip) const {
@@ -104,8 +109,8 @@ void WinBitmap::SetAlpha(const WinBitmap& mask) {
         grey.BitBlt(mask, 0, 0);
         const int rows = std::min(height_, grey.height_);
         for (int j = 0; j < rows; ++j)
-            pi::CopyChannelIn(grey.Row(grey.height_ - 1 - j), grey.Stride(), Row(height_ - 1 - j), Stride(), 3,
-                              pi::Size{columns, 1});
+            pi::CopyChannelIn(grey.Row(grey.height_ - 1 - j), grey.Stride(), Row(height_ - 1 - j), Stride(),
+                              3, pi::Size{columns, 1});
         return;
     }
     // Its top rows meet ours.
@@ -116,11 +121,12 @@ void WinBitmap::SetAlpha(const WinBitmap& mask) {
 }
 
 void WinBitmap::CompositeOver(WinBitmap& other) const {
-    if (bitsPerPixel_ != 32 || other.bitsPerPixel_ != 32 || width_ != other.width_ || height_ != other.height_ ||
-        IsEmpty())
+    if (bitsPerPixel_ != 32 || other.bitsPerPixel_ != 32 || width_ != other.width_ ||
+        height_ != other.height_ || IsEmpty())
         return;
     WinBitmap result(width_, height_, 32);
-    pi::AlphaCompOver(Bits(), Stride(), other.Bits(), other.Stride(), result.Bits(), result.Stride(), SizeOf(*this));
+    pi::AlphaCompOver(Bits(), Stride(), other.Bits(), other.Stride(), result.Bits(), result.Stride(),
+                      SizeOf(*this));
     result.alphaMode_ = other.alphaMode_;
     other.Swap(result);
 }

@@ -13,7 +13,9 @@
 namespace pi = primitives::image;
 
 namespace {
-bool ArithmeticDepth(int bits) { return bits == 8 || bits == 24 || bits == 32; }
+bool ArithmeticDepth(int bits) {
+    return bits == 8 || bits == 24 || bits == 32;
+}
 }  // namespace
 
 void WinBitmap::Fill(DWORD value, const RECT& rect) {
@@ -22,7 +24,8 @@ void WinBitmap::Fill(DWORD value, const RECT& rect) {
     const RECT r = ClipToImage(rect);
     if (IsRectEmpty(r)) return;
     const BYTE bytes[4] = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
-    pi::Set(bytes, bitsPerPixel_ / 8, PixelAt(r.left, r.top), Stride(), pi::Size{RectWidth(r), RectHeight(r)});
+    pi::Set(bytes, bitsPerPixel_ / 8, PixelAt(r.left, r.top), Stride(),
+            pi::Size{RectWidth(r), RectHeight(r)});
 }
 
 void WinBitmap::AddConstant(int value, int scale, const RECT& rect) {
@@ -35,8 +38,10 @@ void WinBitmap::AddConstant(int value, int scale, const RECT& rect) {
     const BYTE magnitude = BYTE(std::min(255, std::abs(value)));
     const BYTE constants[3] = {magnitude, magnitude, magnitude};
     const pi::Size size{RectWidth(r), RectHeight(r)};
-    if (value > 0) pi::AddC(constants, bitsPerPixel_ / 8, PixelAt(r.left, r.top), Stride(), size, scale);
-    else pi::SubC(constants, bitsPerPixel_ / 8, PixelAt(r.left, r.top), Stride(), size, scale);
+    if (value > 0)
+        pi::AddC(constants, bitsPerPixel_ / 8, PixelAt(r.left, r.top), Stride(), size, scale);
+    else
+        pi::SubC(constants, bitsPerPixel_ / 8, PixelAt(r.left, r.top), Stride(), size, scale);
 }
 
 void WinBitmap::MulConstantUniform(BYTE value, int scale, const RECT& rect) {
@@ -49,8 +54,8 @@ void WinBitmap::MulConstant(BYTE blue, BYTE green, BYTE red, int scale, const RE
     const RECT r = ClipToImage(rect);
     if (IsRectEmpty(r)) return;
     const BYTE constants[3] = {blue, green, red};
-    pi::MulC(constants, bitsPerPixel_ / 8, PixelAt(r.left, r.top), Stride(), pi::Size{RectWidth(r), RectHeight(r)},
-             scale);
+    pi::MulC(constants, bitsPerPixel_ / 8, PixelAt(r.left, r.top), Stride(),
+             pi::Size{RectWidth(r), RectHeight(r)}, scale);
 }
 
 void WinBitmap::BrightnessContrast(double brightness, double contrast, double saturation) {

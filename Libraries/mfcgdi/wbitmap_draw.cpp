@@ -15,9 +15,12 @@ namespace {
 
 int ReadIndex(const BYTE* row, int x, int bits) {
     switch (bits) {
-        case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-        case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
-        default: return row[x];
+        case 1:
+            return (row[x >> 3] >> (7 - (x & 7))) & 1;
+        case 4:
+            return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+        default:
+            return row[x];
     }
 }
 
@@ -33,15 +36,18 @@ void WriteIndex(BYTE* row, int x, int bits, int index) {
             b = (x & 1) ? BYTE((b & 0xF0) | (index & 15)) : BYTE((b & 0x0F) | ((index & 15) << 4));
             break;
         }
-        default: row[x] = BYTE(index);
+        default:
+            row[x] = BYTE(index);
     }
 }
 
 // The colour of pixel x of a row as blue, green, red.
 RGBQUAD ReadColour(const WinBitmap& picture, const BYTE* row, int x) {
     switch (picture.BitsPerPixel()) {
-        case 24: return RGBQUAD{row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
-        case 32: return RGBQUAD{row[4 * x], row[4 * x + 1], row[4 * x + 2], 0};
+        case 24:
+            return RGBQUAD{row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
+        case 32:
+            return RGBQUAD{row[4 * x], row[4 * x + 1], row[4 * x + 2], 0};
         default: {
             RGBQUAD q = picture.GetPalette()[std::size_t(ReadIndex(row, x, picture.BitsPerPixel()))];
             q.rgbReserved = 0;
@@ -52,13 +58,14 @@ RGBQUAD ReadColour(const WinBitmap& picture, const BYTE* row, int x) {
 
 // Maps colours to the nearest palette entry, remembering earlier answers.
 class NearestEntry {
-public:
+  public:
     explicit NearestEntry(const WinBitmap& target) : target_(target) {
         table_.reserve(target.GetPalette().size());
         for (const RGBQUAD& q : target.GetPalette()) table_.push_back(qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue));
     }
     int operator()(RGBQUAD c) {
-        if (target_.BitsPerPixel() == 8 && target_.IsGreyPalette()) return (c.rgbRed + c.rgbGreen + c.rgbBlue + 1) / 3;
+        if (target_.BitsPerPixel() == 8 && target_.IsGreyPalette())
+            return (c.rgbRed + c.rgbGreen + c.rgbBlue + 1) / 3;
         const QRgb colour = qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue);
         auto found = cache_.find(colour);
         if (found != cache_.end()) return found->second;
@@ -67,7 +74,7 @@ public:
         return index;
     }
 
-private:
+  private:
     const WinBitmap& target_;
     QList<QRgb> table_;
     std::unordered_map<QRgb, int> cache_;
@@ -76,18 +83,36 @@ private:
 // Cuts a block copy at both pictures' edges; false when nothing is left.
 bool ClipBlock(int destWidth, int destHeight, int sourceWidth, int sourceHeight, int& x, int& y, int& width,
                int& height, int& sx, int& sy) {
-    if (sx < 0) { x -= sx; width += sx; sx = 0; }
-    if (sy < 0) { y -= sy; height += sy; sy = 0; }
-    if (x < 0) { sx -= x; width += x; x = 0; }
-    if (y < 0) { sy -= y; height += y; y = 0; }
+    if (sx < 0) {
+        x -= sx;
+        width += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        y -= sy;
+        height += sy;
+        sy = 0;
+    }
+    if (x < 0) {
+        sx -= x;
+        width += x;
+        x = 0;
+    }
+    if (y < 0) {
+        sy -= y;
+        height += y;
+        y = 0;
+    }
     width = std::min({width, sourceWidth - sx, destWidth - x});
     height = std::min({height, sourceHeight - sy, destHeight - y});
     return width > 0 && height > 0;
 }
 
-void CopyBlock(WinBitmap& dest, const WinBitmap& source, int x, int y, int width, int height, int sx, int sy) {
+void CopyBlock(WinBitmap& dest, const WinBitmap& source, int x, int y, int width, int height, int sx,
+               int sy) {
     if (dest.IsEmpty() || source.IsEmpty()) return;
-    if (!ClipBlock(dest.Width(), dest.Height(), source.Width(), source.Height(), x, y, width, height, sx, sy)) return;
+    if (!ClipBlock(dest.Width(), dest.Height(), source.Width(), source.Height(), x, y, width, height, sx, sy))
+        return;
     const int bits = dest.BitsPerPixel();
     const bool sameDepth = bits == source.BitsPerPixel();
     if (sameDepth && bits >= 8 && (bits > 8 || dest.GetPalette() == source.GetPalette())) {
@@ -96,7 +121,8 @@ void CopyBlock(WinBitmap& dest, const WinBitmap& source, int x, int y, int width
         const bool upwards = &dest == &source && y > sy;
         for (int i = 0; i < height; ++i) {
             const int row = upwards ? height - 1 - i : i;
-            std::memmove(dest.Row(y + row) + x * bytes, source.Row(sy + row) + sx * bytes, std::size_t(width) * bytes);
+            std::memmove(dest.Row(y + row) + x * bytes, source.Row(sy + row) + sx * bytes,
+                         std::size_t(width) * bytes);
         }
         return;
     }
@@ -117,7 +143,8 @@ void CopyBlock(WinBitmap& dest, const WinBitmap& source, int x, int y, int width
         for (int row = 0; row < height; ++row) {
             const BYTE* s = source.Row(sy + row);
             BYTE* d = dest.Row(y + row);
-            for (int j = 0; j < width; ++j) WriteIndex(d, x + j, bits, nearest(ReadColour(source, s, sx + j)));
+            for (int j = 0; j < width; ++j)
+                WriteIndex(d, x + j, bits, nearest(ReadColour(source, s, sx + j)));
         }
         return;
     }
@@ -142,7 +169,8 @@ void WinBitmap::BitBlt(const WinBitmap& source, int x, int y, int sourceX, int s
 }
 
 void WinBitmap::BitBltRect(const WinBitmap& source, int x, int y, const RECT& sourceRect) {
-    CopyBlock(*this, source, x, y, RectWidth(sourceRect), RectHeight(sourceRect), sourceRect.left, sourceRect.top);
+    CopyBlock(*this, source, x, y, RectWidth(sourceRect), RectHeight(sourceRect), sourceRect.left,
+              sourceRect.top);
 }
 
 void WinBitmap::DrawBitmap(CBitmap& bitmap, int x, int y) {
@@ -176,7 +204,8 @@ void WinBitmap::StretchBlt(CDC* source, const RECT& destRect, const RECT& source
     if (dc) {
         dc->SetStretchBltMode(HALFTONE);
         done = dc->StretchBlt(destRect.left, destRect.top, RectWidth(destRect), RectHeight(destRect), source,
-                              sourceRect.left, sourceRect.top, RectWidth(sourceRect), RectHeight(sourceRect), SRCCOPY);
+                              sourceRect.left, sourceRect.top, RectWidth(sourceRect), RectHeight(sourceRect),
+                              SRCCOPY);
         ReleaseMemDC();
     }
     if (!done) {
@@ -198,11 +227,13 @@ void WinBitmap::StretchDraw(CDC* dc, const RECT& destRect, const RECT& sourceRec
     const RECT from = sourceRect == WholeImageRect ? ImageRect() : sourceRect;
     WinBitmapTempDC self(*this);
     dc->SetStretchBltMode(HALFTONE);
-    dc->StretchBlt(destRect.left, destRect.top, RectWidth(destRect), RectHeight(destRect), self.Get(), from.left,
-                   from.top, RectWidth(from), RectHeight(from), SRCCOPY);
+    dc->StretchBlt(destRect.left, destRect.top, RectWidth(destRect), RectHeight(destRect), self.Get(),
+                   from.left, from.top, RectWidth(from), RectHeight(from), SRCCOPY);
 }
 
-void WinBitmap::Draw(CDC* dc, int x, int y) { StretchDraw(dc, RECT{x, y, x + width_, y + height_}, WholeImageRect); }
+void WinBitmap::Draw(CDC* dc, int x, int y) {
+    StretchDraw(dc, RECT{x, y, x + width_, y + height_}, WholeImageRect);
+}
 
 void WinBitmap::AlphaStretchDraw(CDC* dc, const RECT& destRect, const RECT& sourceRect) {
     if (!dc || bitsPerPixel_ != 32) return;
@@ -213,8 +244,8 @@ void WinBitmap::AlphaStretchDraw(CDC* dc, const RECT& destRect, const RECT& sour
     blend.BlendOp = AC_SRC_OVER;
     blend.SourceConstantAlpha = 255;
     blend.AlphaFormat = AC_SRC_ALPHA;
-    dc->AlphaBlend(destRect.left, destRect.top, RectWidth(destRect), RectHeight(destRect), self.Get(), from.left,
-                   from.top, RectWidth(from), RectHeight(from), blend);
+    dc->AlphaBlend(destRect.left, destRect.top, RectWidth(destRect), RectHeight(destRect), self.Get(),
+                   from.left, from.top, RectWidth(from), RectHeight(from), blend);
 }
 
 void WinBitmap::AlphaDraw(CDC* dc, int x, int y) {

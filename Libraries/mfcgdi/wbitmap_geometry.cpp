@@ -30,7 +30,8 @@ void WinBitmap::Landscape(bool counterClockwise) {
     if ((bitsPerPixel_ != 8 && bitsPerPixel_ != 24 && bitsPerPixel_ != 32) || IsEmpty())
         throw verbose_exception(L"unsupported bit depth", VEX_WHERE("WinBitmap::Landscape"));
     WinBitmap turned(height_, width_, bitsPerPixel_, PaletteData());
-    pi::Transpose(Bits(), Stride(), turned.Bits(), turned.Stride(), pi::Size{width_, height_}, bitsPerPixel_ / 8);
+    pi::Transpose(Bits(), Stride(), turned.Bits(), turned.Stride(), pi::Size{width_, height_},
+                  bitsPerPixel_ / 8);
     turned.alphaMode_ = alphaMode_;
     Swap(turned);
     // With rows stored top-down a transpose turns and mirrors along the main diagonal;

@@ -19,8 +19,10 @@ void WinBitmap::Resize(WinBitmap& output, const RECT& rect) {
     if (bitsPerPixel_ >= 8 && output.bitsPerPixel_ == bitsPerPixel_) {
         const double fx = double(output.width_) / rw, fy = double(output.height_) / rh;
         pi::Interpolation interpolation = pi::Interpolation::Cubic;
-        if (fx > 2 && fy > 2) interpolation = pi::Interpolation::Lanczos;
-        else if (fx < 0.5 && fy < 0.5) interpolation = pi::Interpolation::Supersample;
+        if (fx > 2 && fy > 2)
+            interpolation = pi::Interpolation::Lanczos;
+        else if (fx < 0.5 && fy < 0.5)
+            interpolation = pi::Interpolation::Supersample;
         // Palette indices cannot be blended.
         if (bitsPerPixel_ == 8 && !greyPalette_) interpolation = pi::Interpolation::Nearest;
         pi::Resize(PixelAt(r.left, r.top), Stride(), pi::Size{rw, rh}, output.Bits(), output.Stride(),
@@ -39,7 +41,8 @@ void WinBitmap::ResizeInPlace(int width, int height, const RECT& rect) {
     Swap(scaled);
 }
 
-void WinBitmap::Fit(WinBitmap& output, int boxWidth, int boxHeight, int depthFlags, const RECT& rect, bool cover) {
+void WinBitmap::Fit(WinBitmap& output, int boxWidth, int boxHeight, int depthFlags, const RECT& rect,
+                    bool cover) {
     RECT r = rect.right <= rect.left ? ImageRect() : rect;
     RECT inside;
     IntersectRect(inside, r, ImageRect());
@@ -67,21 +70,32 @@ void WinBitmap::Fit(WinBitmap& output, int boxWidth, int boxHeight, int depthFla
     if (bitsPerPixel_ == 1 && (depthFlags & FitKeep1)) {
         depth = 1;
     } else if (bitsPerPixel_ == 1 || bitsPerPixel_ == 8) {
-        if (((depthFlags & Fit8IfGrey) && greyPalette_) || (depthFlags & Fit8)) depth = 8;
-        else if (depthFlags & Fit24) depth = 24;
-        else if (depthFlags & Fit32) depth = 32;
-        else refuse();
+        if (((depthFlags & Fit8IfGrey) && greyPalette_) || (depthFlags & Fit8))
+            depth = 8;
+        else if (depthFlags & Fit24)
+            depth = 24;
+        else if (depthFlags & Fit32)
+            depth = 32;
+        else
+            refuse();
     } else if (bitsPerPixel_ == 24) {
-        if (depthFlags & Fit24) depth = 24;
-        else if (depthFlags & Fit32) depth = 32;
-        else refuse();
+        if (depthFlags & Fit24)
+            depth = 24;
+        else if (depthFlags & Fit32)
+            depth = 32;
+        else
+            refuse();
     } else if (bitsPerPixel_ == 32) {
-        if (depthFlags & Fit32) depth = 32;
-        else if (depthFlags & Fit24) depth = 24;
-        else refuse();
+        if (depthFlags & Fit32)
+            depth = 32;
+        else if (depthFlags & Fit24)
+            depth = 24;
+        else
+            refuse();
     }
-    WinBitmap fitted(int(std::min<long long>(width, MaxSide + 1)), int(std::min<long long>(height, MaxSide + 1)),
-                     depth, depth == bitsPerPixel_ ? PaletteData() : nullptr);
+    WinBitmap fitted(int(std::min<long long>(width, MaxSide + 1)),
+                     int(std::min<long long>(height, MaxSide + 1)), depth,
+                     depth == bitsPerPixel_ ? PaletteData() : nullptr);
     fitted.alphaMode_ = alphaMode_;
     Resize(fitted, r);
     output.Swap(fitted);

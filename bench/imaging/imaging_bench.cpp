@@ -62,8 +62,8 @@ void SwScale(benchmark::State& state, int flags) {
     const AVPixelFormat format = bits == 32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24;
     const WinBitmap& source = Photo(bits);
     WinBitmap out(kOutWidth, kOutHeight, bits);
-    SwsContext* context =
-        sws_getContext(kWidth, kHeight, format, kOutWidth, kOutHeight, format, flags, nullptr, nullptr, nullptr);
+    SwsContext* context = sws_getContext(kWidth, kHeight, format, kOutWidth, kOutHeight, format, flags,
+                                         nullptr, nullptr, nullptr);
     const uint8_t* const in[1] = {source.Bits()};
     const int inStride[1] = {source.Stride()};
     uint8_t* const outPlanes[1] = {out.Bits()};
@@ -75,10 +75,18 @@ void SwScale(benchmark::State& state, int flags) {
     sws_freeContext(context);
 }
 
-void OurLanczos(benchmark::State& state) { OurPrimitive(state, pi::Interpolation::Lanczos); }
-void OurCubic(benchmark::State& state) { OurPrimitive(state, pi::Interpolation::Cubic); }
-void SwsLanczos(benchmark::State& state) { SwScale(state, SWS_LANCZOS); }
-void SwsBicubic(benchmark::State& state) { SwScale(state, SWS_BICUBIC); }
+void OurLanczos(benchmark::State& state) {
+    OurPrimitive(state, pi::Interpolation::Lanczos);
+}
+void OurCubic(benchmark::State& state) {
+    OurPrimitive(state, pi::Interpolation::Cubic);
+}
+void SwsLanczos(benchmark::State& state) {
+    SwScale(state, SWS_LANCZOS);
+}
+void SwsBicubic(benchmark::State& state) {
+    SwScale(state, SWS_BICUBIC);
+}
 
 // Premultiplied pictures with varied alpha.
 QImage Layer(int width, int height, unsigned seed) {
@@ -99,8 +107,9 @@ void OurComposite(benchmark::State& state) {
     const QImage top = Layer(width, height, 1);
     QImage bottom = Layer(width, height, 2);
     for (auto _ : state) {
-        pi::AlphaCompOver(top.constBits(), int(top.bytesPerLine()), bottom.constBits(), int(bottom.bytesPerLine()),
-                          bottom.bits(), int(bottom.bytesPerLine()), {top.width(), top.height()});
+        pi::AlphaCompOver(top.constBits(), int(top.bytesPerLine()), bottom.constBits(),
+                          int(bottom.bytesPerLine()), bottom.bits(), int(bottom.bytesPerLine()),
+                          {top.width(), top.height()});
         benchmark::DoNotOptimize(bottom.bits());
     }
     state.SetLabel(pi::ActiveVariant());

@@ -1,6 +1,7 @@
 #include "platform/gdi/Gdi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <QPainter>
@@ -8,7 +9,8 @@
 namespace {
 
 bool IsPaletteFormat(QImage::Format format) {
-    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8;
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
+           format == QImage::Format_Indexed8;
 }
 
 bool HasAlphaBytes(QImage::Format format) {
@@ -18,10 +20,26 @@ bool HasAlphaBytes(QImage::Format format) {
 // Clips a copy of width x height from source (sx, sy) to destination (x, y) at both surfaces'
 // edges. False when nothing is left.
 bool ClipBlock(QSize dest, QSize source, int& x, int& y, int& width, int& height, int& sx, int& sy) {
-    if (sx < 0) { x -= sx; width += sx; sx = 0; }
-    if (sy < 0) { y -= sy; height += sy; sy = 0; }
-    if (x < 0) { sx -= x; width += x; x = 0; }
-    if (y < 0) { sy -= y; height += y; y = 0; }
+    if (sx < 0) {
+        x -= sx;
+        width += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        y -= sy;
+        height += sy;
+        sy = 0;
+    }
+    if (x < 0) {
+        sx -= x;
+        width += x;
+        x = 0;
+    }
+    if (y < 0) {
+        sy -= y;
+        height += y;
+        y = 0;
+    }
     width = std::min({width, source.width() - sx, dest.width() - x});
     height = std::min({height, source.height() - sy, dest.height() - y});
     return width > 0 && height > 0;
@@ -87,7 +105,9 @@ CDC::CDC() = default;
 
 CDC::CDC(QPaintDevice* device) : device_(device) {}
 
-CDC::~CDC() { Flush(); }
+CDC::~CDC() {
+    Flush();
+}
 
 QImage* CDC::SelectImage(QImage* image) {
     Flush();
@@ -96,7 +116,9 @@ QImage* CDC::SelectImage(QImage* image) {
     return previous;
 }
 
-QPaintDevice* CDC::GetDevice() const { return image_ ? static_cast<QPaintDevice*>(image_) : device_; }
+QPaintDevice* CDC::GetDevice() const {
+    return image_ ? static_cast<QPaintDevice*>(image_) : device_;
+}
 
 QPainter* CDC::GetPainter() {
     if (painter_) return painter_.get();
@@ -116,13 +138,16 @@ void CDC::Flush() {
     }
 }
 
-int CDC::SetStretchBltMode(int mode) { return std::exchange(stretchMode_, mode); }
+int CDC::SetStretchBltMode(int mode) {
+    return std::exchange(stretchMode_, mode);
+}
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD rop) {
     if (rop != SRCCOPY || !source || !source->image_ || source->image_->isNull()) return FALSE;
     const QImage& src = *source->image_;
     QImage* dest = image_;
-    const QSize destSize = dest ? dest->size() : QSize(device_ ? device_->width() : 0, device_ ? device_->height() : 0);
+    const QSize destSize =
+        dest ? dest->size() : QSize(device_ ? device_->width() : 0, device_ ? device_->height() : 0);
     // Nothing left after clipping is not a failure.
     if (!ClipBlock(destSize, src.size(), x, y, width, height, sourceX, sourceY)) return TRUE;
     const QRect sourceRect(sourceX, sourceY, width, height);
@@ -136,8 +161,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
         const bool upwards = dest->constBits() == src.constBits() && y > sourceY;
         for (int i = 0; i < height; ++i) {
             const int row = upwards ? height - 1 - i : i;
-            std::memmove(dest->scanLine(y + row) + x * xOffset, src.constScanLine(sourceY + row) + sourceX * xOffset,
-                         size_t(bytes));
+            std::memmove(dest->scanLine(y + row) + x * xOffset,
+                         src.constScanLine(sourceY + row) + sourceX * xOffset, size_t(bytes));
         }
         return TRUE;
     }
@@ -155,8 +180,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
     return TRUE;
 }
 
-BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, int sourceWidth,
-                     int sourceHeight, DWORD rop) {
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY,
+                     int sourceWidth, int sourceHeight, DWORD rop) {
     if (rop != SRCCOPY || !source || !source->image_ || source->image_->isNull()) return FALSE;
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
     const QImage& src = *source->image_;
@@ -176,7 +201,6 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourc
     const QImage block =
         OpaqueBlock(src, inside).scaled(right - left, bottom - top, Qt::IgnoreAspectRatio, mode);
     if (image_ && IsPaletteFormat(image_->format())) {
-        QImage clipped = block;
         int bx = left, by = top, bw = block.width(), bh = block.height(), sx = 0, sy = 0;
         if (!ClipBlock(image_->size(), block.size(), bx, by, bw, bh, sx, sy)) return TRUE;
         StoreNearest(*image_, bx, by, block.copy(sx, sy, bw, bh));
@@ -191,8 +215,8 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourc
     return TRUE;
 }
 
-BOOL CDC::AlphaBlend(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, int sourceWidth,
-                     int sourceHeight, BLENDFUNCTION blend) {
+BOOL CDC::AlphaBlend(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY,
+                     int sourceWidth, int sourceHeight, BLENDFUNCTION blend) {
     if (blend.BlendOp != AC_SRC_OVER || !source || !source->image_ || source->image_->isNull()) return FALSE;
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
     const QImage& src = *source->image_;
@@ -226,7 +250,9 @@ bool CBitmap::CreateCompatibleBitmap(int width, int height) {
     return true;
 }
 
-void CBitmap::Attach(const QImage& image) { image_ = image.convertToFormat(QImage::Format_RGB32); }
+void CBitmap::Attach(const QImage& image) {
+    image_ = image.convertToFormat(QImage::Format_RGB32);
+}
 
 int CBitmap::GetObject(BITMAP* out) const {
     if (image_.isNull()) return 0;

@@ -17,7 +17,7 @@ class QPaintDevice;
 
 // A device context. Owns its painter, never the device or the selected image.
 class CDC {
-public:
+  public:
     // A memory device context with no image selected.
     CDC();
     // Draws on a device the caller owns and keeps alive longer than this object.
@@ -56,7 +56,7 @@ public:
     BOOL AlphaBlend(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY,
                     int sourceWidth, int sourceHeight, BLENDFUNCTION blend);
 
-private:
+  private:
     QPaintDevice* device_ = nullptr;
     QImage* image_ = nullptr;
     std::unique_ptr<QPainter> painter_;
@@ -65,7 +65,7 @@ private:
 
 // A bitmap in the screen's format (32 bits, opaque). Owns its pixels.
 class CBitmap {
-public:
+  public:
     CBitmap() = default;
     // A bitmap of that size in the screen's format, black; false (and empty) when the size
     // is not positive or too large.
@@ -78,7 +78,7 @@ public:
     int GetObject(BITMAP* out) const;
     QImage* GetImage() { return &image_; }
 
-private:
+  private:
     QImage image_;
 };
 

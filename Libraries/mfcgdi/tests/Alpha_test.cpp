@@ -159,9 +159,21 @@ TEST(Alpha, WrongDepthsRaise) {
     } cases[] = {
         {[&] { colour.MultiplyAlpha(3); }, "Image does not contain alpha"},
         {[&] { colour.SwapBytes(); }, "unsupported bit depth"},
-        {[&] { WinBitmap out; colour.ExtractAlphaBitmap(out); }, "Image does not contain alpha"},
-        {[&] { std::vector<BYTE> v; colour.ExtractAlpha(v, false); }, "Image does not contain alpha"},
-        {[&] { WinBitmap out; colour.ReliefMap(out); }, "Image is not grayscale"},
+        {[&] {
+             WinBitmap out;
+             colour.ExtractAlphaBitmap(out);
+         },
+         "Image does not contain alpha"},
+        {[&] {
+             std::vector<BYTE> v;
+             colour.ExtractAlpha(v, false);
+         },
+         "Image does not contain alpha"},
+        {[&] {
+             WinBitmap out;
+             colour.ReliefMap(out);
+         },
+         "Image is not grayscale"},
     };
     for (const Case& c : cases) {
         try {

@@ -24,9 +24,10 @@ TEST(Arithmetic, AddConstantAndMultiply) {
         int start;
         int expected;
     } cases[] = {
-        {24, 25, 0, 100, 125}, {24, 200, 0, 100, 255}, {8, -30, 0, 20, 0}, {32, -44, 0, 100, 56},
-        {24, -300, 0, 200, 0},  // below -255 saturates instead of subtracting the low byte (44)
-        {24, -256, 0, 100, 0},  {24, 10, 1, 100, 55}, {24, 0, 1, 101, 50},
+        {24, 25, 0, 100, 125}, {24, 200, 0, 100, 255}, {8, -30, 0, 20, 0},
+        {32, -44, 0, 100, 56}, {24, -300, 0, 200, 0},  // below -255 saturates instead of subtracting the low
+                                                       // byte (44)
+        {24, -256, 0, 100, 0}, {24, 10, 1, 100, 55},   {24, 0, 1, 101, 50},
     };
     for (const Case& c : cases) {
         WinBitmap picture(3, 2, c.bits);
@@ -57,8 +58,9 @@ TEST(Arithmetic, BrightnessContrastSaturation) {
     for (const Case& c : cases) {
         for (int bits : {24, 32}) {
             WinBitmap picture(2, 2, bits);
-            SetPixel(picture, 1, 1, bits == 24 ? std::initializer_list<int>{40, 90, 200}
-                                               : std::initializer_list<int>{40, 90, 200, 33});
+            SetPixel(picture, 1, 1,
+                     bits == 24 ? std::initializer_list<int>{40, 90, 200}
+                                : std::initializer_list<int>{40, 90, 200, 33});
             picture.BrightnessContrast(c.brightness, c.contrast, c.saturation);
             std::vector<BYTE> got = PixelBytes(picture, 1, 1);
             if (bits == 32) {

@@ -37,8 +37,9 @@ TEST(Filter, WindowFollowsTheAnchor) {
                 const bool lit = x >= c.litX0 && x <= c.litX0 + 8 && y >= c.litY0 && y <= c.litY0 + 8;
                 ASSERT_EQ(out.PixelAt(x, y)[0], lit ? 2 : 0) << c.a << ": " << x << "," << y;
             }
-        EXPECT_THROW(picture.Filter(out, kernel, RECT{valid.left - 1, valid.top, valid.right, valid.bottom}, 0, 0),
-                     verbose_exception);
+        EXPECT_THROW(
+            picture.Filter(out, kernel, RECT{valid.left - 1, valid.top, valid.right, valid.bottom}, 0, 0),
+            verbose_exception);
     }
     WinBitmap colour(20, 20, 24);
     WinBitmap out(20, 20, 8);
@@ -70,8 +71,10 @@ TEST(Filter, ShadowMaskShape) {
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 110; ++x) {
             const int v = mask.PixelAt(x, y)[0];
-            if (x < 100 && y < 50) ASSERT_EQ(v, 255) << x << "," << y;
-            else bandMax = std::max(bandMax, v);
+            if (x < 100 && y < 50)
+                ASSERT_EQ(v, 255) << x << "," << y;
+            else
+                bandMax = std::max(bandMax, v);
         }
     EXPECT_LE(bandMax, 142);
     EXPECT_GT(bandMax, 100);

@@ -21,9 +21,10 @@ namespace {
 const char* const kConvert = "/usr/bin/convert-im6.q16";  // Debian package imagemagick
 
 class ImageMagick : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(kConvert)) << kConvert << " is missing: install the Debian package imagemagick";
+        ASSERT_TRUE(fs::exists(kConvert))
+            << kConvert << " is missing: install the Debian package imagemagick";
         char pattern[] = "/tmp/wbitmap-im-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -44,11 +45,14 @@ protected:
             for (int y = 0; y < picture.Height(); ++y)
                 for (int x = 0; x < picture.Width(); ++x) {
                     const BYTE* p = picture.PixelAt(x, y);
-                    if (grey) file.put(char(p[0]));
-                    else file.put(char(p[2])).put(char(p[1])).put(char(p[0]));
+                    if (grey)
+                        file.put(char(p[0]));
+                    else
+                        file.put(char(p[2])).put(char(p[1])).put(char(p[0]));
                 }
         }
-        const std::string command = std::string(kConvert) + " " + in.string() + " " + options + " " + out.string();
+        const std::string command =
+            std::string(kConvert) + " " + in.string() + " " + options + " " + out.string();
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::ifstream file(out, std::ios::binary);
         std::string magic;
@@ -85,7 +89,8 @@ WinBitmap PhotoLike(int width, int height) {
             double r = 120 + 80 * std::sin(5 * u + 2 * v) + 30 * std::cos(17 * v);
             double g = 100 + 90 * u * v + 40 * std::sin(9 * u);
             double b = 60 + 120 * v + 25 * std::cos(13 * u + 7 * v);
-            if ((x - width / 3) * (x - width / 3) + (y - height / 2) * (y - height / 2) < width * height / 20) {
+            if ((x - width / 3) * (x - width / 3) + (y - height / 2) * (y - height / 2) <
+                width * height / 20) {
                 r = 230;
                 g = 200 - 40 * v;
                 b = 40;

@@ -47,7 +47,11 @@ TEST(Resize, FitSizesAndDepths) {
     EXPECT_EQ(RaiseText([&] { colour.Fit(out, 10, 10, 0x08, RECT{50, 50, 60, 60}); }), "impossible resize");
     EXPECT_EQ(RaiseText([&] { colour.Fit(out, 10, 0, 0x08); }), "impossible resize");
     EXPECT_EQ(RaiseText([&] { colour.Fit(out, 0, 10, 0x08); }), "impossible resize");
-    EXPECT_EQ(RaiseText([&] { WinBitmap thin(1000, 1, 24); thin.Fit(out, 100, 100, 0x08); }), "impossible resize");
+    EXPECT_EQ(RaiseText([&] {
+                  WinBitmap thin(1000, 1, 24);
+                  thin.Fit(out, 100, 100, 0x08);
+              }),
+              "impossible resize");
     colour.FitInPlace(20, 20, 0x08, RECT{10, 0, 20, 30});  // the rectangle's 10 x 30
     EXPECT_EQ(colour.Width(), 6);
     EXPECT_EQ(colour.Height(), 20);
@@ -69,8 +73,8 @@ TEST(Resize, InterpolationFollowsTheFactors) {
             WinBitmap out(c.outWidth, c.outHeight, bits);
             picture.Resize(out, WholeImageRect);
             WinBitmap expected(c.outWidth, c.outHeight, bits);
-            pi::Resize(picture.Bits(), picture.Stride(), {c.width, c.height}, expected.Bits(), expected.Stride(),
-                       {c.outWidth, c.outHeight}, bits / 8, c.expected);
+            pi::Resize(picture.Bits(), picture.Stride(), {c.width, c.height}, expected.Bits(),
+                       expected.Stride(), {c.outWidth, c.outHeight}, bits / 8, c.expected);
             EXPECT_TRUE(SamePixels(out, expected)) << c.width << " -> " << c.outWidth << " bits " << bits;
         }
     }
@@ -123,7 +127,7 @@ TEST(Resize, CropTurnAndMirror) {
     WinBitmap small = RandomPicture(3, 2, 24, 4);
     struct Case {
         bool counterClockwise;
-        int x, y;  // where (0, 0) goes
+        int x, y;    // where (0, 0) goes
         int x2, y2;  // where (2, 1) goes
     } cases[] = {{false, 1, 0, 0, 2}, {true, 0, 2, 1, 0}};
     for (const Case& c : cases) {

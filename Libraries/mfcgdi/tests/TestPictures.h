@@ -30,7 +30,8 @@ inline void SetPixel(WinBitmap& picture, int x, int y, std::initializer_list<int
 
 // Pixels only (not the row padding) equal.
 inline bool SamePixels(const WinBitmap& a, const WinBitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height() || a.BitsPerPixel() != b.BitsPerPixel()) return false;
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.BitsPerPixel() != b.BitsPerPixel())
+        return false;
     const int bytes = (a.Width() * a.BitsPerPixel() + 7) / 8;
     for (int y = 0; y < a.Height(); ++y)
         for (int i = 0; i < bytes; ++i)

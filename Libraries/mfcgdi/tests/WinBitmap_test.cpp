@@ -12,7 +12,8 @@
 TEST(WinBitmap, StrideAndRowLayout) {
     struct Case {
         int width, bits, stride;
-    } cases[] = {{1, 1, 4}, {33, 1, 8}, {3, 4, 4}, {9, 4, 8}, {5, 8, 8}, {5, 24, 16}, {1, 24, 4}, {3, 32, 12}};
+    } cases[] = {{1, 1, 4}, {33, 1, 8},  {3, 4, 4},  {9, 4, 8},
+                 {5, 8, 8}, {5, 24, 16}, {1, 24, 4}, {3, 32, 12}};
     for (const Case& c : cases) {
         RGBQUAD palette[16] = {};
         WinBitmap picture(c.width, 3, c.bits, c.bits == 4 ? palette : nullptr);
@@ -69,8 +70,8 @@ TEST(WinBitmap, BadRequestsThrowAndLeaveThePictureEmpty) {
         int width, height, bits;
         const char* text;
     } cases[] = {
-        {30001, 10, 24, "picture too large"}, {20000, 20001, 8, "picture too large"},
-        {0, 10, 24, "invalid picture size"},  {10, -1, 24, "invalid picture size"},
+        {30001, 10, 24, "picture too large"},  {20000, 20001, 8, "picture too large"},
+        {0, 10, 24, "invalid picture size"},   {10, -1, 24, "invalid picture size"},
         {10, 10, 16, "unsupported bit depth"}, {10, 10, 4, "a 4-bit picture needs a palette"},
     };
     for (const Case& c : cases) {

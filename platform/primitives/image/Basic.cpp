@@ -11,8 +11,12 @@
 namespace primitives::image {
 
 namespace {
-inline Byte* RowOf(Byte* base, int step, int y) { return base + std::ptrdiff_t(y) * step; }
-inline const Byte* RowOf(const Byte* base, int step, int y) { return base + std::ptrdiff_t(y) * step; }
+inline Byte* RowOf(Byte* base, int step, int y) {
+    return base + std::ptrdiff_t(y) * step;
+}
+inline const Byte* RowOf(const Byte* base, int step, int y) {
+    return base + std::ptrdiff_t(y) * step;
+}
 }  // namespace
 
 void Set(const Byte* value, int channels, Byte* dst, int dstStep, Size roi) {
@@ -28,7 +32,8 @@ void Set(const Byte* value, int channels, Byte* dst, int dstStep, Size roi) {
 
 void Copy(const Byte* src, int srcStep, Byte* dst, int dstStep, Size roi, int channels) {
     for (int y = 0; y < roi.height; ++y)
-        std::memmove(RowOf(dst, dstStep, y), RowOf(src, srcStep, y), std::size_t(roi.width) * std::size_t(channels));
+        std::memmove(RowOf(dst, dstStep, y), RowOf(src, srcStep, y),
+                     std::size_t(roi.width) * std::size_t(channels));
 }
 
 void CopyC3C4(const Byte* src, int srcStep, Byte* dst, int dstStep, Size roi) {
@@ -63,7 +68,8 @@ void Mirror(Byte* data, int step, Size roi, int channels, Axis axis) {
     const std::size_t rowBytes = std::size_t(roi.width) * std::size_t(channels);
     if (axis == Axis::Horizontal || axis == Axis::Both) {
         for (int y = 0; y < roi.height / 2; ++y)
-            std::swap_ranges(RowOf(data, step, y), RowOf(data, step, y) + rowBytes, RowOf(data, step, roi.height - 1 - y));
+            std::swap_ranges(RowOf(data, step, y), RowOf(data, step, y) + rowBytes,
+                             RowOf(data, step, roi.height - 1 - y));
     }
     if (axis == Axis::Vertical || axis == Axis::Both) {
         for (int y = 0; y < roi.height; ++y) {
@@ -83,7 +89,8 @@ void Transpose(const Byte* src, int srcStep, Byte* dst, int dstStep, Size roi, i
             for (int r = r0; r < r1; ++r) {
                 const Byte* s = RowOf(src, srcStep, r);
                 for (int c = c0; c < c1; ++c)
-                    std::memcpy(RowOf(dst, dstStep, c) + r * channels, s + c * channels, std::size_t(channels));
+                    std::memcpy(RowOf(dst, dstStep, c) + r * channels, s + c * channels,
+                                std::size_t(channels));
             }
         }
     }
@@ -103,7 +110,8 @@ bool Filter(const Byte* src, int srcStep, Byte* dst, int dstStep, Size roi, cons
                 for (int kx = 0; kx < kw; ++kx) sum += (long long)s[kx] * k[-kx];
             }
             // Rounded to nearest, halves away from zero.
-            const long long magnitude = ((sum < 0 ? -sum : sum) * 2 + std::llabs(divisor)) / (2 * std::llabs(divisor));
+            const long long magnitude =
+                ((sum < 0 ? -sum : sum) * 2 + std::llabs(divisor)) / (2 * std::llabs(divisor));
             const long long q = (sum < 0) != (divisor < 0) ? -magnitude : magnitude;
             out[x] = Byte(q < 0 ? 0 : (q > 255 ? 255 : q));
         }

@@ -7,7 +7,9 @@
 namespace primitives::image {
 
 namespace {
-inline Byte ToByte(double v) { return Byte(std::clamp(std::lround(v), 0L, 255L)); }
+inline Byte ToByte(double v) {
+    return Byte(std::clamp(std::lround(v), 0L, 255L));
+}
 
 double HueToChannel(double m1, double m2, double h) {  // h in sixths of the circle, any range
     if (h < 0) h += 6;
@@ -19,7 +21,8 @@ double HueToChannel(double m1, double m2, double h) {  // h in sixths of the cir
 }
 }  // namespace
 
-void BGRToHLS(const Byte* src, int channels, Byte* hue, Byte* lightness, Byte* saturation, Byte* alpha, int n) {
+void BGRToHLS(const Byte* src, int channels, Byte* hue, Byte* lightness, Byte* saturation, Byte* alpha,
+              int n) {
     for (int i = 0; i < n; ++i, src += channels) {
         const double b = src[0] / 255.0, g = src[1] / 255.0, r = src[2] / 255.0;
         const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
@@ -28,9 +31,12 @@ void BGRToHLS(const Byte* src, int channels, Byte* hue, Byte* lightness, Byte* s
         if (mx != mn) {
             const double d = mx - mn;
             s = l <= 0.5 ? d / (mx + mn) : d / (2 - mx - mn);
-            if (r == mx) h = (g - b) / d;
-            else if (g == mx) h = 2 + (b - r) / d;
-            else h = 4 + (r - g) / d;
+            if (r == mx)
+                h = (g - b) / d;
+            else if (g == mx)
+                h = 2 + (b - r) / d;
+            else
+                h = 4 + (r - g) / d;
             h *= 60;
             if (h < 0) h += 360;
         }

@@ -5,7 +5,6 @@
 
 namespace primitives::image {
 
-
 namespace {
 
 struct Variant {
@@ -19,20 +18,25 @@ struct Variant {
     decltype(&reference::FilterLowpass3x3) lowpass;
 };
 
-#define PRIMITIVES_VARIANT(ns) \
-    Variant { #ns, ns::Resize, ns::AlphaPremul, ns::AlphaCompOver, ns::AddC, ns::SubC, ns::MulC, ns::FilterLowpass3x3 }
+#define PRIMITIVES_VARIANT(ns)                                                             \
+    Variant {                                                                              \
+#ns, ns::Resize, ns::AlphaPremul, ns::AlphaCompOver, ns::AddC, ns::SubC, ns::MulC, \
+            ns::FilterLowpass3x3                                                           \
+    }
 
 const Variant& Active() {
     static const Variant variant = [] {
-        if (ForceScalar()) return Variant{"scalar", reference::Resize, reference::AlphaPremul, reference::AlphaCompOver,
-                                          reference::AddC, reference::SubC, reference::MulC,
-                                          reference::FilterLowpass3x3};
+        if (ForceScalar())
+            return Variant{
+                "scalar",        reference::Resize, reference::AlphaPremul, reference::AlphaCompOver,
+                reference::AddC, reference::SubC,   reference::MulC,        reference::FilterLowpass3x3};
 #if defined(__x86_64__)
         if (Cpu().avx2) return PRIMITIVES_VARIANT(avx2);
         return PRIMITIVES_VARIANT(sse2);
 #else
-        return Variant{"scalar", reference::Resize, reference::AlphaPremul, reference::AlphaCompOver,
-                       reference::AddC, reference::SubC, reference::MulC, reference::FilterLowpass3x3};
+        return Variant{
+            "scalar",        reference::Resize, reference::AlphaPremul, reference::AlphaCompOver,
+            reference::AddC, reference::SubC,   reference::MulC,        reference::FilterLowpass3x3};
 #endif
     }();
     return variant;
@@ -40,14 +44,18 @@ const Variant& Active() {
 
 }  // namespace
 
-const char* ActiveVariant() { return Active().name; }
+const char* ActiveVariant() {
+    return Active().name;
+}
 
 void Resize(const Byte* src, int srcStep, Size srcSize, Byte* dst, int dstStep, Size dstSize, int channels,
             Interpolation interpolation) {
     if (srcSize.width <= 0 || srcSize.height <= 0 || dstSize.width <= 0 || dstSize.height <= 0) return;
     Active().resize(src, srcStep, srcSize, dst, dstStep, dstSize, channels, interpolation);
 }
-void AlphaPremul(Byte* data, int step, Size roi) { Active().alphaPremul(data, step, roi); }
+void AlphaPremul(Byte* data, int step, Size roi) {
+    Active().alphaPremul(data, step, roi);
+}
 void AlphaCompOver(const Byte* a, int aStep, const Byte* b, int bStep, Byte* dst, int dstStep, Size roi) {
     Active().alphaCompOver(a, aStep, b, bStep, dst, dstStep, roi);
 }

@@ -36,11 +36,13 @@ void VerticalPass(const Byte* const* rows, const std::int16_t* w, int taps, Byte
         for (; j + 16 <= n; j += 16) {
             __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
             for (int p = 0; p < pairs; ++p) {
-                const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rowOf(2 * p) + j)));
-                const __m256i b =
-                    _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rowOf(2 * p + 1) + j)));
-                const __m256i weights = _mm256_set1_epi32(int(std::uint16_t(weightOf(2 * p))) |
-                                                          int(std::uint32_t(std::uint16_t(weightOf(2 * p + 1))) << 16));
+                const __m256i a =
+                    _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rowOf(2 * p) + j)));
+                const __m256i b = _mm256_cvtepu8_epi16(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowOf(2 * p + 1) + j)));
+                const __m256i weights =
+                    _mm256_set1_epi32(int(std::uint16_t(weightOf(2 * p))) |
+                                      int(std::uint32_t(std::uint16_t(weightOf(2 * p + 1))) << 16));
                 lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
                 hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
             }
@@ -58,11 +60,13 @@ void VerticalPass(const Byte* const* rows, const std::int16_t* w, int taps, Byte
         for (; j + 8 <= n; j += 8) {
             __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
             for (int p = 0; p < pairs; ++p) {
-                const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowOf(2 * p) + j)), zero);
-                const __m128i b =
-                    _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowOf(2 * p + 1) + j)), zero);
-                const __m128i weights = _mm_set1_epi32(int(std::uint16_t(weightOf(2 * p))) |
-                                                       int(std::uint32_t(std::uint16_t(weightOf(2 * p + 1))) << 16));
+                const __m128i a = _mm_unpacklo_epi8(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowOf(2 * p) + j)), zero);
+                const __m128i b = _mm_unpacklo_epi8(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowOf(2 * p + 1) + j)), zero);
+                const __m128i weights =
+                    _mm_set1_epi32(int(std::uint16_t(weightOf(2 * p))) |
+                                   int(std::uint32_t(std::uint16_t(weightOf(2 * p + 1))) << 16));
                 lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights));
                 hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights));
             }
@@ -97,7 +101,8 @@ void HorizontalPassPacked(const Byte* row, const detail::Taps& xs, Byte* out, in
             acc = _mm_add_epi32(acc, _mm_madd_epi16(ab, _mm_set1_epi32(int(Load32(w + k)))));
         }
         if (k < taps) {
-            const __m128i a = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(Load32(p + k * Channels))), zero), zero);
+            const __m128i a = _mm_unpacklo_epi8(
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(Load32(p + k * Channels))), zero), zero);
             acc = _mm_add_epi32(acc, _mm_madd_epi16(a, _mm_set1_epi32(std::uint16_t(w[k]))));
         }
         acc = _mm_srai_epi32(_mm_add_epi32(acc, round), detail::kWeightBits);
@@ -151,7 +156,9 @@ inline int RoundShift(int v, int s) {
     return q + int((rem > half) | ((rem == half) & (q & 1)));
 }
 
-inline Byte Clamp(int v) { return Byte(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+inline Byte Clamp(int v) {
+    return Byte(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
 
 }  // namespace
 
@@ -165,11 +172,15 @@ void Resize(const Byte* src, int srcStep, Size srcSize, Byte* dst, int dstStep, 
     for (int y = 0; y < dstSize.height; ++y) {
         for (int k = 0; k < ys.count; ++k)
             rows[std::size_t(k)] = src + std::ptrdiff_t(ys.first[std::size_t(y)] + k) * srcStep;
-        VerticalPass(rows.data(), &ys.weights[std::size_t(y) * std::size_t(ys.count)], ys.count, column.data(), n);
+        VerticalPass(rows.data(), &ys.weights[std::size_t(y) * std::size_t(ys.count)], ys.count,
+                     column.data(), n);
         Byte* out = dst + std::ptrdiff_t(y) * dstStep;
-        if (channels == 4) HorizontalPassPacked<4>(column.data(), xs, out, dstSize.width);
-        else if (channels == 3) HorizontalPassPacked<3>(column.data(), xs, out, dstSize.width);
-        else HorizontalPassGeneric(column.data(), xs, out, dstSize.width, channels);
+        if (channels == 4)
+            HorizontalPassPacked<4>(column.data(), xs, out, dstSize.width);
+        else if (channels == 3)
+            HorizontalPassPacked<3>(column.data(), xs, out, dstSize.width);
+        else
+            HorizontalPassGeneric(column.data(), xs, out, dstSize.width, channels);
     }
 }
 
@@ -212,8 +223,10 @@ inline __m128i BroadcastAlpha(__m128i wide) {  // per pixel of four 16-bit lanes
 inline __m128i Over4(__m128i s, __m128i d) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(255);
-    const __m128i lo = MulDiv255(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, BroadcastAlpha(_mm_unpacklo_epi8(s, zero))));
-    const __m128i hi = MulDiv255(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, BroadcastAlpha(_mm_unpackhi_epi8(s, zero))));
+    const __m128i lo = MulDiv255(_mm_unpacklo_epi8(d, zero),
+                                 _mm_sub_epi16(full, BroadcastAlpha(_mm_unpacklo_epi8(s, zero))));
+    const __m128i hi = MulDiv255(_mm_unpackhi_epi8(d, zero),
+                                 _mm_sub_epi16(full, BroadcastAlpha(_mm_unpackhi_epi8(s, zero))));
     return _mm_adds_epu8(s, _mm_packus_epi16(lo, hi));
 }
 
@@ -226,7 +239,8 @@ inline __m128i PremulLanes(__m128i c, __m128i a) {
 inline __m128i Premul4(__m128i p) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
-    const __m128i done = _mm_packus_epi16(PremulLanes(lo, BroadcastAlpha(lo)), PremulLanes(hi, BroadcastAlpha(hi)));
+    const __m128i done =
+        _mm_packus_epi16(PremulLanes(lo, BroadcastAlpha(lo)), PremulLanes(hi, BroadcastAlpha(hi)));
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
     return _mm_or_si128(_mm_and_si128(p, alphaMask), _mm_andnot_si128(alphaMask, done));
 }
@@ -244,10 +258,13 @@ inline __m256i Over8(__m256i s, __m256i d) {
     ag = _mm256_andnot_si256(lowBytes, _mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)));
     return _mm256_adds_epu8(s, _mm256_or_si256(rb, ag));
 }
-inline __m256i BroadcastAlpha(__m256i wide) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(wide, 0xFF), 0xFF); }
+inline __m256i BroadcastAlpha(__m256i wide) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(wide, 0xFF), 0xFF);
+}
 inline __m256i PremulLanes(__m256i c, __m256i a) {
     const __m256i t = _mm256_mullo_epi16(c, a);
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(1)), 8);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(1)), 8);
 }
 inline __m256i Premul8(__m256i p) {
     const __m256i zero = _mm256_setzero_si256();
@@ -324,21 +341,24 @@ void AddC(const Byte* value, int channels, Byte* data, int step, Size roi, int s
     if (scale == 0)
         ArithmeticC(value, channels, data, step, roi, [](int v, int c) { return Clamp(v + c); });
     else
-        ArithmeticC(value, channels, data, step, roi, [scale](int v, int c) { return Clamp(RoundShift(v + c, scale)); });
+        ArithmeticC(value, channels, data, step, roi,
+                    [scale](int v, int c) { return Clamp(RoundShift(v + c, scale)); });
 }
 
 void SubC(const Byte* value, int channels, Byte* data, int step, Size roi, int scale) {
     if (scale == 0)
         ArithmeticC(value, channels, data, step, roi, [](int v, int c) { return Clamp(v - c); });
     else
-        ArithmeticC(value, channels, data, step, roi, [scale](int v, int c) { return Clamp(RoundShift(v - c, scale)); });
+        ArithmeticC(value, channels, data, step, roi,
+                    [scale](int v, int c) { return Clamp(RoundShift(v - c, scale)); });
 }
 
 void MulC(const Byte* value, int channels, Byte* data, int step, Size roi, int scale) {
     if (scale == 0)
         ArithmeticC(value, channels, data, step, roi, [](int v, int c) { return Clamp(v * c); });
     else
-        ArithmeticC(value, channels, data, step, roi, [scale](int v, int c) { return Clamp(RoundShift(v * c, scale)); });
+        ArithmeticC(value, channels, data, step, roi,
+                    [scale](int v, int c) { return Clamp(RoundShift(v * c, scale)); });
 }
 
 void FilterLowpass3x3(const Byte* src, int srcStep, Byte* dst, int dstStep, Size roi, int channels) {

@@ -94,7 +94,8 @@ void MeanStdDev(const Byte* src, int step, Size roi, int channels, double* mean,
 // ---- colour spaces (one row) --------------------------------------------------------------
 // Blue, green, red (and alpha when channels is 4) to planes of hue (0..360 degrees as 0..255),
 // lightness and saturation (0..1 as 0..255) and alpha, and back.
-void BGRToHLS(const Byte* src, int channels, Byte* hue, Byte* lightness, Byte* saturation, Byte* alpha, int n);
+void BGRToHLS(const Byte* src, int channels, Byte* hue, Byte* lightness, Byte* saturation, Byte* alpha,
+              int n);
 void HLSToBGR(const Byte* hue, const Byte* lightness, const Byte* saturation, const Byte* alpha, Byte* dst,
               int channels, int n);
 

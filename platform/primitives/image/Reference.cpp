@@ -21,7 +21,8 @@ void Resize(const Byte* src, int srcStep, Size srcSize, Byte* dst, int dstStep, 
         for (int i = 0; i < srcSize.width * channels; ++i) {
             int acc = 0;
             for (int k = 0; k < ys.count; ++k)
-                acc += ys.weights[std::size_t(y * ys.count + k)] * src[std::ptrdiff_t(ys.first[std::size_t(y)] + k) * srcStep + i];
+                acc += ys.weights[std::size_t(y * ys.count + k)] *
+                       src[std::ptrdiff_t(ys.first[std::size_t(y)] + k) * srcStep + i];
             column[std::size_t(i)] = detail::FromAccumulator(acc);
         }
         Byte* out = dst + std::ptrdiff_t(y) * dstStep;

@@ -48,7 +48,8 @@ Taps BuildTaps(int srcLength, int dstLength, Interpolation interpolation) {
             const double a = centre - widen / 2, b = centre + widen / 2;
             lo = int(std::floor(a));
             const int hi = int(std::ceil(b)) - 1;
-            for (int i = lo; i <= hi; ++i) w.push_back(std::max(0.0, std::min(b, i + 1.0) - std::max(a, double(i))));
+            for (int i = lo; i <= hi; ++i)
+                w.push_back(std::max(0.0, std::min(b, i + 1.0) - std::max(a, double(i))));
         } else {
             const double radius = (interpolation == Interpolation::Cubic ? 2.0 : 3.0) * widen;
             const double centre = (j + 0.5) * scale - 0.5;

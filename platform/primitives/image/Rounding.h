@@ -15,7 +15,9 @@ inline int ShiftRoundEven(int v, int s) {
     return q + ((rem > half) | ((rem == half) & (q & 1)));
 }
 
-inline std::uint8_t Saturate(int v) { return std::uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+inline std::uint8_t Saturate(int v) {
+    return std::uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
 
 // t / 255 rounded to nearest, for 0 <= t <= 255 * 255.
 inline int Div255(int t) {

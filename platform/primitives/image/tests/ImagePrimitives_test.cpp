@@ -14,8 +14,8 @@ TEST(ImagePrimitives, ArithmeticRoundsHalvesToEvenAndSaturates) {
         int scale;
         Byte expected;
     } cases[] = {
-        {0, 250, 10, 0, 255}, {0, 3, 0, 1, 2},   {0, 5, 0, 1, 2},    {1, 10, 20, 0, 0},   {1, 30, 20, 1, 5},
-        {2, 255, 255, 8, 254}, {2, 1, 32, 6, 0}, {2, 3, 32, 6, 2},   {2, 200, 2, 0, 255}, {2, 100, 64, 6, 100},
+        {0, 250, 10, 0, 255},  {0, 3, 0, 1, 2},  {0, 5, 0, 1, 2},  {1, 10, 20, 0, 0},   {1, 30, 20, 1, 5},
+        {2, 255, 255, 8, 254}, {2, 1, 32, 6, 0}, {2, 3, 32, 6, 2}, {2, 200, 2, 0, 255}, {2, 100, 64, 6, 100},
     };
     for (const Case& c : cases) {
         Byte pixel[4] = {c.pixel, c.pixel, c.pixel, 77};
@@ -44,8 +44,8 @@ TEST(ImagePrimitives, PremultiplyAndCompose) {
 }
 
 TEST(ImagePrimitives, ResizeKeepsFlatPicturesFlat) {
-    for (auto interpolation : {pi::Interpolation::Nearest, pi::Interpolation::Cubic, pi::Interpolation::Lanczos,
-                               pi::Interpolation::Supersample}) {
+    for (auto interpolation : {pi::Interpolation::Nearest, pi::Interpolation::Cubic,
+                               pi::Interpolation::Lanczos, pi::Interpolation::Supersample}) {
         std::vector<Byte> src(40 * 30 * 3, 93), dst(17 * 71 * 3, 0);
         pi::Resize(src.data(), 40 * 3, {40, 30}, dst.data(), 17 * 3, {17, 71}, 3, interpolation);
         for (Byte b : dst) ASSERT_EQ(b, 93);

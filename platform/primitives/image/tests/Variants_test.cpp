@@ -21,7 +21,8 @@ struct Image {
     int channels;
     int step;
     std::vector<Byte> bytes;
-    Image(Size s, int c, unsigned seed) : size(s), channels(c), step((s.width * c + 7) & ~3), bytes(std::size_t(step) * s.height) {
+    Image(Size s, int c, unsigned seed)
+        : size(s), channels(c), step((s.width * c + 7) & ~3), bytes(std::size_t(step) * s.height) {
         std::mt19937 random(seed);
         for (Byte& b : bytes) b = Byte(random());
     }
@@ -49,8 +50,8 @@ std::vector<VariantFns> AvailableVariants() {
         v.push_back({"sse2", pi::sse2::Resize, pi::sse2::AlphaPremul, pi::sse2::AlphaCompOver, pi::sse2::AddC,
                      pi::sse2::SubC, pi::sse2::MulC, pi::sse2::FilterLowpass3x3});
         if (primitives::Cpu().avx2)
-            v.push_back({"avx2", pi::avx2::Resize, pi::avx2::AlphaPremul, pi::avx2::AlphaCompOver, pi::avx2::AddC,
-                         pi::avx2::SubC, pi::avx2::MulC, pi::avx2::FilterLowpass3x3});
+            v.push_back({"avx2", pi::avx2::Resize, pi::avx2::AlphaPremul, pi::avx2::AlphaCompOver,
+                         pi::avx2::AddC, pi::avx2::SubC, pi::avx2::MulC, pi::avx2::FilterLowpass3x3});
     }
 #endif
     return v;
@@ -64,20 +65,25 @@ TEST(ImageVariants, ResizeMatchesReference) {
         int channels;
         pi::Interpolation interpolation;
     } cases[] = {
-        {{37, 23}, {91, 60}, 4, pi::Interpolation::Lanczos},  {{37, 23}, {50, 11}, 3, pi::Interpolation::Cubic},
-        {{101, 67}, {20, 13}, 4, pi::Interpolation::Supersample}, {{64, 9}, {7, 30}, 1, pi::Interpolation::Cubic},
-        {{13, 17}, {26, 34}, 1, pi::Interpolation::Nearest},  {{1, 1}, {5, 3}, 4, pi::Interpolation::Lanczos},
-        {{3, 2}, {1, 1}, 3, pi::Interpolation::Supersample},  {{250, 40}, {33, 39}, 4, pi::Interpolation::Lanczos},
+        {{37, 23}, {91, 60}, 4, pi::Interpolation::Lanczos},
+        {{37, 23}, {50, 11}, 3, pi::Interpolation::Cubic},
+        {{101, 67}, {20, 13}, 4, pi::Interpolation::Supersample},
+        {{64, 9}, {7, 30}, 1, pi::Interpolation::Cubic},
+        {{13, 17}, {26, 34}, 1, pi::Interpolation::Nearest},
+        {{1, 1}, {5, 3}, 4, pi::Interpolation::Lanczos},
+        {{3, 2}, {1, 1}, 3, pi::Interpolation::Supersample},
+        {{250, 40}, {33, 39}, 4, pi::Interpolation::Lanczos},
     };
     for (const VariantFns& v : AvailableVariants()) {
         for (const Case& c : cases) {
             Image src(c.from, c.channels, 7);
             Image expected(c.to, c.channels, 1), got(c.to, c.channels, 1);
-            pi::reference::Resize(src.data(), src.step, c.from, expected.data(), expected.step, c.to, c.channels,
-                                  c.interpolation);
+            pi::reference::Resize(src.data(), src.step, c.from, expected.data(), expected.step, c.to,
+                                  c.channels, c.interpolation);
             v.resize(src.data(), src.step, c.from, got.data(), got.step, c.to, c.channels, c.interpolation);
-            EXPECT_EQ(expected.bytes, got.bytes) << v.name << " " << c.from.width << "x" << c.from.height << " -> "
-                                                 << c.to.width << "x" << c.to.height << " c" << c.channels;
+            EXPECT_EQ(expected.bytes, got.bytes)
+                << v.name << " " << c.from.width << "x" << c.from.height << " -> " << c.to.width << "x"
+                << c.to.height << " c" << c.channels;
         }
     }
 }
@@ -93,7 +99,8 @@ TEST(ImageVariants, PixelOperationsMatchReference) {
         }
         {
             Image a(size, 4, 4), b(size, 4, 5), expected(size, 4, 6), got(size, 4, 6);
-            pi::reference::AlphaCompOver(a.data(), a.step, b.data(), b.step, expected.data(), expected.step, size);
+            pi::reference::AlphaCompOver(a.data(), a.step, b.data(), b.step, expected.data(), expected.step,
+                                         size);
             v.comp(a.data(), a.step, b.data(), b.step, got.data(), got.step, size);
             EXPECT_EQ(expected.bytes, got.bytes) << v.name << " comp";
         }
@@ -101,7 +108,8 @@ TEST(ImageVariants, PixelOperationsMatchReference) {
         for (int channels : {1, 3, 4}) {
             for (int scale : {0, 1, 6, 8}) {
                 using Fn = decltype(&pi::reference::AddC);
-                const std::pair<Fn, Fn> ops[] = {{pi::reference::AddC, v.addC}, {pi::reference::SubC, v.subC},
+                const std::pair<Fn, Fn> ops[] = {{pi::reference::AddC, v.addC},
+                                                 {pi::reference::SubC, v.subC},
                                                  {pi::reference::MulC, v.mulC}};
                 int index = 0;
                 for (const auto& [reference, variant] : ops) {
