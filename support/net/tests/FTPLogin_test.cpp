@@ -104,8 +104,10 @@ namespace {
 class SecretServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* tool : {"/usr/bin/dbus-daemon", "/usr/bin/gnome-keyring-daemon"})
-            ASSERT_EQ(::access(tool, X_OK), 0) << tool << " missing (packages dbus, gnome-keyring)";
+        for (const char* tool :
+             {"/usr/bin/dbus-daemon", "/usr/bin/dbus-send", "/usr/bin/gnome-keyring-daemon"})
+            ASSERT_EQ(::access(tool, X_OK), 0)
+                << tool << " missing (packages dbus-daemon, dbus-bin, gnome-keyring)";
         dir_ = std::filesystem::temp_directory_path() / ("secret_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         std::FILE* bus =
@@ -126,6 +128,22 @@ class SecretServiceTest : public ::testing::Test {
         ASSERT_NE(daemon, nullptr);
         std::fputs("test-keyring", daemon);
         ASSERT_EQ(::pclose(daemon), 0);
+        // The daemon may claim its bus name a moment after it forked; asking before would
+        // let the bus start a second, locked one.
+        bool ready = false;
+        for (int i = 0; i < 100 && !ready; ++i) {
+            std::FILE* ask = ::popen(
+                "/usr/bin/dbus-send --session --print-reply --dest=org.freedesktop.DBus "
+                "/org/freedesktop/DBus "
+                "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets",
+                "r");
+            char line[256];
+            while (ask && std::fgets(line, sizeof line, ask))
+                ready = ready || std::strstr(line, "boolean true");
+            if (ask) ::pclose(ask);
+            if (!ready) ::usleep(50000);
+        }
+        ASSERT_TRUE(ready) << "the keyring daemon did not come up";
         inet::PasswordStore::UseSecretService(true);
     }
     void TearDown() override {
@@ -163,6 +181,7 @@ TEST_F(SecretServiceTest, PasswordLivesInTheKeyringAcrossSessions) {
     const FTPLogin login{L"ftp://keyring-site.example:2121/www", L"webmaster", L"k3yring-pw"};
     const std::vector<BYTE> bytes = Store(login);
     EXPECT_FALSE(Contains(bytes, login.password));
+    EXPECT_TRUE(inet::PasswordStore::Store({"keyring-site.example", 2121, "webmaster"}, "k3yring-pw"));
     EXPECT_EQ(PeerLookup("keyring-site.example", "webmaster"), "k3yring-pw");
 
     inet::PasswordStore::ForgetSession();  // as if the program had been restarted
