@@ -94,14 +94,16 @@ Taps BuildTaps(int srcLength, int dstLength, Interpolation interpolation) {
         first = std::max(first, 0);
         const int shift = firsts[std::size_t(j)] - first;
         std::int16_t* out = &taps.weights[std::size_t(j) * std::size_t(taps.count)];
-        int total = 0, largest = 0;
+        // Rounding the running sum keeps the total exact and every weight within one unit of
+        // its true value, however many taps share it.
+        double running = 0;
+        long previous = 0;
         for (std::size_t k = 0; k < w.size(); ++k) {
-            const int v = int(std::lround(w[k] * (1 << kWeightBits)));
-            out[k + std::size_t(shift)] = std::int16_t(v);
-            total += v;
-            if (std::abs(v) > std::abs(out[largest])) largest = int(k) + shift;
+            running += w[k];
+            const long rounded = k + 1 == w.size() ? (1L << kWeightBits) : std::lround(running * (1 << kWeightBits));
+            out[k + std::size_t(shift)] = std::int16_t(rounded - previous);
+            previous = rounded;
         }
-        out[largest] = std::int16_t(out[largest] + ((1 << kWeightBits) - total));
         taps.first[std::size_t(j)] = first;
     }
     return taps;

@@ -105,3 +105,16 @@ TEST(ImagePrimitives, MeanAndStandardDeviation) {
     EXPECT_DOUBLE_EQ(mean, 15.0);
     EXPECT_NEAR(dev, 11.1803, 1e-3);
 }
+
+TEST(ImagePrimitives, ExtremeShrinkingKeepsTheAverage) {
+    // 6000 source pixels under one output pixel: the weights must still add up.
+    const int width = 6000;
+    std::vector<Byte> src(std::size_t(width) * 4);
+    for (int x = 0; x < width; ++x)
+        for (int c = 0; c < 4; ++c) src[std::size_t(4 * x + c)] = Byte(x % 2 ? 200 : 100);
+    for (auto interpolation : {pi::Interpolation::Supersample, pi::Interpolation::Cubic, pi::Interpolation::Lanczos}) {
+        Byte dst[4] = {};
+        pi::Resize(src.data(), width * 4, {width, 1}, dst, 4, {1, 1}, 4, interpolation);
+        EXPECT_NEAR(dst[0], 150, 2);
+    }
+}
