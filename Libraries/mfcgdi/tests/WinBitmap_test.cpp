@@ -190,3 +190,17 @@ TEST(CBitmapDC, SelectsAndRestores) {
     }
     EXPECT_TRUE(bitmap.IsEmpty());
 }
+
+TEST(WinBitmap, LoadsBitmapResources) {
+    WinBitmap picture;
+    ASSERT_TRUE(picture.LoadBitmapResource(101));
+    ASSERT_EQ(picture.Width(), 3);
+    ASSERT_EQ(picture.Height(), 2);
+    ASSERT_EQ(picture.BitsPerPixel(), 24);
+    const BYTE blue[3] = {255, 0, 0}, red[3] = {0, 0, 255}, green[3] = {0, 255, 0};
+    EXPECT_EQ(0, std::memcmp(picture.Row(0), blue, 3));  // the file's last row is the top
+    EXPECT_EQ(0, std::memcmp(picture.Row(0) + 3, red, 3));
+    EXPECT_EQ(0, std::memcmp(picture.Row(1) + 6, green, 3));
+    EXPECT_FALSE(picture.LoadBitmapResource(102));
+    EXPECT_EQ(picture.Width(), 3);  // unchanged
+}
