@@ -40,13 +40,13 @@ DWORD CodeOf(CURLcode code) {
         case CURLE_COULDNT_CONNECT:
             return kErrorCannotConnect;
         case CURLE_URL_MALFORMAT:
-        case CURLE_UNSUPPORTED_PROTOCOL:
             return kErrorInvalidUrl;
         case CURLE_PEER_FAILED_VERIFICATION:
             return kErrorCertificate;
         case CURLE_SSL_CONNECT_ERROR:
             return kErrorSecureChannel;
         case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_UNSUPPORTED_PROTOCOL:  // not HTTP at all, or a redirect to another protocol
         case CURLE_TOO_MANY_REDIRECTS:
             return kErrorInvalidResponse;
         case CURLE_SEND_ERROR:

@@ -292,3 +292,30 @@ TEST(FtpTimeouts, ClosedPortAndSilentServerFailInTime) {
         EXPECT_FALSE(ftp.IsConnected()) << name;
     }
 }
+
+// A server that offers TLS gets TLS before the login; a certificate that cannot be verified
+// ends the attempt there, so the password is never sent in the clear.
+TEST(FtpTls, UnverifiableCertificateStopsBeforeLogin) {
+    ASSERT_EQ(::access("/usr/bin/openssl", X_OK), 0) << "/usr/bin/openssl missing (package openssl)";
+    const fs::path dir = fs::temp_directory_path() / ("ftp_tls_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "root");
+    const fs::path pem = dir / "server.pem";
+    const std::string make =
+        "/usr/bin/openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" +
+        pem.string() + "' -out '" + pem.string() + ".crt' 2>/dev/null && cat '" + pem.string() +
+        ".crt' >> '" + pem.string() + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    inet::PasswordStore::UseSecretService(false);
+    {
+        PeerProcess server({PythonPath(), TEST_SOURCE_DIR "/tests/ftp_server.py", (dir / "root").string(),
+                            "tls", "tls-pw", "--tls", pem.string()});
+        FTPConnection ftp;
+        EXPECT_EQ(
+            ErrorOf([&] {
+                ftp.Connect(FTPLogin{L"127.0.0.1:" + std::to_wstring(server.Port()), L"tls", L"tls-pw"});
+            }),
+            "The server's security certificate could not be verified.");
+    }
+    inet::PasswordStore::UseSecretService(true);
+    fs::remove_all(dir);
+}
