@@ -21,6 +21,9 @@ constexpr int kTagJPEGTables = 8;
 constexpr int kTagDefineBits = 6;
 // Tags waiting for characters defined after them, at most.
 constexpr std::size_t kMaxWaitingTags = 4096;
+// Tags of one imported movie, at most: each costs memory beyond its bytes, and a few bytes
+// of compressed input can declare millions of them.
+constexpr std::size_t kMaxTags = 1000000;
 
 bool IsTimelineCode(int code) {
     switch (code) {
@@ -46,7 +49,8 @@ public:
     // Reads every tag up to End. Definitions and other tags go to the movie as they become
     // complete; the timeline is kept for the sprite.
     void ReadTags() {
-        for (;;) {
+        for (std::size_t count = 0;; ++count) {
+            if (count == kMaxTags) throw ErrorSWF(L"Too many tags", VEX_WHERE("swf::FMovie::ImportSprite"));
             std::unique_ptr<AnonTag> tag = reader_.ReadTag();
             int code = tag->code;
             if (code == kTagSetBackgroundColor) {

@@ -72,7 +72,9 @@ std::uint32_t ReferenceBits(const Bytes& b, std::size_t& bit, int n) {
 
 // A zlib stream of the bytes, then the trailing bytes.
 Bytes Zlib(const Bytes& plain, const Bytes& trailing) {
-    Bytes m(8, 0);
+    Bytes m;
+    m.reserve(8 + plain.size());
+    m.assign(8, 0);
     m.insert(m.end(), plain.begin(), plain.end());
     Bytes z = Compress(m, trailing);
     z.erase(z.begin(), z.begin() + 8);
@@ -83,6 +85,8 @@ struct Source {
     const char* name;
     std::function<std::unique_ptr<SWFBitstream>(const Bytes& plain)> open;
 };
+
+void PrintTo(const Source& source, std::ostream* os) { *os << source.name; }
 
 class Sources : public ::testing::TestWithParam<Source> {
 protected:
@@ -141,26 +145,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZStream, StopsAtTheStreamEndAndRefusesDamage) {
-    Bytes plain(5000, 'x');
-    Bytes m(8, 0);
-    m.insert(m.end(), plain.begin(), plain.end());
-    Bytes z = Compress(m, Hex("01 02 03"));
+    Bytes z = Zlib(Bytes(5000, 'x'), Hex("01 02 03"));
     {
-        ZStreamMem s(z.data() + 8, z.size() - 8);
+        ZStreamMem s(z.data(), z.size());
         Bytes out(6000);
         EXPECT_EQ(s.Read(out.data(), out.size()), 5000u);
         EXPECT_TRUE(s.Ended());
         EXPECT_EQ(s.Read(out.data(), 10), 0u);
     }
     {
-        ZStreamMem s(z.data() + 8, (z.size() - 8) / 2);  // cut in the middle
+        ZStreamMem s(z.data(), z.size() / 2);  // cut in the middle
         Bytes out(6000);
         EXPECT_LT(s.Read(out.data(), out.size()), 5000u);
         EXPECT_FALSE(s.Ended());
     }
     Bytes bad = z;
-    bad[8] ^= 0xFF;  // the zlib header
-    ZStreamMem s(bad.data() + 8, bad.size() - 8);
+    bad[0] ^= 0xFF;  // the zlib header
+    ZStreamMem s(bad.data(), bad.size());
     Bytes out(100);
     try {
         s.Read(out.data(), out.size());

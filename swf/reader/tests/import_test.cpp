@@ -195,6 +195,11 @@ TEST(ImportSprite, FailuresStopTheImport) {
         {"no End", Movie(BitmapTag(1) + Tag(1, {}), 1, false), 1, "Unexpected end of SWF data"},
         {"short background colour", Movie(Tag(9, Hex("33 66"))), 0, "Unexpected end of SWF tag"},
         {"definition without id", Movie(Tag(21, Hex("01"))), 0, "Unexpected end of SWF tag"},
+        {"a million frames and one", Compress(Movie([] {
+             Bytes frames(2 * 1000001, 0);
+             for (std::size_t i = 0; i < frames.size(); i += 2) frames[i] = 0x40;  // ShowFrame
+             return frames;
+         }())), 0, "Too many tags"},
     };
     for (const Case& c : cases) {
         FMovie host(8);
