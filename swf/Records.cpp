@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "swf/ErrorSWF.h"
 #include "swf/OutputStream.h"
 
 namespace swf {
@@ -10,6 +11,12 @@ namespace swf {
 namespace {
 std::int32_t Trunc(double v) {
     return static_cast<std::int32_t>(std::trunc(v));
+}
+
+// The width of a bit field must fit its own width field (5 bits: 31, 4 bits: 15).
+int Width(int n, int max, const char* where) {
+    if (n > max) throw ErrorSWF(L"Value too large for its SWF bit field", where, __FILE__, __LINE__);
+    return n;
 }
 }  // namespace
 
@@ -21,7 +28,7 @@ void FRect::Extend(int x, int y) {
 }
 
 void FRect::Write(FOutputStream& stream) const {
-    const int n = SignedBitsNeeded(xmin, xmax, ymin, ymax);
+    const int n = Width(SignedBitsNeeded(xmin, xmax, ymin, ymax), 31, "swf::FRect::Write");
     stream.WriteBits(n, 5);
     stream.WriteBits(xmin, n);
     stream.WriteBits(xmax, n);
@@ -70,18 +77,18 @@ void FMatrix::Write(FOutputStream& stream) const {
     const bool hasScale = scaleX != 0x10000 || scaleY != 0x10000;
     stream.WriteBit(hasScale);
     if (hasScale) {
-        const int n = SignedBitsNeeded(scaleX, scaleY);
+        const int n = Width(SignedBitsNeeded(scaleX, scaleY), 31, "swf::FMatrix::Write");
         stream.WriteBits(n, 5);
         stream.WriteBitsPair(scaleX, scaleY, n);
     }
     const bool hasRotate = rotateSkew0 != 0 || rotateSkew1 != 0;
     stream.WriteBit(hasRotate);
     if (hasRotate) {
-        const int n = SignedBitsNeeded(rotateSkew0, rotateSkew1);
+        const int n = Width(SignedBitsNeeded(rotateSkew0, rotateSkew1), 31, "swf::FMatrix::Write");
         stream.WriteBits(n, 5);
         stream.WriteBitsPair(rotateSkew0, rotateSkew1, n);
     }
-    const int n = SignedBitsNeeded(translateX, translateY);
+    const int n = Width(SignedBitsNeeded(translateX, translateY), 31, "swf::FMatrix::Write");
     stream.WriteBits(n, 5);
     stream.WriteBitsPair(translateX, translateY, n);
     stream.FlushBits();
@@ -113,6 +120,7 @@ void FTransform::Write(FOutputStream& stream) const {
         if (hasMult) n = std::max(n, SignedBitsNeeded(mult[i]));
         if (hasAdd) n = std::max(n, SignedBitsNeeded(add[i]));
     }
+    Width(n, 15, "swf::FTransform::Write");
     stream.WriteBit(hasAdd);
     stream.WriteBit(hasMult);
     stream.WriteBits(n, 4);

@@ -2,9 +2,9 @@
 // The small value records every structure of a movie embeds: rectangle (RECT), placement
 // matrix (MATRIX), colour (RGB/RGBA) and colour transform (CXFORM, CXFORMWITHALPHA).
 // Geometry is in twips (1/20 pixel); scale and skew are 16.16 fixed point; colour
-// multipliers are 8.8 fixed point (256 = 1.0). None of them validates its values: a
-// rectangle or matrix value must fit 31 bits with its sign, a colour-transform term
-// -16,383 to 16,383.
+// multipliers are 8.8 fixed point (256 = 1.0). A rectangle or matrix value must fit 31 bits
+// with its sign and a colour-transform term -16,383 to 16,383: Write throws ErrorSWF
+// rather than write a field whose width does not fit.
 
 #include <cstdint>
 

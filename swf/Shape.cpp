@@ -46,6 +46,8 @@ void FShapeRecChange::Write(FOutputStream& stream, int fillBits, int lineBits, b
     stream.WriteBit(hasMove);
     if (hasMove) {
         const int n = SignedBitsNeeded(moveX, moveY);
+        if (n > 31)
+            throw ErrorSWF(L"Pen move beyond the SWF range", VEX_WHERE("swf::FShapeRecChange::Write"));
         stream.WriteBits(n, 5);
         stream.WriteBitsPair(moveX, moveY, n);
     }

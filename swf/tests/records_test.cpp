@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "swf/ErrorSWF.h"
 #include "swf/Records.h"
 #include "swf/tests/TestBytes.h"
 
@@ -70,6 +71,16 @@ TEST(Records, MatrixConstructionAndComposition) {
     EXPECT_EQ(s.scaleY, 98304);
     EXPECT_EQ(s.translateX, 200);
     EXPECT_EQ(s.translateY, 120);
+}
+
+TEST(Records, ValuesBeyondTheirFieldsThrow) {
+    EXPECT_THROW(Written([](auto& s) { FRect(INT32_MIN, 0, 0, 0).Write(s); }), ErrorSWF);
+    EXPECT_THROW(Written([](auto& s) { FMatrix(0, INT32_MIN).Write(s); }), ErrorSWF);
+    EXPECT_THROW(Written([](auto& s) { FAlphaTransform(256, 256, 256, 256, 20000, 0, 0, 0).Write(s); }),
+                 ErrorSWF);
+    EXPECT_EQ(
+        Written([](auto& s) { FAlphaTransform(256, 256, 256, 256, 16383, 0, 0, 0).Write(s); }).substr(0, 2),
+        "BD");
 }
 
 TEST(Records, RectExtendKeepsThePointInside) {

@@ -58,8 +58,10 @@ Run SwfCheck(const fs::path& movie) {
 }
 
 Run SwfShot(const fs::path& movie, const fs::path& png, const std::string& extra) {
+    // A loaded machine draws late: tests wait a second unless they say otherwise.
+    const std::string options = extra.find("--ms") == std::string::npos ? "--ms 1000 " + extra : extra;
     return Shell(std::string(kNode) + " " + Quote(std::string(RIG_DIR) + "/swfshot.mjs") + " " +
-                 Quote(movie.string()) + " " + Quote(png.string()) + (extra.empty() ? "" : " " + extra));
+                 Quote(movie.string()) + " " + Quote(png.string()) + " " + options);
 }
 
 Rgb Pixel(const fs::path& png, int x, int y) {

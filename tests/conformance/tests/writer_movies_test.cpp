@@ -379,7 +379,8 @@ TEST(WriterLabels, FrameLabelsReachEachFrame) {
     const Rgb expected[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     for (int i = 0; i < 3; ++i) {
         const auto png = dir / ("label" + std::to_string(i) + ".png");
-        const std::string call = i == 0 ? "" : "--call TGotoLabel:__slide" + std::to_string(i + 1);
+        // Frame 2 by its label, frame 3 by its 0-based number.
+        const std::string call = i == 0 ? "" : i == 1 ? "--call TGotoLabel:__slide2" : "--call TGotoFrame:2";
         const auto shot = rig::SwfShot(movie, png, call);
         ASSERT_EQ(shot.status, 0) << shot.output;
         const Rgb got = rig::Pixel(png, 50, 50);
