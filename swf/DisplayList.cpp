@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "support/StringConvert.h"
+#include "swf/ErrorSWF.h"
 #include "swf/OutputStream.h"
 #include "swf/Placement.h"
 
@@ -110,8 +111,11 @@ void FDisplayList::WriteTags(FOutputStream& stream) {
 FSprite::FSprite() : FDefTag(kTagDefineSprite) {}
 
 void FSprite::Write(FOutputStream& stream) {
+    const int frames = CountFrames();
+    if (frames > 0xFFFF)
+        throw ErrorSWF(L"Too many frames: a sprite holds at most 65,535", VEX_WHERE("swf::FSprite::Write"));
     FOutputStream body;
-    body.WriteU16(CountFrames());
+    body.WriteU16(frames);
     WriteTags(body);
     FDefTag::WriteTag(stream, body);
     if (!initActions_.IsEmpty()) {
