@@ -25,9 +25,9 @@ for (let i = 0; i < args.length; i++) {
   if (a === "--ms") ms = Number(args[++i]);
   else if (a === "--goto") gotoFrame = Number(args[++i]);
   else if (a === "--call") {
-    const spec = args[++i] ?? usage();
-    const colon = spec.indexOf(":");
-    calls.push(colon < 0 ? { name: spec } : { name: spec.slice(0, colon), arg: spec.slice(colon + 1) });
+    const text = args[++i] ?? usage();
+    const colon = text.indexOf(":");
+    calls.push(colon < 0 ? { name: text } : { name: text.slice(0, colon), arg: text.slice(colon + 1) });
   } else if (a.startsWith("--")) usage();
   else positional.push(a);
 }
