@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -212,11 +213,11 @@ void PNGImageFile::ReadImageData(ImageOut& out) {
     int row = 0;
     bool complete = false;
     bool streamEnd = false;
-    std::vector<BYTE> data;
-    while (chunk.type == kIDAT && !complete) {
-        chunk.ReadData(*stream, data);
-        z.next_in = data.data();
-        z.avail_in = uInt(data.size());
+    // Image data are read in pieces, so that a chunk of any size needs no buffer of its
+    // size; its CRC is checked when its end is reached.
+    auto consume = [&](BYTE* data, std::size_t size) {
+        z.next_in = data;
+        z.avail_in = uInt(size);
         while (z.avail_in > 0 && !complete && !streamEnd) {
             int result = inflate(&z, Z_SYNC_FLUSH);
             if (result == Z_STREAM_END) streamEnd = true;
@@ -239,6 +240,26 @@ void PNGImageFile::ReadImageData(ImageOut& out) {
             z.next_out = current;
             z.avail_out = uInt(rowSize);
         }
+    };
+    constexpr DWORD kPiece = 1 << 18;
+    std::vector<BYTE> piece;
+    while (chunk.type == kIDAT && !complete) {
+        if (std::uint64_t(chunk.length) + 4 > BytesLeft())
+            IMAGEFILE_THROW(L"Unexpected end of file", "PNGImageFile::Chunk::ReadData");
+        piece.resize(std::min(chunk.length, kPiece));
+        DWORD crc = ChunkCrc(chunk.type, nullptr, 0);
+        for (DWORD left = chunk.length; left > 0;) {
+            DWORD n = std::min(left, kPiece);
+            if (stream->Read(piece.data(), n) != n)
+                IMAGEFILE_THROW(L"Unexpected end of file", "PNGImageFile::Chunk::ReadData");
+            crc = DWORD(crc32(crc, piece.data(), n));
+            consume(piece.data(), n);
+            left -= n;
+        }
+        BYTE stored[4];
+        if (stream->Read(stored, 4) != 4) IMAGEFILE_THROW(L"Unexpected end of file", "PNGImageFile::Chunk::ReadData");
+        if (chunk.check && (DWORD(stored[0]) << 24 | DWORD(stored[1]) << 16 | DWORD(stored[2]) << 8 | stored[3]) != crc)
+            IMAGEFILE_THROW(L"crc error reading chunk", "PNGImageFile::Chunk::ReadData");
         chunk.ReadHeader(*stream);
     }
     // IDAT chunks that end early leave the missing rows as the sink held them.

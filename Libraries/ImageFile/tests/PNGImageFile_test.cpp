@@ -149,6 +149,8 @@ TEST(PNGImageFile, RefusesBrokenFilesWithTheirTexts) {
     keyword79.push_back(0), keyword80.push_back(0);
     auto badCrc = MakePng({{"IHDR", ihdr}, {"IDAT", idat}, {"IEND", {}}});
     badCrc[30] ^= 1;  // inside the IHDR CRC
+    auto badDataCrc = MakePng({{"IHDR", ihdr}, {"IDAT", idat}, {"IEND", {}}});
+    badDataCrc[badDataCrc.size() - 13] ^= 1;  // the last byte of the IDAT CRC
     auto truncated = MakePng({{"IHDR", ihdr}, {"IDAT", idat}, {"IEND", {}}});
     truncated.resize(truncated.size() - 6);
     struct Case {
@@ -167,6 +169,7 @@ TEST(PNGImageFile, RefusesBrokenFilesWithTheirTexts) {
         {"IHDR of 12 bytes", MakePng({{"IHDR", std::vector<BYTE>(ihdr.begin(), ihdr.end() - 1)}}),
          "invalid chunk data size"},
         {"crc", badCrc, "crc error reading chunk"},
+        {"image data crc", badDataCrc, "crc error reading chunk"},
         {"gAMA after PLTE",
          MakePng({{"IHDR", ihdr}, {"PLTE", {1, 2, 3}}, {"gAMA", {0, 0, 0, 1}}, {"IDAT", idat}}), "invalid chunk order"},
         {"two gAMA", MakePng({{"IHDR", ihdr}, {"gAMA", {0, 0, 0, 1}}, {"gAMA", {0, 0, 0, 1}}, {"IDAT", idat}}),
@@ -216,6 +219,25 @@ TEST(PNGImageFile, MissingRowsKeepWhatThePictureHeld) {
     WinBitmap picture = LoadPng(file);
     EXPECT_EQ(picture.Row(0)[1], 8);
     EXPECT_EQ(picture.Row(1)[0], 0);
+}
+
+TEST(PNGImageFile, ImageDataInOneChunkOfAnySize) {
+    // 33.6 MB of stored (uncompressed) rows in a single IDAT: more than a kept chunk may hold.
+    const unsigned side = 2900;
+    std::vector<BYTE> raw;
+    raw.reserve(std::size_t(side) * (side * 4 + 1));
+    for (unsigned y = 0; y < side; ++y) {
+        raw.push_back(0);
+        for (unsigned x = 0; x < side * 4; ++x) raw.push_back(BYTE(x * 7 + y));
+    }
+    uLongf size = compressBound(uLong(raw.size()));
+    std::vector<BYTE> idat(size);
+    compress2(idat.data(), &size, raw.data(), uLong(raw.size()), 0);
+    idat.resize(size);
+    ASSERT_GT(idat.size(), PNGImageFile::kMaxChunkData);
+    WinBitmap picture = LoadPng(MakePng({{"IHDR", Ihdr(side, side, 8, 6)}, {"IDAT", idat}, {"IEND", {}}}));
+    EXPECT_EQ(picture.Row(side - 1)[2], BYTE(side - 1));  // red of the last row's first pixel
+    EXPECT_EQ(picture.Row(side - 1)[0], BYTE(14 + side - 1));
 }
 
 TEST(PNGImageFile, TimeChunkFillsTheDateText) {
