@@ -28,9 +28,7 @@ std::size_t Resampler::MaxOutputValues(std::size_t count) const {
     return (std::size_t(std::ceil(double(frames) * output_.sampleRate / source_.sampleRate)) + 4) * output_.channels;
 }
 
-std::size_t Resampler::RunSlot(Slot& slot) {
-    const std::size_t m = slot.filter.Resample(slot.input.data(), std::int64_t(slot.fill) - kHistory,
-                                               slot.output.data(), slot.time, 1.0f);
+void Resampler::Compact(Slot& slot) {
     // Keep the history before the next output's time and everything after it.
     const std::int64_t shift = std::min<std::int64_t>(slot.time.index - kHistory, std::int64_t(slot.fill));
     if (shift > 0) {
@@ -38,6 +36,24 @@ std::size_t Resampler::RunSlot(Slot& slot) {
         slot.fill -= std::size_t(shift);
         slot.time.index -= shift;
     }
+}
+
+std::size_t Resampler::RunSlots() {
+    if (source_.channels == 2) {
+        // Both slots hold the same fill and time: filter them together.
+        Slot& l = slots_[0];
+        Slot& r = slots_[1];
+        const std::size_t m = l.filter.ResampleStereo(l.input.data(), r.input.data(), std::int64_t(l.fill) - kHistory,
+                                                      l.output.data(), r.output.data(), l.time, 1.0f);
+        r.time = l.time;
+        Compact(l);
+        Compact(r);
+        return m;
+    }
+    Slot& slot = slots_[1];
+    const std::size_t m = slot.filter.Resample(slot.input.data(), std::int64_t(slot.fill) - kHistory,
+                                               slot.output.data(), slot.time, 1.0f);
+    Compact(slot);
     return m;
 }
 
@@ -68,7 +84,6 @@ std::size_t Resampler::Process(const std::int16_t* input, std::int16_t* output, 
             count -= 2 * n;
             slots_[0].fill += n;
             slots_[1].fill += n;
-            RunSlot(slots_[0]);
         } else {
             n = std::min(count, kBlockLength - slots_[1].fill);
             if (n == 0) break;
@@ -77,20 +92,16 @@ std::size_t Resampler::Process(const std::int16_t* input, std::int16_t* output, 
             count -= n;
             slots_[1].fill += n;
         }
-        const std::size_t m = RunSlot(slots_[1]);
-        written += WriteFrames(m, output + written);
+        written += WriteFrames(RunSlots(), output + written);
     }
     return written;
 }
 
 std::size_t Resampler::Flush(std::int16_t* output) {
     // Silence after the end gives the last samples their look-ahead; outputs stop at the end.
-    std::size_t m = 0;
     for (std::size_t i = source_.channels == 2 ? 0 : 1; i < 2; ++i) {
-        Slot& slot = slots_[i];
-        primitives::Zero16s(slot.input.data() + slot.fill, kHistory);
-        slot.fill += kHistory;
-        m = RunSlot(slot);
+        primitives::Zero16s(slots_[i].input.data() + slots_[i].fill, kHistory);
+        slots_[i].fill += kHistory;
     }
-    return WriteFrames(m, output);
+    return WriteFrames(RunSlots(), output);
 }

@@ -49,7 +49,9 @@ private:
         std::size_t fill = kHistory;       // samples held in input
     };
 
-    std::size_t RunSlot(Slot& slot);
+    // Resamples the slots in use; returns the frames each wrote to its output buffer.
+    std::size_t RunSlots();
+    void Compact(Slot& slot);
     std::size_t WriteFrames(std::size_t frames, std::int16_t* output);
 
     PcmFormat source_;

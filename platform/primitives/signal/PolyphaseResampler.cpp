@@ -18,7 +18,30 @@ float Dot32f(const float* a, const float* b, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) total += a[i] * b[i];
     return total;
 }
+void Dot2x32f(const float* c, const float* a, const float* b, std::size_t count, float* out) {
+    out[0] = Dot32f(c, a, count);
+    out[1] = Dot32f(c, b, count);
+}
+void FirRow(const float* c, std::size_t taps, const float* a, std::size_t stride, std::size_t count, float* out) {
+    for (std::size_t r = 0; r < count; ++r) out[r] = Dot32f(c, a + r * stride, taps);
+}
+void FirRow2(const float* c, std::size_t taps, const float* a, const float* b, std::size_t stride, std::size_t count,
+             float* outA, float* outB) {
+    for (std::size_t r = 0; r < count; ++r) {
+        outA[r] = Dot32f(c, a + r * stride, taps);
+        outB[r] = Dot32f(c, b + r * stride, taps);
+    }
+}
 }  // namespace scalar
+
+#if defined(__x86_64__)
+namespace sse2 {
+void Dot2x32f(const float* c, const float* a, const float* b, std::size_t count, float* out) {
+    out[0] = Dot32f(c, a, count);
+    out[1] = Dot32f(c, b, count);
+}
+}  // namespace sse2
+#endif
 
 namespace {
 
@@ -60,11 +83,20 @@ PolyphaseResampler::PolyphaseResampler(std::uint32_t inRate, std::uint32_t outRa
     const double cutoff = rolloff * std::min(1.0, double(outRate) / double(inRate));
     BuildTable(cutoff, alpha);
     converted_.resize(std::size_t(kChunk + length_));
+    converted2_.resize(std::size_t(kChunk + length_));
 
+    rowLeft_.resize(kChunk + 1);
+    rowRight_.resize(kChunk + 1);
     dot_ = &scalar::Dot32f;
+    dot2_ = &scalar::Dot2x32f;
+    kernels_ = {&scalar::FirRow, &scalar::FirRow2};
+    scalarKernels_ = kernels_;
 #if defined(__x86_64__)
-    if (Cpu().sse2) dot_ = &sse2::Dot32f;
-    if (Cpu().avx2 && Cpu().fma) dot_ = &avx2::Dot32f;
+    if (Cpu().sse2) dot_ = &sse2::Dot32f, dot2_ = &sse2::Dot2x32f;
+    if (Cpu().avx2 && Cpu().fma) {
+        dot_ = &avx2::Dot32f, dot2_ = &avx2::Dot2x32f;
+        kernels_ = {&avx2::FirRow, &avx2::FirRow2};
+    }
 #endif
 }
 
@@ -103,38 +135,126 @@ std::size_t PolyphaseResampler::ResampleScalar(const std::int16_t* src, std::int
     return Run(src, limit, dst, time, gain, &scalar::Dot32f);
 }
 
+std::size_t PolyphaseResampler::ResampleStereo(const std::int16_t* left, const std::int16_t* right,
+                                               std::int64_t limit, std::int16_t* dstLeft, std::int16_t* dstRight,
+                                               Time& time, float gain) {
+    return RunStereo(left, right, limit, dstLeft, dstRight, time, gain, dot2_);
+}
+
+std::size_t PolyphaseResampler::ResampleStereoScalar(const std::int16_t* left, const std::int16_t* right,
+                                                     std::int64_t limit, std::int16_t* dstLeft,
+                                                     std::int16_t* dstRight, Time& time, float gain) {
+    return RunStereo(left, right, limit, dstLeft, dstRight, time, gain, &scalar::Dot2x32f);
+}
+
+void PolyphaseResampler::Advance(Time& time) const {
+    time.index += std::int64_t(stepIndex_);
+    time.phase += stepPhase_;
+    if (time.phase >= phases_) {
+        time.phase -= phases_;
+        ++time.index;
+    }
+}
+
+// Outputs are computed phase by phase within a chunk: every phases_-th output shares its
+// coefficient row, which so stays in the first-level cache. Each output's value does not
+// depend on the order.
 std::size_t PolyphaseResampler::Run(const std::int16_t* src, std::int64_t limit, std::int16_t* dst, Time& time,
                                     float gain, DotFunction dot) {
+    const Kernels chosen = kernels_;
+    if (dot == &scalar::Dot32f) kernels_ = scalarKernels_;
+    const std::size_t n = RunChannels(src, nullptr, limit, dst, nullptr, time, gain, dot, nullptr);
+    kernels_ = chosen;
+    return n;
+}
+
+std::size_t PolyphaseResampler::RunStereo(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
+                                          std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain,
+                                          Dot2Function dot2) {
+    const Kernels chosen = kernels_;
+    if (dot2 == &scalar::Dot2x32f) kernels_ = scalarKernels_;
+    const std::size_t n = RunChannels(left, right, limit, dstLeft, dstRight, time, gain, nullptr, dot2);
+    kernels_ = chosen;
+    return n;
+}
+
+std::size_t PolyphaseResampler::RunChannels(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
+                                            std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain,
+                                            DotFunction dot, Dot2Function dot2) {
     const int half = length_ / 2;
     const std::size_t taps = std::size_t(length_);
+    const bool stereo = right != nullptr;
+    // Input samples that phases_ consecutive outputs advance by.
+    const std::int64_t period = std::int64_t(stepIndex_ * phases_ + stepPhase_);
     std::size_t written = 0;
     while (time.index < limit) {
-        // Convert the inputs of the next chunk of output indices once.
         const std::int64_t first = time.index;
         const std::int64_t end = std::min(limit, first + kChunk);
         const std::int64_t from = first - half + 1;
-        Convert16s32f(src + from, converted_.data(), std::size_t(end - first) + taps - 1);
-        while (time.index < end) {
-            const float* window = converted_.data() + (time.index - first);
-            float value;
+        const std::size_t count = std::size_t(end - first) + taps - 1;
+        Convert16s32f(left + from, converted_.data(), count);
+        if (stereo) Convert16s32f(right + from, converted2_.data(), count);
+        Time after = time;
+        std::size_t n = 0;
+        while (after.index < end) Advance(after), ++n;
+
+        auto value = [&](const Time& t, std::int64_t index, float* v) {
+            const float* a = converted_.data() + (index - first);
+            const float* b = converted2_.data() + (index - first);
             if (exact_) {
-                value = dot(coefficients_.data() + time.phase * taps, window, taps);
-            } else {
-                const double position = double(time.phase) * double(kInterpolatedPhases) / double(phases_);
-                const std::uint64_t row = std::min<std::uint64_t>(std::uint64_t(position), kInterpolatedPhases - 1);
-                const float f = float(position - double(row));
-                const float a = dot(coefficients_.data() + row * taps, window, taps);
-                const float b = dot(coefficients_.data() + (row + 1) * taps, window, taps);
-                value = a + (b - a) * f;
+                const float* c = coefficients_.data() + t.phase * taps;
+                if (stereo)
+                    dot2(c, a, b, taps, v);
+                else
+                    v[0] = dot(c, a, taps);
+                return;
             }
-            dst[written++] = RoundSaturate(value * gain);
-            time.index += std::int64_t(stepIndex_);
-            time.phase += stepPhase_;
-            if (time.phase >= phases_) {
-                time.phase -= phases_;
-                ++time.index;
+            const double position = double(t.phase) * double(kInterpolatedPhases) / double(phases_);
+            const std::uint64_t row = std::min<std::uint64_t>(std::uint64_t(position), kInterpolatedPhases - 1);
+            const float f = float(position - double(row));
+            const float* c0 = coefficients_.data() + row * taps;
+            const float* c1 = c0 + taps;
+            float w[2];
+            if (stereo) {
+                dot2(c0, a, b, taps, v);
+                dot2(c1, a, b, taps, w);
+                v[1] += (w[1] - v[1]) * f;
+            } else {
+                v[0] = dot(c0, a, taps);
+                w[0] = dot(c1, a, taps);
+            }
+            v[0] += (w[0] - v[0]) * f;
+        };
+
+        Time t = time;
+        const std::size_t lanes = std::size_t(std::min<std::uint64_t>(phases_, n));
+        for (std::size_t j = 0; j < lanes; ++j, Advance(t)) {
+            const std::size_t rowOutputs = (n - j + std::size_t(phases_) - 1) / std::size_t(phases_);
+            if (exact_) {
+                // One coefficient row for every phases_-th output of the chunk.
+                const float* c = coefficients_.data() + t.phase * taps;
+                const float* a = converted_.data() + (t.index - first);
+                if (stereo)
+                    kernels_.row2(c, taps, a, converted2_.data() + (t.index - first), std::size_t(period), rowOutputs,
+                                  rowLeft_.data(), rowRight_.data());
+                else
+                    kernels_.row(c, taps, a, std::size_t(period), rowOutputs, rowLeft_.data());
+            } else {
+                std::int64_t index = t.index;
+                for (std::size_t r = 0; r < rowOutputs; ++r, index += period) {
+                    float v[2];
+                    value(t, index, v);
+                    rowLeft_[r] = v[0];
+                    rowRight_[r] = v[1];
+                }
+            }
+            for (std::size_t r = 0, k = j; r < rowOutputs; ++r, k += std::size_t(phases_)) {
+                dstLeft[written + k] = RoundSaturate(rowLeft_[r] * gain);
+                if (stereo) dstRight[written + k] = RoundSaturate(rowRight_[r] * gain);
             }
         }
+        written += n;
+        time = after;
     }
     return written;
 }

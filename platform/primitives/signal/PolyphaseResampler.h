@@ -49,10 +49,28 @@ public:
     std::size_t ResampleScalar(const std::int16_t* src, std::int64_t limit, std::int16_t* dst, Time& time,
                                float gain);
 
+    // Two channels with the same time at once (each coefficient is read once for both);
+    // the same results as two Resample calls.
+    std::size_t ResampleStereo(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
+                               std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain);
+    std::size_t ResampleStereoScalar(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
+                                     std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain);
+
 private:
     using DotFunction = float (*)(const float*, const float*, std::size_t);
+    using Dot2Function = void (*)(const float*, const float*, const float*, std::size_t, float*);
+    struct Kernels {
+        void (*row)(const float*, std::size_t, const float*, std::size_t, std::size_t, float*);
+        void (*row2)(const float*, std::size_t, const float*, const float*, std::size_t, std::size_t, float*, float*);
+    };
+    std::size_t RunStereo(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
+                          std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain, Dot2Function dot2);
     std::size_t Run(const std::int16_t* src, std::int64_t limit, std::int16_t* dst, Time& time, float gain,
                     DotFunction dot);
+    std::size_t RunChannels(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
+                            std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain, DotFunction dot,
+                            Dot2Function dot2);
+    void Advance(Time& time) const;
     void BuildTable(double cutoff, double alpha);
 
     int length_;
@@ -63,7 +81,12 @@ private:
     std::uint64_t tableRows_;   // rows in coefficients_ (exact: phases_; else kInterpolatedPhases + 1)
     std::vector<float> coefficients_;  // tableRows_ x length_
     std::vector<float> converted_;     // input converted to float, one chunk at a time
+    std::vector<float> converted2_;    // the second channel's, for stereo
+    std::vector<float> rowLeft_, rowRight_;  // one coefficient row's outputs
     DotFunction dot_;
+    Dot2Function dot2_;
+    Kernels kernels_;
+    Kernels scalarKernels_;
 };
 
 }  // namespace primitives

@@ -100,14 +100,31 @@ TEST(PolyphaseResampler, ToneSurvivesUpsamplingAndOddRatios) {
     }
 }
 
-TEST(PolyphaseResampler, ChosenKernelAgreesWithScalarReference) {
-    for (auto [in, out] : {std::pair{44100u, 22050u}, {44100u, 48000u}, {44100u, 47999u}}) {
+// The chosen kernels agree with the scalar reference within one step, and the stereo
+// kernel gives each channel exactly what the single-channel one gives it.
+TEST(PolyphaseResampler, KernelsAgree) {
+    for (auto [in, out] : {std::pair{44100u, 22050u}, {44100u, 48000u}, {44100u, 47999u}, {8000u, 44100u}}) {
         PolyphaseResampler r(in, out);
-        auto signal = Sine(3000, in, 8000, 32000);
-        auto fast = ResampleAll(r, signal);
-        auto ref = ResampleAll(r, signal, true);
+        const auto left = Sine(3000, in, 8000, 32000), right = Sine(170, in, 8000, 20000);
+        const auto fast = ResampleAll(r, left);
+        const auto ref = ResampleAll(r, left, true);
         ASSERT_EQ(fast.size(), ref.size());
         for (std::size_t i = 0; i < fast.size(); ++i) ASSERT_NEAR(fast[i], ref[i], 1) << i;
+
+        const int h = r.History();
+        std::vector<std::int16_t> bl(left.size() + 2 * std::size_t(h)), br(bl.size());
+        std::copy(left.begin(), left.end(), bl.begin() + h);
+        std::copy(right.begin(), right.end(), br.begin() + h);
+        for (bool scalar : {false, true}) {
+            std::vector<std::int16_t> ol(left.size() * 8 + 16), orr(ol.size());
+            PolyphaseResampler::Time t{h, 0};
+            const std::int64_t limit = std::int64_t(left.size()) + h;
+            const std::size_t n = scalar ? r.ResampleStereoScalar(bl.data(), br.data(), limit, ol.data(), orr.data(), t, 1.0f)
+                                         : r.ResampleStereo(bl.data(), br.data(), limit, ol.data(), orr.data(), t, 1.0f);
+            ol.resize(n), orr.resize(n);
+            EXPECT_EQ(ol, scalar ? ref : fast) << in << "->" << out;
+            EXPECT_EQ(orr, ResampleAll(r, right, scalar)) << in << "->" << out;
+        }
     }
 }
 
