@@ -331,9 +331,23 @@ TEST(ImportSprite, MoviesMadeByFFmpeg) {
             std::fclose(f);
             std::string peer = Capture("/usr/bin/python3 " + script.string() + " " + out.string());
             EXPECT_EQ(peer, "sprite " + std::to_string(ShowFrames(movie)) + " undefined []\n") << c.name;
+
+            // The real-player rig: its independent readers, then Ruffle without an ERROR or WARN.
+            std::string rig = std::string(RIG_DIR);
+            ASSERT_TRUE(std::filesystem::exists(rig + "/node_modules/@ruffle-rs"))
+                << "the player rig is not installed (scripts/deps/swf.sh)";
+            std::string check = "/usr/bin/node " + rig + "/swfcheck.mjs --quiet " + out.string() + " 2>&1";
+            std::string checked = Capture(check + "; echo rc=$?");
+            EXPECT_NE(checked.find("rc=0"), std::string::npos) << checked;
+            if (form[0] == 'F') {
+                std::string shot = "/usr/bin/node " + rig + "/swfshot.mjs " + out.string() + " " + (dir / "shot.png").string() +
+                                   " --ms 300 2>&1; echo rc=$?";
+                std::string played = Capture(shot);
+                EXPECT_NE(played.find("rc=0"), std::string::npos) << played;
+            }
         }
     }
-    if (!HasFailure()) std::filesystem::remove_all(dir);
+    if (!HasFailure() && !std::getenv("KEEP_SWF_IMPORT")) std::filesystem::remove_all(dir);
 }
 
 // Every seed of the fuzz corpus is a sound movie and imports cleanly.
