@@ -7,8 +7,12 @@
 namespace {
 constexpr DWORD kRGB = 0, kRLE8 = 1, kRLE4 = 2, kBitfields = 3, kAlphaBitfields = 6;
 
-DWORD U32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
-WORD U16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
+DWORD U32(const BYTE* p) {
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
+WORD U16(const BYTE* p) {
+    return WORD(p[0] | p[1] << 8);
+}
 
 // One channel out of a BITFIELDS pixel, widened or narrowed to 8 bits.
 BYTE Channel(DWORD pixel, DWORD mask) {
@@ -22,7 +26,8 @@ BYTE Channel(DWORD pixel, DWORD mask) {
 }
 
 bool IsPlainBgra(const DWORD* m) {
-    return m[0] == 0x00FF0000 && m[1] == 0x0000FF00 && m[2] == 0x000000FF && (m[3] == 0 || m[3] == 0xFF000000);
+    return m[0] == 0x00FF0000 && m[1] == 0x0000FF00 && m[2] == 0x000000FF &&
+           (m[3] == 0 || m[3] == 0xFF000000);
 }
 }  // namespace
 
@@ -36,7 +41,8 @@ void BMPImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
     // Besides the two classic headers, the later ones (52 to 124 bytes, which today's
     // programs write) start with the same 40 bytes.
     bool core = headerSize == 12;
-    if (!core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 && headerSize != 124)
+    if (!core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
+        headerSize != 124)
         IMAGEFILE_THROW(L"invalid bitmap header", kWhere);
     BYTE header[124] = {};
     std::memcpy(header, head + 14, 4);
@@ -75,7 +81,8 @@ void BMPImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
     if (compression_ == kBitfields || compression_ == kAlphaBitfields) {
         int maskCount = compression_ == kAlphaBitfields ? 4 : 3;
         if (headerSize >= 52) {
-            for (int i = 0; i < 4 && 40 + 4 * i + 4 <= int(headerSize); ++i) masks_[i] = U32(header + 40 + 4 * i);
+            for (int i = 0; i < 4 && 40 + 4 * i + 4 <= int(headerSize); ++i)
+                masks_[i] = U32(header + 40 + 4 * i);
         } else {
             BYTE extra[16];
             ReadExact(extra, 4 * maskCount, L"Unexpected end of file", kWhere);
@@ -119,9 +126,13 @@ void BMPImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
     stream->Seek(INT(pixelOffset_), 0);
 }
 
-void BMPImageFile::OpenWrite(bool) { IMAGEFILE_THROW(L"Not implemented", "BMPImageFile::OpenWrite"); }
+void BMPImageFile::OpenWrite(bool) {
+    IMAGEFILE_THROW(L"Not implemented", "BMPImageFile::OpenWrite");
+}
 
-void BMPImageFile::WriteImage(ImageIn&) { IMAGEFILE_THROW(L"Not implemented", "BMPImageFile::WriteImage"); }
+void BMPImageFile::WriteImage(ImageIn&) {
+    IMAGEFILE_THROW(L"Not implemented", "BMPImageFile::WriteImage");
+}
 
 void BMPImageFile::ReadImage(ImageOut& out) {
     int sinkBits = bitsPerPixel == 1 ? 1 : bitsPerPixel <= 8 ? 8 : bitsPerPixel;
@@ -136,8 +147,10 @@ void BMPImageFile::ReadImage(ImageOut& out) {
         out.SetPalette(rgb.data());
     }
     anyAlpha_ = false;
-    if (compression_ == kRLE8 || compression_ == kRLE4) ReadRunLength(out);
-    else ReadUncompressed(out);
+    if (compression_ == kRLE8 || compression_ == kRLE4)
+        ReadRunLength(out);
+    else
+        ReadUncompressed(out);
     if (bitsPerPixel == 32 && !anyAlpha_) MakeOpaqueIfNoAlpha(out);
 }
 
@@ -179,7 +192,9 @@ void BMPImageFile::DeliverRow(ImageOut& out, int y, const BYTE* in) {
             }
             for (int x = 0; x < width && !anyAlpha_; ++x) anyAlpha_ = dst[4 * x + 3] != 0;
             break;
-        default: std::memcpy(dst, in, std::size_t((std::int64_t(width) * bitsPerPixel + 7) / 8)); break;
+        default:
+            std::memcpy(dst, in, std::size_t((std::int64_t(width) * bitsPerPixel + 7) / 8));
+            break;
     }
 }
 
@@ -214,7 +229,8 @@ void BMPImageFile::ReadRunLength(ImageOut& out) {
         int count = data[i], value = data[i + 1];
         i += 2;
         if (count > 0) {
-            for (int k = 0; k < count && x <= width; ++k) put(four ? ((k & 1) ? value & 0x0F : value >> 4) : value);
+            for (int k = 0; k < count && x <= width; ++k)
+                put(four ? ((k & 1) ? value & 0x0F : value >> 4) : value);
             continue;
         }
         if (value == 0) {  // end of line

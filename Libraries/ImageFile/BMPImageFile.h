@@ -10,7 +10,7 @@
 #include "Libraries/ImageFile/ImageFile.h"
 
 class BMPImageFile : public ImageFile {
-public:
+  public:
     explicit BMPImageFile(ImageFileStream* stream) : ImageFile(stream) {}
 
     void OpenRead(CameraInfo* camera, std::vector<BYTE>* extra) override;
@@ -22,7 +22,7 @@ public:
     std::vector<RGBQUAD> palette;
     bool topDown = false;
 
-private:
+  private:
     void ReadUncompressed(ImageOut& out);
     void ReadRunLength(ImageOut& out);
     void DeliverRow(ImageOut& out, int y, const BYTE* fileRow);

@@ -4,9 +4,15 @@
 #include <cstring>
 
 namespace {
-DWORD U32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
-WORD U16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
-int Side(BYTE v) { return v ? v : 256; }
+DWORD U32(const BYTE* p) {
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
+WORD U16(const BYTE* p) {
+    return WORD(p[0] | p[1] << 8);
+}
+int Side(BYTE v) {
+    return v ? v : 256;
+}
 }  // namespace
 
 void IconImageFile::OrderEntries(std::vector<DirectoryEntry>& list) {
@@ -34,7 +40,8 @@ void IconImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
     const DirectoryEntry& chosen = entries.front();
     if (chosen.imageOffset > 0x7FFFFFFF) IMAGEFILE_THROW(L"Bad icon file format", kWhere);
     stream->Seek(INT(chosen.imageOffset), 0);
-    if (BytesLeft() < 40 || stream->Read(bitmapHeader, 40) != 40) IMAGEFILE_THROW(L"Bad icon file format", kWhere);
+    if (BytesLeft() < 40 || stream->Read(bitmapHeader, 40) != 40)
+        IMAGEFILE_THROW(L"Bad icon file format", kWhere);
 
     DWORD first = U32(bitmapHeader);
     isPng = false;
@@ -74,7 +81,9 @@ void IconImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
     }
 }
 
-void IconImageFile::OpenWrite(bool) { IMAGEFILE_THROW(L"Not implemented", "IconImageFile::OpenWrite"); }
+void IconImageFile::OpenWrite(bool) {
+    IMAGEFILE_THROW(L"Not implemented", "IconImageFile::OpenWrite");
+}
 
 void IconImageFile::ReadImage(ImageOut& out) {
     static const char* const kWhere = "IconImageFile::ReadImage";

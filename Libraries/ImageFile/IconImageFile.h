@@ -11,7 +11,7 @@
 #include "Libraries/ImageFile/PNGImageFile.h"
 
 class IconImageFile : public ImageFile {
-public:
+  public:
     struct DirectoryHeader {
         WORD reserved = 0;
         WORD type = 0;
@@ -47,6 +47,6 @@ public:
     BYTE bitmapHeader[40] = {};
     std::vector<BYTE> palette;  // blue, green, red, reserved
 
-private:
+  private:
     int imageBits_ = 0;
 };

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-void ByteSwap16(WORD& value) { value = WORD((value >> 8) | (value << 8)); }
+void ByteSwap16(WORD& value) {
+    value = WORD((value >> 8) | (value << 8));
+}
 
 void ByteSwap16Array(WORD* values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) ByteSwap16(values[i]);
@@ -16,7 +18,9 @@ void ByteSwap32Array(DWORD* values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) ByteSwap32(values[i]);
 }
 
-void ImageFile::WriteImage(ImageIn&) { IMAGEFILE_THROW(L"Not implemented", "ImageFile::WriteImage"); }
+void ImageFile::WriteImage(ImageIn&) {
+    IMAGEFILE_THROW(L"Not implemented", "ImageFile::WriteImage");
+}
 
 void ImageFile::SwapRedBlue24(BYTE* row, int count) {
     for (int i = 0; i < count; ++i, row += 3) std::swap(row[0], row[2]);
@@ -43,8 +47,10 @@ void ImageFile::BuildSampleTable(int bits, int mapping, bool invert) {
     sampleTable.assign(entries, 0);
     for (int i = 0; i < entries; ++i) {
         int value = i;
-        if (mapping == MapShift) value = i << (8 - bits);
-        else if (mapping == MapScale) value = (i * 255 + top / 2) / top;
+        if (mapping == MapShift)
+            value = i << (8 - bits);
+        else if (mapping == MapScale)
+            value = (i * 255 + top / 2) / top;
         sampleTable[invert ? top - i : i] = BYTE(value);
     }
     tableBits_ = bits;
@@ -61,7 +67,8 @@ int ImageFile::UnpackSamples(BYTE* destination, const BYTE* source, int count, i
         return bytes;
     }
     // The table is kept between rows; it is rebuilt only when a different one is asked for.
-    if (bits <= 8 && (sampleTable.empty() || tableBits_ != bits || tableMapping_ != mapping || tableInvert_ != invert))
+    if (bits <= 8 &&
+        (sampleTable.empty() || tableBits_ != bits || tableMapping_ != mapping || tableInvert_ != invert))
         BuildSampleTable(bits, mapping, invert);
     switch (bits) {
         case 1:
@@ -108,12 +115,13 @@ int ImageFile::UnpackSamples(BYTE* destination, const BYTE* source, int count, i
         case 32:
             std::memcpy(destination, source, std::size_t(count) * 4);
             return count * 4;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
-void ImageFile::UnpackPixels(BYTE* row, const BYTE* source, int count, int bitsPerSample, int channels, int step,
-                             int first, int mapping) {
+void ImageFile::UnpackPixels(BYTE* row, const BYTE* source, int count, int bitsPerSample, int channels,
+                             int step, int first, int mapping) {
     if (step == 1) {
         UnpackSamples(row, source, count * channels, bitsPerSample, mapping, false);
         return;
@@ -133,8 +141,10 @@ void ImageFile::UnpackPixels(BYTE* row, const BYTE* source, int count, int bitsP
             int bit = (source[k / 8] >> (7 - k % 8)) & 1;
             int position = first + k * step;
             BYTE mask = BYTE(0x80 >> (position % 8));
-            if (bit) row[position / 8] |= mask;
-            else row[position / 8] &= BYTE(~mask);
+            if (bit)
+                row[position / 8] |= mask;
+            else
+                row[position / 8] &= BYTE(~mask);
         }
         return;
     }

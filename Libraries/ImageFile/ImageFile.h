@@ -30,10 +30,10 @@ void ByteSwap32(DWORD& value);
 void ByteSwap32Array(DWORD* values, std::size_t count);
 
 class ImageFile {
-public:
+  public:
     // The error of the image-file library.
     class Exception : public verbose_exception {
-    public:
+      public:
         Exception(const wchar_t* message, const char* function, const char* file, int line)
             : verbose_exception(message, function, file, line) {}
         Exception(const std::wstring& message, const char* function, const char* file, int line)
@@ -41,14 +41,14 @@ public:
         Exception(const Exception&) = default;
         Exception& operator=(const Exception&) = default;
 
-    protected:
+      protected:
         Exception(const std::truntime_error& message, std::wstring detail)
             : verbose_exception(message, std::move(detail)) {}
     };
 
     // A decoder failed after part of the picture was delivered; rows tells how far it got.
     class PartialReadWarning : public Exception {
-    public:
+      public:
         PartialReadWarning(int rowCount, const verbose_exception& cause)
             : Exception(cause, cause.GetDetail()), rows(rowCount) {}
         PartialReadWarning(const PartialReadWarning&) = default;
@@ -59,7 +59,7 @@ public:
     // Receives a decoded picture. Rows are counted from the top; readers write each row at
     // RowAddress and never more than RowStride bytes of it.
     class ImageOut {
-    public:
+      public:
         virtual ~ImageOut() = default;
         virtual BYTE* RowAddress(int y) = 0;
         virtual int BitsPerPixel() = 0;
@@ -74,7 +74,7 @@ public:
 
     // Gives a picture to a writer, rows in the layout of a WinBitmap (blue, green, red, alpha).
     class ImageIn {
-    public:
+      public:
         virtual ~ImageIn() = default;
         virtual const BYTE* RowAddress(int y) = 0;
         virtual int BitsPerPixel() = 0;
@@ -144,7 +144,7 @@ public:
     int sampleMapping = MapScale;
     std::vector<BYTE> sampleTable;
 
-protected:
+  protected:
     // Reads exactly count bytes or throws the message as from the function.
     void ReadExact(void* destination, UINT count, const wchar_t* message, const char* function);
     // The stream's size and the bytes from the current position to its end.
@@ -153,7 +153,7 @@ protected:
     // Checks that the sink has the size and depth the description promised.
     void CheckSink(ImageOut& out, int bitsPerPixel, const char* function);
 
-private:
+  private:
     int tableBits_ = 0;
     int tableMapping_ = -1;
     bool tableInvert_ = false;

@@ -29,10 +29,14 @@ namespace {
 // stays invalid and shows at the next Read.
 std::int64_t SeekTarget(std::int64_t position, std::int64_t size, INT offset, INT origin) {
     switch (origin) {
-        case 0: return offset;
-        case 1: return position + offset;
-        case 2: return size - offset;
-        default: return position;
+        case 0:
+            return offset;
+        case 1:
+            return position + offset;
+        case 2:
+            return size - offset;
+        default:
+            return position;
     }
 }
 }  // namespace
@@ -63,7 +67,8 @@ void IFMemoryStream::Seek(INT offset, INT origin) {
 IFCFileStream::IFCFileStream(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
-        std::wstring text = L"Failed to open image file " + Utf8ToWide(path) + L": " + Utf8ToWide(std::strerror(errno));
+        std::wstring text =
+            L"Failed to open image file " + Utf8ToWide(path) + L": " + Utf8ToWide(std::strerror(errno));
         IMAGEFILE_THROW(text, "IFCFileStream::IFCFileStream");
     }
     struct stat info {};
@@ -106,9 +111,13 @@ UINT IFCFileStream::Read(void* destination, UINT count) {
     return done;
 }
 
-void IFCFileStream::Seek(INT offset, INT origin) { position_ = SeekTarget(position_, size_, offset, origin); }
+void IFCFileStream::Seek(INT offset, INT origin) {
+    position_ = SeekTarget(position_, size_, offset, origin);
+}
 
-UINT IFCFileStream::Tell() { return UINT(position_); }
+UINT IFCFileStream::Tell() {
+    return UINT(position_);
+}
 
 const BYTE* IFCFileStream::MapRead(UINT& size) {
     size = size_;
@@ -129,7 +138,8 @@ const BYTE* IFCFileStream::MapRead(UINT& size) {
 
 void IFVectorStream::Write(const void* bytes, UINT count) {
     std::uint64_t end = std::uint64_t(position_) + count;
-    if (end > 0xFFFFFFFFull) IMAGEFILE_THROW(L"attempt to write past the end of the file", "IFVectorStream::Write");
+    if (end > 0xFFFFFFFFull)
+        IMAGEFILE_THROW(L"attempt to write past the end of the file", "IFVectorStream::Write");
     if (end > bytes_.size()) bytes_.resize(end);
     if (count) std::memcpy(bytes_.data() + position_, bytes, count);
     position_ = UINT(end);

@@ -15,7 +15,7 @@
 // position, and the pointer stays valid while the stream lives; Seek never fails by itself
 // (a bad position shows at the next Read).
 class ImageFileStream {
-public:
+  public:
     virtual ~ImageFileStream() = default;
     virtual void Write(const void* bytes, UINT count) = 0;
     virtual UINT Read(void* destination, UINT count) = 0;
@@ -34,11 +34,12 @@ public:
 // A stream over a block of memory it does not own. Reads and writes past the block throw
 // ImageFile::Exception and leave the position unchanged.
 class IFMemoryStream : public ImageFileStream {
-public:
+  public:
     IFMemoryStream(const void* data, UINT size) : data_(static_cast<const BYTE*>(data)), size_(size) {}
     // A writable block.
     IFMemoryStream(void* data, UINT size, bool writable)
-        : data_(static_cast<const BYTE*>(data)), writable_(writable ? static_cast<BYTE*>(data) : nullptr),
+        : data_(static_cast<const BYTE*>(data)),
+          writable_(writable ? static_cast<BYTE*>(data) : nullptr),
           size_(size) {}
 
     void Write(const void* bytes, UINT count) override;
@@ -50,7 +51,7 @@ public:
         return data_;
     }
 
-protected:
+  protected:
     IFMemoryStream() = default;
     void SetBlock(const void* data, UINT size) {
         data_ = static_cast<const BYTE*>(data);
@@ -58,7 +59,7 @@ protected:
         position_ = 0;
     }
 
-private:
+  private:
     const BYTE* data_ = nullptr;
     BYTE* writable_ = nullptr;
     UINT size_ = 0;
@@ -70,7 +71,7 @@ private:
 // bytes are used. Files of 4 GiB or more are refused. Opening failures throw
 // ImageFile::Exception naming the file.
 class IFCFileStream : public ImageFileStream {
-public:
+  public:
     explicit IFCFileStream(const std::string& path);
     ~IFCFileStream() override;
     IFCFileStream(const IFCFileStream&) = delete;
@@ -82,7 +83,7 @@ public:
     UINT Tell() override;
     const BYTE* MapRead(UINT& size) override;
 
-private:
+  private:
     int fd_ = -1;
     UINT size_ = 0;
     std::int64_t position_ = 0;  // used once mapped
@@ -93,7 +94,7 @@ private:
 // A growable in-memory stream owning its bytes, for writers. Reads past the end throw
 // like a memory stream's.
 class IFVectorStream : public ImageFileStream {
-public:
+  public:
     IFVectorStream() = default;
     explicit IFVectorStream(std::vector<BYTE> bytes) : bytes_(std::move(bytes)) {}
 
@@ -108,7 +109,7 @@ public:
 
     const std::vector<BYTE>& Bytes() const { return bytes_; }
 
-private:
+  private:
     std::vector<BYTE> bytes_;
     UINT position_ = 0;
 };

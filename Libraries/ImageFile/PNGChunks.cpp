@@ -8,7 +8,9 @@
 #include "Libraries/ImageFile/PNGImageFile.h"
 
 namespace {
-DWORD BE32(const BYTE* p) { return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | p[3]; }
+DWORD BE32(const BYTE* p) {
+    return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | p[3];
+}
 void PutBE32(BYTE* p, DWORD v) {
     p[0] = BYTE(v >> 24), p[1] = BYTE(v >> 16), p[2] = BYTE(v >> 8), p[3] = BYTE(v);
 }
@@ -89,12 +91,18 @@ void PNGImageFile::Chunk::Write(ImageFileStream& stream, DWORD type, const void*
 
 int PNGImageFile::ChannelsOf(int colorType) {
     switch (colorType) {
-        case 0: return 1;
-        case 2: return 3;
-        case 3: return 1;
-        case 4: return 2;
-        case 6: return 4;
-        default: return 0;
+        case 0:
+            return 1;
+        case 2:
+            return 3;
+        case 3:
+            return 1;
+        case 4:
+            return 2;
+        case 6:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -102,12 +110,19 @@ bool PNGImageFile::CheckHeader(const Header& h) {
     int d = h.bitDepth;
     bool depthOk = false;
     switch (h.colorType) {
-        case 0: depthOk = d == 1 || d == 2 || d == 4 || d == 8 || d == 16; break;
-        case 3: depthOk = d == 1 || d == 2 || d == 4 || d == 8; break;
+        case 0:
+            depthOk = d == 1 || d == 2 || d == 4 || d == 8 || d == 16;
+            break;
+        case 3:
+            depthOk = d == 1 || d == 2 || d == 4 || d == 8;
+            break;
         case 2:
         case 4:
-        case 6: depthOk = d == 8 || d == 16; break;
-        default: return false;
+        case 6:
+            depthOk = d == 8 || d == 16;
+            break;
+        default:
+            return false;
     }
     return depthOk && h.compression == 0 && h.filter == 0 && h.interlace <= 1 && h.width <= 0x10000 &&
            h.height <= 0x10000;
@@ -181,7 +196,8 @@ void PNGImageFile::ChunkTypeText::ReadChunkData(ImageFileStream& stream, Chunk& 
     const BYTE* end = data.data() + data.size();
     const BYTE* nul = static_cast<const BYTE*>(std::memchr(data.data(), 0, data.size()));
     // Keywords are 1 to 79 bytes long.
-    if (!nul || nul == data.data() || nul - data.data() > 79) IMAGEFILE_THROW(L"invalid string chunk keyword", kWhere);
+    if (!nul || nul == data.data() || nul - data.data() > 79)
+        IMAGEFILE_THROW(L"invalid string chunk keyword", kWhere);
     std::string keyword(reinterpret_cast<const char*>(data.data()), nul - data.data());
     if (chunk.type == Type('t', 'E', 'X', 't')) {
         const BYTE* start = nul + 1;
@@ -222,7 +238,8 @@ void PNGImageFile::FilterEngine::Filter(BYTE* row, const BYTE* previous) {
     int n = rowBytes;
     int b = bytesPerPixel;
     switch (row[0]) {
-        case 0: break;
+        case 0:
+            break;
         case 1:
             for (int i = b; i < n; ++i) p[i] = BYTE(p[i] + p[i - b]);
             break;
@@ -235,14 +252,17 @@ void PNGImageFile::FilterEngine::Filter(BYTE* row, const BYTE* previous) {
             break;
         case 4:
             // The common pixel sizes get loops the compiler can unroll.
-            if (b == 3 && n % 3 == 0) UnpaethFixed<3>(p, q, n);
-            else if (b == 4 && n % 4 == 0) UnpaethFixed<4>(p, q, n);
+            if (b == 3 && n % 3 == 0)
+                UnpaethFixed<3>(p, q, n);
+            else if (b == 4 && n % 4 == 0)
+                UnpaethFixed<4>(p, q, n);
             else {
                 for (int i = 0; i < b && i < n; ++i) p[i] = BYTE(p[i] + q[i]);
                 for (int i = b; i < n; ++i) p[i] = BYTE(p[i] + Paeth(p[i - b], q[i], q[i - b]));
             }
             break;
-        default: IMAGEFILE_THROW(L"invalid filter code", "PNGImageFile::FilterEngine::Filter");
+        default:
+            IMAGEFILE_THROW(L"invalid filter code", "PNGImageFile::FilterEngine::Filter");
     }
 }
 

@@ -17,11 +17,13 @@ const BYTE kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 // bytes than its stored data could give is refused before anything is allocated.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
 
-DWORD BE32(const BYTE* p) { return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | p[3]; }
+DWORD BE32(const BYTE* p) {
+    return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | p[3];
+}
 
 // An owned zlib inflate stream.
 class Inflater {
-public:
+  public:
     Inflater() {
         if (inflateInit(&z_) != Z_OK) throw std::bad_alloc();
     }
@@ -31,9 +33,12 @@ public:
 
 [[noreturn]] void ThrowInflate(int result) {
     const wchar_t* text = L"zlib inflate - unknown return code";
-    if (result == Z_DATA_ERROR) text = L"zlib inflate - bad data";
-    else if (result == Z_MEM_ERROR) text = L"zlib inflate";
-    else if (result == Z_STREAM_ERROR || result == Z_NEED_DICT) text = L"zlib inflate";
+    if (result == Z_DATA_ERROR)
+        text = L"zlib inflate - bad data";
+    else if (result == Z_MEM_ERROR)
+        text = L"zlib inflate";
+    else if (result == Z_STREAM_ERROR || result == Z_NEED_DICT)
+        text = L"zlib inflate";
     IMAGEFILE_THROW(text, "PNGImageFile::ReadImageData");
 }
 }  // namespace
@@ -79,8 +84,8 @@ void PNGImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
     outputWidth = int(header.width);
     outputHeight = int(header.height);
 
-    bool afterPalette = false;      // a PLTE was read
-    bool followerEarly = false;     // a chunk that must follow PLTE came before it
+    bool afterPalette = false;   // a PLTE was read
+    bool followerEarly = false;  // a chunk that must follow PLTE came before it
     for (;;) {
         chunk.ReadHeader(*stream);
         if (chunk.type == kIDAT) break;
@@ -131,8 +136,8 @@ void PNGImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
         const tIME& t = tIMEChunk.value;
         // A year past 9999 would not fit; the text is cut at 19 characters then.
         char date[40];
-        std::snprintf(date, sizeof date, "%4d:%02d:%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                      t.second);
+        std::snprintf(date, sizeof date, "%4d:%02d:%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                      t.minute, t.second);
         std::memcpy(camera->date, date, sizeof camera->date - 1);
         camera->date[sizeof camera->date - 1] = 0;
     }
@@ -161,7 +166,9 @@ void PNGImageFile::ReadImage(ImageOut& out) {
     int ct = header.colorType;
     int sinkBits = channels == 4 ? 32 : channels == 3 ? 24 : bitsPerPixel == 1 ? 1 : 8;
     CheckSink(out, sinkBits, kWhere);
-    sampleMapping = (out.BitsPerPixel() == bitsPerPixel && !tRNS.seen) ? MapRaw : ct == 3 ? MapIndex : MapScale;
+    sampleMapping = (out.BitsPerPixel() == bitsPerPixel && !tRNS.seen) ? MapRaw
+                    : ct == 3                                          ? MapIndex
+                                                                       : MapScale;
     if (ct == 3 && !tRNS.seen) out.SetPalette(palette_.data());
 
     ReadImageData(out);
@@ -194,7 +201,8 @@ void PNGImageFile::ReadImageData(ImageOut& out) {
     };
     if (pass == 1 && (geometry.columns == 0 || geometry.rows == 0) && !nextPass()) return;
 
-    std::vector<BYTE> bufferA(std::size_t(geometry.rowBytes) + 1, 0), bufferB(std::size_t(geometry.rowBytes) + 1, 0);
+    std::vector<BYTE> bufferA(std::size_t(geometry.rowBytes) + 1, 0),
+        bufferB(std::size_t(geometry.rowBytes) + 1, 0);
     if (header.interlace) {
         // Buffers big enough for the widest pass, so that no pass reallocates.
         std::size_t widest = std::size_t((std::int64_t(width) * bpp + 7) / 8) + 1;
@@ -220,9 +228,12 @@ void PNGImageFile::ReadImageData(ImageOut& out) {
         z.avail_in = uInt(size);
         while (z.avail_in > 0 && !complete && !streamEnd) {
             int result = inflate(&z, Z_SYNC_FLUSH);
-            if (result == Z_STREAM_END) streamEnd = true;
-            else if (result == Z_BUF_ERROR) break;
-            else if (result != Z_OK) ThrowInflate(result);
+            if (result == Z_STREAM_END)
+                streamEnd = true;
+            else if (result == Z_BUF_ERROR)
+                break;
+            else if (result != Z_OK)
+                ThrowInflate(result);
             if (z.avail_out != 0) continue;
             filterEngine->Filter(current, previous);
             DeliverRow(out, current + 1, geometry, geometry.y0 + row * geometry.dy);
@@ -257,8 +268,10 @@ void PNGImageFile::ReadImageData(ImageOut& out) {
             left -= n;
         }
         BYTE stored[4];
-        if (stream->Read(stored, 4) != 4) IMAGEFILE_THROW(L"Unexpected end of file", "PNGImageFile::Chunk::ReadData");
-        if (chunk.check && (DWORD(stored[0]) << 24 | DWORD(stored[1]) << 16 | DWORD(stored[2]) << 8 | stored[3]) != crc)
+        if (stream->Read(stored, 4) != 4)
+            IMAGEFILE_THROW(L"Unexpected end of file", "PNGImageFile::Chunk::ReadData");
+        if (chunk.check &&
+            (DWORD(stored[0]) << 24 | DWORD(stored[1]) << 16 | DWORD(stored[2]) << 8 | stored[3]) != crc)
             IMAGEFILE_THROW(L"crc error reading chunk", "PNGImageFile::Chunk::ReadData");
         chunk.ReadHeader(*stream);
     }
@@ -298,13 +311,15 @@ void PNGImageFile::DeliverRow(ImageOut& out, const BYTE* in, const Pass& p, int 
         } else {  // colour type 2
             for (int k = 0; k < n; ++k) {
                 int r, g, b;
-                if (d == 8) r = in[3 * k], g = in[3 * k + 1], b = in[3 * k + 2];
+                if (d == 8)
+                    r = in[3 * k], g = in[3 * k + 1], b = in[3 * k + 2];
                 else
                     r = in[6 * k] << 8 | in[6 * k + 1], g = in[6 * k + 2] << 8 | in[6 * k + 3],
                     b = in[6 * k + 4] << 8 | in[6 * k + 5];
                 bool keyed = r == key_[0] && g == key_[1] && b == key_[2];
                 int step = d / 8;
-                put(k, in[3 * step * k], in[3 * step * k + step], in[3 * step * k + 2 * step], keyed ? 0 : 255);
+                put(k, in[3 * step * k], in[3 * step * k + step], in[3 * step * k + 2 * step],
+                    keyed ? 0 : 255);
             }
         }
         return;

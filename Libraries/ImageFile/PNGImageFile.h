@@ -17,7 +17,7 @@
 #include "Libraries/ImageFile/ImageFile.h"
 
 class PNGImageFile : public ImageFile {
-public:
+  public:
     static constexpr DWORD kMaxChunkData = 0x2000000;  // bytes a kept chunk may hold
 
     static constexpr DWORD Type(char a, char b, char c, char d) {
@@ -68,7 +68,7 @@ public:
 
     // The handler of one known chunk type; keeps the last value read.
     class ChunkType {
-    public:
+      public:
         ChunkType(bool multiple, int order) : multiple(multiple), order(order) {}
         virtual ~ChunkType() = default;
         virtual void ReadChunkData(ImageFileStream& stream, Chunk& chunk) = 0;
@@ -91,7 +91,7 @@ public:
 
     template <class T>
     class TChunkType : public ChunkType {
-    public:
+      public:
         using ChunkType::ChunkType;
         void ReadChunkData(ImageFileStream& stream, Chunk& chunk) override;
         T value{};
@@ -99,7 +99,7 @@ public:
 
     // tEXt, zTXt and iTXt: keyword to text for tEXt; the compressed kinds are checked only.
     class ChunkTypeText : public ChunkType {
-    public:
+      public:
         ChunkTypeText() : ChunkType(true, 0) {}
         void ReadChunkData(ImageFileStream& stream, Chunk& chunk) override;
         std::map<std::string, std::string> texts;
@@ -107,7 +107,7 @@ public:
 
     // Undoes the row filters when reading.
     class FilterEngine {
-    public:
+      public:
         explicit FilterEngine(int bitsPerPixel);
         virtual ~FilterEngine() = default;
         void SetRowBytes(int bytes) { rowBytes = bytes; }
@@ -121,13 +121,13 @@ public:
     // Chooses and applies a filter for every row when writing (None, Sub, Up or Average,
     // whichever leaves the residuals with the smallest spread). Keeps the previous row.
     class FilterEngineWrite : public FilterEngine {
-    public:
+      public:
         using FilterEngine::FilterEngine;
         void SetRowBytes(int bytes);
         // row[0] receives the filter type; row[1..rowBytes] are filtered in place.
         void Filter(BYTE* row, const BYTE* unused = nullptr) override;
 
-    private:
+      private:
         std::vector<short> current_, previous_, sub_, up_, average_;
     };
 
@@ -140,8 +140,8 @@ public:
     void WriteImage(ImageIn& in) override;
 
     // Chunk handlers.
-    TChunkType<std::vector<BYTE>> PLTE{false, 1}, tRNS{false, 3}, iCCP{false, 2}, bKGD{false, 3}, sBIT{false, 2},
-        sPLT{true, 1}, hIST{false, 4};
+    TChunkType<std::vector<BYTE>> PLTE{false, 1}, tRNS{false, 3}, iCCP{false, 2}, bKGD{false, 3},
+        sBIT{false, 2}, sPLT{true, 1}, hIST{false, 4};
     TChunkType<DWORD> gAMA{false, 2};
     TChunkType<cHRM> cHRMChunk{false, 2};
     TChunkType<BYTE> sRGB{false, 2};
@@ -155,7 +155,7 @@ public:
     Header header;
     std::unique_ptr<FilterEngine> filterEngine;
 
-private:
+  private:
     void ReadImageData(ImageOut& out);
     void DeliverRow(ImageOut& out, const BYTE* row, const Pass& pass, int y);
     int PictureChannels() const { return ChannelsOf(header.colorType); }

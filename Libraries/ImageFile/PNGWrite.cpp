@@ -16,7 +16,7 @@ void PutBE32(BYTE* p, DWORD v) {
 }
 
 class Deflater {
-public:
+  public:
     explicit Deflater(int level) {
         if (deflateInit(&z_, level) != Z_OK) throw std::bad_alloc();
     }
@@ -26,8 +26,10 @@ public:
 
 [[noreturn]] void ThrowDeflate(int result) {
     const wchar_t* text = L"zlib deflate";
-    if (result == Z_BUF_ERROR) text = L"zlib deflate - buffer error";
-    else if (result == Z_DATA_ERROR) text = L"zlib deflate - bad data";
+    if (result == Z_BUF_ERROR)
+        text = L"zlib deflate - buffer error";
+    else if (result == Z_DATA_ERROR)
+        text = L"zlib deflate - bad data";
     IMAGEFILE_THROW(text, "PNGImageFile::WriteImage");
 }
 }  // namespace
@@ -42,11 +44,19 @@ void PNGImageFile::WriteImage(ImageIn& in) {
     hd.bitDepth = 8;
     hd.colorType = 0;
     switch (bits) {
-        case 1: hd.bitDepth = 1; break;
-        case 8: break;
-        case 24: hd.colorType = 2; break;
-        case 32: hd.colorType = 6; break;
-        default: IMAGEFILE_THROW(L"unsupported bit depth", kWhere);
+        case 1:
+            hd.bitDepth = 1;
+            break;
+        case 8:
+            break;
+        case 24:
+            hd.colorType = 2;
+            break;
+        case 32:
+            hd.colorType = 6;
+            break;
+        default:
+            IMAGEFILE_THROW(L"unsupported bit depth", kWhere);
     }
     if (w <= 0 || h <= 0) IMAGEFILE_THROW(L"invalid image size", kWhere);
     // A picture of colours (not grey levels) keeps them: it is written with its palette.
@@ -68,7 +78,8 @@ void PNGImageFile::WriteImage(ImageIn& in) {
     Chunk::Write(*stream, kIHDR, ihdr, 13);
     if (palette) {
         std::vector<BYTE> plte;
-        for (int i = 0; i < (1 << bits); ++i) plte.insert(plte.end(), {palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue});
+        for (int i = 0; i < (1 << bits); ++i)
+            plte.insert(plte.end(), {palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue});
         Chunk::Write(*stream, Type('P', 'L', 'T', 'E'), plte.data(), DWORD(plte.size()));
     }
 
@@ -90,8 +101,10 @@ void PNGImageFile::WriteImage(ImageIn& in) {
         filter.Filter(row.data());
         // Every filter works per byte position within a pixel, so exchanging after
         // filtering gives the filtered form of the exchanged row.
-        if (bits == 24) SwapRedBlue24(row.data() + 1, w);
-        else if (bits == 32) SwapRedBlue32(row.data() + 1, w);
+        if (bits == 24)
+            SwapRedBlue24(row.data() + 1, w);
+        else if (bits == 32)
+            SwapRedBlue32(row.data() + 1, w);
         z.next_in = row.data();
         z.avail_in = uInt(row.size());
         while (z.avail_in > 0) {

@@ -33,8 +33,8 @@ IFResourceStream::IFResourceStream(UINT id, const std::wstring& type) {
     SetBlock(bytes_.constData(), UINT(bytes_.size()));
 }
 
-std::unique_ptr<ImageFile> OpenImageFile(ImageFileStream& stream, const std::wstring& extension, CameraInfo* camera,
-                                         std::vector<BYTE>* extra) {
+std::unique_ptr<ImageFile> OpenImageFile(ImageFileStream& stream, const std::wstring& extension,
+                                         CameraInfo* camera, std::vector<BYTE>* extra) {
     static const char* const kWhere = "WinBitmap::OpenImageFile";
     ImageFileFactory factory = FindImageFileType(extension);
     if (!factory) throw verbose_exception(L"Unsupported image file format", VEX_WHERE(kWhere));
@@ -57,11 +57,18 @@ void ReadImageFile(WinBitmap& picture, ImageFile& reader) {
     try {
         int bits = reader.bitsPerPixel;
         switch (reader.channels) {
-            case 1: bits = reader.bitsPerPixel == 1 ? 1 : 8; break;
-            case 3: bits = 24; break;
+            case 1:
+                bits = reader.bitsPerPixel == 1 ? 1 : 8;
+                break;
+            case 3:
+                bits = 24;
+                break;
             case 2:
-            case 4: bits = 32; break;
-            default: break;
+            case 4:
+                bits = 32;
+                break;
+            default:
+                break;
         }
         picture.Create(reader.outputWidth, reader.outputHeight, bits);
         picture.MarkAlphaMode(reader.alphaMode);
@@ -74,8 +81,8 @@ void ReadImageFile(WinBitmap& picture, ImageFile& reader) {
     }
 }
 
-void LoadImageFile(WinBitmap& picture, ImageFileStream& stream, const std::wstring& extension, CameraInfo* camera,
-                   std::vector<BYTE>* extra) {
+void LoadImageFile(WinBitmap& picture, ImageFileStream& stream, const std::wstring& extension,
+                   CameraInfo* camera, std::vector<BYTE>* extra) {
     if (extension != L"gif" && extension != L"wmf") {
         std::unique_ptr<ImageFile> reader = OpenImageFile(stream, extension, camera, extra);
         ReadImageFile(picture, *reader);

@@ -20,7 +20,7 @@
 
 // The sink over a WinBitmap (not owned). Its rows are top-down in memory.
 class WinBitmapIFImage : public ImageFile::ImageOut {
-public:
+  public:
     explicit WinBitmapIFImage(WinBitmap* bitmap) : bitmap_(bitmap) {}
     BYTE* RowAddress(int y) override { return bitmap_->Row(y); }
     int BitsPerPixel() override { return bitmap_->BitsPerPixel(); }
@@ -32,13 +32,13 @@ public:
     }
     bool IsBottomUpBlock() override { return false; }
 
-private:
+  private:
     WinBitmap* bitmap_;
 };
 
 // The writer's view of a WinBitmap (not owned).
 class WinBitmapIFSource : public ImageFile::ImageIn {
-public:
+  public:
     explicit WinBitmapIFSource(const WinBitmap* bitmap) : bitmap_(bitmap) {}
     const BYTE* RowAddress(int y) override { return bitmap_->Row(y); }
     int BitsPerPixel() override { return bitmap_->BitsPerPixel(); }
@@ -48,17 +48,17 @@ public:
         height = bitmap_->Height();
     }
 
-private:
+  private:
     const WinBitmap* bitmap_;
 };
 
 // A memory stream over a program resource, the Qt resource ":/<type>/<id>.<type>" (for
 // example ":/png/120.png"). Throws ImageFile::Exception "resource does not exist".
 class IFResourceStream : public IFMemoryStream {
-public:
+  public:
     IFResourceStream(UINT id, const std::wstring& type);
 
-private:
+  private:
     QByteArray bytes_;
 };
 

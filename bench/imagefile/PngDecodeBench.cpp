@@ -21,8 +21,10 @@ std::vector<BYTE> MakePng(int channels) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             for (int c = 0; c < channels; ++c) {
-                double v = 128 + 90 * std::sin(x * 0.004 * (c + 1) + y * 0.003) * std::cos(y * 0.005 - x * 0.001 * c);
-                pixels[(std::size_t(y) * kWidth + x) * channels + c] = BYTE(std::clamp(v + int(random() % 9) - 4.0, 0.0, 255.0));
+                double v = 128 + 90 * std::sin(x * 0.004 * (c + 1) + y * 0.003) *
+                                     std::cos(y * 0.005 - x * 0.001 * c);
+                pixels[(std::size_t(y) * kWidth + x) * channels + c] =
+                    BYTE(std::clamp(v + int(random() % 9) - 4.0, 0.0, 255.0));
             }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -43,9 +45,12 @@ const std::vector<BYTE>& File(int channels) {
 }
 
 class Sink : public ImageFile::ImageOut {
-public:
+  public:
     Sink(int width, int height, int bits)
-        : width_(width), height_(height), bits_(bits), stride_((width * bits / 8 + 3) & ~3),
+        : width_(width),
+          height_(height),
+          bits_(bits),
+          stride_((width * bits / 8 + 3) & ~3),
           pixels_(std::size_t(stride_) * height) {}
     BYTE* RowAddress(int y) override { return pixels_.data() + std::size_t(y) * stride_; }
     int BitsPerPixel() override { return bits_; }
@@ -54,7 +59,7 @@ public:
     void GetSize(int& w, int& h) override { w = width_, h = height_; }
     bool IsBottomUpBlock() override { return false; }
 
-private:
+  private:
     int width_, height_, bits_, stride_;
     std::vector<BYTE> pixels_;
 };

@@ -15,8 +15,10 @@ bool CPicture::Load(const BYTE* bytes, UINT length) {
     Release();
     if (!bytes || length < 6) return false;
     bool ok = false;
-    if (bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F') ok = LoadGif(bytes, length);
-    else if (bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 && bytes[3] == 0x9A) ok = LoadWmf(bytes, length);
+    if (bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F')
+        ok = LoadGif(bytes, length);
+    else if (bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 && bytes[3] == 0x9A)
+        ok = LoadWmf(bytes, length);
     if (!ok) Release();
     return ok;
 }

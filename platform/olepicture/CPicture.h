@@ -13,7 +13,7 @@
 #include "platform/wintypes.h"
 
 class CPicture {
-public:
+  public:
     // The largest picture loaded: pixels a side and in all.
     static constexpr int kMaxSide = 30000;
     static constexpr long long kMaxPixels = 400'000'000;
@@ -39,7 +39,7 @@ public:
     // context to draw from it. Null when empty.
     QImage* GetImage() { return image_.isNull() ? nullptr : &image_; }
 
-private:
+  private:
     bool LoadGif(const BYTE* bytes, UINT length);
     bool LoadWmf(const BYTE* bytes, UINT length);
 

@@ -43,17 +43,15 @@ bool CPicture::LoadGif(const BYTE* bytes, UINT length) {
     if (!gif) return false;
     int screenWidth = gif->SWidth;
     int screenHeight = gif->SHeight;
-    int transparent = -1;
     for (;;) {
         GifRecordType type;
         if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return false;
         if (type == TERMINATE_RECORD_TYPE) return false;  // no frame at all
         if (type == EXTENSION_RECORD_TYPE) {
+            // Extensions (the transparent colour among them) do not change an opaque drawing.
             int code = 0;
             GifByteType* extension = nullptr;
             if (DGifGetExtension(gif.get(), &code, &extension) == GIF_ERROR) return false;
-            if (code == GRAPHICS_EXT_FUNC_CODE && extension && extension[0] >= 4)
-                transparent = (extension[1] & 1) ? extension[4] : -1;
             while (extension) {
                 if (DGifGetExtensionNext(gif.get(), &extension) == GIF_ERROR) return false;
             }
@@ -82,7 +80,6 @@ bool CPicture::LoadGif(const BYTE* bytes, UINT length) {
         image.fill(background);
 
         // Transparent pixels keep their palette colour: the picture is drawn opaque.
-        (void)transparent;
         std::vector<GifPixelType> line(frame.Width);
         static const int kInterlaceStart[4] = {0, 4, 2, 1};
         static const int kInterlaceStep[4] = {8, 8, 4, 2};

@@ -11,9 +11,15 @@
 #include <libwmf/gd.h>
 
 namespace {
-WORD Le16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
-DWORD Le32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
-SHORT SignedLe16(const BYTE* p) { return SHORT(Le16(p)); }
+WORD Le16(const BYTE* p) {
+    return WORD(p[0] | p[1] << 8);
+}
+DWORD Le32(const BYTE* p) {
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
+SHORT SignedLe16(const BYTE* p) {
+    return SHORT(Le16(p));
+}
 
 constexpr UINT kPlaceableSize = 22;
 constexpr UINT kHeaderSize = 18;
@@ -53,7 +59,8 @@ struct ApiCloser {
 bool CPicture::LoadWmf(const BYTE* bytes, UINT length) {
     DWORD largest = 0, end = 0;
     if (!RecordsAreSound(bytes, length, largest, end)) return false;
-    int left = SignedLe16(bytes + 6), top = SignedLe16(bytes + 8), right = SignedLe16(bytes + 10), bottom = SignedLe16(bytes + 12);
+    int left = SignedLe16(bytes + 6), top = SignedLe16(bytes + 8), right = SignedLe16(bytes + 10),
+        bottom = SignedLe16(bytes + 12);
     int inch = Le16(bytes + 14);
     if (inch == 0 || right <= left || bottom <= top) return false;
     LONG himetricWidth = MulDiv(right - left, 2540, inch);

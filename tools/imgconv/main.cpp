@@ -24,15 +24,21 @@ int Usage() {
     return 2;
 }
 
-void Put16(std::vector<BYTE>& v, unsigned x) { v.push_back(BYTE(x)), v.push_back(BYTE(x >> 8)); }
-void Put32(std::vector<BYTE>& v, unsigned x) { Put16(v, x & 0xFFFF), Put16(v, x >> 16); }
+void Put16(std::vector<BYTE>& v, unsigned x) {
+    v.push_back(BYTE(x)), v.push_back(BYTE(x >> 8));
+}
+void Put32(std::vector<BYTE>& v, unsigned x) {
+    Put16(v, x & 0xFFFF), Put16(v, x >> 16);
+}
 
 // Red, green, blue (and alpha) of pixel x of row y.
 void PixelRgba(const WinBitmap& picture, int x, int y, BYTE out[4]) {
     int bits = picture.BitsPerPixel();
     const BYTE* row = picture.Row(y);
     if (bits <= 8) {
-        int index = bits == 8 ? row[x] : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15 : (row[x / 8] >> (7 - x % 8)) & 1;
+        int index = bits == 8   ? row[x]
+                    : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15
+                                : (row[x / 8] >> (7 - x % 8)) & 1;
         const RGBQUAD& q = picture.GetPalette()[index];
         out[0] = q.rgbRed, out[1] = q.rgbGreen, out[2] = q.rgbBlue, out[3] = 255;
         return;
@@ -43,11 +49,11 @@ void PixelRgba(const WinBitmap& picture, int x, int y, BYTE out[4]) {
 
 std::vector<BYTE> EncodeNetpbm(const WinBitmap& picture, bool pam) {
     bool alpha = pam && picture.BitsPerPixel() == 32;
-    std::string head = pam ? "P7\nWIDTH " + std::to_string(picture.Width()) + "\nHEIGHT " +
-                                 std::to_string(picture.Height()) + "\nDEPTH " + (alpha ? "4" : "3") +
-                                 "\nMAXVAL 255\nTUPLTYPE " + (alpha ? "RGB_ALPHA" : "RGB") + "\nENDHDR\n"
-                           : "P6\n" + std::to_string(picture.Width()) + " " + std::to_string(picture.Height()) +
-                                 "\n255\n";
+    std::string head =
+        pam ? "P7\nWIDTH " + std::to_string(picture.Width()) + "\nHEIGHT " +
+                  std::to_string(picture.Height()) + "\nDEPTH " + (alpha ? "4" : "3") +
+                  "\nMAXVAL 255\nTUPLTYPE " + (alpha ? "RGB_ALPHA" : "RGB") + "\nENDHDR\n"
+            : "P6\n" + std::to_string(picture.Width()) + " " + std::to_string(picture.Height()) + "\n255\n";
     std::vector<BYTE> out(head.begin(), head.end());
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x) {
@@ -98,8 +104,8 @@ bool WriteAtomically(const std::string& path, const std::vector<BYTE>& bytes) {
 int Info(const std::string& in) {
     IFCFileStream stream(in);
     ImageFileInfo info = GetImageFileInfo(stream, ImageExtensionOf(Utf8ToWide(in)));
-    std::printf("width %d\nheight %d\nchannels %d\nbits per pixel %d\nalpha mode %d\n", info.width, info.height,
-                info.channels, info.bitsPerPixel, info.alphaMode);
+    std::printf("width %d\nheight %d\nchannels %d\nbits per pixel %d\nalpha mode %d\n", info.width,
+                info.height, info.channels, info.bitsPerPixel, info.alphaMode);
     return 0;
 }
 
@@ -109,10 +115,14 @@ int Convert(const std::string& in, const std::string& out, int quality) {
     LoadImageFileFromPath(picture, Utf8ToWide(in));
     std::wstring extension = ImageExtensionOf(Utf8ToWide(out));
     std::vector<BYTE> bytes;
-    if (extension == L"png") bytes = EncodePng(picture);
-    else if (extension == L"bmp") bytes = EncodeBmp(picture);
-    else if (extension == L"pam") bytes = EncodeNetpbm(picture, true);
-    else if (extension == L"ppm") bytes = EncodeNetpbm(picture, false);
+    if (extension == L"png")
+        bytes = EncodePng(picture);
+    else if (extension == L"bmp")
+        bytes = EncodeBmp(picture);
+    else if (extension == L"pam")
+        bytes = EncodeNetpbm(picture, true);
+    else if (extension == L"ppm")
+        bytes = EncodeNetpbm(picture, false);
     else {
         std::fprintf(stderr, "imgconv: cannot write %s (use .png, .bmp, .pam or .ppm)\n", out.c_str());
         return 2;
@@ -140,8 +150,7 @@ int main(int argc, char** argv) {
         }
         return Convert(args[0], args[1], quality);
     } catch (const verbose_exception& e) {
-        std::fprintf(stderr, "imgconv: %s: %s\n  (%s)\n", args[0 == args.size() ? 0 : args.size() == 2 && args[0] == "--info" ? 1 : 0].c_str(),
-                     e.what(), WideToUtf8(e.GetDetail()).c_str());
+        std::fprintf(stderr, "imgconv: %s\n  (%s)\n", e.what(), WideToUtf8(e.GetDetail()).c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "imgconv: %s\n", e.what());
     }

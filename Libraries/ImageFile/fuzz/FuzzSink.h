@@ -15,9 +15,12 @@ constexpr std::size_t kMaxInput = 1 << 20;
 constexpr long long kMaxFuzzPixels = 1 << 22;
 
 class MemorySink : public ImageFile::ImageOut {
-public:
+  public:
     MemorySink(int width, int height, int bits)
-        : width_(width), height_(height), bits_(bits), stride_(((width * bits + 7) / 8 + 3) & ~3),
+        : width_(width),
+          height_(height),
+          bits_(bits),
+          stride_(((width * bits + 7) / 8 + 3) & ~3),
           pixels_(std::size_t(stride_) * height) {}
     BYTE* RowAddress(int y) override { return pixels_.data() + std::size_t(y) * stride_; }
     int BitsPerPixel() override { return bits_; }
@@ -26,7 +29,7 @@ public:
     void GetSize(int& width, int& height) override { width = width_, height = height_; }
     bool IsBottomUpBlock() override { return false; }
 
-private:
+  private:
     int width_, height_, bits_, stride_;
     std::vector<BYTE> pixels_;
     std::vector<BYTE> palette_;
@@ -40,9 +43,15 @@ inline void ReadAll(ImageFile& reader) {
         if (pixels <= 0 || pixels > kMaxFuzzPixels) return;
         int bits = reader.bitsPerPixel;
         switch (reader.channels) {
-            case 1: bits = reader.bitsPerPixel == 1 ? 1 : 8; break;
-            case 3: bits = 24; break;
-            default: bits = 32; break;
+            case 1:
+                bits = reader.bitsPerPixel == 1 ? 1 : 8;
+                break;
+            case 3:
+                bits = 24;
+                break;
+            default:
+                bits = 32;
+                break;
         }
         MemorySink sink(reader.outputWidth, reader.outputHeight, bits);
         reader.ReadImage(sink);

@@ -103,7 +103,8 @@ TEST(BMPImageFile, HeadersAndDepthsAcceptedOrRefused) {
 
 TEST(BMPImageFile, RowsOfEveryLayoutLandWhereTheyBelong) {
     // 24 bits, width 3: 12-byte rows. Bottom-up: the first file row is the bottom row.
-    std::vector<BYTE> rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
+    std::vector<BYTE> rows = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0, 0, 0,
+                              11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
     WinBitmap up = LoadBytes(MakeBmp(40, 3, 2, 24, 0, {}, rows));
     EXPECT_EQ(up.Row(1)[0], 1);
     EXPECT_EQ(up.Row(0)[8], 19);
@@ -155,4 +156,51 @@ TEST(BMPImageFile, RunLengthRowsWithDeltasAndAbsoluteRuns) {
     IFVectorStream stream(MakeBmp(40, 6, 3, 4, 2, palette16, cut));
     WinBitmap failed;
     EXPECT_EQ(ErrorOf([&] { LoadImageFile(failed, stream, L"bmp"); }), "Unexpected end of file");
+}
+
+namespace {
+// Rows back to back, bottom row first, as device-independent bitmaps keep them.
+class BottomUpSink : public ImageFile::ImageOut {
+  public:
+    BottomUpSink(int width, int height, int bits)
+        : width_(width),
+          height_(height),
+          bits_(bits),
+          stride_(int(ImageFile::PaddedRowBytes(width, bits))),
+          pixels_(std::size_t(stride_) * height) {}
+    BYTE* RowAddress(int y) override { return pixels_.data() + std::size_t(height_ - 1 - y) * stride_; }
+    int BitsPerPixel() override { return bits_; }
+    int RowStride() override { return stride_; }
+    void SetPalette(const BYTE*) override {}
+    void GetSize(int& w, int& h) override { w = width_, h = height_; }
+    bool IsBottomUpBlock() override { return true; }
+
+  private:
+    int width_, height_, bits_, stride_;
+    std::vector<BYTE> pixels_;
+};
+}  // namespace
+
+TEST(BMPImageFile, BottomUpSinksTakeTheRowsInOneBlock) {
+    std::vector<BYTE> rows = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0, 0, 0,
+                              11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
+    for (int height : {2, -2}) {
+        SCOPED_TRACE(height);
+        std::vector<BYTE> file = MakeBmp(40, 3, height, 24, 0, {}, rows);
+        IFMemoryStream stream(file.data(), UINT(file.size()));
+        BMPImageFile reader(&stream);
+        reader.OpenRead(nullptr, nullptr);
+        BottomUpSink sink(3, 2, 24);
+        reader.ReadImage(sink);
+        int top = height > 0 ? 11 : 1;
+        EXPECT_EQ(sink.RowAddress(0)[0], top);
+        EXPECT_EQ(sink.RowAddress(1)[8], height > 0 ? 9 : 19);
+    }
+    // A sink of another size is refused rather than overrun.
+    std::vector<BYTE> file = MakeBmp(40, 3, 2, 24, 0, {}, rows);
+    IFMemoryStream stream(file.data(), UINT(file.size()));
+    BMPImageFile reader(&stream);
+    reader.OpenRead(nullptr, nullptr);
+    BottomUpSink wrongSize(3, 3, 24);
+    EXPECT_EQ(ErrorOf([&] { reader.ReadImage(wrongSize); }), "picture does not match the file");
 }

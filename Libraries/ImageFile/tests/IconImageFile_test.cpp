@@ -9,8 +9,8 @@ namespace {
 const char* kIcotool = "/usr/bin/icotool";
 
 struct Image {
-    int width, height, bits;   // bits as the directory states them
-    std::vector<BYTE> data;    // the image at its offset
+    int width, height, bits;  // bits as the directory states them
+    std::vector<BYTE> data;   // the image at its offset
 };
 
 // A bitmap image: header, palette for up to 8 bits, colour rows bottom-up, mask.
@@ -64,9 +64,11 @@ TEST(IconImageFile, ReadsWhatIcotoolMakes) {
     std::filesystem::create_directories(dir);
     for (int size : {16, 32, 48}) {
         std::string s = std::to_string(size);
-        Convert("-seed 3 -size " + s + "x" + s + " plasma:fractal -colors 100 PNG32:'" + dir + "/s" + s + ".png'");
-        Convert("-seed 3 -size " + s + "x" + s + " plasma:fractal -alpha set -channel A -fx 'i/w' +channel PNG32:'" +
-                dir + "/a" + s + ".png'");
+        Convert("-seed 3 -size " + s + "x" + s + " plasma:fractal -colors 100 PNG32:'" + dir + "/s" + s +
+                ".png'");
+        Convert("-seed 3 -size " + s + "x" + s +
+                " plasma:fractal -alpha set -channel A -fx 'i/w' +channel PNG32:'" + dir + "/a" + s +
+                ".png'");
     }
     Convert("-seed 3 -size 256x256 plasma:fractal -alpha set -channel A -fx 'j/h' +channel PNG32:'" + dir +
             "/a256.png'");
@@ -82,7 +84,8 @@ TEST(IconImageFile, ReadsWhatIcotoolMakes) {
         std::string index = std::to_string(0);
         std::vector<BYTE> expected;
         for (int i = 0; i < 4 && expected.size() != std::size_t(c.width) * c.width * 4; ++i) {
-            expected = RunCommand(std::string(kConvert) + " '" + ico + "[" + std::to_string(i) + "]' -depth 8 rgba:-");
+            expected = RunCommand(std::string(kConvert) + " '" + ico + "[" + std::to_string(i) +
+                                  "]' -depth 8 rgba:-");
         }
         EXPECT_EQ(CompareRgba(ToRgba(picture), expected, c.width), "");
     }
@@ -90,7 +93,9 @@ TEST(IconImageFile, ReadsWhatIcotoolMakes) {
 }
 
 TEST(IconImageFile, ChoosesTheDeepestThenTheLargestThenTheFirst) {
-    auto img = [](int w, int h, int bits, BYTE fill) { return Image{w, h, bits, BitmapImage(w, h, 8, fill, 0)}; };
+    auto img = [](int w, int h, int bits, BYTE fill) {
+        return Image{w, h, bits, BitmapImage(w, h, 8, fill, 0)};
+    };
     struct Case {
         const char* name;
         std::vector<Image> images;

@@ -5,7 +5,7 @@
 namespace {
 // The base alone, for its shared routines.
 class Bare : public ImageFile {
-public:
+  public:
     Bare() : ImageFile(nullptr) {}
     void OpenRead(CameraInfo*, std::vector<BYTE>*) override {}
     void OpenWrite(bool) override {}
@@ -73,7 +73,8 @@ TEST(ImageFileSamples, InterlacedPixelsAndChannelFixes) {
     BYTE source = 0x80;
     file.UnpackPixels(row.data(), &source, 2, 1, 1, 8, 3, ImageFile::MapRaw);
     EXPECT_EQ(row, (std::vector<BYTE>{0x10, 0xEF}));
-    EXPECT_THROW(file.UnpackPixels(row.data(), &source, 2, 2, 1, 8, 3, ImageFile::MapRaw), ImageFile::Exception);
+    EXPECT_THROW(file.UnpackPixels(row.data(), &source, 2, 2, 1, 8, 3, ImageFile::MapRaw),
+                 ImageFile::Exception);
 
     std::vector<BYTE> pixels(6, 0);
     BYTE rgb[] = {1, 2, 3, 4, 5, 6};

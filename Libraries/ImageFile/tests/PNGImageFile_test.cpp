@@ -39,16 +39,28 @@ TEST(PNGImageFile, ReadsEveryKindImageMagickWrites) {
         const char* name;
         std::string make;  // ImageMagick arguments before the output
         int depth, colorType, interlace;
-        int bits;  // depth of the picture we make
+        int bits;           // depth of the picture we make
         int tolerance = 0;  // 16-bit samples give their high byte; ImageMagick rounds
     } cases[] = {
-        {"grey1", std::string(kPlasma) + "-colorspace gray -define png:color-type=0 -define png:bit-depth=1", 1, 0, 0, 1},
-        {"grey2", std::string(kPlasma) + "-colorspace gray -define png:color-type=0 -define png:bit-depth=2", 2, 0, 0, 8},
-        {"grey4", std::string(kPlasma) + "-colorspace gray -define png:color-type=0 -define png:bit-depth=4", 4, 0, 0, 8},
-        {"grey8", std::string(kPlasma) + "-colorspace gray -define png:color-type=0 -define png:bit-depth=8", 8, 0, 0, 8},
-        {"grey16", std::string(kPlasma) + "-colorspace gray -define png:color-type=0 -define png:bit-depth=16", 16, 0, 0, 8, 1},
-        {"grey1 interlaced", std::string(kPlasma) + "-colorspace gray -define png:color-type=0 -define png:bit-depth=1 -interlace PNG", 1, 0, 1, 1},
-        {"grey2 interlaced", std::string(kPlasma) + "-colorspace gray -define png:color-type=0 -define png:bit-depth=2 -interlace PNG", 2, 0, 1, 8},
+        {"grey1", std::string(kPlasma) + "-colorspace gray -define png:color-type=0 -define png:bit-depth=1",
+         1, 0, 0, 1},
+        {"grey2", std::string(kPlasma) + "-colorspace gray -define png:color-type=0 -define png:bit-depth=2",
+         2, 0, 0, 8},
+        {"grey4", std::string(kPlasma) + "-colorspace gray -define png:color-type=0 -define png:bit-depth=4",
+         4, 0, 0, 8},
+        {"grey8", std::string(kPlasma) + "-colorspace gray -define png:color-type=0 -define png:bit-depth=8",
+         8, 0, 0, 8},
+        {"grey16",
+         std::string(kPlasma) + "-colorspace gray -define png:color-type=0 -define png:bit-depth=16", 16, 0,
+         0, 8, 1},
+        {"grey1 interlaced",
+         std::string(kPlasma) +
+             "-colorspace gray -define png:color-type=0 -define png:bit-depth=1 -interlace PNG",
+         1, 0, 1, 1},
+        {"grey2 interlaced",
+         std::string(kPlasma) +
+             "-colorspace gray -define png:color-type=0 -define png:bit-depth=2 -interlace PNG",
+         2, 0, 1, 8},
         {"palette2", std::string(kThreeColours) + "-type palette", 2, 3, 0, 8},
         {"palette4", std::string(kPlasma) + "-colors 12 -type palette", 4, 3, 0, 8},
         {"palette4 interlaced", std::string(kPlasma) + "-colors 12 -type palette -interlace PNG", 4, 3, 1, 8},
@@ -60,12 +72,24 @@ TEST(PNGImageFile, ReadsEveryKindImageMagickWrites) {
         {"rgba8", std::string(kPlasma) + kAlphaRamp + "PNG32:", 8, 6, 0, 32},
         {"rgba16", std::string(kPlasma) + kAlphaRamp + "PNG64:", 16, 6, 0, 32, 1},
         {"rgba16 interlaced", std::string(kPlasma) + kAlphaRamp + "-interlace PNG PNG64:", 16, 6, 1, 32, 1},
-        {"grey alpha8", std::string(kPlasma) + "-colorspace gray " + kAlphaRamp + "-define png:color-type=4 -define png:bit-depth=8", 8, 4, 0, 32},
-        {"grey alpha16", std::string(kPlasma) + "-colorspace gray " + kAlphaRamp + "-define png:color-type=4 -define png:bit-depth=16", 16, 4, 0, 32, 1},
+        {"grey alpha8",
+         std::string(kPlasma) + "-colorspace gray " + kAlphaRamp +
+             "-define png:color-type=4 -define png:bit-depth=8",
+         8, 4, 0, 32},
+        {"grey alpha16",
+         std::string(kPlasma) + "-colorspace gray " + kAlphaRamp +
+             "-define png:color-type=4 -define png:bit-depth=16",
+         16, 4, 0, 32, 1},
         {"palette8 tRNS", std::string(kThreeColours) + "-transparent blue PNG8:", 8, 3, 0, 32},
         {"rgb8 tRNS", std::string(kThreeColours) + "-transparent blue PNG24:", 8, 2, 0, 32},
-        {"grey8 tRNS", "-size 61x37 xc:gray30 -fill gray70 -draw 'rectangle 3,3 20,20' -transparent gray70 -define png:color-type=0", 8, 0, 0, 32},
-        {"grey1 tRNS", "-size 61x37 xc:black -fill white -draw 'rectangle 3,3 20,20' -transparent black -define png:color-type=0 -define png:bit-depth=1", 1, 0, 0, 32},
+        {"grey8 tRNS",
+         "-size 61x37 xc:gray30 -fill gray70 -draw 'rectangle 3,3 20,20' -transparent gray70 -define "
+         "png:color-type=0",
+         8, 0, 0, 32},
+        {"grey1 tRNS",
+         "-size 61x37 xc:black -fill white -draw 'rectangle 3,3 20,20' -transparent black -define "
+         "png:color-type=0 -define png:bit-depth=1",
+         1, 0, 0, 32},
         {"one pixel interlaced", "-size 1x1 xc:red -interlace PNG PNG24:", 8, 2, 1, 24},
     };
     for (const Case& c : cases) {
@@ -74,7 +98,8 @@ TEST(PNGImageFile, ReadsEveryKindImageMagickWrites) {
         // Arguments ending in a format prefix ("PNG8:") take the path right after it.
         Convert(c.make + (c.make.ends_with(":") ? "" : " ") + "'" + path + "'");
         std::vector<BYTE> file = ReadFile(path);
-        ASSERT_EQ(HeaderOf(file), (std::vector<int>{c.depth, c.colorType, c.interlace})) << "fixture not as meant";
+        ASSERT_EQ(HeaderOf(file), (std::vector<int>{c.depth, c.colorType, c.interlace}))
+            << "fixture not as meant";
         WinBitmap picture = LoadPng(file);
         EXPECT_EQ(picture.BitsPerPixel(), c.bits);
         EXPECT_EQ(CompareRgba(ToRgba(picture), ConvertToRgba(path), picture.Width(), c.tolerance), "");
@@ -93,12 +118,15 @@ TEST(PNGImageFile, LowDepthsAndTransparencyGiveTheirValues) {
             // Adam7 of 9 x 2: pass 1 (x 0, 8 of row 0), pass 2 (x 4), pass 4 (x 2, 6),
             // pass 6 (x 1, 3, 5, 7), pass 7 (row 1).
             auto bit = [&](int x, int y) { return (rows[y * 3 + 1 + x / 8] >> (7 - x % 8)) & 1; };
-            raw = {0, BYTE(bit(0, 0) << 7 | bit(8, 0) << 6), 0, BYTE(bit(4, 0) << 7),
-                   0, BYTE(bit(2, 0) << 7 | bit(6, 0) << 6), 0,
-                   BYTE(bit(1, 0) << 7 | bit(3, 0) << 6 | bit(5, 0) << 5 | bit(7, 0) << 4), 0, rows[4], rows[5]};
+            raw = {0,      BYTE(bit(0, 0) << 7 | bit(8, 0) << 6),
+                   0,      BYTE(bit(4, 0) << 7),
+                   0,      BYTE(bit(2, 0) << 7 | bit(6, 0) << 6),
+                   0,      BYTE(bit(1, 0) << 7 | bit(3, 0) << 6 | bit(5, 0) << 5 | bit(7, 0) << 4),
+                   0,      rows[4],
+                   rows[5]};
         }
-        auto file = MakePng({{"IHDR", Ihdr(9, 2, 1, 3, interlace)}, {"PLTE", palette}, {"IDAT", Deflate(raw)},
-                             {"IEND", {}}});
+        auto file = MakePng(
+            {{"IHDR", Ihdr(9, 2, 1, 3, interlace)}, {"PLTE", palette}, {"IDAT", Deflate(raw)}, {"IEND", {}}});
         std::string path = TempPath("palette1.png");
         WriteFile(path, file);
         WinBitmap picture = LoadPng(file);
@@ -107,21 +135,24 @@ TEST(PNGImageFile, LowDepthsAndTransparencyGiveTheirValues) {
     }
 
     // 2-bit grey scales to 0, 85, 170, 255.
-    WinBitmap grey2 = LoadPng(MakePng({{"IHDR", Ihdr(4, 1, 2, 0)}, {"IDAT", Deflate({0, 0x1B})}, {"IEND", {}}}));
+    WinBitmap grey2 =
+        LoadPng(MakePng({{"IHDR", Ihdr(4, 1, 2, 0)}, {"IDAT", Deflate({0, 0x1B})}, {"IEND", {}}}));
     EXPECT_EQ(std::vector<BYTE>(grey2.Row(0), grey2.Row(0) + 4), (std::vector<BYTE>{0, 85, 170, 255}));
 
     // 1-bit grey with black transparent: white stays white.
-    WinBitmap grey1 = LoadPng(MakePng(
-        {{"IHDR", Ihdr(2, 1, 1, 0)}, {"tRNS", {0, 0}}, {"IDAT", Deflate({0, 0x40})}, {"IEND", {}}}));
+    WinBitmap grey1 = LoadPng(
+        MakePng({{"IHDR", Ihdr(2, 1, 1, 0)}, {"tRNS", {0, 0}}, {"IDAT", Deflate({0, 0x40})}, {"IEND", {}}}));
     ASSERT_EQ(grey1.BitsPerPixel(), 32);
-    EXPECT_EQ(std::vector<BYTE>(grey1.Row(0), grey1.Row(0) + 8), (std::vector<BYTE>{0, 0, 0, 0, 255, 255, 255, 255}));
+    EXPECT_EQ(std::vector<BYTE>(grey1.Row(0), grey1.Row(0) + 8),
+              (std::vector<BYTE>{0, 0, 0, 0, 255, 255, 255, 255}));
 
     // RGB with tRNS (10, 20, 30): alpha 0 for exactly that colour.
     WinBitmap keyed = LoadPng(MakePng({{"IHDR", Ihdr(2, 1, 8, 2)},
                                        {"tRNS", {0, 10, 0, 20, 0, 30}},
                                        {"IDAT", Deflate({0, 10, 20, 30, 10, 20, 31})},
                                        {"IEND", {}}}));
-    EXPECT_EQ(std::vector<BYTE>(keyed.Row(0), keyed.Row(0) + 8), (std::vector<BYTE>{30, 20, 10, 0, 31, 20, 10, 255}));
+    EXPECT_EQ(std::vector<BYTE>(keyed.Row(0), keyed.Row(0) + 8),
+              (std::vector<BYTE>{30, 20, 10, 0, 31, 20, 10, 255}));
 
     // 16-bit grey with tRNS: the whole sample is the key.
     WinBitmap grey16 = LoadPng(MakePng({{"IHDR", Ihdr(2, 1, 16, 0)},
@@ -159,24 +190,30 @@ TEST(PNGImageFile, RefusesBrokenFilesWithTheirTexts) {
         const char* error;
     } cases[] = {
         {"good", MakePng({{"IHDR", ihdr}, {"IDAT", idat}, {"IEND", {}}}), ""},
-        {"signature", std::vector<BYTE>{137, 80, 78, 71, 13, 10, 26, 11, 0, 0, 0, 0}, "invalid png signature"},
+        {"signature", std::vector<BYTE>{137, 80, 78, 71, 13, 10, 26, 11, 0, 0, 0, 0},
+         "invalid png signature"},
         {"first not IHDR", MakePng({{"gAMA", {0, 0, 0, 1}}, {"IHDR", ihdr}}), "invalid png header"},
         {"rgb of 4 bits", MakePng({{"IHDR", Ihdr(1, 1, 4, 2)}, {"IDAT", idat}}), "invalid png header"},
         {"width 65537", MakePng({{"IHDR", Ihdr(65537, 1, 8, 2)}, {"IDAT", idat}}), "invalid png header"},
         {"over the cap", MakePng({{"IHDR", Ihdr(65536, 1, 8, 2)}, {"IDAT", idat}}), "image too large"},
-        {"size no data could fill", MakePng({{"IHDR", Ihdr(20000, 20000, 8, 6)}, {"IDAT", idat}, {"IEND", {}}}),
+        {"size no data could fill",
+         MakePng({{"IHDR", Ihdr(20000, 20000, 8, 6)}, {"IDAT", idat}, {"IEND", {}}}),
          "Unexpected end of file"},
         {"IHDR of 12 bytes", MakePng({{"IHDR", std::vector<BYTE>(ihdr.begin(), ihdr.end() - 1)}}),
          "invalid chunk data size"},
         {"crc", badCrc, "crc error reading chunk"},
         {"image data crc", badDataCrc, "crc error reading chunk"},
         {"gAMA after PLTE",
-         MakePng({{"IHDR", ihdr}, {"PLTE", {1, 2, 3}}, {"gAMA", {0, 0, 0, 1}}, {"IDAT", idat}}), "invalid chunk order"},
-        {"two gAMA", MakePng({{"IHDR", ihdr}, {"gAMA", {0, 0, 0, 1}}, {"gAMA", {0, 0, 0, 1}}, {"IDAT", idat}}),
+         MakePng({{"IHDR", ihdr}, {"PLTE", {1, 2, 3}}, {"gAMA", {0, 0, 0, 1}}, {"IDAT", idat}}),
+         "invalid chunk order"},
+        {"two gAMA",
+         MakePng({{"IHDR", ihdr}, {"gAMA", {0, 0, 0, 1}}, {"gAMA", {0, 0, 0, 1}}, {"IDAT", idat}}),
          "invalid chunk order"},
         {"IEND first", MakePng({{"IHDR", ihdr}, {"IEND", {}}}), "invalid chunk order"},
-        {"hIST without PLTE", MakePng({{"IHDR", ihdr}, {"hIST", {0, 0}}, {"IDAT", idat}}), "invalid chunk order"},
-        {"gAMA of 3 bytes", MakePng({{"IHDR", ihdr}, {"gAMA", {0, 0, 1}}, {"IDAT", idat}}), "invalid chunk data size"},
+        {"hIST without PLTE", MakePng({{"IHDR", ihdr}, {"hIST", {0, 0}}, {"IDAT", idat}}),
+         "invalid chunk order"},
+        {"gAMA of 3 bytes", MakePng({{"IHDR", ihdr}, {"gAMA", {0, 0, 1}}, {"IDAT", idat}}),
+         "invalid chunk data size"},
         {"no palette", MakePng({{"IHDR", Ihdr(1, 1, 8, 3)}, {"IDAT", idat}}), "no palette supplied"},
         {"palette in grey", MakePng({{"IHDR", Ihdr(1, 1, 8, 0)}, {"PLTE", {1, 2, 3}}, {"IDAT", idat}}),
          "palette in non-palette image"},
@@ -186,23 +223,32 @@ TEST(PNGImageFile, RefusesBrokenFilesWithTheirTexts) {
         {"palette of 4 bytes", MakePng({{"IHDR", Ihdr(1, 1, 8, 3)}, {"PLTE", {1, 2, 3, 4}}, {"IDAT", idat}}),
          "bad palette size"},
         {"palette past the depth",
-         MakePng({{"IHDR", Ihdr(1, 1, 1, 3)}, {"PLTE", std::vector<BYTE>(9, 0)}, {"IDAT", idat}}), "bad palette size"},
+         MakePng({{"IHDR", Ihdr(1, 1, 1, 3)}, {"PLTE", std::vector<BYTE>(9, 0)}, {"IDAT", idat}}),
+         "bad palette size"},
         {"tRNS in rgba", MakePng({{"IHDR", Ihdr(1, 1, 8, 6)}, {"tRNS", {0, 0}}, {"IDAT", idat}}),
          "invalid simple transparency"},
         {"tRNS of 4 in rgb", MakePng({{"IHDR", ihdr}, {"tRNS", {0, 0, 0, 0}}, {"IDAT", idat}}),
          "invalid simple transparency"},
-        {"tRNS past palette", MakePng({{"IHDR", Ihdr(1, 1, 8, 3)}, {"PLTE", {1, 2, 3}}, {"tRNS", {0, 0}}, {"IDAT", idat}}),
+        {"tRNS past palette",
+         MakePng({{"IHDR", Ihdr(1, 1, 8, 3)}, {"PLTE", {1, 2, 3}}, {"tRNS", {0, 0}}, {"IDAT", idat}}),
          "invalid palette size"},
         {"keyword of 79", MakePng({{"IHDR", ihdr}, {"tEXt", keyword79}, {"IDAT", idat}, {"IEND", {}}}), ""},
-        {"keyword of 80", MakePng({{"IHDR", ihdr}, {"tEXt", keyword80}, {"IDAT", idat}}), "invalid string chunk keyword"},
-        {"empty keyword", MakePng({{"IHDR", ihdr}, {"tEXt", {0, 'a'}}, {"IDAT", idat}}), "invalid string chunk keyword"},
-        {"zTXt method 0", MakePng({{"IHDR", ihdr}, {"zTXt", {'k', 0, 0, 1}}, {"IDAT", idat}, {"IEND", {}}}), ""},
-        {"zTXt method 1", MakePng({{"IHDR", ihdr}, {"zTXt", {'k', 0, 1, 1}}, {"IDAT", idat}}), "invalid string chunk"},
-        {"tEXt after data", MakePng({{"IHDR", ihdr}, {"IDAT", idat}, {"tEXt", {'k', 0, 'v'}}, {"IEND", {}}}), ""},
+        {"keyword of 80", MakePng({{"IHDR", ihdr}, {"tEXt", keyword80}, {"IDAT", idat}}),
+         "invalid string chunk keyword"},
+        {"empty keyword", MakePng({{"IHDR", ihdr}, {"tEXt", {0, 'a'}}, {"IDAT", idat}}),
+         "invalid string chunk keyword"},
+        {"zTXt method 0", MakePng({{"IHDR", ihdr}, {"zTXt", {'k', 0, 0, 1}}, {"IDAT", idat}, {"IEND", {}}}),
+         ""},
+        {"zTXt method 1", MakePng({{"IHDR", ihdr}, {"zTXt", {'k', 0, 1, 1}}, {"IDAT", idat}}),
+         "invalid string chunk"},
+        {"tEXt after data", MakePng({{"IHDR", ihdr}, {"IDAT", idat}, {"tEXt", {'k', 0, 'v'}}, {"IEND", {}}}),
+         ""},
         {"gAMA after data", MakePng({{"IHDR", ihdr}, {"IDAT", idat}, {"gAMA", {0, 0, 0, 1}}, {"IEND", {}}}),
          "invalid chunk after IEND"},
-        {"filter 5", MakePng({{"IHDR", ihdr}, {"IDAT", Deflate({5, 1, 2, 3})}, {"IEND", {}}}), "invalid filter code"},
-        {"not zlib", MakePng({{"IHDR", ihdr}, {"IDAT", {1, 2, 3, 4, 5}}, {"IEND", {}}}), "zlib inflate - bad data"},
+        {"filter 5", MakePng({{"IHDR", ihdr}, {"IDAT", Deflate({5, 1, 2, 3})}, {"IEND", {}}}),
+         "invalid filter code"},
+        {"not zlib", MakePng({{"IHDR", ihdr}, {"IDAT", {1, 2, 3, 4, 5}}, {"IEND", {}}}),
+         "zlib inflate - bad data"},
         {"cut short", truncated, "Unexpected end of file"},
         {"chunk longer than the file", MakePng({{"IHDR", ihdr}, {"IDAT", idat}}), "Unexpected end of file"},
     };
@@ -259,8 +305,10 @@ TEST(PNGChunks, CrcTextAndHeaderRules) {
     PNGImageFile::Chunk::Write(out, PNGImageFile::Type('I', 'E', 'N', 'D'), nullptr, 0);
     EXPECT_EQ(out.Bytes(), (std::vector<BYTE>{0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
 
-    auto file = MakePng({{"IHDR", Ihdr(1, 1, 8, 0)}, {"tEXt", pngtest::Text(std::string("Title\0Sky", 9))},
-                         {"IDAT", Deflate({0, 1})}, {"IEND", {}}});
+    auto file = MakePng({{"IHDR", Ihdr(1, 1, 8, 0)},
+                         {"tEXt", pngtest::Text(std::string("Title\0Sky", 9))},
+                         {"IDAT", Deflate({0, 1})},
+                         {"IEND", {}}});
     IFMemoryStream stream(file.data(), UINT(file.size()));
     PNGImageFile reader(&stream);
     reader.OpenRead(nullptr, nullptr);
@@ -297,8 +345,11 @@ TEST(PNGFilters, WriterChoosesByTheSpreadOfResiduals) {
     struct Case {
         BYTE type;
         std::vector<BYTE> filtered;
-    } cases[] = {{0, {1, 2, 3, 4, 5, 6}}, {1, {1, 2, 3, 3, 3, 3}}, {2, {247, 238, 229, 220, 211, 202}},
-                 {3, {252, 248, 244, 240, 235, 231}}, {4, {247, 238, 229, 220, 241, 232}}};
+    } cases[] = {{0, {1, 2, 3, 4, 5, 6}},
+                 {1, {1, 2, 3, 3, 3, 3}},
+                 {2, {247, 238, 229, 220, 211, 202}},
+                 {3, {252, 248, 244, 240, 235, 231}},
+                 {4, {247, 238, 229, 220, 241, 232}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type));
         std::vector<BYTE> r = {c.type};

@@ -81,7 +81,8 @@ TEST(PNGWrite, ColourPalettesAreKept) {
     for (int bits : {1, 8}) {
         SCOPED_TRACE(bits);
         std::vector<RGBQUAD> palette(std::size_t(1) << bits);
-        for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = RGBQUAD{BYTE(i * 7), BYTE(255 - i), BYTE(i ^ 0x55), 0};
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            palette[i] = RGBQUAD{BYTE(i * 7), BYTE(255 - i), BYTE(i ^ 0x55), 0};
         WinBitmap picture(19, 7, bits, palette.data());
         WinBitmap pattern = MakePicture(19, 7, bits, 3);
         for (int y = 0; y < 7; ++y) std::memcpy(picture.Row(y), pattern.Row(y), picture.Stride());

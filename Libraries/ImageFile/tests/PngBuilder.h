@@ -47,6 +47,8 @@ inline std::vector<BYTE> MakePng(const std::vector<Chunk>& chunks) {
     return f;
 }
 
-inline std::vector<BYTE> Text(const std::string& s) { return std::vector<BYTE>(s.begin(), s.end()); }
+inline std::vector<BYTE> Text(const std::string& s) {
+    return std::vector<BYTE>(s.begin(), s.end());
+}
 
 }  // namespace pngtest

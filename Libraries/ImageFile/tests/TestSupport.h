@@ -22,7 +22,8 @@ namespace imagetest {
 inline const char* kConvert = "/usr/bin/convert-im6.q16";
 
 inline std::string TempPath(const std::string& name) {
-    return (std::filesystem::path(::testing::TempDir()) / ("imagefile_" + std::to_string(getpid()) + "_" + name))
+    return (std::filesystem::path(::testing::TempDir()) /
+            ("imagefile_" + std::to_string(getpid()) + "_" + name))
         .string();
 }
 
@@ -37,7 +38,9 @@ inline std::vector<BYTE> RunCommand(const std::string& command) {
     return out;
 }
 
-inline bool HaveTool(const char* path) { return access(path, X_OK) == 0; }
+inline bool HaveTool(const char* path) {
+    return access(path, X_OK) == 0;
+}
 
 // Runs ImageMagick with the arguments; fails the test when it fails.
 inline void Convert(const std::string& arguments) {
@@ -71,7 +74,7 @@ inline std::vector<BYTE> ToRgba(const WinBitmap& picture) {
         for (int x = 0; x < picture.Width(); ++x) {
             BYTE r, g, b, a = 255;
             if (bits <= 8) {
-                int index = bits == 8 ? row[x]
+                int index = bits == 8   ? row[x]
                             : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15
                                         : (row[x / 8] >> (7 - x % 8)) & 1;
                 r = palette[index].rgbRed, g = palette[index].rgbGreen, b = palette[index].rgbBlue;
@@ -94,8 +97,9 @@ inline std::string CompareRgba(const std::vector<BYTE>& got, const std::vector<B
     for (std::size_t i = 0; i < got.size(); ++i) {
         if (std::abs(int(got[i]) - int(expected[i])) > tolerance) {
             std::size_t pixel = i / 4;
-            return "pixel (" + std::to_string(pixel % width) + "," + std::to_string(pixel / width) + ") channel " +
-                   std::to_string(i % 4) + ": " + std::to_string(got[i]) + " vs " + std::to_string(expected[i]);
+            return "pixel (" + std::to_string(pixel % width) + "," + std::to_string(pixel / width) +
+                   ") channel " + std::to_string(i % 4) + ": " + std::to_string(got[i]) + " vs " +
+                   std::to_string(expected[i]);
         }
     }
     return "";
@@ -112,7 +116,11 @@ inline std::string ErrorOf(const std::function<void()>& action) {
 }
 
 // Little-endian byte writers for hand-made fixtures.
-inline void Put16(std::vector<BYTE>& v, unsigned x) { v.push_back(BYTE(x)), v.push_back(BYTE(x >> 8)); }
-inline void Put32(std::vector<BYTE>& v, unsigned x) { Put16(v, x & 0xFFFF), Put16(v, x >> 16); }
+inline void Put16(std::vector<BYTE>& v, unsigned x) {
+    v.push_back(BYTE(x)), v.push_back(BYTE(x >> 8));
+}
+inline void Put32(std::vector<BYTE>& v, unsigned x) {
+    Put16(v, x & 0xFFFF), Put16(v, x >> 16);
+}
 
 }  // namespace imagetest

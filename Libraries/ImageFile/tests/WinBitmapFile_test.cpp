@@ -16,7 +16,7 @@ std::vector<BYTE> TinyPng() {
 
 int fakeOpens = 0;
 class FakeReader : public ImageFile {
-public:
+  public:
     using ImageFile::ImageFile;
     void OpenRead(CameraInfo*, std::vector<BYTE>*) override {
         ++fakeOpens;
@@ -25,7 +25,9 @@ public:
     void OpenWrite(bool) override {}
     void ReadImage(ImageOut&) override {}
 };
-ImageFile* MakeFake(ImageFileStream* stream) { return new FakeReader(stream); }
+ImageFile* MakeFake(ImageFileStream* stream) {
+    return new FakeReader(stream);
+}
 }  // namespace
 
 TEST(WinBitmapFile, ExtensionsChooseTheReader) {
@@ -33,13 +35,17 @@ TEST(WinBitmapFile, ExtensionsChooseTheReader) {
     struct Case {
         const wchar_t* extension;
         const char* error;
-    } cases[] = {{L"png", ""}, {L"jpe", "Unsupported image file format"}, {L"gif ", "Unsupported image file format"},
-                 {L"PNG", "Unsupported image file format"}, {L"gif", "Failed to open image file "},
+    } cases[] = {{L"png", ""},
+                 {L"jpe", "Unsupported image file format"},
+                 {L"gif ", "Unsupported image file format"},
+                 {L"PNG", "Unsupported image file format"},
+                 {L"gif", "Failed to open image file "},
                  {L"bmp", "invalid bitmap header"}};
     for (const Case& c : cases) {
         IFMemoryStream stream(png.data(), UINT(png.size()));
         WinBitmap picture;
-        EXPECT_EQ(ErrorOf([&] { LoadImageFile(picture, stream, c.extension); }), c.error) << WideToUtf8(c.extension);
+        EXPECT_EQ(ErrorOf([&] { LoadImageFile(picture, stream, c.extension); }), c.error)
+            << WideToUtf8(c.extension);
     }
 
     // A path's extension is lower-cased.
