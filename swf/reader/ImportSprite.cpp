@@ -27,8 +27,19 @@ constexpr std::size_t kMaxTags = 1000000;
 
 bool IsTimelineCode(int code) {
     switch (code) {
-        case 1: case 4: case 5: case 12: case 15: case 18: case 19: case 26: case 28: case 43: case 45:
-        case 61: case 70:
+        case 1:
+        case 4:
+        case 5:
+        case 12:
+        case 15:
+        case 18:
+        case 19:
+        case 26:
+        case 28:
+        case 43:
+        case 45:
+        case 61:
+        case 70:
             return true;
         default:
             return false;
@@ -40,7 +51,7 @@ bool IsTimelineCode(int code) {
 }
 
 class Importer {
-public:
+  public:
     Importer(FMovie& movie, SWFReader& reader) : movie_(movie), reader_(reader) {
         for (const auto& tag : movie.Tags())
             if (tag->code == kTagJPEGTables) movieHasTables_ = true;
@@ -82,7 +93,7 @@ public:
     std::vector<std::unique_ptr<AnonTag>>& Timeline() { return timeline_; }
     const FColor& Background() const { return background_; }
 
-private:
+  private:
     struct Waiting {
         std::unique_ptr<AnonTag> tag;
         std::vector<std::size_t> refs;
@@ -228,7 +239,8 @@ FSprite* FMovie::ImportSprite(SWFReader& reader, SWFHeader& header, int options)
         const FRect& frame = header.frameSize;
         auto shape = std::make_unique<FTagDefineShape2>(frame);
         int fill = shape->AddSolidFill(importer.Background());
-        shape->AddRectangle(frame.xmin, frame.ymin, frame.xmax, frame.ymax, static_cast<std::uint16_t>(fill), 0, 0);
+        shape->AddRectangle(frame.xmin, frame.ymin, frame.xmax, frame.ymax, static_cast<std::uint16_t>(fill),
+                            0, 0);
         FTagDefineShape2* background = AddDef(std::move(shape));
         std::uint16_t depth = 0;
         if (clip) sprite->PlaceClipObject(*background, depth++, 0xFFFF);

@@ -11,7 +11,9 @@ namespace swf {
 
 namespace {
 
-std::size_t Here(const SWFBitstream& s) { return static_cast<std::size_t>(s.GetPosition()); }
+std::size_t Here(const SWFBitstream& s) {
+    return static_cast<std::size_t>(s.GetPosition());
+}
 
 // Records the offset of the u16 id at the stream's position and skips it.
 void RefHere(SWFBitstream& s, std::vector<std::size_t>& offsets) {
@@ -82,12 +84,20 @@ void SkipFilterList(SWFBitstream& s) {
     for (unsigned i = 0; i < count; ++i) {
         unsigned id = s.ReadU8();
         switch (id) {
-            case 0: s.SkipBytes(23); break;  // drop shadow
-            case 1: s.SkipBytes(9); break;   // blur
-            case 2: s.SkipBytes(15); break;  // glow
-            case 3: s.SkipBytes(27); break;  // bevel
-            case 4:                          // gradient glow
-            case 7: {                        // gradient bevel
+            case 0:
+                s.SkipBytes(23);
+                break;  // drop shadow
+            case 1:
+                s.SkipBytes(9);
+                break;  // blur
+            case 2:
+                s.SkipBytes(15);
+                break;  // glow
+            case 3:
+                s.SkipBytes(27);
+                break;  // bevel
+            case 4:     // gradient glow
+            case 7: {   // gradient bevel
                 unsigned colors = s.ReadU8();
                 s.SkipBytes(colors * 5 + 19);
                 break;
@@ -98,8 +108,11 @@ void SkipFilterList(SWFBitstream& s) {
                 s.SkipBytes(8 + 4 * x * y + 5);
                 break;
             }
-            case 6: s.SkipBytes(80); break;  // colour matrix
-            default: throw ErrorSWF(L"Unknown filter", VEX_WHERE("swf::DefineButton2Tag::TranslateCharIDs"));
+            case 6:
+                s.SkipBytes(80);
+                break;  // colour matrix
+            default:
+                throw ErrorSWF(L"Unknown filter", VEX_WHERE("swf::DefineButton2Tag::TranslateCharIDs"));
         }
     }
 }
@@ -115,7 +128,9 @@ void SkipSoundInfo(SWFBitstream& s) {
 
 }  // namespace
 
-void AnonTag::SkipHeader(SWFBitstream& stream) const { stream.SkipBytes(static_cast<std::uint64_t>(headerSize_)); }
+void AnonTag::SkipHeader(SWFBitstream& stream) const {
+    stream.SkipBytes(static_cast<std::uint64_t>(headerSize_));
+}
 
 void AnonTag::FindCharRefs(std::vector<std::size_t>&) const {}
 void AnonTag::FindDepths(std::vector<std::size_t>&) const {}

@@ -20,7 +20,7 @@ class SWFBitstream;
 using CharIdMap = std::map<std::uint16_t, std::uint16_t>;
 
 class AnonTag : public FTag {
-public:
+  public:
     AnonTag(int code, std::vector<std::uint8_t> raw, int headerSize, int nesting = 0)
         : FTag(code), raw_(std::move(raw)), headerSize_(headerSize), nesting_(nesting) {}
 
@@ -54,7 +54,7 @@ public:
     // Replaces code and body; the header is rebuilt (long form when it was long or must be).
     void Rebuild(int newCode, const std::vector<std::uint8_t>& body);
 
-protected:
+  protected:
     // A stream over the raw bytes, positioned after the header.
     void SkipHeader(SWFBitstream& stream) const;
 
@@ -68,124 +68,124 @@ protected:
 // (sound), DefineButtonCxform (button), DoInitAction (sprite), DefineFontAlignZones and
 // DefineFontName (font), CSMTextSettings (text), DefineScalingGrid (character).
 class AnonTranslateTag : public AnonTag {
-public:
+  public:
     using AnonTag::AnonTag;
     void FindCharRefs(std::vector<std::size_t>& offsets) const override;
 };
 
 class PlaceObjectTag : public AnonTranslateTag {
-public:
+  public:
     using AnonTranslateTag::AnonTranslateTag;
     void FindDepths(std::vector<std::size_t>& offsets) const override;
 };
 class RemoveObjectTag : public AnonTranslateTag {
-public:
+  public:
     using AnonTranslateTag::AnonTranslateTag;
     void FindDepths(std::vector<std::size_t>& offsets) const override;
 };
 class DefineFontInfoTag : public AnonTranslateTag {
-public:
+  public:
     using AnonTranslateTag::AnonTranslateTag;
 };
 class DefineFontInfo2Tag : public AnonTranslateTag {
-public:
+  public:
     using AnonTranslateTag::AnonTranslateTag;
 };
 class VideoFrameTag : public AnonTranslateTag {
-public:
+  public:
     using AnonTranslateTag::AnonTranslateTag;
 };
 
 // RemoveObject2: no character, only a depth.
 class RemoveObject2Tag : public AnonTag {
-public:
+  public:
     using AnonTag::AnonTag;
     void FindDepths(std::vector<std::size_t>& offsets) const override;
 };
 
 // PlaceObject2 and PlaceObject3: the character id when the has-character flag is set.
 class PlaceObject2Tag : public AnonTag {
-public:
+  public:
     using AnonTag::AnonTag;
     void FindCharRefs(std::vector<std::size_t>& offsets) const override;
     void FindDepths(std::vector<std::size_t>& offsets) const override;
 };
 class PlaceObject3Tag : public PlaceObject2Tag {
-public:
+  public:
     using PlaceObject2Tag::PlaceObject2Tag;
 };
 
 // DefineShape 1-4: the bitmap ids of the bitmap fills in the fill and line style arrays.
 class DefineShapeTag : public AnonTag {
-public:
+  public:
     DefineShapeTag(int code, std::vector<std::uint8_t> raw, int headerSize, int nesting, int version)
         : AnonTag(code, std::move(raw), headerSize, nesting), version_(version) {}
     void FindCharRefs(std::vector<std::size_t>& offsets) const override;
     int Version() const { return version_; }
 
-private:
+  private:
     int version_;
 };
 
 // DefineMorphShape 1-2: the bitmap ids of the bitmap fills of the morph fill styles.
 class DefineMorphShapeTag : public AnonTag {
-public:
+  public:
     DefineMorphShapeTag(int code, std::vector<std::uint8_t> raw, int headerSize, int nesting, int version)
         : AnonTag(code, std::move(raw), headerSize, nesting), version_(version) {}
     void FindCharRefs(std::vector<std::size_t>& offsets) const override;
 
-private:
+  private:
     int version_;
 };
 
 // DefineText 1-2: the font ids of every style record.
 class DefineTextTag : public AnonTag {
-public:
+  public:
     DefineTextTag(int code, std::vector<std::uint8_t> raw, int headerSize, int nesting, int version)
         : AnonTag(code, std::move(raw), headerSize, nesting), version_(version) {}
     void FindCharRefs(std::vector<std::size_t>& offsets) const override;
     int Version() const { return version_; }
 
-private:
+  private:
     int version_;
 };
 
 // DefineButton and DefineButton2: the character id of every button record.
 class DefineButtonTag : public AnonTag {
-public:
+  public:
     using AnonTag::AnonTag;
     void FindCharRefs(std::vector<std::size_t>& offsets) const override;
 };
 class DefineButton2Tag : public AnonTag {
-public:
+  public:
     using AnonTag::AnonTag;
     void FindCharRefs(std::vector<std::size_t>& offsets) const override;
 };
 
 // DefineButtonSound: the button and its up to four sounds.
 class DefineButtonSoundTag : public AnonTag {
-public:
+  public:
     using AnonTag::AnonTag;
     void FindCharRefs(std::vector<std::size_t>& offsets) const override;
 };
 
 // DefineEditText: the font id when the has-font flag is set.
 class DefineEditTextTag : public AnonTag {
-public:
+  public:
     using AnonTag::AnonTag;
     void FindCharRefs(std::vector<std::size_t>& offsets) const override;
 };
 
 // ExportAssets: the id of every exported character.
 class ExportAssetsTag : public AnonTag {
-public:
+  public:
     using AnonTag::AnonTag;
     void FindCharRefs(std::vector<std::size_t>& offsets) const override;
 };
 
 // DefineSprite: the references of every tag inside the sprite.
 class DefineSpriteTag : public AnonTag {
-public:
+  public:
     using AnonTag::AnonTag;
     void FindCharRefs(std::vector<std::size_t>& offsets) const override;
 };

@@ -17,11 +17,14 @@ bool IsSignature(const std::uint8_t* b) {
 }
 
 std::uint32_t LittleEndian32(const std::uint8_t* b) {
-    return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24);
+    return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
+           (std::uint32_t{b[3]} << 24);
 }
 }  // namespace
 
-SWFReader::~SWFReader() { Close(); }
+SWFReader::~SWFReader() {
+    Close();
+}
 
 void SWFReader::Close() {
     stream_.reset();  // before the file it reads
@@ -86,28 +89,50 @@ std::unique_ptr<AnonTag> SWFReader::ReadTag(SWFBitstream& stream, int nesting) {
     stream.AppendBytes(raw, length);
 
     switch (code) {
-        case 2: return std::make_unique<DefineShapeTag>(code, std::move(raw), headerSize, nesting, 1);
-        case 22: return std::make_unique<DefineShapeTag>(code, std::move(raw), headerSize, nesting, 2);
-        case 32: return std::make_unique<DefineShapeTag>(code, std::move(raw), headerSize, nesting, 3);
-        case 83: return std::make_unique<DefineShapeTag>(code, std::move(raw), headerSize, nesting, 4);
-        case 46: return std::make_unique<DefineMorphShapeTag>(code, std::move(raw), headerSize, nesting, 1);
-        case 84: return std::make_unique<DefineMorphShapeTag>(code, std::move(raw), headerSize, nesting, 2);
-        case 4: return std::make_unique<PlaceObjectTag>(code, std::move(raw), headerSize, nesting);
-        case 5: return std::make_unique<RemoveObjectTag>(code, std::move(raw), headerSize, nesting);
-        case 7: return std::make_unique<DefineButtonTag>(code, std::move(raw), headerSize, nesting);
-        case 11: return std::make_unique<DefineTextTag>(code, std::move(raw), headerSize, nesting, 1);
-        case 33: return std::make_unique<DefineTextTag>(code, std::move(raw), headerSize, nesting, 2);
-        case 13: return std::make_unique<DefineFontInfoTag>(code, std::move(raw), headerSize, nesting);
-        case 17: return std::make_unique<DefineButtonSoundTag>(code, std::move(raw), headerSize, nesting);
-        case 26: return std::make_unique<PlaceObject2Tag>(code, std::move(raw), headerSize, nesting);
-        case 28: return std::make_unique<RemoveObject2Tag>(code, std::move(raw), headerSize, nesting);
-        case 34: return std::make_unique<DefineButton2Tag>(code, std::move(raw), headerSize, nesting);
-        case 37: return std::make_unique<DefineEditTextTag>(code, std::move(raw), headerSize, nesting);
-        case 39: return std::make_unique<DefineSpriteTag>(code, std::move(raw), headerSize, nesting);
-        case 56: return std::make_unique<ExportAssetsTag>(code, std::move(raw), headerSize, nesting);
-        case 61: return std::make_unique<VideoFrameTag>(code, std::move(raw), headerSize, nesting);
-        case 62: return std::make_unique<DefineFontInfo2Tag>(code, std::move(raw), headerSize, nesting);
-        case 70: return std::make_unique<PlaceObject3Tag>(code, std::move(raw), headerSize, nesting);
+        case 2:
+            return std::make_unique<DefineShapeTag>(code, std::move(raw), headerSize, nesting, 1);
+        case 22:
+            return std::make_unique<DefineShapeTag>(code, std::move(raw), headerSize, nesting, 2);
+        case 32:
+            return std::make_unique<DefineShapeTag>(code, std::move(raw), headerSize, nesting, 3);
+        case 83:
+            return std::make_unique<DefineShapeTag>(code, std::move(raw), headerSize, nesting, 4);
+        case 46:
+            return std::make_unique<DefineMorphShapeTag>(code, std::move(raw), headerSize, nesting, 1);
+        case 84:
+            return std::make_unique<DefineMorphShapeTag>(code, std::move(raw), headerSize, nesting, 2);
+        case 4:
+            return std::make_unique<PlaceObjectTag>(code, std::move(raw), headerSize, nesting);
+        case 5:
+            return std::make_unique<RemoveObjectTag>(code, std::move(raw), headerSize, nesting);
+        case 7:
+            return std::make_unique<DefineButtonTag>(code, std::move(raw), headerSize, nesting);
+        case 11:
+            return std::make_unique<DefineTextTag>(code, std::move(raw), headerSize, nesting, 1);
+        case 33:
+            return std::make_unique<DefineTextTag>(code, std::move(raw), headerSize, nesting, 2);
+        case 13:
+            return std::make_unique<DefineFontInfoTag>(code, std::move(raw), headerSize, nesting);
+        case 17:
+            return std::make_unique<DefineButtonSoundTag>(code, std::move(raw), headerSize, nesting);
+        case 26:
+            return std::make_unique<PlaceObject2Tag>(code, std::move(raw), headerSize, nesting);
+        case 28:
+            return std::make_unique<RemoveObject2Tag>(code, std::move(raw), headerSize, nesting);
+        case 34:
+            return std::make_unique<DefineButton2Tag>(code, std::move(raw), headerSize, nesting);
+        case 37:
+            return std::make_unique<DefineEditTextTag>(code, std::move(raw), headerSize, nesting);
+        case 39:
+            return std::make_unique<DefineSpriteTag>(code, std::move(raw), headerSize, nesting);
+        case 56:
+            return std::make_unique<ExportAssetsTag>(code, std::move(raw), headerSize, nesting);
+        case 61:
+            return std::make_unique<VideoFrameTag>(code, std::move(raw), headerSize, nesting);
+        case 62:
+            return std::make_unique<DefineFontInfo2Tag>(code, std::move(raw), headerSize, nesting);
+        case 70:
+            return std::make_unique<PlaceObject3Tag>(code, std::move(raw), headerSize, nesting);
         case 15:  // StartSound: sound
         case 23:  // DefineButtonCxform: button
         case 59:  // DoInitAction: sprite
@@ -116,11 +141,14 @@ std::unique_ptr<AnonTag> SWFReader::ReadTag(SWFBitstream& stream, int nesting) {
         case 78:  // DefineScalingGrid: character
         case 88:  // DefineFontName: font
             return std::make_unique<AnonTranslateTag>(code, std::move(raw), headerSize, nesting);
-        default: return std::make_unique<AnonTag>(code, std::move(raw), headerSize, nesting);
+        default:
+            return std::make_unique<AnonTag>(code, std::move(raw), headerSize, nesting);
     }
 }
 
-void AnonTag::Write(FOutputStream& stream) { stream.AddDataRef(raw_.data(), raw_.size()); }
+void AnonTag::Write(FOutputStream& stream) {
+    stream.AddDataRef(raw_.data(), raw_.size());
+}
 
 std::uint16_t AnonTag::U16At(std::size_t offset) const {
     if (offset > raw_.size() || raw_.size() - offset < 2)
@@ -156,17 +184,42 @@ void AnonTag::TranslateCharIDs(const CharIdMap& ids) {
 
 bool AnonTag::IsDefinitionCode(int code) {
     switch (code) {
-        case 2: case 6: case 7: case 10: case 11: case 14: case 20: case 21: case 22: case 32: case 33:
-        case 34: case 35: case 36: case 37: case 38: case 39: case 42: case 46: case 48: case 60: case 75:
-        case 83: case 84:          // DefineMorphShape2
-        case 87: case 90: case 91:  // DefineBinaryData, DefineBitsJPEG4, DefineFont4
+        case 2:
+        case 6:
+        case 7:
+        case 10:
+        case 11:
+        case 14:
+        case 20:
+        case 21:
+        case 22:
+        case 32:
+        case 33:
+        case 34:
+        case 35:
+        case 36:
+        case 37:
+        case 38:
+        case 39:
+        case 42:
+        case 46:
+        case 48:
+        case 60:
+        case 75:
+        case 83:
+        case 84:  // DefineMorphShape2
+        case 87:
+        case 90:
+        case 91:  // DefineBinaryData, DefineBitsJPEG4, DefineFont4
             return true;
         default:
             return false;
     }
 }
 
-bool AnonTag::IsDefinition() const { return IsDefinitionCode(code); }
+bool AnonTag::IsDefinition() const {
+    return IsDefinitionCode(code);
+}
 
 void AnonTag::Rebuild(int newCode, const std::vector<std::uint8_t>& body) {
     if (body.size() > 0xFFFFFFFFu) throw ErrorSWF(L"SWF tag too large", VEX_WHERE("swf::AnonTag::Rebuild"));

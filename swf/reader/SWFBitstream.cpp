@@ -18,7 +18,10 @@ std::uint32_t BigEndianWord(const std::uint8_t* p) {
 // The buffer starts as if it had just been used up, so that the first read refills it and
 // word 1 then holds input offset 0.
 SWFBitstream::SWFBitstream()
-    : buffer_(kWords, 0), current_(kWords - 1), byteBase_(4 - 4 * std::int64_t{kWords}), validBits_(kWords * 32) {}
+    : buffer_(kWords, 0),
+      current_(kWords - 1),
+      byteBase_(4 - 4 * std::int64_t{kWords}),
+      validBits_(kWords * 32) {}
 
 SWFBitstream::~SWFBitstream() = default;
 
@@ -30,7 +33,8 @@ void SWFBitstream::Refill() {
     // Only word 0's bits beyond what was consumed may still be unread: keep them.
     std::size_t lastValid = validBits_ > (kWords - 1) * 32 ? validBits_ - (kWords - 1) * 32 : 0;
     byteBase_ += 4 * static_cast<std::int64_t>(kWords - 1);
-    if (byteBase_ > kMaxInputBytes) throw ErrorSWF(L"SWF data too large", VEX_WHERE("swf::SWFBitstream::Refill"));
+    if (byteBase_ > kMaxInputBytes)
+        throw ErrorSWF(L"SWF data too large", VEX_WHERE("swf::SWFBitstream::Refill"));
     buffer_[0] = buffer_[kWords - 1];
     std::size_t got = 0;
     if (!ended_) {
@@ -76,7 +80,9 @@ std::int32_t SWFBitstream::ReadSBits(int n) {
     return static_cast<std::int32_t>(v);
 }
 
-void SWFBitstream::ByteAlign() { bitsLeft_ -= bitsLeft_ % 8; }
+void SWFBitstream::ByteAlign() {
+    bitsLeft_ -= bitsLeft_ % 8;
+}
 
 void SWFBitstream::ReadBytes(std::uint8_t* destination, std::size_t n) {
     ByteAlign();
@@ -138,7 +144,8 @@ std::uint16_t SWFBitstream::ReadU16() {
 std::uint32_t SWFBitstream::ReadU32() {
     std::uint8_t b[4];
     ReadBytes(b, 4);
-    return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24);
+    return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
+           (std::uint32_t{b[3]} << 24);
 }
 
 void SWFBitstream::SkipString() {

@@ -20,7 +20,7 @@ namespace swf {
 class ZStream;
 
 class SWFBitstream {
-public:
+  public:
     // Bytes a stream delivers at most; past it a (decompressed) movie is refused.
     static constexpr std::int64_t kMaxInputBytes = std::int64_t{1} << 30;
 
@@ -53,12 +53,12 @@ public:
     // when the stream is byte-aligned.
     std::int64_t GetPosition() const;
 
-protected:
+  protected:
     // Fills up to 4 x count bytes at words (as raw bytes, in input order) with the next input
     // bytes; returns how many were placed. Fewer than asked means the input has ended.
     virtual std::size_t Read(std::uint32_t* words, std::size_t count) = 0;
 
-private:
+  private:
     static constexpr std::size_t kWords = 1024;
 
     void Refill();
@@ -66,75 +66,75 @@ private:
     // Bits of the buffer consumed so far, counted from the start of word 0.
     std::size_t ConsumedBits() const { return current_ * 32 + (32 - bitsLeft_); }
 
-    int bitsLeft_ = 0;               // unread bits of the current word, 0 to 32
+    int bitsLeft_ = 0;                   // unread bits of the current word, 0 to 32
     std::vector<std::uint32_t> buffer_;  // input words, first byte most significant
-    std::size_t current_;            // the word being read
-    std::int64_t byteBase_;          // input offset of the bytes in word 1
-    std::size_t validBits_;          // bits of the buffer that hold input, from word 0
-    bool ended_ = false;             // the source has delivered its last byte
+    std::size_t current_;                // the word being read
+    std::int64_t byteBase_;              // input offset of the bytes in word 1
+    std::size_t validBits_;              // bits of the buffer that hold input, from word 0
+    bool ended_ = false;                 // the source has delivered its last byte
 };
 
 // An uncompressed movie body in an open file (not owned).
 class SWFFileBitstream : public SWFBitstream {
-public:
+  public:
     explicit SWFFileBitstream(std::FILE* file) : file_(file) {}
 
-protected:
+  protected:
     std::size_t Read(std::uint32_t* words, std::size_t count) override;
 
-private:
+  private:
     std::FILE* file_;
 };
 
 // Bytes in memory held by the caller.
 class SWFMemBitstream : public SWFBitstream {
-public:
+  public:
     SWFMemBitstream(const std::uint8_t* data, std::size_t size) : data_(data), left_(size) {}
 
-protected:
+  protected:
     std::size_t Read(std::uint32_t* words, std::size_t count) override;
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t left_;
 };
 
 // The bytes of one tag, held by the caller; never reads beyond the vector.
 class SWFVectorBitstream : public SWFBitstream {
-public:
+  public:
     explicit SWFVectorBitstream(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
 
-protected:
+  protected:
     std::size_t Read(std::uint32_t* words, std::size_t count) override;
 
-private:
+  private:
     const std::vector<std::uint8_t>& bytes_;
     std::size_t offset_ = 0;
 };
 
 // A compressed ("CWS") movie body: one zlib stream in an open file (not owned).
 class SWFZFileBitstream : public SWFBitstream {
-public:
+  public:
     explicit SWFZFileBitstream(std::FILE* file);
     ~SWFZFileBitstream() override;
 
-protected:
+  protected:
     std::size_t Read(std::uint32_t* words, std::size_t count) override;
 
-private:
+  private:
     std::unique_ptr<ZStream> z_;
 };
 
 // A compressed movie body in memory held by the caller.
 class SWFZMemBitstream : public SWFBitstream {
-public:
+  public:
     SWFZMemBitstream(const std::uint8_t* data, std::size_t size);
     ~SWFZMemBitstream() override;
 
-protected:
+  protected:
     std::size_t Read(std::uint32_t* words, std::size_t count) override;
 
-private:
+  private:
     std::unique_ptr<ZStream> z_;
 };
 

@@ -28,7 +28,7 @@ struct SWFHeader {
 };
 
 class SWFReader {
-public:
+  public:
     // Sprites nested deeper than this inside a DefineSprite are refused.
     static constexpr int kMaxSpriteNesting = 16;
     // Longest tag body accepted, in bytes.
@@ -63,7 +63,7 @@ public:
     // The stream over the movie body; null before Open.
     SWFBitstream* Stream() { return stream_.get(); }
 
-private:
+  private:
     struct FileCloser {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };

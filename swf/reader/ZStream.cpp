@@ -12,7 +12,9 @@ ZStream::ZStream() : input_(16384) {
     if (inflateInit(&z_) != Z_OK) throw std::bad_alloc();
 }
 
-ZStream::~ZStream() { inflateEnd(&z_); }
+ZStream::~ZStream() {
+    inflateEnd(&z_);
+}
 
 std::size_t ZStream::Read(std::uint8_t* destination, std::size_t n) {
     z_.next_out = destination;

@@ -14,7 +14,7 @@
 namespace swf {
 
 class ZStream {
-public:
+  public:
     ZStream();
     virtual ~ZStream();
     ZStream(const ZStream&) = delete;
@@ -26,11 +26,11 @@ public:
     // The zlib stream's end has been reached.
     bool Ended() const { return ended_; }
 
-protected:
+  protected:
     // Places up to n compressed bytes at buffer; returns the count (0 at the source's end).
     virtual std::size_t FillInput(std::uint8_t* buffer, std::size_t n) = 0;
 
-private:
+  private:
     z_stream z_{};
     bool ended_ = false;
     std::vector<std::uint8_t> input_;
@@ -38,25 +38,25 @@ private:
 
 // Compressed bytes from an open file (not owned), read from its current position.
 class ZStreamFile : public ZStream {
-public:
+  public:
     explicit ZStreamFile(std::FILE* file) : file_(file) {}
 
-protected:
+  protected:
     std::size_t FillInput(std::uint8_t* buffer, std::size_t n) override;
 
-private:
+  private:
     std::FILE* file_;
 };
 
 // Compressed bytes in memory held by the caller.
 class ZStreamMem : public ZStream {
-public:
+  public:
     ZStreamMem(const std::uint8_t* data, std::size_t size) : data_(data), left_(size) {}
 
-protected:
+  protected:
     std::size_t FillInput(std::uint8_t* buffer, std::size_t n) override;
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t left_;
 };

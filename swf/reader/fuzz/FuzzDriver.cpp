@@ -49,13 +49,21 @@ std::vector<std::uint8_t> Compressed(const std::vector<std::uint8_t>& swf) {
 }
 
 void Mutate(std::vector<std::uint8_t>& d, std::mt19937& rng) {
-    auto pick = [&](std::size_t n) { return n ? std::uniform_int_distribution<std::size_t>(0, n - 1)(rng) : 0; };
+    auto pick = [&](std::size_t n) {
+        return n ? std::uniform_int_distribution<std::size_t>(0, n - 1)(rng) : 0;
+    };
     int steps = 1 + static_cast<int>(pick(4));
     for (int s = 0; s < steps && !d.empty(); ++s) {
         switch (pick(7)) {
-            case 0: d[pick(d.size())] ^= static_cast<std::uint8_t>(1u << pick(8)); break;
-            case 1: d[pick(d.size())] = static_cast<std::uint8_t>(rng()); break;
-            case 2: d.resize(pick(d.size() + 1)); break;
+            case 0:
+                d[pick(d.size())] ^= static_cast<std::uint8_t>(1u << pick(8));
+                break;
+            case 1:
+                d[pick(d.size())] = static_cast<std::uint8_t>(rng());
+                break;
+            case 2:
+                d.resize(pick(d.size() + 1));
+                break;
             case 3: {  // duplicate a run
                 std::size_t a = pick(d.size()), n = std::min<std::size_t>(pick(64) + 1, d.size() - a);
                 std::vector<std::uint8_t> run(d.begin() + a, d.begin() + a + n);
@@ -75,7 +83,9 @@ void Mutate(std::vector<std::uint8_t>& d, std::mt19937& rng) {
                 if (a + 1 < d.size()) d[a + 1] = static_cast<std::uint8_t>(v >> 8);
                 break;
             }
-            default: d.push_back(static_cast<std::uint8_t>(rng())); break;
+            default:
+                d.push_back(static_cast<std::uint8_t>(rng()));
+                break;
         }
     }
 }

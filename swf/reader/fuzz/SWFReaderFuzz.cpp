@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Pass 1: the tags on their own, every translation against a table of every id.
         static const swf::CharIdMap all = [] {
             swf::CharIdMap ids;
-            for (int id = 0; id < 0xFFFF; id += 7) ids[static_cast<std::uint16_t>(id)] = static_cast<std::uint16_t>(id + 1);
+            for (int id = 0; id < 0xFFFF; id += 7)
+                ids[static_cast<std::uint16_t>(id)] = static_cast<std::uint16_t>(id + 1);
             return ids;
         }();
         for (int n = 0; n < 100000; ++n) {

@@ -26,8 +26,8 @@ TEST(SWFBitstream, FieldsInFormatOrder) {
         {"78 00", {5, 11}, {15, 0}},
         {"E0", {-3}, {-1}},
         {"60", {-3}, {3}},
-        {"FF 80", {3, 0, 8}, {7, 0x80}},      // align skips the rest of the first byte
-        {"A5", {0, 8}, {0xA5}},                // align on an aligned stream changes nothing
+        {"FF 80", {3, 0, 8}, {7, 0x80}},  // align skips the rest of the first byte
+        {"A5", {0, 8}, {0xA5}},           // align on an aligned stream changes nothing
         {"12 34 56 78 9A", {32, 8}, {0x12345678, 0x9A}},
         {"80 00 00 00", {-32}, {INT32_MIN}},
         {"FF FF", {0, 16}, {0xFFFF}},
@@ -86,10 +86,12 @@ struct Source {
     std::function<std::unique_ptr<SWFBitstream>(const Bytes& plain)> open;
 };
 
-void PrintTo(const Source& source, std::ostream* os) { *os << source.name; }
+void PrintTo(const Source& source, std::ostream* os) {
+    *os << source.name;
+}
 
 class Sources : public ::testing::TestWithParam<Source> {
-protected:
+  protected:
     void TearDown() override {
         if (file_) std::fclose(file_);
     }
@@ -134,7 +136,8 @@ Bytes g_zplain;  // the compressed form must outlive its stream
 INSTANTIATE_TEST_SUITE_P(
     SWFBitstream, Sources,
     ::testing::Values(
-        Source{"memory", [](const Bytes& p) { return std::make_unique<SWFMemBitstream>(p.data(), p.size()); }},
+        Source{"memory",
+               [](const Bytes& p) { return std::make_unique<SWFMemBitstream>(p.data(), p.size()); }},
         Source{"vector", [](const Bytes& p) { return std::make_unique<SWFVectorBitstream>(p); }},
         Source{"zmemory",
                [](const Bytes& p) {
@@ -173,7 +176,8 @@ TEST(ZStream, StopsAtTheStreamEndAndRefusesDamage) {
 
 // The writer's records read back field for field.
 TEST(SWFBitstream, RecordsReadBackWhatTheWriterWrote) {
-    const FRect rects[] = {{0, 0, 0, 0}, {0, 0, 11000, 8000}, {-20, -40, 65535, 1}, {-1073741823, 5, 1073741823, -5}};
+    const FRect rects[] = {
+        {0, 0, 0, 0}, {0, 0, 11000, 8000}, {-20, -40, 65535, 1}, {-1073741823, 5, 1073741823, -5}};
     for (const FRect& r : rects) {
         FOutputStream o;
         r.Write(o);

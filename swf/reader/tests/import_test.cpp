@@ -48,7 +48,8 @@ Imported Import(FMovie& host, const Bytes& movie, int options) {
 }
 
 std::uint16_t IdOf(const FTag& tag) {
-    if (auto anon = dynamic_cast<const AnonTag*>(&tag)) return anon->U16At(static_cast<std::size_t>(anon->HeaderSize()));
+    if (auto anon = dynamic_cast<const AnonTag*>(&tag))
+        return anon->U16At(static_cast<std::size_t>(anon->HeaderSize()));
     return dynamic_cast<const FDefTag&>(tag).id;
 }
 
@@ -101,7 +102,8 @@ TEST(ImportSprite, BackgroundOptions) {
             ASSERT_NE(place, nullptr) << c.options;
             EXPECT_EQ(place->characterId, 4) << c.options;
             EXPECT_EQ(place->depth, c.placements[i].depth) << c.options;
-            EXPECT_EQ((place->flags & FTagPlaceObject2::kHasClipDepth) != 0, c.placements[i].clip) << c.options;
+            EXPECT_EQ((place->flags & FTagPlaceObject2::kHasClipDepth) != 0, c.placements[i].clip)
+                << c.options;
             if (c.placements[i].clip) {
                 EXPECT_EQ(place->clipDepth, 0xFFFF);
             }
@@ -120,8 +122,8 @@ const Bytes kTables = Hex("FF D8 FF DB 00 43 FF D9");
 // frames and a FreeCharacter between them.
 Bytes WithTables() {
     return Movie(Tag(9, Hex("33 66 99")) + Tag(69, Hex("01 00 00 00")) + Tag(8, kTables) +
-                     Tag(6, Hex("01 00") + kJpeg) + Tag(26, Hex("02 01 00 01 00")) + Tag(1, {}) + Tag(3, Hex("01 00")) +
-                     Tag(1, {}),
+                     Tag(6, Hex("01 00") + kJpeg) + Tag(26, Hex("02 01 00 01 00")) + Tag(1, {}) +
+                     Tag(3, Hex("01 00")) + Tag(1, {}),
                  2);
 }
 
@@ -133,7 +135,8 @@ TEST(ImportSprite, CarriesTablesDropsWhatTheHostMustNotHold) {
     std::vector<int> codes;
     for (const auto& tag : host.Tags()) codes.push_back(tag->code);
     // JPEGTables where it was read, once; the second DefineBits carries the tables itself.
-    EXPECT_EQ(codes, (std::vector<int>{8, 6, kTagDefineShape2, kTagDefineSprite, 21, kTagDefineShape2, kTagDefineSprite}));
+    EXPECT_EQ(codes, (std::vector<int>{8, 6, kTagDefineShape2, kTagDefineSprite, 21, kTagDefineShape2,
+                                       kTagDefineSprite}));
     auto* converted = dynamic_cast<const AnonTag*>(host.Tags()[4].get());
     EXPECT_EQ(converted->RawBytes(), Tag(21, Hex("04 00") + kTables + kJpeg));
     for (const auto& tag : second.sprite->Tags()) {
@@ -166,7 +169,8 @@ Bytes BitmapTag(int id) {
 TEST(ImportSprite, DefinitionsMayReferToLaterOnes) {
     // As FFmpeg writes: the shape's fill names a bitmap defined after it.
     FMovie host(8);
-    Imported im = Import(host, Movie(ShapeTag(1, 0) + BitmapTag(0) + Tag(4, Hex("01 00 01 00 00")) + Tag(1, {})), 1);
+    Imported im =
+        Import(host, Movie(ShapeTag(1, 0) + BitmapTag(0) + Tag(4, Hex("01 00 01 00 00")) + Tag(1, {})), 1);
     const auto& tags = host.Tags();
     ASSERT_EQ(tags.size(), 3u);
     // Ids follow the reading order; the bitmap enters the movie first.
@@ -187,10 +191,12 @@ TEST(ImportSprite, FailuresStopTheImport) {
         const char* message;
     };
     const Case cases[] = {
-        {"used before defined", Movie(BitmapTag(1) + Tag(26, Hex("02 01 00 05 00")) + ShapeTag(5, 1) + Tag(1, {})), 1,
+        {"used before defined",
+         Movie(BitmapTag(1) + Tag(26, Hex("02 01 00 05 00")) + ShapeTag(5, 1) + Tag(1, {})), 1,
          "Character not defined"},
         {"refers to itself", Movie(BitmapTag(9) + ShapeTag(1, 1) + Tag(1, {})), 1, "Character not defined"},
-        {"refer to each other", Movie(ShapeTag(1, 2) + ShapeTag(2, 1) + Tag(1, {})), 0, "Character not defined"},
+        {"refer to each other", Movie(ShapeTag(1, 2) + ShapeTag(2, 1) + Tag(1, {})), 0,
+         "Character not defined"},
         {"never defined", Movie(ShapeTag(1, 7) + Tag(1, {})), 0, "Character not defined"},
         {"no End", Movie(BitmapTag(1) + Tag(1, {}), 1, false), 1, "Unexpected end of SWF data"},
         {"short background colour", Movie(Tag(9, Hex("33 66"))), 0, "Unexpected end of SWF tag"},
@@ -199,7 +205,8 @@ TEST(ImportSprite, FailuresStopTheImport) {
              Bytes frames(2 * 1000001, 0);
              for (std::size_t i = 0; i < frames.size(); i += 2) frames[i] = 0x40;  // ShowFrame
              return frames;
-         }())), 0, "Too many tags"},
+         }())),
+         0, "Too many tags"},
     };
     for (const Case& c : cases) {
         FMovie host(8);
@@ -308,7 +315,8 @@ TEST(ImportSprite, MoviesMadeByFFmpeg) {
         const char* args;
     };
     const Case cases[] = {
-        {"mjpeg_mp3.swf", "-f lavfi -i testsrc=s=64x48:d=1:r=6 -f lavfi -i sine=d=1 -c:v mjpeg -c:a libmp3lame"},
+        {"mjpeg_mp3.swf",
+         "-f lavfi -i testsrc=s=64x48:d=1:r=6 -f lavfi -i sine=d=1 -c:v mjpeg -c:a libmp3lame"},
         {"flv.swf", "-f lavfi -i testsrc=s=64x48:d=1:r=6 -c:v flv"},
     };
     for (const Case& c : cases) {
@@ -340,8 +348,8 @@ TEST(ImportSprite, MoviesMadeByFFmpeg) {
             std::string checked = Capture(check + "; echo rc=$?");
             EXPECT_NE(checked.find("rc=0"), std::string::npos) << checked;
             if (form[0] == 'F') {
-                std::string shot = "/usr/bin/node " + rig + "/swfshot.mjs " + out.string() + " " + (dir / "shot.png").string() +
-                                   " --ms 300 2>&1; echo rc=$?";
+                std::string shot = "/usr/bin/node " + rig + "/swfshot.mjs " + out.string() + " " +
+                                   (dir / "shot.png").string() + " --ms 300 2>&1; echo rc=$?";
                 std::string played = Capture(shot);
                 EXPECT_NE(played.find("rc=0"), std::string::npos) << played;
             }

@@ -16,7 +16,7 @@ namespace swf::test {
 namespace {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         char pattern[] = "/tmp/swfreaderXXXXXX";
         path_ = mkdtemp(pattern);
@@ -24,8 +24,8 @@ public:
     ~TempDir() { std::filesystem::remove_all(path_); }
     std::wstring Write(const std::string& name, const Bytes& bytes) const {
         std::filesystem::path p = path_ / name;
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return p.wstring();
     }
     std::filesystem::path path_;
@@ -77,7 +77,8 @@ TEST(SWFReader, RefusesWhatIsNotAMovie) {
         {"5 bytes", Hex("46 57 53 08 00"), "Not a SWF file"},
         {"8 bytes", Hex("46 57 53 08 08 00 00 00"), "Not a SWF file", "Unexpected end of SWF data"},
         {"lower case", Hex("66 77 73 08 20 00 00 00 00 00 00 00"), "Not a SWF file"},
-        {"header cut in the frame rate", Bytes(kMovie.begin(), kMovie.begin() + 18), "Unexpected end of SWF data"},
+        {"header cut in the frame rate", Bytes(kMovie.begin(), kMovie.begin() + 18),
+         "Unexpected end of SWF data"},
         {"damaged zlib stream", damaged, "zlib inflate - bad data"},
     };
     for (const Case& c : cases) {
@@ -128,7 +129,8 @@ std::size_t InflatedSize(const Bytes& cws) {
 // reaches End or throws ErrorSWF; it never reports a short movie as complete.
 TEST(SWFReader, TruncationAnywhereThrows) {
     TempDir dir;
-    Bytes movie = Movie(Tag(12, Bytes(70, 0x07)) + Tag(1, {}) + Tag(26, Hex("02 01 00 01 00")) + Tag(1, {}), 2);
+    Bytes movie =
+        Movie(Tag(12, Bytes(70, 0x07)) + Tag(1, {}) + Tag(26, Hex("02 01 00 01 00")) + Tag(1, {}), 2);
     for (bool compressed : {false, true}) {
         Bytes whole = compressed ? Compress(movie) : movie;
         for (std::size_t cut = 0; cut < whole.size(); ++cut) {

@@ -41,11 +41,11 @@ TEST(ReadTag, KeepsTheHeaderAsRead) {
 
 TEST(ReadTag, RefusesLengthsBeyondTheInput) {
     const char* cases[] = {
-        "05 03 AA BB",              // 5 bytes declared, 2 present
-        "3F 03 FF FF FF 7F AA",     // 2 GB declared
-        "3F 03 00 00 00 01 AA",     // 16 MB declared, not present
-        "3F 03 02 00",              // long length cut
-        "02",                       // header cut
+        "05 03 AA BB",           // 5 bytes declared, 2 present
+        "3F 03 FF FF FF 7F AA",  // 2 GB declared
+        "3F 03 00 00 00 01 AA",  // 16 MB declared, not present
+        "3F 03 02 00",           // long length cut
+        "02",                    // header cut
     };
     for (const char* c : cases) {
         Bytes bytes = Hex(c);
@@ -115,12 +115,15 @@ TEST(TranslateCharIDs, EveryKindOfReference) {
          Hex("07 00 08 00 00 00 11 40 01 41 65 00 00 00 10 00")},
         {"DefineShape3 300 fills", 32, ShapeWithBitmapFills(300, 5), ShapeWithBitmapFills(300, 105)},
         {"DefineText 41 records", 11, TextWithRecords(41, 1), TextWithRecords(41, 101)},
-        {"DefineEditText with font", 37, Hex("0A 00 08 00 01 00 02 00 40 01"), Hex("0A 00 08 00 01 00 66 00 40 01")},
+        {"DefineEditText with font", 37, Hex("0A 00 08 00 01 00 02 00 40 01"),
+         Hex("0A 00 08 00 01 00 66 00 40 01")},
         {"DefineEditText without font", 37, Hex("0A 00 08 00 00 00 02 00"), Hex("0A 00 08 00 00 00 02 00")},
         {"DefineButton", 7, Hex("0D 00 01 03 00 01 00 00 00 00"), Hex("0D 00 01 11 00 01 00 00 00 00")},
         {"DefineButton2 with filters and blend", 34,
-         Hex("0C 00 00 00 00 31 01 00 01 00 00 00 01 01 00 00 00 00 00 00 00 00 00 01 08 02 00 02 00 00 00 00"),
-         Hex("0C 00 00 00 00 31 65 00 01 00 00 00 01 01 00 00 00 00 00 00 00 00 00 01 08 66 00 02 00 00 00 00")},
+         Hex("0C 00 00 00 00 31 01 00 01 00 00 00 01 01 00 00 00 00 00 00 00 00 00 01 08 02 00 02 00 00 00 "
+             "00"),
+         Hex("0C 00 00 00 00 31 65 00 01 00 00 00 01 01 00 00 00 00 00 00 00 00 00 01 08 66 00 02 00 00 00 "
+             "00")},
         {"DefineButtonSound", 17, Hex("01 00 05 00 00 00 00 02 00 01 AA BB CC DD 00 00"),
          Hex("65 00 69 00 00 00 00 66 00 01 AA BB CC DD 00 00")},
         {"DefineButtonCxform", 23, Hex("01 00 00"), Hex("65 00 00")},
@@ -135,8 +138,21 @@ TEST(TranslateCharIDs, EveryKindOfReference) {
         {"DefineMorphShape2 bitmap fill", 84,
          Hex("0E 00 08 00 08 00 08 00 08 00 00 00 00 00 00 01 41 01 00 00 00 00 00 00"),
          Hex("0E 00 08 00 08 00 08 00 08 00 00 00 00 00 00 01 41 65 00 00 00 00 00 00")},
-        {"DefineSprite", 39, [] { Bytes b = Hex("0B 00 01 00"); for (auto x : Tag(26, Hex("02 01 00 03 00"))) b.push_back(x); for (auto x : Tag(1, {})) b.push_back(x); for (auto x : Tag(0, {})) b.push_back(x); return b; }(),
-         [] { Bytes b = Hex("0B 00 01 00"); for (auto x : Tag(26, Hex("02 01 00 11 00"))) b.push_back(x); for (auto x : Tag(1, {})) b.push_back(x); for (auto x : Tag(0, {})) b.push_back(x); return b; }()},
+        {"DefineSprite", 39,
+         [] {
+             Bytes b = Hex("0B 00 01 00");
+             for (auto x : Tag(26, Hex("02 01 00 03 00"))) b.push_back(x);
+             for (auto x : Tag(1, {})) b.push_back(x);
+             for (auto x : Tag(0, {})) b.push_back(x);
+             return b;
+         }(),
+         [] {
+             Bytes b = Hex("0B 00 01 00");
+             for (auto x : Tag(26, Hex("02 01 00 11 00"))) b.push_back(x);
+             for (auto x : Tag(1, {})) b.push_back(x);
+             for (auto x : Tag(0, {})) b.push_back(x);
+             return b;
+         }()},
         {"long header", 26, Hex("02 01 00 03 00"), Hex("02 01 00 11 00")},
     };
     for (const Case& c : cases) {
@@ -155,12 +171,14 @@ TEST(TranslateCharIDs, FailuresLeaveTheTagUnchanged) {
         const char* message;
     };
     const Case cases[] = {
-        {"unmapped export after a mapped one", 56, Hex("02 00 01 00 61 00 09 00 62 00"), "Character not defined"},
+        {"unmapped export after a mapped one", 56, Hex("02 00 01 00 61 00 09 00 62 00"),
+         "Character not defined"},
         {"id cut off", 26, Hex("02 01 00 03"), "Unexpected end of SWF data"},
         {"font record past the end", 11, Hex("09 00 08 00 00 01 01 88 01"), "Unexpected end of SWF data"},
         {"unknown fill type", 2, Hex("07 00 08 00 02 41 01 00 00 77 00 00 00"), "Unknown fill style"},
         {"first u16 missing", 59, Hex("02"), "Unexpected end of SWF tag"},
-        {"sprites nested too deeply", 39, NestedSprites(SWFReader::kMaxSpriteNesting + 2), "Sprites nested too deeply"},
+        {"sprites nested too deeply", 39, NestedSprites(SWFReader::kMaxSpriteNesting + 2),
+         "Sprites nested too deeply"},
     };
     for (const Case& c : cases) {
         Bytes bytes = Tag(c.code, c.body);
