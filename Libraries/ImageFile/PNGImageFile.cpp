@@ -108,7 +108,7 @@ void PNGImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
     int ct = header.colorType;
     bitDepth = header.bitDepth;
     if (ct == 3 && !PLTE.seen) IMAGEFILE_THROW(L"no palette supplied", kWhere);
-    if (PLTE.seen && (ct == 0 || ct == 4 || (ct == 3 && followerEarly)))
+    if (PLTE.seen && (ct == 0 || ct == 4 || followerEarly))
         IMAGEFILE_THROW(L"palette in non-palette image", kWhere);
     if (PLTE.seen) {
         std::size_t n = PLTE.value.size();

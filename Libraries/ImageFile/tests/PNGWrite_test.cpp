@@ -45,7 +45,7 @@ TEST(PNGWrite, FilesPassPngcheckAndReadBackEqual) {
         std::vector<BYTE> png = WritePng(picture);
         std::string path = TempPath("written.png");
         WriteFile(path, png);
-        EXPECT_EQ(std::system((std::string(kPngcheck) + " -q '" + path + "' >/dev/null").c_str()), 0);
+        EXPECT_EQ(std::system((std::string(kPngcheck) + " -v '" + path + "' >/dev/null").c_str()), 0);
         std::vector<BYTE> expected = ToRgba(picture);
         EXPECT_EQ(CompareRgba(ConvertToRgba(path), expected, c.width), "");
 
@@ -88,7 +88,7 @@ TEST(PNGWrite, ColourPalettesAreKept) {
         for (int y = 0; y < 7; ++y) std::memcpy(picture.Row(y), pattern.Row(y), picture.Stride());
         std::string path = TempPath("palette.png");
         WriteFile(path, WritePng(picture));
-        EXPECT_EQ(std::system((std::string(kPngcheck) + " -q '" + path + "' >/dev/null").c_str()), 0);
+        EXPECT_EQ(std::system((std::string(kPngcheck) + " -v '" + path + "' >/dev/null").c_str()), 0);
         EXPECT_EQ(CompareRgba(ConvertToRgba(path), ToRgba(picture), 19), "");
         std::filesystem::remove(path);
     }
