@@ -162,16 +162,19 @@ std::size_t FtpSession::HeaderCallback(char* data, std::size_t size, std::size_t
     const std::size_t length = size * count;
     std::string line(data, length);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    // A reply is "ddd text", or "ddd-text" lines up to a closing "ddd text". curl also
+    // passes made-up header lines (sizes, times) here; outside a reply they are ignored.
+    const bool coded = line.size() >= 3 && std::isdigit((unsigned char)line[0]) &&
+                       std::isdigit((unsigned char)line[1]) && std::isdigit((unsigned char)line[2]);
+    const bool opens = coded && line.size() > 3 && line[3] == '-';
+    const bool closes = coded && (line.size() == 3 || line[3] == ' ');
     std::string& reply = session->partialReply_;
+    if (!opens && !closes && reply.empty()) return length;
     if (reply.size() < kMaxReply) {
         if (!reply.empty()) reply += '\n';
         reply += line.substr(0, kMaxReply - std::min(kMaxReply, reply.size()));
     }
-    // A reply ends with a line of three digits and a blank (or just the digits).
-    const bool last = line.size() >= 3 && std::isdigit((unsigned char)line[0]) &&
-                      std::isdigit((unsigned char)line[1]) && std::isdigit((unsigned char)line[2]) &&
-                      (line.size() == 3 || line[3] == ' ');
-    if (last) {
+    if (closes && (reply.size() == line.size() || reply.compare(0, 3, line, 0, 3) == 0)) {
         session->lastReply_ = reply;
         reply.clear();
     }

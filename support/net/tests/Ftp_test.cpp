@@ -146,6 +146,11 @@ TEST_P(FtpPeers, UploadsAreByteIdenticalAndDownloadBack) {
     EXPECT_NE(ErrorOf([&] { ftp.GetFile(L"missing.bin", (Local() / "keep.txt").wstring()); }).find("550"),
               std::string::npos);
     EXPECT_EQ(ReadFile(Local() / "keep.txt"), std::vector<char>{'k'});
+    // So does a local folder that cannot be written; the session goes on afterwards.
+    EXPECT_NE(ErrorOf([&] { ftp.GetFile(L"block.bin", (Local() / "no" / "such" / "x").wstring()); }),
+              "no error");
+    ftp.PutFile((Local() / "keep.txt").wstring(), L"after-failure.txt");
+    EXPECT_EQ(ReadFile(Root() / "after-failure.txt"), std::vector<char>{'k'});
 }
 
 TEST_P(FtpPeers, FoldersListingAndCurrentFolder) {

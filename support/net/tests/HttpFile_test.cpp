@@ -66,6 +66,16 @@ TEST_F(HttpTest, ReadsTheWholeBody) {
     }
 }
 
+TEST_F(HttpTest, FollowsRedirects) {
+    fs::create_directories(dir_ / "sub");
+    std::ofstream(dir_ / "sub" / "index.html") << "<p>sub</p>";
+    HttpFile file;
+    file.Open(L"http://" + Address() + L"/sub");  // the server answers 301 to "/sub/"
+    std::string body;
+    file.Read(body);
+    EXPECT_EQ(body, "<p>sub</p>");
+}
+
 TEST_F(HttpTest, Failures) {
     SilentServer silent;
     const std::pair<std::wstring, std::string> cases[] = {
