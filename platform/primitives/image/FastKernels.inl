@@ -252,10 +252,13 @@ inline __m256i Over8(__m256i s, __m256i d) {
     const __m256i round = _mm256_set1_epi16(128);
     const __m256i alpha = _mm256_srli_epi32(s, 24);
     const __m256i inverse = _mm256_sub_epi16(lowBytes, _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)));
-    __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, lowBytes), inverse), round);
-    __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse), round);
-    rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
-    ag = _mm256_andnot_si256(lowBytes, _mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)));
+    // (u * 257) >> 16 equals (u + (u >> 8)) >> 8 for every 16-bit u.
+    const __m256i k257 = _mm256_set1_epi16(257);
+    const __m256i rb = _mm256_mulhi_epu16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, lowBytes), inverse), round), k257);
+    const __m256i ag = _mm256_slli_epi16(
+        _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse), round), k257),
+        8);
     return _mm256_adds_epu8(s, _mm256_or_si256(rb, ag));
 }
 inline __m256i BroadcastAlpha(__m256i wide) {
