@@ -1,7 +1,6 @@
 #include "Libraries/ImageFile/ImageFileStream.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,7 +81,6 @@ IFCFileStream::IFCFileStream(const std::string& path) {
 }
 
 IFCFileStream::~IFCFileStream() {
-    if (map_) ::munmap(map_, mapLength_);
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -94,9 +92,9 @@ UINT IFCFileStream::Read(void* destination, UINT count) {
     if (position_ < 0 || position_ >= std::int64_t(size_)) return 0;
     std::uint64_t available = std::uint64_t(size_) - std::uint64_t(position_);
     UINT wanted = UINT(std::min<std::uint64_t>(count, available));
-    if (fd_ < 0) {
+    if (mapped_) {
         // Mapped: the file is closed and the view holds its bytes.
-        std::memcpy(destination, static_cast<const BYTE*>(map_) + position_, wanted);
+        std::memcpy(destination, mapping_.GetData() + position_, wanted);
         position_ += wanted;
         return wanted;
     }
@@ -121,17 +119,17 @@ UINT IFCFileStream::Tell() {
 
 const BYTE* IFCFileStream::MapRead(UINT& size) {
     size = size_;
-    if (map_ || size_ == 0) return static_cast<const BYTE*>(map_);
-    void* view = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-    if (view == MAP_FAILED) {
-        std::wstring text = L"MapViewOfFile: " + Utf8ToWide(std::strerror(errno));
-        IMAGEFILE_THROW(text, "IFCFileStream::MapRead");
+    if (mapped_ || size_ == 0) return mapped_ ? mapping_.GetData() : nullptr;
+    try {
+        mapping_.Open(fd_);
+    } catch (const win32::SystemError& e) {
+        IMAGEFILE_THROW(Utf8ToWide(e.what()), "IFCFileStream::MapRead");
     }
-    map_ = view;
-    mapLength_ = size_;
+    // The mapping keeps the file's contents; the file itself is closed.
+    mapped_ = true;
     ::close(fd_);
     fd_ = -1;
-    return static_cast<const BYTE*>(map_);
+    return mapping_.GetData();
 }
 
 // --- growable stream ---

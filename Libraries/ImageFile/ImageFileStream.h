@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/wintypes.h"
+#include "support/FileMapping.h"
 
 // An abstract byte stream with a current position.
 // Rules every implementation keeps: Read returns fewer bytes than asked only at the end of
@@ -86,9 +87,9 @@ class IFCFileStream : public ImageFileStream {
   private:
     int fd_ = -1;
     UINT size_ = 0;
-    std::int64_t position_ = 0;  // used once mapped
-    void* map_ = nullptr;
-    std::size_t mapLength_ = 0;
+    std::int64_t position_ = 0;
+    win32::FileMapping mapping_;  // empty until MapRead
+    bool mapped_ = false;
 };
 
 // A growable in-memory stream owning its bytes, for writers. Reads past the end throw

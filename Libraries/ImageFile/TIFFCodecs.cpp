@@ -1,0 +1,219 @@
+#include "Libraries/ImageFile/TIFFCodecs.h"
+
+#include <cstring>
+#include <exception>
+
+#include "support/ZLib.h"
+
+namespace {
+[[noreturn]] void BadData() { throw CodecException{2, {}}; }
+}  // namespace
+
+// ---- PackBits ---------------------------------------------------------------------------
+
+std::size_t PackBitsCodec::Decode(BYTE* out, const BYTE* in, std::size_t length, std::size_t size) {
+    std::size_t produced = 0, used = 0;
+    while (produced < size) {
+        if (used >= length) BadData();
+        int n = static_cast<signed char>(in[used++]);
+        if (n >= 0) {
+            std::size_t count = std::size_t(n) + 1;
+            if (count > length - used) BadData();
+            std::size_t take = std::min(count, size - produced);
+            std::memcpy(out + produced, in + used, take);
+            produced += take;
+            used += count;
+        } else if (n != -128) {
+            if (used >= length) BadData();
+            std::size_t take = std::min(std::size_t(1 - n), size - produced);
+            std::memset(out + produced, in[used++], take);
+            produced += take;
+        }
+    }
+    return used;
+}
+
+std::size_t PackBitsCodec::Encode(BYTE* out, const BYTE* in, std::size_t length) {
+    std::size_t written = 0, i = 0;
+    std::size_t literalStart = 0, literal = 0;  // open literal: its header's position and length
+    auto closeLiteral = [&] { literal = 0; };
+    while (i < length) {
+        std::size_t run = 1;
+        while (i + run < length && run < 128 && in[i + run] == in[i]) ++run;
+        if (run >= 3 || (run == 2 && literal > 126)) {
+            closeLiteral();
+            out[written++] = BYTE(1 - int(run));
+            out[written++] = in[i];
+            i += run;
+            continue;
+        }
+        for (std::size_t k = 0; k < run; ++k) {
+            if (literal == 0 || literal == 128) {
+                literalStart = written++;
+                literal = 0;
+            }
+            out[written++] = in[i + k];
+            out[literalStart] = BYTE(literal++);
+        }
+        i += run;
+    }
+    return written;
+}
+
+// ---- LZW --------------------------------------------------------------------------------
+
+LZWCodec::LZWCodec(int flags, int minimumBits, int maximumBits)
+    : flags_(flags), minimumBits_(std::max(2, minimumBits)), maximumBits_(std::min(12, maximumBits)),
+      clearCode_(1 << minimumBits_) {
+    try {
+        prefix_.assign(kTableSize, 0);
+        suffix_.assign(kTableSize, 0);
+        length_.assign(kTableSize, 0);
+        stack_.assign(kTableSize + 1, 0);
+    } catch (const std::bad_alloc&) {
+        throw CodecException{0, {}};
+    }
+    for (int i = 0; i < clearCode_; ++i) suffix_[i] = BYTE(i), length_[i] = 1;
+    Reset();
+}
+
+void LZWCodec::Reset() {
+    width_ = minimumBits_ + 1;
+    nextFree_ = clearCode_ + 2;
+    previous_ = -1;
+    ended_ = false;
+    bitOffset_ = 0;
+    stackFill_ = 0;
+}
+
+std::size_t LZWCodec::Decode(BYTE* out, const BYTE* in, std::size_t length, std::size_t size) {
+    std::size_t produced = 0;
+    while (stackFill_ > 0 && produced < size) out[produced++] = stack_[--stackFill_];
+
+    const bool lsbFirst = flags_ & kFlagLsbFirst;
+    const int growth = lsbFirst ? 0 : 1;
+    std::uint64_t bits = 0;  // bit buffer: valid bits at the low end (msb first) or low end first
+    int held = 0;
+    std::size_t used = 0;
+    if (bitOffset_ && length > 0) {
+        if (lsbFirst) bits = in[0] >> bitOffset_;
+        else bits = in[0] & (0xFFu >> bitOffset_);
+        held = 8 - bitOffset_;
+        used = 1;
+    }
+    while (produced < size) {
+        if (ended_) BadData();
+        while (held < width_) {
+            if (used >= length) BadData();
+            if (lsbFirst) bits |= std::uint64_t(in[used++]) << held;
+            else bits = (bits << 8) | in[used++];
+            held += 8;
+        }
+        int code;
+        if (lsbFirst) {
+            code = int(bits & ((1u << width_) - 1));
+            bits >>= width_;
+        } else {
+            code = int((bits >> (held - width_)) & ((1u << width_) - 1));
+        }
+        held -= width_;
+        if (!lsbFirst) bits &= (std::uint64_t(1) << held) - 1;
+
+        if (code == clearCode_) {
+            width_ = minimumBits_ + 1;
+            nextFree_ = clearCode_ + 2;
+            previous_ = -1;
+            continue;
+        }
+        if (code == clearCode_ + 1) {
+            ended_ = true;
+            continue;
+        }
+        if (previous_ < 0) {
+            if (code >= clearCode_) BadData();
+            out[produced++] = BYTE(code);
+            previous_ = code;
+            continue;
+        }
+        if (code > nextFree_ || nextFree_ >= kTableSize) BadData();
+        // The new entry: the previous string and the first byte of the current one (which,
+        // for the code being defined, is the previous string's first byte).
+        int first = code < nextFree_ ? code : previous_;
+        while (first >= clearCode_) first = prefix_[first];
+        prefix_[nextFree_] = WORD(previous_);
+        suffix_[nextFree_] = BYTE(first);
+        length_[nextFree_] = WORD(length_[previous_] + 1);
+        ++nextFree_;
+        if (nextFree_ + growth >= (1 << width_) && width_ < maximumBits_) ++width_;
+
+        const int n = length_[code];
+        const std::size_t room = size - produced;
+        int c = code;
+        for (int k = n - 1; k >= 0; --k) {
+            if (std::size_t(k) < room) out[produced + k] = suffix_[c];
+            else stack_[stackFill_++] = suffix_[c];
+            c = prefix_[c];
+        }
+        produced += std::min<std::size_t>(room, n);
+        previous_ = code;
+    }
+    // Whole bytes still held go back to the caller; a partly used byte is kept as an offset.
+    std::size_t back = std::size_t(held / 8);
+    bitOffset_ = held % 8 ? 8 - held % 8 : 0;
+    if (bitOffset_) ++back;
+    return used - back;
+}
+
+// ---- deflate ----------------------------------------------------------------------------
+
+struct ZLibCodec::State {
+    ZLib::Inflator inflator;
+};
+
+ZLibCodec::ZLibCodec() = default;
+ZLibCodec::~ZLibCodec() = default;
+
+std::size_t ZLibCodec::Decode(BYTE* out, const BYTE* in, std::size_t length, std::size_t size) {
+    try {
+        if (!state_) state_ = std::make_unique<State>();
+    } catch (const std::exception&) {
+        throw CodecException{0, {}};
+    }
+    ZLib::Inflator& z = state_->inflator;
+    std::size_t used = 0, produced = 0;
+    try {
+        while (produced < size) {
+            if (z.IsEnd()) BadData();
+            const std::uint32_t give = std::uint32_t(std::min<std::size_t>(length - used, 0x40000000));
+            const std::uint32_t want = std::uint32_t(std::min<std::size_t>(size - produced, 0x40000000));
+            z.SetInput(in + used, give);
+            z.SetOutput(out + produced, want);
+            z.Inflate();
+            used += give - z.AvailIn();
+            produced += want - z.AvailOut();
+            if (z.AvailOut() != 0 && z.AvailIn() == 0 && used >= length && !z.IsEnd()) BadData();
+        }
+    } catch (const CodecException&) {
+        throw;
+    } catch (const std::exception&) {
+        BadData();
+    }
+    return used;
+}
+
+void ZLibCodec::Reset() {
+    if (state_) state_->inflator.Reset();
+}
+
+std::unique_ptr<Codec> MakeTiffCodec(int compression, int ccittMode, int rowWidth) {
+    switch (compression) {
+        case 2:
+        case 3:
+        case 4: return std::make_unique<CCITTCodec>(ccittMode, rowWidth);
+        case 5: return std::make_unique<LZWCodec>(0, 8, 12);
+        case 8:
+        case 32946: return std::make_unique<ZLibCodec>();
+        case 32773: return std::make_unique<PackBitsCodec>();
+        default: return nullptr;
+    }
+}
