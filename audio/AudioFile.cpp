@@ -11,16 +11,26 @@ namespace {
 
 const wchar_t* ReasonText(int code) {
     switch (code) {
-        case 2: return L"the file does not exist";
-        case 3: return L"you do not have permission to access the file";
-        case 4: return L"the file is being used by another program";
-        case 65: return L"there is no driver installed for this codec";
-        case 66: return L"the file format is incorrect";
-        case 67: return L"the file format is not supported";
-        case 68: return L"the codec driver encountered an error";
-        case 69: return L"the compressed data is corrupt";
-        case 70: return L"the file is copy protected";
-        default: return nullptr;
+        case 2:
+            return L"the file does not exist";
+        case 3:
+            return L"you do not have permission to access the file";
+        case 4:
+            return L"the file is being used by another program";
+        case 65:
+            return L"there is no driver installed for this codec";
+        case 66:
+            return L"the file format is incorrect";
+        case 67:
+            return L"the file format is not supported";
+        case 68:
+            return L"the codec driver encountered an error";
+        case 69:
+            return L"the compressed data is corrupt";
+        case 70:
+            return L"the file is copy protected";
+        default:
+            return nullptr;
     }
 }
 
@@ -32,7 +42,9 @@ void AudioFile::Error::SetFileName(const std::wstring& name) {
     fileName[n] = L'\0';
 }
 
-std::wstring AudioFile::Error::GetMessage() const { return FormatMessage(fileName); }
+std::wstring AudioFile::Error::GetMessage() const {
+    return FormatMessage(fileName);
+}
 
 std::wstring AudioFile::Error::FormatMessage(const std::wstring& name) const {
     std::wstring text;
@@ -47,7 +59,8 @@ std::wstring AudioFile::Error::FormatMessage(const std::wstring& name) const {
         text = L"An error occurred reading the sound file";
         if (!name.empty()) text += L":\n" + name;
         text += L"\n";
-        if (reason && (code == 65 || code == 68 || code == 69 || code == 70)) text += std::wstring(reason) + L".";
+        if (reason && (code == 65 || code == 68 || code == 69 || code == 70))
+            text += std::wstring(reason) + L".";
     }
     return text;
 }
@@ -108,12 +121,13 @@ void AudioFile::SetOutputFormat(const PcmFormat& format) {
     // Win32 MulDiv: rounded to nearest.
     const std::uint64_t count =
         sourceFormat_.sampleRate
-            ? (std::uint64_t(sourceSampleCount_) * format.sampleRate + sourceFormat_.sampleRate / 2) / sourceFormat_.sampleRate
+            ? (std::uint64_t(sourceSampleCount_) * format.sampleRate + sourceFormat_.sampleRate / 2) /
+                  sourceFormat_.sampleRate
             : 0;
     outputSampleCount_ = DWORD(std::min<std::uint64_t>(count, 0xFFFFFFFFu));
     converter_.reset();
-    if (sourceFormat_.sampleRate == format.sampleRate && sourceFormat_.bytesPerSample == format.bytesPerSample &&
-        sourceFormat_.channels == format.channels)
+    if (sourceFormat_.sampleRate == format.sampleRate &&
+        sourceFormat_.bytesPerSample == format.bytesPerSample && sourceFormat_.channels == format.channels)
         return;
     try {
         converter_ = std::make_unique<Resampler>(sourceFormat_, format);
@@ -164,8 +178,9 @@ std::size_t AudioFile::Read(void* buffer, std::size_t bytes) {
 
 std::wstring GetSoundFileFilter() {
     const bool wma = IsWindowsMediaAvailable();
-    std::vector<const wchar_t*> items = {L"Sound Files", wma ? L"*.wav;*.mp3;*.wma" : L"*.wav;*.mp3",
-                                         L"Wave Files (*.wav)", L"*.wav", L"MP3 Files (*.mp3)", L"*.mp3"};
+    std::vector<const wchar_t*> items = {L"Sound Files",        wma ? L"*.wav;*.mp3;*.wma" : L"*.wav;*.mp3",
+                                         L"Wave Files (*.wav)", L"*.wav",
+                                         L"MP3 Files (*.mp3)",  L"*.mp3"};
     if (wma) items.insert(items.end(), {L"Windows Media Audio Files (*.wma)", L"*.wma"});
     std::wstring f;
     for (const wchar_t* s : items) {

@@ -16,7 +16,7 @@
 #include "platform/wintypes.h"
 
 class AudioFile {
-public:
+  public:
     // The error of every sound source, thrown and caught by value.
     struct Error {
         enum Kind { kNotSupported = 1, kOpenFailed = 2, kReadFailed = 3 };
@@ -70,7 +70,7 @@ public:
     DWORD GetOutputSampleCount() const { return outputSampleCount_; }
     DWORD GetPosition() const { return position_; }  // output frames delivered since open
 
-protected:
+  protected:
     // Opens the file and sets the source format and sample count; throws Error.
     virtual void Open(const std::wstring& path) = 0;
     // Up to bytes of PCM in the source format; fewer (or 0) only at the end of the data.
@@ -82,7 +82,7 @@ protected:
     DWORD outputSampleCount_ = 0;
     DWORD position_ = 0;
 
-private:
+  private:
     static constexpr std::size_t kRawBlock = 16384;  // bytes per raw read when converting
 
     std::unique_ptr<Resampler> converter_;

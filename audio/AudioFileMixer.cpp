@@ -9,7 +9,9 @@
 namespace {
 
 // Frame at a time on a timeline, robust against 2.0 x 22050 giving 44099.999.
-std::int64_t FrameAt(double seconds, DWORD rate) { return std::int64_t(std::floor(seconds * rate + 1e-6)); }
+std::int64_t FrameAt(double seconds, DWORD rate) {
+    return std::int64_t(std::floor(seconds * rate + 1e-6));
+}
 
 }  // namespace
 
@@ -18,7 +20,8 @@ void AudioFileMixer::Entry::Open(const PcmFormat& format) {
     try {
         source->OpenAs(clip.file, format);
         if (clip.outPoint == clip.inPoint && source->GetOutputFormat().sampleRate)
-            end = clip.start + std::max(0.0, double(source->GetOutputSampleCount()) / format.sampleRate - clip.inPoint);
+            end = clip.start +
+                  std::max(0.0, double(source->GetOutputSampleCount()) / format.sampleRate - clip.inPoint);
         // Sources cannot seek: read past the part before the in point.
         std::int64_t skip = clip.inPoint > 0 ? FrameAt(clip.inPoint, format.sampleRate) : 0;
         std::vector<BYTE> discard(std::size_t(std::min<std::int64_t>(skip, 8192)) * format.blockAlign);
@@ -43,7 +46,8 @@ void AudioFileMixer::SetFormat(const PcmFormat& format) {
 }
 
 void AudioFileMixer::UpdateCount() {
-    outputSampleCount_ = DWORD(std::min(4294967295.0, std::trunc(double(outputFormat_.sampleRate) * GetLength())));
+    outputSampleCount_ =
+        DWORD(std::min(4294967295.0, std::trunc(double(outputFormat_.sampleRate) * GetLength())));
 }
 
 void AudioFileMixer::AddClip(const SoundClip& clip) {
@@ -73,7 +77,8 @@ void AudioFileMixer::AddMixer(std::unique_ptr<AudioFileMixer> mixer, double star
 
 double AudioFileMixer::GetLength() const {
     double length = 0.0;
-    for (const auto& e : entries_) length = std::max(length, e->clip.start + (e->clip.outPoint - e->clip.inPoint));
+    for (const auto& e : entries_)
+        length = std::max(length, e->clip.start + (e->clip.outPoint - e->clip.inPoint));
     return length;
 }
 
@@ -82,7 +87,8 @@ bool AudioFileMixer::CollectErrors(std::vector<const AudioFile::Error*>& errors)
         if (e->keptError)
             errors.push_back(e->keptError.get());
         else if (e->clip.file.empty())
-            if (auto* nested = dynamic_cast<const AudioFileMixer*>(e->source.get())) nested->CollectErrors(errors);
+            if (auto* nested = dynamic_cast<const AudioFileMixer*>(e->source.get()))
+                nested->CollectErrors(errors);
     }
     return !errors.empty();
 }

@@ -13,7 +13,7 @@
 #include "audio/SoundTrack.h"
 
 class AudioFileMixer : public AudioFile {
-public:
+  public:
     struct Entry {
         SoundClip clip;
         std::unique_ptr<AudioFile> source;
@@ -40,12 +40,12 @@ public:
 
     const std::vector<std::unique_ptr<Entry>>& Entries() const { return entries_; }
 
-protected:
+  protected:
     void Open(const std::wstring&) override {}
     // Always delivers the whole request; readers stop at the output sample count.
     std::size_t ReadRaw(void* buffer, std::size_t bytes) override;
 
-private:
+  private:
     void UpdateCount();
 
     PcmFormat format_;

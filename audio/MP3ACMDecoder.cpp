@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::size_t kMaxScanBytes = std::size_t(256) << 20;  // larger streams are estimated
 
-DWORD Be32(const BYTE* p) { return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | DWORD(p[3]); }
+DWORD Be32(const BYTE* p) {
+    return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | DWORD(p[3]);
+}
 
 // The header search's test on the second byte, then a usable header.
 bool HeaderAt(const BYTE* p, std::size_t left, MP3FrameHeader& h) {
@@ -75,10 +77,12 @@ std::uint64_t MP3ACMDecoder::CountSamples(const BYTE* data, std::size_t size, st
         if (flags & 1) {
             const std::uint64_t frames = Be32(data + xing + 8);
             std::uint64_t samples = frames * std::uint64_t(spf);
-            std::size_t lame = xing + 8 + 4 + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
+            std::size_t lame =
+                xing + 8 + 4 + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
             if (lame + 24 <= size && lame + 24 <= at + firstLength) {
                 const BYTE* d = data + lame + 21;
-                const std::uint64_t cut = ((std::uint64_t(d[0]) << 4) | (d[1] >> 4)) + (((d[1] & 15u) << 8) | d[2]);
+                const std::uint64_t cut =
+                    ((std::uint64_t(d[0]) << 4) | (d[1] >> 4)) + (((d[1] & 15u) << 8) | d[2]);
                 if (cut < samples) samples -= cut;
             }
             return samples;
@@ -128,7 +132,8 @@ void MP3ACMDecoder::Open(const std::wstring& path) {
         if (tagLength >= fileSize) throw Error(66, Error::kOpenFailed);
 
         // The stream after the tag, in memory for the search and the count (bounded).
-        const std::size_t streamBytes = std::size_t(std::min<std::uint64_t>(fileSize - tagLength, kMaxScanBytes));
+        const std::size_t streamBytes =
+            std::size_t(std::min<std::uint64_t>(fileSize - tagLength, kMaxScanBytes));
         std::vector<BYTE> stream(streamBytes);
         if (!file_.Seek(tagLength) || file_.Read(stream.data(), streamBytes) != streamBytes)
             throw Error(66, Error::kOpenFailed);
@@ -152,7 +157,8 @@ void MP3ACMDecoder::Open(const std::wstring& path) {
         mp3.wID = MPEGLAYER3_ID_MPEG;
         mp3.fdwFlags = MPEGLAYER3_FLAG_PADDING_OFF;
         const DWORD perFrame = first_.version == 3 ? 144000u : 144000u / 3u;
-        mp3.nBlockSize = WORD(std::min<DWORD>(DWORD(kbps) * perFrame / rate + DWORD(first_.padding) * (first_.layer == 3 ? 4 : 1), 0xFFFF));
+        mp3.nBlockSize = WORD(std::min<DWORD>(
+            DWORD(kbps) * perFrame / rate + DWORD(first_.padding) * (first_.layer == 3 ? 4 : 1), 0xFFFF));
         mp3.nFramesPerBlock = 1;
         mp3.nCodecDelay = 1393;
         try {
@@ -174,7 +180,8 @@ void MP3ACMDecoder::Open(const std::wstring& path) {
         if (streamBytes == fileSize - tagLength) {
             samples = CountSamples(stream.data(), streamBytes, at);
         } else {  // beyond the scan limit: the first frame's bit rate decides
-            samples = std::uint64_t(std::trunc(double(fileSize - tagLength) * 8.0 / (kbps * 1000.0) * rate + 0.5));
+            samples =
+                std::uint64_t(std::trunc(double(fileSize - tagLength) * 8.0 / (kbps * 1000.0) * rate + 0.5));
         }
         sourceSampleCount_ = DWORD(std::min<std::uint64_t>(samples, 0xFFFFFFFFu));
 

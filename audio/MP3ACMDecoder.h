@@ -15,7 +15,7 @@
 #include "platform/acm/ACMConverter.h"
 
 class MP3ACMDecoder : public AudioFile {
-public:
+  public:
     MP3ACMDecoder();
     ~MP3ACMDecoder() override;
 
@@ -29,11 +29,11 @@ public:
     // over every frame. firstOffset is where the first frame starts in data.
     static std::uint64_t CountSamples(const BYTE* data, std::size_t size, std::size_t firstOffset);
 
-protected:
+  protected:
     void Open(const std::wstring& path) override;
     std::size_t ReadRaw(void* buffer, std::size_t bytes) override;
 
-private:
+  private:
     void ReleaseCodec();
 
     SourceFile file_;

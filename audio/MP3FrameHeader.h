@@ -7,18 +7,18 @@
 #include "platform/wintypes.h"
 
 struct MP3FrameHeader {
-    int sync = 0;            // 11 bits
-    int version = 0;         // 0 MPEG-2.5, 1 reserved, 2 MPEG-2, 3 MPEG-1
-    int layer = 0;           // 1 Layer III, 2 Layer II, 3 Layer I, 0 reserved
-    int protection = 0;      // 0: a 16-bit CRC follows the header
+    int sync = 0;        // 11 bits
+    int version = 0;     // 0 MPEG-2.5, 1 reserved, 2 MPEG-2, 3 MPEG-1
+    int layer = 0;       // 1 Layer III, 2 Layer II, 3 Layer I, 0 reserved
+    int protection = 0;  // 0: a 16-bit CRC follows the header
     int bitRateIndex = 0;
     int sampleRateIndex = 0;
     int padding = 0;
     int privateBit = 0;
-    int channelMode = 0;     // 3 single channel
+    int channelMode = 0;  // 3 single channel
     int modeExtension = 0;
-    int copyright = 0;       // flag bit 3
-    int original = 0;        // flag bit 2
+    int copyright = 0;  // flag bit 3
+    int original = 0;   // flag bit 2
     int emphasis = 0;
 
     MP3FrameHeader() = default;

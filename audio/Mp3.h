@@ -8,7 +8,7 @@
 struct lame_global_struct;
 
 class MP3Encoder {
-public:
+  public:
     MP3Encoder();  // throws std::bad_alloc when LAME cannot make its state
     ~MP3Encoder();
     MP3Encoder(const MP3Encoder&) = delete;
@@ -30,10 +30,11 @@ public:
     int GetFrameSize() const;  // samples per channel in one MP3 frame
 
     // Return bytes written to mp3, or LAME's negative code (-1: buffer too small).
-    int Encode(const std::int16_t* left, const std::int16_t* right, int samples, unsigned char* mp3, int size);
+    int Encode(const std::int16_t* left, const std::int16_t* right, int samples, unsigned char* mp3,
+               int size);
     int EncodeInterleaved(const std::int16_t* samples, int count, unsigned char* mp3, int size);
     int Flush(unsigned char* mp3, int size);
 
-private:
+  private:
     lame_global_struct* lame_;
 };

@@ -10,10 +10,12 @@ Resampler::Resampler(const PcmFormat& source, const PcmFormat& output) : source_
     for (const auto* f : {&source, &output})
         if (f->bytesPerSample != 2 || f->channels < 1 || f->channels > 2 || f->sampleRate == 0)
             throw std::invalid_argument("Resampler: unsupported PCM format");
-    if (double(source.sampleRate) > 64.0 * output.sampleRate || double(output.sampleRate) > 64.0 * source.sampleRate)
+    if (double(source.sampleRate) > 64.0 * output.sampleRate ||
+        double(output.sampleRate) > 64.0 * source.sampleRate)
         throw std::invalid_argument("Resampler: rate ratio out of range");
     const std::size_t outSize =
-        std::size_t((kBlockLength - kHistory) * double(output.sampleRate) / double(source.sampleRate) + 2.0) + 2;
+        std::size_t((kBlockLength - kHistory) * double(output.sampleRate) / double(source.sampleRate) + 2.0) +
+        2;
     slots_.reserve(2);
     for (int i = 0; i < 2; ++i) {
         slots_.emplace_back(source, output);
@@ -25,7 +27,8 @@ Resampler::Resampler(const PcmFormat& source, const PcmFormat& output) : source_
 
 std::size_t Resampler::MaxOutputValues(std::size_t count) const {
     const std::size_t frames = count / source_.channels + kBlockLength + 2 * kHistory;
-    return (std::size_t(std::ceil(double(frames) * output_.sampleRate / source_.sampleRate)) + 4) * output_.channels;
+    return (std::size_t(std::ceil(double(frames) * output_.sampleRate / source_.sampleRate)) + 4) *
+           output_.channels;
 }
 
 void Resampler::Compact(Slot& slot) {
@@ -43,8 +46,9 @@ std::size_t Resampler::RunSlots() {
         // Both slots hold the same fill and time: filter them together.
         Slot& l = slots_[0];
         Slot& r = slots_[1];
-        const std::size_t m = l.filter.ResampleStereo(l.input.data(), r.input.data(), std::int64_t(l.fill) - kHistory,
-                                                      l.output.data(), r.output.data(), l.time, 1.0f);
+        const std::size_t m =
+            l.filter.ResampleStereo(l.input.data(), r.input.data(), std::int64_t(l.fill) - kHistory,
+                                    l.output.data(), r.output.data(), l.time, 1.0f);
         r.time = l.time;
         Compact(l);
         Compact(r);

@@ -16,9 +16,9 @@
 #include "platform/primitives/signal/PolyphaseResampler.h"
 
 class Resampler {
-public:
-    static constexpr int kHistory = 128;      // samples; half the filter length
-    static constexpr int kBlockLength = 8192; // samples per channel per pass
+  public:
+    static constexpr int kHistory = 128;       // samples; half the filter length
+    static constexpr int kBlockLength = 8192;  // samples per channel per pass
 
     // Both formats 16-bit with 1 or 2 channels and rates above 0 whose ratio is at most 64
     // either way; throws std::invalid_argument otherwise.
@@ -38,7 +38,7 @@ public:
     const PcmFormat& SourceFormat() const { return source_; }
     const PcmFormat& OutputFormat() const { return output_; }
 
-private:
+  private:
     struct Slot {
         explicit Slot(const PcmFormat& s, const PcmFormat& o)
             : filter(s.sampleRate, o.sampleRate, 2 * kHistory, 0.95, 9.0) {}

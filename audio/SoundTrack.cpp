@@ -17,8 +17,8 @@ void SoundClip::SetFile(const std::wstring& path, double length) {
 }
 
 bool operator==(const SoundClip& a, const SoundClip& b) {
-    return a.file == b.file && a.duration == b.duration && a.inPoint == b.inPoint && a.outPoint == b.outPoint &&
-           a.start == b.start && a.envelope == b.envelope;
+    return a.file == b.file && a.duration == b.duration && a.inPoint == b.inPoint &&
+           a.outPoint == b.outPoint && a.start == b.start && a.envelope == b.envelope;
 }
 
 double SoundTrack::GetLength() const {

@@ -7,7 +7,7 @@
 #include <string>
 
 class SourceFile {
-public:
+  public:
     SourceFile() = default;
     ~SourceFile() { Close(); }
     SourceFile(const SourceFile&) = delete;
@@ -22,7 +22,7 @@ public:
     bool Seek(std::uint64_t offset);
     std::uint64_t Size() const { return size_; }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     std::uint64_t size_ = 0;
 };

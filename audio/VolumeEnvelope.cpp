@@ -36,7 +36,9 @@ float GainAt(const EnvelopePoint& a, const EnvelopePoint& b, double t) {
 
 }  // namespace
 
-void VolumeEnvelope::AddPoint(double time, float gain) { points_.push_back({time, gain}); }
+void VolumeEnvelope::AddPoint(double time, float gain) {
+    points_.push_back({time, gain});
+}
 
 void VolumeEnvelope::SetPoint(double time, float gain) {
     for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
@@ -83,7 +85,8 @@ void VolumeEnvelope::SetGainRange(double from, double to, float gain, double ram
         return;
     }
     const float g1 = GainAt(points_[l - 1], points_[l], to);
-    if (l > f + 1) points_.erase(points_.begin() + std::ptrdiff_t(f + 1), points_.begin() + std::ptrdiff_t(l));
+    if (l > f + 1)
+        points_.erase(points_.begin() + std::ptrdiff_t(f + 1), points_.begin() + std::ptrdiff_t(l));
     SetPoint(from, g0);
     SetPoint(from + ramp, gain);
     SetPoint(to - ramp, gain);

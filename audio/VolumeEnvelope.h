@@ -17,7 +17,7 @@ struct EnvelopePoint {
 };
 
 class VolumeEnvelope {
-public:
+  public:
     // Appends a point at the end, whatever its time.
     void AddPoint(double time, float gain);
     // Replaces the gain of an inner point at exactly this time, else inserts the point where
@@ -40,7 +40,7 @@ public:
     // Points only; the playback state takes no part.
     friend bool operator==(const VolumeEnvelope& a, const VolumeEnvelope& b);
 
-private:
+  private:
     std::vector<EnvelopePoint> points_;
     DWORD sampleRate_ = 0;
     DWORD bytesPerSample_ = 0;

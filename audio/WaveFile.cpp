@@ -12,29 +12,59 @@ constexpr std::size_t kMaxFormatBytes = 4096;  // far more than any real "fmt " 
 constexpr std::size_t kPcmFrames = 4096;       // frames per PCM refill
 constexpr std::size_t kCompressedBytes = 32768;
 
-DWORD Le32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
-WORD Le16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
+DWORD Le32(const BYTE* p) {
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
+WORD Le16(const BYTE* p) {
+    return WORD(p[0] | p[1] << 8);
+}
 
-bool IsId(const BYTE* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
+bool IsId(const BYTE* p, const char* id) {
+    return std::memcmp(p, id, 4) == 0;
+}
 
-std::int16_t Saturate(std::int64_t v) { return std::int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
+std::int16_t Saturate(std::int64_t v) {
+    return std::int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
+}
 
 // Speaker positions (WAVEFORMATEXTENSIBLE channel mask bits), in channel order.
 enum : DWORD {
-    FL = 0x1, FR = 0x2, FC = 0x4, LFE = 0x8, BL = 0x10, BR = 0x20, FLC = 0x40, FRC = 0x80, BC = 0x100,
-    SL = 0x200, SR = 0x400, TC = 0x800, TFL = 0x1000, TFC = 0x2000, TFR = 0x4000, TBL = 0x8000,
-    TBC = 0x10000, TBR = 0x20000
+    FL = 0x1,
+    FR = 0x2,
+    FC = 0x4,
+    LFE = 0x8,
+    BL = 0x10,
+    BR = 0x20,
+    FLC = 0x40,
+    FRC = 0x80,
+    BC = 0x100,
+    SL = 0x200,
+    SR = 0x400,
+    TC = 0x800,
+    TFL = 0x1000,
+    TFC = 0x2000,
+    TFR = 0x4000,
+    TBL = 0x8000,
+    TBC = 0x10000,
+    TBR = 0x20000
 };
 
 DWORD DefaultMask(WORD channels) {
     switch (channels) {
-        case 3: return FL | FR | FC;
-        case 4: return FL | FR | BL | BR;
-        case 5: return FL | FR | FC | BL | BR;
-        case 6: return FL | FR | FC | LFE | BL | BR;
-        case 7: return FL | FR | FC | LFE | BC | SL | SR;
-        case 8: return FL | FR | FC | LFE | BL | BR | SL | SR;
-        default: return 0;
+        case 3:
+            return FL | FR | FC;
+        case 4:
+            return FL | FR | BL | BR;
+        case 5:
+            return FL | FR | FC | BL | BR;
+        case 6:
+            return FL | FR | FC | LFE | BL | BR;
+        case 7:
+            return FL | FR | FC | LFE | BC | SL | SR;
+        case 8:
+            return FL | FR | FC | LFE | BL | BR | SL | SR;
+        default:
+            return 0;
     }
 }
 
@@ -49,13 +79,38 @@ std::vector<float> DownmixGains(WORD channels, DWORD mask) {
         if (bit) bit <<= 1;
         float l = 0.5f, r = 0.5f;  // a channel without position goes to both sides
         switch (position) {
-            case FL: case FLC: l = 1, r = 0; break;
-            case FR: case FRC: l = 0, r = 1; break;
-            case BL: case SL: case TFL: case TBL: l = c, r = 0; break;
-            case BR: case SR: case TFR: case TBR: l = 0, r = c; break;
-            case FC: case BC: case TC: case TFC: case TBC: l = c, r = c; break;
-            case LFE: l = 0, r = 0; break;
-            default: break;
+            case FL:
+            case FLC:
+                l = 1, r = 0;
+                break;
+            case FR:
+            case FRC:
+                l = 0, r = 1;
+                break;
+            case BL:
+            case SL:
+            case TFL:
+            case TBL:
+                l = c, r = 0;
+                break;
+            case BR:
+            case SR:
+            case TFR:
+            case TBR:
+                l = 0, r = c;
+                break;
+            case FC:
+            case BC:
+            case TC:
+            case TFC:
+            case TBC:
+                l = c, r = c;
+                break;
+            case LFE:
+                l = 0, r = 0;
+                break;
+            default:
+                break;
         }
         g[std::size_t(ch) * 2] = l;
         g[std::size_t(ch) * 2 + 1] = r;
@@ -70,7 +125,9 @@ std::vector<float> DownmixGains(WORD channels, DWORD mask) {
 }  // namespace
 
 WaveFile::WaveFile() = default;
-WaveFile::~WaveFile() { ReleaseCodec(); }
+WaveFile::~WaveFile() {
+    ReleaseCodec();
+}
 
 void WaveFile::Open(const std::wstring& path) {
     bool ok = false;
@@ -163,7 +220,8 @@ bool WaveFile::Parse(const std::wstring& path) {
         try {
             converter_.Open(std::span<const BYTE>(fmt.data(), fmt.size()), destination);
             // Whole blocks, about 32 KB of compressed data per conversion.
-            compressedBuffer_.assign(std::max<std::size_t>(1, kCompressedBytes / blockAlign_) * blockAlign_, 0);
+            compressedBuffer_.assign(std::max<std::size_t>(1, kCompressedBytes / blockAlign_) * blockAlign_,
+                                     0);
             converter_.PrepareHeader(header_, compressedBuffer_, decodedBuffer_);
             headerPrepared_ = true;
         } catch (const ACMConverter::Error&) {
@@ -199,7 +257,8 @@ bool WaveFile::ParseFormat(const std::vector<BYTE>& fmt) {
         throw Error(66, Error::kOpenFailed);
     compressed_ = !(tag_ == WAVE_FORMAT_PCM || tag_ == WAVE_FORMAT_IEEE_FLOAT);
     if (!compressed_) {
-        const bool pcmBits = tag_ == WAVE_FORMAT_PCM && (bits_ == 8 || bits_ == 16 || bits_ == 24 || bits_ == 32);
+        const bool pcmBits =
+            tag_ == WAVE_FORMAT_PCM && (bits_ == 8 || bits_ == 16 || bits_ == 24 || bits_ == 32);
         const bool floatBits = tag_ == WAVE_FORMAT_IEEE_FLOAT && (bits_ == 32 || bits_ == 64);
         if (!pcmBits && !floatBits) return false;
         if (blockAlign_ != channels_ * (bits_ / 8)) throw Error(66, Error::kOpenFailed);
@@ -239,7 +298,9 @@ std::size_t WaveFile::ReadRaw(void* buffer, std::size_t bytes) {
     return delivered;
 }
 
-bool WaveFile::Refill() { return compressed_ ? RefillCompressed() : RefillPcm(); }
+bool WaveFile::Refill() {
+    return compressed_ ? RefillCompressed() : RefillPcm();
+}
 
 bool WaveFile::RefillPcm() {
     const std::size_t frames = std::size_t(std::min<std::uint64_t>(kPcmFrames, dataLeft_ / blockAlign_));
@@ -255,32 +316,45 @@ bool WaveFile::RefillPcm() {
     const std::size_t outChannels = channels_ == 1 ? 1 : 2;
     auto sample16 = [&](const BYTE* p) -> std::int16_t {
         if (float_) {
-            const double v = bits_ == 32 ? double(std::bit_cast<float>(Le32(p)))
-                                         : std::bit_cast<double>(std::uint64_t(Le32(p)) | std::uint64_t(Le32(p + 4)) << 32);
+            const double v =
+                bits_ == 32
+                    ? double(std::bit_cast<float>(Le32(p)))
+                    : std::bit_cast<double>(std::uint64_t(Le32(p)) | std::uint64_t(Le32(p + 4)) << 32);
             const double s = std::nearbyint(v * 32768.0);
             return s != s ? 0 : Saturate(std::int64_t(std::clamp(s, -40000.0, 40000.0)));
         }
         switch (bits_) {
-            case 8: return std::int16_t((int(p[0]) - 128) << 8);
-            case 16: return std::int16_t(Le16(p));
+            case 8:
+                return std::int16_t((int(p[0]) - 128) << 8);
+            case 16:
+                return std::int16_t(Le16(p));
             case 24: {
-                const std::int32_t v = std::int32_t(DWORD(p[0]) << 8 | DWORD(p[1]) << 16 | DWORD(p[2]) << 24) >> 8;
+                const std::int32_t v =
+                    std::int32_t(DWORD(p[0]) << 8 | DWORD(p[1]) << 16 | DWORD(p[2]) << 24) >> 8;
                 return Saturate((std::int64_t(v) + 128) >> 8);
             }
-            default: return Saturate((std::int64_t(std::int32_t(Le32(p))) + 0x8000) >> 16);
+            default:
+                return Saturate((std::int64_t(std::int32_t(Le32(p))) + 0x8000) >> 16);
         }
     };
     auto unit = [&](const BYTE* p) -> double {  // in 16-bit steps, before rounding
         if (float_) {
-            const double v = bits_ == 32 ? double(std::bit_cast<float>(Le32(p)))
-                                         : std::bit_cast<double>(std::uint64_t(Le32(p)) | std::uint64_t(Le32(p + 4)) << 32);
+            const double v =
+                bits_ == 32
+                    ? double(std::bit_cast<float>(Le32(p)))
+                    : std::bit_cast<double>(std::uint64_t(Le32(p)) | std::uint64_t(Le32(p + 4)) << 32);
             return v == v ? std::clamp(v, -2.0, 2.0) * 32768.0 : 0.0;
         }
         switch (bits_) {
-            case 8: return double((int(p[0]) - 128) * 256);
-            case 16: return double(std::int16_t(Le16(p)));
-            case 24: return double(std::int32_t(DWORD(p[0]) << 8 | DWORD(p[1]) << 16 | DWORD(p[2]) << 24) >> 8) / 256.0;
-            default: return double(std::int32_t(Le32(p))) / 65536.0;
+            case 8:
+                return double((int(p[0]) - 128) * 256);
+            case 16:
+                return double(std::int16_t(Le16(p)));
+            case 24:
+                return double(std::int32_t(DWORD(p[0]) << 8 | DWORD(p[1]) << 16 | DWORD(p[2]) << 24) >> 8) /
+                       256.0;
+            default:
+                return double(std::int32_t(Le32(p))) / 65536.0;
         }
     };
     const BYTE* src = raw_.data();

@@ -18,7 +18,7 @@
 #include "platform/acm/ACMConverter.h"
 
 class WaveFile : public AudioFile {
-public:
+  public:
     // Limits on what a file may declare.
     static constexpr DWORD kMinRate = 1000;
     static constexpr DWORD kMaxRate = 384000;
@@ -38,11 +38,11 @@ public:
     // Result of the last file call that failed (261 after a short read of the format chunk).
     DWORD LastResult() const { return lastResult_; }
 
-protected:
+  protected:
     void Open(const std::wstring& path) override;
     std::size_t ReadRaw(void* buffer, std::size_t bytes) override;
 
-private:
+  private:
     bool ParseFormat(const std::vector<BYTE>& fmt);
     bool Refill();
     bool RefillPcm();
@@ -76,17 +76,17 @@ private:
     ACMSTREAMHEADER header_{};
     std::vector<BYTE> compressedBuffer_;
     std::vector<BYTE> decodedBuffer_;
-    std::size_t kept_ = 0;   // unconsumed bytes at the start of the compressed buffer
-    bool drain_ = false;     // the last conversion filled its destination
+    std::size_t kept_ = 0;          // unconsumed bytes at the start of the compressed buffer
+    bool drain_ = false;            // the last conversion filled its destination
     std::uint64_t framesLeft_ = 0;  // decoded frames the sample count still allows
 };
 
 // The "waveform" pseudo file: 1,000 seconds of silence at 11,025 Hz stereo, read forever.
 class AFWaveform : public AudioFile {
-public:
+  public:
     void Close() override {}
 
-protected:
+  protected:
     void Open(const std::wstring& path) override;
     std::size_t ReadRaw(void* buffer, std::size_t bytes) override;
 };

@@ -2,4 +2,6 @@
 // library, WMA files are treated as on a machine without the runtime.
 #include "audio/AudioFile.h"
 
-bool IsWindowsMediaAvailable() { return false; }
+bool IsWindowsMediaAvailable() {
+    return false;
+}

@@ -62,8 +62,10 @@ void ExpectWithin2Lsb(const std::vector<std::int16_t>& ours, const std::vector<s
 
 // A nested mixer whose reads fail, standing in for a clip whose file fails mid-way.
 class FailingMixer : public AudioFileMixer {
-protected:
-    std::size_t ReadRaw(void*, std::size_t) override { throw AudioFile::Error(69, AudioFile::Error::kReadFailed); }
+  protected:
+    std::size_t ReadRaw(void*, std::size_t) override {
+        throw AudioFile::Error(69, AudioFile::Error::kReadFailed);
+    }
 };
 
 }  // namespace

@@ -12,11 +12,13 @@ TEST(AudioFileError, Messages) {
         const wchar_t* name;
         const wchar_t* text;
     } cases[] = {
-        {2, 2, L"song.wav", L"The sound file:\nsong.wav\ncould not be opened because the file does not exist."},
+        {2, 2, L"song.wav",
+         L"The sound file:\nsong.wav\ncould not be opened because the file does not exist."},
         {67, 1, L"", L"The sound file could not be opened because the file format is not supported."},
         {1, 2, L"", L"The sound file could not be opened."},
         {66, 3, L"x.mp3", L"An error occurred reading the sound file:\nx.mp3\n"},
-        {69, 3, L"x.mp3", L"An error occurred reading the sound file:\nx.mp3\nthe compressed data is corrupt."},
+        {69, 3, L"x.mp3",
+         L"An error occurred reading the sound file:\nx.mp3\nthe compressed data is corrupt."},
         {70, 3, L"", L"An error occurred reading the sound file\nthe file is copy protected."},
         {2, 9, L"a", L""},
     };
@@ -42,11 +44,13 @@ TEST(AudioFile, CreateByExtension) {
         } catch (const AudioFile::Error& e) {
             EXPECT_EQ(e.code, 67);
             EXPECT_EQ(e.kind, 1);
-            EXPECT_EQ(e.GetMessage(), L"The sound file could not be opened because the file format is not supported.");
+            EXPECT_EQ(e.GetMessage(),
+                      L"The sound file could not be opened because the file format is not supported.");
         }
     }
     const std::wstring filter = GetSoundFileFilter();
-    const wchar_t expected[] = L"Sound Files\0*.wav;*.mp3\0Wave Files (*.wav)\0*.wav\0MP3 Files (*.mp3)\0*.mp3\0";
+    const wchar_t expected[] =
+        L"Sound Files\0*.wav;*.mp3\0Wave Files (*.wav)\0*.wav\0MP3 Files (*.mp3)\0*.mp3\0";
     EXPECT_EQ(filter, std::wstring(expected, std::size(expected)));  // the literal's own NUL ends the list
 }
 

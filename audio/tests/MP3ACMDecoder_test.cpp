@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 fs::path LameMp3(const std::string& name, int rate, int channels, const std::string& lameArgs) {
     const auto wav = peer::TempDir() / (name + ".in.wav");
     const auto mp3 = peer::TempDir() / (name + ".mp3");
-    peer::Run(peer::Tool("sox") + " -D -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " -b 16 " +
-              peer::Quote(wav) + " synth 2.6 sine 300-3000 sine 650 vol 0.4 pad 0 0.7");
+    peer::Run(peer::Tool("sox") + " -D -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) +
+              " -b 16 " + peer::Quote(wav) + " synth 2.6 sine 300-3000 sine 650 vol 0.4 pad 0 0.7");
     peer::Run(peer::Tool("lame") + " --quiet " + lameArgs + " " + peer::Quote(wav) + " " + peer::Quote(mp3));
     return mp3;
 }
@@ -27,7 +27,8 @@ std::vector<BYTE> Bytes(const fs::path& p) {
 }
 
 void Write(const fs::path& p, const std::vector<BYTE>& bytes) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 int OpenCode(const fs::path& p) {
@@ -60,10 +61,10 @@ TEST(MP3FrameHeader, Fields) {
         DWORD header;
         int rate, kbps, length, samples;
     } cases[] = {
-        {0xFFF3A0C4, 22050, 96, 313, 576},  // MPEG-2 Layer III
-        {0xFFE38044, 11025, 64, 417, 576},  // MPEG-2.5 Layer III
-        {0xFFFD9000, 44100, 160, 522, 1152}, // MPEG-1 Layer II
-        {0xFFFF9200, 44100, 288, 316, 384},  // MPEG-1 Layer I with padding
+        {0xFFF3A0C4, 22050, 96, 313, 576},    // MPEG-2 Layer III
+        {0xFFE38044, 11025, 64, 417, 576},    // MPEG-2.5 Layer III
+        {0xFFFD9000, 44100, 160, 522, 1152},  // MPEG-1 Layer II
+        {0xFFFF9200, 44100, 288, 316, 384},   // MPEG-1 Layer I with padding
     };
     for (const auto& c : cases) {
         MP3FrameHeader x(c.header);
@@ -111,9 +112,11 @@ TEST(MP3ACMDecoder, DecodesLikeMpg123) {
         EXPECT_EQ(got, expected);
         EXPECT_EQ(got.size() / std::size_t(c.channels), f.GetSourceSampleCount());
 
-        std::istringstream probe(peer::Run(peer::Tool("ffprobe") + " -v error -count_frames -select_streams a:0"
+        std::istringstream probe(peer::Run(peer::Tool("ffprobe") +
+                                           " -v error -count_frames -select_streams a:0"
                                            " -show_entries stream=start_time,duration,nb_read_frames"
-                                           " -of default=nw=1:nk=1 " + peer::Quote(path)));
+                                           " -of default=nw=1:nk=1 " +
+                                           peer::Quote(path)));
         double start = 0, duration = 0, frames = 0;
         probe >> start >> duration >> frames;
         const double frame = double(f.FirstHeader().SamplesPerFrame()) / c.rate;
@@ -156,7 +159,8 @@ TEST(MP3ACMDecoder, DamagedFilesAreSafe) {
     const auto path = peer::TempDir() / "damaged.mp3";
     for (int round = 0; round < 150; ++round) {
         auto b = original;
-        for (int i = 0, n = 1 + int(rng() % 16); i < n; ++i) b[rng() % std::min<std::size_t>(b.size(), round % 2 ? 600 : b.size())] = BYTE(rng());
+        for (int i = 0, n = 1 + int(rng() % 16); i < n; ++i)
+            b[rng() % std::min<std::size_t>(b.size(), round % 2 ? 600 : b.size())] = BYTE(rng());
         if (round % 4 == 0) b.resize(rng() % b.size());
         Write(path, b);
         MP3ACMDecoder f;

@@ -57,7 +57,8 @@ Encoded EncodeTone(const std::string& name, int rate, int channels, int kbps, fl
     const int r = enc.Flush(buf.data(), int(buf.size()));
     EXPECT_GE(r, 0);
     mp3.insert(mp3.end(), buf.begin(), buf.begin() + std::max(r, 0));
-    std::ofstream(e.path, std::ios::binary).write(reinterpret_cast<const char*>(mp3.data()), std::streamsize(mp3.size()));
+    std::ofstream(e.path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(mp3.data()), std::streamsize(mp3.size()));
     return e;
 }
 
@@ -83,9 +84,11 @@ TEST(MP3Encoder, DecodesAtTheInputLevel) {
         const std::size_t q = e.input.size() / 4;
         EXPECT_NEAR(RmsDb(decoded, q, 3 * q), RmsDb(e.input, q, 3 * q), 0.5);
 
-        std::istringstream probe(peer::Run(peer::Tool("ffprobe") + " -v error -select_streams a:0"
-                                           " -show_entries stream=sample_rate,channels,bit_rate -of default=nw=1:nk=1 " +
-                                           peer::Quote(e.path)));
+        std::istringstream probe(
+            peer::Run(peer::Tool("ffprobe") +
+                      " -v error -select_streams a:0"
+                      " -show_entries stream=sample_rate,channels,bit_rate -of default=nw=1:nk=1 " +
+                      peer::Quote(e.path)));
         int rate = 0, channels = 0, bitRate = 0;
         probe >> rate >> channels >> bitRate;
         EXPECT_EQ(rate, c.rate);

@@ -56,7 +56,9 @@ std::filesystem::path TempDir() {
     return folder.path;
 }
 
-std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
+}
 
 std::vector<std::int16_t> ReadRaw16(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -80,7 +82,8 @@ std::vector<std::int16_t> Mpg123Decode(const std::filesystem::path& in) {
 }
 
 double FfprobeDuration(const std::filesystem::path& in) {
-    return std::stod(Run(Tool("ffprobe") + " -v error -show_entries format=duration -of csv=p=0 " + Quote(in)));
+    return std::stod(
+        Run(Tool("ffprobe") + " -v error -show_entries format=duration -of csv=p=0 " + Quote(in)));
 }
 
 std::vector<std::int16_t> ReadAll(AudioFile& source, std::size_t block) {
@@ -99,10 +102,13 @@ std::vector<std::int16_t> ReadAll(AudioFile& source, std::size_t block) {
 void WriteWav(const std::filesystem::path& path, std::uint32_t rate, int channels,
               const std::vector<std::int16_t>& samples) {
     std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(char(v >> (8 * i))); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.put(char(v >> (8 * i)));
+    };
     auto u16 = [&](std::uint16_t v) { out.put(char(v)), out.put(char(v >> 8)); };
     const std::uint32_t data = std::uint32_t(samples.size() * 2);
-    out.write("RIFF", 4), u32(36 + data), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(std::uint16_t(channels));
+    out.write("RIFF", 4), u32(36 + data), out.write("WAVEfmt ", 8), u32(16), u16(1),
+        u16(std::uint16_t(channels));
     u32(rate), u32(rate * 2 * std::uint32_t(channels)), u16(std::uint16_t(2 * channels)), u16(16);
     out.write("data", 4), u32(data);
     for (auto s : samples) u16(std::uint16_t(s));

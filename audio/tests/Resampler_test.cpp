@@ -18,8 +18,8 @@ std::vector<std::int16_t> Noise(std::size_t n, unsigned seed) {
 }
 
 // Feeds the values in calls of the given size, then flushes.
-std::vector<std::int16_t> Convert(const PcmFormat& in, const PcmFormat& out, const std::vector<std::int16_t>& x,
-                                  std::size_t call) {
+std::vector<std::int16_t> Convert(const PcmFormat& in, const PcmFormat& out,
+                                  const std::vector<std::int16_t>& x, std::size_t call) {
     Resampler r(in, out);
     std::vector<std::int16_t> y;
     std::vector<std::int16_t> buf(r.MaxOutputValues(call));
@@ -47,8 +47,10 @@ TEST(Resampler, OutputDoesNotDependOnHowInputIsCut) {
     for (const auto& c : cases) {
         const auto x = Noise(16384 + 20000 * c.in.channels, 3);
         const auto whole = Convert(c.in, c.out, x, x.size());
-        for (std::size_t call : {std::size_t(c.in.channels), std::size_t(1001 * c.in.channels), std::size_t(16384)})
-            EXPECT_EQ(Convert(c.in, c.out, x, call), whole) << c.in.sampleRate << "->" << c.out.sampleRate << " " << call;
+        for (std::size_t call :
+             {std::size_t(c.in.channels), std::size_t(1001 * c.in.channels), std::size_t(16384)})
+            EXPECT_EQ(Convert(c.in, c.out, x, call), whole)
+                << c.in.sampleRate << "->" << c.out.sampleRate << " " << call;
         // Every input frame has its output, the last ones included.
         const double frames = double(x.size() / c.in.channels) * c.out.sampleRate / c.in.sampleRate;
         EXPECT_NEAR(double(whole.size() / c.out.channels), frames, 1.0);

@@ -38,10 +38,10 @@ std::vector<std::int16_t> Applied(VolumeEnvelope e, const PcmFormat& f, std::vec
 
 TEST(VolumeEnvelope, SetPoint) {
     auto e = Curve({{0, 1}, {2, 1}, {4, 0}});
-    e.SetPoint(2, 0.5f);  // inner point: replaced
-    e.SetPoint(3, 0.25f); // between points: inserted
-    e.SetPoint(4, 0.75f); // at the last point: a second point at the same time
-    e.SetPoint(-1, 0.1f); // before the curve: appended
+    e.SetPoint(2, 0.5f);   // inner point: replaced
+    e.SetPoint(3, 0.25f);  // between points: inserted
+    e.SetPoint(4, 0.75f);  // at the last point: a second point at the same time
+    e.SetPoint(-1, 0.1f);  // before the curve: appended
     ExpectPoints(e, {{0, 1}, {2, 0.5f}, {3, 0.25f}, {4, 0}, {4, 0.75f}, {-1, 0.1f}});
 }
 

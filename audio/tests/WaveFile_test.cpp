@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 // A few seconds of two tones and noise, made by sox in the given encoding.
 fs::path SoxWav(const std::string& name, const std::string& encoding, int rate, int channels) {
     const auto path = peer::TempDir() / (name + ".wav");
-    peer::Run(peer::Tool("sox") + " -D -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " " +
-              encoding + " " + peer::Quote(path) +
+    peer::Run(peer::Tool("sox") + " -D -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) +
+              " " + encoding + " " + peer::Quote(path) +
               " synth 1.3 sine 440 sine 1234 sine 300 sine 5000 sine 80 sine 2500 remix - vol 0.7");
     return path;
 }
@@ -28,7 +28,8 @@ std::vector<BYTE> Bytes(const fs::path& p) {
 }
 
 void Write(const fs::path& p, const std::vector<BYTE>& bytes) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 void Put32(std::vector<BYTE>& b, std::size_t at, DWORD v) {
@@ -60,13 +61,19 @@ TEST(WaveFile, DecodesLikeSox) {
         int tolerance;  // per sample against sox, in 16-bit steps
         bool compressed;
     } cases[] = {
-        {"u8-mono", "-b 8 -e unsigned", 11025, 1, 0, false},  {"s16-stereo", "-b 16", 44100, 2, 0, false},
-        {"s16-mono", "-b 16", 22050, 1, 0, false},            {"s24-stereo", "-b 24", 48000, 2, 0, false},
-        {"s24-mono", "-b 24", 32000, 1, 0, false},            {"s32-stereo", "-b 32", 44100, 2, 0, false},
+        {"u8-mono", "-b 8 -e unsigned", 11025, 1, 0, false},
+        {"s16-stereo", "-b 16", 44100, 2, 0, false},
+        {"s16-mono", "-b 16", 22050, 1, 0, false},
+        {"s24-stereo", "-b 24", 48000, 2, 0, false},
+        {"s24-mono", "-b 24", 32000, 1, 0, false},
+        {"s32-stereo", "-b 32", 44100, 2, 0, false},
         {"f32-mono", "-e floating-point -b 32", 44100, 1, 1, false},
-        {"msadpcm-mono", "-e ms-adpcm", 22050, 1, 128, true}, {"msadpcm-stereo", "-e ms-adpcm", 44100, 2, 128, true},
-        {"ima-mono", "-e ima-adpcm", 22050, 1, 128, true},    {"ima-stereo", "-e ima-adpcm", 44100, 2, 128, true},
-        {"alaw-stereo", "-e a-law", 8000, 2, 0, true},        {"ulaw-mono", "-e u-law", 8000, 1, 0, true},
+        {"msadpcm-mono", "-e ms-adpcm", 22050, 1, 128, true},
+        {"msadpcm-stereo", "-e ms-adpcm", 44100, 2, 128, true},
+        {"ima-mono", "-e ima-adpcm", 22050, 1, 128, true},
+        {"ima-stereo", "-e ima-adpcm", 44100, 2, 128, true},
+        {"alaw-stereo", "-e a-law", 8000, 2, 0, true},
+        {"ulaw-mono", "-e u-law", 8000, 1, 0, true},
         {"gsm-mono", "-e gsm-full-rate", 8000, 1, 128, true},
     };
     for (const auto& c : cases) {
@@ -94,7 +101,8 @@ TEST(WaveFile, DecodesLikeSox) {
         EXPECT_LT(10 * std::log10((error + 1) / power), -40.0);  // the differences are tiny overall
         if (c.compressed) {
             const auto raw = peer::TempDir() / (std::string(c.name) + ".ffmpeg.raw");
-            peer::Run(peer::Tool("ffmpeg") + " -v error -y -i " + peer::Quote(path) + " -f s16le " + peer::Quote(raw));
+            peer::Run(peer::Tool("ffmpeg") + " -v error -y -i " + peer::Quote(path) + " -f s16le " +
+                      peer::Quote(raw));
             auto ff = peer::ReadRaw16(raw);
             ff.resize(std::min(ff.size(), got.size()));
             EXPECT_EQ(ff, got);
@@ -104,8 +112,9 @@ TEST(WaveFile, DecodesLikeSox) {
 
 TEST(WaveFile, EightBitWidening) {
     const auto path = peer::TempDir() / "eight.wav";
-    std::vector<BYTE> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                           1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a', 50, 0, 0, 0};
+    std::vector<BYTE> b = {'R', 'I', 'F', 'F', 0, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+                           ' ', 16,  0,   0,   0, 1, 0,   1,   0,   0x40, 0x1F, 0,   0,   0x40, 0x1F,
+                           0,   0,   1,   0,   8, 0, 'd', 'a', 't', 'a',  50,   0,   0,   0};
     for (int i = 0; i < 50; ++i) b.push_back(BYTE(i % 3 == 0 ? 0x80 : i % 3 == 1 ? 0xFF : 0x00));
     // A LIST chunk after the data must not reach the output.
     for (char c : std::string("LIST\x04\0\0\0INFO", 12)) b.push_back(BYTE(c));
@@ -157,7 +166,10 @@ TEST(WaveFile, BadFilesFailWithTheirCodes) {
         int code;
     };
     std::vector<Case> cases;
-    auto with = [](std::vector<BYTE> b, auto change) { change(b); return b; };
+    auto with = [](std::vector<BYTE> b, auto change) {
+        change(b);
+        return b;
+    };
     cases.push_back({"not RIFF", with(good, [](auto& b) { b[0] = 'X'; }), 66});
     cases.push_back({"not WAVE", with(good, [](auto& b) { b[8] = 'A'; }), 66});
     cases.push_back({"chunk past the RIFF end", with(good, [](auto& b) { Put32(b, 40, 0x7FFFFFF0); }), 69});
@@ -188,16 +200,16 @@ TEST(WaveFile, BadFilesFailWithTheirCodes) {
 // Damaged files never crash, hang or read out of bounds; they open or fail cleanly, and
 // read at most a bounded amount.
 TEST(WaveFile, DamagedFilesAreSafe) {
-    std::vector<std::vector<BYTE>> originals = {Bytes(SoxWav("m1", "-e ms-adpcm", 8000, 2)),
-                                                Bytes(SoxWav("m2", "-e ima-adpcm", 8000, 1)),
-                                                Bytes(SoxWav("m3", "-b 24", 8000, 2)),
-                                                Bytes(SoxWav("m4", "-e gsm-full-rate", 8000, 1))};
+    std::vector<std::vector<BYTE>> originals = {
+        Bytes(SoxWav("m1", "-e ms-adpcm", 8000, 2)), Bytes(SoxWav("m2", "-e ima-adpcm", 8000, 1)),
+        Bytes(SoxWav("m3", "-b 24", 8000, 2)), Bytes(SoxWav("m4", "-e gsm-full-rate", 8000, 1))};
     std::mt19937 rng(7);
     const auto path = peer::TempDir() / "damaged.wav";
     for (int round = 0; round < 300; ++round) {
         auto b = originals[std::size_t(round) % originals.size()];
         const int flips = 1 + int(rng() % 8);
-        for (int i = 0; i < flips; ++i) b[rng() % std::min<std::size_t>(b.size(), round % 2 ? 80 : b.size())] = BYTE(rng());
+        for (int i = 0; i < flips; ++i)
+            b[rng() % std::min<std::size_t>(b.size(), round % 2 ? 80 : b.size())] = BYTE(rng());
         if (round % 5 == 0) b.resize(rng() % b.size());
         Write(path, b);
         WaveFile f;

@@ -31,8 +31,10 @@ const std::vector<std::int16_t>& Input() {
         std::uniform_real_distribution<double> noise(-2000, 2000);
         for (int i = 0; i < kFrames; ++i) {
             const double t = double(i) / kInRate;
-            v[2 * std::size_t(i)] = std::int16_t(12000 * std::sin(2 * std::numbers::pi * 1000 * t) + noise(rng));
-            v[2 * std::size_t(i) + 1] = std::int16_t(12000 * std::sin(2 * std::numbers::pi * 3000 * t) + noise(rng));
+            v[2 * std::size_t(i)] =
+                std::int16_t(12000 * std::sin(2 * std::numbers::pi * 1000 * t) + noise(rng));
+            v[2 * std::size_t(i) + 1] =
+                std::int16_t(12000 * std::sin(2 * std::numbers::pi * 3000 * t) + noise(rng));
         }
         return v;
     }();
@@ -99,8 +101,12 @@ void Swr(benchmark::State& state, bool matched) {
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 
-void SwrMatched(benchmark::State& state) { Swr(state, true); }
-void SwrDefault(benchmark::State& state) { Swr(state, false); }
+void SwrMatched(benchmark::State& state) {
+    Swr(state, true);
+}
+void SwrDefault(benchmark::State& state) {
+    Swr(state, false);
+}
 
 }  // namespace
 

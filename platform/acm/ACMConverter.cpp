@@ -82,7 +82,8 @@ void ACMConverter::PrepareHeader(ACMSTREAMHEADER& header, std::vector<BYTE>& sou
                                  std::vector<BYTE>& destination) {
     if (!codec_) throw Error{0, 0, 2};
     const std::size_t size = codec_->DestinationSize(source.size());
-    if (size == 0 || size > std::numeric_limits<DWORD>::max() || source.size() > std::numeric_limits<DWORD>::max())
+    if (size == 0 || size > std::numeric_limits<DWORD>::max() ||
+        source.size() > std::numeric_limits<DWORD>::max())
         throw Error{3, -1, 2};
     destination.resize(size);
     header = ACMSTREAMHEADER{};
@@ -118,4 +119,6 @@ void ACMConverter::UnprepareHeader(ACMSTREAMHEADER& header) {
     header.fdwStatus &= ~ACMSTREAMHEADER_STATUSF_PREPARED;
 }
 
-void ACMConverter::Close() { codec_.reset(); }
+void ACMConverter::Close() {
+    codec_.reset();
+}

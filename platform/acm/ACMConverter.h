@@ -37,7 +37,7 @@ class Codec;
 }
 
 class ACMConverter {
-public:
+  public:
     // Thrown by value. code: 0 no stream open, 1 no codec for the source format tag, 2 open
     // failed, 3 destination size failed, 4 prepare failed, 5 unprepare failed, 6 convert
     // failed; result: the codec library's error (0 for codes 0 and 1); operation: 1 open,
@@ -72,6 +72,6 @@ public:
     // Decoded bytes that sourceBytes of source data can give at most (0 without a stream).
     std::size_t DestinationSize(std::size_t sourceBytes) const;
 
-private:
+  private:
     std::unique_ptr<acm::Codec> codec_;
 };

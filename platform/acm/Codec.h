@@ -16,7 +16,7 @@ struct CodecFailure {
 };
 
 class Codec {
-public:
+  public:
     virtual ~Codec() = default;
     // Decodes from src (consuming whole blocks) into dst. Returns bytes written; sets used.
     virtual std::size_t Convert(const BYTE* src, std::size_t srcBytes, std::size_t& used, BYTE* dst,
@@ -32,13 +32,13 @@ std::unique_ptr<Codec> MakeAvcodecCodec(const WAVEFORMATEX& source, std::span<co
 
 // Keeps decoded bytes that did not fit a destination, for the next conversion.
 class Overflow {
-public:
+  public:
     // Copies as much as fits into dst; returns bytes copied.
     std::size_t Drain(BYTE* dst, std::size_t dstBytes);
     void Append(const BYTE* data, std::size_t bytes) { bytes_.insert(bytes_.end(), data, data + bytes); }
     bool Empty() const { return read_ == bytes_.size(); }
 
-private:
+  private:
     std::vector<BYTE> bytes_;
     std::size_t read_ = 0;
 };

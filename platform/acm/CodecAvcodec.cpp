@@ -17,12 +17,18 @@ namespace {
 
 AVCodecID CodecIdOf(WORD tag) {
     switch (tag) {
-        case WAVE_FORMAT_ADPCM: return AV_CODEC_ID_ADPCM_MS;
-        case WAVE_FORMAT_IMA_ADPCM: return AV_CODEC_ID_ADPCM_IMA_WAV;
-        case WAVE_FORMAT_ALAW: return AV_CODEC_ID_PCM_ALAW;
-        case WAVE_FORMAT_MULAW: return AV_CODEC_ID_PCM_MULAW;
-        case WAVE_FORMAT_GSM610: return AV_CODEC_ID_GSM_MS;
-        default: return AV_CODEC_ID_NONE;
+        case WAVE_FORMAT_ADPCM:
+            return AV_CODEC_ID_ADPCM_MS;
+        case WAVE_FORMAT_IMA_ADPCM:
+            return AV_CODEC_ID_ADPCM_IMA_WAV;
+        case WAVE_FORMAT_ALAW:
+            return AV_CODEC_ID_PCM_ALAW;
+        case WAVE_FORMAT_MULAW:
+            return AV_CODEC_ID_PCM_MULAW;
+        case WAVE_FORMAT_GSM610:
+            return AV_CODEC_ID_GSM_MS;
+        default:
+            return AV_CODEC_ID_NONE;
     }
 }
 
@@ -34,10 +40,11 @@ std::int16_t FloatToS16(float v) {
 }
 
 class AvcodecCodec : public Codec {
-public:
+  public:
     AvcodecCodec(const WAVEFORMATEX& source, std::span<const BYTE> extension, const WAVEFORMATEX& destination)
         : tag_(source.wFormatTag), channels_(source.nChannels), blockAlign_(source.nBlockAlign) {
-        if (destination.nChannels != source.nChannels || blockAlign_ == 0) throw CodecFailure{AVERROR(EINVAL)};
+        if (destination.nChannels != source.nChannels || blockAlign_ == 0)
+            throw CodecFailure{AVERROR(EINVAL)};
         const AVCodec* codec = avcodec_find_decoder(CodecIdOf(tag_));
         if (!codec) throw CodecFailure{AVERROR_DECODER_NOT_FOUND};
         context_ = avcodec_alloc_context3(codec);
@@ -49,7 +56,8 @@ public:
         context_->block_align = blockAlign_;
         context_->bits_per_coded_sample = source.wBitsPerSample;
         if (!extension.empty()) {
-            context_->extradata = static_cast<uint8_t*>(av_mallocz(extension.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+            context_->extradata =
+                static_cast<uint8_t*>(av_mallocz(extension.size() + AV_INPUT_BUFFER_PADDING_SIZE));
             if (!context_->extradata) Fail(AVERROR(ENOMEM));
             std::memcpy(context_->extradata, extension.data(), extension.size());
             context_->extradata_size = int(extension.size());
@@ -67,14 +75,17 @@ public:
                 if (std::size_t(blockAlign_) < 7 * ch) Fail(AVERROR_INVALIDDATA);
                 framesPerBlock_ = (blockAlign_ - 7 * ch) * 2 / ch + 2;
                 break;
-            case WAVE_FORMAT_GSM610: framesPerBlock_ = 320 * ((blockAlign_ + 64) / 65); break;
+            case WAVE_FORMAT_GSM610:
+                framesPerBlock_ = 320 * ((blockAlign_ + 64) / 65);
+                break;
             default:
                 if (blockAlign_ % ch) Fail(AVERROR_INVALIDDATA);
                 framesPerBlock_ = blockAlign_ / ch;
                 break;
         }
         // a-law and mu-law decode many blocks per packet; block codecs one block each.
-        blocksPerPacket_ = (tag_ == WAVE_FORMAT_ALAW || tag_ == WAVE_FORMAT_MULAW) ? std::max(1, 4096 / blockAlign_) : 1;
+        blocksPerPacket_ =
+            (tag_ == WAVE_FORMAT_ALAW || tag_ == WAVE_FORMAT_MULAW) ? std::max(1, 4096 / blockAlign_) : 1;
         packetBuffer_.resize(std::size_t(blocksPerPacket_) * blockAlign_ + AV_INPUT_BUFFER_PADDING_SIZE);
     }
 
@@ -109,7 +120,7 @@ public:
         return sourceBytes / blockAlign_ * framesPerBlock_ * 2 * channels_;
     }
 
-private:
+  private:
     [[noreturn]] void Fail(int result) {
         Release();
         throw CodecFailure{result};
@@ -132,11 +143,20 @@ private:
             for (int c = 0; c < ch; ++c) {
                 std::int16_t v;
                 switch (format) {
-                    case AV_SAMPLE_FMT_S16: v = reinterpret_cast<const std::int16_t*>(frame_->data[0])[i * ch + c]; break;
-                    case AV_SAMPLE_FMT_S16P: v = reinterpret_cast<const std::int16_t*>(frame_->extended_data[c])[i]; break;
-                    case AV_SAMPLE_FMT_FLT: v = FloatToS16(reinterpret_cast<const float*>(frame_->data[0])[i * ch + c]); break;
-                    case AV_SAMPLE_FMT_FLTP: v = FloatToS16(reinterpret_cast<const float*>(frame_->extended_data[c])[i]); break;
-                    default: throw CodecFailure{AVERROR_PATCHWELCOME};
+                    case AV_SAMPLE_FMT_S16:
+                        v = reinterpret_cast<const std::int16_t*>(frame_->data[0])[i * ch + c];
+                        break;
+                    case AV_SAMPLE_FMT_S16P:
+                        v = reinterpret_cast<const std::int16_t*>(frame_->extended_data[c])[i];
+                        break;
+                    case AV_SAMPLE_FMT_FLT:
+                        v = FloatToS16(reinterpret_cast<const float*>(frame_->data[0])[i * ch + c]);
+                        break;
+                    case AV_SAMPLE_FMT_FLTP:
+                        v = FloatToS16(reinterpret_cast<const float*>(frame_->extended_data[c])[i]);
+                        break;
+                    default:
+                        throw CodecFailure{AVERROR_PATCHWELCOME};
                 }
                 samples_[std::size_t(i) * ch + c] = v;
             }

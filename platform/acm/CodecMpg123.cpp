@@ -15,7 +15,7 @@ bool LibraryReady() {
 }
 
 class Mpg123Codec : public Codec {
-public:
+  public:
     Mpg123Codec(const WAVEFORMATEX& source, const WAVEFORMATEX& destination)
         : channels_(destination.nChannels), rate_(destination.nSamplesPerSec) {
         if (!LibraryReady()) throw CodecFailure{MPG123_ERR};
@@ -73,7 +73,7 @@ public:
         return size - size % (2 * channels_);
     }
 
-private:
+  private:
     mpg123_handle* handle_ = nullptr;
     unsigned channels_;
     DWORD rate_;

@@ -41,20 +41,25 @@ long Number(const char* text, long low, long high, const char* what) {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
     if (!*text || *end || v < low || v > high)
-        throw std::runtime_error(std::string("bad ") + what + " '" + text + "' (" + std::to_string(low) + " to " +
-                                 std::to_string(high) + ")");
+        throw std::runtime_error(std::string("bad ") + what + " '" + text + "' (" + std::to_string(low) +
+                                 " to " + std::to_string(high) + ")");
     return v;
 }
 
-void Put16(std::vector<BYTE>& b, unsigned v) { b.push_back(BYTE(v)), b.push_back(BYTE(v >> 8)); }
-void Put32(std::vector<BYTE>& b, DWORD v) { Put16(b, v & 0xFFFF), Put16(b, v >> 16); }
+void Put16(std::vector<BYTE>& b, unsigned v) {
+    b.push_back(BYTE(v)), b.push_back(BYTE(v >> 8));
+}
+void Put32(std::vector<BYTE>& b, DWORD v) {
+    Put16(b, v & 0xFFFF), Put16(b, v >> 16);
+}
 
 std::vector<BYTE> WavHeader(const PcmFormat& f, DWORD dataBytes) {
     std::vector<BYTE> h;
     for (char c : std::string("RIFF")) h.push_back(BYTE(c));
     Put32(h, 36 + dataBytes);
     for (char c : std::string("WAVEfmt ")) h.push_back(BYTE(c));
-    Put32(h, 16), Put16(h, 1), Put16(h, f.channels), Put32(h, f.sampleRate), Put32(h, f.sampleRate * f.blockAlign);
+    Put32(h, 16), Put16(h, 1), Put16(h, f.channels), Put32(h, f.sampleRate),
+        Put32(h, f.sampleRate * f.blockAlign);
     Put16(h, f.blockAlign), Put16(h, 16);
     for (char c : std::string("data")) h.push_back(BYTE(c));
     Put32(h, dataBytes);
@@ -81,8 +86,8 @@ int Info(const std::string& in) {
     auto source = AudioFile::Create(path);
     source->OpenNative(path);
     const PcmFormat& f = source->GetOutputFormat();
-    std::printf("file: %s\nrate: %u Hz\nchannels: %u\nframes: %u\nduration: %.3f s\n", in.c_str(), f.sampleRate,
-                f.channels, source->GetOutputSampleCount(),
+    std::printf("file: %s\nrate: %u Hz\nchannels: %u\nframes: %u\nduration: %.3f s\n", in.c_str(),
+                f.sampleRate, f.channels, source->GetOutputSampleCount(),
                 f.sampleRate ? double(source->GetOutputSampleCount()) / f.sampleRate : 0.0);
     source->Close();
     return 0;
@@ -93,7 +98,8 @@ int Convert(const std::string& in, const std::string& out, long rate, long chann
     auto source = AudioFile::Create(path);
     source->OpenNative(path);
     const PcmFormat native = source->GetSourceFormat();
-    const PcmFormat format(rate ? DWORD(rate) : native.sampleRate, channels ? channels == 2 : native.channels == 2);
+    const PcmFormat format(rate ? DWORD(rate) : native.sampleRate,
+                           channels ? channels == 2 : native.channels == 2);
     source->Close();
     source->OpenAs(path, format);
 
@@ -134,7 +140,8 @@ int Convert(const std::string& in, const std::string& out, long rate, long chann
         file.Write(mp3.data(), std::size_t(r));
     }
     file.Commit();
-    std::printf("%s -> %s: %u Hz, %u channel(s)\n", in.c_str(), out.c_str(), format.sampleRate, format.channels);
+    std::printf("%s -> %s: %u Hz, %u channel(s)\n", in.c_str(), out.c_str(), format.sampleRate,
+                format.channels);
     return 0;
 }
 

@@ -64,8 +64,9 @@ TEST(ACMConverter, ConvertsWholeBlocksOnly) {
         WORD tag;
         BYTE code;
         std::int16_t value;
-    } cases[] = {{WAVE_FORMAT_ALAW, 0xD5, 8}, {WAVE_FORMAT_ALAW, 0x55, -8}, {WAVE_FORMAT_ALAW, 0xAA, 32256},
-                 {WAVE_FORMAT_MULAW, 0xFF, 0}, {WAVE_FORMAT_MULAW, 0x00, -32124}, {WAVE_FORMAT_MULAW, 0x80, 32124}};
+    } cases[] = {{WAVE_FORMAT_ALAW, 0xD5, 8},       {WAVE_FORMAT_ALAW, 0x55, -8},
+                 {WAVE_FORMAT_ALAW, 0xAA, 32256},   {WAVE_FORMAT_MULAW, 0xFF, 0},
+                 {WAVE_FORMAT_MULAW, 0x00, -32124}, {WAVE_FORMAT_MULAW, 0x80, 32124}};
     for (const auto& c : cases) {
         ACMConverter conv;
         conv.Open(FormatBytes(c.tag, 2, 8000, 2, 8), MakePcm16Format(8000, 2));

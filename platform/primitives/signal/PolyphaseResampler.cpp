@@ -22,11 +22,12 @@ void Dot2x32f(const float* c, const float* a, const float* b, std::size_t count,
     out[0] = Dot32f(c, a, count);
     out[1] = Dot32f(c, b, count);
 }
-void FirRow(const float* c, std::size_t taps, const float* a, std::size_t stride, std::size_t count, float* out) {
+void FirRow(const float* c, std::size_t taps, const float* a, std::size_t stride, std::size_t count,
+            float* out) {
     for (std::size_t r = 0; r < count; ++r) out[r] = Dot32f(c, a + r * stride, taps);
 }
-void FirRow2(const float* c, std::size_t taps, const float* a, const float* b, std::size_t stride, std::size_t count,
-             float* outA, float* outB) {
+void FirRow2(const float* c, std::size_t taps, const float* a, const float* b, std::size_t stride,
+             std::size_t count, float* outA, float* outB) {
     for (std::size_t r = 0; r < count; ++r) {
         outA[r] = Dot32f(c, a + r * stride, taps);
         outB[r] = Dot32f(c, b + r * stride, taps);
@@ -66,8 +67,8 @@ std::int16_t RoundSaturate(float v) {
 
 }  // namespace
 
-PolyphaseResampler::PolyphaseResampler(std::uint32_t inRate, std::uint32_t outRate, int length, double rolloff,
-                                       double alpha)
+PolyphaseResampler::PolyphaseResampler(std::uint32_t inRate, std::uint32_t outRate, int length,
+                                       double rolloff, double alpha)
     : length_(length) {
     if (inRate == 0 || outRate == 0) throw std::invalid_argument("PolyphaseResampler: rate of 0");
     if (length < 32 || length % 32 != 0) throw std::invalid_argument("PolyphaseResampler: bad filter length");
@@ -113,7 +114,8 @@ void PolyphaseResampler::BuildTable(double cutoff, double alpha) {
             // Distance from the output time to input sample (index - half + 1 + j).
             const double x = double(j - half + 1) - fraction;
             const double ratio = x / double(half);
-            const double window = ratio * ratio >= 1.0 ? 0.0 : BesselI0(alpha * std::sqrt(1.0 - ratio * ratio)) / i0Alpha;
+            const double window =
+                ratio * ratio >= 1.0 ? 0.0 : BesselI0(alpha * std::sqrt(1.0 - ratio * ratio)) / i0Alpha;
             const double arg = std::numbers::pi * cutoff * x;
             const double sinc = x == 0.0 ? 1.0 : std::sin(arg) / arg;
             row[std::size_t(j)] = cutoff * sinc * window;
@@ -136,8 +138,8 @@ std::size_t PolyphaseResampler::ResampleScalar(const std::int16_t* src, std::int
 }
 
 std::size_t PolyphaseResampler::ResampleStereo(const std::int16_t* left, const std::int16_t* right,
-                                               std::int64_t limit, std::int16_t* dstLeft, std::int16_t* dstRight,
-                                               Time& time, float gain) {
+                                               std::int64_t limit, std::int16_t* dstLeft,
+                                               std::int16_t* dstRight, Time& time, float gain) {
     return RunStereo(left, right, limit, dstLeft, dstRight, time, gain, dot2_);
 }
 
@@ -159,8 +161,8 @@ void PolyphaseResampler::Advance(Time& time) const {
 // Outputs are computed phase by phase within a chunk: every phases_-th output shares its
 // coefficient row, which so stays in the first-level cache. Each output's value does not
 // depend on the order.
-std::size_t PolyphaseResampler::Run(const std::int16_t* src, std::int64_t limit, std::int16_t* dst, Time& time,
-                                    float gain, DotFunction dot) {
+std::size_t PolyphaseResampler::Run(const std::int16_t* src, std::int64_t limit, std::int16_t* dst,
+                                    Time& time, float gain, DotFunction dot) {
     const Kernels chosen = kernels_;
     if (dot == &scalar::Dot32f) kernels_ = scalarKernels_;
     const std::size_t n = RunChannels(src, nullptr, limit, dst, nullptr, time, gain, dot, nullptr);
@@ -168,9 +170,9 @@ std::size_t PolyphaseResampler::Run(const std::int16_t* src, std::int64_t limit,
     return n;
 }
 
-std::size_t PolyphaseResampler::RunStereo(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
-                                          std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain,
-                                          Dot2Function dot2) {
+std::size_t PolyphaseResampler::RunStereo(const std::int16_t* left, const std::int16_t* right,
+                                          std::int64_t limit, std::int16_t* dstLeft, std::int16_t* dstRight,
+                                          Time& time, float gain, Dot2Function dot2) {
     const Kernels chosen = kernels_;
     if (dot2 == &scalar::Dot2x32f) kernels_ = scalarKernels_;
     const std::size_t n = RunChannels(left, right, limit, dstLeft, dstRight, time, gain, nullptr, dot2);
@@ -178,9 +180,9 @@ std::size_t PolyphaseResampler::RunStereo(const std::int16_t* left, const std::i
     return n;
 }
 
-std::size_t PolyphaseResampler::RunChannels(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
-                                            std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain,
-                                            DotFunction dot, Dot2Function dot2) {
+std::size_t PolyphaseResampler::RunChannels(const std::int16_t* left, const std::int16_t* right,
+                                            std::int64_t limit, std::int16_t* dstLeft, std::int16_t* dstRight,
+                                            Time& time, float gain, DotFunction dot, Dot2Function dot2) {
     const int half = length_ / 2;
     const std::size_t taps = std::size_t(length_);
     const bool stereo = right != nullptr;
@@ -210,7 +212,8 @@ std::size_t PolyphaseResampler::RunChannels(const std::int16_t* left, const std:
                 return;
             }
             const double position = double(t.phase) * double(kInterpolatedPhases) / double(phases_);
-            const std::uint64_t row = std::min<std::uint64_t>(std::uint64_t(position), kInterpolatedPhases - 1);
+            const std::uint64_t row =
+                std::min<std::uint64_t>(std::uint64_t(position), kInterpolatedPhases - 1);
             const float f = float(position - double(row));
             const float* c0 = coefficients_.data() + row * taps;
             const float* c1 = c0 + taps;
@@ -235,8 +238,8 @@ std::size_t PolyphaseResampler::RunChannels(const std::int16_t* left, const std:
                 const float* c = coefficients_.data() + t.phase * taps;
                 const float* a = converted_.data() + (t.index - first);
                 if (stereo)
-                    kernels_.row2(c, taps, a, converted2_.data() + (t.index - first), std::size_t(period), rowOutputs,
-                                  rowLeft_.data(), rowRight_.data());
+                    kernels_.row2(c, taps, a, converted2_.data() + (t.index - first), std::size_t(period),
+                                  rowOutputs, rowLeft_.data(), rowRight_.data());
                 else
                     kernels_.row(c, taps, a, std::size_t(period), rowOutputs, rowLeft_.data());
             } else {

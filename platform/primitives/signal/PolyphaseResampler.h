@@ -17,7 +17,7 @@
 namespace primitives {
 
 class PolyphaseResampler {
-public:
+  public:
     static constexpr std::uint64_t kMaxExactPhases = 1024;
     static constexpr std::uint64_t kInterpolatedPhases = 1024;
 
@@ -43,7 +43,8 @@ public:
     // src[i - History() + 1] to src[i + History()]; the caller keeps those in the buffer
     // (time.index >= History() and limit + History() <= samples in src). Results are
     // multiplied by gain, rounded to nearest and saturated. Returns outputs written.
-    std::size_t Resample(const std::int16_t* src, std::int64_t limit, std::int16_t* dst, Time& time, float gain);
+    std::size_t Resample(const std::int16_t* src, std::int64_t limit, std::int16_t* dst, Time& time,
+                         float gain);
 
     // The same with the scalar reference kernel, for tests.
     std::size_t ResampleScalar(const std::int16_t* src, std::int64_t limit, std::int16_t* dst, Time& time,
@@ -56,29 +57,31 @@ public:
     std::size_t ResampleStereoScalar(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
                                      std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain);
 
-private:
+  private:
     using DotFunction = float (*)(const float*, const float*, std::size_t);
     using Dot2Function = void (*)(const float*, const float*, const float*, std::size_t, float*);
     struct Kernels {
         void (*row)(const float*, std::size_t, const float*, std::size_t, std::size_t, float*);
-        void (*row2)(const float*, std::size_t, const float*, const float*, std::size_t, std::size_t, float*, float*);
+        void (*row2)(const float*, std::size_t, const float*, const float*, std::size_t, std::size_t, float*,
+                     float*);
     };
     std::size_t RunStereo(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
-                          std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain, Dot2Function dot2);
+                          std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain,
+                          Dot2Function dot2);
     std::size_t Run(const std::int16_t* src, std::int64_t limit, std::int16_t* dst, Time& time, float gain,
                     DotFunction dot);
     std::size_t RunChannels(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
-                            std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain, DotFunction dot,
-                            Dot2Function dot2);
+                            std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain,
+                            DotFunction dot, Dot2Function dot2);
     void Advance(Time& time) const;
     void BuildTable(double cutoff, double alpha);
 
     int length_;
-    std::uint64_t phases_;      // denominator of Time::phase
-    std::uint64_t stepIndex_;   // whole input samples per output
-    std::uint64_t stepPhase_;   // and the remaining fraction, over phases_
-    bool exact_;                // one table row per phase, else interpolation
-    std::uint64_t tableRows_;   // rows in coefficients_ (exact: phases_; else kInterpolatedPhases + 1)
+    std::uint64_t phases_;             // denominator of Time::phase
+    std::uint64_t stepIndex_;          // whole input samples per output
+    std::uint64_t stepPhase_;          // and the remaining fraction, over phases_
+    bool exact_;                       // one table row per phase, else interpolation
+    std::uint64_t tableRows_;          // rows in coefficients_ (exact: phases_; else kInterpolatedPhases + 1)
     std::vector<float> coefficients_;  // tableRows_ x length_
     std::vector<float> converted_;     // input converted to float, one chunk at a time
     std::vector<float> converted2_;    // the second channel's, for stereo

@@ -41,7 +41,8 @@ void Dot2x32f(const float* c, const float* a, const float* b, std::size_t count,
 // Four dot products per pass share each coefficient load.
 static inline void Dot4(const float* c, std::size_t taps, const float* a0, const float* b0, const float* a1,
                         const float* b1, float* out) {
-    __m256 sa0 = _mm256_setzero_ps(), sb0 = sa0, sa1 = sa0, sb1 = sa0, ta0 = sa0, tb0 = sa0, ta1 = sa0, tb1 = sa0;
+    __m256 sa0 = _mm256_setzero_ps(), sb0 = sa0, sa1 = sa0, sb1 = sa0, ta0 = sa0, tb0 = sa0, ta1 = sa0,
+           tb1 = sa0;
     for (std::size_t i = 0; i < taps; i += 16) {
         const __m256 c0 = _mm256_loadu_ps(c + i), c1 = _mm256_loadu_ps(c + i + 8);
         sa0 = _mm256_fmadd_ps(c0, _mm256_loadu_ps(a0 + i), sa0);
@@ -59,7 +60,8 @@ static inline void Dot4(const float* c, std::size_t taps, const float* a0, const
     out[3] = Sum(_mm256_add_ps(sb1, tb1));
 }
 
-void FirRow(const float* c, std::size_t taps, const float* a, std::size_t stride, std::size_t count, float* out) {
+void FirRow(const float* c, std::size_t taps, const float* a, std::size_t stride, std::size_t count,
+            float* out) {
     std::size_t r = 0;
     for (; r + 4 <= count; r += 4) {
         float v[4];
@@ -69,8 +71,8 @@ void FirRow(const float* c, std::size_t taps, const float* a, std::size_t stride
     for (; r < count; ++r) out[r] = Dot32f(c, a + r * stride, taps);
 }
 
-void FirRow2(const float* c, std::size_t taps, const float* a, const float* b, std::size_t stride, std::size_t count,
-             float* outA, float* outB) {
+void FirRow2(const float* c, std::size_t taps, const float* a, const float* b, std::size_t stride,
+             std::size_t count, float* outA, float* outB) {
     std::size_t r = 0;
     for (; r + 2 <= count; r += 2) {
         float v[4];

@@ -21,19 +21,21 @@ float Dot32f(const float* a, const float* b, std::size_t count);
 // out[0] = c . a, out[1] = c . b.
 void Dot2x32f(const float* c, const float* a, const float* b, std::size_t count, float* out);
 // out[r] = c . (a + r x stride) for r below count; taps a multiple of 32.
-void FirRow(const float* c, std::size_t taps, const float* a, std::size_t stride, std::size_t count, float* out);
+void FirRow(const float* c, std::size_t taps, const float* a, std::size_t stride, std::size_t count,
+            float* out);
 // The same for two channels.
-void FirRow2(const float* c, std::size_t taps, const float* a, const float* b, std::size_t stride, std::size_t count,
-             float* outA, float* outB);
+void FirRow2(const float* c, std::size_t taps, const float* a, const float* b, std::size_t stride,
+             std::size_t count, float* outA, float* outB);
 }  // namespace avx2
 #endif
 
 namespace scalar {
 float Dot32f(const float* a, const float* b, std::size_t count);
 void Dot2x32f(const float* c, const float* a, const float* b, std::size_t count, float* out);
-void FirRow(const float* c, std::size_t taps, const float* a, std::size_t stride, std::size_t count, float* out);
-void FirRow2(const float* c, std::size_t taps, const float* a, const float* b, std::size_t stride, std::size_t count,
-             float* outA, float* outB);
-}
+void FirRow(const float* c, std::size_t taps, const float* a, std::size_t stride, std::size_t count,
+            float* out);
+void FirRow2(const float* c, std::size_t taps, const float* a, const float* b, std::size_t stride,
+             std::size_t count, float* outA, float* outB);
+}  // namespace scalar
 
 }  // namespace primitives

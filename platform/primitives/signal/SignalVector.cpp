@@ -92,7 +92,8 @@ void MulC16s_ISfs(std::int32_t value, std::int16_t* srcDst, std::size_t count, i
         srcDst[i] = Saturate(ShiftRoundEven(std::int64_t(srcDst[i]) * value, scale));
 }
 
-void Interleave16s(const std::int16_t* left, const std::int16_t* right, std::int16_t* dst, std::size_t frames) {
+void Interleave16s(const std::int16_t* left, const std::int16_t* right, std::int16_t* dst,
+                   std::size_t frames) {
     for (std::size_t i = 0; i < frames; ++i) {
         dst[2 * i] = left[i];
         dst[2 * i + 1] = right[i];
@@ -106,8 +107,12 @@ void Deinterleave16s(const std::int16_t* src, std::int16_t* left, std::int16_t* 
     }
 }
 
-void Convert16s32f(const std::int16_t* src, float* dst, std::size_t count) { Chosen().convert(src, dst, count); }
+void Convert16s32f(const std::int16_t* src, float* dst, std::size_t count) {
+    Chosen().convert(src, dst, count);
+}
 
-const char* SignalVariant() { return Chosen().name; }
+const char* SignalVariant() {
+    return Chosen().name;
+}
 
 }  // namespace primitives

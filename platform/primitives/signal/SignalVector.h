@@ -21,7 +21,8 @@ void AddHalf16s(const std::int16_t* a, const std::int16_t* b, std::int16_t* dst,
 // gain of 2.0 or more at scale 14 does not wrap.
 void MulC16s_ISfs(std::int32_t value, std::int16_t* srcDst, std::size_t count, int scale);
 // dst = l0 r0 l1 r1 ...; frames = samples per channel.
-void Interleave16s(const std::int16_t* left, const std::int16_t* right, std::int16_t* dst, std::size_t frames);
+void Interleave16s(const std::int16_t* left, const std::int16_t* right, std::int16_t* dst,
+                   std::size_t frames);
 void Deinterleave16s(const std::int16_t* src, std::int16_t* left, std::int16_t* right, std::size_t frames);
 // 16-bit samples to float without scaling.
 void Convert16s32f(const std::int16_t* src, float* dst, std::size_t count);

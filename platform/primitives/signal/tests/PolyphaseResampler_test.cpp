@@ -16,7 +16,8 @@ struct Run {
 };
 
 // Resamples a whole signal with silence before and after it, the way a stream is framed.
-std::vector<std::int16_t> ResampleAll(PolyphaseResampler& r, const std::vector<std::int16_t>& in, bool scalar = false) {
+std::vector<std::int16_t> ResampleAll(PolyphaseResampler& r, const std::vector<std::int16_t>& in,
+                                      bool scalar = false) {
     const int h = r.History();
     std::vector<std::int16_t> buffer(in.size() + 2 * std::size_t(h), 0);
     std::copy(in.begin(), in.end(), buffer.begin() + h);
@@ -32,7 +33,8 @@ std::vector<std::int16_t> ResampleAll(PolyphaseResampler& r, const std::vector<s
 std::vector<std::int16_t> Sine(double hz, double rate, std::size_t n, double amplitude) {
     std::vector<std::int16_t> v(n);
     for (std::size_t i = 0; i < n; ++i)
-        v[i] = static_cast<std::int16_t>(std::lrint(amplitude * std::sin(2 * std::numbers::pi * hz * double(i) / rate)));
+        v[i] = static_cast<std::int16_t>(
+            std::lrint(amplitude * std::sin(2 * std::numbers::pi * hz * double(i) / rate)));
     return v;
 }
 
@@ -119,8 +121,9 @@ TEST(PolyphaseResampler, KernelsAgree) {
             std::vector<std::int16_t> ol(left.size() * 8 + 16), orr(ol.size());
             PolyphaseResampler::Time t{h, 0};
             const std::int64_t limit = std::int64_t(left.size()) + h;
-            const std::size_t n = scalar ? r.ResampleStereoScalar(bl.data(), br.data(), limit, ol.data(), orr.data(), t, 1.0f)
-                                         : r.ResampleStereo(bl.data(), br.data(), limit, ol.data(), orr.data(), t, 1.0f);
+            const std::size_t n =
+                scalar ? r.ResampleStereoScalar(bl.data(), br.data(), limit, ol.data(), orr.data(), t, 1.0f)
+                       : r.ResampleStereo(bl.data(), br.data(), limit, ol.data(), orr.data(), t, 1.0f);
             ol.resize(n), orr.resize(n);
             EXPECT_EQ(ol, scalar ? ref : fast) << in << "->" << out;
             EXPECT_EQ(orr, ResampleAll(r, right, scalar)) << in << "->" << out;
