@@ -46,7 +46,8 @@ class CDC {
     // Copies a block from the source's image (SRCCOPY only); clipped at both surfaces. The
     // source's alpha bytes are not blended: between images of one format the bytes are
     // copied, otherwise colours are converted (to the nearest colour-table entry for palette
-    // surfaces). False when either side has nothing to copy from or to.
+    // surfaces). False when there is no source image or the surface cannot take the pixels;
+    // a block clipped away entirely is not a failure.
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD rop);
     // Stretches a source block into a destination block with the stretch mode of this DC.
     BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY,

@@ -204,3 +204,28 @@ TEST(WinBitmap, LoadsBitmapResources) {
     EXPECT_FALSE(picture.LoadBitmapResource(102));
     EXPECT_EQ(picture.Width(), 3);  // unchanged
 }
+
+TEST(WinBitmap, CreateFromHeaderChecksWhatAFileClaims) {
+    struct Case {
+        LONG width, height;
+        WORD bits;
+        bool ok;
+    } cases[] = {{4, -3, 24, true},        {4, 3, 32, true},          {-4, 3, 24, false}, {4, 0, 24, false},
+                 {4, INT32_MIN, 8, false}, {70000, 70000, 32, false}, {4, 3, 16, false},  {4, 3, 0, false}};
+    for (const Case& c : cases) {
+        BITMAPINFOHEADER header;
+        header.biSize = 40;
+        header.biWidth = c.width;
+        header.biHeight = c.height;
+        header.biBitCount = c.bits;
+        WinBitmap picture;
+        if (c.ok) {
+            picture.CreateFromHeader(header, nullptr);
+            EXPECT_EQ(picture.Height(), 3);
+        } else {
+            EXPECT_THROW(picture.CreateFromHeader(header, nullptr), verbose_exception)
+                << c.width << "x" << c.height;
+            EXPECT_TRUE(picture.IsEmpty());
+        }
+    }
+}

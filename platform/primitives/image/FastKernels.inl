@@ -257,7 +257,8 @@ inline __m256i Over8(__m256i s, __m256i d) {
     const __m256i rb = _mm256_mulhi_epu16(
         _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, lowBytes), inverse), round), k257);
     const __m256i ag = _mm256_slli_epi16(
-        _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse), round), k257),
+        _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse), round),
+                           k257),
         8);
     return _mm256_adds_epu8(s, _mm256_or_si256(rb, ag));
 }
