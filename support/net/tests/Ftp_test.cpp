@@ -282,9 +282,15 @@ INSTANTIATE_TEST_SUITE_P(Servers, FtpPyftpdlib,
 
 TEST(FtpTimeouts, ClosedPortAndSilentServerFailInTime) {
     SilentServer silent;
-    const std::pair<const char*, int> cases[] = {{"closed port", ClosedPort()},
-                                                 {"silent server", silent.Port()}};
-    for (const auto& [name, port] : cases) {
+    const struct {
+        const char* name;
+        int port;
+        const char* error;
+    } cases[] = {
+        {"closed port", ClosedPort(), "A connection with the server could not be established."},
+        {"silent server", silent.Port(), "The operation timed out."},
+    };
+    for (const auto& [name, port, text] : cases) {
         FTPConnection ftp;
         const auto start = std::chrono::steady_clock::now();
         const std::string error = ErrorOf([&] {
@@ -292,7 +298,7 @@ TEST(FtpTimeouts, ClosedPortAndSilentServerFailInTime) {
         });
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_NE(error, "no error") << name;
+        EXPECT_EQ(error, text) << name;
         EXPECT_LE(seconds, ftp.GetConnectTimeout() / 1000.0 + 2) << name;
         EXPECT_FALSE(ftp.IsConnected()) << name;
     }
