@@ -212,8 +212,9 @@ inline std::uint32_t OverPixel(std::uint32_t s, std::uint32_t d) {
 
 // Sixteen-bit lanes of two pixels: x * m / 255 rounded (x, m <= 255).
 inline __m128i MulDiv255(__m128i x, __m128i m) {
-    __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, m), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    // (u * 257) >> 16 equals (u + (u >> 8)) >> 8 for every 16-bit u.
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, m), _mm_set1_epi16(128));
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 inline __m128i BroadcastAlpha(__m128i wide) {  // per pixel of four 16-bit lanes
