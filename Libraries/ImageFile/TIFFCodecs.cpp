@@ -6,7 +6,9 @@
 #include "support/ZLib.h"
 
 namespace {
-[[noreturn]] void BadData() { throw CodecException{2, {}}; }
+[[noreturn]] void BadData() {
+    throw CodecException{2, {}};
+}
 }  // namespace
 
 // ---- PackBits ---------------------------------------------------------------------------
@@ -63,7 +65,9 @@ std::size_t PackBitsCodec::Encode(BYTE* out, const BYTE* in, std::size_t length)
 // ---- LZW --------------------------------------------------------------------------------
 
 LZWCodec::LZWCodec(int flags, int minimumBits, int maximumBits)
-    : flags_(flags), minimumBits_(std::max(2, minimumBits)), maximumBits_(std::min(12, maximumBits)),
+    : flags_(flags),
+      minimumBits_(std::max(2, minimumBits)),
+      maximumBits_(std::min(12, maximumBits)),
       clearCode_(1 << minimumBits_) {
     try {
         prefix_.assign(kTableSize, 0);
@@ -96,8 +100,10 @@ std::size_t LZWCodec::Decode(BYTE* out, const BYTE* in, std::size_t length, std:
     int held = 0;
     std::size_t used = 0;
     if (bitOffset_ && length > 0) {
-        if (lsbFirst) bits = in[0] >> bitOffset_;
-        else bits = in[0] & (0xFFu >> bitOffset_);
+        if (lsbFirst)
+            bits = in[0] >> bitOffset_;
+        else
+            bits = in[0] & (0xFFu >> bitOffset_);
         held = 8 - bitOffset_;
         used = 1;
     }
@@ -105,8 +111,10 @@ std::size_t LZWCodec::Decode(BYTE* out, const BYTE* in, std::size_t length, std:
         if (ended_) BadData();
         while (held < width_) {
             if (used >= length) BadData();
-            if (lsbFirst) bits |= std::uint64_t(in[used++]) << held;
-            else bits = (bits << 8) | in[used++];
+            if (lsbFirst)
+                bits |= std::uint64_t(in[used++]) << held;
+            else
+                bits = (bits << 8) | in[used++];
             held += 8;
         }
         int code;
@@ -150,8 +158,10 @@ std::size_t LZWCodec::Decode(BYTE* out, const BYTE* in, std::size_t length, std:
         const std::size_t room = size - produced;
         int c = code;
         for (int k = n - 1; k >= 0; --k) {
-            if (std::size_t(k) < room) out[produced + k] = suffix_[c];
-            else stack_[stackFill_++] = suffix_[c];
+            if (std::size_t(k) < room)
+                out[produced + k] = suffix_[c];
+            else
+                stack_[stackFill_++] = suffix_[c];
             c = prefix_[c];
         }
         produced += std::min<std::size_t>(room, n);
@@ -209,11 +219,16 @@ std::unique_ptr<Codec> MakeTiffCodec(int compression, int ccittMode, int rowWidt
     switch (compression) {
         case 2:
         case 3:
-        case 4: return std::make_unique<CCITTCodec>(ccittMode, rowWidth);
-        case 5: return std::make_unique<LZWCodec>(0, 8, 12);
+        case 4:
+            return std::make_unique<CCITTCodec>(ccittMode, rowWidth);
+        case 5:
+            return std::make_unique<LZWCodec>(0, 8, 12);
         case 8:
-        case 32946: return std::make_unique<ZLibCodec>();
-        case 32773: return std::make_unique<PackBitsCodec>();
-        default: return nullptr;
+        case 32946:
+            return std::make_unique<ZLibCodec>();
+        case 32773:
+            return std::make_unique<PackBitsCodec>();
+        default:
+            return nullptr;
     }
 }

@@ -23,7 +23,7 @@ struct CodecException {
 };
 
 class Codec {
-public:
+  public:
     virtual ~Codec() = default;
     // Fills exactly outputSize bytes of destination from at most sourceLength bytes of
     // source; returns the source bytes consumed (a partly used last byte included).
@@ -37,7 +37,7 @@ public:
 };
 
 class PackBitsCodec : public Codec {
-public:
+  public:
     std::size_t Decode(BYTE* destination, const BYTE* source, std::size_t sourceLength,
                        std::size_t outputSize) override;
     // destination needs length + length / 128 + 1 bytes.
@@ -50,7 +50,7 @@ public:
 // code early. With flag bit 2 codes are read least significant bit first and grow on time
 // (the old, compatible packing).
 class LZWCodec : public Codec {
-public:
+  public:
     static constexpr int kFlagLsbFirst = 4;
     LZWCodec(int flags = 0, int minimumBits = 8, int maximumBits = 12);
     std::size_t Decode(BYTE* destination, const BYTE* source, std::size_t sourceLength,
@@ -58,7 +58,7 @@ public:
     double Ratio() const override { return 1.5; }
     void Reset() override;
 
-private:
+  private:
     static constexpr int kTableSize = 4096;
     int flags_;
     int minimumBits_;
@@ -78,7 +78,7 @@ private:
 
 // Deflate (zlib) through the support library's inflater, made on the first Decode.
 class ZLibCodec : public Codec {
-public:
+  public:
     ZLibCodec();
     ~ZLibCodec() override;
     std::size_t Decode(BYTE* destination, const BYTE* source, std::size_t sourceLength,
@@ -86,7 +86,7 @@ public:
     double Ratio() const override { return 1.5; }
     void Reset() override;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };
@@ -95,14 +95,14 @@ private:
 // 1 T.4 one-dimensional (3); 2 T.6 (4); 3 T.4 with two-dimensional rows (3 with T4Options
 // bit 0). The output has 1 bits for white and 0 for black.
 class CCITTCodec : public Codec {
-public:
+  public:
     CCITTCodec(int mode, int rowWidth);
     std::size_t Decode(BYTE* destination, const BYTE* source, std::size_t sourceLength,
                        std::size_t outputSize) override;
     double Ratio() const override { return 4.5; }
     void Reset() override;
 
-private:
+  private:
     class Bits;
     int DecodeRun(Bits& bits, bool white);
     void DecodeOneDimensional(Bits& bits);

@@ -3,11 +3,10 @@
 #include <QFile>
 #include <QString>
 
-#include <cwctype>
-
 #include "Libraries/ImageFile/ImageFileRegistry.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/olepicture/CPicture.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 void WinBitmapIFImage::SetPalette(const BYTE* rgb) {
@@ -105,19 +104,10 @@ void LoadImageFile(WinBitmap& picture, ImageFileStream& stream, const std::wstri
     source.SelectImage(nullptr);
 }
 
-std::wstring ImageExtensionOf(const std::wstring& path) {
-    std::size_t slash = path.find_last_of(L"/\\");
-    std::size_t dot = path.rfind(L'.');
-    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) return L"";
-    std::wstring extension = path.substr(dot + 1);
-    for (wchar_t& c : extension) c = wchar_t(std::towlower(c));
-    return extension;
-}
-
 void LoadImageFileFromPath(WinBitmap& picture, const std::wstring& path, CameraInfo* camera,
                            std::vector<BYTE>* extra) {
-    IFCFileStream stream(WideToUtf8(path));
-    LoadImageFile(picture, stream, ImageExtensionOf(path), camera, extra);
+    IFCFileStream stream(NativePath(path));
+    LoadImageFile(picture, stream, PathName(path).GetExtensionLower(), camera, extra);
 }
 
 void LoadImageResource(WinBitmap& picture, UINT id, const std::wstring& type, CameraInfo* camera,

@@ -79,7 +79,8 @@ void ReadImageFile(WinBitmap& picture, ImageFile& reader);
 // The whole load; "gif" and "wmf" go through the picture object.
 void LoadImageFile(WinBitmap& picture, ImageFileStream& stream, const std::wstring& extension,
                    CameraInfo* camera = nullptr, std::vector<BYTE>* extra = nullptr);
-// Opens the file (UTF-8 path) and loads it by its lower-cased extension.
+// Opens the file (a program path, backslashes or slashes) and loads it by its lower-cased
+// extension.
 void LoadImageFileFromPath(WinBitmap& picture, const std::wstring& path, CameraInfo* camera = nullptr,
                            std::vector<BYTE>* extra = nullptr);
 // Loads a program resource: type "bmp" as a bitmap resource, others through the readers.
@@ -88,6 +89,3 @@ void LoadImageResource(WinBitmap& picture, UINT id, const std::wstring& type, Ca
 // The picture description; GIF and WMF are loaded whole to learn it.
 ImageFileInfo GetImageFileInfo(ImageFileStream& stream, const std::wstring& extension,
                                CameraInfo* camera = nullptr, std::vector<BYTE>* extra = nullptr);
-
-// The extension of a path after its last dot, lower-cased; empty when there is none.
-std::wstring ImageExtensionOf(const std::wstring& path);

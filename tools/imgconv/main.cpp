@@ -14,6 +14,7 @@
 
 #include "Libraries/ImageFile/PNGImageFile.h"
 #include "Libraries/ImageFile/WinBitmapFile.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -103,7 +104,7 @@ bool WriteAtomically(const std::string& path, const std::vector<BYTE>& bytes) {
 
 int Info(const std::string& in) {
     IFCFileStream stream(in);
-    ImageFileInfo info = GetImageFileInfo(stream, ImageExtensionOf(Utf8ToWide(in)));
+    ImageFileInfo info = GetImageFileInfo(stream, PathName(Utf8ToWide(in)).GetExtensionLower());
     std::printf("width %d\nheight %d\nchannels %d\nbits per pixel %d\nalpha mode %d\n", info.width,
                 info.height, info.channels, info.bitsPerPixel, info.alphaMode);
     return 0;
@@ -113,7 +114,7 @@ int Convert(const std::string& in, const std::string& out, int quality) {
     (void)quality;  // for JPEG output, which needs the JPEG encoder
     WinBitmap picture;
     LoadImageFileFromPath(picture, Utf8ToWide(in));
-    std::wstring extension = ImageExtensionOf(Utf8ToWide(out));
+    std::wstring extension = PathName(Utf8ToWide(out)).GetExtensionLower();
     std::vector<BYTE> bytes;
     if (extension == L"png")
         bytes = EncodePng(picture);
