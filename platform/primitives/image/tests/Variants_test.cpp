@@ -1,6 +1,7 @@
 // Every vectorised variant gives exactly the bytes of the reference on random pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -128,5 +129,32 @@ TEST(ImageVariants, PixelOperationsMatchReference) {
             v.lowpass(inner, src.step, got.data(), got.step, size, channels);
             EXPECT_EQ(expected.bytes, got.bytes) << v.name << " lowpass " << channels;
         }
+    }
+}
+
+TEST(ImageVariants, AlphaKernelsMatchOnEveryByteCombination) {
+    // 256 x 256 pixels: row = alpha, column = the other byte.
+    const Size size{256, 256};
+    std::vector<Byte> top(256 * 256 * 4), under(256 * 256 * 4);
+    for (int a = 0; a < 256; ++a)
+        for (int v = 0; v < 256; ++v) {
+            Byte* t = &top[std::size_t(4 * (256 * a + v))];
+            Byte* u = &under[std::size_t(4 * (256 * a + v))];
+            t[0] = Byte(v);
+            t[1] = Byte(std::min(v, a));
+            t[2] = Byte(255 - v);
+            t[3] = Byte(a);
+            u[0] = u[1] = u[2] = u[3] = Byte(v);
+        }
+    for (const VariantFns& v : AvailableVariants()) {
+        std::vector<Byte> expected(top.size()), got(top.size());
+        pi::reference::AlphaCompOver(top.data(), 1024, under.data(), 1024, expected.data(), 1024, size);
+        v.comp(top.data(), 1024, under.data(), 1024, got.data(), 1024, size);
+        EXPECT_EQ(expected, got) << v.name << " comp";
+        expected = top;
+        got = top;
+        pi::reference::AlphaPremul(expected.data(), 1024, size);
+        v.premul(got.data(), 1024, size);
+        EXPECT_EQ(expected, got) << v.name << " premul";
     }
 }
