@@ -46,11 +46,12 @@ record(0x020B, 0, 0)
 record(0x020C, 720, 1440)
 record(0x01FA, 5, 0, 0, 0, 0)
 record(0x012D, 0)
-for obj, (l, t, r, b, colour) in enumerate([(0, 0, 720, 720, 0x0000FF), (720, 0, 1440, 720, 0xFF0000)], 1):
+# Each brush takes the lowest free object slot: 1, freed again after its rectangle.
+for (l, t, r, b, colour) in [(0, 0, 720, 720, 0x0000FF), (720, 0, 1440, 720, 0xFF0000)]:
     record(0x02FC, 0, colour & 0xFFFF, colour >> 16, 0)
-    record(0x012D, obj)
+    record(0x012D, 1)
     record(0x041B, b, r, t, l)
-    record(0x01F0, obj)
+    record(0x01F0, 1)
 record(0x0000)
 head = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, 1440, 720, 1440, 0)
 checksum = 0
