@@ -78,7 +78,15 @@ bool IppJpegD::ReadMarkers(bool stopAtScan) {
                 continue;  // stray restart markers carry no segment
             default: break;
         }
-        const uint32_t n = SegmentLength();
+        uint32_t n = 0;
+        try {
+            n = SegmentLength();
+        } catch (const Error& e) {
+            // Data cut inside a segment once the picture is under way end the image there.
+            if (e.GetCode() != kStreamError || !buffersReady_) throw;
+            pendingMarker_ = 0xD9;
+            continue;
+        }
         const uint32_t start = position_;
         switch (marker) {
             case 0xC4: ReadHuffmanTables(n); break;

@@ -94,8 +94,10 @@ private:
     void FinishRow(int mcuRow);
     void ReconstructRow(int mcuRow);
     void PlaceDc(int mcuRow);
-    void ConvertBand(int band);
-    void UpsampleBand();
+    void StartBand();
+    void FlushBand();
+    void ConvertBand(int band, bool last);
+    void UpsampleBand(int band, bool last);
     void ConvertRow(const BYTE* const planes[4], BYTE* dst) const;
     void CheckOutputFormat() const;
     void ThrowScanError(int status, uint32_t blockStart) const;
@@ -147,6 +149,13 @@ private:
     bool progressiveDone_ = false;
     bool sequentialDone_ = false;
     primitives::jpeg::BitReader reader_;
+    // A band is converted once the next band's first row is known, so that chroma is
+    // interpolated across band boundaries: the band being converted sits in these buffers.
+    struct BandBuffers {
+        AlignedBuffer<BYTE> plane, buffer;
+    };
+    BandBuffers previous_[4];
+    int currentBand_ = -1;  // band in the components' buffers not yet converted
 };
 
 // The handle through which the system decodes: owns the main decoder and, once asked for,

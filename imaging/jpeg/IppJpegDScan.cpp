@@ -2,6 +2,7 @@
 // resynchronisation, inverse DCT (or DC values alone at one eighth), chroma upsampling and
 // colour conversion into the caller's rows, one band (MCU row) at a time.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "imaging/jpeg/IppJpegD.h"
@@ -36,12 +37,15 @@ void IppJpegD::AllocateBuffers() {
     planeWidth_ = eighthScale_ ? paddedWidth_ / 8 : paddedWidth_;
     size_t total = 0;
     for (auto& c : components_) {
+        BandBuffers& other = previous_[&c - &components_[0]];
         c->plane.Allocate(size_t(planeWidth_) * size_t(bandHeight_));
-        total += c->plane.size();
+        other.plane.Allocate(c->plane.size());
+        total += 2 * c->plane.size();
         if (c->hRatio != 1 || c->vRatio != 1) {
             c->bufferStep = planeWidth_ / c->hRatio + 32;
             c->buffer.Allocate(size_t(c->bufferStep) * size_t(bandHeight_ / c->vRatio + 2));
-            total += c->buffer.size();
+            other.buffer.Allocate(c->buffer.size());
+            total += 2 * c->buffer.size();
         }
         const size_t blocks = size_t(c->h) * size_t(mcusPerRow_) * size_t(c->v) * size_t(progressive_ ? mcuRows_ : 1);
         if (blocks > MemoryLimit() / 128) throw Error(kOutOfMemory);
@@ -137,6 +141,7 @@ void IppJpegD::DecodeSequentialScan() {
     } catch (const Error& e) {
         sequentialDone_ = true;
         if (row == 0) throw;
+        FlushBand();  // the rows decoded so far reach the caller
         ThrowPartialRead(8 * row, e);
     }
     sequentialDone_ = true;
@@ -236,13 +241,34 @@ void IppJpegD::ProduceProgressive() {
 }
 
 void IppJpegD::FinishRow(int row) {
-    if (!eighthScale_) {
-        ReconstructRow(row);
-        ConvertBand(row);
-        return;
+    const int band = eighthScale_ ? row / 8 : row;
+    const bool first = !eighthScale_ || row % 8 == 0;
+    if (first && band > 0) StartBand();
+    if (eighthScale_) PlaceDc(row);
+    else ReconstructRow(row);
+    if (first && band > 0) ConvertBand(band - 1, false);
+    currentBand_ = band;
+    if (row == mcuRows_ - 1) FlushBand();
+}
+
+void IppJpegD::StartBand() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        std::swap(c.plane, previous_[i].plane);
+        std::swap(c.buffer, previous_[i].buffer);
+        // The new band's top border is the last row of the band before.
+        if (c.vRatio == 2)
+            std::memcpy(c.buffer.get(), previous_[i].buffer.get() + size_t(bandHeight_ / 2) * c.bufferStep,
+                        size_t(c.bufferStep));
     }
-    PlaceDc(row);
-    if ((row + 1) % 8 == 0 || row == mcuRows_ - 1) ConvertBand(row / 8);
+}
+
+void IppJpegD::FlushBand() {
+    if (currentBand_ < 0) return;
+    const int band = currentBand_;
+    currentBand_ = -1;
+    StartBand();
+    ConvertBand(band, true);
 }
 
 namespace {
@@ -269,69 +295,129 @@ void IppJpegD::ReconstructRow(int row) {
     }
 }
 
+namespace {
+
+// Weights of coefficient u for the mean of samples 0..3 of an 8-sample row (the other half
+// takes the negative weight for odd u; even u > 0 average to nothing), times 2^12.
+struct HalfWeights {
+    int w[8];
+    HalfWeights() {
+        const double pi = std::acos(-1.0);
+        for (int u = 0; u < 8; ++u) {
+            double sum = 0;
+            for (int x = 0; x < 4; ++x) sum += std::cos((2 * x + 1) * u * pi / 16);
+            w[u] = int(std::lround((u ? 0.5 : std::sqrt(0.125)) * sum / 4 * 4096));
+        }
+    }
+};
+
+// One block as 2 x 2 samples, each the mean of a 4 x 4 quarter of the full reconstruction.
+void QuarterMeans(const int16_t* block, const uint16_t* quant, BYTE* out, size_t stride) {
+    static const HalfWeights h;
+    static const int kTerms[5] = {0, 1, 3, 5, 7};
+    int64_t sum[4] = {};
+    for (int v : kTerms)
+        for (int u : kTerms) {
+            const int64_t f = int64_t(block[v * 8 + u]) * quant[v * 8 + u];
+            if (!f) continue;
+            const int64_t w = f * h.w[v] * h.w[u];
+            const int sv = v & 1 ? -1 : 1, su = u & 1 ? -1 : 1;
+            sum[0] += w;
+            sum[1] += su * w;
+            sum[2] += sv * w;
+            sum[3] += sv * su * w;
+        }
+    for (int q = 0; q < 4; ++q)
+        out[(q >> 1) * stride + (q & 1)] = BYTE(std::clamp<int64_t>(((sum[q] + (1 << 23)) >> 24) + 128, 0, 255));
+}
+
+}  // namespace
+
 void IppJpegD::PlaceDc(int row) {
     for (auto& cp : components_) {
         Component& c = *cp;
+        const uint16_t* quant = quantTables_[c.quantTable].table;
+        if (c.hRatio == 2 && c.vRatio == 2) {
+            // Chroma halved both ways keeps its own detail at 2 x 2 per block, as libjpeg's
+            // scaled decoding gives it, instead of being upsampled from one value per block.
+            BYTE* out = c.plane.get() + size_t((row % 8) * 2) * planeWidth_;
+            for (int x = 0; x < c.h * mcusPerRow_; ++x)
+                QuarterMeans(BlockOf(c, row, 0, x), quant, out + 2 * x, size_t(planeWidth_));
+            continue;
+        }
         const Destination d = DestinationOf(c, planeWidth_);
-        const int q = quantTables_[c.quantTable].table[0];
+        const int q = quant[0];
+        // The DC term of the inverse DCT, rounded like the full transform.
         for (int b = 0; b < c.v; ++b) {
             BYTE* out = d.at + size_t((row % 8) * c.v + b) * d.stride;
             for (int x = 0; x < c.h * mcusPerRow_; ++x)
-                out[x] = BYTE(std::clamp(((BlockOf(c, row, b, x)[0] * q) >> 3) + 128, 0, 255));
+                out[x] = BYTE(std::clamp(((BlockOf(c, row, b, x)[0] * q + 4) >> 3) + 128, 0, 255));
         }
     }
 }
 
-void IppJpegD::UpsampleBand() {
+void IppJpegD::UpsampleBand(int band, bool last) {
     const pj::Kernels& k = pj::ActiveKernels();
-    for (auto& cp : components_) {
-        Component& c = *cp;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
         if (c.hRatio == 1 && c.vRatio == 1) continue;
+        if (eighthScale_ && c.hRatio == 2 && c.vRatio == 2) continue;  // placed at full resolution
         const int cw = planeWidth_ / c.hRatio, ch = bandHeight_ / c.vRatio, step = c.bufferStep;
-        BYTE* b = c.buffer.get();
+        BYTE* b = previous_[i].buffer.get();
         auto row = [&](int s) { return b + size_t(s) * step; };
-        const int first = c.vRatio == 2 ? 1 : 0, last = first + ch - 1;
+        BYTE* plane = previous_[i].plane.get();
+        const size_t pw = size_t(planeWidth_);
+        const int first = c.vRatio == 2 ? 1 : 0;
+        if (eighthScale_) {
+            // At one eighth chroma halved one way is repeated, as libjpeg's scaled output has it.
+            const int x0 = c.hRatio == 2 ? 1 : 0;
+            for (int s = 0; s < ch; ++s)
+                for (int r = 0; r < c.vRatio; ++r) {
+                    BYTE* out = plane + size_t(c.vRatio * s + r) * pw;
+                    const BYTE* in = row(first + s) + x0;
+                    for (int x = 0; x < cw; ++x)
+                        for (int n = 0; n < c.hRatio; ++n) out[c.hRatio * x + n] = in[x];
+                }
+            continue;
+        }
+        if (c.vRatio == 2) {
+            // Borders: the first band repeats its first row above; below comes the next
+            // band's first row, or a repeat of the last row at the bottom of the picture.
+            if (band == 0) std::memcpy(row(0), row(1), size_t(step));
+            std::memcpy(row(ch + 1), last ? row(ch) : c.buffer.get() + step, size_t(step));
+        }
+        const int rows = c.vRatio == 2 ? ch + 2 : ch;
         if (c.hRatio == 2)
-            for (int s = 0; s <= last; ++s) {
+            for (int s = 0; s < rows; ++s) {
                 row(s)[0] = row(s)[1];
                 row(s)[cw + 1] = row(s)[cw];
             }
-        const int x0 = c.hRatio == 2 ? 1 : 0;
-        BYTE* plane = c.plane.get();
-        const size_t pw = size_t(planeWidth_);
         if (c.vRatio == 1) {
             for (int s = 0; s < ch; ++s) k.upsampleH2V1(row(s) + 1, cw, plane + size_t(s) * pw);
             continue;
         }
-        std::memcpy(row(last + 1), row(last), size_t(cw + 2));
         for (int s = 1; s <= ch; ++s) {
             BYTE* even = plane + size_t(2 * (s - 1)) * pw;
             if (c.hRatio == 2) {
-                k.upsampleH2V2(row(s) + x0, row(s - 1) + x0, cw, even);
-                k.upsampleH2V2(row(s) + x0, row(s + 1) + x0, cw, even + pw);
+                k.upsampleH2V2(row(s) + 1, row(s - 1) + 1, cw, even);
+                k.upsampleH2V2(row(s) + 1, row(s + 1) + 1, cw, even + pw);
             } else {
                 k.upsampleH1V2(row(s), row(s - 1), cw, even);
                 k.upsampleH1V2(row(s), row(s + 1), cw, even + pw);
             }
         }
-        // The next band's top border is this band's last row.
-        std::memcpy(row(0), row(last), size_t(cw + 2));
     }
 }
 
-void IppJpegD::ConvertBand(int band) {
-    // The first band's top border repeats its first row.
-    if (band == 0)
-        for (auto& c : components_)
-            if (c->vRatio == 2) std::memcpy(c->buffer.get(), c->buffer.get() + c->bufferStep, size_t(c->bufferStep));
-    UpsampleBand();
+void IppJpegD::ConvertBand(int band, bool last) {
+    UpsampleBand(band, last);
     const int rows = std::min(bandHeight_, outHeight_ - band * bandHeight_);
     for (int r = 0; r < rows; ++r) {
         const int y = band * bandHeight_ + r;
         BYTE* dst = outPixels_ + (bottomUp_ ? size_t(outHeight_ - 1 - y) : size_t(y)) * size_t(outStep_);
         const BYTE* planes[4] = {};
         for (size_t i = 0; i < components_.size(); ++i)
-            planes[i] = components_[i]->plane.get() + size_t(r) * size_t(planeWidth_);
+            planes[i] = previous_[i].plane.get() + size_t(r) * size_t(planeWidth_);
         ConvertRow(planes, dst);
     }
 }
