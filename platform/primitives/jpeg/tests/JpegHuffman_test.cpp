@@ -60,7 +60,9 @@ TEST(JpegHuffman, BlocksRoundTripThroughEncoderAndDecoder) {
     out.push_back(0xFF);
     out.push_back(0xD9);
     for (size_t i = 0; i + 1 < out.size() - 2; ++i) {
-        if (out[i] == 0xFF) ASSERT_EQ(out[i + 1], 0) << "unstuffed 0xFF at " << i;
+        if (out[i] == 0xFF) {
+            ASSERT_EQ(out[i + 1], 0) << "unstuffed 0xFF at " << i;
+        }
     }
 
     BitReader r;
