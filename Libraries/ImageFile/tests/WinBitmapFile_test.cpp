@@ -106,6 +106,14 @@ TEST(WinBitmapFile, GifAndWmfThroughThePictureObject) {
     EXPECT_EQ(fromWmf.PixelAt(48, 48)[0], 0);
 }
 
+TEST(WinBitmapFile, PicturesAmongTheResources) {
+    WinBitmap picture;
+    LoadImageResource(picture, 120, L"png");
+    ASSERT_EQ(picture.Width(), 3);
+    EXPECT_EQ(picture.PixelAt(1, 1)[0], 255);  // blue
+    EXPECT_EQ(picture.PixelAt(0, 0)[2], 255);  // red
+}
+
 TEST(WinBitmapFile, MissingResources) {
     WinBitmap picture;
     EXPECT_EQ(ErrorOf([&] { LoadImageResource(picture, 9999, L"png"); }), "resource does not exist");
