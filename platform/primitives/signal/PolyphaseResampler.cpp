@@ -1,6 +1,7 @@
 #include "platform/primitives/signal/PolyphaseResampler.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <numeric>
@@ -48,21 +49,30 @@ namespace {
 
 constexpr std::int64_t kChunk = 2048;  // outputs' index span converted to float at once
 
+// Modified Bessel function of the first kind, order 0, by its power series.
 double BesselI0(double x) {
+    static const auto inverseSquares = [] {
+        std::array<double, 64> t{};
+        for (std::size_t k = 1; k < t.size(); ++k) t[k] = 1.0 / (double(k) * double(k));
+        return t;
+    }();
     double sum = 1.0, term = 1.0;
     const double q = x * x / 4.0;
-    for (int k = 1; k < 200; ++k) {
-        term *= q / (double(k) * double(k));
+    for (std::size_t k = 1; k < inverseSquares.size(); ++k) {
+        term *= q * inverseSquares[k];
         sum += term;
-        if (term < sum * 1e-17) break;
+        if (term < sum * 1e-16) break;
     }
     return sum;
 }
 
+// Round to nearest (ties to even) and saturate; the same on every path.
 std::int16_t RoundSaturate(float v) {
     if (!(v > -32768.5f)) return v != v ? 0 : -32768;
     if (v >= 32767.5f) return 32767;
-    return static_cast<std::int16_t>(std::lrintf(v));
+    // Adding and removing 1.5 x 2^23 rounds in the FPU's default mode, without a call.
+    const float r = (v + 12582912.0f) - 12582912.0f;
+    return static_cast<std::int16_t>(r);
 }
 
 }  // namespace
@@ -103,27 +113,42 @@ PolyphaseResampler::PolyphaseResampler(std::uint32_t inRate, std::uint32_t outRa
 
 void PolyphaseResampler::BuildTable(double cutoff, double alpha) {
     const int half = length_ / 2;
+    const std::size_t taps = std::size_t(length_);
     const double i0Alpha = BesselI0(alpha);
-    coefficients_.assign(std::size_t(tableRows_) * std::size_t(length_), 0.0f);
+    coefficients_.assign(std::size_t(tableRows_) * taps, 0.0f);
     const double rowDenominator = exact_ ? double(phases_) : double(kInterpolatedPhases);
-    std::vector<double> row(static_cast<std::size_t>(length_));
+    const std::uint64_t denominator = exact_ ? phases_ : kInterpolatedPhases;
+    std::vector<double> row(taps);
     for (std::uint64_t r = 0; r < tableRows_; ++r) {
+        float* dst = coefficients_.data() + r * taps;
+        // The row of fraction 1 - f is the row of f reversed (the filter is even).
+        if (r > 0 && r < denominator && 2 * r > denominator) {
+            const float* mirror = coefficients_.data() + (denominator - r) * taps;
+            for (std::size_t j = 0; j < taps; ++j) dst[j] = mirror[taps - 1 - j];
+            continue;
+        }
         const double fraction = double(r) / rowDenominator;
+        // sin(pi c x) for x stepping by 1, by rotation.
+        const double step = std::numbers::pi * cutoff;
+        const double x0 = double(1 - half) - fraction;
+        double sine = std::sin(step * x0), cosine = std::cos(step * x0);
+        const double stepSine = std::sin(step), stepCosine = std::cos(step);
         double sum = 0.0;
-        for (int j = 0; j < length_; ++j) {
+        for (std::size_t j = 0; j < taps; ++j) {
             // Distance from the output time to input sample (index - half + 1 + j).
-            const double x = double(j - half + 1) - fraction;
+            const double x = x0 + double(j);
             const double ratio = x / double(half);
             const double window =
                 ratio * ratio >= 1.0 ? 0.0 : BesselI0(alpha * std::sqrt(1.0 - ratio * ratio)) / i0Alpha;
-            const double arg = std::numbers::pi * cutoff * x;
-            const double sinc = x == 0.0 ? 1.0 : std::sin(arg) / arg;
-            row[std::size_t(j)] = cutoff * sinc * window;
-            sum += row[std::size_t(j)];
+            const double sinc = x == 0.0 ? 1.0 : sine / (step * x);
+            row[j] = cutoff * sinc * window;
+            sum += row[j];
+            const double nextSine = sine * stepCosine + cosine * stepSine;
+            cosine = cosine * stepCosine - sine * stepSine;
+            sine = nextSine;
         }
         // Every phase passes DC at exactly unity, so a constant stays constant.
-        float* dst = coefficients_.data() + r * std::size_t(length_);
-        for (int j = 0; j < length_; ++j) dst[j] = float(row[std::size_t(j)] / sum);
+        for (std::size_t j = 0; j < taps; ++j) dst[j] = float(row[j] / sum);
     }
 }
 
@@ -196,9 +221,12 @@ std::size_t PolyphaseResampler::RunChannels(const std::int16_t* left, const std:
         const std::size_t count = std::size_t(end - first) + taps - 1;
         Convert16s32f(left + from, converted_.data(), count);
         if (stereo) Convert16s32f(right + from, converted2_.data(), count);
-        Time after = time;
-        std::size_t n = 0;
-        while (after.index < end) Advance(after), ++n;
+        // Outputs whose index lies below end, and the time after them, counted in 1/phases_.
+        const std::int64_t position = time.index * std::int64_t(phases_) + std::int64_t(time.phase);
+        const std::int64_t span = end * std::int64_t(phases_) - position;
+        const std::size_t n = std::size_t((span + period - 1) / period);
+        const std::int64_t next = position + std::int64_t(n) * period;
+        const Time after{next / std::int64_t(phases_), std::uint64_t(next % std::int64_t(phases_))};
 
         auto value = [&](const Time& t, std::int64_t index, float* v) {
             const float* a = converted_.data() + (index - first);
