@@ -81,6 +81,7 @@ bool HasWildcard(const std::wstring& s) {
 }  // namespace
 
 struct RemoteFileRef::File {
+    std::shared_ptr<inet::FtpSession> session;  // first, so it goes last
     std::unique_ptr<inet::FtpUpload> upload;
     std::unique_ptr<inet::FtpDownload> download;
 };
@@ -161,7 +162,7 @@ void FTPConnection::Connect(const FTPLogin& login) {
     endpoint.user = WideToUtf8(known.user);
     endpoint.password = WideToUtf8(known.password);
     try {
-        auto session = std::make_unique<inet::FtpSession>(std::move(endpoint),
+        auto session = std::make_shared<inet::FtpSession>(std::move(endpoint),
                                                           inet::FtpTimeouts{connectTimeout_, dataTimeout_});
         session->Login();
         session_ = std::move(session);
@@ -273,6 +274,7 @@ RemoteFileRef FTPConnection::OpenFile(const std::wstring& remoteName, bool forWr
     CheckConnected("FTPConnection::OpenFile");
     RemoteFileRef ref;
     ref.file_ = std::make_shared<RemoteFileRef::File>();
+    ref.file_->session = session_;
     try {
         if (forWriting)
             ref.file_->upload = session_->OpenUpload(Resolve(remoteName));

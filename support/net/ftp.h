@@ -46,7 +46,8 @@ struct FtpTransferJob {
 // A remote file open for reading or writing, shared by its holders. Close() completes an
 // upload and reports the server's verdict. When the last holder lets go of an upload that
 // was not closed, the transfer is aborted and the partial remote file removed, so an
-// interrupted upload never passes for a complete one.
+// interrupted upload never passes for a complete one. An open file keeps its session alive
+// (also past Disconnect); while it is open, the connection's other operations fail.
 class RemoteFileRef {
   public:
     RemoteFileRef() = default;
@@ -103,7 +104,7 @@ class FTPConnection {
 
     DWORD connectTimeout_ = 10000;
     DWORD dataTimeout_ = 10000;
-    std::unique_ptr<inet::FtpSession> session_;
+    std::shared_ptr<inet::FtpSession> session_;
     std::string currentFolder_;  // absolute, UTF-8
 };
 

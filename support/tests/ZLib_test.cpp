@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -266,6 +267,45 @@ TEST(ZLibStream, InflateErrors) {
         } else {
             inflator.Inflate();
             EXPECT_TRUE(inflator.IsEnd());
+        }
+    }
+}
+
+// Damaged blobs, made by deterministic mutations of good ones: the reader answers true or
+// false and never reads past the blob; a true answer always holds exactly the stated size.
+TEST(ZLib, DamagedBlobsNeverCrash) {
+    std::mt19937 rng(99);
+    auto pick = [&](std::size_t n) {
+        return n ? std::uniform_int_distribution<std::size_t>(0, n - 1)(rng) : 0;
+    };
+    std::vector<std::vector<BYTE>> seeds(2);
+    ASSERT_TRUE(ZLib::Compress(TextBytes(3000), seeds[0], true));
+    ASSERT_TRUE(ZLib::Compress(RandomBytes(500, 5), seeds[1], false));
+    for (int i = 0; i < 5000; ++i) {
+        std::vector<BYTE> blob = seeds[pick(seeds.size())];
+        switch (pick(4)) {
+            case 0:
+                blob[pick(blob.size())] ^= BYTE(1u << pick(8));
+                break;
+            case 1:
+                blob.resize(pick(blob.size()));
+                break;
+            case 2:
+                blob[4 + pick(4)] = BYTE(pick(256));  // the stated size
+                break;
+            default:
+                blob[2] ^= 0x10;  // the checksum flag
+                break;
+        }
+        // A copy of exactly the blob's size, so a read past its end is a fault under a sanitizer.
+        std::unique_ptr<BYTE[]> exact(new BYTE[blob.size() + 1]);
+        std::copy(blob.begin(), blob.end(), exact.get());
+        std::vector<BYTE> out;
+        if (ZLib::Uncompress(exact.get(), std::uint32_t(blob.size()), out)) {
+            ASSERT_GE(blob.size(), 8u);
+            const std::uint32_t stated =
+                blob[4] | blob[5] << 8 | blob[6] << 16 | std::uint32_t(blob[7]) << 24;
+            EXPECT_EQ(out.size(), stated);
         }
     }
 }

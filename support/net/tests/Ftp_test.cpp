@@ -241,6 +241,41 @@ TEST_P(FtpPyftpdlib, WrongPasswordGivesTheServersReply) {
     EXPECT_EQ(ErrorOf([&] { ftp.List(entries, L""); }), "FTP not connected");
 }
 
+TEST_P(FtpPyftpdlib, RemoteFilesStreamAndAbortCleanly) {
+    const std::vector<char> data = RandomBytes(3 * 8192 + 100, 3);
+    const auto* bytes = reinterpret_cast<const BYTE*>(data.data());
+    FTPConnection ftp;
+    ftp.Connect(Login());
+    {
+        RemoteFileRef file = ftp.OpenFile(L"stream.bin", true);
+        file.Write(bytes, 8192);
+        // One transfer at a time on a connection.
+        EXPECT_NE(ErrorOf([&] { ftp.CreateFolder(L"meanwhile"); }), "no error");
+        ftp.Disconnect();  // the open file keeps its session
+        file.Write(bytes + 8192, std::uint32_t(data.size() - 8192));
+        file.Close();
+    }
+    EXPECT_EQ(ReadFile(Root() / "stream.bin"), data);
+
+    ftp.Connect(Login());
+    {
+        RemoteFileRef file = ftp.OpenFile(L"stream.bin", false);
+        std::vector<char> back;
+        BYTE buffer[5000];
+        while (std::uint32_t n = file.Read(buffer, sizeof buffer))
+            back.insert(back.end(), buffer, buffer + n);
+        EXPECT_EQ(back, data);
+    }
+    {
+        RemoteFileRef file = ftp.OpenFile(L"partial.bin", true);
+        file.Write(bytes, 8192);
+    }  // released unclosed: aborted and removed
+    EXPECT_FALSE(fs::exists(Root() / "partial.bin"));
+    EXPECT_NE(ErrorOf([&] { ftp.OpenFile(L"no/such/folder/f.bin", true); }).find("550"), std::string::npos);
+    ftp.CreateFolder(L"afterwards");
+    EXPECT_TRUE(fs::is_directory(Root() / "afterwards"));
+}
+
 // A user without a password is asked once; the answer is kept for the session.
 TEST_P(FtpPyftpdlib, MissingPasswordIsAskedFor) {
     int asked = 0;
