@@ -36,12 +36,11 @@ class ImageFileStream {
 // ImageFile::Exception and leave the position unchanged.
 class IFMemoryStream : public ImageFileStream {
   public:
+    // A block that may be written.
+    IFMemoryStream(void* data, UINT size)
+        : data_(static_cast<const BYTE*>(data)), writable_(static_cast<BYTE*>(data)), size_(size) {}
+    // A read-only block: writes throw.
     IFMemoryStream(const void* data, UINT size) : data_(static_cast<const BYTE*>(data)), size_(size) {}
-    // A writable block.
-    IFMemoryStream(void* data, UINT size, bool writable)
-        : data_(static_cast<const BYTE*>(data)),
-          writable_(writable ? static_cast<BYTE*>(data) : nullptr),
-          size_(size) {}
 
     void Write(const void* bytes, UINT count) override;
     UINT Read(void* destination, UINT count) override;

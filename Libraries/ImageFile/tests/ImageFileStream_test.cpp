@@ -49,11 +49,14 @@ TEST(IFMemoryStream, SeekIsNotValidatedButTheNextReadFails) {
 
 TEST(IFMemoryStream, WritesWithinTheBlockOnly) {
     BYTE block[4] = {};
-    IFMemoryStream stream(block, 4, true);
+    IFMemoryStream stream(block, 4);
     stream.Write("ab", 2);
     EXPECT_EQ(ErrorOf([&] { stream.Write("abc", 3); }), "attempt to write past the end of the file");
     EXPECT_EQ(stream.Tell(), 2u);
     EXPECT_EQ(block[1], 'b');
+    const BYTE* readOnly = block;
+    IFMemoryStream constant(readOnly, 4);
+    EXPECT_EQ(ErrorOf([&] { constant.Write("a", 1); }), "attempt to write past the end of the file");
     try {
         UINT size;
         stream.MapWrite(size);

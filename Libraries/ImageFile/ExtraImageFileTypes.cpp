@@ -1,0 +1,15 @@
+#include "Libraries/ImageFile/ExtraImageFileTypes.h"
+
+#include "Libraries/ImageFile/ImageFileRegistry.h"
+#include "Libraries/ImageFile/TIFFImageFile.h"
+
+namespace {
+template <class T>
+ImageFile* Make(ImageFileStream* stream) {
+    return new T(stream);
+}
+}  // namespace
+
+void RegisterExtraImageFileTypes() {
+    RegisterImageFileType(&Make<TiffImageFile>, L"tif");
+}
