@@ -57,6 +57,8 @@ TEST(IconImageFile, ReadsWhatIcotoolMakes) {
     } cases[] = {
         {"8 bits", "-b 8 s16.png -b 8 s32.png", 32},
         {"24 and 32 bits", "-b 24 s48.png -b 32 s32.png", 32},
+        {"24 bits with a mask", "-b 24 a48.png -b 24 s16.png", 48},
+        {"8 bits with a mask", "-b 8 m32.png", 32},
         {"32 bits with alpha", "-b 32 a16.png -b 32 a48.png", 48},
         {"png entry", "-b 32 s48.png -r a256.png", 256},
     };
@@ -70,6 +72,8 @@ TEST(IconImageFile, ReadsWhatIcotoolMakes) {
                 " plasma:fractal -alpha set -channel A -fx 'i/w' +channel PNG32:'" + dir + "/a" + s +
                 ".png'");
     }
+    Convert("-seed 3 -size 32x32 plasma:fractal -colors 100 -alpha set -channel A -fx 'i<10?0:1' +channel PNG32:'" +
+            dir + "/m32.png'");
     Convert("-seed 3 -size 256x256 plasma:fractal -alpha set -channel A -fx 'j/h' +channel PNG32:'" + dir +
             "/a256.png'");
     for (const Case& c : cases) {
