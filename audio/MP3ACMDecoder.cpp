@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr std::size_t kMaxScanBytes = std::size_t(256) << 20;  // larger streams are estimated
+// The first frame must start within this many bytes after the tag.
+constexpr std::size_t kMaxSearchBytes = std::size_t(1) << 20;
 
 DWORD Be32(const BYTE* p) {
     return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | DWORD(p[3]);
@@ -63,11 +64,11 @@ void MP3ACMDecoder::Close() {
     pendingBytes_ = 0;
 }
 
-std::uint64_t MP3ACMDecoder::CountSamples(const BYTE* data, std::size_t size, std::size_t at) {
+std::uint64_t MP3ACMDecoder::TagSamples(const BYTE* data, std::size_t size, std::size_t at) {
     MP3FrameHeader first;
     if (!HeaderAt(data + at, size - at, first)) return 0;
-    const int spf = first.SamplesPerFrame();
-    const std::size_t firstLength = std::size_t(first.FrameLength());
+    const std::uint64_t spf = std::uint64_t(first.SamplesPerFrame());
+    const std::size_t firstEnd = at + std::size_t(first.FrameLength());
 
     // Xing/Info (LAME and others) after the side information; VBRI 32 bytes after the header.
     const std::size_t xing = at + 4 + (first.protection ? 0 : 2) + std::size_t(first.SideInfoLength());
@@ -75,11 +76,11 @@ std::uint64_t MP3ACMDecoder::CountSamples(const BYTE* data, std::size_t size, st
         (std::memcmp(data + xing, "Xing", 4) == 0 || std::memcmp(data + xing, "Info", 4) == 0)) {
         const DWORD flags = Be32(data + xing + 4);
         if (flags & 1) {
-            const std::uint64_t frames = Be32(data + xing + 8);
-            std::uint64_t samples = frames * std::uint64_t(spf);
-            std::size_t lame =
-                xing + 8 + 4 + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
-            if (lame + 24 <= size && lame + 24 <= at + firstLength) {
+            std::uint64_t samples = std::uint64_t(Be32(data + xing + 8)) * spf;
+            // The LAME tag's encoder delay and padding, which the decoder leaves out.
+            const std::size_t lame =
+                xing + 12 + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
+            if (lame + 24 <= size && lame + 24 <= firstEnd) {
                 const BYTE* d = data + lame + 21;
                 const std::uint64_t cut =
                     ((std::uint64_t(d[0]) << 4) | (d[1] >> 4)) + (((d[1] & 15u) << 8) | d[2]);
@@ -90,26 +91,42 @@ std::uint64_t MP3ACMDecoder::CountSamples(const BYTE* data, std::size_t size, st
     }
     const std::size_t vbri = at + 4 + 32;
     if (vbri + 18 <= size && std::memcmp(data + vbri, "VBRI", 4) == 0)
-        return std::uint64_t(Be32(data + vbri + 14)) * std::uint64_t(spf);
+        return std::uint64_t(Be32(data + vbri + 14)) * spf;
+    return 0;
+}
 
-    // Walk the frames; junk between them is skipped up to the next header of the same stream.
+std::uint64_t MP3ACMDecoder::WalkFrames(std::uint64_t start, std::uint64_t end) {
+    // Frame by frame through a window of the file; junk between frames is skipped up to the
+    // next header of the same stream; a frame cut by the end of the file does not decode.
+    std::vector<BYTE> window(std::size_t(1) << 16);
+    std::uint64_t windowStart = 0;
+    std::size_t windowLength = 0;
+    auto bytesAt = [&](std::uint64_t pos, std::size_t n) -> const BYTE* {
+        if (pos < windowStart || pos + n > windowStart + windowLength) {
+            if (!file_.Seek(pos)) return nullptr;
+            windowStart = pos;
+            windowLength = file_.Read(window.data(), window.size());
+            if (windowLength < n) return nullptr;
+        }
+        return window.data() + (pos - windowStart);
+    };
     std::uint64_t frames = 0;
-    std::size_t pos = at;
-    while (pos + 4 <= size) {
+    std::uint64_t pos = start;
+    while (pos + 4 <= end) {
+        const BYTE* p = bytesAt(pos, 4);
+        if (!p) break;
         MP3FrameHeader h;
-        if (HeaderAt(data + pos, size - pos, h) && SameStream(h, first) && h.FrameLength() > 0) {
-            if (pos + std::size_t(h.FrameLength()) > size + 1) {
-                ++frames;  // a cut last frame still decodes in part
-                break;
-            }
+        if (HeaderAt(p, 4, h) && SameStream(h, first_) && h.FrameLength() > 0) {
+            if (pos + std::uint64_t(h.FrameLength()) > end) break;
             ++frames;
-            pos += std::size_t(h.FrameLength());
+            pos += std::uint64_t(h.FrameLength());
             continue;
         }
-        if (size - pos >= 3 && std::memcmp(data + pos, "TAG", 3) == 0) break;  // ID3v1 at the end
+        const BYTE* tag = bytesAt(pos, 3);
+        if (tag && std::memcmp(tag, "TAG", 3) == 0 && end - pos == 128) break;  // ID3v1
         ++pos;
     }
-    return frames * std::uint64_t(spf);
+    return frames * std::uint64_t(first_.SamplesPerFrame());
 }
 
 void MP3ACMDecoder::Open(const std::wstring& path) {
@@ -131,16 +148,16 @@ void MP3ACMDecoder::Open(const std::wstring& path) {
         const std::uint64_t fileSize = file_.Size();
         if (tagLength >= fileSize) throw Error(66, Error::kOpenFailed);
 
-        // The stream after the tag, in memory for the search and the count (bounded).
-        const std::size_t streamBytes =
-            std::size_t(std::min<std::uint64_t>(fileSize - tagLength, kMaxScanBytes));
-        std::vector<BYTE> stream(streamBytes);
-        if (!file_.Seek(tagLength) || file_.Read(stream.data(), streamBytes) != streamBytes)
+        // The first frame lies near the start: search the stream's first megabyte.
+        const std::size_t headBytes =
+            std::size_t(std::min<std::uint64_t>(fileSize - tagLength, kMaxSearchBytes));
+        std::vector<BYTE> head(headBytes);
+        if (!file_.Seek(tagLength) || file_.Read(head.data(), headBytes) != headBytes)
             throw Error(66, Error::kOpenFailed);
         std::size_t at = 0;
-        for (; at + 4 <= streamBytes; ++at)
-            if (ConfirmedHeaderAt(stream.data(), streamBytes, at, first_)) break;
-        if (at + 4 > streamBytes) throw Error(66, Error::kOpenFailed);
+        for (; at + 4 <= headBytes; ++at)
+            if (ConfirmedHeaderAt(head.data(), headBytes, at, first_)) break;
+        if (at + 4 > headBytes) throw Error(66, Error::kOpenFailed);
 
         const int kbps = first_.GetBitRate() ? first_.GetBitRate() : 128;  // free format: assume 128
         const DWORD rate = DWORD(first_.GetSampleRate());
@@ -176,13 +193,11 @@ void MP3ACMDecoder::Open(const std::wstring& path) {
         }
         sourceFormat_ = PcmFormat(rate, channels == 2);
 
-        std::uint64_t samples;
-        if (streamBytes == fileSize - tagLength) {
-            samples = CountSamples(stream.data(), streamBytes, at);
-        } else {  // beyond the scan limit: the first frame's bit rate decides
+        std::uint64_t samples = TagSamples(head.data(), headBytes, at);
+        if (samples == 0 && first_.FrameLength() > 0) samples = WalkFrames(tagLength + at, fileSize);
+        if (samples == 0)  // free format: the first frame's bit rate (128 kbit/s) decides
             samples =
                 std::uint64_t(std::trunc(double(fileSize - tagLength) * 8.0 / (kbps * 1000.0) * rate + 0.5));
-        }
         sourceSampleCount_ = DWORD(std::min<std::uint64_t>(samples, 0xFFFFFFFFu));
 
         // The decoder gets the whole file, tag included.

@@ -24,10 +24,10 @@ class MP3ACMDecoder : public AudioFile {
     // The first frame header found by the last open.
     const MP3FrameHeader& FirstHeader() const { return first_; }
 
-    // Samples (per channel) of a stream, from its bytes after any ID3v2 tag: the frame count
-    // of a Xing/Info or VBRI header, less the LAME tag's encoder delay and padding, or the sum
-    // over every frame. firstOffset is where the first frame starts in data.
-    static std::uint64_t CountSamples(const BYTE* data, std::size_t size, std::size_t firstOffset);
+    // Samples (per channel) that a Xing/Info or VBRI header announces for the stream whose
+    // first frame starts at data[at], less the LAME tag's encoder delay and padding; 0 when
+    // the first frame has no such header.
+    static std::uint64_t TagSamples(const BYTE* data, std::size_t size, std::size_t at);
 
   protected:
     void Open(const std::wstring& path) override;
@@ -35,6 +35,8 @@ class MP3ACMDecoder : public AudioFile {
 
   private:
     void ReleaseCodec();
+    // Samples of the whole frames of the first frame's stream between two file offsets.
+    std::uint64_t WalkFrames(std::uint64_t start, std::uint64_t end);
 
     SourceFile file_;
     MP3FrameHeader first_;

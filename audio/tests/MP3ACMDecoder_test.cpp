@@ -126,6 +126,21 @@ TEST(MP3ACMDecoder, DecodesLikeMpg123) {
     }
 }
 
+// A file cut in the middle of a frame: the count is what decodes.
+TEST(MP3ACMDecoder, TruncatedFileCountsWhatDecodes) {
+    for (const char* lame : {"-b 128 -t", "-V 3 -t"}) {
+        auto bytes = Bytes(LameMp3("cut", 44100, 2, lame));
+        bytes.resize(bytes.size() * 3 / 5 + 101);
+        const auto path = peer::TempDir() / "cut.mp3";
+        Write(path, bytes);
+        MP3ACMDecoder f;
+        f.OpenNative(path.wstring());
+        const auto got = peer::ReadAll(f);
+        EXPECT_EQ(got.size() / 2, f.GetSourceSampleCount()) << lame;
+        EXPECT_EQ(got, peer::Mpg123Decode(path)) << lame;
+    }
+}
+
 TEST(MP3ACMDecoder, HeaderSearch) {
     const auto clean = Bytes(LameMp3("search", 44100, 2, "-b 128 -t"));
     MP3ACMDecoder reference;
