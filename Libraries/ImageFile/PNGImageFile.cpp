@@ -35,9 +35,7 @@ class Inflater {
     const wchar_t* text = L"zlib inflate - unknown return code";
     if (result == Z_DATA_ERROR)
         text = L"zlib inflate - bad data";
-    else if (result == Z_MEM_ERROR)
-        text = L"zlib inflate";
-    else if (result == Z_STREAM_ERROR || result == Z_NEED_DICT)
+    else if (result == Z_MEM_ERROR || result == Z_STREAM_ERROR || result == Z_NEED_DICT)
         text = L"zlib inflate";
     IMAGEFILE_THROW(text, "PNGImageFile::ReadImageData");
 }

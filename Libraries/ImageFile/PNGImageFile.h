@@ -158,7 +158,6 @@ class PNGImageFile : public ImageFile {
   private:
     void ReadImageData(ImageOut& out);
     void DeliverRow(ImageOut& out, const BYTE* row, const Pass& pass, int y);
-    int PictureChannels() const { return ChannelsOf(header.colorType); }
 
     int pngChannels_ = 0;
     std::vector<BYTE> palette_;  // 256 RGB triples, black beyond the PLTE
