@@ -42,6 +42,17 @@ void Dot2x32f(const float* c, const float* a, const float* b, std::size_t count,
     out[0] = Dot32f(c, a, count);
     out[1] = Dot32f(c, b, count);
 }
+void FirRow(const float* c, std::size_t taps, const float* a, std::size_t stride, std::size_t count,
+            float* out) {
+    for (std::size_t r = 0; r < count; ++r) out[r] = Dot32f(c, a + r * stride, taps);
+}
+void FirRow2(const float* c, std::size_t taps, const float* a, const float* b, std::size_t stride,
+             std::size_t count, float* outA, float* outB) {
+    for (std::size_t r = 0; r < count; ++r) {
+        outA[r] = Dot32f(c, a + r * stride, taps);
+        outB[r] = Dot32f(c, b + r * stride, taps);
+    }
+}
 }  // namespace sse2
 #endif
 
@@ -103,7 +114,10 @@ PolyphaseResampler::PolyphaseResampler(std::uint32_t inRate, std::uint32_t outRa
     kernels_ = {&scalar::FirRow, &scalar::FirRow2};
     scalarKernels_ = kernels_;
 #if defined(__x86_64__)
-    if (Cpu().sse2) dot_ = &sse2::Dot32f, dot2_ = &sse2::Dot2x32f;
+    if (Cpu().sse2) {
+        dot_ = &sse2::Dot32f, dot2_ = &sse2::Dot2x32f;
+        kernels_ = {&sse2::FirRow, &sse2::FirRow2};
+    }
     if (Cpu().avx2 && Cpu().fma) {
         dot_ = &avx2::Dot32f, dot2_ = &avx2::Dot2x32f;
         kernels_ = {&avx2::FirRow, &avx2::FirRow2};

@@ -14,6 +14,10 @@ void AddHalf16s(const std::int16_t* a, const std::int16_t* b, std::int16_t* dst,
 void Convert16s32f(const std::int16_t* src, float* dst, std::size_t count);
 float Dot32f(const float* a, const float* b, std::size_t count);
 void Dot2x32f(const float* c, const float* a, const float* b, std::size_t count, float* out);
+void FirRow(const float* c, std::size_t taps, const float* a, std::size_t stride, std::size_t count,
+            float* out);
+void FirRow2(const float* c, std::size_t taps, const float* a, const float* b, std::size_t stride,
+             std::size_t count, float* outA, float* outB);
 }  // namespace sse2
 namespace avx2 {
 // count is a multiple of 32.

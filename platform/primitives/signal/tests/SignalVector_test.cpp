@@ -100,3 +100,41 @@ TEST(SignalVector, InterleaveRoundTrip) {
     EXPECT_EQ(l2, l);
     EXPECT_EQ(r2, r);
 }
+
+#if defined(__x86_64__)
+#include "platform/primitives/CpuFeatures.h"
+#include "platform/primitives/signal/SignalKernels.h"
+
+// Every compiled dot-product kernel agrees with the scalar reference, whichever the start-up
+// choice is on this machine.
+TEST(SignalVector, DotKernelsAgreeWithScalar) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    std::vector<float> c(256), a(256 + 3 * 40), b(a.size());
+    for (auto& v : c) v = d(rng) / 64;
+    for (auto& v : a) v = d(rng) * 32768;
+    for (auto& v : b) v = d(rng) * 32768;
+    struct Variant {
+        const char* name;
+        bool usable;
+        void (*row2)(const float*, std::size_t, const float*, const float*, std::size_t, std::size_t, float*,
+                     float*);
+        void (*row)(const float*, std::size_t, const float*, std::size_t, std::size_t, float*);
+    } variants[] = {{"sse2", primitives::Cpu().sse2, &primitives::sse2::FirRow2, &primitives::sse2::FirRow},
+                    {"avx2", primitives::Cpu().avx2 && primitives::Cpu().fma, &primitives::avx2::FirRow2,
+                     &primitives::avx2::FirRow}};
+    float refA[5], refB[5];
+    primitives::scalar::FirRow2(c.data(), 256, a.data(), b.data(), 30, 5, refA, refB);
+    for (const auto& v : variants) {
+        if (!v.usable) continue;
+        float outA[5], outB[5], outRow[5];
+        v.row2(c.data(), 256, a.data(), b.data(), 30, 5, outA, outB);
+        v.row(c.data(), 256, a.data(), 30, 5, outRow);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_NEAR(outA[i], refA[i], 0.05f) << v.name << " " << i;
+            EXPECT_NEAR(outB[i], refB[i], 0.05f) << v.name << " " << i;
+            EXPECT_EQ(outRow[i], outA[i]) << v.name << " " << i;  // one summation order per variant
+        }
+    }
+}
+#endif
