@@ -293,7 +293,9 @@ std::vector<FtpEntry> FtpSession::List(const std::string& folder) {
     std::string base = folder;
     if (base.empty() || base.back() != '/') base += '/';
     for (FtpEntry& entry : entries) {
-        if (entry.folder) continue;
+        // Names a server could not mean as one file of this folder are not asked about.
+        if (entry.folder || entry.name.find_first_of(std::string("/\r\n\0", 4)) != std::string::npos)
+            continue;
         Prepare(Url(base + entry.name, false));
         CURL* easy = transfer_->Easy();
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
