@@ -36,6 +36,7 @@ class FActionList {
     // Appends any record; the list takes it over when its code is 128 or more.
     void AddAction(FActionRecord* record);
 
+    void ActionNextFrame() { AddSimple(kActionNextFrame); }
     void ActionPreviousFrame() { AddSimple(kActionPreviousFrame); }
     void ActionPlay() { AddSimple(kActionPlay); }
     void ActionStop() { AddSimple(kActionStop); }

@@ -46,6 +46,7 @@ class FActionSimple final : public FActionRecord {
 // Action codes used by the emitters.
 enum ActionCode : int {
     kActionEnd = 0x00,
+    kActionNextFrame = 0x04,
     kActionPreviousFrame = 0x05,
     kActionPlay = 0x06,
     kActionStop = 0x07,

@@ -6,6 +6,7 @@
 #include "swf/ErrorSWF.h"
 #include "swf/OutputStream.h"
 #include "swf/Placement.h"
+#include "swf/Sound.h"
 
 namespace swf {
 
@@ -96,6 +97,20 @@ void FDisplayList::MoveObject(std::uint16_t depth, const FMatrix& m, const FAlph
 }
 void FDisplayList::PlaceClipObject(const FDefTag& shape, std::uint16_t depth, std::uint16_t clipDepth) {
     Add(std::make_unique<FTagPlaceClipObject>(shape.id, depth, clipDepth));
+}
+
+void FDisplayList::StartSound(std::uint16_t soundId, std::unique_ptr<FSoundInfo> info) {
+    Add(std::make_unique<FTagStartSound>(soundId, std::move(info)));
+}
+
+void FDisplayList::SoundStreamHeadMP3(int rate, bool stereo, std::uint16_t samplesPerFrame,
+                                      std::int16_t latencySeek) {
+    Add(std::make_unique<FTagSoundStreamHeadMp3>(rate, stereo, samplesPerFrame, latencySeek));
+}
+
+void FDisplayList::SoundStreamBlockMP3(std::uint16_t sampleCount, std::int16_t seekSamples, std::size_t size,
+                                       const std::uint8_t* data) {
+    Add(std::make_unique<FTagSoundStreamBlockMP3>(sampleCount, seekSamples, data, size));
 }
 
 int FDisplayList::CountFrames() const {

@@ -4,6 +4,7 @@
 // built, which become one DoAction right before that frame's ShowFrame. FSprite is a
 // definition that owns a display list of its own (DefineSprite, plus DoInitAction).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 namespace swf {
 
 class FOutputStream;
+class FSoundInfo;
 class FTagPlaceObject2;
 
 class FDisplayList {
@@ -64,6 +66,14 @@ class FDisplayList {
     void MoveObject(std::uint16_t depth, const FMatrix& m, const FAlphaTransform& cx);
     // Places the shape as a mask of the depths above depth up to clipDepth.
     void PlaceClipObject(const FDefTag& shape, std::uint16_t depth, std::uint16_t clipDepth);
+
+    // Sounds. StartSound takes the sound info over. The stream head's rate code is 0-3 and
+    // samples per frame are per channel; a block holds its MP3 frames by reference until
+    // the movie is written.
+    void StartSound(std::uint16_t soundId, std::unique_ptr<FSoundInfo> info);
+    void SoundStreamHeadMP3(int rate, bool stereo, std::uint16_t samplesPerFrame, std::int16_t latencySeek);
+    void SoundStreamBlockMP3(std::uint16_t sampleCount, std::int16_t seekSamples, std::size_t size,
+                             const std::uint8_t* data);
 
     // Number of ShowFrame tags.
     int CountFrames() const;

@@ -3,8 +3,11 @@
 #include "platform/archive/CArchive.h"
 #include "support/StringConvert.h"
 #include "swf/Bitmaps.h"
+#include "swf/Button.h"
 #include "swf/ErrorSWF.h"
+#include "swf/Font.h"
 #include "swf/OutputStream.h"
+#include "swf/Sound.h"
 
 namespace swf {
 
@@ -33,6 +36,21 @@ FTagDefineBitsJPEG2* FMovie::AddDefineBitsJPEG2(const std::uint8_t* jpeg, std::s
 FTagDefineBitsJPEG3* FMovie::AddDefineBitsJPEG3(const std::uint8_t* jpeg, std::size_t jpegSize,
                                                 const std::uint8_t* alpha, std::size_t alphaSize) {
     return AddDef(std::make_unique<FTagDefineBitsJPEG3>(jpeg, jpegSize, alpha, alphaSize));
+}
+
+FTagDefineSoundMP3* FMovie::AddDefineSoundMP3(int rate, bool stereo, std::uint32_t sampleCount,
+                                              const std::uint8_t* data, std::size_t size) {
+    return AddDef(std::make_unique<FTagDefineSoundMP3>(rate, stereo, sampleCount, data, size));
+}
+
+FTagDefineFont2* FMovie::AddDefineFont2(const std::wstring& name, bool bold, bool italic, int ascent,
+                                        int descent, int leading) {
+    return AddDef(
+        std::make_unique<FTagDefineFont2>(WideToUtf8(name), bold, italic, ascent, descent, leading));
+}
+
+FTagDefineButton2* FMovie::AddButton(std::unique_ptr<FTagDefineButton2> button) {
+    return AddDef(std::move(button));
 }
 
 MovieWriteResult FMovie::WriteMovie(FOutputStream& stream, int width, int height, int rate) {

@@ -13,6 +13,9 @@
 namespace swf {
 
 class FOutputStream;
+class FTagDefineButton2;
+class FTagDefineFont2;
+class FTagDefineSoundMP3;
 class FTagDefineBitsJPEG2;
 class FTagDefineBitsJPEG3;
 class SWFReader;
@@ -47,6 +50,17 @@ class FMovie : public FDisplayList {
     FTagDefineBitsJPEG2* AddDefineBitsJPEG2(const std::uint8_t* jpeg, std::size_t size);
     FTagDefineBitsJPEG3* AddDefineBitsJPEG3(const std::uint8_t* jpeg, std::size_t jpegSize,
                                             const std::uint8_t* alpha, std::size_t alphaSize);
+
+    // An MP3 event sound (rate code 0-3, sample count per channel); data is MP3SOUNDDATA
+    // (s16 seek samples, then the frames), held by reference until the movie is written.
+    FTagDefineSoundMP3* AddDefineSoundMP3(int rate, bool stereo, std::uint32_t sampleCount,
+                                          const std::uint8_t* data, std::size_t size);
+    // A DefineFont3 font: the name converted to UTF-8; ascent, descent and leading in
+    // 1,024-unit em coordinates (stored times 20).
+    FTagDefineFont2* AddDefineFont2(const std::wstring& name, bool bold, bool italic, int ascent, int descent,
+                                    int leading);
+    // Takes the finished button over and gives it its character id.
+    FTagDefineButton2* AddButton(std::unique_ptr<FTagDefineButton2> button);
 
     // Imports an open reader's movie as a new sprite added to this movie (the SWF reader
     // library defines it).
