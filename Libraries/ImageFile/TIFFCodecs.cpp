@@ -42,7 +42,7 @@ std::size_t PackBitsCodec::Encode(BYTE* out, const BYTE* in, std::size_t length)
     while (i < length) {
         std::size_t run = 1;
         while (i + run < length && run < 128 && in[i + run] == in[i]) ++run;
-        if (run >= 3 || (run == 2 && literal > 126)) {
+        if (run >= 3 || (run == 2 && (literal == 0 || literal > 126))) {
             closeLiteral();
             out[written++] = BYTE(1 - int(run));
             out[written++] = in[i];

@@ -251,7 +251,7 @@ CCITTCodec::CCITTCodec(int mode, int rowWidth) : mode_(mode), width_(rowWidth) {
 }
 
 void CCITTCodec::Reset() {
-    reference_.assign({width_, width_});
+    reference_.assign({width_, width_, width_});
     bitPosition_ = 0;
 }
 
@@ -361,8 +361,7 @@ std::size_t CCITTCodec::Decode(BYTE* out, const BYTE* in, std::size_t length, st
         if (mode_ == 0) bits.AlignToByte();
         PutRow(out + r * rowBytes);
         reference_ = current_;
-        reference_.push_back(width_);
-        reference_.push_back(width_);
+        reference_.insert(reference_.end(), 3, width_);  // so that b1 and b2 exist at either parity
     }
     if (size % rowBytes) std::memset(out + rows * rowBytes, 0, size % rowBytes);
     std::size_t used = bits.Position() / 8;

@@ -1,0 +1,247 @@
+// The TIFF reader against ImageMagick, tiffcp and tiff2rgba, and on damaged files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Libraries/ImageFile/TIFFImageFile.h"
+#include "Libraries/ImageFile/tests/FormatPeers.h"
+
+using namespace formats;
+
+namespace {
+
+// Source pictures every case starts from: 8-bit RGB, RGB with alpha, 16-bit RGB, bilevel.
+class TiffPeers : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::string plasma = " -seed 4 -size 37x23 plasma:fractal ";
+        std::system((kConvert + plasma + "-depth 8 PNG24:" + Temp("rgb.png")).c_str());
+        std::system((kConvert + plasma + "-depth 8 -alpha set -channel A -fx 'i/w' +channel PNG32:" + Temp("rgba.png")).c_str());
+        std::system((kConvert + plasma + "-depth 16 PNG48:" + Temp("rgb16.png")).c_str());
+        std::system((kConvert + plasma + "-depth 8 -compress none TIFF:" + Temp("plain.tif")).c_str());
+        std::system((kConvert + plasma + "-type bilevel -depth 1 -compress none TIFF:" + Temp("bilevel.tif")).c_str());
+        std::system((kConvert + plasma + "-colorspace gray -depth 16 -compress none TIFF:" + Temp("grey16.tif")).c_str());
+    }
+};
+
+struct Case {
+    const char* name;
+    const char* command;  // {rgb} {rgba} {rgb16} {plain} {bilevel} {grey16} {out}
+    // Per sample. 16-bit samples and palette entries: ours is the high byte, ImageMagick
+    // rounds. L*a*b*: 8-bit a and b put a few pixels past the sRGB gamut, where ImageMagick
+    // and libtiff clip differently (there we agree with libtiff).
+    int tolerance;
+};
+
+const Case kMatrix[] = {
+    {"none", "{C} {rgb} -compress none {out}", 0},
+    {"lzw_predictor", "{C} {rgb} -compress lzw -define tiff:predictor=2 {out}", 0},
+    {"deflate", "{C} {rgb} -compress zip {out}", 0},
+    {"packbits_strips", "{C} {rgb} -compress rle -define tiff:rows-per-strip=5 {out}", 0},
+    {"rgb16_lzw_msb", "{C} {rgb16} -depth 16 -endian MSB -compress lzw {out}", 1},
+    {"rgb16_deflate_lsb", "{C} {rgb16} -depth 16 -endian LSB -compress zip -define tiff:predictor=2 {out}", 1},
+    {"grey8", "{C} {rgb} -colorspace gray -compress lzw {out}", 0},
+    {"grey4", "{C} {rgb} -colorspace gray -depth 4 -compress none {out}", 0},
+    {"grey2", "{C} {rgb} -colorspace gray -depth 2 -compress zip {out}", 0},
+    {"grey16", "{C} {rgb16} -colorspace gray -depth 16 -compress zip {out}", 1},
+    {"bilevel_g4", "{C} {rgb} -type bilevel -compress group4 {out}", 0},
+    {"bilevel_g3", "{C} {rgb} -type bilevel -compress fax {out}", 0},
+    {"bilevel_plain", "{C} {rgb} -type bilevel -compress none {out}", 0},
+    {"palette8", "{C} {rgb} -colors 60 -type palette -compress lzw {out}", 1},
+    {"palette4", "{C} {rgb} -colors 12 -type palette -compress none {out}", 1},
+    {"palette2", "{C} {rgb} -colors 4 -type palette -compress rle {out}", 1},
+    {"tiles", "{C} {rgb} -define tiff:tile-geometry=16x16 -compress lzw {out}", 0},
+    {"planar", "{C} {rgb} -interlace plane -compress zip {out}", 0},
+    {"planar_tiles", "{C} {rgb} -interlace plane -define tiff:tile-geometry=16x16 -compress rle {out}", 0},
+    {"cmyk", "{C} {rgb} -colorspace cmyk -depth 8 -compress lzw {out}", 1},
+    {"cmyk16_planar", "{C} {rgb16} -colorspace cmyk -depth 16 -interlace plane -compress zip {out}", 1},
+    {"rgba", "{C} {rgba} -compress zip {out}", 0},
+    {"grey_alpha", "{C} {rgba} -colorspace gray -compress lzw {out}", 0},
+    {"lab", "{C} {rgb} -colorspace Lab -depth 8 -compress lzw {out}", 20},
+    {"tiffcp_tiles_msb", "{T} -c lzw:2 -t -w 16 -l 16 -B {plain} {out}", 0},
+    {"tiffcp_planar_msb", "{T} -p separate -c zip:2 -B {plain} {out}", 0},
+    {"tiffcp_packbits_lsb", "{T} -c packbits -r 3 -L {plain} {out}", 0},
+    {"tiffcp_g3_2d", "{T} -c g3:2d {bilevel} {out}", 0},
+    {"tiffcp_g3_1d_fill", "{T} -c g3:1d:fill {bilevel} {out}", 0},
+    {"tiffcp_g4_tiles", "{T} -c g4 -t -w 16 -l 16 {bilevel} {out}", 0},
+    {"tiffcp_grey16_msb", "{T} -c lzw:2 -B {grey16} {out}", 1},
+};
+
+std::string Expand(std::string command, const std::string& out) {
+    const std::pair<const char*, std::string> names[] = {
+        {"{C}", kConvert},          {"{T}", kTiffcp},           {"{rgb}", Temp("rgb.png")},
+        {"{rgba}", Temp("rgba.png")}, {"{rgb16}", Temp("rgb16.png")}, {"{plain}", Temp("plain.tif")},
+        {"{bilevel}", Temp("bilevel.tif")}, {"{grey16}", Temp("grey16.tif")}, {"{out}", out}};
+    for (const auto& [name, value] : names)
+        for (std::size_t at; (at = command.find(name)) != std::string::npos;) command.replace(at, std::strlen(name), value);
+    return command;
+}
+
+TEST_F(TiffPeers, MatrixDecodesAsImageMagickReadsIt) {
+    RequireTool(kConvert);
+    RequireTool(kTiffcp);
+    for (const Case& c : kMatrix) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Temp(std::string(c.name) + ".tif");
+        if (!Shell(Expand(c.command, path))) continue;
+        std::vector<BYTE> ours;
+        std::string failure = FailureOf([&] { ours = ToRgba(Load(path, L"tif")); });
+        ASSERT_EQ(failure, "");
+        EXPECT_LE(MaxDifference(ours, MagickRgba(path)), c.tolerance);
+    }
+}
+
+// CMYK against libtiff's own conversion; K never ends up as alpha.
+TEST_F(TiffPeers, CmykMatchesTiff2rgba) {
+    RequireTool(kTiff2rgba);
+    const std::string cmyk = Temp("k.tif"), rgba = Temp("k_rgba.tif");
+    ASSERT_TRUE(Shell(kConvert + " " + Temp("rgb.png") + " -colorspace cmyk -depth 8 -compress lzw " + cmyk));
+    ASSERT_TRUE(Shell(kTiff2rgba + " -n " + cmyk + " " + rgba));
+    WinBitmap picture = Load(cmyk, L"tif");
+    EXPECT_EQ(picture.BitsPerPixel(), 24);
+    EXPECT_LE(MaxDifference(ToRgba(picture), MagickRgba(rgba)), 1);
+}
+
+TEST_F(TiffPeers, GreyAlphaIsExpandedToFourBytes) {
+    const std::string path = Temp("ga.tif");
+    ASSERT_TRUE(Shell(kConvert + " " + Temp("rgba.png") + " -colorspace gray -compress none " + path));
+    WinBitmap picture = Load(path, L"tif");
+    ASSERT_EQ(picture.BitsPerPixel(), 32);
+    EXPECT_EQ(picture.GetAlphaMode(), 0);  // ImageMagick writes unassociated alpha
+    const BYTE* p = picture.Row(3) + 4 * 30;
+    EXPECT_EQ(p[0], p[1]);
+    EXPECT_EQ(p[1], p[2]);
+    EXPECT_EQ(p[3], MagickRgba(path)[4 * (3 * 37 + 30) + 3]);
+}
+
+// A little-endian file built in memory: one strip of the given data and extra entries.
+struct TiffBuilder {
+    struct Entry {
+        WORD tag, type;
+        DWORD count, value;
+    };
+    std::vector<Entry> entries;
+    std::vector<BYTE> data;  // placed right after the 8-byte header
+    DWORD next = 0;          // link of the directory
+
+    std::vector<BYTE> Build() const {
+        std::vector<BYTE> out = {'I', 'I', 42, 0};
+        auto put32 = [&](DWORD v) { for (int i = 0; i < 4; ++i) out.push_back(BYTE(v >> (8 * i))); };
+        auto put16 = [&](WORD v) { out.push_back(BYTE(v)), out.push_back(BYTE(v >> 8)); };
+        put32(DWORD(8 + data.size()));
+        out.insert(out.end(), data.begin(), data.end());
+        put16(WORD(entries.size()));
+        for (const Entry& e : entries) {
+            put16(e.tag), put16(e.type), put32(e.count);
+            if (e.type == 3 && e.count == 1) put16(WORD(e.value)), put16(0);
+            else put32(e.value);
+        }
+        put32(next);
+        return out;
+    }
+    static TiffBuilder Grey(int w, int h, WORD compression, std::vector<BYTE> strip) {
+        TiffBuilder b;
+        b.data = std::move(strip);
+        b.entries = {{256, 3, 1, DWORD(w)},  {257, 3, 1, DWORD(h)}, {258, 3, 1, 8},
+                     {259, 3, 1, compression}, {262, 3, 1, 1},       {273, 4, 1, 8},
+                     {277, 3, 1, 1},           {278, 3, 1, DWORD(h)}, {279, 4, 1, DWORD(b.data.size())}};
+        return b;
+    }
+};
+
+// 9-bit LZW codes packed most significant bit first.
+std::vector<BYTE> PackCodes(std::vector<int> codes) {
+    std::vector<BYTE> bytes;
+    std::uint64_t acc = 0;
+    int held = 0;
+    for (int c : codes) {
+        acc = acc << 9 | unsigned(c), held += 9;
+        while (held >= 8) bytes.push_back(BYTE(acc >> (held - 8))), held -= 8;
+    }
+    if (held) bytes.push_back(BYTE(acc << (8 - held)));
+    return bytes;
+}
+
+std::string OpenAndRead(const std::vector<BYTE>& file) {
+    return FailureOf([&] {
+        IFMemoryStream stream(file.data(), UINT(file.size()));
+        WinBitmap picture;
+        LoadImageFile(picture, stream, L"tif");
+    });
+}
+
+TEST(TiffHostile, DamagedFilesFailCleanly) {
+    RegisterExtraImageFileTypes();
+    // LZW: a clear code, then a code far beyond the table.
+    std::vector<BYTE> badLzw = PackCodes({256, 65, 500, 257});
+    // LZW that ends before the strip is full (clear, 'A', end of information).
+    std::vector<BYTE> shortLzw = PackCodes({256, 65, 257});
+    struct Damage {
+        const char* name;
+        std::vector<BYTE> file;
+        const char* message;
+    } cases[] = {
+        {"lzw_code_beyond_table", TiffBuilder::Grey(4, 4, 5, badLzw).Build(), "decompression error"},
+        {"lzw_runs_out", TiffBuilder::Grey(4, 4, 5, shortLzw).Build(), "decompression error"},
+        {"packbits_runs_out", TiffBuilder::Grey(4, 4, 32773, {0x02, 1, 2, 3}).Build(), "decompression error"},
+        {"deflate_garbage", TiffBuilder::Grey(4, 4, 8, {1, 2, 3, 4, 5, 6}).Build(), "decompression error"},
+        {"unknown_compression", TiffBuilder::Grey(4, 4, 7, {1, 2, 3}).Build(), "unsupported compression type"},
+        {"not_tiff", {'I', 'I', 43, 0, 8, 0, 0, 0}, "not a tiff file"},
+        {"no_directory", {'I', 'I', 42, 0, 0, 0, 0, 0}, "no directory"},
+    };
+    for (const Damage& d : cases) {
+        SCOPED_TRACE(d.name);
+        EXPECT_EQ(OpenAndRead(d.file), d.message);
+    }
+    // A directory chain that links back to itself is walked once.
+    TiffBuilder cycle = TiffBuilder::Grey(2, 2, 1, {1, 2, 3, 4});
+    cycle.next = 8 + 4;
+    EXPECT_EQ(OpenAndRead(cycle.Build()), "");
+    // A strip offset far beyond the file, and a size over the cap.
+    TiffBuilder far = TiffBuilder::Grey(2, 2, 1, {1, 2, 3, 4});
+    far.entries[5].value = 0x7FFFFFF0;
+    EXPECT_EQ(OpenAndRead(far.Build()), "unexpected end of file");
+    std::vector<BYTE> cut = TiffBuilder::Grey(4, 4, 1, {}).Build();
+    cut[8 + 2 + 12 * 5 + 8] = BYTE(cut.size() - 3);  // the strip starts 3 bytes before the end
+    EXPECT_EQ(OpenAndRead(cut), "unexpected end of file");
+    TiffBuilder huge = TiffBuilder::Grey(2, 2, 1, {1, 2, 3, 4});
+    huge.entries[0] = {256, 4, 1, 1u << 20}, huge.entries[1] = {257, 4, 1, 1u << 20};
+    EXPECT_EQ(OpenAndRead(huge.Build()), "image too large");
+}
+
+TEST(TiffCodecs, KnownStreams) {
+    BYTE out[8] = {};
+    PackBitsCodec packBits;
+    const BYTE run[] = {0xFE, 0xAA, 0x02, 1, 2, 3};
+    EXPECT_EQ(packBits.Decode(out, run, sizeof run, 6), 6u);
+    EXPECT_EQ(std::vector<BYTE>(out, out + 6), (std::vector<BYTE>{0xAA, 0xAA, 0xAA, 1, 2, 3}));
+    const BYTE skip[] = {0x80, 0x00, 0x41};
+    EXPECT_EQ(packBits.Decode(out, skip, sizeof skip, 1), 3u);
+    EXPECT_EQ(out[0], 0x41);
+    const BYTE pair[] = {1, 1};
+    EXPECT_EQ(packBits.Encode(out, pair, 2), 2u);
+    EXPECT_EQ(out[0], 0xFF);
+    EXPECT_EQ(out[1], 0x01);
+
+    std::vector<BYTE> four = PackCodes({256, 65, 65, 258, 257}), three = PackCodes({256, 65, 258, 257});
+    LZWCodec lzw;
+    EXPECT_NO_THROW(lzw.Decode(out, four.data(), four.size(), 4));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 4), "AAAA");
+    lzw.Reset();
+    std::size_t used = lzw.Decode(out, three.data(), three.size(), 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 2), "AA");
+    lzw.Decode(out + 2, three.data() + used, three.size() - used, 1);
+    EXPECT_EQ(out[2], 'A');
+}
+
+TEST(TiffCamera, TagsFillTheCameraRecord) {
+    const std::string path = Temp("camera.tif");
+    ASSERT_TRUE(Shell(kConvert + " -size 4x4 xc:gray -orient RightTop " + path));
+    ASSERT_TRUE(Shell("/usr/bin/tiffset -s 306 '2020:01:02 03:04:05' " + path));
+    CameraInfo camera;
+    Load(path, L"tif", &camera);
+    EXPECT_EQ(camera.orientation, 6);
+    EXPECT_STREQ(camera.date, "2020:01:02 03:04:05");
+}
+
+}  // namespace
