@@ -1,0 +1,105 @@
+#pragma once
+// The lowest layer of the movie encoder: a byte sink with a pending-bit register that packs
+// Huffman codes most significant bit first with byte stuffing, its in-memory form over a
+// caller's byte vector, and the writers of the marker segments.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+// The movie encoder's error, thrown by value and caught by reference.
+class JpegException {
+public:
+    explicit JpegException(const char* message, int code = 0) : code_(code), message_(message ? message : "") {}
+    virtual ~JpegException() = default;
+    int GetCode() const { return code_; }
+    const char* GetMessage() const { return message_.c_str(); }
+
+private:
+    int code_;
+    std::string message_;
+};
+
+// A byte sink writing into a window of memory that Flush hands on and renews. Bytes are
+// written through EmitByte only, which flushes a full window first.
+class JpegBitstream {
+public:
+    JpegBitstream() = default;
+    JpegBitstream(const JpegBitstream&) = delete;
+    JpegBitstream& operator=(const JpegBitstream&) = delete;
+    virtual ~JpegBitstream();
+
+    void EmitByte(BYTE b) {
+        if (windowFill_ >= windowSize_) Flush();
+        window_[windowFill_++] = b;
+    }
+    void EmitWord(WORD w) {
+        EmitByte(BYTE(w >> 8));
+        EmitByte(BYTE(w));
+    }
+    // Appends the low `length` (0..16) bits of code; a coded 0xFF byte is followed by 0x00.
+    void EmitBits(unsigned code, int length);
+    // Pads the pending bits with 1-bits, then writes 0xFF and the code.
+    void EmitMarker(BYTE code);
+    // Pads the pending bits, then hands the window on.
+    void FlushBits();
+
+    // Bytes handed on by earlier flushes, and bytes in the current window.
+    int Total() const { return total_; }
+    int WindowFill() const { return windowFill_; }
+
+    virtual void Flush() = 0;
+    virtual void Fill() = 0;
+
+protected:
+    void PadBits();
+
+    uint32_t bitBuffer_ = 0;  // next whole byte in bits 16..23
+    int bitCount_ = 0;
+    BYTE* window_ = nullptr;
+    int windowSize_ = 0;
+    int windowFill_ = 0;
+    int readPosition_ = 0;
+    int total_ = 0;
+    bool ownsWindow_ = false;
+};
+
+// A sink over a caller's byte vector (not empty), grown by doubling: the stream is always
+// the first Total() + WindowFill() bytes of the vector. After the final flush the vector
+// is exactly the stream.
+class VectorBitstream : public JpegBitstream {
+public:
+    explicit VectorBitstream(std::vector<BYTE>& bytes);
+    void Flush() override;
+    // Throws JpegException "Attempt to read past end of constant buffer".
+    void Fill() override;
+
+private:
+    std::vector<BYTE>& bytes_;
+};
+
+class HuffmanTable;
+
+// Marker segments; multi-byte numbers big-endian.
+void WriteStartOfImage(JpegBitstream& out);
+void WriteJfifHeader(JpegBitstream& out, BYTE densityUnit, WORD xDensity, WORD yDensity);
+// One table in zigzag order; entries above 255 make a 16-bit table. Returns the precision.
+int WriteQuantTable(JpegBitstream& out, int number, const uint16_t entries[64]);
+
+struct JpegFrameComponent {
+    int id, h, v, quantTable;
+};
+// SOF (0xC0 + frameType). Dimensions above 65535 throw JpegException after marker and length.
+void WriteFrameMarker(JpegBitstream& out, int frameType, int precision, int height, int width,
+                      const std::vector<JpegFrameComponent>& components);
+// DHT for a table not yet written; marks it written.
+void WriteHuffmanTable(JpegBitstream& out, HuffmanTable& table, int number, bool ac);
+
+struct JpegScanComponent {
+    int id, dcTable, acTable;
+};
+void WriteScanMarker(JpegBitstream& out, const std::vector<JpegScanComponent>& components, int ss, int se);
+// EOI, then the pending bits and the window are flushed.
+void WriteEndOfImage(JpegBitstream& out);

@@ -1,0 +1,80 @@
+#include "imaging/jpeg/JpegImageFile.h"
+
+#include "Libraries/ImageFile/ImageFileRegistry.h"
+#include "Libraries/ImageFile/tiff/TiffDirectory.h"
+
+void JpegImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>* icc) {
+    data_ = stream->MapRead(size_);
+    decoder_.ReadHeader(data_, size_, picture_, camera, icc);
+    CheckPictureSize(picture_.width, picture_.height, "JpegImageFile::OpenRead");
+    width = outputWidth = picture_.width;
+    height = outputHeight = picture_.height;
+    channels = picture_.channels == 4 ? 3 : picture_.channels;
+    bitsPerPixel = 8 * channels;
+    alphaMode = 0;
+}
+
+void JpegImageFile::OpenWrite(bool) { IMAGEFILE_THROW(L"Not implemented", "JpegImageFile::OpenWrite"); }
+void JpegImageFile::WriteImage(ImageIn&) { IMAGEFILE_THROW(L"Not implemented", "JpegImageFile::WriteImage"); }
+
+void JpegImageFile::Deliver(ImageOut& out, JpegImageParams& d, bool thumbnail) {
+    const int bits = d.channels == 1 ? 8 : 24;
+    int w = 0, h = 0;
+    out.GetSize(w, h);
+    const bool whole = w == d.width && h == d.height;
+    const bool eighth = !thumbnail && w == d.width / 8 && w != d.width && h == d.height / 8;
+    if ((!whole && !eighth) || w <= 0 || h <= 0 || out.BitsPerPixel() != bits || out.RowStride() < w * bits / 8)
+        IMAGEFILE_THROW(L"picture does not match the file", "JpegImageFile::ReadImage");
+    d.width = w;
+    d.height = h;
+    if (d.channels >= 3) {
+        d.color = JC_BGR;
+        d.channels = 3;
+    }
+    d.step = h > 1 ? int(out.RowAddress(1) - out.RowAddress(0)) : out.RowStride();
+    d.pixels = d.step < 0 ? out.RowAddress(h - 1) : out.RowAddress(0);
+    if (thumbnail) decoder_.ReadThumbnailData(d);
+    else decoder_.ReadData(d);
+}
+
+void JpegImageFile::ReadImage(ImageOut& out) { Deliver(out, picture_, false); }
+
+bool JpegImageFile::GetThumbnailInfo(ThumbnailInfo& info) {
+    if (!decoder_.ReadThumbnailHeader(thumbnail_)) return false;
+    info.width = thumbnail_.width;
+    info.height = thumbnail_.height;
+    info.channels = thumbnail_.channels == 4 ? 3 : thumbnail_.channels;
+    info.bitsPerPixel = 8 * info.channels;
+    return true;
+}
+
+void JpegImageFile::ReadThumbnail(ImageOut& out) { Deliver(out, thumbnail_, true); }
+
+void JpegImageFile::ReadMetadata(tiff::Directory& directory) {
+    const IppJpegD& d = decoder_.Main();
+    if (d.ExifLength() == 0) return;
+    try {
+        IFMemoryStream exif(data_ + d.ExifOffset(), d.ExifLength());
+        tiff::Signature signature;
+        const bool swap = signature.Read(exif);
+        if (!tiff::SeekNextDirectory(exif, swap)) return;
+        tiff::Directory first;
+        first.Read(exif, swap);
+        DWORD offset = 0;
+        if (!first.GetTag(34665, offset, true)) return;
+        exif.Seek(INT(offset), 0);
+        directory.Read(exif, swap);
+        directory.LoadData(exif, swap);
+    } catch (const ImageFile::Exception&) {
+        // A damaged Exif directory costs the metadata, not the picture.
+    }
+}
+
+namespace {
+ImageFile* MakeJpegImageFile(ImageFileStream* stream) { return new JpegImageFile(stream); }
+}  // namespace
+
+void RegisterJpegImageFile() {
+    RegisterImageFileType(MakeJpegImageFile, L"jpg");
+    RegisterImageFileType(MakeJpegImageFile, L"jpeg");
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The image-file codec of "jpg" and "jpeg" files: maps the whole file and leaves the JPEG
+// work to the codec's decoder; offers the Exif thumbnail and reads the Exif directory as
+// metadata. JPEG files are only read here.
+
+#include "Libraries/ImageFile/ImageFile.h"
+#include "imaging/jpeg/IppJpegD.h"
+
+class JpegImageFile : public ImageFile {
+public:
+    explicit JpegImageFile(ImageFileStream* stream) : ImageFile(stream) {}
+
+    // Decoder failures (IppJpeg::Error, ImageFile::PartialReadWarning) pass through.
+    void OpenRead(CameraInfo* camera, std::vector<BYTE>* icc) override;
+    void OpenWrite(bool append) override;
+    // The sink is the picture's size, or an eighth of its width (and height) for a picture
+    // decoded at one eighth; any other size raises ImageFile::Exception.
+    void ReadImage(ImageOut& out) override;
+    void WriteImage(ImageIn& in) override;
+    bool GetThumbnailInfo(ThumbnailInfo& info) override;
+    void ReadThumbnail(ImageOut& out) override;
+    // Fills the Exif directory; image-file errors of the directory reader end it quietly.
+    void ReadMetadata(tiff::Directory& directory) override;
+
+private:
+    void Deliver(ImageOut& out, JpegImageParams& description, bool thumbnail);
+
+    const BYTE* data_ = nullptr;
+    UINT size_ = 0;
+    IppJpegDecoder decoder_;
+    JpegImageParams picture_;
+    JpegImageParams thumbnail_;
+};
+
+// Registers the codec for "jpg" and "jpeg" with the file-type registry.
+void RegisterJpegImageFile();
