@@ -50,16 +50,18 @@ int OpenCode(const fs::path& p) {
 
 }  // namespace
 
-// Every encoding sox writes decodes to sox's own 16-bit samples. The compressed ones go
-// through FFmpeg's decoders, which agree with FFmpeg exactly; FFmpeg's and sox's ADPCM and
-// GSM decoders round differently, so those are compared with sox within a tolerance.
+// Every encoding sox writes decodes to sox's own 16-bit samples. Microsoft ADPCM, a-law,
+// mu-law and GSM go through FFmpeg's decoders and agree with FFmpeg exactly. Two peers
+// differ there: sox rounds the Microsoft ADPCM prediction down (>> 8) where Microsoft's
+// algorithm (and FFmpeg) divides by 256, and sox's GSM is libgsm; those are compared with
+// sox within a tolerance. IMA ADPCM is decoded by the reference algorithm, as sox does.
 TEST(WaveFile, DecodesLikeSox) {
     struct Case {
         const char* name;
         const char* encoding;
         int rate, channels;
         int tolerance;  // per sample against sox, in 16-bit steps
-        bool compressed;
+        bool viaFfmpeg;
     } cases[] = {
         {"u8-mono", "-b 8 -e unsigned", 11025, 1, 0, false},
         {"s16-stereo", "-b 16", 44100, 2, 0, false},
@@ -70,8 +72,8 @@ TEST(WaveFile, DecodesLikeSox) {
         {"f32-mono", "-e floating-point -b 32", 44100, 1, 1, false},
         {"msadpcm-mono", "-e ms-adpcm", 22050, 1, 128, true},
         {"msadpcm-stereo", "-e ms-adpcm", 44100, 2, 128, true},
-        {"ima-mono", "-e ima-adpcm", 22050, 1, 128, true},
-        {"ima-stereo", "-e ima-adpcm", 44100, 2, 128, true},
+        {"ima-mono", "-e ima-adpcm", 22050, 1, 0, false},
+        {"ima-stereo", "-e ima-adpcm", 44100, 2, 0, false},
         {"alaw-stereo", "-e a-law", 8000, 2, 0, true},
         {"ulaw-mono", "-e u-law", 8000, 1, 0, true},
         {"gsm-mono", "-e gsm-full-rate", 8000, 1, 128, true},
@@ -99,7 +101,7 @@ TEST(WaveFile, DecodesLikeSox) {
         }
         EXPECT_LE(worst, c.tolerance);
         EXPECT_LT(10 * std::log10((error + 1) / power), -40.0);  // the differences are tiny overall
-        if (c.compressed) {
+        if (c.viaFfmpeg) {
             const auto raw = peer::TempDir() / (std::string(c.name) + ".ffmpeg.raw");
             peer::Run(peer::Tool("ffmpeg") + " -v error -y -i " + peer::Quote(path) + " -f s16le " +
                       peer::Quote(raw));

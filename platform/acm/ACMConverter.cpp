@@ -67,6 +67,9 @@ void ACMConverter::Open(std::span<const BYTE> source, const WAVEFORMATEX& destin
     try {
         if (acm::Mpg123Handles(format.wFormatTag))
             codec_ = acm::MakeMpg123Codec(format, destination);
+        else if (format.wFormatTag == WAVE_FORMAT_IMA_ADPCM && format.wBitsPerSample == 4 &&
+                 format.nChannels <= 2)
+            codec_ = acm::MakeImaAdpcmCodec(format);
         else
             codec_ = acm::MakeAvcodecCodec(format, extension, destination);
     } catch (const acm::CodecFailure& f) {

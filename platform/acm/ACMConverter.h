@@ -1,6 +1,7 @@
 #pragma once
-// Our codec converter: decodes compressed wave data (MPEG audio through libmpg123;
-// Microsoft and IMA ADPCM, a-law, mu-law and GSM 6.10 through libavcodec) to 16-bit PCM,
+// Our codec converter: decodes compressed wave data (MPEG audio through libmpg123; 4-bit
+// IMA ADPCM by the reference algorithm of our own; Microsoft ADPCM, other IMA ADPCM, a-law,
+// mu-law and GSM 6.10 through libavcodec) to 16-bit PCM,
 // with the calls of the system's compression manager: open a stream from a source format
 // to a PCM format, prepare one stream header over a source and a destination buffer,
 // convert whole blocks.

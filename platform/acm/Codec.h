@@ -26,6 +26,8 @@ class Codec {
 
 bool Mpg123Handles(WORD tag);
 bool AvcodecHandles(WORD tag);
+// IMA ADPCM with 4 bits per sample, mono or stereo; throws CodecFailure for other layouts.
+std::unique_ptr<Codec> MakeImaAdpcmCodec(const WAVEFORMATEX& source);
 std::unique_ptr<Codec> MakeMpg123Codec(const WAVEFORMATEX& source, const WAVEFORMATEX& destination);
 std::unique_ptr<Codec> MakeAvcodecCodec(const WAVEFORMATEX& source, std::span<const BYTE> extension,
                                         const WAVEFORMATEX& destination);
