@@ -51,10 +51,10 @@ int OpenCode(const fs::path& p) {
 }  // namespace
 
 // Every encoding sox writes decodes to sox's own 16-bit samples. Microsoft ADPCM, a-law,
-// mu-law and GSM go through FFmpeg's decoders and agree with FFmpeg exactly. Two peers
-// differ there: sox rounds the Microsoft ADPCM prediction down (>> 8) where Microsoft's
-// algorithm (and FFmpeg) divides by 256, and sox's GSM is libgsm; those are compared with
-// sox within a tolerance. IMA ADPCM is decoded by the reference algorithm, as sox does.
+// mu-law and GSM go through FFmpeg's decoders and agree with FFmpeg exactly. The peers
+// differ on Microsoft ADPCM: sox rounds the prediction down (>> 8) where Microsoft's
+// algorithm (and FFmpeg) divides by 256, so it is compared with sox within a tolerance.
+// IMA ADPCM is decoded by the reference algorithm, as sox does.
 TEST(WaveFile, DecodesLikeSox) {
     struct Case {
         const char* name;
@@ -76,7 +76,7 @@ TEST(WaveFile, DecodesLikeSox) {
         {"ima-stereo", "-e ima-adpcm", 44100, 2, 0, false},
         {"alaw-stereo", "-e a-law", 8000, 2, 0, true},
         {"ulaw-mono", "-e u-law", 8000, 1, 0, true},
-        {"gsm-mono", "-e gsm-full-rate", 8000, 1, 128, true},
+        {"gsm-mono", "-e gsm-full-rate", 8000, 1, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
