@@ -1,6 +1,7 @@
 #include "Libraries/ImageFile/ExtraImageFileTypes.h"
 
 #include "Libraries/ImageFile/ImageFileRegistry.h"
+#include "Libraries/ImageFile/PSDImageFile.h"
 #include "Libraries/ImageFile/TIFFImageFile.h"
 
 namespace {
@@ -11,5 +12,6 @@ ImageFile* Make(ImageFileStream* stream) {
 }  // namespace
 
 void RegisterExtraImageFileTypes() {
+    RegisterImageFileType(&Make<PSDImageFile>, L"psd");
     RegisterImageFileType(&Make<TiffImageFile>, L"tif");
 }

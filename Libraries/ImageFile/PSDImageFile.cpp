@@ -1,0 +1,154 @@
+#include "Libraries/ImageFile/PSDImageFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+DWORD Big32(const BYTE* p) { return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | p[3]; }
+WORD Big16(const BYTE* p) { return WORD(p[0] << 8 | p[1]); }
+
+void Put16(std::vector<BYTE>& v, unsigned x) { v.push_back(BYTE(x >> 8)), v.push_back(BYTE(x)); }
+void Put32(std::vector<BYTE>& v, DWORD x) { Put16(v, x >> 16), Put16(v, x & 0xFFFF); }
+
+// PackBits into exactly size bytes from at most length bytes; the rest stays as it was.
+void UnpackRow(BYTE* out, std::size_t size, const BYTE* in, std::size_t length) {
+    std::size_t produced = 0, used = 0;
+    while (produced < size && used < length) {
+        int n = static_cast<signed char>(in[used++]);
+        if (n >= 0) {
+            std::size_t take = std::min({std::size_t(n) + 1, size - produced, length - used});
+            std::memcpy(out + produced, in + used, take);
+            produced += take;
+            used += std::size_t(n) + 1;
+        } else if (n != -128) {
+            if (used >= length) break;
+            std::size_t take = std::min(std::size_t(1 - n), size - produced);
+            std::memset(out + produced, in[used++], take);
+            produced += take;
+        }
+    }
+}
+
+}  // namespace
+
+void PSDImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
+    static const char* const kWhere = "PSDImageFile::OpenRead";
+    BYTE header[26];
+    ReadExact(header, 26, L"not a psd file", kWhere);
+    if (std::memcmp(header, "8BPS", 4) != 0 || Big16(header + 4) != 1)
+        IMAGEFILE_THROW(L"not a psd file", kWhere);
+    fileChannels = Big16(header + 12);
+    const DWORD h = Big32(header + 14), w = Big32(header + 18);
+    depth = Big16(header + 22);
+    colorMode = Big16(header + 24);
+    for (int section = 0; section < 3; ++section) {
+        BYTE length[4];
+        ReadExact(length, 4, L"unexpected end of file", kWhere);
+        const DWORD skip = Big32(length);
+        if (skip > BytesLeft()) IMAGEFILE_THROW(L"unexpected end of file", kWhere);
+        stream->Seek(INT(skip), 1);
+    }
+    BYTE code[2];
+    ReadExact(code, 2, L"unexpected end of file", kWhere);
+    compression = Big16(code);
+    if (compression > 1) IMAGEFILE_THROW(L"compression type not supported", kWhere);
+    if (colorMode != 1 && colorMode != 3) IMAGEFILE_THROW(L"color model not supported", kWhere);
+    if (depth != 8 && depth != 16) IMAGEFILE_THROW(L"unsupported bit depth", kWhere);
+    if (fileChannels < (colorMode == 3 ? 3 : 1)) IMAGEFILE_THROW(L"garbled data", kWhere);
+    CheckPictureSize(w, h, kWhere);
+    if (compression == 1) {
+        const std::uint64_t counts = std::uint64_t(fileChannels) * h;
+        if (counts * 2 > BytesLeft()) IMAGEFILE_THROW(L"unexpected end of file", kWhere);
+        std::vector<BYTE> raw(counts * 2);
+        ReadExact(raw.data(), UINT(raw.size()), L"unexpected end of file", kWhere);
+        rowByteCounts.resize(counts);
+        for (std::size_t i = 0; i < counts; ++i) rowByteCounts[i] = Big16(&raw[2 * i]);
+    }
+    width = outputWidth = int(w);
+    height = outputHeight = int(h);
+    channels = std::min(fileChannels, colorMode == 1 ? 2 : 4);
+    bitsPerPixel = channels * depth;
+    alphaMode = 2;
+}
+
+void PSDImageFile::ReadImage(ImageOut& out) {
+    static const char* const kWhere = "PSDImageFile::ReadImage";
+    const int sinkBits = channels == 1 ? 8 : channels == 3 ? 24 : 32;
+    CheckSink(out, sinkBits, kWhere);
+    if (sinkBits == 8) {
+        BYTE ramp[768];
+        for (int i = 0; i < 256; ++i) ramp[3 * i] = ramp[3 * i + 1] = ramp[3 * i + 2] = BYTE(i);
+        out.SetPalette(ramp);
+    }
+    const int step = sinkBits / 8;
+    const std::size_t sampleBytes = depth / 8;
+    const std::size_t rowBytes = std::size_t(width) * sampleBytes;
+    std::vector<BYTE> coded, row(rowBytes);
+    for (int ch = 0; ch < channels; ++ch) {
+        // Where the channel lands in a pixel; grey is repeated into blue, green and red.
+        int first, count = 1;
+        if (colorMode == 1) first = ch == 0 ? 0 : 3, count = ch == 0 && step == 4 ? 3 : 1;
+        else first = ch < 3 ? 2 - ch : 3;
+        for (int y = 0; y < height; ++y) {
+            if (compression == 1) {
+                const WORD length = rowByteCounts[std::size_t(ch) * height + y];
+                coded.resize(length);
+                ReadExact(coded.data(), length, L"unexpected end of file", kWhere);
+                std::fill(row.begin(), row.end(), 0);
+                UnpackRow(row.data(), rowBytes, coded.data(), length);
+            } else {
+                ReadExact(row.data(), UINT(rowBytes), L"unexpected end of file", kWhere);
+            }
+            BYTE* target = out.RowAddress(y);
+            for (int x = 0; x < width; ++x)
+                for (int k = 0; k < count; ++k) target[x * step + first + k] = row[x * sampleBytes];
+        }
+    }
+}
+
+void PSDImageFile::WriteImage(ImageIn& in) {
+    int w = 0, h = 0;
+    in.GetSize(w, h);
+    const int bits = in.BitsPerPixel();
+    const int n = bits == 32 ? 4 : bits == 24 ? 3 : 1;
+    std::vector<BYTE> out = {'8', 'B', 'P', 'S'};
+    Put16(out, 1);
+    out.insert(out.end(), 6, 0);
+    Put16(out, n), Put32(out, DWORD(h)), Put32(out, DWORD(w)), Put16(out, 8), Put16(out, n == 1 ? 1 : 3);
+    Put32(out, 0), Put32(out, 0);  // colour-mode data, image resources
+    const DWORD layerInfo = 2 + 16 + 2 + 6 * n + 16;
+    Put32(out, layerInfo + 4), Put32(out, layerInfo);
+    Put16(out, 1);
+    Put32(out, 0), Put32(out, 0), Put32(out, DWORD(h)), Put32(out, DWORD(w));
+    Put16(out, n);
+    for (int c = 0; c < n; ++c) Put16(out, c == 3 ? 0xFFFF : c), Put32(out, 0);
+    out.insert(out.end(), {'8', 'B', 'I', 'M', 'n', 'o', 'r', 'm', 255, 0, 0, 0});
+    Put32(out, 0);
+    Put16(out, 0);  // raw merged picture
+    const RGBQUAD* palette = bits <= 8 ? in.Palette() : nullptr;
+    for (int c = 0; c < n; ++c) {
+        const int at = n == 1 ? 0 : c < 3 ? 2 - c : 3;
+        for (int y = 0; y < h; ++y) {
+            const BYTE* row = in.RowAddress(y);
+            for (int x = 0; x < w; ++x) {
+                if (n > 1) {
+                    out.push_back(row[x * n + at]);
+                    continue;
+                }
+                // One channel: the grey level of the pixel's value (or its palette colour).
+                int value = bits == 8 ? row[x] : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15 : bits == 1 ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x];
+                if (palette) {
+                    const RGBQUAD& q = palette[value];
+                    value = (q.rgbRed * 77 + q.rgbGreen * 151 + q.rgbBlue * 28 + 128) >> 8;
+                } else if (bits == 1) {
+                    value *= 255;
+                } else if (bits == 4) {
+                    value *= 17;
+                }
+                out.push_back(BYTE(value));
+            }
+        }
+    }
+    stream->Write(out.data(), UINT(out.size()));
+}
