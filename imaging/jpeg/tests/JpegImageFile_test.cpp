@@ -1,0 +1,120 @@
+// The "jpg" picture reader: description, whole and eighth-size delivery into WinBitmaps,
+// the Exif thumbnail and directory, and loading through the file-type registry.
+#include <gtest/gtest.h>
+
+#include "Libraries/ImageFile/WinBitmapFile.h"
+#include "Libraries/ImageFile/tiff/TiffDirectory.h"
+#include "imaging/jpeg/JpegImageFile.h"
+#include "imaging/jpeg/tests/JpegTestSupport.h"
+
+using namespace jpegtest;
+
+namespace {
+
+std::vector<BYTE> Made(const Scratch& dir, const std::string& how, int w, int h) {
+    WritePnm(dir("in.ppm"), MakePhoto(w, h));
+    const std::string command = how == "cmyk"
+                                    ? std::string(kConvert) + " " + dir("in.ppm") + " -colorspace CMYK " + dir("o.jpg")
+                                    : std::string(kCjpeg) + " " + how + " -outfile " + dir("o.jpg") + " " + dir("in.ppm");
+    EXPECT_EQ(Shell(command), 0);
+    return ReadFile(dir("o.jpg"));
+}
+
+// An Exif APP1 whose first directory holds the Exif pointer (or not) to a directory of
+// one SHORT tag, ColorSpace = 1.
+std::vector<BYTE> WithExif(const std::vector<BYTE>& jpeg, bool pointer) {
+    std::vector<BYTE> t = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0};
+    if (pointer) t.insert(t.end(), {0x69, 0x87, 4, 0, 1, 0, 0, 0, 26, 0, 0, 0});
+    else t.insert(t.end(), {0x12, 0x01, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+    t.insert(t.end(), {0, 0, 0, 0});
+    t.insert(t.end(), {1, 0, 0x01, 0xA0, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0});
+    std::vector<BYTE> out(jpeg.begin(), jpeg.begin() + 2);
+    const size_t length = 2 + 6 + t.size();
+    out.insert(out.end(), {0xFF, 0xE1, BYTE(length >> 8), BYTE(length), 'E', 'x', 'i', 'f', 0, 0});
+    out.insert(out.end(), t.begin(), t.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(JpegImageFile, DescribesAndDeliversWholeAndEighth) {
+    RequireTool(kCjpeg);
+    RequireTool(kConvert);
+    struct Case {
+        const char* how;
+        int channels;
+    } cases[] = {{"-sample 2x2", 3}, {"-grayscale", 1}, {"cmyk", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Scratch dir;
+        const auto bytes = Made(dir, c.how, 160, 96);
+        IFMemoryStream stream(bytes.data(), UINT(bytes.size()));
+        JpegImageFile file(&stream);
+        file.OpenRead(nullptr, nullptr);
+        EXPECT_EQ(file.width, 160);
+        EXPECT_EQ(file.height, 96);
+        EXPECT_EQ(file.channels, c.channels);
+        EXPECT_EQ(file.bitsPerPixel, 8 * c.channels);
+        EXPECT_EQ(file.alphaMode, 0);
+        for (int scale : {1, 8}) {
+            WinBitmap picture(160 / scale, 96 / scale, 8 * c.channels);
+            WinBitmapIFImage sink(&picture);
+            JpegImageFile again(&stream);
+            again.OpenRead(nullptr, nullptr);
+            again.ReadImage(sink);
+            // Not left blank: the photo's middle row has varied samples.
+            const BYTE* row = picture.Row(picture.Height() / 2);
+            EXPECT_NE(row[0], row[picture.Stride() / 2]);
+        }
+        WinBitmap wrong(100, 96, 8 * c.channels);
+        WinBitmapIFImage sink(&wrong);
+        EXPECT_THROW(file.ReadImage(sink), ImageFile::Exception);
+    }
+}
+
+TEST(JpegImageFile, MetadataAndWriting) {
+    RequireTool(kCjpeg);
+    Scratch dir;
+    const auto plain = Made(dir, "-sample 2x2", 32, 16);
+    struct Case {
+        std::vector<BYTE> bytes;
+        size_t tags;
+    } cases[] = {{plain, 0}, {WithExif(plain, false), 0}, {WithExif(plain, true), 1}};
+    for (const auto& c : cases) {
+        IFMemoryStream stream(c.bytes.data(), UINT(c.bytes.size()));
+        JpegImageFile file(&stream);
+        file.OpenRead(nullptr, nullptr);
+        ImageFile::ThumbnailInfo info;
+        EXPECT_FALSE(file.GetThumbnailInfo(info));
+        tiff::Directory directory;
+        file.ReadMetadata(directory);
+        EXPECT_EQ(directory.tags.size(), c.tags);
+        WORD colorSpace = 0;
+        if (c.tags) {
+            EXPECT_TRUE(directory.GetTag(40961, colorSpace));
+            EXPECT_EQ(colorSpace, 1);
+        }
+        try {
+            file.OpenWrite(false);
+            ADD_FAILURE();
+        } catch (const ImageFile::Exception& e) {
+            EXPECT_STREQ(e.what(), "Not implemented");
+        }
+    }
+}
+
+TEST(JpegImageFile, LoadsThroughTheRegistry) {
+    RequireTool(kCjpeg);
+    Scratch dir;
+    const auto bytes = Made(dir, "-sample 2x1", 50, 30);
+    WriteFile(dir("photo.JPEG"), bytes);
+    RegisterJpegImageFile();
+    WinBitmap picture;
+    CameraInfo camera;
+    const std::string path = dir("photo.JPEG");
+    LoadImageFileFromPath(picture, std::wstring(path.begin(), path.end()), &camera);
+    EXPECT_EQ(picture.Width(), 50);
+    EXPECT_EQ(picture.Height(), 30);
+    EXPECT_EQ(picture.BitsPerPixel(), 24);
+}
