@@ -2,6 +2,7 @@
 
 #include "Libraries/ImageFile/ImageFileRegistry.h"
 #include "Libraries/ImageFile/PSDImageFile.h"
+#include "Libraries/ImageFile/TGAImageFile.h"
 #include "Libraries/ImageFile/TIFFImageFile.h"
 
 namespace {
@@ -14,4 +15,5 @@ ImageFile* Make(ImageFileStream* stream) {
 void RegisterExtraImageFileTypes() {
     RegisterImageFileType(&Make<PSDImageFile>, L"psd");
     RegisterImageFileType(&Make<TiffImageFile>, L"tif");
+    RegisterImageFileType(&Make<TGAImageFile>, L"tga");
 }

@@ -1,0 +1,124 @@
+// The TGA reader against ImageMagick's files and reading, and on damaged files.
+#include <gtest/gtest.h>
+
+#include "Libraries/ImageFile/TGAImageFile.h"
+#include "Libraries/ImageFile/tests/FormatPeers.h"
+
+using namespace formats;
+
+namespace {
+
+const std::string kPlasma = " -seed 9 -size 31x13 plasma:fractal -depth 8 ";
+
+// ImageMagick keeps a bottom-up Targa's rows in stored order and only notes the orientation.
+std::vector<BYTE> MagickTga(const std::string& path) {
+    return formats::Run(kConvert + " '" + path + "' -auto-orient -depth 8 rgba:-");
+}
+
+std::vector<BYTE> Header(int type, int width, int height, int depth, int descriptor) {
+    return {0, 0, BYTE(type), 0, 0, 0, 0, 0, 0, 0, 0, 0, BYTE(width), BYTE(width >> 8), BYTE(height), BYTE(height >> 8),
+            BYTE(depth), BYTE(descriptor)};
+}
+
+TEST(TgaPeers, FilesDecodeAsImageMagickReadsThem) {
+    RequireTool(kConvert);
+    struct Case {
+        const char* name;
+        std::string options;
+        int bits;
+    } cases[] = {
+        {"rgb_raw", "-compress none", 24},
+        {"rgb_rle", "-compress rle", 24},
+        {"rgba_raw", "-alpha set -channel A -fx 'i/w' +channel -compress none", 32},
+        {"rgba_rle", "-alpha set -channel A -fx 'j/h' +channel -compress rle", 32},
+        {"palette_raw", "-colors 40 -type palette -compress none", 8},
+        {"palette_rle", "-colors 7 -type palette -compress rle", 8},
+        {"grey_raw", "-colorspace gray -compress none", 8},
+        {"grey_rle", "-colorspace gray -compress rle", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Temp(std::string(c.name) + ".tga");
+        if (!Shell(kConvert + kPlasma + c.options + " " + path)) continue;
+        WinBitmap picture;
+        ASSERT_EQ(FailureOf([&] { picture = Load(path, L"tga"); }), "");
+        EXPECT_EQ(picture.BitsPerPixel(), c.bits);
+        EXPECT_EQ(picture.GetAlphaMode(), 0);
+        EXPECT_EQ(MaxDifference(ToRgba(picture), MagickTga(path)), 0);
+
+        // The same pixels stored top row first.
+        std::vector<BYTE> file = ReadFile(path);
+        if (file[2] & 8) continue;
+        const std::size_t start = file.size() - std::size_t(31) * 13 * (c.bits / 8), row = std::size_t(31) * (c.bits / 8);
+        std::vector<BYTE> flipped(file.begin(), file.begin() + start);
+        flipped[17] |= 0x20;
+        for (int y = 12; y >= 0; --y) flipped.insert(flipped.end(), file.begin() + start + y * row, file.begin() + start + (y + 1) * row);
+        const std::string top = Temp(std::string(c.name) + "_top.tga");
+        WriteFile(top, flipped);
+        EXPECT_EQ(MaxDifference(ToRgba(Load(top, L"tga")), MagickTga(path)), 0);
+    }
+}
+
+// 16-bit pixels: ImageMagick stretches the 5-bit fields, we shift them (white is 0xF8).
+TEST(TgaPeers, SixteenBitPixelsAndRunsAcrossRows) {
+    std::vector<BYTE> rgb = formats::Run(kConvert + kPlasma + "-flip rgb:-");
+    ASSERT_EQ(rgb.size(), 31u * 13 * 3);
+    std::vector<BYTE> file = Header(2, 31, 13, 16, 0);
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
+        int v = (rgb[i] >> 3) << 10 | (rgb[i + 1] >> 3) << 5 | rgb[i + 2] >> 3;
+        file.push_back(BYTE(v)), file.push_back(BYTE(v >> 8));
+    }
+    const std::string path = Temp("rgb16.tga");
+    WriteFile(path, file);
+    EXPECT_LE(MaxDifference(ToRgba(Load(path, L"tga")), MagickTga(path)), 7);
+
+    // 3 x 2 pixels, 32-bit: one run of 4 pixels crossing the row end, then a raw packet of 2.
+    std::vector<BYTE> runs = Header(10, 3, 2, 32, 0x28);
+    runs.insert(runs.end(), {0x83, 1, 2, 3, 200, 0x01, 9, 8, 7, 6, 0xFF, 0x7F, 0x7F, 0x7F});
+    WriteFile(Temp("runs.tga"), runs);
+    std::vector<BYTE> ours = ToRgba(Load(Temp("runs.tga"), L"tga"));
+    EXPECT_EQ(ours, MagickTga(Temp("runs.tga")));
+    EXPECT_EQ(std::vector<BYTE>(ours.begin() + 12, ours.begin() + 16), (std::vector<BYTE>{3, 2, 1, 200}));
+
+    std::vector<BYTE> white = Header(2, 1, 1, 16, 0);
+    white.insert(white.end(), {0xFF, 0x7F});
+    WriteFile(Temp("white.tga"), white);
+    EXPECT_EQ(ToRgba(Load(Temp("white.tga"), L"tga")), (std::vector<BYTE>{0xF8, 0xF8, 0xF8, 255}));
+}
+
+TEST(TgaHostile, DamagedFilesFailCleanly) {
+    RegisterExtraImageFileTypes();
+    auto read = [](std::vector<BYTE> bytes) {
+        return FailureOf([&] {
+            IFMemoryStream stream(bytes.data(), UINT(bytes.size()));
+            WinBitmap picture;
+            LoadImageFile(picture, stream, L"tga");
+        });
+    };
+    std::vector<BYTE> cut = Header(2, 4, 4, 24, 0);
+    cut.resize(cut.size() + 20);
+    std::vector<BYTE> cutRun = Header(10, 4, 4, 24, 0);
+    cutRun.insert(cutRun.end(), {0x85, 1, 2, 3, 0x05, 1});
+    std::vector<BYTE> bigMap = Header(1, 4, 4, 8, 0);
+    bigMap[1] = 1, bigMap[5] = 0xFF, bigMap[6] = 0xFF, bigMap[7] = 32;
+    struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+        const char* message;
+    } cases[] = {
+        {"short_header", {0, 0, 2}, "read error"},
+        {"type_12", Header(12, 4, 4, 24, 0), "garbled data"},
+        {"type_4", Header(4, 4, 4, 24, 0), "garbled data"},
+        {"depth_12", Header(2, 4, 4, 12, 0), "garbled data"},
+        {"raw_cut", cut, "read error"},
+        {"run_cut", cutRun, "garbled data"},
+        {"map_beyond_file", bigMap, "read error"},
+        {"no_size", Header(2, 0, 4, 24, 0), "invalid image size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.bytes), c.message);
+    }
+}
+
+}  // namespace
