@@ -66,6 +66,13 @@ struct RGBQUAD {
     friend bool operator==(const RGBQUAD&, const RGBQUAD&) = default;
 };
 
+// 100-nanosecond intervals since 1601-01-01 UTC, as two 32-bit halves.
+struct FILETIME {
+    DWORD dwLowDateTime = 0;
+    DWORD dwHighDateTime = 0;
+    friend bool operator==(const FILETIME&, const FILETIME&) = default;
+};
+
 inline LONG RectWidth(const RECT& r) { return r.right - r.left; }
 inline LONG RectHeight(const RECT& r) { return r.bottom - r.top; }
 inline bool IsRectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }

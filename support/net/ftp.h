@@ -16,15 +16,6 @@
 #include "platform/wintypes.h"
 #include "support/net/FTPLogin.h"
 
-#ifndef TREVOLT_FILETIME_DEFINED
-#define TREVOLT_FILETIME_DEFINED
-// 100-nanosecond intervals since 1601-01-01 UTC, as two 32-bit halves.
-struct FILETIME {
-    DWORD dwLowDateTime = 0;
-    DWORD dwHighDateTime = 0;
-};
-#endif
-
 namespace inet {
 class FtpSession;
 class FtpUpload;
