@@ -6,19 +6,31 @@
 
 #include "platform/primitives/signal/SignalVector.h"
 
-Resampler::Resampler(const PcmFormat& source, const PcmFormat& output) : source_(source), output_(output) {
+namespace {
+
+// Checks the formats before the filter is made from them.
+const PcmFormat& Checked(const PcmFormat& source, const PcmFormat& output) {
     for (const auto* f : {&source, &output})
         if (f->bytesPerSample != 2 || f->channels < 1 || f->channels > 2 || f->sampleRate == 0)
             throw std::invalid_argument("Resampler: unsupported PCM format");
     if (double(source.sampleRate) > 64.0 * output.sampleRate ||
         double(output.sampleRate) > 64.0 * source.sampleRate)
         throw std::invalid_argument("Resampler: rate ratio out of range");
+    return source;
+}
+
+}  // namespace
+
+Resampler::Resampler(const PcmFormat& source, const PcmFormat& output)
+    : source_(Checked(source, output)),
+      output_(output),
+      filter_(source.sampleRate, output.sampleRate, 2 * kHistory, 0.95, 9.0) {
     const std::size_t outSize =
         std::size_t((kBlockLength - kHistory) * double(output.sampleRate) / double(source.sampleRate) + 2.0) +
         2;
     slots_.reserve(2);
     for (int i = 0; i < 2; ++i) {
-        slots_.emplace_back(source, output);
+        slots_.emplace_back();
         // Room for a whole block after the history, and for the flush's silence.
         slots_.back().input.assign(kBlockLength + 2 * kHistory + 2, 0);
         slots_.back().output.assign(outSize, 0);
@@ -47,16 +59,16 @@ std::size_t Resampler::RunSlots() {
         Slot& l = slots_[0];
         Slot& r = slots_[1];
         const std::size_t m =
-            l.filter.ResampleStereo(l.input.data(), r.input.data(), std::int64_t(l.fill) - kHistory,
-                                    l.output.data(), r.output.data(), l.time, 1.0f);
+            filter_.ResampleStereo(l.input.data(), r.input.data(), std::int64_t(l.fill) - kHistory,
+                                   l.output.data(), r.output.data(), l.time, 1.0f);
         r.time = l.time;
         Compact(l);
         Compact(r);
         return m;
     }
     Slot& slot = slots_[1];
-    const std::size_t m = slot.filter.Resample(slot.input.data(), std::int64_t(slot.fill) - kHistory,
-                                               slot.output.data(), slot.time, 1.0f);
+    const std::size_t m = filter_.Resample(slot.input.data(), std::int64_t(slot.fill) - kHistory,
+                                           slot.output.data(), slot.time, 1.0f);
     Compact(slot);
     return m;
 }

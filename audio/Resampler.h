@@ -5,7 +5,7 @@
 // first input frame; Flush() delivers the frames of the last 128 input samples, which
 // wait for look-ahead until the stream ends.
 //
-// Owns both channel slots' filters and buffers, all allocated by the constructor.
+// Owns the filter and both channel slots' buffers, all allocated by the constructor.
 
 #include <array>
 #include <cstddef>
@@ -40,9 +40,6 @@ class Resampler {
 
   private:
     struct Slot {
-        explicit Slot(const PcmFormat& s, const PcmFormat& o)
-            : filter(s.sampleRate, o.sampleRate, 2 * kHistory, 0.95, 9.0) {}
-        primitives::PolyphaseResampler filter;
         primitives::PolyphaseResampler::Time time{kHistory, 0};
         std::vector<std::int16_t> input;   // history, then samples not yet resampled
         std::vector<std::int16_t> output;  // one pass's output
@@ -56,5 +53,6 @@ class Resampler {
 
     PcmFormat source_;
     PcmFormat output_;
-    std::vector<Slot> slots_;  // [0] left (stereo sources only), [1] right or mono
+    primitives::PolyphaseResampler filter_;  // one coefficient table serves both slots
+    std::vector<Slot> slots_;                // [0] left (stereo sources only), [1] right or mono
 };
