@@ -35,7 +35,8 @@ const std::vector<FormatTagDetails>& InstalledFormatTags() {
         };
         std::vector<FormatTagDetails> found;
         for (const auto& d : all)
-            if (acm::Mpg123Handles(d.tag) || acm::AvcodecHandles(d.tag)) found.push_back(d);
+            if (d.tag == WAVE_FORMAT_IMA_ADPCM || acm::Mpg123Handles(d.tag) || acm::AvcodecHandles(d.tag))
+                found.push_back(d);
         return found;
     }();
     return list;
