@@ -86,3 +86,25 @@ TEST(AudioFile, ConvertedReads) {
     BYTE more[8];
     EXPECT_EQ(f.Read(more, 8), 0u);
 }
+
+// Converted output depends neither on the caller's read sizes nor on the source's rate
+// ratio being whole; every source frame has its output frame.
+TEST(AudioFile, ConvertedOutputIgnoresReadSizes) {
+    const auto path = peer::TempDir() / "reads.wav";
+    std::vector<std::int16_t> x(2 * 30001);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = std::int16_t((i * 7919) % 20000 - 10000);
+    peer::WriteWav(path, 44100, 2, x);
+    for (const PcmFormat& out : {PcmFormat(48000, true), PcmFormat(22050, false)}) {
+        std::vector<std::int16_t> first;
+        for (std::size_t block : {std::size_t(65536), std::size_t(7), std::size_t(1000)}) {
+            WaveFile f;
+            f.OpenAs(path.wstring(), out);
+            const auto all = peer::ReadAll(f, block);
+            EXPECT_NEAR(double(all.size() / out.channels), double(f.GetOutputSampleCount()), 1.0);
+            if (first.empty())
+                first = all;
+            else
+                EXPECT_EQ(all, first) << out.sampleRate << " in blocks of " << block;
+        }
+    }
+}

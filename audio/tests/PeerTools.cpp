@@ -87,15 +87,15 @@ double FfprobeDuration(const std::filesystem::path& in) {
 }
 
 std::vector<std::int16_t> ReadAll(AudioFile& source, std::size_t block) {
-    std::vector<std::int16_t> all;
+    std::vector<BYTE> bytes;
     std::vector<BYTE> buf(block);
     for (;;) {
         const std::size_t n = source.Read(buf.data(), buf.size());
-        const std::size_t at = all.size();
-        all.resize(at + n / 2);
-        for (std::size_t i = 0; i < n / 2; ++i) all[at + i] = std::int16_t(buf[2 * i] | buf[2 * i + 1] << 8);
+        bytes.insert(bytes.end(), buf.begin(), buf.begin() + std::ptrdiff_t(n));
         if (n < buf.size()) break;
     }
+    std::vector<std::int16_t> all(bytes.size() / 2);
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = std::int16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
     return all;
 }
 
