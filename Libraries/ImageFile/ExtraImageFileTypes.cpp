@@ -1,5 +1,6 @@
 #include "Libraries/ImageFile/ExtraImageFileTypes.h"
 
+#include "Libraries/ImageFile/CRWImageFile.h"
 #include "Libraries/ImageFile/ImageFileRegistry.h"
 #include "Libraries/ImageFile/PSDImageFile.h"
 #include "Libraries/ImageFile/TGAImageFile.h"
@@ -16,4 +17,5 @@ void RegisterExtraImageFileTypes() {
     RegisterImageFileType(&Make<PSDImageFile>, L"psd");
     RegisterImageFileType(&Make<TiffImageFile>, L"tif");
     RegisterImageFileType(&Make<TGAImageFile>, L"tga");
+    RegisterImageFileType(&Make<CanonImageFile>, L"crw");
 }

@@ -33,7 +33,7 @@ inline void RequireTool(const std::string& path) {
     ASSERT_EQ(access(path.c_str(), X_OK), 0) << path << " missing: install the packages of scripts/deps/imagefiles.txt";
 }
 
-inline std::vector<BYTE> Run(const std::string& command) {
+inline std::vector<BYTE> RunPeer(const std::string& command) {
     std::vector<BYTE> out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
@@ -63,7 +63,7 @@ inline void WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
 
 // ImageMagick's reading as 8-bit RGBA, top row first.
 inline std::vector<BYTE> MagickRgba(const std::string& path) {
-    return Run(kConvert + " '" + path + "' -depth 8 rgba:-");
+    return RunPeer(kConvert + " '" + path + "' -depth 8 rgba:-");
 }
 
 // The picture as RGBA bytes, top row first (255 alpha without an alpha channel).

@@ -12,7 +12,7 @@ const std::string kPlasma = " -seed 9 -size 31x13 plasma:fractal -depth 8 ";
 
 // ImageMagick keeps a bottom-up Targa's rows in stored order and only notes the orientation.
 std::vector<BYTE> MagickTga(const std::string& path) {
-    return formats::Run(kConvert + " '" + path + "' -auto-orient -depth 8 rgba:-");
+    return formats::RunPeer(kConvert + " '" + path + "' -auto-orient -depth 8 rgba:-");
 }
 
 std::vector<BYTE> Header(int type, int width, int height, int depth, int descriptor) {
@@ -61,7 +61,7 @@ TEST(TgaPeers, FilesDecodeAsImageMagickReadsThem) {
 
 // 16-bit pixels: ImageMagick stretches the 5-bit fields, we shift them (white is 0xF8).
 TEST(TgaPeers, SixteenBitPixelsAndRunsAcrossRows) {
-    std::vector<BYTE> rgb = formats::Run(kConvert + kPlasma + "-flip rgb:-");
+    std::vector<BYTE> rgb = formats::RunPeer(kConvert + kPlasma + "-flip rgb:-");
     ASSERT_EQ(rgb.size(), 31u * 13 * 3);
     std::vector<BYTE> file = Header(2, 31, 13, 16, 0);
     for (std::size_t i = 0; i < rgb.size(); i += 3) {
