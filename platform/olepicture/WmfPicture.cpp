@@ -2,6 +2,7 @@
 #include "platform/olepicture/CPicture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -9,6 +10,7 @@
 // After Qt: libwmf's headers define macros that clash with Qt's names.
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
+#include <libwmf/gd/gd.h>
 
 namespace {
 WORD Le16(const BYTE* p) {
@@ -54,6 +56,27 @@ void PutLe32(BYTE* p, DWORD v) {
 struct ApiCloser {
     void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
+
+// libwmf hands its raster over and never frees it (nor offers a call that would): the
+// image record, its row table and one block of pixels, all from malloc. It is freed here
+// when its layout is the one expected (the pixels one block at row 0); otherwise it is
+// left alone, a leak rather than a wrong free.
+void FreeRaster(void* raster) {
+    auto* image = static_cast<gdImagePtr>(raster);
+    if (!image || !image->trueColor || !image->tpixels || image->pixels) return;
+    if (wmf_gd_image_pixels(raster) != image->tpixels[0]) return;
+    std::free(image->tpixels[0]);
+    std::free(image->tpixels);
+    std::free(image->polyInts);
+    std::free(image->style);
+    std::free(image);
+}
+
+// Frees the raster when the load ends, whichever way, after the library is done.
+struct RasterOwner {
+    void* image = nullptr;
+    ~RasterOwner() { FreeRaster(image); }
+};
 }  // namespace
 
 bool CPicture::LoadWmf(const BYTE* bytes, UINT length) {
@@ -79,6 +102,7 @@ bool CPicture::LoadWmf(const BYTE* bytes, UINT length) {
         if (raw) wmf_api_destroy(raw);
         return false;
     }
+    RasterOwner raster;  // outlives the library's state
     std::unique_ptr<wmfAPI, ApiCloser> api(raw);
     // libwmf reads from a non-const buffer without writing to it; it gets its own copy.
     // The header's file size and largest record, from which it sizes its buffers, are
@@ -94,7 +118,9 @@ bool CPicture::LoadWmf(const BYTE* bytes, UINT length) {
     device->width = unsigned(width);
     device->height = unsigned(height);
     device->bbox = box;
-    if (wmf_play(api.get(), 0, &box) != wmf_E_None || !device->gd_image) return false;
+    wmf_error_t played = wmf_play(api.get(), 0, &box);
+    raster.image = device->gd_image;
+    if (played != wmf_E_None || !device->gd_image) return false;
     const int* pixels = wmf_gd_image_pixels(device->gd_image);
     if (!pixels) return false;
 
