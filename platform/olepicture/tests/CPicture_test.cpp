@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -101,4 +102,23 @@ TEST(CPicture, BadBytesLeaveItEmpty) {
     SIZE size = picture.GetSizeInPixels();
     EXPECT_EQ(size.cx, 0);
     EXPECT_EQ(size.cy, 0);
+}
+
+TEST(CPicture, RepeatedWmfLoadsKeepNoRasters) {
+    // 10 x 10 inches: a raster of 960 x 960 pixels (3.7 MB) for every load.
+    auto wmf = wmftest::MakeWmf(14400, 14400, 1440, {{0, 0, 7200, 7200, 0x00FF00}});
+    auto heap = [] {
+        struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    {
+        CPicture warmUp;
+        ASSERT_TRUE(warmUp.Load(wmf.data(), UINT(wmf.size())));
+    }
+    std::size_t before = heap();
+    for (int i = 0; i < 10; ++i) {
+        CPicture picture;
+        ASSERT_TRUE(picture.Load(wmf.data(), UINT(wmf.size())));
+    }
+    EXPECT_LT(heap(), before + 4'000'000);
 }
