@@ -16,7 +16,8 @@ fail=0
 for f in a.bmp b.png d.gif; do
     "$imgconv" "$work/$f" "$work/$f.pam"
     "$imgconv" "$work/$f" "$work/$f.png"
-    for out in pam png; do
+    "$imgconv" "$work/$f" "$work/$f.bmp"
+    for out in pam png bmp; do
         if ! cmp -s <("$convert" "$work/$f.$out" -depth 8 rgba:-) <("$convert" "$work/$f" -depth 8 rgba:-); then
             echo "FAIL: $f as $out differs from ImageMagick's reading" >&2
             fail=1
