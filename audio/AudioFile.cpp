@@ -1,5 +1,7 @@
 #include "audio/AudioFile.h"
 
+#include "audio/wm/AFWma.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -75,7 +77,7 @@ std::unique_ptr<AudioFile> AudioFile::Create(const std::wstring& path) {
     if (ext == L"mp3") return std::make_unique<MP3ACMDecoder>();
     if (ext == L"wav") return std::make_unique<WaveFile>();
     if (ext == L"waveform") return std::make_unique<AFWaveform>();
-    // "wma" needs the Windows Media runtime, which this build does not have.
+    if (ext == L"wma" && IsWindowsMediaAvailable()) return std::make_unique<AFWma>();
     throw Error(67, Error::kNotSupported);
 }
 

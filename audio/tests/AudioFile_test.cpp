@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/wm/AFWma.h"
+
 #include "audio/MP3ACMDecoder.h"
 #include "audio/WaveFile.h"
 #include "audio/tests/PeerTools.h"
@@ -37,7 +39,10 @@ TEST(AudioFile, CreateByExtension) {
     EXPECT_NE(dynamic_cast<MP3ACMDecoder*>(AudioFile::Create(L"/music/Song.MP3").get()), nullptr);
     EXPECT_NE(dynamic_cast<WaveFile*>(AudioFile::Create(L"a.b/c.Wav").get()), nullptr);
     EXPECT_NE(dynamic_cast<AFWaveform*>(AudioFile::Create(L"silence.waveform").get()), nullptr);
-    for (const wchar_t* path : {L"track.ogg", L"clip.wma", L"noextension", L"dir.mp3/file"}) {
+    // The Windows Media stand-in is built in, so .wma files get their reader.
+    ASSERT_TRUE(IsWindowsMediaAvailable());
+    EXPECT_NE(dynamic_cast<AFWma*>(AudioFile::Create(L"clip.WMA").get()), nullptr);
+    for (const wchar_t* path : {L"track.ogg", L"noextension", L"dir.mp3/file"}) {
         try {
             AudioFile::Create(path);
             ADD_FAILURE() << "created a source for " << path;
@@ -50,7 +55,8 @@ TEST(AudioFile, CreateByExtension) {
     }
     const std::wstring filter = GetSoundFileFilter();
     const wchar_t expected[] =
-        L"Sound Files\0*.wav;*.mp3\0Wave Files (*.wav)\0*.wav\0MP3 Files (*.mp3)\0*.mp3\0";
+        L"Sound Files\0*.wav;*.mp3;*.wma\0Wave Files (*.wav)\0*.wav\0MP3 Files (*.mp3)\0*.mp3\0"
+        L"Windows Media Audio Files (*.wma)\0*.wma\0";
     EXPECT_EQ(filter, std::wstring(expected, std::size(expected)));  // the literal's own NUL ends the list
 }
 
