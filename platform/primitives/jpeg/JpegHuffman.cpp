@@ -48,6 +48,19 @@ Status HuffmanDecodeTableInit(const uint8_t counts[16], const uint8_t* symbols, 
         const int shift = HuffmanDecodeTable::kLookupBits - l;
         for (int j = 0; j < (1 << shift); ++j) t.lookup[(codes[i] << shift) | j] = uint16_t((l << 8) | symbols[i]);
     }
+    // Run, size and value in one step for short codes with short values.
+    std::memset(t.fastAc, 0, sizeof t.fastAc);
+    constexpr int fb = HuffmanDecodeTable::kFastBits;
+    for (int i = 0; i < total; ++i) {
+        const int l = lengths[i], run = symbols[i] >> 4, size = symbols[i] & 15;
+        if (size == 0 || l + size > fb) continue;
+        for (int rest = 0; rest < (1 << (fb - l - size)); ++rest)
+            for (int v = 0; v < (1 << size); ++v) {
+                const int index = (((codes[i] << size) | v) << (fb - l - size)) | rest;
+                const int value = v < (1 << (size - 1)) ? v - (1 << size) + 1 : v;
+                t.fastAc[index] = int32_t(uint32_t(value) << 16) | (run << 8) | (l + size);
+            }
+    }
     return StatusOk;
 }
 
@@ -55,6 +68,21 @@ namespace {
 
 // Keeps at least 57 bits in the buffer, with zero bits beyond a marker or the end.
 void Fill(BitReader& r) {
+    // Whole words while no 0xFF byte is near: the common case of coded data.
+    if (!r.marker && r.position <= r.size && r.size - r.position >= 8) {
+        uint64_t word;
+        std::memcpy(&word, r.data + r.position, 8);
+        word = __builtin_bswap64(word);
+        const uint64_t inverted = ~word;
+        const bool hasFF = ((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) != 0;
+        if (!hasFF) {
+            const int n = (64 - r.bits) >> 3;
+            r.buffer |= (word >> (64 - 8 * n)) << (64 - 8 * n - r.bits);
+            r.bits += 8 * n;
+            r.position += uint32_t(n);
+            return;
+        }
+    }
     while (r.bits <= 56) {
         if (r.marker || r.position >= r.size) {
             if (!r.marker) r.ended = true;
@@ -139,13 +167,24 @@ Status DecodeBlockBaseline(BitReader& r, int16_t block[64], int16_t& lastDc, con
     if (Status s = DecodeDc(r, lastDc, dc)) return s;
     block[0] = lastDc;
     for (int k = 1; k < 64;) {
+        if (r.bits < 32) Fill(r);  // a code and its value bits take at most 31
+        const int32_t fast = ac.fastAc[r.buffer >> (64 - HuffmanDecodeTable::kFastBits)];
+        if (fast) {
+            Consume(r, fast & 0xFF);
+            k += (fast >> 8) & 0xFF;
+            if (k > 63) return StatusOutOfRange;
+            block[kZigzagToNatural[k++]] = int16_t(fast >> 16);
+            continue;
+        }
         const int rs = DecodeSymbol(r, ac);
         if (rs < 0) return StatusOutOfRange;
         const int run = rs >> 4, s = rs & 15;
         if (s) {
             k += run;
             if (k > 63) return StatusOutOfRange;
-            block[kZigzagToNatural[k++]] = int16_t(Extend(GetBits(r, s), s));
+            const int32_t v = int32_t(r.buffer >> (64 - s));
+            Consume(r, s);
+            block[kZigzagToNatural[k++]] = int16_t(Extend(v, s));
         } else {
             if (run != 15) break;
             k += 16;

@@ -87,6 +87,10 @@ struct HuffmanDecodeTable {
     static constexpr int kLookupBits = 9;
     // Codes of up to kLookupBits bits: (length << 8) | symbol, 0 for longer codes.
     uint16_t lookup[1 << kLookupBits];
+    // AC codes whose value bits also fit in kFastBits: (value << 16) | (run << 8) | bits
+    // consumed; 0 otherwise.
+    static constexpr int kFastBits = 10;
+    int32_t fastAc[1 << kFastBits];
     int32_t maxCode[18];  // largest code of each length, -1 when none; [17] sentinel
     int32_t valOffset[17];
     uint8_t symbols[256];
