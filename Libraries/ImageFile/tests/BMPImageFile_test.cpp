@@ -127,6 +127,15 @@ TEST(BMPImageFile, RowsOfEveryLayoutLandWhereTheyBelong) {
     EXPECT_EQ(std::vector<BYTE>(nibbles.Row(0), nibbles.Row(0) + 3), (std::vector<BYTE>{1, 2, 3}));
 }
 
+TEST(BMPImageFile, BitfieldsAfterAnInformationHeader) {
+    // Red in the low byte, blue in the third, and a 4-bit alpha at the top.
+    std::vector<BYTE> masks;
+    Put32(masks, 0x000000FF), Put32(masks, 0x0000FF00), Put32(masks, 0x00FF0000), Put32(masks, 0xF0000000);
+    std::vector<BYTE> pixel = {10, 20, 30, 0x80};
+    WinBitmap picture = LoadBytes(MakeBmp(40, 1, 1, 32, 6, masks, pixel));
+    EXPECT_EQ(std::vector<BYTE>(picture.Row(0), picture.Row(0) + 4), (std::vector<BYTE>{30, 20, 10, 136}));
+}
+
 TEST(BMPImageFile, ThirtyTwoBitsWithoutAlphaAreOpaque) {
     std::vector<BYTE> noAlpha = {10, 20, 30, 0, 40, 50, 60, 0};
     WinBitmap opaque = LoadBytes(MakeBmp(40, 2, 1, 32, 0, {}, noAlpha));
