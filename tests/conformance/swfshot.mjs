@@ -1,17 +1,19 @@
 #!/usr/bin/env node
-// swfshot FILE OUT.png [--ms N] [--goto FRAME] [--call NAME[:ARG]]...
+// swfshot FILE OUT.png [--ms N] [--goto FRAME] [--renderer NAME] [--call NAME[:ARG]]... [--click X,Y]...
 // Plays the movie in Ruffle (headless Chromium), prints its width, height, frame rate and
 // frame count as JSON, and writes a screenshot of the stage --ms N milliseconds (500) after
 // the first frame was shown. Exits non-zero when Ruffle
 // logs an ERROR or WARN line. --goto shows another frame (a test-only frame-1 action);
-// --call runs ExternalInterface callbacks the movie registered, one frame apart.
+// --call runs ExternalInterface callbacks the movie registered and --click clicks the
+// stage at pixel (X, Y), in the order given, one frame apart. --renderer picks Ruffle's
+// renderer (webgl; wgpu-webgl draws filters).
 import fs from "node:fs";
 import { movieBytes, readHeader } from "./lib/check.mjs";
 import { withGotoFrame } from "./lib/inject.mjs";
 import { play } from "./lib/player.mjs";
 
 function usage() {
-  console.error("usage: swfshot FILE OUT.png [--ms N] [--goto FRAME] [--call NAME[:ARG]]...");
+  console.error("usage: swfshot FILE OUT.png [--ms N] [--goto FRAME] [--renderer NAME] [--call NAME[:ARG]]... [--click X,Y]...");
   process.exit(2);
 }
 
@@ -19,15 +21,24 @@ const args = process.argv.slice(2);
 const positional = [];
 let ms = 500;
 let gotoFrame = null;
+let renderer = "webgl";
 const calls = [];
 for (let i = 0; i < args.length; i++) {
   const a = args[i];
   if (a === "--ms") ms = Number(args[++i]);
   else if (a === "--goto") gotoFrame = Number(args[++i]);
+  else if (a === "--renderer") {
+    renderer = args[++i] ?? usage();
+    if (!["webgl", "wgpu-webgl", "canvas"].includes(renderer)) usage();
+  }
   else if (a === "--call") {
     const text = args[++i] ?? usage();
     const colon = text.indexOf(":");
     calls.push(colon < 0 ? { name: text } : { name: text.slice(0, colon), arg: text.slice(colon + 1) });
+  } else if (a === "--click") {
+    const m = /^(\d+),(\d+)$/.exec(args[++i] ?? "");
+    if (!m) usage();
+    calls.push({ click: [Number(m[1]), Number(m[2])] });
   } else if (a.startsWith("--")) usage();
   else positional.push(a);
 }
@@ -40,7 +51,15 @@ try {
   if (gotoFrame !== null) bytes = withGotoFrame(bytes, gotoFrame);
   const width = Math.round((header.frameSize.xmax - header.frameSize.xmin) / 20);
   const height = Math.round((header.frameSize.ymax - header.frameSize.ymin) / 20);
-  const { metadata, results } = await play(bytes, { width, height, ms, settle: gotoFrame !== null ? 1 : 0, calls, out });
+  const { metadata, results } = await play(bytes, {
+    width,
+    height,
+    ms,
+    settle: gotoFrame !== null ? 1 : 0,
+    calls,
+    out,
+    renderer,
+  });
   console.log(
     JSON.stringify({
       width: metadata.width,

@@ -2,26 +2,42 @@
 // with a clipped bitmap fill, scaled to fit the stage and centred. A test and demonstration
 // tool for the SWF writer.
 //
-//   pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] PICTURE.jpg...
+//   pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] [--mp3 FILE]
+//            [--title TEXT [--font FAMILY]] [--button] PICTURE.jpg...
+//
+// --mp3 streams the file's MP3 frames with the pictures (one block per movie frame; the last
+// picture stays while the sound lasts). --title shows TEXT over the first picture in a text
+// field with an embedded font (FAMILY, default Arial) at an eighth of the stage height, its
+// top-left corner half that size in from the stage's. --button puts a full-stage button on
+// the frames; releasing the mouse on it goes to the next frame.
+
+#include <QGuiApplication>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/StringConvert.h"
 #include "swf/Bitmaps.h"
+#include "swf/Button.h"
 #include "swf/ErrorSWF.h"
 #include "swf/Movie.h"
 #include "swf/Shape.h"
+#include "swf/Sound.h"
 #include "tools/pics2swf/JpegInfo.h"
+#include "tools/pics2swf/Mp3Stream.h"
+#include "tools/pics2swf/Title.h"
 
 namespace {
 
 constexpr std::size_t kMaxPictureBytes = 64u << 20;
+constexpr std::size_t kMaxSoundBytes = 256u << 20;
 constexpr int kMaxStage = 2880;  // pixels; the stage of a Flash movie stays below this
 
 struct Options {
@@ -29,12 +45,17 @@ struct Options {
     int width = 0, height = 0;  // 0: the first picture's size
     int rate = 1;
     bool stop = false;
+    std::string mp3;
+    std::string title;  // UTF-8
+    std::string font;
+    bool button = false;
     std::vector<std::string> pictures;
 };
 
 [[noreturn]] void Usage(const char* problem) {
     std::cerr << "pics2swf: " << problem << "\n"
-              << "usage: pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] PICTURE.jpg...\n";
+              << "usage: pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] [--mp3 FILE]\n"
+              << "                [--title TEXT [--font FAMILY]] [--button] PICTURE.jpg...\n";
     std::exit(2);
 }
 
@@ -67,6 +88,16 @@ Options ParseArgs(int argc, char** argv) {
             o.rate = ParseInt(value(), 1, 255, "frame rate");
         } else if (a == "--stop") {
             o.stop = true;
+        } else if (a == "--mp3") {
+            o.mp3 = value();
+        } else if (a == "--title") {
+            o.title = value();
+            if (o.title.empty()) Usage("empty title");
+        } else if (a == "--font") {
+            o.font = value();
+            if (o.font.empty()) Usage("empty font family");
+        } else if (a == "--button") {
+            o.button = true;
         } else if (a == "-h" || a == "--help") {
             Usage("help");
         } else if (!a.empty() && a[0] == '-') {
@@ -77,6 +108,7 @@ Options ParseArgs(int argc, char** argv) {
     }
     if (o.out.empty()) Usage("no output file (-o)");
     if (o.pictures.empty()) Usage("no pictures");
+    if (!o.font.empty() && o.title.empty()) Usage("--font needs --title");
     return o;
 }
 
@@ -85,21 +117,69 @@ struct Picture {
     JpegSize size;
 };
 
-Picture ReadPicture(const std::string& path) {
+std::vector<std::uint8_t> ReadWhole(const std::string& path, std::size_t limit) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("cannot open " + path);
     const std::streamoff length = in.tellg();
-    if (length <= 0 || static_cast<std::uint64_t>(length) > kMaxPictureBytes)
-        throw std::runtime_error(path + ": empty or larger than 64 MB");
-    Picture p;
-    p.bytes.resize(static_cast<std::size_t>(length));
+    if (length <= 0 || static_cast<std::uint64_t>(length) > limit)
+        throw std::runtime_error(path + ": empty or larger than " + std::to_string(limit >> 20) + " MB");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(p.bytes.data()), length))
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), length))
         throw std::runtime_error("cannot read " + path);
+    return bytes;
+}
+
+Picture ReadPicture(const std::string& path) {
+    Picture p;
+    p.bytes = ReadWhole(path, kMaxPictureBytes);
     const auto size = ReadJpegSize(p.bytes.data(), p.bytes.size());
     if (!size) throw std::runtime_error(path + ": not a JPEG picture");
     p.size = *size;
     return p;
+}
+
+struct Sound {
+    std::vector<std::uint8_t> bytes;  // must outlive the movie's file write
+    Mp3Stream stream;
+    int rateCode = 0;
+};
+
+Sound ReadSound(const std::string& path) {
+    Sound s;
+    s.bytes = ReadWhole(path, kMaxSoundBytes);
+    try {
+        s.stream = ScanMp3(s.bytes.data(), s.bytes.size());
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(path + ": " + e.what());
+    }
+    switch (s.stream.sampleRate) {
+        case 11025:
+            s.rateCode = swf::kRate11k;
+            break;
+        case 22050:
+            s.rateCode = swf::kRate22k;
+            break;
+        case 44100:
+            s.rateCode = swf::kRate44k;
+            break;
+        default:
+            throw std::runtime_error(path + ": MP3 at " + std::to_string(s.stream.sampleRate) +
+                                     " Hz; a movie streams 11025, 22050 or 44100 Hz");
+    }
+    return s;
+}
+
+// An invisible button over the whole stage whose release goes to the next frame.
+std::uint16_t AddNextFrameButton(swf::FMovie& movie, int width, int height) {
+    auto* area = movie.AddDef(std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, width, height)));
+    area->AddRectangle(0, 0, width, height, area->AddSolidFill(swf::FColor(0, 0, 0)), 0, 0);
+    auto button = swf::FTagDefineButton2::Create(false);
+    button->AddRecord(swf::FButtonRecord::kHitTest, area->id, 1, swf::FMatrix(), swf::FAlphaTransform());
+    swf::FActionList next;
+    next.ActionNextFrame();
+    button->AddCondAction(next, swf::FButtonCondAction::kRelease, 0);
+    return movie.AddButton(std::move(button))->id;
 }
 
 }  // namespace
@@ -109,29 +189,68 @@ int main(int argc, char** argv) {
     try {
         std::vector<Picture> pictures;
         for (const std::string& path : o.pictures) pictures.push_back(ReadPicture(path));
+        std::optional<Sound> sound;
+        if (!o.mp3.empty()) sound = ReadSound(o.mp3);
         const int stageW = o.width ? o.width : std::min(pictures[0].size.width, kMaxStage);
         const int stageH = o.height ? o.height : std::min(pictures[0].size.height, kMaxStage);
 
         swf::FMovie movie(8);
-        for (std::size_t i = 0; i < pictures.size(); ++i) {
-            const Picture& p = pictures[i];
-            const auto* bitmap = movie.AddDefineBitsJPEG2(p.bytes.data(), p.bytes.size());
-            // Fit inside the stage, keeping the picture's proportions.
-            const double scale = std::min(static_cast<double>(stageW) / p.size.width,
-                                          static_cast<double>(stageH) / p.size.height);
-            const int w = static_cast<int>(std::lround(p.size.width * scale * 20));
-            const int h = static_cast<int>(std::lround(p.size.height * scale * 20));
-            auto* shape = movie.AddDef(std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, w, h)));
-            const int fill = shape->AddFillStyle(std::make_unique<swf::FFillStyleBitmap>(
-                bitmap->id,
-                swf::FMatrix(static_cast<double>(w) / p.size.width, static_cast<double>(h) / p.size.height, 0,
-                             0),
-                true));
-            shape->AddRectangle(0, 0, w, h, fill, 0, 0);
-            if (i > 0) movie.RemoveObject(1);
-            movie.PlaceObject(shape->id, 1, (stageW * 20 - w) / 2, (stageH * 20 - h) / 2);
-            if (i == 0) movie.FrameLabel(std::string("__start"));
-            movie.FrameLabel("__slide" + std::to_string(i + 1));
+        std::vector<StreamBlock> blocks;
+        if (sound) {
+            blocks = PlanStreamBlocks(sound->stream, o.rate);
+            movie.SoundStreamHeadMP3(sound->rateCode, sound->stream.stereo,
+                                     static_cast<std::uint16_t>(sound->stream.sampleRate / o.rate), 0);
+        }
+        std::uint16_t titleId = 0;
+        const int titleSize = std::max(8, stageH / 8);
+        if (!o.title.empty()) {
+            // Glyph outlines come from QtGui, which needs an application object.
+            setenv("QT_QPA_PLATFORM", "offscreen", 0);
+            static int qtArgc = 1;
+            static char* qtArgv[] = {argv[0], nullptr};
+            static QGuiApplication app(qtArgc, qtArgv);
+            const Title title =
+                AddTitle(movie, Utf8ToWide(o.title), o.font.empty() ? L"Arial" : Utf8ToWide(o.font),
+                         titleSize, std::max(1, stageW - titleSize));
+            titleId = title.fieldId;
+            std::cout << "title in " << WideToUtf8(title.family) << " at " << titleSize << " px\n";
+        }
+        const std::uint16_t buttonId = o.button ? AddNextFrameButton(movie, stageW * 20, stageH * 20) : 0;
+
+        const std::size_t frames = std::max(pictures.size(), blocks.size());
+        for (std::size_t i = 0; i < frames; ++i) {
+            if (i < pictures.size()) {
+                const Picture& p = pictures[i];
+                const auto* bitmap = movie.AddDefineBitsJPEG2(p.bytes.data(), p.bytes.size());
+                // Fit inside the stage, keeping the picture's proportions.
+                const double scale = std::min(static_cast<double>(stageW) / p.size.width,
+                                              static_cast<double>(stageH) / p.size.height);
+                const int w = static_cast<int>(std::lround(p.size.width * scale * 20));
+                const int h = static_cast<int>(std::lround(p.size.height * scale * 20));
+                auto* shape = movie.AddDef(std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, w, h)));
+                const int fill = shape->AddFillStyle(std::make_unique<swf::FFillStyleBitmap>(
+                    bitmap->id,
+                    swf::FMatrix(static_cast<double>(w) / p.size.width,
+                                 static_cast<double>(h) / p.size.height, 0, 0),
+                    true));
+                shape->AddRectangle(0, 0, w, h, fill, 0, 0);
+                if (i > 0) movie.RemoveObject(1);
+                movie.PlaceObject(shape->id, 1, (stageW * 20 - w) / 2, (stageH * 20 - h) / 2);
+                if (i == 0) movie.FrameLabel(std::string("__start"));
+                movie.FrameLabel("__slide" + std::to_string(i + 1));
+            }
+            if (titleId && i == 0) movie.PlaceObject(titleId, 2, titleSize * 10, titleSize * 10);
+            if (titleId && i == 1) movie.RemoveObject(2);
+            if (buttonId && i == 0) movie.PlaceObject(buttonId, 3);
+            if (i < blocks.size() && blocks[i].frames) {
+                const StreamBlock& b = blocks[i];
+                const std::size_t from =
+                    b.firstFrame ? sound->stream.frameEnds[b.firstFrame - 1] : sound->stream.start;
+                const std::size_t to = sound->stream.frameEnds[b.firstFrame + b.frames - 1];
+                movie.SoundStreamBlockMP3(static_cast<std::uint16_t>(b.sampleCount),
+                                          static_cast<std::int16_t>(b.seekSamples), to - from,
+                                          sound->bytes.data() + from);
+            }
             if (o.stop) movie.FrameActions().ActionStop();
             movie.ShowFrame();
         }

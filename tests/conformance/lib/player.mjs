@@ -20,6 +20,8 @@ export const CHROMIUM_FLAGS = [
   "--disable-background-networking",
   "--disable-component-update",
   "--disable-sync",
+  // Sound plays (and is decoded) without a click first.
+  "--autoplay-policy=no-user-gesture-required",
 ];
 
 // Lines Ruffle logs for content it only plays leniently ("%cERROR%c core/src/...").
@@ -27,9 +29,9 @@ const RUFFLE_PROBLEM = /(?:^|%c|\s)(?:ERROR|WARN)(?:%c|\s|$)/;
 
 const mimeTypes = { ".js": "text/javascript", ".wasm": "application/wasm", ".map": "application/json" };
 
-function page(width, height) {
+function page(width, height, renderer) {
   const config = {
-    preferredRenderer: "webgl",
+    preferredRenderer: renderer,
     autoplay: "on",
     unmuteOverlay: "hidden",
     splashScreen: false,
@@ -64,7 +66,7 @@ window.addEventListener("load", async () => {
 </script></body></html>`;
 }
 
-function serve(movie, width, height) {
+function serve(movie, width, height, renderer) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://127.0.0.1");
     let body = null;
@@ -75,7 +77,7 @@ function serve(movie, width, height) {
       return;
     }
     if (url.pathname === "/") {
-      body = page(width, height);
+      body = page(width, height, renderer);
       type = "text/html; charset=utf-8";
     } else if (url.pathname === "/movie.swf") {
       body = movie;
@@ -106,11 +108,14 @@ function serve(movie, width, height) {
 // after loading), plus settle more frame periods (for a frame-1 goto), runs the calls (each an
 // ExternalInterface callback name and optional argument, one frame apart) and takes a
 // screenshot of the stage when out is given. Throws when Ruffle logs an error or warning.
-export async function play(movie, { width, height, ms = 500, settle = 0, calls = [], out = null, timeout = 60000 }) {
+export async function play(
+  movie,
+  { width, height, ms = 500, settle = 0, calls = [], out = null, timeout = 60000, renderer = "webgl" },
+) {
   if (!fs.existsSync(CHROMIUM)) throw new Error(`${CHROMIUM} is missing (Debian package chromium, scripts/install-deps)`);
   if (!fs.existsSync(path.join(ruffleDir, "ruffle.js")))
     throw new Error(`Ruffle is not installed in ${rigDir}/node_modules (run scripts/deps/swf.sh)`);
-  const server = await serve(movie, width, height);
+  const server = await serve(movie, width, height, renderer);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "swfshot-profile-"));
   const problems = [];
   const log = [];
@@ -144,7 +149,17 @@ export async function play(movie, { width, height, ms = 500, settle = 0, calls =
     const frameMs = Math.ceil(1000 / Math.max(metadata.frameRate, 1)) + 50;
     await tab.waitForTimeout(frameMs * (1 + settle) + ms);
     const results = [];
-    for (const { name, arg } of calls) {
+    for (const { name, arg, click } of calls) {
+      if (click) {
+        // Over first, then press and release: a button sees each transition.
+        await tab.mouse.move(click[0], click[1]);
+        await tab.waitForTimeout(frameMs);
+        await tab.mouse.down();
+        await tab.waitForTimeout(frameMs);
+        await tab.mouse.up();
+        await tab.waitForTimeout(frameMs * 2);
+        continue;
+      }
       const value = await tab.evaluate(
         ([n, a]) => {
           const p = window.rufflePlayer;

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <functional>
+#include <list>
 
 #include "support/StringConvert.h"
 #include "swf/Bitmaps.h"
@@ -48,8 +49,9 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
 }
 
 // Bytes that tags reference must outlive the file write: the samples keep them here.
-std::vector<std::vector<std::uint8_t>>& KeptBytes() {
-    static std::vector<std::vector<std::uint8_t>> kept;
+// A list, so that references to earlier entries stay valid.
+std::list<std::vector<std::uint8_t>>& KeptBytes() {
+    static std::list<std::vector<std::uint8_t>> kept;
     return kept;
 }
 
