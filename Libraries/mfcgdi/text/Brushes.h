@@ -10,7 +10,7 @@
 class CBrush {
 public:
     virtual ~CBrush() = default;
-    const QBrush& Brush() const { return brush_; }
+    const QBrush& QtBrush() const { return brush_; }
     explicit operator bool() const { return brush_.style() != Qt::NoBrush; }
 
 protected:

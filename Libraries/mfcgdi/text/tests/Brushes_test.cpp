@@ -10,7 +10,7 @@ QRgb Painted(const CBrush& brush) {
     QImage target(4, 4, QImage::Format_ARGB32_Premultiplied);
     target.fill(Qt::transparent);
     QPainter painter(&target);
-    painter.fillRect(QRect(0, 0, 4, 4), brush.Brush());
+    painter.fillRect(QRect(0, 0, 4, 4), brush.QtBrush());
     painter.end();
     return target.pixel(2, 2);
 }
