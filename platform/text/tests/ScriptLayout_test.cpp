@@ -14,19 +14,28 @@ HFONT Font(const wchar_t* face, int px = 32) {
     return CreateFontW(-px, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, 0, 0, 4, face);
 }
 
-// Glyph ids that HarfBuzz's own command-line shaper gives for the text and font file.
-std::vector<WORD> ReferenceGlyphs(const std::string& file, const std::wstring& text, bool rtl) {
-    std::string command = "/usr/bin/hb-shape --no-glyph-names --no-positions --no-clusters --direction=" +
-                          std::string(rtl ? "rtl" : "ltr") + " '" + file + "' '" + WideToUtf8(text) + "'";
+struct Reference {
+    std::vector<WORD> glyphs;
+    std::vector<int> advances;  // pixels
+};
+
+// Glyph ids and advances that HarfBuzz's own command-line shaper gives for the text, font
+// file and size.
+Reference Shaped(const std::string& file, const std::wstring& text, bool rtl, int px) {
+    std::string command = "/usr/bin/hb-shape --no-glyph-names --no-clusters --font-size=" + std::to_string(px) +
+                          " --direction=" + std::string(rtl ? "rtl" : "ltr") + " '" + file + "' '" +
+                          WideToUtf8(text) + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
     std::array<char, 4096> buffer;
     while (pipe && fgets(buffer.data(), int(buffer.size()), pipe.get())) out += buffer.data();
-    std::vector<WORD> glyphs;
-    std::regex number("[0-9]+");
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), number); it != std::sregex_iterator(); ++it)
-        glyphs.push_back(WORD(std::stoi(it->str())));
-    return glyphs;
+    Reference r;
+    std::regex glyph("([0-9]+)(@-?[0-9]+,-?[0-9]+)?\\+(-?[0-9]+)");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), glyph); it != std::sregex_iterator(); ++it) {
+        r.glyphs.push_back(WORD(std::stoi((*it)[1].str())));
+        r.advances.push_back(std::stoi((*it)[3].str()));
+    }
+    return r;
 }
 }  // namespace
 
@@ -70,13 +79,22 @@ TEST(ScriptShape, GlyphsEqualHarfBuzzReference) {
         std::vector<WORD> glyphs, clusters;
         std::vector<SCRIPT_VISATTR> attrs;
         ASSERT_EQ(ScriptShape(cache, font, c.text, 256, a, glyphs, clusters, attrs), S_OK);
-        EXPECT_EQ(glyphs, ReferenceGlyphs(font->File(), c.text, a.fRTL));
+        Reference reference = Shaped(font->File(), c.text, a.fRTL, 32);
+        EXPECT_EQ(glyphs, reference.glyphs);
         EXPECT_EQ(clusters.size(), c.text.size());
         std::vector<int> advances;
         std::vector<GOFFSET> offsets;
         ABC abc;
         ASSERT_EQ(ScriptPlace(cache, font, glyphs, advances, offsets, abc), S_OK);
         EXPECT_GT(abc.abcA + int(abc.abcB) + abc.abcC, 0);
+        ASSERT_EQ(advances.size(), reference.advances.size());
+        int ours = 0, theirs = 0;
+        for (std::size_t g = 0; g < advances.size(); ++g) {
+            EXPECT_NEAR(advances[g], reference.advances[g], 1) << g;
+            ours += advances[g];
+            theirs += reference.advances[g];
+        }
+        EXPECT_NEAR(ours, theirs, std::max(1.0, theirs * 0.01));
         std::vector<int> widths;
         ASSERT_EQ(ScriptGetLogicalWidths(a, int(c.text.size()), advances, clusters, widths), S_OK);
         int sumWidths = 0, sumAdvances = 0;
