@@ -142,7 +142,7 @@ export function checkActions(bytes, where, endRequired = true) {
   return actions;
 }
 
-const referenceKeys = ["characterId", "bitmapId", "fontId", "soundId", "spriteId", "buttonId"];
+const referenceKeys = ["characterId", "bitmapId", "fontId", "soundId", "spriteId", "buttonId", "textId"];
 
 function collectReferences(value, out) {
   if (value === null || typeof value !== "object" || value instanceof Uint8Array) return;
