@@ -6,22 +6,25 @@ JpegBitstream::~JpegBitstream() {
     if (ownsWindow_) delete[] window_;
 }
 
-void JpegBitstream::EmitBits(unsigned code, int length) {
-    code &= uint16_t((1u << length) - 1);
-    bitCount_ += length;
-    bitBuffer_ |= uint32_t(code) << (24 - bitCount_);
+void JpegBitstream::WriteWholeBytes() {
     while (bitCount_ >= 8) {
-        const BYTE b = BYTE(bitBuffer_ >> 16);
-        EmitByte(b);
-        if (b == 0xFF) EmitByte(0);
-        bitBuffer_ <<= 8;
         bitCount_ -= 8;
+        const BYTE b = BYTE(bitBuffer_ >> bitCount_);
+        if (windowSize_ - windowFill_ >= 2) {
+            window_[windowFill_++] = b;
+            if (b == 0xFF) window_[windowFill_++] = 0;
+        } else {
+            EmitByte(b);
+            if (b == 0xFF) EmitByte(0);
+        }
     }
+    bitBuffer_ &= (uint64_t(1) << bitCount_) - 1;
 }
 
 void JpegBitstream::PadBits() {
+    WriteWholeBytes();
     // A marker follows the padded byte, so a 0xFF here is a fill byte and needs no stuffing.
-    if (bitCount_ != 0) EmitByte(BYTE((bitBuffer_ >> 16) | (0xFFu >> bitCount_)));
+    if (bitCount_ != 0) EmitByte(BYTE((bitBuffer_ << (8 - bitCount_)) | (0xFFu >> bitCount_)));
     bitBuffer_ = 0;
     bitCount_ = 0;
 }

@@ -40,7 +40,13 @@ public:
         EmitByte(BYTE(w));
     }
     // Appends the low `length` (0..16) bits of code; a coded 0xFF byte is followed by 0x00.
-    void EmitBits(unsigned code, int length);
+    void EmitBits(unsigned code, int length) { EmitLongBits(code & ((1u << length) - 1) & 0xFFFF, length); }
+    // The same for up to 32 bits (a Huffman code with its value bits); code has no higher bits.
+    void EmitLongBits(uint32_t code, int length) {
+        bitBuffer_ = (bitBuffer_ << length) | code;
+        bitCount_ += length;
+        if (bitCount_ >= 32) WriteWholeBytes();
+    }
     // Pads the pending bits with 1-bits, then writes 0xFF and the code.
     void EmitMarker(BYTE code);
     // Pads the pending bits, then hands the window on.
@@ -55,8 +61,10 @@ public:
 
 protected:
     void PadBits();
+    // Writes the pending whole bytes, stuffing a 0x00 after each 0xFF.
+    void WriteWholeBytes();
 
-    uint32_t bitBuffer_ = 0;  // next whole byte in bits 16..23
+    uint64_t bitBuffer_ = 0;  // pending bits, the oldest bitCount_ - 1 down to 0
     int bitCount_ = 0;
     BYTE* window_ = nullptr;
     int windowSize_ = 0;

@@ -18,12 +18,10 @@ public:
         for (auto& r : rows_) pointers_.push_back(r.data());
     }
     virtual ~JpegColorConvertFrom() = default;
-    // Reads `count` rows from the source into out[component] rows.
-    void Convert(BYTE* const* const* out, JpegImageIn& source, int count) {
-        for (int r = 0; r < count; ++r) {
-            source.ReadRow(pointers_.data());
-            ConvertRow(out, r);
-        }
+    // Reads one row from the source into out[component][row].
+    void Convert(BYTE* const* const* out, JpegImageIn& source, int row) {
+        source.ReadRow(pointers_.data());
+        ConvertRow(out, row);
     }
 
 protected:
@@ -192,7 +190,13 @@ void JpegCompressor::Compress(JpegBitstream* destination, JpegImageIn* source) {
 
     for (int done = 0; done < height; done += stripHeight) {
         const int rows = std::min(stripHeight, height - done);
-        converter_->Convert(rowsOut.data(), *source, rows);
+        for (int r = 0; r < rows; ++r) {
+            // Blue-green-red rows go through the vectorised conversion, which gives the
+            // same values as the table.
+            const BYTE* bgr = jpegColorSpace_ == 3 ? source->NextRowBgr() : nullptr;
+            if (bgr) kernels.bgrToYcc(bgr, width, false, comps[0].stripRows[r], comps[1].stripRows[r], comps[2].stripRows[r]);
+            else converter_->Convert(rowsOut.data(), *source, r);
+        }
         for (auto& c : comps) {
             for (int r = 0; r < rows; ++r) std::fill(c.stripRows[r] + width, c.stripRows[r] + framePadded, c.stripRows[r][width - 1]);
             for (int r = rows; r < stripHeight; ++r) std::memcpy(c.stripRows[r], c.stripRows[rows - 1], size_t(framePadded));

@@ -22,6 +22,9 @@ public:
     virtual void ReadRow(BYTE* const* planes) = 0;
     virtual void Finish() = 0;
     virtual void Rewind() = 0;
+    // The next row as blue, green, red pixels when the source holds them so (one call in
+    // place of ReadRow), else null.
+    virtual const BYTE* NextRowBgr() { return nullptr; }
 
     int colorSpace = 0;  // 1 grey, 2 RGB
     int components = 0;

@@ -48,6 +48,12 @@ void WinImageSourceSpoil::ReadRow(BYTE* const* planes) {
     for (int x = 0; x < width; ++x, row += step) planes[0][x] = row[2], planes[1][x] = row[1], planes[2][x] = row[0];
 }
 
+const BYTE* WinImageSourceSpoil::NextRowBgr() {
+    const WinBitmap& p = converted_.IsEmpty() ? *picture_ : converted_;
+    if (p.BitsPerPixel() != 24) return nullptr;
+    return p.Row(nextRow_++);
+}
+
 void JpegBitmapSpoil::FromWinBitmap(const WinBitmap& picture, int, bool) {
     width_ = picture.Width();
     height_ = picture.Height();

@@ -15,6 +15,7 @@ public:
     void ReadRow(BYTE* const* planes) override;
     void Finish() override {}
     void Rewind() override { nextRow_ = 0; }
+    const BYTE* NextRowBgr() override;
 
 private:
     const WinBitmap* picture_;

@@ -114,6 +114,7 @@ Chosen Choose() {
     }
     if (cpu.ssse3) {
         c.kernels.yccToRgb = YccToRgbSsse3;
+        c.kernels.bgrToYcc = BgrToYccSsse3;
         c.name = "ssse3";
     }
 #endif

@@ -243,5 +243,77 @@ __attribute__((target("ssse3"))) void YccToRgbSsse3(const uint8_t* y, const uint
     if (i < width) ScalarKernels().yccToRgb(y + i, cb + i, cr + i, dst, width - i, bgr);
 }
 
+namespace {
+
+struct DeinterleaveMasks {
+    __m128i m[3][3];  // [input vector][channel]
+};
+
+const DeinterleaveMasks& Deinterleave() {
+    static const DeinterleaveMasks masks = [] {
+        DeinterleaveMasks k;
+        for (int v = 0; v < 3; ++v)
+            for (int ch = 0; ch < 3; ++ch) {
+                alignas(16) uint8_t b[16];
+                for (int j = 0; j < 16; ++j) {
+                    const int index = 3 * j + ch;
+                    b[j] = index / 16 == v ? uint8_t(index % 16) : 0x80;
+                }
+                k.m[v][ch] = _mm_load_si128(reinterpret_cast<const __m128i*>(b));
+            }
+        return k;
+    }();
+    return masks;
+}
+
+// Y, Cb and Cr of 8 pixels (16-bit lanes in, bytes packed into the low half out), with
+// the 16.16 coefficients split into 16-bit multipliers.
+__attribute__((target("ssse3"))) inline void YccOf(__m128i r, __m128i g, __m128i b, __m128i& y, __m128i& cb,
+                                                   __m128i& cr) {
+    const __m128i two = _mm_set1_epi16(2), offset = _mm_set1_epi32(8421375);
+    auto sum = [](__m128i a0, __m128i a1, __m128i k0, __m128i b0, __m128i b1, __m128i k1, __m128i c0, __m128i c1,
+                  __m128i k2, __m128i add) {
+        __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a0, a1), k0), _mm_madd_epi16(_mm_unpacklo_epi16(b0, b1), k1));
+        __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a0, a1), k0), _mm_madd_epi16(_mm_unpackhi_epi16(b0, b1), k1));
+        lo = _mm_add_epi32(_mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(c0, c1), k2)), add);
+        hi = _mm_add_epi32(_mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(c0, c1), k2)), add);
+        return _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
+    };
+    const __m128i zero = _mm_setzero_si128();
+    y = sum(r, g, Pair(19595, 5702), b, g, Pair(7471, 16384), g, two, Pair(16384, 16384), zero);
+    cb = sum(r, g, Pair(-11059, -21709), b, b, Pair(16384, 16384), zero, zero, Pair(0, 0), offset);
+    cr = sum(r, r, Pair(16384, 16384), g, b, Pair(-27439, -5329), zero, zero, Pair(0, 0), offset);
+}
+
+}  // namespace
+
+__attribute__((target("ssse3"))) void BgrToYccSsse3(const uint8_t* src, int width, bool rgb, uint8_t* y,
+                                                    uint8_t* cb, uint8_t* cr) {
+    const DeinterleaveMasks& k = Deinterleave();
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 16 <= width; i += 16, src += 48) {
+        const __m128i v[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32))};
+        __m128i ch[3];
+        for (int c = 0; c < 3; ++c)
+            ch[c] = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v[0], k.m[0][c]), _mm_shuffle_epi8(v[1], k.m[1][c])),
+                                 _mm_shuffle_epi8(v[2], k.m[2][c]));
+        const __m128i bb = rgb ? ch[2] : ch[0], gg = ch[1], rr = rgb ? ch[0] : ch[2];
+        __m128i out[3][2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i r16 = h ? _mm_unpackhi_epi8(rr, zero) : _mm_unpacklo_epi8(rr, zero);
+            const __m128i g16 = h ? _mm_unpackhi_epi8(gg, zero) : _mm_unpacklo_epi8(gg, zero);
+            const __m128i b16 = h ? _mm_unpackhi_epi8(bb, zero) : _mm_unpacklo_epi8(bb, zero);
+            YccOf(r16, g16, b16, out[0][h], out[1][h], out[2][h]);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(y + i), _mm_packus_epi16(out[0][0], out[0][1]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cb + i), _mm_packus_epi16(out[1][0], out[1][1]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cr + i), _mm_packus_epi16(out[2][0], out[2][1]));
+    }
+    if (i < width) ScalarKernels().bgrToYcc(src, width - i, rgb, y + i, cb + i, cr + i);
+}
+
 }  // namespace primitives::jpeg
 #endif

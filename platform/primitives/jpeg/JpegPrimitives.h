@@ -45,10 +45,10 @@ void ForwardQuantTableInit(const uint16_t zigzag[64], ForwardQuantTable& table);
 // One coefficient (|c| < 32768) divided by q with rounding half away from zero, as the
 // quantiser does it.
 inline int16_t QuantizeOne(int c, const ForwardQuantTable& t, int k) {
-    const uint32_t q = t.divisor[k];
-    const uint32_t n = static_cast<uint32_t>(c < 0 ? -c : c) + (q >> 1);
-    const uint32_t v = static_cast<uint32_t>((uint64_t(n) * t.reciprocal[k]) >> 32);
-    return static_cast<int16_t>(c < 0 ? -static_cast<int>(v) : static_cast<int>(v));
+    const int sign = c >> 31;  // branch-free: signs are unpredictable
+    const uint32_t n = static_cast<uint32_t>((c ^ sign) - sign) + (t.divisor[k] >> 1);
+    const int v = static_cast<int>((uint64_t(n) * t.reciprocal[k]) >> 32);
+    return static_cast<int16_t>((v ^ sign) - sign);
 }
 
 // ---- Vectorised kernels ----------------------------------------------------------------
