@@ -25,10 +25,12 @@ const std::vector<BYTE>& Photo() {
                 state = state * 1103515245u + 12345u;
                 const double n = double((state >> 16) & 15) - 7.5;
                 const double fx = double(x) / kWidth, fy = double(y) / kHeight;
-                const double v[3] = {180 - 120 * fy + 30 * std::sin(fx * 40), 90 + 100 * fx * fy + 40 * std::cos(fy * 25),
+                const double v[3] = {180 - 120 * fy + 30 * std::sin(fx * 40),
+                                     90 + 100 * fx * fy + 40 * std::cos(fy * 25),
                                      60 + 150 * fx + 25 * std::sin((fx + fy) * 60)};
                 for (int c = 0; c < 3; ++c)
-                    p[(size_t(y) * kWidth + x) * 3 + c] = BYTE(std::lround(std::fmin(255, std::fmax(0, v[c] + n))));
+                    p[(size_t(y) * kWidth + x) * 3 + c] =
+                        BYTE(std::lround(std::fmin(255, std::fmax(0, v[c] + n))));
             }
         return p;
     }();
@@ -76,14 +78,23 @@ void DecodeTurbo(benchmark::State& state, bool eighth) {
     tjDestroy(h);
 }
 
-void BM_DecodeOurs(benchmark::State& s) { DecodeOurs(s, false); }
-void BM_DecodeTurbo(benchmark::State& s) { DecodeTurbo(s, false); }
-void BM_DecodeEighthOurs(benchmark::State& s) { DecodeOurs(s, true); }
-void BM_DecodeEighthTurbo(benchmark::State& s) { DecodeTurbo(s, true); }
+void BM_DecodeOurs(benchmark::State& s) {
+    DecodeOurs(s, false);
+}
+void BM_DecodeTurbo(benchmark::State& s) {
+    DecodeTurbo(s, false);
+}
+void BM_DecodeEighthOurs(benchmark::State& s) {
+    DecodeOurs(s, true);
+}
+void BM_DecodeEighthTurbo(benchmark::State& s) {
+    DecodeTurbo(s, true);
+}
 
 void BM_EncodeMovieOurs(benchmark::State& state) {
     WinBitmap picture(kWidth, kHeight, 24);
-    for (int y = 0; y < kHeight; ++y) std::copy_n(Photo().data() + size_t(y) * kWidth * 3, kWidth * 3, picture.Row(y));
+    for (int y = 0; y < kHeight; ++y)
+        std::copy_n(Photo().data() + size_t(y) * kWidth * 3, kWidth * 3, picture.Row(y));
     std::vector<BYTE> buffer(1048576);
     for (auto _ : state) {
         JpegBitmapSpoil jpeg(&buffer);

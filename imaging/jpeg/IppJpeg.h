@@ -35,17 +35,17 @@ struct JpegImageParams {
 };
 
 class IppJpeg {
-public:
+  public:
     // A codec failure with its numeric code; the message is the code's fixed text.
     class Error : public verbose_exception {
-    public:
+      public:
         explicit Error(int code);
         Error(const Error&) = default;
         Error& operator=(const Error&) = default;
         int GetCode() const { return code_; }
         static const wchar_t* Message(int code);
 
-    private:
+      private:
         int code_;
     };
 
@@ -72,15 +72,18 @@ public:
 // request above the codec's memory limit) throws IppJpeg::Error code 3.
 template <typename T>
 class AlignedBuffer {
-public:
+  public:
     AlignedBuffer() = default;
     void Allocate(size_t count);
-    void Release() { data_.reset(); count_ = 0; }
+    void Release() {
+        data_.reset();
+        count_ = 0;
+    }
     T* get() const { return data_.get(); }
     size_t size() const { return count_; }
     T& operator[](size_t i) const { return data_.get()[i]; }
 
-private:
+  private:
     struct Free {
         void operator()(T* p) const { ::operator delete[](p, std::align_val_t(32)); }
     };
@@ -89,15 +92,15 @@ private:
 };
 
 class IppJpegBase : public IppJpeg {
-public:
+  public:
     // A failing primitive: code 9 with the primitive's (negative) status.
     class IppError : public IppJpeg::Error {
-    public:
+      public:
         explicit IppError(int status) : Error(kIppError), status_(status) {}
         int GetStatus() const { return status_; }
         const wchar_t* GetText() const { return nullptr; }
 
-    private:
+      private:
         int status_;
     };
 
@@ -108,8 +111,8 @@ public:
         int quantTable = 0;
         int hRatio = 0, vRatio = 0;
         int16_t lastDc = 0;
-        AlignedBuffer<BYTE> plane;          // full-size samples of one band
-        AlignedBuffer<BYTE> buffer;         // decoder: subsampled band with borders; encoder: spare band
+        AlignedBuffer<BYTE> plane;   // full-size samples of one band
+        AlignedBuffer<BYTE> buffer;  // decoder: subsampled band with borders; encoder: spare band
         int bufferStep = 0;
         AlignedBuffer<int16_t> coefficients;  // 64 per block
         virtual ~Component() = default;

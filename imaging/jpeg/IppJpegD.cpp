@@ -10,10 +10,14 @@
 namespace pj = primitives::jpeg;
 
 namespace {
-inline uint32_t Be16(const BYTE* p) { return uint32_t(p[0]) << 8 | p[1]; }
+inline uint32_t Be16(const BYTE* p) {
+    return uint32_t(p[0]) << 8 | p[1];
+}
 }  // namespace
 
-IppJpegD::IppJpegD() { componentIndex_.fill(-1); }
+IppJpegD::IppJpegD() {
+    componentIndex_.fill(-1);
+}
 IppJpegD::~IppJpegD() = default;
 
 int IppJpegD::NextMarker() {
@@ -49,18 +53,30 @@ bool IppJpegD::ReadMarkers(bool stopAtScan) {
             }
         }
         switch (marker) {
-            case 0xD8: soiSeen_ = true; continue;
+            case 0xD8:
+                soiSeen_ = true;
+                continue;
             case 0xD9:
                 if (progressive_ && buffersReady_ && !progressiveDone_) ProduceProgressive();
                 return soiSeen_ && frameSeen_;
-            case 0xC0: case 0xC1: case 0xC2: {
+            case 0xC0:
+            case 0xC1:
+            case 0xC2: {
                 const uint32_t n = SegmentLength();
                 const uint32_t start = position_;
                 ReadFrameHeader(n, marker == 0xC2);
                 position_ = start + n;
                 continue;
             }
-            case 0xC3: case 0xC5: case 0xC6: case 0xC7: case 0xC9: case 0xCA: case 0xCB: case 0xCD: case 0xCE:
+            case 0xC3:
+            case 0xC5:
+            case 0xC6:
+            case 0xC7:
+            case 0xC9:
+            case 0xCA:
+            case 0xCB:
+            case 0xCD:
+            case 0xCE:
             case 0xCF:
                 throw Error(kNotSupported);
             case 0xDA: {
@@ -73,10 +89,18 @@ bool IppJpegD::ReadMarkers(bool stopAtScan) {
                 DecodeScan();
                 continue;
             }
-            case 0xD0: case 0xD1: case 0xD2: case 0xD3: case 0xD4: case 0xD5: case 0xD6: case 0xD7:
+            case 0xD0:
+            case 0xD1:
+            case 0xD2:
+            case 0xD3:
+            case 0xD4:
+            case 0xD5:
+            case 0xD6:
+            case 0xD7:
             case 0x01:
                 continue;  // stray restart markers carry no segment
-            default: break;
+            default:
+                break;
         }
         uint32_t n = 0;
         try {
@@ -89,14 +113,29 @@ bool IppJpegD::ReadMarkers(bool stopAtScan) {
         }
         const uint32_t start = position_;
         switch (marker) {
-            case 0xC4: ReadHuffmanTables(n); break;
-            case 0xDB: ReadQuantTables(n); break;
-            case 0xDD: ReadRestartInterval(n); break;
-            case 0xE0: ReadApp0(n); break;
-            case 0xE1: ReadApp1(n); break;
-            case 0xE2: ReadApp2(n); break;
-            case 0xEE: ReadApp14(n); break;
-            default: break;  // comments and other segments are skipped
+            case 0xC4:
+                ReadHuffmanTables(n);
+                break;
+            case 0xDB:
+                ReadQuantTables(n);
+                break;
+            case 0xDD:
+                ReadRestartInterval(n);
+                break;
+            case 0xE0:
+                ReadApp0(n);
+                break;
+            case 0xE1:
+                ReadApp1(n);
+                break;
+            case 0xE2:
+                ReadApp2(n);
+                break;
+            case 0xEE:
+                ReadApp14(n);
+                break;
+            default:
+                break;  // comments and other segments are skipped
         }
         position_ = start + n;
     }
@@ -256,8 +295,8 @@ void IppJpegD::ReadScanHeader(uint32_t n) {
     scan.al = q[2] & 15;
     if (progressive_) {
         const bool dc = scan.ss == 0;
-        if (scan.ss > scan.se || scan.se > 63 || (dc && scan.se != 0) || (!dc && count != 1) || scan.ah > 13 ||
-            scan.al > 13)
+        if (scan.ss > scan.se || scan.se > 63 || (dc && scan.se != 0) || (!dc && count != 1) ||
+            scan.ah > 13 || scan.al > 13)
             throw Error(kBadScan);
     }
     scan_ = scan;
@@ -293,12 +332,20 @@ void IppJpegD::ReadHeader(const Source& source, JpegImageParams& out) {
     if (adobeSeen_) {
         switch (adobeTransform_) {
             case 0:
-                color_ = componentCount_ == 1 ? JC_GRAY : componentCount_ == 3 ? JC_RGB
-                       : componentCount_ == 4 ? JC_CMYK : JC_UNKNOWN;
+                color_ = componentCount_ == 1   ? JC_GRAY
+                         : componentCount_ == 3 ? JC_RGB
+                         : componentCount_ == 4 ? JC_CMYK
+                                                : JC_UNKNOWN;
                 break;
-            case 1: color_ = JC_YCBCR; break;
-            case 2: color_ = JC_YCCK; break;
-            default: color_ = JC_UNKNOWN; break;
+            case 1:
+                color_ = JC_YCBCR;
+                break;
+            case 2:
+                color_ = JC_YCCK;
+                break;
+            default:
+                color_ = JC_UNKNOWN;
+                break;
         }
     } else {
         color_ = componentCount_ == 1 ? JC_GRAY : componentCount_ == 3 ? JC_YCBCR : JC_UNKNOWN;
@@ -339,15 +386,17 @@ void IppJpegDecoder::ReadHeader(const BYTE* data, uint32_t size, JpegImageParams
     main_->ReadHeader({data, size, 0}, out);
 }
 
-bool IppJpegDecoder::ReadData(const JpegImageParams& params) { return main_->ReadData(params); }
+bool IppJpegDecoder::ReadData(const JpegImageParams& params) {
+    return main_->ReadData(params);
+}
 
 bool IppJpegDecoder::ReadThumbnailHeader(JpegImageParams& out) {
     if (main_->ThumbnailOffset() == 0) return false;
     if (main_->ThumbnailOutside()) throw IppJpeg::Error(IppJpeg::kStreamError);
     thumbnail_ = std::make_unique<IppJpegD>();
     // The thumbnail decoder sees only the thumbnail's bytes.
-    thumbnail_->ReadHeader({data_, main_->ThumbnailOffset() + main_->ThumbnailLength(), main_->ThumbnailOffset()},
-                           out);
+    thumbnail_->ReadHeader(
+        {data_, main_->ThumbnailOffset() + main_->ThumbnailLength(), main_->ThumbnailOffset()}, out);
     return true;
 }
 

@@ -17,7 +17,7 @@
 struct CameraInfo;
 
 class IppJpegD : public IppJpegBase {
-public:
+  public:
     struct HuffmanTable : HuffmanTableBase {
         std::unique_ptr<primitives::jpeg::HuffmanDecodeTable> spec;  // made on first definition
     };
@@ -53,7 +53,7 @@ public:
     // The Exif data name a thumbnail outside their own segment.
     bool ThumbnailOutside() const { return thumbnailOutside_; }
 
-private:
+  private:
     struct ScanComponent {
         int index = 0;  // frame index
         int dcTable = 0;
@@ -161,7 +161,7 @@ private:
 // The handle through which the system decodes: owns the main decoder and, once asked for,
 // the decoder of the Exif thumbnail.
 class IppJpegDecoder {
-public:
+  public:
     IppJpegDecoder();
     virtual ~IppJpegDecoder();
 
@@ -176,7 +176,7 @@ public:
 
     const IppJpegD& Main() const { return *main_; }
 
-private:
+  private:
     const BYTE* data_ = nullptr;
     uint32_t size_ = 0;
     std::unique_ptr<IppJpegD> main_;

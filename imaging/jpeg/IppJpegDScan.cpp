@@ -24,8 +24,8 @@ bool IppJpegD::ReadData(const JpegImageParams& params) {
     // Only the whole picture or its eighth is produced; anything else would be written
     // beyond the planes.
     const int fullHeight = eighthScale_ ? (height_ + 7) / 8 : height_;
-    if (outWidth_ <= 0 || outHeight_ <= 0 || outHeight_ > fullHeight || (!eighthScale_ && outWidth_ != width_) ||
-        !outPixels_ || outStep_ < outWidth_ * outChannels_)
+    if (outWidth_ <= 0 || outHeight_ <= 0 || outHeight_ > fullHeight ||
+        (!eighthScale_ && outWidth_ != width_) || !outPixels_ || outStep_ < outWidth_ * outChannels_)
         throw Error(kNotSupported);
     CheckOutputFormat();
     AllocateBuffers();
@@ -47,7 +47,8 @@ void IppJpegD::AllocateBuffers() {
             other.buffer.Allocate(c->buffer.size());
             total += 2 * c->buffer.size();
         }
-        const size_t blocks = size_t(c->h) * size_t(mcusPerRow_) * size_t(c->v) * size_t(progressive_ ? mcuRows_ : 1);
+        const size_t blocks =
+            size_t(c->h) * size_t(mcusPerRow_) * size_t(c->v) * size_t(progressive_ ? mcuRows_ : 1);
         if (blocks > MemoryLimit() / 128) throw Error(kOutOfMemory);
         c->AllocCoefficients(blocks);
         total += blocks * 128;
@@ -89,10 +90,14 @@ void IppJpegD::DecodeScan() {
 
 void IppJpegD::ThrowScanError(int status, uint32_t blockStart) const {
     switch (status) {
-        case pj::StatusInputExhausted: throw Error(size_ - std::min(blockStart, size_) > 2 ? kGarbled : kStreamError);
-        case pj::StatusOutOfRange: throw Error(kGarbled);
-        case pj::StatusSize: throw Error(kStreamError);
-        default: throw IppError(status);
+        case pj::StatusInputExhausted:
+            throw Error(size_ - std::min(blockStart, size_) > 2 ? kGarbled : kStreamError);
+        case pj::StatusOutOfRange:
+            throw Error(kGarbled);
+        case pj::StatusSize:
+            throw Error(kStreamError);
+        default:
+            throw IppError(status);
     }
 }
 
@@ -171,8 +176,8 @@ bool IppJpegD::DecodeMcuRow(int row, int firstColumn, int& jumpRow, int& jumpCol
             for (int by = 0; by < c.v && !skipped; ++by)
                 for (int bx = 0; bx < c.h; ++bx) {
                     const uint32_t start = reader_.position;
-                    const int status =
-                        pj::DecodeBlockBaseline(reader_, BlockOf(c, row, by, j * c.h + bx), c.lastDc, *dc[i], *ac[i]);
+                    const int status = pj::DecodeBlockBaseline(reader_, BlockOf(c, row, by, j * c.h + bx),
+                                                               c.lastDc, *dc[i], *ac[i]);
                     if (status == pj::StatusOk) continue;
                     try {
                         ThrowScanError(status, start);
@@ -198,8 +203,10 @@ void IppJpegD::DecodeProgressiveScan() {
     const bool acScan = scan_.ss != 0, refine = scan_.ah != 0;
     const pj::HuffmanDecodeTable* tables[4] = {};
     for (int i = 0; i < count; ++i) {
-        if (acScan) tables[i] = &DecodeTable(true, scan_.components[i].acTable);
-        else if (!refine) tables[i] = &DecodeTable(false, scan_.components[i].dcTable);
+        if (acScan)
+            tables[i] = &DecodeTable(true, scan_.components[i].acTable);
+        else if (!refine)
+            tables[i] = &DecodeTable(false, scan_.components[i].dcTable);
     }
     int minH = 4, minV = 4;
     for (int i = 0; i < count; ++i) {
@@ -221,11 +228,14 @@ void IppJpegD::DecodeProgressiveScan() {
                         int16_t* block = BlockOf(c, gridRow / c.v, gridRow % c.v, w * columns + k);
                         int status;
                         if (acScan)
-                            status = refine ? pj::DecodeAcRefine(reader_, block, scan_.ss, scan_.se, scan_.al, *tables[i])
-                                            : pj::DecodeAcFirst(reader_, block, scan_.ss, scan_.se, scan_.al, *tables[i]);
+                            status = refine ? pj::DecodeAcRefine(reader_, block, scan_.ss, scan_.se, scan_.al,
+                                                                 *tables[i])
+                                            : pj::DecodeAcFirst(reader_, block, scan_.ss, scan_.se, scan_.al,
+                                                                *tables[i]);
                         else
-                            status = refine ? pj::DecodeDcRefine(reader_, block, scan_.al)
-                                            : pj::DecodeDcFirst(reader_, block, c.lastDc, *tables[i], scan_.al);
+                            status = refine
+                                         ? pj::DecodeDcRefine(reader_, block, scan_.al)
+                                         : pj::DecodeDcFirst(reader_, block, c.lastDc, *tables[i], scan_.al);
                         // Data that end early leave the coefficients decoded so far.
                         if (status == pj::StatusInputExhausted) return;
                         if (status < 0) throw IppError(status);
@@ -244,8 +254,10 @@ void IppJpegD::FinishRow(int row) {
     const int band = eighthScale_ ? row / 8 : row;
     const bool first = !eighthScale_ || row % 8 == 0;
     if (first && band > 0) StartBand();
-    if (eighthScale_) PlaceDc(row);
-    else ReconstructRow(row);
+    if (eighthScale_)
+        PlaceDc(row);
+    else
+        ReconstructRow(row);
     if (first && band > 0) ConvertBand(band - 1, false);
     currentBand_ = band;
     if (row == mcuRows_ - 1) FlushBand();
@@ -291,7 +303,8 @@ void IppJpegD::ReconstructRow(int row) {
         const uint16_t* quant = quantTables_[c.quantTable].table;
         for (int b = 0; b < c.v; ++b)
             for (int x = 0; x < c.h * mcusPerRow_; ++x)
-                k.inverseDct(BlockOf(c, row, b, x), quant, d.at + size_t(b) * 8 * d.stride + size_t(x) * 8, d.stride);
+                k.inverseDct(BlockOf(c, row, b, x), quant, d.at + size_t(b) * 8 * d.stride + size_t(x) * 8,
+                             d.stride);
     }
 }
 
@@ -328,7 +341,8 @@ void QuarterMeans(const int16_t* block, const uint16_t* quant, BYTE* out, size_t
             sum[3] += sv * su * w;
         }
     for (int q = 0; q < 4; ++q)
-        out[(q >> 1) * stride + (q & 1)] = BYTE(std::clamp<int64_t>(((sum[q] + (1 << 23)) >> 24) + 128, 0, 255));
+        out[(q >> 1) * stride + (q & 1)] =
+            BYTE(std::clamp<int64_t>(((sum[q] + (1 << 23)) >> 24) + 128, 0, 255));
 }
 
 }  // namespace
@@ -425,12 +439,18 @@ void IppJpegD::ConvertBand(int band, bool last) {
 void IppJpegD::CheckOutputFormat() const {
     const int fc = color_, oc = outColor_, n = componentCount_;
     int needed = -1;
-    if (fc == JC_YCBCR && (oc == JC_RGB || oc == JC_BGR) && n >= 3) needed = 3;
-    else if (fc == oc && (n == 1 || n == 3 || n == 4)) needed = n;
-    else if (fc == JC_GRAY && (oc == JC_RGB || oc == JC_BGR)) needed = 3;
-    else if (fc == JC_RGB && oc == JC_BGR && n == 3) needed = 3;
-    else if (fc == JC_YCCK && oc == JC_CMYK && n == 4) needed = 4;
-    else if ((oc == JC_RGB && fc == JC_YCCK && n == 4) || (oc == JC_BGR && n == 4)) needed = 3;
+    if (fc == JC_YCBCR && (oc == JC_RGB || oc == JC_BGR) && n >= 3)
+        needed = 3;
+    else if (fc == oc && (n == 1 || n == 3 || n == 4))
+        needed = n;
+    else if (fc == JC_GRAY && (oc == JC_RGB || oc == JC_BGR))
+        needed = 3;
+    else if (fc == JC_RGB && oc == JC_BGR && n == 3)
+        needed = 3;
+    else if (fc == JC_YCCK && oc == JC_CMYK && n == 4)
+        needed = 4;
+    else if ((oc == JC_RGB && fc == JC_YCCK && n == 4) || (oc == JC_BGR && n == 4))
+        needed = 3;
     if (needed < 0 || outChannels_ != needed) throw Error(kNotSupported);
 }
 
@@ -463,7 +483,8 @@ void IppJpegD::ConvertRow(const BYTE* const p[4], BYTE* dst) const {
             const int m = std::min(64, w - i);
             k.yccToRgb(p[0] + i, p[1] + i, p[2] + i, rgb, m, false);
             for (int j = 0; j < m; ++j, dst += 4) {
-                dst[0] = BYTE(255 - rgb[3 * j]), dst[1] = BYTE(255 - rgb[3 * j + 1]), dst[2] = BYTE(255 - rgb[3 * j + 2]);
+                dst[0] = BYTE(255 - rgb[3 * j]), dst[1] = BYTE(255 - rgb[3 * j + 1]),
+                dst[2] = BYTE(255 - rgb[3 * j + 2]);
                 dst[3] = p[3][i + j];
             }
         }

@@ -34,11 +34,19 @@ void IppJpegE::SetSource(const JpegImageParams& source) {
     height_ = srcHeight_;
     componentCount_ = srcChannels_;
     switch (srcColor_) {
-        case JC_GRAY: jpegColor_ = JC_GRAY; break;
+        case JC_GRAY:
+            jpegColor_ = JC_GRAY;
+            break;
         case JC_RGB:
-        case JC_BGR: jpegColor_ = JC_YCBCR; break;
-        case JC_CMYK: jpegColor_ = JC_YCCK; break;
-        default: jpegColor_ = JC_UNKNOWN; break;
+        case JC_BGR:
+            jpegColor_ = JC_YCBCR;
+            break;
+        case JC_CMYK:
+            jpegColor_ = JC_YCCK;
+            break;
+        default:
+            jpegColor_ = JC_UNKNOWN;
+            break;
     }
 }
 
@@ -89,7 +97,8 @@ void IppJpegE::ConvertBand(int band, int rows) {
     const size_t pw = size_t(paddedWidth_);
     for (int r = 0; r < rows; ++r) {
         const int y = band * 8 + r;
-        const BYTE* src = srcPixels_ + (bottomUp_ ? size_t(srcHeight_ - 1 - y) : size_t(y)) * size_t(srcStep_);
+        const BYTE* src =
+            srcPixels_ + (bottomUp_ ? size_t(srcHeight_ - 1 - y) : size_t(y)) * size_t(srcStep_);
         BYTE* p[4];
         for (int c = 0; c < componentCount_; ++c) p[c] = components_[c].plane.get() + size_t(r) * pw;
         if (jpegColor_ == JC_GRAY) {
@@ -111,12 +120,14 @@ void IppJpegE::ConvertBand(int band, int rows) {
     }
     for (int c = 0; c < componentCount_; ++c)
         for (int r = rows; r < 8; ++r)
-            std::memcpy(components_[c].plane.get() + size_t(r) * pw, components_[c].plane.get() + size_t(rows - 1) * pw, pw);
+            std::memcpy(components_[c].plane.get() + size_t(r) * pw,
+                        components_[c].plane.get() + size_t(rows - 1) * pw, pw);
 }
 
 int IppJpegE::Encode(std::vector<BYTE>& out) {
     out.clear();
-    if (width_ <= 0 || height_ <= 0 || width_ > 65535 || height_ > 65535 || !srcPixels_) throw Error(kBadFrame);
+    if (width_ <= 0 || height_ <= 0 || width_ > 65535 || height_ > 65535 || !srcPixels_)
+        throw Error(kBadFrame);
     const bool supported = (jpegColor_ == JC_GRAY && componentCount_ == 1) ||
                            (jpegColor_ == JC_YCBCR && componentCount_ == 3) ||
                            (jpegColor_ == JC_YCCK && componentCount_ == 4);
@@ -175,9 +186,11 @@ int IppJpegE::Encode(std::vector<BYTE>& out) {
                 Component& comp = components_[c];
                 const int t = comp.quantTable;
                 k.forwardDct(comp.plane.get() + 8 * j, paddedWidth_, coef);
-                for (int i = 0; i < 64; ++i) zz[i] = pj::QuantizeOne(coef[pj::kZigzagToNatural[i]], forward_[t], i);
+                for (int i = 0; i < 64; ++i)
+                    zz[i] = pj::QuantizeOne(coef[pj::kZigzagToNatural[i]], forward_[t], i);
                 const int table = c == 1 || c == 2 ? 1 : 0;
-                pj::EncodeBlockBaseline(writer, zz, comp.lastDc, dcTables_[table].spec, acTables_[table].spec);
+                pj::EncodeBlockBaseline(writer, zz, comp.lastDc, dcTables_[table].spec,
+                                        acTables_[table].spec);
             }
             --restartCountdown;
         }

@@ -13,7 +13,7 @@
 #include "imaging/jpeg/IppJpeg.h"
 
 class IppJpegE : public IppJpegBase {
-public:
+  public:
     struct HuffmanTable : HuffmanTableBase {
         primitives::jpeg::HuffmanEncodeTable spec;
     };
@@ -29,7 +29,7 @@ public:
     // out's size is at least the length afterwards (bytes past it are unspecified).
     int Encode(std::vector<BYTE>& out);
 
-private:
+  private:
     void ConvertBand(int band, int rows);
     void WriteHeaders(std::vector<BYTE>& out) const;
 
@@ -51,7 +51,7 @@ private:
 
 // The owning handle through which the system encodes.
 class IppJpegEncoder {
-public:
+  public:
     IppJpegEncoder() = default;
     virtual ~IppJpegEncoder() = default;
     void Create(const JpegImageParams& source);
@@ -60,6 +60,6 @@ public:
     // Writes the stream into buffer (grown as needed); size receives its length.
     void Encode(std::vector<BYTE>& buffer, int& size);
 
-private:
+  private:
     std::unique_ptr<IppJpegE> encoder_;
 };

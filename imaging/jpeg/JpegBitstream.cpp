@@ -63,9 +63,13 @@ void VectorBitstream::Flush() {
     windowFill_ = 0;
 }
 
-void VectorBitstream::Fill() { throw JpegException("Attempt to read past end of constant buffer"); }
+void VectorBitstream::Fill() {
+    throw JpegException("Attempt to read past end of constant buffer");
+}
 
-void WriteStartOfImage(JpegBitstream& out) { out.EmitMarker(0xD8); }
+void WriteStartOfImage(JpegBitstream& out) {
+    out.EmitMarker(0xD8);
+}
 
 void WriteJfifHeader(JpegBitstream& out, BYTE densityUnit, WORD xDensity, WORD yDensity) {
     out.EmitMarker(0xE0);
@@ -96,7 +100,8 @@ void WriteFrameMarker(JpegBitstream& out, int frameType, int precision, int heig
                       const std::vector<JpegFrameComponent>& components) {
     out.EmitMarker(BYTE(0xC0 + frameType));
     out.EmitWord(WORD(8 + 3 * components.size()));
-    if (height > 65535 || width > 65535) throw JpegException("Maximum image dimension for JFIF is 65535 pixels");
+    if (height > 65535 || width > 65535)
+        throw JpegException("Maximum image dimension for JFIF is 65535 pixels");
     out.EmitByte(BYTE(precision));
     out.EmitWord(WORD(height));
     out.EmitWord(WORD(width));

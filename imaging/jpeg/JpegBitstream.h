@@ -11,13 +11,14 @@
 
 // The movie encoder's error, thrown by value and caught by reference.
 class JpegException {
-public:
-    explicit JpegException(const char* message, int code = 0) : code_(code), message_(message ? message : "") {}
+  public:
+    explicit JpegException(const char* message, int code = 0)
+        : code_(code), message_(message ? message : "") {}
     virtual ~JpegException() = default;
     int GetCode() const { return code_; }
     const char* GetMessage() const { return message_.c_str(); }
 
-private:
+  private:
     int code_;
     std::string message_;
 };
@@ -25,7 +26,7 @@ private:
 // A byte sink writing into a window of memory that Flush hands on and renews. Bytes are
 // written through EmitByte only, which flushes a full window first.
 class JpegBitstream {
-public:
+  public:
     JpegBitstream() = default;
     JpegBitstream(const JpegBitstream&) = delete;
     JpegBitstream& operator=(const JpegBitstream&) = delete;
@@ -59,7 +60,7 @@ public:
     virtual void Flush() = 0;
     virtual void Fill() = 0;
 
-protected:
+  protected:
     void PadBits();
     // Writes the pending whole bytes, stuffing a 0x00 after each 0xFF.
     void WriteWholeBytes();
@@ -78,13 +79,13 @@ protected:
 // the first Total() + WindowFill() bytes of the vector. After the final flush the vector
 // is exactly the stream.
 class VectorBitstream : public JpegBitstream {
-public:
+  public:
     explicit VectorBitstream(std::vector<BYTE>& bytes);
     void Flush() override;
     // Throws JpegException "Attempt to read past end of constant buffer".
     void Fill() override;
 
-private:
+  private:
     std::vector<BYTE>& bytes_;
 };
 

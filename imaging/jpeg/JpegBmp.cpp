@@ -12,8 +12,10 @@ JpegBitmap::JpegBitmap(std::vector<BYTE>* bytes) : bytes_(bytes) {}
 
 JpegBitmap::JpegBitmap(const JpegBitmap& other)
     : bytes_(&own_), quality_(other.quality_), width_(other.width_), height_(other.height_) {
-    if (other.bytes_ == &other.own_) own_ = other.own_;
-    else bytes_ = other.bytes_;
+    if (other.bytes_ == &other.own_)
+        own_ = other.own_;
+    else
+        bytes_ = other.bytes_;
 }
 
 JpegBitmap& JpegBitmap::operator=(const JpegBitmap& other) {
@@ -42,8 +44,9 @@ void JpegBitmap::FromWinBitmap(const WinBitmap& picture, int quality, bool abbre
         source = &converted;
     }
     const bool grey = source->BitsPerPixel() == 8;
-    const JpegImageParams params{width_, height_, grey ? 1 : 3, grey ? JC_GRAY : JC_BGR, source->Stride(),
-                                 const_cast<BYTE*>(source->Bits())};
+    const JpegImageParams params{width_,           height_,
+                                 grey ? 1 : 3,     grey ? JC_GRAY : JC_BGR,
+                                 source->Stride(), const_cast<BYTE*>(source->Bits())};
     try {
         IppJpegEncoder encoder;
         encoder.Create(params);
@@ -90,7 +93,8 @@ bool JpegBitmap::LoadResource(const std::wstring& type, UINT id) {
     QFile file(QStringLiteral(":/%1/%2.%1").arg(name).arg(id));
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray data = file.readAll();
-    own_.assign(reinterpret_cast<const BYTE*>(data.constData()), reinterpret_cast<const BYTE*>(data.constData()) + data.size());
+    own_.assign(reinterpret_cast<const BYTE*>(data.constData()),
+                reinterpret_cast<const BYTE*>(data.constData()) + data.size());
     bytes_ = &own_;
     return true;
 }

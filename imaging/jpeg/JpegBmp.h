@@ -12,7 +12,7 @@
 #include "platform/wintypes.h"
 
 class JpegBitmap {
-public:
+  public:
     // Own bytes, starting as 1,024 zero bytes.
     explicit JpegBitmap(int quality = 90);
     // The caller's bytes; quality 90.
@@ -44,7 +44,7 @@ public:
     friend void StoreJpegBitmap(CArchive& ar, const JpegBitmap& bitmap);
     friend void LoadJpegBitmap(CArchive& ar, JpegBitmap& bitmap);
 
-protected:
+  protected:
     std::vector<BYTE>* bytes_;
     std::vector<BYTE> own_;
     int quality_ = 90;

@@ -12,7 +12,7 @@ namespace pj = primitives::jpeg;
 
 // Reads one source row into its own planes and converts it into the JPEG components.
 class JpegColorConvertFrom {
-public:
+  public:
     JpegColorConvertFrom(int components, int width)
         : width_(width), rows_(size_t(components), std::vector<BYTE>(size_t(width))) {
         for (auto& r : rows_) pointers_.push_back(r.data());
@@ -24,7 +24,7 @@ public:
         ConvertRow(out, row);
     }
 
-protected:
+  protected:
     virtual void ConvertRow(BYTE* const* const* out, int row) = 0;
     int width_;
     std::vector<std::vector<BYTE>> rows_;
@@ -34,10 +34,10 @@ protected:
 namespace {
 
 class CCGrayToGray : public JpegColorConvertFrom {
-public:
+  public:
     explicit CCGrayToGray(int width) : JpegColorConvertFrom(1, width) {}
 
-protected:
+  protected:
     void ConvertRow(BYTE* const* const* out, int row) override {
         std::memcpy(out[0][row], rows_[0].data(), size_t(width_));
     }
@@ -48,7 +48,7 @@ protected:
 // conversion does: truncated chroma shifts every colour by half a level, which costs more
 // than 1.5 dB at quality 100.
 class CCRgbToYcc : public JpegColorConvertFrom {
-public:
+  public:
     explicit CCRgbToYcc(int width) : JpegColorConvertFrom(3, width), table_(2048) {
         for (int i = 0; i < 256; ++i) {
             table_[0 * 256 + i] = 19595 * i;
@@ -62,7 +62,7 @@ public:
         }
     }
 
-protected:
+  protected:
     void ConvertRow(BYTE* const* const* out, int row) override {
         const int32_t* t = table_.data();
         const BYTE *r = rows_[0].data(), *g = rows_[1].data(), *b = rows_[2].data();
@@ -75,15 +75,15 @@ protected:
         }
     }
 
-private:
+  private:
     std::vector<int32_t> table_;
 };
 
 struct Component {
     int id, h, v, quantTable;
-    int paddedWidth;                  // of the downsampled strip
-    std::vector<BYTE> strip;          // full resolution: frame padded width x strip height
-    std::vector<BYTE> downsampled;    // paddedWidth x 8v (the strip itself when not downsampled)
+    int paddedWidth;                // of the downsampled strip
+    std::vector<BYTE> strip;        // full resolution: frame padded width x strip height
+    std::vector<BYTE> downsampled;  // paddedWidth x 8v (the strip itself when not downsampled)
     std::vector<BYTE*> stripRows;
 };
 
@@ -93,17 +93,23 @@ void DownSampleH2V2(const BYTE* in, int inStride, BYTE* out, int outWidth, int o
         const BYTE* a = in + size_t(2 * y) * inStride;
         const BYTE* c = a + inStride;
         BYTE* o = out + size_t(y) * outWidth;
-        for (int x = 0; x < outWidth; ++x) o[x] = BYTE((a[2 * x] + a[2 * x + 1] + c[2 * x] + c[2 * x + 1] + 2) >> 2);
+        for (int x = 0; x < outWidth; ++x)
+            o[x] = BYTE((a[2 * x] + a[2 * x + 1] + c[2 * x] + c[2 * x + 1] + 2) >> 2);
     }
 }
 
 }  // namespace
 
-JpegCompressor::JpegCompressor(int quality, bool forceBaseline) { SetQuality(quality, forceBaseline); }
+JpegCompressor::JpegCompressor(int quality, bool forceBaseline) {
+    SetQuality(quality, forceBaseline);
+}
 JpegCompressor::~JpegCompressor() = default;
 
 void JpegCompressor::SetQuality(int quality, bool forceBaseline) {
-    const int scale = quality <= 0 ? 5000 : quality > 100 ? 0 : quality < 50 ? 5000 / quality : 200 - 2 * quality;
+    const int scale = quality <= 0    ? 5000
+                      : quality > 100 ? 0
+                      : quality < 50  ? 5000 / quality
+                                      : 200 - 2 * quality;
     for (int id = 0; id < 2; ++id) {
         const BYTE* base = id == 0 ? pj::kLuminanceQuant : pj::kChrominanceQuant;
         for (int k = 0; k < 64; ++k) {
@@ -132,8 +138,10 @@ void JpegCompressor::Compress(JpegBitstream* destination, JpegImageIn* source) {
         throw JpegException("Unsupported color conversion request");
 
     std::vector<Component> comps;
-    if (jpegColorSpace_ == 1) comps.push_back({1, 1, 1, 0, 0, {}, {}, {}});
-    else comps = {{1, 2, 2, 0, 0, {}, {}, {}}, {2, 1, 1, 1, 0, {}, {}, {}}, {3, 1, 1, 1, 0, {}, {}, {}}};
+    if (jpegColorSpace_ == 1)
+        comps.push_back({1, 1, 1, 0, 0, {}, {}, {}});
+    else
+        comps = {{1, 2, 2, 0, 0, {}, {}, {}}, {2, 1, 1, 1, 0, {}, {}, {}}, {3, 1, 1, 1, 0, {}, {}, {}}};
     const int maxH = comps[0].h, maxV = comps[0].v;
     const int framePadded = (width + 8 * maxH - 1) / (8 * maxH) * (8 * maxH);
     const int stripHeight = 8 * maxV;
@@ -143,7 +151,8 @@ void JpegCompressor::Compress(JpegBitstream* destination, JpegImageIn* source) {
     if (writeJfif_) WriteJfifHeader(out, densityUnit_, xDensity_, yDensity_);
     int precision = 0;
     for (int id = 0; id < 2; ++id) {
-        const bool used = std::any_of(comps.begin(), comps.end(), [&](const Component& c) { return c.quantTable == id; });
+        const bool used =
+            std::any_of(comps.begin(), comps.end(), [&](const Component& c) { return c.quantTable == id; });
         if (used) precision |= WriteQuantTable(out, id, quantTables_[id]);
     }
     std::vector<JpegFrameComponent> frame;
@@ -194,13 +203,19 @@ void JpegCompressor::Compress(JpegBitstream* destination, JpegImageIn* source) {
             // Blue-green-red rows go through the vectorised conversion, which gives the
             // same values as the table.
             const BYTE* bgr = jpegColorSpace_ == 3 ? source->NextRowBgr() : nullptr;
-            if (bgr) kernels.bgrToYcc(bgr, width, false, comps[0].stripRows[r], comps[1].stripRows[r], comps[2].stripRows[r]);
-            else converter_->Convert(rowsOut.data(), *source, r);
+            if (bgr)
+                kernels.bgrToYcc(bgr, width, false, comps[0].stripRows[r], comps[1].stripRows[r],
+                                 comps[2].stripRows[r]);
+            else
+                converter_->Convert(rowsOut.data(), *source, r);
         }
         for (auto& c : comps) {
-            for (int r = 0; r < rows; ++r) std::fill(c.stripRows[r] + width, c.stripRows[r] + framePadded, c.stripRows[r][width - 1]);
-            for (int r = rows; r < stripHeight; ++r) std::memcpy(c.stripRows[r], c.stripRows[rows - 1], size_t(framePadded));
-            if (!c.downsampled.empty()) DownSampleH2V2(c.strip.data(), framePadded, c.downsampled.data(), c.paddedWidth, 8 * c.v);
+            for (int r = 0; r < rows; ++r)
+                std::fill(c.stripRows[r] + width, c.stripRows[r] + framePadded, c.stripRows[r][width - 1]);
+            for (int r = rows; r < stripHeight; ++r)
+                std::memcpy(c.stripRows[r], c.stripRows[rows - 1], size_t(framePadded));
+            if (!c.downsampled.empty())
+                DownSampleH2V2(c.strip.data(), framePadded, c.downsampled.data(), c.paddedWidth, 8 * c.v);
         }
         for (int x = 0; x < mcusPerRow; ++x) {
             int b = 0;
@@ -209,9 +224,11 @@ void JpegCompressor::Compress(JpegBitstream* destination, JpegImageIn* source) {
                 const int stride = c.downsampled.empty() ? framePadded : c.paddedWidth;
                 for (int k = 0; k < c.v; ++k)
                     for (int i = 0; i < c.h; ++i, ++b) {
-                        kernels.forwardDct(base + size_t(8 * k) * stride + size_t(8 * (c.h * x + i)), stride, coef);
+                        kernels.forwardDct(base + size_t(8 * k) * stride + size_t(8 * (c.h * x + i)), stride,
+                                           coef);
                         for (int z = 0; z < 64; ++z)
-                            blockArray[b][z] = pj::QuantizeOne(coef[pj::kZigzagToNatural[z]], forward[c.quantTable], z);
+                            blockArray[b][z] =
+                                pj::QuantizeOne(coef[pj::kZigzagToNatural[z]], forward[c.quantTable], z);
                     }
             }
             entropy->EncodeMCU(scan, blockArray);

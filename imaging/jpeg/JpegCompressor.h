@@ -10,14 +10,14 @@
 #include "imaging/jpeg/JpegBitstream.h"
 
 class JpegImage {
-public:
+  public:
     virtual ~JpegImage() = default;
 };
 
 // Where the compressor reads a picture from: Start fills the description, ReadRow delivers
 // the next row from the top as one row of width samples per component (R, G, B or grey).
 class JpegImageIn : public JpegImage {
-public:
+  public:
     virtual void Start() = 0;
     virtual void ReadRow(BYTE* const* planes) = 0;
     virtual void Finish() = 0;
@@ -35,7 +35,7 @@ public:
 class JpegColorConvertFrom;
 
 class JpegCompressor {
-public:
+  public:
     JpegCompressor(int quality, bool forceBaseline);
     ~JpegCompressor();
     JpegCompressor(const JpegCompressor&) = delete;
@@ -49,7 +49,7 @@ public:
 
     const uint16_t* QuantTable(int id) const { return quantTables_[id]; }
 
-private:
+  private:
     JpegImageIn* source_ = nullptr;
     JpegBitstream* destination_ = nullptr;
     std::unique_ptr<JpegColorConvertFrom> converter_;

@@ -33,7 +33,9 @@ void CopyDate(const std::string& text, CameraInfo& info) {
 
 }  // namespace
 
-void ResetCameraInfo(CameraInfo& info) { info = CameraInfo(); }
+void ResetCameraInfo(CameraInfo& info) {
+    info = CameraInfo();
+}
 
 void ReadExifBlock(const BYTE* block, uint32_t size, CameraInfo* info, uint32_t& thumbnailOffset,
                    uint32_t& thumbnailLength) {
@@ -65,7 +67,7 @@ void ReadExifBlock(const BYTE* block, uint32_t size, CameraInfo* info, uint32_t&
         tiff::Directory exif;
         stream.Seek(INT(exifAt), 0);
         exif.Read(stream, swap);
-        const std::vector<WORD> exifTags = {kFocalLength, kFNumber,   kExposureTime,    kIsoSpeed,
+        const std::vector<WORD> exifTags = {kFocalLength,  kFNumber,    kExposureTime,    kIsoSpeed,
                                             kExposureBias, kColorSpace, kDateTimeOriginal};
         exif.LoadData(stream, swap, &exifTags);
         double focal = 0;
@@ -94,4 +96,6 @@ void ReadExifBlock(const BYTE* block, uint32_t size, CameraInfo* info, uint32_t&
     }
 }
 
-void ThrowPartialRead(int rows, const IppJpeg::Error& cause) { throw ImageFile::PartialReadWarning(rows, cause); }
+void ThrowPartialRead(int rows, const IppJpeg::Error& cause) {
+    throw ImageFile::PartialReadWarning(rows, cause);
+}

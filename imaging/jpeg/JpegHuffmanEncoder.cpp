@@ -17,8 +17,10 @@ inline uint64_t NonZeroMask(const int16_t* block) {
     const __m128i zero = _mm_setzero_si128();
     uint64_t mask = 0;
     for (int i = 0; i < 4; ++i) {
-        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i)), zero);
-        const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i + 8)), zero);
+        const __m128i a =
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i)), zero);
+        const __m128i b =
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i + 8)), zero);
         mask |= uint64_t(uint16_t(~_mm_movemask_epi8(_mm_packs_epi16(a, b)))) << (16 * i);
     }
     return mask;
@@ -109,8 +111,9 @@ void HuffmanEncoder::EncodeMCU(const JpegScanCoding& scan, int16_t (*blocks)[64]
             const int v = block[k];
             const int size = pj::BitLength(v);
             const int symbol = (run << 4) + size;
-            out_->EmitLongBits((uint32_t(ac.codeWords[symbol]) << size) | (uint32_t(v < 0 ? v - 1 : v) & ((1u << size) - 1)),
-                               ac.codeLengths[symbol] + size);
+            out_->EmitLongBits(
+                (uint32_t(ac.codeWords[symbol]) << size) | (uint32_t(v < 0 ? v - 1 : v) & ((1u << size) - 1)),
+                ac.codeLengths[symbol] + size);
         }
         const int run = scan.se - last;
         if (run > 0) Emit(ac, 0x00);

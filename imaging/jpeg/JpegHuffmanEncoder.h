@@ -10,7 +10,7 @@
 #include "imaging/jpeg/JpegBitstream.h"
 
 class JpegEntropyTable {
-public:
+  public:
     virtual ~JpegEntropyTable() = default;
     // Bytes after the class/number byte of its DHT segment, and one of them.
     virtual int PayloadLength() const = 0;
@@ -18,11 +18,13 @@ public:
 };
 
 class HuffmanTable : public JpegEntropyTable {
-public:
+  public:
     // counts[1..16]: codes of each length (counts[0] is 0); symbols in order of length.
     HuffmanTable(const BYTE counts[17], const BYTE symbols[256]);
     int PayloadLength() const override { return 16 + total_; }
-    BYTE PayloadByte(int index) const override { return index < 16 ? counts[index + 1] : symbols[index - 16]; }
+    BYTE PayloadByte(int index) const override {
+        return index < 16 ? counts[index + 1] : symbols[index - 16];
+    }
 
     bool written = false;
     BYTE counts[17] = {};
@@ -30,7 +32,7 @@ public:
     uint16_t codeWords[256] = {};
     BYTE codeLengths[256] = {};
 
-private:
+  private:
     int total_ = 0;
 };
 
@@ -46,30 +48,34 @@ struct JpegScanCoding {
 };
 
 class JpegMCUEncoder {
-public:
+  public:
     virtual ~JpegMCUEncoder() = default;
     // blocks: blocksPerMcu blocks of 64 coefficients in zigzag order.
     virtual void EncodeMCU(const JpegScanCoding& scan, int16_t (*blocks)[64]) = 0;
 };
 
 class JpegEntropyEncoder : public JpegMCUEncoder {
-public:
+  public:
     virtual void StartPass(const JpegScanCoding& scan, JpegBitstream* out, int restartInterval) = 0;
     virtual void FinishPass(const JpegScanCoding& scan) = 0;
     virtual HuffmanTable* GetTable(int number, bool ac) = 0;
 };
 
 class HuffmanEncoder : public JpegEntropyEncoder {
-public:
+  public:
     // Luminance DC/AC in slots 0 and 4, chrominance in 1 and 5.
     HuffmanEncoder();
     void StartPass(const JpegScanCoding& scan, JpegBitstream* out, int restartInterval) override;
     void EncodeMCU(const JpegScanCoding& scan, int16_t (*blocks)[64]) override;
     void FinishPass(const JpegScanCoding&) override {}
-    HuffmanTable* GetTable(int number, bool ac) override { return tables_[size_t(ac ? number + 4 : number)].get(); }
+    HuffmanTable* GetTable(int number, bool ac) override {
+        return tables_[size_t(ac ? number + 4 : number)].get();
+    }
 
-private:
-    void Emit(const HuffmanTable& t, int symbol) { out_->EmitBits(t.codeWords[symbol], t.codeLengths[symbol]); }
+  private:
+    void Emit(const HuffmanTable& t, int symbol) {
+        out_->EmitBits(t.codeWords[symbol], t.codeLengths[symbol]);
+    }
 
     JpegBitstream* out_ = nullptr;
     int16_t lastDc_[4] = {};

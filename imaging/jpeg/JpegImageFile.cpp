@@ -14,8 +14,12 @@ void JpegImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>* icc) {
     alphaMode = 0;
 }
 
-void JpegImageFile::OpenWrite(bool) { IMAGEFILE_THROW(L"Not implemented", "JpegImageFile::OpenWrite"); }
-void JpegImageFile::WriteImage(ImageIn&) { IMAGEFILE_THROW(L"Not implemented", "JpegImageFile::WriteImage"); }
+void JpegImageFile::OpenWrite(bool) {
+    IMAGEFILE_THROW(L"Not implemented", "JpegImageFile::OpenWrite");
+}
+void JpegImageFile::WriteImage(ImageIn&) {
+    IMAGEFILE_THROW(L"Not implemented", "JpegImageFile::WriteImage");
+}
 
 void JpegImageFile::Deliver(ImageOut& out, JpegImageParams& d, bool thumbnail) {
     const int bits = d.channels == 1 ? 8 : 24;
@@ -23,7 +27,8 @@ void JpegImageFile::Deliver(ImageOut& out, JpegImageParams& d, bool thumbnail) {
     out.GetSize(w, h);
     const bool whole = w == d.width && h == d.height;
     const bool eighth = !thumbnail && w == d.width / 8 && w != d.width && h == d.height / 8;
-    if ((!whole && !eighth) || w <= 0 || h <= 0 || out.BitsPerPixel() != bits || out.RowStride() < w * bits / 8)
+    if ((!whole && !eighth) || w <= 0 || h <= 0 || out.BitsPerPixel() != bits ||
+        out.RowStride() < w * bits / 8)
         IMAGEFILE_THROW(L"picture does not match the file", "JpegImageFile::ReadImage");
     d.width = w;
     d.height = h;
@@ -33,11 +38,15 @@ void JpegImageFile::Deliver(ImageOut& out, JpegImageParams& d, bool thumbnail) {
     }
     d.step = h > 1 ? int(out.RowAddress(1) - out.RowAddress(0)) : out.RowStride();
     d.pixels = d.step < 0 ? out.RowAddress(h - 1) : out.RowAddress(0);
-    if (thumbnail) decoder_.ReadThumbnailData(d);
-    else decoder_.ReadData(d);
+    if (thumbnail)
+        decoder_.ReadThumbnailData(d);
+    else
+        decoder_.ReadData(d);
 }
 
-void JpegImageFile::ReadImage(ImageOut& out) { Deliver(out, picture_, false); }
+void JpegImageFile::ReadImage(ImageOut& out) {
+    Deliver(out, picture_, false);
+}
 
 bool JpegImageFile::GetThumbnailInfo(ThumbnailInfo& info) {
     if (!decoder_.ReadThumbnailHeader(thumbnail_)) return false;
@@ -48,7 +57,9 @@ bool JpegImageFile::GetThumbnailInfo(ThumbnailInfo& info) {
     return true;
 }
 
-void JpegImageFile::ReadThumbnail(ImageOut& out) { Deliver(out, thumbnail_, true); }
+void JpegImageFile::ReadThumbnail(ImageOut& out) {
+    Deliver(out, thumbnail_, true);
+}
 
 void JpegImageFile::ReadMetadata(tiff::Directory& directory) {
     const IppJpegD& d = decoder_.Main();
@@ -71,7 +82,9 @@ void JpegImageFile::ReadMetadata(tiff::Directory& directory) {
 }
 
 namespace {
-ImageFile* MakeJpegImageFile(ImageFileStream* stream) { return new JpegImageFile(stream); }
+ImageFile* MakeJpegImageFile(ImageFileStream* stream) {
+    return new JpegImageFile(stream);
+}
 }  // namespace
 
 void RegisterJpegImageFile() {

@@ -7,7 +7,7 @@
 #include "imaging/jpeg/IppJpegD.h"
 
 class JpegImageFile : public ImageFile {
-public:
+  public:
     explicit JpegImageFile(ImageFileStream* stream) : ImageFile(stream) {}
 
     // Decoder failures (IppJpeg::Error, ImageFile::PartialReadWarning) pass through.
@@ -22,7 +22,7 @@ public:
     // Fills the Exif directory; image-file errors of the directory reader end it quietly.
     void ReadMetadata(tiff::Directory& directory) override;
 
-private:
+  private:
     void Deliver(ImageOut& out, JpegImageParams& description, bool thumbnail);
 
     const BYTE* data_ = nullptr;

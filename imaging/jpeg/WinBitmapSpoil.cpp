@@ -45,7 +45,8 @@ void WinImageSourceSpoil::ReadRow(BYTE* const* planes) {
         return;
     }
     const int step = bits / 8;
-    for (int x = 0; x < width; ++x, row += step) planes[0][x] = row[2], planes[1][x] = row[1], planes[2][x] = row[0];
+    for (int x = 0; x < width; ++x, row += step)
+        planes[0][x] = row[2], planes[1][x] = row[1], planes[2][x] = row[0];
 }
 
 const BYTE* WinImageSourceSpoil::NextRowBgr() {

@@ -9,7 +9,7 @@
 // Reads a WinBitmap (not owned) row by row from the top: pictures of up to 8 bits whose
 // palette is the identity grey ramp as grey, every other picture as RGB.
 class WinImageSourceSpoil : public JpegImageIn {
-public:
+  public:
     explicit WinImageSourceSpoil(const WinBitmap* picture) : picture_(picture) {}
     void Start() override;
     void ReadRow(BYTE* const* planes) override;
@@ -17,7 +17,7 @@ public:
     void Rewind() override { nextRow_ = 0; }
     const BYTE* NextRowBgr() override;
 
-private:
+  private:
     const WinBitmap* picture_;
     int nextRow_ = 0;
     bool paletteNotGrey_ = false;
@@ -25,7 +25,7 @@ private:
 };
 
 class JpegBitmapSpoil : public JpegBitmap {
-public:
+  public:
     using JpegBitmap::JpegBitmap;
     // Quality and abbreviated are not consulted: the object's quality is used and the stream
     // is always complete. When the call returns the bytes hold exactly one JFIF stream; on

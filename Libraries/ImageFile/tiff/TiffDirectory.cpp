@@ -10,8 +10,12 @@ namespace tiff {
 
 namespace {
 
-inline WORD Swap16(WORD v) { return WORD((v >> 8) | (v << 8)); }
-inline DWORD Swap32(DWORD v) { return __builtin_bswap32(v); }
+inline WORD Swap16(WORD v) {
+    return WORD((v >> 8) | (v << 8));
+}
+inline DWORD Swap32(DWORD v) {
+    return __builtin_bswap32(v);
+}
 
 void SwapElements(BYTE* p, std::uint64_t bytes, WORD type) {
     switch (type) {
@@ -24,13 +28,17 @@ void SwapElements(BYTE* p, std::uint64_t bytes, WORD type) {
         case TypeIfd:
         case TypeRational:
         case TypeSRational:
-            for (std::uint64_t i = 0; i + 4 <= bytes; i += 4) std::swap(p[i], p[i + 3]), std::swap(p[i + 1], p[i + 2]);
+            for (std::uint64_t i = 0; i + 4 <= bytes; i += 4)
+                std::swap(p[i], p[i + 3]), std::swap(p[i + 1], p[i + 2]);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
-[[noreturn]] void Garbled(const char* function) { throw verbose_exception(L"garbled data", function, __FILE__, __LINE__); }
+[[noreturn]] void Garbled(const char* function) {
+    throw verbose_exception(L"garbled data", function, __FILE__, __LINE__);
+}
 
 template <typename T>
 T Load(const BYTE* p) {
@@ -100,7 +108,9 @@ bool SeekNextDirectory(ImageFileStream& stream, bool swap, ChainGuard& guard) {
     return true;
 }
 
-DWORD Directory::Tag::Offset() const { return Load<DWORD>(value); }
+DWORD Directory::Tag::Offset() const {
+    return Load<DWORD>(value);
+}
 
 void Directory::Tag::SwapBytes() {
     tag = Swap16(tag);
@@ -124,7 +134,8 @@ void Directory::Tag::SwapBytes() {
             std::memcpy(value, &v, 4);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -173,9 +184,11 @@ void Directory::Read(ImageFileStream& stream, bool swap) {
     if (count == 0) return;
     const UINT bytes = 12u * count;
     const UINT position = stream.Tell(), size = stream.Size();
-    if (position > size || bytes > size - position) IMAGEFILE_THROW(L"broken directory", "tiff::Directory::Read");
+    if (position > size || bytes > size - position)
+        IMAGEFILE_THROW(L"broken directory", "tiff::Directory::Read");
     std::vector<BYTE> entries(bytes);
-    if (stream.Read(entries.data(), bytes) < bytes) IMAGEFILE_THROW(L"broken directory", "tiff::Directory::Read");
+    if (stream.Read(entries.data(), bytes) < bytes)
+        IMAGEFILE_THROW(L"broken directory", "tiff::Directory::Read");
     tags.assign(count, Tag());
     for (WORD i = 0; i < count; ++i) {
         const BYTE* e = entries.data() + 12 * i;
@@ -250,7 +263,8 @@ bool Directory::GetTag(WORD tag, std::pair<DWORD, DWORD>& out) const {
 bool Directory::GetTag(WORD tag, double& out) const {
     const Tag* t = Find(tag);
     if (!t) return false;
-    if ((t->type != TypeRational && t->type != TypeSRational) || t->count != 1) Garbled("tiff::Directory::GetTag");
+    if ((t->type != TypeRational && t->type != TypeSRational) || t->count != 1)
+        Garbled("tiff::Directory::GetTag");
     const BYTE* p = t->GetDataPointer();
     if (t->type == TypeRational)
         out = double(Load<DWORD>(p)) / double(Load<DWORD>(p + 4));

@@ -37,7 +37,7 @@ int ElementSize(WORD type);
 // The file header. Read returns the swap flag (true when the file is not little-endian);
 // fewer than 4 bytes or a magic other than 42 raise ImageFile::Exception "not a tiff file".
 class Signature {
-public:
+  public:
     bool Read(ImageFileStream& stream);
     WORD byteOrder = 0;
     WORD magic = 0;
@@ -46,12 +46,12 @@ public:
 // Walks a directory chain at most once round: offsets already visited end the chain, as
 // does reaching kMaxDirectories.
 class ChainGuard {
-public:
+  public:
     static constexpr size_t kMaxDirectories = 1024;
     // False when the offset was visited before or the chain is long enough.
     bool Visit(DWORD offset);
 
-private:
+  private:
     std::vector<DWORD> visited_;
 };
 
@@ -62,7 +62,7 @@ bool SeekNextDirectory(ImageFileStream& stream, bool swap, ChainGuard& guard);
 
 // One image file directory: its entries in file order.
 class Directory {
-public:
+  public:
     struct Tag {
         WORD tag = 0;
         WORD type = 0;
@@ -112,7 +112,7 @@ public:
 
     std::vector<Tag> tags;
 
-private:
+  private:
     const Tag* Find(WORD tag) const;
 };
 

@@ -18,8 +18,10 @@ void DecodeInto(IppJpegDecoder& decoder, JpegImageParams p, bool eighth, bool th
     p.channels = channels;
     p.step = eighth ? p.width * channels : -p.width * channels;
     p.pixels = pixels.data();
-    if (thumbnail) decoder.ReadThumbnailData(p);
-    else decoder.ReadData(p);
+    if (thumbnail)
+        decoder.ReadThumbnailData(p);
+    else
+        decoder.ReadData(p);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ using namespace jpegtest;
 
 namespace {
 
-std::vector<BYTE> Cjpeg(const Scratch& dir, const std::string& args, int w = 64, int h = 48, int channels = 3) {
+std::vector<BYTE> Cjpeg(const Scratch& dir, const std::string& args, int w = 64, int h = 48,
+                        int channels = 3) {
     WritePnm(dir("in.pnm"), MakePhoto(w, h, channels));
     EXPECT_EQ(Shell(std::string(kCjpeg) + " " + args + " -outfile " + dir("o.jpg") + " " + dir("in.pnm")), 0);
     return ReadFile(dir("o.jpg"));
@@ -83,8 +84,7 @@ TEST(IppJpegDecoderErrors, UnsupportedAndBrokenStreamsGiveTheirTexts) {
         {"empty", {}, "not a JPEG stream"},
         {"start of image only", {0xFF, 0xD8, 0xFF, 0xFF, 0xFF}, "not a JPEG stream"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ErrorOf([&] { DecodeAll(c.bytes); }), c.error) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { DecodeAll(c.bytes); }), c.error) << c.name;
 }
 
 TEST(IppJpegDecoderErrors, TruncatedPicturesDeliverWhatWasDecoded) {
@@ -95,7 +95,8 @@ TEST(IppJpegDecoderErrors, TruncatedPicturesDeliverWhatWasDecoded) {
     const size_t data = FindMarker(baseline, 0xDA) + 14;
 
     // Cut after more than half of the coded data: the top rows are there, then a warning.
-    auto cut = std::vector<BYTE>(baseline.begin(), baseline.begin() + long(data + (baseline.size() - data) * 6 / 10));
+    auto cut = std::vector<BYTE>(baseline.begin(),
+                                 baseline.begin() + long(data + (baseline.size() - data) * 6 / 10));
     IppJpegDecoder d;
     JpegImageParams p;
     d.ReadHeader(cut.data(), uint32_t(cut.size()), p);
@@ -154,7 +155,10 @@ TEST(IppJpegDecoderErrors, HeaderAndDataCallsInOrder) {
     EXPECT_EQ(ErrorOf([&] { d.ReadData(p); }), "unknown error");
     d.ReadHeader({stream.data(), uint32_t(stream.size()), 0}, p);
     EXPECT_EQ(p.color, JC_GRAY);
-    EXPECT_EQ(ErrorOf([&] { d.ReadHeader({stream.data(), uint32_t(stream.size()), 0}, p); }), "unknown error");
+    EXPECT_EQ(ErrorOf([&] {
+                  d.ReadHeader({stream.data(), uint32_t(stream.size()), 0}, p);
+              }),
+              "unknown error");
     // A size that is neither the picture's nor its eighth is refused, not written past.
     JpegImageParams wrong{17, 16, 1, JC_GRAY, 17, px.data()};
     EXPECT_EQ(ErrorOf([&] { d.ReadData(wrong); }), "not supported");

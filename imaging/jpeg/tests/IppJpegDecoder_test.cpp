@@ -69,9 +69,13 @@ std::vector<BYTE> MakeStream(const PeerCase& c, const Scratch& dir) {
     const Picture photo = MakePhoto(c.width, c.height);
     WritePnm(dir("in.ppm"), photo);
     if (c.cjpegArgs) {
-        EXPECT_EQ(Shell(std::string(kCjpeg) + " " + c.cjpegArgs + " -outfile " + dir("a.jpg") + " " + dir("in.ppm")), 0);
+        EXPECT_EQ(Shell(std::string(kCjpeg) + " " + c.cjpegArgs + " -outfile " + dir("a.jpg") + " " +
+                        dir("in.ppm")),
+                  0);
     } else {
-        EXPECT_EQ(Shell(std::string(kConvert) + " " + dir("in.ppm") + " -colorspace CMYK -quality 92 " + dir("a.jpg")), 0);
+        EXPECT_EQ(Shell(std::string(kConvert) + " " + dir("in.ppm") + " -colorspace CMYK -quality 92 " +
+                        dir("a.jpg")),
+                  0);
     }
     return ReadFile(dir("a.jpg"));
 }
@@ -87,7 +91,8 @@ TEST(IppJpegDecoder, MatchesDjpegAcrossSamplingsAndModes) {
         Scratch dir;
         const auto stream = MakeStream(c, dir);
         ASSERT_FALSE(stream.empty());
-        ASSERT_EQ(Shell(std::string(kDjpeg) + " -dct int -pnm -outfile " + dir("ref.pnm") + " " + dir("a.jpg")), 0);
+        ASSERT_EQ(
+            Shell(std::string(kDjpeg) + " -dct int -pnm -outfile " + dir("ref.pnm") + " " + dir("a.jpg")), 0);
         const Picture ref = ReadPnm(dir("ref.pnm"));
         for (bool bottomUp : {false, true}) {
             const Picture ours = Decode(stream, false, bottomUp);
@@ -96,7 +101,9 @@ TEST(IppJpegDecoder, MatchesDjpegAcrossSamplingsAndModes) {
             ASSERT_EQ(ours.channels, ref.channels);
             EXPECT_LE(MaxDifference(ours, ref), 3);
         }
-        ASSERT_EQ(Shell(std::string(kDjpeg) + " -dct int -scale 1/8 -pnm -outfile " + dir("ref8.pnm") + " " + dir("a.jpg")), 0);
+        ASSERT_EQ(Shell(std::string(kDjpeg) + " -dct int -scale 1/8 -pnm -outfile " + dir("ref8.pnm") + " " +
+                        dir("a.jpg")),
+                  0);
         const Picture ref8 = ReadPnm(dir("ref8.pnm"));
         const Picture ours8 = Decode(stream, true);
         EXPECT_EQ(ours8.width, c.width / 8);

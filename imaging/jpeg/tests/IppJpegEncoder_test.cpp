@@ -42,9 +42,11 @@ std::vector<BYTE> Encode(const Picture& p, int quality, bool abbreviated = false
     std::vector<BYTE> rows = src.pixels;
     if (bottomUp)
         for (int y = 0; y < p.height; ++y)
-            std::copy_n(src.pixels.begin() + long(y) * stride, stride, rows.begin() + long(p.height - 1 - y) * stride);
-    JpegImageParams params{p.width, p.height, p.channels, p.channels == 1 ? JC_GRAY : JC_BGR,
-                           bottomUp ? -stride : stride, rows.data()};
+            std::copy_n(src.pixels.begin() + long(y) * stride, stride,
+                        rows.begin() + long(p.height - 1 - y) * stride);
+    JpegImageParams params{
+        p.width,    p.height, p.channels, p.channels == 1 ? JC_GRAY : JC_BGR, bottomUp ? -stride : stride,
+        rows.data()};
     IppJpegEncoder e;
     e.Create(params);
     e.SetQuality(quality);
@@ -65,8 +67,8 @@ TEST(IppJpegEncoder, QuantisationTablesEqualCjpegs) {
     WritePnm(dir("in.ppm"), photo);
     for (int q : {1, 40, 60, 75, 90, 100}) {
         // cjpeg limits its entries to 255 with -baseline, as the codec always does.
-        ASSERT_EQ(Shell(std::string(kCjpeg) + " -baseline -quality " + std::to_string(q) + " -outfile " + dir("c.jpg") +
-                        " " + dir("in.ppm")),
+        ASSERT_EQ(Shell(std::string(kCjpeg) + " -baseline -quality " + std::to_string(q) + " -outfile " +
+                        dir("c.jpg") + " " + dir("in.ppm")),
                   0);
         std::vector<std::vector<BYTE>> theirs, ours;
         for (const auto& s : Segments(ReadFile(dir("c.jpg"))))
@@ -83,19 +85,23 @@ TEST(IppJpegEncoder, DjpegDecodesOurStreamsAsWellAsCjpegs) {
     struct Case {
         int width, height, channels, quality;
         bool bottomUp;
-    } cases[] = {{123, 77, 3, 75, false}, {64, 64, 3, 90, true}, {17, 9, 3, 40, false},
-                 {100, 61, 1, 60, true}, {200, 150, 3, 100, false}, {33, 250, 1, 90, false}};
+    } cases[] = {{123, 77, 3, 75, false}, {64, 64, 3, 90, true},     {17, 9, 3, 40, false},
+                 {100, 61, 1, 60, true},  {200, 150, 3, 100, false}, {33, 250, 1, 90, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " q" + std::to_string(c.quality));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " q" +
+                     std::to_string(c.quality));
         Scratch dir;
         const Picture photo = MakePhoto(c.width, c.height, c.channels, 3);
         WriteFile(dir("ours.jpg"), Encode(photo, c.quality, false, c.bottomUp));
-        ASSERT_EQ(Shell(std::string(kDjpeg) + " -dct int -pnm -outfile " + dir("ours.pnm") + " " + dir("ours.jpg")), 0);
+        ASSERT_EQ(
+            Shell(std::string(kDjpeg) + " -dct int -pnm -outfile " + dir("ours.pnm") + " " + dir("ours.jpg")),
+            0);
         WritePnm(dir("in.pnm"), photo);
-        ASSERT_EQ(Shell(std::string(kCjpeg) + " -baseline -sample 1x1 -dct int -quality " + std::to_string(c.quality) +
-                        " -outfile " + dir("c.jpg") + " " + dir("in.pnm")),
+        ASSERT_EQ(Shell(std::string(kCjpeg) + " -baseline -sample 1x1 -dct int -quality " +
+                        std::to_string(c.quality) + " -outfile " + dir("c.jpg") + " " + dir("in.pnm")),
                   0);
-        ASSERT_EQ(Shell(std::string(kDjpeg) + " -dct int -pnm -outfile " + dir("c.pnm") + " " + dir("c.jpg")), 0);
+        ASSERT_EQ(Shell(std::string(kDjpeg) + " -dct int -pnm -outfile " + dir("c.pnm") + " " + dir("c.jpg")),
+                  0);
         const Picture ours = ReadPnm(dir("ours.pnm")), theirs = ReadPnm(dir("c.pnm"));
         ASSERT_EQ(ours.width, c.width);
         ASSERT_EQ(ours.height, c.height);
@@ -110,7 +116,10 @@ TEST(IppJpegEncoder, StreamLayout) {
         std::vector<BYTE> markers;
     } cases[] = {
         {8, 8, 1, false, {0xD8, 0xE0, 0xDB, 0xC0, 0xC4, 0xC4, 0xDD, 0xDA, 0xD9}},
-        {16, 17, 3, false,
+        {16,
+         17,
+         3,
+         false,
          {0xD8, 0xE0, 0xDB, 0xDB, 0xC0, 0xC4, 0xC4, 0xC4, 0xC4, 0xDD, 0xDA, 0xD0, 0xD1, 0xD9}},
         {16, 8, 3, true, {0xD8, 0xE0, 0xC0, 0xDD, 0xDA, 0xD9}},
     };
@@ -120,8 +129,10 @@ TEST(IppJpegEncoder, StreamLayout) {
         for (const auto& s : Segments(stream)) markers.push_back(s.marker);
         EXPECT_EQ(markers, c.markers);
         const auto app0 = Segments(stream)[1].payload;
-        if (c.abbreviated) EXPECT_EQ(app0, (std::vector<BYTE>{'N', 'O', 'T', 'A', 'B', 0, 75}));
-        else EXPECT_EQ(app0, (std::vector<BYTE>{'J', 'F', 'I', 'F', 0, 1, 2, 0, 0, 1, 0, 1, 0, 0}));
+        if (c.abbreviated)
+            EXPECT_EQ(app0, (std::vector<BYTE>{'N', 'O', 'T', 'A', 'B', 0, 75}));
+        else
+            EXPECT_EQ(app0, (std::vector<BYTE>{'J', 'F', 'I', 'F', 0, 1, 2, 0, 0, 1, 0, 1, 0, 0}));
     }
 }
 
@@ -147,7 +158,8 @@ TEST(IppJpegEncoder, AbbreviatedStreamsDecodeWithTheStandardTables) {
         std::vector<BYTE> spliced(abbreviated.begin(), abbreviated.begin() + 2);
         for (const auto& s : Segments(full)) {
             if (s.marker != 0xDB && s.marker != 0xC4) continue;
-            spliced.insert(spliced.end(), {0xFF, s.marker, BYTE((s.payload.size() + 2) >> 8), BYTE(s.payload.size() + 2)});
+            spliced.insert(spliced.end(),
+                           {0xFF, s.marker, BYTE((s.payload.size() + 2) >> 8), BYTE(s.payload.size() + 2)});
             spliced.insert(spliced.end(), s.payload.begin(), s.payload.end());
         }
         const long notabEnd = 2 + 2 + 9;  // past SOI and the NOTAB segment

@@ -9,10 +9,11 @@ TEST(IppJpegError, CodesGiveTheirTexts) {
     struct Case {
         int code;
         const char* text;
-    } cases[] = {{1, "not supported"}, {2, "stream error"}, {3, "out of memory"}, {4, "marker error"},
-                 {5, "bad huffman table"}, {6, "bad quantization table"}, {7, "bad scan segment"},
-                 {8, "bad frame segment"}, {9, "ipp error"}, {10, "unknown error"}, {11, "unknown error"},
-                 {12, "The image data is garbled"}, {13, "not a JPEG stream"}, {99, "unknown error"}};
+    } cases[] = {{1, "not supported"},      {2, "stream error"},      {3, "out of memory"},
+                 {4, "marker error"},       {5, "bad huffman table"}, {6, "bad quantization table"},
+                 {7, "bad scan segment"},   {8, "bad frame segment"}, {9, "ipp error"},
+                 {10, "unknown error"},     {11, "unknown error"},    {12, "The image data is garbled"},
+                 {13, "not a JPEG stream"}, {99, "unknown error"}};
     for (const auto& c : cases) {
         const IppJpeg::Error e(c.code);
         EXPECT_EQ(std::string(e.what()), c.text);

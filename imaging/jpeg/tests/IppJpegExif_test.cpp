@@ -32,7 +32,9 @@ struct ExifBlock {
     void U16(unsigned v) { b.insert(b.end(), {BYTE(v), BYTE(v >> 8)}); }
     void U32(unsigned v) { b.insert(b.end(), {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)}); }
     void Set32(size_t at, unsigned v) { std::memcpy(b.data() + at, &v, 4); }
-    void Entry(unsigned tag, unsigned type, unsigned count, unsigned value) { U16(tag), U16(type), U32(count), U32(value); }
+    void Entry(unsigned tag, unsigned type, unsigned count, unsigned value) {
+        U16(tag), U16(type), U32(count), U32(value);
+    }
 
     size_t ifd0Next = 0, thumbnailAt = 0;
 
@@ -53,11 +55,11 @@ struct ExifBlock {
         // Exif IFD at 88: 6 entries -> 2 + 72 + 4 = 78 bytes, data from 166.
         EXPECT_EQ(b.size(), 88u);
         U16(6);
-        Entry(37386, 5, 1, 166);   // focal length 71/2
-        Entry(33437, 5, 1, 174);   // f-number 28/10
-        Entry(33434, 5, 1, 182);   // exposure 1/250
+        Entry(37386, 5, 1, 166);               // focal length 71/2
+        Entry(33437, 5, 1, 174);               // f-number 28/10
+        Entry(33434, 5, 1, 182);               // exposure 1/250
         Entry(34855, 3, 2, 400 | 400u << 16);  // ISO given twice, as some cameras do
-        Entry(37380, 10, 1, 190);  // bias -1/3
+        Entry(37380, 10, 1, 190);              // bias -1/3
         Entry(40961, 3, 1, 1);
         U32(0);
         U32(71), U32(2), U32(28), U32(10), U32(1), U32(250), U32(unsigned(-1)), U32(3);
@@ -73,7 +75,8 @@ struct ExifBlock {
     }
 };
 
-std::vector<BYTE> WithSegments(const std::vector<BYTE>& jpeg, const std::vector<std::vector<BYTE>>& segments) {
+std::vector<BYTE> WithSegments(const std::vector<BYTE>& jpeg,
+                               const std::vector<std::vector<BYTE>>& segments) {
     std::vector<BYTE> out(jpeg.begin(), jpeg.begin() + 2);
     for (const auto& s : segments) out.insert(out.end(), s.begin(), s.end());
     out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
@@ -88,7 +91,9 @@ std::vector<BYTE> App(BYTE marker, const std::string& id, const std::vector<BYTE
     return s;
 }
 
-std::vector<BYTE> Exif(const ExifBlock& e) { return App(0xE1, std::string("Exif\0\0", 6), e.b); }
+std::vector<BYTE> Exif(const ExifBlock& e) {
+    return App(0xE1, std::string("Exif\0\0", 6), e.b);
+}
 
 }  // namespace
 
@@ -139,7 +144,8 @@ TEST(IppJpegExif, HostileBlocks) {
         {"IFD0 links to itself", [](ExifBlock& e) { e.Set32(e.ifd0Next, 8); }, 0},
         {"IFD1 links back to IFD0", [](ExifBlock& e) { e.Set32(198 + 2 + 24, 8); }, 1},
         {"thumbnail beyond the segment", [](ExifBlock& e) { e.Set32(198 + 2 + 8, 60000); }, -1},
-        {"thumbnail length beyond the segment", [](ExifBlock& e) { e.Set32(198 + 2 + 12 + 8, 0x7FFFFFF0); }, -1},
+        {"thumbnail length beyond the segment", [](ExifBlock& e) { e.Set32(198 + 2 + 12 + 8, 0x7FFFFFF0); },
+         -1},
     };
     for (const auto& c : cases) {
         ExifBlock block(thumb);

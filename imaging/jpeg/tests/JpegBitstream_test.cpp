@@ -24,9 +24,11 @@ TEST(JpegBitstream, BitsStuffingAndPadding) {
         std::vector<BYTE> expected;
     } cases[] = {
         {"coded 0xFF is stuffed", [](JpegBitstream& s) { s.EmitBits(0xFF, 8); }, {0xFF, 0x00}},
-        {"split across calls", [](JpegBitstream& s) { s.EmitBits(0xF, 4), s.EmitBits(0xF, 4), s.EmitBits(1, 1); },
+        {"split across calls",
+         [](JpegBitstream& s) { s.EmitBits(0xF, 4), s.EmitBits(0xF, 4), s.EmitBits(1, 1); },
          {0xFF, 0x00, 0xFF}},
-        {"3 pending bits before a marker", [](JpegBitstream& s) { s.EmitBits(5, 3), s.EmitMarker(0xD9); },
+        {"3 pending bits before a marker",
+         [](JpegBitstream& s) { s.EmitBits(5, 3), s.EmitMarker(0xD9); },
          {0xBF, 0xFF, 0xD9}},
         {"16 bits kept whole", [](JpegBitstream& s) { s.EmitBits(0x1234, 16); }, {0x12, 0x34}},
         {"high bits of the code ignored", [](JpegBitstream& s) { s.EmitBits(0xFFF0, 4); }, {0x0F}},
@@ -92,16 +94,24 @@ TEST(JpegHuffmanEncoder, BlocksCodeAsTheStandardSays) {
     scan.componentCount = 1;
     struct Case {
         const char* name;
-        std::vector<std::pair<int, int>> coefficients;  // (zigzag position, value)
-        std::vector<std::pair<unsigned, int>> expected;   // (bits, length)
+        std::vector<std::pair<int, int>> coefficients;   // (zigzag position, value)
+        std::vector<std::pair<unsigned, int>> expected;  // (bits, length)
     } cases[] = {
         {"DC only", {{0, 0}}, {{0, 2}, {ac.codeWords[0], ac.codeLengths[0]}}},
-        {"DC -3", {{0, -3}}, {{dc.codeWords[2], dc.codeLengths[2]}, {0b00, 2}, {ac.codeWords[0], ac.codeLengths[0]}}},
-        {"DC +3", {{0, 3}}, {{dc.codeWords[2], dc.codeLengths[2]}, {0b11, 2}, {ac.codeWords[0], ac.codeLengths[0]}}},
+        {"DC -3",
+         {{0, -3}},
+         {{dc.codeWords[2], dc.codeLengths[2]}, {0b00, 2}, {ac.codeWords[0], ac.codeLengths[0]}}},
+        {"DC +3",
+         {{0, 3}},
+         {{dc.codeWords[2], dc.codeLengths[2]}, {0b11, 2}, {ac.codeWords[0], ac.codeLengths[0]}}},
         {"last coefficient after 62 zeros",
          {{63, 1}},
-         {{0, 2}, {ac.codeWords[0xF0], ac.codeLengths[0xF0]}, {ac.codeWords[0xF0], ac.codeLengths[0xF0]},
-          {ac.codeWords[0xF0], ac.codeLengths[0xF0]}, {ac.codeWords[0xE1], ac.codeLengths[0xE1]}, {1, 1}}},
+         {{0, 2},
+          {ac.codeWords[0xF0], ac.codeLengths[0xF0]},
+          {ac.codeWords[0xF0], ac.codeLengths[0xF0]},
+          {ac.codeWords[0xF0], ac.codeLengths[0xF0]},
+          {ac.codeWords[0xE1], ac.codeLengths[0xE1]},
+          {1, 1}}},
     };
     for (const auto& c : cases) {
         int16_t block[1][64] = {};

@@ -20,7 +20,8 @@ WinBitmap Photo(int w, int h, int bits) {
     WinBitmap b(w, h, bits, bits == 8 ? ramp : nullptr);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            if (bits == 8) b.Row(y)[x] = p.at(x, y, 0);
+            if (bits == 8)
+                b.Row(y)[x] = p.at(x, y, 0);
             else
                 for (int c = 0; c < 3; ++c) b.Row(y)[(bits / 8) * x + c] = p.at(x, y, 2 - c);
         }

@@ -9,11 +9,10 @@ namespace {
 
 // A source of planes filled by a function of (x, y, component).
 class TestSource : public JpegImageIn {
-public:
-    TestSource(int space, int w, int h, std::function<BYTE(int, int, int)> f) : space_(space), w_(w), h_(h), f_(f) {}
-    void Start() override {
-        colorSpace = space_, components = space_ == 1 ? 1 : 3, width = w_, height = h_;
-    }
+  public:
+    TestSource(int space, int w, int h, std::function<BYTE(int, int, int)> f)
+        : space_(space), w_(w), h_(h), f_(f) {}
+    void Start() override { colorSpace = space_, components = space_ == 1 ? 1 : 3, width = w_, height = h_; }
     void ReadRow(BYTE* const* planes) override {
         for (int c = 0; c < components; ++c)
             for (int x = 0; x < width; ++x) planes[c][x] = f_(x, row_, c);
@@ -22,7 +21,7 @@ public:
     void Finish() override {}
     void Rewind() override { row_ = 0; }
 
-private:
+  private:
     int space_, w_, h_, row_ = 0;
     std::function<BYTE(int, int, int)> f_;
 };
@@ -40,7 +39,8 @@ std::vector<BYTE> Decode(const std::vector<BYTE>& s, int channels) {
     JpegImageParams p;
     d.ReadHeader(s.data(), uint32_t(s.size()), p);
     std::vector<BYTE> out(size_t(p.width) * p.height * channels);
-    p.color = channels == 1 ? JC_GRAY : JC_BGR, p.channels = channels, p.step = p.width * channels, p.pixels = out.data();
+    p.color = channels == 1 ? JC_GRAY : JC_BGR, p.channels = channels, p.step = p.width * channels,
+    p.pixels = out.data();
     d.ReadData(p);
     return out;
 }
@@ -54,9 +54,12 @@ TEST(JpegCompressor, QualityScaling) {
         std::vector<uint16_t> first;
         uint16_t largest;
     } cases[] = {
-        {75, false, {8, 6, 6, 7, 6, 5}, 61}, {50, false, {16, 11, 12, 14, 12, 10}, 121},
-        {100, false, {1, 1, 1, 1, 1, 1}, 1}, {1, false, {800, 550, 600, 700, 600, 500}, 6050},
-        {0, false, {800, 550, 600, 700, 600, 500}, 6050}, {-5, false, {800, 550, 600, 700, 600, 500}, 6050},
+        {75, false, {8, 6, 6, 7, 6, 5}, 61},
+        {50, false, {16, 11, 12, 14, 12, 10}, 121},
+        {100, false, {1, 1, 1, 1, 1, 1}, 1},
+        {1, false, {800, 550, 600, 700, 600, 500}, 6050},
+        {0, false, {800, 550, 600, 700, 600, 500}, 6050},
+        {-5, false, {800, 550, 600, 700, 600, 500}, 6050},
         {1, true, {255, 255, 255, 255, 255, 255}, 255},
     };
     for (const auto& c : cases) {
@@ -70,7 +73,8 @@ TEST(JpegCompressor, QualityScaling) {
 TEST(JpegCompressor, PaddingRepeatsTheLastColumnAndRow) {
     // 17 x 9 colour: column 16 and row 8 differ from the rest; the padding repeats them, so
     // the picture decodes without a seam at its edges.
-    TestSource colour(2, 17, 9, [](int x, int y, int c) { return BYTE(x == 16 || y == 8 ? 200 : 40 + 20 * c); });
+    TestSource colour(2, 17, 9,
+                      [](int x, int y, int c) { return BYTE(x == 16 || y == 8 ? 200 : 40 + 20 * c); });
     JpegCompressor compressor(100, false);
     const auto stream = Compress(compressor, colour);
     const auto px = Decode(stream, 3);

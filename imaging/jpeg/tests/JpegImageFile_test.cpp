@@ -13,9 +13,9 @@ namespace {
 
 std::vector<BYTE> Made(const Scratch& dir, const std::string& how, int w, int h) {
     WritePnm(dir("in.ppm"), MakePhoto(w, h));
-    const std::string command = how == "cmyk"
-                                    ? std::string(kConvert) + " " + dir("in.ppm") + " -colorspace CMYK " + dir("o.jpg")
-                                    : std::string(kCjpeg) + " " + how + " -outfile " + dir("o.jpg") + " " + dir("in.ppm");
+    const std::string command =
+        how == "cmyk" ? std::string(kConvert) + " " + dir("in.ppm") + " -colorspace CMYK " + dir("o.jpg")
+                      : std::string(kCjpeg) + " " + how + " -outfile " + dir("o.jpg") + " " + dir("in.ppm");
     EXPECT_EQ(Shell(command), 0);
     return ReadFile(dir("o.jpg"));
 }
@@ -24,8 +24,10 @@ std::vector<BYTE> Made(const Scratch& dir, const std::string& how, int w, int h)
 // one SHORT tag, ColorSpace = 1.
 std::vector<BYTE> WithExif(const std::vector<BYTE>& jpeg, bool pointer) {
     std::vector<BYTE> t = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0};
-    if (pointer) t.insert(t.end(), {0x69, 0x87, 4, 0, 1, 0, 0, 0, 26, 0, 0, 0});
-    else t.insert(t.end(), {0x12, 0x01, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+    if (pointer)
+        t.insert(t.end(), {0x69, 0x87, 4, 0, 1, 0, 0, 0, 26, 0, 0, 0});
+    else
+        t.insert(t.end(), {0x12, 0x01, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0});
     t.insert(t.end(), {0, 0, 0, 0});
     t.insert(t.end(), {1, 0, 0x01, 0xA0, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0});
     std::vector<BYTE> out(jpeg.begin(), jpeg.begin() + 2);

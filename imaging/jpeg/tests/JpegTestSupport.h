@@ -39,8 +39,8 @@ inline Picture MakePhoto(int w, int h, int channels = 3, unsigned seed = 1) {
             const double noise = double((state >> 16) & 7) - 3.5;
             const double fx = double(x) / w, fy = double(y) / h;
             const double disc = std::exp(-((fx - 0.6) * (fx - 0.6) + (fy - 0.4) * (fy - 0.4)) * 18);
-            double v[4] = {40 + 170 * fx + 40 * disc, 60 + 120 * fy + 60 * std::sin(fx * 6), 200 - 150 * disc * fy,
-                           120 + 80 * std::cos(fy * 5)};
+            double v[4] = {40 + 170 * fx + 40 * disc, 60 + 120 * fy + 60 * std::sin(fx * 6),
+                           200 - 150 * disc * fy, 120 + 80 * std::cos(fy * 5)};
             for (int c = 0; c < channels; ++c) {
                 const double s = (channels == 1 ? (v[0] + v[1]) / 2 : v[c]) + noise;
                 p.at(x, y, c) = BYTE(std::lround(std::fmin(255, std::fmax(0, s))));
@@ -50,26 +50,29 @@ inline Picture MakePhoto(int w, int h, int channels = 3, unsigned seed = 1) {
 }
 
 class Scratch {
-public:
+  public:
     Scratch() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("jpegtest-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                std::to_string(::getpid()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("jpegtest-" + std::string(info->test_suite_name()) +
+                                                      "-" + info->name() + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
     }
     ~Scratch() { std::filesystem::remove_all(dir_); }
     std::string operator()(const std::string& name) const { return (dir_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 
 inline void RequireTool(const char* path) {
-    ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing: install the packages of scripts/deps/imaging.txt";
+    ASSERT_TRUE(std::filesystem::exists(path))
+        << path << " is missing: install the packages of scripts/deps/imaging.txt";
 }
 
-inline int Shell(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()); }
+inline int Shell(const std::string& command) {
+    return std::system((command + " 2>/dev/null").c_str());
+}
 
 inline std::vector<BYTE> ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);

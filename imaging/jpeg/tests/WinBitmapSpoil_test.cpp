@@ -26,7 +26,8 @@ WinBitmap GreyBitmap(int w, int h, int changedEntry = -1) {
     if (changedEntry >= 0) ramp[changedEntry] = RGBQUAD{0, 0, 255, 0};  // pure red
     WinBitmap b(w, h, 8, ramp);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.Row(y)[x] = BYTE(changedEntry >= 0 ? changedEntry : (x * 9 + y * 3) & 0xFF);
+        for (int x = 0; x < w; ++x)
+            b.Row(y)[x] = BYTE(changedEntry >= 0 ? changedEntry : (x * 9 + y * 3) & 0xFF);
     return b;
 }
 
@@ -63,9 +64,14 @@ TEST(WinBitmapSpoil, StreamLayoutByPictureKind) {
         std::vector<BYTE> markers;
     } cases[] = {
         {"grey palette", GreyBitmap(10, 10), 75, {0xD8, 0xE0, 0xDB, 0xC0, 1, 0xC4, 0x00, 0xC4, 0x10, 0xDA}},
-        {"colour", ToBitmap(MakePhoto(17, 9)), 75,
+        {"colour",
+         ToBitmap(MakePhoto(17, 9)),
+         75,
          {0xD8, 0xE0, 0xDB, 0xDB, 0xC0, 3, 0xC4, 0x00, 0xC4, 0x10, 0xC4, 0x01, 0xC4, 0x11, 0xDA}},
-        {"coarse tables are 16-bit", GreyBitmap(8, 8), 1, {0xD8, 0xE0, 0xDB, 0xC1, 1, 0xC4, 0x00, 0xC4, 0x10, 0xDA}},
+        {"coarse tables are 16-bit",
+         GreyBitmap(8, 8),
+         1,
+         {0xD8, 0xE0, 0xDB, 0xC1, 1, 0xC4, 0x00, 0xC4, 0x10, 0xDA}},
     };
     for (const auto& c : cases) {
         std::vector<BYTE> buffer(4096);
@@ -101,12 +107,14 @@ TEST(WinBitmapSpoil, DjpegDecodesAtCjpegsQuality) {
         const Picture photo = MakePhoto(203, 141, 3, 5);
         std::vector<BYTE> buffer(1024);
         WriteFile(dir("m.jpg"), Movie(ToBitmap(photo), q, buffer));
-        ASSERT_EQ(Shell(std::string(kDjpeg) + " -dct int -pnm -outfile " + dir("m.pnm") + " " + dir("m.jpg")), 0);
-        WritePnm(dir("in.ppm"), photo);
-        ASSERT_EQ(Shell(std::string(kCjpeg) + " -sample 2x2 -dct int -quality " + std::to_string(q) + " -outfile " +
-                        dir("c.jpg") + " " + dir("in.ppm")),
+        ASSERT_EQ(Shell(std::string(kDjpeg) + " -dct int -pnm -outfile " + dir("m.pnm") + " " + dir("m.jpg")),
                   0);
-        ASSERT_EQ(Shell(std::string(kDjpeg) + " -dct int -pnm -outfile " + dir("c.pnm") + " " + dir("c.jpg")), 0);
+        WritePnm(dir("in.ppm"), photo);
+        ASSERT_EQ(Shell(std::string(kCjpeg) + " -sample 2x2 -dct int -quality " + std::to_string(q) +
+                        " -outfile " + dir("c.jpg") + " " + dir("in.ppm")),
+                  0);
+        ASSERT_EQ(Shell(std::string(kDjpeg) + " -dct int -pnm -outfile " + dir("c.pnm") + " " + dir("c.jpg")),
+                  0);
         EXPECT_GE(Psnr(ReadPnm(dir("m.pnm")), photo), Psnr(ReadPnm(dir("c.pnm")), photo) - 0.3);
     }
 }

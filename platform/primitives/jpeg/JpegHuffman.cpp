@@ -46,7 +46,8 @@ Status HuffmanDecodeTableInit(const uint8_t counts[16], const uint8_t* symbols, 
         const int l = lengths[i];
         if (l > HuffmanDecodeTable::kLookupBits) break;
         const int shift = HuffmanDecodeTable::kLookupBits - l;
-        for (int j = 0; j < (1 << shift); ++j) t.lookup[(codes[i] << shift) | j] = uint16_t((l << 8) | symbols[i]);
+        for (int j = 0; j < (1 << shift); ++j)
+            t.lookup[(codes[i] << shift) | j] = uint16_t((l << 8) | symbols[i]);
     }
     // Run, size and value in one step for short codes with short values.
     std::memset(t.fastAc, 0, sizeof t.fastAc);
@@ -146,7 +147,9 @@ inline int32_t GetBits(BitReader& r, int n) {
     return v;
 }
 
-inline int32_t Extend(int32_t v, int s) { return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v; }
+inline int32_t Extend(int32_t v, int s) {
+    return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v;
+}
 
 inline Status Checked(const BitReader& r) {
     return r.ended && r.bits < r.padBits ? StatusInputExhausted : StatusOk;
@@ -309,7 +312,8 @@ void EncodeBlockBaseline(BitWriter& w, const int16_t zz[64], int16_t& lastDc, co
     const int diff = zz[0] - lastDc;
     lastDc = zz[0];
     int s = BitLength(diff);
-    w.Put((uint32_t(dc.code[s]) << s) | (uint32_t(diff < 0 ? diff - 1 : diff) & ((1u << s) - 1)), dc.size[s] + s);
+    w.Put((uint32_t(dc.code[s]) << s) | (uint32_t(diff < 0 ? diff - 1 : diff) & ((1u << s) - 1)),
+          dc.size[s] + s);
     int run = 0;
     for (int k = 1; k < 64; ++k) {
         const int c = zz[k];
@@ -323,7 +327,8 @@ void EncodeBlockBaseline(BitWriter& w, const int16_t zz[64], int16_t& lastDc, co
         }
         s = BitLength(c);
         const int symbol = (run << 4) | s;
-        w.Put((uint32_t(ac.code[symbol]) << s) | (uint32_t(c < 0 ? c - 1 : c) & ((1u << s) - 1)), ac.size[symbol] + s);
+        w.Put((uint32_t(ac.code[symbol]) << s) | (uint32_t(c < 0 ? c - 1 : c) & ((1u << s) - 1)),
+              ac.size[symbol] + s);
         run = 0;
     }
     if (run > 0) w.Put(ac.code[0], ac.size[0]);

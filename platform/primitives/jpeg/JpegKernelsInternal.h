@@ -30,9 +30,15 @@ constexpr int32_t kFdctPass2Round = 1 << (kFdctPass2Shift - 1);
 // JFIF YCbCr to RGB terms in 16.16 fixed point, each rounded (cb, cr already minus 128).
 // Written as a whole part plus a 16-bit fraction so that the vector code can use 16-bit
 // multipliers and still give the same integers.
-inline int YccRed(int cr) { return cr + ((cr * 26345 + 32768) >> 16); }                       // 1.402
-inline int YccGreen(int cb, int cr) { return -cr + ((cb * -22554 + cr * 18734 + 32768) >> 16); }  // -.34414, -.71414
-inline int YccBlue(int cb) { return 2 * cb + ((cb * -14942 + 32768) >> 16); }                 // 1.772
+inline int YccRed(int cr) {
+    return cr + ((cr * 26345 + 32768) >> 16);
+}  // 1.402
+inline int YccGreen(int cb, int cr) {
+    return -cr + ((cb * -22554 + cr * 18734 + 32768) >> 16);
+}  // -.34414, -.71414
+inline int YccBlue(int cb) {
+    return 2 * cb + ((cb * -14942 + 32768) >> 16);
+}  // 1.772
 
 #if defined(__x86_64__) || defined(__i386__)
 void InverseDctSse2(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride);

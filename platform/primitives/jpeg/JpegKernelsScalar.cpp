@@ -9,8 +9,12 @@
 namespace primitives::jpeg {
 namespace {
 
-inline int16_t Saturate16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
-inline uint8_t Clamp255(int32_t v) { return static_cast<uint8_t>(std::clamp<int32_t>(v, 0, 255)); }
+inline int16_t Saturate16(int32_t v) {
+    return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
+}
+inline uint8_t Clamp255(int32_t v) {
+    return static_cast<uint8_t>(std::clamp<int32_t>(v, 0, 255));
+}
 
 void InverseDctScalar(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride) {
     const auto& m = DctMatrix();
@@ -51,7 +55,8 @@ void ForwardDctScalar(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]) {
         }
 }
 
-void YccToRgbScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* dst, int width, bool bgr) {
+void YccToRgbScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* dst, int width,
+                    bool bgr) {
     const int ri = bgr ? 2 : 0, bi = bgr ? 0 : 2;
     for (int i = 0; i < width; ++i, dst += 3) {
         const int yy = y[i], b = cb[i] - 128, r = cr[i] - 128;
@@ -135,15 +140,22 @@ const DctMatrixType& DctMatrix() {
         for (int y = 0; y < 8; ++y)
             for (int v = 0; v < 8; ++v) {
                 const double c = (v == 0 ? std::sqrt(0.5) : 1.0) / 2.0;
-                m[y][v] = int16_t(std::lround(c * std::cos((2 * y + 1) * v * pi / 16) * (1 << kDctConstBits)));
+                m[y][v] =
+                    int16_t(std::lround(c * std::cos((2 * y + 1) * v * pi / 16) * (1 << kDctConstBits)));
             }
         return m;
     }();
     return matrix;
 }
 
-const Kernels& ScalarKernels() { return kScalar; }
-const Kernels& ActiveKernels() { return Active().kernels; }
-const char* ActiveKernelsName() { return Active().name; }
+const Kernels& ScalarKernels() {
+    return kScalar;
+}
+const Kernels& ActiveKernels() {
+    return Active().kernels;
+}
+const char* ActiveKernelsName() {
+    return Active().name;
+}
 
 }  // namespace primitives::jpeg

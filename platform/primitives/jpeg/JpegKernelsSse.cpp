@@ -18,8 +18,8 @@ inline __m128i Pair(int16_t lo, int16_t hi) {
 // Constants for both passes of a transform with matrix a (first pass) and b (second pass):
 // pass 1 sums over pairs of input rows, pass 2 over pairs of lanes of one row.
 struct TwoPassConstants {
-    __m128i first[8][4];      // [output row][row pair]
-    __m128i second[4][2];     // [lane pair][output lanes 0-3 / 4-7]
+    __m128i first[8][4];   // [output row][row pair]
+    __m128i second[4][2];  // [lane pair][output lanes 0-3 / 4-7]
 };
 
 TwoPassConstants MakeConstants(bool transposed) {
@@ -50,7 +50,8 @@ const TwoPassConstants& FdctConstants() {
 }
 
 // First pass: out[r] = (sum over rows k of a[r][k] * in[k] + round) >> shift, lanes kept.
-inline void FirstPass(const __m128i in[8], const TwoPassConstants& k, int32_t round, int shift, __m128i out[8]) {
+inline void FirstPass(const __m128i in[8], const TwoPassConstants& k, int32_t round, int shift,
+                      __m128i out[8]) {
     __m128i lo[4], hi[4];
     for (int p = 0; p < 4; ++p) {
         lo[p] = _mm_unpacklo_epi16(in[2 * p], in[2 * p + 1]);
@@ -108,8 +109,8 @@ void ForwardDctSse2(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]) {
     const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(128);
     __m128i f[8];
     for (int y = 0; y < 8; ++y, src += stride)
-        f[y] = _mm_sub_epi16(
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)), zero), bias);
+        f[y] = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)), zero),
+                             bias);
     __m128i t[8];
     FirstPass(f, k, kFdctPass1Round, kFdctPass1Shift, t);
     const __m128i rnd = _mm_set1_epi32(kFdctPass2Round), sh = _mm_cvtsi32_si128(kFdctPass2Shift);
@@ -162,7 +163,8 @@ void UpsampleH1V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, 
     int i = 0;
     for (; i + 8 <= width; i += 8) {
         const __m128i n = Load8(nearer + i);
-        const __m128i v = _mm_add_epi16(_mm_add_epi16(n, _mm_add_epi16(n, n)), _mm_add_epi16(Load8(farther + i), two));
+        const __m128i v =
+            _mm_add_epi16(_mm_add_epi16(n, _mm_add_epi16(n, n)), _mm_add_epi16(Load8(farther + i), two));
         const __m128i r = _mm_srli_epi16(v, 2);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(r, r));
     }
@@ -223,8 +225,10 @@ __attribute__((target("ssse3"))) void YccToRgbSsse3(const uint8_t* y, const uint
         __m128i out[3][2];
         for (int h = 0; h < 2; ++h) {
             const __m128i yy = h ? _mm_unpackhi_epi8(yv, zero) : _mm_unpacklo_epi8(yv, zero);
-            const __m128i b = _mm_sub_epi16(h ? _mm_unpackhi_epi8(bv, zero) : _mm_unpacklo_epi8(bv, zero), bias);
-            const __m128i r = _mm_sub_epi16(h ? _mm_unpackhi_epi8(rv, zero) : _mm_unpacklo_epi8(rv, zero), bias);
+            const __m128i b =
+                _mm_sub_epi16(h ? _mm_unpackhi_epi8(bv, zero) : _mm_unpacklo_epi8(bv, zero), bias);
+            const __m128i r =
+                _mm_sub_epi16(h ? _mm_unpackhi_epi8(rv, zero) : _mm_unpacklo_epi8(rv, zero), bias);
             __m128i red, green, blue;
             Terms(b, r, red, green, blue);
             out[0][h] = _mm_add_epi16(yy, red);
@@ -235,8 +239,9 @@ __attribute__((target("ssse3"))) void YccToRgbSsse3(const uint8_t* y, const uint
                          _mm_packus_epi16(out[2][0], out[2][1])};
         if (bgr) std::swap(ch[0], ch[2]);
         for (int o = 0; o < 3; ++o) {
-            const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(ch[0], k.m[o][0]), _mm_shuffle_epi8(ch[1], k.m[o][1])),
-                                           _mm_shuffle_epi8(ch[2], k.m[o][2]));
+            const __m128i v = _mm_or_si128(
+                _mm_or_si128(_mm_shuffle_epi8(ch[0], k.m[o][0]), _mm_shuffle_epi8(ch[1], k.m[o][1])),
+                _mm_shuffle_epi8(ch[2], k.m[o][2]));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16 * o), v);
         }
     }
@@ -271,10 +276,12 @@ const DeinterleaveMasks& Deinterleave() {
 __attribute__((target("ssse3"))) inline void YccOf(__m128i r, __m128i g, __m128i b, __m128i& y, __m128i& cb,
                                                    __m128i& cr) {
     const __m128i two = _mm_set1_epi16(2), offset = _mm_set1_epi32(8421375);
-    auto sum = [](__m128i a0, __m128i a1, __m128i k0, __m128i b0, __m128i b1, __m128i k1, __m128i c0, __m128i c1,
-                  __m128i k2, __m128i add) {
-        __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a0, a1), k0), _mm_madd_epi16(_mm_unpacklo_epi16(b0, b1), k1));
-        __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a0, a1), k0), _mm_madd_epi16(_mm_unpackhi_epi16(b0, b1), k1));
+    auto sum = [](__m128i a0, __m128i a1, __m128i k0, __m128i b0, __m128i b1, __m128i k1, __m128i c0,
+                  __m128i c1, __m128i k2, __m128i add) {
+        __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a0, a1), k0),
+                                   _mm_madd_epi16(_mm_unpacklo_epi16(b0, b1), k1));
+        __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a0, a1), k0),
+                                   _mm_madd_epi16(_mm_unpackhi_epi16(b0, b1), k1));
         lo = _mm_add_epi32(_mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(c0, c1), k2)), add);
         hi = _mm_add_epi32(_mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(c0, c1), k2)), add);
         return _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
@@ -298,8 +305,9 @@ __attribute__((target("ssse3"))) void BgrToYccSsse3(const uint8_t* src, int widt
                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32))};
         __m128i ch[3];
         for (int c = 0; c < 3; ++c)
-            ch[c] = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v[0], k.m[0][c]), _mm_shuffle_epi8(v[1], k.m[1][c])),
-                                 _mm_shuffle_epi8(v[2], k.m[2][c]));
+            ch[c] = _mm_or_si128(
+                _mm_or_si128(_mm_shuffle_epi8(v[0], k.m[0][c]), _mm_shuffle_epi8(v[1], k.m[1][c])),
+                _mm_shuffle_epi8(v[2], k.m[2][c]));
         const __m128i bb = rgb ? ch[2] : ch[0], gg = ch[1], rr = rgb ? ch[0] : ch[2];
         __m128i out[3][2];
         for (int h = 0; h < 2; ++h) {

@@ -61,7 +61,8 @@ struct Kernels {
     // 8 rows of 8 samples in, 64 coefficients in natural order out.
     void (*forwardDct)(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]);
     // One row: Y, Cb, Cr planes to interleaved R,G,B (bgr false) or B,G,R (bgr true).
-    void (*yccToRgb)(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* dst, int width, bool bgr);
+    void (*yccToRgb)(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* dst, int width,
+                     bool bgr);
     // One row: interleaved B,G,R (or R,G,B with rgb true) to Y, Cb, Cr planes.
     void (*bgrToYcc)(const uint8_t* src, int width, bool rgb, uint8_t* y, uint8_t* cb, uint8_t* cr);
     // Doubling across: src[-1] and src[width] are border samples; writes 2 * width.
@@ -125,13 +126,16 @@ struct BitReader {
 
 // One baseline block: the block is cleared and filled in natural order; lastDc is the
 // component's DC prediction (updated).
-Status DecodeBlockBaseline(BitReader& reader, int16_t block[64], int16_t& lastDc, const HuffmanDecodeTable& dc,
-                           const HuffmanDecodeTable& ac);
+Status DecodeBlockBaseline(BitReader& reader, int16_t block[64], int16_t& lastDc,
+                           const HuffmanDecodeTable& dc, const HuffmanDecodeTable& ac);
 // Progressive refinements of a block in place (T.81 G.1.2).
-Status DecodeDcFirst(BitReader& reader, int16_t block[64], int16_t& lastDc, const HuffmanDecodeTable& dc, int al);
+Status DecodeDcFirst(BitReader& reader, int16_t block[64], int16_t& lastDc, const HuffmanDecodeTable& dc,
+                     int al);
 Status DecodeDcRefine(BitReader& reader, int16_t block[64], int al);
-Status DecodeAcFirst(BitReader& reader, int16_t block[64], int ss, int se, int al, const HuffmanDecodeTable& ac);
-Status DecodeAcRefine(BitReader& reader, int16_t block[64], int ss, int se, int al, const HuffmanDecodeTable& ac);
+Status DecodeAcFirst(BitReader& reader, int16_t block[64], int ss, int se, int al,
+                     const HuffmanDecodeTable& ac);
+Status DecodeAcRefine(BitReader& reader, int16_t block[64], int ss, int se, int al,
+                      const HuffmanDecodeTable& ac);
 
 // Code words derived from a DHT table (T.81 Annex C); size 0 marks a symbol without code.
 struct HuffmanEncodeTable {
@@ -143,21 +147,21 @@ Status HuffmanEncodeTableInit(const uint8_t counts[16], const uint8_t* symbols, 
 // A bit writer appending to a byte vector that grows as needed, with 0x00 stuffed after
 // every coded 0xFF.
 class BitWriter {
-public:
+  public:
     explicit BitWriter(std::vector<uint8_t>& out) : out_(out) {}
     void Put(uint32_t code, int length);  // low `length` (0..32) bits of code
     // Writes out the pending bits, padding the last byte with 1-bits.
     void Flush();
 
-private:
+  private:
     std::vector<uint8_t>& out_;
     uint64_t buffer_ = 0;
     int bits_ = 0;
 };
 
 // One block of 64 quantised coefficients in zigzag order; updates the DC prediction.
-void EncodeBlockBaseline(BitWriter& writer, const int16_t zigzag[64], int16_t& lastDc, const HuffmanEncodeTable& dc,
-                         const HuffmanEncodeTable& ac);
+void EncodeBlockBaseline(BitWriter& writer, const int16_t zigzag[64], int16_t& lastDc,
+                         const HuffmanEncodeTable& dc, const HuffmanEncodeTable& ac);
 
 // Bits needed for |v| (0 for 0).
 inline int BitLength(int v) {

@@ -19,12 +19,16 @@ struct TiffBytes {
         U32(8);
     }
     void U16(unsigned v) {
-        if (big) b.insert(b.end(), {BYTE(v >> 8), BYTE(v)});
-        else b.insert(b.end(), {BYTE(v), BYTE(v >> 8)});
+        if (big)
+            b.insert(b.end(), {BYTE(v >> 8), BYTE(v)});
+        else
+            b.insert(b.end(), {BYTE(v), BYTE(v >> 8)});
     }
     void U32(unsigned v) {
-        if (big) b.insert(b.end(), {BYTE(v >> 24), BYTE(v >> 16), BYTE(v >> 8), BYTE(v)});
-        else b.insert(b.end(), {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)});
+        if (big)
+            b.insert(b.end(), {BYTE(v >> 24), BYTE(v >> 16), BYTE(v >> 8), BYTE(v)});
+        else
+            b.insert(b.end(), {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)});
     }
     void Entry(unsigned tag, unsigned type, unsigned count, std::vector<BYTE> value) {
         U16(tag), U16(type), U32(count);
@@ -34,7 +38,9 @@ struct TiffBytes {
     void Raw(std::vector<BYTE> v) { b.insert(b.end(), v.begin(), v.end()); }
 };
 
-std::string Message(const std::exception& e) { return e.what(); }
+std::string Message(const std::exception& e) {
+    return e.what();
+}
 
 }  // namespace
 
@@ -42,7 +48,10 @@ TEST(TiffDirectory, SignatureGivesTheSwapFlag) {
     struct Case {
         std::vector<BYTE> header;
         int expected;  // 1 swap, 0 no swap, -1 "not a tiff file"
-    } cases[] = {{{'M', 'M', 0, 0x2A}, 1}, {{'I', 'I', 0x2A, 0}, 0}, {{'I', 'I', 0, 0x2A}, -1}, {{'I', 'I', 0x2A}, -1}};
+    } cases[] = {{{'M', 'M', 0, 0x2A}, 1},
+                 {{'I', 'I', 0x2A, 0}, 0},
+                 {{'I', 'I', 0, 0x2A}, -1},
+                 {{'I', 'I', 0x2A}, -1}};
     for (const auto& c : cases) {
         IFMemoryStream s(c.header.data(), UINT(c.header.size()));
         tiff::Signature sig;
@@ -130,8 +139,14 @@ TEST(TiffDirectory, HostileDirectoriesFailCleanly) {
     } cases[] = {
         {"count missing", {1}, "garbled data", nullptr},
         {"entries cut short", {200, 0, 1, 2, 3}, "broken directory", nullptr},
-        {"data beyond the end", {1, 0, 1, 0, 4, 0, 2, 0, 0, 0, 0xF0, 0, 0, 0, 0, 0, 0, 0}, nullptr, "garbled data"},
-        {"huge count", {1, 0, 1, 0, 12, 0, 0xFF, 0xFF, 0xFF, 0x7F, 8, 0, 0, 0, 0, 0, 0, 0}, nullptr, "garbled data"},
+        {"data beyond the end",
+         {1, 0, 1, 0, 4, 0, 2, 0, 0, 0, 0xF0, 0, 0, 0, 0, 0, 0, 0},
+         nullptr,
+         "garbled data"},
+        {"huge count",
+         {1, 0, 1, 0, 12, 0, 0xFF, 0xFF, 0xFF, 0x7F, 8, 0, 0, 0, 0, 0, 0, 0},
+         nullptr,
+         "garbled data"},
         {"unknown type", {1, 0, 1, 0, 99, 0, 5, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0}, nullptr, nullptr},
     };
     for (const auto& c : cases) {

@@ -98,7 +98,8 @@ TEST(JpegHuffman, DataEndingInsideABlockIsExhaustedAndAMarkerIsNot) {
         r.size = uint32_t(data.size());
         int16_t pred = 0, block[64];
         Status last = StatusOk;
-        for (int i = 0; i < 4 && last == StatusOk; ++i) last = DecodeBlockBaseline(r, block, pred, t.dcD, t.acD);
+        for (int i = 0; i < 4 && last == StatusOk; ++i)
+            last = DecodeBlockBaseline(r, block, pred, t.dcD, t.acD);
         EXPECT_EQ(last, c.expected);
         EXPECT_EQ(r.marker, c.marker ? 0xD0 : 0);
     }

@@ -14,7 +14,9 @@ namespace {
 
 std::mt19937 rng(1234);
 
-int RandomInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+int RandomInt(int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
 
 std::vector<uint8_t> RandomBytes(size_t n) {
     std::vector<uint8_t> v(n);
@@ -39,7 +41,8 @@ double ExactFdct(const uint8_t* p, int v, int u) {
     double s = 0;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            s += (p[y * 8 + x] - 128) * std::cos((2 * x + 1) * u * pi / 16) * std::cos((2 * y + 1) * v * pi / 16);
+            s += (p[y * 8 + x] - 128) * std::cos((2 * x + 1) * u * pi / 16) *
+                 std::cos((2 * y + 1) * v * pi / 16);
     return s / 4 * (u ? 1 : std::sqrt(0.5)) * (v ? 1 : std::sqrt(0.5));
 }
 
@@ -55,7 +58,8 @@ TEST(JpegKernels, InverseDctMatchesReferenceAndExactTransform) {
         const bool hostile = round % 10 == 0;
         for (int i = 0; i < 64; ++i) {
             quant[i] = uint16_t(RandomInt(1, hostile ? 255 : 16));
-            if (hostile || RandomInt(0, 3) == 0) coef[i] = int16_t(RandomInt(hostile ? -32768 : -60, hostile ? 32767 : 60));
+            if (hostile || RandomInt(0, 3) == 0)
+                coef[i] = int16_t(RandomInt(hostile ? -32768 : -60, hostile ? 32767 : 60));
         }
         if (!hostile) coef[0] = int16_t(RandomInt(-1024, 1016) / quant[0]);
         uint8_t a[8 * 9], b[8 * 9];
@@ -78,13 +82,15 @@ TEST(JpegKernels, ForwardDctMatchesReferenceAndExactTransformWithinOne) {
     for (int round = 0; round < 2000; ++round) {
         auto pixels = RandomBytes(64);
         if (round % 3 == 0)  // smooth blocks as well as noise
-            for (int i = 0; i < 64; ++i) pixels[i] = uint8_t(std::clamp(100 + (i % 8) * 9 + (i / 8) * (round % 7), 0, 255));
+            for (int i = 0; i < 64; ++i)
+                pixels[i] = uint8_t(std::clamp(100 + (i % 8) * 9 + (i / 8) * (round % 7), 0, 255));
         int16_t a[64], b[64];
         ref.forwardDct(pixels.data(), 8, a);
         fast.forwardDct(pixels.data(), 8, b);
         for (int i = 0; i < 64; ++i) {
             ASSERT_EQ(a[i], b[i]);
-            ASSERT_LE(std::abs(a[i] - ExactFdct(pixels.data(), i / 8, i % 8)), 1.0) << "round " << round << " " << i;
+            ASSERT_LE(std::abs(a[i] - ExactFdct(pixels.data(), i / 8, i % 8)), 1.0)
+                << "round " << round << " " << i;
         }
     }
     // A flat block of 138 gives DC 80 and no AC.
