@@ -47,7 +47,8 @@ Mp3Stream ScanMp3(const std::uint8_t* data, std::size_t size) {
     bool first = true;
     while (p < size) {
         const std::size_t left = size - p;
-        if (left < 4 || (data[p] == 0xFF && (data[p + 1] & 0xE0) == 0xE0) == false) {
+        const bool sync = left >= 4 && data[p] == 0xFF && (data[p + 1] & 0xE0) == 0xE0;
+        if (!sync) {
             if (IsTrailingTag(data + p, left)) break;
             throw std::runtime_error("not an MPEG audio frame at byte " + std::to_string(p));
         }
