@@ -14,7 +14,8 @@ void FButtonRecord::Write(FOutputStream& stream) const {
 }
 
 std::uint16_t FButtonCondAction::Condition(int event, int keyCode) {
-    const unsigned bit = event >= 0 && event < 16 ? 512u >> event : 0u;
+    // Only events 1-9 have a bit: 512 >> 0 would read as the key code 1.
+    const unsigned bit = event >= 1 && event <= 9 ? 512u >> event : 0u;
     return static_cast<std::uint16_t>(bit | (static_cast<unsigned>(keyCode) & 0x7F) << 9);
 }
 

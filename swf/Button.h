@@ -42,7 +42,8 @@ class FButtonRecord {
 struct FButtonCondAction {
     // Events: 1 over-down to idle, 2 idle to over-down, 3 out-down to idle, 4 out-down to
     // over-down, 5 over-down to out-down, 6 over-down to over-up (release), 7 over-up to
-    // over-down (press), 8 over-up to idle (roll out), 9 idle to over-up (roll over).
+    // over-down (press), 8 over-up to idle (roll out), 9 idle to over-up (roll over). Any
+    // other event sets no bit (a key-only condition).
     enum Event : int {
         kOverDownToIdle = 1,
         kIdleToOverDown = 2,

@@ -32,8 +32,8 @@ TEST(Button, ConditionWords) {
     struct Case {
         int event, key;
         std::uint16_t condition;
-    } cases[] = {{6, 32, 0x4008}, {9, 0, 0x0001}, {1, 0, 0x0100},
-                 {7, 0, 0x0004},  {6, 1, 0x0208}, {6, 3, 0x0608}};
+    } cases[] = {{6, 32, 0x4008}, {9, 0, 0x0001}, {1, 0, 0x0100},   {7, 0, 0x0004},   {6, 1, 0x0208},
+                 {6, 3, 0x0608},  {0, 3, 0x0600}, {10, 32, 0x4000}, {6, 0x81, 0x0208}};
     for (const auto& c : cases) {
         auto button = FTagDefineButton2::Create(false);
         button->AddCondAction(FActionList(), c.event, c.key);
