@@ -11,22 +11,22 @@ const int kDirections[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0
 
 // y1, x1, y2, x2, weight, gradient bits.
 const signed char kTerms[64][6] = {
-    {-2, -2, 0, -1, 0, 0x01}, {-2, -2, 0, 0, 1, 0x01},   {-2, -1, -1, 0, 0, 0x01}, {-2, -1, 0, -1, 0, 0x02},
-    {-2, -1, 0, 0, 0, 0x03},  {-2, -1, 0, 1, 0, 0x01},   {-2, 0, 0, -1, 0, 0x06},  {-2, 0, 0, 0, 1, 0x02},
-    {-2, 0, 0, 1, 0, 0x03},   {-2, 1, -1, 0, 0, 0x04},   {-2, 1, 0, -1, 0, 0x04},  {-2, 1, 0, 0, 0, 0x06},
-    {-2, 1, 0, 1, 0, 0x02},   {-2, 2, 0, 0, 1, 0x04},    {-2, 2, 0, 1, 0, 0x04},   {-1, -2, -1, 0, 0, -0x80},
-    {-1, -2, 0, -1, 0, 0x01}, {-1, -2, 1, -1, 0, 0x01},  {-1, -2, 1, 0, 0, 0x01},  {-1, -1, -1, 1, 0, -0x78},
-    {-1, -1, 1, -2, 0, 0x40}, {-1, -1, 1, -1, 0, 0x22},  {-1, -1, 1, 0, 0, 0x33},  {-1, -1, 1, 1, 1, 0x11},
-    {-1, 0, -1, 2, 0, 0x08},  {-1, 0, 0, -1, 0, 0x44},   {-1, 0, 0, 1, 0, 0x11},   {-1, 0, 1, -2, 0, 0x40},
-    {-1, 0, 1, -1, 0, 0x66},  {-1, 0, 1, 0, 1, 0x22},    {-1, 0, 1, 1, 0, 0x33},   {-1, 0, 1, 2, 0, 0x10},
-    {-1, 1, 1, -1, 1, 0x44},  {-1, 1, 1, 0, 0, 0x66},    {-1, 1, 1, 1, 0, 0x22},   {-1, 1, 1, 2, 0, 0x10},
-    {-1, 2, 0, 1, 0, 0x04},   {-1, 2, 1, 0, 0, 0x04},    {-1, 2, 1, 1, 0, 0x04},   {0, -2, 0, 0, 1, -0x80},
-    {0, -1, 0, 1, 1, -0x78},  {0, -1, 1, -2, 0, 0x40},   {0, -1, 1, 0, 0, 0x11},   {0, -1, 2, -2, 0, 0x40},
-    {0, -1, 2, -1, 0, 0x20},  {0, -1, 2, 0, 0, 0x30},    {0, -1, 2, 1, 0, 0x10},   {0, 0, 0, 2, 1, 0x08},
-    {0, 0, 2, -2, 1, 0x40},   {0, 0, 2, -1, 0, 0x60},    {0, 0, 2, 0, 1, 0x20},    {0, 0, 2, 1, 0, 0x30},
-    {0, 0, 2, 2, 1, 0x10},    {0, 1, 1, 0, 0, 0x44},     {0, 1, 1, 2, 0, 0x10},    {0, 1, 2, -1, 0, 0x40},
-    {0, 1, 2, 0, 0, 0x60},    {0, 1, 2, 1, 0, 0x20},     {0, 1, 2, 2, 0, 0x10},    {1, -2, 1, 0, 0, -0x80},
-    {1, -1, 1, 1, 0, -0x78},  {1, 0, 1, 2, 0, 0x08},     {1, 0, 2, -1, 0, 0x40},   {1, 0, 2, 1, 0, 0x10},
+    {-2, -2, 0, -1, 0, 0x01}, {-2, -2, 0, 0, 1, 0x01},  {-2, -1, -1, 0, 0, 0x01}, {-2, -1, 0, -1, 0, 0x02},
+    {-2, -1, 0, 0, 0, 0x03},  {-2, -1, 0, 1, 0, 0x01},  {-2, 0, 0, -1, 0, 0x06},  {-2, 0, 0, 0, 1, 0x02},
+    {-2, 0, 0, 1, 0, 0x03},   {-2, 1, -1, 0, 0, 0x04},  {-2, 1, 0, -1, 0, 0x04},  {-2, 1, 0, 0, 0, 0x06},
+    {-2, 1, 0, 1, 0, 0x02},   {-2, 2, 0, 0, 1, 0x04},   {-2, 2, 0, 1, 0, 0x04},   {-1, -2, -1, 0, 0, -0x80},
+    {-1, -2, 0, -1, 0, 0x01}, {-1, -2, 1, -1, 0, 0x01}, {-1, -2, 1, 0, 0, 0x01},  {-1, -1, -1, 1, 0, -0x78},
+    {-1, -1, 1, -2, 0, 0x40}, {-1, -1, 1, -1, 0, 0x22}, {-1, -1, 1, 0, 0, 0x33},  {-1, -1, 1, 1, 1, 0x11},
+    {-1, 0, -1, 2, 0, 0x08},  {-1, 0, 0, -1, 0, 0x44},  {-1, 0, 0, 1, 0, 0x11},   {-1, 0, 1, -2, 0, 0x40},
+    {-1, 0, 1, -1, 0, 0x66},  {-1, 0, 1, 0, 1, 0x22},   {-1, 0, 1, 1, 0, 0x33},   {-1, 0, 1, 2, 0, 0x10},
+    {-1, 1, 1, -1, 1, 0x44},  {-1, 1, 1, 0, 0, 0x66},   {-1, 1, 1, 1, 0, 0x22},   {-1, 1, 1, 2, 0, 0x10},
+    {-1, 2, 0, 1, 0, 0x04},   {-1, 2, 1, 0, 0, 0x04},   {-1, 2, 1, 1, 0, 0x04},   {0, -2, 0, 0, 1, -0x80},
+    {0, -1, 0, 1, 1, -0x78},  {0, -1, 1, -2, 0, 0x40},  {0, -1, 1, 0, 0, 0x11},   {0, -1, 2, -2, 0, 0x40},
+    {0, -1, 2, -1, 0, 0x20},  {0, -1, 2, 0, 0, 0x30},   {0, -1, 2, 1, 0, 0x10},   {0, 0, 0, 2, 1, 0x08},
+    {0, 0, 2, -2, 1, 0x40},   {0, 0, 2, -1, 0, 0x60},   {0, 0, 2, 0, 1, 0x20},    {0, 0, 2, 1, 0, 0x30},
+    {0, 0, 2, 2, 1, 0x10},    {0, 1, 1, 0, 0, 0x44},    {0, 1, 1, 2, 0, 0x10},    {0, 1, 2, -1, 0, 0x40},
+    {0, 1, 2, 0, 0, 0x60},    {0, 1, 2, 1, 0, 0x20},    {0, 1, 2, 2, 0, 0x10},    {1, -2, 1, 0, 0, -0x80},
+    {1, -1, 1, 1, 0, -0x78},  {1, 0, 1, 2, 0, 0x08},    {1, 0, 2, -1, 0, 0x40},   {1, 0, 2, 1, 0, 0x10},
 };
 
 // A term of one of the 16 site classes (row modulo 8, column parity): offsets into the
@@ -54,7 +54,9 @@ void CanonImageFile::Demosaic() {
 
 void CanonImageFile::Interpolate() {
     const int w = width, h = height;
-    auto at = [&](int row, int column) -> std::array<WORD, 4>& { return image[std::size_t(row) * w + column]; };
+    auto at = [&](int row, int column) -> std::array<WORD, 4>& {
+        return image[std::size_t(row) * w + column];
+    };
 
     // Bilinear: neighbours in the same row or column weigh 2, diagonal ones 1.
     for (int row = 1; row < h - 1; ++row)
@@ -85,7 +87,8 @@ void CanonImageFile::Interpolate() {
                 if (FC(row + t[2], column + t[3]) != colour) continue;
                 const int diagonal = (FC(row, column + 1) == colour && FC(row + 1, column) == colour) ? 2 : 1;
                 if (std::abs(t[0] - t[2]) == diagonal && std::abs(t[1] - t[3]) == diagonal) continue;
-                terms[k].push_back({std::ptrdiff_t(t[0]) * w + t[1], std::ptrdiff_t(t[2]) * w + t[3], colour, t[4], t[5] & 0xFF});
+                terms[k].push_back({std::ptrdiff_t(t[0]) * w + t[1], std::ptrdiff_t(t[2]) * w + t[3], colour,
+                                    t[4], t[5] & 0xFF});
             }
             const int own = FC(row, column);
             for (int g = 0; g < 8; ++g) {
@@ -101,7 +104,8 @@ void CanonImageFile::Interpolate() {
     // VNG; results wait in a ring of three rows so that every computation reads bilinear values.
     std::vector<std::array<WORD, 4>> ring(std::size_t(3) * w);
     auto writeBack = [&](int row) {
-        for (int column = 2; column < w - 2; ++column) at(row, column) = ring[std::size_t(row % 3) * w + column];
+        for (int column = 2; column < w - 2; ++column)
+            at(row, column) = ring[std::size_t(row % 3) * w + column];
     };
     for (int row = 2; row < h - 2; ++row) {
         for (int column = 2; column < w - 2; ++column) {
@@ -109,7 +113,8 @@ void CanonImageFile::Interpolate() {
             const std::array<WORD, 4>* pixel = &at(row, column);
             int gradient[8] = {};
             for (const UsedTerm& t : terms[k]) {
-                const int d = std::abs(int(pixel[t.first][t.colour]) - int(pixel[t.second][t.colour])) << t.weight;
+                const int d = std::abs(int(pixel[t.first][t.colour]) - int(pixel[t.second][t.colour]))
+                              << t.weight;
                 for (int g = 0; g < 8; ++g)
                     if (t.gradients & (1 << g)) gradient[g] += d;
             }
@@ -122,8 +127,10 @@ void CanonImageFile::Interpolate() {
                 if (gradient[g] > threshold) continue;
                 const Direction& d = directions[k][g];
                 for (int c = 0; c < colors; ++c) {
-                    if (c == own && d.far) sum[c] += (pixel[0][c] + pixel[d.far][c]) >> 1;
-                    else sum[c] += pixel[d.neighbour][c];
+                    if (c == own && d.far)
+                        sum[c] += (pixel[0][c] + pixel[d.far][c]) >> 1;
+                    else
+                        sum[c] += pixel[d.neighbour][c];
                 }
                 ++used;
             }
@@ -168,7 +175,8 @@ void CanonImageFile::WriteRows(ImageOut& out) {
     // Gamma table; a white point of 0 gives black.
     BYTE curve[4096] = {};
     if (whitePoint > 0)
-        for (int v = 1; v < 4096; ++v) curve[v] = BYTE(std::min(255.0, 255 * std::pow(double(v) / whitePoint, 0.45)));
+        for (int v = 1; v < 4096; ++v)
+            curve[v] = BYTE(std::min(255.0, 255 * std::pow(double(v) / whitePoint, 0.45)));
     for (int y = 0; y < outputHeight; ++y) {
         BYTE* row = out.RowAddress(y);
         const std::array<WORD, 4>* p = &image[std::size_t(y + margin) * width + margin];

@@ -35,31 +35,52 @@ const Camera kCameras[] = {
 // Masked borders by raw width: top rows and left columns outside the picture.
 void Borders(int rawWidth, int& top, int& left) {
     switch (rawWidth) {
-        case 2144: top = 8, left = 4; break;
-        case 2224: top = 6, left = 48; break;
-        case 2376: top = 6, left = 12; break;
-        case 2672: top = 6, left = 12; break;
-        case 3152: top = 12, left = 64; break;
-        default: top = 0, left = 0; break;
+        case 2144:
+            top = 8, left = 4;
+            break;
+        case 2224:
+            top = 6, left = 48;
+            break;
+        case 2376:
+            top = 6, left = 12;
+            break;
+        case 2672:
+            top = 6, left = 12;
+            break;
+        case 3152:
+            top = 12, left = 64;
+            break;
+        default:
+            top = 0, left = 0;
+            break;
     }
 }
 
 // The three code-table sets: first table (16 counts, 13 values), second (16 counts, 162 values).
 const char* const kTables[3][2] = {
     {"00010402030102000000000000000000040305060207010809000a0bff",
-     "0002020201040201020501010000008b0304020501060708121311140915220021160af023172431321819332541344235513637382979"
-     "261a3956572827525558437659775461f9717875969749b753d774b698474895699991fab868b5b9d6f7d86746459489f881d5f6b488b"
-     "12a4472d98766d4f53aa773a9a88662c765c8c9a1f4d1e95a9285a6e793e8c1c67a64e14a6ae6b3f1d3a58ab29aba84a463e5c5f3d2c482"
+     "0002020201040201020501010000008b0304020501060708121311140915220021160af02317243132181933254134423551363"
+     "7382979"
+     "261a3956572827525558437659775461f9717875969749b753d774b698474895699991fab868b5b9d6f7d86746459489f881d5f"
+     "6b488b"
+     "12a4472d98766d4f53aa773a9a88662c765c8c9a1f4d1e95a9285a6e793e8c1c67a64e14a6ae6b3f1d3a58ab29aba84a463e5c5"
+     "f3d2c482"
      "aadae4f2ca83a3a2c3eac2e2e3ffff"},
     {"00020203010101010200000000000000030204010500060709080a0bff",
-     "0002020104010401030301000000008c02030104051211061307081422092100231531320a16f02433414219172518513443522935613971"
-     "62365326381a37812791795545287259a1b144695458d1fa57e1f1b94947636af95646a82a4a78993a75748665c176b696d68985c9f595b4"
-     "c7f78a97b873b7d8d987a77a488284eaf4a6c55a94a4c692c368b5c8e4e5e6e9a2a3e3c2666793aad4d5e7f8889ad777c464e298a5cadae8"
+     "0002020104010401030301000000008c02030104051211061307081422092100231531320a16f02433414219172518513443522"
+     "935613971"
+     "62365326381a37812791795545287259a1b144695458d1fa57e1f1b94947636af95646a82a4a78993a75748665c176b696d6898"
+     "5c9f595b4"
+     "c7f78a97b873b7d8d987a77a488284eaf4a6c55a94a4c692c368b5c8e4e5e6e9a2a3e3c2666793aad4d5e7f8889ad777c464e29"
+     "8a5cadae8"
      "f3f6a9b2b3f2d283bad3ffff"},
     {"000006030101020000000000000000000605070408030902000a010bff",
-     "000006020103030205010202080a007504050306020701080912131411150a1617f000222118231924323125333837343536397957585928"
-     "567827412977264276991a559897f94854968947b749fa7568b66769b9b8d852d788b5745146d9f83ad687457a95d5f686b4a99453"
-     "2aa843f5f7d466a75a448ac9e8c8e79a6a734a61c7f4c665e972e6719193a6da928562f3c5b2a484ba64a5b3d281e5d3aac4caf2b1e4d18"
+     "000006020103030205010202080a007504050306020701080912131411150a1617f000222118231924323125333837343536397"
+     "957585928"
+     "567827412977264276991a559897f94854968947b749fa7568b66769b9b8d852d788b5745146d9f83ad687457a95d5f686b4a99"
+     "453"
+     "2aa843f5f7d466a75a448ac9e8c8e79a6a734a61c7f4c665e972e6719193a6da928562f3c5b2a484ba64a5b3d281e5d3aac4caf"
+     "2b1e4d18"
      "363eac3e282f1a3c2a1c1e3a2e1ffff"},
 };
 
@@ -85,7 +106,8 @@ struct CanonImageFile::HuffmanTable {
         for (int bits = 1; bits <= 16; ++bits) {
             for (int k = 0; k < spec[bits - 1] && next < spec.size(); ++k, ++code) {
                 const int first = code << (16 - bits), count = 1 << (16 - bits);
-                for (int i = 0; i < count && first + i < 65536; ++i) length[first + i] = BYTE(bits), leaf[first + i] = spec[next];
+                for (int i = 0; i < count && first + i < 65536; ++i)
+                    length[first + i] = BYTE(bits), leaf[first + i] = spec[next];
                 ++next;
             }
             code <<= 1;
@@ -97,7 +119,7 @@ struct CanonImageFile::HuffmanTable {
 // zeroAfterFF the byte after every 0xFF is skipped. Past the end of the file zero bytes
 // are supplied, but using more than a few of them is an error.
 class CanonImageFile::BitReader {
-public:
+  public:
     BitReader(const BYTE* data, std::size_t size, std::size_t start, bool zeroAfterFF)
         : data_(data), size_(size), position_(start), zeroAfterFF_(zeroAfterFF) {
         Fill();
@@ -118,7 +140,7 @@ public:
         return table.leaf[index];
     }
 
-private:
+  private:
     void Fill() {
         while (valid_ < 25) {
             BYTE c = 0;
@@ -141,7 +163,9 @@ private:
     int beyond_ = 0;
 };
 
-std::vector<BYTE> CanonImageFile::CodeTable(int set, bool second) { return Hex(kTables[std::clamp(set, 0, 2)][second]); }
+std::vector<BYTE> CanonImageFile::CodeTable(int set, bool second) {
+    return Hex(kTables[std::clamp(set, 0, 2)][second]);
+}
 
 WORD CanonImageFile::Get16(std::size_t offset) const {
     if (offset > size_ || size_ - offset < 2) IMAGEFILE_THROW(L"garbled data", kOpen);
@@ -155,7 +179,8 @@ DWORD CanonImageFile::Get32(std::size_t offset) const {
 }
 
 void CanonImageFile::ParseHeap(std::size_t offset, std::size_t length, int depth) {
-    if (depth > 8 || length < 4 || offset > size_ || length > size_ - offset) IMAGEFILE_THROW(L"garbled data", kOpen);
+    if (depth > 8 || length < 4 || offset > size_ || length > size_ - offset)
+        IMAGEFILE_THROW(L"garbled data", kOpen);
     const std::size_t table = offset + Get32(offset + length - 4);
     const int count = Get16(table);
     int wbIndex = 0;
@@ -180,7 +205,8 @@ void CanonImageFile::ParseHeap(std::size_t offset, std::size_t length, int depth
                 if (!zero) break;
                 make.assign(text, zero);
                 const char* second = zero + 1;
-                const char* zero2 = second < end ? static_cast<const char*>(std::memchr(second, 0, end - second)) : nullptr;
+                const char* zero2 =
+                    second < end ? static_cast<const char*>(std::memchr(second, 0, end - second)) : nullptr;
                 if (zero2) model.assign(second, zero2);
                 break;
             }
@@ -190,13 +216,15 @@ void CanonImageFile::ParseHeap(std::size_t offset, std::size_t length, int depth
                 break;
             case 0x0032:
                 if (model == "Canon EOS D30") {
-                    const double a = Get16(aoff + 72), b = Get16(aoff + 74), c = Get16(aoff + 76), d = Get16(aoff + 78);
+                    const double a = Get16(aoff + 72), b = Get16(aoff + 74), c = Get16(aoff + 76),
+                                 d = Get16(aoff + 78);
                     if (a > 0 && d > 0) cameraRed = b / a, cameraBlue = c / d;
                     if (!wbRead || wbIndex == 0) cameraRed = cameraBlue = 0;
                 }
                 break;
             case 0x102C: {
-                const double a = Get16(aoff + 100), b = Get16(aoff + 102), c = Get16(aoff + 104), d = Get16(aoff + 106);
+                const double a = Get16(aoff + 100), b = Get16(aoff + 102), c = Get16(aoff + 104),
+                             d = Get16(aoff + 106);
                 if (a > 0 && d > 0) cameraRed = b / a, cameraBlue = c / d;
                 break;
             }
@@ -210,8 +238,11 @@ void CanonImageFile::ParseHeap(std::size_t offset, std::size_t length, int depth
                 rawWidth = Get16(aoff + 2);
                 rawHeight = Get16(aoff + 4);
                 break;
-            case 0x1835: table_ = int(std::min<DWORD>(Get32(aoff), 2)); break;
-            default: break;
+            case 0x1835:
+                table_ = int(std::min<DWORD>(Get32(aoff), 2));
+                break;
+            default:
+                break;
         }
     }
 }
@@ -220,7 +251,8 @@ void CanonImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
     UINT size = 0;
     file_ = stream->MapRead(size);
     size_ = size;
-    if (size_ < 26 || std::memcmp(file_ + 6, "HEAPCCDR", 8) != 0) IMAGEFILE_THROW(L"not a Canon raw file", kOpen);
+    if (size_ < 26 || std::memcmp(file_ + 6, "HEAPCCDR", 8) != 0)
+        IMAGEFILE_THROW(L"not a Canon raw file", kOpen);
     byteOrder = WORD(file_[0] | file_[1] << 8);
     if (byteOrder != 0x4949 && byteOrder != 0x4D4D) IMAGEFILE_THROW(L"not a Canon raw file", kOpen);
     const DWORD header = Get32(2);
@@ -243,7 +275,8 @@ void CanonImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
     int top, left;
     Borders(rawWidth, top, left);
     if (rawWidth == 0 || rawHeight == 0) IMAGEFILE_THROW(L"no raw size", kOpen);
-    if (rawWidth % 8 || rawWidth < left + width || rawHeight < top + height) IMAGEFILE_THROW(L"garbled data", kOpen);
+    if (rawWidth % 8 || rawWidth < left + width || rawHeight < top + height)
+        IMAGEFILE_THROW(L"garbled data", kOpen);
     outputWidth = width - 2;
     outputHeight = height - 2;
     channels = 3;
@@ -251,7 +284,9 @@ void CanonImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
     alphaMode = 0;
 }
 
-void CanonImageFile::OpenWrite(bool) { IMAGEFILE_THROW(L"Not implemented", "CanonImageFile::OpenWrite"); }
+void CanonImageFile::OpenWrite(bool) {
+    IMAGEFILE_THROW(L"Not implemented", "CanonImageFile::OpenWrite");
+}
 
 void CanonImageFile::LoadSensorData() {
     int top, left;
@@ -276,7 +311,8 @@ void CanonImageFile::LoadSensorData() {
         }
     const std::size_t lowBytes = std::size_t(rawHeight) * rawWidth / 4;
     const std::size_t start = 540 + (lowBits ? lowBytes : 0);
-    if (start >= size_ || (lowBits && 26 + lowBytes > size_)) IMAGEFILE_THROW(L"unexpected end of file", kRead);
+    if (start >= size_ || (lowBits && 26 + lowBytes > size_))
+        IMAGEFILE_THROW(L"unexpected end of file", kRead);
     if (lowBits)
         for (int row = top; row < top + height; ++row) {
             const BYTE* p = file_ + 26 + std::size_t(row) * rawWidth / 4;
@@ -284,7 +320,8 @@ void CanonImageFile::LoadSensorData() {
                 for (int k = 0; k < 4; ++k) put(row, 4 * i + k, (p[i] >> (2 * k)) & 3);
         }
 
-    const HuffmanTable trees[2] = {HuffmanTable(CodeTable(table_, false)), HuffmanTable(CodeTable(table_, true))};
+    const HuffmanTable trees[2] = {HuffmanTable(CodeTable(table_, false)),
+                                   HuffmanTable(CodeTable(table_, true))};
     BitReader bits(file_, size_, start, zeroAfterFF);
     int carry = 0, base[2] = {512, 512};
     std::int64_t count = 0;

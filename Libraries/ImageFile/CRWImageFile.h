@@ -16,7 +16,7 @@
 #include "Libraries/ImageFile/ImageFile.h"
 
 class CanonImageFile : public ImageFile {
-public:
+  public:
     explicit CanonImageFile(ImageFileStream* stream) : ImageFile(stream) {}
 
     void OpenRead(CameraInfo* camera, std::vector<BYTE>* extra) override;
@@ -51,7 +51,7 @@ public:
     std::vector<int> histogram;
     std::vector<std::array<WORD, 4>> image;  // width x height pixels, one slot per colour
 
-private:
+  private:
     class BitReader;
     struct HuffmanTable;
     WORD Get16(std::size_t offset) const;

@@ -5,11 +5,19 @@
 
 namespace {
 
-DWORD Big32(const BYTE* p) { return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | p[3]; }
-WORD Big16(const BYTE* p) { return WORD(p[0] << 8 | p[1]); }
+DWORD Big32(const BYTE* p) {
+    return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | p[3];
+}
+WORD Big16(const BYTE* p) {
+    return WORD(p[0] << 8 | p[1]);
+}
 
-void Put16(std::vector<BYTE>& v, unsigned x) { v.push_back(BYTE(x >> 8)), v.push_back(BYTE(x)); }
-void Put32(std::vector<BYTE>& v, DWORD x) { Put16(v, x >> 16), Put16(v, x & 0xFFFF); }
+void Put16(std::vector<BYTE>& v, unsigned x) {
+    v.push_back(BYTE(x >> 8)), v.push_back(BYTE(x));
+}
+void Put32(std::vector<BYTE>& v, DWORD x) {
+    Put16(v, x >> 16), Put16(v, x & 0xFFFF);
+}
 
 // PackBits into exactly size bytes from at most length bytes; the rest stays as it was.
 void UnpackRow(BYTE* out, std::size_t size, const BYTE* in, std::size_t length) {
@@ -88,8 +96,10 @@ void PSDImageFile::ReadImage(ImageOut& out) {
     for (int ch = 0; ch < channels; ++ch) {
         // Where the channel lands in a pixel; grey is repeated into blue, green and red.
         int first, count = 1;
-        if (colorMode == 1) first = ch == 0 ? 0 : 3, count = ch == 0 && step == 4 ? 3 : 1;
-        else first = ch < 3 ? 2 - ch : 3;
+        if (colorMode == 1)
+            first = ch == 0 ? 0 : 3, count = ch == 0 && step == 4 ? 3 : 1;
+        else
+            first = ch < 3 ? 2 - ch : 3;
         for (int y = 0; y < height; ++y) {
             if (compression == 1) {
                 const WORD length = rowByteCounts[std::size_t(ch) * height + y];
@@ -137,7 +147,10 @@ void PSDImageFile::WriteImage(ImageIn& in) {
                     continue;
                 }
                 // One channel: the grey level of the pixel's value (or its palette colour).
-                int value = bits == 8 ? row[x] : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15 : bits == 1 ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x];
+                int value = bits == 8   ? row[x]
+                            : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15
+                            : bits == 1 ? (row[x / 8] >> (7 - x % 8)) & 1
+                                        : row[x];
                 if (palette) {
                     const RGBQUAD& q = palette[value];
                     value = (q.rgbRed * 77 + q.rgbGreen * 151 + q.rgbBlue * 28 + 128) >> 8;

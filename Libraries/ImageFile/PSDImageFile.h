@@ -10,7 +10,7 @@
 #include "Libraries/ImageFile/ImageFile.h"
 
 class PSDImageFile : public ImageFile {
-public:
+  public:
     explicit PSDImageFile(ImageFileStream* stream) : ImageFile(stream) {}
 
     void OpenRead(CameraInfo* camera, std::vector<BYTE>* extra) override;

@@ -3,15 +3,27 @@
 #include <cstring>
 
 namespace {
-WORD Little16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
+WORD Little16(const BYTE* p) {
+    return WORD(p[0] | p[1] << 8);
+}
 }  // namespace
 
 void TGAImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
     static const char* const kWhere = "TGAImageFile::OpenRead";
     BYTE h[18];
     ReadExact(h, 18, L"read error", kWhere);
-    header = {h[0], h[1], h[2], Little16(h + 3), Little16(h + 5), h[7], Little16(h + 8), Little16(h + 10),
-              Little16(h + 12), Little16(h + 14), h[16], h[17]};
+    header = {h[0],
+              h[1],
+              h[2],
+              Little16(h + 3),
+              Little16(h + 5),
+              h[7],
+              Little16(h + 8),
+              Little16(h + 10),
+              Little16(h + 12),
+              Little16(h + 14),
+              h[16],
+              h[17]};
     if (header.imageType >= 12) IMAGEFILE_THROW(L"garbled data", kWhere);
     baseType_ = header.imageType & 7;
     runLength = (header.imageType & 8) != 0;
@@ -59,7 +71,8 @@ void TGAImageFile::GetPalette(ImageOut& out) {
                 rgb[3 * i] = e[2], rgb[3 * i + 1] = e[1], rgb[3 * i + 2] = e[0];
             } else if (entryBytes == 2) {
                 const int v = Little16(e);
-                rgb[3 * i] = BYTE((v >> 7) & 0xF8), rgb[3 * i + 1] = BYTE((v >> 2) & 0xF8), rgb[3 * i + 2] = BYTE(v << 3);
+                rgb[3 * i] = BYTE((v >> 7) & 0xF8), rgb[3 * i + 1] = BYTE((v >> 2) & 0xF8),
+                        rgb[3 * i + 2] = BYTE(v << 3);
             } else if (entryBytes == 1) {
                 rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = e[0];
             }
@@ -125,13 +138,18 @@ void TGAImageFile::ReadImage(ImageOut& out) {
 void TGAImageFile::OpenWrite(bool) {
     BYTE h[18] = {};
     switch (kind) {
-        case 1: h[2] = 3; break;
+        case 1:
+            h[2] = 3;
+            break;
         case 2:
             h[1] = 1, h[2] = 1;
             h[5] = 0, h[6] = 1, h[7] = 24;  // 256 entries of 24 bits from entry 0
             break;
-        case 3: h[2] = 2; break;
-        default: IMAGEFILE_THROW(L"Not implemented", "TGAImageFile::OpenWrite");
+        case 3:
+            h[2] = 2;
+            break;
+        default:
+            IMAGEFILE_THROW(L"Not implemented", "TGAImageFile::OpenWrite");
     }
     if (runLength) h[2] += 8;
     h[12] = BYTE(outputWidth), h[13] = BYTE(outputWidth >> 8);

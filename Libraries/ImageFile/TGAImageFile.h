@@ -11,7 +11,7 @@
 #include "Libraries/ImageFile/ImageFile.h"
 
 class TGAImageFile : public ImageFile {
-public:
+  public:
     struct Header {
         BYTE idLength = 0;
         BYTE colorMapType = 0;
@@ -41,7 +41,7 @@ public:
     int kind = 0;
     int bytesPerPixel = 0;
 
-private:
+  private:
     void GetPalette(ImageOut& out);
     const BYTE* NextPixel();
     void GetLine(BYTE* row, int sinkBits);

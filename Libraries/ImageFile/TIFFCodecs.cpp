@@ -3,6 +3,8 @@
 #include <cstring>
 #include <exception>
 
+#include <libdeflate.h>
+
 #include "support/ZLib.h"
 
 namespace {
@@ -73,11 +75,12 @@ LZWCodec::LZWCodec(int flags, int minimumBits, int maximumBits)
         prefix_.assign(kTableSize, 0);
         suffix_.assign(kTableSize, 0);
         length_.assign(kTableSize, 0);
+        firstByte_.assign(kTableSize, 0);
         stack_.assign(kTableSize + 1, 0);
     } catch (const std::bad_alloc&) {
         throw CodecException{0, {}};
     }
-    for (int i = 0; i < clearCode_; ++i) suffix_[i] = BYTE(i), length_[i] = 1;
+    for (int i = 0; i < clearCode_; ++i) suffix_[i] = firstByte_[i] = BYTE(i), length_[i] = 1;
     Reset();
 }
 
@@ -94,79 +97,107 @@ std::size_t LZWCodec::Decode(BYTE* out, const BYTE* in, std::size_t length, std:
     std::size_t produced = 0;
     while (stackFill_ > 0 && produced < size) out[produced++] = stack_[--stackFill_];
 
+    // The state lives in locals while decoding: the output may alias nothing of ours, but
+    // the compiler cannot know that.
+    WORD* const prefix = prefix_.data();
+    BYTE* const suffix = suffix_.data();
+    BYTE* const firstByte = firstByte_.data();
+    WORD* const lengths = length_.data();
     const bool lsbFirst = flags_ & kFlagLsbFirst;
     const int growth = lsbFirst ? 0 : 1;
-    std::uint64_t bits = 0;  // bit buffer: valid bits at the low end (msb first) or low end first
+    const int clear = clearCode_;
+    int width = width_, nextFree = nextFree_, previous = previous_;
+    int limit = (1 << width) - growth;  // nextFree at which the width grows
+    std::uint64_t bits = 0;             // msb first: valid bits at the low end; lsb first: likewise
     int held = 0;
     std::size_t used = 0;
     if (bitOffset_ && length > 0) {
-        if (lsbFirst)
-            bits = in[0] >> bitOffset_;
-        else
-            bits = in[0] & (0xFFu >> bitOffset_);
+        bits = lsbFirst ? in[0] >> bitOffset_ : in[0] & (0xFFu >> bitOffset_);
         held = 8 - bitOffset_;
         used = 1;
     }
+    auto save = [&] { width_ = width, nextFree_ = nextFree, previous_ = previous; };
     while (produced < size) {
         if (ended_) BadData();
-        while (held < width_) {
-            if (used >= length) BadData();
-            if (lsbFirst)
-                bits |= std::uint64_t(in[used++]) << held;
-            else
-                bits = (bits << 8) | in[used++];
-            held += 8;
+        if (held < width) {
+            if (length - used >= 6) {  // refill to at least 48 bits in one go
+                while (held <= 56 - 8) {
+                    if (lsbFirst)
+                        bits |= std::uint64_t(in[used++]) << held;
+                    else
+                        bits = (bits << 8) | in[used++];
+                    held += 8;
+                }
+            } else {
+                while (held < width) {
+                    if (used >= length) BadData();
+                    if (lsbFirst)
+                        bits |= std::uint64_t(in[used++]) << held;
+                    else
+                        bits = (bits << 8) | in[used++];
+                    held += 8;
+                }
+            }
         }
         int code;
+        const unsigned mask = (1u << width) - 1;
         if (lsbFirst) {
-            code = int(bits & ((1u << width_) - 1));
-            bits >>= width_;
+            code = int(bits & mask);
+            bits >>= width;
+            held -= width;
         } else {
-            code = int((bits >> (held - width_)) & ((1u << width_) - 1));
+            held -= width;
+            code = int((bits >> held) & mask);
+            bits &= (std::uint64_t(1) << held) - 1;
         }
-        held -= width_;
-        if (!lsbFirst) bits &= (std::uint64_t(1) << held) - 1;
 
-        if (code == clearCode_) {
-            width_ = minimumBits_ + 1;
-            nextFree_ = clearCode_ + 2;
-            previous_ = -1;
+        if (code == clear) {
+            width = minimumBits_ + 1;
+            limit = (1 << width) - growth;
+            nextFree = clear + 2;
+            previous = -1;
             continue;
         }
-        if (code == clearCode_ + 1) {
+        if (code == clear + 1) {
             ended_ = true;
             continue;
         }
-        if (previous_ < 0) {
-            if (code >= clearCode_) BadData();
+        if (previous < 0) {
+            if (code >= clear) BadData();
             out[produced++] = BYTE(code);
-            previous_ = code;
+            previous = code;
             continue;
         }
-        if (code > nextFree_ || nextFree_ >= kTableSize) BadData();
+        if (code > nextFree || nextFree >= kTableSize) BadData();
         // The new entry: the previous string and the first byte of the current one (which,
         // for the code being defined, is the previous string's first byte).
-        int first = code < nextFree_ ? code : previous_;
-        while (first >= clearCode_) first = prefix_[first];
-        prefix_[nextFree_] = WORD(previous_);
-        suffix_[nextFree_] = BYTE(first);
-        length_[nextFree_] = WORD(length_[previous_] + 1);
-        ++nextFree_;
-        if (nextFree_ + growth >= (1 << width_) && width_ < maximumBits_) ++width_;
+        prefix[nextFree] = WORD(previous);
+        suffix[nextFree] = firstByte[code < nextFree ? code : previous];
+        firstByte[nextFree] = firstByte[previous];
+        lengths[nextFree] = WORD(lengths[previous] + 1);
+        if (++nextFree >= limit && width < maximumBits_) limit = (1 << ++width) - growth;
 
-        const int n = length_[code];
+        const int n = lengths[code];
         const std::size_t room = size - produced;
         int c = code;
-        for (int k = n - 1; k >= 0; --k) {
-            if (std::size_t(k) < room)
-                out[produced + k] = suffix_[c];
-            else
-                stack_[stackFill_++] = suffix_[c];
-            c = prefix_[c];
+        if (std::size_t(n) <= room) {
+            BYTE* end = out + produced + n;
+            while (c >= clear) *--end = suffix[c], c = prefix[c];
+            *--end = BYTE(c);
+            produced += n;
+        } else {
+            for (int k = n - 1; k >= 0; --k) {
+                if (std::size_t(k) < room)
+                    out[produced + k] = suffix[c];
+                else
+                    stack_[stackFill_++] = suffix[c];
+                c = prefix[c];
+            }
+            produced = size;
         }
-        produced += std::min<std::size_t>(room, n);
-        previous_ = code;
+        previous = code;
     }
+    save();
     // Whole bytes still held go back to the caller; a partly used byte is kept as an offset.
     std::size_t back = std::size_t(held / 8);
     bitOffset_ = held % 8 ? 8 - held % 8 : 0;
@@ -179,6 +210,22 @@ std::size_t LZWCodec::Decode(BYTE* out, const BYTE* in, std::size_t length, std:
 struct ZLibCodec::State {
     ZLib::Inflator inflator;
 };
+
+namespace {
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+}  // namespace
+
+bool ZLibCodec::DecodeWhole(BYTE* out, const BYTE* in, std::size_t length, std::size_t size) {
+    static thread_local std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor) return false;
+    std::size_t actual = 0;
+    return libdeflate_zlib_decompress(decompressor.get(), in, length, out, size, &actual) ==
+               LIBDEFLATE_SUCCESS &&
+           actual == size;
+}
 
 ZLibCodec::ZLibCodec() = default;
 ZLibCodec::~ZLibCodec() = default;

@@ -72,17 +72,24 @@ class LZWCodec : public Codec {
     std::vector<WORD> prefix_;
     std::vector<BYTE> suffix_;
     std::vector<WORD> length_;
-    std::vector<BYTE> stack_;  // decoded bytes not yet delivered, last in first out
+    std::vector<BYTE> firstByte_;  // first byte of each code's string
+    std::vector<BYTE> stack_;      // decoded bytes not yet delivered, last in first out
     int stackFill_ = 0;
 };
 
-// Deflate (zlib) through the support library's inflater, made on the first Decode.
+// Deflate (zlib) through the support library's inflater, made on the first Decode; whole
+// strips and tiles through libdeflate.
 class ZLibCodec : public Codec {
   public:
     ZLibCodec();
     ~ZLibCodec() override;
     std::size_t Decode(BYTE* destination, const BYTE* source, std::size_t sourceLength,
                        std::size_t outputSize) override;
+    // Decodes a whole zlib stream of exactly outputSize bytes in one step with libdeflate,
+    // which is much faster; false (destination undefined, the codec unchanged) when the
+    // stream is damaged or decodes to another size, so that the caller falls back to Decode,
+    // which delivers what it can before it fails.
+    bool DecodeWhole(BYTE* destination, const BYTE* source, std::size_t sourceLength, std::size_t outputSize);
     double Ratio() const override { return 1.5; }
     void Reset() override;
 

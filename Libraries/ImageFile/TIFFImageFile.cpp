@@ -9,9 +9,9 @@ namespace {
 enum Colour { kGrey, kPalette, kRGB, kYCbCr, kCMYK, kLab };
 
 // Tags of the first directory whose data the reader needs.
-const std::vector<WORD> kImageTags = {256, 257, 259, 317,   254, 266, 296, 282, 283, 258, 262,
-                                      530, 529, 277, 284,   292, 293, 338, 274, 306, 34675, 320,
-                                      291, 290, 323, 322,   278, 325, 324, 279, 273};
+const std::vector<WORD> kImageTags = {256, 257, 259, 317, 254, 266, 296, 282, 283, 258,   262,
+                                      530, 529, 277, 284, 292, 293, 338, 274, 306, 34675, 320,
+                                      291, 290, 323, 322, 278, 325, 324, 279, 273};
 
 // Tile buffers beyond this many bytes are refused.
 constexpr std::size_t kMaxTileBytes = std::size_t(1) << 30;
@@ -26,15 +26,20 @@ BYTE ReverseBits(BYTE b) {
     return BYTE((b & 0xAA) >> 1 | (b & 0x55) << 1);
 }
 
-BYTE Clamp255(double v) { return v <= 0 ? 0 : v >= 255 ? 255 : BYTE(v + 0.5); }
+BYTE Clamp255(double v) {
+    return v <= 0 ? 0 : v >= 255 ? 255 : BYTE(v + 0.5);
+}
 
 // CIE L*a*b* (D65 white) to sRGB.
 void LabToRgb(int lightness, int a, int b, BYTE rgb[3]) {
     double l = lightness * 100.0 / 255.0;
     double fy = (l + 16) / 116, fx = fy + a / 500.0, fz = fy - b / 200.0;
-    auto inverse = [](double t) { return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29); };
+    auto inverse = [](double t) {
+        return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29);
+    };
     double x = 0.950456 * inverse(fx), y = inverse(fy), z = 1.088754 * inverse(fz);
-    double linear[3] = {3.2404542 * x - 1.5371385 * y - 0.4985314 * z, -0.9692660 * x + 1.8760108 * y + 0.0415560 * z,
+    double linear[3] = {3.2404542 * x - 1.5371385 * y - 0.4985314 * z,
+                        -0.9692660 * x + 1.8760108 * y + 0.0415560 * z,
                         0.0556434 * x - 0.2040259 * y + 1.0572252 * z};
     for (int k = 0; k < 3; ++k) {
         double v = linear[k];
@@ -52,7 +57,15 @@ struct TiffImageFile::Segment {
     std::size_t length = 0;
     std::size_t used = 0;
     std::vector<BYTE> reversed;  // bit-reversed copy for FillOrder 2
+    std::vector<BYTE> whole;     // a deflate strip decoded in one step, served row by row
+    std::size_t wholeUsed = 0;
+    bool haveWhole = false;
 };
+
+namespace {
+// Strips decoded in one step are at most this large; larger ones are decoded row by row.
+constexpr std::size_t kMaxWholeStrip = std::size_t(64) << 20;
+}  // namespace
 
 TiffImageFile::TiffImageFile(ImageFileStream* stream) : ImageFile(stream) {}
 TiffImageFile::~TiffImageFile() = default;
@@ -71,10 +84,18 @@ void TiffImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>* extra) {
         bitsPerPixel = bits;
         int extras = samplesPerPixel_;
         switch (colour_) {
-            case kGrey: extras -= 1; break;
-            case kPalette: extras = 0; break;
-            case kCMYK: extras -= 4; break;
-            default: extras -= 3; break;
+            case kGrey:
+                extras -= 1;
+                break;
+            case kPalette:
+                extras = 0;
+                break;
+            case kCMYK:
+                extras -= 4;
+                break;
+            default:
+                extras -= 3;
+                break;
         }
         const int base = colour_ == kGrey ? 1 : colour_ == kPalette ? 1 : 3;
         channels = extras > 0 && colour_ != kPalette ? (base == 1 ? 2 : 4) : base;
@@ -127,7 +148,8 @@ void TiffImageFile::ReadHeader() {
             into.Read(*stream, swap_);
             std::uint64_t bytes = 0;
             for (const auto& t : into.tags) bytes += t.IsInline() ? 0 : t.DataSize();
-            if (bytes > 2 * std::uint64_t(fileSize_) + 65536) throw ImageFile::Exception(L"", VEX_WHERE(kWhere));
+            if (bytes > 2 * std::uint64_t(fileSize_) + 65536)
+                throw ImageFile::Exception(L"", VEX_WHERE(kWhere));
             into.LoadData(*stream, swap_);
         } catch (const verbose_exception&) {
             into.tags.clear();
@@ -141,7 +163,8 @@ void TiffImageFile::ReadDirectory() {
     static const char* const kWhere = "TiffImageFile::ReadDirectory";
     const tiff::Directory& d = directories.front();
     if (d.tags.size() <= 6) Fail(L"garbled data", kWhere);
-    if (!d.GetTag(256, imageWidth_, true) || !d.GetTag(257, imageHeight_, true)) Fail(L"missing size tag", kWhere);
+    if (!d.GetTag(256, imageWidth_, true) || !d.GetTag(257, imageHeight_, true))
+        Fail(L"missing size tag", kWhere);
     CheckPictureSize(imageWidth_, imageHeight_, kWhere);
     d.GetTag(259, compression_);
     d.GetTag(317, predictor_);
@@ -164,8 +187,10 @@ void TiffImageFile::ReadDirectory() {
         std::vector<std::pair<DWORD, DWORD>> coefficients;
         if (d.GetTag(529, coefficients) && coefficients.size() == 3) {
             double c[3];
-            for (int k = 0; k < 3; ++k) c[k] = coefficients[k].second ? double(coefficients[k].first) / coefficients[k].second : 0;
-            if (c[0] > 0 && c[1] > 0 && c[2] > 0 && c[0] < 1 && c[2] < 1) lumaRed_ = c[0], lumaGreen_ = c[1], lumaBlue_ = c[2];
+            for (int k = 0; k < 3; ++k)
+                c[k] = coefficients[k].second ? double(coefficients[k].first) / coefficients[k].second : 0;
+            if (c[0] > 0 && c[1] > 0 && c[2] > 0 && c[0] < 1 && c[2] < 1)
+                lumaRed_ = c[0], lumaGreen_ = c[1], lumaBlue_ = c[2];
         }
         BuildYCbCrTable();
     }
@@ -181,7 +206,8 @@ void TiffImageFile::ReadDirectory() {
         Fail(L"unsupported CCITT uncompressed mode", kWhere);
     if (samplesPerPixel_ < 1 || int(bitsPerSample_.size()) != samplesPerPixel_)
         Fail(L"wrong number of BitsPerSample", kWhere);
-    if (std::adjacent_find(bitsPerSample_.begin(), bitsPerSample_.end(), std::not_equal_to<>()) != bitsPerSample_.end())
+    if (std::adjacent_find(bitsPerSample_.begin(), bitsPerSample_.end(), std::not_equal_to<>()) !=
+        bitsPerSample_.end())
         Fail(L"unsupported bit depth combination", kWhere);
     bits_ = bitsPerSample_[0];
     const bool palette = photometric_ == 3;
@@ -193,12 +219,24 @@ void TiffImageFile::ReadDirectory() {
     switch (photometric_) {
         case 0:
         case 1:
-        case 4: colour_ = kGrey; break;
-        case 3: colour_ = kPalette; break;
-        case 5: colour_ = kCMYK; break;
-        case 6: colour_ = kYCbCr; break;
-        case 8: colour_ = kLab; break;
-        default: colour_ = kRGB; break;
+        case 4:
+            colour_ = kGrey;
+            break;
+        case 3:
+            colour_ = kPalette;
+            break;
+        case 5:
+            colour_ = kCMYK;
+            break;
+        case 6:
+            colour_ = kYCbCr;
+            break;
+        case 8:
+            colour_ = kLab;
+            break;
+        default:
+            colour_ = kRGB;
+            break;
     }
 }
 
@@ -237,10 +275,11 @@ void TiffImageFile::BuildYCbCrTable() {
     const double red = 2 - 2 * lumaRed_, blue = 2 - 2 * lumaBlue_;
     for (int i = 0; i < 256; ++i) {
         const double c = i - 128;
-        ycbcr_[i] = int(std::lround(red * c * 65536));                                         // Cr to red
-        ycbcr_[256 + i] = int(std::lround(blue * c * 65536));                                  // Cb to blue
-        ycbcr_[512 + i] = int(std::lround(-lumaRed_ * red / lumaGreen_ * c * 65536));          // Cr to green
-        ycbcr_[768 + i] = int(std::lround(-lumaBlue_ * blue / lumaGreen_ * c * 65536 + 32768));  // Cb to green
+        ycbcr_[i] = int(std::lround(red * c * 65536));                                 // Cr to red
+        ycbcr_[256 + i] = int(std::lround(blue * c * 65536));                          // Cb to blue
+        ycbcr_[512 + i] = int(std::lround(-lumaRed_ * red / lumaGreen_ * c * 65536));  // Cr to green
+        ycbcr_[768 + i] =
+            int(std::lround(-lumaBlue_ * blue / lumaGreen_ * c * 65536 + 32768));  // Cb to green
     }
 }
 
@@ -269,10 +308,12 @@ void TiffImageFile::GetTileInfo() {
     if (tiled_) {
         if (!d.GetTag(325, byteCounts_, true) && !d.GetTag(279, byteCounts_, true))
             Fail(L"missing byte counts tag", kWhere);
-        if (!d.GetTag(324, offsets_, true) && !d.GetTag(273, offsets_, true)) Fail(L"missing offsets tag", kWhere);
+        if (!d.GetTag(324, offsets_, true) && !d.GetTag(273, offsets_, true))
+            Fail(L"missing offsets tag", kWhere);
     } else {
         if (compression_ == 1) {
-            byteCounts_.assign(tileCount_, DWORD(std::min<std::size_t>(0xFFFFFFFE, bytesPerRow_ * tileHeight_)));
+            byteCounts_.assign(tileCount_,
+                               DWORD(std::min<std::size_t>(0xFFFFFFFE, bytesPerRow_ * tileHeight_)));
         } else if (!d.GetTag(279, byteCounts_, true)) {
             byteCounts_.assign(1, 0xFFFFFFFF);  // size not stated: up to the end of the file
         }
@@ -282,7 +323,7 @@ void TiffImageFile::GetTileInfo() {
     if (offsets_.size() < tileCount_) Fail(L"not enough offsets", kWhere);
 }
 
-void TiffImageFile::StartSegment(Segment& segment, std::size_t index) {
+void TiffImageFile::StartSegment(Segment& segment, std::size_t index, std::size_t expected) {
     static const char* const kWhere = "TiffImageFile::ReadStrip";
     const DWORD offset = offsets_[index];
     if (offset >= fileSize_) Fail(L"unexpected end of file", kWhere);
@@ -295,18 +336,35 @@ void TiffImageFile::StartSegment(Segment& segment, std::size_t index) {
         segment.data = segment.reversed.data();
     }
     if (segment.codec) segment.codec->Reset();
+    segment.haveWhole = false;
+    auto* deflate = dynamic_cast<ZLibCodec*>(segment.codec.get());
+    if (deflate && expected > 0 && expected <= kMaxWholeStrip) {
+        segment.whole.resize(expected);
+        segment.wholeUsed = 0;
+        segment.haveWhole =
+            deflate->DecodeWhole(segment.whole.data(), segment.data, segment.length, expected);
+    }
 }
 
-void TiffImageFile::DecodeRows(Segment& segment, BYTE* out, std::size_t rows, std::size_t rowBytes, int pixels) {
+void TiffImageFile::DecodeRows(Segment& segment, BYTE* out, std::size_t rows, std::size_t rowBytes,
+                               int pixels) {
     static const char* const kWhere = "TiffImageFile::Expand";
     const std::size_t need = rows * rowBytes;
-    if (!segment.codec) {
+    auto* deflate = dynamic_cast<ZLibCodec*>(segment.codec.get());
+    if (segment.haveWhole && segment.whole.size() - segment.wholeUsed >= need) {
+        std::memcpy(out, segment.whole.data() + segment.wholeUsed, need);
+        segment.wholeUsed += need;
+    } else if (deflate && segment.used == 0 &&
+               deflate->DecodeWhole(out, segment.data, segment.length, need)) {
+        segment.used = segment.length;
+    } else if (!segment.codec) {
         if (segment.length - segment.used < need) Fail(L"unexpected end of file", kWhere);
         std::memcpy(out, segment.data + segment.used, need);
         segment.used += need;
     } else {
         try {
-            segment.used += segment.codec->Decode(out, segment.data + segment.used, segment.length - segment.used, need);
+            segment.used +=
+                segment.codec->Decode(out, segment.data + segment.used, segment.length - segment.used, need);
         } catch (const CodecException& e) {
             if (e.code == 0) Fail(L"Out of memory", kWhere);
             Fail(L"decompression error", kWhere);
@@ -333,7 +391,8 @@ void TiffImageFile::FixRows(BYTE* data, std::size_t rows, std::size_t rowBytes, 
             for (std::size_t i = stride; i < samples; ++i) p[i] = BYTE(p[i] + p[i - stride]);
         } else {
             for (std::size_t i = stride; i < samples; ++i) {
-                WORD v = WORD(p[2 * i] | p[2 * i + 1] << 8), before = WORD(p[2 * (i - stride)] | p[2 * (i - stride) + 1] << 8);
+                WORD v = WORD(p[2 * i] | p[2 * i + 1] << 8),
+                     before = WORD(p[2 * (i - stride)] | p[2 * (i - stride) + 1] << 8);
                 v = WORD(v + before);
                 p[2 * i] = BYTE(v), p[2 * i + 1] = BYTE(v >> 8);
             }
@@ -341,7 +400,7 @@ void TiffImageFile::FixRows(BYTE* data, std::size_t rows, std::size_t rowBytes, 
     }
 }
 
-void TiffImageFile::ReadSampleRow(int y, BYTE* samples) {
+const BYTE* TiffImageFile::ReadSampleRow(int y, BYTE* samples) {
     const int spp = samplesPerPixel_;
     const int planes = planar_ ? spp : 1;
     const int perPixel = planar_ ? 1 : spp;
@@ -359,16 +418,21 @@ void TiffImageFile::ReadSampleRow(int y, BYTE* samples) {
         const std::size_t strip = std::size_t(y) / tileHeight_;
         for (int p = 0; p < planes; ++p) {
             Segment& segment = *segments_[p];
-            if (std::size_t(y) % tileHeight_ == 0) StartSegment(segment, p * tilesDown_ + strip);
+            if (std::size_t(y) % tileHeight_ == 0) {
+                const std::size_t rows = std::min<std::size_t>(tileHeight_, imageHeight_ - y);
+                StartSegment(segment, p * tilesDown_ + strip, rows * bytesPerRow_);
+            }
             DecodeRows(segment, rawRow_.data(), 1, bytesPerRow_, int(imageWidth_));
             if (planar_) {
                 unpack(planeRow_.data(), rawRow_.data(), int(imageWidth_));
                 scatter(p);
+            } else if (bits_ == 8 && !invert) {
+                return rawRow_.data();
             } else {
                 unpack(samples, rawRow_.data(), int(imageWidth_) * spp);
             }
         }
-        return;
+        return samples;
     }
     const std::size_t tileRow = std::size_t(y) / tileHeight_;
     const std::size_t rows = std::min<std::size_t>(tileHeight_, imageHeight_ - tileRow * tileHeight_);
@@ -377,7 +441,8 @@ void TiffImageFile::ReadSampleRow(int y, BYTE* samples) {
         for (int p = 0; p < planes; ++p)
             for (std::size_t tx = 0; tx < tilesAcross_; ++tx) {
                 StartSegment(segment, (p * tilesDown_ + tileRow) * tilesAcross_ + tx);
-                DecodeRows(segment, tiles_[p * tilesAcross_ + tx].data(), rows, bytesPerTileRow_, int(tileWidth_));
+                DecodeRows(segment, tiles_[p * tilesAcross_ + tx].data(), rows, bytesPerTileRow_,
+                           int(tileWidth_));
             }
         tileRowLoaded_ = tileRow;
     }
@@ -386,11 +451,12 @@ void TiffImageFile::ReadSampleRow(int y, BYTE* samples) {
         BYTE* destination = planar_ ? planeRow_.data() : samples;
         for (std::size_t tx = 0; tx < tilesAcross_; ++tx) {
             const std::size_t part = std::min<std::size_t>(tileWidth_, imageWidth_ - tx * tileWidth_);
-            unpack(destination + tx * tileWidth_ * perPixel, tiles_[p * tilesAcross_ + tx].data() + r * bytesPerTileRow_,
-                   int(part * perPixel));
+            unpack(destination + tx * tileWidth_ * perPixel,
+                   tiles_[p * tilesAcross_ + tx].data() + r * bytesPerTileRow_, int(part * perPixel));
         }
         if (planar_) scatter(p);
     }
+    return samples;
 }
 
 void TiffImageFile::PutRow(const BYTE* s, BYTE* row, int sinkBits) {
@@ -407,10 +473,20 @@ void TiffImageFile::PutRow(const BYTE* s, BYTE* row, int sinkBits) {
         return;
     }
     const int n = sinkBits / 8;
+    if (colour_ == kRGB) {  // the common case without a switch per pixel
+        const int alphaAt = n == 4 && spp > 3 ? 3 : -1;
+        for (int x = 0; x < w; ++x, s += spp, row += n) {
+            row[0] = s[2], row[1] = s[1], row[2] = s[0];
+            if (n == 4) row[3] = alphaAt > 0 ? s[alphaAt] : 255;
+        }
+        return;
+    }
     for (int x = 0; x < w; ++x, s += spp, row += n) {
         BYTE rgb[3];
         switch (colour_) {
-            case kGrey: rgb[0] = rgb[1] = rgb[2] = s[0]; break;
+            case kGrey:
+                rgb[0] = rgb[1] = rgb[2] = s[0];
+                break;
             case kYCbCr: {
                 const int luma = s[0] << 16;
                 auto clamp = [](int v) { return BYTE(std::clamp(v >> 16, 0, 255)); };
@@ -424,8 +500,12 @@ void TiffImageFile::PutRow(const BYTE* s, BYTE* row, int sinkBits) {
                 for (int c = 0; c < 3; ++c) rgb[c] = BYTE(((255 - s[c]) * k + 127) / 255);
                 break;
             }
-            case kLab: LabToRgb(s[0], static_cast<signed char>(s[1]), static_cast<signed char>(s[2]), rgb); break;
-            default: rgb[0] = s[0], rgb[1] = s[1], rgb[2] = s[2]; break;
+            case kLab:
+                LabToRgb(s[0], static_cast<signed char>(s[1]), static_cast<signed char>(s[2]), rgb);
+                break;
+            default:
+                rgb[0] = s[0], rgb[1] = s[1], rgb[2] = s[2];
+                break;
         }
         row[0] = rgb[2], row[1] = rgb[1], row[2] = rgb[0];
         if (n == 4) {
@@ -463,7 +543,8 @@ void TiffImageFile::ReadImage(ImageOut& out) {
         switch (photometric_) {
             case 0:
             case 1:
-            case 3: break;
+            case 3:
+                break;
             case 2:
             case 6:
             case 8:
@@ -475,7 +556,8 @@ void TiffImageFile::ReadImage(ImageOut& out) {
             case 5:
                 if (spp <= 3) Fail(L"not enough channels", kWhere);
                 break;
-            default: Fail(L"unsupported color format", kWhere);
+            default:
+                Fail(L"unsupported color format", kWhere);
         }
         if (colour_ == kPalette && spp != 1) Fail(L"incorrect PhotometricInterpretation", kWhere);
         if (colour_ == kYCbCr && (subsampling_[0] != 1 || subsampling_[1] != 1))
@@ -490,8 +572,8 @@ void TiffImageFile::ReadImage(ImageOut& out) {
             if (compression_ == 3 && (faxOptions_ & 1)) ccittMode = 3;
         }
         if (predictor_ != 1 && predictor_ != 2) Fail(L"unsupported predictor", kWhere);
-        if (predictor_ == 2 && (compression_ == 5 || compression_ == 8 || compression_ == 32946) && bits_ != 8 &&
-            bits_ != 16)
+        if (predictor_ == 2 && (compression_ == 5 || compression_ == 8 || compression_ == 32946) &&
+            bits_ != 8 && bits_ != 16)
             Fail(L"unsupported predictor", kWhere);
         const int planes = planar_ ? spp : 1;
         const std::size_t segments = tiled_ ? 1 : planes;
@@ -519,15 +601,16 @@ void TiffImageFile::ReadImage(ImageOut& out) {
 
         // Samples of fewer than 8 bits: palette indices stay indices, 1-bit grey stays bits,
         // everything else is stretched to 0..255.
-        if (colour_ == kPalette || sinkBits == 1) sampleMapping = MapIndex;
-        else sampleMapping = MapScale;
+        if (colour_ == kPalette || sinkBits == 1)
+            sampleMapping = MapIndex;
+        else
+            sampleMapping = MapScale;
         if (sinkBits <= 8) GetPalette(out, sinkBits);
 
         const std::size_t rowSamples = (std::size_t(tilesAcross_) * tileWidth_ + 8) * spp;
         std::vector<BYTE> samples(rowSamples, 0);
         for (int y = 0; y < height; ++y) {
-            ReadSampleRow(y, samples.data());
-            PutRow(samples.data(), out.RowAddress(y), sinkBits);
+            PutRow(ReadSampleRow(y, samples.data()), out.RowAddress(y), sinkBits);
         }
     } catch (const ImageFile::Exception&) {
         throw;

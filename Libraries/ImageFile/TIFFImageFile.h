@@ -18,7 +18,7 @@
 #include "Libraries/ImageFile/tiff/TiffDirectory.h"
 
 class TiffImageFile : public ImageFile {
-public:
+  public:
     explicit TiffImageFile(ImageFileStream* stream);
     ~TiffImageFile() override;
 
@@ -33,7 +33,7 @@ public:
     tiff::Directory exif;
     tiff::Directory subDirectory;
 
-private:
+  private:
     struct Segment;
     void ReadHeader();
     void ReadDirectory();
@@ -42,10 +42,13 @@ private:
     void SetUpColour();
     void BuildYCbCrTable();
     void GetPalette(ImageOut& out, int sinkBits);
-    void StartSegment(Segment& segment, std::size_t index);
-    void DecodeRows(Segment& segment, BYTE* destination, std::size_t rows, std::size_t rowBytes, int tileWidth);
+    // expected: the bytes the segment decodes to, for decoding it whole (0: row by row).
+    void StartSegment(Segment& segment, std::size_t index, std::size_t expected = 0);
+    void DecodeRows(Segment& segment, BYTE* destination, std::size_t rows, std::size_t rowBytes,
+                    int tileWidth);
     void FixRows(BYTE* data, std::size_t rows, std::size_t rowBytes, int pixels);
-    void ReadSampleRow(int y, BYTE* samples);
+    // One row as 8-bit samples, chunky: in samples, or straight from the decoded row.
+    const BYTE* ReadSampleRow(int y, BYTE* samples);
     void PutRow(const BYTE* samples, BYTE* row, int sinkBits);
 
     bool swap_ = false;

@@ -30,7 +30,8 @@ crwtest::CrwFile Scene(bool lowBits) {
             if (y >= 0 && y < 1720 && x >= 0 && x < 2312) {
                 const int colour = int(0x94949494u >> ((((y << 1) & 14) + (x & 1)) * 2)) & 3;
                 const double phase = colour * 2.1;
-                v = kBlack + int(900 + 700 * std::sin(x / 90.0 + phase) * std::cos(y / 70.0 - phase)) + int(noise >> 28);
+                v = kBlack + int(900 + 700 * std::sin(x / 90.0 + phase) * std::cos(y / 70.0 - phase)) +
+                    int(noise >> 28);
             }
             f.values[std::size_t(r) * f.rawWidth + c] = lowBits ? v : v >> 2;
         }
@@ -48,7 +49,8 @@ Netpbm ParseNetpbm(const std::vector<BYTE>& bytes) {
     std::string head(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 64));
     int maxval = 0, consumed = 0;
     char kind[3] = {};
-    if (std::sscanf(head.c_str(), "%2s %d %d %d%n", kind, &out.width, &out.height, &maxval, &consumed) != 4) return out;
+    if (std::sscanf(head.c_str(), "%2s %d %d %d%n", kind, &out.width, &out.height, &maxval, &consumed) != 4)
+        return out;
     out.depth = kind[1] == '6' ? 3 : 1;
     const std::size_t count = std::size_t(out.width) * out.height * out.depth;
     if (bytes.size() < consumed + 1 + 2 * count) return out;
@@ -84,7 +86,8 @@ TEST(CrwPeers, SensorValuesMatchDcrawRaw) {
         const int scale = lowBits ? 1 : 4;
         for (int y = 0; y < 1720; ++y)
             for (int x = 0; x < 2312; ++x)
-                mismatches += reader.image[std::size_t(y) * 2312 + x][reader.FC(y, x)] != raw.samples[std::size_t(y) * 2312 + x] * scale;
+                mismatches += reader.image[std::size_t(y) * 2312 + x][reader.FC(y, x)] !=
+                              raw.samples[std::size_t(y) * 2312 + x] * scale;
         EXPECT_EQ(mismatches, 0);
         EXPECT_EQ(reader.black[0], lowBits ? kBlack : kBlack / 4 * 4);
     }
@@ -95,8 +98,8 @@ TEST(CrwPeers, SensorValuesMatchDcrawRaw) {
 TEST(CrwPeers, DemosaicIsCloseToDcrawVng) {
     RequireTool(kDcraw);
     const std::string path = WriteScene(Scene(true), "vng.crw");
-    Netpbm theirs = ParseNetpbm(
-        RunPeer(kDcraw + " -c -q 1 -o 0 -4 -k " + std::to_string(kBlack) + " -r 1.965 1 1.208 1 '" + path + "'"));
+    Netpbm theirs = ParseNetpbm(RunPeer(kDcraw + " -c -q 1 -o 0 -4 -k " + std::to_string(kBlack) +
+                                        " -r 1.965 1 1.208 1 '" + path + "'"));
     ASSERT_EQ(theirs.depth, 3);
     ASSERT_EQ(theirs.width, 2312);
 
@@ -111,7 +114,8 @@ TEST(CrwPeers, DemosaicIsCloseToDcrawVng) {
     for (int y = 1; y < 1719; ++y)
         for (int x = 1; x < 2311; ++x)
             for (int c = 0; c < 3; ++c) {
-                const double a = reader.image[std::size_t(y) * 2312 + x][c], b = theirs.samples[(std::size_t(y) * 2312 + x) * 3 + c];
+                const double a = reader.image[std::size_t(y) * 2312 + x][c],
+                             b = theirs.samples[(std::size_t(y) * 2312 + x) * 3 + c];
                 dot += a * b, norm += b * b;
             }
     const double k = dot / norm;
@@ -146,19 +150,34 @@ TEST(CrwContainer, CameraTableAndWhiteBalance) {
         {"PowerShot G3", 2376, 1728, {}, 2310, 1718, 1.965, 1.208},
         {"Canon EOS 10D", 3152, 2068, {}, 3086, 2054, 2.242, 1.245},
         // A white-balance record of 0x102C: four values at 100, red = b / a, blue = c / d.
-        {"PowerShot S45", 2376, 1728, {{0x102C, [] {
-             std::vector<BYTE> d(108, 0);
-             d[100] = 100, d[102] = 150, d[104] = 120, d[106] = 60;
-             return d;
-         }()}},
-         2310, 1718, 1.5, 2.0},
+        {"PowerShot S45",
+         2376,
+         1728,
+         {{0x102C,
+           [] {
+               std::vector<BYTE> d(108, 0);
+               d[100] = 100, d[102] = 150, d[104] = 120, d[106] = 60;
+               return d;
+           }()}},
+         2310,
+         1718,
+         1.5,
+         2.0},
         // The D30's automatic white balance (index 0) keeps the table's multipliers.
-        {"Canon EOS D30", 2224, 1456, {{0x102A, std::vector<BYTE>(16, 0)}, {0x0032, [] {
-             std::vector<BYTE> d(80, 0);
-             d[72] = 100, d[74] = 150, d[76] = 120, d[78] = 60;
-             return d;
-         }()}},
-         2174, 1446, 1.592, 1.261},
+        {"Canon EOS D30",
+         2224,
+         1456,
+         {{0x102A, std::vector<BYTE>(16, 0)},
+          {0x0032,
+           [] {
+               std::vector<BYTE> d(80, 0);
+               d[72] = 100, d[74] = 150, d[76] = 120, d[78] = 60;
+               return d;
+           }()}},
+         2174,
+         1446,
+         1.592,
+         1.261},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);

@@ -25,18 +25,23 @@ struct CrwFile {
     int rawHeight = 1728;
     bool lowBits = true;
     int table = 0;
-    std::vector<int> values;     // rawHeight x rawWidth sensor values, 12 bits (10 without low bits)
-    std::vector<Record> extra;   // more records for the sub-heap (white balance)
+    std::vector<int> values;    // rawHeight x rawWidth sensor values, 12 bits (10 without low bits)
+    std::vector<Record> extra;  // more records for the sub-heap (white balance)
     bool withSize = true;
 };
 
-inline void Put16(std::vector<BYTE>& v, unsigned x) { v.push_back(BYTE(x)), v.push_back(BYTE(x >> 8)); }
-inline void Put32(std::vector<BYTE>& v, unsigned x) { Put16(v, x & 0xFFFF), Put16(v, x >> 16); }
+inline void Put16(std::vector<BYTE>& v, unsigned x) {
+    v.push_back(BYTE(x)), v.push_back(BYTE(x >> 8));
+}
+inline void Put32(std::vector<BYTE>& v, unsigned x) {
+    Put16(v, x & 0xFFFF), Put16(v, x >> 16);
+}
 
 // Appends the data and the record table of a heap that starts at heapStart (absolute);
 // sub-heaps are given by absolute start and length. Returns the heap's start and length.
-inline std::pair<unsigned, unsigned> WriteHeap(std::vector<BYTE>& out, std::size_t heapStart, const std::vector<Record>& records,
-                                               const std::vector<std::pair<WORD, std::pair<unsigned, unsigned>>>& heaps) {
+inline std::pair<unsigned, unsigned> WriteHeap(
+    std::vector<BYTE>& out, std::size_t heapStart, const std::vector<Record>& records,
+    const std::vector<std::pair<WORD, std::pair<unsigned, unsigned>>>& heaps) {
     std::vector<unsigned> offsets;
     for (const Record& r : records) {
         offsets.push_back(unsigned(out.size() - heapStart));
@@ -46,13 +51,14 @@ inline std::pair<unsigned, unsigned> WriteHeap(std::vector<BYTE>& out, std::size
     Put16(out, unsigned(records.size() + heaps.size()));
     for (std::size_t i = 0; i < records.size(); ++i)
         Put16(out, records[i].type), Put32(out, unsigned(records[i].data.size())), Put32(out, offsets[i]);
-    for (const auto& [type, place] : heaps) Put16(out, type), Put32(out, place.second), Put32(out, unsigned(place.first - heapStart));
+    for (const auto& [type, place] : heaps)
+        Put16(out, type), Put32(out, place.second), Put32(out, unsigned(place.first - heapStart));
     Put32(out, table);
     return {unsigned(heapStart), unsigned(out.size() - heapStart)};
 }
 
 class BitWriter {
-public:
+  public:
     void Put(unsigned bits, int length) {
         for (int i = length - 1; i >= 0; --i) {
             byte_ = BYTE(byte_ << 1 | ((bits >> i) & 1));
@@ -65,7 +71,7 @@ public:
         return std::move(bytes_);
     }
 
-private:
+  private:
     void Flush() {
         bytes_.push_back(byte_);
         if (byte_ == 0xFF) bytes_.push_back(0);

@@ -30,7 +30,8 @@ inline std::string Temp(const std::string& name) {
 }
 
 inline void RequireTool(const std::string& path) {
-    ASSERT_EQ(access(path.c_str(), X_OK), 0) << path << " missing: install the packages of scripts/deps/imagefiles.txt";
+    ASSERT_EQ(access(path.c_str(), X_OK), 0)
+        << path << " missing: install the packages of scripts/deps/imagefiles.txt";
 }
 
 inline std::vector<BYTE> RunPeer(const std::string& command) {
@@ -75,7 +76,9 @@ inline std::vector<BYTE> ToRgba(const WinBitmap& picture) {
         const BYTE* row = picture.Row(y);
         for (int x = 0; x < picture.Width(); ++x) {
             if (bits <= 8) {
-                int index = bits == 8 ? row[x] : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15 : (row[x / 8] >> (7 - x % 8)) & 1;
+                int index = bits == 8   ? row[x]
+                            : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15
+                                        : (row[x / 8] >> (7 - x % 8)) & 1;
                 const RGBQUAD& q = palette[index];
                 out.insert(out.end(), {q.rgbRed, q.rgbGreen, q.rgbBlue, 255});
             } else {

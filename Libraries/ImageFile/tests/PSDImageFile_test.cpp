@@ -60,7 +60,8 @@ TEST(PsdPeers, WrittenFilesOpenInImageMagickWithTheSamePixels) {
     for (const char* type : {"PNG24", "PNG32"}) {
         SCOPED_TRACE(type);
         const std::string png = Temp(std::string(type) + ".png"), psd = Temp(std::string(type) + "_ours.psd");
-        ASSERT_TRUE(Shell(kConvert + kPlasma + "-depth 8" + (std::string(type) == "PNG32" ? kAlpha : "") + " " + type + ":" + png));
+        ASSERT_TRUE(Shell(kConvert + kPlasma + "-depth 8" + (std::string(type) == "PNG32" ? kAlpha : "") +
+                          " " + type + ":" + png));
         WinBitmap source = Load(png, L"png");
         IFVectorStream stream;
         PSDImageFile writer(&stream);

@@ -16,8 +16,24 @@ std::vector<BYTE> MagickTga(const std::string& path) {
 }
 
 std::vector<BYTE> Header(int type, int width, int height, int depth, int descriptor) {
-    return {0, 0, BYTE(type), 0, 0, 0, 0, 0, 0, 0, 0, 0, BYTE(width), BYTE(width >> 8), BYTE(height), BYTE(height >> 8),
-            BYTE(depth), BYTE(descriptor)};
+    return {0,
+            0,
+            BYTE(type),
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            BYTE(width),
+            BYTE(width >> 8),
+            BYTE(height),
+            BYTE(height >> 8),
+            BYTE(depth),
+            BYTE(descriptor)};
 }
 
 TEST(TgaPeers, FilesDecodeAsImageMagickReadsThem) {
@@ -49,10 +65,13 @@ TEST(TgaPeers, FilesDecodeAsImageMagickReadsThem) {
         // The same pixels stored top row first.
         std::vector<BYTE> file = ReadFile(path);
         if (file[2] & 8) continue;
-        const std::size_t start = file.size() - std::size_t(31) * 13 * (c.bits / 8), row = std::size_t(31) * (c.bits / 8);
+        const std::size_t start = file.size() - std::size_t(31) * 13 * (c.bits / 8),
+                          row = std::size_t(31) * (c.bits / 8);
         std::vector<BYTE> flipped(file.begin(), file.begin() + start);
         flipped[17] |= 0x20;
-        for (int y = 12; y >= 0; --y) flipped.insert(flipped.end(), file.begin() + start + y * row, file.begin() + start + (y + 1) * row);
+        for (int y = 12; y >= 0; --y)
+            flipped.insert(flipped.end(), file.begin() + start + y * row,
+                           file.begin() + start + (y + 1) * row);
         const std::string top = Temp(std::string(c.name) + "_top.tga");
         WriteFile(top, flipped);
         EXPECT_EQ(MaxDifference(ToRgba(Load(top, L"tga")), MagickTga(path)), 0);

@@ -12,15 +12,20 @@ namespace {
 
 // Source pictures every case starts from: 8-bit RGB, RGB with alpha, 16-bit RGB, bilevel.
 class TiffPeers : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         const std::string plasma = " -seed 4 -size 37x23 plasma:fractal ";
         std::system((kConvert + plasma + "-depth 8 PNG24:" + Temp("rgb.png")).c_str());
-        std::system((kConvert + plasma + "-depth 8 -alpha set -channel A -fx 'i/w' +channel PNG32:" + Temp("rgba.png")).c_str());
+        std::system((kConvert + plasma +
+                     "-depth 8 -alpha set -channel A -fx 'i/w' +channel PNG32:" + Temp("rgba.png"))
+                        .c_str());
         std::system((kConvert + plasma + "-depth 16 PNG48:" + Temp("rgb16.png")).c_str());
         std::system((kConvert + plasma + "-depth 8 -compress none TIFF:" + Temp("plain.tif")).c_str());
-        std::system((kConvert + plasma + "-type bilevel -depth 1 -compress none TIFF:" + Temp("bilevel.tif")).c_str());
-        std::system((kConvert + plasma + "-colorspace gray -depth 16 -compress none TIFF:" + Temp("grey16.tif")).c_str());
+        std::system((kConvert + plasma + "-type bilevel -depth 1 -compress none TIFF:" + Temp("bilevel.tif"))
+                        .c_str());
+        std::system(
+            (kConvert + plasma + "-colorspace gray -depth 16 -compress none TIFF:" + Temp("grey16.tif"))
+                .c_str());
     }
 };
 
@@ -39,7 +44,8 @@ const Case kMatrix[] = {
     {"deflate", "{C} {rgb} -compress zip {out}", 0},
     {"packbits_strips", "{C} {rgb} -compress rle -define tiff:rows-per-strip=5 {out}", 0},
     {"rgb16_lzw_msb", "{C} {rgb16} -depth 16 -endian MSB -compress lzw {out}", 1},
-    {"rgb16_deflate_lsb", "{C} {rgb16} -depth 16 -endian LSB -compress zip -define tiff:predictor=2 {out}", 1},
+    {"rgb16_deflate_lsb", "{C} {rgb16} -depth 16 -endian LSB -compress zip -define tiff:predictor=2 {out}",
+     1},
     {"grey8", "{C} {rgb} -colorspace gray -compress lzw {out}", 0},
     {"grey4", "{C} {rgb} -colorspace gray -depth 4 -compress none {out}", 0},
     {"grey2", "{C} {rgb} -colorspace gray -depth 2 -compress zip {out}", 0},
@@ -68,12 +74,18 @@ const Case kMatrix[] = {
 };
 
 std::string Expand(std::string command, const std::string& out) {
-    const std::pair<const char*, std::string> names[] = {
-        {"{C}", kConvert},          {"{T}", kTiffcp},           {"{rgb}", Temp("rgb.png")},
-        {"{rgba}", Temp("rgba.png")}, {"{rgb16}", Temp("rgb16.png")}, {"{plain}", Temp("plain.tif")},
-        {"{bilevel}", Temp("bilevel.tif")}, {"{grey16}", Temp("grey16.tif")}, {"{out}", out}};
+    const std::pair<const char*, std::string> names[] = {{"{C}", kConvert},
+                                                         {"{T}", kTiffcp},
+                                                         {"{rgb}", Temp("rgb.png")},
+                                                         {"{rgba}", Temp("rgba.png")},
+                                                         {"{rgb16}", Temp("rgb16.png")},
+                                                         {"{plain}", Temp("plain.tif")},
+                                                         {"{bilevel}", Temp("bilevel.tif")},
+                                                         {"{grey16}", Temp("grey16.tif")},
+                                                         {"{out}", out}};
     for (const auto& [name, value] : names)
-        for (std::size_t at; (at = command.find(name)) != std::string::npos;) command.replace(at, std::strlen(name), value);
+        for (std::size_t at; (at = command.find(name)) != std::string::npos;)
+            command.replace(at, std::strlen(name), value);
     return command;
 }
 
@@ -126,15 +138,19 @@ struct TiffBuilder {
 
     std::vector<BYTE> Build() const {
         std::vector<BYTE> out = {'I', 'I', 42, 0};
-        auto put32 = [&](DWORD v) { for (int i = 0; i < 4; ++i) out.push_back(BYTE(v >> (8 * i))); };
+        auto put32 = [&](DWORD v) {
+            for (int i = 0; i < 4; ++i) out.push_back(BYTE(v >> (8 * i)));
+        };
         auto put16 = [&](WORD v) { out.push_back(BYTE(v)), out.push_back(BYTE(v >> 8)); };
         put32(DWORD(8 + data.size()));
         out.insert(out.end(), data.begin(), data.end());
         put16(WORD(entries.size()));
         for (const Entry& e : entries) {
             put16(e.tag), put16(e.type), put32(e.count);
-            if (e.type == 3 && e.count == 1) put16(WORD(e.value)), put16(0);
-            else put32(e.value);
+            if (e.type == 3 && e.count == 1)
+                put16(WORD(e.value)), put16(0);
+            else
+                put32(e.value);
         }
         put32(next);
         return out;
@@ -142,8 +158,8 @@ struct TiffBuilder {
     static TiffBuilder Grey(int w, int h, WORD compression, std::vector<BYTE> strip) {
         TiffBuilder b;
         b.data = std::move(strip);
-        b.entries = {{256, 3, 1, DWORD(w)},  {257, 3, 1, DWORD(h)}, {258, 3, 1, 8},
-                     {259, 3, 1, compression}, {262, 3, 1, 1},       {273, 4, 1, 8},
+        b.entries = {{256, 3, 1, DWORD(w)},    {257, 3, 1, DWORD(h)}, {258, 3, 1, 8},
+                     {259, 3, 1, compression}, {262, 3, 1, 1},        {273, 4, 1, 8},
                      {277, 3, 1, 1},           {278, 3, 1, DWORD(h)}, {279, 4, 1, DWORD(b.data.size())}};
         return b;
     }
@@ -185,7 +201,8 @@ TEST(TiffHostile, DamagedFilesFailCleanly) {
         {"lzw_runs_out", TiffBuilder::Grey(4, 4, 5, shortLzw).Build(), "decompression error"},
         {"packbits_runs_out", TiffBuilder::Grey(4, 4, 32773, {0x02, 1, 2, 3}).Build(), "decompression error"},
         {"deflate_garbage", TiffBuilder::Grey(4, 4, 8, {1, 2, 3, 4, 5, 6}).Build(), "decompression error"},
-        {"unknown_compression", TiffBuilder::Grey(4, 4, 7, {1, 2, 3}).Build(), "unsupported compression type"},
+        {"unknown_compression", TiffBuilder::Grey(4, 4, 7, {1, 2, 3}).Build(),
+         "unsupported compression type"},
         {"not_tiff", {'I', 'I', 43, 0, 8, 0, 0, 0}, "not a tiff file"},
         {"no_directory", {'I', 'I', 42, 0, 0, 0, 0, 0}, "no directory"},
     };
