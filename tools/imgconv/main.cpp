@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Libraries/ImageFile/ExtraImageFileTypes.h"
 #include "Libraries/ImageFile/PNGImageFile.h"
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "support/PathName.h"
@@ -138,6 +139,7 @@ int Convert(const std::string& in, const std::string& out, int quality) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    RegisterExtraImageFileTypes();
     try {
         if (args.size() == 2 && args[0] == "--info") return Info(args[1]);
         int quality = 90;
