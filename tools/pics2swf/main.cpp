@@ -3,13 +3,14 @@
 // tool for the SWF writer.
 //
 //   pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] [--mp3 FILE]
-//            [--title TEXT [--font FAMILY]] [--button] PICTURE.jpg...
+//            [--title TEXT [--font FAMILY]] [--button] [--import MOVIE.swf] PICTURE.jpg...
 //
 // --mp3 streams the file's MP3 frames with the pictures (one block per movie frame; the last
 // picture stays while the sound lasts). --title shows TEXT over the first picture in a text
 // field with an embedded font (FAMILY, default Arial) at an eighth of the stage height, its
 // top-left corner half that size in from the stage's. --button puts a full-stage button on
-// the frames; releasing the mouse on it goes to the next frame.
+// the frames; releasing the mouse on it goes to the next frame. --import places another movie,
+// imported as a sprite clipped to its own stage, over the first picture, fitted to it.
 
 #include <QGuiApplication>
 
@@ -30,6 +31,7 @@
 #include "swf/Movie.h"
 #include "swf/Shape.h"
 #include "swf/Sound.h"
+#include "swf/reader/SWFReader.h"
 #include "tools/pics2swf/JpegInfo.h"
 #include "tools/pics2swf/Mp3Stream.h"
 #include "tools/pics2swf/Title.h"
@@ -49,13 +51,14 @@ struct Options {
     std::string title;  // UTF-8
     std::string font;
     bool button = false;
+    std::string importMovie;
     std::vector<std::string> pictures;
 };
 
 [[noreturn]] void Usage(const char* problem) {
     std::cerr << "pics2swf: " << problem << "\n"
               << "usage: pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] [--mp3 FILE]\n"
-              << "                [--title TEXT [--font FAMILY]] [--button] PICTURE.jpg...\n";
+              << "                [--title TEXT [--font FAMILY]] [--button] [--import MOVIE.swf] PICTURE.jpg...\n";
     std::exit(2);
 }
 
@@ -96,6 +99,9 @@ Options ParseArgs(int argc, char** argv) {
         } else if (a == "--font") {
             o.font = value();
             if (o.font.empty()) Usage("empty font family");
+        } else if (a == "--import") {
+            o.importMovie = value();
+            if (o.importMovie.empty()) Usage("empty movie to import");
         } else if (a == "--button") {
             o.button = true;
         } else if (a == "-h" || a == "--help") {
@@ -110,6 +116,19 @@ Options ParseArgs(int argc, char** argv) {
     if (o.pictures.empty()) Usage("no pictures");
     if (!o.font.empty() && o.title.empty()) Usage("--font needs --title");
     return o;
+}
+
+// Where a picture of the given size goes on the stage: fitted, proportions kept, centred.
+// Twips.
+struct Placement {
+    int x, y, w, h;
+};
+
+Placement FitOnStage(int width, int height, int stageW, int stageH) {
+    const double scale = std::min(static_cast<double>(stageW) / width, static_cast<double>(stageH) / height);
+    const int w = static_cast<int>(std::lround(width * scale * 20));
+    const int h = static_cast<int>(std::lround(height * scale * 20));
+    return {(stageW * 20 - w) / 2, (stageH * 20 - h) / 2, w, h};
 }
 
 struct Picture {
@@ -217,16 +236,33 @@ int main(int argc, char** argv) {
         }
         const std::uint16_t buttonId = o.button ? AddNextFrameButton(movie, stageW * 20, stageH * 20) : 0;
 
+        // The reader stays open until the movie is written.
+        swf::SWFReader importReader;
+        std::uint16_t importId = 0;
+        swf::FMatrix importMatrix;
+        if (!o.importMovie.empty()) {
+            importReader.Open(Utf8ToWide(o.importMovie));
+            swf::SWFHeader header;
+            importId = movie.ImportSprite(importReader, header, 2)->id;  // clipped to its stage
+            const int iw = header.frameSize.xmax - header.frameSize.xmin;
+            const int ih = header.frameSize.ymax - header.frameSize.ymin;
+            if (iw <= 0 || ih <= 0) throw std::runtime_error(o.importMovie + ": the movie has an empty stage");
+            const Placement first =
+                FitOnStage(pictures[0].size.width, pictures[0].size.height, stageW, stageH);
+            const double scale = std::min(static_cast<double>(first.w) / iw, static_cast<double>(first.h) / ih);
+            const int w = static_cast<int>(std::lround(iw * scale)), h = static_cast<int>(std::lround(ih * scale));
+            importMatrix = swf::FMatrix(scale, scale,
+                                        first.x + (first.w - w) / 2 - static_cast<int>(std::lround(header.frameSize.xmin * scale)),
+                                        first.y + (first.h - h) / 2 - static_cast<int>(std::lround(header.frameSize.ymin * scale)));
+        }
+
         const std::size_t frames = std::max(pictures.size(), blocks.size());
         for (std::size_t i = 0; i < frames; ++i) {
             if (i < pictures.size()) {
                 const Picture& p = pictures[i];
                 const auto* bitmap = movie.AddDefineBitsJPEG2(p.bytes.data(), p.bytes.size());
-                // Fit inside the stage, keeping the picture's proportions.
-                const double scale = std::min(static_cast<double>(stageW) / p.size.width,
-                                              static_cast<double>(stageH) / p.size.height);
-                const int w = static_cast<int>(std::lround(p.size.width * scale * 20));
-                const int h = static_cast<int>(std::lround(p.size.height * scale * 20));
+                const Placement place = FitOnStage(p.size.width, p.size.height, stageW, stageH);
+                const int w = place.w, h = place.h;
                 auto* shape = movie.AddDef(std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, w, h)));
                 const int fill = shape->AddFillStyle(std::make_unique<swf::FFillStyleBitmap>(
                     bitmap->id,
@@ -235,12 +271,14 @@ int main(int argc, char** argv) {
                     true));
                 shape->AddRectangle(0, 0, w, h, fill, 0, 0);
                 if (i > 0) movie.RemoveObject(1);
-                movie.PlaceObject(shape->id, 1, (stageW * 20 - w) / 2, (stageH * 20 - h) / 2);
+                movie.PlaceObject(shape->id, 1, place.x, place.y);
                 if (i == 0) movie.FrameLabel(std::string("__start"));
                 movie.FrameLabel("__slide" + std::to_string(i + 1));
             }
             if (titleId && i == 0) movie.PlaceObject(titleId, 2, titleSize * 10, titleSize * 10);
             if (titleId && i == 1) movie.RemoveObject(2);
+            if (importId && i == 0) movie.PlaceObject(importId, 4, importMatrix);
+            if (importId && i == 1) movie.RemoveObject(4);
             if (buttonId && i == 0) movie.PlaceObject(buttonId, 3);
             if (i < blocks.size() && blocks[i].frames) {
                 const StreamBlock& b = blocks[i];
