@@ -80,38 +80,11 @@ class NearestEntry {
     std::unordered_map<QRgb, int> cache_;
 };
 
-// Cuts a block copy at both pictures' edges; false when nothing is left.
-bool ClipBlock(int destWidth, int destHeight, int sourceWidth, int sourceHeight, int& x, int& y, int& width,
-               int& height, int& sx, int& sy) {
-    if (sx < 0) {
-        x -= sx;
-        width += sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        y -= sy;
-        height += sy;
-        sy = 0;
-    }
-    if (x < 0) {
-        sx -= x;
-        width += x;
-        x = 0;
-    }
-    if (y < 0) {
-        sy -= y;
-        height += y;
-        y = 0;
-    }
-    width = std::min({width, sourceWidth - sx, destWidth - x});
-    height = std::min({height, sourceHeight - sy, destHeight - y});
-    return width > 0 && height > 0;
-}
 
 void CopyBlock(WinBitmap& dest, const WinBitmap& source, int x, int y, int width, int height, int sx,
                int sy) {
     if (dest.IsEmpty() || source.IsEmpty()) return;
-    if (!ClipBlock(dest.Width(), dest.Height(), source.Width(), source.Height(), x, y, width, height, sx, sy))
+    if (!gdi::ClipBlock(QSize(dest.Width(), dest.Height()), QSize(source.Width(), source.Height()), x, y, width, height, sx, sy))
         return;
     const int bits = dest.BitsPerPixel();
     const bool sameDepth = bits == source.BitsPerPixel();

@@ -17,33 +17,6 @@ bool HasAlphaBytes(QImage::Format format) {
     return format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
 
-// Clips a copy of width x height from source (sx, sy) to destination (x, y) at both surfaces'
-// edges. False when nothing is left.
-bool ClipBlock(QSize dest, QSize source, int& x, int& y, int& width, int& height, int& sx, int& sy) {
-    if (sx < 0) {
-        x -= sx;
-        width += sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        y -= sy;
-        height += sy;
-        sy = 0;
-    }
-    if (x < 0) {
-        sx -= x;
-        width += x;
-        x = 0;
-    }
-    if (y < 0) {
-        sy -= y;
-        height += y;
-        y = 0;
-    }
-    width = std::min({width, source.width() - sx, dest.width() - x});
-    height = std::min({height, source.height() - sy, dest.height() - y});
-    return width > 0 && height > 0;
-}
 
 // A copy of a block in a paintable opaque format; alpha bytes are not colour and are dropped.
 QImage OpaqueBlock(const QImage& source, const QRect& rect) {
@@ -83,6 +56,33 @@ void StoreNearest(QImage& dest, int x, int y, const QImage& block) {
 }  // namespace
 
 namespace gdi {
+
+bool ClipBlock(QSize dest, QSize source, int& x, int& y, int& width, int& height, int& sx, int& sy) {
+    if (sx < 0) {
+        x -= sx;
+        width += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        y -= sy;
+        height += sy;
+        sy = 0;
+    }
+    if (x < 0) {
+        sx -= x;
+        width += x;
+        x = 0;
+    }
+    if (y < 0) {
+        sy -= y;
+        height += y;
+        y = 0;
+    }
+    width = std::min({width, source.width() - sx, dest.width() - x});
+    height = std::min({height, source.height() - sy, dest.height() - y});
+    return width > 0 && height > 0;
+}
+
 int NearestColorIndex(const QList<QRgb>& table, QRgb color) {
     int best = 0;
     long bestDistance = -1;
@@ -149,7 +149,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
     const QSize destSize =
         dest ? dest->size() : QSize(device_ ? device_->width() : 0, device_ ? device_->height() : 0);
     // Nothing left after clipping is not a failure.
-    if (!ClipBlock(destSize, src.size(), x, y, width, height, sourceX, sourceY)) return TRUE;
+    if (!gdi::ClipBlock(destSize, src.size(), x, y, width, height, sourceX, sourceY)) return TRUE;
     const QRect sourceRect(sourceX, sourceY, width, height);
 
     if (dest && dest->format() == src.format() && src.depth() >= 8 &&
@@ -202,7 +202,7 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourc
         OpaqueBlock(src, inside).scaled(right - left, bottom - top, Qt::IgnoreAspectRatio, mode);
     if (image_ && IsPaletteFormat(image_->format())) {
         int bx = left, by = top, bw = block.width(), bh = block.height(), sx = 0, sy = 0;
-        if (!ClipBlock(image_->size(), block.size(), bx, by, bw, bh, sx, sy)) return TRUE;
+        if (!gdi::ClipBlock(image_->size(), block.size(), bx, by, bw, bh, sx, sy)) return TRUE;
         StoreNearest(*image_, bx, by, block.copy(sx, sy, bw, bh));
         return TRUE;
     }

@@ -84,6 +84,9 @@ class CBitmap {
 };
 
 namespace gdi {
+// Clips a copy of width x height from source (sx, sy) to destination (x, y) at both
+// surfaces' edges, adjusting all six values. False when nothing is left.
+bool ClipBlock(QSize dest, QSize source, int& x, int& y, int& width, int& height, int& sx, int& sy);
 // The index of the colour-table entry nearest to a colour (least squared RGB distance, first wins).
 int NearestColorIndex(const QList<QRgb>& table, QRgb color);
 }  // namespace gdi
