@@ -526,8 +526,23 @@ void TiffImageFile::GetPalette(ImageOut& out, int sinkBits) {
         for (std::size_t i = 0; i < colours && i < std::size_t(entries); ++i)
             for (int c = 0; c < 3; ++c) palette[3 * i + c] = BYTE(map[c * colours + i] >> 8);
     } else if (colour_ == kGrey) {
+        // A GrayResponseCurve gives the optical density of every sample value, in units of
+        // 10^-unit; the palette entry of a delivered byte is the intensity of its sample.
+        const tiff::Directory& d = directories.front();
+        std::vector<WORD> curve;
+        DWORD unit = 0;
+        const std::size_t values = std::size_t(1) << std::min(bits_, 16);
+        const bool useCurve = d.GetTag(291, curve) && curve.size() == values && sinkBits == 8;
+        if (useCurve) d.GetTag(290, unit, true);
+        const double scale = std::pow(10.0, double(std::min<DWORD>(unit, 9)));
+        const std::size_t top = values - 1;
         for (int i = 0; i < entries; ++i) {
             BYTE v = BYTE(sinkBits == 1 ? i * 255 : i);
+            if (useCurve) {
+                std::size_t sample = (std::size_t(i) * top + 127) / 255;
+                if (photometric_ == 0) sample = top - sample;
+                v = Clamp255(255 * std::pow(10.0, -curve[sample] / scale) - 0.5);
+            }
             palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = v;
         }
     } else {

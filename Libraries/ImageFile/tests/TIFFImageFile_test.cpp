@@ -1,6 +1,7 @@
 // The TIFF reader against ImageMagick, tiffcp and tiff2rgba, and on damaged files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "Libraries/ImageFile/TIFFImageFile.h"
@@ -126,11 +127,13 @@ TEST_F(TiffPeers, GreyAlphaIsExpandedToFourBytes) {
     EXPECT_EQ(p[3], MagickRgba(path)[4 * (3 * 37 + 30) + 3]);
 }
 
-// A little-endian file built in memory: one strip of the given data and extra entries.
+// A little-endian file built in memory: one strip of the given data and the entries, whose
+// data longer than 4 bytes (blob) follow the directory.
 struct TiffBuilder {
     struct Entry {
         WORD tag, type;
         DWORD count, value;
+        std::vector<BYTE> blob = {};
     };
     std::vector<Entry> entries;
     std::vector<BYTE> data;  // placed right after the 8-byte header
@@ -144,15 +147,19 @@ struct TiffBuilder {
         auto put16 = [&](WORD v) { out.push_back(BYTE(v)), out.push_back(BYTE(v >> 8)); };
         put32(DWORD(8 + data.size()));
         out.insert(out.end(), data.begin(), data.end());
+        DWORD blobAt = DWORD(out.size() + 2 + 12 * entries.size() + 4);
         put16(WORD(entries.size()));
         for (const Entry& e : entries) {
             put16(e.tag), put16(e.type), put32(e.count);
-            if (e.type == 3 && e.count == 1)
+            if (!e.blob.empty())
+                put32(blobAt), blobAt += DWORD(e.blob.size());
+            else if (e.type == 3 && e.count == 1)
                 put16(WORD(e.value)), put16(0);
             else
                 put32(e.value);
         }
         put32(next);
+        for (const Entry& e : entries) out.insert(out.end(), e.blob.begin(), e.blob.end());
         return out;
     }
     static TiffBuilder Grey(int w, int h, WORD compression, std::vector<BYTE> strip) {
@@ -259,6 +266,126 @@ TEST(TiffCamera, TagsFillTheCameraRecord) {
     Load(path, L"tif", &camera);
     EXPECT_EQ(camera.orientation, 6);
     EXPECT_STREQ(camera.date, "2020:01:02 03:04:05");
+}
+
+// Exif values from the directory the Exif pointer names.
+TEST(TiffCamera, ExifFillsTheCameraRecord) {
+    RegisterExtraImageFileTypes();
+    TiffBuilder b = TiffBuilder::Grey(2, 2, 1, {1, 2, 3, 4});
+    b.entries.push_back({34665, 4, 1, 0});
+    const DWORD exifAt = DWORD(b.Build().size());
+    b.entries.back().value = exifAt;
+    auto rational = [](DWORD n, DWORD d) {
+        std::vector<BYTE> v(8);
+        std::memcpy(&v[0], &n, 4), std::memcpy(&v[4], &d, 4);
+        return v;
+    };
+    // The Exif directory at exifAt: its entries and, after them, their out-of-line data.
+    std::vector<TiffBuilder::Entry> exif = {{33434, 5, 1, 0, rational(1, 125)},
+                                            {33437, 5, 1, 0, rational(28, 10)},
+                                            {34855, 3, 1, 200},
+                                            {36867, 2, 20, 0, {}},
+                                            {37380, 10, 1, 0, rational(DWORD(-1), 3)},
+                                            {37386, 5, 1, 0, rational(35, 2)},
+                                            {40961, 3, 1, 1}};
+    const std::string date = "2019:05:06 07:08:09";
+    exif[3].blob.assign(date.begin(), date.end());
+    exif[3].blob.push_back(0);
+    std::vector<BYTE> file = b.Build();
+    auto put16 = [&](WORD v) { file.push_back(BYTE(v)), file.push_back(BYTE(v >> 8)); };
+    auto put32 = [&](DWORD v) { put16(WORD(v)), put16(WORD(v >> 16)); };
+    DWORD blobAt = exifAt + 2 + 12 * DWORD(exif.size()) + 4;
+    put16(WORD(exif.size()));
+    for (const auto& e : exif) {
+        put16(e.tag), put16(e.type), put32(e.count);
+        if (!e.blob.empty())
+            put32(blobAt), blobAt += DWORD(e.blob.size());
+        else
+            put16(WORD(e.value)), put16(0);
+    }
+    put32(0);
+    for (const auto& e : exif) file.insert(file.end(), e.blob.begin(), e.blob.end());
+
+    CameraInfo camera;
+    IFMemoryStream stream(file.data(), UINT(file.size()));
+    WinBitmap picture;
+    LoadImageFile(picture, stream, L"tif", &camera);
+    EXPECT_EQ(camera.focalLength, 18);
+    EXPECT_FLOAT_EQ(camera.fNumber, 2.8f);
+    EXPECT_FLOAT_EQ(camera.exposureTime, 1 / 125.0f);
+    EXPECT_EQ(camera.isoSpeed, 200);
+    EXPECT_FLOAT_EQ(camera.exposureBias, -1 / 3.0f);
+    EXPECT_EQ(camera.colorSpace, 1);
+    EXPECT_STREQ(camera.date, date.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TiffPeers, AlphaModeFollowsExtraSamples) {
+    const struct {
+        int extraSamples;
+        int alphaMode;
+    } cases[] = {{2, 0}, {1, 1}, {0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extraSamples);
+        const std::string path = Temp("extra" + std::to_string(c.extraSamples) + ".tif");
+        ASSERT_TRUE(Shell(kConvert + " " + Temp("rgba.png") + " -compress none " + path));
+        ASSERT_TRUE(Shell("/usr/bin/tiffset -s 338 1 " + std::to_string(c.extraSamples) + " " + path));
+        WinBitmap picture = Load(path, L"tif");
+        EXPECT_EQ(picture.GetAlphaMode(), c.alphaMode);
+        // The stored bytes arrive unchanged whatever the mode says of them.
+        EXPECT_EQ(MaxDifference(ToRgba(picture), MagickRgba(Temp("rgba.png"))), 0);
+    }
+}
+
+// A 4-bit grey picture with a response curve of densities 0.1 x (15 - value), in hundredths.
+TEST(TiffColour, GreyResponseCurveMakesThePalette) {
+    RegisterExtraImageFileTypes();
+    TiffBuilder b = TiffBuilder::Grey(16, 1, 1, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF});
+    b.entries[2] = {258, 3, 1, 4};
+    std::vector<BYTE> curve;
+    for (int i = 0; i < 16; ++i) curve.push_back(BYTE((15 - i) * 10)), curve.push_back(0);
+    b.entries.push_back({290, 3, 1, 2});
+    b.entries.push_back({291, 3, 16, 0, curve});
+    std::vector<BYTE> file = b.Build();
+    IFMemoryStream stream(file.data(), UINT(file.size()));
+    WinBitmap picture;
+    ASSERT_EQ(FailureOf([&] { LoadImageFile(picture, stream, L"tif"); }), "");
+    ASSERT_EQ(picture.BitsPerPixel(), 8);
+    for (int x = 0; x < 16; ++x) {
+        const int expected = int(255 * std::pow(10.0, -0.1 * (15 - x)));
+        EXPECT_NEAR(picture.GetPalette()[picture.Row(0)[x]].rgbRed, expected, 1) << x;
+    }
+}
+
+// YCbCr without subsampling, converted with the luma coefficients; subsampled data refused.
+TEST(TiffColour, YCbCr) {
+    RegisterExtraImageFileTypes();
+    auto build = [](WORD horizontal) {
+        TiffBuilder b = TiffBuilder::Grey(2, 1, 1, {128, 128, 128, 200, 90, 200});
+        b.entries[2] = {258, 3, 3, 0, {8, 0, 8, 0, 8, 0}};
+        b.entries[4] = {262, 3, 1, 6};
+        b.entries[6] = {277, 3, 1, 3};
+        b.entries.push_back({530, 3, 2, DWORD(horizontal) | 1u << 16});
+        return b.Build();
+    };
+    std::vector<BYTE> file = build(1);
+    IFMemoryStream stream(file.data(), UINT(file.size()));
+    WinBitmap picture;
+    ASSERT_EQ(FailureOf([&] { LoadImageFile(picture, stream, L"tif"); }), "");
+    std::vector<BYTE> rgba = ToRgba(picture);
+    EXPECT_EQ(std::vector<BYTE>(rgba.begin(), rgba.begin() + 4), (std::vector<BYTE>{128, 128, 128, 255}));
+    // Y 200, Cb 90, Cr 200: R = Y + 1.402 (Cr - 128), B = Y + 1.772 (Cb - 128), G from luma.
+    const double r = 200 + 1.402 * 72, blue = 200 + 1.772 * -38, g = (200 - 0.299 * r - 0.114 * blue) / 0.587;
+    EXPECT_NEAR(rgba[4], std::min(255.0, r), 1);
+    EXPECT_NEAR(rgba[5], g, 1);
+    EXPECT_NEAR(rgba[6], blue, 1);
+
+    std::vector<BYTE> subsampled = build(2);
+    IFMemoryStream second(subsampled.data(), UINT(subsampled.size()));
+    EXPECT_EQ(FailureOf([&] { LoadImageFile(picture, second, L"tif"); }), "unsupported color format");
 }
 
 }  // namespace
