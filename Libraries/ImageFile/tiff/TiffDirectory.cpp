@@ -295,7 +295,7 @@ bool Directory::GetTag(WORD tag, std::vector<WORD>& out) const {
     if (t->type != TypeShort) Garbled("tiff::Directory::GetTag");
     const BYTE* p = t->GetDataPointer();
     out.resize(t->count);
-    std::memcpy(out.data(), p, size_t(t->count) * 2);
+    if (t->count) std::memcpy(out.data(), p, size_t(t->count) * 2);
     return true;
 }
 
