@@ -141,3 +141,33 @@ TEST(TgaHostile, DamagedFilesFailCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TgaHeader, OpenWriteWritesTheHeaderOfItsKind) {
+    const struct {
+        int kind;
+        bool runLength;
+        int depth;
+        std::vector<BYTE> expected;  // the 18 bytes
+    } cases[] = {
+        {1, false, 8, {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 3, 0, 8, 32}},
+        {2, true, 8, {0, 1, 9, 0, 0, 0, 1, 24, 0, 0, 0, 0, 5, 0, 3, 0, 8, 32}},
+        {3, false, 32, {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 3, 0, 32, 32}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        IFVectorStream stream;
+        TGAImageFile writer(&stream);
+        writer.kind = c.kind, writer.runLength = c.runLength, writer.depth = c.depth;
+        writer.outputWidth = 5, writer.outputHeight = 3;
+        writer.OpenWrite(false);
+        EXPECT_EQ(stream.Bytes(), c.expected);
+    }
+    IFVectorStream stream;
+    TGAImageFile writer(&stream);
+    writer.kind = 4;
+    EXPECT_EQ(FailureOf([&] { writer.OpenWrite(false); }), "Not implemented");
+}
+
+}  // namespace

@@ -34,8 +34,9 @@ struct Case {
     const char* name;
     const char* command;  // {rgb} {rgba} {rgb16} {plain} {bilevel} {grey16} {out}
     // Per sample. 16-bit samples and palette entries: ours is the high byte, ImageMagick
-    // rounds. L*a*b*: 8-bit a and b put a few pixels past the sRGB gamut, where ImageMagick
-    // and libtiff clip differently (there we agree with libtiff).
+    // rounds. 8-bit L*a*b* is coarse, and ImageMagick, libtiff and we turn it back into
+    // sRGB each a little differently (mean distance to the picture before it was stored:
+    // ImageMagick 3.9, ours 4.2, libtiff 6.2; the most, near the gamut's edge, 20).
     int tolerance;
 };
 
