@@ -1,6 +1,7 @@
 // The Canon raw reader on files of the test writer, against dcraw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -12,13 +13,23 @@ using namespace formats;
 
 namespace {
 
-constexpr int kTop = 6, kLeft = 12;  // masked borders of a 2376-wide sensor
-constexpr int kBlack = 128;          // the masked sites' value (12 bits)
+constexpr int kBlack = 128;  // the masked sites' value (12 bits)
+
+// A sensor: the camera, its raw size, masked borders and picture size.
+struct Sensor {
+    const char* model;
+    int rawWidth, rawHeight, top, left, width, height;
+};
+constexpr Sensor kG2 = {"PowerShot G2", 2376, 1728, 6, 12, 2312, 1720};
+constexpr Sensor k10D = {"Canon EOS 10D", 3152, 2068, 12, 64, 3088, 2056};
 
 // A smooth colour scene seen through the three-colour filter pattern, 12-bit values with
 // some noise; the masked sites hold the black level.
-crwtest::CrwFile Scene(bool lowBits) {
+crwtest::CrwFile Scene(bool lowBits, const Sensor& sensor = kG2) {
+    const int kTop = sensor.top, kLeft = sensor.left;
     crwtest::CrwFile f;
+    f.model = sensor.model;
+    f.rawWidth = sensor.rawWidth, f.rawHeight = sensor.rawHeight;
     f.lowBits = lowBits;
     f.values.resize(std::size_t(f.rawWidth) * f.rawHeight);
     unsigned noise = 12345;
@@ -27,7 +38,7 @@ crwtest::CrwFile Scene(bool lowBits) {
             noise = noise * 1103515245 + 12345;
             const int y = r - kTop, x = c - kLeft;
             int v = kBlack;
-            if (y >= 0 && y < 1720 && x >= 0 && x < 2312) {
+            if (y >= 0 && y < sensor.height && x >= 0 && x < sensor.width) {
                 const int colour = int(0x94949494u >> ((((y << 1) & 14) + (x & 1)) * 2)) & 3;
                 const double phase = colour * 2.1;
                 v = kBlack + int(900 + 700 * std::sin(x / 90.0 + phase) * std::cos(y / 70.0 - phase)) +
@@ -68,28 +79,34 @@ std::string WriteScene(const crwtest::CrwFile& f, const std::string& name) {
 
 TEST(CrwPeers, SensorValuesMatchDcrawRaw) {
     RequireTool(kDcraw);
-    for (bool lowBits : {true, false}) {
-        SCOPED_TRACE(lowBits ? "with low bits" : "without low bits");
-        const std::string path = WriteScene(Scene(lowBits), lowBits ? "low.crw" : "plain.crw");
+    const struct {
+        const char* name;
+        Sensor sensor;
+        bool lowBits;
+    } cases[] = {{"g2_low_bits", kG2, true}, {"g2_plain", kG2, false}, {"10d_low_bits", k10D, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sensor& s = c.sensor;
+        const std::string path = WriteScene(Scene(c.lowBits, s), std::string(c.name) + ".crw");
         Netpbm raw = ParseNetpbm(RunPeer(kDcraw + " -c -D -4 '" + path + "'"));
-        ASSERT_EQ(raw.width, 2312);
-        ASSERT_EQ(raw.height, 1720);
+        ASSERT_EQ(raw.width, s.width);
+        ASSERT_EQ(raw.height, s.height);
 
         IFCFileStream stream(path);
         CanonImageFile reader(&stream);
         reader.OpenRead(nullptr, nullptr);
-        EXPECT_EQ(reader.outputWidth, 2310);
-        EXPECT_EQ(reader.outputHeight, 1718);
+        EXPECT_EQ(reader.outputWidth, s.width - 2);
+        EXPECT_EQ(reader.outputHeight, s.height - 2);
         reader.LoadSensorData();
         int mismatches = 0;
         // Without low bits the values are 10 bits, which we keep at the 12-bit scale.
-        const int scale = lowBits ? 1 : 4;
-        for (int y = 0; y < 1720; ++y)
-            for (int x = 0; x < 2312; ++x)
-                mismatches += reader.image[std::size_t(y) * 2312 + x][reader.FC(y, x)] !=
-                              raw.samples[std::size_t(y) * 2312 + x] * scale;
+        const int scale = c.lowBits ? 1 : 4;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                mismatches += reader.image[std::size_t(y) * s.width + x][reader.FC(y, x)] !=
+                              raw.samples[std::size_t(y) * s.width + x] * scale;
         EXPECT_EQ(mismatches, 0);
-        EXPECT_EQ(reader.black[0], lowBits ? kBlack : kBlack / 4 * 4);
+        EXPECT_EQ(reader.black[0], c.lowBits ? kBlack : kBlack / 4 * 4);
     }
 }
 
@@ -137,6 +154,19 @@ TEST(CrwPeers, DemosaicIsCloseToDcrawVng) {
     EXPECT_EQ(picture.Width(), 2310);
     EXPECT_EQ(picture.Height(), 1718);
     EXPECT_EQ(picture.BitsPerPixel(), 24);
+}
+
+// No masked sites (black level 0, not divided by their count) and no light (white point 0):
+// the picture is black.
+TEST(CrwContainer, DarkSensorWithoutBordersIsBlack) {
+    crwtest::CrwFile f;
+    f.rawWidth = 2312, f.rawHeight = 1720, f.lowBits = false;
+    f.values.assign(std::size_t(f.rawWidth) * f.rawHeight, 0);
+    const std::string path = WriteScene(f, "dark.crw");
+    WinBitmap picture = Load(path, L"crw");
+    ASSERT_EQ(picture.Width(), 2310);
+    std::vector<BYTE> rgba = ToRgba(picture);
+    EXPECT_EQ(std::count(rgba.begin(), rgba.end(), 0), std::ptrdiff_t(rgba.size() / 4 * 3));
 }
 
 TEST(CrwContainer, CameraTableAndWhiteBalance) {
