@@ -58,21 +58,36 @@ void CanonImageFile::Interpolate() {
         return image[std::size_t(row) * w + column];
     };
 
-    // Bilinear: neighbours in the same row or column weigh 2, diagonal ones 1.
+    // Bilinear: neighbours in the same row or column weigh 2, diagonal ones 1. Per site class
+    // (row modulo 8, column parity): each neighbour's offset, colour and weight, and the
+    // weight each colour gathers.
+    struct Neighbour {
+        std::ptrdiff_t offset;
+        int colour, weight;
+    };
+    Neighbour neighbours[16][8];
+    int counts[16][4] = {};
+    for (int k = 0; k < 16; ++k) {
+        const int row = k / 2 + 8, column = k % 2 + 2;
+        int n = 0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x) {
+                if (!y && !x) continue;
+                const int weight = (y == 0 || x == 0) ? 2 : 1;
+                const int c = FC(row + y, column + x);
+                neighbours[k][n++] = {std::ptrdiff_t(y) * w + x, c, weight};
+                counts[k][c] += weight;
+            }
+    }
     for (int row = 1; row < h - 1; ++row)
         for (int column = 1; column < w - 1; ++column) {
-            int sum[4] = {}, count[4] = {};
-            for (int y = -1; y <= 1; ++y)
-                for (int x = -1; x <= 1; ++x) {
-                    if (!y && !x) continue;
-                    const int weight = (y == 0 || x == 0) ? 2 : 1;
-                    const int c = FC(row + y, column + x);
-                    sum[c] += at(row + y, column + x)[c] * weight;
-                    count[c] += weight;
-                }
+            const int k = (row & 7) * 2 + (column & 1);
+            std::array<WORD, 4>* pixel = &at(row, column);
+            int sum[4] = {};
+            for (const Neighbour& n : neighbours[k]) sum[n.colour] += pixel[n.offset][n.colour] * n.weight;
             const int own = FC(row, column);
             for (int c = 0; c < colors; ++c)
-                if (c != own && count[c]) at(row, column)[c] = WORD(sum[c] / count[c]);
+                if (c != own && counts[k][c]) (*pixel)[c] = WORD(sum[c] / counts[k][c]);
         }
 
     // The term and direction lists of the 16 site classes.
@@ -115,8 +130,8 @@ void CanonImageFile::Interpolate() {
             for (const UsedTerm& t : terms[k]) {
                 const int d = std::abs(int(pixel[t.first][t.colour]) - int(pixel[t.second][t.colour]))
                               << t.weight;
-                for (int g = 0; g < 8; ++g)
-                    if (t.gradients & (1 << g)) gradient[g] += d;
+                for (unsigned bits = unsigned(t.gradients); bits; bits &= bits - 1)
+                    gradient[__builtin_ctz(bits)] += d;
             }
             int low = gradient[0], high = gradient[0];
             for (int g = 1; g < 8; ++g) low = std::min(low, gradient[g]), high = std::max(high, gradient[g]);
