@@ -367,7 +367,9 @@ void IppJpegD::ReadExif() {
     }
     // A thumbnail that does not lie inside the Exif segment is refused when it is asked for.
     thumbnailOutside_ = !(thumbnail < exifLength_ && length <= exifLength_ - thumbnail);
-    thumbnailOffset_ = thumbnailOutside_ ? 1 : exifOffset_ + thumbnail;
+    // Inside the segment, so within the data; an outside one keeps a non-zero offset that
+    // only marks its presence.
+    thumbnailOffset_ = thumbnailOutside_ ? exifOffset_ : exifOffset_ + thumbnail;
     thumbnailLength_ = thumbnailOutside_ ? 0 : length;
 }
 
