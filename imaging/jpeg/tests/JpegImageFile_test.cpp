@@ -120,3 +120,29 @@ TEST(JpegImageFile, LoadsThroughTheRegistry) {
     EXPECT_EQ(picture.Height(), 30);
     EXPECT_EQ(picture.BitsPerPixel(), 24);
 }
+
+TEST(JpegImageFile, ExifThumbnailAndCameraData) {
+    // exif.jpg of the fuzz corpus: orientation 6, model "Canon", ISO 200, grey thumbnail.
+    const auto bytes = ReadFile(std::string(TEST_SOURCE_DIR) + "/tests/data/fuzz-corpus/exif.jpg");
+    ASSERT_FALSE(bytes.empty());
+    IFMemoryStream stream(bytes.data(), UINT(bytes.size()));
+    JpegImageFile file(&stream);
+    CameraInfo camera;
+    file.OpenRead(&camera, nullptr);
+    EXPECT_EQ(camera.orientation, 6);
+    EXPECT_EQ(camera.camera, "Canon");
+    EXPECT_EQ(camera.isoSpeed, 200);
+    EXPECT_EQ(camera.colorSpace, 1);
+    ImageFile::ThumbnailInfo info;
+    ASSERT_TRUE(file.GetThumbnailInfo(info));
+    EXPECT_EQ(info.width, 24);
+    EXPECT_EQ(info.height, 17);
+    EXPECT_EQ(info.channels, 1);
+    EXPECT_EQ(info.bitsPerPixel, 8);
+    RGBQUAD ramp[256];
+    for (int i = 0; i < 256; ++i) ramp[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
+    WinBitmap thumbnail(24, 17, 8, ramp);
+    WinBitmapIFImage sink(&thumbnail);
+    file.ReadThumbnail(sink);
+    EXPECT_NE(thumbnail.Row(0)[0], thumbnail.Row(16)[23]);  // a gradient, not a blank
+}
