@@ -155,9 +155,12 @@ void IppJpegD::DecodeSequentialScan() {
 bool IppJpegD::DecodeMcuRow(int row, int firstColumn, int& jumpRow, int& jumpColumn) {
     const pj::HuffmanDecodeTable* dc[4];
     const pj::HuffmanDecodeTable* ac[4];
+    bool dcOnly[4] = {};
     for (int i = 0; i < scan_.count; ++i) {
         dc[i] = dcTables_[scan_.components[i].dcTable].spec.get();
         ac[i] = acTables_[scan_.components[i].acTable].spec.get();
+        const Component& c = *components_[size_t(scan_.components[i].index)];
+        dcOnly[i] = eighthScale_ && !(c.hRatio == 2 && c.vRatio == 2);
     }
     for (int j = firstColumn; j < mcusPerRow_; ++j) {
         if (restartInterval_ && restartCountdown_ == 0) {
@@ -176,8 +179,11 @@ bool IppJpegD::DecodeMcuRow(int row, int firstColumn, int& jumpRow, int& jumpCol
             for (int by = 0; by < c.v && !skipped; ++by)
                 for (int bx = 0; bx < c.h; ++bx) {
                     const uint32_t start = reader_.position;
-                    const int status = pj::DecodeBlockBaseline(reader_, BlockOf(c, row, by, j * c.h + bx),
-                                                               c.lastDc, *dc[i], *ac[i]);
+                    int16_t* block = BlockOf(c, row, by, j * c.h + bx);
+                    // At one eighth only chroma halved both ways uses more than the DC value.
+                    const int status =
+                        dcOnly[i] ? pj::DecodeBlockDcOnly(reader_, block, c.lastDc, *dc[i], *ac[i])
+                                  : pj::DecodeBlockBaseline(reader_, block, c.lastDc, *dc[i], *ac[i]);
                     if (status == pj::StatusOk) continue;
                     try {
                         ThrowScanError(status, start);

@@ -196,6 +196,37 @@ Status DecodeBlockBaseline(BitReader& r, int16_t block[64], int16_t& lastDc, con
     return Checked(r);
 }
 
+Status DecodeBlockDcOnly(BitReader& r, int16_t block[64], int16_t& lastDc, const HuffmanDecodeTable& dc,
+                         const HuffmanDecodeTable& ac) {
+    if (Status s = DecodeDc(r, lastDc, dc)) return s;
+    block[0] = lastDc;
+    int k = 1;
+    while (k < 64) {
+        if (r.bits < 32) Fill(r);
+        const int32_t fast = ac.fastAc[r.buffer >> (64 - HuffmanDecodeTable::kFastBits)];
+        if (fast) {
+            Consume(r, fast & 0xFF);
+            k += (fast >> 8) & 0xFF;
+            if (k > 63) return StatusOutOfRange;
+            ++k;
+            continue;
+        }
+        const int rs = DecodeSymbol(r, ac);
+        if (rs < 0) return StatusOutOfRange;
+        const int run = rs >> 4, s = rs & 15;
+        if (s) {
+            Consume(r, s);
+            k += run;
+            if (k > 63) return StatusOutOfRange;
+            ++k;
+        } else {
+            if (run != 15) break;
+            k += 16;
+        }
+    }
+    return Checked(r);
+}
+
 Status DecodeDcFirst(BitReader& r, int16_t block[64], int16_t& lastDc, const HuffmanDecodeTable& dc, int al) {
     if (Status s = DecodeDc(r, lastDc, dc)) return s;
     block[0] = int16_t(uint32_t(int32_t(lastDc)) << al);

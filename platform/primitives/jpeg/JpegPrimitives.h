@@ -128,6 +128,10 @@ struct BitReader {
 // component's DC prediction (updated).
 Status DecodeBlockBaseline(BitReader& reader, int16_t block[64], int16_t& lastDc,
                            const HuffmanDecodeTable& dc, const HuffmanDecodeTable& ac);
+// The same, keeping only the DC coefficient (block[0]; the rest is left as it was): for
+// pictures produced from their DC values alone.
+Status DecodeBlockDcOnly(BitReader& reader, int16_t block[64], int16_t& lastDc, const HuffmanDecodeTable& dc,
+                         const HuffmanDecodeTable& ac);
 // Progressive refinements of a block in place (T.81 G.1.2).
 Status DecodeDcFirst(BitReader& reader, int16_t block[64], int16_t& lastDc, const HuffmanDecodeTable& dc,
                      int al);

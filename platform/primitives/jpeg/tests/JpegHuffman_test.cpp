@@ -75,6 +75,19 @@ TEST(JpegHuffman, BlocksRoundTripThroughEncoderAndDecoder) {
         for (int k = 0; k < 64; ++k) ASSERT_EQ(block[kZigzagToNatural[k]], zz[k]);
     }
     EXPECT_EQ(r.marker, 0xD9);
+
+    // Keeping only the DC values walks the same codes.
+    BitReader d;
+    d.data = out.data();
+    d.size = uint32_t(out.size());
+    pred = 0;
+    for (const auto& zz : blocks) {
+        int16_t block[64];
+        ASSERT_EQ(DecodeBlockDcOnly(d, block, pred, t.dcD, t.acD), StatusOk);
+        ASSERT_EQ(block[0], zz[0]);
+    }
+    EXPECT_EQ(d.marker, 0xD9);
+    EXPECT_EQ(d.position, r.position);
 }
 
 TEST(JpegHuffman, DataEndingInsideABlockIsExhaustedAndAMarkerIsNot) {
