@@ -63,12 +63,24 @@ const PeerCase kPeerCases[] = {
     {"rgb", "-rgb", 40, 30},
     {"optimized low quality", "-optimize -quality 30", 257, 129},
     {"ycck", nullptr, 96, 64},
+    // The same stream marked as plain Adobe CMYK: both decoders take its planes as inks.
+    {"cmyk", "", 96, 64},
 };
 
 std::vector<BYTE> MakeStream(const PeerCase& c, const Scratch& dir) {
     const Picture photo = MakePhoto(c.width, c.height);
     WritePnm(dir("in.ppm"), photo);
-    if (c.cjpegArgs) {
+    if (c.cjpegArgs && *c.cjpegArgs == 0) {
+        EXPECT_EQ(Shell(std::string(kConvert) + " " + dir("in.ppm") + " -colorspace CMYK -quality 92 " +
+                        dir("a.jpg")),
+                  0);
+        auto bytes = ReadFile(dir("a.jpg"));
+        const std::string adobe = "Adobe";
+        const auto at = std::search(bytes.begin(), bytes.end(), adobe.begin(), adobe.end());
+        EXPECT_NE(at, bytes.end());
+        if (at != bytes.end()) at[11] = 0;  // transform 0: CMYK
+        WriteFile(dir("a.jpg"), bytes);
+    } else if (c.cjpegArgs) {
         EXPECT_EQ(Shell(std::string(kCjpeg) + " " + c.cjpegArgs + " -outfile " + dir("a.jpg") + " " +
                         dir("in.ppm")),
                   0);
