@@ -170,7 +170,7 @@ int IppJpegE::Encode(std::vector<BYTE>& out) {
     pj::BitWriter writer(out);
     const pj::Kernels& k = pj::ActiveKernels();
     int restartCountdown = restartInterval_, restartNumber = 0;
-    alignas(32) int16_t coef[64];
+    alignas(32) int16_t coef[64], quantized[64];
     int16_t zz[64];
     for (int band = 0; band < mcuRows_; ++band) {
         ConvertBand(band, std::min(8, height_ - band * 8));
@@ -186,8 +186,8 @@ int IppJpegE::Encode(std::vector<BYTE>& out) {
                 Component& comp = components_[c];
                 const int t = comp.quantTable;
                 k.forwardDct(comp.plane.get() + 8 * j, paddedWidth_, coef);
-                for (int i = 0; i < 64; ++i)
-                    zz[i] = pj::QuantizeOne(coef[pj::kZigzagToNatural[i]], forward_[t], i);
+                k.quantize(coef, forward_[t], quantized);
+                for (int i = 0; i < 64; ++i) zz[i] = quantized[pj::kZigzagToNatural[i]];
                 const int table = c == 1 || c == 2 ? 1 : 0;
                 pj::EncodeBlockBaseline(writer, zz, comp.lastDc, dcTables_[table].spec,
                                         acTables_[table].spec);

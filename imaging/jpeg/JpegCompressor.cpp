@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "imaging/jpeg/JpegHuffmanEncoder.h"
 #include "platform/primitives/jpeg/JpegPrimitives.h"
@@ -93,8 +96,20 @@ void DownSampleH2V2(const BYTE* in, int inStride, BYTE* out, int outWidth, int o
         const BYTE* a = in + size_t(2 * y) * inStride;
         const BYTE* c = a + inStride;
         BYTE* o = out + size_t(y) * outWidth;
-        for (int x = 0; x < outWidth; ++x)
-            o[x] = BYTE((a[2 * x] + a[2 * x + 1] + c[2 * x] + c[2 * x + 1] + 2) >> 2);
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i mask = _mm_set1_epi16(0xFF), two = _mm_set1_epi16(2);
+        for (; x + 8 <= outWidth; x += 8) {
+            const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * x));
+            const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 2 * x));
+            const __m128i sum =
+                _mm_add_epi16(_mm_add_epi16(_mm_and_si128(top, mask), _mm_srli_epi16(top, 8)),
+                              _mm_add_epi16(_mm_and_si128(bottom, mask), _mm_srli_epi16(bottom, 8)));
+            const __m128i v = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o + x), _mm_packus_epi16(v, v));
+        }
+#endif
+        for (; x < outWidth; ++x) o[x] = BYTE((a[2 * x] + a[2 * x + 1] + c[2 * x] + c[2 * x + 1] + 2) >> 2);
     }
 }
 
@@ -195,7 +210,7 @@ void JpegCompressor::Compress(JpegBitstream* destination, JpegImageIn* source) {
     const int mcusPerRow = framePadded / (8 * maxH);
     std::vector<int16_t> blocks(size_t(scan.blocksPerMcu) * 64);
     auto* blockArray = reinterpret_cast<int16_t(*)[64]>(blocks.data());
-    alignas(32) int16_t coef[64];
+    alignas(32) int16_t coef[64], quantized[64];
 
     for (int done = 0; done < height; done += stripHeight) {
         const int rows = std::min(stripHeight, height - done);
@@ -226,9 +241,8 @@ void JpegCompressor::Compress(JpegBitstream* destination, JpegImageIn* source) {
                     for (int i = 0; i < c.h; ++i, ++b) {
                         kernels.forwardDct(base + size_t(8 * k) * stride + size_t(8 * (c.h * x + i)), stride,
                                            coef);
-                        for (int z = 0; z < 64; ++z)
-                            blockArray[b][z] =
-                                pj::QuantizeOne(coef[pj::kZigzagToNatural[z]], forward[c.quantTable], z);
+                        kernels.quantize(coef, forward[c.quantTable], quantized);
+                        for (int z = 0; z < 64; ++z) blockArray[b][z] = quantized[pj::kZigzagToNatural[z]];
                     }
             }
             entropy->EncodeMCU(scan, blockArray);

@@ -43,6 +43,7 @@ inline int YccBlue(int cb) {
 #if defined(__x86_64__) || defined(__i386__)
 void InverseDctSse2(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride);
 void ForwardDctSse2(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]);
+void QuantizeSse2(const int16_t coef[64], const ForwardQuantTable& table, int16_t out[64]);
 void UpsampleH2V1Sse2(const uint8_t* src, int width, uint8_t* dst);
 void UpsampleH2V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
 void UpsampleH1V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);

@@ -55,6 +55,18 @@ void ForwardDctScalar(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]) {
         }
 }
 
+// floor(n / q) from a 16-bit reciprocal estimate and one correction, as the vector code does.
+void QuantizeScalar(const int16_t coef[64], const ForwardQuantTable& t, int16_t out[64]) {
+    for (int i = 0; i < 64; ++i) {
+        const int c = coef[i];
+        const uint32_t q = t.naturalDivisor[i];
+        const uint32_t n = uint32_t(c < 0 ? -c : c) + t.naturalHalf[i];
+        uint32_t v = (n * t.naturalReciprocal[i]) >> 16;
+        if (n - v * q >= q) ++v;
+        out[i] = int16_t(c < 0 ? -int(v) : int(v));
+    }
+}
+
 void YccToRgbScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* dst, int width,
                     bool bgr) {
     const int ri = bgr ? 2 : 0, bi = bgr ? 0 : 2;
@@ -97,8 +109,14 @@ void UpsampleH1V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width
     for (int i = 0; i < width; ++i) dst[i] = uint8_t((3 * nearer[i] + farther[i] + 2) >> 2);
 }
 
-const Kernels kScalar = {InverseDctScalar,   ForwardDctScalar,   YccToRgbScalar,    BgrToYccScalar,
-                         UpsampleH2V1Scalar, UpsampleH2V2Scalar, UpsampleH1V2Scalar};
+const Kernels kScalar = {.inverseDct = InverseDctScalar,
+                         .forwardDct = ForwardDctScalar,
+                         .yccToRgb = YccToRgbScalar,
+                         .quantize = QuantizeScalar,
+                         .bgrToYcc = BgrToYccScalar,
+                         .upsampleH2V1 = UpsampleH2V1Scalar,
+                         .upsampleH2V2 = UpsampleH2V2Scalar,
+                         .upsampleH1V2 = UpsampleH1V2Scalar};
 
 struct Chosen {
     Kernels kernels;
@@ -112,6 +130,7 @@ Chosen Choose() {
     if (cpu.sse2) {
         c.kernels.inverseDct = InverseDctSse2;
         c.kernels.forwardDct = ForwardDctSse2;
+        c.kernels.quantize = QuantizeSse2;
         c.kernels.upsampleH2V1 = UpsampleH2V1Sse2;
         c.kernels.upsampleH2V2 = UpsampleH2V2Sse2;
         c.kernels.upsampleH1V2 = UpsampleH1V2Sse2;

@@ -118,6 +118,23 @@ void ForwardDctSse2(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(coef + 8 * v), SecondPass(t[v], k, rnd, sh));
 }
 
+void QuantizeSse2(const int16_t coef[64], const ForwardQuantTable& t, int16_t out[64]) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 64; i += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coef + i));
+        const __m128i q = _mm_load_si128(reinterpret_cast<const __m128i*>(t.naturalDivisor + i));
+        const __m128i sign = _mm_srai_epi16(c, 15);
+        const __m128i a = _mm_sub_epi16(_mm_xor_si128(c, sign), sign);  // |c|, 32768 as unsigned
+        const __m128i n =
+            _mm_add_epi16(a, _mm_load_si128(reinterpret_cast<const __m128i*>(t.naturalHalf + i)));
+        __m128i v =
+            _mm_mulhi_epu16(n, _mm_load_si128(reinterpret_cast<const __m128i*>(t.naturalReciprocal + i)));
+        const __m128i rem = _mm_sub_epi16(n, _mm_mullo_epi16(v, q));
+        v = _mm_sub_epi16(v, _mm_cmpeq_epi16(_mm_subs_epu16(q, rem), zero));  // +1 where rem >= q
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi16(_mm_xor_si128(v, sign), sign));
+    }
+}
+
 namespace {
 inline __m128i Load8(const uint8_t* p) {
     return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());

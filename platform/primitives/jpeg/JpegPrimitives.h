@@ -39,6 +39,11 @@ void InverseQuantTable(const uint8_t zigzag[64], uint16_t natural[64]);
 struct ForwardQuantTable {
     uint16_t divisor[64];
     uint64_t reciprocal[64];  // floor(2^32 / divisor) + 1, exact for numerators below 2^16
+    // The same divisors in natural order (1..32767) for the vectorised quantiser, with
+    // 16-bit reciprocals (floor(2^16 / q), at most 0xFFFF) and halves.
+    alignas(16) uint16_t naturalDivisor[64];
+    alignas(16) uint16_t naturalReciprocal[64];
+    alignas(16) uint16_t naturalHalf[64];
 };
 void ForwardQuantTableInit(const uint16_t zigzag[64], ForwardQuantTable& table);
 
@@ -63,6 +68,9 @@ struct Kernels {
     // One row: Y, Cb, Cr planes to interleaved R,G,B (bgr false) or B,G,R (bgr true).
     void (*yccToRgb)(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* dst, int width,
                      bool bgr);
+    // Quantisation of 64 coefficients in natural order by the table's natural divisors
+    // (at most 32767), rounding half away from zero; out in natural order.
+    void (*quantize)(const int16_t coef[64], const ForwardQuantTable& table, int16_t out[64]);
     // One row: interleaved B,G,R (or R,G,B with rgb true) to Y, Cb, Cr planes.
     void (*bgrToYcc)(const uint8_t* src, int width, bool rgb, uint8_t* y, uint8_t* cb, uint8_t* cr);
     // Doubling across: src[-1] and src[width] are border samples; writes 2 * width.

@@ -27,6 +27,11 @@ void ForwardQuantTableInit(const uint16_t zigzag[64], ForwardQuantTable& table) 
         const uint32_t q = std::max<uint16_t>(zigzag[k], 1);
         table.divisor[k] = uint16_t(q);
         table.reciprocal[k] = (uint64_t(1) << 32) / q + 1;
+        const int n = kZigzagToNatural[k];
+        const uint32_t q15 = std::min<uint32_t>(q, 32767);
+        table.naturalDivisor[n] = uint16_t(q15);
+        table.naturalReciprocal[n] = uint16_t(std::min<uint32_t>(65536 / q15, 0xFFFF));
+        table.naturalHalf[n] = uint16_t(q15 >> 1);
     }
 }
 

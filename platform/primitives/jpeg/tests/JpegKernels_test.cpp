@@ -101,6 +101,29 @@ TEST(JpegKernels, ForwardDctMatchesReferenceAndExactTransformWithinOne) {
     for (int i = 1; i < 64; ++i) EXPECT_EQ(c[i], 0);
 }
 
+TEST(JpegKernels, QuantisationRoundsHalfAwayFromZeroOnEveryPath) {
+    for (int round = 0; round < 500; ++round) {
+        uint16_t zigzag[64];
+        for (auto& q : zigzag) q = uint16_t(round % 5 == 0 ? RandomInt(1, 32767) : RandomInt(1, 255));
+        zigzag[0] = 1, zigzag[1] = 2, zigzag[63] = uint16_t(round % 2 ? 32767 : 3);
+        ForwardQuantTable table;
+        ForwardQuantTableInit(zigzag, table);
+        int16_t coef[64], a[64], b[64];
+        for (auto& c : coef) c = int16_t(RandomInt(round % 7 ? -1100 : -32768, round % 7 ? 1100 : 32767));
+        coef[5] = -32768;
+        ScalarKernels().quantize(coef, table, a);
+        ActiveKernels().quantize(coef, table, b);
+        for (int k = 0; k < 64; ++k) {
+            const int n = kZigzagToNatural[k];
+            ASSERT_EQ(a[n], b[n]);
+            const int q = zigzag[k], c = coef[n];
+            const int expected = c >= 0 ? (c + q / 2) / q : -((-c + q / 2) / q);
+            ASSERT_EQ(a[n], expected) << c << " / " << q;
+            ASSERT_EQ(QuantizeOne(c, table, k), expected);
+        }
+    }
+}
+
 TEST(JpegKernels, ColourAndUpsamplingMatchReference) {
     const Kernels& ref = ScalarKernels();
     const Kernels& fast = ActiveKernels();
