@@ -1,5 +1,7 @@
 #include "imaging/jpeg/JpegBitstream.h"
 
+#include <cstring>
+
 #include "imaging/jpeg/JpegHuffmanEncoder.h"
 
 JpegBitstream::~JpegBitstream() {
@@ -7,6 +9,16 @@ JpegBitstream::~JpegBitstream() {
 }
 
 void JpegBitstream::WriteWholeBytes() {
+    // Four bytes at once when none of them needs stuffing and the window has room.
+    while (bitCount_ >= 32 && windowSize_ - windowFill_ >= 4) {
+        const uint32_t word = uint32_t(bitBuffer_ >> (bitCount_ - 32));
+        const uint32_t inverted = ~word;
+        if (((inverted - 0x01010101u) & ~inverted & 0x80808080u) != 0) break;  // a 0xFF byte
+        const uint32_t bigEndian = __builtin_bswap32(word);
+        std::memcpy(window_ + windowFill_, &bigEndian, 4);
+        windowFill_ += 4;
+        bitCount_ -= 32;
+    }
     while (bitCount_ >= 8) {
         bitCount_ -= 8;
         const BYTE b = BYTE(bitBuffer_ >> bitCount_);
