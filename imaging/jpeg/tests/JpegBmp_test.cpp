@@ -121,6 +121,19 @@ TEST(JpegBitmap, CopiesShareOnlyACallersVector) {
     EXPECT_EQ(&second.Bytes(), &callers);
 }
 
+TEST(JpegBitmap, LoadsProgramResources) {
+    JpegBitmap jpeg(90);
+    EXPECT_FALSE(jpeg.LoadResource(L"jpg", 4));
+    EXPECT_EQ(jpeg.Bytes().size(), 1024u);
+    ASSERT_TRUE(jpeg.LoadResource(L"jpg", 5));
+    EXPECT_EQ(jpeg.Width(), 0);  // the size comes with an encoding or an archive, not here
+    WinBitmap picture;
+    jpeg.ToWinBitmap(picture);
+    EXPECT_EQ(picture.Width(), 24);
+    EXPECT_EQ(picture.Height(), 17);
+    EXPECT_EQ(picture.BitsPerPixel(), 8);
+}
+
 TEST(JpegBitmap, ArchiveForm) {
     std::vector<BYTE> bytes(12345, 7);
     JpegBitmap jpeg(&bytes);
