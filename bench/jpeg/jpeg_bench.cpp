@@ -37,22 +37,29 @@ const std::vector<BYTE>& Photo() {
     return pixels;
 }
 
+std::vector<BYTE> Compress(int flags) {
+    tjhandle h = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    tjCompress2(h, Photo().data(), kWidth, kWidth * 3, kHeight, TJPF_BGR, &out, &size, TJSAMP_420, 90, flags);
+    std::vector<BYTE> s(out, out + size);
+    tjFree(out);
+    tjDestroy(h);
+    return s;
+}
+
 const std::vector<BYTE>& Stream420() {
-    static const std::vector<BYTE> stream = [] {
-        tjhandle h = tjInitCompress();
-        unsigned char* out = nullptr;
-        unsigned long size = 0;
-        tjCompress2(h, Photo().data(), kWidth, kWidth * 3, kHeight, TJPF_BGR, &out, &size, TJSAMP_420, 90, 0);
-        std::vector<BYTE> s(out, out + size);
-        tjFree(out);
-        tjDestroy(h);
-        return s;
-    }();
+    static const std::vector<BYTE> stream = Compress(0);
     return stream;
 }
 
-void DecodeOurs(benchmark::State& state, bool eighth) {
-    const auto& s = Stream420();
+const std::vector<BYTE>& Progressive420() {
+    static const std::vector<BYTE> stream = Compress(TJFLAG_PROGRESSIVE);
+    return stream;
+}
+
+void DecodeOurs(benchmark::State& state, bool eighth, bool progressive = false) {
+    const auto& s = progressive ? Progressive420() : Stream420();
     std::vector<BYTE> out(size_t(kWidth) * kHeight * 3);
     for (auto _ : state) {
         IppJpegDecoder d;
@@ -66,8 +73,8 @@ void DecodeOurs(benchmark::State& state, bool eighth) {
     state.SetLabel(primitives::jpeg::ActiveKernelsName());
 }
 
-void DecodeTurbo(benchmark::State& state, bool eighth) {
-    const auto& s = Stream420();
+void DecodeTurbo(benchmark::State& state, bool eighth, bool progressive = false) {
+    const auto& s = progressive ? Progressive420() : Stream420();
     std::vector<BYTE> out(size_t(kWidth) * kHeight * 3);
     tjhandle h = tjInitDecompress();
     const int w = eighth ? (kWidth + 7) / 8 : kWidth, ht = eighth ? (kHeight + 7) / 8 : kHeight;
@@ -89,6 +96,18 @@ void BM_DecodeEighthOurs(benchmark::State& s) {
 }
 void BM_DecodeEighthTurbo(benchmark::State& s) {
     DecodeTurbo(s, true);
+}
+void BM_DecodeProgressiveOurs(benchmark::State& s) {
+    DecodeOurs(s, false, true);
+}
+void BM_DecodeProgressiveTurbo(benchmark::State& s) {
+    DecodeTurbo(s, false, true);
+}
+void BM_DecodeProgressiveEighthOurs(benchmark::State& s) {
+    DecodeOurs(s, true, true);
+}
+void BM_DecodeProgressiveEighthTurbo(benchmark::State& s) {
+    DecodeTurbo(s, true, true);
 }
 
 void BM_EncodeMovieOurs(benchmark::State& state) {
@@ -126,6 +145,10 @@ BENCHMARK(BM_DecodeOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeEighthOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeEighthTurbo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProgressiveOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProgressiveTurbo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProgressiveEighthOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProgressiveEighthTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeMovieOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -207,6 +207,12 @@ bool IppJpegD::DecodeMcuRow(int row, int firstColumn, int& jumpRow, int& jumpCol
 void IppJpegD::DecodeProgressiveScan() {
     const int count = scan_.count;
     const bool acScan = scan_.ss != 0, refine = scan_.ah != 0;
+    if (acScan && eighthScale_) {
+        // At one eighth only chroma halved both ways uses AC coefficients: other AC scans
+        // are passed over by the marker loop.
+        const Component& c = *components_[size_t(scan_.components[0].index)];
+        if (!(c.hRatio == 2 && c.vRatio == 2)) return;
+    }
     const pj::HuffmanDecodeTable* tables[4] = {};
     for (int i = 0; i < count; ++i) {
         if (acScan)
