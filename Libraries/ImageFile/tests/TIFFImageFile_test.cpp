@@ -259,6 +259,47 @@ TEST(TiffCodecs, KnownStreams) {
     EXPECT_EQ(out[2], 'A');
 }
 
+// Codes packed as TIFF's LZW writes them: 9 bits after a clear code, one bit more each time
+// the next table entry reaches 511, 1023 and 2047.
+std::vector<BYTE> PackGrowing(const std::vector<int>& codes) {
+    std::vector<BYTE> bytes;
+    std::uint64_t acc = 0;
+    int held = 0, width = 9, next = 258;
+    bool first = true;
+    for (int c : codes) {
+        acc = acc << width | unsigned(c), held += width;
+        while (held >= 8) bytes.push_back(BYTE(acc >> (held - 8))), held -= 8;
+        if (c == 256) {
+            width = 9, next = 258, first = true;
+            continue;
+        }
+        if (!first && ++next + 1 >= (1 << width) && width < 12) ++width;
+        first = false;
+    }
+    if (held) bytes.push_back(BYTE(acc << (8 - held)));
+    return bytes;
+}
+
+// Data that never clear the table: the decoder refuses the code that would need entry 4096,
+// and decodes everything before it.
+TEST(TiffCodecs, LzwTableFullWithoutClearIsRefused) {
+    std::vector<int> codes = {256};
+    // 3,840 literals: the first defines nothing, the next 3,838 fill entries 258..4095, the
+    // last would need entry 4096.
+    for (int i = 0; i < 3840; ++i) codes.push_back('a' + i % 3);
+    std::vector<BYTE> stream = PackGrowing(codes);
+    LZWCodec lzw;
+    std::vector<BYTE> out(codes.size() + 10);
+    EXPECT_NO_THROW(lzw.Decode(out.data(), stream.data(), stream.size(), codes.size() - 2));
+    lzw.Reset();
+    try {
+        lzw.Decode(out.data(), stream.data(), stream.size(), codes.size() - 1);
+        ADD_FAILURE() << "no refusal";
+    } catch (const CodecException& e) {
+        EXPECT_EQ(e.code, 2);
+    }
+}
+
 TEST(TiffCamera, TagsFillTheCameraRecord) {
     const std::string path = Temp("camera.tif");
     ASSERT_TRUE(Shell(kConvert + " -size 4x4 xc:gray -orient RightTop " + path));
