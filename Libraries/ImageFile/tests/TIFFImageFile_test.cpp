@@ -259,6 +259,26 @@ TEST(TiffCodecs, KnownStreams) {
     EXPECT_EQ(out[2], 'A');
 }
 
+// Modified Huffman rows of 8 pixels: codes of white 8; white 3, black 5; white 7, black 2.
+TEST(TiffCodecs, FaxRows) {
+    const struct {
+        BYTE coded;
+        int expected;  // -1: refused
+    } cases[] = {{0x98, 0xFF}, {0x83, 0xE0}, {0xFC, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.coded));
+        CCITTCodec fax(0, 8);
+        BYTE out = 0;
+        try {
+            EXPECT_EQ(fax.Decode(&out, &c.coded, 1, 1), 1u);
+            EXPECT_EQ(out, c.expected);
+        } catch (const CodecException& e) {
+            EXPECT_EQ(c.expected, -1);
+            EXPECT_EQ(e.code, 2);
+        }
+    }
+}
+
 // Codes packed as TIFF's LZW writes them: 9 bits after a clear code, one bit more each time
 // the next table entry reaches 511, 1023 and 2047.
 std::vector<BYTE> PackGrowing(const std::vector<int>& codes) {
