@@ -1,8 +1,11 @@
 // imgconv: opens a picture through the image-file readers (by extension) and writes it as
-// PNG (our writer), BMP, or raw PAM/PPM for comparisons with other programs.
+// PNG (our writer), JPEG (the codec encoder at QUALITY, default 90), BMP, or raw PAM/PPM for
+// comparisons with other programs.
 //
-//   imgconv IN OUT [-q QUALITY]   OUT by extension: .png .bmp .pam .ppm
-//   imgconv --info IN             width, height, channels, bits per pixel, alpha mode
+//   imgconv IN OUT [-q QUALITY] [--eighth]   OUT by extension: .png .jpg .jpeg .bmp .pam .ppm
+//   imgconv --info IN                        width, height, channels, bits per pixel, alpha mode
+//
+// --eighth decodes a JPEG picture at one eighth of its size.
 
 #include <unistd.h>
 
@@ -15,13 +18,15 @@
 #include "Libraries/ImageFile/ExtraImageFileTypes.h"
 #include "Libraries/ImageFile/PNGImageFile.h"
 #include "Libraries/ImageFile/WinBitmapFile.h"
+#include "imaging/jpeg/JpegBmp.h"
+#include "imaging/jpeg/JpegImageFile.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
 int Usage() {
     std::fprintf(stderr,
-                 "usage: imgconv IN OUT [-q QUALITY]   (OUT: .png .bmp .pam .ppm)\n"
+                 "usage: imgconv IN OUT [-q QUALITY] [--eighth]   (OUT: .png .jpg .jpeg .bmp .pam .ppm)\n"
                  "       imgconv --info IN\n");
     return 2;
 }
@@ -111,13 +116,42 @@ int Info(const std::string& in) {
     return 0;
 }
 
-int Convert(const std::string& in, const std::string& out, int quality) {
-    (void)quality;  // for JPEG output, which needs the JPEG encoder
+std::vector<BYTE> EncodeJpeg(const WinBitmap& picture, int quality) {
+    JpegBitmap jpeg(quality);
+    // The encoder takes 8-bit pictures as grey levels; a colour palette goes through 24 bits.
+    if (picture.BitsPerPixel() <= 8 && !picture.IsGreyPalette()) {
+        WinBitmap colour;
+        picture.ConvertDepth(colour, 24);
+        jpeg.FromWinBitmap(colour, quality, false);
+        return jpeg.Bytes();
+    }
+    jpeg.FromWinBitmap(picture, quality, false);
+    return jpeg.Bytes();
+}
+
+void Load(WinBitmap& picture, const std::string& in, bool eighth) {
+    std::wstring extension = PathName(Utf8ToWide(in)).GetExtensionLower();
+    if (!eighth) {
+        LoadImageFileFromPath(picture, Utf8ToWide(in));
+        return;
+    }
+    if (extension != L"jpg" && extension != L"jpeg") throw std::runtime_error("--eighth needs a JPEG picture");
+    IFCFileStream stream(in);
+    std::unique_ptr<ImageFile> reader = OpenImageFile(stream, extension);
+    reader->outputWidth /= 8;
+    reader->outputHeight /= 8;
+    if (reader->outputWidth < 1 || reader->outputHeight < 1) throw std::runtime_error("picture too small for --eighth");
+    ReadImageFile(picture, *reader);
+}
+
+int Convert(const std::string& in, const std::string& out, int quality, bool eighth) {
     WinBitmap picture;
-    LoadImageFileFromPath(picture, Utf8ToWide(in));
+    Load(picture, in, eighth);
     std::wstring extension = PathName(Utf8ToWide(out)).GetExtensionLower();
     std::vector<BYTE> bytes;
-    if (extension == L"png")
+    if (extension == L"jpg" || extension == L"jpeg")
+        bytes = EncodeJpeg(picture, quality);
+    else if (extension == L"png")
         bytes = EncodePng(picture);
     else if (extension == L"bmp")
         bytes = EncodeBmp(picture);
@@ -126,7 +160,7 @@ int Convert(const std::string& in, const std::string& out, int quality) {
     else if (extension == L"ppm")
         bytes = EncodeNetpbm(picture, false);
     else {
-        std::fprintf(stderr, "imgconv: cannot write %s (use .png, .bmp, .pam or .ppm)\n", out.c_str());
+        std::fprintf(stderr, "imgconv: cannot write %s (use .png, .jpg, .bmp, .pam or .ppm)\n", out.c_str());
         return 2;
     }
     if (!WriteAtomically(out, bytes)) {
@@ -139,19 +173,26 @@ int Convert(const std::string& in, const std::string& out, int quality) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    RegisterJpegImageFile();
     RegisterExtraImageFileTypes();
     try {
         if (args.size() == 2 && args[0] == "--info") return Info(args[1]);
+        if (args.size() < 2) return Usage();
         int quality = 90;
-        if (args.size() == 4 && args[2] == "-q") {
-            char* end = nullptr;
-            long q = std::strtol(args[3].c_str(), &end, 10);
-            if (*end || q < 1 || q > 100) return Usage();
-            quality = int(q);
-        } else if (args.size() != 2) {
-            return Usage();
+        bool eighth = false;
+        for (std::size_t i = 2; i < args.size(); ++i) {
+            if (args[i] == "--eighth") {
+                eighth = true;
+            } else if (args[i] == "-q" && i + 1 < args.size()) {
+                char* end = nullptr;
+                long q = std::strtol(args[++i].c_str(), &end, 10);
+                if (*end || q < 1 || q > 100) return Usage();
+                quality = int(q);
+            } else {
+                return Usage();
+            }
         }
-        return Convert(args[0], args[1], quality);
+        return Convert(args[0], args[1], quality, eighth);
     } catch (const verbose_exception& e) {
         std::fprintf(stderr, "imgconv: %s\n  (%s)\n", e.what(), WideToUtf8(e.GetDetail()).c_str());
     } catch (const std::exception& e) {

@@ -32,6 +32,28 @@ diff=$(/usr/bin/python3 -c 'import sys
 a, b = (open(p, "rb").read() for p in sys.argv[1:])
 print(len(a) != len(b) or sum(abs(x - y) > 1 for x, y in zip(a, b)))' "$work/c.theirs" "$work/c.ours")
 [[ $diff == 0 ]] || { echo "FAIL: 16-bit grey off by more than 1 in $diff samples" >&2; fail=1; }
+# JPEG: what we write at -q decodes in djpeg close to the source; --eighth decodes like
+# djpeg -scale 1/8 (within 2 per sample).
+"$imgconv" "$work/a.bmp" "$work/a.jpg" -q 95
+/usr/bin/djpeg -pnm "$work/a.jpg" > "$work/a.djpeg.ppm"
+"$convert" "$work/a.bmp" "$work/a.flat.ppm"
+/usr/bin/cjpeg -quality 95 "$work/a.flat.ppm" | /usr/bin/djpeg -pnm > "$work/a.cjpeg.ppm"
+ours=$(/usr/bin/compare-im6.q16 -metric PSNR "$work/a.djpeg.ppm" "$work/a.flat.ppm" null: 2>&1 || true)
+theirs=$(/usr/bin/compare-im6.q16 -metric PSNR "$work/a.cjpeg.ppm" "$work/a.flat.ppm" null: 2>&1 || true)
+/usr/bin/python3 -c 'import sys; a, b = (float(v.split()[0]) for v in sys.argv[1:]); sys.exit(0 if a >= b - 0.5 else 1)' "$ours" "$theirs" ||
+    { echo "FAIL: the JPEG we wrote is $ours dB from the source, cjpeg's $theirs dB" >&2; fail=1; }
+"$convert" -size 400x320 plasma:fractal -seed 7 -quality 90 "$work/e.jpg"
+"$imgconv" "$work/e.jpg" "$work/e8.ppm" --eighth
+/usr/bin/djpeg -scale 1/8 -dct int -pnm "$work/e.jpg" > "$work/e8.djpeg.ppm"
+diff=$(/usr/bin/python3 -c 'import sys
+def body(p):
+    d = open(p, "rb").read()
+    for _ in range(3): d = d[d.index(b"\n") + 1:]
+    return d
+a, b = body(sys.argv[1]), body(sys.argv[2])
+print(len(a) != len(b) or sum(abs(x - y) > 2 for x, y in zip(a, b)))' "$work/e8.ppm" "$work/e8.djpeg.ppm")
+[[ $diff == 0 ]] || { echo "FAIL: --eighth differs from djpeg in $diff samples" >&2; fail=1; }
+if "$imgconv" "$work/b.png" "$work/x.ppm" --eighth 2>/dev/null; then echo "FAIL: --eighth of a PNG accepted" >&2; fail=1; fi
 info=$("$imgconv" --info "$work/b.png")
 grep -q "^width 45$" <<<"$info" && grep -q "^channels 4$" <<<"$info" || { echo "FAIL: --info: $info" >&2; fail=1; }
 if "$imgconv" "$work/a.bmp" "$work/x.tiff" 2>/dev/null; then echo "FAIL: unknown output accepted" >&2; fail=1; fi
