@@ -25,17 +25,37 @@ using COLORREF = DWORD;  // 0x00bbggrr
 #define FALSE 0
 #endif
 
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) { return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16); }
-constexpr BYTE GetRValue(COLORREF c) { return BYTE(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return BYTE((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return BYTE((c >> 16) & 0xFF); }
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+    return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
+}
+constexpr BYTE GetRValue(COLORREF c) {
+    return BYTE(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return BYTE((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return BYTE((c >> 16) & 0xFF);
+}
 
-constexpr WORD MAKEWORD(BYTE lo, BYTE hi) { return WORD(lo | (WORD(hi) << 8)); }
-constexpr DWORD MAKELONG(WORD lo, WORD hi) { return DWORD(lo) | (DWORD(hi) << 16); }
-constexpr WORD LOWORD(DWORD v) { return WORD(v & 0xFFFF); }
-constexpr WORD HIWORD(DWORD v) { return WORD(v >> 16); }
-constexpr BYTE LOBYTE(WORD v) { return BYTE(v & 0xFF); }
-constexpr BYTE HIBYTE(WORD v) { return BYTE(v >> 8); }
+constexpr WORD MAKEWORD(BYTE lo, BYTE hi) {
+    return WORD(lo | (WORD(hi) << 8));
+}
+constexpr DWORD MAKELONG(WORD lo, WORD hi) {
+    return DWORD(lo) | (DWORD(hi) << 16);
+}
+constexpr WORD LOWORD(DWORD v) {
+    return WORD(v & 0xFFFF);
+}
+constexpr WORD HIWORD(DWORD v) {
+    return WORD(v >> 16);
+}
+constexpr BYTE LOBYTE(WORD v) {
+    return BYTE(v & 0xFF);
+}
+constexpr BYTE HIBYTE(WORD v) {
+    return BYTE(v >> 8);
+}
 
 struct POINT {
     LONG x = 0;
@@ -73,9 +93,15 @@ struct FILETIME {
     friend bool operator==(const FILETIME&, const FILETIME&) = default;
 };
 
-inline LONG RectWidth(const RECT& r) { return r.right - r.left; }
-inline LONG RectHeight(const RECT& r) { return r.bottom - r.top; }
-inline bool IsRectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+inline LONG RectWidth(const RECT& r) {
+    return r.right - r.left;
+}
+inline LONG RectHeight(const RECT& r) {
+    return r.bottom - r.top;
+}
+inline bool IsRectEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 // Windows' IntersectRect: false (and an empty result) when the rectangles do not overlap.
 inline bool IntersectRect(RECT& out, const RECT& a, const RECT& b) {

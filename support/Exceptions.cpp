@@ -80,9 +80,11 @@ std::wstring SystemTextOf(DWORD code) {
 }  // namespace
 
 win32_exception::win32_exception(const char* function, const char* file, int line)
-    : verbose_exception(SystemTextOf(GetLastError()).c_str(), function, file, line), errorCode_(GetLastError()) {}
+    : verbose_exception(SystemTextOf(GetLastError()).c_str(), function, file, line),
+      errorCode_(GetLastError()) {}
 
-win32_exception::win32_exception(const std::wstring& message, const char* function, const char* file, int line)
+win32_exception::win32_exception(const std::wstring& message, const char* function, const char* file,
+                                 int line)
     : verbose_exception(message.c_str(), function, file, line) {}
 
 std::wstring win32_exception::FormatError(DWORD code, const std::wstring& leading) {
@@ -109,8 +111,7 @@ win32_inet_exception::win32_inet_exception(const wchar_t* leading, const char* f
     : win32_exception(std::wstring(), function, file, line) {
     // The message is only known after the code has been read; rebuild the base with it.
     std::wstring message = FormatError(leading);
-    static_cast<verbose_exception&>(*this) =
-        verbose_exception(message.c_str(), function, file, line);
+    static_cast<verbose_exception&>(*this) = verbose_exception(message.c_str(), function, file, line);
 }
 
 std::wstring win32_inet_exception::FormatError(const wchar_t* leading) {
@@ -154,4 +155,6 @@ const char* SystemError::what() const noexcept {
 
 }  // namespace win32
 
-std::wstring ExceptionMessage(const std::exception& e) { return Utf8ToWide(e.what()); }
+std::wstring ExceptionMessage(const std::exception& e) {
+    return Utf8ToWide(e.what());
+}

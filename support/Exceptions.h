@@ -13,7 +13,7 @@
 namespace std {
 // A runtime error built from wide text; what() is that text as UTF-8.
 class truntime_error : public runtime_error {
-public:
+  public:
     explicit truntime_error(const wstring& text);
     truntime_error(const truntime_error&) = default;
     truntime_error& operator=(const truntime_error&) = default;
@@ -25,7 +25,7 @@ public:
 #define VEX_WHERE(function) function, __FILE__, __LINE__
 
 class verbose_exception : public std::truntime_error {
-public:
+  public:
     verbose_exception(const wchar_t* message, const char* function, const char* file, int line);
     verbose_exception(const wchar_t* message, const verbose_exception& nested, const char* function,
                       const char* file, int line);
@@ -42,24 +42,24 @@ public:
     static std::wstring FormatWhere(const verbose_exception* nested, const char* function, const char* file,
                                     int line);
 
-protected:
+  protected:
     // For subclasses that copy message and detail from another exception.
     verbose_exception(const std::truntime_error& message, std::wstring detail);
 
-private:
+  private:
     std::wstring detail_;
 };
 
 // A failure about one file: message and detail of the cause, plus the file's name.
 class file_exception : public verbose_exception {
-public:
+  public:
     file_exception(const wchar_t* fileName, const verbose_exception& cause);
     file_exception(const file_exception&) = default;
     file_exception& operator=(const file_exception&) = default;
 
     const std::wstring& GetFileName() const { return fileName_; }
 
-private:
+  private:
     std::wstring fileName_;
 };
 
@@ -69,7 +69,7 @@ std::wstring FormatMfcExceptionMessage(const std::exception& e, const wchar_t* l
 
 // A caught framework (class-library) exception rethrown as ours.
 class mfc_exception : public verbose_exception {
-public:
+  public:
     mfc_exception(const std::exception& e, const char* function, const char* file, int line);
     mfc_exception(const std::exception& e, const wchar_t* leading, const char* function, const char* file,
                   int line);
@@ -81,14 +81,14 @@ void AppendSystemErrorText(std::wstring& text, DWORD code);
 
 // A failed system call, with the system's text for the error code.
 class win32_exception : public verbose_exception {
-public:
+  public:
     // Error code from GetLastError; message = the system text of that code.
     win32_exception(const char* function, const char* file, int line);
     win32_exception(const std::wstring& message, const char* function, const char* file, int line);
 
     DWORD GetErrorCode() const { return errorCode_; }
 
-protected:
+  protected:
     // Stores the code and returns the leading text followed by the system text of the code.
     std::wstring FormatError(DWORD code, const std::wstring& leading);
 
@@ -102,12 +102,12 @@ bool GetInternetLastResponse(DWORD& extendedError, std::wstring& response);
 
 // A failed network call, with the server's last reply when it sent one (error 12003).
 class win32_inet_exception : public win32_exception {
-public:
+  public:
     win32_inet_exception(const wchar_t* leading, const char* function, const char* file, int line);
 
     DWORD GetExtendedError() const { return extendedError_; }
 
-private:
+  private:
     std::wstring FormatError(const wchar_t* leading);
 
     DWORD extendedError_ = 0;
@@ -118,7 +118,7 @@ namespace win32 {
 // A failed Win32-style call: a prefix naming it ("RegOpenKeyEx: ") and the error code. The
 // text is built once, on the first what(), and shared by every copy.
 class SystemError : public std::truntime_error {
-public:
+  public:
     SystemError();
     explicit SystemError(const char* prefix);
     SystemError(const char* prefix, DWORD code);
@@ -129,7 +129,7 @@ public:
     const char* what() const noexcept override;
     DWORD GetErrorCode() const { return code_; }
 
-private:
+  private:
     DWORD code_;
     mutable auto_shared<std::string> text_;
 };

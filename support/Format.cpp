@@ -41,7 +41,8 @@ std::string Snprintf(const std::string& spec, Args... args) {
 
 template <class Char>
 void Pad(std::basic_string<Char>& out, std::basic_string_view<Char> text, const Spec& s) {
-    if (s.precision >= 0 && std::size_t(s.precision) < text.size()) text = text.substr(0, std::size_t(s.precision));
+    if (s.precision >= 0 && std::size_t(s.precision) < text.size())
+        text = text.substr(0, std::size_t(s.precision));
     std::size_t width = s.width > 0 ? std::size_t(s.width) : 0;
     bool left = s.flags.find('-') != std::string::npos;
     std::size_t fill = width > text.size() ? width - text.size() : 0;
@@ -172,12 +173,14 @@ std::basic_string<Char> FormatV(const Char* format, va_list args) {
                     case Length::Int64:
                     case Length::IntMax:
                         text = isSigned ? Snprintf(NumberSpec(s, char(conv), "ll"), va_arg(args, long long))
-                                        : Snprintf(NumberSpec(s, char(conv), "ll"), va_arg(args, unsigned long long));
+                                        : Snprintf(NumberSpec(s, char(conv), "ll"),
+                                                   va_arg(args, unsigned long long));
                         break;
                     case Length::SizeT:
                     case Length::PtrDiff:
-                        text = isSigned ? Snprintf(NumberSpec(s, char(conv), "t"), va_arg(args, std::ptrdiff_t))
-                                        : Snprintf(NumberSpec(s, char(conv), "z"), va_arg(args, std::size_t));
+                        text = isSigned
+                                   ? Snprintf(NumberSpec(s, char(conv), "t"), va_arg(args, std::ptrdiff_t))
+                                   : Snprintf(NumberSpec(s, char(conv), "z"), va_arg(args, std::size_t));
                         break;
                     case Length::Short:
                         text = Snprintf(NumberSpec(s, char(conv), "h"), va_arg(args, int));
@@ -230,8 +233,8 @@ std::basic_string<Char> FormatV(const Char* format, va_list args) {
                 int value = va_arg(args, int);
                 wchar_t w = wideArg ? wchar_t(value) : ToWide(std::string(1, char(value)))[0];
                 if (!wideArg && value == 0) w = 0;
-                std::basic_string<Char> text = w ? FromWide<Char>(std::wstring_view(&w, 1))
-                                                 : std::basic_string<Char>(1, Char(0));
+                std::basic_string<Char> text =
+                    w ? FromWide<Char>(std::wstring_view(&w, 1)) : std::basic_string<Char>(1, Char(0));
                 Spec noPrecision = s;
                 noPrecision.precision = -1;
                 Pad<Char>(out, text, noPrecision);
@@ -251,9 +254,13 @@ std::basic_string<Char> FormatV(const Char* format, va_list args) {
 
 }  // namespace
 
-std::string FormatNarrowStringV(const char* format, va_list args) { return FormatV<char>(format, args); }
+std::string FormatNarrowStringV(const char* format, va_list args) {
+    return FormatV<char>(format, args);
+}
 
-std::wstring FormatStringV(const wchar_t* format, va_list args) { return FormatV<wchar_t>(format, args); }
+std::wstring FormatStringV(const wchar_t* format, va_list args) {
+    return FormatV<wchar_t>(format, args);
+}
 
 std::string FormatNarrowString(const char* format, ...) {
     va_list args;

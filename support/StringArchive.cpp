@@ -47,7 +47,8 @@ StringLength ReadStringLength(CArchive& ar) {
 
 namespace {
 void CheckAvailable(CArchive& ar, std::uint64_t bytes) {
-    if (bytes > ar.BytesLeft()) throw CArchiveException(CArchiveException::badClass, "length beyond end of data");
+    if (bytes > ar.BytesLeft())
+        throw CArchiveException(CArchiveException::badClass, "length beyond end of data");
 }
 
 // Reads the characters that follow a prefix as wide text (either width).
@@ -57,7 +58,8 @@ std::wstring ReadCharacters(CArchive& ar, const StringLength& prefix, std::strin
         std::vector<BYTE> bytes(std::size_t(prefix.length) * 2);
         ar.Read(bytes.data(), bytes.size());
         std::u16string units(prefix.length, u'\0');
-        for (std::size_t i = 0; i < units.size(); ++i) units[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        for (std::size_t i = 0; i < units.size(); ++i)
+            units[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
         return Utf16ToWide(units);
     }
     CheckAvailable(ar, prefix.length);

@@ -25,7 +25,9 @@ int AnsiFromCodePoint(char32_t c) {
     return -1;
 }
 
-bool IsValidScalar(char32_t c) { return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
+bool IsValidScalar(char32_t c) {
+    return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+}
 
 }  // namespace
 
@@ -33,11 +35,14 @@ std::wstring ToWide(std::string_view ansi) {
     ansi = UpToNul(ansi);
     std::wstring out;
     out.reserve(ansi.size());
-    for (unsigned char b : ansi) out.push_back(b >= 0x80 && b < 0xA0 ? wchar_t(kCp1252High[b - 0x80]) : wchar_t(b));
+    for (unsigned char b : ansi)
+        out.push_back(b >= 0x80 && b < 0xA0 ? wchar_t(kCp1252High[b - 0x80]) : wchar_t(b));
     return out;
 }
 
-std::wstring ToWide(const char* ansi) { return ansi ? ToWide(std::string_view(ansi)) : std::wstring(); }
+std::wstring ToWide(const char* ansi) {
+    return ansi ? ToWide(std::string_view(ansi)) : std::wstring();
+}
 
 std::string ToNarrow(std::wstring_view wide) {
     wide = UpToNul(wide);

@@ -7,7 +7,7 @@
 
 template <class T>
 class shared {
-public:
+  public:
     shared() = default;
     // Takes ownership of object (which may be null).
     explicit shared(T* object) : object_(object), counter_(object ? new int(0) : nullptr) {}
@@ -44,7 +44,7 @@ public:
     // Number of owners besides this one.
     int AdditionalOwners() const { return counter_ ? *counter_ : 0; }
 
-protected:
+  protected:
     T* object_ = nullptr;
     int* counter_ = nullptr;
 };
@@ -52,7 +52,7 @@ protected:
 // The owning form: default construction allocates a new T.
 template <class T>
 class auto_shared : public shared<T> {
-public:
+  public:
     auto_shared() : shared<T>(new T()) {}
     explicit auto_shared(T* object) : shared<T>(object) {}
 };

@@ -80,11 +80,11 @@ class NearestEntry {
     std::unordered_map<QRgb, int> cache_;
 };
 
-
 void CopyBlock(WinBitmap& dest, const WinBitmap& source, int x, int y, int width, int height, int sx,
                int sy) {
     if (dest.IsEmpty() || source.IsEmpty()) return;
-    if (!gdi::ClipBlock(QSize(dest.Width(), dest.Height()), QSize(source.Width(), source.Height()), x, y, width, height, sx, sy))
+    if (!gdi::ClipBlock(QSize(dest.Width(), dest.Height()), QSize(source.Width(), source.Height()), x, y,
+                        width, height, sx, sy))
         return;
     const int bits = dest.BitsPerPixel();
     const bool sameDepth = bits == source.BitsPerPixel();

@@ -8,19 +8,19 @@
 #include "audio/wm/WMWrappers.h"
 
 class AFWma : public AudioFile {
-public:
+  public:
     // Throws WMException when the runtime is missing.
     AFWma() = default;
     ~AFWma() override;
 
     void Close() override;
 
-protected:
+  protected:
     // AudioFile::Error 70 (copy protected), 66 (no audio stream) or 2 (anything else).
     void Open(const std::wstring& path) override;
     std::size_t ReadRaw(void* buffer, std::size_t bytes) override;
 
-private:
+  private:
     WMSyncReader reader_;
     WORD streamNumber_ = 0;
     std::vector<BYTE> sampleBytes_;

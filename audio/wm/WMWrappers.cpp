@@ -35,22 +35,34 @@ WMStreamConfig::WMStreamConfig(std::shared_ptr<wm::StreamConfig> config) : confi
     if (!config_) throw WMException(0);
 }
 
-WORD WMStreamConfig::GetStreamNumber() const { return config_->streamNumber; }
+WORD WMStreamConfig::GetStreamNumber() const {
+    return config_->streamNumber;
+}
 
-wm::GUID WMStreamConfig::GetStreamType() const { return config_->StreamType(); }
+wm::GUID WMStreamConfig::GetStreamType() const {
+    return config_->StreamType();
+}
 
-void WMStreamConfig::GetMediaType(wm::WM_MEDIA_TYPE& out) const { out = config_->mediaType; }
+void WMStreamConfig::GetMediaType(wm::WM_MEDIA_TYPE& out) const {
+    out = config_->mediaType;
+}
 
 const wm::Profile& WMProfile::Get() const {
     if (!profile_) throw WMException(0);
     return *profile_;
 }
 
-std::wstring WMProfile::GetName() const { return Get().name; }
+std::wstring WMProfile::GetName() const {
+    return Get().name;
+}
 
-std::wstring WMProfile::GetDescription() const { return Get().description; }
+std::wstring WMProfile::GetDescription() const {
+    return Get().description;
+}
 
-DWORD WMProfile::GetStreamCount() const { return DWORD(Get().streams.size()); }
+DWORD WMProfile::GetStreamCount() const {
+    return DWORD(Get().streams.size());
+}
 
 WMStreamConfig WMProfile::GetStream(DWORD index) const {
     const wm::Profile& p = Get();
@@ -66,10 +78,13 @@ void WMProfile::RemoveStreamByNumber(WORD number) {
 
 WMProfileManager::WMProfileManager(DWORD systemProfileVersion) {
     RequireRuntime();
-    if (wm::HRESULT hr = manager_.SetSystemProfileVersion(systemProfileVersion); hr != wm::S_OK) throw WMException(hr);
+    if (wm::HRESULT hr = manager_.SetSystemProfileVersion(systemProfileVersion); hr != wm::S_OK)
+        throw WMException(hr);
 }
 
-DWORD WMProfileManager::GetSystemProfileCount() const { return manager_.GetSystemProfileCount(); }
+DWORD WMProfileManager::GetSystemProfileCount() const {
+    return manager_.GetSystemProfileCount();
+}
 
 WMProfile WMProfileManager::LoadSystemProfile(DWORD index) const {
     return WMProfile(Call("", [&] { return manager_.LoadSystemProfile(index); }));
@@ -79,7 +94,8 @@ WMProfile WMProfileManager::LoadProfile(const std::wstring& path) const {
     static const char* kContext = "WMProfileManager::LoadProfile";
     std::string file = WideToUtf8(path);
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || std::uintmax_t(info.st_size) > kMaxProfileBytes)
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        std::uintmax_t(info.st_size) > kMaxProfileBytes)
         throw WMException(0, kContext);
     std::ifstream in(file, std::ios::binary);
     if (!in) throw WMException(0, kContext);
@@ -115,7 +131,8 @@ BYTE* WMSampleBuffer::GetBuffer() const {
 
 void WMSampleBuffer::SetLength(DWORD length) {
     if (!sample_) throw WMException(0, "WMSampleBuffer::SetLength");
-    if (wm::HRESULT hr = sample_->SetLength(length); hr != wm::S_OK) throw WMException(hr, "WMSampleBuffer::SetLength");
+    if (wm::HRESULT hr = sample_->SetLength(length); hr != wm::S_OK)
+        throw WMException(hr, "WMSampleBuffer::SetLength");
 }
 
 WMWriter::WMWriter() {
@@ -191,7 +208,8 @@ void WMSyncReader::SelectStream(WORD streamNumber, int selection) {
 }
 
 void WMSyncReader::SetReadStreamSamples(WORD streamNumber, bool compressed) {
-    Call("WMSyncReader::SetReadStreamSamples", [&] { reader_->SetReadStreamSamples(streamNumber, compressed); });
+    Call("WMSyncReader::SetReadStreamSamples",
+         [&] { reader_->SetReadStreamSamples(streamNumber, compressed); });
 }
 
 std::uint64_t WMSyncReader::GetDuration(WORD streamNumber) const {

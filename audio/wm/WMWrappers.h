@@ -24,20 +24,20 @@ struct WMException {
 bool IsWindowsMediaAvailable();
 
 class WMStreamConfig {
-public:
+  public:
     explicit WMStreamConfig(std::shared_ptr<wm::StreamConfig> config);
     virtual ~WMStreamConfig() = default;
     WORD GetStreamNumber() const;
     wm::GUID GetStreamType() const;
     void GetMediaType(wm::WM_MEDIA_TYPE& out) const;
 
-private:
+  private:
     std::shared_ptr<wm::StreamConfig> config_;
 };
 
 // Copies share one profile.
 class WMProfile {
-public:
+  public:
     WMProfile() = default;
     explicit WMProfile(wm::Profile profile) : profile_(std::make_shared<wm::Profile>(std::move(profile))) {}
     virtual ~WMProfile() = default;
@@ -50,12 +50,12 @@ public:
     void RemoveStreamByNumber(WORD number);
     const wm::Profile& Get() const;
 
-private:
+  private:
     std::shared_ptr<wm::Profile> profile_;
 };
 
 class WMProfileManager {
-public:
+  public:
     // version: the system profiles' version (0x80000 for version 8.0).
     explicit WMProfileManager(DWORD systemProfileVersion);
     virtual ~WMProfileManager() = default;
@@ -64,24 +64,24 @@ public:
     // Reads a profile file (UTF-16 text) and loads it.
     WMProfile LoadProfile(const std::wstring& path) const;
 
-private:
+  private:
     wm::ProfileManager manager_;
 };
 
 class WMInputProps {
-public:
+  public:
     explicit WMInputProps(wm::WM_MEDIA_TYPE type) : type_(std::move(type)) {}
     virtual ~WMInputProps() = default;
     void GetMediaType(wm::WM_MEDIA_TYPE& out) const { out = type_; }
     void SetMediaType(const wm::WM_MEDIA_TYPE& type) { type_ = type; }
 
-private:
+  private:
     wm::WM_MEDIA_TYPE type_;
 };
 
 // Copies share one buffer.
 class WMSampleBuffer {
-public:
+  public:
     explicit WMSampleBuffer(wm::Sample sample);
     virtual ~WMSampleBuffer() = default;
     void GetBufferAndLength(BYTE*& bytes, DWORD& length) const;
@@ -90,12 +90,12 @@ public:
     void Release() { sample_.reset(); }
     const wm::Sample& Get() const { return sample_; }
 
-private:
+  private:
     wm::Sample sample_;
 };
 
 class WMWriter {
-public:
+  public:
     WMWriter();
     void SetProfile(const WMProfile& profile);
     void SetOutputFilename(const std::wstring& path);
@@ -108,7 +108,7 @@ public:
     void WriteSample(DWORD input, std::int64_t time, DWORD flags, WMSampleBuffer& sample);
     void EndWriting();
 
-private:
+  private:
     std::unique_ptr<wm::Writer> writer_;
 };
 
@@ -122,7 +122,7 @@ struct WMNextSample {
 };
 
 class WMSyncReader {
-public:
+  public:
     WMSyncReader();
     void Open(const std::wstring& path);
     void Close();
@@ -135,6 +135,6 @@ public:
     std::uint64_t GetDuration(WORD streamNumber) const;
     WMNextSample GetNextSample();
 
-private:
+  private:
     std::unique_ptr<wm::SyncReader> reader_;
 };

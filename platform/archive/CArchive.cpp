@@ -11,13 +11,20 @@
 namespace {
 const char* CauseName(CArchiveException::Cause cause) {
     switch (cause) {
-        case CArchiveException::readOnly: return "Tried to write to an archive opened for loading.";
-        case CArchiveException::writeOnly: return "Tried to read from an archive opened for storing.";
-        case CArchiveException::endOfFile: return "Reached end of file while reading an object.";
-        case CArchiveException::badIndex: return "Invalid file format.";
-        case CArchiveException::badClass: return "Unexpected object was encountered while reading an object.";
-        case CArchiveException::badSchema: return "Unexpected object version was encountered.";
-        default: return "An unexpected error occurred while reading an archive.";
+        case CArchiveException::readOnly:
+            return "Tried to write to an archive opened for loading.";
+        case CArchiveException::writeOnly:
+            return "Tried to read from an archive opened for storing.";
+        case CArchiveException::endOfFile:
+            return "Reached end of file while reading an object.";
+        case CArchiveException::badIndex:
+            return "Invalid file format.";
+        case CArchiveException::badClass:
+            return "Unexpected object was encountered while reading an object.";
+        case CArchiveException::badSchema:
+            return "Unexpected object version was encountered.";
+        default:
+            return "An unexpected error occurred while reading an archive.";
     }
 }
 }  // namespace
@@ -86,7 +93,8 @@ std::size_t CFileStream::Read(void* buffer, std::size_t count) {
 
 void CFileStream::Write(const void* data, std::size_t count) {
     if (mode_ != modeWrite) throw CArchiveException(CArchiveException::readOnly);
-    if (count && std::fwrite(data, 1, count, file_) != count) throw CFileException(errno, path_, "Cannot write");
+    if (count && std::fwrite(data, 1, count, file_) != count)
+        throw CFileException(errno, path_, "Cannot write");
 }
 
 std::uint64_t CFileStream::GetLength() const {
@@ -133,8 +141,12 @@ void CArchive::Write(const void* data, std::size_t count) {
     file_.Write(data, count);
 }
 
-CArchive& CArchive::operator<<(float v) { return *this << std::bit_cast<DWORD>(v); }
-CArchive& CArchive::operator<<(double v) { return *this << std::bit_cast<QWORD>(v); }
+CArchive& CArchive::operator<<(float v) {
+    return *this << std::bit_cast<DWORD>(v);
+}
+CArchive& CArchive::operator<<(double v) {
+    return *this << std::bit_cast<QWORD>(v);
+}
 
 CArchive& CArchive::operator>>(float& v) {
     DWORD bits;

@@ -13,7 +13,7 @@
 
 // The framework's archive error, with the framework's cause codes.
 class CArchiveException : public std::runtime_error {
-public:
+  public:
     enum Cause { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema };
     explicit CArchiveException(Cause cause, const std::string& detail = {});
     Cause m_cause;
@@ -21,7 +21,7 @@ public:
 
 // A file-system failure of CFileStream, with errno and the file's name.
 class CFileException : public std::runtime_error {
-public:
+  public:
     CFileException(int osError, const std::string& fileName, const std::string& action);
     int m_lOsError;
     std::string m_strFileName;
@@ -29,7 +29,7 @@ public:
 
 // What an archive reads from and writes to.
 class ArchiveFile {
-public:
+  public:
     virtual ~ArchiveFile() = default;
     // Reads up to count bytes; returns how many were read (0 at the end).
     virtual std::size_t Read(void* buffer, std::size_t count) = 0;
@@ -42,7 +42,7 @@ public:
 
 // A file in memory. Writing at the end grows it.
 class CMemFile : public ArchiveFile {
-public:
+  public:
     CMemFile() = default;
     explicit CMemFile(std::vector<BYTE> data) : data_(std::move(data)) {}
 
@@ -53,9 +53,12 @@ public:
     void Seek(std::uint64_t position) override;
 
     const std::vector<BYTE>& Data() const { return data_; }
-    std::vector<BYTE> Detach() { position_ = 0; return std::move(data_); }
+    std::vector<BYTE> Detach() {
+        position_ = 0;
+        return std::move(data_);
+    }
 
-private:
+  private:
     std::vector<BYTE> data_;
     std::size_t position_ = 0;
 };
@@ -64,7 +67,7 @@ private:
 // Commit() renames into place; destroyed without Commit() it removes the temporary file, so
 // a failure never leaves a half-written file under the target name.
 class CFileStream : public ArchiveFile {
-public:
+  public:
     enum Mode { modeRead, modeWrite };
     CFileStream(const std::string& path, Mode mode);  // throws CFileException
     ~CFileStream() override;
@@ -80,7 +83,7 @@ public:
     // Flushes, syncs and renames the temporary file to the target (write mode only).
     void Commit();
 
-private:
+  private:
     std::string path_;
     std::string tempPath_;
     Mode mode_;
@@ -88,7 +91,7 @@ private:
 };
 
 class CArchive {
-public:
+  public:
     enum Mode { store = 0, load = 1 };
     CArchive(ArchiveFile& file, Mode mode) : file_(file), mode_(mode) {}
 
@@ -125,7 +128,7 @@ public:
     CArchive& operator>>(float& v);
     CArchive& operator>>(double& v);
 
-private:
+  private:
     template <class T>
     CArchive& WriteLE(T v) {
         BYTE bytes[sizeof(T)];

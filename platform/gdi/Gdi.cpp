@@ -17,7 +17,6 @@ bool HasAlphaBytes(QImage::Format format) {
     return format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
 
-
 // A copy of a block in a paintable opaque format; alpha bytes are not colour and are dropped.
 QImage OpaqueBlock(const QImage& source, const QRect& rect) {
     QImage block = source.copy(rect);

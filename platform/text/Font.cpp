@@ -20,7 +20,9 @@ namespace text {
 namespace {
 constexpr double kDefaultEmPixels = 16;
 
-int Round(double v) { return int(std::lround(v)); }
+int Round(double v) {
+    return int(std::lround(v));
+}
 }  // namespace
 
 FontInstance::FontInstance(const LOGFONTW& logFont) : logFont_(logFont) {
@@ -96,8 +98,8 @@ std::int32_t FontInstance::GlyphAdvance64(std::uint32_t glyph) const {
 
 const QRawFont& FontInstance::RawFont() const {
     if (!rawFont_) {
-        rawFont_ = std::make_unique<QRawFont>(QString::fromStdString(file_), emPixels_,
-                                              QFont::PreferNoHinting);
+        rawFont_ =
+            std::make_unique<QRawFont>(QString::fromStdString(file_), emPixels_, QFont::PreferNoHinting);
     }
     return *rawFont_;
 }

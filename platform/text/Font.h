@@ -63,7 +63,7 @@ namespace text {
 
 // One font: immutable once made; shared by every HFONT copy.
 class FontInstance {
-public:
+  public:
     // Throws std::runtime_error when no font file at all can be opened.
     explicit FontInstance(const LOGFONTW& logFont);
     ~FontInstance();
@@ -88,7 +88,7 @@ public:
     QPainterPath GlyphOutline(std::uint32_t glyph) const;
     const QRawFont& RawFont() const;
 
-private:
+  private:
     LOGFONTW logFont_;
     std::string file_;
     int faceIndex_ = 0;

@@ -74,7 +74,8 @@ std::vector<InstalledFont> Enumerate() {
         record.style = FcString(font, FC_STYLE);
         record.fullName = FcString(font, FC_FULLNAME);
         if (record.fullName.empty())
-            record.fullName = record.style == L"Regular" ? record.family : record.family + L" " + record.style;
+            record.fullName =
+                record.style == L"Regular" ? record.family : record.family + L" " + record.style;
         if (record.family.empty() || record.fullName.starts_with(L"@")) continue;
         FcChar8* file = nullptr;
         if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
@@ -131,7 +132,8 @@ FontFile MatchFont(const std::wstring& face, int weight, bool italic) {
     FcPatternDestroy(pattern);
     if (match) {
         FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) result.file = reinterpret_cast<const char*>(file);
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            result.file = reinterpret_cast<const char*>(file);
         FcPatternGetInteger(match, FC_INDEX, 0, &result.faceIndex);
         result.family = FcString(match, FC_FAMILY);
         FcPatternDestroy(match);
@@ -147,7 +149,8 @@ std::array<std::uint32_t, 4> ReadUnicodeRanges(const std::string& file, int face
     if (FT_Init_FreeType(&library)) return ranges;
     FT_Face face = nullptr;
     if (!FT_New_Face(library, file.c_str(), faceIndex, &face)) {
-        if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+        if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+            os2 && os2->version != 0xFFFF) {
             ranges = {std::uint32_t(os2->ulUnicodeRange1), std::uint32_t(os2->ulUnicodeRange2),
                       std::uint32_t(os2->ulUnicodeRange3), std::uint32_t(os2->ulUnicodeRange4)};
         }

@@ -36,7 +36,9 @@ Utf16Text ToUtf16(std::wstring_view text) {
     return out;
 }
 
-const UChar* Icu(const std::u16string& s) { return reinterpret_cast<const UChar*>(s.data()); }
+const UChar* Icu(const std::u16string& s) {
+    return reinterpret_cast<const UChar*>(s.data());
+}
 
 UScriptCode ScriptOf(char32_t c) {
     UErrorCode status = U_ZERO_ERROR;
@@ -44,7 +46,9 @@ UScriptCode ScriptOf(char32_t c) {
     return U_FAILURE(status) ? USCRIPT_COMMON : script;
 }
 
-bool IsNeutralScript(UScriptCode s) { return s == USCRIPT_COMMON || s == USCRIPT_INHERITED; }
+bool IsNeutralScript(UScriptCode s) {
+    return s == USCRIPT_COMMON || s == USCRIPT_INHERITED;
+}
 
 hb_script_t HbScript(std::uint16_t eScript) {
     if (eScript == SCRIPT_UNDEFINED) return HB_SCRIPT_COMMON;
@@ -63,7 +67,8 @@ struct BreakIteratorCloser {
 std::uint32_t SCRIPT_ANALYSIS::Word() const {
     std::uint32_t w = eScript & 0x3FF;
     w |= std::uint32_t(fRTL) << 10 | std::uint32_t(fLayoutRTL) << 11 | std::uint32_t(fLinkBefore) << 12 |
-         std::uint32_t(fLinkAfter) << 13 | std::uint32_t(fLogicalOrder) << 14 | std::uint32_t(fNoGlyphIndex) << 15;
+         std::uint32_t(fLinkAfter) << 13 | std::uint32_t(fLogicalOrder) << 14 |
+         std::uint32_t(fNoGlyphIndex) << 15;
     w |= std::uint32_t(s.uBidiLevel & 0x1F) << 16;
     return w;
 }
@@ -85,7 +90,8 @@ HRESULT ScriptItemize(std::wstring_view text, int maxItems, const SCRIPT_CONTROL
         if (U_SUCCESS(status)) {
             const UBiDiLevel* unitLevels = ubidi_getLevels(bidi, &status);
             if (U_SUCCESS(status))
-                for (std::size_t u = 0; u < u16.units.size(); ++u) levels[std::size_t(u16.charOfUnit[u])] = unitLevels[u];
+                for (std::size_t u = 0; u < u16.units.size(); ++u)
+                    levels[std::size_t(u16.charOfUnit[u])] = unitLevels[u];
         }
         ubidi_close(bidi);
     }
@@ -167,7 +173,8 @@ HRESULT ScriptShape(SCRIPT_CACHE& cache, const HFONT& font, std::wstring_view te
         glyphs[g] = WORD(info[g].codepoint);
         if (info[g].codepoint != 0) allMissing = false;
         int c = int(info[g].cluster);
-        if (c >= 0 && c < n && (firstGlyphOfChar[std::size_t(c)] < 0 || int(g) < firstGlyphOfChar[std::size_t(c)]))
+        if (c >= 0 && c < n &&
+            (firstGlyphOfChar[std::size_t(c)] < 0 || int(g) < firstGlyphOfChar[std::size_t(c)]))
             firstGlyphOfChar[std::size_t(c)] = int(g);
     }
     clusters.assign(std::size_t(n), 0);
@@ -177,16 +184,19 @@ HRESULT ScriptShape(SCRIPT_CACHE& cache, const HFONT& font, std::wstring_view te
         clusters[std::size_t(i)] = WORD(current);
     }
     for (int i = 0; i < n; ++i) {
-        if (firstGlyphOfChar[std::size_t(i)] >= 0) visAttrs[std::size_t(firstGlyphOfChar[std::size_t(i)])].fClusterStart = true;
+        if (firstGlyphOfChar[std::size_t(i)] >= 0)
+            visAttrs[std::size_t(firstGlyphOfChar[std::size_t(i)])].fClusterStart = true;
     }
     cache.glyphs = glyphs;
     cache.advances.assign(count, 0);
     cache.offsets.assign(count, GOFFSET{});
     for (unsigned g = 0; g < count; ++g) {
         cache.advances[g] = int(std::lround(pos[g].x_advance / 64.0));
-        cache.offsets[g] = GOFFSET{LONG(std::lround(pos[g].x_offset / 64.0)), LONG(std::lround(pos[g].y_offset / 64.0))};
+        cache.offsets[g] =
+            GOFFSET{LONG(std::lround(pos[g].x_offset / 64.0)), LONG(std::lround(pos[g].y_offset / 64.0))};
         int c = int(info[g].cluster);
-        if (c >= 0 && c < n) visAttrs[g].fDiacritic = u_charType(UChar32(text[std::size_t(c)])) == U_NON_SPACING_MARK;
+        if (c >= 0 && c < n)
+            visAttrs[g].fDiacritic = u_charType(UChar32(text[std::size_t(c)])) == U_NON_SPACING_MARK;
         visAttrs[g].fZeroWidth = cache.advances[g] == 0;
     }
     analysis.fLogicalOrder = false;
@@ -223,13 +233,15 @@ HRESULT ScriptBreak(std::wstring_view text, const SCRIPT_ANALYSIS&, std::vector<
         ubrk_open(UBRK_LINE, "", Icu(u16.units), int32_t(u16.units.size()), &status));
     if (U_FAILURE(status)) return E_FAIL;
     for (int32_t b = ubrk_first(lines.get()); b != UBRK_DONE; b = ubrk_next(lines.get())) {
-        if (b > 0 && b < int32_t(u16.units.size())) attrs[std::size_t(u16.charOfUnit[std::size_t(b)])].fSoftBreak = true;
+        if (b > 0 && b < int32_t(u16.units.size()))
+            attrs[std::size_t(u16.charOfUnit[std::size_t(b)])].fSoftBreak = true;
     }
     std::unique_ptr<UBreakIterator, BreakIteratorCloser> chars(
         ubrk_open(UBRK_CHARACTER, "", Icu(u16.units), int32_t(u16.units.size()), &status));
     if (U_FAILURE(status)) return E_FAIL;
     for (int32_t b = ubrk_first(chars.get()); b != UBRK_DONE; b = ubrk_next(chars.get())) {
-        if (b < int32_t(u16.units.size())) attrs[std::size_t(u16.charOfUnit[std::size_t(b)])].fCharStop = true;
+        if (b < int32_t(u16.units.size()))
+            attrs[std::size_t(u16.charOfUnit[std::size_t(b)])].fCharStop = true;
     }
     for (std::size_t i = 0; i < text.size(); ++i) attrs[i].fWhiteSpace = u_isUWhiteSpace(UChar32(text[i]));
     return S_OK;
@@ -280,7 +292,8 @@ HRESULT ScriptIsComplex(std::wstring_view text, DWORD) {
             dir == U_RIGHT_TO_LEFT_OVERRIDE || dir == U_RIGHT_TO_LEFT_ISOLATE)
             return S_OK;
         int8_t type = u_charType(c);
-        if (type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK || type == U_ENCLOSING_MARK) return S_OK;
+        if (type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK || type == U_ENCLOSING_MARK)
+            return S_OK;
         switch (ScriptOf(char32_t(c))) {
             case USCRIPT_COMMON:
             case USCRIPT_INHERITED:

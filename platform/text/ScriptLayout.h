@@ -92,18 +92,19 @@ struct SCRIPT_CACHE {
 // Shapes one item's characters. maxGlyphs limits the output (E_OUTOFMEMORY when too small).
 // Glyphs come in visual order; clusters gives per character the index of its first glyph.
 // USP_E_SCRIPT_NOT_IN_FONT when the font has no glyph for a character of a defined script.
-HRESULT ScriptShape(SCRIPT_CACHE& cache, const HFONT& font, std::wstring_view text, int maxGlyphs, SCRIPT_ANALYSIS& analysis,
-                    std::vector<WORD>& glyphs, std::vector<WORD>& clusters,
+HRESULT ScriptShape(SCRIPT_CACHE& cache, const HFONT& font, std::wstring_view text, int maxGlyphs,
+                    SCRIPT_ANALYSIS& analysis, std::vector<WORD>& glyphs, std::vector<WORD>& clusters,
                     std::vector<SCRIPT_VISATTR>& visAttrs);
 
 // Advances (pixels) and offsets of glyphs, from the cache when they are the glyphs it
 // last shaped (kerning and mark positions kept), else from the font's own advances; and
 // the run's ABC width (A + B + C is the sum of the advances).
-HRESULT ScriptPlace(SCRIPT_CACHE& cache, const HFONT& font, const std::vector<WORD>& glyphs, std::vector<int>& advances, std::vector<GOFFSET>& offsets,
-                    ABC& abc);
+HRESULT ScriptPlace(SCRIPT_CACHE& cache, const HFONT& font, const std::vector<WORD>& glyphs,
+                    std::vector<int>& advances, std::vector<GOFFSET>& offsets, ABC& abc);
 
 // Line-break opportunities and white space per character.
-HRESULT ScriptBreak(std::wstring_view text, const SCRIPT_ANALYSIS& analysis, std::vector<SCRIPT_LOGATTR>& attrs);
+HRESULT ScriptBreak(std::wstring_view text, const SCRIPT_ANALYSIS& analysis,
+                    std::vector<SCRIPT_LOGATTR>& attrs);
 
 // Width of each character: a cluster's advance shared among its characters.
 HRESULT ScriptGetLogicalWidths(const SCRIPT_ANALYSIS& analysis, int chars, const std::vector<int>& advances,

@@ -14,7 +14,7 @@ namespace wm {
 
 // A sample's bytes: a buffer of fixed capacity with a length of valid bytes.
 class SampleBuffer {
-public:
+  public:
     explicit SampleBuffer(std::size_t capacity) : bytes_(capacity) {}
     BYTE* Buffer() { return bytes_.data(); }
     const BYTE* Buffer() const { return bytes_.data(); }
@@ -23,7 +23,7 @@ public:
     // Fails with E_INVALIDARG past the capacity.
     HRESULT SetLength(std::size_t length);
 
-private:
+  private:
     std::vector<BYTE> bytes_;
     std::size_t length_ = 0;
 };
@@ -34,7 +34,7 @@ using Sample = std::shared_ptr<SampleBuffer>;
 // in time order per input, end. The file is written under a temporary name and appears
 // under its own name only when EndWriting succeeds.
 class Writer {
-public:
+  public:
     Writer();
     ~Writer();
     Writer(const Writer&) = delete;
@@ -55,7 +55,7 @@ public:
     void WriteSample(DWORD input, std::int64_t time, DWORD flags, const Sample& sample);
     void EndWriting();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -70,7 +70,7 @@ struct ReadSample {
 };
 
 class SyncReader {
-public:
+  public:
     SyncReader();
     ~SyncReader();
     SyncReader(const SyncReader&) = delete;
@@ -90,7 +90,7 @@ public:
     // The next decoded sample of any selected stream; NS_E_NO_MORE_SAMPLES at the end.
     ReadSample GetNextSample();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

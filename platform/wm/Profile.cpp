@@ -27,7 +27,7 @@ struct Attributes {
         if (t.isEmpty()) return fallback;
         bool ok = false;
         long long v = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? t.mid(2).toLongLong(&ok, 16)
-                                                                               : t.toLongLong(&ok, 10);
+                                                                             : t.toLongLong(&ok, 10);
         if (!ok) throw Failure{NS_E_INVALID_PROFILE};
         return v;
     }
@@ -85,7 +85,8 @@ const StreamConfig* Profile::FindStream(WORD number) const {
 }
 
 void Profile::RemoveStreamByNumber(WORD number) {
-    auto it = std::find_if(streams.begin(), streams.end(), [&](const StreamConfig& s) { return s.streamNumber == number; });
+    auto it = std::find_if(streams.begin(), streams.end(),
+                           [&](const StreamConfig& s) { return s.streamNumber == number; });
     if (it == streams.end()) throw Failure{E_INVALIDARG};
     streams.erase(it);
 }
@@ -139,7 +140,8 @@ Profile ParseProfile(const std::wstring& xml) {
                 video.AvgTimePerFrame = a.Number("avgtimeperframe");
             } else if (name == QLatin1String("rcsource") || name == QLatin1String("rctarget")) {
                 RECT& r = name == QLatin1String("rcsource") ? video.rcSource : video.rcTarget;
-                r = RECT{LONG(a.Number("left")), LONG(a.Number("top")), LONG(a.Number("right")), LONG(a.Number("bottom"))};
+                r = RECT{LONG(a.Number("left")), LONG(a.Number("top")), LONG(a.Number("right")),
+                         LONG(a.Number("bottom"))};
             } else if (name == QLatin1String("bitmapinfoheader")) {
                 Check(format == Video);
                 BITMAPINFOHEADER& b = video.bmiHeader;
@@ -198,19 +200,20 @@ struct SystemProfile {
 
 constexpr SystemProfile kSystemProfiles[] = {
     {L"Windows Media Video 8 for Local Area Network (384 Kbps)",
-     L"Target audience with a local area network connection; 320 x 240 video at 30 fps.", 320, 240, 30, 320000,
-     64000, 44100, 2},
+     L"Target audience with a local area network connection; 320 x 240 video at 30 fps.", 320, 240, 30,
+     320000, 64000, 44100, 2},
     {L"Windows Media Video 8 for Local Area Network (768 Kbps)",
-     L"Target audience with a local area network connection; 640 x 480 video at 30 fps.", 640, 480, 30, 640000,
-     128000, 44100, 2},
+     L"Target audience with a local area network connection; 640 x 480 video at 30 fps.", 640, 480, 30,
+     640000, 128000, 44100, 2},
     {L"Windows Media Video 8 for Broadband (NTSC, 1400 Kbps)",
-     L"Target audience with a broadband connection; 640 x 480 NTSC video at 29.97 fps.", 640, 480, 29.97, 1272000,
-     128000, 44100, 2},
+     L"Target audience with a broadband connection; 640 x 480 NTSC video at 29.97 fps.", 640, 480, 29.97,
+     1272000, 128000, 44100, 2},
     {L"Windows Media Video 8 for Broadband (PAL, 384 Kbps)",
-     L"Target audience with a broadband connection; 384 x 288 PAL video at 25 fps.", 384, 288, 25, 320000, 64000,
-     44100, 2},
+     L"Target audience with a broadband connection; 384 x 288 PAL video at 25 fps.", 384, 288, 25, 320000,
+     64000, 44100, 2},
     {L"Windows Media Video 8 for Dial-up Modems (No audio, 56 Kbps)",
-     L"Target audience with a 56 Kbps modem; 176 x 144 video at 15 fps, no audio.", 176, 144, 15, 50000, 0, 0, 0},
+     L"Target audience with a 56 Kbps modem; 176 x 144 video at 15 fps, no audio.", 176, 144, 15, 50000, 0, 0,
+     0},
     {L"Windows Media Audio 8 for Dial-up Modem (FM Radio Stereo, 28.8 Kbps)",
      L"Target audience with a 28.8 Kbps modem; audio only.", 0, 0, 0, 0, 32000, 22050, 2},
 };
@@ -264,14 +267,17 @@ StreamConfig AudioStream(const SystemProfile& p, WORD number) {
 }  // namespace
 
 DWORD FourCCOf(const char* text) {
-    return DWORD(BYTE(text[0])) | DWORD(BYTE(text[1])) << 8 | DWORD(BYTE(text[2])) << 16 | DWORD(BYTE(text[3])) << 24;
+    return DWORD(BYTE(text[0])) | DWORD(BYTE(text[1])) << 8 | DWORD(BYTE(text[2])) << 16 |
+           DWORD(BYTE(text[3])) << 24;
 }
 
 HRESULT ProfileManager::SetSystemProfileVersion(DWORD version) {
     return version == WMT_VERSION_8_0 ? S_OK : E_INVALIDARG;
 }
 
-DWORD ProfileManager::GetSystemProfileCount() const { return DWORD(std::size(kSystemProfiles)); }
+DWORD ProfileManager::GetSystemProfileCount() const {
+    return DWORD(std::size(kSystemProfiles));
+}
 
 Profile ProfileManager::LoadSystemProfile(DWORD index) const {
     if (index >= GetSystemProfileCount()) throw Failure{E_INVALIDARG};

@@ -42,7 +42,7 @@ DWORD FourCCOf(const char* text);
 Profile ParseProfile(const std::wstring& xml);
 
 class ProfileManager {
-public:
+  public:
     // Only version 8.0 profiles are known; other versions give E_INVALIDARG.
     HRESULT SetSystemProfileVersion(DWORD version);
     DWORD GetSystemProfileCount() const;

@@ -17,7 +17,9 @@ struct StreamState {
     int outChannels = 0;
 };
 
-int OutputChannels(int channels) { return channels >= 2 ? 2 : 1; }
+int OutputChannels(int channels) {
+    return channels >= 2 ? 2 : 1;
+}
 
 }  // namespace
 
@@ -55,8 +57,9 @@ struct SyncReader::Impl {
             AVChannelLayout outLayout;
             av_channel_layout_default(&outLayout, s.outChannels);
             SwrContext* swr = nullptr;
-            if (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, frame->sample_rate, &frame->ch_layout,
-                                    AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr) < 0 ||
+            if (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, frame->sample_rate,
+                                    &frame->ch_layout, AVSampleFormat(frame->format), frame->sample_rate, 0,
+                                    nullptr) < 0 ||
                 swr_init(swr) < 0) {
                 swr_free(&swr);
                 throw Failure{E_FAIL};
@@ -68,8 +71,8 @@ struct SyncReader::Impl {
         if (capacity < 0) throw Failure{E_FAIL};
         auto sample = std::make_shared<SampleBuffer>(std::size_t(capacity) * 2 * std::size_t(s.outChannels));
         uint8_t* out[1] = {sample->Buffer()};
-        int got = swr_convert(s.resampler.get(), out, capacity, const_cast<const uint8_t**>(frame->extended_data),
-                              frame->nb_samples);
+        int got = swr_convert(s.resampler.get(), out, capacity,
+                              const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
         if (got < 0) throw Failure{E_FAIL};
         sample->SetLength(std::size_t(got) * 2 * std::size_t(s.outChannels));
         return sample;
@@ -146,7 +149,8 @@ Profile SyncReader::GetProfile() const {
             v.bmiHeader.biPlanes = 1;
             v.bmiHeader.biBitCount = 24;
             AVRational rate = d.input->streams[i]->avg_frame_rate;
-            if (rate.num > 0 && rate.den > 0) v.AvgTimePerFrame = std::int64_t(10000000.0 * rate.den / rate.num);
+            if (rate.num > 0 && rate.den > 0)
+                v.AvgTimePerFrame = std::int64_t(10000000.0 * rate.den / rate.num);
             s.mediaType.SetVideoInfo(v);
         }
         p.streams.push_back(std::move(s));
@@ -171,12 +175,14 @@ std::uint64_t SyncReader::GetDuration(WORD streamNumber) const {
     const Impl& d = *impl_;
     if (!d.input) throw Failure{NS_E_INVALID_REQUEST};
     if (streamNumber == 0) {
-        if (d.input->duration != AV_NOPTS_VALUE && d.input->duration > 0) return std::uint64_t(d.input->duration) * 10;
+        if (d.input->duration != AV_NOPTS_VALUE && d.input->duration > 0)
+            return std::uint64_t(d.input->duration) * 10;
         std::uint64_t longest = 0;
         for (unsigned i = 0; i < d.input->nb_streams; ++i) {
             AVStream* st = d.input->streams[i];
             if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
-                longest = std::max<std::uint64_t>(longest, std::uint64_t(av_rescale_q(st->duration, st->time_base, {1, 10000000})));
+                longest = std::max<std::uint64_t>(
+                    longest, std::uint64_t(av_rescale_q(st->duration, st->time_base, {1, 10000000})));
         }
         return longest;
     }

@@ -37,8 +37,9 @@ bool GUID::Parse(const std::wstring& text, GUID& out) {
 
 std::wstring GUID::ToString() const {
     wchar_t buffer[40];
-    std::swprintf(buffer, 40, L"{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", unsigned(Data1), unsigned(Data2),
-                  unsigned(Data3), Data4[0], Data4[1], Data4[2], Data4[3], Data4[4], Data4[5], Data4[6], Data4[7]);
+    std::swprintf(buffer, 40, L"{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", unsigned(Data1),
+                  unsigned(Data2), unsigned(Data3), Data4[0], Data4[1], Data4[2], Data4[3], Data4[4],
+                  Data4[5], Data4[6], Data4[7]);
     return buffer;
 }
 

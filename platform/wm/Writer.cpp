@@ -49,7 +49,8 @@ WM_MEDIA_TYPE DefaultInputType(const StreamConfig& s) {
         in.bmiHeader.biCompression = 0;
         in.bmiHeader.biBitCount = 24;
         in.bmiHeader.biPlanes = 1;
-        in.bmiHeader.biSizeImage = DWORD(((in.bmiHeader.biWidth * 3 + 3) & ~3) * std::abs(in.bmiHeader.biHeight));
+        in.bmiHeader.biSizeImage =
+            DWORD(((in.bmiHeader.biWidth * 3 + 3) & ~3) * std::abs(in.bmiHeader.biHeight));
         t.subtype = WMMEDIASUBTYPE_RGB24;
         t.bFixedSizeSamples = true;
         t.lSampleSize = in.bmiHeader.biSizeImage;
@@ -136,7 +137,8 @@ struct Writer::Impl {
     void OpenAudio(Input& in) {
         WAVEFORMATEX w{};
         in.stream.mediaType.GetWaveFormat(w);
-        const AVCodec* codec = avcodec_find_encoder(w.wFormatTag == 0x160 ? AV_CODEC_ID_WMAV1 : AV_CODEC_ID_WMAV2);
+        const AVCodec* codec =
+            avcodec_find_encoder(w.wFormatTag == 0x160 ? AV_CODEC_ID_WMAV1 : AV_CODEC_ID_WMAV2);
         if (!codec) throw Failure{E_FAIL};
         in.encoder.reset(avcodec_alloc_context3(codec));
         AVCodecContext* c = in.encoder.get();
@@ -171,7 +173,8 @@ struct Writer::Impl {
     void DrainAudio(Input& in, bool final) {
         AVCodecContext* c = in.encoder.get();
         int frameSize = c->frame_size > 0 ? c->frame_size : 2048;
-        while (av_audio_fifo_size(in.fifo.get()) >= frameSize || (final && av_audio_fifo_size(in.fifo.get()) > 0)) {
+        while (av_audio_fifo_size(in.fifo.get()) >= frameSize ||
+               (final && av_audio_fifo_size(in.fifo.get()) > 0)) {
             ff::Frame frame(av_frame_alloc());
             frame->nb_samples = frameSize;
             frame->format = c->sample_fmt;
@@ -229,9 +232,9 @@ void Writer::SetInputProps(DWORD input, const WM_MEDIA_TYPE& type) {
     if (!(type.majortype == in.stream.mediaType.majortype)) throw Failure{NS_E_INVALID_INPUT_FORMAT};
     if (type.IsVideo()) {
         VIDEOINFOHEADER v{};
-        if (!(type.subtype == WMMEDIASUBTYPE_RGB24) || !type.GetVideoInfo(v) || v.bmiHeader.biBitCount != 24 ||
-            v.bmiHeader.biWidth < 2 || v.bmiHeader.biWidth > 4096 || std::abs(v.bmiHeader.biHeight) < 2 ||
-            std::abs(v.bmiHeader.biHeight) > 4096)
+        if (!(type.subtype == WMMEDIASUBTYPE_RGB24) || !type.GetVideoInfo(v) ||
+            v.bmiHeader.biBitCount != 24 || v.bmiHeader.biWidth < 2 || v.bmiHeader.biWidth > 4096 ||
+            std::abs(v.bmiHeader.biHeight) < 2 || std::abs(v.bmiHeader.biHeight) > 4096)
             throw Failure{NS_E_INVALID_INPUT_FORMAT};
     } else {
         WAVEFORMATEX w{};
@@ -244,7 +247,8 @@ void Writer::SetInputProps(DWORD input, const WM_MEDIA_TYPE& type) {
 
 void Writer::BeginWriting() {
     Impl& d = *impl_;
-    if (d.writing || !d.haveProfile || d.path.empty() || d.inputs.empty()) throw Failure{NS_E_INVALID_REQUEST};
+    if (d.writing || !d.haveProfile || d.path.empty() || d.inputs.empty())
+        throw Failure{NS_E_INVALID_REQUEST};
     try {
         d.tempPath = d.path + ".partXXXXXX";
         int fd = mkstemp(d.tempPath.data());
@@ -296,7 +300,8 @@ void Writer::WriteSample(DWORD input, std::int64_t time, DWORD, const Sample& sa
         int srcStride[1] = {-stride};
         sws_scale(in.scaler.get(), src, srcStride, 0, in.inHeight, frame->data, frame->linesize);
         // The frame's index in the encoder's time base (one frame per tick).
-        std::int64_t pts = std::llround(double(time) / double(c->time_base.num) * double(c->time_base.den) / 10000000.0);
+        std::int64_t pts =
+            std::llround(double(time) / double(c->time_base.num) * double(c->time_base.den) / 10000000.0);
         if (pts <= in.lastPts) pts = in.lastPts + 1;
         in.lastPts = pts;
         frame->pts = pts;

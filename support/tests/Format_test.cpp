@@ -15,7 +15,8 @@ TEST(Format, NarrowFormatTakesWindowsMeaning) {
 }
 
 TEST(Format, NumbersAndLengths) {
-    EXPECT_EQ(FormatString(L"%d %u %x %X %o %05d %+d", -3, 7u, 255, 255, 8, 42, 5), L"-3 7 ff FF 10 00042 +5");
+    EXPECT_EQ(FormatString(L"%d %u %x %X %o %05d %+d", -3, 7u, 255, 255, 8, 42, 5),
+              L"-3 7 ff FF 10 00042 +5");
     EXPECT_EQ(FormatString(L"%I64d %I64u %lld", std::int64_t(-1) << 40, std::uint64_t(1) << 63, 5LL),
               L"-1099511627776 9223372036854775808 5");
     EXPECT_EQ(FormatString(L"%ld %lu", std::int32_t(-7), std::uint32_t(7)), L"-7 7");  // l is 32 bits

@@ -42,7 +42,8 @@ TEST(StringArchive, PrefixForms) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
-        std::vector<BYTE> bytes = c.wide ? Store(std::wstring(c.length, L'a')) : Store(std::string(c.length, 'a'));
+        std::vector<BYTE> bytes =
+            c.wide ? Store(std::wstring(c.length, L'a')) : Store(std::string(c.length, 'a'));
         EXPECT_EQ(bytes.size(), c.prefix.size() + c.length * (c.wide ? 2 : 1));
         EXPECT_EQ(Prefix(bytes, c.prefix.size()), c.prefix);
         // Both kinds read back into both types.
@@ -71,10 +72,10 @@ TEST(StringArchive, ByteVectors) {
 
 TEST(StringArchive, HugeLengthsAreRefusedBeforeAllocating) {
     const std::vector<BYTE> hostile[] = {
-        {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF},              // narrow, ~4 GB
+        {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF},                    // narrow, ~4 GB
         {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x40},  // wide, 1 G units
-        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},              // 64-bit marker
-        {0x05, 'a', 'b'},                                         // short by 3
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},                    // 64-bit marker
+        {0x05, 'a', 'b'},                                              // short by 3
     };
     for (const auto& bytes : hostile) {
         EXPECT_THROW(Load<std::string>(bytes), CArchiveException);

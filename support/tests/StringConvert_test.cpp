@@ -5,7 +5,7 @@
 TEST(StringConvert, AnsiIsWindows1252) {
     EXPECT_EQ(ToWide("caf\xE9 \x80"), L"caf\u00E9 \u20AC");
     EXPECT_EQ(ToNarrow(L"caf\u00E9 \u20AC"), "caf\xE9 \x80");
-    EXPECT_EQ(ToNarrow(L"\u4E2D"), "?");  // not in the code page
+    EXPECT_EQ(ToNarrow(L"\u4E2D"), "?");                 // not in the code page
     EXPECT_EQ(ToWide(std::string("ab\0cd", 5)), L"ab");  // stops at NUL
     EXPECT_EQ(ToWide(static_cast<const char*>(nullptr)), L"");
 }
@@ -18,10 +18,12 @@ TEST(StringConvert, Utf8RoundTripsEveryPlane) {
 }
 
 TEST(StringConvert, BrokenUtf8BecomesReplacement) {
-    EXPECT_EQ(Utf8ToWide("a\xFF" "b"), L"a\uFFFDb");
-    EXPECT_EQ(Utf8ToWide("a\xC3"), L"a\uFFFD");           // truncated sequence
-    EXPECT_EQ(Utf8ToWide("\xC0\x80"), L"\uFFFD");         // overlong
-    EXPECT_EQ(Utf8ToWide("\xED\xA0\x80"), L"\uFFFD");     // surrogate
+    EXPECT_EQ(Utf8ToWide("a\xFF"
+                         "b"),
+              L"a\uFFFDb");
+    EXPECT_EQ(Utf8ToWide("a\xC3"), L"a\uFFFD");        // truncated sequence
+    EXPECT_EQ(Utf8ToWide("\xC0\x80"), L"\uFFFD");      // overlong
+    EXPECT_EQ(Utf8ToWide("\xED\xA0\x80"), L"\uFFFD");  // surrogate
 }
 
 TEST(StringConvert, Utf16SurrogatePairs) {

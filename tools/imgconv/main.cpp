@@ -135,12 +135,14 @@ void Load(WinBitmap& picture, const std::string& in, bool eighth) {
         LoadImageFileFromPath(picture, Utf8ToWide(in));
         return;
     }
-    if (extension != L"jpg" && extension != L"jpeg") throw std::runtime_error("--eighth needs a JPEG picture");
+    if (extension != L"jpg" && extension != L"jpeg")
+        throw std::runtime_error("--eighth needs a JPEG picture");
     IFCFileStream stream(in);
     std::unique_ptr<ImageFile> reader = OpenImageFile(stream, extension);
     reader->outputWidth /= 8;
     reader->outputHeight /= 8;
-    if (reader->outputWidth < 1 || reader->outputHeight < 1) throw std::runtime_error("picture too small for --eighth");
+    if (reader->outputWidth < 1 || reader->outputHeight < 1)
+        throw std::runtime_error("picture too small for --eighth");
     ReadImageFile(picture, *reader);
 }
 

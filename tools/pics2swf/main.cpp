@@ -56,9 +56,10 @@ struct Options {
 };
 
 [[noreturn]] void Usage(const char* problem) {
-    std::cerr << "pics2swf: " << problem << "\n"
-              << "usage: pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] [--mp3 FILE]\n"
-              << "                [--title TEXT [--font FAMILY]] [--button] [--import MOVIE.swf] PICTURE.jpg...\n";
+    std::cerr
+        << "pics2swf: " << problem << "\n"
+        << "usage: pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] [--mp3 FILE]\n"
+        << "                [--title TEXT [--font FAMILY]] [--button] [--import MOVIE.swf] PICTURE.jpg...\n";
     std::exit(2);
 }
 
@@ -246,14 +247,18 @@ int main(int argc, char** argv) {
             importId = movie.ImportSprite(importReader, header, 2)->id;  // clipped to its stage
             const int iw = header.frameSize.xmax - header.frameSize.xmin;
             const int ih = header.frameSize.ymax - header.frameSize.ymin;
-            if (iw <= 0 || ih <= 0) throw std::runtime_error(o.importMovie + ": the movie has an empty stage");
+            if (iw <= 0 || ih <= 0)
+                throw std::runtime_error(o.importMovie + ": the movie has an empty stage");
             const Placement first =
                 FitOnStage(pictures[0].size.width, pictures[0].size.height, stageW, stageH);
-            const double scale = std::min(static_cast<double>(first.w) / iw, static_cast<double>(first.h) / ih);
-            const int w = static_cast<int>(std::lround(iw * scale)), h = static_cast<int>(std::lround(ih * scale));
-            importMatrix = swf::FMatrix(scale, scale,
-                                        first.x + (first.w - w) / 2 - static_cast<int>(std::lround(header.frameSize.xmin * scale)),
-                                        first.y + (first.h - h) / 2 - static_cast<int>(std::lround(header.frameSize.ymin * scale)));
+            const double scale =
+                std::min(static_cast<double>(first.w) / iw, static_cast<double>(first.h) / ih);
+            const int w = static_cast<int>(std::lround(iw * scale)),
+                      h = static_cast<int>(std::lround(ih * scale));
+            importMatrix = swf::FMatrix(
+                scale, scale,
+                first.x + (first.w - w) / 2 - static_cast<int>(std::lround(header.frameSize.xmin * scale)),
+                first.y + (first.h - h) / 2 - static_cast<int>(std::lround(header.frameSize.ymin * scale)));
         }
 
         const std::size_t frames = std::max(pictures.size(), blocks.size());

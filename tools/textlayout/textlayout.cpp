@@ -19,11 +19,21 @@ std::string Json(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -91,8 +101,8 @@ int main(int argc, char** argv) {
         std::cout << "{\"line\": " << line << ", \"softBreak\": " << (run.softBreakBefore ? "true" : "false")
                   << ", \"hardBreak\": " << (run.hardBreakBefore ? "true" : "false")
                   << ", \"rtl\": " << (run.analysis.fRTL ? "true" : "false")
-                  << ", \"font\": " << Json(run.style->Font()->File()) << ", \"text\": " << Json(WideToUtf8(run.text))
-                  << ", \"glyphs\": [";
+                  << ", \"font\": " << Json(run.style->Font()->File())
+                  << ", \"text\": " << Json(WideToUtf8(run.text)) << ", \"glyphs\": [";
         std::vector<UniscribeGlyph> glyphs;
         run.GetGlyphs(glyphs);
         for (std::size_t g = 0; g < glyphs.size(); ++g)

@@ -135,8 +135,8 @@ int main(int argc, char** argv) {
             writer.WriteSample(videoInput, t, 0, picture);
         }
         writer.EndWriting();
-        std::cout << "wrote " << frames << " frames of " << width << " x " << height << " at " << fps << " fps"
-                  << (audio ? " with sound" : "") << "\n";
+        std::cout << "wrote " << frames << " frames of " << width << " x " << height << " at " << fps
+                  << " fps" << (audio ? " with sound" : "") << "\n";
     } catch (const WMException& e) {
         std::cerr << "wmvwrite: Windows Media error " << std::hex << std::uppercase << unsigned(e.code)
                   << (e.context.empty() ? "" : " in ") << e.context << "\n";

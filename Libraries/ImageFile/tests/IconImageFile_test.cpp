@@ -72,8 +72,10 @@ TEST(IconImageFile, ReadsWhatIcotoolMakes) {
                 " plasma:fractal -alpha set -channel A -fx 'i/w' +channel PNG32:'" + dir + "/a" + s +
                 ".png'");
     }
-    Convert("-seed 3 -size 32x32 plasma:fractal -colors 100 -alpha set -channel A -fx 'i<10?0:1' +channel PNG32:'" +
-            dir + "/m32.png'");
+    Convert(
+        "-seed 3 -size 32x32 plasma:fractal -colors 100 -alpha set -channel A -fx 'i<10?0:1' +channel "
+        "PNG32:'" +
+        dir + "/m32.png'");
     Convert("-seed 3 -size 256x256 plasma:fractal -alpha set -channel A -fx 'j/h' +channel PNG32:'" + dir +
             "/a256.png'");
     for (const Case& c : cases) {

@@ -24,10 +24,15 @@ TEST(Arithmetic, AddConstantAndMultiply) {
         int start;
         int expected;
     } cases[] = {
-        {24, 25, 0, 100, 125}, {24, 200, 0, 100, 255}, {8, -30, 0, 20, 0},
-        {32, -44, 0, 100, 56}, {24, -300, 0, 200, 0},  // below -255 saturates instead of subtracting the low
-                                                       // byte (44)
-        {24, -256, 0, 100, 0}, {24, 10, 1, 100, 55},   {24, 0, 1, 101, 50},
+        {24, 25, 0, 100, 125},
+        {24, 200, 0, 100, 255},
+        {8, -30, 0, 20, 0},
+        {32, -44, 0, 100, 56},
+        {24, -300, 0, 200, 0},  // below -255 saturates instead of subtracting the low
+                                // byte (44)
+        {24, -256, 0, 100, 0},
+        {24, 10, 1, 100, 55},
+        {24, 0, 1, 101, 50},
     };
     for (const Case& c : cases) {
         WinBitmap picture(3, 2, c.bits);

@@ -8,12 +8,12 @@
 
 // The class library's brush object.
 class CBrush {
-public:
+  public:
     virtual ~CBrush() = default;
     const QBrush& QtBrush() const { return brush_; }
     explicit operator bool() const { return brush_.style() != Qt::NoBrush; }
 
-protected:
+  protected:
     // A pattern brush over the picture's own memory (32-bit, premultiplied).
     void CreatePatternBrush(WinBitmap& picture);
 
@@ -21,21 +21,21 @@ protected:
 };
 
 class CTextureBrush : public CBrush {
-public:
+  public:
     // Pictures of fewer than 32 bits become opaque; colours are premultiplied.
     explicit CTextureBrush(const WinBitmap& picture);
     const WinBitmap& Picture() const { return picture_; }
 
-private:
+  private:
     WinBitmap picture_;
 };
 
 class CBrush32 : public CBrush {
-public:
+  public:
     // alpha 0..255; the colour is premultiplied by alpha / 255, truncated.
     CBrush32(COLORREF colour, BYTE alpha);
     const WinBitmap& Picture() const { return picture_; }
 
-private:
+  private:
     WinBitmap picture_;
 };

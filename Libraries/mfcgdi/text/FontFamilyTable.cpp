@@ -26,7 +26,8 @@ void FontFamilyTable::Enumerate(BYTE charSet) {
 
 FontFamilyTable::const_iterator FontFamilyTable::Find(const std::wstring& name) const {
     auto byName = [&](const std::wstring& n) {
-        return std::find_if(entries_.begin(), entries_.end(), [&](const FontFamilyEntry& e) { return e.fullName == n; });
+        return std::find_if(entries_.begin(), entries_.end(),
+                            [&](const FontFamilyEntry& e) { return e.fullName == n; });
     };
     auto it = byName(name);
     if (it != entries_.end()) return it;

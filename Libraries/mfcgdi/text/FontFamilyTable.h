@@ -19,7 +19,7 @@ struct FontFamilyEntry {
 };
 
 class FontFamilyTable {
-public:
+  public:
     using const_iterator = std::vector<FontFamilyEntry>::const_iterator;
 
     // Fills the table with the installed fonts for a character set: DEFAULT_CHARSET lists
@@ -38,6 +38,6 @@ public:
     std::size_t size() const { return entries_.size(); }
     std::vector<FontFamilyEntry>& Entries() { return entries_; }
 
-private:
+  private:
     std::vector<FontFamilyEntry> entries_;
 };

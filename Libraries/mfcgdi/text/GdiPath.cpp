@@ -5,7 +5,9 @@
 #include <cmath>
 
 namespace {
-POINT Rounded(const QPointF& p) { return POINT{LONG(std::lround(p.x())), LONG(std::lround(p.y()))}; }
+POINT Rounded(const QPointF& p) {
+    return POINT{LONG(std::lround(p.x())), LONG(std::lround(p.y()))};
+}
 }  // namespace
 
 bool GdiPath::GetFromPath(const QPainterPath& path) {
@@ -63,7 +65,8 @@ QPainterPath GdiPath::ToPainterPath() const {
                 break;
             case PT_BEZIERTO:
                 if (i + 2 < points.size()) {
-                    path.cubicTo(p, QPointF(points[i + 1].x, points[i + 1].y), QPointF(points[i + 2].x, points[i + 2].y));
+                    path.cubicTo(p, QPointF(points[i + 1].x, points[i + 1].y),
+                                 QPointF(points[i + 2].x, points[i + 2].y));
                     i += 2;
                 }
                 break;
@@ -76,7 +79,9 @@ QPainterPath GdiPath::ToPainterPath() const {
     return path;
 }
 
-void GdiPath::Draw(QPainter& painter) const { painter.fillPath(ToPainterPath(), painter.brush()); }
+void GdiPath::Draw(QPainter& painter) const {
+    painter.fillPath(ToPainterPath(), painter.brush());
+}
 
 RECT GdiPath::GetBounds() const {
     RECT r{};

@@ -18,7 +18,7 @@ constexpr BYTE PT_BEZIERTO = 0x04;
 constexpr BYTE PT_MOVETO = 0x06;
 
 class GdiPath {
-public:
+  public:
     std::vector<POINT> points;
     std::vector<BYTE> types;  // same length as points
 

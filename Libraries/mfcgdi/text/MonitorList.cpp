@@ -5,7 +5,9 @@
 #include <QWindow>
 
 namespace {
-RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+RECT ToRect(const QRect& r) {
+    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 }  // namespace
 
 void MonitorInfo::FromMonitor(const QScreen* screen) {

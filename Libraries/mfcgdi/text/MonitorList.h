@@ -25,7 +25,7 @@ struct MonitorInfo {
 };
 
 class MonitorList : public std::vector<MonitorInfo> {
-public:
+  public:
     MonitorList();  // enumerates the screens
 };
 

@@ -9,7 +9,7 @@
 
 // The class library's font object: owns a font handle (shared by copies of the handle).
 class CFont {
-public:
+  public:
     virtual ~CFont() = default;
     bool CreateFontIndirect(const LOGFONTW& lf);
     void Attach(HFONT font) { font_ = std::move(font); }
@@ -19,15 +19,17 @@ public:
     const HFONT& Handle() const { return font_; }
     explicit operator bool() const { return font_ != nullptr; }
 
-protected:
+  protected:
     HFONT font_;
 };
 
 class CTTFont : public CFont {
-public:
+  public:
     CTTFont() = default;
     // weight 0 means normal (400) and 1 bold (700); other values are used as they are.
-    CTTFont(const std::wstring& face, LONG height, LONG weight, bool italic) { Create(face, height, weight, italic); }
+    CTTFont(const std::wstring& face, LONG height, LONG weight, bool italic) {
+        Create(face, height, weight, italic);
+    }
     bool Create(const std::wstring& face, LONG height, LONG weight, bool italic);
     // The outline of one character drawn at (0, 0) with its cell's top at y = 0, in pixels.
     // False (path unchanged) when the outline is empty, as for a space.

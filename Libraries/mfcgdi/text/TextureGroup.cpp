@@ -6,7 +6,9 @@
 #include "support/StringArchive.h"
 #include "support/ZLib.h"
 
-Texture::Texture(const WinBitmap& picture, int quality) : colours_(90) { SetBitmap(picture, quality); }
+Texture::Texture(const WinBitmap& picture, int quality) : colours_(90) {
+    SetBitmap(picture, quality);
+}
 
 void Texture::SetBitmap(const WinBitmap& picture, int quality) {
     switch (picture.BitsPerPixel()) {
@@ -67,7 +69,8 @@ Texture::Brush::Brush(const Texture& texture, int width, int height) {
 void CImageList::Add(const WinBitmap& strip) {
     if (cx <= 0 || cy <= 0 || strip.BitsPerPixel() != 24) return;
     QImage whole(strip.Bits(), strip.Width(), strip.Height(), strip.Stride(), QImage::Format_BGR888);
-    for (int x = 0; x + cx <= strip.Width(); x += cx) images.push_back(whole.copy(x, 0, cx, std::min(cy, strip.Height())));
+    for (int x = 0; x + cx <= strip.Width(); x += cx)
+        images.push_back(whole.copy(x, 0, cx, std::min(cy, strip.Height())));
 }
 
 Texture* TextureGroup::AddTexture(const WinBitmap& picture, int quality) {

@@ -16,7 +16,7 @@
 #include "platform/archive/CArchive.h"
 
 class Texture {
-public:
+  public:
     Texture() : colours_(90) {}
     // Throws verbose_exception "Bad bit depth" for pictures other than 8, 24 or 32 bits.
     Texture(const WinBitmap& picture, int quality);
@@ -35,18 +35,18 @@ public:
     // A pattern brush of the texture, resized to width x height unless both are 0. A texture
     // that cannot be decoded gives a black 1 x 1 brush.
     class Brush : public CBrush {
-    public:
+      public:
         Brush(const Texture& texture, int width, int height);
         const WinBitmap& Picture() const { return picture_; }
 
-    private:
+      private:
         WinBitmap picture_;
     };
 
     friend void StoreTexture(CArchive& ar, const Texture& texture);
     friend void LoadTexture(CArchive& ar, Texture& texture);
 
-private:
+  private:
     JpegBitmap colours_;
     std::vector<BYTE> alpha_;
 };
@@ -67,7 +67,7 @@ struct CImageList {
 };
 
 class TextureGroup {
-public:
+  public:
     TextureGroup() = default;
     virtual ~TextureGroup() = default;
     TextureGroup(const TextureGroup&) = delete;
@@ -81,7 +81,7 @@ public:
     std::vector<std::unique_ptr<Texture>>& Textures() { return textures_; }
     const std::vector<std::unique_ptr<Texture>>& Textures() const { return textures_; }
 
-private:
+  private:
     std::vector<std::unique_ptr<Texture>> textures_;
 };
 

@@ -27,7 +27,8 @@ UnicodeRangeSet UniscribeStyle::CoverageOfFace(const std::wstring& face) {
     return coverage;
 }
 
-UniscribeStyle::UniscribeStyle(LONG height, LONG weight, bool italic, bool underline, const std::wstring& face)
+UniscribeStyle::UniscribeStyle(LONG height, LONG weight, bool italic, bool underline,
+                               const std::wstring& face)
     : font_(CreateFontIndirectW(StyleLogFont(height, weight, italic, underline, face))),
       coverage_(CoverageOfFace(face)) {}
 
@@ -37,8 +38,8 @@ UniscribeStyle::UniscribeStyle(HFONT font, const UnicodeRangeSet& coverage)
 UniscribeStyle* UniscribeStyle::AddStyle(const std::wstring& face) {
     LOGFONTW lf;
     if (!GetObjectW(font_, lf)) lf = LOGFONTW{};
-    fallbacks_.push_back(
-        std::make_unique<UniscribeStyle>(lf.lfHeight, lf.lfWeight, lf.lfItalic != 0, lf.lfUnderline != 0, face));
+    fallbacks_.push_back(std::make_unique<UniscribeStyle>(lf.lfHeight, lf.lfWeight, lf.lfItalic != 0,
+                                                          lf.lfUnderline != 0, face));
     return fallbacks_.back().get();
 }
 
@@ -136,10 +137,12 @@ void UniscribeText::Itemize(const SCRIPT_CONTROL* control, const SCRIPT_STATE& s
         if (line.empty()) line = L" ";
 
         std::vector<SCRIPT_ITEM> items;
-        if (ScriptItemize(line, int(line.size()) + 1, control, &state, items) != S_OK || items.size() < 2) break;
+        if (ScriptItemize(line, int(line.size()) + 1, control, &state, items) != S_OK || items.size() < 2)
+            break;
         for (std::size_t k = 0; k + 1 < items.size(); ++k) {
             UniscribeRun run;
-            run.text = line.substr(std::size_t(items[k].iCharPos), std::size_t(items[k + 1].iCharPos - items[k].iCharPos));
+            run.text = line.substr(std::size_t(items[k].iCharPos),
+                                   std::size_t(items[k + 1].iCharPos - items[k].iCharPos));
             run.analysis = items[k].a;
             run.style = style;
             run.hardBreakBefore = k == 0;
@@ -207,7 +210,8 @@ void UniscribeText::ReorderLines() {
                 bool soft = runs_[start].softBreakBefore;
                 bool hard = runs_[start].hardBreakBefore;
                 std::vector<UniscribeRun> line;
-                for (int logical : visualToLogical) line.push_back(std::move(runs_[start + std::size_t(logical)]));
+                for (int logical : visualToLogical)
+                    line.push_back(std::move(runs_[start + std::size_t(logical)]));
                 for (auto& run : line) run.softBreakBefore = run.hardBreakBefore = false;
                 // The flags mark the start of a line for whoever walks the runs in order.
                 line.front().softBreakBefore = soft;

@@ -13,7 +13,7 @@
 
 // A font with its shaping cache, the Unicode subsets it covers and its fallback faces.
 class UniscribeStyle {
-public:
+  public:
     // A new font of the face; coverage from the installed font of that full name (zero
     // when there is none, so every run tries the fallbacks).
     UniscribeStyle(LONG height, LONG weight, bool italic, bool underline, const std::wstring& face);
@@ -36,7 +36,7 @@ public:
     // The coverage of the installed font whose full name is face (zero when missing).
     static UnicodeRangeSet CoverageOfFace(const std::wstring& face);
 
-private:
+  private:
     HFONT font_;
     SCRIPT_CACHE cache_;
     UnicodeRangeSet coverage_;
@@ -79,7 +79,7 @@ struct UniscribeRun {
 };
 
 class UniscribeText {
-public:
+  public:
     explicit UniscribeText(std::wstring text = {}) : text_(std::move(text)) {}
 
     // Splits the text into lines (CR, LF or CR LF) and script runs, all in style.
@@ -93,7 +93,7 @@ public:
     std::vector<UniscribeRun>& Runs() { return runs_; }
     const std::vector<UniscribeRun>& Runs() const { return runs_; }
 
-private:
+  private:
     void ReorderLines();
 
     std::wstring text_;

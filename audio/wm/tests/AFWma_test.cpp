@@ -24,8 +24,10 @@ TEST(AFWma, ReadsTheFirstAudioStreamInPiecesOfAnySize) {
     fs::create_directories(dir);
     std::string file = (dir / "clip.wma").string();
     // Video first, then a stereo audio stream.
-    Shell("/usr/bin/ffmpeg -v error -y -f lavfi -i testsrc=s=64x48:d=1 -f lavfi -i sine=f=440:d=1 -ac 2 "
-          "-map 0:v -map 1:a -c:v wmv2 -c:a wmav2 " + file);
+    Shell(
+        "/usr/bin/ffmpeg -v error -y -f lavfi -i testsrc=s=64x48:d=1 -f lavfi -i sine=f=440:d=1 -ac 2 "
+        "-map 0:v -map 1:a -c:v wmv2 -c:a wmav2 " +
+        file);
     std::string reference = Shell("/usr/bin/ffmpeg -v error -i " + file + " -map 0:a -f s16le -");
     ASSERT_FALSE(reference.empty());
 

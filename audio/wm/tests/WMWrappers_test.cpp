@@ -19,12 +19,14 @@ TEST(WMWrappers, ProfileFilesLoadAndDamagedOnesThrowWithContext) {
     ASSERT_TRUE(IsWindowsMediaAvailable());
     fs::path dir = fs::temp_directory_path() / "wmwrappers_test";
     fs::create_directories(dir);
-    WriteUtf16(dir / "ok.prx",
-               u"<profile version=\"589824\" name=\"\" description=\"d\">"
-               u"<streamconfig majortype=\"{73647561-0000-0010-8000-00AA00389B71}\" streamnumber=\"1\" bitrate=\"64000\">"
-               u"<wmmediatype subtype=\"{00000161-0000-0010-8000-00AA00389B71}\"><waveformatex wFormatTag=\"353\" "
-               u"nChannels=\"2\" nSamplesPerSec=\"44100\" nAvgBytesPerSec=\"8000\" nBlockAlign=\"2973\" "
-               u"wBitsPerSample=\"16\"/></wmmediatype></streamconfig></profile>");
+    WriteUtf16(
+        dir / "ok.prx",
+        u"<profile version=\"589824\" name=\"\" description=\"d\">"
+        u"<streamconfig majortype=\"{73647561-0000-0010-8000-00AA00389B71}\" streamnumber=\"1\" "
+        u"bitrate=\"64000\">"
+        u"<wmmediatype subtype=\"{00000161-0000-0010-8000-00AA00389B71}\"><waveformatex wFormatTag=\"353\" "
+        u"nChannels=\"2\" nSamplesPerSec=\"44100\" nAvgBytesPerSec=\"8000\" nBlockAlign=\"2973\" "
+        u"wBitsPerSample=\"16\"/></wmmediatype></streamconfig></profile>");
     WriteUtf16(dir / "empty.prx", u"");
     WriteUtf16(dir / "broken.prx", u"<profile><streamconfig majortype=\"nonsense\"");
 
@@ -37,7 +39,9 @@ TEST(WMWrappers, ProfileFilesLoadAndDamagedOnesThrowWithContext) {
     struct Case {
         const char* file;
         std::int32_t code;
-    } cases[] = {{"empty.prx", wm::NS_E_INVALID_PROFILE}, {"broken.prx", wm::NS_E_INVALID_PROFILE}, {"missing.prx", 0}};
+    } cases[] = {{"empty.prx", wm::NS_E_INVALID_PROFILE},
+                 {"broken.prx", wm::NS_E_INVALID_PROFILE},
+                 {"missing.prx", 0}};
     for (const auto& c : cases) {
         try {
             manager.LoadProfile((dir / c.file).wstring());

@@ -11,8 +11,9 @@ TEST(CArchive, IntegersAreLittleEndianAndRoundTrip) {
         CArchive ar(file, CArchive::store);
         ar << BYTE(0x12) << WORD(0x3456) << DWORD(0x789ABCDE) << std::int32_t(-2) << 1.5f << 0.25;
     }
-    const std::vector<BYTE> expected = {0x12, 0x56, 0x34, 0xDE, 0xBC, 0x9A, 0x78, 0xFE, 0xFF, 0xFF, 0xFF,
-                                        0x00, 0x00, 0xC0, 0x3F, 0, 0, 0, 0, 0, 0, 0xD0, 0x3F};
+    const std::vector<BYTE> expected = {0x12, 0x56, 0x34, 0xDE, 0xBC, 0x9A, 0x78, 0xFE,
+                                        0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xC0, 0x3F, 0,
+                                        0,    0,    0,    0,    0,    0xD0, 0x3F};
     EXPECT_EQ(file.Data(), expected);
     file.Seek(0);
     CArchive in(file, CArchive::load);

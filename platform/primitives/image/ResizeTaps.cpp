@@ -100,7 +100,8 @@ Taps BuildTaps(int srcLength, int dstLength, Interpolation interpolation) {
         long previous = 0;
         for (std::size_t k = 0; k < w.size(); ++k) {
             running += w[k];
-            const long rounded = k + 1 == w.size() ? (1L << kWeightBits) : std::lround(running * (1 << kWeightBits));
+            const long rounded =
+                k + 1 == w.size() ? (1L << kWeightBits) : std::lround(running * (1 << kWeightBits));
             out[k + std::size_t(shift)] = std::int16_t(rounded - previous);
             previous = rounded;
         }

@@ -13,9 +13,8 @@ TEST(FontCatalog, ListsOutlineFontsWithUnicodeRanges) {
     EXPECT_EQ(it->weight, 400);
     EXPECT_FALSE(it->italic);
     EXPECT_TRUE(it->unicodeRanges[0] & 1u);  // Basic Latin
-    auto thai = std::find_if(fonts.begin(), fonts.end(), [](const text::InstalledFont& f) {
-        return f.unicodeRanges[0] & (1u << 24);
-    });
+    auto thai = std::find_if(fonts.begin(), fonts.end(),
+                             [](const text::InstalledFont& f) { return f.unicodeRanges[0] & (1u << 24); });
     EXPECT_NE(thai, fonts.end()) << "a font covering Thai";
 }
 

@@ -22,9 +22,9 @@ struct Reference {
 // Glyph ids and advances that HarfBuzz's own command-line shaper gives for the text, font
 // file and size.
 Reference Shaped(const std::string& file, const std::wstring& text, bool rtl, int px) {
-    std::string command = "/usr/bin/hb-shape --no-glyph-names --no-clusters --font-size=" + std::to_string(px) +
-                          " --direction=" + std::string(rtl ? "rtl" : "ltr") + " '" + file + "' '" +
-                          WideToUtf8(text) + "'";
+    std::string command =
+        "/usr/bin/hb-shape --no-glyph-names --no-clusters --font-size=" + std::to_string(px) +
+        " --direction=" + std::string(rtl ? "rtl" : "ltr") + " '" + file + "' '" + WideToUtf8(text) + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
     std::array<char, 4096> buffer;
@@ -61,10 +61,10 @@ TEST(ScriptShape, GlyphsEqualHarfBuzzReference) {
         std::wstring text;
     } cases[] = {
         {L"Liberation Sans", L"Hello, world"},
-        {L"DejaVu Sans", L"\u0645\u0631\u062D\u0628\u0627"},            // Arabic, joined forms
-        {L"DejaVu Sans", L"\u05E9\u05DC\u05D5\u05DD"},                  // Hebrew
-        {L"Garuda", L"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"},           // Thai with marks
-        {L"WenQuanYi Micro Hei", L"\u4E2D\u6587\u5B57"},                 // CJK
+        {L"DejaVu Sans", L"\u0645\u0631\u062D\u0628\u0627"},   // Arabic, joined forms
+        {L"DejaVu Sans", L"\u05E9\u05DC\u05D5\u05DD"},         // Hebrew
+        {L"Garuda", L"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"},  // Thai with marks
+        {L"WenQuanYi Micro Hei", L"\u4E2D\u6587\u5B57"},       // CJK
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.text));

@@ -55,7 +55,8 @@ TEST(WMSyncReader, DecodesLikeFfmpeg) {
         {"v1.wma", "-f lavfi -i sine=f=440:d=1.5 -ac 1 -c:a wmav1 -b:a 64k", 1},
         {"v2.wma", "-f lavfi -i sine=f=330:d=2 -ac 2 -ar 22050 -c:a wmav2 -b:a 64k", 2},
         {"video_first.wma",
-         "-f lavfi -i testsrc=s=64x48:d=1 -f lavfi -i sine=f=500:d=1 -map 0:v -map 1:a -c:v wmv2 -c:a wmav2", 1},
+         "-f lavfi -i testsrc=s=64x48:d=1 -f lavfi -i sine=f=500:d=1 -map 0:v -map 1:a -c:v wmv2 -c:a wmav2",
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +84,8 @@ TEST(WMSyncReader, DecodesLikeFfmpeg) {
         for (std::size_t i = 0; i < ours.size(); ++i) worst = std::max(worst, std::abs(ours[i] - ref[i]));
         EXPECT_LE(worst, 1);
 
-        double probed = std::stod(Shell("/usr/bin/ffprobe -v error -show_entries format=duration -of csv=p=0 " + file));
+        double probed =
+            std::stod(Shell("/usr/bin/ffprobe -v error -show_entries format=duration -of csv=p=0 " + file));
         EXPECT_NEAR(reader.GetDuration(0) / 1e7, probed, 0.1);
         reader.Close();
     }
@@ -136,9 +138,11 @@ TEST(WMWriter, WritesAsfWithVideoAndSound) {
     }
     writer.EndWriting();
     ASSERT_TRUE(fs::exists(file));
-    std::string probe = Shell("/usr/bin/ffprobe -v error -count_frames -show_entries "
-                            "format=format_name:stream=codec_name,width,height,sample_rate,nb_read_frames -of "
-                            "compact " + file);
+    std::string probe = Shell(
+        "/usr/bin/ffprobe -v error -count_frames -show_entries "
+        "format=format_name:stream=codec_name,width,height,sample_rate,nb_read_frames -of "
+        "compact " +
+        file);
     EXPECT_NE(probe.find("format_name=asf"), std::string::npos) << probe;
     EXPECT_NE(probe.find("codec_name=wmv2"), std::string::npos) << probe;
     EXPECT_NE(probe.find("width=320|height=240"), std::string::npos) << probe;

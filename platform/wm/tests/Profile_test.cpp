@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-const wchar_t* kPrx = LR"(<profile version="589824" storageformat="1" name="Test 320" description="A test profile">
+const wchar_t* kPrx =
+    LR"(<profile version="589824" storageformat="1" name="Test 320" description="A test profile">
   <streamconfig majortype="{73647561-0000-0010-8000-00AA00389B71}" streamnumber="1" streamname="Audio Stream"
                 inputname="Audio409" bitrate="64040" bufferwindow="3000" reliabletransport="0">
     <wmmediatype subtype="{00000161-0000-0010-8000-00AA00389B71}" bfixedsizesamples="1" btemporalcompression="0" lsamplesize="2973">
@@ -59,11 +60,11 @@ TEST(WMProfile, DamagedFilesAreRefused) {
     const std::wstring bad[] = {
         L"",
         L"not xml at all",
-        good.substr(0, good.size() / 2),                                   // cut short
-        replaced(L"biwidth=\"320\"", L"biwidth=\"99999\""),                // huge frame
-        replaced(L"nChannels=\"2\"", L"nChannels=\"0\""),                  // no channels
-        replaced(L"avgtimeperframe=\"666667\"", L"avgtimeperframe=\"0\""), // no frame rate
-        replaced(L"{73647561-0000", L"{7364756X-0000"),                    // broken GUID
+        good.substr(0, good.size() / 2),                                    // cut short
+        replaced(L"biwidth=\"320\"", L"biwidth=\"99999\""),                 // huge frame
+        replaced(L"nChannels=\"2\"", L"nChannels=\"0\""),                   // no channels
+        replaced(L"avgtimeperframe=\"666667\"", L"avgtimeperframe=\"0\""),  // no frame rate
+        replaced(L"{73647561-0000", L"{7364756X-0000"),                     // broken GUID
         replaced(L"bitrate=\"64040\"", L"bitrate=\"lots\""),
     };
     for (const auto& text : bad) {

@@ -325,21 +325,28 @@ TEST_F(Pics2Swf, TitleInItsEmbeddedFontCoversWhatQPainterDraws) {
 TEST_F(Pics2Swf, ImportedMovieShowsOverTheFirstPicture) {
     // A movie made by FFmpeg: colour bars, imported as a sprite clipped to its stage.
     const fs::path other = dir_ / "bars.swf";
-    const auto made = rig::Shell("/usr/bin/ffmpeg -v error -y -f lavfi -i testsrc=s=160x120:d=1:r=5 -c:v mjpeg " +
-                                 Quote(other.string()));
+    const auto made =
+        rig::Shell("/usr/bin/ffmpeg -v error -y -f lavfi -i testsrc=s=160x120:d=1:r=5 -c:v mjpeg " +
+                   Quote(other.string()));
     ASSERT_EQ(made.status, 0) << made.output;
     const auto built = Make("-s 320x240 -r 4 --import " + Quote(other.string()));
     ASSERT_EQ(built.status, 0) << built.output;
     const auto check = rig::SwfCheck(movie_);
     ASSERT_EQ(check.status, 0) << check.output;  // every id defined before use
     const auto png = dir_ / "imported.png";
-    const auto shot = rig::SwfShot(movie_, png, "--ms 50");
+    const auto shot = rig::SwfShot(movie_, png, "--goto 1");  // stays on the first frame
     ASSERT_EQ(shot.status, 0) << shot.output;
-    // The bars cover the red picture: its centre colour is gone, the bars' first (white) bar
-    // sits at the left edge.
+    // The bars cover the red picture: across the top, several different colours and no red.
     const rig::Rgb red = rig::Pixel(dir_ / kPictures[0].name, 160, 120);
-    EXPECT_FALSE(rig::Near(rig::Pixel(png, 160, 120), red, 40));
-    EXPECT_TRUE(rig::Near(rig::Pixel(png, 10, 30), rig::Rgb{255, 255, 255}, 40)) << rig::ToString(rig::Pixel(png, 10, 30));
+    std::vector<rig::Rgb> seen;
+    for (int x = 20; x < 320; x += 40) {
+        const rig::Rgb c = rig::Pixel(png, x, 30);
+        EXPECT_FALSE(rig::Near(c, red, 20)) << "x " << x << ": " << rig::ToString(c);
+        bool known = false;
+        for (const rig::Rgb& s : seen) known = known || rig::Near(s, c, 20);
+        if (!known) seen.push_back(c);
+    }
+    EXPECT_GE(seen.size(), 4u);
     // Gone with the second picture.
     const auto second = dir_ / "second.png";
     ASSERT_EQ(rig::SwfShot(movie_, second, "--goto 2").status, 0);

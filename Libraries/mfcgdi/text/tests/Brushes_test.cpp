@@ -21,7 +21,9 @@ TEST(CBrush32, PremultipliedColourWithConstantAlpha) {
         COLORREF colour;
         BYTE alpha;
         BYTE b, g, r;
-    } cases[] = {{RGB(255, 0, 0), 128, 0, 0, 128}, {RGB(10, 200, 30), 255, 30, 200, 10}, {RGB(255, 255, 255), 0, 0, 0, 0}};
+    } cases[] = {{RGB(255, 0, 0), 128, 0, 0, 128},
+                 {RGB(10, 200, 30), 255, 30, 200, 10},
+                 {RGB(255, 255, 255), 0, 0, 0, 0}};
     for (const auto& c : cases) {
         CBrush32 brush(c.colour, c.alpha);
         const BYTE* p = brush.Picture().PixelAt(0, 0);

@@ -40,7 +40,8 @@ TEST(TextureGroup, RoundTripsByteForByteAndKeepsAlpha) {
     EXPECT_FALSE(group.Textures()[1]->Alpha().empty());
 
     std::vector<BYTE> bytes = Stored(group);
-    EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 8), (std::vector<BYTE>{0, 0, 0, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 8),
+              (std::vector<BYTE>{0, 0, 0, 0, 2, 0, 0, 0}));
     TextureGroup loaded;
     loaded.AddTexture(Gradient(24), 90);  // replaced by the load
     Load(bytes, loaded);

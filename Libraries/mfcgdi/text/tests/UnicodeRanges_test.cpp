@@ -16,11 +16,11 @@ TEST(UnicodeRanges, BitsOfTexts) {
         std::vector<int> bits;
     } cases[] = {
         {L"a\u00E9", {0, 1}},
-        {L"\u2014", {31}},                 // General Punctuation: word 0, bit 31
-        {L"\u4E2D\u3042", {49, 59}},       // Han and Hiragana
-        {L"\U0001F600", {57}},             // outside the BMP: through its surrogates
+        {L"\u2014", {31}},            // General Punctuation: word 0, bit 31
+        {L"\u4E2D\u3042", {49, 59}},  // Han and Hiragana
+        {L"\U0001F600", {57}},        // outside the BMP: through its surrogates
         {L"\u0E01\u05D0", {11, 24}},
-        {L"\U0001F030", {57}},             // triples above U+FFFF never match a code unit
+        {L"\U0001F030", {57}},  // triples above U+FFFF never match a code unit
         {L"", {}},
     };
     for (const auto& c : cases) {

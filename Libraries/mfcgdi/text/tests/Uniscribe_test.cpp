@@ -9,7 +9,8 @@ struct Layout {
     UniscribeText text;
 };
 
-Layout Lay(const std::wstring& s, int maxWidth, bool rtl = false, const wchar_t* face = L"Arial", int px = 20) {
+Layout Lay(const std::wstring& s, int maxWidth, bool rtl = false, const wchar_t* face = L"Arial",
+           int px = 20) {
     Layout l{std::make_unique<UniscribeStyle>(-px, 400, false, false, face), UniscribeText(s)};
     SCRIPT_STATE state;
     state.uBidiLevel = rtl ? 1 : 0;

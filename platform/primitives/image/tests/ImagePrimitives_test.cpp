@@ -112,7 +112,8 @@ TEST(ImagePrimitives, ExtremeShrinkingKeepsTheAverage) {
     std::vector<Byte> src(std::size_t(width) * 4);
     for (int x = 0; x < width; ++x)
         for (int c = 0; c < 4; ++c) src[std::size_t(4 * x + c)] = Byte(x % 2 ? 200 : 100);
-    for (auto interpolation : {pi::Interpolation::Supersample, pi::Interpolation::Cubic, pi::Interpolation::Lanczos}) {
+    for (auto interpolation :
+         {pi::Interpolation::Supersample, pi::Interpolation::Cubic, pi::Interpolation::Lanczos}) {
         Byte dst[4] = {};
         pi::Resize(src.data(), width * 4, {width, 1}, dst, 4, {1, 1}, 4, interpolation);
         EXPECT_NEAR(dst[0], 150, 2);
