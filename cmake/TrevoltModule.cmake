@@ -1,3 +1,7 @@
+# The shared corpus runner of the fuzz entry points (a main() that feeds them files and
+# mutations), for add_executable(x fuzz_entry.cpp ${TREVOLT_FUZZ_CORPUS_MAIN}).
+set(TREVOLT_FUZZ_CORPUS_MAIN "${CMAKE_CURRENT_LIST_DIR}/../tests/fuzz/RunCorpus.cpp")
+
 # Helpers shared by every module's CMakeLists.txt.
 
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt.
