@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/Utf8.h"
+
 namespace {
 
 // Windows-1252 bytes 0x80..0x9F; the five holes map to the C1 controls, as Windows does.
@@ -56,74 +58,11 @@ std::string ToNarrow(std::wstring_view wide) {
 }
 
 std::wstring Utf8ToWide(std::string_view utf8) {
-    utf8 = UpToNul(utf8);
-    std::wstring out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        unsigned char b = utf8[i];
-        int extra;
-        char32_t c;
-        char32_t min;
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1, c = b & 0x1F, min = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2, c = b & 0x0F, min = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3, c = b & 0x07, min = 0x10000;
-        } else {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        bool ok = true;
-        for (int k = 0; k < extra; ++k, ++j) {
-            if (j >= utf8.size() || (static_cast<unsigned char>(utf8[j]) & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (static_cast<unsigned char>(utf8[j]) & 0x3F);
-        }
-        if (!ok || c < min || !IsValidScalar(c)) {
-            out.push_back(kReplacement);
-            i = ok ? j : (j > i + 1 ? j : i + 1);
-            continue;
-        }
-        out.push_back(wchar_t(c));
-        i = j;
-    }
-    return out;
+    return utf8::Decode(UpToNul(utf8));
 }
 
 std::string WideToUtf8(std::wstring_view wide) {
-    wide = UpToNul(wide);
-    std::string out;
-    out.reserve(wide.size());
-    for (wchar_t wc : wide) {
-        char32_t c = char32_t(wc);
-        if (!IsValidScalar(c)) c = kReplacement;
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
+    return utf8::Encode(UpToNul(wide));
 }
 
 std::u16string WideToUtf16(std::wstring_view wide) {

@@ -3,34 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/Utf8.h"
+
 namespace {
 
 MessageBoxHandler& Handler() {
     static MessageBoxHandler handler;
     return handler;
-}
-
-std::string ToUtf8(const std::wstring& text) {
-    std::string out;
-    for (wchar_t wc : text) {
-        char32_t c = char32_t(wc);
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 const char* Kind(UINT type) {
@@ -71,6 +50,6 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
 
 int ShowMessageBox(const std::wstring& text, UINT type) {
     if (Handler()) return Handler()(text, type);
-    std::fprintf(stderr, "%s: %s\n", Kind(type), ToUtf8(text).c_str());
+    std::fprintf(stderr, "%s: %s\n", Kind(type), utf8::Encode(text).c_str());
     return DefaultMessageBoxAnswer(type);
 }

@@ -1,5 +1,7 @@
 #include "platform/registry/SettingsStore.h"
 
+#include "platform/Utf8.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -41,54 +43,13 @@ std::wstring NormalKey(const std::wstring& key) {
     return out;
 }
 
-// --- UTF-8 <-> wide, strict enough that the file round-trips exactly ---
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
+// UTF-8 <-> wide, strict enough that the file round-trips exactly.
+using utf8::Append;
 bool DecodeUtf8(const std::string& in, std::wstring& out) {
-    static const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-    out.clear();
-    for (std::size_t i = 0; i < in.size();) {
-        unsigned char b = in[i];
-        int extra = b < 0x80             ? 0
-                    : (b & 0xE0) == 0xC0 ? 1
-                    : (b & 0xF0) == 0xE0 ? 2
-                    : (b & 0xF8) == 0xF0 ? 3
-                                         : -1;
-        if (extra < 0 || i + extra >= in.size()) return false;
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char t = in[i + k];
-            if ((t & 0xC0) != 0x80) return false;
-            c = (c << 6) | (t & 0x3F);
-        }
-        if (c < minimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        out += wchar_t(c);
-        i += extra + 1;
-    }
-    return true;
+    return utf8::DecodeStrict(in, out);
 }
-
 std::string ToUtf8(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) AppendUtf8(out, char32_t(c));
-    return out;
+    return utf8::Encode(text);
 }
 
 // UTF-16LE bytes as wide text; false for odd sizes and unpaired surrogates.
@@ -161,7 +122,7 @@ std::string Quote(const std::wstring& text) {
                     std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(c));
                     out += hex;
                 } else {
-                    AppendUtf8(out, char32_t(c));
+                    Append(out, char32_t(c));
                 }
         }
     }
