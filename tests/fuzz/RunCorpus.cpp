@@ -24,7 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 void Mutate(std::vector<std::uint8_t>& d, std::mt19937& rng) {
-    auto pick = [&](std::size_t n) { return n ? std::uniform_int_distribution<std::size_t>(0, n - 1)(rng) : 0; };
+    auto pick = [&](std::size_t n) {
+        return n ? std::uniform_int_distribution<std::size_t>(0, n - 1)(rng) : 0;
+    };
     for (int step = 0, steps = 1 + int(pick(4)); step < steps && !d.empty(); ++step) {
         switch (pick(5)) {
             case 0:
