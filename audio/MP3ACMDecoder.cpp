@@ -43,24 +43,13 @@ bool ConfirmedHeaderAt(const BYTE* data, std::size_t size, std::size_t at, MP3Fr
 
 MP3ACMDecoder::MP3ACMDecoder() = default;
 MP3ACMDecoder::~MP3ACMDecoder() {
-    ReleaseCodec();
+    converter_.Close(header_);
     file_.Close();
-}
-
-void MP3ACMDecoder::ReleaseCodec() {
-    if (headerPrepared_) {
-        try {
-            converter_.UnprepareHeader(header_);
-        } catch (const ACMConverter::Error&) {
-        }
-        headerPrepared_ = false;
-    }
-    converter_.Close();
 }
 
 void MP3ACMDecoder::Close() {
     file_.Close();
-    ReleaseCodec();
+    converter_.Close(header_);
     pendingBytes_ = 0;
 }
 
@@ -187,7 +176,6 @@ void MP3ACMDecoder::Open(const std::wstring& path) {
         try {
             compressedBuffer_.assign(2 * std::size_t(mp3.wfx.nAvgBytesPerSec), 0);
             converter_.PrepareHeader(header_, compressedBuffer_, decodedBuffer_);
-            headerPrepared_ = true;
         } catch (const ACMConverter::Error&) {
             throw Error(68, Error::kOpenFailed);
         }

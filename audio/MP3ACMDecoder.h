@@ -34,14 +34,12 @@ class MP3ACMDecoder : public AudioFile {
     std::size_t ReadRaw(void* buffer, std::size_t bytes) override;
 
   private:
-    void ReleaseCodec();
     // Samples of the whole frames of the first frame's stream between two file offsets.
     std::uint64_t WalkFrames(std::uint64_t start, std::uint64_t end);
 
     SourceFile file_;
     MP3FrameHeader first_;
     ACMConverter converter_;
-    bool headerPrepared_ = false;
     ACMSTREAMHEADER header_{};
     std::vector<BYTE> decodedBuffer_;
     std::vector<BYTE> compressedBuffer_;

@@ -126,7 +126,7 @@ std::vector<float> DownmixGains(WORD channels, DWORD mask) {
 
 WaveFile::WaveFile() = default;
 WaveFile::~WaveFile() {
-    ReleaseCodec();
+    converter_.Close(header_);
 }
 
 void WaveFile::Open(const std::wstring& path) {
@@ -143,20 +143,9 @@ void WaveFile::Open(const std::wstring& path) {
     }
 }
 
-void WaveFile::ReleaseCodec() {
-    if (headerPrepared_) {
-        try {
-            converter_.UnprepareHeader(header_);
-        } catch (const ACMConverter::Error&) {
-        }
-        headerPrepared_ = false;
-    }
-    converter_.Close();
-}
-
 void WaveFile::Close() {
     file_.Close();
-    ReleaseCodec();
+    converter_.Close(header_);
     pendingBytes_ = 0;
 }
 
@@ -223,9 +212,8 @@ bool WaveFile::Parse(const std::wstring& path) {
             compressedBuffer_.assign(std::max<std::size_t>(1, kCompressedBytes / blockAlign_) * blockAlign_,
                                      0);
             converter_.PrepareHeader(header_, compressedBuffer_, decodedBuffer_);
-            headerPrepared_ = true;
         } catch (const ACMConverter::Error&) {
-            ReleaseCodec();
+            converter_.Close(header_);
             return false;
         }
         // A "fact" count beyond what the data can hold is cut to it.

@@ -47,7 +47,6 @@ class WaveFile : public AudioFile {
     bool Refill();
     bool RefillPcm();
     bool RefillCompressed();
-    void ReleaseCodec();
 
     SourceFile file_;
     DWORD lastResult_ = 0;
@@ -72,7 +71,6 @@ class WaveFile : public AudioFile {
 
     // Compressed data.
     ACMConverter converter_;
-    bool headerPrepared_ = false;
     ACMSTREAMHEADER header_{};
     std::vector<BYTE> compressedBuffer_;
     std::vector<BYTE> decodedBuffer_;

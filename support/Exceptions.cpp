@@ -108,24 +108,24 @@ bool GetInternetLastResponse(DWORD& extendedError, std::wstring& response) {
 
 win32_inet_exception::win32_inet_exception(const wchar_t* leading, const char* function, const char* file,
                                            int line)
-    : win32_exception(std::wstring(), function, file, line) {
-    // The message is only known after the code has been read; rebuild the base with it.
-    std::wstring message = FormatError(leading);
-    static_cast<verbose_exception&>(*this) = verbose_exception(message.c_str(), function, file, line);
+    : win32_inet_exception(FormatError(leading), function, file, line) {}
+
+win32_inet_exception::win32_inet_exception(const Formatted& error, const char* function, const char* file,
+                                           int line)
+    : win32_exception(error.message, function, file, line), extendedError_(error.extendedError) {
+    errorCode_ = error.code;
 }
 
-std::wstring win32_inet_exception::FormatError(const wchar_t* leading) {
-    DWORD code = GetLastError();
-    std::wstring lead = leading ? leading : L"";
-    if (code == ERROR_INTERNET_EXTENDED_ERROR) {
-        errorCode_ = code;
+win32_inet_exception::Formatted win32_inet_exception::FormatError(const wchar_t* leading) {
+    Formatted error{leading ? leading : L"", GetLastError(), 0};
+    if (error.code == ERROR_INTERNET_EXTENDED_ERROR) {
         std::wstring response;
-        DWORD extended = 0;
-        GetInternetLastResponse(extended, response);
-        extendedError_ = extended;
-        return lead + L"The host returned the following response:\n" + response;
+        GetInternetLastResponse(error.extendedError, response);
+        error.message += L"The host returned the following response:\n" + response;
+    } else {
+        AppendSystemErrorText(error.message, error.code);
     }
-    return win32_exception::FormatError(code, lead);
+    return error;
 }
 
 namespace win32 {

@@ -108,7 +108,15 @@ class win32_inet_exception : public win32_exception {
     DWORD GetExtendedError() const { return extendedError_; }
 
   private:
-    std::wstring FormatError(const wchar_t* leading);
+    struct Formatted {
+        std::wstring message;
+        DWORD code;
+        DWORD extendedError;
+    };
+    // The message for the thread's last error: the leading text, then the server's reply
+    // (error 12003) or the system text of the code.
+    static Formatted FormatError(const wchar_t* leading);
+    win32_inet_exception(const Formatted& error, const char* function, const char* file, int line);
 
     DWORD extendedError_ = 0;
 };

@@ -100,14 +100,14 @@ struct CanonImageFile::HuffmanTable {
     std::vector<BYTE> length = std::vector<BYTE>(65536, 0);
     std::vector<BYTE> leaf = std::vector<BYTE>(65536, 0);
 
-    explicit HuffmanTable(const std::vector<BYTE>& spec) {
+    explicit HuffmanTable(const std::vector<BYTE>& codeTable) {
         int code = 0;
         std::size_t next = 16;
         for (int bits = 1; bits <= 16; ++bits) {
-            for (int k = 0; k < spec[bits - 1] && next < spec.size(); ++k, ++code) {
+            for (int k = 0; k < codeTable[bits - 1] && next < codeTable.size(); ++k, ++code) {
                 const int first = code << (16 - bits), count = 1 << (16 - bits);
                 for (int i = 0; i < count && first + i < 65536; ++i)
-                    length[first + i] = BYTE(bits), leaf[first + i] = spec[next];
+                    length[first + i] = BYTE(bits), leaf[first + i] = codeTable[next];
                 ++next;
             }
             code <<= 1;

@@ -30,7 +30,7 @@ class CanonImageFile : public ImageFile {
     void ScaleColours();
     void Demosaic();
 
-    // The code-table specification of a decoder table set (0..2): 16 code-length counts and
+    // The code table of a decoder table set (0..2): 16 code-length counts and
     // the leaves, for the first coefficient of a block or (second) the others.
     static std::vector<BYTE> CodeTable(int set, bool second);
 

@@ -213,13 +213,13 @@ void IppJpegD::SetHuffmanTable(int tableClass, int id, const uint8_t counts[16],
     int total = 0;
     for (int i = 0; i < 16; ++i) total += counts[i];
     std::memcpy(t.values, values, size_t(total));
-    if (!t.spec) {
-        t.spec.reset(new (std::nothrow) pj::HuffmanDecodeTable);
-        if (!t.spec) throw Error(kOutOfMemory);
+    if (!t.table) {
+        t.table.reset(new (std::nothrow) pj::HuffmanDecodeTable);
+        if (!t.table) throw Error(kOutOfMemory);
     }
-    const int status = pj::HuffmanDecodeTableInit(t.bits, t.values, *t.spec);
+    const int status = pj::HuffmanDecodeTableInit(t.bits, t.values, *t.table);
     if (status < 0) {
-        t.spec.reset();
+        t.table.reset();
         throw IppError(status);
     }
 }

@@ -19,7 +19,7 @@ struct CameraInfo;
 class IppJpegD : public IppJpegBase {
   public:
     struct HuffmanTable : HuffmanTableBase {
-        std::unique_ptr<primitives::jpeg::HuffmanDecodeTable> spec;  // made on first definition
+        std::unique_ptr<primitives::jpeg::HuffmanDecodeTable> table;  // made on first definition
     };
 
     struct Source {

@@ -64,8 +64,8 @@ int16_t* IppJpegD::BlockOf(Component& c, int mcuRow, int blockRow, int blockColu
 
 const pj::HuffmanDecodeTable& IppJpegD::DecodeTable(bool ac, int id) const {
     const HuffmanTable& t = ac ? acTables_[id] : dcTables_[id];
-    if (!t.spec) throw Error(kBadHuffmanTable);  // a scan names a table never defined
-    return *t.spec;
+    if (!t.table) throw Error(kBadHuffmanTable);  // a scan names a table never defined
+    return *t.table;
 }
 
 void IppJpegD::DecodeScan() {
@@ -157,8 +157,8 @@ bool IppJpegD::DecodeMcuRow(int row, int firstColumn, int& jumpRow, int& jumpCol
     const pj::HuffmanDecodeTable* ac[4];
     bool dcOnly[4] = {};
     for (int i = 0; i < scan_.count; ++i) {
-        dc[i] = dcTables_[scan_.components[i].dcTable].spec.get();
-        ac[i] = acTables_[scan_.components[i].acTable].spec.get();
+        dc[i] = dcTables_[scan_.components[i].dcTable].table.get();
+        ac[i] = acTables_[scan_.components[i].acTable].table.get();
         const Component& c = *components_[size_t(scan_.components[i].index)];
         dcOnly[i] = eighthScale_ && !(c.hRatio == 2 && c.vRatio == 2);
     }

@@ -161,7 +161,7 @@ int IppJpegE::Encode(std::vector<BYTE>& out) {
             t.id = uint32_t(id);
             std::memcpy(t.bits, standard[cls][id]->counts, 16);
             std::memcpy(t.values, standard[cls][id]->symbols, size_t(standard[cls][id]->symbolCount));
-            ThrowIfFailed(pj::HuffmanEncodeTableInit(t.bits, t.values, t.spec));
+            ThrowIfFailed(pj::HuffmanEncodeTableInit(t.bits, t.values, t.table));
         }
     restartInterval_ = mcusPerRow_;
 
@@ -189,8 +189,8 @@ int IppJpegE::Encode(std::vector<BYTE>& out) {
                 k.quantize(coef, forward_[t], quantized);
                 for (int i = 0; i < 64; ++i) zz[i] = quantized[pj::kZigzagToNatural[i]];
                 const int table = c == 1 || c == 2 ? 1 : 0;
-                pj::EncodeBlockBaseline(writer, zz, comp.lastDc, dcTables_[table].spec,
-                                        acTables_[table].spec);
+                pj::EncodeBlockBaseline(writer, zz, comp.lastDc, dcTables_[table].table,
+                                        acTables_[table].table);
             }
             --restartCountdown;
         }

@@ -15,7 +15,7 @@
 class IppJpegE : public IppJpegBase {
   public:
     struct HuffmanTable : HuffmanTableBase {
-        primitives::jpeg::HuffmanEncodeTable spec;
+        primitives::jpeg::HuffmanEncodeTable table;
     };
 
     IppJpegE() = default;

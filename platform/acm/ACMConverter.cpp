@@ -126,3 +126,14 @@ void ACMConverter::UnprepareHeader(ACMSTREAMHEADER& header) {
 void ACMConverter::Close() {
     codec_.reset();
 }
+
+void ACMConverter::Close(ACMSTREAMHEADER& header) noexcept {
+    if (codec_ && (header.fdwStatus & ACMSTREAMHEADER_STATUSF_PREPARED)) {
+        try {
+            UnprepareHeader(header);
+        } catch (const Error&) {
+        }
+    }
+    header.fdwStatus &= ~ACMSTREAMHEADER_STATUSF_PREPARED;
+    Close();
+}

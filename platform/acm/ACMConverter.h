@@ -68,6 +68,9 @@ class ACMConverter {
     void Convert(ACMSTREAMHEADER& header);
     void UnprepareHeader(ACMSTREAMHEADER& header);
     void Close();
+    // Unprepares the header when it is prepared (ignoring a failure there), then closes.
+    // Never throws, so it serves destructors and clean-up after a failed open.
+    void Close(ACMSTREAMHEADER& header) noexcept;
     bool IsOpen() const { return codec_ != nullptr; }
 
     // Decoded bytes that sourceBytes of source data can give at most (0 without a stream).

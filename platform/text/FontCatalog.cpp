@@ -19,6 +19,15 @@ std::mutex& FreeTypeMutex() {
     return m;
 }
 
+// One FreeType library for the process; null when it cannot start. Use under the mutex.
+FT_Library FreeType() {
+    static FT_Library library = [] {
+        FT_Library l = nullptr;
+        return FT_Init_FreeType(&l) ? nullptr : l;
+    }();
+    return library;
+}
+
 std::wstring Lower(std::wstring s) {
     for (auto& c : s) c = wchar_t(std::towlower(wint_t(c)));
     return s;
@@ -145,8 +154,8 @@ FontFile MatchFont(const std::wstring& face, int weight, bool italic) {
 std::array<std::uint32_t, 4> ReadUnicodeRanges(const std::string& file, int faceIndex) {
     std::array<std::uint32_t, 4> ranges{};
     std::lock_guard lock(FreeTypeMutex());
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library)) return ranges;
+    FT_Library library = FreeType();
+    if (!library) return ranges;
     FT_Face face = nullptr;
     if (!FT_New_Face(library, file.c_str(), faceIndex, &face)) {
         if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -156,7 +165,6 @@ std::array<std::uint32_t, 4> ReadUnicodeRanges(const std::string& file, int face
         }
         FT_Done_Face(face);
     }
-    FT_Done_FreeType(library);
     return ranges;
 }
 

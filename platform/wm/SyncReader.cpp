@@ -51,7 +51,6 @@ struct SyncReader::Impl {
 
     // Converts a decoded frame to interleaved 16-bit PCM at the stream's own rate.
     Sample ToPcm(StreamState& s, AVFrame* frame) {
-        AVCodecContext* c = s.decoder.get();
         if (!s.resampler) {
             s.outChannels = OutputChannels(frame->ch_layout.nb_channels);
             AVChannelLayout outLayout;
@@ -66,7 +65,6 @@ struct SyncReader::Impl {
             }
             s.resampler.reset(swr);
         }
-        (void)c;
         int capacity = swr_get_out_samples(s.resampler.get(), frame->nb_samples);
         if (capacity < 0) throw Failure{E_FAIL};
         auto sample = std::make_shared<SampleBuffer>(std::size_t(capacity) * 2 * std::size_t(s.outChannels));

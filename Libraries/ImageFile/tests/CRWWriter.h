@@ -83,12 +83,13 @@ class BitWriter {
 };
 
 // Code and length of every leaf of a canonical code table.
-inline std::map<int, std::pair<unsigned, int>> Codes(const std::vector<BYTE>& spec) {
+inline std::map<int, std::pair<unsigned, int>> Codes(const std::vector<BYTE>& codeTable) {
     std::map<int, std::pair<unsigned, int>> codes;
     unsigned code = 0;
     std::size_t next = 16;
     for (int bits = 1; bits <= 16; ++bits) {
-        for (int k = 0; k < spec[bits - 1]; ++k) codes.emplace(spec[next++], std::make_pair(code++, bits));
+        for (int k = 0; k < codeTable[bits - 1]; ++k)
+            codes.emplace(codeTable[next++], std::make_pair(code++, bits));
         code <<= 1;
     }
     return codes;

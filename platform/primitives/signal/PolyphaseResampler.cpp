@@ -13,6 +13,28 @@
 
 namespace primitives {
 
+namespace {
+// The two-channel and row forms built on a variant's dot product; the same for every variant.
+template <float (*Dot)(const float*, const float*, std::size_t)>
+struct DotForms {
+    static void Dot2(const float* c, const float* a, const float* b, std::size_t count, float* out) {
+        out[0] = Dot(c, a, count);
+        out[1] = Dot(c, b, count);
+    }
+    static void Row(const float* c, std::size_t taps, const float* a, std::size_t stride, std::size_t count,
+                    float* out) {
+        for (std::size_t r = 0; r < count; ++r) out[r] = Dot(c, a + r * stride, taps);
+    }
+    static void Row2(const float* c, std::size_t taps, const float* a, const float* b, std::size_t stride,
+                     std::size_t count, float* outA, float* outB) {
+        for (std::size_t r = 0; r < count; ++r) {
+            outA[r] = Dot(c, a + r * stride, taps);
+            outB[r] = Dot(c, b + r * stride, taps);
+        }
+    }
+};
+}  // namespace
+
 namespace scalar {
 float Dot32f(const float* a, const float* b, std::size_t count) {
     float total = 0.0f;
@@ -20,38 +42,30 @@ float Dot32f(const float* a, const float* b, std::size_t count) {
     return total;
 }
 void Dot2x32f(const float* c, const float* a, const float* b, std::size_t count, float* out) {
-    out[0] = Dot32f(c, a, count);
-    out[1] = Dot32f(c, b, count);
+    DotForms<Dot32f>::Dot2(c, a, b, count, out);
 }
 void FirRow(const float* c, std::size_t taps, const float* a, std::size_t stride, std::size_t count,
             float* out) {
-    for (std::size_t r = 0; r < count; ++r) out[r] = Dot32f(c, a + r * stride, taps);
+    DotForms<Dot32f>::Row(c, taps, a, stride, count, out);
 }
 void FirRow2(const float* c, std::size_t taps, const float* a, const float* b, std::size_t stride,
              std::size_t count, float* outA, float* outB) {
-    for (std::size_t r = 0; r < count; ++r) {
-        outA[r] = Dot32f(c, a + r * stride, taps);
-        outB[r] = Dot32f(c, b + r * stride, taps);
-    }
+    DotForms<Dot32f>::Row2(c, taps, a, b, stride, count, outA, outB);
 }
 }  // namespace scalar
 
 #if defined(__x86_64__)
 namespace sse2 {
 void Dot2x32f(const float* c, const float* a, const float* b, std::size_t count, float* out) {
-    out[0] = Dot32f(c, a, count);
-    out[1] = Dot32f(c, b, count);
+    DotForms<Dot32f>::Dot2(c, a, b, count, out);
 }
 void FirRow(const float* c, std::size_t taps, const float* a, std::size_t stride, std::size_t count,
             float* out) {
-    for (std::size_t r = 0; r < count; ++r) out[r] = Dot32f(c, a + r * stride, taps);
+    DotForms<Dot32f>::Row(c, taps, a, stride, count, out);
 }
 void FirRow2(const float* c, std::size_t taps, const float* a, const float* b, std::size_t stride,
              std::size_t count, float* outA, float* outB) {
-    for (std::size_t r = 0; r < count; ++r) {
-        outA[r] = Dot32f(c, a + r * stride, taps);
-        outB[r] = Dot32f(c, b + r * stride, taps);
-    }
+    DotForms<Dot32f>::Row2(c, taps, a, b, stride, count, outA, outB);
 }
 }  // namespace sse2
 #endif

@@ -19,20 +19,17 @@
 #include "swf/Sound.h"
 #include "swf/Text.h"
 #include "tests/conformance/tests/Rig.h"
+#include "tests/conformance/tests/SampleMovies.h"
 #include "tools/pics2swf/Mp3Stream.h"
 
 namespace {
 
 using namespace swf;
 using rig::Rgb;
+using namespace samples;
 
 const Rgb kWhite{255, 255, 255};
 constexpr double kPi = 3.14159265358979323846;
-
-struct Probe {
-    int x, y;  // stage pixels
-    Rgb color;
-};
 
 struct Feature {
     const char* name;
@@ -41,24 +38,6 @@ struct Feature {
     std::string play;  // extra swfshot arguments (Ruffle draws filters only with wgpu-webgl)
     std::vector<Probe> probes;
 };
-
-FTagDefineShape3* SolidRect(FMovie& movie, int w, int h, FColor color) {
-    auto* s = movie.AddDef(std::make_unique<FTagDefineShape3>(FRect(0, 0, w, h)));
-    s->AddRectangle(0, 0, w, h, s->AddSolidFill(color), 0, 0);
-    return s;
-}
-
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Bytes that tags reference must outlive the file write.
-// A list, so that references to earlier entries stay valid.
-std::list<std::vector<std::uint8_t>>& KeptBytes() {
-    static std::list<std::vector<std::uint8_t>> kept;
-    return kept;
-}
 
 void BuildFilters(FMovie& m, const rig::TempDir&) {
     // A red square with a black shadow 8 px away towards the bottom right.
@@ -134,12 +113,12 @@ void BuildSound(FMovie& m, const rig::TempDir& dir) {
         "-id3v2_version 0 " +
         rig::Quote(mp3.string()));
     ASSERT_EQ(made.status, 0) << made.output;
-    auto& bytes = KeptBytes().emplace_back(ReadFile(mp3));
+    auto& bytes = Keep(ReadFile(mp3));
     const Mp3Stream stream = ScanMp3(bytes.data(), bytes.size());
     const int fps = 12;
     m.SoundStreamHeadMP3(kRate22k, stream.stereo, 22050 / fps, 0);
 
-    auto& event = KeptBytes().emplace_back(2, 0);  // seek samples 0, then the frames
+    auto& event = Keep(std::vector<std::uint8_t>(2, 0));  // seek samples 0, then the frames
     event.insert(event.end(), bytes.begin() + stream.start, bytes.begin() + stream.frameEnds.back());
     auto* sound = m.AddDefineSoundMP3(
         kRate22k, stream.stereo, static_cast<std::uint32_t>(stream.frameEnds.size() * stream.samplesPerFrame),
@@ -216,12 +195,7 @@ TEST_P(WriterFeatures, ReadersAcceptThemAndRufflePlaysThem) {
     const auto png = dir / "shot.png";
     const auto shot = rig::SwfShot(movie, png, f.play);
     ASSERT_EQ(shot.status, 0) << shot.output;
-    for (const Probe& p : f.probes) {
-        const Rgb got = rig::Pixel(png, p.x, p.y);
-        EXPECT_TRUE(rig::Near(got, p.color, 8))
-            << f.name << " pixel (" << p.x << "," << p.y << ") is " << rig::ToString(got) << ", expected "
-            << rig::ToString(p.color);
-    }
+    ExpectProbes(png, f.name, f.probes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Features, WriterFeatures, ::testing::ValuesIn(kFeatures),

@@ -16,18 +16,15 @@
 #include "swf/Shape.h"
 #include "tests/conformance/tests/ExternalCallbacks.h"
 #include "tests/conformance/tests/Rig.h"
+#include "tests/conformance/tests/SampleMovies.h"
 
 namespace {
 
 using namespace swf;
 using rig::Rgb;
+using namespace samples;
 
 const Rgb kWhite{255, 255, 255};
-
-struct Probe {
-    int x, y;  // stage pixels
-    Rgb color;
-};
 
 struct Sample {
     const char* name;
@@ -36,24 +33,6 @@ struct Sample {
     std::vector<Probe> probes;
     std::vector<std::string> variables;  // expected "name":value pairs read through GetVariable
 };
-
-FTagDefineShape3* SolidRect(FMovie& movie, int w, int h, FColor color) {
-    auto* s = movie.AddDef(std::make_unique<FTagDefineShape3>(FRect(0, 0, w, h)));
-    s->AddRectangle(0, 0, w, h, s->AddSolidFill(color), 0, 0);
-    return s;
-}
-
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Bytes that tags reference must outlive the file write: the samples keep them here.
-// A list, so that references to earlier entries stay valid.
-std::list<std::vector<std::uint8_t>>& KeptBytes() {
-    static std::list<std::vector<std::uint8_t>> kept;
-    return kept;
-}
 
 void BuildShapes(FMovie& m, const rig::TempDir&) {
     m.PlaceObject(SolidRect(m, 2000, 1000, FColor(255, 0, 0))->id, 1, 400, 400);  // (20,20) 100x50 px
@@ -133,7 +112,7 @@ void BuildBitmaps(FMovie& m, const rig::TempDir& dir) {
         0, 0);
     m.PlaceObject(s2->id, 2, 1600, 200);  // (80..120, 10..50) px
 
-    auto& jpeg = KeptBytes().emplace_back(MakeJpeg(dir, "blue.jpg", "rgb(40,80,200)", 16, 16));
+    auto& jpeg = Keep(MakeJpeg(dir, "blue.jpg", "rgb(40,80,200)", 16, 16));
     auto* j2 = m.AddDefineBitsJPEG2(jpeg.data(), jpeg.size());
     auto* s3 = m.AddDef(std::make_unique<FTagDefineShape3>(FRect(0, 0, 800, 800)));
     s3->AddRectangle(
@@ -142,11 +121,11 @@ void BuildBitmaps(FMovie& m, const rig::TempDir& dir) {
     m.PlaceObject(s3->id, 3, 3000, 200);  // (150..190, 10..50) px
 
     // JPEG colours with an alpha channel: opaque left half, transparent right half.
-    auto& jpeg3 = KeptBytes().emplace_back(MakeJpeg(dir, "green.jpg", "rgb(30,170,60)", 16, 16));
+    auto& jpeg3 = Keep(MakeJpeg(dir, "green.jpg", "rgb(30,170,60)", 16, 16));
     std::vector<std::uint8_t> mask(16 * 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) mask[y * 16 + x] = x < 8 ? 255 : 0;
-    auto& packed = KeptBytes().emplace_back(compressBound(mask.size()));
+    auto& packed = Keep(std::vector<std::uint8_t>(compressBound(mask.size())));
     uLongf packedSize = packed.size();
     EXPECT_EQ(compress2(packed.data(), &packedSize, mask.data(), mask.size(), 9), Z_OK);
     packed.resize(packedSize);
@@ -359,12 +338,7 @@ TEST_P(WriterMovies, ReadersAcceptThemAndRufflePlaysThem) {
     if (!sample.variables.empty()) {
         EXPECT_EQ(shot.output.find(R"("ticks","value":0)"), std::string::npos) << "the clip action never ran";
     }
-    for (const Probe& p : sample.probes) {
-        const Rgb got = rig::Pixel(png, p.x, p.y);
-        EXPECT_TRUE(rig::Near(got, p.color, 8))
-            << sample.name << " pixel (" << p.x << "," << p.y << ") is " << rig::ToString(got)
-            << ", expected " << rig::ToString(p.color);
-    }
+    ExpectProbes(png, sample.name, sample.probes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, WriterMovies, ::testing::ValuesIn(kSamples),

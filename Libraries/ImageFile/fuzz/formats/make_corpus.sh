@@ -32,18 +32,18 @@ $convert "${p[@]}" -colorspace gray corpus/tga/grey.tga
 import struct, sys
 first = bytes.fromhex("00010402030102000000000000000000040305060207010809000a0bff")
 second = bytes.fromhex("0002020201040201020501010000008b03040205010607081213111409152200")
-def code(spec, leaf):
+def code(table, leaf):
     c, k = 0, 16
     for bits in range(1, 17):
-        for _ in range(spec[bits - 1]):
-            if spec[k] == leaf:
+        for _ in range(table[bits - 1]):
+            if table[k] == leaf:
                 return c, bits
             c, k = c + 1, k + 1
         c <<= 1
 bits = ""
 for _ in range(2376 * 8 // 64):
-    for spec in (first, second):
-        c, n = code(spec, 0)
+    for table in (first, second):
+        c, n = code(table, 0)
         bits += format(c, "0%db" % n)
 bits += "0" * (-len(bits) % 8)
 coded = bytearray()
