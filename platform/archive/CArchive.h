@@ -96,6 +96,11 @@ class CArchive {
     CArchive(ArchiveFile& file, Mode mode) : file_(file), mode_(mode) {}
 
     bool IsLoading() const { return mode_ == load; }
+    // The version number of what is being read or written. A show file's build number
+    // travels here, so every record's loader can take the layout its file was written in.
+    // Unlike the original framework's field, reading it does not reset it.
+    UINT GetObjectSchema() const { return schema_; }
+    void SetObjectSchema(UINT schema) { schema_ = schema; }
     bool IsStoring() const { return mode_ == store; }
     ArchiveFile* GetFile() const { return &file_; }
     // Bytes between the read position and the end of the file.
@@ -149,4 +154,5 @@ class CArchive {
 
     ArchiveFile& file_;
     Mode mode_;
+    UINT schema_ = UINT(-1);
 };
