@@ -16,7 +16,7 @@ extern "C" {
 #include <vector>
 
 #include "audio/Resampler.h"
-#include "platform/primitives/signal/SignalVector.h"
+#include "platform/primitives/signal/SignalKernels.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void Ours(benchmark::State& state) {
     }
     state.counters["out_frames"] = double(produced / 2);
     state.SetItemsProcessed(state.iterations() * kFrames);
-    state.SetLabel(primitives::SignalVariant());
+    state.SetLabel(primitives::IsaName(primitives::signal::ActiveKernels().isa));
 }
 
 void Swr(benchmark::State& state, bool matched) {

@@ -42,7 +42,7 @@ void OurResize(benchmark::State& state) {
         source.Resize(out);
         benchmark::DoNotOptimize(out.Bits());
     }
-    state.SetLabel(pi::ActiveVariant());
+    state.SetLabel(primitives::IsaName(pi::ActiveKernels().isa));
 }
 
 void OurPrimitive(benchmark::State& state, pi::Interpolation interpolation) {
@@ -54,7 +54,7 @@ void OurPrimitive(benchmark::State& state, pi::Interpolation interpolation) {
                    {kOutWidth, kOutHeight}, bits / 8, interpolation);
         benchmark::DoNotOptimize(out.Bits());
     }
-    state.SetLabel(pi::ActiveVariant());
+    state.SetLabel(primitives::IsaName(pi::ActiveKernels().isa));
 }
 
 void SwScale(benchmark::State& state, int flags) {
@@ -112,7 +112,7 @@ void OurComposite(benchmark::State& state) {
                           {top.width(), top.height()});
         benchmark::DoNotOptimize(bottom.bits());
     }
-    state.SetLabel(pi::ActiveVariant());
+    state.SetLabel(primitives::IsaName(pi::ActiveKernels().isa));
 }
 
 void QPainterSourceOver(benchmark::State& state) {

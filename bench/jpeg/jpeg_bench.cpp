@@ -70,7 +70,7 @@ void DecodeOurs(benchmark::State& state, bool eighth, bool progressive = false) 
         d.ReadData(p);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetLabel(primitives::jpeg::ActiveKernelsName());
+    state.SetLabel(primitives::IsaName(primitives::jpeg::ActiveKernels().isa));
 }
 
 void DecodeTurbo(benchmark::State& state, bool eighth, bool progressive = false) {

@@ -6,10 +6,13 @@
 //
 // Integer results are rounded to nearest, halves to even, where a scale factor s divides
 // by 2^s, and saturated to 0..255. The vectorised variants are chosen once, on first use,
-// from the processor (see platform/primitives/CpuFeatures.h) and give exactly the bytes of
-// the scalar reference in namespace primitives::image::reference.
+// from the processor (see platform/primitives/Dispatch.h) and give exactly the bytes of
+// the scalar reference (ScalarKernels()).
 
 #include <cstdint>
+#include <vector>
+
+#include "platform/primitives/Dispatch.h"
 
 namespace primitives::image {
 
@@ -99,19 +102,23 @@ void BGRToHLS(const Byte* src, int channels, Byte* hue, Byte* lightness, Byte* s
 void HLSToBGR(const Byte* hue, const Byte* lightness, const Byte* saturation, const Byte* alpha, Byte* dst,
               int channels, int n);
 
-// ---- reference versions of the vectorised primitives -----------------------------------------
-namespace reference {
-void Resize(const Byte* src, int srcStep, Size srcSize, Byte* dst, int dstStep, Size dstSize, int channels,
-            Interpolation interpolation);
-void AlphaPremul(Byte* data, int step, Size roi);
-void AlphaCompOver(const Byte* a, int aStep, const Byte* b, int bStep, Byte* dst, int dstStep, Size roi);
-void AddC(const Byte* value, int channels, Byte* data, int step, Size roi, int scale);
-void SubC(const Byte* value, int channels, Byte* data, int step, Size roi, int scale);
-void MulC(const Byte* value, int channels, Byte* data, int step, Size roi, int scale);
-void FilterLowpass3x3(const Byte* src, int srcStep, Byte* dst, int dstStep, Size roi, int channels);
-}  // namespace reference
-
-// The name of the variant in use ("avx2", "sse2", "scalar"), for tests and benchmarks.
-const char* ActiveVariant();
+// ---- the vectorised primitives as kernels (see platform/primitives/Dispatch.h) ------------
+// The entry points above call the active table; tests compare every runnable table with
+// the scalar one.
+struct Kernels {
+    Isa isa;
+    void (*resize)(const Byte* src, int srcStep, Size srcSize, Byte* dst, int dstStep, Size dstSize,
+                   int channels, Interpolation interpolation);
+    void (*alphaPremul)(Byte* data, int step, Size roi);
+    void (*alphaCompOver)(const Byte* a, int aStep, const Byte* b, int bStep, Byte* dst, int dstStep,
+                          Size roi);
+    void (*addC)(const Byte* value, int channels, Byte* data, int step, Size roi, int scale);
+    void (*subC)(const Byte* value, int channels, Byte* data, int step, Size roi, int scale);
+    void (*mulC)(const Byte* value, int channels, Byte* data, int step, Size roi, int scale);
+    void (*filterLowpass3x3)(const Byte* src, int srcStep, Byte* dst, int dstStep, Size roi, int channels);
+};
+const Kernels& ScalarKernels();
+const Kernels& ActiveKernels();
+std::vector<const Kernels*> RunnableKernels();
 
 }  // namespace primitives::image

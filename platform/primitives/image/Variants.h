@@ -1,6 +1,6 @@
 #pragma once
-// The instruction-set variants of the vectorised primitives, for the dispatcher and for
-// tests that compare each one with the reference. Call a variant only when Cpu() has it.
+// The implementations behind the kernel tables (Dispatch.cpp): the plain reference and one
+// namespace per instruction set; only the tables call them.
 
 #include "platform/primitives/image/ImagePrimitives.h"
 
@@ -16,6 +16,7 @@ namespace primitives::image {
     void MulC(const Byte*, int, Byte*, int, Size, int);                        \
     void FilterLowpass3x3(const Byte*, int, Byte*, int, Size, int);            \
     }
+PRIMITIVES_DECLARE_VARIANT(reference)
 PRIMITIVES_DECLARE_VARIANT(sse2)
 PRIMITIVES_DECLARE_VARIANT(avx2)
 

@@ -40,6 +40,24 @@ inline int YccBlue(int cb) {
     return 2 * cb + ((cb * -14942 + 32768) >> 16);
 }  // 1.772
 
+// The scalar reference kernels, which the tables of other instruction sets may share.
+void InverseDctScalar(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride);
+void ForwardDctScalar(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]);
+void QuantizeScalar(const int16_t coef[64], const ForwardQuantTable& table, int16_t out[64]);
+void YccToRgbScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* dst, int width,
+                    bool bgr);
+void BgrToYccScalar(const uint8_t* src, int width, bool rgb, uint8_t* y, uint8_t* cb, uint8_t* cr);
+void UpsampleH2V1Scalar(const uint8_t* src, int width, uint8_t* dst);
+void UpsampleH2V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
+void UpsampleH1V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
+
+// The tables of each instruction set.
+extern const Kernels kScalarKernels;
+#if defined(__x86_64__) || defined(__i386__)
+extern const Kernels kSse2Kernels;
+extern const Kernels kSsse3Kernels;
+#endif
+
 #if defined(__x86_64__) || defined(__i386__)
 void InverseDctSse2(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride);
 void ForwardDctSse2(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]);

@@ -1,10 +1,8 @@
-// Scalar reference kernels and the choice of the variant in use.
+// The scalar reference kernels, and the choice of the table in use.
 #include "platform/primitives/jpeg/JpegKernelsInternal.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "platform/primitives/CpuFeatures.h"
 
 namespace primitives::jpeg {
 namespace {
@@ -15,6 +13,8 @@ inline int16_t Saturate16(int32_t v) {
 inline uint8_t Clamp255(int32_t v) {
     return static_cast<uint8_t>(std::clamp<int32_t>(v, 0, 255));
 }
+
+}  // namespace
 
 void InverseDctScalar(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride) {
     const auto& m = DctMatrix();
@@ -109,48 +109,23 @@ void UpsampleH1V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width
     for (int i = 0; i < width; ++i) dst[i] = uint8_t((3 * nearer[i] + farther[i] + 2) >> 2);
 }
 
-const Kernels kScalar = {.inverseDct = InverseDctScalar,
-                         .forwardDct = ForwardDctScalar,
-                         .yccToRgb = YccToRgbScalar,
-                         .quantize = QuantizeScalar,
-                         .bgrToYcc = BgrToYccScalar,
-                         .upsampleH2V1 = UpsampleH2V1Scalar,
-                         .upsampleH2V2 = UpsampleH2V2Scalar,
-                         .upsampleH1V2 = UpsampleH1V2Scalar};
-
-struct Chosen {
-    Kernels kernels;
-    const char* name;
-};
-
-Chosen Choose() {
-    Chosen c{kScalar, "scalar"};
+namespace {
 #if defined(__x86_64__) || defined(__i386__)
-    const auto& cpu = Cpu();
-    if (cpu.sse2) {
-        c.kernels.inverseDct = InverseDctSse2;
-        c.kernels.forwardDct = ForwardDctSse2;
-        c.kernels.quantize = QuantizeSse2;
-        c.kernels.upsampleH2V1 = UpsampleH2V1Sse2;
-        c.kernels.upsampleH2V2 = UpsampleH2V2Sse2;
-        c.kernels.upsampleH1V2 = UpsampleH1V2Sse2;
-        c.name = "sse2";
-    }
-    if (cpu.ssse3) {
-        c.kernels.yccToRgb = YccToRgbSsse3;
-        c.kernels.bgrToYcc = BgrToYccSsse3;
-        c.name = "ssse3";
-    }
+const Kernels* const kTables[] = {&kScalarKernels, &kSse2Kernels, &kSsse3Kernels};
+#else
+const Kernels* const kTables[] = {&kScalarKernels};
 #endif
-    return c;
-}
-
-const Chosen& Active() {
-    static const Chosen chosen = Choose();
-    return chosen;
-}
-
 }  // namespace
+
+const Kernels kScalarKernels = {.isa = Isa::Scalar,
+                                .inverseDct = InverseDctScalar,
+                                .forwardDct = ForwardDctScalar,
+                                .yccToRgb = YccToRgbScalar,
+                                .quantize = QuantizeScalar,
+                                .bgrToYcc = BgrToYccScalar,
+                                .upsampleH2V1 = UpsampleH2V1Scalar,
+                                .upsampleH2V2 = UpsampleH2V2Scalar,
+                                .upsampleH1V2 = UpsampleH1V2Scalar};
 
 const DctMatrixType& DctMatrix() {
     static const DctMatrixType matrix = [] {
@@ -168,13 +143,14 @@ const DctMatrixType& DctMatrix() {
 }
 
 const Kernels& ScalarKernels() {
-    return kScalar;
+    return kScalarKernels;
 }
 const Kernels& ActiveKernels() {
-    return Active().kernels;
+    static const Kernels& active = BestTable<Kernels>(kTables);
+    return active;
 }
-const char* ActiveKernelsName() {
-    return Active().name;
+std::vector<const Kernels*> RunnableKernels() {
+    return RunnableTables<Kernels>(kTables);
 }
 
 }  // namespace primitives::jpeg

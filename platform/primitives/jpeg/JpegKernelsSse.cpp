@@ -1,5 +1,5 @@
-// SSE2 and SSSE3 variants of the JPEG kernels; each gives the same integers as its scalar
-// reference in JpegKernelsScalar.cpp.
+// SSE2 and SSSE3 variants of the JPEG kernels and their tables; each kernel gives the same
+// integers as its scalar reference in JpegKernelsScalar.cpp.
 #include "platform/primitives/jpeg/JpegKernelsInternal.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -155,7 +155,7 @@ void UpsampleH2V1Sse2(const uint8_t* src, int width, uint8_t* dst) {
         const __m128i odd = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(c3, Load8(src + i + 1)), two), 2);
         StorePairs(dst + 2 * i, even, odd);
     }
-    if (i < width) ScalarKernels().upsampleH2V1(src + i, width - i, dst + 2 * i);
+    if (i < width) UpsampleH2V1Scalar(src + i, width - i, dst + 2 * i);
 }
 
 void UpsampleH2V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst) {
@@ -172,7 +172,7 @@ void UpsampleH2V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, 
         const __m128i odd = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(c3, t(i + 1)), seven), 4);
         StorePairs(dst + 2 * i, even, odd);
     }
-    if (i < width) ScalarKernels().upsampleH2V2(nearer + i, farther + i, width - i, dst + 2 * i);
+    if (i < width) UpsampleH2V2Scalar(nearer + i, farther + i, width - i, dst + 2 * i);
 }
 
 void UpsampleH1V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst) {
@@ -185,7 +185,7 @@ void UpsampleH1V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, 
         const __m128i r = _mm_srli_epi16(v, 2);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(r, r));
     }
-    if (i < width) ScalarKernels().upsampleH1V2(nearer + i, farther + i, width - i, dst + i);
+    if (i < width) UpsampleH1V2Scalar(nearer + i, farther + i, width - i, dst + i);
 }
 
 namespace {
@@ -262,7 +262,7 @@ __attribute__((target("ssse3"))) void YccToRgbSsse3(const uint8_t* y, const uint
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16 * o), v);
         }
     }
-    if (i < width) ScalarKernels().yccToRgb(y + i, cb + i, cr + i, dst, width - i, bgr);
+    if (i < width) YccToRgbScalar(y + i, cb + i, cr + i, dst, width - i, bgr);
 }
 
 namespace {
@@ -337,8 +337,28 @@ __attribute__((target("ssse3"))) void BgrToYccSsse3(const uint8_t* src, int widt
         _mm_storeu_si128(reinterpret_cast<__m128i*>(cb + i), _mm_packus_epi16(out[1][0], out[1][1]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(cr + i), _mm_packus_epi16(out[2][0], out[2][1]));
     }
-    if (i < width) ScalarKernels().bgrToYcc(src, width - i, rgb, y + i, cb + i, cr + i);
+    if (i < width) BgrToYccScalar(src, width - i, rgb, y + i, cb + i, cr + i);
 }
+
+const Kernels kSse2Kernels = {.isa = Isa::Sse2,
+                              .inverseDct = InverseDctSse2,
+                              .forwardDct = ForwardDctSse2,
+                              .yccToRgb = YccToRgbScalar,
+                              .quantize = QuantizeSse2,
+                              .bgrToYcc = BgrToYccScalar,
+                              .upsampleH2V1 = UpsampleH2V1Sse2,
+                              .upsampleH2V2 = UpsampleH2V2Sse2,
+                              .upsampleH1V2 = UpsampleH1V2Sse2};
+
+const Kernels kSsse3Kernels = {.isa = Isa::Ssse3,
+                               .inverseDct = InverseDctSse2,
+                               .forwardDct = ForwardDctSse2,
+                               .yccToRgb = YccToRgbSsse3,
+                               .quantize = QuantizeSse2,
+                               .bgrToYcc = BgrToYccSsse3,
+                               .upsampleH2V1 = UpsampleH2V1Sse2,
+                               .upsampleH2V2 = UpsampleH2V2Sse2,
+                               .upsampleH1V2 = UpsampleH1V2Sse2};
 
 }  // namespace primitives::jpeg
 #endif

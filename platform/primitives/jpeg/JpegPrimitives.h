@@ -1,16 +1,17 @@
 #pragma once
 // JPEG primitives: quantisation tables, the 8x8 DCT pair with (de)quantisation, colour
 // conversion between YCbCr and interleaved pixels, chroma upsampling and the Huffman coding
-// of baseline and progressive scans (ITU-T T.81).
+// of baseline and progressive scans.
 //
-// Every vectorisable kernel has a scalar reference; the variant is chosen once, on first
-// use, from the processor's features (TREVOLT_FORCE_SCALAR=1 keeps the scalar one). The
-// integer kernels give bit-identical results on every path. Samples are 8-bit; coefficient
-// blocks are 64 int16 values.
+// The vectorisable kernels form tables, one per instruction set, chosen as every primitive
+// family chooses (platform/primitives/Dispatch.h). The integer kernels give bit-identical
+// results on every path. Samples are 8-bit; coefficient blocks are 64 int16 values.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/primitives/Dispatch.h"
 
 namespace primitives::jpeg {
 
@@ -59,10 +60,11 @@ inline int16_t QuantizeOne(int c, const ForwardQuantTable& t, int k) {
 // ---- Vectorised kernels ----------------------------------------------------------------
 
 struct Kernels {
+    Isa isa;
     // Inverse DCT with dequantisation: 64 coefficients in natural order, factors in natural
     // order; writes 8 rows of 8 samples (level-shifted by +128, limited to 0..255).
     void (*inverseDct)(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride);
-    // Forward DCT at the scale of T.81 A.3.3 (a flat block of s - 128 gives DC 8(s - 128)),
+    // Forward DCT at the scale JPEG streams use (a flat block of s - 128 gives DC 8(s - 128)),
     // 8 rows of 8 samples in, 64 coefficients in natural order out.
     void (*forwardDct)(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]);
     // One row: Y, Cb, Cr planes to interleaved R,G,B (bgr false) or B,G,R (bgr true).
@@ -82,12 +84,10 @@ struct Kernels {
     void (*upsampleH1V2)(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
 };
 
-// The scalar reference kernels.
+// The scalar reference kernels, the table in use, and every table this processor runs.
 const Kernels& ScalarKernels();
-// The kernels chosen for this processor (the scalar ones when forced).
 const Kernels& ActiveKernels();
-// Name of the chosen variant ("scalar", "sse2", "ssse3"), for benchmarks and logs.
-const char* ActiveKernelsName();
+std::vector<const Kernels*> RunnableKernels();
 
 // ---- Huffman coding --------------------------------------------------------------------
 
@@ -109,8 +109,8 @@ Status HuffmanDecodeTableInit(const uint8_t counts[16], const uint8_t* symbols, 
 
 // A bit reader over entropy-coded data. It stops in front of a marker (0xFF followed by
 // a byte other than 0 and recorded in `marker`, the two bytes consumed) and then supplies
-// zero bits; past the end of the data it supplies zero bits as well, which the block
-// decoders report as StatusInputExhausted.
+// zero bits, as it does past the end of the data; a block decoder that needed any of those
+// bits reports StatusInputExhausted: the block's data ended early.
 struct BitReader {
     const uint8_t* data = nullptr;
     uint32_t size = 0;
@@ -140,7 +140,8 @@ Status DecodeBlockBaseline(BitReader& reader, int16_t block[64], int16_t& lastDc
 // pictures produced from their DC values alone.
 Status DecodeBlockDcOnly(BitReader& reader, int16_t block[64], int16_t& lastDc, const HuffmanDecodeTable& dc,
                          const HuffmanDecodeTable& ac);
-// Progressive refinements of a block in place (T.81 G.1.2).
+// Progressive scans refining a block in place: the first scan of the DC coefficient or of a
+// band of AC coefficients, and the scans adding one more bit to them.
 Status DecodeDcFirst(BitReader& reader, int16_t block[64], int16_t& lastDc, const HuffmanDecodeTable& dc,
                      int al);
 Status DecodeDcRefine(BitReader& reader, int16_t block[64], int al);
@@ -149,7 +150,8 @@ Status DecodeAcFirst(BitReader& reader, int16_t block[64], int ss, int se, int a
 Status DecodeAcRefine(BitReader& reader, int16_t block[64], int ss, int se, int al,
                       const HuffmanDecodeTable& ac);
 
-// Code words derived from a DHT table (T.81 Annex C); size 0 marks a symbol without code.
+// Code words derived from a DHT table (canonical codes: within a length in symbol order,
+// one bit longer after each length); size 0 marks a symbol without code.
 struct HuffmanEncodeTable {
     uint16_t code[256];
     uint8_t size[256];

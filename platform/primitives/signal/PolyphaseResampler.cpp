@@ -7,7 +7,6 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "platform/primitives/CpuFeatures.h"
 #include "platform/primitives/signal/SignalKernels.h"
 #include "platform/primitives/signal/SignalVector.h"
 
@@ -103,8 +102,8 @@ std::int16_t RoundSaturate(float v) {
 }  // namespace
 
 PolyphaseResampler::PolyphaseResampler(std::uint32_t inRate, std::uint32_t outRate, int length,
-                                       double rolloff, double alpha)
-    : length_(length) {
+                                       double rolloff, double alpha, const signal::Kernels& kernels)
+    : length_(length), kernels_(&kernels) {
     if (inRate == 0 || outRate == 0) throw std::invalid_argument("PolyphaseResampler: rate of 0");
     if (length < 32 || length % 32 != 0) throw std::invalid_argument("PolyphaseResampler: bad filter length");
     if (!(rolloff > 0.0 && rolloff <= 1.0)) throw std::invalid_argument("PolyphaseResampler: bad roll-off");
@@ -123,20 +122,6 @@ PolyphaseResampler::PolyphaseResampler(std::uint32_t inRate, std::uint32_t outRa
 
     rowLeft_.resize(kChunk + 1);
     rowRight_.resize(kChunk + 1);
-    dot_ = &scalar::Dot32f;
-    dot2_ = &scalar::Dot2x32f;
-    kernels_ = {&scalar::FirRow, &scalar::FirRow2};
-    scalarKernels_ = kernels_;
-#if defined(__x86_64__)
-    if (Cpu().sse2) {
-        dot_ = &sse2::Dot32f, dot2_ = &sse2::Dot2x32f;
-        kernels_ = {&sse2::FirRow, &sse2::FirRow2};
-    }
-    if (Cpu().avx2 && Cpu().fma) {
-        dot_ = &avx2::Dot32f, dot2_ = &avx2::Dot2x32f;
-        kernels_ = {&avx2::FirRow, &avx2::FirRow2};
-    }
-#endif
 }
 
 void PolyphaseResampler::BuildTable(double cutoff, double alpha) {
@@ -182,24 +167,13 @@ void PolyphaseResampler::BuildTable(double cutoff, double alpha) {
 
 std::size_t PolyphaseResampler::Resample(const std::int16_t* src, std::int64_t limit, std::int16_t* dst,
                                          Time& time, float gain) {
-    return Run(src, limit, dst, time, gain, dot_);
-}
-
-std::size_t PolyphaseResampler::ResampleScalar(const std::int16_t* src, std::int64_t limit, std::int16_t* dst,
-                                               Time& time, float gain) {
-    return Run(src, limit, dst, time, gain, &scalar::Dot32f);
+    return RunChannels(src, nullptr, limit, dst, nullptr, time, gain);
 }
 
 std::size_t PolyphaseResampler::ResampleStereo(const std::int16_t* left, const std::int16_t* right,
                                                std::int64_t limit, std::int16_t* dstLeft,
                                                std::int16_t* dstRight, Time& time, float gain) {
-    return RunStereo(left, right, limit, dstLeft, dstRight, time, gain, dot2_);
-}
-
-std::size_t PolyphaseResampler::ResampleStereoScalar(const std::int16_t* left, const std::int16_t* right,
-                                                     std::int64_t limit, std::int16_t* dstLeft,
-                                                     std::int16_t* dstRight, Time& time, float gain) {
-    return RunStereo(left, right, limit, dstLeft, dstRight, time, gain, &scalar::Dot2x32f);
+    return RunChannels(left, right, limit, dstLeft, dstRight, time, gain);
 }
 
 void PolyphaseResampler::Advance(Time& time) const {
@@ -214,28 +188,9 @@ void PolyphaseResampler::Advance(Time& time) const {
 // Outputs are computed phase by phase within a chunk: every phases_-th output shares its
 // coefficient row, which so stays in the first-level cache. Each output's value does not
 // depend on the order.
-std::size_t PolyphaseResampler::Run(const std::int16_t* src, std::int64_t limit, std::int16_t* dst,
-                                    Time& time, float gain, DotFunction dot) {
-    const Kernels chosen = kernels_;
-    if (dot == &scalar::Dot32f) kernels_ = scalarKernels_;
-    const std::size_t n = RunChannels(src, nullptr, limit, dst, nullptr, time, gain, dot, nullptr);
-    kernels_ = chosen;
-    return n;
-}
-
-std::size_t PolyphaseResampler::RunStereo(const std::int16_t* left, const std::int16_t* right,
-                                          std::int64_t limit, std::int16_t* dstLeft, std::int16_t* dstRight,
-                                          Time& time, float gain, Dot2Function dot2) {
-    const Kernels chosen = kernels_;
-    if (dot2 == &scalar::Dot2x32f) kernels_ = scalarKernels_;
-    const std::size_t n = RunChannels(left, right, limit, dstLeft, dstRight, time, gain, nullptr, dot2);
-    kernels_ = chosen;
-    return n;
-}
-
 std::size_t PolyphaseResampler::RunChannels(const std::int16_t* left, const std::int16_t* right,
                                             std::int64_t limit, std::int16_t* dstLeft, std::int16_t* dstRight,
-                                            Time& time, float gain, DotFunction dot, Dot2Function dot2) {
+                                            Time& time, float gain) {
     const int half = length_ / 2;
     const std::size_t taps = std::size_t(length_);
     const bool stereo = right != nullptr;
@@ -247,8 +202,8 @@ std::size_t PolyphaseResampler::RunChannels(const std::int16_t* left, const std:
         const std::int64_t end = std::min(limit, first + kChunk);
         const std::int64_t from = first - half + 1;
         const std::size_t count = std::size_t(end - first) + taps - 1;
-        Convert16s32f(left + from, converted_.data(), count);
-        if (stereo) Convert16s32f(right + from, converted2_.data(), count);
+        kernels_->convert(left + from, converted_.data(), count);
+        if (stereo) kernels_->convert(right + from, converted2_.data(), count);
         // Outputs whose index lies below end, and the time after them, counted in 1/phases_.
         const std::int64_t position = time.index * std::int64_t(phases_) + std::int64_t(time.phase);
         const std::int64_t span = end * std::int64_t(phases_) - position;
@@ -262,9 +217,9 @@ std::size_t PolyphaseResampler::RunChannels(const std::int16_t* left, const std:
             if (exact_) {
                 const float* c = coefficients_.data() + t.phase * taps;
                 if (stereo)
-                    dot2(c, a, b, taps, v);
+                    kernels_->dot2(c, a, b, taps, v);
                 else
-                    v[0] = dot(c, a, taps);
+                    v[0] = kernels_->dot(c, a, taps);
                 return;
             }
             const double position = double(t.phase) * double(kInterpolatedPhases) / double(phases_);
@@ -275,12 +230,12 @@ std::size_t PolyphaseResampler::RunChannels(const std::int16_t* left, const std:
             const float* c1 = c0 + taps;
             float w[2];
             if (stereo) {
-                dot2(c0, a, b, taps, v);
-                dot2(c1, a, b, taps, w);
+                kernels_->dot2(c0, a, b, taps, v);
+                kernels_->dot2(c1, a, b, taps, w);
                 v[1] += (w[1] - v[1]) * f;
             } else {
-                v[0] = dot(c0, a, taps);
-                w[0] = dot(c1, a, taps);
+                v[0] = kernels_->dot(c0, a, taps);
+                w[0] = kernels_->dot(c1, a, taps);
             }
             v[0] += (w[0] - v[0]) * f;
         };
@@ -294,10 +249,10 @@ std::size_t PolyphaseResampler::RunChannels(const std::int16_t* left, const std:
                 const float* c = coefficients_.data() + t.phase * taps;
                 const float* a = converted_.data() + (t.index - first);
                 if (stereo)
-                    kernels_.row2(c, taps, a, converted2_.data() + (t.index - first), std::size_t(period),
-                                  rowOutputs, rowLeft_.data(), rowRight_.data());
+                    kernels_->row2(c, taps, a, converted2_.data() + (t.index - first), std::size_t(period),
+                                   rowOutputs, rowLeft_.data(), rowRight_.data());
                 else
-                    kernels_.row(c, taps, a, std::size_t(period), rowOutputs, rowLeft_.data());
+                    kernels_->row(c, taps, a, std::size_t(period), rowOutputs, rowLeft_.data());
             } else {
                 std::int64_t index = t.index;
                 for (std::size_t r = 0; r < rowOutputs; ++r, index += period) {

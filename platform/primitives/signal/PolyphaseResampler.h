@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/primitives/signal/SignalKernels.h"
+
 namespace primitives {
 
 class PolyphaseResampler {
@@ -29,9 +31,10 @@ class PolyphaseResampler {
     };
 
     // Rates in Hz, both above 0; length a multiple of 32 (at least 32). Throws
-    // std::invalid_argument otherwise.
+    // std::invalid_argument otherwise. The kernels are the active table unless a test
+    // names another.
     PolyphaseResampler(std::uint32_t inRate, std::uint32_t outRate, int length = 256, double rolloff = 0.95,
-                       double alpha = 9.0);
+                       double alpha = 9.0, const signal::Kernels& kernels = signal::ActiveKernels());
 
     int Length() const { return length_; }
     // Samples of history an output needs before its index (Length() / 2).
@@ -46,33 +49,14 @@ class PolyphaseResampler {
     std::size_t Resample(const std::int16_t* src, std::int64_t limit, std::int16_t* dst, Time& time,
                          float gain);
 
-    // The same with the scalar reference kernel, for tests.
-    std::size_t ResampleScalar(const std::int16_t* src, std::int64_t limit, std::int16_t* dst, Time& time,
-                               float gain);
-
     // Two channels with the same time at once (each coefficient is read once for both);
     // the same results as two Resample calls.
     std::size_t ResampleStereo(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
                                std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain);
-    std::size_t ResampleStereoScalar(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
-                                     std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain);
 
   private:
-    using DotFunction = float (*)(const float*, const float*, std::size_t);
-    using Dot2Function = void (*)(const float*, const float*, const float*, std::size_t, float*);
-    struct Kernels {
-        void (*row)(const float*, std::size_t, const float*, std::size_t, std::size_t, float*);
-        void (*row2)(const float*, std::size_t, const float*, const float*, std::size_t, std::size_t, float*,
-                     float*);
-    };
-    std::size_t RunStereo(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
-                          std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain,
-                          Dot2Function dot2);
-    std::size_t Run(const std::int16_t* src, std::int64_t limit, std::int16_t* dst, Time& time, float gain,
-                    DotFunction dot);
     std::size_t RunChannels(const std::int16_t* left, const std::int16_t* right, std::int64_t limit,
-                            std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain,
-                            DotFunction dot, Dot2Function dot2);
+                            std::int16_t* dstLeft, std::int16_t* dstRight, Time& time, float gain);
     void Advance(Time& time) const;
     void BuildTable(double cutoff, double alpha);
 
@@ -86,10 +70,7 @@ class PolyphaseResampler {
     std::vector<float> converted_;     // input converted to float, one chunk at a time
     std::vector<float> converted2_;    // the second channel's, for stereo
     std::vector<float> rowLeft_, rowRight_;  // one coefficient row's outputs
-    DotFunction dot_;
-    Dot2Function dot2_;
-    Kernels kernels_;
-    Kernels scalarKernels_;
+    const signal::Kernels* kernels_;
 };
 
 }  // namespace primitives

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/primitives/CpuFeatures.h"
 #include "platform/primitives/signal/SignalKernels.h"
 
 namespace primitives {
@@ -25,31 +24,6 @@ std::int64_t ShiftRoundEven(std::int64_t v, int scale) {
     const std::int64_t half = std::int64_t(1) << (scale - 1);
     if (rem > half || (rem == half && (floorq & 1))) return floorq + 1;
     return floorq;
-}
-
-struct Table {
-    decltype(&scalar::AddSat16s_I) addSat = &scalar::AddSat16s_I;
-    decltype(&scalar::AddHalf16s) addHalf = &scalar::AddHalf16s;
-    decltype(&scalar::Convert16s32f) convert = &scalar::Convert16s32f;
-    const char* name = "scalar";
-};
-
-const Table& Chosen() {
-    static const Table table = [] {
-        Table t;
-#if defined(__x86_64__)
-        const CpuFeatures& cpu = Cpu();
-        if (cpu.sse2) {
-            t.addSat = &sse2::AddSat16s_I;
-            t.addHalf = &sse2::AddHalf16s;
-            t.convert = &sse2::Convert16s32f;
-            t.name = "sse2";
-        }
-        if (cpu.avx2 && cpu.fma) t.name = "avx2";  // the resampler's kernel; see PolyphaseResampler
-#endif
-        return t;
-    }();
-    return table;
 }
 
 }  // namespace
@@ -80,11 +54,11 @@ void Move16s(const std::int16_t* src, std::int16_t* dst, std::size_t count) {
 }
 
 void AddSat16s_I(const std::int16_t* src, std::int16_t* srcDst, std::size_t count) {
-    Chosen().addSat(src, srcDst, count);
+    signal::ActiveKernels().addSat(src, srcDst, count);
 }
 
 void AddHalf16s(const std::int16_t* a, const std::int16_t* b, std::int16_t* dst, std::size_t count) {
-    Chosen().addHalf(a, b, dst, count);
+    signal::ActiveKernels().addHalf(a, b, dst, count);
 }
 
 void MulC16s_ISfs(std::int32_t value, std::int16_t* srcDst, std::size_t count, int scale) {
@@ -108,11 +82,38 @@ void Deinterleave16s(const std::int16_t* src, std::int16_t* left, std::int16_t* 
 }
 
 void Convert16s32f(const std::int16_t* src, float* dst, std::size_t count) {
-    Chosen().convert(src, dst, count);
+    signal::ActiveKernels().convert(src, dst, count);
 }
 
-const char* SignalVariant() {
-    return Chosen().name;
+namespace signal {
+
+namespace {
+#define PRIMITIVES_SIGNAL_TABLE(isa, vectors, dots)                                           \
+    Kernels {                                                                                 \
+        isa, vectors::AddSat16s_I, vectors::AddHalf16s, vectors::Convert16s32f, dots::Dot32f, \
+            dots::Dot2x32f, dots::FirRow, dots::FirRow2                                       \
+    }
+const Kernels kScalar = PRIMITIVES_SIGNAL_TABLE(Isa::Scalar, scalar, scalar);
+#if defined(__x86_64__)
+const Kernels kSse2 = PRIMITIVES_SIGNAL_TABLE(Isa::Sse2, sse2, sse2);
+const Kernels kAvx2 = PRIMITIVES_SIGNAL_TABLE(Isa::Avx2, sse2, avx2);
+const Kernels* const kTables[] = {&kScalar, &kSse2, &kAvx2};
+#else
+const Kernels* const kTables[] = {&kScalar};
+#endif
+}  // namespace
+
+const Kernels& ScalarKernels() {
+    return kScalar;
 }
+const Kernels& ActiveKernels() {
+    static const Kernels& active = BestTable<Kernels>(kTables);
+    return active;
+}
+std::vector<const Kernels*> RunnableKernels() {
+    return RunnableTables<Kernels>(kTables);
+}
+
+}  // namespace signal
 
 }  // namespace primitives

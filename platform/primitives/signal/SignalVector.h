@@ -1,7 +1,7 @@
 #pragma once
 // Vector operations on 16-bit signed samples, the signal primitives the audio library
-// mixes and converts with. Each operation has a scalar reference (primitives::scalar) and
-// a SIMD variant chosen once from the CPU; integer results are bit-identical between them.
+// mixes and converts with. The vectorised ones run through the active kernel table
+// (SignalKernels.h); integer results are bit-identical to the scalar reference.
 // Counts are in samples (16-bit values), never bytes. Scaled operations round to nearest,
 // ties to even, and saturate to [-32768, 32767].
 
@@ -26,14 +26,5 @@ void Interleave16s(const std::int16_t* left, const std::int16_t* right, std::int
 void Deinterleave16s(const std::int16_t* src, std::int16_t* left, std::int16_t* right, std::size_t frames);
 // 16-bit samples to float without scaling.
 void Convert16s32f(const std::int16_t* src, float* dst, std::size_t count);
-
-namespace scalar {
-void AddSat16s_I(const std::int16_t* src, std::int16_t* srcDst, std::size_t count);
-void AddHalf16s(const std::int16_t* a, const std::int16_t* b, std::int16_t* dst, std::size_t count);
-void Convert16s32f(const std::int16_t* src, float* dst, std::size_t count);
-}  // namespace scalar
-
-// Name of the variant chosen at start-up ("scalar", "sse2", "avx2"), for tests and benchmarks.
-const char* SignalVariant();
 
 }  // namespace primitives

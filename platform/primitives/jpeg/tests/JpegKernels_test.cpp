@@ -1,7 +1,8 @@
-// The vectorised kernels against their scalar reference (bit-identical), and the DCT pair
+// Every kernel table against the scalar reference (bit-identical), and the DCT pair
 // against the exact transform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -22,6 +23,16 @@ std::vector<uint8_t> RandomBytes(size_t n) {
     std::vector<uint8_t> v(n);
     for (auto& b : v) b = uint8_t(RandomInt(0, 255));
     return v;
+}
+
+const char* Name(const Kernels* k) {
+    return primitives::IsaName(k->isa);
+}
+
+bool Same(const uint8_t* a, const uint8_t* b, int width, int height, int stride) {
+    for (int y = 0; y < height; ++y)
+        if (!std::equal(a + y * stride, a + y * stride + width, b + y * stride)) return false;
+    return true;
 }
 
 double ExactIdct(const int16_t f[64], const uint16_t q[64], int y, int x) {
@@ -50,7 +61,6 @@ double ExactFdct(const uint8_t* p, int v, int u) {
 
 TEST(JpegKernels, InverseDctMatchesReferenceAndExactTransform) {
     const Kernels& ref = ScalarKernels();
-    const Kernels& fast = ActiveKernels();
     for (int round = 0; round < 2000; ++round) {
         alignas(32) int16_t coef[64] = {};
         alignas(32) uint16_t quant[64];
@@ -64,10 +74,12 @@ TEST(JpegKernels, InverseDctMatchesReferenceAndExactTransform) {
         if (!hostile) coef[0] = int16_t(RandomInt(-1024, 1016) / quant[0]);
         uint8_t a[8 * 9], b[8 * 9];
         ref.inverseDct(coef, quant, a, 9);
-        fast.inverseDct(coef, quant, b, 9);
+        for (const Kernels* fast : RunnableKernels()) {
+            fast->inverseDct(coef, quant, b, 9);
+            ASSERT_TRUE(Same(a, b, 8, 8, 9)) << Name(fast) << " round " << round;
+        }
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
-                ASSERT_EQ(a[y * 9 + x], b[y * 9 + x]) << "round " << round;
                 if (!hostile) {
                     const double exact = std::clamp(ExactIdct(coef, quant, y, x), 0.0, 255.0);
                     ASSERT_LE(std::abs(a[y * 9 + x] - exact), 1.0) << "round " << round;
@@ -78,7 +90,6 @@ TEST(JpegKernels, InverseDctMatchesReferenceAndExactTransform) {
 
 TEST(JpegKernels, ForwardDctMatchesReferenceAndExactTransformWithinOne) {
     const Kernels& ref = ScalarKernels();
-    const Kernels& fast = ActiveKernels();
     for (int round = 0; round < 2000; ++round) {
         auto pixels = RandomBytes(64);
         if (round % 3 == 0)  // smooth blocks as well as noise
@@ -86,9 +97,11 @@ TEST(JpegKernels, ForwardDctMatchesReferenceAndExactTransformWithinOne) {
                 pixels[i] = uint8_t(std::clamp(100 + (i % 8) * 9 + (i / 8) * (round % 7), 0, 255));
         int16_t a[64], b[64];
         ref.forwardDct(pixels.data(), 8, a);
-        fast.forwardDct(pixels.data(), 8, b);
+        for (const Kernels* fast : RunnableKernels()) {
+            fast->forwardDct(pixels.data(), 8, b);
+            ASSERT_TRUE(std::equal(a, a + 64, b)) << Name(fast) << " round " << round;
+        }
         for (int i = 0; i < 64; ++i) {
-            ASSERT_EQ(a[i], b[i]);
             ASSERT_LE(std::abs(a[i] - ExactFdct(pixels.data(), i / 8, i % 8)), 1.0)
                 << "round " << round << " " << i;
         }
@@ -112,10 +125,12 @@ TEST(JpegKernels, QuantisationRoundsHalfAwayFromZeroOnEveryPath) {
         for (auto& c : coef) c = int16_t(RandomInt(round % 7 ? -1100 : -32768, round % 7 ? 1100 : 32767));
         coef[5] = -32768;
         ScalarKernels().quantize(coef, table, a);
-        ActiveKernels().quantize(coef, table, b);
+        for (const Kernels* fast : RunnableKernels()) {
+            fast->quantize(coef, table, b);
+            ASSERT_TRUE(std::equal(a, a + 64, b)) << Name(fast);
+        }
         for (int k = 0; k < 64; ++k) {
             const int n = kZigzagToNatural[k];
-            ASSERT_EQ(a[n], b[n]);
             const int q = zigzag[k], c = coef[n];
             const int expected = c >= 0 ? (c + q / 2) / q : -((-c + q / 2) / q);
             ASSERT_EQ(a[n], expected) << c << " / " << q;
@@ -126,34 +141,36 @@ TEST(JpegKernels, QuantisationRoundsHalfAwayFromZeroOnEveryPath) {
 
 TEST(JpegKernels, ColourAndUpsamplingMatchReference) {
     const Kernels& ref = ScalarKernels();
-    const Kernels& fast = ActiveKernels();
-    for (int width : {1, 7, 8, 15, 16, 17, 33, 64, 101}) {
-        auto y = RandomBytes(width), cb = RandomBytes(width), cr = RandomBytes(width);
-        for (bool bgr : {false, true}) {
-            std::vector<uint8_t> a(3 * width), b(3 * width);
-            ref.yccToRgb(y.data(), cb.data(), cr.data(), a.data(), width, bgr);
-            fast.yccToRgb(y.data(), cb.data(), cr.data(), b.data(), width, bgr);
-            EXPECT_EQ(a, b) << width;
-            std::vector<uint8_t> p[3], q[3];
-            for (int i = 0; i < 3; ++i) p[i].resize(width), q[i].resize(width);
-            ref.bgrToYcc(a.data(), width, !bgr, p[0].data(), p[1].data(), p[2].data());
-            fast.bgrToYcc(a.data(), width, !bgr, q[0].data(), q[1].data(), q[2].data());
-            for (int i = 0; i < 3; ++i) EXPECT_EQ(p[i], q[i]);
+    for (const Kernels* table : RunnableKernels())
+        for (int width : {1, 7, 8, 15, 16, 17, 31, 32, 33, 64, 101}) {
+            const Kernels& fast = *table;
+            SCOPED_TRACE(Name(table));
+            auto y = RandomBytes(width), cb = RandomBytes(width), cr = RandomBytes(width);
+            for (bool bgr : {false, true}) {
+                std::vector<uint8_t> a(3 * width), b(3 * width);
+                ref.yccToRgb(y.data(), cb.data(), cr.data(), a.data(), width, bgr);
+                fast.yccToRgb(y.data(), cb.data(), cr.data(), b.data(), width, bgr);
+                EXPECT_EQ(a, b) << width;
+                std::vector<uint8_t> p[3], q[3];
+                for (int i = 0; i < 3; ++i) p[i].resize(width), q[i].resize(width);
+                ref.bgrToYcc(a.data(), width, !bgr, p[0].data(), p[1].data(), p[2].data());
+                fast.bgrToYcc(a.data(), width, !bgr, q[0].data(), q[1].data(), q[2].data());
+                for (int i = 0; i < 3; ++i) EXPECT_EQ(p[i], q[i]);
+            }
+            // Source rows carry one border sample on each side.
+            auto n = RandomBytes(width + 2), f = RandomBytes(width + 2);
+            std::vector<uint8_t> a(2 * width), b(2 * width);
+            ref.upsampleH2V1(n.data() + 1, width, a.data());
+            fast.upsampleH2V1(n.data() + 1, width, b.data());
+            EXPECT_EQ(a, b);
+            ref.upsampleH2V2(n.data() + 1, f.data() + 1, width, a.data());
+            fast.upsampleH2V2(n.data() + 1, f.data() + 1, width, b.data());
+            EXPECT_EQ(a, b);
+            std::vector<uint8_t> c(width), d(width);
+            ref.upsampleH1V2(n.data() + 1, f.data() + 1, width, c.data());
+            fast.upsampleH1V2(n.data() + 1, f.data() + 1, width, d.data());
+            EXPECT_EQ(c, d);
         }
-        // Source rows carry one border sample on each side.
-        auto n = RandomBytes(width + 2), f = RandomBytes(width + 2);
-        std::vector<uint8_t> a(2 * width), b(2 * width);
-        ref.upsampleH2V1(n.data() + 1, width, a.data());
-        fast.upsampleH2V1(n.data() + 1, width, b.data());
-        EXPECT_EQ(a, b);
-        ref.upsampleH2V2(n.data() + 1, f.data() + 1, width, a.data());
-        fast.upsampleH2V2(n.data() + 1, f.data() + 1, width, b.data());
-        EXPECT_EQ(a, b);
-        std::vector<uint8_t> c(width), d(width);
-        ref.upsampleH1V2(n.data() + 1, f.data() + 1, width, c.data());
-        fast.upsampleH1V2(n.data() + 1, f.data() + 1, width, d.data());
-        EXPECT_EQ(c, d);
-    }
 }
 
 TEST(JpegKernels, ColourConversionKnownValues) {

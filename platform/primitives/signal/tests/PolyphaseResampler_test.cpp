@@ -16,16 +16,14 @@ struct Run {
 };
 
 // Resamples a whole signal with silence before and after it, the way a stream is framed.
-std::vector<std::int16_t> ResampleAll(PolyphaseResampler& r, const std::vector<std::int16_t>& in,
-                                      bool scalar = false) {
+std::vector<std::int16_t> ResampleAll(PolyphaseResampler& r, const std::vector<std::int16_t>& in) {
     const int h = r.History();
     std::vector<std::int16_t> buffer(in.size() + 2 * std::size_t(h), 0);
     std::copy(in.begin(), in.end(), buffer.begin() + h);
     std::vector<std::int16_t> out(in.size() * 8 + 16);
     PolyphaseResampler::Time t{h, 0};
     const std::int64_t limit = std::int64_t(in.size()) + h;
-    std::size_t n = scalar ? r.ResampleScalar(buffer.data(), limit, out.data(), t, 1.0f)
-                           : r.Resample(buffer.data(), limit, out.data(), t, 1.0f);
+    std::size_t n = r.Resample(buffer.data(), limit, out.data(), t, 1.0f);
     out.resize(n);
     return out;
 }
@@ -102,31 +100,33 @@ TEST(PolyphaseResampler, ToneSurvivesUpsamplingAndOddRatios) {
     }
 }
 
-// The chosen kernels agree with the scalar reference within one step, and the stereo
-// kernel gives each channel exactly what the single-channel one gives it.
+// Every kernel table agrees with the scalar one within one step, and each table's stereo
+// kernel gives each channel exactly what its single-channel one gives it.
 TEST(PolyphaseResampler, KernelsAgree) {
+    namespace signal = primitives::signal;
     for (auto [in, out] : {std::pair{44100u, 22050u}, {44100u, 48000u}, {44100u, 47999u}, {8000u, 44100u}}) {
-        PolyphaseResampler r(in, out);
         const auto left = Sine(3000, in, 8000, 32000), right = Sine(170, in, 8000, 20000);
-        const auto fast = ResampleAll(r, left);
-        const auto ref = ResampleAll(r, left, true);
-        ASSERT_EQ(fast.size(), ref.size());
-        for (std::size_t i = 0; i < fast.size(); ++i) ASSERT_NEAR(fast[i], ref[i], 1) << i;
+        PolyphaseResampler reference(in, out, 256, 0.95, 9.0, signal::ScalarKernels());
+        const auto ref = ResampleAll(reference, left);
+        for (const signal::Kernels* k : signal::RunnableKernels()) {
+            const char* name = primitives::IsaName(k->isa);
+            PolyphaseResampler r(in, out, 256, 0.95, 9.0, *k);
+            const auto mono = ResampleAll(r, left);
+            ASSERT_EQ(mono.size(), ref.size()) << name;
+            for (std::size_t i = 0; i < mono.size(); ++i) ASSERT_NEAR(mono[i], ref[i], 1) << name << " " << i;
 
-        const int h = r.History();
-        std::vector<std::int16_t> bl(left.size() + 2 * std::size_t(h)), br(bl.size());
-        std::copy(left.begin(), left.end(), bl.begin() + h);
-        std::copy(right.begin(), right.end(), br.begin() + h);
-        for (bool scalar : {false, true}) {
+            const int h = r.History();
+            std::vector<std::int16_t> bl(left.size() + 2 * std::size_t(h)), br(bl.size());
+            std::copy(left.begin(), left.end(), bl.begin() + h);
+            std::copy(right.begin(), right.end(), br.begin() + h);
             std::vector<std::int16_t> ol(left.size() * 8 + 16), orr(ol.size());
             PolyphaseResampler::Time t{h, 0};
             const std::int64_t limit = std::int64_t(left.size()) + h;
             const std::size_t n =
-                scalar ? r.ResampleStereoScalar(bl.data(), br.data(), limit, ol.data(), orr.data(), t, 1.0f)
-                       : r.ResampleStereo(bl.data(), br.data(), limit, ol.data(), orr.data(), t, 1.0f);
+                r.ResampleStereo(bl.data(), br.data(), limit, ol.data(), orr.data(), t, 1.0f);
             ol.resize(n), orr.resize(n);
-            EXPECT_EQ(ol, scalar ? ref : fast) << in << "->" << out;
-            EXPECT_EQ(orr, ResampleAll(r, right, scalar)) << in << "->" << out;
+            EXPECT_EQ(ol, mono) << name << " " << in << "->" << out;
+            EXPECT_EQ(orr, ResampleAll(r, right)) << name << " " << in << "->" << out;
         }
     }
 }

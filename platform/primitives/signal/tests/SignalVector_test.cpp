@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/primitives/signal/SignalKernels.h"
+
 using primitives::AddHalf16s;
 using primitives::AddSat16s_I;
 using primitives::MulC16s_ISfs;
@@ -24,25 +26,35 @@ std::vector<std::int16_t> Random(std::size_t n, unsigned seed) {
 
 }  // namespace
 
-// The chosen variant must give exactly the scalar reference's samples, tails included.
-TEST(SignalVector, ChosenVariantMatchesScalarReference) {
+// Every kernel table gives exactly the scalar reference's samples, tails included, and the
+// entry points use the active table.
+TEST(SignalVector, KernelTablesMatchScalarReference) {
+    namespace signal = primitives::signal;
+    const signal::Kernels& ref = signal::ScalarKernels();
     for (std::size_t n : {0u, 1u, 7u, 8u, 9u, 31u, 33u, 1000u}) {
         auto a = Random(n, 1 + unsigned(n));
         auto b = Random(n, 100 + unsigned(n));
-        auto sum = b, sumRef = b;
+        auto sumRef = b;
+        ref.addSat(a.data(), sumRef.data(), n);
+        std::vector<std::int16_t> halfRef(n);
+        ref.addHalf(a.data(), b.data(), halfRef.data(), n);
+        std::vector<float> fRef(n);
+        ref.convert(a.data(), fRef.data(), n);
+        for (const signal::Kernels* k : signal::RunnableKernels()) {
+            const char* name = primitives::IsaName(k->isa);
+            auto sum = b;
+            k->addSat(a.data(), sum.data(), n);
+            EXPECT_EQ(sum, sumRef) << n << " " << name;
+            std::vector<std::int16_t> half(n);
+            k->addHalf(a.data(), b.data(), half.data(), n);
+            EXPECT_EQ(half, halfRef) << n << " " << name;
+            std::vector<float> f(n);
+            k->convert(a.data(), f.data(), n);
+            EXPECT_EQ(f, fRef) << n << " " << name;
+        }
+        auto sum = b;
         AddSat16s_I(a.data(), sum.data(), n);
-        primitives::scalar::AddSat16s_I(a.data(), sumRef.data(), n);
-        EXPECT_EQ(sum, sumRef) << n << " " << primitives::SignalVariant();
-
-        std::vector<std::int16_t> half(n), halfRef(n);
-        AddHalf16s(a.data(), b.data(), half.data(), n);
-        primitives::scalar::AddHalf16s(a.data(), b.data(), halfRef.data(), n);
-        EXPECT_EQ(half, halfRef) << n;
-
-        std::vector<float> f(n), fRef(n);
-        primitives::Convert16s32f(a.data(), f.data(), n);
-        primitives::scalar::Convert16s32f(a.data(), fRef.data(), n);
-        EXPECT_EQ(f, fRef) << n;
+        EXPECT_EQ(sum, sumRef) << n;
     }
 }
 
@@ -101,40 +113,27 @@ TEST(SignalVector, InterleaveRoundTrip) {
     EXPECT_EQ(r2, r);
 }
 
-#if defined(__x86_64__)
-#include "platform/primitives/CpuFeatures.h"
-#include "platform/primitives/signal/SignalKernels.h"
-
-// Every compiled dot-product kernel agrees with the scalar reference, whichever the start-up
-// choice is on this machine.
+// Every dot-product kernel agrees with the scalar reference, and each table's row form
+// sums in the order of its two-channel form.
 TEST(SignalVector, DotKernelsAgreeWithScalar) {
+    namespace signal = primitives::signal;
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> d(-1.0f, 1.0f);
     std::vector<float> c(256), a(256 + 3 * 40), b(a.size());
     for (auto& v : c) v = d(rng) / 64;
     for (auto& v : a) v = d(rng) * 32768;
     for (auto& v : b) v = d(rng) * 32768;
-    struct Variant {
-        const char* name;
-        bool usable;
-        void (*row2)(const float*, std::size_t, const float*, const float*, std::size_t, std::size_t, float*,
-                     float*);
-        void (*row)(const float*, std::size_t, const float*, std::size_t, std::size_t, float*);
-    } variants[] = {{"sse2", primitives::Cpu().sse2, &primitives::sse2::FirRow2, &primitives::sse2::FirRow},
-                    {"avx2", primitives::Cpu().avx2 && primitives::Cpu().fma, &primitives::avx2::FirRow2,
-                     &primitives::avx2::FirRow}};
     float refA[5], refB[5];
-    primitives::scalar::FirRow2(c.data(), 256, a.data(), b.data(), 30, 5, refA, refB);
-    for (const auto& v : variants) {
-        if (!v.usable) continue;
+    signal::ScalarKernels().row2(c.data(), 256, a.data(), b.data(), 30, 5, refA, refB);
+    for (const signal::Kernels* k : signal::RunnableKernels()) {
+        const char* name = primitives::IsaName(k->isa);
         float outA[5], outB[5], outRow[5];
-        v.row2(c.data(), 256, a.data(), b.data(), 30, 5, outA, outB);
-        v.row(c.data(), 256, a.data(), 30, 5, outRow);
+        k->row2(c.data(), 256, a.data(), b.data(), 30, 5, outA, outB);
+        k->row(c.data(), 256, a.data(), 30, 5, outRow);
         for (int i = 0; i < 5; ++i) {
-            EXPECT_NEAR(outA[i], refA[i], 0.05f) << v.name << " " << i;
-            EXPECT_NEAR(outB[i], refB[i], 0.05f) << v.name << " " << i;
-            EXPECT_EQ(outRow[i], outA[i]) << v.name << " " << i;  // one summation order per variant
+            EXPECT_NEAR(outA[i], refA[i], 0.05f) << name << " " << i;
+            EXPECT_NEAR(outB[i], refB[i], 0.05f) << name << " " << i;
+            EXPECT_EQ(outRow[i], outA[i]) << name << " " << i;  // one summation order per table
         }
     }
 }
-#endif
