@@ -329,6 +329,17 @@ void IppJpegD::ReadHeader(const Source& source, JpegImageParams& out) {
     paddedWidth_ = mcusPerRow_ * mcuWidth_;
     mcuRows_ = (height_ + mcuHeight_ - 1) / mcuHeight_;
 
+    // Whatever its tables, coded data spend at least one bit on every block of every
+    // component: a picture its data cannot fill is refused here, before a caller allocates
+    // anything for it.
+    uint64_t blocks = 0;
+    for (const auto& c : components_) {
+        const uint64_t w = (uint64_t(width_) * uint64_t(c->h) + uint64_t(maxH_) - 1) / uint64_t(maxH_);
+        const uint64_t h = (uint64_t(height_) * uint64_t(c->v) + uint64_t(maxV_) - 1) / uint64_t(maxV_);
+        blocks += ((w + 7) / 8) * ((h + 7) / 8);
+    }
+    if (blocks / 8 > uint64_t(size_ - std::min(source.start, size_))) throw Error(kStreamError);
+
     if (adobeSeen_) {
         switch (adobeTransform_) {
             case 0:

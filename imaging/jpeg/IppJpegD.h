@@ -5,8 +5,11 @@
 // the Exif thumbnail's place and the ICC profile are picked up on the way.
 //
 // The stream bytes belong to the caller and must outlive the decoder. Every failure is an
-// IppJpeg::Error (or IppJpegBase::IppError); a sequential picture that fails after its first
-// MCU row ends with ImageFile::PartialReadWarning, the rows before it already written.
+// IppJpeg::Error (or IppJpegBase::IppError). Data that end early (cut, or stopped by a
+// marker) end a sequential picture with ImageFile::PartialReadWarning when its first MCU
+// row was complete, the rows before the failure already written, and with "stream error"
+// otherwise; a progressive picture is produced from the scans that arrived and then ends
+// with the warning. A header whose frame the data could never fill is "stream error".
 
 #include <array>
 #include <memory>
@@ -148,6 +151,8 @@ class IppJpegD : public IppJpegBase {
     int intervalsPassed_ = 0;
     bool progressiveDone_ = false;
     bool sequentialDone_ = false;
+    bool scanSeen_ = false;        // a scan's data were decoded
+    bool dataEndedEarly_ = false;  // a progressive scan's data ended before its last block
     primitives::jpeg::BitReader reader_;
     // A band is converted once the next band's first row is known, so that chroma is
     // interpolated across band boundaries: the band being converted sits in these buffers.

@@ -30,7 +30,12 @@ bool IppJpegD::ReadData(const JpegImageParams& params) {
     CheckOutputFormat();
     AllocateBuffers();
     if (scanPending_) DecodeScan();
-    return ReadMarkers(false);
+    const bool whole = ReadMarkers(false);
+    // Data that end before the picture is complete: a sequential frame whose scan never
+    // came has nothing to show, a progressive one is shown as far as its scans got.
+    if (!progressive_ && !sequentialDone_) throw Error(kStreamError);
+    if (progressive_ && (dataEndedEarly_ || !scanSeen_)) ThrowPartialRead(outHeight_, Error(kStreamError));
+    return whole;
 }
 
 void IppJpegD::AllocateBuffers() {
@@ -70,6 +75,7 @@ const pj::HuffmanDecodeTable& IppJpegD::DecodeTable(bool ac, int id) const {
 
 void IppJpegD::DecodeScan() {
     scanPending_ = false;
+    scanSeen_ = true;
     reader_ = pj::BitReader();
     reader_.data = data_;
     reader_.size = size_;
@@ -91,6 +97,9 @@ void IppJpegD::DecodeScan() {
 void IppJpegD::ThrowScanError(int status, uint32_t blockStart) const {
     switch (status) {
         case pj::StatusInputExhausted:
+            // Coded data that stop at a marker other than a restart have ended, like data
+            // that run out; a restart too early means garbled data.
+            if (reader_.marker && (reader_.marker < 0xD0 || reader_.marker > 0xD7)) throw Error(kStreamError);
             throw Error(size_ - std::min(blockStart, size_) > 2 ? kGarbled : kStreamError);
         case pj::StatusOutOfRange:
             throw Error(kGarbled);
@@ -229,7 +238,14 @@ void IppJpegD::DecodeProgressiveScan() {
         for (int w = 0; 8 * w < width_ && w < mcusPerRow_ * minH; ++w) {
             if (restartInterval_ && restartCountdown_ == 0) {
                 int r = 0, c = 0;
-                ProcessRestart(r, c);
+                try {
+                    ProcessRestart(r, c);
+                } catch (const Error& e) {
+                    // The scan's data ended (or lost their markers): keep what arrived.
+                    if (e.GetCode() != kStreamError && e.GetCode() != kGarbled) throw;
+                    dataEndedEarly_ = true;
+                    return;
+                }
             }
             for (int i = 0; i < count; ++i) {
                 Component& c = *components_[size_t(scan_.components[i].index)];
@@ -249,7 +265,10 @@ void IppJpegD::DecodeProgressiveScan() {
                                          ? pj::DecodeDcRefine(reader_, block, scan_.al)
                                          : pj::DecodeDcFirst(reader_, block, c.lastDc, *tables[i], scan_.al);
                         // Data that end early leave the coefficients decoded so far.
-                        if (status == pj::StatusInputExhausted) return;
+                        if (status == pj::StatusInputExhausted) {
+                            dataEndedEarly_ = true;
+                            return;
+                        }
                         if (status < 0) throw IppError(status);
                     }
             }

@@ -1,7 +1,7 @@
 #pragma once
 // Entropy coding of the movie encoder: Huffman tables as a DHT segment carries them with
-// the code words derived from them (T.81 Annex C), and the baseline coder of the blocks of
-// each MCU, always with the four standard tables of T.81 Annex K.
+// the canonical code words derived from them, and the baseline coder of the blocks of each
+// MCU, always with the four standard tables.
 
 #include <array>
 #include <cstdint>

@@ -5,12 +5,15 @@
 //   imgconv IN OUT [-q QUALITY] [--eighth]   OUT by extension: .png .jpg .jpeg .bmp .pam .ppm
 //   imgconv --info IN                        width, height, channels, bits per pixel, alpha mode
 //
-// --eighth decodes a JPEG picture at one eighth of its size.
+// --eighth decodes a JPEG picture at one eighth of its size. Exit status: 0 written, 1
+// failed, 2 bad arguments, 3 written from a picture whose data end early (a warning on
+// stderr says how many rows were read).
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,37 +41,75 @@ void Put32(std::vector<BYTE>& v, unsigned x) {
     Put16(v, x & 0xFFFF), Put16(v, x >> 16);
 }
 
-// Red, green, blue (and alpha) of pixel x of row y.
-void PixelRgba(const WinBitmap& picture, int x, int y, BYTE out[4]) {
-    int bits = picture.BitsPerPixel();
+// Writes beside the target and renames into place, so that a failure leaves no half file.
+class AtomicFile {
+  public:
+    explicit AtomicFile(const std::string& path)
+        : path_(path), temporary_(path + ".imgconv-" + std::to_string(getpid())) {
+        file_ = std::fopen(temporary_.c_str(), "wb");
+    }
+    ~AtomicFile() {
+        if (file_) std::fclose(file_);
+        if (!committed_) std::remove(temporary_.c_str());
+    }
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    bool Write(const void* bytes, std::size_t n) {
+        ok_ = ok_ && file_ && std::fwrite(bytes, 1, n, file_) == n;
+        return ok_;
+    }
+    bool Commit() {
+        if (!file_) return false;
+        ok_ = (std::fclose(file_) == 0) && ok_;
+        file_ = nullptr;
+        committed_ = ok_ && std::rename(temporary_.c_str(), path_.c_str()) == 0;
+        return committed_;
+    }
+
+  private:
+    std::string path_, temporary_;
+    FILE* file_ = nullptr;
+    bool ok_ = true;
+    bool committed_ = false;
+};
+
+// Row y as red, green, blue (and alpha when `alpha`) bytes.
+void RowRgb(const WinBitmap& picture, int y, bool alpha, BYTE* out) {
+    const int bits = picture.BitsPerPixel(), width = picture.Width(), n = alpha ? 4 : 3;
     const BYTE* row = picture.Row(y);
     if (bits <= 8) {
-        int index = bits == 8   ? row[x]
-                    : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15
-                                : (row[x / 8] >> (7 - x % 8)) & 1;
-        const RGBQUAD& q = picture.GetPalette()[index];
-        out[0] = q.rgbRed, out[1] = q.rgbGreen, out[2] = q.rgbBlue, out[3] = 255;
+        const RGBQUAD* palette = picture.GetPalette().data();
+        for (int x = 0; x < width; ++x, out += n) {
+            const int index = bits == 8   ? row[x]
+                              : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15
+                                          : (row[x / 8] >> (7 - x % 8)) & 1;
+            out[0] = palette[index].rgbRed, out[1] = palette[index].rgbGreen, out[2] = palette[index].rgbBlue;
+            if (alpha) out[3] = 255;
+        }
         return;
     }
-    const BYTE* p = row + x * (bits / 8);
-    out[0] = p[2], out[1] = p[1], out[2] = p[0], out[3] = bits == 32 ? p[3] : 255;
+    const int step = bits / 8;
+    for (int x = 0; x < width; ++x, row += step, out += n) {
+        out[0] = row[2], out[1] = row[1], out[2] = row[0];
+        if (alpha) out[3] = bits == 32 ? row[3] : 255;
+    }
 }
 
-std::vector<BYTE> EncodeNetpbm(const WinBitmap& picture, bool pam) {
-    bool alpha = pam && picture.BitsPerPixel() == 32;
-    std::string head =
+// PAM (with alpha for 32-bit pictures) or PPM, written a row at a time.
+bool WriteNetpbm(const WinBitmap& picture, bool pam, AtomicFile& file) {
+    const bool alpha = pam && picture.BitsPerPixel() == 32;
+    const std::string head =
         pam ? "P7\nWIDTH " + std::to_string(picture.Width()) + "\nHEIGHT " +
                   std::to_string(picture.Height()) + "\nDEPTH " + (alpha ? "4" : "3") +
                   "\nMAXVAL 255\nTUPLTYPE " + (alpha ? "RGB_ALPHA" : "RGB") + "\nENDHDR\n"
             : "P6\n" + std::to_string(picture.Width()) + " " + std::to_string(picture.Height()) + "\n255\n";
-    std::vector<BYTE> out(head.begin(), head.end());
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-            BYTE p[4];
-            PixelRgba(picture, x, y, p);
-            out.insert(out.end(), p, p + (alpha ? 4 : 3));
-        }
-    return out;
+    if (!file.Write(head.data(), head.size())) return false;
+    std::vector<BYTE> row(std::size_t(picture.Width()) * (alpha ? 4 : 3));
+    for (int y = 0; y < picture.Height(); ++y) {
+        RowRgb(picture, y, alpha, row.data());
+        if (!file.Write(row.data(), row.size())) return false;
+    }
+    return true;
 }
 
 std::vector<BYTE> EncodeBmp(const WinBitmap& picture) {
@@ -94,18 +135,6 @@ std::vector<BYTE> EncodePng(const WinBitmap& picture) {
     WinBitmapIFSource source(&picture);
     writer.WriteImage(source);
     return stream.Bytes();
-}
-
-// Writes beside the target and renames into place, so that a failure leaves no half file.
-bool WriteAtomically(const std::string& path, const std::vector<BYTE>& bytes) {
-    std::string temporary = path + ".imgconv-" + std::to_string(getpid());
-    FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
 }
 
 int Info(const std::string& in) {
@@ -147,29 +176,38 @@ void Load(WinBitmap& picture, const std::string& in, bool eighth) {
 }
 
 int Convert(const std::string& in, const std::string& out, int quality, bool eighth) {
-    WinBitmap picture;
-    Load(picture, in, eighth);
-    std::wstring extension = PathName(Utf8ToWide(out)).GetExtensionLower();
-    std::vector<BYTE> bytes;
-    if (extension == L"jpg" || extension == L"jpeg")
-        bytes = EncodeJpeg(picture, quality);
-    else if (extension == L"png")
-        bytes = EncodePng(picture);
-    else if (extension == L"bmp")
-        bytes = EncodeBmp(picture);
-    else if (extension == L"pam")
-        bytes = EncodeNetpbm(picture, true);
-    else if (extension == L"ppm")
-        bytes = EncodeNetpbm(picture, false);
-    else {
+    const std::wstring extension = PathName(Utf8ToWide(out)).GetExtensionLower();
+    const bool netpbm = extension == L"pam" || extension == L"ppm";
+    if (!netpbm && extension != L"jpg" && extension != L"jpeg" && extension != L"png" &&
+        extension != L"bmp") {
         std::fprintf(stderr, "imgconv: cannot write %s (use .png, .jpg, .bmp, .pam or .ppm)\n", out.c_str());
         return 2;
     }
-    if (!WriteAtomically(out, bytes)) {
+    WinBitmap picture;
+    int status = 0;
+    try {
+        Load(picture, in, eighth);
+    } catch (const ImageFile::PartialReadWarning& warning) {
+        // What was read is written; the status tells scripts that the picture is incomplete.
+        std::fprintf(stderr, "imgconv: warning: %s: the data end early (%s); %d of %d rows read\n",
+                     in.c_str(), warning.what(), std::min(warning.rows, picture.Height()), picture.Height());
+        status = 3;
+    }
+    AtomicFile file(out);
+    bool written = false;
+    if (netpbm) {
+        written = WriteNetpbm(picture, extension == L"pam", file);
+    } else {
+        const std::vector<BYTE> bytes = extension == L"png"   ? EncodePng(picture)
+                                        : extension == L"bmp" ? EncodeBmp(picture)
+                                                              : EncodeJpeg(picture, quality);
+        written = file.Write(bytes.data(), bytes.size());
+    }
+    if (!written || !file.Commit()) {
         std::fprintf(stderr, "imgconv: cannot write %s: %s\n", out.c_str(), std::strerror(errno));
         return 1;
     }
-    return 0;
+    return status;
 }
 }  // namespace
 

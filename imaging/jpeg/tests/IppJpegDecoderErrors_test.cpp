@@ -1,11 +1,13 @@
 // The decoder on streams it must refuse, damaged streams and the header's bookkeeping.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "Libraries/ImageFile/ImageFile.h"
 #include "imaging/jpeg/IppJpegD.h"
 #include "imaging/jpeg/tests/JpegTestSupport.h"
+#include "platform/primitives/jpeg/JpegStandardTables.h"
 
 using namespace jpegtest;
 
@@ -39,6 +41,30 @@ std::vector<BYTE> DecodeAll(const std::vector<BYTE>& bytes, JpegImageParams* hea
     p.pixels = pixels.data();
     d.ReadData(p);
     return pixels;
+}
+
+// SOI, a DQT of ones, a frame of the given type and size (components 1x1), the standard
+// Huffman tables, one scan of every component and the coded bytes given, EOI.
+std::vector<BYTE> HandMade(BYTE frame, int width, int height, int components,
+                           const std::vector<BYTE>& coded) {
+    namespace pj = primitives::jpeg;
+    std::vector<BYTE> b = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
+    b.insert(b.end(), 64, 1);
+    b.insert(b.end(), {0xFF, frame, 0, BYTE(8 + 3 * components), 8, BYTE(height >> 8), BYTE(height),
+                       BYTE(width >> 8), BYTE(width), BYTE(components)});
+    for (int c = 0; c < components; ++c) b.insert(b.end(), {BYTE(c + 1), 0x11, 0});
+    for (const auto& [table, id] : {std::pair{&pj::kLuminanceDc, 0x00}, {&pj::kLuminanceAc, 0x10}}) {
+        b.insert(b.end(), {0xFF, 0xC4, 0, BYTE(19 + table->symbolCount), BYTE(id)});
+        b.insert(b.end(), table->counts, table->counts + 16);
+        b.insert(b.end(), table->symbols, table->symbols + table->symbolCount);
+    }
+    const bool dcScan = frame == 0xC2;
+    b.insert(b.end(), {0xFF, 0xDA, 0, BYTE(6 + 2 * components), BYTE(components)});
+    for (int c = 0; c < components; ++c) b.insert(b.end(), {BYTE(c + 1), 0x00});
+    b.insert(b.end(), {0, BYTE(dcScan ? 0 : 63), 0});
+    b.insert(b.end(), coded.begin(), coded.end());
+    b.insert(b.end(), {0xFF, 0xD9});
+    return b;
 }
 
 std::string ErrorOf(const std::function<void()>& f) {
@@ -117,10 +143,72 @@ TEST(IppJpegDecoderErrors, TruncatedPicturesDeliverWhatWasDecoded) {
     const std::string first = ErrorOf([&] { DecodeAll(cut); });
     EXPECT_TRUE(first == "The image data is garbled" || first == "stream error") << first;
 
-    // A truncated progressive picture is produced from what arrived.
+    // A truncated progressive picture is produced from what arrived, with the warning.
     const auto progressive = Cjpeg(dir, "-progressive", 96, 96);
     cut.assign(progressive.begin(), progressive.begin() + long(progressive.size() * 7 / 10));
-    EXPECT_EQ(ErrorOf([&] { DecodeAll(cut); }), "");
+    const auto wholeProgressive = DecodeAll(progressive);
+    IppJpegDecoder cutDecoder;
+    cutDecoder.ReadHeader(cut.data(), uint32_t(cut.size()), p);
+    std::fill(pixels.begin(), pixels.end(), 0);
+    p.color = JC_BGR, p.step = 96 * 3, p.pixels = pixels.data();
+    try {
+        cutDecoder.ReadData(p);
+        ADD_FAILURE() << "no warning";
+    } catch (const ImageFile::PartialReadWarning& w) {
+        EXPECT_EQ(w.rows, 96);
+        EXPECT_STREQ(w.what(), "stream error");
+        // Its DC and first AC scans arrived: close to the whole picture, though not equal.
+        double error = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) error += std::abs(pixels[i] - wholeProgressive[i]);
+        EXPECT_LT(error / double(pixels.size()), 12.0);
+    }
+}
+
+// Coded data stopped by a marker have ended as surely as cut data: the rows decoded come
+// with the warning, and nothing decoded is an error, never a picture made of zero bits.
+TEST(IppJpegDecoderErrors, DataStoppedByAMarkerEndTheImage) {
+    RequireTool(kCjpeg);
+    Scratch dir;
+    const auto baseline = Cjpeg(dir, "-sample 2x2", 96, 96);
+    const size_t data = FindMarker(baseline, 0xDA) + 14, end = baseline.size() - 2;
+    auto stopped = [&](size_t at) {
+        std::vector<BYTE> b(baseline.begin(), baseline.begin() + long(at));
+        b.insert(b.end(), {0xFF, 0xD9});
+        return b;
+    };
+    auto withoutScan =
+        std::vector<BYTE>(baseline.begin(), baseline.begin() + long(FindMarker(baseline, 0xDA)));
+    withoutScan.insert(withoutScan.end(), {0xFF, 0xD9});
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+        std::string error;
+    } cases[] = {
+        {"end of image halfway", stopped(data + (end - data) / 2), "partial:stream error"},
+        {"end of image right after the scan header", stopped(data), "stream error"},
+        {"no scan at all", withoutScan, "stream error"},
+        {"whole", baseline, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { DecodeAll(c.bytes); }), c.error) << c.name;
+}
+
+// A few bytes claiming a huge picture cannot fill it: refused at the header, before a
+// caller allocates the picture or the decoder its coefficients.
+TEST(IppJpegDecoderErrors, TinyStreamsClaimingHugePicturesAreRefusedAtTheHeader) {
+    for (const BYTE frame : {0xC0, 0xC2})
+        for (const int components : {1, 3}) {
+            const auto bytes = HandMade(frame, 20000, 20000, components, std::vector<BYTE>(1000, 0x55));
+            IppJpegDecoder d;
+            JpegImageParams p;
+            EXPECT_EQ(ErrorOf([&] { d.ReadHeader(bytes.data(), uint32_t(bytes.size()), p); }), "stream error")
+                << int(frame) << " " << components;
+        }
+    // The same frame of a size its data can fill reads.
+    const auto small = HandMade(0xC0, 64, 64, 3, std::vector<BYTE>(1000, 0x55));
+    IppJpegDecoder d;
+    JpegImageParams p;
+    d.ReadHeader(small.data(), uint32_t(small.size()), p);
+    EXPECT_EQ(p.width, 64);
 }
 
 TEST(IppJpegDecoderErrors, LostRestartMarkersCostOnlyTheirIntervals) {

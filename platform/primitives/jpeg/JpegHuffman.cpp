@@ -1,4 +1,4 @@
-// Huffman decoding and encoding of baseline and progressive scans (T.81 Annex C, F, G).
+// Huffman decoding and encoding of baseline and progressive scans.
 #include <cstring>
 
 #include "platform/primitives/jpeg/JpegPrimitives.h"
@@ -7,8 +7,9 @@ namespace primitives::jpeg {
 
 namespace {
 
-// Codes of each length in order, as T.81 Annex C assigns them; false when the counts do
-// not form a prefix code or list more than 256 symbols.
+// Canonical codes: the codes of one length count up in symbol order, and each longer length
+// continues from the next code shifted left. False when the counts do not form a prefix
+// code or list more than 256 symbols.
 bool AssignCodes(const uint8_t counts[16], uint16_t codes[256], uint8_t lengths[256], int& total) {
     total = 0;
     for (int l = 0; l < 16; ++l) total += counts[l];
@@ -151,8 +152,9 @@ inline int32_t Extend(int32_t v, int s) {
     return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v;
 }
 
+// A block that needed bits from beyond a marker or the end of the data: its data ended early.
 inline Status Checked(const BitReader& r) {
-    return r.ended && r.bits < r.padBits ? StatusInputExhausted : StatusOk;
+    return (r.ended || r.marker) && r.bits < r.padBits ? StatusInputExhausted : StatusOk;
 }
 
 inline Status DecodeDc(BitReader& r, int16_t& lastDc, const HuffmanDecodeTable& dc) {

@@ -53,6 +53,12 @@ def body(p):
 a, b = body(sys.argv[1]), body(sys.argv[2])
 print(len(a) != len(b) or sum(abs(x - y) > 2 for x, y in zip(a, b)))' "$work/e8.ppm" "$work/e8.djpeg.ppm")
 [[ $diff == 0 ]] || { echo "FAIL: --eighth differs from djpeg in $diff samples" >&2; fail=1; }
+# A JPEG whose data end early is written as far as it was read, with a warning and status 3.
+head -c $(( $(stat -c %s "$work/e.jpg") * 6 / 10 )) "$work/e.jpg" > "$work/cut.jpg"
+status=0
+"$imgconv" "$work/cut.jpg" "$work/cut.ppm" 2> "$work/cut.err" || status=$?
+[[ $status == 3 ]] && grep -q "warning: .*data end early" "$work/cut.err" &&
+    [[ $(head -c 2 "$work/cut.ppm") == P6 ]] || { echo "FAIL: cut JPEG gave status $status: $(cat "$work/cut.err")" >&2; fail=1; }
 if "$imgconv" "$work/b.png" "$work/x.ppm" --eighth 2>/dev/null; then echo "FAIL: --eighth of a PNG accepted" >&2; fail=1; fi
 info=$("$imgconv" --info "$work/b.png")
 grep -q "^width 45$" <<<"$info" && grep -q "^channels 4$" <<<"$info" || { echo "FAIL: --info: $info" >&2; fail=1; }

@@ -90,7 +90,9 @@ TEST(JpegHuffman, BlocksRoundTripThroughEncoderAndDecoder) {
     EXPECT_EQ(d.position, r.position);
 }
 
-TEST(JpegHuffman, DataEndingInsideABlockIsExhaustedAndAMarkerIsNot) {
+// Data that end inside a block, at the end of the buffer or at a marker, leave the block
+// unfinished; whole blocks before a marker decode.
+TEST(JpegHuffman, DataEndingInsideABlockIsExhaustedAtTheEndOrAMarker) {
     Tables t;
     std::vector<uint8_t> out;
     BitWriter w(out);
@@ -102,7 +104,9 @@ TEST(JpegHuffman, DataEndingInsideABlockIsExhaustedAndAMarkerIsNot) {
         size_t keep;
         bool marker;
         Status expected;
-    } cases[] = {{out.size() / 2, false, StatusInputExhausted}, {out.size() / 2, true, StatusOk}};
+    } cases[] = {{out.size() / 2, false, StatusInputExhausted},
+                 {out.size() / 2, true, StatusInputExhausted},
+                 {out.size(), true, StatusOk}};
     for (const auto& c : cases) {
         std::vector<uint8_t> data(out.begin(), out.begin() + long(c.keep));
         if (c.marker) data.insert(data.end(), {0xFF, 0xD0});
