@@ -50,6 +50,7 @@ bool IppJpegD::ReadMarkers(bool stopAtScan) {
             } catch (const Error& e) {
                 if (e.GetCode() != kStreamError) throw;
                 marker = 0xD9;  // the data ended: as if the image ended here
+                dataEndedEarly_ = true;
             }
         }
         switch (marker) {
@@ -109,6 +110,7 @@ bool IppJpegD::ReadMarkers(bool stopAtScan) {
             // Data cut inside a segment once the picture is under way end the image there.
             if (e.GetCode() != kStreamError || !buffersReady_) throw;
             pendingMarker_ = 0xD9;
+            dataEndedEarly_ = true;
             continue;
         }
         const uint32_t start = position_;

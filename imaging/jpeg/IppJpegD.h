@@ -152,7 +152,7 @@ class IppJpegD : public IppJpegBase {
     bool progressiveDone_ = false;
     bool sequentialDone_ = false;
     bool scanSeen_ = false;        // a scan's data were decoded
-    bool dataEndedEarly_ = false;  // a progressive scan's data ended before its last block
+    bool dataEndedEarly_ = false;  // the data ended before an end-of-image marker
     primitives::jpeg::BitReader reader_;
     // A band is converted once the next band's first row is known, so that chroma is
     // interpolated across band boundaries: the band being converted sits in these buffers.

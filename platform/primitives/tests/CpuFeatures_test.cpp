@@ -34,6 +34,8 @@ TEST(Dispatch, ChoosesTheBestTableTheProcessorRuns) {
         EXPECT_EQ(runnable.size(), 1u);
     }
 #if defined(__x86_64__)
-    if (!primitives::ForceScalar()) EXPECT_NE(&best, &scalar);
+    if (!primitives::ForceScalar()) {
+        EXPECT_NE(&best, &scalar);
+    }
 #endif
 }
