@@ -10,7 +10,8 @@ namespace swf {
 namespace {
 
 std::uint16_t Metric(int value) {
-    return static_cast<std::uint16_t>(std::clamp(value * 20LL, 0LL, 0xFFFFLL));
+    return static_cast<std::uint16_t>(
+        std::clamp(value * static_cast<long long>(kTwipsPerPixel), 0LL, 0xFFFFLL));
 }
 
 // A UTF-8 text cut to at most 255 bytes without splitting a character.
@@ -37,7 +38,8 @@ void FTagDefineFont2::AddGlyph(std::uint16_t code, std::unique_ptr<FShape> shape
                                int xmax, int ymin, int ymax) {
     shape->numFillBits = glyphFillBits;
     shape->numLineBits = glyphLineBits;
-    const auto scaled = static_cast<std::int16_t>(std::clamp(advance * 20LL, -32768LL, 32767LL));
+    const auto scaled = static_cast<std::int16_t>(
+        std::clamp(advance * static_cast<long long>(kTwipsPerPixel), -32768LL, 32767LL));
     glyphs_.push_back({std::move(shape), code, scaled, xmin, xmax, ymin, ymax});
 }
 

@@ -62,8 +62,13 @@ class FMovie : public FDisplayList {
     // Takes the finished button over and gives it its character id.
     FTagDefineButton2* AddButton(std::unique_ptr<FTagDefineButton2> button);
 
+    // Most bytes of SWF data one import reads (uncompressed, after the 8-byte file head):
+    // far more than a movie placed on a slide needs, far less than a few bytes of
+    // compressed input can inflate to.
+    static constexpr std::int64_t kMaxImportBytes = std::int64_t{64} << 20;
     // Imports an open reader's movie as a new sprite added to this movie (the SWF reader
-    // library defines it).
+    // library defines it). A movie larger than kMaxImportBytes throws ErrorSWF "The movie
+    // holds more than 64 MB of data" before its excess is read.
     FSprite* ImportSprite(SWFReader& reader, SWFHeader& header, int options);
 
     // The whole file image into the stream: header, FileAttributes from version 8, the tags

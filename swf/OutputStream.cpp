@@ -106,8 +106,8 @@ void FOutputStream::Append(FOutputStream& other) {
     for (; pos < other.bytes_.size(); ++pos) WriteU8(other.bytes_[pos]);
 }
 
-void FOutputStream::WriteTagHeader(int code, std::size_t length) {
-    if (length < 63) {
+void FOutputStream::WriteTagHeader(int code, std::size_t length, bool longForm) {
+    if (length < 63 && !longForm) {
         WriteU16((static_cast<std::uint32_t>(code) << 6) | static_cast<std::uint32_t>(length));
         return;
     }
@@ -118,7 +118,7 @@ void FOutputStream::WriteTagHeader(int code, std::size_t length) {
 }
 
 void FOutputStream::WriteEmptyTag(int code) {
-    WriteU16(static_cast<std::uint32_t>(code) << 6);
+    WriteTagHeader(code, 0);
 }
 
 void FOutputStream::WriteTag(int code, FOutputStream& body) {
@@ -127,11 +127,7 @@ void FOutputStream::WriteTag(int code, FOutputStream& body) {
 }
 
 void FOutputStream::WriteLongTag(int code, FOutputStream& body) {
-    const std::size_t length = body.GetLength();
-    if (length > 0xFFFFFFFFu)
-        throw ErrorSWF(L"Tag too long for the SWF format", VEX_WHERE("swf::FOutputStream::WriteLongTag"));
-    WriteU16((static_cast<std::uint32_t>(code) << 6) | 63);
-    WriteU32(static_cast<std::uint32_t>(length));
+    WriteTagHeader(code, body.GetLength(), true);
     Append(body);
 }
 

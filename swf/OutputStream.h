@@ -58,9 +58,10 @@ class FOutputStream {
     // bytes but no chunks). A partial byte pending in the other stream is dropped.
     void Append(FOutputStream& other);
 
-    // SWF record header: the short form for lengths below 63 bytes, else the long form.
-    // Throws ErrorSWF when the length does not fit the 32-bit field.
-    void WriteTagHeader(int code, std::size_t length);
+    // SWF record header, the one writer of it: the short form for lengths below 63 bytes,
+    // else (or whenever longForm is asked for) the long form with a u32 length. Throws
+    // ErrorSWF when the length does not fit the 32-bit field.
+    void WriteTagHeader(int code, std::size_t length, bool longForm = false);
     // u16 code << 6: a header with length 0.
     void WriteEmptyTag(int code);
     void WriteTag(int code, FOutputStream& body);

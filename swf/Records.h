@@ -12,6 +12,10 @@ namespace swf {
 
 class FOutputStream;
 
+// Movie geometry is measured in twips, twenty to a pixel; DefineFont3 glyphs use the same
+// factor on their 1,024-unit em square.
+inline constexpr int kTwipsPerPixel = 20;
+
 struct FRect {
     int xmin = 0;
     int xmax = 0;

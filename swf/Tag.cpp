@@ -1,6 +1,5 @@
 #include "swf/Tag.h"
 
-#include "swf/ErrorSWF.h"
 #include "swf/OutputStream.h"
 
 namespace swf {
@@ -24,11 +23,7 @@ void FDefTag::WriteTag(FOutputStream& stream, FOutputStream& body) const {
 }
 
 void FDefTag::WriteLongTag(FOutputStream& stream, FOutputStream& body) const {
-    const std::size_t length = body.GetLength() + 2;
-    if (length > 0xFFFFFFFFu)
-        throw ErrorSWF(L"Tag too long for the SWF format", VEX_WHERE("swf::FDefTag::WriteLongTag"));
-    stream.WriteU16((static_cast<std::uint32_t>(code) << 6) + 63);
-    stream.WriteU32(static_cast<std::uint32_t>(length));
+    stream.WriteTagHeader(code, body.GetLength() + 2, true);
     stream.WriteU16(id);
     stream.Append(body);
 }

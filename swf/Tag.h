@@ -8,40 +8,11 @@
 #include <string>
 
 #include "swf/ActionList.h"
+#include "swf/TagCodes.h"
 
 namespace swf {
 
 class FOutputStream;
-
-enum TagCode : int {
-    kTagEnd = 0,
-    kTagShowFrame = 1,
-    kTagDefineShape = 2,
-    kTagPlaceObject = 4,
-    kTagRemoveObject = 5,
-    kTagSetBackgroundColor = 9,
-    kTagDoAction = 12,
-    kTagDefineSound = 14,
-    kTagStartSound = 15,
-    kTagSoundStreamBlock = 19,
-    kTagDefineBitsJPEG2 = 21,
-    kTagDefineShape2 = 22,
-    kTagPlaceObject2 = 26,
-    kTagRemoveObject2 = 28,
-    kTagDefineShape3 = 32,
-    kTagDefineButton2 = 34,
-    kTagDefineBitsJPEG3 = 35,
-    kTagDefineBitsLossless2 = 36,
-    kTagDefineEditText = 37,
-    kTagDefineSprite = 39,
-    kTagFrameLabel = 43,
-    kTagSoundStreamHead2 = 45,
-    kTagDoInitAction = 59,
-    kTagFileAttributes = 69,
-    kTagPlaceObject3 = 70,
-    kTagCSMTextSettings = 74,
-    kTagDefineFont3 = 75,
-};
 
 class FTag {
   public:

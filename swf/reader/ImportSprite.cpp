@@ -1,6 +1,7 @@
 // Importing a movie as a sprite of the movie being written: every tag carried over byte
 // for byte, its characters renumbered into this movie, its timeline a new DefineSprite.
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -17,34 +18,11 @@ namespace {
 
 constexpr int kOptionNoBackground = 1;
 constexpr int kOptionClip = 2;
-constexpr int kTagJPEGTables = 8;
-constexpr int kTagDefineBits = 6;
 // Tags waiting for characters defined after them, at most.
 constexpr std::size_t kMaxWaitingTags = 4096;
 // Tags of one imported movie, at most: each costs memory beyond its bytes, and a few bytes
 // of compressed input can declare millions of them.
 constexpr std::size_t kMaxTags = 1000000;
-
-bool IsTimelineCode(int code) {
-    switch (code) {
-        case 1:
-        case 4:
-        case 5:
-        case 12:
-        case 15:
-        case 18:
-        case 19:
-        case 26:
-        case 28:
-        case 43:
-        case 45:
-        case 61:
-        case 70:
-            return true;
-        default:
-            return false;
-    }
-}
 
 [[noreturn]] void ThrowNotDefined() {
     throw ErrorSWF(L"Character not defined", VEX_WHERE("swf::FMovie::ImportSprite"));
@@ -70,10 +48,10 @@ class Importer {
                     throw ErrorSWF(L"Unexpected end of SWF tag", VEX_WHERE("swf::FMovie::ImportSprite"));
                 const auto& raw = tag->RawBytes();
                 background_ = FColor(raw[at], raw[at + 1], raw[at + 2], 255);
-            } else if (code == kTagFileAttributes || code == 3 /* FreeCharacter */) {
+            } else if (code == kTagFileAttributes || code == kTagFreeCharacter) {
             } else if (code == kTagEnd) {
                 break;
-            } else if (IsTimelineCode(code)) {
+            } else if (IsTimelineTag(code)) {
                 tag->TranslateCharIDs(ids_);
                 timeline_.push_back(std::move(tag));
             } else if (code == kTagJPEGTables && movieHasTables_) {
@@ -228,29 +206,40 @@ void RaiseDepths(std::vector<std::unique_ptr<AnonTag>>& timeline) {
 FSprite* FMovie::ImportSprite(SWFReader& reader, SWFHeader& header, int options) {
     if (!reader.Stream()) throw ErrorSWF(L"No SWF file open", VEX_WHERE("swf::FMovie::ImportSprite"));
     header = reader.Header();
+    SWFBitstream& stream = *reader.Stream();
+    stream.SetLimit(std::min(stream.Limit(), kMaxImportBytes));
 
-    Importer importer(*this, reader);
-    importer.ReadTags();
+    // A failed import takes back every tag it added: nothing would refer to them, and
+    // scripts among them (DoInitAction) would still run in this movie. The ids they took
+    // stay taken.
+    const std::size_t before = tags_.size();
+    try {
+        Importer importer(*this, reader);
+        importer.ReadTags();
 
-    auto sprite = std::make_unique<FSprite>();
-    bool clip = (options & kOptionClip) != 0;
-    bool visible = (options & kOptionNoBackground) == 0;
-    if (clip || visible) {
-        const FRect& frame = header.frameSize;
-        auto shape = std::make_unique<FTagDefineShape2>(frame);
-        int fill = shape->AddSolidFill(importer.Background());
-        shape->AddRectangle(frame.xmin, frame.ymin, frame.xmax, frame.ymax, static_cast<std::uint16_t>(fill),
-                            0, 0);
-        FTagDefineShape2* background = AddDef(std::move(shape));
-        std::uint16_t depth = 0;
-        if (clip) sprite->PlaceClipObject(*background, depth++, 0xFFFF);
-        // Mask and background cannot share a depth: the background goes above the mask and
-        // the imported timeline one depth higher, still inside the mask.
-        if (visible) sprite->PlaceObject(background->id, depth++, 0, 0);
-        if (depth == 2) RaiseDepths(importer.Timeline());
+        auto sprite = std::make_unique<FSprite>();
+        const bool clip = (options & kOptionClip) != 0;
+        const bool visible = (options & kOptionNoBackground) == 0;
+        if (clip || visible) {
+            const FRect& frame = header.frameSize;
+            auto shape = std::make_unique<FTagDefineShape2>(frame);
+            const int fill = shape->AddSolidFill(importer.Background());
+            shape->AddRectangle(frame.xmin, frame.ymin, frame.xmax, frame.ymax,
+                                static_cast<std::uint16_t>(fill), 0, 0);
+            FTagDefineShape2* background = AddDef(std::move(shape));
+            std::uint16_t depth = 0;
+            if (clip) sprite->PlaceClipObject(*background, depth++, 0xFFFF);
+            // Mask and background cannot share a depth: the background goes above the mask
+            // and the imported timeline one depth higher, still inside the mask.
+            if (visible) sprite->PlaceObject(background->id, depth++, 0, 0);
+            if (depth == 2) RaiseDepths(importer.Timeline());
+        }
+        for (auto& tag : importer.Timeline()) sprite->AddTag(std::move(tag));
+        return AddDef(std::move(sprite));
+    } catch (...) {
+        tags_.resize(before);
+        throw;
     }
-    for (auto& tag : importer.Timeline()) sprite->AddTag(std::move(tag));
-    return AddDef(std::move(sprite));
 }
 
 }  // namespace swf

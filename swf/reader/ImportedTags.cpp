@@ -128,6 +128,27 @@ void SkipSoundInfo(SWFBitstream& s) {
 
 }  // namespace
 
+int ShapeVersion(int code) {
+    switch (code) {
+        case kTagDefineShape2:
+            return 2;
+        case kTagDefineShape3:
+            return 3;
+        case kTagDefineShape4:
+            return 4;
+        default:
+            return 1;
+    }
+}
+
+int MorphVersion(int code) {
+    return code == kTagDefineMorphShape2 ? 2 : 1;
+}
+
+int TextVersion(int code) {
+    return code == kTagDefineText2 ? 2 : 1;
+}
+
 void AnonTag::SkipHeader(SWFBitstream& stream) const {
     stream.SkipBytes(static_cast<std::uint64_t>(headerSize_));
 }
@@ -163,7 +184,7 @@ struct PlaceFlags {
 };
 PlaceFlags ReadPlaceHead(SWFBitstream& s, int code) {
     unsigned flags = s.ReadU8();
-    unsigned flags3 = code == 70 ? s.ReadU8() : 0;
+    unsigned flags3 = code == kTagPlaceObject3 ? s.ReadU8() : 0;
     std::size_t depth = Here(s);
     s.SkipBytes(2);
     // A class name comes before the character id.
@@ -173,14 +194,14 @@ PlaceFlags ReadPlaceHead(SWFBitstream& s, int code) {
 }  // namespace
 
 void PlaceObject2Tag::FindCharRefs(std::vector<std::size_t>& offsets) const {
-    SWFVectorBitstream s(raw_);
+    SWFBitstream s(raw_);
     SkipHeader(s);
     PlaceFlags head = ReadPlaceHead(s, code);
     if (head.flags & 0x02) RefHere(s, offsets);
 }
 
 void PlaceObject2Tag::FindDepths(std::vector<std::size_t>& offsets) const {
-    SWFVectorBitstream s(raw_);
+    SWFBitstream s(raw_);
     SkipHeader(s);
     PlaceFlags head = ReadPlaceHead(s, code);
     offsets.push_back(head.depth);
@@ -223,7 +244,7 @@ void ShapeStyleRefs(SWFBitstream& s, int version, std::vector<std::size_t>& offs
 }  // namespace
 
 void DefineShapeTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
-    SWFVectorBitstream s(raw_);
+    SWFBitstream s(raw_);
     SkipHeader(s);
     s.SkipBytes(2);
     ReadRect(s);
@@ -275,7 +296,7 @@ void DefineShapeTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
 }
 
 void DefineMorphShapeTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
-    SWFVectorBitstream s(raw_);
+    SWFBitstream s(raw_);
     SkipHeader(s);
     s.SkipBytes(2);
     ReadRect(s);
@@ -310,7 +331,7 @@ void DefineMorphShapeTag::FindCharRefs(std::vector<std::size_t>& offsets) const 
 }
 
 void DefineTextTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
-    SWFVectorBitstream s(raw_);
+    SWFBitstream s(raw_);
     SkipHeader(s);
     s.SkipBytes(2);
     ReadRect(s);
@@ -340,7 +361,7 @@ void DefineTextTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
 }
 
 void DefineButtonTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
-    SWFVectorBitstream s(raw_);
+    SWFBitstream s(raw_);
     SkipHeader(s);
     s.SkipBytes(2);
     while (s.ReadU8() != 0) {
@@ -351,7 +372,7 @@ void DefineButtonTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
 }
 
 void DefineButton2Tag::FindCharRefs(std::vector<std::size_t>& offsets) const {
-    SWFVectorBitstream s(raw_);
+    SWFBitstream s(raw_);
     SkipHeader(s);
     s.SkipBytes(2 + 1 + 2);  // id, track-as-menu, action offset
     for (;;) {
@@ -370,7 +391,7 @@ void DefineButton2Tag::FindCharRefs(std::vector<std::size_t>& offsets) const {
 }
 
 void DefineButtonSoundTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
-    SWFVectorBitstream s(raw_);
+    SWFBitstream s(raw_);
     SkipHeader(s);
     RefHere(s, offsets);  // the button
     for (int state = 0; state < 4; ++state) {
@@ -382,7 +403,7 @@ void DefineButtonSoundTag::FindCharRefs(std::vector<std::size_t>& offsets) const
 }
 
 void DefineEditTextTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
-    SWFVectorBitstream s(raw_);
+    SWFBitstream s(raw_);
     SkipHeader(s);
     s.SkipBytes(2);
     ReadRect(s);
@@ -392,7 +413,7 @@ void DefineEditTextTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
 }
 
 void ExportAssetsTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
-    SWFVectorBitstream s(raw_);
+    SWFBitstream s(raw_);
     SkipHeader(s);
     unsigned count = s.ReadU16();
     for (unsigned i = 0; i < count; ++i) {
@@ -402,14 +423,14 @@ void ExportAssetsTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
 }
 
 void DefineSpriteTag::FindCharRefs(std::vector<std::size_t>& offsets) const {
-    SWFVectorBitstream s(raw_);
+    SWFBitstream s(raw_);
     SkipHeader(s);
     s.SkipBytes(4);  // sprite id, frame count
     std::vector<std::size_t> inner;
     while (Here(s) < raw_.size()) {
         std::size_t p = Here(s);
         std::unique_ptr<AnonTag> tag = SWFReader::ReadTag(s, nesting_ + 1);
-        if (tag->code == 0) break;
+        if (tag->code == kTagEnd) break;
         inner.clear();
         tag->FindCharRefs(inner);
         for (std::size_t off : inner) offsets.push_back(p + off);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "swf/Tag.h"
+#include "swf/TagCodes.h"
 
 namespace swf {
 
@@ -42,8 +43,7 @@ class AnonTag : public FTag {
     virtual void FindDepths(std::vector<std::size_t>& offsets) const;
 
     // The tag defines a character; its own id is then the u16 right after the header.
-    bool IsDefinition() const;
-    static bool IsDefinitionCode(int code);
+    bool IsDefinition() const { return IsDefinitionTag(code); }
 
     const std::vector<std::uint8_t>& RawBytes() const { return raw_; }
     int HeaderSize() const { return headerSize_; }
@@ -115,11 +115,17 @@ class PlaceObject3Tag : public PlaceObject2Tag {
     using PlaceObject2Tag::PlaceObject2Tag;
 };
 
+// The version of a shape, morph shape or text tag: 1 for the first code of its kind, 2 for
+// the next, and so on.
+int ShapeVersion(int code);
+int MorphVersion(int code);
+int TextVersion(int code);
+
 // DefineShape 1-4: the bitmap ids of the bitmap fills in the fill and line style arrays.
 class DefineShapeTag : public AnonTag {
   public:
-    DefineShapeTag(int code, std::vector<std::uint8_t> raw, int headerSize, int nesting, int version)
-        : AnonTag(code, std::move(raw), headerSize, nesting), version_(version) {}
+    DefineShapeTag(int code, std::vector<std::uint8_t> raw, int headerSize, int nesting = 0)
+        : AnonTag(code, std::move(raw), headerSize, nesting), version_(ShapeVersion(code)) {}
     void FindCharRefs(std::vector<std::size_t>& offsets) const override;
     int Version() const { return version_; }
 
@@ -130,8 +136,8 @@ class DefineShapeTag : public AnonTag {
 // DefineMorphShape 1-2: the bitmap ids of the bitmap fills of the morph fill styles.
 class DefineMorphShapeTag : public AnonTag {
   public:
-    DefineMorphShapeTag(int code, std::vector<std::uint8_t> raw, int headerSize, int nesting, int version)
-        : AnonTag(code, std::move(raw), headerSize, nesting), version_(version) {}
+    DefineMorphShapeTag(int code, std::vector<std::uint8_t> raw, int headerSize, int nesting = 0)
+        : AnonTag(code, std::move(raw), headerSize, nesting), version_(MorphVersion(code)) {}
     void FindCharRefs(std::vector<std::size_t>& offsets) const override;
 
   private:
@@ -141,8 +147,8 @@ class DefineMorphShapeTag : public AnonTag {
 // DefineText 1-2: the font ids of every style record.
 class DefineTextTag : public AnonTag {
   public:
-    DefineTextTag(int code, std::vector<std::uint8_t> raw, int headerSize, int nesting, int version)
-        : AnonTag(code, std::move(raw), headerSize, nesting), version_(version) {}
+    DefineTextTag(int code, std::vector<std::uint8_t> raw, int headerSize, int nesting = 0)
+        : AnonTag(code, std::move(raw), headerSize, nesting), version_(TextVersion(code)) {}
     void FindCharRefs(std::vector<std::size_t>& offsets) const override;
     int Version() const { return version_; }
 

@@ -1,9 +1,5 @@
 // Opening a movie, reading its tags and renumbering the character ids inside them.
 
-#include <algorithm>
-#include <cstring>
-
-#include "support/StringConvert.h"
 #include "swf/ErrorSWF.h"
 #include "swf/OutputStream.h"
 #include "swf/reader/ImportedTags.h"
@@ -27,41 +23,31 @@ SWFReader::~SWFReader() {
 }
 
 void SWFReader::Close() {
-    stream_.reset();  // before the file it reads
-    file_.reset();
+    stream_.reset();
     header_ = SWFHeader();
 }
 
 int SWFReader::Open(const std::wstring& path) {
     Close();
-    file_.reset(std::fopen(WideToUtf8(path).c_str(), "rb"));
-    if (!file_) throw ErrorSWF(L"File not found", VEX_WHERE("swf::SWFReader::Open"));
+    std::unique_ptr<ByteSource> file = ByteSource::FromFile(path);
     std::uint8_t head[8];
-    if (std::fread(head, 1, 8, file_.get()) != 8 || !IsSignature(head))
+    if (file->Read(head, 8) != 8 || !IsSignature(head))
         throw ErrorSWF(L"Not a SWF file", VEX_WHERE("swf::SWFReader::Open"));
-    header_.signature = LittleEndian32(head);
-    header_.fileLength = LittleEndian32(head + 4);
-    if (head[0] == 'C')
-        stream_ = std::make_unique<SWFZFileBitstream>(file_.get());
-    else
-        stream_ = std::make_unique<SWFFileBitstream>(file_.get());
-    return ReadHeaderFields();
+    return Start(head, std::move(file));
 }
 
 int SWFReader::Open(const std::vector<std::uint8_t>& bytes) {
     Close();
     if (bytes.size() <= 8 || !IsSignature(bytes.data()))
         throw ErrorSWF(L"Not a SWF file", VEX_WHERE("swf::SWFReader::Open"));
-    header_.signature = LittleEndian32(bytes.data());
-    header_.fileLength = LittleEndian32(bytes.data() + 4);
-    if (bytes[0] == 'C')
-        stream_ = std::make_unique<SWFZMemBitstream>(bytes.data() + 8, bytes.size() - 8);
-    else
-        stream_ = std::make_unique<SWFMemBitstream>(bytes.data() + 8, bytes.size() - 8);
-    return ReadHeaderFields();
+    return Start(bytes.data(), std::make_unique<ByteSource>(bytes.data() + 8, bytes.size() - 8));
 }
 
-int SWFReader::ReadHeaderFields() {
+int SWFReader::Start(const std::uint8_t* head, std::unique_ptr<ByteSource> body) {
+    header_.signature = LittleEndian32(head);
+    header_.fileLength = LittleEndian32(head + 4);
+    if (head[0] == 'C') body = std::make_unique<InflatingSource>(std::move(body));
+    stream_ = std::make_unique<SWFBitstream>(std::move(body));
     header_.frameSize = ReadRect(*stream_);
     header_.frameRate = stream_->ReadU16();
     header_.frameCount = stream_->ReadU16();
@@ -73,11 +59,68 @@ std::unique_ptr<AnonTag> SWFReader::ReadTag() {
     return ReadTag(*stream_);
 }
 
+namespace {
+
+using TagFactory = std::unique_ptr<AnonTag> (*)(int code, std::vector<std::uint8_t>&& raw, int headerSize,
+                                                int nesting);
+
+template <class T>
+std::unique_ptr<AnonTag> Make(int code, std::vector<std::uint8_t>&& raw, int headerSize, int nesting) {
+    return std::make_unique<T>(code, std::move(raw), headerSize, nesting);
+}
+
+// The tags whose character references the import renumbers, by the class that knows where
+// they lie. Every other tag is a plain AnonTag.
+struct ImportedKind {
+    TagCode code;
+    TagFactory make;
+};
+constexpr ImportedKind kImportedKinds[] = {
+    {kTagDefineShape, Make<DefineShapeTag>},
+    {kTagDefineShape2, Make<DefineShapeTag>},
+    {kTagDefineShape3, Make<DefineShapeTag>},
+    {kTagDefineShape4, Make<DefineShapeTag>},
+    {kTagDefineMorphShape, Make<DefineMorphShapeTag>},
+    {kTagDefineMorphShape2, Make<DefineMorphShapeTag>},
+    {kTagDefineText, Make<DefineTextTag>},
+    {kTagDefineText2, Make<DefineTextTag>},
+    {kTagPlaceObject, Make<PlaceObjectTag>},
+    {kTagRemoveObject, Make<RemoveObjectTag>},
+    {kTagPlaceObject2, Make<PlaceObject2Tag>},
+    {kTagPlaceObject3, Make<PlaceObject3Tag>},
+    {kTagRemoveObject2, Make<RemoveObject2Tag>},
+    {kTagDefineButton, Make<DefineButtonTag>},
+    {kTagDefineButton2, Make<DefineButton2Tag>},
+    {kTagDefineButtonSound, Make<DefineButtonSoundTag>},
+    {kTagDefineEditText, Make<DefineEditTextTag>},
+    {kTagDefineSprite, Make<DefineSpriteTag>},
+    {kTagExportAssets, Make<ExportAssetsTag>},
+    {kTagDefineFontInfo, Make<DefineFontInfoTag>},
+    {kTagDefineFontInfo2, Make<DefineFontInfo2Tag>},
+    {kTagVideoFrame, Make<VideoFrameTag>},
+    // The first u16 after the header names the character the tag is about.
+    {kTagStartSound, Make<AnonTranslateTag>},
+    {kTagDefineButtonCxform, Make<AnonTranslateTag>},
+    {kTagDoInitAction, Make<AnonTranslateTag>},
+    {kTagDefineFontAlignZones, Make<AnonTranslateTag>},
+    {kTagCSMTextSettings, Make<AnonTranslateTag>},
+    {kTagDefineScalingGrid, Make<AnonTranslateTag>},
+    {kTagDefineFontName, Make<AnonTranslateTag>},
+};
+
+TagFactory FactoryOf(int code) {
+    for (const ImportedKind& kind : kImportedKinds)
+        if (kind.code == code) return kind.make;
+    return Make<AnonTag>;
+}
+
+}  // namespace
+
 std::unique_ptr<AnonTag> SWFReader::ReadTag(SWFBitstream& stream, int nesting) {
     if (nesting > kMaxSpriteNesting)
         throw ErrorSWF(L"Sprites nested too deeply", VEX_WHERE("swf::SWFReader::ReadTag"));
-    std::uint16_t head = stream.ReadU16();
-    int code = head >> 6;
+    const std::uint16_t head = stream.ReadU16();
+    const int code = head >> 6;
     std::uint32_t length = head & 0x3F;
     std::vector<std::uint8_t> raw{static_cast<std::uint8_t>(head), static_cast<std::uint8_t>(head >> 8)};
     if (length == 0x3F) {
@@ -85,65 +128,10 @@ std::unique_ptr<AnonTag> SWFReader::ReadTag(SWFBitstream& stream, int nesting) {
         for (int i = 0; i < 4; ++i) raw.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
     }
     if (length > kMaxTagBytes) throw ErrorSWF(L"SWF tag too large", VEX_WHERE("swf::SWFReader::ReadTag"));
-    int headerSize = static_cast<int>(raw.size());
+    stream.CheckFits(length);
+    const int headerSize = static_cast<int>(raw.size());
     stream.AppendBytes(raw, length);
-
-    switch (code) {
-        case 2:
-            return std::make_unique<DefineShapeTag>(code, std::move(raw), headerSize, nesting, 1);
-        case 22:
-            return std::make_unique<DefineShapeTag>(code, std::move(raw), headerSize, nesting, 2);
-        case 32:
-            return std::make_unique<DefineShapeTag>(code, std::move(raw), headerSize, nesting, 3);
-        case 83:
-            return std::make_unique<DefineShapeTag>(code, std::move(raw), headerSize, nesting, 4);
-        case 46:
-            return std::make_unique<DefineMorphShapeTag>(code, std::move(raw), headerSize, nesting, 1);
-        case 84:
-            return std::make_unique<DefineMorphShapeTag>(code, std::move(raw), headerSize, nesting, 2);
-        case 4:
-            return std::make_unique<PlaceObjectTag>(code, std::move(raw), headerSize, nesting);
-        case 5:
-            return std::make_unique<RemoveObjectTag>(code, std::move(raw), headerSize, nesting);
-        case 7:
-            return std::make_unique<DefineButtonTag>(code, std::move(raw), headerSize, nesting);
-        case 11:
-            return std::make_unique<DefineTextTag>(code, std::move(raw), headerSize, nesting, 1);
-        case 33:
-            return std::make_unique<DefineTextTag>(code, std::move(raw), headerSize, nesting, 2);
-        case 13:
-            return std::make_unique<DefineFontInfoTag>(code, std::move(raw), headerSize, nesting);
-        case 17:
-            return std::make_unique<DefineButtonSoundTag>(code, std::move(raw), headerSize, nesting);
-        case 26:
-            return std::make_unique<PlaceObject2Tag>(code, std::move(raw), headerSize, nesting);
-        case 28:
-            return std::make_unique<RemoveObject2Tag>(code, std::move(raw), headerSize, nesting);
-        case 34:
-            return std::make_unique<DefineButton2Tag>(code, std::move(raw), headerSize, nesting);
-        case 37:
-            return std::make_unique<DefineEditTextTag>(code, std::move(raw), headerSize, nesting);
-        case 39:
-            return std::make_unique<DefineSpriteTag>(code, std::move(raw), headerSize, nesting);
-        case 56:
-            return std::make_unique<ExportAssetsTag>(code, std::move(raw), headerSize, nesting);
-        case 61:
-            return std::make_unique<VideoFrameTag>(code, std::move(raw), headerSize, nesting);
-        case 62:
-            return std::make_unique<DefineFontInfo2Tag>(code, std::move(raw), headerSize, nesting);
-        case 70:
-            return std::make_unique<PlaceObject3Tag>(code, std::move(raw), headerSize, nesting);
-        case 15:  // StartSound: sound
-        case 23:  // DefineButtonCxform: button
-        case 59:  // DoInitAction: sprite
-        case 73:  // DefineFontAlignZones: font
-        case 74:  // CSMTextSettings: text
-        case 78:  // DefineScalingGrid: character
-        case 88:  // DefineFontName: font
-            return std::make_unique<AnonTranslateTag>(code, std::move(raw), headerSize, nesting);
-        default:
-            return std::make_unique<AnonTag>(code, std::move(raw), headerSize, nesting);
-    }
+    return FactoryOf(code)(code, std::move(raw), headerSize, nesting);
 }
 
 void AnonTag::Write(FOutputStream& stream) {
@@ -182,58 +170,13 @@ void AnonTag::TranslateCharIDs(const CharIdMap& ids) {
     for (std::size_t offset : offsets) TranslateCharID(ids, offset);
 }
 
-bool AnonTag::IsDefinitionCode(int code) {
-    switch (code) {
-        case 2:
-        case 6:
-        case 7:
-        case 10:
-        case 11:
-        case 14:
-        case 20:
-        case 21:
-        case 22:
-        case 32:
-        case 33:
-        case 34:
-        case 35:
-        case 36:
-        case 37:
-        case 38:
-        case 39:
-        case 42:
-        case 46:
-        case 48:
-        case 60:
-        case 75:
-        case 83:
-        case 84:  // DefineMorphShape2
-        case 87:
-        case 90:
-        case 91:  // DefineBinaryData, DefineBitsJPEG4, DefineFont4
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool AnonTag::IsDefinition() const {
-    return IsDefinitionCode(code);
-}
-
 void AnonTag::Rebuild(int newCode, const std::vector<std::uint8_t>& body) {
-    if (body.size() > 0xFFFFFFFFu) throw ErrorSWF(L"SWF tag too large", VEX_WHERE("swf::AnonTag::Rebuild"));
-    bool isLong = headerSize_ == 6 || body.size() >= 0x3F;
-    std::vector<std::uint8_t> raw;
-    raw.reserve(body.size() + 6);
-    std::uint16_t head = static_cast<std::uint16_t>((newCode << 6) | (isLong ? 0x3F : body.size()));
-    raw.push_back(static_cast<std::uint8_t>(head));
-    raw.push_back(static_cast<std::uint8_t>(head >> 8));
-    if (isLong)
-        for (int i = 0; i < 4; ++i) raw.push_back(static_cast<std::uint8_t>(body.size() >> (8 * i)));
+    FOutputStream head;
+    head.WriteTagHeader(newCode, body.size(), headerSize_ == 6);
+    std::vector<std::uint8_t> raw = head.Bytes();
     raw.insert(raw.end(), body.begin(), body.end());
+    headerSize_ = static_cast<int>(head.Bytes().size());
     raw_ = std::move(raw);
-    headerSize_ = isLong ? 6 : 2;
     code = newCode;
 }
 

@@ -1,31 +1,35 @@
 #pragma once
-// Input bit-streams over SWF data: bytes in file order, the bits of each byte from the most
-// significant, with readers for the bit-packed records (RECT, MATRIX, CXFORM). Sources: a
-// movie body in a file or in memory, plain or zlib-compressed, and the bytes of one tag.
+// The SWF input bit-stream: bytes in input order, the bits of each byte from the most
+// significant, with readers for the bit-packed records (RECT, MATRIX, CXFORM). It reads
+// from one ByteSource (memory, a file, or an inflating wrapper around either) through a
+// small buffer.
 //
-// Every source borrows its input (the file stays open, the bytes alive, for the stream's
-// lifetime). A read that needs bits beyond the end of the input throws ErrorSWF instead of
-// delivering stale or zero bits; after that the stream is unusable.
+// Bounded reading: a read that needs bits beyond the end of the input throws ErrorSWF
+// "Unexpected end of SWF data" instead of delivering stale or zero bits, and a stream
+// delivers at most Limit() bytes (a movie that holds more throws ErrorSWF). After a throw
+// the stream is unusable.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "swf/Records.h"
+#include "swf/reader/ByteSource.h"
 
 namespace swf {
 
-class ZStream;
-
 class SWFBitstream {
   public:
-    // Bytes a stream delivers at most; past it a (decompressed) movie is refused.
+    // Bytes a stream delivers at most unless told otherwise.
     static constexpr std::int64_t kMaxInputBytes = std::int64_t{1} << 30;
 
-    SWFBitstream();
-    virtual ~SWFBitstream();
+    explicit SWFBitstream(std::unique_ptr<ByteSource> source);
+    // Bytes in memory held by the caller.
+    SWFBitstream(const std::uint8_t* data, std::size_t size);
+    explicit SWFBitstream(const std::vector<std::uint8_t>& bytes)
+        : SWFBitstream(bytes.data(), bytes.size()) {}
+    ~SWFBitstream();
     SWFBitstream(const SWFBitstream&) = delete;
     SWFBitstream& operator=(const SWFBitstream&) = delete;
 
@@ -53,89 +57,33 @@ class SWFBitstream {
     // when the stream is byte-aligned.
     std::int64_t GetPosition() const;
 
-  protected:
-    // Fills up to 4 x count bytes at words (as raw bytes, in input order) with the next input
-    // bytes; returns how many were placed. Fewer than asked means the input has ended.
-    virtual std::size_t Read(std::uint32_t* words, std::size_t count) = 0;
+    // The stream delivers at most this many bytes from its start; reading further throws
+    // ErrorSWF "The movie holds more than N MB of data".
+    void SetLimit(std::int64_t bytes) { limit_ = bytes; }
+    std::int64_t Limit() const { return limit_; }
+    // Throws that same error at once when n more bytes from the current position would
+    // pass the limit (a tag's declared length, checked before its bytes are read).
+    void CheckFits(std::uint64_t n) const;
 
   private:
-    static constexpr std::size_t kWords = 1024;
+    [[noreturn]] void ThrowTooLarge() const;
+    [[noreturn]] void ThrowEnd() const;
+    // Reads up to n bytes of input that follow what the buffer holds; fewer only at the end.
+    std::size_t Pull(std::uint8_t* out, std::size_t n);
+    // Replaces the used-up buffer with the next input; false at the end of the input.
+    bool Fill();
+    std::uint8_t NextByte();
 
-    void Refill();
-    [[noreturn]] void ThrowPastEnd() const;
-    // Bits of the buffer consumed so far, counted from the start of word 0.
-    std::size_t ConsumedBits() const { return current_ * 32 + (32 - bitsLeft_); }
-
-    int bitsLeft_ = 0;                   // unread bits of the current word, 0 to 32
-    std::vector<std::uint32_t> buffer_;  // input words, first byte most significant
-    std::size_t current_;                // the word being read
-    std::int64_t byteBase_;              // input offset of the bytes in word 1
-    std::size_t validBits_;              // bits of the buffer that hold input, from word 0
-    bool ended_ = false;                 // the source has delivered its last byte
-};
-
-// An uncompressed movie body in an open file (not owned).
-class SWFFileBitstream : public SWFBitstream {
-  public:
-    explicit SWFFileBitstream(std::FILE* file) : file_(file) {}
-
-  protected:
-    std::size_t Read(std::uint32_t* words, std::size_t count) override;
-
-  private:
-    std::FILE* file_;
-};
-
-// Bytes in memory held by the caller.
-class SWFMemBitstream : public SWFBitstream {
-  public:
-    SWFMemBitstream(const std::uint8_t* data, std::size_t size) : data_(data), left_(size) {}
-
-  protected:
-    std::size_t Read(std::uint32_t* words, std::size_t count) override;
-
-  private:
-    const std::uint8_t* data_;
-    std::size_t left_;
-};
-
-// The bytes of one tag, held by the caller; never reads beyond the vector.
-class SWFVectorBitstream : public SWFBitstream {
-  public:
-    explicit SWFVectorBitstream(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-
-  protected:
-    std::size_t Read(std::uint32_t* words, std::size_t count) override;
-
-  private:
-    const std::vector<std::uint8_t>& bytes_;
-    std::size_t offset_ = 0;
-};
-
-// A compressed ("CWS") movie body: one zlib stream in an open file (not owned).
-class SWFZFileBitstream : public SWFBitstream {
-  public:
-    explicit SWFZFileBitstream(std::FILE* file);
-    ~SWFZFileBitstream() override;
-
-  protected:
-    std::size_t Read(std::uint32_t* words, std::size_t count) override;
-
-  private:
-    std::unique_ptr<ZStream> z_;
-};
-
-// A compressed movie body in memory held by the caller.
-class SWFZMemBitstream : public SWFBitstream {
-  public:
-    SWFZMemBitstream(const std::uint8_t* data, std::size_t size);
-    ~SWFZMemBitstream() override;
-
-  protected:
-    std::size_t Read(std::uint32_t* words, std::size_t count) override;
-
-  private:
-    std::unique_ptr<ZStream> z_;
+    std::unique_ptr<ByteSource> source_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t pos_ = 0;     // next byte of the buffer
+    std::size_t end_ = 0;     // bytes of input in the buffer
+    std::int64_t base_ = 0;   // input offset of buffer_[0]
+    bool ended_ = false;      // the source has delivered its last byte
+    bool overLimit_ = false;  // the input goes on past the limit
+    std::uint8_t byte_ = 0;   // the byte being read bit by bit
+    int bitsLeft_ = 0;        // its unread bits, 0 to 7
+    std::int64_t limit_ = kMaxInputBytes;
 };
 
 // RECT: a 5-bit width n, then xmin, xmax, ymin, ymax in n-bit signed values (twips).

@@ -2,11 +2,11 @@
 // Opens an existing SWF movie, uncompressed ("FWS") or zlib-compressed ("CWS"), from a file
 // or from bytes in memory, reads its header and leaves a bit-stream at the first tag. The
 // reader owns the open file and the stream; the caller keeps memory input alive while the
-// reader exists. Failures throw ErrorSWF: "File not found", "Not a SWF file", a damaged
-// zlib stream, or input that ends inside the header.
+// reader exists. Failures throw ErrorSWF: "File not found" (with the system's reason
+// nested), "Not a SWF file", a damaged zlib stream (zlib's reason nested), or input that
+// ends inside the header.
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,9 +45,9 @@ class SWFReader {
     // The same from memory; the bytes must stay alive while the reader exists.
     int Open(const std::vector<std::uint8_t>& bytes);
 
-    // Reads the next tag from the stream: the reader's own, or a SWFVectorBitstream over a
-    // sprite's bytes (nesting = the sprite depth). The tag is read within its declared
-    // length; input that ends first throws ErrorSWF.
+    // Reads the next tag from the stream: the reader's own, or a stream over a sprite's
+    // bytes (nesting = the sprite depth). The tag is read within its declared length; input
+    // that ends first, or a length past the stream's limit, throws ErrorSWF.
     static std::unique_ptr<AnonTag> ReadTag(SWFBitstream& stream, int nesting = 0);
     // The next tag of this reader's movie.
     std::unique_ptr<AnonTag> ReadTag();
@@ -64,15 +64,11 @@ class SWFReader {
     SWFBitstream* Stream() { return stream_.get(); }
 
   private:
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-
     void Close();
-    int ReadHeaderFields();
+    // Takes the 8 bytes already read (signature and length) and the source after them.
+    int Start(const std::uint8_t* head, std::unique_ptr<ByteSource> body);
 
     SWFHeader header_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
     std::unique_ptr<SWFBitstream> stream_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "swf/ErrorSWF.h"
 #include "swf/Records.h"
+#include "swf/tests/RecordBytes.h"
 #include "swf/tests/TestBytes.h"
 
 namespace swf {
@@ -12,22 +13,20 @@ namespace {
 using test::Written;
 
 TEST(Records, WrittenBytes) {
+    for (const auto& c : test::kRectBytes)
+        EXPECT_EQ(Written([&](auto& s) { c.value.Write(s); }), c.bytes) << c.name;
+    for (const auto& c : test::kMatrixBytes)
+        EXPECT_EQ(Written([&](auto& s) { c.value.Write(s); }), c.bytes) << c.name;
+    for (const auto& c : test::kTransformBytes)
+        EXPECT_EQ(Written([&](auto& s) { c.value.Write(s); }), c.bytes) << c.name;
+}
+
+TEST(Records, ColoursAndRgbTransforms) {
     struct Case {
         const char* name;
         std::string bytes;
         const char* expected;
     } cases[] = {
-        {"empty rect", Written([](auto& s) { FRect(0, 0, 0, 0).Write(s); }), "08 00"},
-        {"stage rect", Written([](auto& s) { FRect(0, 0, 11000, 8000).Write(s); }),
-         "78 00 05 5F 00 00 0F A0 00"},
-        {"identity matrix", Written([](auto& s) { FMatrix().Write(s); }), "02 00"},
-        {"translation", Written([](auto& s) { FMatrix(200, 100).Write(s); }), "12 C8 32 00"},
-        {"default transform", Written([](auto& s) { FAlphaTransform().Write(s); }), "00"},
-        {"alpha multiplier",
-         Written([](auto& s) { FAlphaTransform(256, 256, 256, 128, 0, 0, 0, 0).Write(s); }),
-         "69 00 40 10 02 00"},
-        {"red addition", Written([](auto& s) { FAlphaTransform(256, 256, 256, 256, 255, 0, 0, 0).Write(s); }),
-         "A5 FE 00 00 00 00"},
         {"rgb transform ignores alpha terms", Written([](auto& s) {
              FTransform t(false);
              t.mult[3] = 10;
@@ -38,13 +37,6 @@ TEST(Records, WrittenBytes) {
         {"colour rgba", Written([](auto& s) { FColor(255, 0, 0, 128).Write(s, true); }), "FF 00 00 80"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.bytes, c.expected) << c.name;
-}
-
-TEST(Records, MatrixWithScaleWritesBothScales) {
-    FMatrix m;
-    m.scaleY = 0x20000;
-    // HasScale, 19-bit width, 0x10000 and 0x20000, no rotate, 1-bit zero translation.
-    EXPECT_EQ(Written([&](auto& s) { m.Write(s); }), "CC 80 00 20 00 00 40");
 }
 
 TEST(Records, MatrixConstructionAndComposition) {

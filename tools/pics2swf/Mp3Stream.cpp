@@ -1,6 +1,5 @@
 #include "tools/pics2swf/Mp3Stream.h"
 
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -82,28 +81,4 @@ Mp3Stream ScanMp3(const std::uint8_t* data, std::size_t size) {
     s.stereo = channels == 2;
     s.samplesPerFrame = version == 3 ? 1152 : 576;
     return s;
-}
-
-std::vector<StreamBlock> PlanStreamBlocks(const Mp3Stream& stream, int fps) {
-    std::vector<StreamBlock> plan;
-    const double perFrame = static_cast<double>(stream.sampleRate) / fps;
-    const long long step = static_cast<long long>(std::ceil(perFrame));
-    const long long F = stream.samplesPerFrame;
-    std::size_t next = 0;
-    long long sent = 0;
-    for (long long k = 0; next < stream.frameEnds.size(); ++k) {
-        const long long seek = static_cast<long long>(std::ceil(perFrame * k)) - sent;
-        const long long g = (seek + step) / F;
-        StreamBlock b;
-        b.firstFrame = next;
-        if (g > 0) {
-            b.frames = std::min<std::size_t>(static_cast<std::size_t>(g), stream.frameEnds.size() - next);
-            b.sampleCount = static_cast<int>(F * b.frames);
-            b.seekSamples = static_cast<int>(seek);
-            next += b.frames;
-            sent += b.sampleCount;
-        }
-        plan.push_back(b);
-    }
-    return plan;
 }

@@ -62,8 +62,8 @@ Title AddTitle(swf::FMovie& movie, const std::wstring& text, const std::wstring&
     // Room for ascent and descent at the stage size, and the field's 2-pixel gutters.
     const int height = static_cast<int>(std::ceil(double(pixelSize) * (m.tmAscent + m.tmDescent) / kEm)) + 4;
     auto field = std::make_unique<swf::FTagDefineEditText>(
-        swf::FRect(0, 0, width * 20, height * 20), "text", swfFont->id,
-        static_cast<std::uint16_t>(pixelSize * 20), swf::FColor(255, 255, 255),
+        swf::FRect(0, 0, width * swf::kTwipsPerPixel, height * swf::kTwipsPerPixel), "text", swfFont->id,
+        static_cast<std::uint16_t>(pixelSize * swf::kTwipsPerPixel), swf::FColor(255, 255, 255),
         swf::FTagDefineEditText::kOptReadOnly | swf::FTagDefineEditText::kOptNoSelect |
             swf::FTagDefineEditText::kOptUseOutlines);
     field->SetInitialText(text);

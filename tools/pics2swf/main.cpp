@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/jpeg/IppJpegD.h"
 #include "support/StringConvert.h"
 #include "swf/Bitmaps.h"
 #include "swf/Button.h"
@@ -31,8 +32,8 @@
 #include "swf/Movie.h"
 #include "swf/Shape.h"
 #include "swf/Sound.h"
+#include "swf/SoundStreamPlan.h"
 #include "swf/reader/SWFReader.h"
-#include "tools/pics2swf/JpegInfo.h"
 #include "tools/pics2swf/Mp3Stream.h"
 #include "tools/pics2swf/Title.h"
 
@@ -126,15 +127,16 @@ struct Placement {
 };
 
 Placement FitOnStage(int width, int height, int stageW, int stageH) {
+    constexpr int kTwips = swf::kTwipsPerPixel;
     const double scale = std::min(static_cast<double>(stageW) / width, static_cast<double>(stageH) / height);
-    const int w = static_cast<int>(std::lround(width * scale * 20));
-    const int h = static_cast<int>(std::lround(height * scale * 20));
-    return {(stageW * 20 - w) / 2, (stageH * 20 - h) / 2, w, h};
+    const int w = static_cast<int>(std::lround(width * scale * kTwips));
+    const int h = static_cast<int>(std::lround(height * scale * kTwips));
+    return {(stageW * kTwips - w) / 2, (stageH * kTwips - h) / 2, w, h};
 }
 
 struct Picture {
     std::vector<std::uint8_t> bytes;  // must outlive the movie's file write
-    JpegSize size;
+    int width = 0, height = 0;        // pixels
 };
 
 std::vector<std::uint8_t> ReadWhole(const std::string& path, std::size_t limit) {
@@ -150,19 +152,26 @@ std::vector<std::uint8_t> ReadWhole(const std::string& path, std::size_t limit) 
     return bytes;
 }
 
+// The picture's size from the JPEG codec's own header reader, so that only pictures the
+// codec (and a player) can decode go into the movie.
 Picture ReadPicture(const std::string& path) {
     Picture p;
     p.bytes = ReadWhole(path, kMaxPictureBytes);
-    const auto size = ReadJpegSize(p.bytes.data(), p.bytes.size());
-    if (!size) throw std::runtime_error(path + ": not a JPEG picture");
-    p.size = *size;
+    JpegImageParams params;
+    try {
+        IppJpegDecoder().ReadHeader(p.bytes.data(), static_cast<std::uint32_t>(p.bytes.size()), params);
+    } catch (const IppJpeg::Error& e) {
+        throw std::runtime_error(path + ": not a JPEG picture (" + e.what() + ")");
+    }
+    if (params.width <= 0 || params.height <= 0) throw std::runtime_error(path + ": not a JPEG picture");
+    p.width = params.width;
+    p.height = params.height;
     return p;
 }
 
 struct Sound {
     std::vector<std::uint8_t> bytes;  // must outlive the movie's file write
     Mp3Stream stream;
-    int rateCode = 0;
 };
 
 Sound ReadSound(const std::string& path) {
@@ -173,20 +182,9 @@ Sound ReadSound(const std::string& path) {
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(path + ": " + e.what());
     }
-    switch (s.stream.sampleRate) {
-        case 11025:
-            s.rateCode = swf::kRate11k;
-            break;
-        case 22050:
-            s.rateCode = swf::kRate22k;
-            break;
-        case 44100:
-            s.rateCode = swf::kRate44k;
-            break;
-        default:
-            throw std::runtime_error(path + ": MP3 at " + std::to_string(s.stream.sampleRate) +
-                                     " Hz; a movie streams 11025, 22050 or 44100 Hz");
-    }
+    if (swf::SoundRateCode(s.stream.sampleRate) < 0)
+        throw std::runtime_error(path + ": MP3 at " + std::to_string(s.stream.sampleRate) +
+                                 " Hz; a movie streams 11025, 22050 or 44100 Hz");
     return s;
 }
 
@@ -211,15 +209,17 @@ int main(int argc, char** argv) {
         for (const std::string& path : o.pictures) pictures.push_back(ReadPicture(path));
         std::optional<Sound> sound;
         if (!o.mp3.empty()) sound = ReadSound(o.mp3);
-        const int stageW = o.width ? o.width : std::min(pictures[0].size.width, kMaxStage);
-        const int stageH = o.height ? o.height : std::min(pictures[0].size.height, kMaxStage);
+        const int stageW = o.width ? o.width : std::min(pictures[0].width, kMaxStage);
+        const int stageH = o.height ? o.height : std::min(pictures[0].height, kMaxStage);
+        constexpr int kTwips = swf::kTwipsPerPixel;
 
         swf::FMovie movie(8);
-        std::vector<StreamBlock> blocks;
+        // The file's frames go out as they are, so no latency is added before them.
+        std::optional<swf::Mp3StreamPlan> plan;
         if (sound) {
-            blocks = PlanStreamBlocks(sound->stream, o.rate);
-            movie.SoundStreamHeadMP3(sound->rateCode, sound->stream.stereo,
-                                     static_cast<std::uint16_t>(sound->stream.sampleRate / o.rate), 0);
+            plan.emplace(sound->stream.sampleRate, o.rate, sound->stream.samplesPerFrame, 0);
+            movie.SoundStreamHeadMP3(plan->RateCode(), sound->stream.stereo, plan->SamplesPerFrame(),
+                                     plan->LatencySeek());
         }
         std::uint16_t titleId = 0;
         const int titleSize = std::max(8, stageH / 8);
@@ -235,22 +235,26 @@ int main(int argc, char** argv) {
             titleId = title.fieldId;
             std::cout << "title in " << WideToUtf8(title.family) << " at " << titleSize << " px\n";
         }
-        const std::uint16_t buttonId = o.button ? AddNextFrameButton(movie, stageW * 20, stageH * 20) : 0;
+        const std::uint16_t buttonId =
+            o.button ? AddNextFrameButton(movie, stageW * kTwips, stageH * kTwips) : 0;
 
         // The reader stays open until the movie is written.
         swf::SWFReader importReader;
         std::uint16_t importId = 0;
         swf::FMatrix importMatrix;
         if (!o.importMovie.empty()) {
-            importReader.Open(Utf8ToWide(o.importMovie));
             swf::SWFHeader header;
-            importId = movie.ImportSprite(importReader, header, 2)->id;  // clipped to its stage
+            try {
+                importReader.Open(Utf8ToWide(o.importMovie));
+                importId = movie.ImportSprite(importReader, header, 2)->id;  // clipped to its stage
+            } catch (const std::exception& e) {
+                throw std::runtime_error(o.importMovie + ": " + e.what());
+            }
             const int iw = header.frameSize.xmax - header.frameSize.xmin;
             const int ih = header.frameSize.ymax - header.frameSize.ymin;
             if (iw <= 0 || ih <= 0)
                 throw std::runtime_error(o.importMovie + ": the movie has an empty stage");
-            const Placement first =
-                FitOnStage(pictures[0].size.width, pictures[0].size.height, stageW, stageH);
+            const Placement first = FitOnStage(pictures[0].width, pictures[0].height, stageW, stageH);
             const double scale =
                 std::min(static_cast<double>(first.w) / iw, static_cast<double>(first.h) / ih);
             const int w = static_cast<int>(std::lround(iw * scale)),
@@ -261,18 +265,19 @@ int main(int argc, char** argv) {
                 first.y + (first.h - h) / 2 - static_cast<int>(std::lround(header.frameSize.ymin * scale)));
         }
 
-        const std::size_t frames = std::max(pictures.size(), blocks.size());
-        for (std::size_t i = 0; i < frames; ++i) {
+        // A frame per picture, and more while the sound lasts.
+        const std::size_t mp3Frames = sound ? sound->stream.frameEnds.size() : 0;
+        std::size_t nextMp3 = 0;
+        for (std::size_t i = 0; i < pictures.size() || nextMp3 < mp3Frames; ++i) {
             if (i < pictures.size()) {
                 const Picture& p = pictures[i];
                 const auto* bitmap = movie.AddDefineBitsJPEG2(p.bytes.data(), p.bytes.size());
-                const Placement place = FitOnStage(p.size.width, p.size.height, stageW, stageH);
+                const Placement place = FitOnStage(p.width, p.height, stageW, stageH);
                 const int w = place.w, h = place.h;
                 auto* shape = movie.AddDef(std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, w, h)));
                 const int fill = shape->AddFillStyle(std::make_unique<swf::FFillStyleBitmap>(
                     bitmap->id,
-                    swf::FMatrix(static_cast<double>(w) / p.size.width,
-                                 static_cast<double>(h) / p.size.height, 0, 0),
+                    swf::FMatrix(static_cast<double>(w) / p.width, static_cast<double>(h) / p.height, 0, 0),
                     true));
                 shape->AddRectangle(0, 0, w, h, fill, 0, 0);
                 if (i > 0) movie.RemoveObject(1);
@@ -285,19 +290,24 @@ int main(int argc, char** argv) {
             if (importId && i == 0) movie.PlaceObject(importId, 4, importMatrix);
             if (importId && i == 1) movie.RemoveObject(4);
             if (buttonId && i == 0) movie.PlaceObject(buttonId, 3);
-            if (i < blocks.size() && blocks[i].frames) {
-                const StreamBlock& b = blocks[i];
-                const std::size_t from =
-                    b.firstFrame ? sound->stream.frameEnds[b.firstFrame - 1] : sound->stream.start;
-                const std::size_t to = sound->stream.frameEnds[b.firstFrame + b.frames - 1];
-                movie.SoundStreamBlockMP3(static_cast<std::uint16_t>(b.sampleCount),
-                                          static_cast<std::int16_t>(b.seekSamples), to - from,
-                                          sound->bytes.data() + from);
+            if (nextMp3 < mp3Frames) {
+                const swf::Mp3StreamPlan::Block b = plan->Next();
+                const std::size_t n = std::min<std::size_t>(b.frames, mp3Frames - nextMp3);
+                if (n > 0) {
+                    const auto& ends = sound->stream.frameEnds;
+                    const std::size_t from = nextMp3 ? ends[nextMp3 - 1] : sound->stream.start;
+                    const std::size_t to = ends[nextMp3 + n - 1];
+                    movie.SoundStreamBlockMP3(static_cast<std::uint16_t>(n * sound->stream.samplesPerFrame),
+                                              static_cast<std::int16_t>(b.seek), to - from,
+                                              sound->bytes.data() + from);
+                    plan->Sent(static_cast<int>(n));
+                    nextMp3 += n;
+                }
             }
             if (o.stop) movie.FrameActions().ActionStop();
             movie.ShowFrame();
         }
-        const auto result = movie.WriteFile(Utf8ToWide(o.out), stageW * 20, stageH * 20, o.rate);
+        const auto result = movie.WriteFile(Utf8ToWide(o.out), stageW * kTwips, stageH * kTwips, o.rate);
         std::cout << o.out << ": " << result.frames << " frames, " << result.length << " bytes, " << stageW
                   << "x" << stageH << " at " << o.rate << " fps\n";
         return 0;

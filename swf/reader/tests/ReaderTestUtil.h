@@ -29,15 +29,11 @@ inline void PutU16(Bytes& b, unsigned v) {
     b.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
-// One tag: short header below 63 bytes, else long.
+// One tag: short header below 63 bytes, else long (the writer's one header writer).
 inline Bytes Tag(int code, const Bytes& body, bool forceLong = false) {
-    Bytes b;
-    if (body.size() < 63 && !forceLong) {
-        PutU16(b, static_cast<unsigned>(code << 6) | static_cast<unsigned>(body.size()));
-    } else {
-        PutU16(b, static_cast<unsigned>(code << 6) | 0x3F);
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(body.size() >> (8 * i)));
-    }
+    FOutputStream head;
+    head.WriteTagHeader(code, body.size(), forceLong);
+    Bytes b = head.GetContent();
     b.insert(b.end(), body.begin(), body.end());
     return b;
 }

@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
+#include <filesystem>
 #include <memory>
 #include <random>
 
 #include "swf/ErrorSWF.h"
 #include "swf/reader/SWFBitstream.h"
-#include "swf/reader/ZStream.h"
+#include "swf/reader/ByteSource.h"
 #include "swf/reader/tests/ReaderTestUtil.h"
+#include "swf/tests/RecordBytes.h"
 
 namespace swf::test {
 namespace {
@@ -34,7 +35,7 @@ TEST(SWFBitstream, FieldsInFormatOrder) {
     };
     for (const Case& c : cases) {
         Bytes bytes = Hex(c.bytes);
-        SWFMemBitstream s(bytes.data(), bytes.size());
+        SWFBitstream s(bytes.data(), bytes.size());
         std::size_t next = 0;
         for (int w : c.widths) {
             if (w == 0) {
@@ -50,7 +51,7 @@ TEST(SWFBitstream, FieldsInFormatOrder) {
 
 TEST(SWFBitstream, PositionCountsBytesRead) {
     Bytes bytes(10000, 0x5A);
-    SWFMemBitstream s(bytes.data(), bytes.size());
+    SWFBitstream s(bytes.data(), bytes.size());
     EXPECT_EQ(s.GetPosition(), 0);
     s.ReadBits(16);
     EXPECT_EQ(s.GetPosition(), 2);
@@ -81,90 +82,110 @@ Bytes Zlib(const Bytes& plain, const Bytes& trailing) {
     return z;
 }
 
-struct Source {
-    const char* name;
-    std::function<std::unique_ptr<SWFBitstream>(const Bytes& plain)> open;
+// A file holding the bytes, removed at the end of the test.
+class TempFile {
+  public:
+    explicit TempFile(const Bytes& bytes) {
+        char pattern[] = "/tmp/swfbitstreamXXXXXX";
+        const int fd = mkstemp(pattern);
+        path_ = pattern;
+        std::FILE* f = fdopen(fd, "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    ~TempFile() { std::filesystem::remove(path_); }
+    std::wstring Path() const { return path_.wstring(); }
+
+  private:
+    std::filesystem::path path_;
 };
 
-void PrintTo(const Source& source, std::ostream* os) {
-    *os << source.name;
-}
+enum class Source { kMemory, kFile, kZMemory, kZFile };
 
-class Sources : public ::testing::TestWithParam<Source> {
-  protected:
-    void TearDown() override {
-        if (file_) std::fclose(file_);
-    }
-    std::FILE* TempFileWith(const Bytes& b) {
-        file_ = std::tmpfile();
-        std::fwrite(b.data(), 1, b.size(), file_);
-        std::rewind(file_);
-        return file_;
-    }
-    std::FILE* file_ = nullptr;
-};
-
-// Every source delivers the same bits across its block refills, and a read past the end
+// Every source delivers the same bits across its buffer refills, and a read past the end
 // throws instead of returning stale bits.
-TEST_P(Sources, SameBitsAcrossBlocksThenEnd) {
+TEST(SWFBitstream, SameBitsFromEverySourceThenEnd) {
     std::mt19937 rng(7);
     Bytes plain(3 * 4092 + 1001);  // not a multiple of 4: the last bytes must not be lost
     for (auto& b : plain) b = static_cast<std::uint8_t>(rng());
-    std::unique_ptr<SWFBitstream> s;
-    std::string name = GetParam().name;
-    if (name == "file") {
-        s = std::make_unique<SWFFileBitstream>(TempFileWith(plain));
-    } else if (name == "zfile") {
-        s = std::make_unique<SWFZFileBitstream>(TempFileWith(Zlib(plain, Hex("00 11 22"))));
-    } else {
-        s = GetParam().open(plain);
-    }
-    static const int widths[] = {1, 7, 13, 32, 5, 8, 31, 2, 17, 3, 16, 9};
-    std::size_t bit = 0;
-    std::size_t total = plain.size() * 8;
-    for (int i = 0;; ++i) {
-        int n = widths[i % std::size(widths)];
-        if (bit + n > total) {
-            EXPECT_THROW(s->ReadBits(n), ErrorSWF);
-            break;
+    const Bytes z = Zlib(plain, Hex("DE AD BE EF"));  // bytes after the stream are ignored
+    const TempFile plainFile(plain), zFile(z);
+    for (Source source : {Source::kMemory, Source::kFile, Source::kZMemory, Source::kZFile}) {
+        std::unique_ptr<ByteSource> bytes;
+        switch (source) {
+            case Source::kMemory:
+                bytes = std::make_unique<ByteSource>(plain.data(), plain.size());
+                break;
+            case Source::kFile:
+                bytes = ByteSource::FromFile(plainFile.Path());
+                break;
+            case Source::kZMemory:
+                bytes = std::make_unique<InflatingSource>(std::make_unique<ByteSource>(z.data(), z.size()));
+                break;
+            case Source::kZFile:
+                bytes = std::make_unique<InflatingSource>(ByteSource::FromFile(zFile.Path()));
+                break;
         }
-        ASSERT_EQ(s->ReadBits(n), ReferenceBits(plain, bit, n)) << "at bit " << bit;
+        SWFBitstream s(std::move(bytes));
+        static const int widths[] = {1, 7, 13, 32, 5, 8, 31, 2, 17, 3, 16, 9};
+        std::size_t bit = 0;
+        const std::size_t total = plain.size() * 8;
+        for (int i = 0;; ++i) {
+            const int n = widths[i % std::size(widths)];
+            if (bit + n > total) {
+                EXPECT_THROW(s.ReadBits(n), ErrorSWF);
+                break;
+            }
+            ASSERT_EQ(s.ReadBits(n), ReferenceBits(plain, bit, n))
+                << "source " << int(source) << " bit " << bit;
+        }
     }
 }
 
-Bytes g_zplain;  // the compressed form must outlive its stream
-INSTANTIATE_TEST_SUITE_P(
-    SWFBitstream, Sources,
-    ::testing::Values(
-        Source{"memory",
-               [](const Bytes& p) { return std::make_unique<SWFMemBitstream>(p.data(), p.size()); }},
-        Source{"vector", [](const Bytes& p) { return std::make_unique<SWFVectorBitstream>(p); }},
-        Source{"zmemory",
-               [](const Bytes& p) {
-                   g_zplain = Zlib(p, Hex("DE AD BE EF"));  // bytes after the stream are ignored
-                   return std::make_unique<SWFZMemBitstream>(g_zplain.data(), g_zplain.size());
-               }},
-        Source{"file", nullptr}, Source{"zfile", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+// Byte reads of every size agree with the bytes, across the buffer and straight from the
+// source, and keep the position.
+TEST(SWFBitstream, ByteReadsOfEverySize) {
+    std::mt19937 rng(11);
+    Bytes plain(40000);
+    for (auto& b : plain) b = static_cast<std::uint8_t>(rng());
+    const Bytes z = Zlib(plain, {});
+    for (bool compressed : {false, true}) {
+        SWFBitstream s(
+            compressed ? std::make_unique<InflatingSource>(std::make_unique<ByteSource>(z.data(), z.size()))
+                       : std::make_unique<ByteSource>(plain.data(), plain.size()));
+        std::size_t at = 0;
+        for (std::size_t n : {1, 4095, 3, 9000, 1, 5000, 17, 4096, 8192}) {
+            Bytes got(n);
+            s.ReadBytes(got.data(), n);
+            ASSERT_TRUE(std::equal(got.begin(), got.end(), plain.begin() + at)) << at;
+            at += n;
+            EXPECT_EQ(s.GetPosition(), static_cast<std::int64_t>(at));
+        }
+        s.SkipBytes(plain.size() - at - 2);
+        EXPECT_EQ(s.ReadU16(), plain[plain.size() - 2] | (plain.back() << 8));
+        Bytes past(5000);
+        EXPECT_THROW(s.ReadBytes(past.data(), 1), ErrorSWF);
+    }
+}
 
-TEST(ZStream, StopsAtTheStreamEndAndRefusesDamage) {
-    Bytes z = Zlib(Bytes(5000, 'x'), Hex("01 02 03"));
+TEST(InflatingSource, StopsAtTheStreamEndAndRefusesDamage) {
+    const Bytes z = Zlib(Bytes(5000, 'x'), Hex("01 02 03"));
     {
-        ZStreamMem s(z.data(), z.size());
+        InflatingSource s(std::make_unique<ByteSource>(z.data(), z.size()));
         Bytes out(6000);
         EXPECT_EQ(s.Read(out.data(), out.size()), 5000u);
         EXPECT_TRUE(s.Ended());
         EXPECT_EQ(s.Read(out.data(), 10), 0u);
     }
     {
-        ZStreamMem s(z.data(), z.size() / 2);  // cut in the middle
+        InflatingSource s(std::make_unique<ByteSource>(z.data(), z.size() / 2));  // cut in the middle
         Bytes out(6000);
         EXPECT_LT(s.Read(out.data(), out.size()), 5000u);
-        EXPECT_FALSE(s.Ended());
+        EXPECT_EQ(s.Read(out.data(), out.size()), 0u);
     }
     Bytes bad = z;
     bad[0] ^= 0xFF;  // the zlib header
-    ZStreamMem s(bad.data(), bad.size());
+    InflatingSource s(std::make_unique<ByteSource>(bad.data(), bad.size()));
     Bytes out(100);
     try {
         s.Read(out.data(), out.size());
@@ -174,40 +195,47 @@ TEST(ZStream, StopsAtTheStreamEndAndRefusesDamage) {
     }
 }
 
-// The writer's records read back field for field.
-TEST(SWFBitstream, RecordsReadBackWhatTheWriterWrote) {
-    const FRect rects[] = {
-        {0, 0, 0, 0}, {0, 0, 11000, 8000}, {-20, -40, 65535, 1}, {-1073741823, 5, 1073741823, -5}};
-    for (const FRect& r : rects) {
-        FOutputStream o;
-        r.Write(o);
-        Bytes b = o.GetContent();
-        SWFMemBitstream s(b.data(), b.size());
-        EXPECT_EQ(ReadRect(s), r);
+// A stream delivers no more than its limit: reading past it throws, and a length checked
+// against it is refused before anything is read.
+TEST(SWFBitstream, LimitRefusesMoreData) {
+    const Bytes plain(10000, 0);
+    const Bytes z = Zlib(plain, {});
+    SWFBitstream s(std::make_unique<InflatingSource>(std::make_unique<ByteSource>(z.data(), z.size())));
+    s.SetLimit(6000);
+    s.SkipBytes(6000);  // up to the limit is fine
+    EXPECT_THROW(s.ReadU8(), ErrorSWF);
+    SWFBitstream t(plain);
+    t.SetLimit(6000);
+    t.SkipBytes(1000);
+    EXPECT_NO_THROW(t.CheckFits(5000));
+    EXPECT_THROW(t.CheckFits(5001), ErrorSWF);
+    const Bytes six(6000, 0);
+    SWFBitstream exact(six);
+    exact.SetLimit(6000);
+    exact.SkipBytes(6000);
+    EXPECT_THROW(exact.ReadU8(), ErrorSWF) << "the end of the input, not the limit";
+}
+
+// The records read back from the bytes the writer's table expects.
+TEST(SWFBitstream, RecordsReadFromTheWritersBytes) {
+    for (const auto& c : kRectBytes) {
+        const Bytes b = Hex(c.bytes);
+        SWFBitstream s(b);
+        EXPECT_EQ(ReadRect(s), c.value) << c.name;
     }
-    FMatrix rotated;
-    rotated.Rotate(0.7);
-    const FMatrix matrices[] = {FMatrix(), FMatrix(200, 100), FMatrix(2.0, 0.5, -300, 7), rotated};
-    for (const FMatrix& m : matrices) {
-        FOutputStream o;
-        m.Write(o);
-        Bytes b = o.GetContent();
-        SWFMemBitstream s(b.data(), b.size());
-        EXPECT_EQ(ReadMatrix(s), m);
+    for (const auto& c : kMatrixBytes) {
+        const Bytes b = Hex(c.bytes);
+        SWFBitstream s(b);
+        EXPECT_EQ(ReadMatrix(s), c.value) << c.name;
     }
-    const FAlphaTransform transforms[] = {FAlphaTransform(), FAlphaTransform(256, 256, 256, 128, 0, 0, 0, 0),
-                                          FAlphaTransform(256, 256, 256, 256, 255, 0, 0, 0),
-                                          FAlphaTransform(-100, 300, 0, 16383, -16383, 1, 2, 3)};
-    for (const FAlphaTransform& t : transforms) {
-        FOutputStream o;
-        t.Write(o);
-        Bytes b = o.GetContent();
-        SWFMemBitstream s(b.data(), b.size());
+    for (const auto& c : kTransformBytes) {
+        const Bytes b = Hex(c.bytes);
+        SWFBitstream s(b);
         FAlphaTransform back;
         ReadCXForm(s, back, true);
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(back.mult[i], t.mult[i]);
-            EXPECT_EQ(back.add[i], t.add[i]);
+            EXPECT_EQ(back.mult[i], c.value.mult[i]) << c.name;
+            EXPECT_EQ(back.add[i], c.value.add[i]) << c.name;
         }
     }
 }

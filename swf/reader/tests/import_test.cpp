@@ -187,26 +187,24 @@ TEST(ImportSprite, FailuresStopTheImport) {
     struct Case {
         const char* name;
         Bytes movie;
-        std::size_t hostTagsLeft;
         const char* message;
     };
     const Case cases[] = {
         {"used before defined",
-         Movie(BitmapTag(1) + Tag(26, Hex("02 01 00 05 00")) + ShapeTag(5, 1) + Tag(1, {})), 1,
+         Movie(BitmapTag(1) + Tag(26, Hex("02 01 00 05 00")) + ShapeTag(5, 1) + Tag(1, {})),
          "Character not defined"},
-        {"refers to itself", Movie(BitmapTag(9) + ShapeTag(1, 1) + Tag(1, {})), 1, "Character not defined"},
-        {"refer to each other", Movie(ShapeTag(1, 2) + ShapeTag(2, 1) + Tag(1, {})), 0,
-         "Character not defined"},
-        {"never defined", Movie(ShapeTag(1, 7) + Tag(1, {})), 0, "Character not defined"},
-        {"no End", Movie(BitmapTag(1) + Tag(1, {}), 1, false), 1, "Unexpected end of SWF data"},
-        {"short background colour", Movie(Tag(9, Hex("33 66"))), 0, "Unexpected end of SWF tag"},
-        {"definition without id", Movie(Tag(21, Hex("01"))), 0, "Unexpected end of SWF tag"},
+        {"refers to itself", Movie(BitmapTag(9) + ShapeTag(1, 1) + Tag(1, {})), "Character not defined"},
+        {"refer to each other", Movie(ShapeTag(1, 2) + ShapeTag(2, 1) + Tag(1, {})), "Character not defined"},
+        {"never defined", Movie(ShapeTag(1, 7) + Tag(1, {})), "Character not defined"},
+        {"no End", Movie(BitmapTag(1) + Tag(1, {}), 1, false), "Unexpected end of SWF data"},
+        {"short background colour", Movie(Tag(9, Hex("33 66"))), "Unexpected end of SWF tag"},
+        {"definition without id", Movie(Tag(21, Hex("01"))), "Unexpected end of SWF tag"},
         {"a million frames and one", Compress(Movie([] {
              Bytes frames(2 * 1000001, 0);
              for (std::size_t i = 0; i < frames.size(); i += 2) frames[i] = 0x40;  // ShowFrame
              return frames;
          }())),
-         0, "Too many tags"},
+         "Too many tags"},
     };
     for (const Case& c : cases) {
         FMovie host(8);
@@ -216,8 +214,64 @@ TEST(ImportSprite, FailuresStopTheImport) {
         } catch (const ErrorSWF& e) {
             EXPECT_STREQ(e.what(), c.message) << c.name;
         }
-        EXPECT_EQ(host.Tags().size(), c.hostTagsLeft) << c.name;
+        // What the import had added is taken back; the ids it took stay taken.
+        EXPECT_TRUE(host.Tags().empty()) << c.name;
     }
+}
+
+// A compressed movie of count Metadata tags of size zero bytes each, deflated as it is made.
+Bytes CompressedZeroTags(int count, std::uint32_t size) {
+    Bytes plain = Movie({}, 1, false);
+    Bytes out(plain.begin(), plain.begin() + 8);
+    out[0] = 'C';
+    z_stream z{};
+    deflateInit(&z, 1);
+    Bytes chunk(1 << 16);
+    auto feed = [&](const Bytes& bytes, int flush) {
+        z.next_in = const_cast<Bytef*>(bytes.data());
+        z.avail_in = static_cast<uInt>(bytes.size());
+        do {
+            z.next_out = chunk.data();
+            z.avail_out = static_cast<uInt>(chunk.size());
+            deflate(&z, flush);
+            out.insert(out.end(), chunk.begin(), chunk.end() - z.avail_out);
+        } while (z.avail_out == 0);
+    };
+    feed(Bytes(plain.begin() + 8, plain.end()), Z_NO_FLUSH);
+    const Bytes zeros(size, 0);
+    Bytes head = Tag(77, {}, true);
+    for (int i = 0; i < 4; ++i) head[2 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    for (int i = 0; i < count; ++i) {
+        feed(head, Z_NO_FLUSH);
+        feed(zeros, Z_NO_FLUSH);
+    }
+    feed(Hex("00 00"), Z_FINISH);
+    deflateEnd(&z);
+    return out;
+}
+
+// What one import may inflate to is bounded: a movie whose data passes 64 MB is refused,
+// before a tag that would pass the bound is read, and none of it stays in the host.
+TEST(ImportSprite, RefusesMoreThanASlideCarries) {
+    // A tag that declares 200 MB is refused at its header, before any of it is inflated.
+    Bytes longHead = Tag(77, {}, true);
+    for (int i = 0; i < 4; ++i) longHead[2 + i] = static_cast<std::uint8_t>((200u << 20) >> (8 * i));
+    const Bytes oneBigTag = Compress(Movie(longHead + Bytes(1000, 0)));
+    const Bytes manyTags = CompressedZeroTags(70, 1u << 20);
+    EXPECT_LT(manyTags.size(), 1u << 20);
+    for (const Bytes* movie : {&oneBigTag, &manyTags}) {
+        FMovie host(8);
+        try {
+            Import(host, *movie, 0);
+            ADD_FAILURE() << movie->size() << ": imported";
+        } catch (const ErrorSWF& e) {
+            EXPECT_STREQ(e.what(), "The movie holds more than 64 MB of data");
+        }
+        EXPECT_TRUE(host.Tags().empty());
+    }
+    // Just below the bound imports.
+    FMovie host(8);
+    EXPECT_NO_THROW(Import(host, CompressedZeroTags(63, 1u << 20), 0));
 }
 
 // Every character reference of a written movie (nested sprites included) names a

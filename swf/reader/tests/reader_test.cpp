@@ -100,12 +100,27 @@ TEST(SWFReader, RefusesWhatIsNotAMovie) {
             }
         }
     }
-    SWFReader r;
-    try {
-        r.Open(dir.path_.wstring() + L"/missing.swf");
-        FAIL();
-    } catch (const ErrorSWF& e) {
-        EXPECT_STREQ(e.what(), "File not found");
+}
+
+// A file that cannot be opened says so, and keeps the system's reason.
+TEST(SWFReader, FailedOpenKeepsItsCause) {
+    TempDir dir;
+    const struct {
+        std::wstring path;
+        const wchar_t* reason;
+    } cases[] = {
+        {dir.path_.wstring() + L"/missing.swf", L"No such file or directory"},
+        {dir.path_.wstring(), L"Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SWFReader r;
+        try {
+            r.Open(c.path);
+            ADD_FAILURE() << "opened";
+        } catch (const ErrorSWF& e) {
+            EXPECT_STREQ(e.what(), "File not found");
+            EXPECT_NE(std::wstring(e.GetDetail()).find(c.reason), std::wstring::npos) << e.GetDetail();
+        }
     }
 }
 

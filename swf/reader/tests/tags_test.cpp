@@ -13,7 +13,7 @@ namespace swf::test {
 namespace {
 
 std::unique_ptr<AnonTag> ReadOne(const Bytes& bytes) {
-    SWFVectorBitstream s(bytes);
+    SWFBitstream s(bytes);
     return SWFReader::ReadTag(s);
 }
 
@@ -213,12 +213,10 @@ TEST(TranslateCharID, NamesItselfAndStaysInsideTheTag) {
 }
 
 TEST(AnonTag, DefinitionsAndWrite) {
-    for (int code : {2, 6, 7, 10, 11, 14, 20, 21, 22, 32, 33, 34, 35, 36, 37, 38, 39, 46, 48, 60, 75, 83, 84})
-        EXPECT_TRUE(AnonTag::IsDefinitionCode(code)) << code;
-    for (int code : {0, 1, 4, 5, 8, 9, 12, 26, 56, 59, 69, 70, 73, 74, 78, 88})
-        EXPECT_FALSE(AnonTag::IsDefinitionCode(code)) << code;
     Bytes bytes = Tag(21, Bytes(100, 0xAB));
     auto tag = ReadOne(bytes);
+    EXPECT_TRUE(tag->IsDefinition());
+    EXPECT_FALSE(ReadOne(Tag(26, Hex("02 01 00 05 00")))->IsDefinition());
     FOutputStream out;
     tag->Write(out);
     EXPECT_EQ(out.ChunkCount(), 1u);  // by reference

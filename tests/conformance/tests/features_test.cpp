@@ -17,6 +17,7 @@
 #include "swf/Placement.h"
 #include "swf/Shape.h"
 #include "swf/Sound.h"
+#include "swf/SoundStreamPlan.h"
 #include "swf/Text.h"
 #include "tests/conformance/tests/Rig.h"
 #include "tests/conformance/tests/SampleMovies.h"
@@ -115,8 +116,8 @@ void BuildSound(FMovie& m, const rig::TempDir& dir) {
     ASSERT_EQ(made.status, 0) << made.output;
     auto& bytes = Keep(ReadFile(mp3));
     const Mp3Stream stream = ScanMp3(bytes.data(), bytes.size());
-    const int fps = 12;
-    m.SoundStreamHeadMP3(kRate22k, stream.stereo, 22050 / fps, 0);
+    Mp3StreamPlan plan(22050, 12, stream.samplesPerFrame, 0);
+    m.SoundStreamHeadMP3(plan.RateCode(), stream.stereo, plan.SamplesPerFrame(), plan.LatencySeek());
 
     auto& event = Keep(std::vector<std::uint8_t>(2, 0));  // seek samples 0, then the frames
     event.insert(event.end(), bytes.begin() + stream.start, bytes.begin() + stream.frameEnds.back());
@@ -126,11 +127,16 @@ void BuildSound(FMovie& m, const rig::TempDir& dir) {
     m.StartSound(sound->id,
                  std::make_unique<FSoundInfo>(FSoundInfo::kSyncNoMultiple, false, false, false, 0, 0, 0));
     m.PlaceObject(SolidRect(m, 1000, 1000, FColor(0, 128, 255))->id, 1, 200, 200);
-    for (const StreamBlock& b : PlanStreamBlocks(stream, fps)) {
-        const std::size_t from = b.firstFrame ? stream.frameEnds[b.firstFrame - 1] : stream.start;
-        if (b.frames)
-            m.SoundStreamBlockMP3(b.sampleCount, b.seekSamples,
-                                  stream.frameEnds[b.firstFrame + b.frames - 1] - from, bytes.data() + from);
+    for (std::size_t next = 0; next < stream.frameEnds.size();) {
+        const Mp3StreamPlan::Block b = plan.Next();
+        const std::size_t n = std::min<std::size_t>(b.frames, stream.frameEnds.size() - next);
+        if (n) {
+            const std::size_t from = next ? stream.frameEnds[next - 1] : stream.start;
+            m.SoundStreamBlockMP3(static_cast<std::uint16_t>(n * stream.samplesPerFrame), b.seek,
+                                  stream.frameEnds[next + n - 1] - from, bytes.data() + from);
+            plan.Sent(static_cast<int>(n));
+            next += n;
+        }
         m.ShowFrame();
     }
     m.SoundStreamBlockMP3(0, 0, 0, nullptr);  // past the end of the sound
@@ -187,7 +193,8 @@ TEST_P(WriterFeatures, ReadersAcceptThemAndRufflePlaysThem) {
     FMovie m(8);
     f.build(m, dir);
     if (HasFatalFailure()) return;
-    const auto written = m.WriteFile(Utf8ToWide(movie.string()), f.width * 20, f.height * 20, 12);
+    const auto written =
+        m.WriteFile(Utf8ToWide(movie.string()), f.width * kTwipsPerPixel, f.height * kTwipsPerPixel, 12);
     EXPECT_EQ(written.length, std::filesystem::file_size(movie));
     const auto check = rig::SwfCheck(movie);
     ASSERT_EQ(check.status, 0) << check.output;

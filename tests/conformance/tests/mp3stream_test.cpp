@@ -1,9 +1,7 @@
-// pics2swf's MP3 reading and stream plan on frames made here: which bytes are frames, and
-// which MP3 frames each movie frame carries.
+// pics2swf's MP3 reading on frames made here: which bytes are frames.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -75,51 +73,6 @@ TEST(Mp3Stream, RefusesWhatIsNotOneMp3Stream) {
     Append(cases[5].bytes, Frame(0));
     for (const auto& c : cases)
         EXPECT_THROW(ScanMp3(c.bytes.data(), c.bytes.size()), std::runtime_error) << c.name;
-}
-
-TEST(Mp3Stream, PlanKeepsTheSoundWithTheFrames) {
-    struct Case {
-        int rate, samplesPerFrame, frames, fps;
-    } cases[] = {{22050, 576, 115, 1}, {11025, 576, 40, 12}, {44100, 1152, 200, 25}, {22050, 576, 30, 60}};
-    for (const auto& c : cases) {
-        Mp3Stream s;
-        s.sampleRate = c.rate;
-        s.samplesPerFrame = c.samplesPerFrame;
-        for (int i = 1; i <= c.frames; ++i) s.frameEnds.push_back(i * 100);
-        const auto plan = PlanStreamBlocks(s, c.fps);
-        const double p = double(c.rate) / c.fps;
-        std::size_t next = 0;
-        long long sent = 0;
-        for (std::size_t k = 0; k < plan.size(); ++k) {
-            const StreamBlock& b = plan[k];
-            if (!b.frames) continue;
-            EXPECT_EQ(b.firstFrame, next);
-            EXPECT_EQ(b.sampleCount, c.samplesPerFrame * int(b.frames));
-            EXPECT_EQ(b.seekSamples, std::ceil(p * k) - sent) << "frame " << k;
-            // A block never starts after its frame, nor reaches beyond the frame's end.
-            EXPECT_GE(b.seekSamples, 0) << "frame " << k;
-            EXPECT_LE(sent + b.sampleCount, std::ceil(p * k) + std::ceil(p)) << "frame " << k;
-            next += b.frames;
-            sent += b.sampleCount;
-        }
-        EXPECT_EQ(next, s.frameEnds.size()) << c.rate << "/" << c.fps;
-        ASSERT_FALSE(plan.empty());
-        EXPECT_GT(plan.back().frames, 0u) << "the plan ends with the last block";
-        EXPECT_LE(plan.size(), std::size_t(std::ceil(c.frames * c.samplesPerFrame / p)) + 1);
-    }
-    // 11,025 Hz at 12 frames per second: 918.75 samples per movie frame.
-    Mp3Stream s;
-    s.sampleRate = 11025;
-    s.samplesPerFrame = 576;
-    for (int i = 1; i <= 6; ++i) s.frameEnds.push_back(i * 100);
-    const auto plan = PlanStreamBlocks(s, 12);
-    const std::size_t frames[] = {1, 2, 1, 2};
-    const int seeks[] = {0, 343, 110, 453};
-    ASSERT_EQ(plan.size(), 4u);
-    for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(plan[k].frames, frames[k]) << k;
-        EXPECT_EQ(plan[k].seekSamples, seeks[k]) << k;
-    }
 }
 
 }  // namespace

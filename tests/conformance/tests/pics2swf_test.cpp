@@ -126,6 +126,47 @@ TEST_F(Pics2Swf, RefusesBadInput) {
 
     const auto usage = rig::Shell(Quote(PICS2SWF) + " -r 0 -o x.swf a.jpg");
     EXPECT_EQ(usage.status, 2) << usage.output;
+
+    // Pictures the codec cannot decode are refused, not written for the player to fail on:
+    // an arithmetic-coded frame, and a stream cut before its frame header.
+    std::string jpeg = Slurp(dir_ / kPictures[0].name);
+    const auto sof = jpeg.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    std::string arithmetic = jpeg;
+    arithmetic[sof + 1] = '\xC9';
+    std::ofstream(dir_ / "arithmetic.jpg", std::ios::binary) << arithmetic;
+    std::ofstream(dir_ / "cut.jpg", std::ios::binary) << jpeg.substr(0, sof);
+    for (const char* name : {"arithmetic.jpg", "cut.jpg"}) {
+        const auto refused = Make("", {name});
+        EXPECT_EQ(refused.status, 1) << name << ": " << refused.output;
+        EXPECT_NE(refused.output.find("not a JPEG picture"), std::string::npos) << refused.output;
+        EXPECT_FALSE(fs::exists(movie_)) << name;
+    }
+}
+
+// A movie that inflates to more than a slide can carry (70 tags of 1 MB of zeros, 70 kB
+// compressed) is refused with a clear message, and no movie is written.
+TEST_F(Pics2Swf, RefusesAnImportTooLargeForASlide) {
+    const fs::path huge = dir_ / "zeros.swf";
+    const auto made = rig::Shell("/usr/bin/python3 - " + Quote(huge.string()) + R"( <<'PY'
+import struct, sys, zlib
+body = bytes.fromhex('7800055F00000FA000000C0100')
+z = zlib.compressobj(1)
+out = [z.compress(body)]
+for _ in range(70):
+    out.append(z.compress(struct.pack('<HI', (77 << 6) | 63, 1 << 20) + bytes(1 << 20)))
+out.append(z.compress(b'\0\0') + z.flush())
+data = b''.join(out)
+open(sys.argv[1], 'wb').write(b'CWS\x08' + struct.pack('<I', 8 + len(body) + 70 * ((1 << 20) + 6) + 2) + data)
+PY
+)");
+    ASSERT_EQ(made.status, 0) << made.output;
+    ASSERT_LT(fs::file_size(huge), 1u << 20);
+    const auto built = Make("--import " + Quote(huge.string()));
+    EXPECT_EQ(built.status, 1) << built.output;
+    EXPECT_NE(built.output.find("The movie holds more than 64 MB of data"), std::string::npos)
+        << built.output;
+    EXPECT_FALSE(fs::exists(movie_));
 }
 
 }  // namespace

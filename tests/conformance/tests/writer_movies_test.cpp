@@ -312,8 +312,8 @@ TEST_P(WriterMovies, ReadersAcceptThemAndRufflePlaysThem) {
     for (int version : {7, 8}) {
         FMovie m(version);
         sample.build(m, dir);
-        const auto written =
-            m.WriteFile(Utf8ToWide(movie.string()), sample.width * 20, sample.height * 20, 12);
+        const auto written = m.WriteFile(Utf8ToWide(movie.string()), sample.width * swf::kTwipsPerPixel,
+                                         sample.height * swf::kTwipsPerPixel, 12);
         EXPECT_EQ(written.length, std::filesystem::file_size(movie));
         const auto check = rig::SwfCheck(movie);
         EXPECT_EQ(check.status, 0) << "version " << version << ": " << check.output;
