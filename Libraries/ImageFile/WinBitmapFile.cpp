@@ -1,11 +1,9 @@
 #include "Libraries/ImageFile/WinBitmapFile.h"
 
-#include <QFile>
-#include <QString>
-
 #include "Libraries/ImageFile/ImageFileRegistry.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/olepicture/CPicture.h"
+#include "resources/ProgramResources.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
@@ -24,12 +22,9 @@ const RGBQUAD* WinBitmapIFSource::Palette() {
 }
 
 IFResourceStream::IFResourceStream(UINT id, const std::wstring& type) {
-    QString t = QString::fromStdWString(type);
-    QFile file(QStringLiteral(":/%1/%2.%1").arg(t).arg(id));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!resources::LoadRawResource(type, id, bytes_))
         IMAGEFILE_THROW(L"resource does not exist", "IFResourceStream::IFResourceStream");
-    bytes_ = file.readAll();
-    SetBlock(bytes_.constData(), UINT(bytes_.size()));
+    SetBlock(bytes_.data(), UINT(bytes_.size()));
 }
 
 std::unique_ptr<ImageFile> OpenImageFile(ImageFileStream& stream, const std::wstring& extension,
@@ -112,13 +107,17 @@ void LoadImageFileFromPath(WinBitmap& picture, const std::wstring& path, CameraI
 
 void LoadImageResource(WinBitmap& picture, UINT id, const std::wstring& type, CameraInfo* camera,
                        std::vector<BYTE>* extra) {
-    if (type == L"bmp") {
+    // Type names compare without regard to case; the registry's extensions are lower case.
+    std::wstring extension = type;
+    for (wchar_t& c : extension)
+        if (c >= L'A' && c <= L'Z') c = c - L'A' + L'a';
+    if (extension == L"bmp") {
         if (!picture.LoadBitmapResource(id))
             IMAGEFILE_THROW(L"resource does not exist", "IFResourceStream::IFResourceStream");
         return;
     }
     IFResourceStream stream(id, type);
-    LoadImageFile(picture, stream, type, camera, extra);
+    LoadImageFile(picture, stream, extension, camera, extra);
 }
 
 ImageFileInfo GetImageFileInfo(ImageFileStream& stream, const std::wstring& extension, CameraInfo* camera,

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <QByteArray>
-
 #include "Libraries/ImageFile/ImageFile.h"
 #include "Libraries/mfcgdi/WinBitmap.h"
 
@@ -52,14 +50,14 @@ class WinBitmapIFSource : public ImageFile::ImageIn {
     const WinBitmap* bitmap_;
 };
 
-// A memory stream over a program resource, the Qt resource ":/<type>/<id>.<type>" (for
-// example ":/png/120.png"). Throws ImageFile::Exception "resource does not exist".
+// A memory stream over a copy of a program resource, found by type name (without regard to
+// case) and number. Throws ImageFile::Exception "resource does not exist".
 class IFResourceStream : public IFMemoryStream {
   public:
     IFResourceStream(UINT id, const std::wstring& type);
 
   private:
-    QByteArray bytes_;
+    std::vector<BYTE> bytes_;
 };
 
 struct ImageFileInfo {
@@ -83,7 +81,9 @@ void LoadImageFile(WinBitmap& picture, ImageFileStream& stream, const std::wstri
 // extension.
 void LoadImageFileFromPath(WinBitmap& picture, const std::wstring& path, CameraInfo* camera = nullptr,
                            std::vector<BYTE>* extra = nullptr);
-// Loads a program resource: type "bmp" as a bitmap resource, others through the readers.
+// Loads a program resource: type "bmp" as a bitmap resource, others through the reader of
+// the type name in lower case ("PNG" and "png" alike). A missing resource throws
+// ImageFile::Exception "resource does not exist".
 void LoadImageResource(WinBitmap& picture, UINT id, const std::wstring& type, CameraInfo* camera = nullptr,
                        std::vector<BYTE>* extra = nullptr);
 // The picture description; GIF and WMF are loaded whole to learn it.

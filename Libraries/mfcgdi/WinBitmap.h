@@ -110,8 +110,8 @@ class WinBitmap {
     // The context while it is lent out, else null; does not change the lend count.
     CDC* CurrentMemDC() const { return memDC_.get(); }
 
-    // Loads the packed DIB stored as the program resource ":/bitmaps/<id>.bmp" (a BMP file
-    // header before it is skipped). False when there is no such resource; throws
+    // Loads the packed DIB stored as the program's bitmap resource of that number (a BMP
+    // file header before it is skipped). False when there is no such resource; throws
     // verbose_exception when it is malformed.
     bool LoadBitmapResource(UINT id);
 

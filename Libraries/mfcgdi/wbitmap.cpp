@@ -3,12 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
-#include <QFile>
 #include <QImage>
 
 #include "platform/gdi/Gdi.h"
+#include "resources/ProgramResources.h"
 #include "support/Exceptions.h"
 
 const RECT WholeImageRect{0, 0, 0x7FFFFFFF, 0x7FFFFFFF};
@@ -236,11 +237,10 @@ void WinBitmap::ReleaseMemDC() {
 }
 
 bool WinBitmap::LoadBitmapResource(UINT id) {
-    QFile file(QStringLiteral(":/bitmaps/%1.bmp").arg(id));
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray data = file.readAll();
-    const auto* bytes = reinterpret_cast<const BYTE*>(data.constData());
-    std::size_t size = std::size_t(data.size());
+    const std::optional<std::vector<BYTE>> data = resources::FindResourceBytes(resources::kBitmapType, id);
+    if (!data) return false;
+    const BYTE* bytes = data->data();
+    std::size_t size = data->size();
     if (size >= sizeof(BITMAPFILEHEADER) && bytes[0] == 'B' && bytes[1] == 'M') {
         bytes += sizeof(BITMAPFILEHEADER);
         size -= sizeof(BITMAPFILEHEADER);

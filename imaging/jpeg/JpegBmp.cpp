@@ -1,9 +1,8 @@
 #include "imaging/jpeg/JpegBmp.h"
 
-#include <QFile>
-
 #include "imaging/jpeg/IppJpegD.h"
 #include "imaging/jpeg/IppJpegE.h"
+#include "resources/ProgramResources.h"
 #include "support/StringArchive.h"
 
 JpegBitmap::JpegBitmap(int quality) : bytes_(&own_), own_(1024, 0), quality_(quality) {}
@@ -89,12 +88,7 @@ void JpegBitmap::ToWinBitmap(WinBitmap& output) const {
 }
 
 bool JpegBitmap::LoadResource(const std::wstring& type, UINT id) {
-    const QString name = QString::fromStdWString(type);
-    QFile file(QStringLiteral(":/%1/%2.%1").arg(name).arg(id));
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray data = file.readAll();
-    own_.assign(reinterpret_cast<const BYTE*>(data.constData()),
-                reinterpret_cast<const BYTE*>(data.constData()) + data.size());
+    if (!resources::LoadRawResource(type, id, own_)) return false;
     bytes_ = &own_;
     return true;
 }

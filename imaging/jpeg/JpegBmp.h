@@ -31,7 +31,8 @@ class JpegBitmap {
     // Decodes into output (8-bit grey for one component, else 24-bit). On failure throws
     // verbose_exception "Error reading jpeg"; output keeps what was decoded into it.
     void ToWinBitmap(WinBitmap& output) const;
-    // The program resource ":/<type>/<id>.<type>" becomes the own bytes; false when absent.
+    // The program resource of that type name (any letter case) and number becomes the own
+    // bytes and the bytes in use; false, with nothing changed, when there is none.
     bool LoadResource(const std::wstring& type, UINT id);
 
     std::vector<BYTE>& Bytes() { return *bytes_; }

@@ -1,0 +1,25 @@
+#pragma once
+// The program's pictures other than the texture tiles, at their sizes and in their roles.
+
+#include "resources/generator/Canvas.h"
+
+namespace resgen {
+
+// PNG 463: nine 20 x 20 control-bar icons with alpha: muted speaker, rewind, previous,
+// pause, play, next, end, speaker, index.
+Canvas ControlBarIcons();
+// JPEG 435: 512 x 256 grey button relief: a square-cornered button on the left, a round
+// one on the right (mid-grey is flat).
+Canvas ControlBarRelief();
+// PNG 487: 128 x 64 index arrows with alpha, light enough to be tinted: up (0, 0)-(64, 32),
+// down (0, 32)-(64, 64), left (64, 0)-(96, 64), right (96, 0)-(128, 64).
+Canvas IndexArrows();
+// PNG 439: the symbol drawn for movie objects in the editor, 96 x 96 with alpha.
+Canvas MovieSymbol();
+// MISC 330: the program's icon (a framed landscape with a play badge) at size x size.
+Canvas ProgramIcon(int size);
+// JPEG 431 and 430: the sample photographs, 256 x 191 landscape and 171 x 256 portrait.
+Canvas LandscapePhoto();
+Canvas PortraitPhoto();
+
+}  // namespace resgen

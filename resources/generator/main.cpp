@@ -1,0 +1,61 @@
+// resgen OUTDIR: draws the program's pictures and icon and writes them as
+// OUTDIR/<type>/<id>.<type>, the layout of the program's resources. Everything is drawn
+// here from code; the same program always writes the same bytes.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "resources/generator/Artwork.h"
+#include "resources/generator/Encoders.h"
+#include "resources/generator/Tiles.h"
+
+namespace {
+
+constexpr int kQuality = 90;
+
+void Write(const std::filesystem::path& root, const std::string& type, int id,
+           const std::vector<BYTE>& bytes) {
+    const std::filesystem::path folder = root / type;
+    std::filesystem::create_directories(folder);
+    resgen::WriteFileAtomically((folder / (std::to_string(id) + "." + type)).string(), bytes);
+}
+
+// The 8 x 8 checkerboard of 4 x 4 squares, light grey (227) and white, as a 1-bit DIB.
+WinBitmap Checkerboard() {
+    const RGBQUAD palette[2] = {{227, 227, 227, 0}, {255, 255, 255, 0}};
+    WinBitmap picture(8, 8, 1, palette);
+    for (int y = 0; y < 8; ++y) picture.Row(y)[0] = y < 4 ? 0x0F : 0xF0;
+    return picture;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: resgen OUTDIR\n");
+        return 2;
+    }
+    try {
+        using namespace resgen;
+        const std::filesystem::path out = argv[1];
+        Write(out, "jpeg", 407, EncodeJpeg(MakeStrip(PaperTiles()).ToBitmap24(), kQuality));
+        Write(out, "jpeg", 408, EncodeJpeg(MakeStrip(WoodTilesA()).ToBitmap24(), kQuality));
+        Write(out, "jpeg", 409, EncodeJpeg(MakeStrip(NatureTiles()).ToBitmap24(), kQuality));
+        Write(out, "jpeg", 410, EncodeJpeg(MakeStrip(WoodTilesB()).ToBitmap24(), kQuality));
+        Write(out, "jpeg", 411, EncodeJpeg(MakeStrip(FabricTiles()).ToBitmap24(), kQuality));
+        Write(out, "jpeg", 436, EncodeJpeg(MakeStrip(MatteReliefs()).ToGrey8(), kQuality));
+        Write(out, "jpeg", 435, EncodeJpeg(ControlBarRelief().ToGrey8(), kQuality));
+        Write(out, "jpeg", 430, EncodeJpeg(PortraitPhoto().ToBitmap24(), kQuality));
+        Write(out, "jpeg", 431, EncodeJpeg(LandscapePhoto().ToBitmap24(), kQuality));
+        Write(out, "png", 463, EncodePng(ControlBarIcons().ToBitmap32()));
+        Write(out, "png", 487, EncodePng(IndexArrows().ToBitmap32()));
+        Write(out, "png", 439, EncodePng(MovieSymbol().ToBitmap32()));
+        Write(out, "misc", 330, EncodeIcon({ProgramIcon(16), ProgramIcon(32), ProgramIcon(48)}));
+        Write(out, "bitmap", 360, EncodePackedDib(Checkerboard()));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "resgen: %s\n", e.what());
+        return 1;
+    }
+}
