@@ -2,9 +2,12 @@
 // with a clipped bitmap fill, scaled to fit the stage and centred. A test and demonstration
 // tool for the SWF writer.
 //
-//   pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] [--mp3 FILE]
+//   pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] [--vars] [--mp3 FILE]
 //            [--title TEXT [--font FAMILY]] [--button] [--import MOVIE.swf] PICTURE.jpg...
 //
+// Each picture's frame carries the labels "__slide1", "__slide2" ... (the first also
+// "__start"). --vars adds the slide variables a built show keeps: a DoAction in each
+// picture's frame sets "__iPrev" to "__iSlide" and "__iSlide" to the picture's number.
 // --mp3 streams the file's MP3 frames with the pictures (one block per movie frame; the last
 // picture stays while the sound lasts). --title shows TEXT over the first picture in a text
 // field with an embedded font (FAMILY, default Arial) at an eighth of the stage height, its
@@ -48,6 +51,7 @@ struct Options {
     int width = 0, height = 0;  // 0: the first picture's size
     int rate = 1;
     bool stop = false;
+    bool vars = false;
     std::string mp3;
     std::string title;  // UTF-8
     std::string font;
@@ -59,7 +63,7 @@ struct Options {
 [[noreturn]] void Usage(const char* problem) {
     std::cerr
         << "pics2swf: " << problem << "\n"
-        << "usage: pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] [--mp3 FILE]\n"
+        << "usage: pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] [--vars] [--mp3 FILE]\n"
         << "                [--title TEXT [--font FAMILY]] [--button] [--import MOVIE.swf] PICTURE.jpg...\n";
     std::exit(2);
 }
@@ -93,6 +97,8 @@ Options ParseArgs(int argc, char** argv) {
             o.rate = ParseInt(value(), 1, 255, "frame rate");
         } else if (a == "--stop") {
             o.stop = true;
+        } else if (a == "--vars") {
+            o.vars = true;
         } else if (a == "--mp3") {
             o.mp3 = value();
         } else if (a == "--title") {
@@ -303,6 +309,12 @@ int main(int argc, char** argv) {
                     plan->Sent(static_cast<int>(n));
                     nextMp3 += n;
                 }
+            }
+            if (o.vars && i < pictures.size()) {
+                swf::FActionList& actions = movie.FrameActions();
+                actions.GetVar("__iSlide");
+                actions.SetVarFromStack("__iPrev");
+                actions.SetVar("__iSlide", static_cast<std::int32_t>(i + 1));
             }
             if (o.stop) movie.FrameActions().ActionStop();
             movie.ShowFrame();

@@ -66,7 +66,9 @@ window.addEventListener("load", async () => {
 </script></body></html>`;
 }
 
-function serve(movie, width, height, renderer) {
+// Serves the page, the Ruffle package and the files (path -> bytes; the page plays
+// "/movie.swf") from 127.0.0.1.
+function serve(files, width, height, renderer) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://127.0.0.1");
     let body = null;
@@ -79,8 +81,8 @@ function serve(movie, width, height, renderer) {
     if (url.pathname === "/") {
       body = page(width, height, renderer);
       type = "text/html; charset=utf-8";
-    } else if (url.pathname === "/movie.swf") {
-      body = movie;
+    } else if (Object.hasOwn(files, url.pathname)) {
+      body = files[url.pathname];
       type = "application/x-shockwave-flash";
     } else if (url.pathname.startsWith("/ruffle/")) {
       // Only plain file names of the Ruffle package, nothing outside it.
@@ -104,18 +106,14 @@ function serve(movie, width, height, renderer) {
   });
 }
 
-// Loads the movie, waits ms after its first frame was shown (Ruffle shows it one frame period
-// after loading), plus settle more frame periods (for a frame-1 goto), runs the calls (each an
-// ExternalInterface callback name and optional argument, one frame apart) and takes a
-// screenshot of the stage when out is given. Throws when Ruffle logs an error or warning.
-export async function play(
-  movie,
-  { width, height, ms = 500, settle = 0, calls = [], out = null, timeout = 60000, renderer = "webgl" },
-) {
+// Opens the page in Debian's headless Chromium with a new empty profile, waits until Ruffle
+// has loaded "/movie.swf" and hands the tab, the movie's metadata and one frame period in
+// ms to use(tab, metadata, frameMs). Throws when Ruffle logs an error or warning.
+export async function withPlayer(files, { width, height, timeout = 60000, renderer = "webgl" }, use) {
   if (!fs.existsSync(CHROMIUM)) throw new Error(`${CHROMIUM} is missing (Debian package chromium, scripts/install-deps)`);
   if (!fs.existsSync(path.join(ruffleDir, "ruffle.js")))
     throw new Error(`Ruffle is not installed in ${rigDir}/node_modules (run scripts/deps/swf.sh)`);
-  const server = await serve(movie, width, height, renderer);
+  const server = await serve(files, width, height, renderer);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "swfshot-profile-"));
   const problems = [];
   const log = [];
@@ -147,6 +145,42 @@ export async function play(
       return { width: m.width, height: m.height, frameRate: m.frameRate, numFrames: m.numFrames, swfVersion: m.swfVersion };
     });
     const frameMs = Math.ceil(1000 / Math.max(metadata.frameRate, 1)) + 50;
+    const result = await use(tab, metadata, frameMs);
+    if (problems.length) throw new Error(`Ruffle reported problems:\n${problems.join("\n")}`);
+    return { ...result, metadata, log };
+  } finally {
+    if (context) await context.close().catch(() => {});
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// Calls an ExternalInterface callback the movie registered.
+export async function callback(tab, name, args = []) {
+  return tab.evaluate(
+    ([n, a]) => {
+      const p = window.rufflePlayer;
+      if (typeof p[n] !== "function") throw new Error(`the movie registered no callback ${n}`);
+      return p[n](...a);
+    },
+    [name, args],
+  );
+}
+
+// A screenshot of the stage.
+export async function screenshot(tab, out, timeout = 60000) {
+  await tab.locator("#player").screenshot({ path: out, timeout });
+}
+
+// Loads the movie, waits ms after its first frame was shown (Ruffle shows it one frame period
+// after loading), plus settle more frame periods (for a frame-1 goto), runs the calls (each an
+// ExternalInterface callback name and optional argument, one frame apart) and takes a
+// screenshot of the stage when out is given. Throws when Ruffle logs an error or warning.
+export async function play(
+  movie,
+  { width, height, ms = 500, settle = 0, calls = [], out = null, timeout = 60000, renderer = "webgl" },
+) {
+  return withPlayer({ "/movie.swf": movie }, { width, height, timeout, renderer }, async (tab, metadata, frameMs) => {
     await tab.waitForTimeout(frameMs * (1 + settle) + ms);
     const results = [];
     for (const { name, arg, click } of calls) {
@@ -160,24 +194,12 @@ export async function play(
         await tab.waitForTimeout(frameMs * 2);
         continue;
       }
-      const value = await tab.evaluate(
-        ([n, a]) => {
-          const p = window.rufflePlayer;
-          if (typeof p[n] !== "function") throw new Error(`the movie registered no callback ${n}`);
-          return a === undefined ? p[n]() : p[n](a);
-        },
-        [name, arg],
-      );
+      const value = await callback(tab, name, arg === undefined ? [] : [arg]);
       results.push({ name, arg, value: value ?? null });
       // A goto's frame actions run on the player's next tick.
       await tab.waitForTimeout(frameMs);
     }
-    if (out) await tab.locator("#player").screenshot({ path: out, timeout });
-    if (problems.length) throw new Error(`Ruffle reported problems:\n${problems.join("\n")}`);
-    return { metadata, results, log };
-  } finally {
-    if (context) await context.close().catch(() => {});
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+    if (out) await screenshot(tab, out, timeout);
+    return { results };
+  });
 }

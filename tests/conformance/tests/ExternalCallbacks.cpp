@@ -16,8 +16,11 @@ class PushNull : public swf::FPushBase {
     int Size() const override { return 1; }
 };
 
+}  // namespace
+
 // flash.external.ExternalInterface.addCallback(name, null, <function on the stack>)
-void Register(swf::FActionList& list, const char* name, const char* signature, const swf::FActionList& body) {
+void RegisterCallback(swf::FActionList& list, const char* name, const char* signature,
+                      const swf::FActionList& body) {
     list.ActionDefineFunction(signature, body);  // anonymous: pushes the function
     auto* nullPush = new swf::FActionPush(std::int32_t(0));
     nullPush->values[0] = std::make_unique<PushNull>();
@@ -35,26 +38,24 @@ void Register(swf::FActionList& list, const char* name, const char* signature, c
     list.ActionPop();
 }
 
-}  // namespace
-
 void AddScriptingCallbacks(swf::FActionList& list) {
     swf::FActionList getVariable;  // return eval(name)
     getVariable.GetVar("name");
     getVariable.ActionGetVariable();
     getVariable.ActionReturn();
-    Register(list, "GetVariable", "(name)", getVariable);
+    RegisterCallback(list, "GetVariable", "(name)", getVariable);
 
     swf::FActionList gotoLabel;  // gotoAndStop(label)
     gotoLabel.GetVar("label");
     gotoLabel.ActionGotoFrame2(false);
-    Register(list, "TGotoLabel", "(label)", gotoLabel);
+    RegisterCallback(list, "TGotoLabel", "(label)", gotoLabel);
 
     swf::FActionList gotoFrame;  // gotoAndStop(n + 1)
     gotoFrame.GetVar("n");
     gotoFrame.PushInt(1);
     gotoFrame.ActionAdd();
     gotoFrame.ActionGotoFrame2(false);
-    Register(list, "TGotoFrame", "(n)", gotoFrame);
+    RegisterCallback(list, "TGotoFrame", "(n)", gotoFrame);
 }
 
 }  // namespace rig

@@ -12,4 +12,9 @@ namespace rig {
 // stop), TGotoFrame(n) (0-based, go to and stop).
 void AddScriptingCallbacks(swf::FActionList& list);
 
+// Appends to list the registration of body as the callback name: an anonymous function of
+// the signature ("(a,b)") handed to flash.external.ExternalInterface.addCallback.
+void RegisterCallback(swf::FActionList& list, const char* name, const char* signature,
+                      const swf::FActionList& body);
+
 }  // namespace rig

@@ -1,0 +1,84 @@
+// Drives a show the way the desktop hosts drive the player control, through the rig's host
+// movie (host/HostMovie.h): the show plays in level 1 and the host's ExternalInterface
+// callbacks read its variables, move its timelines and tell its frame. Paths are given as
+// the hosts give them, with the show as the root; here they become player paths.
+import { callback, screenshot, withPlayer } from "./player.mjs";
+
+const SHOW = "_level1";
+
+// A variable path read in the show's root timeline: slash ("/clip:var") and dot
+// ("clip.var") paths are the show's own there; only a leading _root or _level0 (the show,
+// in the control) must name level 1.
+export function showVariable(path) {
+  return path.replace(/^(?:_root|_level0)(?=$|[./:])/, SHOW);
+}
+
+// A timeline path as a player path: "/" (or nothing) is the show's root, "/a/b" and "a/b"
+// clips below it, "_root.a" and "a.b" the same in dot form.
+export function showTarget(path) {
+  const p = showVariable(path);
+  if (p === "" || p === "/") return SHOW;
+  if (p === SHOW || p.startsWith(SHOW + "/") || p.startsWith(SHOW + ".")) return p;
+  if (p.startsWith("/")) return SHOW + p;
+  return SHOW + (p.includes("/") || !p.includes(".") ? "/" : ".") + p;
+}
+
+// The steps a probe runs, by their key; "get" and "frame" read a value.
+const ACTIONS = {
+  get: (tab, step) => callback(tab, "GetVariable", [showVariable(String(step.get))]),
+  gotoFrame: (tab, step) => callback(tab, "TGotoFrame", [showTarget(step.target ?? "/"), Number(step.gotoFrame)]),
+  gotoLabel: (tab, step) => callback(tab, "TGotoLabel", [showTarget(step.target ?? "/"), String(step.gotoLabel)]),
+  play: (tab) => callback(tab, "Play"),
+  stop: (tab) => callback(tab, "Stop"),
+  frame: (tab) => callback(tab, "FrameNum"),
+};
+
+export function checkSteps(steps) {
+  if (!Array.isArray(steps)) throw new Error("the steps must be a JSON array");
+  for (const step of steps) {
+    const keys = Object.keys(step ?? {}).filter((k) => k !== "target" && k !== "shot");
+    const known = keys.filter((k) => k in ACTIONS || k === "wait");
+    if (known.length > 1 || keys.length !== known.length || (keys.length === 0 && !step?.shot))
+      throw new Error(`bad step ${JSON.stringify(step)}: one of ${[...Object.keys(ACTIONS), "wait", "shot"].join(", ")}`);
+    if ("wait" in step && !(Number(step.wait) >= 0)) throw new Error(`bad wait ${JSON.stringify(step)}`);
+  }
+}
+
+// Loads the host movie with the show and runs the steps in order: each action one frame
+// apart (a goto's frame actions run on the player's next tick), "wait" pauses that many ms,
+// and a step's "shot" writes a screenshot of the stage after it (shotPath maps its name to
+// a file). Returns the steps with the value each read.
+export async function probe(host, show, frameCount, { width, height, steps, shotPath, timeout = 60000, renderer }) {
+  checkSteps(steps);
+  const files = { "/movie.swf": host, "/show.swf": show };
+  return withPlayer(files, { width, height, timeout, renderer }, async (tab, metadata, frameMs) => {
+    // The show is in level 1 once all its frames are loaded; it has shown its first frame
+    // one frame period later.
+    const start = Date.now();
+    for (;;) {
+      const loaded = await callback(tab, "ShowFrames").catch(() => undefined);
+      if (loaded >= frameCount) break;
+      if (Date.now() - start > timeout) throw new Error(`the show did not load into level 1 (frames ${loaded})`);
+      await tab.waitForTimeout(50);
+    }
+    await tab.waitForTimeout(frameMs);
+    const results = [];
+    for (const step of steps) {
+      const result = { ...step };
+      const key = Object.keys(step).find((k) => k in ACTIONS);
+      if ("wait" in step) {
+        await tab.waitForTimeout(Number(step.wait));
+      } else if (key) {
+        const value = await ACTIONS[key](tab, step);
+        if (key === "get" || key === "frame") result.value = value ?? null;
+        await tab.waitForTimeout(frameMs);
+      }
+      if (step.shot) {
+        result.shot = shotPath(String(step.shot));
+        await screenshot(tab, result.shot, timeout);
+      }
+      results.push(result);
+    }
+    return { steps: results };
+  });
+}
