@@ -1,0 +1,110 @@
+#include "content/TAGTextBox.h"
+
+#include "content/MediaLink.h"
+#include "support/StringArchive.h"
+
+namespace {
+constexpr UINT kFirstBackgroundBuild = 3446;
+}  // namespace
+
+TAGTextBox::Effect::Effect() : DanceEffect(TextEffectRegistry().Find(EffectStyleNone::kName)) {}
+TAGTextBox::Effect::Effect(std::size_t styleIndex) : DanceEffect(TextEffectRegistry().CloneAt(styleIndex)) {}
+TAGTextBox::Effect::Effect(std::unique_ptr<PMDanceEffect> style)
+    : DanceEffect(style ? std::move(style) : TextEffectRegistry().CloneAt(0)) {}
+
+const EffectStyleList& TAGTextBox::Effect::Styles() const {
+    return TextEffectRegistry();
+}
+
+TAGTextBox::TAGTextBox() : TandGObj(kTextBox) {
+    rect = RECT{2000, 4200, 7000, 5800};
+}
+
+bool TAGTextBox::operator==(const TandGObj& other) const {
+    const auto* o = dynamic_cast<const TAGTextBox*>(&other);
+    return o && BaseEquals(*o) && font == o->font && text == o->text && background == o->background &&
+           entry == o->entry && exit == o->exit && margin == o->margin && rightToLeft == o->rightToLeft;
+}
+
+std::unique_ptr<TandGObj> TAGTextBox::Clone() const {
+    return std::make_unique<TAGTextBox>(*this);
+}
+
+bool TAGTextBox::ApplyProperties(const TandGObj& source, int category) {
+    const auto* box = dynamic_cast<const TAGTextBox*>(&source);
+    if (category >= kColourCategory && category <= kDropShadowCategory) {
+        if (!box) return false;
+        switch (category) {
+            case kColourCategory:
+                font.colour = box->font.colour;
+                break;
+            case kFaceCategory:
+                font.face = box->font.face;
+                break;
+            case kSizeCategory:
+                font.size = box->font.size;
+                break;
+            case kAlignmentCategory:
+                font.alignment = box->font.alignment;
+                break;
+            case kBoldCategory:
+                font.bold = box->font.bold;
+                break;
+            case kItalicCategory:
+                font.italic = box->font.italic;
+                break;
+            default:
+                font.dropShadow = box->font.dropShadow;
+                break;
+        }
+        return true;
+    }
+    if (category >= TAGBackground::kShapeCategory && category <= TAGBackground::kBevelCategory) {
+        const TAGBackground* other = source.GetBackground();
+        return other && background.Apply(category, *other);
+    }
+    if (box) {
+        entry = box->entry;
+        exit = box->exit;
+    } else {
+        entry.startTime = source.GetEntryEffect().startTime;
+        entry.startMode = source.GetEntryEffect().startMode;
+        exit.startTime = source.GetExitEffect().startTime;
+        exit.startMode = source.GetExitEffect().startMode;
+    }
+    return true;
+}
+
+void TAGTextBox::ExpandVariables(const TextVariableSlide* slide) {
+    if (!slide) return;
+    TandGObj::ExpandVariables(slide);
+    ExpandSlideText(text, slide);
+}
+
+void TAGTextBox::Store(CArchive& ar) const {
+    font.Store(ar);
+    ar << text;
+    background.Store(ar);
+    entry.Store(ar);
+    exit.Store(ar);
+}
+
+void TAGTextBox::Load(CArchive& ar, ShowArchiveContext& context) {
+    font.Load(ar, context);
+    ar >> text;
+    if (context.build >= kFirstBackgroundBuild) {
+        background.Load(ar, context);
+        entry.Load(ar, context);
+        exit.Load(ar, context);
+        return;
+    }
+    DWORD skipped = 0, bevel = 0;
+    FillProps fill;
+    ar >> skipped;
+    fill.Load(ar, context);
+    ar >> bevel;
+    entry.Load(ar, context);
+    exit.Load(ar, context);
+    background = TAGBackground(kSymbolFontName, fill, '2');
+    background.bevel = std::int32_t(bevel);
+}

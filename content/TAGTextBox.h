@@ -1,0 +1,69 @@
+#pragma once
+// The text object: one text in one font with an alignment, over a background, with its
+// own entry and exit effects (the text styles None, Fade, Slide, Zoom).
+
+#include <string>
+
+#include "content/FontProps.h"
+#include "content/TAGBackground.h"
+#include "content/TandGObj.h"
+
+class TAGTextBox : public TandGObj {
+  public:
+    // Text property categories of ApplyProperties.
+    enum TextCategory : int {
+        kColourCategory = 1,
+        kFaceCategory = 2,
+        kSizeCategory = 3,
+        kAlignmentCategory = 4,
+        kBoldCategory = 5,
+        kItalicCategory = 6,
+        kDropShadowCategory = 7
+    };
+
+    class Effect : public DanceEffect {
+      public:
+        // "None", timing 0.
+        Effect();
+        // A clone of the text registry's prototype at the index.
+        explicit Effect(std::size_t styleIndex);
+        explicit Effect(std::unique_ptr<PMDanceEffect> style);
+
+      protected:
+        const EffectStyleList& Styles() const override;
+    };
+
+    // The rectangle (2000, 4200, 7000, 5800), the default font, no text, an invisible
+    // background, no effects.
+    TAGTextBox();
+    TAGTextBox(const TAGTextBox& other) = default;
+    TAGTextBox& operator=(const TAGTextBox& other) = default;
+
+    bool operator==(const TandGObj& other) const override;
+    std::unique_ptr<TandGObj> Clone() const override;
+    // 1 to 7 from another text box (colour, face, size, alignment, bold, italic, drop
+    // shadow); 10 to 14 from the source's background; 20 and any other number: effects
+    // (whole from a text box, only their timing from other objects).
+    bool ApplyProperties(const TandGObj& source, int category) override;
+    TAGBackground* GetBackground() override { return &background; }
+    void CollectMissingFiles(MissingPathList& paths) override { background.CollectMissingFiles(paths); }
+    // The action's texts, then the text.
+    void ExpandVariables(const TextVariableSlide* slide) override;
+    void SetScale(double scale) override { background.fill.scale = scale; }
+    // Font, text, background, entry effect, exit effect.
+    void Store(CArchive& ar) const override;
+    // Files up to build 3445 hold a fill and a bevel in place of the background.
+    void Load(CArchive& ar, ShowArchiveContext& context) override;
+    DanceEffect& GetEntryEffect() override { return entry; }
+    DanceEffect& GetExitEffect() override { return exit; }
+
+    FontProps font;
+    std::wstring text;  // lines end in "\n"
+    TAGBackground background;
+    Effect entry;
+    Effect exit;
+    // Horizontal text margin in 1/480 of the slide height; no dialog or file changes it.
+    std::int32_t margin = 5;
+    // Right-to-left paragraphs in the movie's text layout; no dialog or file changes it.
+    bool rightToLeft = false;
+};
