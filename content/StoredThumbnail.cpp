@@ -51,38 +51,48 @@ void StoredThumbnail::Store(CArchive& ar) const {
     ar << width_ << height_ << jpeg_ << alpha_;
 }
 
+StoredThumbnail::Stored StoredThumbnail::GetStored() const {
+    if (!encoded_) Encode();
+    return Stored{width_, height_, jpeg_, alpha_};
+}
+
 void StoredThumbnail::Load(CArchive& ar) {
+    Stored stored;
+    ar >> stored.width >> stored.height >> stored.jpeg >> stored.alpha;
+    SetStored(std::move(stored));
+}
+
+void StoredThumbnail::SetStored(Stored stored) {
     picture_.Clear();
     encoded_ = false;
-    DWORD width = 0, height = 0;
-    std::vector<BYTE> jpeg, alpha;
-    ar >> width >> height >> jpeg >> alpha;
     WinBitmap picture;
+    const std::vector<BYTE>& jpeg = stored.jpeg;
+    const std::vector<BYTE>& alpha = stored.alpha;
     if (!jpeg.empty()) {
         JpegImageParams header;
         try {
             IppJpegDecoder decoder;
             decoder.ReadHeader(jpeg.data(), std::uint32_t(jpeg.size()), header);
         } catch (const verbose_exception& e) {
-            throw verbose_exception(L"Error reading jpeg", e, VEX_WHERE("StoredThumbnail::Load"));
+            throw verbose_exception(L"Error reading jpeg", e, VEX_WHERE("StoredThumbnail::SetStored"));
         }
         if (header.width > kMaxSide || header.height > kMaxSide)
             throw CArchiveException(CArchiveException::badClass, "thumbnail larger than a thumbnail can be");
-        JpegBitmap bitmap(&jpeg);
+        JpegBitmap bitmap(&stored.jpeg);
         bitmap.ToWinBitmap(picture);
         if (!alpha.empty()) {
             std::vector<BYTE> plain;
             if (!ZLib::Uncompress(alpha, plain) ||
                 plain.size() != std::size_t(picture.Width()) * std::size_t(picture.Height()))
-                throw verbose_exception(L"Bad thumbnail", VEX_WHERE("StoredThumbnail::Load"));
+                throw verbose_exception(L"Bad thumbnail", VEX_WHERE("StoredThumbnail::SetStored"));
             picture.AddAlphaChannel(255);
             picture.SetAlphaChannel(plain, false);
         }
     }
     picture_ = std::move(picture);
-    width_ = width;
-    height_ = height;
-    jpeg_ = std::move(jpeg);
-    alpha_ = std::move(alpha);
+    width_ = stored.width;
+    height_ = stored.height;
+    jpeg_ = std::move(stored.jpeg);
+    alpha_ = std::move(stored.alpha);
     encoded_ = true;
 }

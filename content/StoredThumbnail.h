@@ -22,6 +22,18 @@ class StoredThumbnail {
     void SetPicture(const WinBitmap& picture);
     void SetPicture(WinBitmap&& picture);
 
+    // The stored form: the JPEG record's width, height and bytes, and the alpha blob.
+    struct Stored {
+        DWORD width = 0;
+        DWORD height = 0;
+        std::vector<BYTE> jpeg;
+        std::vector<BYTE> alpha;
+    };
+    // The stored form of the picture (encoded first when it is new).
+    Stored GetStored() const;
+    // Takes a stored form and decodes it, as Load does (with Load's failures).
+    void SetStored(Stored stored);
+
     // An empty picture is stored as width 0, height 0 and no bytes.
     void Store(CArchive& ar) const;
     // A picture that cannot be decoded raises verbose_exception ("Error reading jpeg",

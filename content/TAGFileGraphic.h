@@ -59,6 +59,9 @@ class TAGPicture : public TAGFileGraphic {
     const WinBitmap& GetThumbnail() const { return thumbnail_.Picture(); }
     // The editor's picture: at most 160 x 160, already turned by the rotation code.
     void SetThumbnail(const WinBitmap& thumbnail) { thumbnail_.SetPicture(thumbnail); }
+    // The thumbnail with its stored form (for tools that write it out and back).
+    StoredThumbnail& Thumbnail() { return thumbnail_; }
+    const StoredThumbnail& Thumbnail() const { return thumbnail_; }
 
     DWORD rotationCode = kUpright;
     bool dropShadow = false;

@@ -1,0 +1,55 @@
+#include "content/TextureLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "Libraries/mfcgdi/text/TextureGroup.h"
+#include "content/FillProps.h"
+#include "content/tests/ArchiveTesting.h"
+#include "support/PathName.h"
+
+namespace {
+
+// The test program carries stand-ins for strips 407 and 411 only.
+TEST(TextureLibrary, DefaultGroupFromTheStripResources) {
+    TextureGroup group;
+    BuildDefaultTextureGroup(group);
+    ASSERT_EQ(group.Textures().size(), 20u);
+    EXPECT_EQ(group.Textures()[0]->name, L"Brown Paper Bag");
+    EXPECT_EQ(group.Textures()[1]->name, L"");
+    EXPECT_EQ(group.Textures()[9]->name, L"");
+    EXPECT_EQ(group.Textures()[10]->name, L"Beige Muslin");
+    EXPECT_EQ(group.Textures()[19]->name, L"Hieroglyphics");
+    WinBitmap tile;
+    group.Textures()[3]->GetBitmap(tile);
+    EXPECT_EQ(tile.Width(), 128);
+    EXPECT_EQ(tile.Height(), 128);
+}
+
+TEST(TextureLibrary, WritesListsAndSelectsTheDefaultGroup) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::wstring folder = FromNativePath(dir.path().toStdString()) + L"\\Quorvane\\Textures\\";
+    InitTextureLibrary(folder);
+    EXPECT_TRUE(PathName(folder + L"Quorvane.txtgrp").Exists());
+    EXPECT_EQ(GetInstalledTextureGroups(), std::vector<std::wstring>{L"Quorvane"});
+    EXPECT_TRUE(IsTextureGroupInstalled(L"Quorvane"));
+    EXPECT_FALSE(IsTextureGroupInstalled(L"quorvane"));
+
+    FillTexture texture{2, L"Quorvane", 5};
+    EXPECT_EQ(texture.GetName(), L"White Paper Bag");
+    FillTexture missing{2, L"Marble", 5};
+    EXPECT_EQ(missing.GetName(), L"");
+    FillTexture outside{0, L"..\\..\\Quorvane", 5};
+    EXPECT_FALSE(SelectTextureGroup(outside.name));
+    FillTexture custom{FillTexture::kCustom, L"C:\\wood.jpg", 5};
+    EXPECT_EQ(custom.GetName(), L"C:\\wood.jpg");
+
+    // The file is written again at every start: a deleted group comes back.
+    ASSERT_TRUE(PathName(folder + L"Quorvane.txtgrp").DeleteFile());
+    InitTextureLibrary(folder);
+    EXPECT_TRUE(IsTextureGroupInstalled(L"Quorvane"));
+}
+
+}  // namespace
