@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "content/MediaLink.h"
 #include "content/TextureLibrary.h"
+#include "document/core/MissingFiles.h"
+#include "document/core/ShowDocumentLink.h"
 #include "support/StringArchive.h"
 
 namespace {
@@ -16,9 +17,6 @@ DWORD ReadDword(CArchive& ar) {
     return value;
 }
 
-void AddIfMissing(std::vector<std::wstring*>& paths, std::wstring& path) {
-    if (IsMissingMediaFile(path)) paths.push_back(&path);
-}
 }  // namespace
 
 void FillGradient::Store(CArchive& ar) const {
@@ -94,7 +92,7 @@ void FillProps::Load(CArchive& ar, ShowArchiveContext& context) {
                 texture.name = kDefaultTextureGroupName;
             if (context.build >= kFirstNamedTextureBuild) ar >> texture.scaleIndex;
             if (!texture.IsCustom() && !IsTextureGroupInstalled(texture.name)) {
-                if (ArchiveDocument* document = ArchiveDocumentOf(ar))
+                if (ShowDocumentLink* document = ArchiveDocument(ar))
                     document->AddMissingTextureGroup(texture.name);
             }
             break;
@@ -110,11 +108,11 @@ void FillProps::Load(CArchive& ar, ShowArchiveContext& context) {
     }
 }
 
-void FillProps::CollectMissingFiles(std::vector<std::wstring*>& paths) {
+void FillProps::CollectMissingFiles(MissingFileList& paths) {
     if (type == kTexture && texture.IsCustom())
-        AddIfMissing(paths, texture.name);
+        CollectMissingFile(texture.name, paths);
     else if (type == kPicture)
-        AddIfMissing(paths, picture.path);
+        CollectMissingFile(picture.path, paths);
 }
 
 void MakeGradientRamp(DWORD colour1, DWORD colour2, DWORD* pixels, std::uint32_t n, DWORD variant) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/core/MissingFiles.h"
 #include "document/core/ShowArchive.h"
 #include "platform/wintypes.h"
 
@@ -93,7 +94,7 @@ class FillProps {
 
     // The media paths this fill uses whose files are missing, for the missing-file
     // search to correct in place: a custom texture's, a picture's.
-    void CollectMissingFiles(std::vector<std::wstring*>& paths);
+    void CollectMissingFiles(MissingFileList& paths);
 };
 
 // Fills pixels[0, n) with the ramp of a gradient variant from colour1 to colour2 (0xAABBGGRR

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "Libraries/ImageFile/CameraInfo.h"
-#include "content/MediaLink.h"
+#include "Libraries/ImageFile/WinBitmapFile.h"
+#include "document/core/MediaStreams.h"
+#include "support/PathName.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ const PictureInfo& PictureInfoCache::Lookup(const std::wstring& path) {
     entry.path = path;
     CameraInfo camera;
     WinBitmap picture;
-    LoadMediaPicture(picture, path, &camera);
+    TrevoltImageFileStream stream(path);
+    LoadImageFile(picture, stream, PathName(path).GetExtensionLower(), &camera);
     if (picture.GetAlphaMode() != 0) picture.UnpremultiplyAlpha();
     entry.width = picture.Width();
     entry.height = picture.Height();

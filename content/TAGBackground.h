@@ -41,7 +41,7 @@ struct TAGBackground {
     // Categories 10 to 14 (shape, fill keeping this transparency, transparency, shadow,
     // bevel) from the source; false for any other category.
     bool Apply(int category, const TAGBackground& source);
-    void CollectMissingFiles(std::vector<std::wstring*>& paths) { fill.CollectMissingFiles(paths); }
+    void CollectMissingFiles(MissingFileList& paths) { fill.CollectMissingFiles(paths); }
 
     // Font name (string), glyph byte, the fill, shadow byte, u32 bevel.
     void Store(CArchive& ar) const;

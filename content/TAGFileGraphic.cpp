@@ -1,7 +1,8 @@
 #include "content/TAGFileGraphic.h"
 
-#include "content/MediaLink.h"
 #include "content/PictureInfoCache.h"
+#include "document/core/MediaPath.h"
+#include "document/core/ShowDocumentLink.h"
 #include "support/Exceptions.h"
 #include "support/StringArchive.h"
 #include "swf/reader/SWFReader.h"
@@ -37,11 +38,11 @@ void TurnByRotationCode(WinBitmap& picture, DWORD rotationCode) {
 }
 
 bool TAGFileGraphic::IsEmbedded() const {
-    return EmbeddedFileIdOf(path) != 0;
+    return EmbeddedFileId(path) != 0;
 }
 
-void TAGFileGraphic::CollectMissingFiles(MissingPathList& paths) {
-    if (IsMissingMediaFile(path)) paths.push_back(&path);
+void TAGFileGraphic::CollectMissingFiles(MissingFileList& paths) {
+    CollectMissingFile(path, paths);
 }
 
 bool TAGFileGraphic::FileEquals(const TAGFileGraphic& other) const {
@@ -58,7 +59,7 @@ void TAGFileGraphic::LoadPart(CArchive& ar, ShowArchiveContext& context) {
     ar >> path >> width >> height;
     if (context.build >= kFirstEmbeddedIdBuild && context.build <= kLastEmbeddedIdBuild) {
         const DWORD id = ReadDword(ar);
-        if (id != 0) path = MakeEmbeddedPath(id, path);
+        if (id != 0) path = EmbeddedFilePath(id, path);
     }
 }
 

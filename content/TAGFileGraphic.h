@@ -18,7 +18,7 @@ class TAGFileGraphic : public TAGGraphic {
     // True for a path of a file embedded in the show.
     bool IsEmbedded() const;
     // The path, when it is not embedded and no file exists there.
-    void CollectMissingFiles(MissingPathList& paths) override;
+    void CollectMissingFiles(MissingFileList& paths) override;
 
     std::wstring path;  // media path
     // Pictures: pixels of the picture as shown (after its rotation code); movies: twips.

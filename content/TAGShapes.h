@@ -40,7 +40,7 @@ class TAGGroup : public TAGGraphic {
     bool operator==(const TandGObj& other) const override;
     std::unique_ptr<TandGObj> Clone() const override;
     bool IsNavigationGroup() const override { return linkedToNavigation; }
-    void CollectMissingFiles(MissingPathList& paths) override { members.CollectMissingFiles(paths); }
+    void CollectMissingFiles(MissingFileList& paths) override { members.CollectMissingFiles(paths); }
     // The group's own action texts, then every member's, for the slide.
     void ExpandVariables(const TextVariableSlide* slide) override;
     // Members (a stored list), link byte, u32 mode over, u32 mode not over.

@@ -1,6 +1,6 @@
 #include "content/TAGTextBox.h"
 
-#include "content/MediaLink.h"
+#include "document/core/TextVariables.h"
 #include "support/StringArchive.h"
 
 namespace {
@@ -78,7 +78,7 @@ bool TAGTextBox::ApplyProperties(const TandGObj& source, int category) {
 void TAGTextBox::ExpandVariables(const TextVariableSlide* slide) {
     if (!slide) return;
     TandGObj::ExpandVariables(slide);
-    ExpandSlideText(text, slide);
+    ExpandTextVariables(text, *slide);
 }
 
 void TAGTextBox::Store(CArchive& ar) const {

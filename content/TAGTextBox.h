@@ -46,7 +46,7 @@ class TAGTextBox : public TandGObj {
     // (whole from a text box, only their timing from other objects).
     bool ApplyProperties(const TandGObj& source, int category) override;
     TAGBackground* GetBackground() override { return &background; }
-    void CollectMissingFiles(MissingPathList& paths) override { background.CollectMissingFiles(paths); }
+    void CollectMissingFiles(MissingFileList& paths) override { background.CollectMissingFiles(paths); }
     // The action's texts, then the text.
     void ExpandVariables(const TextVariableSlide* slide) override;
     void SetScale(double scale) override { background.fill.scale = scale; }

@@ -69,7 +69,7 @@ void TagObjectList::MoveObject(std::size_t from, std::size_t to) {
     objects_.insert(objects_.begin() + std::ptrdiff_t(to), std::move(object));
 }
 
-void TagObjectList::CollectMissingFiles(MissingPathList& paths) {
+void TagObjectList::CollectMissingFiles(MissingFileList& paths) {
     for (auto& object : objects_) object->CollectMissingFiles(paths);
 }
 

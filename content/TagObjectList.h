@@ -42,7 +42,7 @@ class TagObjectList {
     // Takes the object at from out and puts it back just before the object that was at
     // to; to equal to the size puts it last; nothing when to is from or from + 1.
     void MoveObject(std::size_t from, std::size_t to);
-    void CollectMissingFiles(MissingPathList& paths);
+    void CollectMissingFiles(MissingFileList& paths);
 
     // Flag byte, u32 count, then per object its u32 type code, the base fields and the
     // class's fields.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/MediaLink.h"
 #include "content/Rounding.h"
+#include "document/core/TextVariables.h"
 #include "support/Geometry.h"
 
 namespace {
@@ -72,10 +72,10 @@ bool TandGObj::ApplyProperties(const TandGObj&, int) {
 void TandGObj::ExpandVariables(const TextVariableSlide* slide) {
     if (!slide) return;
     if (action.kind == MouseAction::kHyperlink) {
-        ExpandSlideText(action.link.url, slide);
+        ExpandTextVariables(action.link.url, *slide);
     } else if (action.kind == MouseAction::kSendMail) {
-        ExpandSlideText(action.mail.subject, slide);
-        ExpandSlideText(action.mail.body, slide);
+        ExpandTextVariables(action.mail.subject, *slide);
+        ExpandTextVariables(action.mail.body, *slide);
     }
 }
 

@@ -15,15 +15,12 @@
 
 #include "content/DanceEffect.h"
 #include "content/MouseAction.h"
+#include "document/core/MissingFiles.h"
 #include "document/core/ShowArchive.h"
 #include "platform/wintypes.h"
 
 class TAGBackground;
 class TextVariableSlide;
-
-// References to the media paths of missing files, which the missing-file search corrects
-// in place.
-using MissingPathList = std::vector<std::wstring*>;
 
 // The slides on which a pinned master object is hidden.
 struct SlideIdSet {
@@ -83,7 +80,7 @@ class TandGObj {
     // The background other objects may take properties from, or null.
     virtual TAGBackground* GetBackground() { return nullptr; }
     const TAGBackground* GetBackground() const { return const_cast<TandGObj*>(this)->GetBackground(); }
-    virtual void CollectMissingFiles(MissingPathList& paths) { (void)paths; }
+    virtual void CollectMissingFiles(MissingFileList& paths) { (void)paths; }
     // Expands the text variables of the object's texts for the slide (nothing for null):
     // here the URL of a hyperlink and the subject and body of a mail action.
     virtual void ExpandVariables(const TextVariableSlide* slide);

@@ -1,13 +1,14 @@
 #include "content/json/ContentJson.h"
 
 #include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "content/TAGFileGraphic.h"
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
-#include "content/json/JsonFields.h"
-
-using json::Reader;
+#include "document/core/JsonFields.h"
 
 namespace {
 
@@ -20,26 +21,47 @@ QJsonArray IntArray(const std::vector<std::int32_t>& values) {
     return array;
 }
 
+[[noreturn]] void Bad(const char* field) {
+    json::Fail(L"JSON field \"" + std::wstring(field, field + std::strlen(field)) + L"\" is not valid here");
+}
+
+// A record under the key, read over what it holds; nothing when the key is missing.
+template <class Record>
+void ReadChild(const QJsonObject& o, const char* key, Record& record) {
+    if (o.contains(QLatin1String(key))) FromJson(o.value(QLatin1String(key)), record);
+}
+
+// Rates JSON cannot hold as numbers (NaN, infinities) are written as text.
+QJsonValue RealValue(double value) {
+    if (std::isnan(value)) return QStringLiteral("nan");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+    return value;
+}
+
+void ReadReal(const QJsonObject& o, const char* key, double& value) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isString()) {
+        const QString text = v.toString();
+        if (text == QLatin1String("nan"))
+            value = std::numeric_limits<double>::quiet_NaN();
+        else if (text == QLatin1String("inf") || text == QLatin1String("-inf"))
+            value = text.startsWith('-') ? -std::numeric_limits<double>::infinity()
+                                         : std::numeric_limits<double>::infinity();
+        else
+            Bad(key);
+        return;
+    }
+    json::Read(o, key, value);
+}
+
 }  // namespace
 
 QJsonValue ToJson(const RECT& rect) {
-    return QJsonArray{rect.left, rect.top, rect.right, rect.bottom};
-}
-
-void FromJson(const QJsonValue& value, RECT& rect) {
-    const QJsonArray array = value.toArray();
-    if (!value.isArray() || array.size() != 4) json::Bad("rect");
-    LONG edges[4];
-    for (int i = 0; i < 4; ++i) {
-        const double d = array[i].toDouble(0.5);
-        if (!array[i].isDouble() || std::trunc(d) != d || d < INT32_MIN || d > INT32_MAX) json::Bad("rect");
-        edges[i] = LONG(d);
-    }
-    rect = RECT{edges[0], edges[1], edges[2], edges[3]};
+    return json::Value(rect);
 }
 
 QJsonValue ToJson(const FontProps& font) {
-    return QJsonObject{{"face", json::Text(font.face)},
+    return QJsonObject{{"face", json::Value(font.face)},
                        {"size", font.size},
                        {"bold", font.bold},
                        {"italic", font.italic},
@@ -49,44 +71,41 @@ QJsonValue ToJson(const FontProps& font) {
 }
 
 void FromJson(const QJsonValue& value, FontProps& font) {
-    const QJsonObject o = json::ObjectOf(value, "font");
-    Reader r(o);
-    r.Text("face", font.face);
-    r.Int("size", font.size);
-    r.Bool("bold", font.bold);
-    r.Bool("italic", font.italic);
-    r.Bool("dropShadow", font.dropShadow);
-    r.Int("colour", font.colour);
-    r.Int("alignment", font.alignment);
+    const QJsonObject o = json::Object(value, "font");
+    json::Read(o, "face", font.face);
+    json::Read(o, "size", font.size);
+    json::Read(o, "bold", font.bold);
+    json::Read(o, "italic", font.italic);
+    json::Read(o, "dropShadow", font.dropShadow);
+    json::Read(o, "colour", font.colour);
+    json::Read(o, "alignment", font.alignment);
 }
 
 QJsonValue ToJson(const Hyperlink& link) {
-    return QJsonObject{{"url", json::Text(link.url)}, {"target", json::Text(link.target)}};
+    return QJsonObject{{"url", json::Value(link.url)}, {"target", json::Value(link.target)}};
 }
 
 void FromJson(const QJsonValue& value, Hyperlink& link) {
-    const QJsonObject o = json::ObjectOf(value, "link");
-    Reader r(o);
-    r.Text("url", link.url);
-    r.Text("target", link.target);
+    const QJsonObject o = json::Object(value, "link");
+    json::Read(o, "url", link.url);
+    json::Read(o, "target", link.target);
 }
 
 QJsonValue ToJson(const MailLink& mail) {
-    return QJsonObject{{"to", json::Text(mail.to)},
-                       {"cc", json::Text(mail.cc)},
-                       {"bcc", json::Text(mail.bcc)},
-                       {"subject", json::Text(mail.subject)},
-                       {"body", json::Text(mail.body)}};
+    return QJsonObject{{"to", json::Value(mail.to)},
+                       {"cc", json::Value(mail.cc)},
+                       {"bcc", json::Value(mail.bcc)},
+                       {"subject", json::Value(mail.subject)},
+                       {"body", json::Value(mail.body)}};
 }
 
 void FromJson(const QJsonValue& value, MailLink& mail) {
-    const QJsonObject o = json::ObjectOf(value, "mail");
-    Reader r(o);
-    r.Text("to", mail.to);
-    r.Text("cc", mail.cc);
-    r.Text("bcc", mail.bcc);
-    r.Text("subject", mail.subject);
-    r.Text("body", mail.body);
+    const QJsonObject o = json::Object(value, "mail");
+    json::Read(o, "to", mail.to);
+    json::Read(o, "cc", mail.cc);
+    json::Read(o, "bcc", mail.bcc);
+    json::Read(o, "subject", mail.subject);
+    json::Read(o, "body", mail.body);
 }
 
 QJsonValue ToJson(const MouseAction& action) {
@@ -96,19 +115,18 @@ QJsonValue ToJson(const MouseAction& action) {
                        {"mail", ToJson(action.mail)},
                        {"slide", action.slide},
                        {"option", action.option},
-                       {"filePath", json::Text(action.filePath)}};
+                       {"filePath", json::Value(action.filePath)}};
 }
 
 void FromJson(const QJsonValue& value, MouseAction& action) {
-    const QJsonObject o = json::ObjectOf(value, "action");
-    Reader r(o);
-    r.Int("kind", action.kind);
-    r.Child("link", action.link);
-    r.Bool("pause", action.pause);
-    r.Child("mail", action.mail);
-    r.Int("slide", action.slide);
-    r.Int("option", action.option);
-    r.Text("filePath", action.filePath);
+    const QJsonObject o = json::Object(value, "action");
+    json::Read(o, "kind", action.kind);
+    ReadChild(o, "link", action.link);
+    json::Read(o, "pause", action.pause);
+    ReadChild(o, "mail", action.mail);
+    json::Read(o, "slide", action.slide);
+    json::Read(o, "option", action.option);
+    json::Read(o, "filePath", action.filePath);
 }
 
 QJsonValue ToJson(const FillProps& fill) {
@@ -120,41 +138,37 @@ QJsonValue ToJson(const FillProps& fill) {
                                      {"colour1", qint64(fill.gradient.colour1)},
                                      {"colour2", qint64(fill.gradient.colour2)}});
     o.insert("texture", QJsonObject{{"index", fill.texture.index},
-                                    {"name", json::Text(fill.texture.name)},
+                                    {"name", json::Value(fill.texture.name)},
                                     {"scaleIndex", qint64(fill.texture.scaleIndex)}});
     o.insert("picture", QJsonObject{{"flag", fill.picture.flag},
                                     {"layout", qint64(fill.picture.layout)},
-                                    {"path", json::Text(fill.picture.path)}});
+                                    {"path", json::Value(fill.picture.path)}});
     return o;
 }
 
 void FromJson(const QJsonValue& value, FillProps& fill) {
-    const QJsonObject o = json::ObjectOf(value, "fill");
-    Reader r(o);
-    r.Int("type", fill.type);
-    r.Int("transparency", fill.transparency);
-    r.Int("colour", fill.colour);
-    if (r.Has("gradient")) {
-        const QJsonObject g = json::ObjectOf(r.Value("gradient"), "gradient");
-        Reader gr(g);
-        gr.Int("kind", fill.gradient.kind);
-        gr.Int("variant", fill.gradient.variant);
-        gr.Int("colour1", fill.gradient.colour1);
-        gr.Int("colour2", fill.gradient.colour2);
+    const QJsonObject o = json::Object(value, "fill");
+    json::Read(o, "type", fill.type);
+    json::Read(o, "transparency", fill.transparency);
+    json::Read(o, "colour", fill.colour);
+    if (o.contains("gradient")) {
+        const QJsonObject g = json::Object(o.value("gradient"), "gradient");
+        json::Read(g, "kind", fill.gradient.kind);
+        json::Read(g, "variant", fill.gradient.variant);
+        json::Read(g, "colour1", fill.gradient.colour1);
+        json::Read(g, "colour2", fill.gradient.colour2);
     }
-    if (r.Has("texture")) {
-        const QJsonObject t = json::ObjectOf(r.Value("texture"), "texture");
-        Reader tr(t);
-        tr.Int("index", fill.texture.index);
-        tr.Text("name", fill.texture.name);
-        tr.Int("scaleIndex", fill.texture.scaleIndex);
+    if (o.contains("texture")) {
+        const QJsonObject t = json::Object(o.value("texture"), "texture");
+        json::Read(t, "index", fill.texture.index);
+        json::Read(t, "name", fill.texture.name);
+        json::Read(t, "scaleIndex", fill.texture.scaleIndex);
     }
-    if (r.Has("picture")) {
-        const QJsonObject p = json::ObjectOf(r.Value("picture"), "picture");
-        Reader pr(p);
-        pr.Bool("flag", fill.picture.flag);
-        pr.Int("layout", fill.picture.layout);
-        pr.Text("path", fill.picture.path);
+    if (o.contains("picture")) {
+        const QJsonObject p = json::Object(o.value("picture"), "picture");
+        json::Read(p, "flag", fill.picture.flag);
+        json::Read(p, "layout", fill.picture.layout);
+        json::Read(p, "path", fill.picture.path);
     }
 }
 
@@ -178,24 +192,23 @@ QJsonValue ToJson(const IndexSettings& index) {
 }
 
 void FromJson(const QJsonValue& value, IndexSettings& index) {
-    const QJsonObject o = json::ObjectOf(value, "indexSettings");
-    Reader r(o);
-    r.Bool("shown", index.shown);
-    r.Bool("cropThumbnails", index.cropThumbnails);
-    r.Int("position", index.position);
-    r.Bool("scrollArrows", index.scrollArrows);
-    r.Int("thumbnailSize", index.thumbnailSize);
-    r.Int("lanes", index.lanes);
-    r.Child("background", index.background);
-    r.Int("effect", index.effect);
-    r.Int("showCondition", index.showCondition);
-    r.Int("action", index.action);
-    r.Bool("hotTrack", index.hotTrack);
-    r.Int("track", index.track);
-    r.Bool("hideWhenSelected", index.hideWhenSelected);
-    r.Bool("hideWhenOutside", index.hideWhenOutside);
-    r.Int("indicatorColour", index.indicatorColour);
-    r.Int("arrowColour", index.arrowColour);
+    const QJsonObject o = json::Object(value, "indexSettings");
+    json::Read(o, "shown", index.shown);
+    json::Read(o, "cropThumbnails", index.cropThumbnails);
+    json::Read(o, "position", index.position);
+    json::Read(o, "scrollArrows", index.scrollArrows);
+    json::Read(o, "thumbnailSize", index.thumbnailSize);
+    json::Read(o, "lanes", index.lanes);
+    ReadChild(o, "background", index.background);
+    json::Read(o, "effect", index.effect);
+    json::Read(o, "showCondition", index.showCondition);
+    json::Read(o, "action", index.action);
+    json::Read(o, "hotTrack", index.hotTrack);
+    json::Read(o, "track", index.track);
+    json::Read(o, "hideWhenSelected", index.hideWhenSelected);
+    json::Read(o, "hideWhenOutside", index.hideWhenOutside);
+    json::Read(o, "indicatorColour", index.indicatorColour);
+    json::Read(o, "arrowColour", index.arrowColour);
 }
 
 QJsonValue ToJson(const FrameAndMatte& record) {
@@ -211,21 +224,20 @@ QJsonValue ToJson(const FrameAndMatte& record) {
 }
 
 void FromJson(const QJsonValue& value, FrameAndMatte& record) {
-    const QJsonObject o = json::ObjectOf(value, "frameAndMatte");
-    Reader r(o);
-    r.Child("matteFill", record.matteFill);
-    r.Child("margins", record.margins);
-    r.Int("borderKind", record.borderKind);
-    r.Int("matteTexture", record.matteTexture);
-    r.Bool("extendedMatte", record.extendedMatte);
-    r.Child("frameFill", record.frameFill);
-    r.Int("frameStyle", record.frameStyle);
-    r.Int("frameWidth", record.frameWidth);
-    r.Child("indexSettings", record.indexSettings);
+    const QJsonObject o = json::Object(value, "frameAndMatte");
+    ReadChild(o, "matteFill", record.matteFill);
+    json::Read(o, "margins", record.margins);
+    json::Read(o, "borderKind", record.borderKind);
+    json::Read(o, "matteTexture", record.matteTexture);
+    json::Read(o, "extendedMatte", record.extendedMatte);
+    ReadChild(o, "frameFill", record.frameFill);
+    json::Read(o, "frameStyle", record.frameStyle);
+    json::Read(o, "frameWidth", record.frameWidth);
+    ReadChild(o, "indexSettings", record.indexSettings);
 }
 
 QJsonValue ToJson(const TAGBackground& background) {
-    return QJsonObject{{"fontName", json::Text(background.fontName)},
+    return QJsonObject{{"fontName", json::Value(background.fontName)},
                        {"glyph", background.glyph},
                        {"fill", ToJson(background.fill)},
                        {"shadow", background.shadow},
@@ -233,13 +245,12 @@ QJsonValue ToJson(const TAGBackground& background) {
 }
 
 void FromJson(const QJsonValue& value, TAGBackground& background) {
-    const QJsonObject o = json::ObjectOf(value, "background");
-    Reader r(o);
-    r.Text("fontName", background.fontName);
-    r.Int("glyph", background.glyph);
-    r.Child("fill", background.fill);
-    r.Bool("shadow", background.shadow);
-    r.Int("bevel", background.bevel);
+    const QJsonObject o = json::Object(value, "background");
+    json::Read(o, "fontName", background.fontName);
+    json::Read(o, "glyph", background.glyph);
+    ReadChild(o, "fill", background.fill);
+    json::Read(o, "shadow", background.shadow);
+    json::Read(o, "bevel", background.bevel);
 }
 
 namespace {
@@ -252,12 +263,12 @@ QJsonObject SlideRollJson(const EffectStyleSlideRoll& s) {
                        {"fade", s.fade}};
 }
 
-void SlideRollFromJson(const Reader& r, EffectStyleSlideRoll& s) {
-    r.Int("direction", s.direction);
-    r.Int("speed", s.speed);
-    r.Bool("useTime", s.useTime);
-    r.Int("duration", s.duration);
-    r.Bool("fade", s.fade);
+void SlideRollFromJson(const QJsonObject& o, EffectStyleSlideRoll& s) {
+    json::Read(o, "direction", s.direction);
+    json::Read(o, "speed", s.speed);
+    json::Read(o, "useTime", s.useTime);
+    json::Read(o, "duration", s.duration);
+    json::Read(o, "fade", s.fade);
 }
 
 QJsonObject StyleJson(const PMStyle& style) {
@@ -271,40 +282,39 @@ QJsonObject StyleJson(const PMStyle& style) {
     return QJsonObject{};
 }
 
-void StyleFromJson(const Reader& r, PMStyle& style) {
-    if (auto* fade = StyleSettings<EffectStyleFade>(style)) r.Int("duration", fade->duration);
-    if (auto* slide = StyleSettings<EffectStyleSlide>(style)) SlideRollFromJson(r, *slide);
-    if (auto* roll = StyleSettings<GERoll>(style)) SlideRollFromJson(r, *roll);
+void StyleFromJson(const QJsonObject& o, PMStyle& style) {
+    if (auto* fade = StyleSettings<EffectStyleFade>(style)) json::Read(o, "duration", fade->duration);
+    if (auto* slide = StyleSettings<EffectStyleSlide>(style)) SlideRollFromJson(o, *slide);
+    if (auto* roll = StyleSettings<GERoll>(style)) SlideRollFromJson(o, *roll);
     if (auto* zoom = StyleSettings<EffectStyleZoom>(style)) {
-        r.Int("duration", zoom->duration);
-        r.Int("amount", zoom->amount);
-        r.Bool("fade", zoom->fade);
+        json::Read(o, "duration", zoom->duration);
+        json::Read(o, "amount", zoom->amount);
+        json::Read(o, "fade", zoom->fade);
     }
 }
 
 }  // namespace
 
 QJsonValue ToJson(const DanceEffect& effect) {
-    return QJsonObject{{"style", json::Text(effect.GetName())},
+    return QJsonObject{{"style", json::Value(effect.GetName())},
                        {"startTime", qint64(effect.startTime)},
                        {"startMode", qint64(effect.startMode)},
                        {"settings", StyleJson(effect.Style())}};
 }
 
 void FromJson(const QJsonValue& value, DanceEffect& effect) {
-    const QJsonObject o = json::ObjectOf(value, "effect");
-    Reader r(o);
-    if (r.Has("style")) {
+    const QJsonObject o = json::Object(value, "effect");
+    if (o.contains("style")) {
         std::wstring name;
-        r.Text("style", name);
+        json::Read(o, "style", name);
         const bool text = dynamic_cast<const TAGTextBox::Effect*>(&effect) != nullptr;
         effect.SetStyle((text ? TextEffectRegistry() : GraphicEffectRegistry()).Find(name));
     }
-    r.Int("startTime", effect.startTime);
-    r.Int("startMode", effect.startMode);
-    if (r.Has("settings")) {
-        const QJsonObject settings = json::ObjectOf(r.Value("settings"), "settings");
-        StyleFromJson(Reader(settings), effect.Style());
+    json::Read(o, "startTime", effect.startTime);
+    json::Read(o, "startMode", effect.startMode);
+    if (o.contains("settings")) {
+        const QJsonObject settings = json::Object(o.value("settings"), "settings");
+        StyleFromJson(settings, effect.Style());
     }
 }
 
@@ -312,18 +322,17 @@ QJsonValue ToJson(const StoredThumbnail& thumbnail) {
     const StoredThumbnail::Stored stored = thumbnail.GetStored();
     return QJsonObject{{"width", qint64(stored.width)},
                        {"height", qint64(stored.height)},
-                       {"jpeg", json::Bytes(stored.jpeg)},
-                       {"alpha", json::Bytes(stored.alpha)}};
+                       {"jpeg", json::Value(stored.jpeg)},
+                       {"alpha", json::Value(stored.alpha)}};
 }
 
 void FromJson(const QJsonValue& value, StoredThumbnail& thumbnail) {
-    const QJsonObject o = json::ObjectOf(value, "thumbnail");
-    Reader r(o);
+    const QJsonObject o = json::Object(value, "thumbnail");
     StoredThumbnail::Stored stored;
-    r.Int("width", stored.width);
-    r.Int("height", stored.height);
-    r.Bytes("jpeg", stored.jpeg);
-    r.Bytes("alpha", stored.alpha);
+    json::Read(o, "width", stored.width);
+    json::Read(o, "height", stored.height);
+    json::Read(o, "jpeg", stored.jpeg);
+    json::Read(o, "alpha", stored.alpha);
     thumbnail.SetStored(std::move(stored));
 }
 
@@ -335,24 +344,24 @@ void GraphicToJson(const TAGGraphic& graphic, QJsonObject& o) {
     o.insert("keepAspect", graphic.keepAspect);
 }
 
-void GraphicFromJson(const Reader& r, TAGGraphic& graphic) {
-    r.Child("entry", static_cast<DanceEffect&>(graphic.entry));
-    r.Child("exit", static_cast<DanceEffect&>(graphic.exit));
-    r.Bool("keepAspect", graphic.keepAspect);
+void GraphicFromJson(const QJsonObject& o, TAGGraphic& graphic) {
+    ReadChild(o, "entry", static_cast<DanceEffect&>(graphic.entry));
+    ReadChild(o, "exit", static_cast<DanceEffect&>(graphic.exit));
+    json::Read(o, "keepAspect", graphic.keepAspect);
 }
 
 void FileToJson(const TAGFileGraphic& file, QJsonObject& o) {
     GraphicToJson(file, o);
-    o.insert("path", json::Text(file.path));
+    o.insert("path", json::Value(file.path));
     o.insert("width", file.width);
     o.insert("height", file.height);
 }
 
-void FileFromJson(const Reader& r, TAGFileGraphic& file) {
-    GraphicFromJson(r, file);
-    r.Text("path", file.path);
-    r.Int("width", file.width);
-    r.Int("height", file.height);
+void FileFromJson(const QJsonObject& o, TAGFileGraphic& file) {
+    GraphicFromJson(o, file);
+    json::Read(o, "path", file.path);
+    json::Read(o, "width", file.width);
+    json::Read(o, "height", file.height);
 }
 
 }  // namespace
@@ -370,7 +379,7 @@ QJsonValue ToJson(const TandGObj& object) {
         case TandGObj::kTextBox: {
             const auto& box = static_cast<const TAGTextBox&>(object);
             o.insert("font", ToJson(box.font));
-            o.insert("text", json::Text(box.text));
+            o.insert("text", json::Value(box.text));
             o.insert("background", ToJson(box.background));
             o.insert("entry", ToJson(box.entry));
             o.insert("exit", ToJson(box.exit));
@@ -392,7 +401,7 @@ QJsonValue ToJson(const TandGObj& object) {
             const auto& movie = static_cast<const TAGSwfMovie&>(object);
             FileToJson(movie, o);
             o.insert("flags", qint64(movie.flags));
-            o.insert("frameRate", json::Real(movie.frameRate));
+            o.insert("frameRate", RealValue(movie.frameRate));
             o.insert("frameCount", qint64(movie.frameCount));
             break;
         }
@@ -431,89 +440,86 @@ thread_local int jsonNesting = 0;
 }  // namespace
 
 std::unique_ptr<TandGObj> TagObjectFromJson(const QJsonValue& value) {
-    const QJsonObject o = json::ObjectOf(value, "object");
-    Reader r(o);
+    const QJsonObject o = json::Object(value, "object");
     std::int32_t type = -1;
-    r.Int("type", type);
+    json::Read(o, "type", type);
     std::unique_ptr<TandGObj> object = CreateTagObject(type);
-    if (!object) json::Bad("type");
-    r.Child("rect", object->rect);
-    r.Int("mouseOverStyle", object->mouseOverStyle);
-    r.Child("action", object->action);
-    if (r.Has("slideIds")) {
-        const QJsonObject ids = json::ObjectOf(r.Value("slideIds"), "slideIds");
-        Reader ir(ids);
-        ir.Bool("pinned", object->slideIds.pinned);
-        if (ir.Has("ids")) {
-            if (!ir.Value("ids").isArray()) json::Bad("ids");
+    if (!object) Bad("type");
+    json::Read(o, "rect", object->rect);
+    json::Read(o, "mouseOverStyle", object->mouseOverStyle);
+    ReadChild(o, "action", object->action);
+    if (o.contains("slideIds")) {
+        const QJsonObject ids = json::Object(o.value("slideIds"), "slideIds");
+        json::Read(ids, "pinned", object->slideIds.pinned);
+        if (ids.contains("ids")) {
             object->slideIds.ids.clear();
-            for (const QJsonValue& id : ir.Value("ids").toArray()) {
+            for (const QJsonValue& id : json::Array(ids.value("ids"), "ids")) {
                 const double d = id.toDouble(0.5);
-                if (!id.isDouble() || std::trunc(d) != d || d < INT32_MIN || d > INT32_MAX) json::Bad("ids");
+                if (!id.isDouble() || std::trunc(d) != d || d < INT32_MIN || d > INT32_MAX) Bad("ids");
                 object->slideIds.ids.push_back(std::int32_t(d));
             }
         }
     }
-    r.Int("rotation", object->rotation);
+    json::Read(o, "rotation", object->rotation);
     switch (type) {
         case TandGObj::kTextBox: {
             auto& box = static_cast<TAGTextBox&>(*object);
-            r.Child("font", box.font);
-            r.Text("text", box.text);
-            r.Child("background", box.background);
-            r.Child("entry", static_cast<DanceEffect&>(box.entry));
-            r.Child("exit", static_cast<DanceEffect&>(box.exit));
-            r.Int("margin", box.margin);
-            r.Bool("rightToLeft", box.rightToLeft);
+            ReadChild(o, "font", box.font);
+            json::Read(o, "text", box.text);
+            ReadChild(o, "background", box.background);
+            ReadChild(o, "entry", static_cast<DanceEffect&>(box.entry));
+            ReadChild(o, "exit", static_cast<DanceEffect&>(box.exit));
+            json::Read(o, "margin", box.margin);
+            json::Read(o, "rightToLeft", box.rightToLeft);
             break;
         }
         case TandGObj::kPicture: {
             auto& picture = static_cast<TAGPicture&>(*object);
-            FileFromJson(r, picture);
-            r.Int("rotationCode", picture.rotationCode);
-            r.Bool("dropShadow", picture.dropShadow);
-            r.Child("background", picture.background);
-            r.Int("borderSize", picture.borderSize);
-            r.Child("thumbnail", picture.Thumbnail());
+            FileFromJson(o, picture);
+            json::Read(o, "rotationCode", picture.rotationCode);
+            json::Read(o, "dropShadow", picture.dropShadow);
+            ReadChild(o, "background", picture.background);
+            json::Read(o, "borderSize", picture.borderSize);
+            ReadChild(o, "thumbnail", picture.Thumbnail());
             break;
         }
         case TandGObj::kSwfMovie: {
             auto& movie = static_cast<TAGSwfMovie&>(*object);
-            FileFromJson(r, movie);
-            r.Int("flags", movie.flags);
-            r.Real("frameRate", movie.frameRate);
-            r.Int("frameCount", movie.frameCount);
+            FileFromJson(o, movie);
+            json::Read(o, "flags", movie.flags);
+            ReadReal(o, "frameRate", movie.frameRate);
+            json::Read(o, "frameCount", movie.frameCount);
             break;
         }
         case TandGObj::kShape: {
             auto& shape = static_cast<TAGShape&>(*object);
-            GraphicFromJson(r, shape);
-            r.Child("background", shape.background);
+            GraphicFromJson(o, shape);
+            ReadChild(o, "background", shape.background);
             break;
         }
         case TandGObj::kGroup: {
             auto& group = static_cast<TAGGroup&>(*object);
-            GraphicFromJson(r, group);
-            if (jsonNesting >= TAGGroup::kMaxNesting) json::Bad("members");
+            GraphicFromJson(o, group);
+            if (jsonNesting >= TAGGroup::kMaxNesting) Bad("members");
             ++jsonNesting;
             try {
-                r.Child("members", group.members);
+                ReadChild(o, "members", group.members);
             } catch (...) {
                 --jsonNesting;
                 throw;
             }
             --jsonNesting;
-            r.Bool("linkedToNavigation", group.linkedToNavigation);
-            r.Int("modeOver", group.modeOver);
-            r.Int("modeNotOver", group.modeNotOver);
+            json::Read(o, "linkedToNavigation", group.linkedToNavigation);
+            json::Read(o, "modeOver", group.modeOver);
+            json::Read(o, "modeNotOver", group.modeNotOver);
             break;
         }
         case TandGObj::kSlideNav: {
             auto& navigation = static_cast<TAGSlideNav&>(*object);
-            GraphicFromJson(r, navigation);
-            r.Child("background", navigation.background);
-            r.Int("thumbnailSize", navigation.thumbnailSize);
-            r.Bool("cropThumbnail", navigation.cropThumbnail);
+            GraphicFromJson(o, navigation);
+            ReadChild(o, "background", navigation.background);
+            json::Read(o, "thumbnailSize", navigation.thumbnailSize);
+            json::Read(o, "cropThumbnail", navigation.cropThumbnail);
             break;
         }
         default:
@@ -529,13 +535,12 @@ QJsonValue ToJson(const TagObjectList& list) {
 }
 
 void FromJson(const QJsonValue& value, TagObjectList& list) {
-    const QJsonObject o = json::ObjectOf(value, "objects");
-    Reader r(o);
-    r.Bool("flag", list.flag);
-    if (!r.Has("objects")) return;
-    if (!r.Value("objects").isArray()) json::Bad("objects");
+    const QJsonObject o = json::Object(value, "objects");
+    json::Read(o, "flag", list.flag);
+    if (!o.contains("objects")) return;
+    if (!o.value("objects").isArray()) Bad("objects");
     TagObjectList::Objects objects;
-    for (const QJsonValue& object : r.Value("objects").toArray())
+    for (const QJsonValue& object : o.value("objects").toArray())
         objects.push_back(TagObjectFromJson(object));
     list.GetObjects() = std::move(objects);
 }
@@ -563,29 +568,28 @@ QJsonValue ToJson(const SlideTransition& transition) {
 }
 
 std::unique_ptr<SlideTransition> TransitionFromJson(const QJsonValue& value) {
-    const QJsonObject o = json::ObjectOf(value, "transition");
-    Reader r(o);
+    const QJsonObject o = json::Object(value, "transition");
     std::wstring name;
-    r.Text("name", name);
+    json::Read(o, "name", name);
     std::unique_ptr<SlideTransition> transition = CreateTransitionByName(name);
     UINT duration = transition->GetDuration();
-    r.Int("duration", duration);
+    json::Read(o, "duration", duration);
     transition->SetDuration(duration);
     if (auto* push = dynamic_cast<PushTransition*>(transition.get())) {
-        r.Int("direction", push->direction);
-        r.Bool("blur", push->blur);
+        json::Read(o, "direction", push->direction);
+        json::Read(o, "blur", push->blur);
     } else if (auto* spin = dynamic_cast<AuntieEmTransition*>(transition.get())) {
-        r.Int("angle", spin->angle);
-        r.Bool("blur", spin->blur);
+        json::Read(o, "angle", spin->angle);
+        json::Read(o, "blur", spin->blur);
     } else if (auto* one = dynamic_cast<DirectionTransition*>(transition.get())) {
-        r.Int("direction", one->direction);
+        json::Read(o, "direction", one->direction);
     } else if (auto* window = dynamic_cast<WindowTransition*>(transition.get())) {
-        r.Int("closing", window->closing);
-        r.Int("shape", window->shape);
+        json::Read(o, "closing", window->closing);
+        json::Read(o, "shape", window->shape);
     } else if (auto* blinds = dynamic_cast<BlindsTransition*>(transition.get())) {
-        r.Bool("vertical", blinds->vertical);
-        r.Bool("closing", blinds->closing);
-        r.Int("slats", blinds->slats);
+        json::Read(o, "vertical", blinds->vertical);
+        json::Read(o, "closing", blinds->closing);
+        json::Read(o, "slats", blinds->slats);
     }
     return transition;
 }

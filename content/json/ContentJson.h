@@ -4,7 +4,7 @@
 // gives a record that stores the same bytes.
 //
 // FromJson reads the fields an object holds and leaves the others as they were; a field of
-// the wrong type or out of range throws verbose_exception naming it.
+// the wrong kind or out of range throws JsonError naming it (document/core/JsonFields.h).
 
 #include <memory>
 
@@ -23,7 +23,6 @@
 #include "content/TandGObj.h"
 
 QJsonValue ToJson(const RECT& rect);
-void FromJson(const QJsonValue& value, RECT& rect);
 
 QJsonValue ToJson(const FontProps& font);
 void FromJson(const QJsonValue& value, FontProps& font);

@@ -10,6 +10,7 @@
 #include "content/TAGTextBox.h"
 #include "content/tests/ArchiveTesting.h"
 #include "content/tests/SampleObjects.h"
+#include "document/core/TextVariables.h"
 #include "support/PathName.h"
 #include "swf/reader/SWFReader.h"
 
@@ -340,4 +341,47 @@ TEST(TagObjectList, WriteFuzzSeed) {
     if (!folder) GTEST_SKIP() << "TREVOLT_WRITE_SEEDS not set";
     StoreTagObjectFile(FromNativePath(std::string(folder) + "/every-kind.ttg"), EveryKind());
 }
+}  // namespace
+
+namespace {
+
+class NamedSlide : public TextVariableSlide {
+  public:
+    std::wstring GetDisplayName() const override { return L"Beach"; }
+    std::wstring GetPicturePath() const override { return L"C:\\beach.jpg"; }
+    std::wstring GetLabel() const override { return L"Beach"; }
+    RECT GetCrop() const override { return RECT{0, 0, 640, 480}; }
+    const CameraInfo& GetCamera() const override { return camera_; }
+    int GetSlideNumber() const override { return 3; }
+    const UserVariableList& GetSlideVariables() const override { return variables_; }
+
+  private:
+    CameraInfo camera_;
+    UserVariableList variables_;
+};
+
+TEST(TandGObj, ExpandVariablesOfTextsLinksAndGroupMembers) {
+    NamedSlide slide;
+    TAGGroup group;
+    group.action.kind = MouseAction::kSendMail;
+    group.action.mail.subject = L"^(Name)";
+    group.action.mail.body = L"Slide ^(Slide Index)";
+    auto box = std::make_unique<TAGTextBox>();
+    box->text = L"^(Name) - ^(Slide Index)";
+    box->action.kind = MouseAction::kHyperlink;
+    box->action.link.url = L"http://example.org/^(FileName)";
+    group.members.Append(std::move(box));
+
+    TAGGroup untouched = group;
+    untouched.ExpandVariables(nullptr);
+    EXPECT_TRUE(untouched == group);
+
+    group.ExpandVariables(&slide);
+    EXPECT_EQ(group.action.mail.subject, L"Beach");
+    EXPECT_EQ(group.action.mail.body, L"Slide 3");
+    const auto& expanded = static_cast<const TAGTextBox&>(group.members[0]);
+    EXPECT_EQ(expanded.text, L"Beach - 3");
+    EXPECT_EQ(expanded.action.link.url, L"http://example.org/beach.jpg");
+}
+
 }  // namespace
