@@ -151,6 +151,12 @@ const TextureGroup& GetCurrentTextureGroup() {
     return TheLibrary().current;
 }
 
+void FillTextureImageList(const std::wstring& name, CImageList& list) {
+    if (!SelectTextureGroup(name)) return;
+    constexpr int kThumbnailSide = 64;
+    GetCurrentTextureGroup().MakeImageList(list, kThumbnailSide);
+}
+
 std::wstring FillTexture::GetName() const {
     if (IsCustom()) return name;
     if (!SelectTextureGroup(name)) return {};

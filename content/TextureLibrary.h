@@ -7,6 +7,7 @@
 #include <vector>
 
 class TextureGroup;
+struct CImageList;
 
 inline constexpr const wchar_t* kDefaultTextureGroupName = L"Quorvane";
 inline constexpr const wchar_t* kTextureGroupExtension = L".txtgrp";
@@ -34,3 +35,7 @@ bool IsTextureGroupInstalled(const std::wstring& name);
 bool SelectTextureGroup(const std::wstring& name);
 // The current group, as last loaded.
 const TextureGroup& GetCurrentTextureGroup();
+
+// Selects the group and fills the image list with 64 x 64 thumbnails of its textures;
+// nothing when the group cannot be selected.
+void FillTextureImageList(const std::wstring& name, CImageList& list);

@@ -43,6 +43,10 @@ TEST(TextureLibrary, WritesListsAndSelectsTheDefaultGroup) {
     EXPECT_EQ(missing.GetName(), L"");
     FillTexture outside{0, L"..\\..\\Quorvane", 5};
     EXPECT_FALSE(SelectTextureGroup(outside.name));
+    CImageList images;
+    FillTextureImageList(L"Quorvane", images);
+    EXPECT_EQ(images.images.size(), 20u);
+    EXPECT_EQ(images.cx, 64);
     FillTexture custom{FillTexture::kCustom, L"C:\\wood.jpg", 5};
     EXPECT_EQ(custom.GetName(), L"C:\\wood.jpg");
 
