@@ -11,16 +11,20 @@
 
 namespace {
 
-// The test program carries stand-ins for strips 407 and 411 only.
 TEST(TextureLibrary, DefaultGroupFromTheStripResources) {
     TextureGroup group;
     BuildDefaultTextureGroup(group);
-    ASSERT_EQ(group.Textures().size(), 20u);
+    ASSERT_EQ(group.Textures().size(), 50u);
+    int unnamed = 0;
+    for (const auto& texture : group.Textures()) unnamed += texture->name.empty();
+    EXPECT_EQ(unnamed, 5);
+    // Strips in the order 407, 408, 410, 409, 411.
     EXPECT_EQ(group.Textures()[0]->name, L"Brown Paper Bag");
     EXPECT_EQ(group.Textures()[1]->name, L"");
-    EXPECT_EQ(group.Textures()[9]->name, L"");
-    EXPECT_EQ(group.Textures()[10]->name, L"Beige Muslin");
-    EXPECT_EQ(group.Textures()[19]->name, L"Hieroglyphics");
+    EXPECT_EQ(group.Textures()[10]->name, L"Anigre");
+    EXPECT_EQ(group.Textures()[20]->name, L"Honduran Mahogany");
+    EXPECT_EQ(group.Textures()[30]->name, L"Yewwood");
+    EXPECT_EQ(group.Textures()[49]->name, L"Hieroglyphics");
     WinBitmap tile;
     group.Textures()[3]->GetBitmap(tile);
     EXPECT_EQ(tile.Width(), 128);
@@ -45,7 +49,7 @@ TEST(TextureLibrary, WritesListsAndSelectsTheDefaultGroup) {
     EXPECT_FALSE(SelectTextureGroup(outside.name));
     CImageList images;
     FillTextureImageList(L"Quorvane", images);
-    EXPECT_EQ(images.images.size(), 20u);
+    EXPECT_EQ(images.images.size(), 50u);
     EXPECT_EQ(images.cx, 64);
     FillTexture custom{FillTexture::kCustom, L"C:\\wood.jpg", 5};
     EXPECT_EQ(custom.GetName(), L"C:\\wood.jpg");
