@@ -1,5 +1,6 @@
 #include "content/TAGShapes.h"
 
+#include "content/ContentDocument.h"
 #include "support/StringArchive.h"
 
 namespace {
@@ -94,7 +95,21 @@ std::unique_ptr<TandGObj> TAGGroup::Clone() const {
     return std::make_unique<TAGGroup>(*this);
 }
 
+const TextVariableSlide& TAGGroup::GetNavigationTarget() const {
+    const ContentDocument* document = FindContentDocument();
+    if (document) {
+        int index = -1;
+        if (action.kind == MouseAction::kJumpToSlide)
+            index = document->FindSlideIndex(action.slide);
+        else if (action.kind == MouseAction::kJumpToSlideIndex)
+            index = action.slide;
+        if (index >= 0 && index < document->GetSlideCount()) return document->GetVariableSlide(index);
+    }
+    return EmptyVariableSlide();
+}
+
 void TAGGroup::ExpandVariables(const TextVariableSlide* slide) {
+    if (linkedToNavigation) slide = &GetNavigationTarget();
     if (!slide) return;
     TAGGraphic::ExpandVariables(slide);
     for (auto& member : members.GetObjects()) member->ExpandVariables(slide);

@@ -41,7 +41,8 @@ class TAGGroup : public TAGGraphic {
     std::unique_ptr<TandGObj> Clone() const override;
     bool IsNavigationGroup() const override { return linkedToNavigation; }
     void CollectMissingFiles(MissingFileList& paths) override { members.CollectMissingFiles(paths); }
-    // The group's own action texts, then every member's, for the slide.
+    // The group's own action texts, then every member's, for the slide (a linked group:
+    // for its navigation target).
     void ExpandVariables(const TextVariableSlide* slide) override;
     // Members (a stored list), link byte, u32 mode over, u32 mode not over.
     void Store(CArchive& ar) const override;
@@ -56,6 +57,10 @@ class TAGGroup : public TAGGraphic {
     // A group linked to navigation gives its first slide-navigation member its mouse-over
     // style and action.
     void SyncNavigationAction();
+    // The slide a linked group navigates to: the current document's slide with the action's
+    // id (Jump to a Slide) or at its position (Jump to a Slide Index); otherwise, without a
+    // document or such a slide, the empty slide.
+    const TextVariableSlide& GetNavigationTarget() const;
 
     TagObjectList members;  // rectangles in 1/10,000 of the group's rectangle
     bool linkedToNavigation = false;

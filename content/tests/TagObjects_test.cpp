@@ -10,6 +10,9 @@
 #include "content/TAGTextBox.h"
 #include "content/tests/ArchiveTesting.h"
 #include "content/tests/SampleObjects.h"
+#include "content/ContentDocument.h"
+#include "document/core/EmbeddedFileList.h"
+#include "document/core/ShowDocumentLink.h"
 #include "document/core/TextVariables.h"
 #include "support/PathName.h"
 #include "swf/reader/SWFReader.h"
@@ -382,6 +385,59 @@ TEST(TandGObj, ExpandVariablesOfTextsLinksAndGroupMembers) {
     const auto& expanded = static_cast<const TAGTextBox&>(group.members[0]);
     EXPECT_EQ(expanded.text, L"Beach - 3");
     EXPECT_EQ(expanded.action.link.url, L"http://example.org/beach.jpg");
+}
+
+}  // namespace
+
+namespace {
+
+class TwoSlideShow : public ShowDocumentLink, public ContentDocument {
+  public:
+    TwoSlideShow() { SetCurrentDocument(this); }
+    ~TwoSlideShow() override { ForgetCurrentDocument(this); }
+
+    EmbeddedFileList& GetEmbeddedFiles() override { return files_; }
+    bool IsExportable() const override { return false; }
+    std::wstring EmbedFile(const std::wstring& path) override { return path; }
+    const UserVariableList& GetUserVariables() const override { return variables_; }
+    void AddMissingTextureGroup(const std::wstring&) override {}
+
+    int GetSlideCount() const override { return 2; }
+    int FindSlideIndex(std::int32_t slideId) const override {
+        return slideId == 9 ? 1 : slideId == 3 ? 0 : -1;
+    }
+    const TextVariableSlide& GetVariableSlide(int index) const override { return slides_[index]; }
+
+  private:
+    EmbeddedFileList files_;
+    UserVariableList variables_;
+    NamedSlide slides_[2];
+};
+
+TEST(TAGGroup, LinkedGroupsExpandForTheirNavigationTarget) {
+    TwoSlideShow show;
+    NamedSlide current;
+    const struct {
+        std::int32_t kind, slide;
+        const wchar_t* expected;
+    } cases[] = {
+        {MouseAction::kJumpToSlide, 9, L"Beach 3"},       // the slide with id 9
+        {MouseAction::kJumpToSlide, 4, L" 1"},            // no such id: the empty slide
+        {MouseAction::kJumpToSlideIndex, 1, L"Beach 3"},  // position 1
+        {MouseAction::kJumpToSlideIndex, 2, L" 1"},       // past the last slide
+    };
+    for (const auto& c : cases) {
+        TAGGroup group;
+        group.linkedToNavigation = true;
+        group.action.kind = c.kind;
+        group.action.slide = c.slide;
+        auto box = std::make_unique<TAGTextBox>();
+        box->text = L"^(Name) ^(Slide Index)";
+        group.members.Append(std::move(box));
+        group.ExpandVariables(&current);
+        EXPECT_EQ(static_cast<const TAGTextBox&>(group.members[0]).text, c.expected)
+            << c.kind << " " << c.slide;
+    }
 }
 
 }  // namespace
