@@ -119,7 +119,11 @@ RECT TandGObj::GetRotatedBounds(const RECT& area) const {
 
 std::array<POINT, 5> TandGObj::GetOutline(const RECT& area, bool inflate) const {
     RECT p = GetPixelRect(area);
-    if (inflate) p = RECT{p.left - 2, p.top - 2, p.right + 2, p.bottom + 2};
+    if (inflate) {
+        const std::int64_t d = 2;
+        p = RECT{ClampLong(p.left - d), ClampLong(p.top - d), ClampLong(p.right + d),
+                 ClampLong(p.bottom + d)};
+    }
     const double cx = double((std::int64_t(p.left) + p.right) / 2);
     const double cy = double((std::int64_t(p.top) + p.bottom) / 2);
     const double a = rotation * 3.14159265358979323846 / 180.0;
