@@ -1,0 +1,130 @@
+// A frame in the middle of a fade between two full-stage photographs at 1280 x 720: our
+// Render against QPainter drawing the same two pictures with the same transforms and alpha
+// (the floor of drawing this way). And a 1920 x 1080 show at 30 frames a second played
+// frame after frame (Step and Render), whose items per second must stay above 60.
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <random>
+
+#include "platform/swfplayer/Player.h"
+#include "platform/swfplayer/tests/ShowMovies.h"
+
+namespace {
+
+// A photograph-like picture: smooth colour fields with grain, as JPEG.
+std::vector<std::uint8_t> Photo(int w, int h, int seed) {
+    QImage image(w, h, QImage::Format_RGB32);
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> grain(-12, 12);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int r = (x * 255 / w + seed * 60) % 256, g = (y * 255 / h + seed * 30) % 256,
+                      b = ((x + y) * 128 / (w + h) + 60);
+            auto c = [&](int v) { return std::clamp(v + grain(rng), 0, 255); };
+            row[x] = qRgb(c(r), c(g), c(b));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 85);
+    return {bytes.begin(), bytes.end()};
+}
+
+QGuiApplication& App() {
+    static int argc = 1;
+    static char name[] = "swfplayer_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+struct FadeMovie {
+    testmovies::ShowFrames show;
+    std::vector<std::uint8_t> first, second;
+};
+
+const FadeMovie& Fade() {
+    static const FadeMovie movie = [] {
+        FadeMovie m;
+        m.first = Photo(1280, 720, 1);
+        m.second = Photo(1280, 720, 2);
+        testmovies::ShowLayout layout;
+        layout.width = 1280;
+        layout.height = 720;
+        layout.displayFrames = 1;  // no zoom: both pictures drawn 1:1
+        m.show = testmovies::SlideShow({m.first, m.second}, layout);
+        return m;
+    }();
+    return movie;
+}
+
+void BM_FadeFrame_Player(benchmark::State& state) {
+    App();
+    const FadeMovie& fade = Fade();
+    swfplayer::Player player;
+    player.LoadBytes(fade.show.movie);
+    player.Step();
+    player.GotoFrame(fade.show.midTransitionFrames.at(0), false);
+    QImage target(1280, 720, QImage::Format_RGB32);
+    for (auto _ : state) {
+        player.Render(target);
+        benchmark::DoNotOptimize(target.bits());
+    }
+}
+BENCHMARK(BM_FadeFrame_Player)->Unit(benchmark::kMillisecond);
+
+void BM_FadeFrame_QPainter(benchmark::State& state) {
+    App();
+    const FadeMovie& fade = Fade();
+    QImage a, b;
+    a.loadFromData(fade.first.data(), static_cast<int>(fade.first.size()));
+    b.loadFromData(fade.second.data(), static_cast<int>(fade.second.size()));
+    a = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    b = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage target(1280, 720, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&target);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(0, 0, a);
+        p.setOpacity(0.5);
+        p.drawImage(0, 0, b);
+        p.end();
+        benchmark::DoNotOptimize(target.bits());
+    }
+}
+BENCHMARK(BM_FadeFrame_QPainter)->Unit(benchmark::kMillisecond);
+
+void BM_Show1080p_PlayFrames(benchmark::State& state) {
+    App();
+    static const testmovies::ShowFrames show = [] {
+        testmovies::ShowLayout layout;
+        layout.width = 1920;
+        layout.height = 1080;
+        layout.rate = 30;
+        layout.transitionFrames = 30;
+        layout.displayFrames = 90;
+        return testmovies::SlideShow({Photo(2400, 1600, 3), Photo(2400, 1600, 4), Photo(1600, 1200, 5)},
+                                     layout);
+    }();
+    swfplayer::Player player;
+    player.LoadBytes(show.movie);
+    QImage target(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        player.Step();
+        player.Render(target);
+        benchmark::DoNotOptimize(target.bits());
+    }
+    state.SetItemsProcessed(state.iterations());  // frames
+}
+BENCHMARK(BM_Show1080p_PlayFrames)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
+
+BENCHMARK_MAIN();

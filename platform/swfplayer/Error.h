@@ -1,0 +1,17 @@
+#pragma once
+// The one failure the player raises for a movie it cannot load or a request it cannot
+// carry out. The message starts with the thrower's qualified name and position.
+
+#include <stdexcept>
+#include <string>
+
+namespace swfplayer {
+
+class MovieError : public std::runtime_error {
+  public:
+    MovieError(const char* where, const char* file, int line, const std::string& what);
+};
+
+}  // namespace swfplayer
+
+#define SWFPLAYER_THROW(where, what) throw ::swfplayer::MovieError(where, __FILE__, __LINE__, what)

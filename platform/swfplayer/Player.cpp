@@ -1,0 +1,123 @@
+#include "platform/swfplayer/Player.h"
+
+#include <QPainter>
+#include <fstream>
+#include <iterator>
+
+#include "platform/swfplayer/Error.h"
+
+namespace swfplayer {
+
+Player::Player() = default;
+Player::~Player() = default;
+
+void Player::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) SWFPLAYER_THROW("swfplayer::Player::Load", "cannot open " + path);
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<std::size_t>(in.tellg());
+    if (size > Movie::kMaxBytes)
+        SWFPLAYER_THROW("swfplayer::Player::Load", "movie larger than the player's cap: " + path);
+    in.seekg(0);
+    std::vector<std::uint8_t> bytes(size);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    if (!in) SWFPLAYER_THROW("swfplayer::Player::Load", "cannot read " + path);
+    LoadBytes(std::move(bytes));
+}
+
+void Player::LoadBytes(std::vector<std::uint8_t> bytes) {
+    Unload();
+    movie_ = Movie::Load(std::move(bytes));
+    runtime_ = std::make_unique<Runtime>(movie_);
+}
+
+void Player::Unload() {
+    runtime_.reset();
+    movie_.reset();
+    renderer_ = Renderer();
+}
+
+QSize Player::MovieSize() const {
+    if (!movie_) return {};
+    return QSize(static_cast<int>(std::lround(movie_->frameRect.width() / 20)),
+                 static_cast<int>(std::lround(movie_->frameRect.height() / 20)));
+}
+
+QSize Player::ViewSize() const {
+    return view_.isValid() && !view_.isEmpty() ? view_ : MovieSize();
+}
+
+float Player::FrameRate() const {
+    return movie_ ? movie_->frameRate : 0;
+}
+
+int Player::FrameCount() const {
+    return runtime_ ? runtime_->Root().FrameCount() : 0;
+}
+
+int Player::FrameNumber() const {
+    return runtime_ ? runtime_->Root().frame : -1;
+}
+
+bool Player::Playing() const {
+    return runtime_ && runtime_->Root().playing;
+}
+
+void Player::Play() {
+    if (runtime_) runtime_->Root().playing = true;
+}
+
+void Player::Stop() {
+    if (runtime_) runtime_->Root().playing = false;
+}
+
+void Player::SetLoop(bool loop) {
+    if (runtime_) runtime_->loop = loop;
+}
+
+void Player::Step() {
+    if (runtime_) runtime_->Tick();
+}
+
+void Player::GotoFrame(int frame, bool play) {
+    if (!runtime_) return;
+    runtime_->Goto(runtime_->Root(), frame, play);
+    runtime_->RunPending();
+}
+
+bool Player::GotoLabel(const std::string& label, bool play) {
+    if (!runtime_) return false;
+    const int frame = runtime_->Root().timeline->FindLabel(label, movie_->version < 7);
+    if (frame < 0) return false;
+    GotoFrame(frame, play);
+    return true;
+}
+
+QTransform Player::StageTransform(QPoint offset) const {
+    if (!movie_) return {};
+    const QSize view = ViewSize();
+    const double mw = movie_->frameRect.width() / 20, mh = movie_->frameRect.height() / 20;
+    if (mw <= 0 || mh <= 0) return {};
+    const double scale = std::min(view.width() / mw, view.height() / mh);
+    const double tx = offset.x() + (view.width() - mw * scale) / 2 - movie_->frameRect.left() / 20 * scale;
+    const double ty = offset.y() + (view.height() - mh * scale) / 2 - movie_->frameRect.top() / 20 * scale;
+    return QTransform(scale / 20, 0, 0, scale / 20, tx, ty);
+}
+
+void Player::Render(QImage& target, QPoint offset) {
+    if (!runtime_ || target.isNull()) return;
+    QPainter painter(&target);
+    const QRect view(offset, ViewSize());
+    painter.setClipRect(view);
+    const QTransform stage = StageTransform(offset);
+    if (!renderer_.BottomCovers(*runtime_, stage, QRectF(view)))
+        painter.fillRect(view, movie_->background.rgb());
+    renderer_.Draw(painter, *runtime_, stage);
+}
+
+const std::vector<std::string>& Player::Log() const {
+    static const std::vector<std::string> none;
+    return movie_ ? movie_->notes : none;
+}
+
+}  // namespace swfplayer

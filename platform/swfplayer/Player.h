@@ -1,0 +1,72 @@
+#pragma once
+// The headless player: loads a movie from a file or bytes, advances it one tick per Step
+// and draws its current frame into a picture the caller gives. The caller owns the clock;
+// nothing here runs on a timer. Drawing fits the stage into the view size keeping its
+// proportions (the borders in the movie's background colour) and does not clip to the
+// stage, so what lies past its edges shows in the borders.
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/swfplayer/Movie.h"
+#include "platform/swfplayer/Renderer.h"
+#include "platform/swfplayer/Runtime.h"
+
+namespace swfplayer {
+
+class Player {
+  public:
+    Player();
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Each replaces the current movie; on failure (MovieError) the player is left empty.
+    void Load(const std::string& path);
+    void LoadBytes(std::vector<std::uint8_t> bytes);
+    void Unload();
+    bool Loaded() const { return runtime_ != nullptr; }
+
+    // One tick of the movie's timelines (the first shows frame 0).
+    void Step();
+    // Draws the current frame into target with the view's top left corner at offset.
+    void Render(QImage& target, QPoint offset = QPoint(0, 0));
+
+    // The drawing size in pixels; the movie's own size until set.
+    void SetViewSize(QSize size) { view_ = size; }
+    QSize ViewSize() const;
+    QSize MovieSize() const;  // pixels
+    float FrameRate() const;
+    int FrameCount() const;
+    // The root's current frame from 0; -1 before the first Step or without a movie.
+    int FrameNumber() const;
+
+    bool Playing() const;
+    void Play();
+    void Stop();
+    void SetLoop(bool loop);
+    // Moves the root to a frame (from 0, clamped) and plays or stops there.
+    void GotoFrame(int frame, bool play);
+    // False (nothing moves) when the root has no such label.
+    bool GotoLabel(const std::string& label, bool play);
+
+    // The stage-twips-to-view-pixels mapping for a view at offset.
+    QTransform StageTransform(QPoint offset = QPoint(0, 0)) const;
+    // What loading skipped and runtime notes.
+    const std::vector<std::string>& Log() const;
+    Runtime* GetRuntime() { return runtime_.get(); }
+    const Movie* GetMovie() const { return movie_.get(); }
+    Renderer& GetRenderer() { return renderer_; }
+
+  private:
+    std::shared_ptr<Movie> movie_;
+    std::unique_ptr<Runtime> runtime_;
+    Renderer renderer_;
+    QSize view_;
+};
+
+}  // namespace swfplayer

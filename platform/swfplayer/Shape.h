@@ -1,0 +1,128 @@
+#pragma once
+// Shapes and morph shapes: fill and line styles, the edge list as read, and the closed
+// outlines per fill style built from it (each style's fill0/fill1 edges joined into
+// contours, drawn with the even-odd rule). Coordinates are twips.
+
+#include <QColor>
+#include <QPainterPath>
+#include <QRectF>
+#include <QTransform>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace swfplayer {
+
+class Reader;
+
+struct GradientStop {
+    float ratio;  // 0-1
+    QColor color;
+};
+
+struct FillStyle {
+    enum Type : int {
+        Solid = 0x00,
+        Linear = 0x10,
+        Radial = 0x12,
+        Focal = 0x13,
+        RepeatBitmap = 0x40,
+        ClippedBitmap = 0x41,
+        RepeatBitmapHard = 0x42,
+        ClippedBitmapHard = 0x43
+    };
+    int type = Solid;
+    QColor color;
+    QTransform matrix;  // gradient square or bitmap pixels to shape twips
+    std::vector<GradientStop> stops;
+    int spread = 0;  // 0 pad, 1 reflect, 2 repeat
+    float focal = 0;
+    std::uint16_t bitmapId = 0;
+
+    bool IsBitmap() const { return type >= 0x40 && type <= 0x43; }
+    bool IsGradient() const { return type == Linear || type == Radial || type == Focal; }
+    bool Clipped() const { return type == ClippedBitmap || type == ClippedBitmapHard; }
+    bool Smoothed() const { return type == RepeatBitmap || type == ClippedBitmap; }
+};
+
+struct LineStyle {
+    float width = 0;  // twips
+    QColor color;
+    Qt::PenCapStyle cap = Qt::RoundCap;
+    Qt::PenJoinStyle join = Qt::RoundJoin;
+    float miter = 3;
+    bool hasFill = false;
+    FillStyle fill;  // when hasFill
+};
+
+// One edge with absolute end points and the styles in force when it was read.
+struct Edge {
+    QPointF from, control, to;
+    bool curve = false;
+    int fill0 = 0, fill1 = 0, line = 0;  // 1-based within the group, 0 none
+    int group = 0;
+};
+
+struct StyleGroup {
+    std::vector<FillStyle> fills;
+    std::vector<LineStyle> lines;
+};
+
+// The drawable form: per group, one outline per fill style and one path per line style.
+struct ShapeOutline {
+    struct Fill {
+        const FillStyle* style;
+        QPainterPath path;
+    };
+    struct Line {
+        const LineStyle* style;
+        QPainterPath path;
+    };
+    struct Layer {
+        std::vector<Fill> fills;
+        std::vector<Line> lines;
+    };
+    std::vector<Layer> layers;
+    QPainterPath all;  // every filled outline together (for masks and hit tests)
+};
+
+class Shape {
+  public:
+    // version: the DefineShape tag's number 1-4. Throws MovieError on a damaged record.
+    static std::unique_ptr<Shape> Read(Reader& r, int version);
+    // A glyph: a SHAPE record without styles, filled with style 1.
+    static std::unique_ptr<Shape> ReadGlyph(Reader& r);
+
+    QRectF bounds;
+    std::vector<StyleGroup> groups;
+    std::vector<Edge> edges;
+
+    const ShapeOutline& Outline() const;
+
+  private:
+    mutable std::once_flag built_;
+    mutable ShapeOutline outline_;
+};
+
+ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vector<Edge>& edges);
+
+class MorphShape {
+  public:
+    // version 1 or 2 (DefineMorphShape, DefineMorphShape2).
+    static std::unique_ptr<MorphShape> Read(Reader& r, int version);
+
+    QRectF startBounds, endBounds;
+    // The shape at ratio (0-65535), built once per ratio and kept.
+    const Shape& At(int ratio) const;
+
+  private:
+    std::vector<FillStyle> startFills, endFills;
+    std::vector<LineStyle> startLines, endLines;
+    std::vector<Edge> startEdges, endEdges;
+    mutable std::mutex mutex_;
+    mutable std::map<int, std::unique_ptr<Shape>> cache_;
+};
+
+}  // namespace swfplayer

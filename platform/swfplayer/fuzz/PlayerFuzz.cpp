@@ -1,0 +1,38 @@
+// Fuzz entry point of the player: any bytes either fail to load with MovieError or load and
+// play a hundred ticks, each drawn into a small picture, without a crash or a hang.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/Player.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > (1u << 20)) return 0;
+    static int argc = 1;
+    static char name[] = "swfplayer_fuzz";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+    swfplayer::Player player;
+    try {
+        player.LoadBytes(std::vector<std::uint8_t>(data, data + size));
+    } catch (const swfplayer::MovieError&) {
+        return 0;
+    }
+    player.SetViewSize(QSize(40, 30));
+    QImage picture(40, 30, QImage::Format_ARGB32_Premultiplied);
+    for (int tick = 0; tick < 100; ++tick) {
+        player.Step();
+        player.Render(picture);
+    }
+    player.GotoFrame(0, true);
+    player.Render(picture);
+    return 0;
+}

@@ -1,0 +1,90 @@
+#include "platform/swfplayer/tests/TestMovies.h"
+
+#include <zlib.h>
+
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "swf/OutputStream.h"
+
+namespace testmovies {
+
+void RawTag::Write(swf::FOutputStream& stream) {
+    stream.WriteTagHeader(code, body_.size());
+    for (std::uint8_t b : body_) stream.WriteU8(b);
+}
+
+std::vector<std::uint8_t> Bytes(swf::FMovie& movie, int width, int height, int rate) {
+    swf::FOutputStream out;
+    movie.WriteMovie(out, width * 20, height * 20, rate);
+    return out.GetContent();
+}
+
+std::vector<std::uint8_t> Compress(const std::vector<std::uint8_t>& fws) {
+    std::vector<std::uint8_t> out(fws.begin(), fws.begin() + 8);
+    out[0] = 'C';
+    uLongf size = compressBound(static_cast<uLong>(fws.size()));
+    std::vector<std::uint8_t> body(size);
+    compress(body.data(), &size, fws.data() + 8, static_cast<uLong>(fws.size() - 8));
+    out.insert(out.end(), body.begin(), body.begin() + static_cast<std::ptrdiff_t>(size));
+    return out;
+}
+
+swf::FTagDefineShape3* Rect(swf::FMovie& movie, int w, int h, swf::FColor color) {
+    auto shape = std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, w, h));
+    const int fill = shape->AddSolidFill(color);
+    shape->AddRectangle(0, 0, w, h, 0, static_cast<std::uint16_t>(fill), 0);
+    shape->AddEnd();
+    return movie.AddDef(std::move(shape));
+}
+
+QImage Frame(swfplayer::Player& player, int ticks) {
+    for (int i = 0; i < ticks; ++i) player.Step();
+    QImage image(player.ViewSize(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    player.Render(image);
+    return image;
+}
+
+Difference Compare(const QImage& a0, const QImage& b0) {
+    Difference d;
+    const QImage a = a0.convertToFormat(QImage::Format_RGB32), b = b0.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size() || a.isNull()) {
+        d.mean = d.worstBlock = 255;
+        return d;
+    }
+    double total = 0;
+    for (int by = 0; by < a.height(); by += 16) {
+        for (int bx = 0; bx < a.width(); bx += 16) {
+            double block = 0;
+            int count = 0;
+            for (int y = by; y < std::min(by + 16, a.height()); ++y) {
+                const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+                const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+                for (int x = bx; x < std::min(bx + 16, a.width()); ++x) {
+                    const double diff = std::abs(qRed(ra[x]) - qRed(rb[x])) +
+                                        std::abs(qGreen(ra[x]) - qGreen(rb[x])) +
+                                        std::abs(qBlue(ra[x]) - qBlue(rb[x]));
+                    block += diff / 3;
+                    ++count;
+                }
+            }
+            total += block;
+            d.worstBlock = std::max(d.worstBlock, block / count);
+        }
+    }
+    d.mean = total / (double(a.width()) * a.height());
+    return d;
+}
+
+std::vector<std::uint8_t> SampleJpeg(const char* name) {
+    const std::string path = std::string(TREVOLT_SOURCE_ROOT) + "/resources/sample/pics2swf-" + name + ".jpg";
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace testmovies

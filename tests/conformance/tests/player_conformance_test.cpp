@@ -1,0 +1,279 @@
+// Our player against Ruffle: the same frames of the same movies drawn by both, compared by
+// the mean absolute difference per channel over the stage (at most 3) and the worst
+// 16 x 16 block (at most 20). All Ruffle screenshots of a run come from one Chromium
+// launch (swfframes.mjs). SWFPLAYER_KEEP=DIR keeps both pictures of every frame there.
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/swfplayer/Player.h"
+#include "platform/swfplayer/tests/ShowMovies.h"
+#include "platform/swfplayer/tests/TestMovies.h"
+#include "support/StringConvert.h"
+#include "swf/Bitmaps.h"
+#include "swf/DisplayList.h"
+#include "swf/Filters.h"
+#include "swf/Font.h"
+#include "swf/Movie.h"
+#include "swf/Placement.h"
+#include "swf/Styles.h"
+#include "swf/Text.h"
+#include "tests/conformance/tests/Rig.h"
+#include "tests/conformance/tests/SampleMovies.h"
+
+namespace {
+
+using namespace swf;
+namespace fs = std::filesystem;
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Shot {
+    std::string name;
+    fs::path movie;
+    int frame;  // 1-based
+    std::string renderer = "webgl";
+};
+
+FTagDefineShape3* Ellipse(FMovie& m, int w, int h, std::unique_ptr<FFillStyle> fill, int lineWidth = 0,
+                          FColor line = FColor()) {
+    auto shape =
+        std::make_unique<FTagDefineShape3>(FRect(-lineWidth, -lineWidth, w + lineWidth, h + lineWidth));
+    const int f = shape->AddFillStyle(std::move(fill));
+    const int l = lineWidth ? shape->AddLineStyle(static_cast<std::uint16_t>(lineWidth), line) : 0;
+    shape->AddEllipse(FRect(0, 0, w, h), 0, static_cast<std::uint16_t>(f), static_cast<std::uint16_t>(l));
+    shape->AddEnd();
+    return m.AddDef(std::move(shape));
+}
+
+void BuildShapes(FMovie& m) {
+    m.PlaceObject(samples::SolidRect(m, 2000, 1200, FColor(200, 30, 30))->id, 1, 200, 200);
+    m.PlaceObject(Ellipse(m, 1600, 1600, std::make_unique<FFillStyleSolid>(FColor(30, 160, 60)), 80,
+                          FColor(20, 20, 120))
+                      ->id,
+                  2, 2600, 300);
+    // A translucent square turned 30 degrees over both, and a colour-transformed copy.
+    FMatrix turned = FMatrix(1.0, 1.0, 2400, 1600);
+    turned.Rotate(kPi / 6);
+    m.PlaceObject(samples::SolidRect(m, 1000, 1000, FColor(40, 40, 220, 140))->id, 3, turned);
+    m.PlaceObject(samples::SolidRect(m, 1200, 600, FColor(100, 100, 100))->id, 4,
+                  FMatrix(1.0, 1.0, 400, 3000), FAlphaTransform(256, 128, 64, 256, 60, 20, 0, 0));
+    m.ShowFrame();
+}
+
+void BuildGradients(FMovie& m) {
+    FGradient g;
+    g.Add(FGradRecord(0, FColor(255, 0, 0)));
+    g.Add(FGradRecord(128, FColor(255, 255, 0, 200)));
+    g.Add(FGradRecord(255, FColor(0, 0, 255)));
+    // The gradient square (32,768 twips) scaled to 3,000 twips.
+    const double s = 3000.0 / 32768;
+    auto linear = std::make_unique<FTagDefineShape3>(FRect(0, 0, 3000, 1500));
+    const int lf = linear->AddFillStyle(std::make_unique<FFillLinearGradient>(FMatrix(s, s, 1500, 750), g));
+    linear->AddRectangle(0, 0, 3000, 1500, 0, static_cast<std::uint16_t>(lf), 0);
+    linear->AddEnd();
+    m.PlaceObject(m.AddDef(std::move(linear))->id, 1, 200, 200);
+    m.PlaceObject(Ellipse(m, 2000, 2000,
+                          std::make_unique<FFillRadialGradient>(FMatrix(s * 0.7, s * 0.7, 1000, 1000), g))
+                      ->id,
+                  2, 3600, 200);
+    m.ShowFrame();
+}
+
+void BuildBitmaps(FMovie& m, const std::vector<std::uint8_t>& jpeg) {
+    auto& bytes = samples::Keep(jpeg);
+    auto* bits = m.AddDefineBitsJPEG2(bytes.data(), bytes.size());  // 320 x 240
+    auto photo = [&](std::uint16_t id, int pw, int ph, double scale, bool tiled, bool smooth) {
+        const int w = static_cast<int>(pw * 20 * scale), h = static_cast<int>(ph * 20 * scale);
+        auto shape = std::make_unique<FTagDefineShape3>(FRect(0, 0, tiled ? w * 2 : w, h));
+        std::unique_ptr<FFillStyle> fill;
+        if (tiled)
+            fill = std::make_unique<FFillStyleTiledBitmap>(id, FMatrix(20 * scale, 20 * scale, 0, 0), smooth);
+        else
+            fill = std::make_unique<FFillStyleBitmap>(id, FMatrix(20 * scale, 20 * scale, 0, 0), smooth);
+        const int f = shape->AddFillStyle(std::move(fill));
+        shape->AddRectangle(0, 0, tiled ? w * 2 : w, h, 0, static_cast<std::uint16_t>(f), 0);
+        shape->AddEnd();
+        return m.AddDef(std::move(shape))->id;
+    };
+    m.PlaceObject(photo(bits->id, 320, 240, 0.5, false, true), 1, 100, 100);
+    m.PlaceObject(photo(bits->id, 320, 240, 0.25, true, false), 2, 3500, 100);
+    // Alpha from a zlib plane: a horizontal ramp.
+    auto& alpha = samples::Keep([] {
+        std::vector<std::uint8_t> plane(320 * 240);
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) plane[y * 320 + x] = static_cast<std::uint8_t>(x * 255 / 319);
+        std::vector<std::uint8_t> z(plane.size() + 1024);
+        uLongf len = static_cast<uLongf>(z.size());
+        compress(z.data(), &len, plane.data(), static_cast<uLong>(plane.size()));
+        z.resize(len);
+        return z;
+    }());
+    auto* withAlpha = m.AddDefineBitsJPEG3(bytes.data(), bytes.size(), alpha.data(), alpha.size());
+    m.PlaceObject(samples::SolidRect(m, 3200, 2400, FColor(0, 0, 0))->id, 3, 100, 2800);
+    m.PlaceObject(photo(withAlpha->id, 320, 240, 0.5, false, true), 4, 100, 2800);
+    // A lossless picture with alpha: four premultiplied pixels scaled up without smoothing.
+    static const std::uint8_t pixels[] = {255, 255, 0, 0, 128, 0, 128, 0, 255, 0, 0, 255, 64, 64, 64, 64};
+    auto* lossless = m.AddDef(std::make_unique<FTagDefineBitsLossless2>(5, 2, 2, 0, nullptr, pixels));
+    auto shape = std::make_unique<FTagDefineShape3>(FRect(0, 0, 1600, 1600));
+    const int f = shape->AddFillStyle(
+        std::make_unique<FFillStyleBitmap>(lossless->id, FMatrix(800.0, 800.0, 0, 0), false));
+    shape->AddRectangle(0, 0, 1600, 1600, 0, static_cast<std::uint16_t>(f), 0);
+    shape->AddEnd();
+    m.PlaceObject(m.AddDef(std::move(shape))->id, 5, 3800, 2800);
+    m.ShowFrame();
+}
+
+void BuildText(FMovie& m) {
+    auto* font = m.AddDefineFont2(L"Blocks", false, false, 800, 200, 0);
+    auto square = std::make_unique<FShape>();
+    square->AddPath({{0, -14000}, {14000, -14000}, {14000, 0}, {0, 0}}, {6, 2, 2, 3});
+    font->AddGlyph('A', std::move(square), 800, 0, 700, -700, 0);
+    auto bar = std::make_unique<FShape>();
+    bar->AddPath({{2000, -20000}, {6000, -20000}, {6000, 4000}, {2000, 4000}}, {6, 2, 2, 3});
+    font->AddGlyph('B', std::move(bar), 400, 100, 300, -1000, 200);
+    auto field = std::make_unique<FTagDefineEditText>(FRect(0, 0, 4000, 1200), "text", font->id, 800,
+                                                      FColor(0, 0, 160), 0x128);
+    field->SetInitialText(L"ABAB BA");
+    m.PlaceObject(m.AddDef(std::move(field))->id, 1, 400, 400);
+    auto centred = std::make_unique<FTagDefineEditText>(FRect(0, 0, 4000, 1200), "caption", font->id, 600,
+                                                        FColor(160, 0, 0), 0x128);
+    centred->SetLayout(2, 0, 0, 0, 0);
+    centred->SetInitialText(L"AB");
+    m.PlaceObject(m.AddDef(std::move(centred))->id, 2, 400, 2000);
+    m.ShowFrame();
+}
+
+void BuildFilters(FMovie& m) {
+    auto* shadowed = m.PlaceObject(samples::SolidRect(m, 1200, 1200, FColor(255, 0, 0))->id, 1, 400, 400);
+    shadowed->AddFilter(std::make_unique<FFilterDropShadow>(FColor(0, 0, 0, 255), 6.f, 6.f, float(kPi / 4),
+                                                            8.f, 1.f, 1, false, false));
+    auto* bevelled =
+        m.PlaceObject(samples::SolidRect(m, 1200, 1200, FColor(128, 128, 128))->id, 2, 3000, 400);
+    bevelled->AddFilter(std::make_unique<FFilterBevel>(FColor(255, 0, 0, 255), FColor(0, 0, 255, 255), 2.f,
+                                                       2.f, float(kPi / 4), 4.f, 1.f, 1, true, false));
+    m.ShowFrame();
+}
+
+void BuildMasks(FMovie& m, const std::vector<std::uint8_t>& jpeg) {
+    auto& bytes = samples::Keep(jpeg);
+    auto* bits = m.AddDefineBitsJPEG2(bytes.data(), bytes.size());
+    auto shape = std::make_unique<FTagDefineShape3>(FRect(0, 0, 6400, 4800));
+    const int f =
+        shape->AddFillStyle(std::make_unique<FFillStyleBitmap>(bits->id, FMatrix(20.0, 20.0, 0, 0), true));
+    shape->AddRectangle(0, 0, 6400, 4800, 0, static_cast<std::uint16_t>(f), 0);
+    shape->AddEnd();
+    const auto photo = m.AddDef(std::move(shape))->id;
+    auto ellipse = std::make_unique<FTagDefineShape3>(FRect(1000, 600, 4000, 3000));
+    const int black = ellipse->AddSolidFill(FColor(0, 0, 0));
+    ellipse->AddEllipse(FRect(1000, 600, 4000, 3000), 0, static_cast<std::uint16_t>(black), 0);
+    ellipse->AddEnd();
+    m.PlaceClipObject(*m.AddDef(std::move(ellipse)), 1, 3);
+    m.PlaceObject(photo, 2, 0, 0);
+    m.PlaceObject(samples::SolidRect(m, 800, 800, FColor(255, 255, 0))->id, 4, 200, 200);  // not masked
+    m.ShowFrame();
+}
+
+class PlayerAgainstRuffle : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    }
+};
+
+TEST_F(PlayerAgainstRuffle, FramesAgree) {
+    if (!rig::Ready()) return;
+    rig::TempDir dir;
+    std::vector<Shot> shots;
+    const auto jpeg =
+        samples::ReadFile(fs::path(TREVOLT_SOURCE_ROOT) / "resources/sample/pics2swf-circle.jpg");
+    auto write = [&](const std::string& name, int w, int h, const std::function<void(FMovie&)>& build) {
+        FMovie m(8);
+        build(m);
+        const fs::path path = dir / (name + ".swf");
+        m.WriteFile(Utf8ToWide(path.string()), w * 20, h * 20, 12);
+        return path;
+    };
+    shots.push_back({"shapes", write("shapes", 240, 200, BuildShapes), 1});
+    shots.push_back({"gradients", write("gradients", 300, 140, BuildGradients), 1});
+    shots.push_back({"bitmaps", write("bitmaps", 300, 280, [&](FMovie& m) { BuildBitmaps(m, jpeg); }), 1});
+    shots.push_back({"text", write("text", 240, 160, BuildText), 1});
+    shots.push_back({"filters", write("filters", 250, 120, BuildFilters), 1, "wgpu-webgl"});
+    shots.push_back({"masks", write("masks", 320, 240, [&](FMovie& m) { BuildMasks(m, jpeg); }), 1});
+
+    // pics2swf: one frame per picture.
+    const fs::path pics = dir / "pics.swf";
+    const std::string sample = std::string(TREVOLT_SOURCE_ROOT) + "/resources/sample/pics2swf-";
+    const auto made = rig::Shell(rig::Quote(PICS2SWF) + " -o " + rig::Quote(pics.string()) + " -s 320x240 " +
+                                 rig::Quote(sample + "sunset.jpg") + " " + rig::Quote(sample + "plasma.jpg") +
+                                 " " + rig::Quote(sample + "circle.jpg"));
+    ASSERT_EQ(made.status, 0) << made.output;
+    for (int f = 1; f <= 3; ++f) shots.push_back({"pics2swf frame " + std::to_string(f), pics, f});
+
+    // A show shaped like the builder's: every slide label and the middle of every fade.
+    testmovies::ShowLayout layout;
+    layout.width = 480;
+    layout.height = 270;
+    layout.transitionFrames = 8;
+    layout.displayFrames = 10;
+    const auto show = testmovies::SlideShow(
+        {samples::ReadFile(sample + "sunset.jpg"), samples::ReadFile(sample + "plasma.jpg"),
+         samples::ReadFile(sample + "circle.jpg")},
+        layout);
+    const fs::path showPath = dir / "show.swf";
+    std::ofstream(showPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(show.movie.data()),
+               static_cast<std::streamsize>(show.movie.size()));
+    for (int f : show.slideFrames)
+        shots.push_back({"show slide frame " + std::to_string(f), showPath, f + 1});
+    for (int f : show.midTransitionFrames)
+        shots.push_back({"show fade frame " + std::to_string(f), showPath, f + 1});
+    shots.push_back({"show zoomed", showPath, show.slideFrames[1] + layout.displayFrames});
+
+    std::ostringstream jobs;
+    jobs << "[";
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        jobs << (i ? "," : "") << "{\"movie\":\"" << shots[i].movie.string() << "\",\"out\":\""
+             << (dir / ("ruffle" + std::to_string(i) + ".png")).string() << "\",\"frame\":" << shots[i].frame
+             << ",\"renderer\":\"" << shots[i].renderer << "\"}";
+    }
+    jobs << "]";
+    std::ofstream(dir / "jobs.json") << jobs.str();
+    const auto ruffle = rig::Shell("/usr/bin/node " + rig::Quote(std::string(RIG_DIR) + "/swfframes.mjs") +
+                                   " " + rig::Quote((dir / "jobs.json").string()));
+    ASSERT_EQ(ruffle.status, 0) << ruffle.output;
+
+    const char* keep = std::getenv("SWFPLAYER_KEEP");
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        swfplayer::Player player;
+        player.Load(shots[i].movie.string());
+        player.Step();
+        player.GotoFrame(shots[i].frame - 1, false);
+        const QImage ours = testmovies::Frame(player);
+        const QImage theirs((dir / ("ruffle" + std::to_string(i) + ".png")).c_str());
+        ASSERT_FALSE(theirs.isNull()) << shots[i].name;
+        const auto d = testmovies::Compare(ours, theirs);
+        EXPECT_LE(d.mean, 3.0) << shots[i].name;
+        EXPECT_LE(d.worstBlock, 20.0) << shots[i].name;
+        if (keep) {
+            fs::copy_file(shots[i].movie, fs::path(keep) / shots[i].movie.filename(),
+                          fs::copy_options::overwrite_existing);
+            ours.save(QString("%1/%2-ours.png").arg(keep).arg(i));
+            theirs.save(QString("%1/%2-ruffle.png").arg(keep).arg(i));
+        }
+        std::printf("%-28s mean %.2f worst block %.1f\n", shots[i].name.c_str(), d.mean, d.worstBlock);
+    }
+}
+
+}  // namespace
