@@ -241,37 +241,57 @@ TEST_F(PlayerAgainstRuffle, FramesAgree) {
         shots.push_back({"show fade frame " + std::to_string(f), showPath, f + 1});
     shots.push_back({"show zoomed", showPath, show.slideFrames[1] + layout.displayFrames});
 
-    std::ostringstream jobs;
-    jobs << "[";
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        jobs << (i ? "," : "") << "{\"movie\":\"" << shots[i].movie.string() << "\",\"out\":\""
-             << (dir / ("ruffle" + std::to_string(i) + ".png")).string() << "\",\"frame\":" << shots[i].frame
-             << ",\"renderer\":\"" << shots[i].renderer << "\"}";
-    }
-    jobs << "]";
-    std::ofstream(dir / "jobs.json") << jobs.str();
-    const auto ruffle = rig::Shell("/usr/bin/node " + rig::Quote(std::string(RIG_DIR) + "/swfframes.mjs") +
-                                   " " + rig::Quote((dir / "jobs.json").string()));
-    ASSERT_EQ(ruffle.status, 0) << ruffle.output;
-
-    const char* keep = std::getenv("SWFPLAYER_KEEP");
-    for (std::size_t i = 0; i < shots.size(); ++i) {
+    // Ruffle's screenshots of the given shots (one Chromium launch), wait in ms after the
+    // first frame.
+    auto shoot = [&](const std::vector<std::size_t>& which, int wait) {
+        std::ostringstream jobs;
+        jobs << "[";
+        for (std::size_t k = 0; k < which.size(); ++k) {
+            const std::size_t i = which[k];
+            jobs << (k ? "," : "") << "{\"movie\":\"" << shots[i].movie.string() << "\",\"out\":\""
+                 << (dir / ("ruffle" + std::to_string(i) + ".png")).string()
+                 << "\",\"frame\":" << shots[i].frame << ",\"renderer\":\"" << shots[i].renderer
+                 << "\",\"ms\":" << wait << "}";
+        }
+        jobs << "]";
+        std::ofstream(dir / "jobs.json") << jobs.str();
+        return rig::Shell("/usr/bin/node " + rig::Quote(std::string(RIG_DIR) + "/swfframes.mjs") + " " +
+                          rig::Quote((dir / "jobs.json").string()));
+    };
+    auto compare = [&](std::size_t i) {
         swfplayer::Player player;
         player.Load(shots[i].movie.string());
         player.Step();
         player.GotoFrame(shots[i].frame - 1, false);
         const QImage ours = testmovies::Frame(player);
         const QImage theirs((dir / ("ruffle" + std::to_string(i) + ".png")).c_str());
-        ASSERT_FALSE(theirs.isNull()) << shots[i].name;
-        const auto d = testmovies::Compare(ours, theirs);
-        EXPECT_LE(d.mean, 3.0) << shots[i].name;
-        EXPECT_LE(d.worstBlock, 20.0) << shots[i].name;
-        if (keep) {
+        if (const char* keep = std::getenv("SWFPLAYER_KEEP")) {
             fs::copy_file(shots[i].movie, fs::path(keep) / shots[i].movie.filename(),
                           fs::copy_options::overwrite_existing);
             ours.save(QString("%1/%2-ours.png").arg(keep).arg(i));
             theirs.save(QString("%1/%2-ruffle.png").arg(keep).arg(i));
         }
+        return theirs.isNull() ? testmovies::Difference{255, 255} : testmovies::Compare(ours, theirs);
+    };
+    std::vector<std::size_t> all(shots.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    const auto ruffle = shoot(all, 500);
+    ASSERT_EQ(ruffle.status, 0) << ruffle.output;
+    // A loaded machine can keep Ruffle from running a frame's goto in time: a shot that
+    // differs is taken once more with a longer wait before it counts.
+    std::vector<std::size_t> again;
+    for (std::size_t i : all) {
+        const auto d = compare(i);
+        if (d.mean > 3.0 || d.worstBlock > 20.0) again.push_back(i);
+    }
+    if (!again.empty()) {
+        const auto retry = shoot(again, 2500);
+        ASSERT_EQ(retry.status, 0) << retry.output;
+    }
+    for (std::size_t i : all) {
+        const auto d = compare(i);
+        EXPECT_LE(d.mean, 3.0) << shots[i].name;
+        EXPECT_LE(d.worstBlock, 20.0) << shots[i].name;
         std::printf("%-28s mean %.2f worst block %.1f\n", shots[i].name.c_str(), d.mean, d.worstBlock);
     }
 }
