@@ -5,21 +5,21 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
+
 namespace {
 
 // The first frame must start within this many bytes after the tag.
 constexpr std::size_t kMaxSearchBytes = std::size_t(1) << 20;
 
-DWORD Be32(const BYTE* p) {
-    return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | DWORD(p[3]);
-}
+using byteorder::LoadBE32;
 
 // The header search's test on the second byte, then a usable header.
 bool HeaderAt(const BYTE* p, std::size_t left, MP3FrameHeader& h) {
     if (left < 4 || p[0] != 0xFF) return false;
     const BYTE b2 = p[1];
     if ((b2 & 0xE0) != 0xE0 || (b2 & 0x18) == 0x08 || (b2 & 0x06) == 0) return false;
-    h = MP3FrameHeader(Be32(p));
+    h = MP3FrameHeader(LoadBE32(p));
     return h.IsValid();
 }
 
@@ -63,9 +63,9 @@ std::uint64_t MP3ACMDecoder::TagSamples(const BYTE* data, std::size_t size, std:
     const std::size_t xing = at + 4 + (first.protection ? 0 : 2) + std::size_t(first.SideInfoLength());
     if (first.layer == 1 && xing + 12 <= size &&
         (std::memcmp(data + xing, "Xing", 4) == 0 || std::memcmp(data + xing, "Info", 4) == 0)) {
-        const DWORD flags = Be32(data + xing + 4);
+        const DWORD flags = LoadBE32(data + xing + 4);
         if (flags & 1) {
-            std::uint64_t samples = std::uint64_t(Be32(data + xing + 8)) * spf;
+            std::uint64_t samples = std::uint64_t(LoadBE32(data + xing + 8)) * spf;
             // The LAME tag's encoder delay and padding, which the decoder leaves out.
             const std::size_t lame =
                 xing + 12 + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
@@ -80,7 +80,7 @@ std::uint64_t MP3ACMDecoder::TagSamples(const BYTE* data, std::size_t size, std:
     }
     const std::size_t vbri = at + 4 + 32;
     if (vbri + 18 <= size && std::memcmp(data + vbri, "VBRI", 4) == 0)
-        return std::uint64_t(Be32(data + vbri + 14)) * spf;
+        return std::uint64_t(LoadBE32(data + vbri + 14)) * spf;
     return 0;
 }
 
@@ -222,7 +222,8 @@ std::size_t MP3ACMDecoder::ReadRaw(void* buffer, std::size_t bytes) {
         try {
             converter_.Convert(header_);
         } catch (const ACMConverter::Error&) {
-            throw Error(65, Error::kOpenFailed);
+            // The codec is there (it opened): what it cannot decode is damaged data.
+            throw Error(69, Error::kReadFailed);
         }
         const std::size_t used = header_.cbSrcLengthUsed;
         kept_ = header_.cbSrcLength - used;

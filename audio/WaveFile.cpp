@@ -6,17 +6,20 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
+
 namespace {
 
 constexpr std::size_t kMaxFormatBytes = 4096;  // far more than any real "fmt " chunk
 constexpr std::size_t kPcmFrames = 4096;       // frames per PCM refill
 constexpr std::size_t kCompressedBytes = 32768;
 
-DWORD Le32(const BYTE* p) {
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
-WORD Le16(const BYTE* p) {
-    return WORD(p[0] | p[1] << 8);
+using byteorder::LoadLE16;
+using byteorder::LoadLE32;
+
+// The sizes a streaming writer leaves when it cannot seek back.
+bool IsPlaceholder(DWORD size) {
+    return size == 0 || size == 0xFFFFFFFFu;
 }
 
 bool IsId(const BYTE* p, const char* id) {
@@ -139,7 +142,7 @@ void WaveFile::Open(const std::wstring& path) {
     }
     if (!ok) {
         Close();
-        throw Error(2, Error::kOpenFailed);
+        throw Error(1, Error::kOpenFailed);
     }
 }
 
@@ -165,7 +168,12 @@ bool WaveFile::Parse(const std::wstring& path) {
         Close();
         throw Error(66, Error::kOpenFailed);
     }
-    const std::uint64_t riffEnd = 8 + std::uint64_t(Le32(riff + 4));
+    // Writers streaming to a pipe cannot go back to fill in sizes: they leave 0 or
+    // 0xFFFFFFFF (ffmpeg) or a guess (sox). Such files are read as sox and ffmpeg read them:
+    // the data runs to the end of the file.
+    const std::uint64_t fileSize = file_.Size();
+    const DWORD riffSize = LoadLE32(riff + 4);
+    const std::uint64_t riffEnd = IsPlaceholder(riffSize) ? fileSize : 8 + std::uint64_t(riffSize);
     std::uint64_t pos = 12;
     std::vector<BYTE> fmt;
     bool haveFmt = false, haveData = false;
@@ -173,48 +181,56 @@ bool WaveFile::Parse(const std::wstring& path) {
     while (pos + 8 <= riffEnd) {
         BYTE head[8];
         if (!file_.Seek(pos) || file_.Read(head, 8) != 8) break;  // a truncated file ends the walk
-        const std::uint64_t size = Le32(head + 4);
+        const DWORD size = LoadLE32(head + 4);
         const std::uint64_t body = pos + 8;
-        if (body + size > riffEnd) {
-            Close();
-            throw Error(69, Error::kOpenFailed);
+        if (IsId(head, "data") && !haveData) {
+            haveData = true;
+            dataOffset_ = body;
+            // Only the bytes the file really holds count, whatever the RIFF size says.
+            const std::uint64_t end = IsPlaceholder(size) ? fileSize : std::min(body + size, fileSize);
+            dataSize_ = end > body ? end - body : 0;
+            if (IsPlaceholder(size)) break;  // nothing after it can be found
+            pos = body + size + (size & 1);
+            continue;
         }
+        if (body + size > riffEnd) throw Error(69, Error::kOpenFailed);
         if (IsId(head, "fmt ") && !haveFmt) {
-            if (size < 16) return false;
+            if (size < 16) throw Error(66, Error::kOpenFailed);
             fmt.resize(std::min<std::size_t>(std::size_t(size), kMaxFormatBytes));
             if (file_.Read(fmt.data(), fmt.size()) != fmt.size()) {
                 lastResult_ = 261;
-                return false;
+                throw Error(66, Error::kOpenFailed);
             }
             haveFmt = true;
-        } else if (IsId(head, "data") && !haveData) {
-            haveData = true;
-            dataOffset_ = body;
-            // Only the bytes the file really holds count.
-            dataSize_ = std::min<std::uint64_t>(size, file_.Size() > body ? file_.Size() - body : 0);
         } else if (IsId(head, "fact") && factCount == 0 && size >= 4) {
             BYTE b[4];
-            if (file_.Read(b, 4) == 4) factCount = Le32(b);
+            if (file_.Read(b, 4) == 4) factCount = LoadLE32(b);
         }
         pos = body + size + (size & 1);  // chunks are padded to even sizes
     }
-    if (!haveFmt || !haveData || dataSize_ == 0) return false;
-    if (!ParseFormat(fmt)) return false;
+    if (!haveFmt || !haveData || dataSize_ == 0) throw Error(66, Error::kOpenFailed);
+    ParseFormat(fmt);
 
     if (!compressed_) {
         sourceSampleCount_ = DWORD(std::min<std::uint64_t>(dataSize_ / blockAlign_, 0xFFFFFFFFu));
     } else {
-        if (factCount == 0 || channels_ > 2) return false;
+        if (channels_ > 2) throw Error(67, Error::kOpenFailed);
+        if (!ACMConverter::IsCodecInstalled(tag_)) throw Error(65, Error::kOpenFailed);
+        if (factCount == 0) throw Error(66, Error::kOpenFailed);  // compressed data must state its length
         const auto destination = MakePcm16Format(sourceFormat_.sampleRate, channels_);
         try {
             converter_.Open(std::span<const BYTE>(fmt.data(), fmt.size()), destination);
+        } catch (const ACMConverter::Error&) {
+            throw Error(66, Error::kOpenFailed);  // the codec refuses the file's parameters
+        }
+        try {
             // Whole blocks, about 32 KB of compressed data per conversion.
             compressedBuffer_.assign(std::max<std::size_t>(1, kCompressedBytes / blockAlign_) * blockAlign_,
                                      0);
             converter_.PrepareHeader(header_, compressedBuffer_, decodedBuffer_);
         } catch (const ACMConverter::Error&) {
             converter_.Close(header_);
-            return false;
+            throw Error(68, Error::kOpenFailed);
         }
         // A "fact" count beyond what the data can hold is cut to it.
         const std::uint64_t possible = converter_.DestinationSize(std::size_t(dataSize_)) / (2u * channels_);
@@ -226,20 +242,20 @@ bool WaveFile::Parse(const std::wstring& path) {
     return true;
 }
 
-bool WaveFile::ParseFormat(const std::vector<BYTE>& fmt) {
-    tag_ = Le16(fmt.data());
-    channels_ = Le16(fmt.data() + 2);
-    const DWORD rate = Le32(fmt.data() + 4);
-    blockAlign_ = Le16(fmt.data() + 12);
-    bits_ = Le16(fmt.data() + 14);
+void WaveFile::ParseFormat(const std::vector<BYTE>& fmt) {
+    tag_ = LoadLE16(fmt.data());
+    channels_ = LoadLE16(fmt.data() + 2);
+    const DWORD rate = LoadLE32(fmt.data() + 4);
+    blockAlign_ = LoadLE16(fmt.data() + 12);
+    bits_ = LoadLE16(fmt.data() + 14);
     DWORD mask = 0;
     if (tag_ == WAVE_FORMAT_EXTENSIBLE) {
         static const BYTE kBase[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-        if (fmt.size() < 40 || Le16(fmt.data() + 16) < 22 || std::memcmp(fmt.data() + 26, kBase, 14) != 0)
-            return false;
-        mask = Le32(fmt.data() + 20);
-        tag_ = Le16(fmt.data() + 24);
+        if (fmt.size() < 40 || LoadLE16(fmt.data() + 16) < 22) throw Error(66, Error::kOpenFailed);
+        if (std::memcmp(fmt.data() + 26, kBase, 14) != 0) throw Error(65, Error::kOpenFailed);
+        mask = LoadLE32(fmt.data() + 20);
+        tag_ = LoadLE16(fmt.data() + 24);
     }
     if (channels_ < 1 || channels_ > kMaxChannels || rate < kMinRate || rate > kMaxRate || blockAlign_ == 0)
         throw Error(66, Error::kOpenFailed);
@@ -248,7 +264,7 @@ bool WaveFile::ParseFormat(const std::vector<BYTE>& fmt) {
         const bool pcmBits =
             tag_ == WAVE_FORMAT_PCM && (bits_ == 8 || bits_ == 16 || bits_ == 24 || bits_ == 32);
         const bool floatBits = tag_ == WAVE_FORMAT_IEEE_FLOAT && (bits_ == 32 || bits_ == 64);
-        if (!pcmBits && !floatBits) return false;
+        if (!pcmBits && !floatBits) throw Error(67, Error::kOpenFailed);  // e.g. 12-bit samples
         if (blockAlign_ != channels_ * (bits_ / 8)) throw Error(66, Error::kOpenFailed);
         float_ = floatBits;
         if (channels_ > 2) {
@@ -259,7 +275,6 @@ bool WaveFile::ParseFormat(const std::vector<BYTE>& fmt) {
         pcm_.resize(kPcmFrames * 2);
     }
     sourceFormat_ = PcmFormat(rate, channels_ >= 2);
-    return true;
 }
 
 bool WaveFile::SeekToData() {
@@ -304,10 +319,9 @@ bool WaveFile::RefillPcm() {
     const std::size_t outChannels = channels_ == 1 ? 1 : 2;
     auto sample16 = [&](const BYTE* p) -> std::int16_t {
         if (float_) {
-            const double v =
-                bits_ == 32
-                    ? double(std::bit_cast<float>(Le32(p)))
-                    : std::bit_cast<double>(std::uint64_t(Le32(p)) | std::uint64_t(Le32(p + 4)) << 32);
+            const double v = bits_ == 32 ? double(std::bit_cast<float>(LoadLE32(p)))
+                                         : std::bit_cast<double>(std::uint64_t(LoadLE32(p)) |
+                                                                 std::uint64_t(LoadLE32(p + 4)) << 32);
             const double s = std::nearbyint(v * 32768.0);
             return s != s ? 0 : Saturate(std::int64_t(std::clamp(s, -40000.0, 40000.0)));
         }
@@ -315,34 +329,33 @@ bool WaveFile::RefillPcm() {
             case 8:
                 return std::int16_t((int(p[0]) - 128) << 8);
             case 16:
-                return std::int16_t(Le16(p));
+                return std::int16_t(LoadLE16(p));
             case 24: {
                 const std::int32_t v =
                     std::int32_t(DWORD(p[0]) << 8 | DWORD(p[1]) << 16 | DWORD(p[2]) << 24) >> 8;
                 return Saturate((std::int64_t(v) + 128) >> 8);
             }
             default:
-                return Saturate((std::int64_t(std::int32_t(Le32(p))) + 0x8000) >> 16);
+                return Saturate((std::int64_t(std::int32_t(LoadLE32(p))) + 0x8000) >> 16);
         }
     };
     auto unit = [&](const BYTE* p) -> double {  // in 16-bit steps, before rounding
         if (float_) {
-            const double v =
-                bits_ == 32
-                    ? double(std::bit_cast<float>(Le32(p)))
-                    : std::bit_cast<double>(std::uint64_t(Le32(p)) | std::uint64_t(Le32(p + 4)) << 32);
+            const double v = bits_ == 32 ? double(std::bit_cast<float>(LoadLE32(p)))
+                                         : std::bit_cast<double>(std::uint64_t(LoadLE32(p)) |
+                                                                 std::uint64_t(LoadLE32(p + 4)) << 32);
             return v == v ? std::clamp(v, -2.0, 2.0) * 32768.0 : 0.0;
         }
         switch (bits_) {
             case 8:
                 return double((int(p[0]) - 128) * 256);
             case 16:
-                return double(std::int16_t(Le16(p)));
+                return double(std::int16_t(LoadLE16(p)));
             case 24:
                 return double(std::int32_t(DWORD(p[0]) << 8 | DWORD(p[1]) << 16 | DWORD(p[2]) << 24) >> 8) /
                        256.0;
             default:
-                return double(std::int32_t(Le32(p))) / 65536.0;
+                return double(std::int32_t(LoadLE32(p))) / 65536.0;
         }
     };
     const BYTE* src = raw_.data();

@@ -29,8 +29,11 @@ class WaveFile : public AudioFile {
 
     void Close() override;
 
-    // Reads the chunk structure and sets the source format and sample count; false for a
-    // file without usable format or data (an error of the reader's own: throws).
+    // Reads the chunk structure and sets the source format and sample count. A file it
+    // cannot use throws AudioFile::Error naming the cause: 66 a damaged or incomplete file,
+    // 67 a kind of sample it does not read (12-bit PCM ...), 65 no codec for the data, 69 a
+    // chunk running past the RIFF end. Data running past the RIFF or file end, or with a
+    // size of 0 or 0xFFFFFFFF, runs to the end of the file. Returns true.
     bool Parse(const std::wstring& path);
     // Moves to the start of the data chunk's bytes.
     bool SeekToData();
@@ -43,7 +46,7 @@ class WaveFile : public AudioFile {
     std::size_t ReadRaw(void* buffer, std::size_t bytes) override;
 
   private:
-    bool ParseFormat(const std::vector<BYTE>& fmt);
+    void ParseFormat(const std::vector<BYTE>& fmt);
     bool Refill();
     bool RefillPcm();
     bool RefillCompressed();

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/ByteOrder.h"
 #include "platform/clipboard/SystemClipboard.h"
 #include "support/Exceptions.h"
 #include "support/StringConvert.h"
@@ -45,7 +46,7 @@ UINT FormatOf(const std::string& mime) {
 
 std::vector<BYTE> Utf16Block(const std::wstring& text) {
     std::vector<BYTE> block;
-    for (char16_t u : WideToUtf16(text)) block.insert(block.end(), {BYTE(u & 0xFF), BYTE(u >> 8)});
+    for (char16_t u : WideToUtf16(text)) byteorder::AppendLE16(block, u);
     block.insert(block.end(), {0, 0});
     return block;
 }
@@ -112,7 +113,7 @@ void Clipboard::SetData(UINT format, const std::vector<BYTE>& data) {
         // UTF-16LE up to its NUL becomes the desktop's UTF-8 text.
         std::u16string units;
         for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
-            char16_t u = char16_t(data[i] | (data[i + 1] << 8));
+            const char16_t u = byteorder::LoadLE16(data.data() + i);
             if (u == 0) break;
             units.push_back(u);
         }

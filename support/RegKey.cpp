@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cwctype>
 
+#include "platform/ByteOrder.h"
 #include "platform/win32_error.h"
 #include "support/Exceptions.h"
 #include "support/StringConvert.h"
@@ -150,7 +151,7 @@ std::wstring FromUtf16Bytes(const std::vector<BYTE>& data) {
 bool RegKey::QueryDWORD(const std::wstring& name, DWORD& value) const {
     registry::Value v;
     if (!Query(name, {REG_DWORD}, v) || v.data.size() != 4) return false;
-    value = DWORD(v.data[0]) | DWORD(v.data[1]) << 8 | DWORD(v.data[2]) << 16 | DWORD(v.data[3]) << 24;
+    value = byteorder::LoadLE32(v.data.data());
     return true;
 }
 
@@ -184,16 +185,15 @@ bool RegKey::QueryBinary(const std::wstring& name, std::vector<BYTE>& value) con
 }
 
 void RegKey::SetDWORD(const std::wstring& name, DWORD value) {
-    Set(name, {REG_DWORD, {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)}});
+    registry::Value v{REG_DWORD, {}};
+    byteorder::AppendLE32(v.data, value);
+    Set(name, v);
 }
 
 void RegKey::SetString(const std::wstring& name, const std::wstring& value) {
     std::u16string units = WideToUtf16(value);
     registry::Value v{REG_SZ, {}};
-    for (char16_t u : units) {
-        v.data.push_back(BYTE(u & 0xFF));
-        v.data.push_back(BYTE(u >> 8));
-    }
+    for (char16_t u : units) byteorder::AppendLE16(v.data, u);
     Set(name, v);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/ByteOrder.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
@@ -16,7 +17,8 @@ SFXFile::SFXFile(const std::wstring& path)
     : CFileStream(NativePath(path), modeWrite), nativePath_(NativePath(path)) {}
 
 void SFXFile::WriteU32(DWORD value) {
-    BYTE bytes[4] = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
+    BYTE bytes[4];
+    byteorder::StoreLE32(bytes, value);
     Write(bytes, 4);
 }
 
@@ -37,8 +39,9 @@ void SFXFile::WriteEntryHeader(const std::wstring& name, QWORD dataBytes, const 
     if (nameBytes > 0xFFFF || 2 + nameBytes + dataBytes > 0xFFFFFFFFu)
         throw CFileException(EFBIG, source, "Cannot store");
     WriteU32(DWORD(2 + nameBytes + dataBytes));
-    std::vector<BYTE> header{BYTE(nameBytes), BYTE(nameBytes >> 8)};
-    for (char16_t u : units) header.insert(header.end(), {BYTE(u & 0xFF), BYTE(u >> 8)});
+    std::vector<BYTE> header;
+    byteorder::AppendLE16(header, WORD(nameBytes));
+    for (char16_t u : units) byteorder::AppendLE16(header, u);
     header.insert(header.end(), {0, 0});
     Write(header.data(), header.size());
 }

@@ -1,5 +1,6 @@
 #include "support/StringArchive.h"
 
+#include "platform/ByteOrder.h"
 #include "support/StringConvert.h"
 
 void WriteStringLength(CArchive& ar, std::uint32_t length, bool unicode) {
@@ -59,7 +60,7 @@ std::wstring ReadCharacters(CArchive& ar, const StringLength& prefix, std::strin
         ar.Read(bytes.data(), bytes.size());
         std::u16string units(prefix.length, u'\0');
         for (std::size_t i = 0; i < units.size(); ++i)
-            units[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+            units[i] = char16_t(byteorder::LoadLE16(bytes.data() + 2 * i));
         return Utf16ToWide(units);
     }
     CheckAvailable(ar, prefix.length);
@@ -85,10 +86,7 @@ CArchive& operator<<(CArchive& ar, const std::wstring& s) {
     std::u16string units = WideToUtf16(s);
     WriteStringLength(ar, std::uint32_t(units.size()), true);
     std::vector<BYTE> bytes(units.size() * 2);
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        bytes[2 * i] = BYTE(units[i]);
-        bytes[2 * i + 1] = BYTE(units[i] >> 8);
-    }
+    for (std::size_t i = 0; i < units.size(); ++i) byteorder::StoreLE16(bytes.data() + 2 * i, units[i]);
     ar.Write(bytes.data(), bytes.size());
     return ar;
 }

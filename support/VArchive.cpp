@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/ByteOrder.h"
 #include "support/Exceptions.h"
 #include "support/RegKey.h"
 #include "support/StringConvert.h"
@@ -14,7 +15,7 @@ namespace {
 // refusing it avoids a huge allocation for a hostile value.
 bool PlausibleBlob(const std::vector<BYTE>& blob) {
     if (blob.size() < 8) return false;
-    std::uint64_t stated = blob[4] | blob[5] << 8 | blob[6] << 16 | std::uint64_t(blob[7]) << 24;
+    const std::uint64_t stated = byteorder::LoadLE32(blob.data() + 4);
     return stated <= std::uint64_t(blob.size()) * 1032 + 64;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "support/Crc32.h"
 
 namespace {
@@ -9,19 +10,6 @@ namespace {
 // honest, so such a blob is refused before its output is allocated.
 constexpr std::uint64_t kMaxRatio = 1040;
 constexpr std::uint64_t kRatioSlack = 1024;
-
-void PutU32(BYTE* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = BYTE(v >> (8 * i));
-}
-
-std::uint32_t GetU32(const BYTE* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
-
-WORD GetU16(const BYTE* p) {
-    return WORD(p[0] | p[1] << 8);
-}
 
 std::uint32_t BlobCrc(const BYTE* data, std::uint32_t size) {
     Crc32 crc(0);
@@ -45,9 +33,9 @@ bool ZLib::Compress(const BYTE* data, std::uint32_t size, std::vector<BYTE>& blo
         std::vector<BYTE>().swap(blob);
         return false;
     }
-    PutU32(blob.data(), withChecksum ? 0x0010DA5Au : 0x0000DA5Au);
-    PutU32(blob.data() + 4, size);
-    if (withChecksum) PutU32(blob.data() + 8, BlobCrc(data, size));
+    byteorder::StoreLE32(blob.data(), withChecksum ? 0x0010DA5Au : 0x0000DA5Au);
+    byteorder::StoreLE32(blob.data() + 4, size);
+    if (withChecksum) byteorder::StoreLE32(blob.data() + 8, BlobCrc(data, size));
     blob.resize(headerLength + std::size_t(packed));
     return true;
 }
@@ -61,11 +49,11 @@ bool ZLib::Compress(const std::vector<BYTE>& data, std::vector<BYTE>& blob, bool
 }
 
 bool ZLib::Uncompress(const BYTE* blob, std::uint32_t size, std::vector<BYTE>& data) {
-    if (size <= 4 || GetU16(blob) != kMagic) return false;
-    const bool withChecksum = (GetU16(blob + 2) & kChecksumFlag) != 0;
+    if (size <= 4 || byteorder::LoadLE16(blob) != kMagic) return false;
+    const bool withChecksum = (byteorder::LoadLE16(blob + 2) & kChecksumFlag) != 0;
     const std::uint32_t headerLength = withChecksum ? 12 : 8;
     if (size < headerLength) return false;
-    const std::uint32_t stated = GetU32(blob + 4);
+    const std::uint32_t stated = byteorder::LoadLE32(blob + 4);
     const std::uint32_t packedLength = size - headerLength;
     if (stated > std::uint64_t(packedLength) * kMaxRatio + kRatioSlack) {
         std::vector<BYTE>().swap(data);
@@ -86,7 +74,7 @@ bool ZLib::Uncompress(const BYTE* blob, std::uint32_t size, std::vector<BYTE>& d
         return false;
     }
     if (!withChecksum) return true;
-    return BlobCrc(data.data(), stated) == GetU32(blob + 8);
+    return BlobCrc(data.data(), stated) == byteorder::LoadLE32(blob + 8);
 }
 
 bool ZLib::Uncompress(const std::vector<BYTE>& blob, std::vector<BYTE>& data) {
@@ -95,7 +83,7 @@ bool ZLib::Uncompress(const std::vector<BYTE>& blob, std::vector<BYTE>& data) {
 }
 
 bool ZLib::IsCompressed(const std::vector<BYTE>& blob) {
-    return blob.size() > 11 && GetU16(blob.data()) == kMagic;
+    return blob.size() > 11 && byteorder::LoadLE16(blob.data()) == kMagic;
 }
 
 ZLib::Stream::Stream() {
@@ -134,7 +122,7 @@ void ZLib::Inflator::Reset() {
 }
 
 void ZLib::Inflator::Inflate() {
-    if (end_) throw std::runtime_error("zlib inflate - attempt to read past end");
+    if (end_) throw Error(L"zlib inflate - attempt to read past end", VEX_WHERE("ZLib::Inflator::Inflate"));
     switch (inflate(&stream_, Z_SYNC_FLUSH)) {
         case Z_OK:
             return;
@@ -142,18 +130,19 @@ void ZLib::Inflator::Inflate() {
             end_ = true;
             return;
         case Z_BUF_ERROR:
-            if (stream_.avail_in != 0) throw std::runtime_error("zlib inflate - buffer error");
+            if (stream_.avail_in != 0)
+                throw Error(L"zlib inflate - buffer error", VEX_WHERE("ZLib::Inflator::Inflate"));
             end_ = true;
             return;
         case Z_MEM_ERROR:
             throw MemoryError("zlib inflate");
         case Z_DATA_ERROR:
-            throw std::runtime_error("zlib inflate - bad data");
+            throw Error(L"zlib inflate - bad data", VEX_WHERE("ZLib::Inflator::Inflate"));
         case Z_STREAM_ERROR:
-        case Z_NEED_DICT:
-            throw std::range_error("zlib inflate");
+        case Z_NEED_DICT:  // no format we read uses a preset dictionary
+            throw Error(L"zlib inflate", VEX_WHERE("ZLib::Inflator::Inflate"));
         default:
-            throw std::runtime_error("zlib inflate - unknown return code");
+            throw Error(L"zlib inflate - unknown return code", VEX_WHERE("ZLib::Inflator::Inflate"));
     }
 }
 
@@ -169,8 +158,8 @@ void ZLib::Deflator::Reset() {
     deflateReset(&stream_);
 }
 
-void ZLib::Deflator::Deflate() {
-    Step(Z_SYNC_FLUSH);
+void ZLib::Deflator::Deflate(int flush) {
+    Step(flush);
 }
 
 bool ZLib::Deflator::Finish() {
@@ -187,13 +176,13 @@ int ZLib::Deflator::Step(int flush) {
             // No progress was possible: fine when there is nothing to feed; with input left the
             // caller gave no output room, and a finish needs more room.
             if (stream_.avail_in != 0 && flush != Z_FINISH)
-                throw std::runtime_error("zlib deflate - buffer error");
+                throw Error(L"zlib deflate - buffer error", VEX_WHERE("ZLib::Deflator::Deflate"));
             return result;
         case Z_MEM_ERROR:
             throw MemoryError("zlib deflate ");
         case Z_DATA_ERROR:
-            throw std::runtime_error("zlib deflate - bad data");
+            throw Error(L"zlib deflate - bad data", VEX_WHERE("ZLib::Deflator::Deflate"));
         default:
-            throw std::range_error("zlib deflate");
+            throw Error(L"zlib deflate", VEX_WHERE("ZLib::Deflator::Deflate"));
     }
 }

@@ -3,7 +3,10 @@
 //   u16 magic 0xDA5A, u16 flags (0x0010: checksum present), u32 uncompressed size,
 //   [u32 Crc32 with register 0 of the uncompressed bytes], then a zlib stream.
 // (All integers little-endian.) Inflator and Deflator own a zlib stream for callers that
-// drive compression step by step through input and output windows.
+// drive compression step by step through input and output windows: the one stream wrapper
+// of the program (PNG, TIFF, compressed movies), so zlib's result codes are read in one
+// place. Failures are ZLib::Error (a verbose_exception, so also a std::runtime_error) with
+// zlib's reason as the message; running out of memory is ZLib::MemoryError (std::bad_alloc).
 
 #include <cstdint>
 #include <new>
@@ -14,6 +17,7 @@
 #include <zlib.h>
 
 #include "platform/wintypes.h"
+#include "support/Exceptions.h"
 
 class ZLib {
   public:
@@ -45,6 +49,13 @@ class ZLib {
 
       private:
         const char* text_;  // a literal
+    };
+
+    // A damaged stream or a misuse of one: "zlib inflate - bad data", "zlib inflate - buffer
+    // error", "zlib deflate - buffer error" ...
+    class Error : public verbose_exception {
+      public:
+        using verbose_exception::verbose_exception;
     };
 
     // Owner of one zlib stream record; the windows point into the caller's memory, which
@@ -83,8 +94,7 @@ class ZLib {
         void Reset();
         // One inflate step (sync flush) over the current windows. Sets the end flag at the
         // end of the compressed stream, or when it cannot go on for lack of input. Throws
-        // std::runtime_error / std::range_error / MemoryError for bad data (see the .cpp),
-        // and when called again after the end.
+        // Error for bad data (see the .cpp) and when called again after the end; MemoryError.
         void Inflate();
         bool IsEnd() const { return end_; }
 
@@ -99,8 +109,10 @@ class ZLib {
         ~Deflator() override;
 
         void Reset();
-        // One deflate step with sync flush.
-        void Deflate();
+        // One deflate step, by default with sync flush (each step's output can be decoded
+        // alone); Z_NO_FLUSH lets zlib gather input across steps for a smaller stream.
+        // Throws Error when input is left but the output window has no room; MemoryError.
+        void Deflate(int flush = Z_SYNC_FLUSH);
         // One deflate step with finish flush; true once the stream's end has been written
         // (call again with fresh output room while it returns false).
         bool Finish();

@@ -183,7 +183,28 @@ TEST(MP3ACMDecoder, DamagedFilesAreSafe) {
             f.OpenAs(path.wstring(), PcmFormat(44100, true));
             peer::ReadAll(f, 8192);
         } catch (const AudioFile::Error& e) {
-            EXPECT_TRUE(e.code == 65 || e.code == 66 || e.code == 68) << e.code;
+            EXPECT_TRUE(e.code == 66 || e.code == 69) << e.code;
+        }
+    }
+}
+
+// Random bytes named .mp3 are no MPEG audio: they fail as a bad format or as damaged data,
+// never as a missing codec.
+TEST(MP3ACMDecoder, RandomBytesAreNotAMissingCodec) {
+    const auto path = peer::TempDir() / "random.mp3";
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 rng(seed);
+        std::vector<BYTE> b(std::size_t(1000 + rng() % 200000));
+        for (auto& v : b) v = BYTE(rng());
+        Write(path, b);
+        MP3ACMDecoder f;
+        try {
+            f.OpenAs(path.wstring(), PcmFormat(44100, true));
+            peer::ReadAll(f, 8192);
+        } catch (const AudioFile::Error& e) {
+            EXPECT_TRUE((e.code == 66 && e.kind == AudioFile::Error::kOpenFailed) ||
+                        (e.code == 69 && e.kind == AudioFile::Error::kReadFailed))
+                << "seed " << seed << ": " << e.code << "/" << e.kind;
         }
     }
 }

@@ -9,6 +9,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/ByteOrder.h"
+
 namespace peer {
 
 std::string Tool(const std::string& name) {
@@ -64,8 +66,7 @@ std::vector<std::int16_t> ReadRaw16(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::int16_t> v(bytes.size() / 2);
-    for (std::size_t i = 0; i < v.size(); ++i)
-        v[i] = std::int16_t(std::uint8_t(bytes[2 * i]) | std::uint8_t(bytes[2 * i + 1]) << 8);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = std::int16_t(byteorder::LoadLE16(bytes.data() + 2 * i));
     return v;
 }
 
@@ -95,23 +96,23 @@ std::vector<std::int16_t> ReadAll(AudioFile& source, std::size_t block) {
         if (n < buf.size()) break;
     }
     std::vector<std::int16_t> all(bytes.size() / 2);
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = std::int16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = std::int16_t(byteorder::LoadLE16(bytes.data() + 2 * i));
     return all;
 }
 
 void WriteWav(const std::filesystem::path& path, std::uint32_t rate, int channels,
               const std::vector<std::int16_t>& samples) {
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.put(char(v >> (8 * i)));
-    };
-    auto u16 = [&](std::uint16_t v) { out.put(char(v)), out.put(char(v >> 8)); };
+    using namespace byteorder;
+    std::string b;
     const std::uint32_t data = std::uint32_t(samples.size() * 2);
-    out.write("RIFF", 4), u32(36 + data), out.write("WAVEfmt ", 8), u32(16), u16(1),
-        u16(std::uint16_t(channels));
-    u32(rate), u32(rate * 2 * std::uint32_t(channels)), u16(std::uint16_t(2 * channels)), u16(16);
-    out.write("data", 4), u32(data);
-    for (auto s : samples) u16(std::uint16_t(s));
+    b += "RIFF", AppendLE32(b, 36 + data), b += "WAVEfmt ", AppendLE32(b, 16), AppendLE16(b, 1),
+        AppendLE16(b, std::uint16_t(channels));
+    AppendLE32(b, rate), AppendLE32(b, rate * 2 * std::uint32_t(channels)),
+        AppendLE16(b, std::uint16_t(2 * channels)), AppendLE16(b, 16);
+    b += "data", AppendLE32(b, data);
+    for (auto s : samples) AppendLE16(b, std::uint16_t(s));
+    std::ofstream(path, std::ios::binary).write(b.data(), std::streamsize(b.size()));
 }
 
 }  // namespace peer

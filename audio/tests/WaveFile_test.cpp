@@ -156,6 +156,49 @@ TEST(WaveFile, MoreChannelsAreMixedDownToStereo) {
     }
 }
 
+// Writers streaming to a pipe cannot go back to fill in sizes: sox leaves a guess past the
+// end, ffmpeg 0xFFFFFFFF, others 0; files also carry data beyond a stale RIFF size. The
+// data runs to the end of the file, sample for sample as ffmpeg decodes it (and sox, which
+// reads a data size of 0 as no data).
+TEST(WaveFile, StreamedFilesReadToTheEndOfTheFile) {
+    const auto dir = peer::TempDir();
+    const std::string synth = " -n -r 8000 -c 2 -b 16 -t wav - synth 0.5 sine 440 sine 1234";
+    peer::Run(peer::Tool("sox") + " -D" + synth + " | cat > " + peer::Quote(dir / "sox-pipe.wav"));
+    peer::Run(peer::Tool("ffmpeg") + " -v error -f lavfi -i sine=f=440:d=0.5:r=8000 -ac 2 -f wav - | cat > " +
+              peer::Quote(dir / "ffmpeg-pipe.wav"));
+    const auto plain = Bytes(SoxWav("plain", "-b 16", 8000, 2));
+    ASSERT_EQ(std::memcmp(plain.data() + 36, "data", 4), 0);
+    auto zeros = plain, stale = plain;
+    Put32(zeros, 4, 0), Put32(zeros, 40, 0);  // RIFF and data sizes left at 0
+    Put32(stale, 4, 36 + 100);                // the data goes on past the RIFF end
+    Write(dir / "zero-sizes.wav", zeros);
+    Write(dir / "stale-riff.wav", stale);
+
+    struct Case {
+        const char* file;
+        bool soxAgrees;
+    } cases[] = {{"sox-pipe.wav", true},
+                 {"ffmpeg-pipe.wav", true},
+                 {"zero-sizes.wav", false},
+                 {"stale-riff.wav", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto path = dir / c.file;
+        WaveFile f;
+        f.OpenNative(path.wstring());
+        const auto got = peer::ReadAll(f);
+        EXPECT_EQ(got.size(), 2u * f.GetSourceSampleCount());
+        EXPECT_GE(f.GetSourceSampleCount(), 4000u);  // half a second at the least
+        const auto raw = dir / (std::string(c.file) + ".ffmpeg.raw");
+        peer::Run(peer::Tool("ffmpeg") + " -v error -y -i " + peer::Quote(path) + " -f s16le " +
+                  peer::Quote(raw));
+        EXPECT_EQ(got, peer::ReadRaw16(raw));
+        if (c.soxAgrees) {
+            EXPECT_EQ(got, peer::SoxDecode(path, "2>/dev/null"));
+        }
+    }
+}
+
 TEST(WaveFile, BadFilesFailWithTheirCodes) {
     const auto good = Bytes(SoxWav("base", "-b 16", 8000, 2));
     const auto adpcm = Bytes(SoxWav("base-ima", "-e ima-adpcm", 8000, 1));
@@ -174,22 +217,22 @@ TEST(WaveFile, BadFilesFailWithTheirCodes) {
     };
     cases.push_back({"not RIFF", with(good, [](auto& b) { b[0] = 'X'; }), 66});
     cases.push_back({"not WAVE", with(good, [](auto& b) { b[8] = 'A'; }), 66});
-    cases.push_back({"chunk past the RIFF end", with(good, [](auto& b) { Put32(b, 40, 0x7FFFFFF0); }), 69});
+    cases.push_back({"chunk past the RIFF end", with(good, [](auto& b) { Put32(b, 16, 0x7FFFFFF0); }), 69});
     cases.push_back({"rate 0", with(good, [](auto& b) { Put32(b, 24, 0); }), 66});
     cases.push_back({"huge rate", with(good, [](auto& b) { Put32(b, 24, 4000000000u); }), 66});
     cases.push_back({"no channels", with(good, [](auto& b) { b[22] = 0; }), 66});
     cases.push_back({"block align 0", with(good, [](auto& b) { b[32] = 0; }), 66});
     cases.push_back({"block align not the frame size", with(good, [](auto& b) { b[32] = 3; }), 66});
-    cases.push_back({"12-bit PCM", with(good, [](auto& b) { b[34] = 12; }), 2});
-    cases.push_back({"codec nobody has", with(good, [](auto& b) { b[20] = 0x61, b[21] = 0x01; }), 2});
-    cases.push_back({"no fmt chunk", with(good, [](auto& b) { b[12] = 'x'; }), 2});
+    cases.push_back({"12-bit PCM", with(good, [](auto& b) { b[34] = 12; }), 67});
+    cases.push_back({"codec nobody has", with(good, [](auto& b) { b[20] = 0x77, b[21] = 0x77; }), 65});
+    cases.push_back({"no fmt chunk", with(good, [](auto& b) { b[12] = 'x'; }), 66});
     cases.push_back({"short file", std::vector<BYTE>(good.begin(), good.begin() + 10), 66});
     cases.push_back({"empty file", {}, 66});
     // The IMA file without its "fact" chunk: compressed data needs the count.
     auto noFact = adpcm;
     for (std::size_t i = 12; i + 4 < noFact.size(); ++i)
         if (std::memcmp(noFact.data() + i, "fact", 4) == 0) noFact[i] = 'x';
-    cases.push_back({"compressed without fact", noFact, 2});
+    cases.push_back({"compressed without fact", noFact, 66});
     for (const auto& c : cases) {
         const auto path = peer::TempDir() / "bad.wav";
         Write(path, c.bytes);
@@ -218,7 +261,8 @@ TEST(WaveFile, DamagedFilesAreSafe) {
         try {
             f.OpenAs(path.wstring(), PcmFormat(22050, true));
         } catch (const AudioFile::Error& e) {
-            EXPECT_TRUE(e.code == 2 || e.code == 66 || e.code == 69) << e.code;
+            // Never "the file does not exist" for a file that is there.
+            EXPECT_TRUE(e.code == 65 || e.code == 66 || e.code == 67 || e.code == 69) << e.code;
             continue;
         }
         const auto all = peer::ReadAll(f, 8192);

@@ -2,6 +2,28 @@
 
 #include <cstring>
 
+namespace {
+
+// The sound error that names the runtime's reason: a file that is not there, one that may
+// not be read, protected content, or anything the runtime cannot read as a media file.
+int OpenErrorCode(std::int32_t code) {
+    switch (code) {
+        case wm::E_FILE_NOT_FOUND:
+            return 2;
+        case wm::E_ACCESSDENIED:
+            return 3;
+        case wm::NS_E_PROTECTED_CONTENT:
+            return 70;
+        case wm::NS_E_INVALID_DATA:
+        case wm::NS_E_INVALID_INPUT_FORMAT:
+            return 66;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
 AFWma::~AFWma() = default;
 
 void AFWma::Open(const std::wstring& path) {
@@ -30,7 +52,7 @@ void AFWma::Open(const std::wstring& path) {
         std::uint64_t duration = reader_.GetDuration(0);
         sourceSampleCount_ = DWORD(std::uint64_t(sourceFormat_.sampleRate) * duration / 10000000u);
     } catch (const WMException& e) {
-        throw Error(e.code == wm::NS_E_PROTECTED_CONTENT ? 70 : 2, Error::kOpenFailed);
+        throw Error(OpenErrorCode(e.code), Error::kOpenFailed);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "platform/ByteOrder.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -107,7 +108,7 @@ WMProfile WMProfileManager::LoadProfile(const std::wstring& path) const {
     // UTF-16 text, ending at the first zero (a byte-order mark is skipped).
     std::u16string units;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char16_t u = char16_t(BYTE(bytes[i]) | (BYTE(bytes[i + 1]) << 8));
+        const char16_t u = byteorder::LoadLE16(bytes.data() + i);
         if (u == 0) break;
         if (u == 0xFEFF && units.empty()) continue;
         units.push_back(u);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/acm/Codec.h"
+#include "platform/ByteOrder.h"
 
 namespace acm {
 
@@ -74,7 +75,7 @@ class ImaAdpcmCodec : public Codec {
     void DecodeBlock(const BYTE* p) {
         Channel state[2];
         for (std::size_t c = 0; c < channels_; ++c, p += 4) {
-            state[c].predictor = std::int16_t(p[0] | p[1] << 8);
+            state[c].predictor = std::int16_t(byteorder::LoadLE16(p));
             state[c].index = p[2] <= 88 ? p[2] : 0;  // an impossible index restarts at the smallest step
             block_[c] = static_cast<std::int16_t>(state[c].predictor);
         }

@@ -1,5 +1,6 @@
 #include "platform/registry/SettingsStore.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/Utf8.h"
 
 #include <dirent.h>
@@ -57,10 +58,10 @@ bool Utf16BytesToWide(const std::vector<BYTE>& data, std::wstring& out) {
     if (data.size() % 2) return false;
     out.clear();
     for (std::size_t i = 0; i < data.size(); i += 2) {
-        char32_t u = data[i] | (data[i + 1] << 8);
+        const char32_t u = byteorder::LoadLE16(data.data() + i);
         if (u >= 0xD800 && u <= 0xDBFF) {
             if (i + 3 >= data.size()) return false;
-            char32_t low = data[i + 2] | (data[i + 3] << 8);
+            const char32_t low = byteorder::LoadLE16(data.data() + i + 2);
             if (low < 0xDC00 || low > 0xDFFF) return false;
             out += wchar_t(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
             i += 2;
@@ -75,10 +76,7 @@ bool Utf16BytesToWide(const std::vector<BYTE>& data, std::wstring& out) {
 
 std::vector<BYTE> WideToUtf16Bytes(const std::wstring& text) {
     std::vector<BYTE> out;
-    auto put = [&](char32_t u) {
-        out.push_back(BYTE(u & 0xFF));
-        out.push_back(BYTE(u >> 8));
-    };
+    auto put = [&](char32_t u) { byteorder::AppendLE16(out, std::uint16_t(u)); };
     for (wchar_t c : text) {
         char32_t u = char32_t(c);
         if (u >= 0x10000) {
@@ -222,8 +220,7 @@ const char* TextTypeName(DWORD type) {
 std::string FormatValue(const Value& value) {
     if (value.type == REG_DWORD && value.data.size() == 4) {
         char text[24];
-        unsigned v =
-            value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) | (unsigned(value.data[3]) << 24);
+        const unsigned v = byteorder::LoadLE32(value.data.data());
         std::snprintf(text, sizeof text, "dword:%08x", v);
         return text;
     }

@@ -9,7 +9,7 @@
 #include <cwctype>
 #include <mutex>
 
-#include "support/StringConvert.h"
+#include "platform/Utf8.h"
 
 namespace text {
 namespace {
@@ -60,7 +60,7 @@ int FcWeightToCss(int fcWeight) {
 std::wstring FcString(FcPattern* pattern, const char* object) {
     FcChar8* value = nullptr;
     if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || !value) return {};
-    return Utf8ToWide(reinterpret_cast<const char*>(value));
+    return utf8::Decode(reinterpret_cast<const char*>(value));
 }
 
 std::vector<InstalledFont> Enumerate() {
@@ -129,7 +129,9 @@ FontFile MatchFont(const std::wstring& face, int weight, bool italic) {
     FontFile result;
     FcInit();
     FcPattern* pattern = FcPatternCreate();
-    std::string familyUtf8 = WideToUtf8(family.empty() ? L"sans-serif" : family);
+    // A face name ends at its first NUL, as in a font record.
+    family.resize(std::min(family.size(), family.find(L'\0')));
+    const std::string familyUtf8 = utf8::Encode(family.empty() ? L"sans-serif" : family);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight <= 0 ? 400 : std::min(weight, 1000)));
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ByteOrder.h"
+
 namespace wm {
 namespace {
 
@@ -42,7 +44,7 @@ DWORD FourCC(const QString& text) {
     // "WMV2", or a number.
     if (text.size() == 4 && !text[0].isDigit()) {
         QByteArray b = text.toLatin1();
-        return DWORD(BYTE(b[0])) | DWORD(BYTE(b[1])) << 8 | DWORD(BYTE(b[2])) << 16 | DWORD(BYTE(b[3])) << 24;
+        return byteorder::LoadLE32(b.constData());
     }
     bool ok = false;
     DWORD v = text.toUInt(&ok, 0);
@@ -267,8 +269,7 @@ StreamConfig AudioStream(const SystemProfile& p, WORD number) {
 }  // namespace
 
 DWORD FourCCOf(const char* text) {
-    return DWORD(BYTE(text[0])) | DWORD(BYTE(text[1])) << 8 | DWORD(BYTE(text[2])) << 16 |
-           DWORD(BYTE(text[3])) << 24;
+    return byteorder::LoadLE32(text);
 }
 
 HRESULT ProfileManager::SetSystemProfileVersion(DWORD version) {

@@ -1,13 +1,33 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 
 #include "platform/wm/FFmpegUtil.h"
 #include "platform/wm/Media.h"
-#include "support/StringConvert.h"
+#include "platform/Utf8.h"
 
 namespace wm {
 namespace {
+
+// The cause of a failed open. Opening the file ourselves tells a missing or forbidden file
+// (or a folder) from one whose contents FFmpeg cannot read.
+HRESULT OpenFailure(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return E_FILE_NOT_FOUND;
+        if (errno == EACCES || errno == EPERM) return E_ACCESSDENIED;
+        return NS_E_FILE_OPEN_FAILED;
+    }
+    struct stat info;
+    const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    ::close(fd);
+    return folder ? E_FILE_NOT_FOUND : NS_E_INVALID_DATA;
+}
 
 struct StreamState {
     bool selected = false;
@@ -107,14 +127,18 @@ SyncReader::~SyncReader() = default;
 void SyncReader::Open(const std::wstring& path) {
     Impl& d = *impl_;
     d.Close();
-    std::string utf8 = WideToUtf8(path);
+    // No file name holds a NUL: such a path names no file (and must not open a shorter one).
+    if (path.find(L'\0') != std::wstring::npos) throw Failure{E_FILE_NOT_FOUND};
+    const std::string utf8 = utf8::Encode(path);
     if (avformat_open_input(&d.input, utf8.c_str(), nullptr, nullptr) < 0) {
         d.input = nullptr;
-        throw Failure{NS_E_FILE_OPEN_FAILED};
+        throw Failure{OpenFailure(utf8)};
     }
-    if (avformat_find_stream_info(d.input, nullptr) < 0) {
+    // A format guessed from scraps (a few bytes that happen to look like an MPEG frame) is
+    // no media file.
+    if (d.input->probe_score <= AVPROBE_SCORE_RETRY || avformat_find_stream_info(d.input, nullptr) < 0) {
         d.Close();
-        throw Failure{NS_E_FILE_OPEN_FAILED};
+        throw Failure{NS_E_INVALID_DATA};
     }
     d.streams.resize(d.input->nb_streams);
 }

@@ -7,7 +7,7 @@
 
 #include "platform/wm/FFmpegUtil.h"
 #include "platform/wm/Media.h"
-#include "support/StringConvert.h"
+#include "platform/Utf8.h"
 
 namespace wm {
 
@@ -211,8 +211,8 @@ void Writer::SetProfile(const Profile& profile) {
 
 void Writer::SetOutputFilename(const std::wstring& path) {
     if (impl_->writing) throw Failure{NS_E_INVALID_REQUEST};
-    if (path.empty()) throw Failure{E_INVALIDARG};
-    impl_->path = WideToUtf8(path);
+    if (path.empty() || path.find(L'\0') != std::wstring::npos) throw Failure{E_INVALIDARG};
+    impl_->path = utf8::Encode(path);
 }
 
 DWORD Writer::GetInputCount() const {

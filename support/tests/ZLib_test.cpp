@@ -242,6 +242,39 @@ TEST(ZLibStream, RoundTripThroughSmallWindows) {
     EXPECT_FALSE(inflator.IsEnd());
 }
 
+// Without a flush per step zlib gathers the pieces: the stream is smaller and the same.
+TEST(ZLibStream, DeflateWithoutFlushGathersSmallPieces) {
+    const std::vector<BYTE> data = TextBytes(20000);
+    auto deflateInPieces = [&](int flush) {
+        ZLib::Deflator deflator(6);
+        std::vector<BYTE> packed(data.size() * 2);
+        deflator.SetOutput(packed);
+        for (std::size_t at = 0; at < data.size(); at += 50) {
+            deflator.SetInput(data.data() + at, 50);
+            deflator.Deflate(flush);
+            EXPECT_TRUE(deflator.InputEmpty());
+        }
+        EXPECT_TRUE(deflator.Finish());
+        packed.resize(packed.size() - deflator.AvailOut());
+        return packed;
+    };
+    const std::vector<BYTE> gathered = deflateInPieces(Z_NO_FLUSH), flushed = deflateInPieces(Z_SYNC_FLUSH);
+    EXPECT_LT(gathered.size() * 2, flushed.size());
+    for (const auto* packed : {&gathered, &flushed}) {
+        uLongf size = uLongf(data.size());
+        std::vector<BYTE> check(data.size());
+        ASSERT_EQ(uncompress(check.data(), &size, packed->data(), uLong(packed->size())), Z_OK);
+        EXPECT_TRUE(check == data);
+    }
+
+    // Input left with no room for output is the caller's fault, reported as such.
+    ZLib::Deflator deflator(6);
+    BYTE none = 0;
+    deflator.SetOutput(&none, 0);
+    deflator.SetInput(data);
+    EXPECT_THROW(deflator.Deflate(), ZLib::Error);
+}
+
 TEST(ZLibStream, InflateErrors) {
     struct Case {
         std::vector<BYTE> input;
@@ -250,6 +283,7 @@ TEST(ZLibStream, InflateErrors) {
     const Case cases[] = {
         {{0x78, 0x9C, 0xFF, 0xFF, 0xFF}, "zlib inflate - bad data"},
         {{0x12, 0x34}, "zlib inflate - bad data"},
+        {{0x78, 0xBB, 0, 0, 0, 1}, "zlib inflate"},  // asks for a preset dictionary
         {{}, nullptr},
     };
     for (const Case& c : cases) {
@@ -261,8 +295,10 @@ TEST(ZLibStream, InflateErrors) {
             try {
                 inflator.Inflate();
                 ADD_FAILURE() << c.text;
-            } catch (const std::runtime_error& e) {
+            } catch (const ZLib::Error& e) {
+                // The system's family, naming the thrower.
                 EXPECT_STREQ(e.what(), c.text);
+                EXPECT_NE(std::wstring(e.GetDetail()).find(L"ZLib::Inflator::Inflate"), std::wstring::npos);
             }
         } else {
             inflator.Inflate();

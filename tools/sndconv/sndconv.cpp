@@ -15,6 +15,7 @@
 
 #include "audio/AudioFile.h"
 #include "audio/Mp3.h"
+#include "platform/ByteOrder.h"
 #include "platform/archive/CArchive.h"
 #include "support/Exceptions.h"
 #include "support/StringConvert.h"
@@ -46,23 +47,16 @@ long Number(const char* text, long low, long high, const char* what) {
     return v;
 }
 
-void Put16(std::vector<BYTE>& b, unsigned v) {
-    b.push_back(BYTE(v)), b.push_back(BYTE(v >> 8));
-}
-void Put32(std::vector<BYTE>& b, DWORD v) {
-    Put16(b, v & 0xFFFF), Put16(b, v >> 16);
-}
-
-std::vector<BYTE> WavHeader(const PcmFormat& f, DWORD dataBytes) {
-    std::vector<BYTE> h;
-    for (char c : std::string("RIFF")) h.push_back(BYTE(c));
-    Put32(h, 36 + dataBytes);
-    for (char c : std::string("WAVEfmt ")) h.push_back(BYTE(c));
-    Put32(h, 16), Put16(h, 1), Put16(h, f.channels), Put32(h, f.sampleRate),
-        Put32(h, f.sampleRate * f.blockAlign);
-    Put16(h, f.blockAlign), Put16(h, 16);
-    for (char c : std::string("data")) h.push_back(BYTE(c));
-    Put32(h, dataBytes);
+std::string WavHeader(const PcmFormat& f, DWORD dataBytes) {
+    using namespace byteorder;
+    std::string h = "RIFF";
+    AppendLE32(h, 36 + dataBytes);
+    h += "WAVEfmt ";
+    AppendLE32(h, 16), AppendLE16(h, 1), AppendLE16(h, WORD(f.channels)), AppendLE32(h, f.sampleRate),
+        AppendLE32(h, f.sampleRate * f.blockAlign);
+    AppendLE16(h, WORD(f.blockAlign)), AppendLE16(h, 16);
+    h += "data";
+    AppendLE32(h, dataBytes);
     return h;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -63,6 +65,24 @@ TEST(AFWma, OpenFailuresAreSoundErrors) {
         FAIL();
     } catch (const AudioFile::Error& e) {
         EXPECT_EQ(e.code, 66);
+    }
+    // Files that are there but hold no media: "the file format is incorrect", never "the
+    // file does not exist".
+    std::string junk = (dir / "junk.wma").string();
+    {
+        std::mt19937 rng(17);
+        std::ofstream out(junk, std::ios::binary);
+        for (int i = 0; i < 5000; ++i) out.put(char(rng()));
+    }
+    std::string text = (dir / "text.wma").string();
+    Shell("echo 'not a media file' > " + text);
+    for (const std::string& file : {junk, text}) {
+        try {
+            wma.OpenNative(std::wstring(file.begin(), file.end()));
+            ADD_FAILURE() << file;
+        } catch (const AudioFile::Error& e) {
+            EXPECT_EQ(e.code, 66) << file;
+        }
     }
     fs::remove_all(dir);
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <regex>
 
-#include "support/StringConvert.h"
+#include "platform/Utf8.h"
 
 namespace {
 HFONT Font(const wchar_t* face, int px = 32) {
@@ -24,7 +24,7 @@ struct Reference {
 Reference Shaped(const std::string& file, const std::wstring& text, bool rtl, int px) {
     std::string command =
         "/usr/bin/hb-shape --no-glyph-names --no-clusters --font-size=" + std::to_string(px) +
-        " --direction=" + std::string(rtl ? "rtl" : "ltr") + " '" + file + "' '" + WideToUtf8(text) + "'";
+        " --direction=" + std::string(rtl ? "rtl" : "ltr") + " '" + file + "' '" + utf8::Encode(text) + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
     std::array<char, 4096> buffer;
@@ -67,10 +67,10 @@ TEST(ScriptShape, GlyphsEqualHarfBuzzReference) {
         {L"WenQuanYi Micro Hei", L"\u4E2D\u6587\u5B57"},       // CJK
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(WideToUtf8(c.text));
+        SCOPED_TRACE(utf8::Encode(c.text));
         HFONT font = Font(c.face);
         ASSERT_TRUE(font);
-        ASSERT_TRUE(font->ExactFace()) << "font missing: " << WideToUtf8(c.face);
+        ASSERT_TRUE(font->ExactFace()) << "font missing: " << utf8::Encode(c.face);
         std::vector<SCRIPT_ITEM> items;
         SCRIPT_STATE state;
         ASSERT_EQ(ScriptItemize(c.text, 8, nullptr, &state, items), S_OK);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -91,15 +92,33 @@ TEST(WMSyncReader, DecodesLikeFfmpeg) {
     }
 }
 
+// The result tells a missing file from one that holds no media.
 TEST(WMSyncReader, MissingOrBrokenFileFailsToOpen) {
-    wm::SyncReader reader;
-    try {
-        reader.Open(L"/nonexistent/file.wma");
-        FAIL();
-    } catch (const wm::Failure& f) {
-        EXPECT_EQ(f.code, wm::NS_E_FILE_OPEN_FAILED);
+    TempDir dir;
+    const auto text = dir.path / "text.wma", junk = dir.path / "junk.wma";
+    std::ofstream(text) << "not a media file\n";
+    {
+        std::mt19937 rng(5);  // random bytes
+        std::ofstream out(junk, std::ios::binary);
+        for (int i = 0; i < 5000; ++i) out.put(char(rng()));
     }
-    EXPECT_THROW(reader.GetNextSample(), wm::Failure);
+    const struct {
+        std::wstring path;
+        wm::HRESULT code;
+    } cases[] = {{L"/nonexistent/file.wma", wm::E_FILE_NOT_FOUND},
+                 {std::wstring(L"/tmp\0/x.wma", 11), wm::E_FILE_NOT_FOUND},
+                 {text.wstring(), wm::NS_E_INVALID_DATA},
+                 {junk.wstring(), wm::NS_E_INVALID_DATA}};
+    for (const auto& c : cases) {
+        wm::SyncReader reader;
+        try {
+            reader.Open(c.path);
+            ADD_FAILURE() << "opened";
+        } catch (const wm::Failure& f) {
+            EXPECT_EQ(f.code, c.code);
+        }
+        EXPECT_THROW(reader.GetNextSample(), wm::Failure);
+    }
 }
 
 TEST(WMWriter, WritesAsfWithVideoAndSound) {
