@@ -672,6 +672,7 @@ std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file) {
     }
     if (declared < file.size()) file.resize(std::max<std::size_t>(declared, 8));  // bytes past the length
     movie->bytes_ = std::move(file);
+    movie->byteLength = movie->bytes_.size();
     Reader r(movie->bytes_.data(), movie->bytes_.size());
     r.Skip(8);
     try {

@@ -31,6 +31,7 @@ class Movie {
     QRectF frameRect;      // twips
     float frameRate = 12;  // frames per second
     int declaredFrames = 0;
+    std::size_t byteLength = 0;  // the file's uncompressed length
     QColor background = QColor(255, 255, 255);
     bool actionScript3 = false;  // DoABC: frames play without scripts
     Timeline root;

@@ -22,16 +22,25 @@ void Player::Load(const std::string& path) {
     std::vector<std::uint8_t> bytes(size);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
     if (!in) SWFPLAYER_THROW("swfplayer::Player::Load", "cannot read " + path);
-    LoadBytes(std::move(bytes));
+    LoadBytes(std::move(bytes), std::filesystem::absolute(path).parent_path());
 }
 
-void Player::LoadBytes(std::vector<std::uint8_t> bytes) {
+void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path folder) {
     Unload();
     movie_ = Movie::Load(std::move(bytes));
     runtime_ = std::make_unique<Runtime>(movie_);
+    scripts_ = std::make_unique<ScriptHost>(*runtime_, std::move(folder));
+    scripts_->openUrl = [this](const std::string& url, const std::string& window) {
+        if (openUrl) openUrl(url, window);
+    };
+    scripts_->replaceMovie = [this](const std::filesystem::path& movie) { pendingMovie_ = movie; };
+    scripts_->showCursor = [this](bool visible) {
+        if (showCursor) showCursor(visible);
+    };
 }
 
 void Player::Unload() {
+    scripts_.reset();
     runtime_.reset();
     movie_.reset();
     renderer_ = Renderer();
@@ -76,13 +85,55 @@ void Player::SetLoop(bool loop) {
 }
 
 void Player::Step() {
-    if (runtime_) runtime_->Tick();
+    if (!runtime_) return;
+    runtime_->Tick();
+    if (scripts_) scripts_->AfterTick();
+    if (!pendingMovie_.empty()) {
+        const std::filesystem::path next = std::exchange(pendingMovie_, {});
+        try {
+            Load(next.string());
+        } catch (const MovieError& e) {
+            if (runtime_) runtime_->Note(std::string("the movie asked for cannot be loaded: ") + e.what());
+        }
+    }
+}
+
+void Player::GotoClipFrame(Clip& clip, int frame, bool play) {
+    if (!runtime_) return;
+    runtime_->Goto(clip, frame, play);
+    runtime_->RunPending();
+}
+
+namespace {
+QPointF ViewToStage(const QTransform& stage, QPointF view) {
+    bool ok = false;
+    const QTransform inverse = stage.inverted(&ok);
+    return ok ? inverse.map(view) : QPointF();
+}
+}  // namespace
+
+void Player::MouseMove(QPointF view) {
+    if (scripts_) scripts_->MouseMove(ViewToStage(StageTransform(), view));
+}
+
+void Player::MouseDown() {
+    if (scripts_) scripts_->MouseDown();
+}
+
+void Player::MouseUp() {
+    if (scripts_) scripts_->MouseUp();
+}
+
+void Player::KeyDown(int virtualKey, int character) {
+    if (scripts_) scripts_->KeyDown(virtualKey, character);
+}
+
+void Player::KeyUp(int virtualKey) {
+    if (scripts_) scripts_->KeyUp(virtualKey);
 }
 
 void Player::GotoFrame(int frame, bool play) {
-    if (!runtime_) return;
-    runtime_->Goto(runtime_->Root(), frame, play);
-    runtime_->RunPending();
+    if (runtime_) GotoClipFrame(runtime_->Root(), frame, play);
 }
 
 bool Player::GotoLabel(const std::string& label, bool play) {
@@ -110,6 +161,7 @@ void Player::Render(QImage& target, QPoint offset) {
     const QRect view(offset, ViewSize());
     painter.setClipRect(view);
     const QTransform stage = StageTransform(offset);
+    if (scripts_) scripts_->RefreshFields();
     if (!renderer_.BottomCovers(*runtime_, stage, QRectF(view)))
         painter.fillRect(view, movie_->background.rgb());
     renderer_.Draw(painter, *runtime_, stage);

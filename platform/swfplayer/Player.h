@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPoint>
 #include <QSize>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/swfplayer/Movie.h"
 #include "platform/swfplayer/Renderer.h"
 #include "platform/swfplayer/Runtime.h"
+#include "platform/swfplayer/ScriptHost.h"
 
 namespace swfplayer {
 
@@ -26,12 +29,14 @@ class Player {
     Player& operator=(const Player&) = delete;
 
     // Each replaces the current movie; on failure (MovieError) the player is left empty.
+    // folder: where the movie's own local movies may be loaded from (Load: the movie's).
     void Load(const std::string& path);
-    void LoadBytes(std::vector<std::uint8_t> bytes);
+    void LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path folder = {});
     void Unload();
     bool Loaded() const { return runtime_ != nullptr; }
 
-    // One tick of the movie's timelines (the first shows frame 0).
+    // One tick of the movie's timelines (the first shows frame 0), its frame actions and
+    // clip events; a movie a script asked for replaces this one after the tick.
     void Step();
     // Draws the current frame into target with the view's top left corner at offset.
     void Render(QImage& target, QPoint offset = QPoint(0, 0));
@@ -53,6 +58,20 @@ class Player {
     void GotoFrame(int frame, bool play);
     // False (nothing moves) when the root has no such label.
     bool GotoLabel(const std::string& label, bool play);
+    // Moves any clip; the frame actions this causes run before it returns.
+    void GotoClipFrame(Clip& clip, int frame, bool play);
+
+    // Scripts and input; null without a movie (or for an ActionScript 3 movie's scripts).
+    ScriptHost* Scripts() { return scripts_.get(); }
+    // Input in view pixels (as drawn by Render at offset 0).
+    void MouseMove(QPointF view);
+    void MouseDown();
+    void MouseUp();
+    void KeyDown(int virtualKey, int character);
+    void KeyUp(int virtualKey);
+    // Where web and mail addresses go (the desktop opens them); set before loading.
+    std::function<void(const std::string& url, const std::string& window)> openUrl;
+    std::function<void(bool visible)> showCursor;
 
     // The stage-twips-to-view-pixels mapping for a view at offset.
     QTransform StageTransform(QPoint offset = QPoint(0, 0)) const;
@@ -65,6 +84,8 @@ class Player {
   private:
     std::shared_ptr<Movie> movie_;
     std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<ScriptHost> scripts_;
+    std::filesystem::path pendingMovie_;
     Renderer renderer_;
     QSize view_;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/swfplayer/tests/ShowController.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/Bitmaps.h"
 #include "swf/DisplayList.h"
@@ -35,9 +36,14 @@ ShowFrames SlideShow(const std::vector<std::vector<std::uint8_t>>& pictures, con
         shape->AddEnd();
         shapes.push_back(m.AddDef(std::move(shape))->id);
     }
-    auto toggle = std::make_unique<swf::FSprite>();
-    for (int i = 0; i < 7; ++i) toggle->ShowFrame();
-    const auto toggleId = m.AddDef(std::move(toggle))->id;
+    std::uint16_t toggleId = 0;
+    if (layout.controller) {
+        toggleId = AddController(m);
+    } else {
+        auto toggle = std::make_unique<swf::FSprite>();
+        for (int i = 0; i < 7; ++i) toggle->ShowFrame();
+        toggleId = m.AddDef(std::move(toggle))->id;
+    }
     m.PlaceObject(toggleId, 1, "__togglepp");
     m.ShowFrame();
     m.FrameLabel("__start");
@@ -54,6 +60,7 @@ ShowFrames SlideShow(const std::vector<std::vector<std::uint8_t>>& pictures, con
                 else
                     m.MoveObject(depth, cx);
                 if (t == layout.transitionFrames / 2) out.midTransitionFrames.push_back(frame);
+                if (layout.controller) TransitionActions(m.FrameActions(), 100 * t / layout.transitionFrames);
                 m.ShowFrame();
                 ++frame;
             }
@@ -64,6 +71,7 @@ ShowFrames SlideShow(const std::vector<std::vector<std::uint8_t>>& pictures, con
         }
         m.FrameLabel("__slide" + std::to_string(s + 1));
         out.slideFrames.push_back(frame);
+        if (layout.controller) SlideStartActions(m.FrameActions(), static_cast<int>(s) + 1);
         for (int d = 0; d < layout.displayFrames; ++d) {
             // Zoom towards the centre by up to 10 %.
             const double z = 1.0 + 0.1 * d / layout.displayFrames;

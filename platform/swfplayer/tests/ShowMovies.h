@@ -16,6 +16,7 @@ struct ShowLayout {
     int rate = 30;
     int transitionFrames = 10;
     int displayFrames = 20;
+    bool controller = false;  // the builder's ActionScript controller and slide variables
 };
 
 struct ShowFrames {

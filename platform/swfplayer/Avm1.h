@@ -1,0 +1,120 @@
+#pragma once
+// The ActionScript 1/2 interpreter (AVM1) of movies up to version 8: values converted as
+// the player of the movie's version converts them, the actions our writer emits and the
+// common ones of other movies, slash, colon and dot paths, and the movie-clip, Sound,
+// Array, String, Math, Key and Mouse objects movies use. Runaway scripts are ended by
+// limits (stack, actions per run, call depth) with a line in the log, never a hang.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/swfplayer/Avm1Value.h"
+#include "platform/swfplayer/Runtime.h"
+
+namespace swfplayer::avm1 {
+
+struct Limits {
+    std::size_t stack = 10000;      // values on the stack
+    std::size_t actions = 2000000;  // actions in one run (a frame's scripts, a call from the host)
+    int calls = 256;                // nested function calls
+    std::size_t objects = 500000;   // objects in the arena
+};
+
+// What scripts ask of the host.
+struct Host {
+    std::function<void(const std::string& url, const std::string& target, int method)> getUrl;
+    std::function<void(const std::string& line)> trace;
+    std::function<double()> timeMs;                // getTimer
+    std::function<void(bool visible)> showCursor;  // Mouse.hide / show
+    std::function<void(int volume)> setVolume;     // global Sound volume 0-100
+    std::function<void()> stopSounds;
+};
+
+class Interpreter {
+  public:
+    Interpreter(Runtime& runtime, Host host);
+    ~Interpreter();
+
+    // Runs an action block with clip as its timeline.
+    void Run(Clip& clip, Bytes actions);
+    // Runs a clip event or button handler the same way.
+    void RunHandler(Clip& clip, Bytes actions) { Run(clip, actions); }
+
+    // Variables by path ("/a/b:name", "a.b.name", "name" on the root); undefined when none.
+    Value GetVariable(const std::string& path);
+    bool HasVariable(const std::string& path);
+    // The clip a target path names (slash or dot form, from the root); null when none.
+    Clip* ResolveTarget(const std::string& path, Clip* from = nullptr);
+
+    std::string ToString(const Value& v);
+    double ToNumber(const Value& v);
+    bool ToBoolean(const Value& v);
+
+    // Calls a method or member function of an object with the host's clip context (for
+    // listeners and events); nothing when there is none.
+    void CallMember(Object* object, const std::string& name, std::vector<Value> args);
+
+    // Input state the Key and Mouse objects and the mouse properties read.
+    int lastKey = 0, lastAscii = 0;
+    std::vector<bool> keysDown = std::vector<bool>(256, false);
+    double mouseX = 0, mouseY = 0;  // stage twips
+    int volume = 100;
+    std::vector<Object*> keyListeners, mouseListeners;
+
+    Object* ClipObject(DisplayObject& clip);
+    Object* NewObject(Object::Kind kind = Object::Plain, Object* proto = nullptr);
+    Object* NewArray(std::vector<Value> elements);
+    Object* NewNative(Native f);
+    std::string Key(const std::string& name) const;
+    int Version() const { return version_; }
+    void Log(const std::string& line);
+    Runtime& GetRuntime() { return runtime_; }
+    Host& GetHost() { return host_; }
+
+    // Prototypes and globals (set up by the built-ins).
+    Object* global = nullptr;
+    Object* objectProto = nullptr;
+    Object* functionProto = nullptr;
+    Object* arrayProto = nullptr;
+    Object* clipProto = nullptr;
+    Object* soundProto = nullptr;
+    Object* stringProto = nullptr;
+    Object* numberProto = nullptr;
+    Object* booleanProto = nullptr;
+
+    // gotoAndPlay / gotoAndStop with a frame number (from 1) or a label.
+    void GotoFrom(Clip* clip, const Value& frame, bool play) { Goto(clip, frame, play, 0); }
+
+    struct Frame;
+    Value Call(Object* function, Object* self, std::vector<Value> args, Clip* caller);
+    Value GetMember(const Value& object, const std::string& name);
+    void SetMember(const Value& object, const std::string& name, Value v);
+
+  private:
+    friend struct Frame;
+    void Execute(Frame& f);
+    Value GetProperty(DisplayObject* d, int index);
+    void SetProperty(DisplayObject* d, int index, const Value& v);
+    Value GetVar(Frame& f, const std::string& name);
+    void SetVar(Frame& f, const std::string& name, Value v);
+    Clip* Target(Frame& f);
+    DisplayObject* ResolvePath(const std::string& path, Clip* from, bool dots);
+    bool SplitVariablePath(const std::string& path, std::string& target, std::string& name);
+    void Goto(Clip* clip, const Value& frame, bool play, int bias);
+    void GetUrl(Frame& f, const std::string& url, const std::string& target, int method);
+    void InstallBuiltins();
+
+    Runtime& runtime_;
+    Host host_;
+    int version_;
+    std::vector<std::unique_ptr<Object>> arena_;
+    std::unordered_map<std::uint64_t, Object*> clipObjects_;
+    std::size_t actionsLeft_ = 0;
+    int depth_ = 0;
+    bool aborted_ = false;
+    Limits limits_;
+};
+
+}  // namespace swfplayer::avm1

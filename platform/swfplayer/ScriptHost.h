@@ -1,0 +1,71 @@
+#pragma once
+// Scripts and input on a runtime: frame actions and clip events through the interpreter,
+// buttons driven by the mouse (hit tests through their hit-test state) and keys, and the
+// rules for addresses scripts open: web and mail addresses go to the host's handler, a
+// movie into level 0 replaces the running one when it lies in the movie's folder, and
+// "javascript:" addresses and local paths outside the folder are refused.
+
+#include <QPointF>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/swfplayer/Avm1.h"
+#include "platform/swfplayer/Runtime.h"
+
+namespace swfplayer {
+
+class ScriptHost {
+  public:
+    // folder: the movie's folder (empty for a movie from bytes: local movies are refused).
+    ScriptHost(Runtime& runtime, std::filesystem::path folder);
+    ~ScriptHost();
+
+    avm1::Interpreter& Interpreter() { return *interpreter_; }
+
+    // Host handlers. openUrl gets web and mail addresses with their window name;
+    // replaceMovie a checked path of a movie for level 0 (the player loads it after the
+    // current tick).
+    std::function<void(const std::string& url, const std::string& window)> openUrl;
+    std::function<void(const std::filesystem::path& movie)> replaceMovie;
+    std::function<void(bool visible)> showCursor;
+    std::function<void(int volume)> setVolume;
+    std::function<void()> stopSounds;
+
+    // After each tick: clip enterFrame events and onEnterFrame handlers.
+    void AfterTick();
+    // Text fields bound to variables show their current values.
+    void RefreshFields();
+    // Input in stage twips; keys by their Windows virtual-key code and character.
+    void MouseMove(QPointF stage);
+    void MouseDown();
+    void MouseUp();
+    void KeyDown(int code, int ascii);
+    void KeyUp(int code);
+    // Whether the mouse is over a button (the hand cursor).
+    bool OverButton() const { return hover_ != nullptr && *hover_ != nullptr; }
+
+    // What a script asked to open, by the rules above; exposed for tests.
+    enum class UrlAction { Open, ReplaceMovie, Refused, Ignored };
+    UrlAction Classify(const std::string& url, const std::string& window, std::filesystem::path& movie) const;
+
+  private:
+    void GetUrl(const std::string& url, const std::string& window);
+    void RunCommand(Clip& clip, const FrameCommand& command);
+    void ClipEvent(Clip& clip, std::uint32_t event, int key = 0);
+    void ClipEvents(DisplayList& list, std::uint32_t event, int key);
+    ButtonObject* ButtonAt(QPointF stage);
+    void ButtonEvent(ButtonObject& button, int condition);
+    void KeyButtons(DisplayList& list, int keyCode);
+    void RefreshFields(Clip& clip, int nesting);
+
+    Runtime& runtime_;
+    std::filesystem::path folder_;
+    std::unique_ptr<avm1::Interpreter> interpreter_;
+    ObjectHandle hover_, pressed_;
+    QPointF mouse_;
+    std::vector<std::uint16_t> initDone_;
+};
+
+}  // namespace swfplayer

@@ -1,0 +1,141 @@
+#include "platform/swfplayer/widget/PlayerWidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace swfplayer {
+
+int VirtualKey(int key) {
+    switch (key) {
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Tab:
+            return 9;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_Insert:
+            return 45;
+        case Qt::Key_Delete:
+            return 46;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        default:
+            if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
+            if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+            return 0;
+    }
+}
+
+PlayerWidget::PlayerWidget(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&clock_, &QTimer::timeout, this, [this] { Tick(); });
+    clock_.setTimerType(Qt::PreciseTimer);
+}
+
+PlayerWidget::~PlayerWidget() = default;
+
+void PlayerWidget::SetMovie(const std::string& path) {
+    clock_.stop();
+    player_.Load(path);
+    clock_.start(static_cast<int>(std::lround(1000.0 / std::max(1.f, player_.FrameRate()))));
+    update();
+}
+
+void PlayerWidget::SetCursorHidden(bool hidden) {
+    cursorHidden_ = hidden;
+    setCursor(hidden ? Qt::BlankCursor : Qt::ArrowCursor);
+}
+
+void PlayerWidget::Tick() {
+    player_.Step();
+    if (!cursorHidden_)
+        setCursor(player_.Scripts() && player_.Scripts()->OverButton() ? Qt::PointingHandCursor
+                                                                       : Qt::ArrowCursor);
+    update();
+}
+
+QPointF PlayerWidget::ToStage(QPointF p) const {
+    bool ok = false;
+    const QTransform inverse = player_.StageTransform().inverted(&ok);
+    return ok ? inverse.map(p) : QPointF();
+}
+
+void PlayerWidget::paintEvent(QPaintEvent*) {
+    player_.SetViewSize(size());
+    QImage frame(size(), QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    player_.Render(frame);
+    QPainter(this).drawImage(0, 0, frame);
+}
+
+void PlayerWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (player_.Scripts()) player_.Scripts()->MouseMove(ToStage(e->position()));
+    emit mouseMoved(e->position().toPoint());
+}
+
+void PlayerWidget::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;  // the right button is swallowed
+    if (player_.Scripts()) {
+        player_.Scripts()->MouseMove(ToStage(e->position()));
+        player_.Scripts()->MouseDown();
+    }
+    update();
+}
+
+void PlayerWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    if (player_.Scripts()) player_.Scripts()->MouseUp();
+    update();
+}
+
+void PlayerWidget::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        emit enterPressed();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        emit escapePressed();
+        return;
+    }
+    const QString text = e->text();
+    if (player_.Scripts())
+        player_.Scripts()->KeyDown(VirtualKey(e->key()), text.isEmpty() ? 0 : text.at(0).unicode());
+    update();
+}
+
+void PlayerWidget::keyReleaseEvent(QKeyEvent* e) {
+    if (player_.Scripts() && !e->isAutoRepeat()) player_.Scripts()->KeyUp(VirtualKey(e->key()));
+}
+
+void PlayerWidget::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
+}
+
+}  // namespace swfplayer

@@ -1,0 +1,57 @@
+#pragma once
+// A QWidget hosting our player as the Flash control's window: a clock at the movie's frame
+// rate steps it, the view fills the widget (the stage fitted in, borders in the movie's
+// background colour), mouse moves and the left button reach the movie, the right button
+// is swallowed, Enter and Escape go to the host (signals) and other keys to the movie;
+// the cursor can be hidden on request.
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "platform/swfplayer/FlashControl.h"
+#include "platform/swfplayer/Player.h"
+
+namespace swfplayer {
+
+class PlayerWidget : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PlayerWidget(QWidget* parent = nullptr);
+    ~PlayerWidget() override;
+
+    Player& GetPlayer() { return player_; }
+    FlashControl& Control() { return control_; }
+    // Loads a movie and starts the clock at its frame rate; MovieError on failure.
+    void SetMovie(const std::string& path);
+    void SetCursorHidden(bool hidden);
+
+  signals:
+    void mouseMoved(QPoint position);
+    void enterPressed();
+    void escapePressed();
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+  private:
+    void Tick();
+    QPointF ToStage(QPointF widget) const;
+
+    Player player_;
+    FlashControl control_{player_};
+    QTimer clock_;
+    bool cursorHidden_ = false;
+};
+
+// The Windows virtual-key code of a Qt key (0 when it has none).
+int VirtualKey(int qtKey);
+
+}  // namespace swfplayer
