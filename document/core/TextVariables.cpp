@@ -72,6 +72,9 @@ const Builtin kBuiltins[kBuiltinVariableCount] = {
 };
 
 constexpr int kMaxPasses = 10;
+// Values that bring in several tokens each grow the text geometrically from pass to pass;
+// a show file could make that exhaust memory. No real text comes near this length.
+constexpr std::size_t kMaxExpandedLength = 1u << 20;
 
 const Builtin* FindBuiltin(const std::wstring& name) {
     for (const Builtin& b : kBuiltins) {
@@ -120,6 +123,7 @@ bool ExpandPass(std::wstring& text, const TextVariableSlide& slide, ShowVariable
             } else {
                 found = FindUserValue(name, slide, showVariables(), value);
             }
+            if (found && text.size() - (close - pos + 1) + value.size() > kMaxExpandedLength) return false;
             if (found) {
                 text.replace(pos, close - pos + 1, value);
                 next = pos + value.size();

@@ -40,7 +40,9 @@ bool IsBuiltinVariableName(const UserVariable& variable);
 
 // Replaces every token the slide or the show's user variables know, in up to 10 passes so
 // that tokens brought in by values are expanded too. Built-in names win over user
-// variables; unknown names and unclosed tokens stay as they are.
+// variables; unknown names and unclosed tokens stay as they are. Expansion stops, leaving
+// the remaining tokens, where a replacement would make the text longer than 2^20
+// characters.
 void ExpandTextVariables(std::wstring& text, const TextVariableSlide& slide,
                          const UserVariableList& showVariables);
 // The same with the current document's user variables; throws std::truntime_error "The

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "document/core/MediaPath.h"
-#include "document/core/tests/TempFolder.h"
+#include "document/core/tests/ScratchFolder.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ EmbeddedFileList Loaded(const std::vector<BYTE>& bytes) {
 }
 
 TEST(EmbeddedFileList, SameUnchangedFileIsOneEntryWithTwoReferences) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::wstring path = folder.Write("a.jpg", {1, 2, 3});
     EmbeddedFileList list;
     EXPECT_EQ(list.Add(path), 1u);
@@ -39,7 +39,7 @@ TEST(EmbeddedFileList, SameUnchangedFileIsOneEntryWithTwoReferences) {
 }
 
 TEST(EmbeddedFileList, ChangedFileGetsTheNextId) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::wstring path = folder.Write("a.jpg", {1, 2, 3});
     EmbeddedFileList list;
     ASSERT_EQ(list.Add(path), 1u);
@@ -53,7 +53,7 @@ TEST(EmbeddedFileList, ChangedFileGetsTheNextId) {
 }
 
 TEST(EmbeddedFileList, EmbeddedPathOfAnExistingIdOnlyCountsAReference) {
-    TempFolder folder;
+    ScratchFolder folder;
     EmbeddedFileList list;
     ASSERT_EQ(list.Add(folder.Write("a.jpg", {9})), 1u);
     EXPECT_EQ(list.Add(L"*\\Embedded\\1\\other-name.png"), 1u);
@@ -62,7 +62,7 @@ TEST(EmbeddedFileList, EmbeddedPathOfAnExistingIdOnlyCountsAReference) {
 }
 
 TEST(EmbeddedFileList, UnreadableFileGivesZeroAndUsesUpTheId) {
-    TempFolder folder;
+    ScratchFolder folder;
     EmbeddedFileList list;
     EXPECT_EQ(list.Add(folder.Path("missing.jpg")), 0u);
     EXPECT_EQ(list.Add(folder.Path("")), 0u);  // a folder
@@ -72,7 +72,7 @@ TEST(EmbeddedFileList, UnreadableFileGivesZeroAndUsesUpTheId) {
 }
 
 TEST(EmbeddedFileList, StoresOnlyReferencedEntries) {
-    TempFolder folder;
+    ScratchFolder folder;
     EmbeddedFileList list;
     list.Add(folder.Write("a.jpg", {1}));
     list.Add(folder.Write("b.jpg", {2, 2}));
@@ -103,7 +103,7 @@ TEST(EmbeddedFileList, OldLayoutNextIdAndPlainTime) {
 }
 
 TEST(EmbeddedFileList, DamagedListIsRefusedAndTheOldOneKept) {
-    TempFolder folder;
+    ScratchFolder folder;
     EmbeddedFileList list;
     list.Add(folder.Write("a.jpg", {1, 2, 3}));
     const std::vector<BYTE> good = Stored(list);
@@ -122,7 +122,7 @@ TEST(EmbeddedFileList, DamagedListIsRefusedAndTheOldOneKept) {
 }
 
 TEST(EmbeddedFileList, TruncateClearAndSwapKeepIds) {
-    TempFolder folder;
+    ScratchFolder folder;
     EmbeddedFileList list;
     list.Add(folder.Write("a.jpg", {1}));
     list.Add(folder.Write("b.jpg", {2}));

@@ -4,7 +4,7 @@
 
 #include "Libraries/ImageFile/ImageFile.h"
 #include "document/core/tests/FakeDocument.h"
-#include "document/core/tests/TempFolder.h"
+#include "document/core/tests/ScratchFolder.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<BYTE> ReadAll(ImageFileStream& stream) {
 }
 
 TEST(TrevoltImageFileStream, EmbeddedFileOfTheMediaDocument) {
-    TempFolder folder;
+    ScratchFolder folder;
     FakeDocument document;
     const UINT id = document.files.Add(folder.Write("a.png", {1, 2, 3, 4}));
     const std::wstring path = EmbeddedFilePath(id, L"a.png");
@@ -54,14 +54,14 @@ TEST(TrevoltImageFileStream, ResourcesAndFiles) {
     EXPECT_EQ(FailureOf([] { TrevoltImageFileStream s(L"*\\Res\\png\\99"); }),
               "Failed to load resource image");
 
-    TempFolder folder;
+    ScratchFolder folder;
     TrevoltImageFileStream file(folder.Write("x.bin", {5, 6}));
     EXPECT_EQ(ReadAll(file), (std::vector<BYTE>{5, 6}));
     EXPECT_THROW(TrevoltImageFileStream(folder.Path("missing.png")), ImageFile::Exception);
 }
 
 TEST(TrevoltSWFReader, EmbeddedAndFileMovies) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::wstring onDisk = folder.Write("m.swf", kMovie);
     TrevoltSWFReader fromFile(onDisk);
     EXPECT_EQ(fromFile.FrameCount(), 1);

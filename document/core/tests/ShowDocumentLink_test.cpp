@@ -4,12 +4,12 @@
 
 #include "document/core/tests/FakeDocument.h"
 #include "support/Exceptions.h"
-#include "document/core/tests/TempFolder.h"
+#include "document/core/tests/ScratchFolder.h"
 
 namespace {
 
 TEST(StoredMediaPath, EmbedsOnlyForADocumentThatExportsOrAnEmbeddedPath) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::wstring path = folder.Write("a.jpg", {1});
     CMemFile file;
     CArchive ar(file, CArchive::store);

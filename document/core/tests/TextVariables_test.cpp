@@ -101,6 +101,12 @@ TEST(ExpandTextVariables, StopsAfterTenPasses) {
     // A value is not rescanned within the pass that inserted it.
     const UserVariableList self = {{L"loop", L"^(loop)", false}};
     EXPECT_EQ(Expanded(L"^(loop)", slide, self), L"^(loop)");
+    // Values that multiply the tokens stop before the text grows without bound.
+    std::wstring many;
+    for (int i = 0; i < 100; ++i) many += L"^(x)";
+    const std::wstring grown = Expanded(L"^(x)", slide, {{L"x", many, false}});
+    EXPECT_LE(grown.size(), 1u << 20);
+    EXPECT_GE(grown.size(), 100u * 100u * 4u);
 }
 
 TEST(ExpandTextVariables, ShowVariablesOfTheCurrentDocument) {
