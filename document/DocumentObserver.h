@@ -1,0 +1,38 @@
+#pragma once
+// How the document talks to the windows that show it and to the user while it reads a
+// show, without depending on any window: the caller implements these interfaces. The
+// defaults are what a program without windows needs: nothing to update, no selection, and
+// the safe answer to every question (no change, no deletion).
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "document/core/MissingFiles.h"
+#include "platform/wintypes.h"
+
+// A view of the document (the slide list).
+class DocumentObserver {
+  public:
+    virtual ~DocumentObserver() = default;
+    // The document changed as a whole: redraw.
+    virtual void OnDocumentChanged() {}
+    // The document is being emptied: drop in-place editing state.
+    virtual void OnDocumentEmptied() {}
+    // Copy the list's selection into the slides' selected flags.
+    virtual void SyncSelection() {}
+    // The list item with the focus, -1 for none; giving it to an item (or none).
+    virtual int GetFocusedItem() const { return -1; }
+    virtual void SetFocusedItem(int) {}
+};
+
+// The questions the show reader asks.
+class ReaderQuestions {
+  public:
+    virtual ~ReaderQuestions() = default;
+    // An old show of many slides: upgrade its thumbnails? Default no.
+    virtual bool AskUpgradeThumbnails() { return false; }
+    // Lets the user find missing files; found paths are written through the entries and
+    // found entries removed. Default: nothing found.
+    virtual void SearchMissingFiles(MissingFileList&) {}
+};

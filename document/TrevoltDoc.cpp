@@ -1,0 +1,244 @@
+#include "document/TrevoltDoc.h"
+
+#include <algorithm>
+
+#include "document/core/MediaPath.h"
+#include "support/PathName.h"
+
+namespace {
+
+ReaderQuestions& DefaultQuestions() {
+    static ReaderQuestions answers;
+    return answers;
+}
+
+}  // namespace
+
+bool IsPictureFile(const std::wstring& path) {
+    static const wchar_t* const kExtensions[] = {L"jpg", L"jpeg", L"bmp", L"gif", L"wmf", L"psd",
+                                                 L"tif", L"tga",  L"crw", L"png", L"ico"};
+    const std::wstring extension = PathName(path).GetExtensionLower();
+    return std::any_of(std::begin(kExtensions), std::end(kExtensions),
+                       [&](const wchar_t* e) { return extension == e; });
+}
+
+CTrevoltDoc::CTrevoltDoc() : questions_(&DefaultQuestions()) {}
+
+CTrevoltDoc::~CTrevoltDoc() {
+    ForgetCurrentDocument(this);
+    // Records that hold slides outside the list go first; then the slides.
+    undo_.clear();
+    slides_.clear();
+}
+
+// --- life cycle ---
+
+void CTrevoltDoc::ResetContents() {
+    slides_.clear();
+    templateInfo_ = TemplateInfo();
+    templateMode_ = false;
+    undo_.clear();
+    undoIndex_ = -1;
+    undoCount_ = 0;
+    show_ = ShowProperties();
+    embedded_.Truncate(0);
+    changedWhileLoading_ = false;
+}
+
+void CTrevoltDoc::DeleteContents() {
+    if (!observers_.empty()) observers_.front()->OnDocumentEmptied();
+    ResetContents();
+    SetCurrentDocument(this);
+}
+
+bool CTrevoltDoc::OnNewDocument() {
+    DeleteContents();
+    pathName_.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+// --- slides ---
+
+SlideRecord* CTrevoltDoc::FindSlideById(DWORD id) {
+    return FindSlide(slides_, id);
+}
+
+int CTrevoltDoc::FindSlideIndex(const SlideRecord* slide) const {
+    for (std::size_t i = 0; i < slides_.size(); ++i)
+        if (slides_[i].get() == slide) return int(i);
+    return -1;
+}
+
+void CTrevoltDoc::InsertSlide(std::unique_ptr<SlideRecord> slide, int index) {
+    index = std::clamp(index, 0, GetSlideCount());
+    slides_.insert(slides_.begin() + index, std::move(slide));
+}
+
+std::unique_ptr<SlideRecord> CTrevoltDoc::TakeSlide(int index) {
+    auto slide = std::move(slides_[std::size_t(index)]);
+    slides_.erase(slides_.begin() + index);
+    return slide;
+}
+
+bool CTrevoltDoc::InsertSlideFromPicture(const std::wstring& path, const SlideRecord& prototype, int index) {
+    if (!path.empty() && !IsPictureFile(path)) return false;
+    InsertSlide(std::make_unique<SlideRecord>(prototype, path, show_), index);
+    return true;
+}
+
+void CTrevoltDoc::MoveSlides(int target, const std::vector<int>& indices) {
+    const int count = GetSlideCount();
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        if (indices[k] < 0 || indices[k] >= count || (k && indices[k] <= indices[k - 1])) return;
+    }
+    const int below =
+        int(std::count_if(indices.begin(), indices.end(), [target](int i) { return i < target; }));
+    const int at = target - below;
+    if (at < 0 || at > count - int(indices.size())) return;
+    std::vector<std::unique_ptr<SlideRecord>> block;
+    for (auto it = indices.rbegin(); it != indices.rend(); ++it) block.push_back(TakeSlide(*it));
+    std::reverse(block.begin(), block.end());
+    slides_.insert(slides_.begin() + at, std::make_move_iterator(block.begin()),
+                   std::make_move_iterator(block.end()));
+    UpdateAllViews();
+}
+
+void CTrevoltDoc::UnmoveSlides(int target, const std::vector<int>& indices) {
+    const int n = int(indices.size());
+    int p = target;
+    for (int k = 0; k < n; ++k)
+        if (indices[std::size_t(k)] - k < p) --p;
+    if (p < 0 || p + n > GetSlideCount()) return;
+    std::vector<std::unique_ptr<SlideRecord>> block;
+    for (int k = 0; k < n; ++k) block.push_back(TakeSlide(p));
+    for (int k = 0; k < n; ++k) InsertSlide(std::move(block[std::size_t(k)]), indices[std::size_t(k)]);
+}
+
+void CTrevoltDoc::DeleteSelectedSlides(bool cut) {
+    const std::wstring label = cut ? L"Cut" : L"Delete slides";
+    std::unique_ptr<UndoRecord> single;
+    std::unique_ptr<UndoListMulti> multi;
+    int stayed = 0;
+    for (std::size_t i = 0; i < slides_.size();) {
+        if (!slides_[i]->selected) {
+            ++stayed, ++i;
+            continue;
+        }
+        auto record = std::make_unique<UndoDeleteSlide>(TakeSlide(int(i)), stayed);
+        if (cut) record->label = label;
+        if (multi) {
+            multi->Add(std::move(record));
+        } else if (single) {
+            multi = std::make_unique<UndoListMulti>(label);
+            multi->Add(std::move(single));
+            multi->Add(std::move(record));
+        } else {
+            single = std::move(record);
+        }
+    }
+    if (!single && !multi) return;
+    UpdateSlideStartTimes();
+    UpdateAllViews();
+    AddUndoRecord(multi ? std::move(multi) : std::move(single));
+}
+
+DWORD CTrevoltDoc::UpdateSlideStartTimes() {
+    DWORD sum = 0;
+    for (auto& slide : slides_) {
+        slide->startTime = int(sum);
+        sum += DWORD(slide->GetTotalDuration());
+    }
+    return sum;
+}
+
+// --- undo ---
+
+void CTrevoltDoc::AddUndoRecord(std::unique_ptr<UndoRecord> record) {
+    for (int i = undoIndex_ + 1; i < undoCount_; ++i) undo_[std::size_t(i)].reset();
+    ++undoIndex_;
+    undoCount_ = undoIndex_ + 1;
+    if (undo_.size() < std::size_t(undoCount_)) undo_.resize(std::size_t(undoCount_));
+    record->wasModified = IsModified();
+    undo_[std::size_t(undoIndex_)] = std::move(record);
+    SetModifiedFlag(true);
+}
+
+const UndoRecord* CTrevoltDoc::GetUndoRecord() const {
+    return CanUndo() ? undo_[std::size_t(undoIndex_)].get() : nullptr;
+}
+
+const UndoRecord* CTrevoltDoc::GetRedoRecord() const {
+    return CanRedo() ? undo_[std::size_t(undoIndex_ + 1)].get() : nullptr;
+}
+
+void CTrevoltDoc::Undo() {
+    if (!CanUndo()) return;
+    DocumentObserver* view = observers_.empty() ? nullptr : observers_.front();
+    SlideRecord* focused = nullptr;
+    if (view) {
+        view->SyncSelection();
+        const int item = view->GetFocusedItem();
+        if (item >= 0 && item < GetSlideCount()) focused = slides_[std::size_t(item)].get();
+    }
+    UndoRecord& record = *undo_[std::size_t(undoIndex_)];
+    record.Toggle(*this);
+    --undoIndex_;
+    if (!record.wasModified) {
+        SetModifiedFlag(false);
+        UpdateSlideStartTimes();
+    }
+    UpdateAllViews();
+    if (view && focused) view->SetFocusedItem(FindSlideIndex(focused));
+}
+
+void CTrevoltDoc::Redo() {
+    if (!CanRedo()) return;
+    DocumentObserver* view = observers_.empty() ? nullptr : observers_.front();
+    SlideRecord* focused = nullptr;
+    if (view) {
+        view->SyncSelection();
+        const int item = view->GetFocusedItem();
+        if (item >= 0 && item < GetSlideCount()) focused = slides_[std::size_t(item)].get();
+    }
+    undo_[std::size_t(undoIndex_ + 1)]->Toggle(*this);
+    ++undoIndex_;
+    SetModifiedFlag(true);
+    UpdateSlideStartTimes();
+    UpdateAllViews();
+    if (view && focused) view->SetFocusedItem(FindSlideIndex(focused));
+}
+
+// --- views and questions ---
+
+void CTrevoltDoc::AddObserver(DocumentObserver* observer) {
+    observers_.push_back(observer);
+}
+
+void CTrevoltDoc::RemoveObserver(DocumentObserver* observer) {
+    std::erase(observers_, observer);
+}
+
+void CTrevoltDoc::UpdateAllViews() {
+    for (DocumentObserver* observer : observers_) observer->OnDocumentChanged();
+}
+
+void CTrevoltDoc::SetReaderQuestions(ReaderQuestions* questions) {
+    questions_ = questions ? questions : &DefaultQuestions();
+}
+
+// --- embedded files ---
+
+std::wstring CTrevoltDoc::EmbedFile(const std::wstring& path) {
+    return EmbeddedFilePath(embedded_.Add(path), path);
+}
+
+const std::vector<BYTE>& CTrevoltDoc::GetEmbeddedFileBytes(const std::wstring& path) const {
+    return embedded_.FindBytes(path);
+}
+
+void CTrevoltDoc::AddMissingTextureGroup(const std::wstring& name) {
+    if (std::find(missingTextureGroups_.begin(), missingTextureGroups_.end(), name) ==
+        missingTextureGroups_.end())
+        missingTextureGroups_.push_back(name);
+}
