@@ -211,6 +211,26 @@ void SlideRecord::Load(CArchive& ar, ShowArchiveContext& context) {
 
 // --- helpers ---
 
+std::wstring SlideTextVariables::GetDisplayName() const {
+    return slide_.GetDisplayName();
+}
+
+std::wstring SlideTextVariables::GetPicturePath() const {
+    return slide_.picture.path;
+}
+
+RECT SlideTextVariables::GetCrop() const {
+    return slide_.picture.crop;
+}
+
+const CameraInfo& SlideTextVariables::GetCamera() const {
+    return slide_.picture.camera;
+}
+
+const UserVariableList& SlideTextVariables::GetSlideVariables() const {
+    return slide_.variableValues;
+}
+
 std::wstring SlideTextVariables::GetLabel() const {
     return slide_.webLink.frameLabel ? slide_.webLink.label : slide_.GetDisplayName();
 }

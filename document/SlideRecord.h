@@ -63,6 +63,25 @@ struct SlideButtonGrid {
     void Load(CArchive& ar, ShowArchiveContext& context);
 };
 
+class SlideRecord;
+
+// The slide as text variables read it; the slide number is its position in the current
+// document.
+class SlideTextVariables : public TextVariableSlide {
+  public:
+    explicit SlideTextVariables(const SlideRecord& slide) : slide_(slide) {}
+    std::wstring GetDisplayName() const override;
+    std::wstring GetPicturePath() const override;
+    std::wstring GetLabel() const override;
+    RECT GetCrop() const override;
+    const CameraInfo& GetCamera() const override;
+    int GetSlideNumber() const override;
+    const UserVariableList& GetSlideVariables() const override;
+
+  private:
+    const SlideRecord& slide_;
+};
+
 class SlideRecord {
   public:
     // Every member at its default: a "Dissolve" transition of 1,000 ms.
@@ -103,6 +122,8 @@ class SlideRecord {
     SlideTransition& GetTransition() { return *transition_; }
     // Replaces the transition (never null: null gives "None").
     void SetTransition(std::unique_ptr<SlideTransition> transition);
+    // This slide as text variables read it.
+    const TextVariableSlide& GetVariableSlide() const { return variables_; }
 
     DWORD id = 0;
     SlidePicture picture;
@@ -120,23 +141,7 @@ class SlideRecord {
 
   private:
     std::unique_ptr<SlideTransition> transition_;
-};
-
-// The slide as text variables read it; the slide number is its position in the current
-// document.
-class SlideTextVariables : public TextVariableSlide {
-  public:
-    explicit SlideTextVariables(const SlideRecord& slide) : slide_(slide) {}
-    std::wstring GetDisplayName() const override { return slide_.GetDisplayName(); }
-    std::wstring GetPicturePath() const override { return slide_.picture.path; }
-    std::wstring GetLabel() const override;
-    RECT GetCrop() const override { return slide_.picture.crop; }
-    const CameraInfo& GetCamera() const override { return slide_.picture.camera; }
-    int GetSlideNumber() const override;
-    const UserVariableList& GetSlideVariables() const override { return slide_.variableValues; }
-
-  private:
-    const SlideRecord& slide_;
+    SlideTextVariables variables_{*this};  // refers to this slide, never copied
 };
 
 // The index of the first slide with the id, 0 when none has it; FindSlide gives that slide

@@ -70,6 +70,16 @@ int CTrevoltDoc::FindSlideIndex(const SlideRecord* slide) const {
     return -1;
 }
 
+int CTrevoltDoc::FindSlideIndex(std::int32_t slideId) const {
+    for (std::size_t i = 0; i < slides_.size(); ++i)
+        if (slides_[i]->id == DWORD(slideId)) return int(i);
+    return -1;
+}
+
+const TextVariableSlide& CTrevoltDoc::GetVariableSlide(int index) const {
+    return slides_[std::size_t(index)]->GetVariableSlide();
+}
+
 void CTrevoltDoc::InsertSlide(std::unique_ptr<SlideRecord> slide, int index) {
     index = std::clamp(index, 0, GetSlideCount());
     slides_.insert(slides_.begin() + index, std::move(slide));

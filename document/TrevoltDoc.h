@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ContentDocument.h"
 #include "document/DocumentObserver.h"
 #include "document/ShowProperties.h"
 #include "document/SlideRecord.h"
@@ -17,7 +18,7 @@
 #include "document/core/EmbeddedFileList.h"
 #include "document/core/ShowDocumentLink.h"
 
-class CTrevoltDoc : public ShowDocumentLink {
+class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
   public:
     using SlideList = std::vector<std::unique_ptr<SlideRecord>>;
 
@@ -78,7 +79,7 @@ class CTrevoltDoc : public ShowDocumentLink {
     TemplateInfo& GetTemplateInfo() { return templateInfo_; }
     const TemplateInfo& GetTemplateInfo() const { return templateInfo_; }
     const SlideList& GetSlides() const { return slides_; }
-    int GetSlideCount() const { return int(slides_.size()); }
+    int GetSlideCount() const override { return int(slides_.size()); }
     SlideRecord& GetSlide(int index) { return *slides_[std::size_t(index)]; }
     const std::vector<std::wstring>& GetMissingTextureGroups() const { return missingTextureGroups_; }
 
@@ -89,6 +90,9 @@ class CTrevoltDoc : public ShowDocumentLink {
     SlideRecord* FindSlideById(DWORD id);
     // The position of the slide object, -1 when it is not in the list.
     int FindSlideIndex(const SlideRecord* slide) const;
+    // The position of the first slide with the id, -1 when none has it.
+    int FindSlideIndex(std::int32_t slideId) const override;
+    const TextVariableSlide& GetVariableSlide(int index) const override;
     void InsertSlide(std::unique_ptr<SlideRecord> slide, int index);
     // Takes the slide at the index out of the list.
     std::unique_ptr<SlideRecord> TakeSlide(int index);

@@ -1,5 +1,7 @@
 #include "document/TrevoltDoc.h"
 
+#include "content/ContentDocument.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -205,6 +207,25 @@ TEST(CTrevoltDoc, ResettingKeepsTheNextEmbeddedId) {
     EXPECT_EQ(doc.GetTemplateInfo(), TemplateInfo());
     doc.DeleteContents();
     EXPECT_EQ(FindCurrentDocument(), &doc);
+}
+
+TEST(CTrevoltDoc, ObjectsFindSlidesThroughTheCurrentDocument) {
+    CTrevoltDoc doc;
+    doc.DeleteContents();
+    Fill(doc, 3);
+    ContentDocument* content = FindContentDocument();
+    ASSERT_EQ(content, &doc);
+    EXPECT_EQ(content->GetSlideCount(), 3);
+    EXPECT_EQ(content->FindSlideIndex(3), 2);
+    EXPECT_EQ(content->FindSlideIndex(9), -1);
+    const TextVariableSlide& third = content->GetVariableSlide(2);
+    EXPECT_EQ(third.GetSlideNumber(), 3);
+    // A copy of a slide reads its own values, and outside the document counts as the first.
+    SlideRecord copy = doc.GetSlide(2);
+    copy.variableValues = {{L"x", L"copy", false}};
+    EXPECT_EQ(copy.GetVariableSlide().GetSlideVariables().size(), 1u);
+    EXPECT_TRUE(third.GetSlideVariables().empty());
+    EXPECT_EQ(copy.GetVariableSlide().GetSlideNumber(), 1);
 }
 
 TEST(CTrevoltDoc, SlidesFromPictureFilesOnly) {
