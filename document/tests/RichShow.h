@@ -13,6 +13,7 @@
 #include "content/TAGFileGraphic.h"
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
+#include "content/tests/SampleObjects.h"
 #include "document/TrevoltDoc.h"
 #include "document/core/tests/ScratchFolder.h"
 
@@ -213,6 +214,14 @@ inline void Build(CTrevoltDoc& doc, const ScratchFolder& folder) {
     group->modeOver = TAGGroup::kHideTop;
     group->modeNotOver = TAGGroup::kHideAll;
     objects.Append(std::move(group));
+
+    // The objects tests elsewhere use, with a picture thumbnail, pinned ids and a symbol
+    // glyph, on the next picture slide; their files are the show's own so templates embed them.
+    TagObjectList& more = doc.GetSlide(2).objects;
+    more = EveryKind();
+    for (std::size_t i = 0; i < more.Size(); ++i)
+        if (auto* file = dynamic_cast<TAGFileGraphic*>(&more[i]))
+            file->path = dynamic_cast<TAGSwfMovie*>(file) ? movie : picture;
 
     TemplateInfo& info = doc.GetTemplateInfo();
     info.promptToPreview = true;

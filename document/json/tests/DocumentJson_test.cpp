@@ -36,7 +36,8 @@ TEST(DocumentJson, ShowsTheValuesAndWritesTheSameBytes) {
     const QByteArray text = QJsonDocument(ShowToJson(read, &info)).toJson();
     for (const char* value : {"\"label\": \"Slide 7\"", "\"description\": \"Every record kind\"",
                               "\"name\": \"Blinds\"", "\"name\": \"Text Only\"", "\"webSite\": \"My site\"",
-                              "\"subject\": \"Tom & Jerry\"", "\"text\": \"Hello ^(Name)\\nsecond line\\n\""})
+                              "\"subject\": \"Tom & Jerry\"", "\"face\": \"Liberation Sans\"",
+                              "\"name\": \"Quorvane\"", "\"text\": \"Hello ^(Name)\\nsecond line\\n\""})
         EXPECT_TRUE(text.contains(value)) << value;
 
     CTrevoltDoc made;
