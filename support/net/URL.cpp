@@ -61,9 +61,3 @@ bool IsValidHostName(const std::wstring& host) {
     const auto edge = [](wchar_t c) { return c == L'_' || c == L'-'; };
     return !edge(host.front()) && !edge(host.back());
 }
-
-std::wstring GetFirstPathComponent(const std::wstring& path) {
-    std::size_t end = path.find(L'/');
-    if (end == std::wstring::npos) end = path.find(L'\\');
-    return path.substr(0, end);
-}

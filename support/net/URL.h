@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/PathName.h"  // GetFirstPathComponent, shared with paths
+
 class URL {
   public:
     URL() = default;
@@ -26,6 +28,3 @@ class URL {
 
 // Letters, digits, '.', '_' and '-', not beginning or ending with '_' or '-'.
 bool IsValidHostName(const std::wstring& host);
-
-// The text before the first '/' (else before the first '\'); the whole text when neither occurs.
-std::wstring GetFirstPathComponent(const std::wstring& path);
