@@ -1,0 +1,31 @@
+#include "controls/Profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+TEST(Profile, ValuesLiveUnderTheProgramKey) {
+    SetRegistryKey(L"Quorvane", L"Trevolt");
+    EXPECT_EQ(GetProgramRegistryKey(), L"Software\\Quorvane\\Trevolt");
+    EXPECT_EQ(GetProfileInt(L"Program Options", L"Missing", 17), 17u);
+    EXPECT_EQ(GetProfileString(L"Program Options", L"Missing", L"none"), L"none");
+
+    EXPECT_TRUE(WriteProfileInt(L"Program Options", L"Build", 5428));
+    EXPECT_TRUE(WriteProfileString(L"Program Options", L"SetupLetter", L"C\u00e9"));
+    EXPECT_EQ(GetProfileInt(L"program options", L"build", 0), 5428u);
+    EXPECT_EQ(GetProfileString(L"Program Options", L"SetupLetter"), L"C\u00e9");
+
+    const std::filesystem::path file =
+        std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "Quorvane" / "Trevolt" / "settings.ini";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"Build\"=dword:00001534"), std::string::npos) << text.str();
+}
+
+}  // namespace
