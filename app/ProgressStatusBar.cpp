@@ -1,0 +1,144 @@
+#include "app/ProgressStatusBar.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// Takes the input that reaches the program while a step looks for Escape.
+class InputDrain : public QObject {
+  public:
+    bool escape = false;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+                if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) escape = true;
+                return true;
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
+constexpr int kProgressCtrlId = 100;
+
+}  // namespace
+
+CStatusProgressCtrl::CStatusProgressCtrl(QWidget* parent) : QProgressBar(parent) {
+    setTextVisible(false);
+    setProperty("controlId", kProgressCtrlId);
+}
+
+void CStatusProgressCtrl::SetText(const std::wstring& text) {
+    text_ = text;
+    update();
+}
+
+void CStatusProgressCtrl::paintEvent(QPaintEvent* event) {
+    QProgressBar::paintEvent(event);
+    if (text_.empty()) return;
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics(font());
+    painter.drawText(QPoint(10, 2 + metrics.ascent()), QString::fromStdWString(text_));
+}
+
+CProgressStatusBar::CProgressStatusBar(QWidget* parent) : QStatusBar(parent) {
+    setSizeGripEnabled(false);
+    for (int pane = 0; pane < kPaneCount; ++pane) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("pane%1").arg(pane));
+        label->setTextFormat(Qt::PlainText);
+        if (pane == kMessagePane) {
+            addWidget(label, 1);
+        } else {
+            label->setFixedWidth(pane == kProgressPane ? kProgressPaneWidth : kSlidePaneWidth);
+            addPermanentWidget(label);
+        }
+        panes_.push_back(label);
+    }
+}
+
+CProgressStatusBar::~CProgressStatusBar() = default;
+
+void CProgressStatusBar::BeginProgress(int count) {
+    if (!progress_) {
+        progress_ = new CStatusProgressCtrl(this);
+        progress_->setFont(font());
+    }
+    progress_->setRange(0, count > 0 ? count : 0);
+    progress_->setValue(0);
+    PlaceProgress();
+    progress_->show();
+}
+
+bool CProgressStatusBar::StepProgress() {
+    if (progress_) progress_->setValue(std::min(progress_->value() + 1, progress_->maximum()));
+    InputDrain drain;
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->installEventFilter(&drain);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        application->removeEventFilter(&drain);
+    }
+    return !drain.escape;
+}
+
+void CProgressStatusBar::EndProgress() {
+    if (!progress_) return;
+    const std::wstring text = progress_->GetText();
+    delete progress_;
+    progress_ = nullptr;
+    SetPaneText(kMessagePane, text);
+    repaint();
+}
+
+void CProgressStatusBar::SetPaneText(int pane, const std::wstring& text) {
+    if (pane < 0 || pane >= kPaneCount) return;
+    if (progress_ && pane == kProgressPane) {
+        progress_->SetText(text);
+        panes_[std::size_t(pane)]->setUpdatesEnabled(false);
+        panes_[std::size_t(pane)]->setText(QString::fromStdWString(text));
+        panes_[std::size_t(pane)]->setUpdatesEnabled(true);
+        return;
+    }
+    panes_[std::size_t(pane)]->setText(QString::fromStdWString(text));
+}
+
+std::wstring CProgressStatusBar::GetPaneText(int pane) const {
+    if (pane < 0 || pane >= kPaneCount) return {};
+    return panes_[std::size_t(pane)]->text().toStdWString();
+}
+
+void CProgressStatusBar::resizeEvent(QResizeEvent* event) {
+    QStatusBar::resizeEvent(event);
+    PlaceProgress();
+}
+
+void CProgressStatusBar::showEvent(QShowEvent* event) {
+    QStatusBar::showEvent(event);
+    PlaceProgress();
+}
+
+void CProgressStatusBar::PlaceProgress() {
+    if (!progress_) return;
+    QRect pane = panes_[kProgressPane]->geometry();
+    pane.setLeft(pane.left() + 2);
+    progress_->setGeometry(pane);
+    progress_->raise();
+}

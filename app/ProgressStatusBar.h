@@ -1,0 +1,63 @@
+#pragma once
+// The main window's status bar: pane 0 the message pane, pane 1 (140 pixels) the progress
+// pane, pane 2 (90 pixels) the current slide and the size report. While a progress
+// operation runs, a progress bar covers the progress pane, and text given to that pane is
+// drawn over the bar.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include "app/StatusMessages.h"
+
+class QLabel;
+
+// The bar with a text drawn over it at (10, 2).
+class CStatusProgressCtrl : public QProgressBar {
+  public:
+    explicit CStatusProgressCtrl(QWidget* parent);
+    void SetText(const std::wstring& text);
+    const std::wstring& GetText() const { return text_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    std::wstring text_;
+};
+
+class CProgressStatusBar : public QStatusBar {
+  public:
+    static constexpr int kProgressPaneWidth = 140;
+    static constexpr int kSlidePaneWidth = 90;
+    static constexpr int kPaneCount = 3;
+
+    explicit CProgressStatusBar(QWidget* parent);
+    ~CProgressStatusBar() override;
+
+    // Shows a bar of `count` steps over the progress pane (a bar already shown starts again).
+    void BeginProgress(int count);
+    // Advances the bar, then takes every keyboard message waiting for the program (other
+    // input waiting is dropped too: the program is busy); false when one was Escape.
+    bool StepProgress();
+    // Removes the bar; its text (empty when none was given) goes to the message pane.
+    void EndProgress();
+
+    void SetPaneText(int pane, const std::wstring& text);
+    std::wstring GetPaneText(int pane) const;
+    CStatusProgressCtrl* GetProgressCtrl() const { return progress_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void PlaceProgress();
+
+    std::vector<QLabel*> panes_;
+    CStatusProgressCtrl* progress_ = nullptr;  // a child while shown
+};
