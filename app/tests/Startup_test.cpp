@@ -87,7 +87,7 @@ int RunAndClose(const Home& home, const std::vector<std::string>& extra) {
 
 QJsonObject DecodeState(const fs::path& settings) {
     const std::string command = std::string(TREVOLT_DEBIAN_PYTHON) + " " + TEST_SOURCE_DIR +
-                                "/decode_program_state.py '" + settings.string() + "'";
+                                "/tests/decode_program_state.py '" + settings.string() + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
     char buffer[4096];
