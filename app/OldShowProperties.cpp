@@ -1,7 +1,12 @@
 #include "app/TrevoltData.h"
 
-// The show-properties reader comes with the show document; until then records of builds
-// below 3347 cannot be skipped and read as damaged (the settings fall back to defaults).
-void SkipOldShowProperties(CArchive&, UINT) {
-    throw CArchiveException(CArchiveException::badSchema, "old show properties in the settings");
+#include "document/ShowProperties.h"
+#include "document/core/ShowArchive.h"
+
+// Old records kept the last show's properties; they are read in their build's layout and
+// dropped (shows carry their own).
+void SkipOldShowProperties(CArchive& ar, UINT build) {
+    ShowArchiveContext context{build};
+    ShowProperties dropped;
+    dropped.Load(ar, context);
 }

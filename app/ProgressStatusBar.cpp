@@ -10,7 +10,8 @@
 
 namespace {
 
-// Takes the input that reaches the program while a step looks for Escape.
+// Takes the input that reaches the program while a step looks for Escape. A request to
+// close a window is refused too: the operation still runs on the windows it uses.
 class InputDrain : public QObject {
   public:
     bool escape = false;
@@ -28,6 +29,9 @@ class InputDrain : public QObject {
             case QEvent::MouseButtonDblClick:
             case QEvent::Wheel:
             case QEvent::ContextMenu:
+                return true;
+            case QEvent::Close:
+                event->ignore();
                 return true;
             default:
                 return false;

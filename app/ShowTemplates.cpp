@@ -1,6 +1,18 @@
 #include "app/ShowTemplates.h"
 
-// The show document writes templates; until it is part of the program nothing is written.
-bool WriteEmptyShowTemplate(const std::wstring&) {
-    return false;
+#include <exception>
+
+#include "document/TrevoltDoc.h"
+
+bool WriteEmptyShowTemplate(const std::wstring& path) {
+    try {
+        // A document of its own, never the program's current one.
+        CTrevoltDoc document;
+        document.ResetContents();
+        document.SetTemplateMode(true);
+        document.SaveShow(path);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -36,7 +37,20 @@ struct Home {
     fs::path Data() const { return root / "data" / "Quorvane"; }
     fs::path Settings() const { return root / "config" / "Quorvane" / "Trevolt" / "settings.ini"; }
     fs::path Temp() const { return root / "tmp" / ("TRVTMP-" + std::to_string(::geteuid())); }
+    fs::path Template() const {
+        return Data() / "Trevolt" / "Templates" / "General" / "Empty Slide Show.trt";
+    }
 };
+
+// The output of a command, empty when it failed.
+std::string Output(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return {};
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
+    return pclose(pipe.release()) == 0 ? out : std::string();
+}
 
 // Starts the program; the environment is the home's folders plus `extra`.
 pid_t Start(const Home& home, const std::vector<std::string>& extra) {
@@ -86,18 +100,21 @@ int RunAndClose(const Home& home, const std::vector<std::string>& extra) {
 }
 
 QJsonObject DecodeState(const fs::path& settings) {
-    const std::string command = std::string(TREVOLT_DEBIAN_PYTHON) + " " + TEST_SOURCE_DIR +
-                                "/tests/decode_program_state.py '" + settings.string() + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
+    const std::string out = Output(std::string(TREVOLT_DEBIAN_PYTHON) + " " + TEST_SOURCE_DIR +
+                                   "/tests/decode_program_state.py '" + settings.string() + "'");
     return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
 }
 
 void ExpectStartedAndSaved(const Home& home) {
     EXPECT_TRUE(fs::is_directory(home.Data() / "Trevolt" / "Templates" / "General"));
     EXPECT_GT(fs::file_size(home.Data() / "Textures" / "Quorvane.txtgrp"), 0u);
+    // The empty show template, read by the show dumper as a template without slides.
+    const QJsonObject shown =
+        QJsonDocument::fromJson(QByteArray::fromStdString(Output(std::string(TREVOLT_TRVDUMP) + " '" +
+                                                                 home.Template().string() + "'")))
+            .object();
+    EXPECT_TRUE(shown.contains("template"));
+    EXPECT_TRUE(shown["slides"].toArray().isEmpty());
     const QJsonObject state = DecodeState(home.Settings());
     EXPECT_TRUE(state["checksum"].toBool());
     EXPECT_EQ(state["bytesLeft"].toInt(-1), 0);
@@ -112,6 +129,9 @@ TEST(Startup, OffscreenStartsSavesAndExitsCleanly) {
     fs::create_directories(home.Temp() / "old folder");
     std::ofstream(home.Temp() / "old.ttf") << "x";
     std::ofstream(home.Temp() / ".hidden") << "x";
+    // A user's edit of the empty template does not survive a start.
+    fs::create_directories(home.Template().parent_path());
+    std::ofstream(home.Template()) << "edited";
     EXPECT_EQ(RunAndClose(home, {"QT_QPA_PLATFORM=offscreen"}), 0);
     ExpectStartedAndSaved(home);
     EXPECT_FALSE(fs::exists(home.Temp() / "old folder"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 
 #include "app/MainFrame.h"
@@ -89,6 +90,7 @@ TEST_F(StatusProgressTest, EscapeCancelsAtTheNextStepAndOtherKeysAreLost) {
         TrevoltProgressBar progress(10);
         for (int i = 0; i < 10; ++i) {
             if (i == 1) PressKey(Qt::Key_A);
+            if (i == 2) QCoreApplication::postEvent(frame_.get(), new QCloseEvent);
             if (i == 3) PressKey(Qt::Key_Escape);
             progress.Step();
             ++steps;
@@ -99,6 +101,7 @@ TEST_F(StatusProgressTest, EscapeCancelsAtTheNextStepAndOtherKeysAreLost) {
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(frame_->GetStatusBar()->GetProgressCtrl(), nullptr);  // ended on the way out
+    EXPECT_TRUE(frame_->isVisible());                               // not closed under the running operation
 }
 
 TEST(StatusWithoutWindow, TextsAreDroppedAndTheFirstStepCancels) {
