@@ -20,6 +20,7 @@
 #include "controls/StringTable.h"
 #include "controls/VerboseErrorBox.h"
 #include "controls/WindowMessages.h"
+#include "document/TrevoltDoc.h"
 #include "platform/archive/CArchive.h"
 #include "resources/PrivateFonts.h"
 #include "support/AppPaths.h"
@@ -86,13 +87,15 @@ std::wstring CTrevoltApp::FatalError::GetMessage() const {
     }
 }
 
-CTrevoltApp::CTrevoltApp(TrevoltApplication* application) : application_(application) {
+CTrevoltApp::CTrevoltApp(TrevoltApplication* application)
+    : application_(application), document_(std::make_unique<CTrevoltDoc>()) {
     theApp = this;
 }
 
 CTrevoltApp::~CTrevoltApp() {
     if (mainFrame_ && GetMainWindow() == mainFrame_.get()) SetMainWindow(nullptr);
     mainFrame_.reset();
+    document_.reset();
     if (theApp == this) theApp = nullptr;
 }
 
@@ -125,11 +128,23 @@ bool CTrevoltApp::MakeTempFolder() {
     return true;
 }
 
+namespace {
+
+// "-nologo", or "/nologo" as the shell writes flags; a word after '/' with no further '/'
+// or '.' in it, so that a path from the root is a file.
+bool IsFlag(const std::wstring& argument) {
+    if (argument.size() < 2) return false;
+    if (argument[0] == L'-') return true;
+    return argument[0] == L'/' && argument.find_first_of(L"/.", 1) == std::wstring::npos;
+}
+
+}  // namespace
+
 bool CTrevoltApp::ProcessCommandLine(const std::vector<std::wstring>& arguments) {
     std::wstring file;
     bool noLogo = false;
     for (const std::wstring& argument : arguments) {
-        if (argument.size() > 1 && (argument[0] == L'/' || argument[0] == L'-')) {
+        if (IsFlag(argument)) {
             std::wstring flag = argument.substr(1);
             for (wchar_t& c : flag) c = wchar_t(std::towlower(wint_t(c)));
             if (flag == L"nologo") noLogo = true;
@@ -139,12 +154,12 @@ bool CTrevoltApp::ProcessCommandLine(const std::vector<std::wstring>& arguments)
     }
     // The splash window belongs to a plain start only.
     splashEnabled_ = file.empty() && !noLogo;
-    if (!file.empty()) {
-        // Shows come with the show document; a file named now cannot be opened yet.
-        ErrorBoxF(L"Failed to open document.\n%s", file.c_str());
-        return false;
-    }
-    return true;
+    if (!file.empty()) return OpenDocumentFile(file) != nullptr;
+    return document_->OnNewDocument();
+}
+
+CTrevoltDoc* CTrevoltApp::OpenDocumentFile(const std::wstring& path) {
+    return document_->OnOpenDocument(FromNativePath(WideToUtf8(path))) ? document_.get() : nullptr;
 }
 
 bool CTrevoltApp::InitInstance(const std::vector<std::wstring>& arguments) {

@@ -14,6 +14,7 @@
 #include "platform/wintypes.h"
 
 class CMainFrame;
+class CTrevoltDoc;
 class TrevoltApplication;
 
 class CTrevoltApp : public TrevoltData {
@@ -55,6 +56,12 @@ class CTrevoltApp : public TrevoltData {
     int Run();
     // Saves the settings (when they were loaded), removes the private font; returns 0.
     int ExitInstance();
+
+    // Opens a show (or a template, by its extension) into the program's document; a file
+    // that fails is reported in an error box and null returned, the document unchanged.
+    // path: as given on the command line (a file-system path).
+    CTrevoltDoc* OpenDocumentFile(const std::wstring& path);
+    CTrevoltDoc* GetDocument() const { return document_.get(); }
 
     // --- status texts of the main window (dropped while there is none) ---
     void SetStatusText(const std::wstring& text, int pane = 0);
@@ -101,6 +108,7 @@ class CTrevoltApp : public TrevoltData {
     UINT slideClipboardFormat_ = 0;
     UINT objectClipboardFormat_ = 0;
     ProgramOptions options_;
+    std::unique_ptr<CTrevoltDoc> document_;
     std::unique_ptr<CMainFrame> mainFrame_;
 };
 

@@ -19,6 +19,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "document/TrevoltDoc.h"
+#include "support/PathName.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,7 +56,7 @@ std::string Output(const std::string& command) {
 }
 
 // Starts the program; the environment is the home's folders plus `extra`.
-pid_t Start(const Home& home, const std::vector<std::string>& extra) {
+pid_t Start(const Home& home, const std::vector<std::string>& extra, std::string argument) {
     std::vector<std::string> env = {"HOME=" + (home.root / "home").string(),
                                     "XDG_CONFIG_HOME=" + (home.root / "config").string(),
                                     "XDG_DATA_HOME=" + (home.root / "data").string(),
@@ -64,7 +67,8 @@ pid_t Start(const Home& home, const std::vector<std::string>& extra) {
         std::vector<char*> envp;
         for (std::string& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(TREVOLT_EXECUTABLE), nullptr};
+        char* argv[] = {const_cast<char*>(TREVOLT_EXECUTABLE), argument.empty() ? nullptr : argument.data(),
+                        nullptr};
         execve(TREVOLT_EXECUTABLE, argv, envp.data());
         _exit(127);
     }
@@ -82,8 +86,8 @@ bool WaitFor(const fs::path& file, std::chrono::seconds limit) {
 
 // Waits for the program to come up (its texture group is written during start-up), asks it
 // to close as the session does, and returns its exit status (-1 when it did not end).
-int RunAndClose(const Home& home, const std::vector<std::string>& extra) {
-    const pid_t pid = Start(home, extra);
+int RunAndClose(const Home& home, const std::vector<std::string>& extra, const std::string& argument = {}) {
+    const pid_t pid = Start(home, extra, argument);
     if (pid < 0) return -1;
     const bool started = WaitFor(home.Data() / "Textures" / "Quorvane.txtgrp", std::chrono::seconds(60));
     // Give the window time to show before closing it.
@@ -169,6 +173,18 @@ TEST(Startup, RunsUnderARealXServer) {
     kill(server, SIGTERM);
     int status;
     waitpid(server, &status, 0);
+}
+
+// A show named by its path from the root opens (a file that failed would hold the
+// program in its error box, and the session's close would not end it).
+TEST(Startup, AShowOnTheCommandLineOpens) {
+    Home home;
+    const fs::path show = home.root / "home" / "show.trv";
+    {
+        CTrevoltDoc written;
+        written.SaveShow(FromNativePath(show.string()));
+    }
+    EXPECT_EQ(RunAndClose(home, {"QT_QPA_PLATFORM=offscreen"}, show.string()), 0);
 }
 
 TEST(Startup, ALinkPlantedAsTheTemporaryFolderIsNotFollowed) {
