@@ -13,6 +13,7 @@
 #include "app/TempFolder.h"
 #include "app/TrevoltApplication.h"
 #include "audio/AudioFile.h"
+#include "content/PictureInfoCache.h"
 #include "content/TextureLibrary.h"
 #include "controls/MainWindow.h"
 #include "controls/ProgramTitle.h"
@@ -96,6 +97,7 @@ CTrevoltApp::~CTrevoltApp() {
     if (mainFrame_ && GetMainWindow() == mainFrame_.get()) SetMainWindow(nullptr);
     mainFrame_.reset();
     document_.reset();
+    PictureInfoCache::Clear();
     if (theApp == this) theApp = nullptr;
 }
 

@@ -84,6 +84,9 @@ class CTrevoltApp : public TrevoltData {
     bool IsSplashEnabled() const { return splashEnabled_; }
     CMainFrame* GetMainFrame() const { return mainFrame_.get(); }
 
+    // Names of slides show their file extensions (not kept in the settings).
+    bool showFileExtensions = false;
+
     // The settings saved now (once they were loaded at start-up, and unless they belong to
     // a newer build); true when they went where they belong.
     bool SaveSettings();

@@ -150,4 +150,18 @@ TEST(TrevoltData, ResetTakesTheFoldersFromTheUsersFolders) {
     EXPECT_EQ(d.templateFolder, L"\\home\\u\\Templates");
 }
 
+// Records below build 3347 hold the show properties of their time after the folders: a
+// record without them is damaged, and leaves the settings as they were.
+TEST(TrevoltData, OldRecordsMustHoldShowProperties) {
+    for (DWORD build : {DWORD(3309), DWORD(3310), DWORD(3346)}) {
+        TrevoltData written = Rich(build);
+        CMemFile file(Stored(written));
+        CArchive ar(file, CArchive::load);
+        TrevoltData read;
+        const TrevoltData before = read;
+        EXPECT_THROW(read.Load(ar), CArchiveException) << build;
+        EXPECT_EQ(read, before) << build;
+    }
+}
+
 }  // namespace
