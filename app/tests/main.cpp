@@ -4,8 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include <QApplication>
-
+#include "app/TrevoltApplication.h"
 #include "support/AppPaths.h"
 
 // A widget application whose user folders (home, settings, data, temporary files) belong
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
     setenv("TMPDIR", (root + "/tmp").c_str(), 1);
-    QApplication app(argc, argv);
+    TrevoltApplication app(argc, argv);
     InitAppPaths();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
