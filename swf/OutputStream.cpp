@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "platform/archive/CArchive.h"
 #include "swf/ErrorSWF.h"
 
@@ -166,7 +167,7 @@ std::vector<std::uint8_t> FOutputStream::GetContent() const {
 void FOutputStream::PatchU32(std::size_t offset, std::uint32_t value) {
     if (offset + 4 > bytes_.size())
         throw ErrorSWF(L"Patch outside the stream", VEX_WHERE("swf::FOutputStream::PatchU32"));
-    for (int i = 0; i < 4; ++i) bytes_[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    byteorder::StoreLE32(bytes_.data() + offset, value);
 }
 
 }  // namespace swf

@@ -80,14 +80,9 @@ std::size_t InflatingSource::Read(std::uint8_t* out, std::size_t n) {
             placed += made;
             if (made == 0 && inflator_.InputEmpty() && inputEnded_) break;
         }
-    } catch (const ErrorSWF&) {
-        throw;
-    } catch (const verbose_exception& e) {
+    } catch (const ZLib::Error& e) {
+        // The SWF library's callers catch its own error; zlib's stays nested as the cause.
         throw ErrorSWF(Utf8ToWide(e.what()).c_str(), e, VEX_WHERE("swf::InflatingSource::Read"));
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw ErrorSWF(Utf8ToWide(e.what()), VEX_WHERE("swf::InflatingSource::Read"));
     }
     inflator_.SetOutput(nullptr, 0);
     return placed;

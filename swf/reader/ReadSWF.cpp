@@ -1,5 +1,6 @@
 // Opening a movie, reading its tags and renumbering the character ids inside them.
 
+#include "platform/ByteOrder.h"
 #include "swf/ErrorSWF.h"
 #include "swf/OutputStream.h"
 #include "swf/reader/ImportedTags.h"
@@ -12,10 +13,6 @@ bool IsSignature(const std::uint8_t* b) {
     return (b[0] == 'F' || b[0] == 'C') && b[1] == 'W' && b[2] == 'S';
 }
 
-std::uint32_t LittleEndian32(const std::uint8_t* b) {
-    return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
-           (std::uint32_t{b[3]} << 24);
-}
 }  // namespace
 
 SWFReader::~SWFReader() {
@@ -44,8 +41,8 @@ int SWFReader::Open(const std::vector<std::uint8_t>& bytes) {
 }
 
 int SWFReader::Start(const std::uint8_t* head, std::unique_ptr<ByteSource> body) {
-    header_.signature = LittleEndian32(head);
-    header_.fileLength = LittleEndian32(head + 4);
+    header_.signature = byteorder::LoadLE32(head);
+    header_.fileLength = byteorder::LoadLE32(head + 4);
     if (head[0] == 'C') body = std::make_unique<InflatingSource>(std::move(body));
     stream_ = std::make_unique<SWFBitstream>(std::move(body));
     header_.frameSize = ReadRect(*stream_);
@@ -122,10 +119,11 @@ std::unique_ptr<AnonTag> SWFReader::ReadTag(SWFBitstream& stream, int nesting) {
     const std::uint16_t head = stream.ReadU16();
     const int code = head >> 6;
     std::uint32_t length = head & 0x3F;
-    std::vector<std::uint8_t> raw{static_cast<std::uint8_t>(head), static_cast<std::uint8_t>(head >> 8)};
+    std::vector<std::uint8_t> raw;
+    byteorder::AppendLE16(raw, head);
     if (length == 0x3F) {
         length = stream.ReadU32();
-        for (int i = 0; i < 4; ++i) raw.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+        byteorder::AppendLE32(raw, length);
     }
     if (length > kMaxTagBytes) throw ErrorSWF(L"SWF tag too large", VEX_WHERE("swf::SWFReader::ReadTag"));
     stream.CheckFits(length);
@@ -141,13 +139,12 @@ void AnonTag::Write(FOutputStream& stream) {
 std::uint16_t AnonTag::U16At(std::size_t offset) const {
     if (offset > raw_.size() || raw_.size() - offset < 2)
         throw ErrorSWF(L"Unexpected end of SWF tag", VEX_WHERE("swf::AnonTag::U16At"));
-    return static_cast<std::uint16_t>(raw_[offset] | (raw_[offset + 1] << 8));
+    return byteorder::LoadLE16(raw_.data() + offset);
 }
 
 void AnonTag::SetU16At(std::size_t offset, std::uint16_t value) {
     U16At(offset);  // bounds
-    raw_[offset] = static_cast<std::uint8_t>(value);
-    raw_[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+    byteorder::StoreLE16(raw_.data() + offset, value);
 }
 
 void AnonTag::TranslateCharID(const CharIdMap& ids, std::size_t offset) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/ByteOrder.h"
 #include "swf/ErrorSWF.h"
 
 namespace swf {
@@ -146,14 +147,13 @@ std::uint8_t SWFBitstream::ReadU8() {
 std::uint16_t SWFBitstream::ReadU16() {
     std::uint8_t b[2];
     ReadBytes(b, 2);
-    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+    return byteorder::LoadLE16(b);
 }
 
 std::uint32_t SWFBitstream::ReadU32() {
     std::uint8_t b[4];
     ReadBytes(b, 4);
-    return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
-           (std::uint32_t{b[3]} << 24);
+    return byteorder::LoadLE32(b);
 }
 
 void SWFBitstream::SkipString() {

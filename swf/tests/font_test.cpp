@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ByteOrder.h"
 #include "swf/ErrorSWF.h"
 #include "swf/Font.h"
 #include "swf/Movie.h"
@@ -76,7 +77,7 @@ TEST(Font, OffsetWidth) {
         // The first glyph starts right after the table, the second three bytes later.
         const auto offset = [&](int i) {
             const std::uint8_t* p = &body[6 + i * (c.wide ? 4 : 2)];
-            return c.wide ? p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24 : p[0] | p[1] << 8;
+            return c.wide ? static_cast<int>(byteorder::LoadLE32(p)) : byteorder::LoadLE16(p);
         };
         EXPECT_EQ(offset(0), static_cast<int>(table)) << c.shapeBytes;
         EXPECT_EQ(offset(1), static_cast<int>(table + 3)) << c.shapeBytes;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ByteOrder.h"
 #include "support/StringConvert.h"
 #include "swf/Bitmaps.h"
 #include "swf/ErrorSWF.h"
@@ -185,7 +186,7 @@ TEST_F(MovieFile, LengthFieldEqualsTheBytesWritten) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GE(bytes.size(), 8u);
-    EXPECT_EQ(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | bytes[7] << 24, static_cast<int>(bytes.size()));
+    EXPECT_EQ(byteorder::LoadLE32(bytes.data() + 4), bytes.size());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);  // no temporary left
     KeepForCheck(path);
 

@@ -5,12 +5,9 @@
 #include <string>
 
 #include "audio/MP3FrameHeader.h"
+#include "platform/ByteOrder.h"
 
 namespace {
-
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-}
 
 // Size of an ID3v2 tag at p (header, body and footer), 0 when there is none.
 std::size_t Id3v2Size(const std::uint8_t* p, std::size_t left) {
@@ -51,7 +48,7 @@ Mp3Stream ScanMp3(const std::uint8_t* data, std::size_t size) {
             if (IsTrailingTag(data + p, left)) break;
             throw std::runtime_error("not an MPEG audio frame at byte " + std::to_string(p));
         }
-        const MP3FrameHeader h(BigEndian32(data + p));
+        const MP3FrameHeader h(byteorder::LoadBE32(data + p));
         if (!h.IsValid())
             throw std::runtime_error("bad MPEG audio frame header at byte " + std::to_string(p));
         if (h.layer != 1) throw std::runtime_error("not MPEG audio Layer III (MP3)");

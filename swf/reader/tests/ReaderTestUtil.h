@@ -8,6 +8,7 @@
 
 #include <zlib.h>
 
+#include "platform/ByteOrder.h"
 #include "swf/Movie.h"
 #include "swf/OutputStream.h"
 
@@ -25,8 +26,7 @@ inline Bytes Hex(const std::string& text) {
 }
 
 inline void PutU16(Bytes& b, unsigned v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
+    byteorder::AppendLE16(b, static_cast<std::uint16_t>(v));
 }
 
 // One tag: short header below 63 bytes, else long (the writer's one header writer).
@@ -45,7 +45,7 @@ inline Bytes Movie(const Bytes& tags, std::uint16_t frames = 1, bool withEnd = t
     PutU16(b, frames);
     b.insert(b.end(), tags.begin(), tags.end());
     if (withEnd) PutU16(b, 0);
-    for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<std::uint8_t>(b.size() >> (8 * i));
+    byteorder::StoreLE32(b.data() + 4, static_cast<std::uint32_t>(b.size()));
     return b;
 }
 

@@ -192,6 +192,9 @@ TEST(InflatingSource, StopsAtTheStreamEndAndRefusesDamage) {
         FAIL() << "damaged data read";
     } catch (const ErrorSWF& e) {
         EXPECT_STREQ(e.what(), "zlib inflate - bad data");
+        // zlib's own report is kept as the cause.
+        EXPECT_NE(std::wstring(e.GetDetail()).find(L"ZLib::Inflator::Inflate"), std::wstring::npos)
+            << e.GetDetail();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/ByteOrder.h"
 #include "swf/ErrorSWF.h"
 #include "swf/Placement.h"
 #include "swf/Shape.h"
@@ -240,7 +241,7 @@ Bytes CompressedZeroTags(int count, std::uint32_t size) {
     feed(Bytes(plain.begin() + 8, plain.end()), Z_NO_FLUSH);
     const Bytes zeros(size, 0);
     Bytes head = Tag(77, {}, true);
-    for (int i = 0; i < 4; ++i) head[2 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    byteorder::StoreLE32(head.data() + 2, size);
     for (int i = 0; i < count; ++i) {
         feed(head, Z_NO_FLUSH);
         feed(zeros, Z_NO_FLUSH);
@@ -255,7 +256,7 @@ Bytes CompressedZeroTags(int count, std::uint32_t size) {
 TEST(ImportSprite, RefusesMoreThanASlideCarries) {
     // A tag that declares 200 MB is refused at its header, before any of it is inflated.
     Bytes longHead = Tag(77, {}, true);
-    for (int i = 0; i < 4; ++i) longHead[2 + i] = static_cast<std::uint8_t>((200u << 20) >> (8 * i));
+    byteorder::StoreLE32(longHead.data() + 2, 200u << 20);
     const Bytes oneBigTag = Compress(Movie(longHead + Bytes(1000, 0)));
     const Bytes manyTags = CompressedZeroTags(70, 1u << 20);
     EXPECT_LT(manyTags.size(), 1u << 20);

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/ByteOrder.h"
 #include "support/StringConvert.h"
 #include "swf/Movie.h"
 #include "swf/OutputStream.h"
@@ -27,7 +28,7 @@ void Save(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 }
 
 void SetLength(std::vector<std::uint8_t>& b) {
-    for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<std::uint8_t>(b.size() >> (8 * i));
+    byteorder::StoreLE32(b.data() + 4, static_cast<std::uint32_t>(b.size()));
 }
 
 std::vector<std::uint8_t> GoodMovie() {
