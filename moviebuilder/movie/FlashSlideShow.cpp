@@ -172,7 +172,6 @@ MovieCharacter FlashSlideShow::DefinePictureCharacter(int width, int height, int
     const int fill = shape->AddFillStyle(std::make_unique<swf::FFillStyleBitmap>(
         std::uint16_t(bitmapId), swf::FMatrix(20.0, 20.0, 0, 0), !noSmoothing_));
     shape->AddRectangle(0, 0, w, h, std::uint16_t(fill), 0, 0);
-    shape->AddEnd();
     MovieCharacter c;
     c.width = w;
     c.height = h;

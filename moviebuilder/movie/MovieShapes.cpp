@@ -54,7 +54,6 @@ swf::FTagDefineShape* FlashSlideShow::DefineRectShape(std::unique_ptr<swf::FFill
     auto shape = std::make_unique<swf::FTagDefineShape3>(Bounds(left, top, right, bottom));
     const int index = fill ? shape->AddFillStyle(std::move(fill)) : 0;
     shape->AddRectangle(left, top, right, bottom, std::uint16_t(index), 0, 0);
-    shape->AddEnd();
     return AddDef(std::move(shape));
 }
 
@@ -104,7 +103,6 @@ swf::FTagDefineShape* FlashSlideShow::DefineEllipse(std::unique_ptr<swf::FFillSt
     auto shape = std::make_unique<swf::FTagDefineShape2>(Bounds(left, top, right, bottom));
     const auto index = std::uint16_t(fill ? shape->AddFillStyle(std::move(fill)) : 0);
     shape->AddEllipse(swf::FRect(left, top, right, bottom), index, 0, 0);
-    shape->AddEnd();
     return AddDef(std::move(shape));
 }
 

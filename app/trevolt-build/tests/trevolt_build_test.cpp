@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/wait.h>
+
+#include "Libraries/mfcgdi/WinBitmap.h"
+#include "imaging/jpeg/JpegBmp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+// Runs trevolt-build with the arguments (quoted by the caller), stderr discarded.
+Outcome RunBuild(const std::string& args) {
+    const std::string command = std::string("\"") + TREVOLT_BUILD + "\" " + args + " 2>/dev/null";
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class TrevoltBuild : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device random;
+        dir_ = fs::temp_directory_path() / ("trevolt-build-cli-" + std::to_string(random()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    std::string Picture(const std::string& name, DWORD rgb) {
+        WinBitmap picture(640, 480, 24);
+        picture.Fill(rgb);
+        JpegBitmap jpeg(90);
+        jpeg.Encode(picture);
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
+        return "\"" + (dir_ / name).string() + "\"";
+    }
+    std::string At(const std::string& name) { return "\"" + (dir_ / name).string() + "\""; }
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(TrevoltBuild, PicturesBecomeAMovieAndTheSavedShowBuildsTheSameBytes) {
+    const std::string pictures =
+        Picture("r.jpg", 0xFF0000) + " " + Picture("g.jpg", 0x00FF00) + " " + Picture("b.jpg", 0x0000FF);
+    const Outcome first = RunBuild("--fps 12 --seconds 2 --transition Fade:1000 --no-loop " + pictures +
+                                   " -o " + At("a.swf") + " --save " + At("show.trv"));
+    ASSERT_EQ(first.status, 0) << first.out;
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(first.out)).object();
+    EXPECT_EQ(report["rate"].toInt(), 12);
+    EXPECT_EQ(report["width"].toInt(), 640);
+    const QJsonArray slides = report["slides"].toArray();
+    ASSERT_EQ(slides.size(), 3);
+    EXPECT_EQ(slides[1].toObject()["label"].toString(), "__slide2");
+    EXPECT_EQ(slides[1].toObject()["frame"].toInt(), 50);
+    EXPECT_EQ(report["frames"].toInt(), 109);
+    EXPECT_TRUE(report["failed"].toArray().isEmpty());
+
+    const Outcome second = RunBuild(At("show.trv") + " -o " + At("b.swf"));
+    ASSERT_EQ(second.status, 0);
+    EXPECT_EQ(Bytes(dir_ / "a.swf"), Bytes(dir_ / "b.swf"));
+}
+
+TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
+    const std::string good = Picture("r.jpg", 0xFF0000);
+    const Outcome failed = RunBuild(good + " " + At("missing.jpg") + " -o " + At("c.swf"));
+    EXPECT_EQ(failed.status, 3);
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(failed.out)).object();
+    ASSERT_EQ(report["failed"].toArray().size(), 1);
+    EXPECT_TRUE(fs::exists(dir_ / "c.swf"));
+
+    struct Case {
+        std::string args;
+    };
+    const Case refused[] = {
+        {"--fps 0 " + good + " -o " + At("d.swf")},
+        {"--transition Sparkle " + good + " -o " + At("d.swf")},
+        {"--size 640 " + good + " -o " + At("d.swf")},
+        {good},
+        {At("missing.jpg") + " -o " + At("d.swf")},
+        {At("damaged.trv") + " -o " + At("d.swf")},
+    };
+    std::ofstream(dir_ / "damaged.trv") << "not a show";
+    for (const auto& c : refused) {
+        EXPECT_EQ(RunBuild(c.args).status, 1) << c.args;
+        EXPECT_FALSE(fs::exists(dir_ / "d.swf")) << c.args;
+    }
+}

@@ -1,0 +1,135 @@
+// A show of generated 12-megapixel JPEG photographs built into a 1280 x 960 movie. The
+// pictures are made at start-up in a scratch folder (never kept). Counters: the build time
+// against the bound "sum over the pictures of (decode + fit + encode) / processors", and the
+// process's peak memory.
+//
+// Environment: TREVOLT_BENCH_PICTURES (default 100) sets the number of pictures.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "Libraries/ImageFile/WinBitmapFile.h"
+#include "content/SlideTransition.h"
+#include "document/TrevoltDoc.h"
+#include "imaging/jpeg/WinBitmapSpoil.h"
+#include "moviebuilder/build/BuildObserver.h"
+#include "moviebuilder/build/CreateShow.h"
+#include "moviebuilder/render/SlideBitmap.h"
+
+namespace {
+
+struct Pictures {
+    std::filesystem::path dir;
+    std::vector<std::wstring> paths;
+    Pictures() {
+        RegisterSlidePictureReaders();
+        const char* env = std::getenv("TREVOLT_BENCH_PICTURES");
+        const int count = env ? std::max(1, std::atoi(env)) : 100;
+        dir = std::filesystem::temp_directory_path() / ("trevolt-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        // 4000 x 3000 with detail a camera would give: gradients and a pattern per picture.
+        WinBitmap picture(4000, 3000, 24);
+        for (int i = 0; i < count; ++i) {
+            for (int y = 0; y < picture.Height(); ++y) {
+                BYTE* row = picture.Row(y);
+                for (int x = 0; x < picture.Width(); ++x) {
+                    row[3 * x] = BYTE((x * 255 / 4000 + i * 7) ^ (y & 0x1F));
+                    row[3 * x + 1] = BYTE(y * 255 / 3000 + ((x / 16 + y / 16 + i) & 1) * 40);
+                    row[3 * x + 2] = BYTE(128 + 100 * std::sin((x + y * 0.5 + i * 31) * 0.01));
+                }
+            }
+            JpegBitmap jpeg(90);
+            jpeg.Encode(picture);
+            const auto path = dir / ("photo" + std::to_string(i) + ".jpg");
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(jpeg.Bytes().data()),
+                       std::streamsize(jpeg.Bytes().size()));
+            paths.push_back(path.wstring());
+        }
+    }
+    ~Pictures() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+Pictures& ThePictures() {
+    static Pictures pictures;
+    return pictures;
+}
+
+void MakeShow(CTrevoltDoc& document) {
+    document.OnNewDocument();
+    ShowProperties& show = document.GetShowProperties();
+    show.movie.width = 1280;
+    show.movie.height = 960;
+    show.movie.frameRate = 12;
+    for (const auto& path : ThePictures().paths) {
+        document.InsertSlideFromPicture(path, show.masterSlide, document.GetSlideCount());
+        auto& slide = document.GetSlide(document.GetSlideCount() - 1);
+        slide.SetDuration(1000);
+        auto t = CreateTransitionByName(L"Dissolve");
+        t->SetDuration(500);
+        slide.SetTransition(std::move(t));
+    }
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// One picture's work on one thread: decode, fit into 1280 x 960, encode at the show's quality.
+void PictureWork(const std::wstring& path) {
+    WinBitmap decoded;
+    LoadImageFileFromPath(decoded, path);
+    WinBitmap fitted;
+    decoded.Fit(fitted, 1280, 960, WinBitmap::Fit24 | WinBitmap::Fit32);
+    JpegBitmapSpoil encoder(90);
+    encoder.FromWinBitmap(fitted, 90, false);
+    benchmark::DoNotOptimize(encoder.Bytes().data());
+}
+
+void BM_PictureWorkBound(benchmark::State& state) {
+    const auto& paths = ThePictures().paths;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& path : paths) PictureWork(path);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds / cores);
+    }
+    state.counters["pictures"] = double(paths.size());
+    state.counters["cores"] = cores;
+}
+BENCHMARK(BM_PictureWorkBound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BuildShow(benchmark::State& state) {
+    const auto out = ThePictures().dir / "show.swf";
+    for (auto _ : state) {
+        CTrevoltDoc document;
+        MakeShow(document);
+        BuildObserver quiet;
+        const auto start = std::chrono::steady_clock::now();
+        const std::uint32_t frames = CreateFlashMovie(document, out.wstring(), kPublishFile, quiet);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (frames == 0) state.SkipWithError("the build failed");
+    }
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_BuildShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,348 @@
+#include "moviebuilder/render/SlideBitmap.h"
+
+#include <exception>
+#include <map>
+#include <mutex>
+#include <memory>
+#include <tuple>
+
+#include "Libraries/ImageFile/ExtraImageFileTypes.h"
+#include "Libraries/ImageFile/WinBitmapFile.h"
+#include "document/SlideRecord.h"
+#include "document/core/MediaStreams.h"
+#include "imaging/jpeg/JpegImageFile.h"
+#include "support/PathName.h"
+
+namespace {
+
+bool IsEmptyRect(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+void RegisterSlidePictureReaders() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterJpegImageFile();
+        RegisterExtraImageFileTypes();
+    });
+}
+
+// ---- the handle ------------------------------------------------------------------------------
+
+CachedBitmap::CachedBitmap() : ref_(new CachedPicture) {}
+
+CachedBitmap::CachedBitmap(const CachedBitmap& other) : ref_(other.ref_), decodedCrop_(other.decodedCrop_) {
+    if (ref_) ++ref_->references;
+}
+
+CachedBitmap& CachedBitmap::operator=(const CachedBitmap& other) {
+    Share(other);
+    return *this;
+}
+
+CachedBitmap::~CachedBitmap() {
+    Release();
+}
+
+void CachedBitmap::Release() {
+    if (!ref_) return;
+    if (--ref_->references == 0) {
+        BitmapCacheRemove(*ref_);
+        delete ref_;
+    }
+    ref_ = nullptr;
+}
+
+void CachedBitmap::Share(const CachedBitmap& other) {
+    if (ref_ == other.ref_) return;
+    Release();
+    ref_ = other.ref_;
+    decodedCrop_ = other.decodedCrop_;
+    if (ref_) ++ref_->references;
+}
+
+void CachedBitmap::Reset() {
+    Release();
+    ref_ = new CachedPicture;
+    decodedCrop_ = RECT{};
+}
+
+void CachedBitmap::Discard() {
+    if (!ref_) return;
+    BitmapCacheRemove(*ref_);
+    ref_->Clear();
+}
+
+SIZE CachedBitmap::GetSize() const {
+    if (!ref_ || ref_->IsEmpty()) return SIZE{kCachedPictureSide, kCachedPictureSide};
+    return SIZE{ref_->Width(), ref_->Height()};
+}
+
+void DecodeCachedPicture(WinBitmap& out, const std::wstring& path, const RECT& crop, int& width, int& height,
+                         CameraInfo* camera) {
+    try {
+        TrevoltImageFileStream stream(path);
+        LoadImageFile(out, stream, PathName(path).GetExtensionLower(), camera);
+        width = out.Width();
+        height = out.Height();
+        const RECT whole{0, 0, width, height};
+        const RECT area = IsEmptyRect(crop) ? whole : out.ClipToImage(crop);
+        if (IsEmptyRect(area))
+            throw verbose_exception(L"The crop rectangle lies outside the picture",
+                                    VEX_WHERE("DecodeCachedPicture"));
+        if (width > kCachedPictureSide || height > kCachedPictureSide)
+            out.FitInPlace(kCachedPictureSide, kCachedPictureSide, 0xFF, area);
+        else if (!SameRect(area, whole))
+            out.CropInPlace(area);
+    } catch (...) {
+        out.Clear();
+        throw;
+    }
+}
+
+const WinBitmap& CachedBitmap::GetPicture(const SlidePicture& picture, const RECT& crop, int& width,
+                                          int& height, CameraInfo* camera) {
+    if (!ref_) ref_ = new CachedPicture;
+    if (!ref_->IsEmpty() && !SameRect(crop, decodedCrop_)) {
+        BitmapCacheRemove(*ref_);
+        ref_->Clear();
+    }
+    if (ref_->IsEmpty()) {
+        DecodeCachedPicture(*ref_, picture.path, crop, width, height, camera);
+        decodedCrop_ = crop;
+        BitmapCacheAdd(*ref_);
+    } else {
+        width = picture.width;
+        height = picture.height;
+    }
+    BitmapCacheTouch(*ref_);
+    return *ref_;
+}
+
+const WinBitmap& CachedBitmap::GetWholePicture(SlidePicture& picture) {
+    const RECT whole{};
+    if (ref_ && !ref_->IsEmpty() && !SameRect(decodedCrop_, whole)) {
+        BitmapCacheRemove(*ref_);
+        ref_->Clear();
+    }
+    const bool decode = !ref_ || ref_->IsEmpty();
+    int width = picture.width;
+    int height = picture.height;
+    CameraInfo camera;
+    const WinBitmap& result = GetPicture(picture, whole, width, height, decode ? &camera : nullptr);
+    if (decode) {
+        picture.width = width;
+        picture.height = height;
+        picture.camera = camera;
+    }
+    picture.crop = RECT{0, 0, picture.width, picture.height};
+    picture.SetOrientationFromCamera();
+    return result;
+}
+
+// ---- handles per picture ----------------------------------------------------------------------
+
+namespace {
+
+using SlideBitmapKey = std::tuple<std::wstring, LONG, LONG, LONG, LONG>;
+
+std::map<SlideBitmapKey, std::unique_ptr<CachedBitmap>>& SlideBitmaps() {
+    static std::map<SlideBitmapKey, std::unique_ptr<CachedBitmap>> handles;
+    return handles;
+}
+
+}  // namespace
+
+CachedBitmap& SlideBitmap(const SlidePicture& picture) {
+    const RECT& c = picture.crop;
+    auto& slot = SlideBitmaps()[SlideBitmapKey{picture.path, c.left, c.top, c.right, c.bottom}];
+    if (!slot) slot = std::make_unique<CachedBitmap>();
+    return *slot;
+}
+
+void ClearSlideBitmaps() {
+    SlideBitmaps().clear();
+}
+
+// ---- picture operations -----------------------------------------------------------------------
+
+SIZE FitSize(int cw, int ch, int boxWidth, int boxHeight, bool cover) {
+    if (cw <= 0 || ch <= 0) return SIZE{boxWidth, boxHeight};
+    const bool wider = std::int64_t(cw) * boxHeight > std::int64_t(boxWidth) * ch;
+    if (wider != cover) return SIZE{boxWidth, int(std::int64_t(boxWidth) * ch / cw)};
+    return SIZE{int(std::int64_t(boxHeight) * cw / ch), boxHeight};
+}
+
+SIZE GetCroppedSize(const SlidePicture& picture) {
+    const RECT& c = picture.crop;
+    SIZE size{c.right - c.left, c.bottom - c.top};
+    if (size.cx <= 0 || size.cy <= 0) size = SIZE{picture.width, picture.height};
+    if (picture.rotation == 1 || picture.rotation == 3) std::swap(size.cx, size.cy);
+    return size;
+}
+
+void ApplyOrientation(const SlidePicture& picture, WinBitmap& bitmap) {
+    switch (picture.rotation) {
+        case 3:
+            bitmap.Landscape(true);
+            break;
+        case 1:
+            bitmap.Landscape(false);
+            break;
+        case 2:
+            bitmap.Rotate180();
+            break;
+        default:
+            break;
+    }
+    if (picture.mirror) bitmap.Mirror(1);
+}
+
+void ApplyAdjustments(const SlidePicture& picture, WinBitmap& bitmap) {
+    if (picture.brightness != 50 || picture.contrast != 50 || picture.saturation != 50)
+        bitmap.BrightnessContrast((picture.brightness - 50) / 100.0, picture.contrast / 50.0,
+                                  picture.saturation / 50.0);
+}
+
+namespace {
+
+// The steps after the scaling: low-pass, adjustments, orientation.
+void FinishRender(const SlidePicture& picture, const RenderRequest& request, WinBitmap& out) {
+    if (request.lowPass) out.LowPass();
+    ApplyAdjustments(picture, out);
+    ApplyOrientation(picture, out);
+}
+
+struct RenderPlan {
+    int width;
+    int height;
+    RECT crop;
+    SIZE fitted;
+};
+
+RenderPlan PlanRender(const SlidePicture& picture, const RenderRequest& request) {
+    RenderPlan plan{request.width, request.height, picture.crop, {}};
+    if (plan.width <= 0 || plan.height <= 0)
+        throw verbose_exception(L"Impossible picture size", VEX_WHERE("RenderSlidePicture"));
+    if (picture.rotation == 1 || picture.rotation == 3) std::swap(plan.width, plan.height);
+    // An empty crop stands for the whole picture.
+    if (IsEmptyRect(plan.crop)) plan.crop = RECT{};
+    const int cw = plan.crop.right - plan.crop.left;
+    const int ch = plan.crop.bottom - plan.crop.top;
+    plan.fitted = FitSize(cw > 0 ? cw : picture.width, ch > 0 ? ch : picture.height, plan.width, plan.height,
+                          request.cover);
+    return plan;
+}
+
+bool CacheIsLargeEnough(SIZE cached, const RenderPlan& plan, const SlidePicture& picture) {
+    const int cw = plan.crop.right - plan.crop.left > 0 ? plan.crop.right - plan.crop.left : picture.width;
+    const int ch = plan.crop.bottom - plan.crop.top > 0 ? plan.crop.bottom - plan.crop.top : picture.height;
+    return (cached.cx >= plan.fitted.cx && cached.cy >= plan.fitted.cy) ||
+           (cached.cx >= cw && cached.cy >= ch);
+}
+
+void RenderFromFile(const SlidePicture& picture, const RenderPlan& plan, const RenderRequest& request,
+                    WinBitmap& out) {
+    TrevoltImageFileStream stream(picture.path);
+    LoadImageFile(out, stream, PathName(picture.path).GetExtensionLower());
+    const RECT area = IsEmptyRect(plan.crop) ? WholeImageRect : plan.crop;
+    out.FitInPlace(plan.width, plan.height, request.depthFlags, area, request.cover);
+}
+
+}  // namespace
+
+void RenderSlidePicture(const SlideRecord& slide, const RenderRequest& request, WinBitmap& out) {
+    const SlidePicture& picture = slide.picture;
+    const RenderPlan plan = PlanRender(picture, request);
+    CachedBitmap& handle = SlideBitmap(picture);
+    if (CacheIsLargeEnough(handle.GetSize(), plan, picture)) {
+        try {
+            int width = 0;
+            int height = 0;
+            WinBitmap& cached = const_cast<WinBitmap&>(handle.GetPicture(picture, plan.crop, width, height));
+            cached.Fit(out, plan.width, plan.height, request.depthFlags, WholeImageRect, request.cover);
+        } catch (...) {
+            // The stored thumbnail stands in; without a usable one the failure stands.
+            const std::exception_ptr failure = std::current_exception();
+            WinBitmap thumbnail;
+            try {
+                slide.thumbnail.ToWinBitmap(thumbnail);
+            } catch (...) {
+                std::rethrow_exception(failure);
+            }
+            if (thumbnail.IsEmpty()) std::rethrow_exception(failure);
+            thumbnail.Fit(out, plan.width, plan.height, request.depthFlags, WholeImageRect, request.cover);
+        }
+    } else {
+        RenderFromFile(picture, plan, request, out);
+    }
+    FinishRender(picture, request, out);
+}
+
+void RenderSlidePictureUncached(const SlideRecord& slide, const RenderRequest& request, WinBitmap& out) {
+    const SlidePicture& picture = slide.picture;
+    const RenderPlan plan = PlanRender(picture, request);
+    // Nothing is cached here: the first request of the cache path decodes at most 1,280 a
+    // side, so the same choice gives the same pixels.
+    if (CacheIsLargeEnough(SIZE{kCachedPictureSide, kCachedPictureSide}, plan, picture)) {
+        WinBitmap decoded;
+        int width = 0;
+        int height = 0;
+        DecodeCachedPicture(decoded, picture.path, plan.crop, width, height);
+        decoded.Fit(out, plan.width, plan.height, request.depthFlags, WholeImageRect, request.cover);
+    } else {
+        RenderFromFile(picture, plan, request, out);
+    }
+    FinishRender(picture, request, out);
+}
+
+void RenderPicture(const SlideRecord& slide, int width, int height, WinBitmap& out) {
+    RenderRequest request;
+    request.width = width;
+    request.height = height;
+    RenderSlidePicture(slide, request, out);
+}
+
+void MakeThumbnail(SlideRecord& slide, WinBitmap& out, bool whole) {
+    if (slide.picture.pictureLess) {
+        out.Create(96, 96, 24);
+        out.Fill(0xFF000000 | ((kButtonFaceColour & 0xFF) << 16) | (kButtonFaceColour & 0xFF00) |
+                 ((kButtonFaceColour >> 16) & 0xFF));
+        return;
+    }
+    CachedBitmap& handle = SlideBitmap(slide.picture);
+    WinBitmap fitted;
+    if (whole) {
+        WinBitmap& source = const_cast<WinBitmap&>(handle.GetWholePicture(slide.picture));
+        source.Fit(fitted, 160, 160, WinBitmap::Fit8IfGrey | WinBitmap::Fit24 | WinBitmap::Fit32);
+    } else {
+        int width = 0;
+        int height = 0;
+        WinBitmap& source =
+            const_cast<WinBitmap&>(handle.GetPicture(slide.picture, slide.picture.crop, width, height));
+        source.Fit(fitted, 160, 160, WinBitmap::Fit8IfGrey | WinBitmap::Fit24 | WinBitmap::Fit32);
+    }
+    if (fitted.BitsPerPixel() == 32) {
+        // Drawn over the button face colour.
+        fitted.SetAlphaMode(false);
+        WinBitmap flat(fitted.Width(), fitted.Height(), 24);
+        flat.Fill(0xFF000000 | ((kButtonFaceColour & 0xFF) << 16) | (kButtonFaceColour & 0xFF00) |
+                  ((kButtonFaceColour >> 16) & 0xFF));
+        CDC* dc = flat.GetMemDC();
+        fitted.AlphaStretchDraw(dc, fitted.ImageRect(), fitted.ImageRect());
+        flat.ReleaseMemDC();
+        fitted.Swap(flat);
+    }
+    ApplyOrientation(slide.picture, fitted);
+    ApplyAdjustments(slide.picture, fitted);
+    JpegBitmap thumbnail(80);
+    thumbnail.FromWinBitmap(fitted, 80, true);
+    slide.thumbnail = thumbnail;
+    out.Swap(fitted);
+}

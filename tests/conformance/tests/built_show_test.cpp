@@ -1,0 +1,93 @@
+// A show built by trevolt-build, played in Ruffle through the host movie: the slides'
+// labels, pictures and variables, the host commands of "__togglepp", and the loop back to
+// the first slide.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <fstream>
+#include <string>
+
+#include "tests/conformance/tests/Rig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rig::Quote;
+
+class BuiltShow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!rig::Ready()) GTEST_SKIP();
+        std::string pictures;
+        for (const auto& [name, color] : kPictures) {
+            const auto run = rig::Shell("/usr/bin/convert-im6.q16 -size 160x120 xc:" + Quote(color) +
+                                        " -quality 95 " + Quote((dir_ / name).string()));
+            ASSERT_EQ(run.status, 0) << run.output;
+            pictures += " " + Quote((dir_ / name).string());
+        }
+        const auto built =
+            rig::Shell(Quote(TREVOLT_BUILD) + " --size 160x120 --fps 12 --seconds 1 --transition Fade:500" +
+                       pictures + " -o " + Quote(movie_.string()));
+        ASSERT_EQ(built.status, 0) << built.output;
+    }
+
+    static constexpr std::pair<const char*, const char*> kPictures[] = {
+        {"red.jpg", "rgb(210,40,50)"}, {"green.jpg", "rgb(30,170,70)"}, {"blue.jpg", "rgb(40,70,200)"}};
+    static constexpr rig::Rgb kColors[] = {{210, 40, 50}, {30, 170, 70}, {40, 70, 200}};
+    rig::TempDir dir_;
+    fs::path movie_ = dir_ / "show.swf";
+};
+
+}  // namespace
+
+TEST_F(BuiltShow, PlaysInRuffleAndAnswersTheHostsCommands) {
+    EXPECT_EQ(rig::SwfCheck(movie_).status, 0);
+    const fs::path steps = dir_ / "steps.json";
+    std::ofstream(steps) << R"([
+        {"gotoLabel": "__slide1", "target": "/"},
+        {"gotoLabel": "__slide2", "target": "/"}, {"wait": 200},
+        {"get": "/:__iSlide", "shot": "second.png"},
+        {"get": "/:__iPrev"},
+        {"gotoFrame": 3, "target": "/__togglepp"},
+        {"get": "/:__bPlaying"}, {"frame": true}, {"wait": 1000}, {"frame": true},
+        {"gotoFrame": 4, "target": "/__togglepp"}, {"wait": 100},
+        {"get": "/:__iSlide"}, {"get": "/:__bPlaying"},
+        {"gotoFrame": 5, "target": "/__togglepp"}, {"wait": 100},
+        {"get": "/:__iSlide"}, {"get": "/:__bPlaying"},
+        {"gotoFrame": 2, "target": "/__togglepp"},
+        {"get": "/:__bPlaying"}, {"frame": true}, {"wait": 400}, {"frame": true},
+        {"gotoFrame": 6, "target": "/__togglepp"}, {"frame": true},
+        {"gotoLabel": "__slide3", "target": "/"}, {"play": true}, {"wait": 2200},
+        {"get": "/:__iSlide"}
+    ])";
+    const auto run = rig::Shell("SWFHOST=" + Quote(SWFHOST) + " /usr/bin/node " +
+                                Quote(std::string(RIG_DIR) + "/swfprobe.mjs") + " " + Quote(movie_.string()) +
+                                " " + Quote(steps.string()) + " --out " + Quote(dir_.Path().string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto line = run.output.rfind("\n{");
+    const QJsonObject result =
+        QJsonDocument::fromJson(
+            QByteArray::fromStdString(run.output.substr(line == std::string::npos ? 0 : line + 1)))
+            .object();
+    const QJsonArray s = result.value("steps").toArray();
+    ASSERT_EQ(s.size(), 29) << run.output;
+    auto value = [&](int i) { return s.at(i).toObject().value("value"); };
+    EXPECT_EQ(value(3).toDouble(), 2);
+    EXPECT_EQ(value(4).toDouble(), 1);
+    EXPECT_TRUE(rig::Near(rig::Pixel(dir_ / "second.png", 80, 60), kColors[1], 10))
+        << rig::ToString(rig::Pixel(dir_ / "second.png", 80, 60));
+    EXPECT_FALSE(value(6).toBool(true)) << "paused";
+    EXPECT_EQ(value(7).toDouble(), value(9).toDouble()) << "the frame stays while paused";
+    EXPECT_EQ(value(12).toDouble(), 3) << "a step forward";
+    EXPECT_FALSE(value(13).toBool(true)) << "the step keeps the pause";
+    EXPECT_EQ(value(16).toDouble(), 2) << "a step back";
+    EXPECT_TRUE(value(19).toBool(false)) << "playing again";
+    EXPECT_NE(value(20).toDouble(), value(22).toDouble()) << "the frame moves while playing";
+    // "__start" is the second frame; the first slide's label follows its 6-frame fade.
+    EXPECT_LT(value(24).toDouble(), 7) << "back at __start: " << run.output;
+    EXPECT_EQ(value(28).toDouble(), 1) << "the loop comes back to the first slide";
+}
