@@ -3,7 +3,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -85,6 +87,42 @@ TEST_F(TrevoltBuild, PicturesBecomeAMovieAndTheSavedShowBuildsTheSameBytes) {
     const Outcome second = RunBuild(At("show.trv") + " -o " + At("b.swf"));
     ASSERT_EQ(second.status, 0);
     EXPECT_EQ(Bytes(dir_ / "a.swf"), Bytes(dir_ / "b.swf"));
+}
+
+// The show's sound as ffmpeg reads it from the movie: the MP3 stream at the show's rate and
+// channels, as long as the movie within one frame, and not silent.
+TEST_F(TrevoltBuild, TheSoundTrackSpansTheMovie) {
+    const std::string pictures = Picture("r.jpg", 0xFF0000) + " " + Picture("g.jpg", 0x00FF00);
+    const std::string sound = std::string(TREVOLT_SOURCE_ROOT) + "/resources/sample/chime.wav";
+    const Outcome built = RunBuild("--fps 12 --seconds 2 --no-loop --sound \"" + sound + "\" " + pictures +
+                                   " -o " + At("s.swf"));
+    ASSERT_EQ(built.status, 0) << built.out;
+    const int frames =
+        QJsonDocument::fromJson(QByteArray::fromStdString(built.out)).object()["frames"].toInt();
+    auto shell = [](const std::string& command) {
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        std::size_t n = 0;
+        while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        if (pipe) pclose(pipe);
+        return out;
+    };
+    EXPECT_NE(shell("/usr/bin/ffprobe -v error -select_streams a -show_entries "
+                    "stream=codec_name,sample_rate,channels "
+                    "-of compact " +
+                    At("s.swf"))
+                  .find("codec_name=mp3|sample_rate=11025|channels=2"),
+              std::string::npos);
+    const std::string pcm =
+        shell("/usr/bin/ffmpeg -v error -i " + At("s.swf") + " -map 0:a -f s16le -ac 1 -");
+    const double seconds = double(pcm.size() / 2) / 11025;
+    EXPECT_NEAR(seconds, frames / 12.0, 1.0 / 12) << pcm.size();
+    int peak = 0;
+    for (std::size_t i = 0; i + 1 < pcm.size(); i += 2)
+        peak = std::max(peak,
+                        std::abs(int(std::int16_t(std::uint8_t(pcm[i]) | (std::uint8_t(pcm[i + 1]) << 8)))));
+    EXPECT_GT(peak, 1000);
 }
 
 TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
