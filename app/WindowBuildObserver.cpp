@@ -1,0 +1,88 @@
+#include "app/WindowBuildObserver.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include <climits>
+
+#include "app/TrevoltApp.h"
+#include "app/TrevoltProgressBar.h"
+#include "controls/MainWindow.h"
+#include "controls/VerboseErrorBox.h"
+#include "support/MessageBoxes.h"
+#include "support/StringConvert.h"
+
+WindowBuildObserver::WindowBuildObserver() = default;
+
+WindowBuildObserver::~WindowBuildObserver() {
+    progress_.reset();
+    while (waitCursors_ > 0) EndWaitCursor();
+}
+
+void WindowBuildObserver::BeginWaitCursor() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    ++waitCursors_;
+}
+
+void WindowBuildObserver::EndWaitCursor() {
+    if (waitCursors_ == 0) return;
+    QApplication::restoreOverrideCursor();
+    --waitCursors_;
+}
+
+void WindowBuildObserver::SetStatusText(int pane, const std::wstring& text) {
+    if (CTrevoltApp* app = GetTrevoltApp()) app->SetStatusText(text, pane);
+}
+
+void WindowBuildObserver::BeginProgress(unsigned steps) {
+    progress_.reset();  // one bar at a time: the frame ends the old one first
+    progress_ = std::make_unique<TrevoltProgressBar>(steps > unsigned(INT_MAX) ? INT_MAX : int(steps));
+}
+
+bool WindowBuildObserver::StepProgress() {
+    if (!progress_) return false;
+    try {
+        progress_->Step();
+        return false;
+    } catch (const TrevoltProgressBar::Cancel&) {
+        return true;
+    }
+}
+
+void WindowBuildObserver::EndProgress() {
+    progress_.reset();
+}
+
+BuildObserver::Answer WindowBuildObserver::AskYesNoCancel(const std::wstring& text) {
+    switch (MessageBoxF(MB_YESNOCANCEL | MB_ICONQUESTION, L"%s", text.c_str())) {
+        case IDYES:
+            return Answer::kYes;
+        case IDNO:
+            return Answer::kNo;
+        default:
+            return Answer::kCancel;
+    }
+}
+
+void WindowBuildObserver::ShowFailedFiles(const std::vector<file_exception>& files) {
+    if (files.empty()) return;
+    std::wstring text = L"The following files failed to load:";
+    for (const file_exception& failure : files)
+        text += L"\n" + failure.GetFileName() + L": " + Utf8ToWide(failure.what());
+    MessageBoxF(MB_OK | MB_ICONWARNING, L"%s", text.c_str());
+}
+
+void WindowBuildObserver::ShowError(const std::wstring& heading, const verbose_exception& error) {
+    ShowVerboseError(heading, error);
+}
+
+void WindowBuildObserver::ShowMessage(const std::wstring& text) {
+    MessageBoxF(MB_OK | MB_ICONWARNING, L"%s", text.c_str());
+}
+
+void WindowBuildObserver::Idle() {
+    // Only the repaints waiting: input and close requests wait for the next progress step.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A movie build seen in the main window: its steps in the status bar with the progress bar
+// that Escape cancels, its questions and errors in the program's boxes, the wait cursor
+// while it runs. Without a main window texts are dropped and the first step cancels.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "moviebuilder/build/BuildObserver.h"
+
+class TrevoltProgressBar;
+
+class WindowBuildObserver : public BuildObserver {
+  public:
+    WindowBuildObserver();
+    ~WindowBuildObserver() override;
+    WindowBuildObserver(const WindowBuildObserver&) = delete;
+    WindowBuildObserver& operator=(const WindowBuildObserver&) = delete;
+
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void SetStatusText(int pane, const std::wstring& text) override;
+    void BeginProgress(unsigned steps) override;
+    bool StepProgress() override;
+    void EndProgress() override;
+    Answer AskYesNoCancel(const std::wstring& text) override;
+    void ShowFailedFiles(const std::vector<file_exception>& files) override;
+    void ShowError(const std::wstring& heading, const verbose_exception& error) override;
+    void ShowMessage(const std::wstring& text) override;
+    void Idle() override;
+
+  private:
+    std::unique_ptr<TrevoltProgressBar> progress_;
+    int waitCursors_ = 0;
+};
