@@ -37,9 +37,24 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     scripts_->showCursor = [this](bool visible) {
         if (showCursor) showCursor(visible);
     };
+    mixer_ = std::make_unique<Mixer>();
+    mixer_->note = [this](const std::string& line) { movie_->Note(line); };
+    scripts_->setVolume = [this](int volume) { mixer_->SetVolume(volume); };
+    scripts_->stopSounds = [this] { mixer_->StopAll(); };
+    runtime_->soundHandler = [this](Clip& clip, const FrameCommand& c) {
+        if (c.type == FrameCommand::StreamBlock) {
+            if (clip.timeline->stream.present)
+                mixer_->StreamBlock(runtime_->HandleOf(clip), clip.timeline->stream, clip.frame, c.bytes);
+            return;
+        }
+        const Character* sound = movie_->Find(c.soundId);
+        if (sound && sound->kind == CharacterKind::Sound)
+            mixer_->StartEvent(static_cast<const SoundCharacter&>(*sound), c.sound);
+    };
 }
 
 void Player::Unload() {
+    mixer_.reset();
     scripts_.reset();
     runtime_.reset();
     movie_.reset();
@@ -88,6 +103,7 @@ void Player::Step() {
     if (!runtime_) return;
     runtime_->Tick();
     if (scripts_) scripts_->AfterTick();
+    MixTick();
     if (!pendingMovie_.empty()) {
         const std::filesystem::path next = std::exchange(pendingMovie_, {});
         try {
@@ -96,6 +112,17 @@ void Player::Step() {
             if (runtime_) runtime_->Note(std::string("the movie asked for cannot be loaded: ") + e.what());
         }
     }
+}
+
+void Player::MixTick() {
+    if (!mixer_ || (!audioOut && !recording_ && !mixer_->Active())) return;
+    audioDue_ += Mixer::kRate / std::max(movie_->frameRate, 0.01f);
+    const auto frames = static_cast<std::size_t>(std::min(audioDue_, double(Mixer::kRate) * 100));
+    audioDue_ -= double(frames);
+    std::vector<std::int16_t> samples(frames * 2);
+    mixer_->Mix(samples);
+    if (recording_) recorded_.insert(recorded_.end(), samples.begin(), samples.end());
+    if (audioOut) audioOut(samples);
 }
 
 void Player::GotoClipFrame(Clip& clip, int frame, bool play) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/swfplayer/Renderer.h"
 #include "platform/swfplayer/Runtime.h"
 #include "platform/swfplayer/ScriptHost.h"
+#include "platform/swfplayer/Sound.h"
 
 namespace swfplayer {
 
@@ -73,6 +75,14 @@ class Player {
     std::function<void(const std::string& url, const std::string& window)> openUrl;
     std::function<void(bool visible)> showCursor;
 
+    // Sound: each Step mixes one tick's share of the movie's sound (Mixer::kRate frames a
+    // second, stereo, the share rounded so that no sample is lost between ticks). It goes
+    // to audioOut when set (the host's output) and, while recording, to RecordedAudio.
+    std::function<void(std::span<const std::int16_t>)> audioOut;
+    void RecordAudio(bool on) { recording_ = on; }
+    const std::vector<std::int16_t>& RecordedAudio() const { return recorded_; }
+    Mixer* GetMixer() { return mixer_.get(); }
+
     // The stage-twips-to-view-pixels mapping for a view at offset.
     QTransform StageTransform(QPoint offset = QPoint(0, 0)) const;
     // What loading skipped and runtime notes.
@@ -82,10 +92,16 @@ class Player {
     Renderer& GetRenderer() { return renderer_; }
 
   private:
+    void MixTick();
+
     std::shared_ptr<Movie> movie_;
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<ScriptHost> scripts_;
+    std::unique_ptr<Mixer> mixer_;
     std::filesystem::path pendingMovie_;
+    double audioDue_ = 0;  // frames owed to the output, below one
+    bool recording_ = false;
+    std::vector<std::int16_t> recorded_;
     Renderer renderer_;
     QSize view_;
 };

@@ -1,5 +1,5 @@
-// swfrender MOVIE.swf -o OUT.png [--size WxH] [--ticks K] [--goto-label LABEL] [--goto-frame N]
-//           [--press KEY] [--click X,Y] [--get VAR]...
+// swfrender MOVIE.swf [-o OUT.png] [--wav OUT.wav] [--size WxH] [--ticks K] [--goto-label LABEL]
+//           [--goto-frame N] [--press KEY] [--click X,Y] [--get VAR]...
 // Loads a movie in our player and advances it one tick (its first frame shown, its actions
 // run); then applies the commands in the order given, each followed by one tick: a jump to
 // a root label or frame (from 0, stopped there, as the control's TGotoLabel and TGotoFrame
@@ -7,7 +7,9 @@
 // one character), a click at a point in movie pixels. Further ticks follow until K in all.
 // Draws the current frame at the movie's size (or the given one) into a PNG and prints
 // {"frame": N, "width": W, "height": H, "vars": {...}} with N the root's frame from 0 and
-// the --get variables' values (null when not defined).
+// the --get variables' values (null when not defined). --wav writes the sound the ticks
+// played (44.1 kHz, 16-bit stereo; nothing goes to a sound device). One of -o and --wav is
+// needed.
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
@@ -25,8 +27,9 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: swfrender MOVIE.swf -o OUT.png [--size WxH] [--ticks K] [--goto-label LABEL]\n"
-                 "                 [--goto-frame N] [--press KEY] [--click X,Y] [--get VAR]...\n");
+                 "usage: swfrender MOVIE.swf [-o OUT.png] [--wav OUT.wav] [--size WxH] [--ticks K]\n"
+                 "                 [--goto-label LABEL] [--goto-frame N] [--press KEY] [--click X,Y]\n"
+                 "                 [--get VAR]...\n");
     return 2;
 }
 
@@ -71,7 +74,7 @@ std::pair<int, int> KeyOf(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string movie, out;
+    std::string movie, out, wav;
     int width = 0, height = 0;
     long ticks = 1;
     std::vector<Command> commands;
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
         const bool more = i + 1 < argc;
         if (a == "-o" && more) {
             out = argv[++i];
+        } else if (a == "--wav" && more) {
+            wav = argv[++i];
         } else if (a == "--size" && more) {
             if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 ||
                 width > 16384 || height > 16384)
@@ -114,7 +119,7 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (movie.empty() || out.empty()) return Usage();
+    if (movie.empty() || (out.empty() && wav.empty())) return Usage();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     try {
@@ -123,6 +128,7 @@ int main(int argc, char** argv) {
             std::cerr << "swfrender: the movie opens " << url << " in " << window << "\n";
         };
         player.Load(movie);
+        player.RecordAudio(!wav.empty());
         swfplayer::FlashControl control(player);
         long done = 0;
         if (ticks > 0 || !commands.empty()) {
@@ -171,10 +177,11 @@ int main(int argc, char** argv) {
             vars += (vars.empty() ? "" : ", ") + Json(name) + ": " + value;
         }
         for (const std::string& line : player.Log()) std::cerr << "swfrender: " << line << "\n";
-        if (!image.save(QString::fromStdString(out), "PNG")) {
+        if (!out.empty() && !image.save(QString::fromStdString(out), "PNG")) {
             std::cerr << "swfrender: cannot write " << out << "\n";
             return 1;
         }
+        if (!wav.empty()) swfplayer::WriteWav(wav, player.RecordedAudio(), swfplayer::Mixer::kRate, 2);
         std::printf("{\"frame\": %d, \"width\": %d, \"height\": %d%s}\n", player.FrameNumber(), size.width(),
                     size.height(), gets.empty() ? "" : (", \"vars\": {" + vars + "}").c_str());
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 // Fuzz entry point of the player: any bytes either fail to load with MovieError or load and
-// play a hundred ticks, each drawn into a small picture, without a crash or a hang.
+// play a hundred ticks, each drawn into a small picture and its sound mixed, without a
+// crash or a hang.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const swfplayer::MovieError&) {
         return 0;
     }
+    player.RecordAudio(true);
     player.SetViewSize(QSize(40, 30));
     QImage picture(40, 30, QImage::Format_ARGB32_Premultiplied);
     for (int tick = 0; tick < 100; ++tick) {

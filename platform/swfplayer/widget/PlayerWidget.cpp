@@ -1,6 +1,9 @@
 #include "platform/swfplayer/widget/PlayerWidget.h"
 
+#include <QAudioFormat>
+#include <QAudioSink>
 #include <QKeyEvent>
+#include <QMediaDevices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -59,12 +62,42 @@ PlayerWidget::PlayerWidget(QWidget* parent) : QWidget(parent) {
     clock_.setTimerType(Qt::PreciseTimer);
 }
 
-PlayerWidget::~PlayerWidget() = default;
+PlayerWidget::~PlayerWidget() {
+    player_.audioOut = nullptr;
+    if (sink_) sink_->stop();
+}
+
+void PlayerWidget::OpenAudio() {
+    if (sink_) return;
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) return;
+    QAudioFormat format;
+    format.setSampleRate(Mixer::kRate);
+    format.setChannelCount(2);
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (!device.isFormatSupported(format)) return;
+    sink_ = std::make_unique<QAudioSink>(device, format);
+    sink_->setBufferSize(Mixer::kRate * 2 * 2 / 4);  // a quarter of a second
+    audio_ = sink_->start();
+    if (!audio_) {
+        sink_.reset();
+        return;
+    }
+    // What does not fit the device's buffer is dropped: the pictures lead, never the sound.
+    player_.audioOut = [this](std::span<const std::int16_t> samples) {
+        if (audio_)
+            audio_->write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size_bytes()));
+    };
+}
 
 void PlayerWidget::SetMovie(const std::string& path) {
     clock_.stop();
     player_.Load(path);
-    clock_.start(static_cast<int>(std::lround(1000.0 / std::max(1.f, player_.FrameRate()))));
+    OpenAudio();
+    const double rate = std::max(1.f, player_.FrameRate());
+    clock_.start(std::max(1, static_cast<int>(std::floor(1000.0 / rate / 2))));
+    wall_.start();
+    ticks_ = 0;
     update();
 }
 
@@ -74,7 +107,16 @@ void PlayerWidget::SetCursorHidden(bool hidden) {
 }
 
 void PlayerWidget::Tick() {
-    player_.Step();
+    const double rate = std::max(1.f, player_.FrameRate());
+    std::int64_t due = static_cast<std::int64_t>(double(wall_.elapsed()) * rate / 1000) - ticks_;
+    if (due <= 0) return;
+    if (due > 2 * rate) {  // the machine was asleep or stalled: start the clock again
+        wall_.restart();
+        ticks_ = 0;
+        due = 1;
+    }
+    for (std::int64_t i = 0; i < due; ++i) player_.Step();
+    ticks_ += due;
     if (!cursorHidden_)
         setCursor(player_.Scripts() && player_.Scripts()->OverButton() ? Qt::PointingHandCursor
                                                                        : Qt::ArrowCursor);

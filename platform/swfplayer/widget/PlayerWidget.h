@@ -3,8 +3,12 @@
 // rate steps it, the view fills the widget (the stage fitted in, borders in the movie's
 // background colour), mouse moves and the left button reach the movie, the right button
 // is swallowed, Enter and Escape go to the host (signals) and other keys to the movie;
-// the cursor can be hidden on request.
+// the cursor can be hidden on request. The clock follows the wall clock: ticks that fall
+// behind are all run and drawn once (frames dropped), so the sound, produced tick by tick,
+// never drifts from the pictures; it goes to the system's default output through Qt
+// Multimedia (none when there is no output device).
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +16,9 @@
 
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
+
+class QAudioSink;
+class QIODevice;
 
 namespace swfplayer {
 
@@ -43,11 +50,16 @@ class PlayerWidget : public QWidget {
 
   private:
     void Tick();
+    void OpenAudio();
     QPointF ToStage(QPointF widget) const;
 
     Player player_;
     FlashControl control_{player_};
     QTimer clock_;
+    QElapsedTimer wall_;
+    std::int64_t ticks_ = 0;  // ticks run since wall_ started
+    std::unique_ptr<QAudioSink> sink_;
+    QIODevice* audio_ = nullptr;
     bool cursorHidden_ = false;
 };
 

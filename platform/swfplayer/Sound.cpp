@@ -1,0 +1,468 @@
+#include "platform/swfplayer/Sound.h"
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "platform/ByteOrder.h"
+#include "platform/swfplayer/Error.h"
+
+namespace swfplayer {
+
+namespace {
+
+constexpr int kMp3 = 2, kAdpcm = 1, kPcmNative = 0, kPcmLittle = 3;
+
+double TrueRate(int rate) {
+    return rate == 5512 ? 5512.5 : rate;  // the lowest rate is a quarter of 22,050
+}
+
+// An MPEG audio decoder fed piece by piece; output is always 16-bit stereo.
+class Mp3Feed {
+  public:
+    Mp3Feed() {
+        static const bool ready = mpg123_init() == MPG123_OK;
+        if (!ready) return;
+        handle_ = mpg123_new(nullptr, nullptr);
+        if (!handle_) return;
+        const long* rates = nullptr;
+        std::size_t count = 0;
+        mpg123_rates(&rates, &count);
+        bool ok =
+            mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0) == MPG123_OK &&
+            mpg123_format_none(handle_) == MPG123_OK;
+        for (std::size_t i = 0; ok && i < count; ++i)
+            ok = mpg123_format(handle_, rates[i], MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK;
+        if (!ok || mpg123_open_feed(handle_) != MPG123_OK) {
+            mpg123_delete(handle_);
+            handle_ = nullptr;
+        }
+    }
+    ~Mp3Feed() { mpg123_delete(handle_); }
+    Mp3Feed(const Mp3Feed&) = delete;
+    Mp3Feed& operator=(const Mp3Feed&) = delete;
+
+    // Appends what the bytes complete to out, keeping out at most capFrames frames. False
+    // when the data is not MPEG audio the decoder can go on with.
+    bool Feed(std::span<const std::uint8_t> in, std::vector<std::int16_t>& out, std::size_t capFrames) {
+        if (!handle_) return false;
+        if (!in.empty() && mpg123_feed(handle_, in.data(), in.size()) != MPG123_OK) return false;
+        std::int16_t buffer[8192];
+        for (int idle = 0; idle < 8;) {
+            std::size_t done = 0;
+            const int r = mpg123_read(handle_, buffer, sizeof buffer, &done);
+            const std::size_t room = capFrames * 2 > out.size() ? capFrames * 2 - out.size() : 0;
+            const std::size_t samples = std::min(done / 2, room);
+            out.insert(out.end(), buffer, buffer + samples);
+            if (r == MPG123_NEW_FORMAT) {
+                long rate = 0;
+                int channels = 0, encoding = 0;
+                if (mpg123_getformat(handle_, &rate, &channels, &encoding) == MPG123_OK) rate_ = int(rate);
+                continue;
+            }
+            if (r == MPG123_NEED_MORE || r == MPG123_DONE) return true;
+            if (r != MPG123_OK) return false;
+            idle = done ? 0 : idle + 1;
+        }
+        return true;
+    }
+    int Rate() const { return rate_; }
+
+  private:
+    mpg123_handle* handle_ = nullptr;
+    int rate_ = 0;
+};
+
+// Uncompressed samples (8-bit unsigned or 16-bit little-endian) to stereo frames.
+void DecodePcm(std::span<const std::uint8_t> in, bool sixteen, bool stereo, std::vector<std::int16_t>& out,
+               std::size_t capFrames) {
+    const std::size_t width = (sixteen ? 2 : 1) * (stereo ? 2 : 1);
+    const std::size_t frames =
+        std::min(in.size() / width, capFrames > out.size() / 2 ? capFrames - out.size() / 2 : 0);
+    out.reserve(out.size() + frames * 2);
+    for (std::size_t f = 0; f < frames; ++f) {
+        const std::uint8_t* p = in.data() + f * width;
+        auto sample = [&](int channel) -> std::int16_t {
+            if (sixteen) return static_cast<std::int16_t>(p[channel * 2] | p[channel * 2 + 1] << 8);
+            return static_cast<std::int16_t>((p[channel] - 128) * 256);
+        };
+        const std::int16_t left = sample(0);
+        out.push_back(left);
+        out.push_back(stereo ? sample(1) : left);
+    }
+}
+
+// The movie's own ADPCM: a 2-bit code size, then packets of 4,096 samples per channel,
+// each opening with a 16-bit sample and a 6-bit step index per channel.
+class AdpcmReader {
+  public:
+    explicit AdpcmReader(std::span<const std::uint8_t> in) : in_(in) {}
+    bool More(int bits) const { return bit_ + std::size_t(bits) <= in_.size() * 8; }
+    int Bits(int count) {
+        int v = 0;
+        for (int i = 0; i < count; ++i, ++bit_) v = v << 1 | ((in_[bit_ >> 3] >> (7 - (bit_ & 7))) & 1);
+        return v;
+    }
+
+  private:
+    std::span<const std::uint8_t> in_;
+    std::size_t bit_ = 0;
+};
+
+void DecodeAdpcm(std::span<const std::uint8_t> in, bool stereo, std::vector<std::int16_t>& out,
+                 std::size_t capFrames) {
+    static const int kSteps[89] = {
+        7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+        31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+        130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+        544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+        2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+        9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+    static const int kIndex2[] = {-1, 2};
+    static const int kIndex3[] = {-1, -1, 2, 4};
+    static const int kIndex4[] = {-1, -1, -1, -1, 2, 4, 6, 8};
+    static const int kIndex5[] = {-1, -1, -1, -1, -1, -1, -1, -1, 1, 2, 4, 6, 8, 10, 13, 16};
+    static const int* const kIndex[] = {kIndex2, kIndex3, kIndex4, kIndex5};
+    AdpcmReader r(in);
+    if (!r.More(2)) return;
+    const int bits = r.Bits(2) + 2;
+    const int* indexTable = kIndex[bits - 2];
+    const int signMask = 1 << (bits - 1);
+    const int channels = stereo ? 2 : 1;
+    while (r.More(22 * channels) && out.size() / 2 < capFrames) {
+        int sample[2] = {}, index[2] = {};
+        for (int c = 0; c < channels; ++c) {
+            sample[c] = static_cast<std::int16_t>(r.Bits(16));
+            index[c] = r.Bits(6);
+        }
+        auto put = [&] {
+            out.push_back(static_cast<std::int16_t>(sample[0]));
+            out.push_back(static_cast<std::int16_t>(sample[stereo ? 1 : 0]));
+        };
+        put();
+        for (int n = 1; n < 4096 && r.More(bits * channels) && out.size() / 2 < capFrames; ++n) {
+            for (int c = 0; c < channels; ++c) {
+                const int code = r.Bits(bits);
+                int step = kSteps[index[c]];
+                int diff = step >> (bits - 1);
+                for (int k = signMask >> 1; k; k >>= 1, step >>= 1)
+                    if (code & k) diff += step;
+                sample[c] = std::clamp(code & signMask ? sample[c] - diff : sample[c] + diff, -32768, 32767);
+                index[c] = std::clamp(index[c] + indexTable[code & (signMask - 1)], 0, 88);
+            }
+            put();
+        }
+    }
+}
+
+}  // namespace
+
+struct Mixer::Decoded {
+    double rate = 44100;
+    std::vector<std::int16_t> frames;  // stereo
+};
+
+struct Mixer::Voice {
+    std::shared_ptr<const Decoded> sound;
+    std::uint16_t id = 0;
+    std::size_t begin = 0, end = 0;
+    int loopsLeft = 1;
+    double pos = 0;
+    std::uint64_t elapsed = 0;  // output frames since the start, for the envelope
+    std::vector<SoundInfo::Envelope> envelope;
+};
+
+struct Mixer::Stream {
+    std::weak_ptr<DisplayObject*> owner;
+    StreamHead head;
+    int lastFrame = -2;
+    std::unique_ptr<Mp3Feed> mp3;
+    double rate = 44100;
+    std::vector<std::int16_t> queue;  // stereo frames at rate
+    std::size_t skip = 0;             // decoded frames still to drop (the block's seek)
+    double pos = 0;
+    bool failed = false;
+    // Blocks carry whole MP3 frames, up to one short of their movie frame's share: the
+    // stream starts that much late so that it then plays without gaps.
+    std::size_t prebuffer = 0;
+    bool started = false;
+    bool fed = false;  // a block came since the last mix
+};
+
+Mixer::Mixer() = default;
+Mixer::~Mixer() = default;
+
+void Mixer::Note(const std::string& line) {
+    if (std::find(noted_.begin(), noted_.end(), line) != noted_.end()) return;
+    noted_.push_back(line);
+    if (note) note(line);
+}
+
+std::shared_ptr<const Mixer::Decoded> Mixer::Decode(const SoundCharacter& s) {
+    if (auto it = decoded_.find(s.id); it != decoded_.end()) return it->second;
+    auto d = std::make_shared<Decoded>();
+    d->rate = TrueRate(s.rate);
+    const std::size_t cap =
+        std::min<std::size_t>(kMaxDecodedFrames, std::max<std::uint32_t>(s.sampleCount, 1) + 4608);
+    switch (s.format) {
+        case kMp3: {
+            if (s.data.size() < 2) break;
+            const int seek = static_cast<std::int16_t>(s.data[0] | s.data[1] << 8);
+            Mp3Feed feed;
+            if (!feed.Feed(s.data.subspan(2), d->frames, cap + std::max(seek, 0)))
+                Note("sound " + std::to_string(s.id) + ": damaged MP3 data, played as far as it decodes");
+            if (feed.Rate()) d->rate = feed.Rate();
+            const std::size_t drop = std::min<std::size_t>(std::max(seek, 0), d->frames.size() / 2);
+            d->frames.erase(d->frames.begin(), d->frames.begin() + std::ptrdiff_t(drop * 2));
+            break;
+        }
+        case kPcmNative:
+        case kPcmLittle:
+            DecodePcm(s.data, s.sixteenBit, s.stereo, d->frames, cap);
+            break;
+        case kAdpcm:
+            DecodeAdpcm(s.data, s.stereo, d->frames, cap);
+            break;
+        default:
+            Note("sound " + std::to_string(s.id) + ": format " + std::to_string(s.format) + " is not played");
+    }
+    // Keep the cache bounded: a movie of many long sounds decodes them again when needed.
+    std::size_t total = d->frames.size() / 2;
+    for (const auto& [id, other] : decoded_) total += other->frames.size() / 2;
+    if (total > 2 * kMaxDecodedFrames) decoded_.clear();
+    decoded_[s.id] = d;
+    return d;
+}
+
+void Mixer::StartEvent(const SoundCharacter& s, const SoundInfo& info) {
+    auto same = [&](const std::unique_ptr<Voice>& v) { return v->id == s.id; };
+    if (info.stop) {
+        std::erase_if(voices_, same);
+        return;
+    }
+    if (info.noMultiple && std::any_of(voices_.begin(), voices_.end(), same)) return;
+    auto v = std::make_unique<Voice>();
+    v->sound = Decode(s);
+    v->id = s.id;
+    const std::size_t length = v->sound->frames.size() / 2;
+    const double toSource = v->sound->rate / kRate;  // in and out points count 44.1 kHz samples
+    v->begin = info.hasIn ? std::min(length, std::size_t(info.inPoint * toSource)) : 0;
+    v->end = info.hasOut ? std::min(length, std::size_t(info.outPoint * toSource)) : length;
+    if (v->end <= v->begin) return;
+    v->loopsLeft = std::max(info.loops, 1);
+    v->pos = double(v->begin);
+    v->envelope = info.envelope;
+    if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
+    voices_.push_back(std::move(v));
+}
+
+void Mixer::StreamBlock(const std::shared_ptr<DisplayObject*>& owner, const StreamHead& head, int frame,
+                        std::span<const std::uint8_t> block) {
+    Stream* stream = nullptr;
+    for (auto& s : streams_)
+        if (s->owner.lock() == owner) stream = s.get();
+    if (!stream) {
+        if (streams_.size() >= kMaxVoices) streams_.erase(streams_.begin());
+        streams_.push_back(std::make_unique<Stream>());
+        stream = streams_.back().get();
+        stream->owner = owner;
+    }
+    Stream& s = *stream;
+    const bool restart = frame != s.lastFrame + 1;
+    s.lastFrame = frame;
+    if (restart) {
+        s.head = head;
+        s.rate = TrueRate(head.rate);
+        s.queue.clear();
+        s.pos = 0;
+        s.skip = 0;
+        s.failed = false;
+        s.mp3.reset();
+        s.started = false;
+        s.prebuffer = head.format == kMp3 ? (head.rate >= 32000 ? 1152 : 576) : 0;
+    }
+    s.fed = true;
+    if (s.failed) return;
+    const std::size_t room = kMaxStreamQueue;  // a block cannot pile up more than this
+    switch (s.head.format) {
+        case kMp3: {
+            if (block.size() < 4) return;
+            if (restart) {
+                s.mp3 = std::make_unique<Mp3Feed>();
+                s.skip = std::size_t(std::max<int>(static_cast<std::int16_t>(block[2] | block[3] << 8), 0));
+            }
+            if (!s.mp3->Feed(block.subspan(4), s.queue, room)) {
+                Note("stream sound: damaged MP3 data; the stream stops");
+                s.failed = true;
+            }
+            if (s.mp3->Rate()) s.rate = s.mp3->Rate();
+            break;
+        }
+        case kPcmNative:
+        case kPcmLittle:
+            DecodePcm(block, s.head.sixteenBit, s.head.stereo, s.queue, room);
+            break;
+        case kAdpcm:
+            DecodeAdpcm(block, s.head.stereo, s.queue, room);
+            break;
+        default:
+            Note("stream sound: format " + std::to_string(s.head.format) + " is not played");
+            s.failed = true;
+    }
+    const std::size_t drop = std::min(s.skip, s.queue.size() / 2);
+    s.queue.erase(s.queue.begin(), s.queue.begin() + std::ptrdiff_t(drop * 2));
+    s.skip -= drop;
+}
+
+void Mixer::StopAll() {
+    voices_.clear();
+    streams_.clear();
+}
+
+void Mixer::SetVolume(int volume) {
+    volume_ = std::clamp(volume, 0, 100);
+}
+
+bool Mixer::Active() const {
+    if (!voices_.empty()) return true;
+    return std::any_of(streams_.begin(), streams_.end(),
+                       [](const auto& s) { return s->queue.size() > s->pos * 2; });
+}
+
+namespace {
+
+double EnvelopeGain(const std::vector<SoundInfo::Envelope>& points, std::uint64_t at, bool right) {
+    auto level = [&](const SoundInfo::Envelope& e) { return (right ? e.right : e.left) / 32768.0; };
+    if (points.empty()) return 1;
+    if (at <= points.front().position) return level(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const auto& a = points[i - 1];
+        const auto& b = points[i];
+        if (at < b.position) {
+            const double t =
+                b.position > a.position ? double(at - a.position) / (b.position - a.position) : 1;
+            return level(a) + (level(b) - level(a)) * t;
+        }
+    }
+    return level(points.back());
+}
+
+}  // namespace
+
+void Mixer::Mix(std::span<std::int16_t> out) {
+    const std::size_t frames = out.size() / 2;
+    std::vector<std::int32_t> acc(frames * 2, 0);
+    // Each source: linear interpolation between neighbouring frames at its own rate.
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        Voice& v = **it;
+        const std::int16_t* d = v.sound->frames.data();
+        const double step = v.sound->rate / kRate;
+        bool done = false;
+        for (std::size_t f = 0; f < frames; ++f) {
+            if (v.pos >= double(v.end)) {
+                if (--v.loopsLeft <= 0) {
+                    done = true;
+                    break;
+                }
+                v.pos = double(v.begin) + std::fmod(v.pos - double(v.end), double(v.end - v.begin));
+            }
+            const std::size_t i = std::size_t(v.pos);
+            const std::size_t j = i + 1 < v.end ? i + 1 : i;
+            const double t = v.pos - double(i);
+            double left = d[i * 2] + (d[j * 2] - d[i * 2]) * t;
+            double right = d[i * 2 + 1] + (d[j * 2 + 1] - d[i * 2 + 1]) * t;
+            if (!v.envelope.empty()) {
+                left *= EnvelopeGain(v.envelope, v.elapsed, false);
+                right *= EnvelopeGain(v.envelope, v.elapsed, true);
+            }
+            acc[f * 2] += std::int32_t(left);
+            acc[f * 2 + 1] += std::int32_t(right);
+            v.pos += step;
+            ++v.elapsed;
+        }
+        it = done ? voices_.erase(it) : it + 1;
+    }
+    for (auto it = streams_.begin(); it != streams_.end();) {
+        Stream& s = **it;
+        if (s.owner.expired() || !*s.owner.lock()) {
+            it = streams_.erase(it);
+            continue;
+        }
+        const std::size_t available = s.queue.size() / 2;
+        const double step = s.rate / kRate;
+        if (!s.started) {
+            // Silence ahead of the first samples covers what is not in hand yet.
+            s.started = true;
+            s.pos = std::min(0.0, double(available) - double(s.prebuffer) - double(frames) * step);
+        }
+        const std::int16_t* d = s.queue.data();
+        std::size_t f = 0;
+        for (; f < frames && s.pos < 0; ++f) s.pos = std::min(s.pos + step, 0.0);
+        for (; f < frames && std::size_t(s.pos) < available; ++f) {
+            const std::size_t i = std::size_t(s.pos);
+            const std::size_t j = i + 1 < available ? i + 1 : i;
+            const double t = s.pos - double(i);
+            acc[f * 2] += std::int32_t(d[i * 2] + (d[j * 2] - d[i * 2]) * t);
+            acc[f * 2 + 1] += std::int32_t(d[i * 2 + 1] + (d[j * 2 + 1] - d[i * 2 + 1]) * t);
+            s.pos += step;
+        }
+        // A block that came short: its missing samples are dropped when they come, so the
+        // stream stays where its frames are.
+        if (f < frames && s.fed) s.skip += std::size_t(double(frames - f) * step);
+        s.fed = false;
+        const std::size_t used = s.pos < 0 ? 0 : std::min(std::size_t(s.pos), available);
+        s.queue.erase(s.queue.begin(), s.queue.begin() + std::ptrdiff_t(used * 2));
+        s.pos = used == available ? 0 : s.pos - double(used);
+        ++it;
+    }
+    for (std::size_t k = 0; k < frames * 2; ++k)
+        out[k] = static_cast<std::int16_t>(std::clamp(acc[k] * volume_ / 100, -32768, 32767));
+    if (out.size() % 2) out.back() = 0;
+}
+
+void WriteWav(const std::filesystem::path& path, std::span<const std::int16_t> samples, int rate,
+              int channels) {
+    const std::uint64_t dataBytes = samples.size() * 2;
+    if (dataBytes > 0xFFFFFFFFu - 36)
+        SWFPLAYER_THROW("swfplayer::WriteWav", "too much sound for one WAV file: " + path.string());
+    std::uint8_t header[44];
+    std::memcpy(header, "RIFF", 4);
+    byteorder::StoreLE32(header + 4, std::uint32_t(36 + dataBytes));
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    byteorder::StoreLE32(header + 16, 16);
+    byteorder::StoreLE16(header + 20, 1);
+    byteorder::StoreLE16(header + 22, std::uint16_t(channels));
+    byteorder::StoreLE32(header + 24, std::uint32_t(rate));
+    byteorder::StoreLE32(header + 28, std::uint32_t(rate * channels * 2));
+    byteorder::StoreLE16(header + 32, std::uint16_t(channels * 2));
+    byteorder::StoreLE16(header + 34, 16);
+    std::memcpy(header + 36, "data", 4);
+    byteorder::StoreLE32(header + 40, std::uint32_t(dataBytes));
+    std::filesystem::path partial = path;
+    partial += ".part";
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(header), sizeof header);
+        std::vector<std::uint8_t> bytes(dataBytes);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            byteorder::StoreLE16(bytes.data() + i * 2, static_cast<std::uint16_t>(samples[i]));
+        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        file.close();
+        if (!file) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            SWFPLAYER_THROW("swfplayer::WriteWav", "cannot write " + path.string());
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, path, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+        SWFPLAYER_THROW("swfplayer::WriteWav", "cannot write " + path.string());
+    }
+}
+
+}  // namespace swfplayer
