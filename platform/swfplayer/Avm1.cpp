@@ -448,6 +448,9 @@ Value Interpreter::GetVariable(const std::string& path) {
     } catch (const ScriptAbort& a) {
         Log(a.why);
         return {};
+    } catch (const ScriptThrow& t) {
+        Log("uncaught exception: " + Describe(t.value));
+        return {};
     }
 }
 
@@ -471,6 +474,12 @@ bool Interpreter::HasVariable(const std::string& path) {
 }
 
 // --- calls ---
+
+std::string Interpreter::Describe(const Value& v) {
+    // Numbers and strings as they are; an object is not asked (its toString could throw).
+    if (v.type == Value::ObjectRef) return "[object]";
+    return ToString(v);
+}
 
 Value Interpreter::Call(Object* fn, Object* self, std::vector<Value> args, Clip* caller) {
     if (!fn || fn->kind != Object::FunctionKind || !fn->function) return {};
@@ -531,6 +540,8 @@ void Interpreter::CallMember(Object* object, const std::string& name, std::vecto
         Call(fn.o, object, std::move(args), nullptr);
     } catch (const ScriptAbort& a) {
         Log(a.why);
+    } catch (const ScriptThrow& t) {
+        Log("uncaught exception: " + Describe(t.value));
     }
 }
 
@@ -545,6 +556,8 @@ void Interpreter::Run(Clip& clip, Bytes actions) {
         Execute(f);
     } catch (const ScriptAbort& a) {
         Log(a.why + "; the script was stopped");
+    } catch (const ScriptThrow& t) {
+        Log("uncaught exception: " + Describe(t.value) + "; the script was stopped");
     } catch (const MovieError& e) {
         Log(std::string("damaged actions: ") + e.what());
     }

@@ -95,6 +95,7 @@ class Interpreter {
   private:
     friend struct Frame;
     void Execute(Frame& f);
+    std::string Describe(const Value& v);
     Value GetProperty(DisplayObject* d, int index);
     void SetProperty(DisplayObject* d, int index, const Value& v);
     Value GetVar(Frame& f, const std::string& name);

@@ -595,7 +595,12 @@ void Interpreter::InstallBuiltins() {
         if (in.GetHost().getUrl) in.GetHost().getUrl(SArg(in, a, 0), SArg(in, a, 1), 0);
         return {};
     });
-    clipMethod("loadMovie", [](Interpreter& in, Clip&, std::vector<Value>& a) -> Value {
+    clipMethod("loadMovie", [](Interpreter& in, Clip& c, std::vector<Value>& a) -> Value {
+        // Into the root only: a movie inside a clip is not played.
+        if (c.parent) {
+            in.GetRuntime().Note("a movie loaded into a clip is not played: " + SArg(in, a, 0));
+            return {};
+        }
         if (in.GetHost().getUrl) in.GetHost().getUrl(SArg(in, a, 0), "_level0", 0);
         return {};
     });
@@ -609,6 +614,10 @@ void Interpreter::InstallBuiltins() {
     method(global, "loadMovieNum", [](Interpreter& in, Object*, std::vector<Value>& a) -> Value {
         if (in.GetHost().getUrl)
             in.GetHost().getUrl(SArg(in, a, 0), "_level" + NumberToString(Arg(in, a, 1)), 0);
+        return {};
+    });
+    method(global, "unloadMovieNum", [](Interpreter& in, Object*, std::vector<Value>& a) -> Value {
+        if (in.GetHost().getUrl) in.GetHost().getUrl("", "_level" + NumberToString(Arg(in, a, 0)), 0);
         return {};
     });
 

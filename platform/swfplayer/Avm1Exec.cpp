@@ -1,5 +1,6 @@
 // The action loop of the interpreter.
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <cmath>
 
@@ -92,7 +93,7 @@ void Interpreter::Execute(Frame& f) {
     };
     auto wideLength = [](const std::string& s) { return utf8::Decode(s).size(); };
 
-    while (f.pc < f.code.size() && !f.returned) {
+    while (f.pc >= f.begin && f.pc < std::min(f.end, f.code.size()) && !f.returned) {
         if (actionsLeft_-- == 0) throw ScriptAbort{"the script ran too long"};
         while (!f.with.empty() && f.pc >= f.with.back().first) f.with.pop_back();
         const std::uint8_t op = f.code[f.pc++];
@@ -273,8 +274,8 @@ void Interpreter::Execute(Frame& f) {
                 pushBool(a < b);
                 break;
             }
-            case 0x2A:  // Throw: ends the script (no try in effect)
-                throw ScriptAbort{"uncaught exception: " + str(pop())};
+            case 0x2A:  // Throw
+                throw ScriptThrow{pop()};
             case 0x2B: {  // CastOp
                 Value o = pop();
                 pop();
@@ -686,24 +687,72 @@ void Interpreter::Execute(Frame& f) {
                     SetVar(f, name, o);
                 break;
             }
-            case 0x8F: {  // Try: the try block runs; catch and finally blocks are skipped
+            case 0x8F: {  // Try: flags, the three block sizes, where the caught value goes
                 const int flags = args.U8();
                 const std::size_t trySize = args.U16(), catchSize = args.U16(), finallySize = args.U16();
-                (void)flags;
-                const std::size_t end = f.pc + trySize;
-                // Run the try body in place; jump over catch when it ends normally.
-                Frame inner = f;
-                inner.code = f.code.subspan(0, std::min(end, f.code.size()));
-                inner.stack.clear();
-                Execute(inner);
-                f.registers = inner.registers;
-                if (inner.returned) {
-                    f.result = inner.result;
-                    f.returned = true;
-                    return;
+                const bool hasCatch = flags & 1, hasFinally = flags & 2;
+                int catchRegister = -1;
+                std::string catchName;
+                if (flags & 4)
+                    catchRegister = args.U8();
+                else
+                    catchName = args.CString();
+                const std::size_t tryStart = f.pc, catchStart = tryStart + trySize;
+                const std::size_t finallyStart = catchStart + catchSize, after = finallyStart + finallySize;
+                if (after > std::min(f.end, f.code.size())) return;  // blocks past the code: damaged
+                if (f.tries >= 16) throw ScriptAbort{"try blocks nested too deep"};
+                // Runs one block; returns where control left it (its end, or a jump's target).
+                auto block = [&](std::size_t from, std::size_t to) {
+                    const std::size_t begin = f.begin, end = f.end;
+                    f.begin = from;
+                    f.end = to;
+                    f.pc = from;
+                    ++f.tries;
+                    struct Restore {
+                        Frame& f;
+                        std::size_t begin, end;
+                        ~Restore() {
+                            f.begin = begin;
+                            f.end = end;
+                            --f.tries;
+                        }
+                    } restore{f, begin, end};
+                    Execute(f);
+                    return f.pc;
+                };
+                std::size_t next = after;
+                std::optional<ScriptThrow> thrown;
+                try {
+                    if (const std::size_t left = block(tryStart, catchStart); left != catchStart) next = left;
+                } catch (ScriptThrow& t) {
+                    thrown = std::move(t);
                 }
-                f.pc = std::min(f.code.size(), end + catchSize);
-                (void)finallySize;
+                if (thrown && hasCatch) {
+                    Value caught = std::move(thrown->value);
+                    thrown.reset();
+                    if (catchRegister >= 0) {
+                        if (catchRegister < static_cast<int>(f.registers.size()))
+                            f.registers[catchRegister] = caught;
+                    } else if (f.activation) {
+                        f.activation->Set(Key(catchName), caught);
+                    } else {
+                        SetVar(f, catchName, caught);
+                    }
+                    try {
+                        if (const std::size_t left = block(catchStart, finallyStart); left != finallyStart)
+                            next = left;
+                    } catch (ScriptThrow& t) {
+                        thrown = std::move(t);
+                    }
+                }
+                if (hasFinally) {
+                    const bool returned = std::exchange(f.returned, false);
+                    if (const std::size_t left = block(finallyStart, after); left != after) next = left;
+                    f.returned = f.returned || returned;
+                }
+                if (thrown) throw std::move(*thrown);
+                if (f.returned) return;
+                f.pc = next;
                 break;
             }
             case 0x94: {

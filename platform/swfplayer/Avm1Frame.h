@@ -2,6 +2,8 @@
 // One running action block or function call: its code, position, timelines, scope,
 // stack and registers (the interpreter's own).
 
+#include <cstdint>
+
 #include "platform/swfplayer/Avm1.h"
 
 namespace swfplayer::avm1 {
@@ -21,6 +23,10 @@ struct Interpreter::Frame {
     Value result;
     bool returned = false;
     std::vector<std::pair<std::size_t, Object*>> with;  // end pc, object
+    // The range of code running: a try, catch or finally block runs as its own range, and
+    // leaving it (the end or a jump out) returns to the try action.
+    std::size_t begin = 0, end = SIZE_MAX;
+    int tries = 0;  // try blocks running inside each other
 };
 
 }  // namespace swfplayer::avm1

@@ -82,4 +82,9 @@ struct ScriptAbort {
     std::string why;
 };
 
+// A value a script threw, on its way to a catch block (or, uncaught, to the log).
+struct ScriptThrow {
+    Value value;
+};
+
 }  // namespace swfplayer::avm1

@@ -76,7 +76,13 @@ std::string FlashControl::GetVariable(const std::string& name) {
     if (!scripts) SWFPLAYER_THROW("swfplayer::FlashControl::GetVariable", "no movie is loaded");
     auto& in = scripts->Interpreter();
     if (!in.HasVariable(name)) SWFPLAYER_THROW("swfplayer::FlashControl::GetVariable", "no variable " + name);
-    return in.ToString(in.GetVariable(name));
+    try {  // a value's own toString may run away or throw
+        return in.ToString(in.GetVariable(name));
+    } catch (const avm1::ScriptAbort& a) {
+        SWFPLAYER_THROW("swfplayer::FlashControl::GetVariable", name + ": " + a.why);
+    } catch (const avm1::ScriptThrow&) {
+        SWFPLAYER_THROW("swfplayer::FlashControl::GetVariable", name + ": its value threw an exception");
+    }
 }
 
 }  // namespace swfplayer

@@ -31,11 +31,16 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     runtime_ = std::make_unique<Runtime>(movie_);
     scripts_ = std::make_unique<ScriptHost>(*runtime_, std::move(folder));
     scripts_->openUrl = [this](const std::string& url, const std::string& window) {
-        if (openUrl) openUrl(url, window);
+        Player& top = host_ ? *host_ : *this;
+        if (top.openUrl) top.openUrl(url, window);
     };
-    scripts_->replaceMovie = [this](const std::filesystem::path& movie) { pendingMovie_ = movie; };
-    scripts_->showCursor = [this](bool visible) {
-        if (showCursor) showCursor(visible);
+    Player& top = host_ ? *host_ : *this;
+    scripts_->replaceMovie = [&top](const std::filesystem::path& movie) { top.pendingMovie_ = movie; };
+    scripts_->loadLevel = [&top](int level, const std::filesystem::path& movie) {
+        top.pendingLevels_.emplace_back(level, movie);
+    };
+    scripts_->showCursor = [&top](bool visible) {
+        if (top.showCursor) top.showCursor(visible);
     };
     mixer_ = std::make_unique<Mixer>();
     mixer_->note = [this](const std::string& line) { movie_->Note(line); };
@@ -54,6 +59,9 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
 }
 
 void Player::Unload() {
+    pressed_ = nullptr;
+    levels_.clear();
+    pendingLevels_.clear();
     mixer_.reset();
     scripts_.reset();
     runtime_.reset();
@@ -68,6 +76,7 @@ QSize Player::MovieSize() const {
 }
 
 QSize Player::ViewSize() const {
+    if (host_) return host_->ViewSize();
     return view_.isValid() && !view_.isEmpty() ? view_ : MovieSize();
 }
 
@@ -103,7 +112,12 @@ void Player::Step() {
     if (!runtime_) return;
     runtime_->Tick();
     if (scripts_) scripts_->AfterTick();
+    for (auto& [n, level] : levels_) {
+        level->runtime_->Tick();
+        if (level->scripts_) level->scripts_->AfterTick();
+    }
     MixTick();
+    LoadLevels();
     if (!pendingMovie_.empty()) {
         const std::filesystem::path next = std::exchange(pendingMovie_, {});
         try {
@@ -114,13 +128,51 @@ void Player::Step() {
     }
 }
 
+Player* Player::Level(int level) {
+    auto it = levels_.find(level);
+    return it == levels_.end() ? nullptr : it->second.get();
+}
+
+void Player::LoadLevels() {
+    for (auto& [level, path] : std::exchange(pendingLevels_, {})) {
+        if (level <= 0) continue;
+        if (pressed_ == Level(level)) pressed_ = nullptr;
+        levels_.erase(level);
+        if (path.empty()) continue;
+        if (levels_.size() >= kMaxLevels) {
+            runtime_->Note("too many levels: " + path.string() + " is not loaded");
+            continue;
+        }
+        auto player = std::make_unique<Player>();
+        player->host_ = this;
+        try {
+            player->Load(path.string());
+            player->runtime_->Tick();  // its first frame shows at once
+            if (player->scripts_) player->scripts_->AfterTick();
+            levels_[level] = std::move(player);
+        } catch (const MovieError& e) {
+            runtime_->Note(std::string("the movie asked for cannot be loaded: ") + e.what());
+        }
+    }
+}
+
 void Player::MixTick() {
-    if (!mixer_ || (!audioOut && !recording_ && !mixer_->Active())) return;
+    const bool levelSound =
+        std::any_of(levels_.begin(), levels_.end(), [](const auto& l) { return l.second->mixer_->Active(); });
+    if (!mixer_ || (!audioOut && !recording_ && !mixer_->Active() && !levelSound)) return;
     audioDue_ += Mixer::kRate / std::max(movie_->frameRate, 0.01f);
     const auto frames = static_cast<std::size_t>(std::min(audioDue_, double(Mixer::kRate) * 100));
     audioDue_ -= double(frames);
     std::vector<std::int16_t> samples(frames * 2);
     mixer_->Mix(samples);
+    if (levelSound) {
+        std::vector<std::int16_t> more(samples.size());
+        for (auto& [n, level] : levels_) {
+            level->mixer_->Mix(more);
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                samples[i] = static_cast<std::int16_t>(std::clamp(samples[i] + more[i], -32768, 32767));
+        }
+    }
     if (recording_) recorded_.insert(recorded_.end(), samples.begin(), samples.end());
     if (audioOut) audioOut(samples);
 }
@@ -140,23 +192,35 @@ QPointF ViewToStage(const QTransform& stage, QPointF view) {
 }  // namespace
 
 void Player::MouseMove(QPointF view) {
-    if (scripts_) scripts_->MouseMove(ViewToStage(StageTransform(), view));
+    const QPointF stage = ViewToStage(StageTransform(), view);
+    if (scripts_) scripts_->MouseMove(stage);
+    for (auto& [n, level] : levels_)
+        if (level->scripts_) level->scripts_->MouseMove(stage);
 }
 
 void Player::MouseDown() {
-    if (scripts_) scripts_->MouseDown();
+    pressed_ = this;
+    for (auto& [n, level] : levels_)
+        if (level->scripts_ && level->scripts_->OverButton()) pressed_ = level.get();
+    if (pressed_->scripts_) pressed_->scripts_->MouseDown();
 }
 
 void Player::MouseUp() {
-    if (scripts_) scripts_->MouseUp();
+    Player* target = pressed_ ? pressed_ : this;
+    pressed_ = nullptr;
+    if (target->scripts_) target->scripts_->MouseUp();
 }
 
 void Player::KeyDown(int virtualKey, int character) {
     if (scripts_) scripts_->KeyDown(virtualKey, character);
+    for (auto& [n, level] : levels_)
+        if (level->scripts_) level->scripts_->KeyDown(virtualKey, character);
 }
 
 void Player::KeyUp(int virtualKey) {
     if (scripts_) scripts_->KeyUp(virtualKey);
+    for (auto& [n, level] : levels_)
+        if (level->scripts_) level->scripts_->KeyUp(virtualKey);
 }
 
 void Player::GotoFrame(int frame, bool play) {
@@ -172,6 +236,7 @@ bool Player::GotoLabel(const std::string& label, bool play) {
 }
 
 QTransform Player::StageTransform(QPoint offset) const {
+    if (host_) return host_->StageTransform(offset);  // a level lies on level 0's stage
     if (!movie_) return {};
     const QSize view = ViewSize();
     const double mw = movie_->frameRect.width() / 20, mh = movie_->frameRect.height() / 20;
@@ -189,9 +254,11 @@ void Player::Render(QImage& target, QPoint offset) {
     painter.setClipRect(view);
     const QTransform stage = StageTransform(offset);
     if (scripts_) scripts_->RefreshFields();
-    if (!renderer_.BottomCovers(*runtime_, stage, QRectF(view)))
+    if (!host_ && !renderer_.BottomCovers(*runtime_, stage, QRectF(view)))
         painter.fillRect(view, movie_->background.rgb());
     renderer_.Draw(painter, *runtime_, stage);
+    painter.end();
+    for (auto& [n, level] : levels_) level->Render(target, offset);
 }
 
 const std::vector<std::string>& Player::Log() const {

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -83,6 +84,12 @@ class Player {
     const std::vector<std::int16_t>& RecordedAudio() const { return recorded_; }
     Mixer* GetMixer() { return mixer_.get(); }
 
+    // Movies a script loaded into levels above 0: they play over this one on its stage, with
+    // its clock and sound; null when the level is empty. A level gets the mouse button when
+    // it has a button under the mouse (the highest such level), moves and keys always.
+    static constexpr std::size_t kMaxLevels = 16;
+    Player* Level(int level);
+
     // The stage-twips-to-view-pixels mapping for a view at offset.
     QTransform StageTransform(QPoint offset = QPoint(0, 0)) const;
     // What loading skipped and runtime notes.
@@ -93,6 +100,12 @@ class Player {
 
   private:
     void MixTick();
+    void LoadLevels();
+
+    Player* host_ = nullptr;  // the level 0 player of a level
+    std::map<int, std::unique_ptr<Player>> levels_;
+    std::vector<std::pair<int, std::filesystem::path>> pendingLevels_;
+    Player* pressed_ = nullptr;  // where the mouse button went down
 
     std::shared_ptr<Movie> movie_;
     std::unique_ptr<Runtime> runtime_;

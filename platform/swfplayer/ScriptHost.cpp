@@ -171,7 +171,11 @@ void ScriptHost::RefreshFields(Clip& clip, int nesting) {
                 path = (target.empty() ? "/" : target) + ":" + variable;
             }
             if (!interpreter_->HasVariable(path)) continue;
-            field.text = utf8::Decode(interpreter_->ToString(interpreter_->GetVariable(path)));
+            try {  // a value's own toString may run away or throw
+                field.text = utf8::Decode(interpreter_->ToString(interpreter_->GetVariable(path)));
+            } catch (const avm1::ScriptAbort&) {
+            } catch (const avm1::ScriptThrow&) {
+            }
         }
     }
 }
@@ -333,10 +337,24 @@ void ScriptHost::KeyUp(int code) {
     runtime_.RunPending();
 }
 
+int ScriptHost::LevelOf(const std::string& window) {
+    const std::string w = Lower(window);
+    if (w.empty() || w == "_root") return 0;
+    if (w.rfind("_level", 0) != 0 || w.size() == 6 || w.size() > 10) return -1;
+    int level = 0;
+    for (std::size_t i = 6; i < w.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(w[i]))) return -1;
+        level = level * 10 + (w[i] - '0');
+    }
+    return level <= kMaxLevel ? level : -1;
+}
+
 ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::string& window,
                                            std::filesystem::path& movie) const {
     std::string trimmed = url;
     while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.front()))) trimmed.erase(0, 1);
+    const int level = LevelOf(window);
+    if (trimmed.empty() && level > 0) return UrlAction::UnloadLevel;
     const std::string lower = Lower(trimmed);
     if (lower.rfind("javascript:", 0) == 0 || lower.rfind("vbscript:", 0) == 0) return UrlAction::Refused;
     if (lower.rfind("fscommand:", 0) == 0 || trimmed.empty()) return UrlAction::Ignored;
@@ -345,9 +363,8 @@ ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::st
     const auto colon = lower.find(':');
     if (colon != std::string::npos && colon > 1 && lower.find('/') > colon)
         return UrlAction::Refused;  // other schemes
-    // A local movie: only into level 0, only inside the movie's own folder.
-    const std::string w = Lower(window);
-    if (folder_.empty() || (w != "_level0" && w != "_root" && !w.empty())) return UrlAction::Refused;
+    // A local movie: only into a level, only inside the movie's own folder.
+    if (folder_.empty() || level < 0) return UrlAction::Refused;
     std::string path = trimmed;
     std::replace(path.begin(), path.end(), '\\', '/');
     if (path.size() < 4 || Lower(path.substr(path.size() - 4)) != ".swf") return UrlAction::Refused;
@@ -359,7 +376,7 @@ ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::st
     const auto rel = full.lexically_relative(base);
     if (rel.empty() || rel.native().rfind("..", 0) == 0) return UrlAction::Refused;
     movie = full;
-    return UrlAction::ReplaceMovie;
+    return level == 0 ? UrlAction::ReplaceMovie : UrlAction::LoadLevel;
 }
 
 void ScriptHost::GetUrl(const std::string& url, const std::string& window) {
@@ -373,6 +390,10 @@ void ScriptHost::GetUrl(const std::string& url, const std::string& window) {
             return;
         case UrlAction::ReplaceMovie:
             if (replaceMovie) replaceMovie(movie);
+            return;
+        case UrlAction::LoadLevel:
+        case UrlAction::UnloadLevel:
+            if (loadLevel) loadLevel(LevelOf(window), movie);
             return;
         case UrlAction::Refused:
             runtime_.Note("address refused: " + url);

@@ -2,8 +2,9 @@
 // Scripts and input on a runtime: frame actions and clip events through the interpreter,
 // buttons driven by the mouse (hit tests through their hit-test state) and keys, and the
 // rules for addresses scripts open: web and mail addresses go to the host's handler, a
-// movie into level 0 replaces the running one when it lies in the movie's folder, and
-// "javascript:" addresses and local paths outside the folder are refused.
+// movie into level 0 replaces the running one and a movie into a higher level plays over
+// it when it lies in the movie's folder, and "javascript:" addresses and local paths
+// outside the folder are refused.
 
 #include <QPointF>
 #include <filesystem>
@@ -29,6 +30,8 @@ class ScriptHost {
     // current tick).
     std::function<void(const std::string& url, const std::string& window)> openUrl;
     std::function<void(const std::filesystem::path& movie)> replaceMovie;
+    // A checked movie for a level above 0 (an empty path unloads the level).
+    std::function<void(int level, const std::filesystem::path& movie)> loadLevel;
     std::function<void(bool visible)> showCursor;
     std::function<void(int volume)> setVolume;
     std::function<void()> stopSounds;
@@ -47,7 +50,10 @@ class ScriptHost {
     bool OverButton() const { return hover_ != nullptr && *hover_ != nullptr; }
 
     // What a script asked to open, by the rules above; exposed for tests.
-    enum class UrlAction { Open, ReplaceMovie, Refused, Ignored };
+    enum class UrlAction { Open, ReplaceMovie, LoadLevel, UnloadLevel, Refused, Ignored };
+    static constexpr int kMaxLevel = 1000;
+    // The level a window names ("_levelN"; "_root" and no window are 0); -1 for others.
+    static int LevelOf(const std::string& window);
     UrlAction Classify(const std::string& url, const std::string& window, std::filesystem::path& movie) const;
 
   private:

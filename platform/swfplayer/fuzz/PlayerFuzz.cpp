@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const swfplayer::MovieError&) {
         return 0;
     }
-    player.RecordAudio(true);
     player.SetViewSize(QSize(40, 30));
     QImage picture(40, 30, QImage::Format_ARGB32_Premultiplied);
     for (int tick = 0; tick < 100; ++tick) {

@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "platform/swfplayer/Error.h"
@@ -41,6 +43,8 @@ class Asm {
                     {7, std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)});
     }
     Asm& Undef() { return Long(0x96, {3}); }
+    // Opens the address on the stack under the window above it.
+    Asm& GetUrl2() { return Long(0x9A, {0}); }
     Asm& Null() { return Long(0x96, {2}); }
     Asm& Op(std::uint8_t code) {
         bytes_.push_back(code);
@@ -55,6 +59,7 @@ class Asm {
         return *this;
     }
     Asm& Jump(const std::string& to) { return Branch(0x99, to); }
+    Asm& JumpBy(int offset) { return Long(0x99, {std::uint8_t(offset), std::uint8_t(offset >> 8)}); }
     Asm& If(const std::string& to) { return Branch(0x9D, to); }
     Asm& Function(const std::string& name, const std::vector<std::string>& params, const Asm& body) {
         std::vector<std::uint8_t> b(name.begin(), name.end());
@@ -72,14 +77,33 @@ class Asm {
         bytes_.insert(bytes_.end(), code.begin(), code.end());
         return *this;
     }
+    // try { body } catch (name) { caught } finally { last }; a block may be empty.
+    Asm& Try(const Asm& body, const std::string& name, const Asm* caught, const Asm* last) {
+        const auto a = body.Code(), b = caught ? caught->Code() : std::vector<std::uint8_t>{},
+                   c = last ? last->Code() : std::vector<std::uint8_t>{};
+        std::vector<std::uint8_t> args{static_cast<std::uint8_t>((caught ? 1 : 0) | (last ? 2 : 0))};
+        for (std::size_t size : {a.size(), b.size(), c.size()}) {
+            args.push_back(static_cast<std::uint8_t>(size));
+            args.push_back(static_cast<std::uint8_t>(size >> 8));
+        }
+        args.insert(args.end(), name.begin(), name.end());
+        args.push_back(0);
+        Long(0x8F, args);
+        for (const auto* part : {&a, &b, &c}) bytes_.insert(bytes_.end(), part->begin(), part->end());
+        return *this;
+    }
     std::vector<std::uint8_t> Bytes() const {
+        std::vector<std::uint8_t> out = Code();
+        out.push_back(0);
+        return out;
+    }
+    std::vector<std::uint8_t> Code() const {
         std::vector<std::uint8_t> out = bytes_;
         for (const auto& [at, label] : fixups_) {
             const int offset = static_cast<int>(labels_.at(label)) - static_cast<int>(at + 2);
             out[at] = static_cast<std::uint8_t>(offset);
             out[at + 1] = static_cast<std::uint8_t>(offset >> 8);
         }
-        out.push_back(0);
         return out;
     }
 
@@ -282,6 +306,46 @@ std::vector<Case> Cases() {
     c.push_back({"old substring and length", 5,
                  Asm().Set("r").Str("abcdef").Int(2).Int(3).Op(0x15).Str("xyz").Op(0x14).Op(0x21).Store(),
                  "bcd3"});
+    // r += text
+    auto append = [](const char* text) { return Asm().Set("r").Get("r").Str(text).Op(0x47).Store(); };
+    const Asm appendE = Asm().Set("r").Get("r").Get("e").Op(0x47).Store();
+    const Asm thrown = append("b").Str("x").Op(0x2A).Set("r").Str("never").Store();
+    const Asm last = append("f");
+    c.push_back({"try, catch and finally", 7,
+                 Asm().Set("r").Str("a").Store().Try(thrown, "e", &appendE, &last), "abxf"});
+    c.push_back({"a throw in a function reaches its caller's catch", 7,
+                 Asm()
+                     .Set("r")
+                     .Str("")
+                     .Store()
+                     .Function("thrower", {}, Asm().Str("deep").Op(0x2A))
+                     .Try(Asm().Int(0).Str("thrower").Op(0x3D).Op(0x17), "e", &appendE, nullptr),
+                 "deep"});
+    const Asm inner = Asm().Try(Asm().Int(1).Op(0x2A), "", nullptr, &last);
+    c.push_back({"finally runs, the throw goes on to the outer catch", 7,
+                 Asm().Set("r").Str("").Store().Try(inner, "e", &appendE, nullptr), "f1"});
+    c.push_back({"a try in a loop", 7,
+                 Asm()
+                     .Set("r")
+                     .Str("")
+                     .Store()
+                     .Set("i")
+                     .Int(0)
+                     .Store()
+                     .Label("top")
+                     .Get("i")
+                     .Int(3)
+                     .Op(0x48)
+                     .Op(0x12)
+                     .If("end")
+                     .Try(append("."), "", nullptr, &last)
+                     .Set("i")
+                     .Get("i")
+                     .Op(0x50)
+                     .Store()
+                     .Jump("top")
+                     .Label("end"),
+                 ".f.f.f"});
     return c;
 }
 
@@ -320,6 +384,9 @@ TEST_F(ScriptTest, RunawayScriptsAreStoppedWithALogLine) {
              .Store()
              .Jump("top"),
          "too long"},
+        {"uncaught exception", Asm().Str("boom").Op(0x2A), "uncaught exception: boom"},
+        {"endless loop out of a try block", Asm().Try(Asm().JumpBy(-17), "e", nullptr, nullptr),
+         "ran too long"},
     };
     for (const auto& c : cases) {
         swfplayer::Player player;
@@ -362,6 +429,79 @@ TEST_F(ScriptTest, TheControlRefusesUnknownNamesAndLabels) {
     EXPECT_EQ(control.GetVariable("count"), "1");
     EXPECT_EQ(swfplayer::GetFlashPlayerVersion(), swfplayer::kPlayerVersion);
     EXPECT_GE(swfplayer::GetFlashPlayerVersion(), 0x80000u);
+}
+
+TEST_F(ScriptTest, AddressesFollowTheRules) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "swfplayer-urls";
+    std::filesystem::create_directories(folder / "sub");
+    swfplayer::Player player;
+    player.LoadBytes(Movie(7, Asm()), folder);
+    using A = swfplayer::ScriptHost::UrlAction;
+    struct Case {
+        const char* url;
+        const char* window;
+        A expected;
+    } cases[] = {
+        {"http://example.com/a", "_blank", A::Open},
+        {"mailto:someone@example.com", "", A::Open},
+        {"  JavaScript:alert(1)", "_self", A::Refused},
+        {"file:///etc/passwd", "", A::Refused},
+        {"next.swf", "_level0", A::ReplaceMovie},
+        {"sub\\next.swf", "", A::ReplaceMovie},
+        {"next.swf", "_level3", A::LoadLevel},
+        {"", "_level3", A::UnloadLevel},
+        {"../next.swf", "_level0", A::Refused},
+        {"sub/../../next.swf", "_level1", A::Refused},
+        {"/tmp/next.swf", "_level0", A::Refused},
+        {"next.swf", "_level99999", A::Refused},
+        {"next.swf", "frame", A::Refused},
+        {"notes.txt", "_level0", A::Refused},
+        {"fscommand:quit", "", A::Ignored},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::path movie;
+        EXPECT_EQ(player.Scripts()->Classify(c.url, c.window, movie), c.expected)
+            << c.url << " in " << c.window;
+    }
+    swfplayer::Player fromBytes;
+    fromBytes.LoadBytes(Movie(7, Asm()));
+    std::filesystem::path movie;
+    EXPECT_EQ(fromBytes.Scripts()->Classify("next.swf", "_level0", movie), A::Refused)
+        << "a movie without a folder loads no local movie";
+}
+
+TEST_F(ScriptTest, AMovieLoadedIntoALevelPlaysOverTheRoot) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "swfplayer-levels";
+    std::filesystem::create_directories(folder);
+    auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    {
+        swf::FMovie top(7);
+        top.Add(std::make_unique<RawTag>(9, std::vector<std::uint8_t>{0, 0, 200}));  // not drawn
+        top.PlaceObject(testmovies::Rect(top, 1000, 1000, swf::FColor(255, 0, 0))->id, 1, 0, 0);
+        top.ShowFrame();
+        write("top.swf", testmovies::Bytes(top, 50, 50));
+    }
+    // Frame 1 loads the level, frame 2 unloads it.
+    swf::FMovie root(7);
+    root.Add(std::make_unique<RawTag>(12, Asm().Str("top.swf").Str("_level2").GetUrl2().Op(0x07).Bytes()));
+    root.ShowFrame();
+    root.Add(std::make_unique<RawTag>(12, Asm().Str("").Str("_level2").GetUrl2().Op(0x07).Bytes()));
+    root.ShowFrame();
+    write("root.swf", testmovies::Bytes(root, 100, 100));
+    swfplayer::Player player;
+    player.Load((folder / "root.swf").string());
+    QImage image = testmovies::Frame(player, 1);
+    ASSERT_NE(player.Level(2), nullptr);
+    EXPECT_EQ(image.pixel(10, 10) & 0xFFFFFF, 0xFF0000u) << "level 2 over the root";
+    EXPECT_EQ(image.pixel(80, 80) & 0xFFFFFF, 0xFFFFFFu) << "the root's background, not the level's";
+    player.GotoFrame(1, false);
+    player.Step();
+    EXPECT_EQ(player.Level(2), nullptr);
+    image = testmovies::Frame(player);
+    EXPECT_EQ(image.pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 }  // namespace
