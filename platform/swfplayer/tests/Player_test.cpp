@@ -320,7 +320,6 @@ TEST_F(PlayerTest, DecodesEveryKindOfBitmap) {
         const int fill = shape->AddFillStyle(std::make_unique<swf::FFillStyleBitmap>(
             id, swf::FMatrix(40.0 * 20 / w, 40.0 * 20 / h, 0, 0), false));
         shape->AddRectangle(0, 0, 40 * 20, 40 * 20, 0, static_cast<std::uint16_t>(fill), 0);
-        shape->AddEnd();
         m.PlaceObject(m.AddDef(std::move(shape))->id, 1);
         m.ShowFrame();
         Player player;

@@ -33,7 +33,6 @@ ShowFrames SlideShow(const std::vector<std::vector<std::uint8_t>>& pictures, con
         const int fill = shape->AddFillStyle(
             std::make_unique<swf::FFillStyleBitmap>(bits->id, swf::FMatrix(scale, scale, x, y), true));
         shape->AddRectangle(x, y, x + w, y + h, 0, static_cast<std::uint16_t>(fill), 0);
-        shape->AddEnd();
         shapes.push_back(m.AddDef(std::move(shape))->id);
     }
     std::uint16_t toggleId = 0;

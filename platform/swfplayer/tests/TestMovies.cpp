@@ -38,7 +38,6 @@ swf::FTagDefineShape3* Rect(swf::FMovie& movie, int w, int h, swf::FColor color)
     auto shape = std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, w, h));
     const int fill = shape->AddSolidFill(color);
     shape->AddRectangle(0, 0, w, h, 0, static_cast<std::uint16_t>(fill), 0);
-    shape->AddEnd();
     return movie.AddDef(std::move(shape));
 }
 

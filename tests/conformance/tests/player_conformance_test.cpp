@@ -79,7 +79,6 @@ void BuildGradients(FMovie& m) {
     auto linear = std::make_unique<FTagDefineShape3>(FRect(0, 0, 3000, 1500));
     const int lf = linear->AddFillStyle(std::make_unique<FFillLinearGradient>(FMatrix(s, s, 1500, 750), g));
     linear->AddRectangle(0, 0, 3000, 1500, 0, static_cast<std::uint16_t>(lf), 0);
-    linear->AddEnd();
     m.PlaceObject(m.AddDef(std::move(linear))->id, 1, 200, 200);
     m.PlaceObject(Ellipse(m, 2000, 2000,
                           std::make_unique<FFillRadialGradient>(FMatrix(s * 0.7, s * 0.7, 1000, 1000), g))
@@ -101,7 +100,6 @@ void BuildBitmaps(FMovie& m, const std::vector<std::uint8_t>& jpeg) {
             fill = std::make_unique<FFillStyleBitmap>(id, FMatrix(20 * scale, 20 * scale, 0, 0), smooth);
         const int f = shape->AddFillStyle(std::move(fill));
         shape->AddRectangle(0, 0, tiled ? w * 2 : w, h, 0, static_cast<std::uint16_t>(f), 0);
-        shape->AddEnd();
         return m.AddDef(std::move(shape))->id;
     };
     m.PlaceObject(photo(bits->id, 320, 240, 0.5, false, true), 1, 100, 100);
@@ -127,7 +125,6 @@ void BuildBitmaps(FMovie& m, const std::vector<std::uint8_t>& jpeg) {
     const int f = shape->AddFillStyle(
         std::make_unique<FFillStyleBitmap>(lossless->id, FMatrix(800.0, 800.0, 0, 0), false));
     shape->AddRectangle(0, 0, 1600, 1600, 0, static_cast<std::uint16_t>(f), 0);
-    shape->AddEnd();
     m.PlaceObject(m.AddDef(std::move(shape))->id, 5, 3800, 2800);
     m.ShowFrame();
 }
@@ -170,7 +167,6 @@ void BuildMasks(FMovie& m, const std::vector<std::uint8_t>& jpeg) {
     const int f =
         shape->AddFillStyle(std::make_unique<FFillStyleBitmap>(bits->id, FMatrix(20.0, 20.0, 0, 0), true));
     shape->AddRectangle(0, 0, 6400, 4800, 0, static_cast<std::uint16_t>(f), 0);
-    shape->AddEnd();
     const auto photo = m.AddDef(std::move(shape))->id;
     auto ellipse = std::make_unique<FTagDefineShape3>(FRect(1000, 600, 4000, 3000));
     const int black = ellipse->AddSolidFill(FColor(0, 0, 0));
