@@ -56,6 +56,9 @@ class WinBitmap {
     // white for 1 bit, the grey ramp for 8 bits (a 4-bit picture needs a palette). Bits per
     // pixel: 1, 4, 8, 24 or 32. Returns 0. Throws (picture left empty) on a bad request.
     int Create(int width, int height, int bitsPerPixel, const RGBQUAD* palette = nullptr);
+    // The same without clearing the pixels, for a caller that writes every byte of every row
+    // itself (a decoder filling the whole picture); until then they hold any values.
+    int CreateUncleared(int width, int height, int bitsPerPixel, const RGBQUAD* palette = nullptr);
     // Create with the header's width, |height| and bit count.
     int CreateFromHeader(const BITMAPINFOHEADER& header, const RGBQUAD* palette);
     // Frees everything; the picture becomes empty.
@@ -234,8 +237,10 @@ class WinBitmap {
 
   private:
     struct FreeDeleter {
+        std::size_t bytes;  // value-initialised (0) with an empty picture
         void operator()(BYTE* p) const noexcept;
     };
+    int Allocate(int width, int height, int bitsPerPixel, const RGBQUAD* palette, bool clear);
     void ReleaseSurface() noexcept;
     void UpdateGreyFlag();
 

@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include "Libraries/mfcgdi/PixelMemory.h"
 #include "platform/gdi/Gdi.h"
 #include "resources/ProgramResources.h"
 #include "support/Exceptions.h"
@@ -44,7 +45,7 @@ bool IsGreyRamp(const RGBQUAD* palette, int entries) {
 }
 
 void WinBitmap::FreeDeleter::operator()(BYTE* p) const noexcept {
-    std::free(p);
+    FreePixelMemory(p, bytes);
 }
 
 WinBitmap::WinBitmap() = default;
@@ -85,6 +86,14 @@ void WinBitmap::ReleaseSurface() noexcept {
 }
 
 int WinBitmap::Create(int width, int height, int bitsPerPixel, const RGBQUAD* palette) {
+    return Allocate(width, height, bitsPerPixel, palette, true);
+}
+
+int WinBitmap::CreateUncleared(int width, int height, int bitsPerPixel, const RGBQUAD* palette) {
+    return Allocate(width, height, bitsPerPixel, palette, false);
+}
+
+int WinBitmap::Allocate(int width, int height, int bitsPerPixel, const RGBQUAD* palette, bool clear) {
     Clear();
     if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24 &&
         bitsPerPixel != 32)
@@ -114,11 +123,10 @@ int WinBitmap::Create(int width, int height, int bitsPerPixel, const RGBQUAD* pa
 
     const std::size_t bytes = std::size_t(StrideOf(width, bitsPerPixel)) * std::size_t(height);
     const std::size_t rounded = (bytes + kAlignment - 1) / kAlignment * kAlignment;
-    BYTE* memory = static_cast<BYTE*>(std::aligned_alloc(kAlignment, rounded));
+    BYTE* memory = AllocatePixelMemory(rounded, clear);
     if (!memory) throw verbose_exception(L"out of memory", VEX_WHERE("WinBitmap::Create"));
-    std::memset(memory, 0, rounded);
 
-    bits_.reset(memory);
+    bits_ = std::unique_ptr<BYTE, FreeDeleter>(memory, FreeDeleter{rounded});
     width_ = width;
     height_ = height;
     bitsPerPixel_ = bitsPerPixel;

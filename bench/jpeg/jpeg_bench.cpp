@@ -1,5 +1,7 @@
 // A 12-Mpixel photo-like picture: decoding a 4:2:0 quality-90 stream at full size and at
-// one eighth, and the movie encoder's 4:2:0 encoding, each against TurboJPEG.
+// 1/2, 1/4 and 1/8, and the movie encoder's 4:2:0 encoding, each against TurboJPEG; and the
+// road of a slide picture from its file to the movie (decode, fit to 1280 x 960, movie
+// encode), whole and at the reduction that covers the slide.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
@@ -7,7 +9,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "Libraries/ImageFile/WinBitmapFile.h"
 #include "imaging/jpeg/IppJpegD.h"
+#include "imaging/jpeg/JpegImageFile.h"
+#include "imaging/jpeg/ReducedImageLoad.h"
 #include "imaging/jpeg/WinBitmapSpoil.h"
 #include "platform/primitives/jpeg/JpegPrimitives.h"
 
@@ -58,14 +63,15 @@ const std::vector<BYTE>& Progressive420() {
     return stream;
 }
 
-void DecodeOurs(benchmark::State& state, bool eighth, bool progressive = false) {
+// Decodes at 1 / reduction (rounded up, as TurboJPEG does) into a buffer of its own.
+void DecodeOurs(benchmark::State& state, int reduction, bool progressive = false) {
     const auto& s = progressive ? Progressive420() : Stream420();
     std::vector<BYTE> out(size_t(kWidth) * kHeight * 3);
     for (auto _ : state) {
         IppJpegDecoder d;
         JpegImageParams p;
         d.ReadHeader(s.data(), uint32_t(s.size()), p);
-        if (eighth) p.width /= 8, p.height /= 8;
+        p.width = (p.width + reduction - 1) / reduction, p.height = (p.height + reduction - 1) / reduction;
         p.color = JC_BGR, p.step = p.width * 3, p.pixels = out.data();
         d.ReadData(p);
         benchmark::DoNotOptimize(out.data());
@@ -73,11 +79,11 @@ void DecodeOurs(benchmark::State& state, bool eighth, bool progressive = false) 
     state.SetLabel(primitives::IsaName(primitives::jpeg::ActiveKernels().isa));
 }
 
-void DecodeTurbo(benchmark::State& state, bool eighth, bool progressive = false) {
+void DecodeTurbo(benchmark::State& state, int reduction, bool progressive = false) {
     const auto& s = progressive ? Progressive420() : Stream420();
     std::vector<BYTE> out(size_t(kWidth) * kHeight * 3);
     tjhandle h = tjInitDecompress();
-    const int w = eighth ? (kWidth + 7) / 8 : kWidth, ht = eighth ? (kHeight + 7) / 8 : kHeight;
+    const int w = (kWidth + reduction - 1) / reduction, ht = (kHeight + reduction - 1) / reduction;
     for (auto _ : state) {
         tjDecompress2(h, s.data(), s.size(), out.data(), w, w * 3, ht, TJPF_BGR, 0);
         benchmark::DoNotOptimize(out.data());
@@ -86,28 +92,68 @@ void DecodeTurbo(benchmark::State& state, bool eighth, bool progressive = false)
 }
 
 void BM_DecodeOurs(benchmark::State& s) {
-    DecodeOurs(s, false);
+    DecodeOurs(s, 1);
 }
 void BM_DecodeTurbo(benchmark::State& s) {
-    DecodeTurbo(s, false);
+    DecodeTurbo(s, 1);
+}
+void BM_DecodeHalfOurs(benchmark::State& s) {
+    DecodeOurs(s, 2);
+}
+void BM_DecodeHalfTurbo(benchmark::State& s) {
+    DecodeTurbo(s, 2);
+}
+void BM_DecodeQuarterOurs(benchmark::State& s) {
+    DecodeOurs(s, 4);
+}
+void BM_DecodeQuarterTurbo(benchmark::State& s) {
+    DecodeTurbo(s, 4);
 }
 void BM_DecodeEighthOurs(benchmark::State& s) {
-    DecodeOurs(s, true);
+    DecodeOurs(s, 8);
 }
 void BM_DecodeEighthTurbo(benchmark::State& s) {
-    DecodeTurbo(s, true);
+    DecodeTurbo(s, 8);
 }
 void BM_DecodeProgressiveOurs(benchmark::State& s) {
-    DecodeOurs(s, false, true);
+    DecodeOurs(s, 1, true);
 }
 void BM_DecodeProgressiveTurbo(benchmark::State& s) {
-    DecodeTurbo(s, false, true);
+    DecodeTurbo(s, 1, true);
 }
 void BM_DecodeProgressiveEighthOurs(benchmark::State& s) {
-    DecodeOurs(s, true, true);
+    DecodeOurs(s, 8, true);
 }
 void BM_DecodeProgressiveEighthTurbo(benchmark::State& s) {
-    DecodeTurbo(s, true, true);
+    DecodeTurbo(s, 8, true);
+}
+
+// A slide picture from its file to the movie: decoded (whole, or at the reduction that
+// still covers the slide), fitted into 1280 x 960 and encoded for the movie at quality 90.
+void FileToSlide(benchmark::State& state, bool reduced) {
+    RegisterJpegImageFile();
+    const auto& file = Stream420();
+    std::vector<BYTE> buffer(1048576);
+    for (auto _ : state) {
+        IFMemoryStream stream(file.data(), UINT(file.size()));
+        WinBitmap picture;
+        if (reduced)
+            LoadImageFileAtLeast(picture, stream, L"jpg", 1280, 960);
+        else
+            LoadImageFile(picture, stream, L"jpg");
+        WinBitmap slide;
+        picture.Fit(slide, 1280, 960, WinBitmap::Fit24);
+        JpegBitmapSpoil jpeg(&buffer);
+        jpeg.SetQuality(90);
+        jpeg.Encode(slide);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+void BM_FileToSlideWhole(benchmark::State& s) {
+    FileToSlide(s, false);
+}
+void BM_FileToSlide(benchmark::State& s) {
+    FileToSlide(s, true);
 }
 
 void BM_EncodeMovieOurs(benchmark::State& state) {
@@ -143,6 +189,10 @@ void BM_EncodeTurbo(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeTurbo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeHalfOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeHalfTurbo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeQuarterOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeQuarterTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeEighthOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeEighthTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeProgressiveOurs)->Unit(benchmark::kMillisecond);
@@ -151,4 +201,6 @@ BENCHMARK(BM_DecodeProgressiveEighthOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeProgressiveEighthTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeMovieOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeTurbo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileToSlideWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileToSlide)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -405,6 +405,10 @@ bool IppJpegDecoder::ReadData(const JpegImageParams& params) {
     return main_->ReadData(params);
 }
 
+bool IppJpegDecoder::ReadRows(const JpegImageParams& params, const IppJpegD::RowSink& sink) {
+    return main_->ReadRows(params, sink);
+}
+
 bool IppJpegDecoder::ReadThumbnailHeader(JpegImageParams& out) {
     if (main_->ThumbnailOffset() == 0) return false;
     if (main_->ThumbnailOutside()) throw IppJpeg::Error(IppJpeg::kStreamError);

@@ -1,7 +1,8 @@
 #pragma once
 // The JPEG codec's decoder: reads a JPEG stream held in memory (baseline, extended
 // sequential and progressive Huffman frames of 8-bit samples) into a caller's pixel
-// buffer, at full size or at one eighth from the DC coefficients alone. Exif camera data,
+// buffer, at full size or reduced to 1/2, 1/4 or 1/8 by a smaller inverse DCT (at 1/8 the
+// DC coefficients alone). Exif camera data,
 // the Exif thumbnail's place and the ICC profile are picked up on the way.
 //
 // The stream bytes belong to the caller and must outlive the decoder. Every failure is an
@@ -12,6 +13,7 @@
 // with the warning. A header whose frame the data could never fill is "stream error".
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,9 +45,21 @@ class IppJpegD : public IppJpegBase {
     // Reads the markers up to the first scan header and describes the picture (width,
     // height, channels = component count, color). Code 13 without SOI or frame header.
     void ReadHeader(const Source& source, JpegImageParams& out);
-    // Decodes into params' buffer (its width and height must be the frame's or an eighth
-    // of them); true when a start of image and a frame header were met.
+    // Decodes into params' buffer, whose width and height must be the frame's, or its half,
+    // quarter or eighth (either rounding; see ScaleFor); true when a start of image and a
+    // frame header were met. Every row of the buffer is written, also when the call fails
+    // after the description was accepted (rows not decoded are black).
     bool ReadData(const JpegImageParams& params);
+
+    // The reduction (1, 2, 4 or 8) at which a frame of the first size is decoded into a
+    // picture of the second: the frame's size divided by it, rounded down or up; 0 for none.
+    static int ScaleFor(int frameWidth, int frameHeight, int width, int height);
+
+    // Receives the decoded rows one at a time, top first: row y's width x channels bytes.
+    using RowSink = std::function<void(int y, const BYTE* row)>;
+    // ReadData into no buffer of the caller's: every row goes to the sink (also after a
+    // failure, rows not decoded as black); params' step and pixels are not used.
+    bool ReadRows(const JpegImageParams& params, const RowSink& sink);
 
     // The Exif block (its TIFF header onwards), length 0 when none.
     uint32_t ExifOffset() const { return exifOffset_; }
@@ -96,7 +110,7 @@ class IppJpegD : public IppJpegBase {
     bool DecodeMcuRow(int row, int firstColumn, int& jumpRow, int& jumpColumn);
     void FinishRow(int mcuRow);
     void ReconstructRow(int mcuRow);
-    void PlaceDc(int mcuRow);
+    BYTE* OutputRow(int y) const;
     void StartBand();
     void FlushBand();
     void ConvertBand(int band, bool last);
@@ -105,7 +119,10 @@ class IppJpegD : public IppJpegBase {
     void CheckOutputFormat() const;
     void ThrowScanError(int status, uint32_t blockStart) const;
     const primitives::jpeg::HuffmanDecodeTable& DecodeTable(bool ac, int id) const;
-    int16_t* BlockOf(Component& c, int mcuRow, int blockRow, int blockColumn);
+    int16_t* BlockOf(Component& c, int mcuRow, int blockRow, int blockColumn) const {
+        const size_t gridRow = size_t(progressive_ ? mcuRow * c.v : 0) + size_t(blockRow);
+        return c.coefficients.get() + (gridRow * size_t(c.h * mcusPerRow_) + size_t(blockColumn)) * 64;
+    }
 
     // Stream.
     bool headerRead_ = false;
@@ -144,9 +161,19 @@ class IppJpegD : public IppJpegBase {
     int outStep_ = 0;
     BYTE* outPixels_ = nullptr;
     bool bottomUp_ = false;
-    bool eighthScale_ = false;
+    int scale_ = 1;  // the picture is decoded at 1 / scale_ of its size
+    // Per component at that scale: samples a side that a block gives, and the upsampling
+    // that remains across and down (1 or 2).
+    struct Scaled {
+        int block = 8;
+        int hRatio = 1, vRatio = 1;
+    };
+    Scaled scaled_[4];
     bool buffersReady_ = false;
-    int planeWidth_ = 0;  // padded width, or an eighth of it
+    int planeWidth_ = 0;             // padded width / scale_
+    int rowsWritten_ = 0;            // output rows delivered, from the top
+    const RowSink* sink_ = nullptr;  // rows go here instead of the caller's buffer
+    std::vector<BYTE> sinkRow_;
     int restartCountdown_ = 0;
     int intervalsPassed_ = 0;
     bool progressiveDone_ = false;
@@ -175,6 +202,7 @@ class IppJpegDecoder {
     void ReadHeader(const BYTE* data, uint32_t size, JpegImageParams& out, CameraInfo* info = nullptr,
                     std::vector<BYTE>* icc = nullptr);
     bool ReadData(const JpegImageParams& params);
+    bool ReadRows(const JpegImageParams& params, const IppJpegD::RowSink& sink);
     // False when the picture has no Exif thumbnail.
     bool ReadThumbnailHeader(JpegImageParams& out);
     bool ReadThumbnailData(const JpegImageParams& params);

@@ -1,6 +1,7 @@
 // The decoder's scans and picture reconstruction: entropy decoding with restart
-// resynchronisation, inverse DCT (or DC values alone at one eighth), chroma upsampling and
-// colour conversion into the caller's rows, one band (MCU row) at a time.
+// resynchronisation, inverse DCT (reduced for pictures decoded at 1/2, 1/4 and 1/8, DC
+// values alone at 1/8), chroma upsampling and colour conversion into the caller's rows, one
+// band at a time.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,17 @@
 #include "imaging/jpeg/JpegDecoderServices.h"
 
 namespace pj = primitives::jpeg;
+
+int IppJpegD::ScaleFor(int frameWidth, int frameHeight, int width, int height) {
+    if (width == frameWidth && height == frameHeight) return 1;
+    for (int scale : {2, 4, 8}) {
+        const int floorWidth = frameWidth / scale, ceilWidth = (frameWidth + scale - 1) / scale;
+        const int floorHeight = frameHeight / scale, ceilHeight = (frameHeight + scale - 1) / scale;
+        if ((width == floorWidth || width == ceilWidth) && (height == floorHeight || height == ceilHeight))
+            return scale;
+    }
+    return 0;
+}
 
 bool IppJpegD::ReadData(const JpegImageParams& params) {
     if (!headerRead_) throw Error(kNoHeader);
@@ -20,51 +32,99 @@ bool IppJpegD::ReadData(const JpegImageParams& params) {
     bottomUp_ = params.step < 0;
     outStep_ = bottomUp_ ? -params.step : params.step;
     outPixels_ = params.pixels;
-    eighthScale_ = width_ / 8 == outWidth_ && width_ != outWidth_;
-    // Only the whole picture or its eighth is produced; anything else would be written
-    // beyond the planes.
-    const int fullHeight = eighthScale_ ? (height_ + 7) / 8 : height_;
-    if (outWidth_ <= 0 || outHeight_ <= 0 || outHeight_ > fullHeight ||
-        (!eighthScale_ && outWidth_ != width_) || !outPixels_ || outStep_ < outWidth_ * outChannels_)
+    if (sink_) {
+        bottomUp_ = false;
+        outStep_ = outWidth_ * outChannels_;
+    }
+    // Only the whole picture or its half, quarter or eighth (rounded either way) is
+    // produced; anything else would be written beyond the planes.
+    scale_ = ScaleFor(width_, height_, outWidth_, outHeight_);
+    if (scale_ == 0 || outWidth_ <= 0 || outHeight_ <= 0 || outChannels_ <= 0 || (!outPixels_ && !sink_) ||
+        outStep_ < outWidth_ * outChannels_)
         throw Error(kNotSupported);
-    CheckOutputFormat();
-    AllocateBuffers();
-    if (scanPending_) DecodeScan();
-    const bool whole = ReadMarkers(false);
-    // Data that end before the picture is complete: a sequential frame whose scan never
-    // came has nothing to show, a progressive one is shown as far as its scans got.
-    if (!progressive_ && !sequentialDone_) throw Error(kStreamError);
-    if (progressive_ && (dataEndedEarly_ || !scanSeen_)) ThrowPartialRead(outHeight_, Error(kStreamError));
-    return whole;
+    try {
+        CheckOutputFormat();
+        AllocateBuffers();
+        if (scanPending_) DecodeScan();
+        const bool whole = ReadMarkers(false);
+        // Data that end before the picture is complete: a sequential frame whose scan never
+        // came has nothing to show, a progressive one is shown as far as its scans got.
+        if (!progressive_ && !sequentialDone_) throw Error(kStreamError);
+        if (progressive_ && (dataEndedEarly_ || !scanSeen_))
+            ThrowPartialRead(outHeight_, Error(kStreamError));
+        return whole;
+    } catch (...) {
+        // The caller's picture may not have been cleared: rows never written become black.
+        for (int y = rowsWritten_; y < outHeight_; ++y) {
+            std::memset(OutputRow(y), 0, size_t(outWidth_) * size_t(outChannels_));
+            if (sink_) (*sink_)(y, sinkRow_.data());
+        }
+        throw;
+    }
+}
+
+bool IppJpegD::ReadRows(const JpegImageParams& params, const RowSink& sink) {
+    sinkRow_.assign(size_t(std::max(params.width, 0)) * size_t(std::max(params.channels, 0)), 0);
+    sink_ = &sink;
+    JpegImageParams p = params;
+    p.pixels = nullptr;
+    try {
+        const bool whole = ReadData(p);
+        sink_ = nullptr;
+        return whole;
+    } catch (...) {
+        sink_ = nullptr;
+        throw;
+    }
+}
+
+BYTE* IppJpegD::OutputRow(int y) const {
+    if (sink_) return const_cast<BYTE*>(sinkRow_.data());
+    return outPixels_ + (bottomUp_ ? size_t(outHeight_ - 1 - y) : size_t(y)) * size_t(outStep_);
 }
 
 void IppJpegD::AllocateBuffers() {
-    planeWidth_ = eighthScale_ ? paddedWidth_ / 8 : paddedWidth_;
+    // At 1 / scale a block gives 8 / scale samples a side; a subsampled component gives more
+    // where its chroma would otherwise be upsampled (as libjpeg's scaled decoding does), up
+    // to the whole 8, and is upsampled by what remains.
+    planeWidth_ = paddedWidth_ / scale_;
+    const int samples = 8 / scale_;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        const Component& c = *components_[i];
+        int block = samples;
+        while (block < 8 && (maxH_ * samples) % (c.h * block * 2) == 0 &&
+               (maxV_ * samples) % (c.v * block * 2) == 0)
+            block *= 2;
+        scaled_[i] = {block, maxH_ * samples / (c.h * block), maxV_ * samples / (c.v * block)};
+    }
+    // Everything is counted before anything is allocated.
     size_t total = 0;
-    for (auto& c : components_) {
-        BandBuffers& other = previous_[&c - &components_[0]];
-        c->plane.Allocate(size_t(planeWidth_) * size_t(bandHeight_));
-        other.plane.Allocate(c->plane.size());
-        total += 2 * c->plane.size();
-        if (c->hRatio != 1 || c->vRatio != 1) {
-            c->bufferStep = planeWidth_ / c->hRatio + 32;
-            c->buffer.Allocate(size_t(c->bufferStep) * size_t(bandHeight_ / c->vRatio + 2));
-            other.buffer.Allocate(c->buffer.size());
-            total += 2 * c->buffer.size();
-        }
-        const size_t blocks =
-            size_t(c->h) * size_t(mcusPerRow_) * size_t(c->v) * size_t(progressive_ ? mcuRows_ : 1);
-        if (blocks > MemoryLimit() / 128) throw Error(kOutOfMemory);
-        c->AllocCoefficients(blocks);
-        total += blocks * 128;
+    std::vector<size_t> blocks(components_.size());
+    for (size_t i = 0; i < components_.size(); ++i) {
+        const Component& c = *components_[i];
+        const Scaled& sc = scaled_[i];
+        size_t bytes = 2 * size_t(planeWidth_) * size_t(bandHeight_);
+        if (sc.hRatio != 1 || sc.vRatio != 1)
+            bytes += 2 * size_t(planeWidth_ / sc.hRatio + 32) * size_t(bandHeight_ / sc.vRatio + 2);
+        blocks[i] = size_t(c.h) * size_t(mcusPerRow_) * size_t(c.v) * size_t(progressive_ ? mcuRows_ : 1);
+        if (blocks[i] > MemoryLimit() / 128) throw Error(kOutOfMemory);
+        total += bytes + blocks[i] * 128;
         if (total > MemoryLimit()) throw Error(kOutOfMemory);
     }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        const Scaled& sc = scaled_[i];
+        BandBuffers& other = previous_[i];
+        c.plane.Allocate(size_t(planeWidth_) * size_t(bandHeight_));
+        other.plane.Allocate(c.plane.size());
+        if (sc.hRatio != 1 || sc.vRatio != 1) {
+            c.bufferStep = planeWidth_ / sc.hRatio + 32;
+            c.buffer.Allocate(size_t(c.bufferStep) * size_t(bandHeight_ / sc.vRatio + 2));
+            other.buffer.Allocate(c.buffer.size());
+        }
+        c.AllocCoefficients(blocks[i]);
+    }
     buffersReady_ = true;
-}
-
-int16_t* IppJpegD::BlockOf(Component& c, int mcuRow, int blockRow, int blockColumn) {
-    const size_t gridRow = size_t(progressive_ ? mcuRow * c.v : 0) + size_t(blockRow);
-    return c.coefficients.get() + (gridRow * size_t(c.h * mcusPerRow_) + size_t(blockColumn)) * 64;
 }
 
 const pj::HuffmanDecodeTable& IppJpegD::DecodeTable(bool ac, int id) const {
@@ -168,8 +228,8 @@ bool IppJpegD::DecodeMcuRow(int row, int firstColumn, int& jumpRow, int& jumpCol
     for (int i = 0; i < scan_.count; ++i) {
         dc[i] = dcTables_[scan_.components[i].dcTable].table.get();
         ac[i] = acTables_[scan_.components[i].acTable].table.get();
-        const Component& c = *components_[size_t(scan_.components[i].index)];
-        dcOnly[i] = eighthScale_ && !(c.hRatio == 2 && c.vRatio == 2);
+        // A component reduced to one sample per block needs its DC coefficients only.
+        dcOnly[i] = scaled_[size_t(scan_.components[i].index)].block == 1;
     }
     for (int j = firstColumn; j < mcusPerRow_; ++j) {
         if (restartInterval_ && restartCountdown_ == 0) {
@@ -189,7 +249,6 @@ bool IppJpegD::DecodeMcuRow(int row, int firstColumn, int& jumpRow, int& jumpCol
                 for (int bx = 0; bx < c.h; ++bx) {
                     const uint32_t start = reader_.position;
                     int16_t* block = BlockOf(c, row, by, j * c.h + bx);
-                    // At one eighth only chroma halved both ways uses more than the DC value.
                     const int status =
                         dcOnly[i] ? pj::DecodeBlockDcOnly(reader_, block, c.lastDc, *dc[i], *ac[i])
                                   : pj::DecodeBlockBaseline(reader_, block, c.lastDc, *dc[i], *ac[i]);
@@ -216,12 +275,9 @@ bool IppJpegD::DecodeMcuRow(int row, int firstColumn, int& jumpRow, int& jumpCol
 void IppJpegD::DecodeProgressiveScan() {
     const int count = scan_.count;
     const bool acScan = scan_.ss != 0, refine = scan_.ah != 0;
-    if (acScan && eighthScale_) {
-        // At one eighth only chroma halved both ways uses AC coefficients: other AC scans
-        // are passed over by the marker loop.
-        const Component& c = *components_[size_t(scan_.components[0].index)];
-        if (!(c.hRatio == 2 && c.vRatio == 2)) return;
-    }
+    // A component reduced to one sample per block uses no AC coefficients: its AC scans are
+    // passed over by the marker loop.
+    if (acScan && scaled_[size_t(scan_.components[0].index)].block == 1) return;
     const pj::HuffmanDecodeTable* tables[4] = {};
     for (int i = 0; i < count; ++i) {
         if (acScan)
@@ -282,13 +338,11 @@ void IppJpegD::ProduceProgressive() {
 }
 
 void IppJpegD::FinishRow(int row) {
-    const int band = eighthScale_ ? row / 8 : row;
-    const bool first = !eighthScale_ || row % 8 == 0;
+    // A band is the rows of `scale_` MCU rows: bandHeight_ rows of output at every scale.
+    const int band = row / scale_;
+    const bool first = row % scale_ == 0;
     if (first && band > 0) StartBand();
-    if (eighthScale_)
-        PlaceDc(row);
-    else
-        ReconstructRow(row);
+    ReconstructRow(row);
     if (first && band > 0) ConvertBand(band - 1, false);
     currentBand_ = band;
     if (row == mcuRows_ - 1) FlushBand();
@@ -300,7 +354,7 @@ void IppJpegD::StartBand() {
         std::swap(c.plane, previous_[i].plane);
         std::swap(c.buffer, previous_[i].buffer);
         // The new band's top border is the last row of the band before.
-        if (c.vRatio == 2)
+        if (scaled_[i].vRatio == 2)
             std::memcpy(c.buffer.get(), previous_[i].buffer.get() + size_t(bandHeight_ / 2) * c.bufferStep,
                         size_t(c.bufferStep));
     }
@@ -314,89 +368,39 @@ void IppJpegD::FlushBand() {
     ConvertBand(band, true);
 }
 
-namespace {
-// Where a component's reconstructed samples go: the plane, or the inside of its border buffer.
-struct Destination {
-    BYTE* at;
-    int stride;
-};
-Destination DestinationOf(IppJpegBase::Component& c, int planeWidth) {
-    if (c.hRatio == 1 && c.vRatio == 1) return {c.plane.get(), planeWidth};
-    return {c.buffer.get() + (c.vRatio == 2 ? c.bufferStep : 0) + (c.hRatio == 2 ? 1 : 0), c.bufferStep};
-}
-}  // namespace
-
 void IppJpegD::ReconstructRow(int row) {
     const pj::Kernels& k = pj::ActiveKernels();
-    for (auto& cp : components_) {
-        Component& c = *cp;
-        const Destination d = DestinationOf(c, planeWidth_);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        const Scaled& sc = scaled_[i];
+        // The samples go to the plane, or inside the border buffer of a component that is
+        // upsampled; MCU row `row` is row % scale_ of its band.
+        const bool direct = sc.hRatio == 1 && sc.vRatio == 1;
+        BYTE* at = direct ? c.plane.get()
+                          : c.buffer.get() + (sc.vRatio == 2 ? c.bufferStep : 0) + (sc.hRatio == 2 ? 1 : 0);
+        const ptrdiff_t stride = direct ? planeWidth_ : c.bufferStep;
+        at += ptrdiff_t(row % scale_) * c.v * sc.block * stride;
         const uint16_t* quant = quantTables_[c.quantTable].table;
-        for (int b = 0; b < c.v; ++b)
-            for (int x = 0; x < c.h * mcusPerRow_; ++x)
-                k.inverseDct(BlockOf(c, row, b, x), quant, d.at + size_t(b) * 8 * d.stride + size_t(x) * 8,
-                             d.stride);
-    }
-}
-
-namespace {
-
-// Weights of coefficient u for the mean of samples 0..3 of an 8-sample row (the other half
-// takes the negative weight for odd u; even u > 0 average to nothing), times 2^12.
-struct HalfWeights {
-    int w[8];
-    HalfWeights() {
-        const double pi = std::acos(-1.0);
-        for (int u = 0; u < 8; ++u) {
-            double sum = 0;
-            for (int x = 0; x < 4; ++x) sum += std::cos((2 * x + 1) * u * pi / 16);
-            w[u] = int(std::lround((u ? 0.5 : std::sqrt(0.125)) * sum / 4 * 4096));
-        }
-    }
-};
-
-// One block as 2 x 2 samples, each the mean of a 4 x 4 quarter of the full reconstruction.
-void QuarterMeans(const int16_t* block, const uint16_t* quant, BYTE* out, size_t stride) {
-    static const HalfWeights h;
-    static const int kTerms[5] = {0, 1, 3, 5, 7};
-    int64_t sum[4] = {};
-    for (int v : kTerms)
-        for (int u : kTerms) {
-            const int64_t f = int64_t(block[v * 8 + u]) * quant[v * 8 + u];
-            if (!f) continue;
-            const int64_t w = f * h.w[v] * h.w[u];
-            const int sv = v & 1 ? -1 : 1, su = u & 1 ? -1 : 1;
-            sum[0] += w;
-            sum[1] += su * w;
-            sum[2] += sv * w;
-            sum[3] += sv * su * w;
-        }
-    for (int q = 0; q < 4; ++q)
-        out[(q >> 1) * stride + (q & 1)] =
-            BYTE(std::clamp<int64_t>(((sum[q] + (1 << 23)) >> 24) + 128, 0, 255));
-}
-
-}  // namespace
-
-void IppJpegD::PlaceDc(int row) {
-    for (auto& cp : components_) {
-        Component& c = *cp;
-        const uint16_t* quant = quantTables_[c.quantTable].table;
-        if (c.hRatio == 2 && c.vRatio == 2) {
-            // Chroma halved both ways keeps its own detail at 2 x 2 per block, as libjpeg's
-            // scaled decoding gives it, instead of being upsampled from one value per block.
-            BYTE* out = c.plane.get() + size_t((row % 8) * 2) * planeWidth_;
-            for (int x = 0; x < c.h * mcusPerRow_; ++x)
-                QuarterMeans(BlockOf(c, row, 0, x), quant, out + 2 * x, size_t(planeWidth_));
-            continue;
-        }
-        const Destination d = DestinationOf(c, planeWidth_);
-        const int q = quant[0];
-        // The DC term of the inverse DCT, rounded like the full transform.
+        const int blocks = c.h * mcusPerRow_;
         for (int b = 0; b < c.v; ++b) {
-            BYTE* out = d.at + size_t((row % 8) * c.v + b) * d.stride;
-            for (int x = 0; x < c.h * mcusPerRow_; ++x)
-                out[x] = BYTE(std::clamp(((BlockOf(c, row, b, x)[0] * q + 4) >> 3) + 128, 0, 255));
+            const int16_t* coef = BlockOf(c, row, b, 0);
+            BYTE* out = at + ptrdiff_t(b) * sc.block * stride;
+            switch (sc.block) {
+                case 8:
+                    k.inverseDct(coef, quant, out, stride, blocks);
+                    break;
+                case 4:
+                    k.inverseDct4x4(coef, quant, out, stride, blocks);
+                    break;
+                case 2:
+                    k.inverseDct2x2(coef, quant, out, stride, blocks);
+                    break;
+                default:
+                    // The DC term of the inverse transform, rounded like the full transform.
+                    for (int x = 0; x < blocks; ++x)
+                        out[x] = BYTE(std::clamp(((coef[64 * x] * quant[0] + 4) >> 3) + 128, 0, 255));
+                    break;
+            }
         }
     }
 }
@@ -405,45 +409,47 @@ void IppJpegD::UpsampleBand(int band, bool last) {
     const pj::Kernels& k = pj::ActiveKernels();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
-        if (c.hRatio == 1 && c.vRatio == 1) continue;
-        if (eighthScale_ && c.hRatio == 2 && c.vRatio == 2) continue;  // placed at full resolution
-        const int cw = planeWidth_ / c.hRatio, ch = bandHeight_ / c.vRatio, step = c.bufferStep;
+        const int hRatio = scaled_[i].hRatio, vRatio = scaled_[i].vRatio;
+        if (hRatio == 1 && vRatio == 1) continue;
+        const int cw = planeWidth_ / hRatio, ch = bandHeight_ / vRatio, step = c.bufferStep;
         BYTE* b = previous_[i].buffer.get();
         auto row = [&](int s) { return b + size_t(s) * step; };
         BYTE* plane = previous_[i].plane.get();
         const size_t pw = size_t(planeWidth_);
-        const int first = c.vRatio == 2 ? 1 : 0;
-        if (eighthScale_) {
-            // At one eighth chroma halved one way is repeated, as libjpeg's scaled output has it.
-            const int x0 = c.hRatio == 2 ? 1 : 0;
+        const int first = vRatio == 2 ? 1 : 0;
+        if (scale_ == 8) {
+            // At one eighth chroma is repeated, as libjpeg's output at that scale has it.
+            const int x0 = hRatio == 2 ? 1 : 0;
             for (int s = 0; s < ch; ++s)
-                for (int r = 0; r < c.vRatio; ++r) {
-                    BYTE* out = plane + size_t(c.vRatio * s + r) * pw;
+                for (int r = 0; r < vRatio; ++r) {
+                    BYTE* out = plane + size_t(vRatio * s + r) * pw;
                     const BYTE* in = row(first + s) + x0;
                     for (int x = 0; x < cw; ++x)
-                        for (int n = 0; n < c.hRatio; ++n) out[c.hRatio * x + n] = in[x];
+                        for (int n = 0; n < hRatio; ++n) out[hRatio * x + n] = in[x];
                 }
             continue;
         }
-        if (c.vRatio == 2) {
+        if (vRatio == 2) {
             // Borders: the first band repeats its first row above; below comes the next
-            // band's first row, or a repeat of the last row at the bottom of the picture.
+            // band's first row, or at the bottom of the picture a repeat of the last row
+            // decoded (the last band may hold fewer MCU rows than a band has room for).
             if (band == 0) std::memcpy(row(0), row(1), size_t(step));
-            std::memcpy(row(ch + 1), last ? row(ch) : c.buffer.get() + step, size_t(step));
+            const int filled = last ? std::min(ch, (mcuRows_ - band * scale_) * (ch / scale_)) : ch;
+            std::memcpy(row(filled + 1), last ? row(filled) : c.buffer.get() + step, size_t(step));
         }
-        const int rows = c.vRatio == 2 ? ch + 2 : ch;
-        if (c.hRatio == 2)
+        const int rows = vRatio == 2 ? ch + 2 : ch;
+        if (hRatio == 2)
             for (int s = 0; s < rows; ++s) {
                 row(s)[0] = row(s)[1];
                 row(s)[cw + 1] = row(s)[cw];
             }
-        if (c.vRatio == 1) {
+        if (vRatio == 1) {
             for (int s = 0; s < ch; ++s) k.upsampleH2V1(row(s) + 1, cw, plane + size_t(s) * pw);
             continue;
         }
         for (int s = 1; s <= ch; ++s) {
             BYTE* even = plane + size_t(2 * (s - 1)) * pw;
-            if (c.hRatio == 2) {
+            if (hRatio == 2) {
                 k.upsampleH2V2(row(s) + 1, row(s - 1) + 1, cw, even);
                 k.upsampleH2V2(row(s) + 1, row(s + 1) + 1, cw, even + pw);
             } else {
@@ -459,12 +465,14 @@ void IppJpegD::ConvertBand(int band, bool last) {
     const int rows = std::min(bandHeight_, outHeight_ - band * bandHeight_);
     for (int r = 0; r < rows; ++r) {
         const int y = band * bandHeight_ + r;
-        BYTE* dst = outPixels_ + (bottomUp_ ? size_t(outHeight_ - 1 - y) : size_t(y)) * size_t(outStep_);
         const BYTE* planes[4] = {};
         for (size_t i = 0; i < components_.size(); ++i)
             planes[i] = previous_[i].plane.get() + size_t(r) * size_t(planeWidth_);
-        ConvertRow(planes, dst);
+        BYTE* row = OutputRow(y);
+        ConvertRow(planes, row);
+        if (sink_) (*sink_)(y, row);
     }
+    rowsWritten_ = std::max(rowsWritten_, band * bandHeight_ + std::max(rows, 0));
 }
 
 void IppJpegD::CheckOutputFormat() const {

@@ -185,7 +185,7 @@ int IppJpegE::Encode(std::vector<BYTE>& out) {
             for (int c = 0; c < componentCount_; ++c) {
                 Component& comp = components_[c];
                 const int t = comp.quantTable;
-                k.forwardDct(comp.plane.get() + 8 * j, paddedWidth_, coef);
+                k.forwardDct(comp.plane.get() + 8 * j, paddedWidth_, coef, 1);
                 k.quantize(coef, forward_[t], quantized);
                 for (int i = 0; i < 64; ++i) zz[i] = quantized[pj::kZigzagToNatural[i]];
                 const int table = c == 1 || c == 2 ? 1 : 0;

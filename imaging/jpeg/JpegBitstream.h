@@ -4,6 +4,7 @@
 // caller's byte vector, and the writers of the marker segments.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,33 @@ class JpegBitstream {
         bitBuffer_ = (bitBuffer_ << length) | code;
         bitCount_ += length;
         if (bitCount_ >= 32) WriteWholeBytes();
+    }
+    // For an entropy coder that keeps the pending bits in registers over a run of codes:
+    // takes them out, and gives them back (writing the whole bytes once 32 are pending).
+    void TakeBits(uint64_t& buffer, int& count) const {
+        buffer = bitBuffer_;
+        count = bitCount_;
+    }
+    void GiveBits(uint64_t buffer, int count) {
+        bitBuffer_ = buffer;
+        bitCount_ = count;
+        if (bitCount_ >= 32) WriteWholeBytes();
+    }
+    // Room for a coder that writes coded bytes itself (stuffing them): the next `bytes`
+    // free bytes of the window, or null when it has fewer; Commit takes the end of what was
+    // written there.
+    BYTE* Reserve(int bytes) { return windowSize_ - windowFill_ >= bytes ? window_ + windowFill_ : nullptr; }
+    void Commit(const BYTE* end) { windowFill_ = int(end - window_); }
+    // Four coded bytes at once when none is 0xFF (none needs stuffing) and the window has
+    // room; false, with nothing written, otherwise.
+    bool PutWord(uint32_t word) {
+        const uint32_t inverted = ~word;
+        if (((inverted - 0x01010101u) & ~inverted & 0x80808080u) != 0 || windowSize_ - windowFill_ < 4)
+            return false;
+        const uint32_t bigEndian = __builtin_bswap32(word);
+        std::memcpy(window_ + windowFill_, &bigEndian, 4);
+        windowFill_ += 4;
+        return true;
     }
     // Pads the pending bits with 1-bits, then writes 0xFF and the code.
     void EmitMarker(BYTE code);

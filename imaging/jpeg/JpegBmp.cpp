@@ -72,10 +72,10 @@ void JpegBitmap::ToWinBitmap(WinBitmap& output) const {
         if (p.channels == 1) {
             RGBQUAD ramp[256];
             for (int i = 0; i < 256; ++i) ramp[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
-            output.Create(p.width, p.height, 8, ramp);
+            output.CreateUncleared(p.width, p.height, 8, ramp);
             p.color = JC_GRAY;
         } else {
-            output.Create(p.width, p.height, 24);
+            output.CreateUncleared(p.width, p.height, 24);
             p.channels = 3;
             p.color = JC_BGR;
         }

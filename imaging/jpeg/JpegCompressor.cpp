@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "imaging/jpeg/JpegHuffmanEncoder.h"
 #include "platform/primitives/jpeg/JpegPrimitives.h"
@@ -88,30 +85,8 @@ struct Component {
     std::vector<BYTE> strip;        // full resolution: frame padded width x strip height
     std::vector<BYTE> downsampled;  // paddedWidth x 8v (the strip itself when not downsampled)
     std::vector<BYTE*> stripRows;
+    std::vector<int16_t> coefficients;  // the strip's blocks, block row by block row
 };
-
-// (a + b + c + d + 2) >> 2 over each 2 x 2 square.
-void DownSampleH2V2(const BYTE* in, int inStride, BYTE* out, int outWidth, int outRows) {
-    for (int y = 0; y < outRows; ++y) {
-        const BYTE* a = in + size_t(2 * y) * inStride;
-        const BYTE* c = a + inStride;
-        BYTE* o = out + size_t(y) * outWidth;
-        int x = 0;
-#if defined(__SSE2__)
-        const __m128i mask = _mm_set1_epi16(0xFF), two = _mm_set1_epi16(2);
-        for (; x + 8 <= outWidth; x += 8) {
-            const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * x));
-            const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 2 * x));
-            const __m128i sum =
-                _mm_add_epi16(_mm_add_epi16(_mm_and_si128(top, mask), _mm_srli_epi16(top, 8)),
-                              _mm_add_epi16(_mm_and_si128(bottom, mask), _mm_srli_epi16(bottom, 8)));
-            const __m128i v = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(o + x), _mm_packus_epi16(v, v));
-        }
-#endif
-        for (; x < outWidth; ++x) o[x] = BYTE((a[2 * x] + a[2 * x + 1] + c[2 * x] + c[2 * x + 1] + 2) >> 2);
-    }
-}
 
 }  // namespace
 
@@ -154,9 +129,11 @@ void JpegCompressor::Compress(JpegBitstream* destination, JpegImageIn* source) {
 
     std::vector<Component> comps;
     if (jpegColorSpace_ == 1)
-        comps.push_back({1, 1, 1, 0, 0, {}, {}, {}});
+        comps.push_back({1, 1, 1, 0, 0, {}, {}, {}, {}});
     else
-        comps = {{1, 2, 2, 0, 0, {}, {}, {}}, {2, 1, 1, 1, 0, {}, {}, {}}, {3, 1, 1, 1, 0, {}, {}, {}}};
+        comps = {{1, 2, 2, 0, 0, {}, {}, {}, {}},
+                 {2, 1, 1, 1, 0, {}, {}, {}, {}},
+                 {3, 1, 1, 1, 0, {}, {}, {}, {}}};
     const int maxH = comps[0].h, maxV = comps[0].v;
     const int framePadded = (width + 8 * maxH - 1) / (8 * maxH) * (8 * maxH);
     const int stripHeight = 8 * maxV;
@@ -196,6 +173,7 @@ void JpegCompressor::Compress(JpegBitstream* destination, JpegImageIn* source) {
         for (int r = 0; r < stripHeight; ++r) c.stripRows.push_back(c.strip.data() + size_t(r) * framePadded);
         c.paddedWidth = framePadded * c.h / maxH;
         if (c.h != maxH) c.downsampled.assign(size_t(c.paddedWidth) * 8 * c.v, 0);
+        c.coefficients.assign(size_t(c.paddedWidth / 8) * size_t(c.v) * 64, 0);
     }
     std::vector<BYTE* const*> rowsOut;
     for (auto& c : comps) rowsOut.push_back(c.stripRows.data());
@@ -208,9 +186,10 @@ void JpegCompressor::Compress(JpegBitstream* destination, JpegImageIn* source) {
         pj::ForwardQuantTableInit(zz, forward[id]);
     }
     const int mcusPerRow = framePadded / (8 * maxH);
-    std::vector<int16_t> blocks(size_t(scan.blocksPerMcu) * 64);
-    auto* blockArray = reinterpret_cast<int16_t(*)[64]>(blocks.data());
-    alignas(32) int16_t coef[64], quantized[64];
+    // One MCU's quantised blocks in natural order.
+    std::vector<int16_t> quantized(size_t(scan.blocksPerMcu) * 64);
+    std::vector<const int16_t*> blockPointers;
+    for (int b = 0; b < scan.blocksPerMcu; ++b) blockPointers.push_back(quantized.data() + 64 * b);
 
     for (int done = 0; done < height; done += stripHeight) {
         const int rows = std::min(stripHeight, height - done);
@@ -230,22 +209,29 @@ void JpegCompressor::Compress(JpegBitstream* destination, JpegImageIn* source) {
             for (int r = rows; r < stripHeight; ++r)
                 std::memcpy(c.stripRows[r], c.stripRows[rows - 1], size_t(framePadded));
             if (!c.downsampled.empty())
-                DownSampleH2V2(c.strip.data(), framePadded, c.downsampled.data(), c.paddedWidth, 8 * c.v);
+                for (int y = 0; y < 8 * c.v; ++y)
+                    kernels.downsampleH2V2(c.stripRows[2 * y], c.stripRows[2 * y + 1], c.paddedWidth,
+                                           c.downsampled.data() + size_t(y) * c.paddedWidth);
+        }
+        // Every block row of the strip is transformed at once, then coded MCU by MCU.
+        for (auto& c : comps) {
+            const BYTE* base = c.downsampled.empty() ? c.strip.data() : c.downsampled.data();
+            const int stride = c.downsampled.empty() ? framePadded : c.paddedWidth;
+            const int across = c.paddedWidth / 8;
+            for (int k = 0; k < c.v; ++k)
+                kernels.forwardDct(base + size_t(8 * k) * stride, stride,
+                                   c.coefficients.data() + size_t(k * across) * 64, across);
         }
         for (int x = 0; x < mcusPerRow; ++x) {
             int b = 0;
             for (const auto& c : comps) {
-                const BYTE* base = c.downsampled.empty() ? c.strip.data() : c.downsampled.data();
-                const int stride = c.downsampled.empty() ? framePadded : c.paddedWidth;
+                const int across = c.paddedWidth / 8;
                 for (int k = 0; k < c.v; ++k)
-                    for (int i = 0; i < c.h; ++i, ++b) {
-                        kernels.forwardDct(base + size_t(8 * k) * stride + size_t(8 * (c.h * x + i)), stride,
-                                           coef);
-                        kernels.quantize(coef, forward[c.quantTable], quantized);
-                        for (int z = 0; z < 64; ++z) blockArray[b][z] = quantized[pj::kZigzagToNatural[z]];
-                    }
+                    for (int i = 0; i < c.h; ++i, ++b)
+                        kernels.quantize(c.coefficients.data() + size_t(k * across + c.h * x + i) * 64,
+                                         forward[c.quantTable], quantized.data() + 64 * b);
             }
-            entropy->EncodeMCU(scan, blockArray);
+            entropy->EncodeMcuNatural(scan, blockPointers.data());
         }
     }
     WriteEndOfImage(out);

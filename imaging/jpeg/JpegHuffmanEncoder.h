@@ -31,6 +31,8 @@ class HuffmanTable : public JpegEntropyTable {
     BYTE symbols[256] = {};
     uint16_t codeWords[256] = {};
     BYTE codeLengths[256] = {};
+    // Code word << 8 | length of each symbol, for one load per code.
+    uint32_t packed[256] = {};
 
   private:
     int total_ = 0;
@@ -66,16 +68,23 @@ class HuffmanEncoder : public JpegEntropyEncoder {
     // Luminance DC/AC in slots 0 and 4, chrominance in 1 and 5.
     HuffmanEncoder();
     void StartPass(const JpegScanCoding& scan, JpegBitstream* out, int restartInterval) override;
+    // Blocks in zigzag order; each block's DC becomes its difference to the one before.
     void EncodeMCU(const JpegScanCoding& scan, int16_t (*blocks)[64]) override;
+    // The same stream from blocks in natural order (left as they are), so that the caller
+    // need not reorder them.
+    void EncodeMcuNatural(const JpegScanCoding& scan, const int16_t* const* blocks);
     void FinishPass(const JpegScanCoding&) override {}
     HuffmanTable* GetTable(int number, bool ac) override {
         return tables_[size_t(ac ? number + 4 : number)].get();
     }
 
   private:
-    void Emit(const HuffmanTable& t, int symbol) {
-        out_->EmitBits(t.codeWords[symbol], t.codeLengths[symbol]);
-    }
+    void StartMcu();
+    template <bool Natural, bool Direct>
+    void EncodeBlock(const JpegScanCoding& scan, int component, const int16_t* block, uint64_t& buffer,
+                     int& count, BYTE*& at);
+    template <bool Natural, typename Blocks>
+    void EncodeBlocks(const JpegScanCoding& scan, Blocks blocks);
 
     JpegBitstream* out_ = nullptr;
     int16_t lastDc_[4] = {};

@@ -25,9 +25,8 @@ void JpegImageFile::Deliver(ImageOut& out, JpegImageParams& d, bool thumbnail) {
     const int bits = d.channels == 1 ? 8 : 24;
     int w = 0, h = 0;
     out.GetSize(w, h);
-    const bool whole = w == d.width && h == d.height;
-    const bool eighth = !thumbnail && w == d.width / 8 && w != d.width && h == d.height / 8;
-    if ((!whole && !eighth) || w <= 0 || h <= 0 || out.BitsPerPixel() != bits ||
+    const int scale = IppJpegD::ScaleFor(d.width, d.height, w, h);
+    if (scale == 0 || (thumbnail && scale != 1) || w <= 0 || h <= 0 || out.BitsPerPixel() != bits ||
         out.RowStride() < w * bits / 8)
         IMAGEFILE_THROW(L"picture does not match the file", "JpegImageFile::ReadImage");
     d.width = w;

@@ -13,8 +13,9 @@ class JpegImageFile : public ImageFile {
     // Decoder failures (IppJpeg::Error, ImageFile::PartialReadWarning) pass through.
     void OpenRead(CameraInfo* camera, std::vector<BYTE>* icc) override;
     void OpenWrite(bool append) override;
-    // The sink is the picture's size, or an eighth of its width (and height) for a picture
-    // decoded at one eighth; any other size raises ImageFile::Exception.
+    // The sink is the picture's size, or its half, quarter or eighth (IppJpegD::ScaleFor)
+    // for a picture decoded reduced; any other size raises ImageFile::Exception. Every row
+    // of the sink is written, also when decoding fails part way.
     void ReadImage(ImageOut& out) override;
     void WriteImage(ImageIn& in) override;
     bool GetThumbnailInfo(ThumbnailInfo& info) override;

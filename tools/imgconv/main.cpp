@@ -2,12 +2,14 @@
 // PNG (our writer), JPEG (the codec encoder at QUALITY, default 90), BMP, or raw PAM/PPM for
 // comparisons with other programs.
 //
-//   imgconv IN OUT [-q QUALITY] [--eighth]   OUT by extension: .png .jpg .jpeg .bmp .pam .ppm
-//   imgconv --info IN                        width, height, channels, bits per pixel, alpha mode
+//   imgconv IN OUT [-q QUALITY] [--scale 1/N | --eighth]   OUT: .png .jpg .jpeg .bmp .pam .ppm
+//   imgconv --info IN        width, height, channels, bits per pixel, alpha mode
 //
-// --eighth decodes a JPEG picture at one eighth of its size. Exit status: 0 written, 1
-// failed, 2 bad arguments, 3 written from a picture whose data end early (a warning on
-// stderr says how many rows were read).
+// --scale 1/2, 1/4 or 1/8 decodes a JPEG picture reduced (its size divided and rounded up,
+// as djpeg -scale does); --eighth is --scale 1/8. A JPEG picture written as PPM or PAM is
+// decoded and written a row at a time. Exit status: 0 written, 1 failed, 2 bad arguments,
+// 3 written from a picture whose data end early (a warning on stderr says how many rows
+// were read).
 
 #include <unistd.h>
 
@@ -22,14 +24,17 @@
 #include "Libraries/ImageFile/PNGImageFile.h"
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "imaging/jpeg/JpegBmp.h"
+#include "imaging/jpeg/IppJpegD.h"
 #include "imaging/jpeg/JpegImageFile.h"
+#include "imaging/jpeg/ReducedImageLoad.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
 int Usage() {
     std::fprintf(stderr,
-                 "usage: imgconv IN OUT [-q QUALITY] [--eighth]   (OUT: .png .jpg .jpeg .bmp .pam .ppm)\n"
+                 "usage: imgconv IN OUT [-q QUALITY] [--scale 1/N | --eighth]   (OUT: .png .jpg .jpeg .bmp "
+                 ".pam .ppm)\n"
                  "       imgconv --info IN\n");
     return 2;
 }
@@ -158,39 +163,83 @@ std::vector<BYTE> EncodeJpeg(const WinBitmap& picture, int quality) {
     return jpeg.Bytes();
 }
 
-void Load(WinBitmap& picture, const std::string& in, bool eighth) {
-    std::wstring extension = PathName(Utf8ToWide(in)).GetExtensionLower();
-    if (!eighth) {
-        LoadImageFileFromPath(picture, Utf8ToWide(in));
-        return;
-    }
-    if (extension != L"jpg" && extension != L"jpeg")
-        throw std::runtime_error("--eighth needs a JPEG picture");
-    IFCFileStream stream(in);
-    std::unique_ptr<ImageFile> reader = OpenImageFile(stream, extension);
-    reader->outputWidth /= 8;
-    reader->outputHeight /= 8;
-    if (reader->outputWidth < 1 || reader->outputHeight < 1)
-        throw std::runtime_error("picture too small for --eighth");
-    ReadImageFile(picture, *reader);
+bool IsJpeg(const std::wstring& extension) {
+    return extension == L"jpg" || extension == L"jpeg";
 }
 
-int Convert(const std::string& in, const std::string& out, int quality, bool eighth) {
+void Load(WinBitmap& picture, const std::string& in, int reduction) {
+    const std::wstring extension = PathName(Utf8ToWide(in)).GetExtensionLower();
+    if (reduction != 1 && !IsJpeg(extension)) throw std::runtime_error("--scale needs a JPEG picture");
+    IFCFileStream stream(in);
+    LoadImageFileReduced(picture, stream, extension, reduction);
+}
+
+void WarnPartial(const std::string& in, const ImageFile::PartialReadWarning& warning, int height) {
+    std::fprintf(stderr, "imgconv: warning: %s: the data end early (%s); %d of %d rows read\n", in.c_str(),
+                 warning.what(), std::min(warning.rows, height), height);
+}
+
+// A JPEG picture written as PPM or PAM while it is decoded, a row at a time: the picture is
+// never held whole in memory.
+int StreamJpegToNetpbm(const std::string& in, const std::string& out, bool pam, int reduction) {
+    IFCFileStream stream(in);
+    UINT size = 0;
+    const BYTE* data = stream.MapRead(size);
+    IppJpegDecoder decoder;
+    JpegImageParams p;
+    decoder.ReadHeader(data, size, p);
+    ImageFile::CheckPictureSize(p.width, p.height, "imgconv");
+    p.width = (p.width + reduction - 1) / reduction;
+    p.height = (p.height + reduction - 1) / reduction;
+    // Red, green, blue straight from the decoder where it converts to them; inks as BGR.
+    const bool swap = p.color == JC_CMYK || p.color == JC_UNKNOWN;
+    p.color = swap ? JC_BGR : JC_RGB;
+    p.channels = 3;
+    const std::string head =
+        pam ? "P7\nWIDTH " + std::to_string(p.width) + "\nHEIGHT " + std::to_string(p.height) +
+                  "\nDEPTH 3\nMAXVAL 255\nTUPLTYPE RGB\nENDHDR\n"
+            : "P6\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n";
+    AtomicFile file(out);
+    bool written = file.Write(head.data(), head.size());
+    std::vector<BYTE> rgb(size_t(p.width) * 3);
+    const IppJpegD::RowSink sink = [&](int, const BYTE* row) {
+        if (swap) {
+            for (int x = 0; x < p.width; ++x)
+                rgb[3 * x] = row[3 * x + 2], rgb[3 * x + 1] = row[3 * x + 1], rgb[3 * x + 2] = row[3 * x];
+            row = rgb.data();
+        }
+        written = written && file.Write(row, size_t(p.width) * 3);
+    };
+    int status = 0;
+    try {
+        decoder.ReadRows(p, sink);
+    } catch (const ImageFile::PartialReadWarning& warning) {
+        WarnPartial(in, warning, p.height);
+        status = 3;
+    }
+    if (!written || !file.Commit()) {
+        std::fprintf(stderr, "imgconv: cannot write %s: %s\n", out.c_str(), std::strerror(errno));
+        return 1;
+    }
+    return status;
+}
+
+int Convert(const std::string& in, const std::string& out, int quality, int reduction) {
     const std::wstring extension = PathName(Utf8ToWide(out)).GetExtensionLower();
     const bool netpbm = extension == L"pam" || extension == L"ppm";
-    if (!netpbm && extension != L"jpg" && extension != L"jpeg" && extension != L"png" &&
-        extension != L"bmp") {
+    if (!netpbm && !IsJpeg(extension) && extension != L"png" && extension != L"bmp") {
         std::fprintf(stderr, "imgconv: cannot write %s (use .png, .jpg, .bmp, .pam or .ppm)\n", out.c_str());
         return 2;
     }
+    if (netpbm && IsJpeg(PathName(Utf8ToWide(in)).GetExtensionLower()))
+        return StreamJpegToNetpbm(in, out, extension == L"pam", reduction);
     WinBitmap picture;
     int status = 0;
     try {
-        Load(picture, in, eighth);
+        Load(picture, in, reduction);
     } catch (const ImageFile::PartialReadWarning& warning) {
         // What was read is written; the status tells scripts that the picture is incomplete.
-        std::fprintf(stderr, "imgconv: warning: %s: the data end early (%s); %d of %d rows read\n",
-                     in.c_str(), warning.what(), std::min(warning.rows, picture.Height()), picture.Height());
+        WarnPartial(in, warning, picture.Height());
         status = 3;
     }
     AtomicFile file(out);
@@ -219,10 +268,14 @@ int main(int argc, char** argv) {
         if (args.size() == 2 && args[0] == "--info") return Info(args[1]);
         if (args.size() < 2) return Usage();
         int quality = 90;
-        bool eighth = false;
+        int reduction = 1;
         for (std::size_t i = 2; i < args.size(); ++i) {
             if (args[i] == "--eighth") {
-                eighth = true;
+                reduction = 8;
+            } else if (args[i] == "--scale" && i + 1 < args.size()) {
+                const std::string scale = args[++i];
+                if (scale != "1/1" && scale != "1/2" && scale != "1/4" && scale != "1/8") return Usage();
+                reduction = scale[2] - '0';
             } else if (args[i] == "-q" && i + 1 < args.size()) {
                 char* end = nullptr;
                 long q = std::strtol(args[++i].c_str(), &end, 10);
@@ -232,7 +285,7 @@ int main(int argc, char** argv) {
                 return Usage();
             }
         }
-        return Convert(args[0], args[1], quality, eighth);
+        return Convert(args[0], args[1], quality, reduction);
     } catch (const verbose_exception& e) {
         std::fprintf(stderr, "imgconv: %s\n  (%s)\n", e.what(), WideToUtf8(e.GetDetail()).c_str());
     } catch (const std::exception& e) {

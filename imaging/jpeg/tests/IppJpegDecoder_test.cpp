@@ -1,6 +1,7 @@
 // The codec's decoder against libjpeg-turbo's djpeg on streams made by cjpeg and
 // ImageMagick: every sampling, baseline and progressive, restart intervals, grey, RGB and
-// Adobe YCCK; at full size within 3 per sample of `djpeg -dct int`, at one eighth within 2.
+// Adobe YCCK; at full size within 3 per sample of `djpeg -dct int`, at one eighth within 2,
+// at one half and one quarter 40 dB or closer to `djpeg -scale 1/2` and `1/4`.
 #include <gtest/gtest.h>
 
 #include "Libraries/ImageFile/ImageFile.h"
@@ -11,14 +12,17 @@ using namespace jpegtest;
 
 namespace {
 
-// Decodes to RGB (or grey for grey frames), optionally at one eighth, bottom-up when asked.
-Picture Decode(const std::vector<BYTE>& bytes, bool eighth = false, bool bottomUp = false) {
+// Decodes to RGB (or grey for grey frames) at 1 / reduction (its size rounded up, or down
+// when asked), bottom-up when asked.
+Picture Decode(const std::vector<BYTE>& bytes, int reduction = 1, bool bottomUp = false,
+               bool roundDown = false) {
     IppJpegDecoder decoder;
     JpegImageParams p;
     decoder.ReadHeader(bytes.data(), uint32_t(bytes.size()), p);
     Picture out;
-    out.width = eighth ? p.width / 8 : p.width;
-    out.height = eighth ? p.height / 8 : p.height;
+    const int up = roundDown ? 0 : reduction - 1;
+    out.width = (p.width + up) / reduction;
+    out.height = (p.height + up) / reduction;
     out.channels = p.color == JC_GRAY ? 1 : 3;
     out.pixels.resize(size_t(out.width) * out.height * out.channels);
     p.width = out.width;
@@ -107,7 +111,7 @@ TEST(IppJpegDecoder, MatchesDjpegAcrossSamplingsAndModes) {
             Shell(std::string(kDjpeg) + " -dct int -pnm -outfile " + dir("ref.pnm") + " " + dir("a.jpg")), 0);
         const Picture ref = ReadPnm(dir("ref.pnm"));
         for (bool bottomUp : {false, true}) {
-            const Picture ours = Decode(stream, false, bottomUp);
+            const Picture ours = Decode(stream, 1, bottomUp);
             ASSERT_EQ(ours.width, ref.width);
             ASSERT_EQ(ours.height, ref.height);
             ASSERT_EQ(ours.channels, ref.channels);
@@ -117,9 +121,23 @@ TEST(IppJpegDecoder, MatchesDjpegAcrossSamplingsAndModes) {
                         dir("a.jpg")),
                   0);
         const Picture ref8 = ReadPnm(dir("ref8.pnm"));
-        const Picture ours8 = Decode(stream, true);
+        const Picture ours8 = Decode(stream, 8, false, true);
         EXPECT_EQ(ours8.width, c.width / 8);
         EXPECT_EQ(ours8.height, c.height / 8);
         EXPECT_LE(MaxDifference(ours8, ref8), 2);
+        EXPECT_LE(MaxDifference(Decode(stream, 8, true), ref8), 2);
+        for (int reduction : {2, 4}) {
+            const std::string name = dir("ref" + std::to_string(reduction) + ".pnm");
+            ASSERT_EQ(Shell(std::string(kDjpeg) + " -scale 1/" + std::to_string(reduction) +
+                            " -pnm -outfile " + name + " " + dir("a.jpg")),
+                      0);
+            const Picture ref = ReadPnm(name);
+            for (bool bottomUp : {false, true}) {
+                const Picture ours = Decode(stream, reduction, bottomUp);
+                ASSERT_EQ(ours.width, ref.width) << reduction;
+                ASSERT_EQ(ours.height, ref.height) << reduction;
+                EXPECT_GE(Psnr(ours, ref), 40.0) << "1/" << reduction;
+            }
+        }
     }
 }

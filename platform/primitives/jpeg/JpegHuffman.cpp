@@ -1,5 +1,8 @@
 // Huffman decoding and encoding of baseline and progressive scans.
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/primitives/jpeg/JpegPrimitives.h"
 
@@ -116,24 +119,68 @@ void Fill(BitReader& r) {
     }
 }
 
-inline void Consume(BitReader& r, int n) {
-    r.buffer <<= n;
-    r.bits -= n;
-}
+// The reader's bits in registers while one block is decoded, written back when it goes:
+// kept in the reader itself, they would go through memory with every code.
+class Bits {
+  public:
+    explicit Bits(BitReader& reader) : r(reader), buffer(reader.buffer), bits(reader.bits) {}
+    ~Bits() {
+        r.buffer = buffer;
+        r.bits = bits;
+    }
+    Bits(const Bits&) = delete;
+    Bits& operator=(const Bits&) = delete;
+
+    // At least 57 bits (real or padding) afterwards.
+    void Refill() {
+        // Whole words while no 0xFF byte is near: the common case of coded data.
+        if (!r.marker && r.position <= r.size && r.size - r.position >= 8) {
+            uint64_t word;
+            std::memcpy(&word, r.data + r.position, 8);
+            word = __builtin_bswap64(word);
+            const uint64_t inverted = ~word;
+            if (((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) == 0) {
+                const int n = (64 - bits) >> 3;  // at least 1: called with fewer than 57 bits
+                buffer |= (word >> (64 - 8 * n)) << (64 - 8 * n - bits);
+                bits += 8 * n;
+                r.position += uint32_t(n);
+                return;
+            }
+        }
+        r.buffer = buffer;
+        r.bits = bits;
+        Fill(r);
+        buffer = r.buffer;
+        bits = r.bits;
+    }
+    void Consume(int n) {
+        buffer <<= n;
+        bits -= n;
+    }
+    // A block that needed bits from beyond a marker or the end of the data: its data ended
+    // early.
+    Status Checked() const {
+        return (r.ended || r.marker) && bits < r.padBits ? StatusInputExhausted : StatusOk;
+    }
+
+    BitReader& r;
+    uint64_t buffer;
+    int bits;
+};
 
 // Next symbol, or -1 for a code the table does not have.
-inline int DecodeSymbol(BitReader& r, const HuffmanDecodeTable& t) {
-    if (r.bits < 16) Fill(r);
-    const uint16_t e = t.lookup[r.buffer >> (64 - HuffmanDecodeTable::kLookupBits)];
+inline int DecodeSymbol(Bits& b, const HuffmanDecodeTable& t) {
+    if (b.bits < 16) b.Refill();
+    const uint16_t e = t.lookup[b.buffer >> (64 - HuffmanDecodeTable::kLookupBits)];
     if (e) {
-        Consume(r, e >> 8);
+        b.Consume(e >> 8);
         return e & 0xFF;
     }
-    const int32_t top = int32_t(r.buffer >> 48);
+    const int32_t top = int32_t(b.buffer >> 48);
     for (int l = HuffmanDecodeTable::kLookupBits + 1; l <= 16; ++l) {
         const int32_t code = top >> (16 - l);
         if (code <= t.maxCode[l]) {
-            Consume(r, l);
+            b.Consume(l);
             return t.symbols[(t.valOffset[l] + code) & 0xFF];
         }
     }
@@ -141,10 +188,10 @@ inline int DecodeSymbol(BitReader& r, const HuffmanDecodeTable& t) {
 }
 
 // n (1..16) raw bits.
-inline int32_t GetBits(BitReader& r, int n) {
-    if (r.bits < n) Fill(r);
-    const int32_t v = int32_t(r.buffer >> (64 - n));
-    Consume(r, n);
+inline int32_t GetBits(Bits& b, int n) {
+    if (b.bits < n) b.Refill();
+    const int32_t v = int32_t(b.buffer >> (64 - n));
+    b.Consume(n);
     return v;
 }
 
@@ -152,72 +199,78 @@ inline int32_t Extend(int32_t v, int s) {
     return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v;
 }
 
-// A block that needed bits from beyond a marker or the end of the data: its data ended early.
-inline Status Checked(const BitReader& r) {
-    return (r.ended || r.marker) && r.bits < r.padBits ? StatusInputExhausted : StatusOk;
+inline Status DecodeDc(Bits& b, int16_t& lastDc, const HuffmanDecodeTable& dc) {
+    const int s = DecodeSymbol(b, dc);
+    if (s < 0 || s > 16) return StatusOutOfRange;
+    if (s) lastDc = int16_t(lastDc + Extend(GetBits(b, s), s));
+    return StatusOk;
 }
 
-inline Status DecodeDc(BitReader& r, int16_t& lastDc, const HuffmanDecodeTable& dc) {
-    const int s = DecodeSymbol(r, dc);
-    if (s < 0 || s > 16) return StatusOutOfRange;
-    if (s) lastDc = int16_t(lastDc + Extend(GetBits(r, s), s));
-    return StatusOk;
+inline void ClearBlock(int16_t block[64]) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 64; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(block + i), zero);
+#else
+    std::memset(block, 0, 64 * sizeof(int16_t));
+#endif
 }
 
 }  // namespace
 
 Status DecodeBlockBaseline(BitReader& r, int16_t block[64], int16_t& lastDc, const HuffmanDecodeTable& dc,
                            const HuffmanDecodeTable& ac) {
-    std::memset(block, 0, 64 * sizeof(int16_t));
-    if (Status s = DecodeDc(r, lastDc, dc)) return s;
+    ClearBlock(block);
+    Bits b(r);
+    if (Status s = DecodeDc(b, lastDc, dc)) return s;
     block[0] = lastDc;
     for (int k = 1; k < 64;) {
-        if (r.bits < 32) Fill(r);  // a code and its value bits take at most 31
-        const int32_t fast = ac.fastAc[r.buffer >> (64 - HuffmanDecodeTable::kFastBits)];
+        if (b.bits < 32) b.Refill();  // a code and its value bits take at most 31
+        const int32_t fast = ac.fastAc[b.buffer >> (64 - HuffmanDecodeTable::kFastBits)];
         if (fast) {
-            Consume(r, fast & 0xFF);
+            b.Consume(fast & 0xFF);
             k += (fast >> 8) & 0xFF;
             if (k > 63) return StatusOutOfRange;
             block[kZigzagToNatural[k++]] = int16_t(fast >> 16);
             continue;
         }
-        const int rs = DecodeSymbol(r, ac);
+        const int rs = DecodeSymbol(b, ac);
         if (rs < 0) return StatusOutOfRange;
         const int run = rs >> 4, s = rs & 15;
         if (s) {
             k += run;
             if (k > 63) return StatusOutOfRange;
-            const int32_t v = int32_t(r.buffer >> (64 - s));
-            Consume(r, s);
+            const int32_t v = int32_t(b.buffer >> (64 - s));
+            b.Consume(s);
             block[kZigzagToNatural[k++]] = int16_t(Extend(v, s));
         } else {
             if (run != 15) break;
             k += 16;
         }
     }
-    return Checked(r);
+    return b.Checked();
 }
 
 Status DecodeBlockDcOnly(BitReader& r, int16_t block[64], int16_t& lastDc, const HuffmanDecodeTable& dc,
                          const HuffmanDecodeTable& ac) {
-    if (Status s = DecodeDc(r, lastDc, dc)) return s;
+    Bits b(r);
+    if (Status s = DecodeDc(b, lastDc, dc)) return s;
     block[0] = lastDc;
     int k = 1;
     while (k < 64) {
-        if (r.bits < 32) Fill(r);
-        const int32_t fast = ac.fastAc[r.buffer >> (64 - HuffmanDecodeTable::kFastBits)];
+        if (b.bits < 32) b.Refill();
+        const int32_t fast = ac.fastAc[b.buffer >> (64 - HuffmanDecodeTable::kFastBits)];
         if (fast) {
-            Consume(r, fast & 0xFF);
+            b.Consume(fast & 0xFF);
             k += (fast >> 8) & 0xFF;
             if (k > 63) return StatusOutOfRange;
             ++k;
             continue;
         }
-        const int rs = DecodeSymbol(r, ac);
+        const int rs = DecodeSymbol(b, ac);
         if (rs < 0) return StatusOutOfRange;
         const int run = rs >> 4, s = rs & 15;
         if (s) {
-            Consume(r, s);
+            b.Consume(s);
             k += run;
             if (k > 63) return StatusOutOfRange;
             ++k;
@@ -226,18 +279,20 @@ Status DecodeBlockDcOnly(BitReader& r, int16_t block[64], int16_t& lastDc, const
             k += 16;
         }
     }
-    return Checked(r);
+    return b.Checked();
 }
 
 Status DecodeDcFirst(BitReader& r, int16_t block[64], int16_t& lastDc, const HuffmanDecodeTable& dc, int al) {
-    if (Status s = DecodeDc(r, lastDc, dc)) return s;
+    Bits b(r);
+    if (Status s = DecodeDc(b, lastDc, dc)) return s;
     block[0] = int16_t(uint32_t(int32_t(lastDc)) << al);
-    return Checked(r);
+    return b.Checked();
 }
 
 Status DecodeDcRefine(BitReader& r, int16_t block[64], int al) {
-    if (GetBits(r, 1)) block[0] = int16_t(block[0] | (1 << al));
-    return Checked(r);
+    Bits b(r);
+    if (GetBits(b, 1)) block[0] = int16_t(block[0] | (1 << al));
+    return b.Checked();
 }
 
 Status DecodeAcFirst(BitReader& r, int16_t block[64], int ss, int se, int al, const HuffmanDecodeTable& ac) {
@@ -245,44 +300,46 @@ Status DecodeAcFirst(BitReader& r, int16_t block[64], int ss, int se, int al, co
         --r.eobRun;
         return StatusOk;
     }
+    Bits b(r);
     for (int k = ss; k <= se;) {
-        const int rs = DecodeSymbol(r, ac);
+        const int rs = DecodeSymbol(b, ac);
         if (rs < 0) return StatusOutOfRange;
         const int run = rs >> 4, s = rs & 15;
         if (s) {
             k += run;
             if (k > se) return StatusOutOfRange;
-            block[kZigzagToNatural[k++]] = int16_t(uint32_t(Extend(GetBits(r, s), s)) << al);
+            block[kZigzagToNatural[k++]] = int16_t(uint32_t(Extend(GetBits(b, s), s)) << al);
         } else if (run == 15) {
             k += 16;
         } else {
             r.eobRun = (1 << run) - 1;
-            if (run) r.eobRun += GetBits(r, run);
+            if (run) r.eobRun += GetBits(b, run);
             break;
         }
     }
-    return Checked(r);
+    return b.Checked();
 }
 
 Status DecodeAcRefine(BitReader& r, int16_t block[64], int ss, int se, int al, const HuffmanDecodeTable& ac) {
+    Bits b(r);
     const int p1 = 1 << al, m1 = -p1;
     auto refine = [&](int16_t& c) {
-        if (GetBits(r, 1) && (c & p1) == 0) c = int16_t(c + (c >= 0 ? p1 : m1));
+        if (GetBits(b, 1) && (c & p1) == 0) c = int16_t(c + (c >= 0 ? p1 : m1));
     };
     int k = ss;
     if (r.eobRun == 0) {
         while (k <= se) {
-            const int rs = DecodeSymbol(r, ac);
+            const int rs = DecodeSymbol(b, ac);
             if (rs < 0) return StatusOutOfRange;
             int run = rs >> 4;
             const int s = rs & 15;
             int value = 0;
             if (s) {
                 if (s != 1) return StatusOutOfRange;
-                value = GetBits(r, 1) ? p1 : m1;
+                value = GetBits(b, 1) ? p1 : m1;
             } else if (run != 15) {
                 r.eobRun = 1 << run;
-                if (run) r.eobRun += GetBits(r, run);
+                if (run) r.eobRun += GetBits(b, run);
                 break;
             }
             // Passes over coefficients already non-zero (refining them) and `run` zero ones.
@@ -306,7 +363,7 @@ Status DecodeAcRefine(BitReader& r, int16_t block[64], int ss, int se, int al, c
         }
         --r.eobRun;
     }
-    return Checked(r);
+    return b.Checked();
 }
 
 Status HuffmanEncodeTableInit(const uint8_t counts[16], const uint8_t* symbols, HuffmanEncodeTable& t) {

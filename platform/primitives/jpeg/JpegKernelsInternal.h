@@ -14,6 +14,10 @@ namespace primitives::jpeg {
 constexpr int kDctConstBits = 13;
 using DctMatrixType = std::array<std::array<int16_t, 8>, 8>;
 const DctMatrixType& DctMatrix();
+// The matrix of a reduced inverse transform (size 8, 4, 2 or 1 samples a side): row i is
+// the mean of rows 8 / size x i .. 8 / size x (i + 1) - 1 of the full one, so that each
+// sample is the mean of the full transform's samples it covers; rows size .. 7 are unused.
+const DctMatrixType& ScaledDctMatrix(int size);
 
 // The IDCT keeps 3 fractional bits between its passes; the +128 level shift rides on the
 // final rounding constant.
@@ -41,8 +45,13 @@ inline int YccBlue(int cb) {
 }  // 1.772
 
 // The scalar reference kernels, which the tables of other instruction sets may share.
-void InverseDctScalar(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride);
-void ForwardDctScalar(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]);
+void InverseDctScalar(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                      int blocks);
+void InverseDct4x4Scalar(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                         int blocks);
+void InverseDct2x2Scalar(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                         int blocks);
+void ForwardDctScalar(const uint8_t* src, ptrdiff_t stride, int16_t* coef, int blocks);
 void QuantizeScalar(const int16_t coef[64], const ForwardQuantTable& table, int16_t out[64]);
 void YccToRgbScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* dst, int width,
                     bool bgr);
@@ -50,6 +59,7 @@ void BgrToYccScalar(const uint8_t* src, int width, bool rgb, uint8_t* y, uint8_t
 void UpsampleH2V1Scalar(const uint8_t* src, int width, uint8_t* dst);
 void UpsampleH2V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
 void UpsampleH1V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
+void DownsampleH2V2Scalar(const uint8_t* top, const uint8_t* bottom, int width, uint8_t* dst);
 
 // The tables of each instruction set.
 extern const Kernels kScalarKernels;
@@ -57,14 +67,23 @@ extern const Kernels kScalarKernels;
 extern const Kernels kSse2Kernels;
 extern const Kernels kSsse3Kernels;
 #endif
+#if defined(__x86_64__)
+extern const Kernels kAvx2Kernels;
+#endif
 
 #if defined(__x86_64__) || defined(__i386__)
-void InverseDctSse2(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride);
-void ForwardDctSse2(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]);
+void InverseDctSse2(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                    int blocks);
+void InverseDct4x4Sse2(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                       int blocks);
+void InverseDct2x2Sse2(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                       int blocks);
+void ForwardDctSse2(const uint8_t* src, ptrdiff_t stride, int16_t* coef, int blocks);
 void QuantizeSse2(const int16_t coef[64], const ForwardQuantTable& table, int16_t out[64]);
 void UpsampleH2V1Sse2(const uint8_t* src, int width, uint8_t* dst);
 void UpsampleH2V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
 void UpsampleH1V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
+void DownsampleH2V2Sse2(const uint8_t* top, const uint8_t* bottom, int width, uint8_t* dst);
 void BgrToYccSsse3(const uint8_t* src, int width, bool rgb, uint8_t* y, uint8_t* cb, uint8_t* cr);
 void YccToRgbSsse3(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* dst, int width, bool bgr);
 #endif

@@ -16,43 +16,67 @@ inline uint8_t Clamp255(int32_t v) {
 
 }  // namespace
 
-void InverseDctScalar(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride) {
-    const auto& m = DctMatrix();
+namespace {
+
+// One block to size x size samples (size 8, 4 or 2): the columns, then the rows, each
+// with the matrix of that size.
+void InverseBlock(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                  int size) {
+    const auto& m = ScaledDctMatrix(size);
     int16_t f[64];
     for (int i = 0; i < 64; ++i) f[i] = Saturate16(int32_t(coef[i]) * int32_t(int16_t(quant[i])));
     int16_t t[64];
-    for (int y = 0; y < 8; ++y)
+    for (int y = 0; y < size; ++y)
         for (int u = 0; u < 8; ++u) {
             int32_t s = 0;
             for (int v = 0; v < 8; ++v) s += int32_t(m[y][v]) * f[v * 8 + u];
             t[y * 8 + u] = Saturate16((s + kIdctPass1Round) >> kIdctPass1Shift);
         }
-    for (int y = 0; y < 8; ++y, dst += stride)
-        for (int x = 0; x < 8; ++x) {
+    for (int y = 0; y < size; ++y, dst += stride)
+        for (int x = 0; x < size; ++x) {
             int32_t s = 0;
             for (int u = 0; u < 8; ++u) s += int32_t(m[x][u]) * t[y * 8 + u];
             dst[x] = Clamp255(Saturate16((s + kIdctPass2Round) >> kIdctPass2Shift));
         }
 }
 
-void ForwardDctScalar(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]) {
+}  // namespace
+
+void InverseDctScalar(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                      int blocks) {
+    for (int k = 0; k < blocks; ++k) InverseBlock(coef + 64 * k, quant, dst + 8 * k, stride, 8);
+}
+
+void InverseDct4x4Scalar(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                         int blocks) {
+    for (int k = 0; k < blocks; ++k) InverseBlock(coef + 64 * k, quant, dst + 4 * k, stride, 4);
+}
+
+void InverseDct2x2Scalar(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                         int blocks) {
+    for (int k = 0; k < blocks; ++k) InverseBlock(coef + 64 * k, quant, dst + 2 * k, stride, 2);
+}
+
+void ForwardDctScalar(const uint8_t* src, ptrdiff_t stride, int16_t* coef, int blocks) {
     const auto& m = DctMatrix();
-    int16_t f[64];
-    for (int y = 0; y < 8; ++y, src += stride)
-        for (int x = 0; x < 8; ++x) f[y * 8 + x] = int16_t(src[x] - 128);
-    int16_t t[64];
-    for (int v = 0; v < 8; ++v)
-        for (int x = 0; x < 8; ++x) {
-            int32_t s = 0;
-            for (int y = 0; y < 8; ++y) s += int32_t(m[y][v]) * f[y * 8 + x];
-            t[v * 8 + x] = Saturate16((s + kFdctPass1Round) >> kFdctPass1Shift);
-        }
-    for (int v = 0; v < 8; ++v)
-        for (int u = 0; u < 8; ++u) {
-            int32_t s = 0;
-            for (int x = 0; x < 8; ++x) s += int32_t(m[x][u]) * t[v * 8 + x];
-            coef[v * 8 + u] = Saturate16((s + kFdctPass2Round) >> kFdctPass2Shift);
-        }
+    for (int k = 0; k < blocks; ++k, src += 8, coef += 64) {
+        int16_t f[64];
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) f[y * 8 + x] = int16_t(src[y * stride + x] - 128);
+        int16_t t[64];
+        for (int v = 0; v < 8; ++v)
+            for (int x = 0; x < 8; ++x) {
+                int32_t s = 0;
+                for (int y = 0; y < 8; ++y) s += int32_t(m[y][v]) * f[y * 8 + x];
+                t[v * 8 + x] = Saturate16((s + kFdctPass1Round) >> kFdctPass1Shift);
+            }
+        for (int v = 0; v < 8; ++v)
+            for (int u = 0; u < 8; ++u) {
+                int32_t s = 0;
+                for (int x = 0; x < 8; ++x) s += int32_t(m[x][u]) * t[v * 8 + x];
+                coef[v * 8 + u] = Saturate16((s + kFdctPass2Round) >> kFdctPass2Shift);
+            }
+    }
 }
 
 // floor(n / q) from a 16-bit reciprocal estimate and one correction, as the vector code does.
@@ -109,8 +133,15 @@ void UpsampleH1V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width
     for (int i = 0; i < width; ++i) dst[i] = uint8_t((3 * nearer[i] + farther[i] + 2) >> 2);
 }
 
+void DownsampleH2V2Scalar(const uint8_t* a, const uint8_t* c, int width, uint8_t* dst) {
+    for (int x = 0; x < width; ++x)
+        dst[x] = uint8_t((a[2 * x] + a[2 * x + 1] + c[2 * x] + c[2 * x + 1] + 2) >> 2);
+}
+
 namespace {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
+const Kernels* const kTables[] = {&kScalarKernels, &kSse2Kernels, &kSsse3Kernels, &kAvx2Kernels};
+#elif defined(__i386__)
 const Kernels* const kTables[] = {&kScalarKernels, &kSse2Kernels, &kSsse3Kernels};
 #else
 const Kernels* const kTables[] = {&kScalarKernels};
@@ -119,27 +150,46 @@ const Kernels* const kTables[] = {&kScalarKernels};
 
 const Kernels kScalarKernels = {.isa = Isa::Scalar,
                                 .inverseDct = InverseDctScalar,
+                                .inverseDct4x4 = InverseDct4x4Scalar,
+                                .inverseDct2x2 = InverseDct2x2Scalar,
                                 .forwardDct = ForwardDctScalar,
                                 .yccToRgb = YccToRgbScalar,
                                 .quantize = QuantizeScalar,
                                 .bgrToYcc = BgrToYccScalar,
                                 .upsampleH2V1 = UpsampleH2V1Scalar,
                                 .upsampleH2V2 = UpsampleH2V2Scalar,
-                                .upsampleH1V2 = UpsampleH1V2Scalar};
+                                .upsampleH1V2 = UpsampleH1V2Scalar,
+                                .downsampleH2V2 = DownsampleH2V2Scalar};
+
+const DctMatrixType& ScaledDctMatrix(int size) {
+    // Row i of the matrix of a size is the mean of the 8 / size rows it stands for; the
+    // lower rows mirror the upper ones exactly, as the vector code relies on.
+    static const std::array<DctMatrixType, 4> matrices = [] {
+        std::array<DctMatrixType, 4> all{};
+        const double pi = std::acos(-1.0);
+        for (int level = 0; level < 4; ++level) {
+            const int n = 8 >> level, span = 1 << level;  // rows, and full rows per row
+            DctMatrixType& m = all[size_t(level)];
+            for (int i = 0; i < n; ++i)
+                for (int v = 0; v < 8; ++v) {
+                    if (2 * i >= n) {
+                        m[size_t(i)][size_t(v)] = int16_t(v % 2 ? -m[size_t(n - 1 - i)][size_t(v)]
+                                                                : m[size_t(n - 1 - i)][size_t(v)]);
+                        continue;
+                    }
+                    const double c = (v == 0 ? std::sqrt(0.5) : 1.0) / 2.0;
+                    double sum = 0;
+                    for (int k = 0; k < span; ++k) sum += std::cos((2 * (span * i + k) + 1) * v * pi / 16);
+                    m[size_t(i)][size_t(v)] = int16_t(std::lround(c * sum / span * (1 << kDctConstBits)));
+                }
+        }
+        return all;
+    }();
+    return matrices[size == 8 ? 0 : size == 4 ? 1 : size == 2 ? 2 : 3];
+}
 
 const DctMatrixType& DctMatrix() {
-    static const DctMatrixType matrix = [] {
-        DctMatrixType m{};
-        const double pi = std::acos(-1.0);
-        for (int y = 0; y < 8; ++y)
-            for (int v = 0; v < 8; ++v) {
-                const double c = (v == 0 ? std::sqrt(0.5) : 1.0) / 2.0;
-                m[y][v] =
-                    int16_t(std::lround(c * std::cos((2 * y + 1) * v * pi / 16) * (1 << kDctConstBits)));
-            }
-        return m;
-    }();
-    return matrix;
+    return ScaledDctMatrix(8);
 }
 
 const Kernels& ScalarKernels() {

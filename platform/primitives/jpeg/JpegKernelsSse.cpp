@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #include <tmmintrin.h>
 
+#include <cstring>
 #include <utility>
 
 namespace primitives::jpeg {
@@ -15,107 +16,100 @@ inline __m128i Pair(int16_t lo, int16_t hi) {
     return _mm_set1_epi32(int32_t((uint32_t(uint16_t(hi)) << 16) | uint16_t(lo)));
 }
 
-// Constants for both passes of a transform with matrix a (first pass) and b (second pass):
-// pass 1 sums over pairs of input rows, pass 2 over pairs of lanes of one row.
-struct TwoPassConstants {
-    __m128i first[8][4];   // [output row][row pair]
-    __m128i second[4][2];  // [lane pair][output lanes 0-3 / 4-7]
+struct Ops {
+    using V = __m128i;
+    static V Zero() { return _mm_setzero_si128(); }
+    static V Splat32(int32_t v) { return _mm_set1_epi32(v); }
+    static V Splat16(int16_t v) { return _mm_set1_epi16(v); }
+    static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
+    static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+    static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
+    static V Sub32(V a, V b) { return _mm_sub_epi32(a, b); }
+    static V Madd(V a, V b) { return _mm_madd_epi16(a, b); }
+    template <int N>
+    static V Srai32(V a) {
+        return _mm_srai_epi32(a, N);
+    }
+    static V Packs32(V a, V b) { return _mm_packs_epi32(a, b); }
+    static V UnpackLo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
+    static V UnpackHi16(V a, V b) { return _mm_unpackhi_epi16(a, b); }
+    static V UnpackLo32(V a, V b) { return _mm_unpacklo_epi32(a, b); }
+    static V UnpackHi32(V a, V b) { return _mm_unpackhi_epi32(a, b); }
+    static V UnpackLo64(V a, V b) { return _mm_unpacklo_epi64(a, b); }
+    static V UnpackHi64(V a, V b) { return _mm_unpackhi_epi64(a, b); }
 };
 
-TwoPassConstants MakeConstants(bool transposed) {
-    const auto& m = DctMatrix();
-    auto at = [&](int r, int c) { return transposed ? m[c][r] : m[r][c]; };
-    TwoPassConstants k;
-    for (int r = 0; r < 8; ++r)
-        for (int p = 0; p < 4; ++p) k.first[r][p] = Pair(at(r, 2 * p), at(r, 2 * p + 1));
-    for (int p = 0; p < 4; ++p)
-        for (int h = 0; h < 2; ++h) {
-            alignas(16) int32_t lanes[4];
-            for (int l = 0; l < 4; ++l) {
-                const int x = h * 4 + l;
-                lanes[l] = int32_t((uint32_t(uint16_t(at(x, 2 * p + 1))) << 16) | uint16_t(at(x, 2 * p)));
-            }
-            k.second[p][h] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
-        }
-    return k;
-}
-
-const TwoPassConstants& IdctConstants() {
-    static const TwoPassConstants k = MakeConstants(false);
-    return k;
-}
-const TwoPassConstants& FdctConstants() {
-    static const TwoPassConstants k = MakeConstants(true);
-    return k;
-}
-
-// First pass: out[r] = (sum over rows k of a[r][k] * in[k] + round) >> shift, lanes kept.
-inline void FirstPass(const __m128i in[8], const TwoPassConstants& k, int32_t round, int shift,
-                      __m128i out[8]) {
-    __m128i lo[4], hi[4];
-    for (int p = 0; p < 4; ++p) {
-        lo[p] = _mm_unpacklo_epi16(in[2 * p], in[2 * p + 1]);
-        hi[p] = _mm_unpackhi_epi16(in[2 * p], in[2 * p + 1]);
-    }
-    const __m128i rnd = _mm_set1_epi32(round);
-    const __m128i sh = _mm_cvtsi32_si128(shift);
-    for (int r = 0; r < 8; ++r) {
-        __m128i a = rnd, b = rnd;
-        for (int p = 0; p < 4; ++p) {
-            a = _mm_add_epi32(a, _mm_madd_epi16(lo[p], k.first[r][p]));
-            b = _mm_add_epi32(b, _mm_madd_epi16(hi[p], k.first[r][p]));
-        }
-        out[r] = _mm_packs_epi32(_mm_sra_epi32(a, sh), _mm_sra_epi32(b, sh));
-    }
-}
-
-// Second pass on one row: lane x = (sum over lanes j of row[j] * b[x][j] + round) >> shift.
-inline __m128i SecondPass(__m128i row, const TwoPassConstants& k, __m128i rnd, __m128i sh) {
-    const __m128i p0 = _mm_shuffle_epi32(row, 0x00), p1 = _mm_shuffle_epi32(row, 0x55);
-    const __m128i p2 = _mm_shuffle_epi32(row, 0xAA), p3 = _mm_shuffle_epi32(row, 0xFF);
-    __m128i a = _mm_add_epi32(rnd, _mm_madd_epi16(p0, k.second[0][0]));
-    __m128i b = _mm_add_epi32(rnd, _mm_madd_epi16(p0, k.second[0][1]));
-    a = _mm_add_epi32(a, _mm_madd_epi16(p1, k.second[1][0]));
-    b = _mm_add_epi32(b, _mm_madd_epi16(p1, k.second[1][1]));
-    a = _mm_add_epi32(a, _mm_madd_epi16(p2, k.second[2][0]));
-    b = _mm_add_epi32(b, _mm_madd_epi16(p2, k.second[2][1]));
-    a = _mm_add_epi32(a, _mm_madd_epi16(p3, k.second[3][0]));
-    b = _mm_add_epi32(b, _mm_madd_epi16(p3, k.second[3][1]));
-    return _mm_packs_epi32(_mm_sra_epi32(a, sh), _mm_sra_epi32(b, sh));
-}
-
 }  // namespace
+}  // namespace primitives::jpeg
 
-void InverseDctSse2(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride) {
-    const TwoPassConstants& k = IdctConstants();
-    __m128i f[8];
+namespace primitives::jpeg {
+#include "platform/primitives/jpeg/DctCore.inl"
+}  // namespace primitives::jpeg
+
+namespace primitives::jpeg {
+namespace {
+
+// Dequantised rows of one block: the 16-bit saturated products.
+inline void LoadDequantised(const int16_t* coef, const uint16_t* quant, __m128i f[8]) {
     for (int v = 0; v < 8; ++v) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coef + 8 * v));
         const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quant + 8 * v));
         const __m128i lo = _mm_mullo_epi16(c, q), hi = _mm_mulhi_epi16(c, q);
         f[v] = _mm_packs_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi));
     }
-    __m128i t[8];
-    FirstPass(f, k, kIdctPass1Round, kIdctPass1Shift, t);
-    const __m128i rnd = _mm_set1_epi32(kIdctPass2Round), sh = _mm_cvtsi32_si128(kIdctPass2Shift);
-    for (int y = 0; y < 8; ++y, dst += stride) {
-        const __m128i row = SecondPass(t[y], k, rnd, sh);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(row, row));
+}
+
+template <int Size>
+void InverseDctSse2Sized(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                         int blocks) {
+    const InverseConstants& c = Inverse();
+    for (int k = 0; k < blocks; ++k, coef += 64, dst += Size) {
+        __m128i f[8];
+        LoadDequantised(coef, quant, f);
+        InverseSamples<Size>(c, f);
+        uint8_t* out = dst;
+        for (int y = 0; y < Size; ++y, out += stride) {
+            const __m128i row = _mm_packus_epi16(f[y], f[y]);
+            if constexpr (Size == 8) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out), row);
+            } else if constexpr (Size == 4) {
+                const int32_t word = _mm_cvtsi128_si32(row);
+                std::memcpy(out, &word, 4);
+            } else {
+                const int16_t word = int16_t(_mm_cvtsi128_si32(row));
+                std::memcpy(out, &word, 2);
+            }
+        }
     }
 }
 
-void ForwardDctSse2(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]) {
-    const TwoPassConstants& k = FdctConstants();
+}  // namespace
+
+void InverseDctSse2(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                    int blocks) {
+    InverseDctSse2Sized<8>(coef, quant, dst, stride, blocks);
+}
+void InverseDct4x4Sse2(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                       int blocks) {
+    InverseDctSse2Sized<4>(coef, quant, dst, stride, blocks);
+}
+void InverseDct2x2Sse2(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                       int blocks) {
+    InverseDctSse2Sized<2>(coef, quant, dst, stride, blocks);
+}
+
+void ForwardDctSse2(const uint8_t* src, ptrdiff_t stride, int16_t* coef, int blocks) {
+    const ForwardConstants& c = Forward();
     const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(128);
-    __m128i f[8];
-    for (int y = 0; y < 8; ++y, src += stride)
-        f[y] = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)), zero),
-                             bias);
-    __m128i t[8];
-    FirstPass(f, k, kFdctPass1Round, kFdctPass1Shift, t);
-    const __m128i rnd = _mm_set1_epi32(kFdctPass2Round), sh = _mm_cvtsi32_si128(kFdctPass2Shift);
-    for (int v = 0; v < 8; ++v)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(coef + 8 * v), SecondPass(t[v], k, rnd, sh));
+    for (int k = 0; k < blocks; ++k, src += 8, coef += 64) {
+        __m128i f[8];
+        for (int y = 0; y < 8; ++y)
+            f[y] = _mm_sub_epi16(
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + y * stride)), zero),
+                bias);
+        ForwardCoefficients(c, f);
+        for (int v = 0; v < 8; ++v) _mm_storeu_si128(reinterpret_cast<__m128i*>(coef + 8 * v), f[v]);
+    }
 }
 
 void QuantizeSse2(const int16_t coef[64], const ForwardQuantTable& t, int16_t out[64]) {
@@ -186,6 +180,21 @@ void UpsampleH1V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, 
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(r, r));
     }
     if (i < width) UpsampleH1V2Scalar(nearer + i, farther + i, width - i, dst + i);
+}
+
+void DownsampleH2V2Sse2(const uint8_t* a, const uint8_t* c, int width, uint8_t* dst) {
+    const __m128i mask = _mm_set1_epi16(0xFF), two = _mm_set1_epi16(2);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * x));
+        const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 2 * x));
+        const __m128i sum =
+            _mm_add_epi16(_mm_add_epi16(_mm_and_si128(top, mask), _mm_srli_epi16(top, 8)),
+                          _mm_add_epi16(_mm_and_si128(bottom, mask), _mm_srli_epi16(bottom, 8)));
+        const __m128i v = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(v, v));
+    }
+    if (x < width) DownsampleH2V2Scalar(a + 2 * x, c + 2 * x, width - x, dst + x);
 }
 
 namespace {
@@ -342,23 +351,29 @@ __attribute__((target("ssse3"))) void BgrToYccSsse3(const uint8_t* src, int widt
 
 const Kernels kSse2Kernels = {.isa = Isa::Sse2,
                               .inverseDct = InverseDctSse2,
+                              .inverseDct4x4 = InverseDct4x4Sse2,
+                              .inverseDct2x2 = InverseDct2x2Sse2,
                               .forwardDct = ForwardDctSse2,
                               .yccToRgb = YccToRgbScalar,
                               .quantize = QuantizeSse2,
                               .bgrToYcc = BgrToYccScalar,
                               .upsampleH2V1 = UpsampleH2V1Sse2,
                               .upsampleH2V2 = UpsampleH2V2Sse2,
-                              .upsampleH1V2 = UpsampleH1V2Sse2};
+                              .upsampleH1V2 = UpsampleH1V2Sse2,
+                              .downsampleH2V2 = DownsampleH2V2Sse2};
 
 const Kernels kSsse3Kernels = {.isa = Isa::Ssse3,
                                .inverseDct = InverseDctSse2,
+                               .inverseDct4x4 = InverseDct4x4Sse2,
+                               .inverseDct2x2 = InverseDct2x2Sse2,
                                .forwardDct = ForwardDctSse2,
                                .yccToRgb = YccToRgbSsse3,
                                .quantize = QuantizeSse2,
                                .bgrToYcc = BgrToYccSsse3,
                                .upsampleH2V1 = UpsampleH2V1Sse2,
                                .upsampleH2V2 = UpsampleH2V2Sse2,
-                               .upsampleH1V2 = UpsampleH1V2Sse2};
+                               .upsampleH1V2 = UpsampleH1V2Sse2,
+                               .downsampleH2V2 = DownsampleH2V2Sse2};
 
 }  // namespace primitives::jpeg
 #endif

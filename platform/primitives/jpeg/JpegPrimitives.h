@@ -61,12 +61,22 @@ inline int16_t QuantizeOne(int c, const ForwardQuantTable& t, int k) {
 
 struct Kernels {
     Isa isa;
-    // Inverse DCT with dequantisation: 64 coefficients in natural order, factors in natural
-    // order; writes 8 rows of 8 samples (level-shifted by +128, limited to 0..255).
-    void (*inverseDct)(const int16_t coef[64], const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride);
-    // Forward DCT at the scale JPEG streams use (a flat block of s - 128 gives DC 8(s - 128)),
-    // 8 rows of 8 samples in, 64 coefficients in natural order out.
-    void (*forwardDct)(const uint8_t* src, ptrdiff_t stride, int16_t coef[64]);
+    // Inverse DCT with dequantisation of `blocks` blocks lying one after another (64
+    // coefficients each, natural order), factors in natural order: block k gives 8 rows of 8
+    // samples at dst + 8k (level-shifted by +128, limited to 0..255).
+    void (*inverseDct)(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                       int blocks);
+    // The same at a reduced size, for pictures decoded at 1/2 and 1/4: block k gives 4 x 4
+    // (2 x 2) samples at dst + 4k (2k), each the mean of the 2 x 2 (4 x 4) samples of the
+    // full transform that it covers.
+    void (*inverseDct4x4)(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                          int blocks);
+    void (*inverseDct2x2)(const int16_t* coef, const uint16_t quant[64], uint8_t* dst, ptrdiff_t stride,
+                          int blocks);
+    // Forward DCT at the scale JPEG streams use (a flat block of s - 128 gives DC 8(s - 128))
+    // of `blocks` blocks side by side (block k's 8 rows of 8 samples at src + 8k) into 64
+    // coefficients each in natural order, block k at coef + 64k.
+    void (*forwardDct)(const uint8_t* src, ptrdiff_t stride, int16_t* coef, int blocks);
     // One row: Y, Cb, Cr planes to interleaved R,G,B (bgr false) or B,G,R (bgr true).
     void (*yccToRgb)(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* dst, int width,
                      bool bgr);
@@ -82,6 +92,9 @@ struct Kernels {
     void (*upsampleH2V2)(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
     // Doubling down: one output row (3c + f + 2) >> 2 from the nearer and farther rows.
     void (*upsampleH1V2)(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
+    // Halving across and down: output x is (a + b + c + d + 2) >> 2 of samples 2x and
+    // 2x + 1 of the top and bottom rows; writes width samples.
+    void (*downsampleH2V2)(const uint8_t* top, const uint8_t* bottom, int width, uint8_t* dst);
 };
 
 // The scalar reference kernels, the table in use, and every table this processor runs.

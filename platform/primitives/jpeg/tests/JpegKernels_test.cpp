@@ -29,12 +29,6 @@ const char* Name(const Kernels* k) {
     return primitives::IsaName(k->isa);
 }
 
-bool Same(const uint8_t* a, const uint8_t* b, int width, int height, int stride) {
-    for (int y = 0; y < height; ++y)
-        if (!std::equal(a + y * stride, a + y * stride + width, b + y * stride)) return false;
-    return true;
-}
-
 double ExactIdct(const int16_t f[64], const uint16_t q[64], int y, int x) {
     const double pi = std::acos(-1.0);
     double s = 0;
@@ -59,57 +53,83 @@ double ExactFdct(const uint8_t* p, int v, int u) {
 
 }  // namespace
 
+// Full and reduced inverse transforms of three blocks side by side (AVX2 works on pairs):
+// every table gives the reference's bytes, and the reference is within 1 of the exact
+// transform, a reduced sample of the mean of the exact samples it covers.
 TEST(JpegKernels, InverseDctMatchesReferenceAndExactTransform) {
+    using Fn = decltype(Kernels::inverseDct);
+    struct Size {
+        int size;
+        Fn Kernels::*kernel;
+    } sizes[] = {{8, &Kernels::inverseDct}, {4, &Kernels::inverseDct4x4}, {2, &Kernels::inverseDct2x2}};
     const Kernels& ref = ScalarKernels();
-    for (int round = 0; round < 2000; ++round) {
-        alignas(32) int16_t coef[64] = {};
+    constexpr int kBlocks = 3, kStride = 8 * kBlocks + 3;
+    for (int round = 0; round < 700; ++round) {
+        alignas(32) int16_t coef[64 * kBlocks] = {};
         alignas(32) uint16_t quant[64];
         // Mostly realistic blocks (dequantised values within the 8-bit range), some hostile.
         const bool hostile = round % 10 == 0;
-        for (int i = 0; i < 64; ++i) {
-            quant[i] = uint16_t(RandomInt(1, hostile ? 255 : 16));
-            if (hostile || RandomInt(0, 3) == 0)
-                coef[i] = int16_t(RandomInt(hostile ? -32768 : -60, hostile ? 32767 : 60));
+        for (int i = 0; i < 64; ++i) quant[i] = uint16_t(RandomInt(1, hostile ? 255 : 16));
+        for (int k = 0; k < kBlocks; ++k) {
+            int16_t* c = coef + 64 * k;
+            for (int i = 0; i < 64; ++i)
+                if (hostile || RandomInt(0, 3) == 0)
+                    c[i] = int16_t(RandomInt(hostile ? -32768 : -60, hostile ? 32767 : 60));
+            if (!hostile) c[0] = int16_t(RandomInt(-1024, 1016) / quant[0]);
         }
-        if (!hostile) coef[0] = int16_t(RandomInt(-1024, 1016) / quant[0]);
-        uint8_t a[8 * 9], b[8 * 9];
-        ref.inverseDct(coef, quant, a, 9);
-        for (const Kernels* fast : RunnableKernels()) {
-            fast->inverseDct(coef, quant, b, 9);
-            ASSERT_TRUE(Same(a, b, 8, 8, 9)) << Name(fast) << " round " << round;
-        }
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) {
-                if (!hostile) {
-                    const double exact = std::clamp(ExactIdct(coef, quant, y, x), 0.0, 255.0);
-                    ASSERT_LE(std::abs(a[y * 9 + x] - exact), 1.0) << "round " << round;
-                }
+        for (const Size& size : sizes) {
+            const int n = size.size, span = 8 / n;
+            uint8_t a[8 * kStride] = {}, b[8 * kStride] = {};
+            (ref.*size.kernel)(coef, quant, a, kStride, kBlocks);
+            for (const Kernels* fast : RunnableKernels()) {
+                std::fill(b, b + sizeof b, 0);
+                (fast->*size.kernel)(coef, quant, b, kStride, kBlocks);
+                ASSERT_TRUE(std::equal(a, a + sizeof a, b))
+                    << Name(fast) << " size " << n << " round " << round;
             }
+            if (hostile) continue;
+            for (int k = 0; k < kBlocks; ++k)
+                for (int y = 0; y < n; ++y)
+                    for (int x = 0; x < n; ++x) {
+                        double mean = 0;
+                        for (int dy = 0; dy < span; ++dy)
+                            for (int dx = 0; dx < span; ++dx)
+                                mean += ExactIdct(coef + 64 * k, quant, span * y + dy, span * x + dx);
+                        const double exact = std::clamp(mean / (span * span), 0.0, 255.0);
+                        ASSERT_LE(std::abs(a[y * kStride + n * k + x] - exact), 1.0)
+                            << "size " << n << " round " << round;
+                    }
+        }
     }
 }
 
 TEST(JpegKernels, ForwardDctMatchesReferenceAndExactTransformWithinOne) {
     const Kernels& ref = ScalarKernels();
-    for (int round = 0; round < 2000; ++round) {
-        auto pixels = RandomBytes(64);
+    constexpr int kBlocks = 3, kStride = 8 * kBlocks + 5;
+    for (int round = 0; round < 700; ++round) {
+        auto pixels = RandomBytes(8 * kStride);
         if (round % 3 == 0)  // smooth blocks as well as noise
-            for (int i = 0; i < 64; ++i)
-                pixels[i] = uint8_t(std::clamp(100 + (i % 8) * 9 + (i / 8) * (round % 7), 0, 255));
-        int16_t a[64], b[64];
-        ref.forwardDct(pixels.data(), 8, a);
+            for (int i = 0; i < 8 * kStride; ++i)
+                pixels[size_t(i)] =
+                    uint8_t(std::clamp(100 + (i % kStride) * 3 + (i / kStride) * (round % 7), 0, 255));
+        int16_t a[64 * kBlocks], b[64 * kBlocks];
+        ref.forwardDct(pixels.data(), kStride, a, kBlocks);
         for (const Kernels* fast : RunnableKernels()) {
-            fast->forwardDct(pixels.data(), 8, b);
-            ASSERT_TRUE(std::equal(a, a + 64, b)) << Name(fast) << " round " << round;
+            fast->forwardDct(pixels.data(), kStride, b, kBlocks);
+            ASSERT_TRUE(std::equal(a, a + 64 * kBlocks, b)) << Name(fast) << " round " << round;
         }
-        for (int i = 0; i < 64; ++i) {
-            ASSERT_LE(std::abs(a[i] - ExactFdct(pixels.data(), i / 8, i % 8)), 1.0)
-                << "round " << round << " " << i;
+        for (int k = 0; k < kBlocks; ++k) {
+            uint8_t block[64];
+            for (int i = 0; i < 64; ++i) block[i] = pixels[size_t((i / 8) * kStride + 8 * k + i % 8)];
+            for (int i = 0; i < 64; ++i)
+                ASSERT_LE(std::abs(a[64 * k + i] - ExactFdct(block, i / 8, i % 8)), 1.0)
+                    << "round " << round << " " << i;
         }
     }
     // A flat block of 138 gives DC 80 and no AC.
     std::vector<uint8_t> flat(64, 138);
     int16_t c[64];
-    ref.forwardDct(flat.data(), 8, c);
+    ref.forwardDct(flat.data(), 8, c, 1);
     EXPECT_EQ(c[0], 80);
     for (int i = 1; i < 64; ++i) EXPECT_EQ(c[i], 0);
 }
@@ -139,10 +159,10 @@ TEST(JpegKernels, QuantisationRoundsHalfAwayFromZeroOnEveryPath) {
     }
 }
 
-TEST(JpegKernels, ColourAndUpsamplingMatchReference) {
+TEST(JpegKernels, ColourAndSamplingMatchReference) {
     const Kernels& ref = ScalarKernels();
     for (const Kernels* table : RunnableKernels())
-        for (int width : {1, 7, 8, 15, 16, 17, 31, 32, 33, 64, 101}) {
+        for (int width : {1, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 97, 101, 130}) {
             const Kernels& fast = *table;
             SCOPED_TRACE(Name(table));
             auto y = RandomBytes(width), cb = RandomBytes(width), cr = RandomBytes(width);
@@ -169,6 +189,10 @@ TEST(JpegKernels, ColourAndUpsamplingMatchReference) {
             std::vector<uint8_t> c(width), d(width);
             ref.upsampleH1V2(n.data() + 1, f.data() + 1, width, c.data());
             fast.upsampleH1V2(n.data() + 1, f.data() + 1, width, d.data());
+            EXPECT_EQ(c, d);
+            auto top = RandomBytes(2 * width), bottom = RandomBytes(2 * width);
+            ref.downsampleH2V2(top.data(), bottom.data(), width, c.data());
+            fast.downsampleH2V2(top.data(), bottom.data(), width, d.data());
             EXPECT_EQ(c, d);
         }
 }

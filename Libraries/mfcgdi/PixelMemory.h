@@ -1,0 +1,15 @@
+#pragma once
+// The pixel memory of pictures. Large blocks are kept when a picture frees them and handed
+// to the next picture of the same size, so that a build going through pictures of one size
+// does not ask the system for fresh pages (and fault them in) for each; they are also
+// backed by huge pages where the system offers them. Thread-safe.
+
+#include <cstddef>
+
+#include "platform/wintypes.h"
+
+// bytes (a multiple of 64) of 64-byte aligned memory, zero-filled when `clear`; null when
+// the memory cannot be had.
+BYTE* AllocatePixelMemory(std::size_t bytes, bool clear);
+// Gives back a block of AllocatePixelMemory with its size.
+void FreePixelMemory(BYTE* memory, std::size_t bytes) noexcept;
