@@ -251,3 +251,43 @@ TEST(IppJpegDecoderErrors, HeaderAndDataCallsInOrder) {
     JpegImageParams wrong{17, 16, 1, JC_GRAY, 17, px.data()};
     EXPECT_EQ(ErrorOf([&] { d.ReadData(wrong); }), "not supported");
 }
+
+// Rows handed to a sink instead of a buffer: the same rows, top first, and every row also
+// when the data end early (black where nothing was decoded).
+TEST(IppJpegDecoderErrors, RowSinkGetsEveryRow) {
+    RequireTool(kCjpeg);
+    Scratch dir;
+    const auto stream = Cjpeg(dir, "-sample 2x2", 96, 64);
+    const auto whole = DecodeAll(stream);
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut);
+        auto bytes = stream;
+        if (cut) bytes.resize(bytes.size() * 2 / 3);
+        IppJpegDecoder d;
+        JpegImageParams p;
+        d.ReadHeader(bytes.data(), uint32_t(bytes.size()), p);
+        p.color = JC_BGR;
+        std::vector<BYTE> rows;
+        int next = 0;
+        const IppJpegD::RowSink sink = [&](int y, const BYTE* row) {
+            EXPECT_EQ(y, next++);
+            rows.insert(rows.end(), row, row + 96 * 3);
+        };
+        int warned = -1;
+        try {
+            d.ReadRows(p, sink);
+        } catch (const ImageFile::PartialReadWarning& w) {
+            warned = w.rows;
+        }
+        ASSERT_EQ(rows.size(), whole.size());
+        if (!cut) {
+            EXPECT_EQ(warned, -1);
+            EXPECT_EQ(rows, whole);
+        } else {
+            ASSERT_GT(warned, 0);
+            EXPECT_TRUE(
+                std::equal(rows.begin(), rows.begin() + std::max(0, warned - 16) * 96 * 3, whole.begin()));
+            EXPECT_TRUE(std::all_of(rows.end() - 96 * 3, rows.end(), [](BYTE b) { return b == 0; }));
+        }
+    }
+}
