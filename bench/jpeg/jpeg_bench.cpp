@@ -1,12 +1,19 @@
 // A 12-Mpixel photo-like picture: decoding a 4:2:0 quality-90 stream at full size and at
 // 1/2, 1/4 and 1/8, and the movie encoder's 4:2:0 encoding, each against TurboJPEG; and the
 // road of a slide picture from its file to the movie (decode, fit to 1280 x 960, movie
-// encode), whole and at the reduction that covers the slide.
+// encode), whole and at the reduction that covers the slide; and imgconv against djpeg as
+// whole processes writing the picture as PPM.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
@@ -185,6 +192,50 @@ void BM_EncodeTurbo(benchmark::State& state) {
     tjDestroy(h);
 }
 
+// A scratch folder holding the 4:2:0 stream as a file, removed at exit.
+struct ScratchFiles {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("jpeg_bench_" + std::to_string(getpid()));
+    ScratchFiles() {
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "x.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(Stream420().data()), std::streamsize(Stream420().size()));
+    }
+    ~ScratchFiles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+const ScratchFiles& Scratch() {
+    static const ScratchFiles files;
+    return files;
+}
+
+// Runs a program to its end (no shell); false when it could not start or failed.
+bool Run(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void Process(benchmark::State& state, std::vector<std::string> args) {
+    if (access(args[0].c_str(), X_OK) != 0) return state.SkipWithError((args[0] + " not found").c_str());
+    for (auto _ : state)
+        if (!Run(args)) return state.SkipWithError((args[0] + " failed").c_str());
+}
+void BM_ImgconvToPpm(benchmark::State& s) {
+    const auto& d = Scratch().dir;
+    Process(s, {IMGCONV_PATH, (d / "x.jpg").string(), (d / "ours.ppm").string()});
+}
+void BM_DjpegToPpm(benchmark::State& s) {
+    const auto& d = Scratch().dir;
+    Process(s, {"/usr/bin/djpeg", "-outfile", (d / "djpeg.ppm").string(), (d / "x.jpg").string()});
+}
+
 }  // namespace
 
 BENCHMARK(BM_DecodeOurs)->Unit(benchmark::kMillisecond);
@@ -203,4 +254,6 @@ BENCHMARK(BM_EncodeMovieOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeTurbo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileToSlideWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileToSlide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImgconvToPpm)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DjpegToPpm)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();
