@@ -1,5 +1,7 @@
 #include "moviebuilder/records/TransitionOutput.h"
 
+#include "moviebuilder/movie/TransitionKinds.h"
+
 void AddToMovie(const SlideTransition& transition, FlashSlideShow& movie, MovieCharacter& from,
                 MovieCharacter& to) {
     TransitionSettings settings;
@@ -14,7 +16,29 @@ void AddToMovie(const SlideTransition& transition, FlashSlideShow& movie, MovieC
         case 2:
             transition::Fade(movie, from, to, settings);
             break;
-        default:  // 1 Dissolve; the moving and masked kinds (3 to 10) come with their writers
+        case 3:
+            transition::Zoom(movie, from, to, settings);
+            break;
+        case 4: {
+            const auto& push = static_cast<const PushTransition&>(transition);
+            transition::Push(movie, from, to, settings, push.direction, push.blur);
+            break;
+        }
+        case 5: {
+            const auto& spin = static_cast<const AuntieEmTransition&>(transition);
+            transition::Spin(movie, from, to, settings, spin.angle, spin.blur);
+            break;
+        }
+        case 6:
+            transition::Wipe(movie, from, to, settings,
+                             static_cast<const WipeTransition&>(transition).direction);
+            break;
+        case 7: {
+            const auto& window = static_cast<const WindowTransition&>(transition);
+            transition::Window(movie, from, to, settings, window.closing != 0, window.shape);
+            break;
+        }
+        default:  // 1 Dissolve; Album, Cube and Blinds (8 to 10) come with their writers
             transition::Dissolve(movie, from, to, settings);
             break;
     }
