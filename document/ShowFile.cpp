@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
+#include "content/TAGTextBox.h"
+#include "document/RecordArchive.h"
 #include "document/TrevoltDoc.h"
 #include "document/core/MediaStreams.h"
 #include "support/Exceptions.h"
@@ -20,6 +22,7 @@ constexpr UINT kEmbeddedFilesBuild = 3656;
 constexpr UINT kUpgradeThumbnailsBeforeBuild = 3260;
 constexpr UINT kPictureSizeBeforeBuild = 3661;
 constexpr UINT kTemplateInfoBuild = 3670;
+constexpr UINT kTitleSlideBeforeBuild = 2787;
 // Old shows of fewer slides are upgraded without asking.
 constexpr DWORD kUpgradeWithoutAskingBelow = 10;
 
@@ -48,6 +51,35 @@ void ReadPictureSize(SlideRecord& slide) {
         slide.picture.height = info.height;
     } catch (const verbose_exception&) {
     }
+}
+
+// The first slide that shows before build 2787 described in their show properties.
+std::unique_ptr<SlideRecord> MakeTitleSlide(ShowProperties& show) {
+    const TitleSlideProps& title = show.titleSlide;
+    auto slide = std::make_unique<SlideRecord>(show.masterSlide);
+    slide->id = show.nextSlideId++;
+    slide->picture.crop = RECT{};
+    if (!title.picturePath.empty()) {
+        slide->picture.path = ToWide(title.picturePath);
+        slide->picture.pictureLess = false;
+    } else {
+        MakeBlankThumbnail(slide->thumbnail);
+        slide->picture.pictureLess = true;
+        slide->picture.path = L"Title";
+    }
+    slide->movement = SlideMovement();
+    slide->SetDuration(SaturatingInt(title.duration * 1000));
+    auto none = CloneTransitionPrototype(0);
+    none->SetDuration(0);
+    slide->SetTransition(std::move(none));
+    if (!title.text.empty()) {
+        TAGTextBox box;
+        box.text = title.text;
+        box.font = title.font;
+        box.font.alignment = std::int32_t(title.fontValue);
+        slide->objects.Append(box.Clone());
+    }
+    return slide;
 }
 
 // "Failed to open document." and the cause on a second line.
@@ -144,6 +176,10 @@ void CTrevoltDoc::ReadShow(CArchive& ar) {
     if (build < kPictureSizeBeforeBuild)
         for (auto& slide : slides_) ReadPictureSize(*slide);
     context.legacyFontScale = 1.0;
+    if (build < kOldMasterSlideBeforeBuild)
+        for (auto& slide : slides_) slide->ConvertButtonGrid(slides_, show_.movie.width, show_.movie.height);
+    if (build < kTitleSlideBeforeBuild && show_.titleSlide.present)
+        slides_.insert(slides_.begin(), MakeTitleSlide(show_));
 
     if (!missing.empty()) {
         const std::size_t before = missing.size();

@@ -1,5 +1,6 @@
 #include "document/ShowProperties.h"
 
+#include "audio/AudioFile.h"
 #include "document/RecordArchive.h"
 #include "support/StringArchive.h"
 
@@ -94,18 +95,39 @@ void StoreSoundTrackProps(CArchive& ar, const SoundTrackProps& s) {
 }
 
 void LoadSoundTrackProps(CArchive& ar, SoundTrackProps& s, ShowArchiveContext& context) {
-    if (context.build <= kNextSlideIdAfterBuild)
-        throw CArchiveException(CArchiveException::badSchema, "sound track of builds before 1859");
+    const bool oneFile = context.build <= kNextSlideIdAfterBuild;
     ReadArchiveBool(ar, s.include, context);
+    if (oneFile) {
+        // The show's sound was one file whose length is read from the file.
+        std::wstring file;
+        ar >> file;
+        s.clips.clips.assign(1, SoundClip());
+        try {
+            s.clips.clips[0].SetFile(file, 0);
+        } catch (const AudioFile::Error&) {
+            s.clips.clips.clear();
+        }
+    }
     s.compression.Load(ar, context);
     std::int32_t v;
     ar >> v, s.previewQuality = v;
+    if (oneFile) return;
     ReadArchiveBool(ar, s.synchronizeWithVideo, context);
     if (context.build >= kSoundFadesBuild) {
         ReadArchiveBool(ar, s.loop, context);
         ar >> s.fadeIn >> s.fadeOut;
     }
     LoadSoundTrack(ar, s.clips);
+}
+
+void LoadTitleSlide(CArchive& ar, TitleSlideProps& t, ShowArchiveContext& context) {
+    ReadArchiveBool(ar, t.present, context);
+    ar >> t.fontValue >> t.unused >> t.text >> t.duration;
+    t.font.Load(ar, context);
+    if (context.build > kNextSlideIdAfterBuild) {
+        ReadArchiveBool(ar, t.unusedFlag, context);
+        ar >> t.picturePath;
+    }
 }
 
 }  // namespace
@@ -215,20 +237,33 @@ void ShowProperties::Store(CArchive& ar) const {
 void ShowProperties::Load(CArchive& ar, ShowArchiveContext& context) {
     RequireLoading(ar);
     const UINT b = context.build;
-    if (b < kTitleSlideBeforeBuild || b < kMarginPercentBeforeBuild)
-        throw CArchiveException(CArchiveException::badSchema, "show properties of builds before 2928");
     if (b > kNextSlideIdAfterBuild) ar >> nextSlideId;
     LoadMovie(ar, movie, context);
     bool earlySmoothing = web.bitmapSmoothing;
     const bool hasEarlySmoothing = b >= kFirstEarlySmoothingBuild && b <= kLastEarlySmoothingBuild;
     if (hasEarlySmoothing) ReadArchiveBool(ar, earlySmoothing, context);
     context.legacyFontScale = 1.0;
-    LoadWeb(ar, web, context);
-    webLink.Load(ar, context);
-    controlBar.Load(ar, context);
-    preload.Load(ar, context);
+    if (b > kNextSlideIdAfterBuild) {
+        LoadWeb(ar, web, context);
+        webLink.Load(ar, context);
+        controlBar.Load(ar, context);
+        preload.Load(ar, context);
+    } else {
+        // Font sizes of these files were pixels of the movie.
+        if (movie.height <= 0)
+            throw CArchiveException(CArchiveException::badClass, "movie height of an old show not positive");
+        context.legacyFontScale = 480.0 / movie.height;
+        bool dropped;
+        ReadArchiveBool(ar, dropped, context);
+    }
     frameAndMatte.Load(ar, context);
     LoadSoundTrackProps(ar, soundTrack, context);
+    if (b < kTitleSlideBeforeBuild) LoadTitleSlide(ar, titleSlide, context);
+    if (b < kMarginPercentBeforeBuild) {
+        // The left margin of these files is a percentage of the movie width.
+        const LONG margin = LONG(std::int64_t(frameAndMatte.margins.left) * movie.width / 100);
+        frameAndMatte.margins = RECT{margin, margin, margin, margin};
+    }
     if (b > kMasterObjectsAfterBuild) masterObjects.Load(ar, context);
     if (b > kMasterSlideAfterBuild) {
         masterSlide.Load(ar, context);
@@ -236,7 +271,7 @@ void ShowProperties::Load(CArchive& ar, ShowArchiveContext& context) {
         masterSlide.picture.path.clear();
         masterSlide.picture.pictureLess = true;
     }
-    context.legacyFontScale = 1.0;
+    // The legacy font scale stays for the slides' captions; the show reader resets it.
     if (hasEarlySmoothing) web.bitmapSmoothing = earlySmoothing;
 }
 

@@ -116,9 +116,9 @@ class ShowProperties {
 
     // The layout of the current build.
     void Store(CArchive& ar) const;
-    // Reads the layout of the context's build (from 2377 on; older layouts and the web-site
-    // records of builds 4265 to 4349 raise CArchiveException(badSchema)). Sets the context's
-    // legacy font scale for the records that follow while it reads.
+    // Reads the layout of the context's build (the web-site records of builds 4265 to 4349
+    // raise CArchiveException(badSchema)). For files up to build 1858 it sets the context's
+    // legacy font scale, which the show reader resets after the slides.
     void Load(CArchive& ar, ShowArchiveContext& context);
 
     // The movie less the frame when one is set (pixels).

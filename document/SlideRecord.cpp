@@ -1,12 +1,19 @@
 #include "document/SlideRecord.h"
 
+#include <algorithm>
+
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "document/RecordArchive.h"
 #include "document/ShowProperties.h"
 #include "document/TrevoltDoc.h"
+#include "content/PictureInfoCache.h"
+#include "content/TAGFileGraphic.h"
+#include "content/TAGShapes.h"
+#include "content/TAGTextBox.h"
 #include "document/core/MediaStreams.h"
 #include "support/Format.h"
 #include "support/PathName.h"
+#include "support/StringConvert.h"
 #include "support/StringArchive.h"
 
 namespace {
@@ -19,6 +26,8 @@ constexpr UINT kSoundBuild = 1544;
 constexpr UINT kVariablesAfterBuild = 3346;
 constexpr UINT kTemplatePromptBuild = 3670;
 constexpr UINT kTemplateCountBuild = 3864;
+constexpr UINT kPictureDisplayTimeBeforeBuild = 1843;
+constexpr UINT kPanStartSideBuild = 1594;
 
 std::unique_ptr<SlideTransition> NoneIfNull(std::unique_ptr<SlideTransition> transition) {
     return transition ? std::move(transition) : CloneTransitionPrototype(0);
@@ -27,6 +36,47 @@ std::unique_ptr<SlideTransition> NoneIfNull(std::unique_ptr<SlideTransition> tra
 void ClearThumbnail(JpegBitmap& thumbnail) {
     thumbnail = JpegBitmap(90);
     thumbnail.Bytes().clear();
+}
+
+// The picture of files up to build 2376; the display time (builds before 1843) goes to
+// the old camera move.
+void LoadOldPicture(CArchive& ar, SlidePicture& picture, UINT build, int& displayTime) {
+    ar >> picture.path;
+    if (build < kPictureDisplayTimeBeforeBuild) {
+        std::int32_t time;
+        ar >> time, displayTime = time;
+    }
+    LoadRect(ar, picture.crop);
+    std::int32_t v;
+    ar >> v, picture.rotation = v;
+    ar >> v, picture.brightness = v;
+    ar >> v, picture.contrast = v;
+    picture.pictureLess = picture.path.empty();
+    picture.includeInIndex = !picture.pictureLess;
+}
+
+// The camera move of files before build 1830: a pan or the plain display time.
+void LoadOldMovement(CArchive& ar, SlideMovement& movement, UINT build, int displayTime) {
+    if (!LoadFlag(ar)) {
+        movement.showTime = displayTime;
+        return;
+    }
+    std::int32_t v;
+    ar >> v, movement.pan.numberOfPans = v;
+    movement.pan.bounce = LoadFlag(ar);
+    if (build >= kPanStartSideBuild) ar >> v, movement.pan.startSide = v;
+    movement.kind = kMovementPan;
+    movement.pan.panTime = displayTime;
+}
+
+// The largest rectangle of the proportions w x h (slide units) centred in the area.
+RECT CentredIn(const RECT& area, double w, double h) {
+    const double areaW = area.right - area.left, areaH = area.bottom - area.top;
+    if (!(w > 0) || !(h > 0) || areaW <= 0 || areaH <= 0) return area;
+    const double scale = std::min(areaW / w, areaH / h);
+    const LONG fitW = LONG(w * scale), fitH = LONG(h * scale);
+    const LONG left = area.left + (LONG(areaW) - fitW) / 2, top = area.top + (LONG(areaH) - fitH) / 2;
+    return RECT{left, top, left + fitW, top + fitH};
 }
 
 }  // namespace
@@ -188,15 +238,29 @@ void SlideRecord::Store(CArchive& ar) const {
 void SlideRecord::Load(CArchive& ar, ShowArchiveContext& context) {
     RequireLoading(ar);
     const UINT build = context.build;
-    if (build < kPictureLayoutBuild || build < kSlideIdBuild || build < kMovementLayoutBuild ||
-        build <= kObjectsAfterBuild || build < kSoundBuild)
-        throw CArchiveException(CArchiveException::badSchema, "slide layout of builds before 2377");
-    ar >> id;
-    picture.Load(ar, context);
-    movement.Load(ar, context);
-    webLink.Load(ar, context);
-    buttonGrid.Load(ar, context);
-    objects.Load(ar, context);
+    if (build < kSoundBuild)
+        throw CArchiveException(CArchiveException::badSchema, "slide layout of builds before 1544");
+    if (build >= kSlideIdBuild) {
+        ar >> id;
+    } else if (auto* document = dynamic_cast<CTrevoltDoc*>(ArchiveDocument(ar))) {
+        id = document->GetShowProperties().nextSlideId++;
+    }
+    int displayTime = movement.showTime;
+    if (build >= kPictureLayoutBuild) {
+        picture.Load(ar, context);
+    } else {
+        LoadOldPicture(ar, picture, build, displayTime);
+    }
+    if (build >= kMovementLayoutBuild) {
+        movement.Load(ar, context);
+    } else {
+        LoadOldMovement(ar, movement, build, displayTime);
+    }
+    if (build >= kSlideIdBuild) {
+        webLink.Load(ar, context);
+        buttonGrid.Load(ar, context);
+    }
+    if (build > kObjectsAfterBuild) objects.Load(ar, context);
     sound.Load(ar, context);
     if (build > kVariablesAfterBuild) LoadUserVariables(ar, variableValues);
     std::wstring name;
@@ -207,6 +271,94 @@ void SlideRecord::Load(CArchive& ar, ShowArchiveContext& context) {
     thumbnail.Bytes().clear();
     LoadJpegBitmap(ar, thumbnail);
     if (build >= kTemplatePromptBuild) templatePrompt.Load(ar, context);
+    if (build <= kObjectsAfterBuild) LoadLegacyCaption(ar, context);
+    // A blank slide of an old file is named after its id, known only now.
+    if (build < kPictureLayoutBuild && picture.pictureLess) SetDefaultName();
+}
+
+void SlideRecord::LoadLegacyCaption(CArchive& ar, ShowArchiveContext& context) {
+    const bool shown = LoadFlag(ar);
+    std::int32_t alignment, dropped;
+    ar >> alignment >> dropped;
+    auto box = std::make_unique<TAGTextBox>();
+    ar >> box->text;
+    box->font.Load(ar, context);
+    if (!shown) return;
+    box->font.alignment = alignment;
+    objects.Append(std::move(box));
+}
+
+void SlideRecord::ConvertButtonGrid(const std::vector<std::unique_ptr<SlideRecord>>& slides, int movieWidth,
+                                    int movieHeight) {
+    if (!buttonGrid.on) return;
+    buttonGrid.on = false;
+    const SlideButtonGrid grid = buttonGrid;
+    buttonGrid = SlideButtonGrid();
+    // A damaged grid without rows or columns has no cells to place.
+    if (grid.rows <= 0 || grid.columns <= 0 || movieWidth <= 0 || movieHeight <= 0) return;
+    const LONG cellW = 8000 / grid.columns, cellH = 8000 / grid.rows;
+    const LONG innerW = cellW - 2 * (cellW / 20), innerH = cellH - 2 * (cellH / 20);
+    // Slide units differ in x and y: widths are corrected by the movie's aspect.
+    const double aspect = double(movieHeight) / movieWidth;
+    for (std::size_t k = 0; k < grid.cells.size(); ++k) {
+        const ButtonGridCell& cell = grid.cells[k];
+        if (cell.action.kind == MouseAction::kNoAction) continue;
+        const LONG column = LONG(k / std::size_t(grid.rows)), row = LONG(k % std::size_t(grid.rows));
+        const LONG left = 1000 + column * cellW + (cellW - innerW) / 2;
+        const LONG top = 1000 + row * cellH + (cellH - innerH) / 2;
+        const RECT inner{left, top, left + innerW, top + innerH};
+        RECT pictureArea = inner;
+        std::unique_ptr<TandGObj> text, image;
+        if (!cell.caption.empty() && grid.textMode != kGridPictureOnly) {
+            auto box = std::make_unique<TAGTextBox>();
+            box->font = grid.font;
+            box->font.alignment = 1;
+            box->text = ToWide(cell.caption);
+            box->rect = inner;
+            const LONG strip = LONG(std::int64_t(grid.font.size) * 20000 / 480);
+            if (grid.textMode == kGridTextBelow) {
+                box->rect.top = inner.bottom - strip;
+                pictureArea.bottom = box->rect.top;
+            } else if (grid.textMode == kGridTextAbove) {
+                box->rect.bottom = inner.top + strip;
+                pictureArea.top = box->rect.bottom;
+            }
+            text = std::move(box);
+        }
+        if (!cell.picturePath.empty() && grid.textMode != kGridTextOnly) {
+            const std::wstring path = ToWide(cell.picturePath);
+            const SlideRecord* target = cell.action.kind == MouseAction::kJumpToSlide
+                                            ? FindSlide(slides, cell.action.slide)
+                                            : nullptr;
+            if (target && target->picture.path == path) {
+                auto navigation = std::make_unique<TAGSlideNav>();
+                navigation->action = cell.action;
+                navigation->rect =
+                    CentredIn(pictureArea, target->thumbnail.Width() * aspect, target->thumbnail.Height());
+                image = std::move(navigation);
+            } else {
+                try {
+                    auto picture = std::make_unique<TAGPicture>(PictureInfoCache::Lookup(path));
+                    picture->rect = CentredIn(pictureArea, picture->width * aspect, picture->height);
+                    image = std::move(picture);
+                } catch (const verbose_exception&) {
+                }
+            }
+        }
+        std::unique_ptr<TandGObj> object;
+        if (text && image) {
+            auto group = std::make_unique<TAGGroup>();
+            group->rect = inner;
+            group->AddMember(std::move(image));
+            group->AddMember(std::move(text));
+            object = std::move(group);
+        } else {
+            object = text ? std::move(text) : std::move(image);
+        }
+        if (!object) continue;
+        object->action = cell.action;
+        objects.Append(std::move(object));
+    }
 }
 
 // --- helpers ---

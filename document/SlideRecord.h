@@ -37,6 +37,13 @@ struct SlideTemplatePrompt {
 };
 
 // A button of the legacy button grid.
+enum ButtonGridTextMode {
+    kGridTextOnly = 0,
+    kGridPictureOnly = 1,
+    kGridTextAbove = 2,
+    kGridTextBelow = 3,
+};
+
 struct ButtonGridCell {
     std::string caption;  // narrow text
     std::string picturePath;
@@ -50,7 +57,7 @@ struct SlideButtonGrid {
     bool on = false;
     int layout1 = 1;  // stored, not used
     int layout2 = 1;
-    int textMode = 3;  // 0 text only, 1 picture only, 2 text above, 3 text below the picture
+    int textMode = 3;  // kGridTextOnly ... kGridTextBelow
     int rows = 2;
     int columns = 2;
     FontProps font;
@@ -98,8 +105,9 @@ class SlideRecord {
 
     // The layout of the current build.
     void Store(CArchive& ar) const;
-    // Reads the layout of the context's build (builds from 2377 on); older layouts raise
-    // CArchiveException(badSchema).
+    // Reads the layout of the context's build (builds from 1544 on; older ones raise
+    // CArchiveException(badSchema)). Slides of builds before 1859 take their id from the
+    // show counter of the document the archive names.
     void Load(CArchive& ar, ShowArchiveContext& context);
 
     // Display time (ms) by the movement kind.
@@ -114,6 +122,12 @@ class SlideRecord {
     std::wstring GetDisplayName() const;
     // The picture path becomes "<Slide #id>".
     void SetDefaultName();
+
+    // Files before build 3347: each grid cell with an action becomes a text box, a picture
+    // (a slide navigation button when it jumps to a slide showing that picture) or a group
+    // of both on the slide; the grid is switched off.
+    void ConvertButtonGrid(const std::vector<std::unique_ptr<SlideRecord>>& slides, int movieWidth,
+                           int movieHeight);
 
     // Picture, objects' files and sound clips whose files do not exist.
     void CollectMissingFiles(MissingFileList& missing);
@@ -140,6 +154,9 @@ class SlideRecord {
     bool selected = false;  // in the slide list
 
   private:
+    // The caption of files up to build 2746 becomes a text box when it was shown.
+    void LoadLegacyCaption(CArchive& ar, ShowArchiveContext& context);
+
     std::unique_ptr<SlideTransition> transition_;
     SlideTextVariables variables_{*this};  // refers to this slide, never copied
 };

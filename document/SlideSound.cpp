@@ -1,11 +1,13 @@
 #include "document/SlideSound.h"
 
+#include "audio/AudioFile.h"
 #include "document/RecordArchive.h"
 #include "support/StringArchive.h"
 
 namespace {
 
 constexpr UINT kClipListBuild = 1859;
+constexpr UINT kSoundBuild = 1544;
 
 // A path length byte, four doubles and an envelope count.
 constexpr std::size_t kMinClipBytes = 1 + 4 * 8 + 4;
@@ -61,16 +63,39 @@ void SlideSound::Store(CArchive& ar) const {
 
 void SlideSound::Load(CArchive& ar, ShowArchiveContext& context) {
     RequireLoading(ar);
-    if (context.build < kClipListBuild)
-        throw CArchiveException(CArchiveException::badSchema, "slide sound layout of builds before 1859");
+    if (context.build < kSoundBuild)
+        throw CArchiveException(CArchiveException::badSchema, "slide sound of builds before 1544");
+    const bool legacy = context.build < kClipListBuild;
     include = LoadFlag(ar);
-    LoadSoundTrack(ar, clips);
-    ar >> fadeIn >> fadeOut;
-    crossfadeBefore = LoadFlag(ar);
-    crossfadeAfter = LoadFlag(ar);
     std::int32_t v;
-    ar >> v, foregroundVolume = v;
+    if (legacy) {
+        // One file whose length is read from the file; a file that is no sound is dropped.
+        std::wstring file;
+        ar >> file;
+        clips.clips.clear();
+        if (!file.empty()) {
+            SoundClip clip;
+            try {
+                clip.SetFile(file, 0);
+                clips.clips.push_back(clip);
+            } catch (const AudioFile::Error&) {
+            }
+        }
+    } else {
+        LoadSoundTrack(ar, clips);
+        ar >> fadeIn >> fadeOut;
+        crossfadeBefore = LoadFlag(ar);
+        crossfadeAfter = LoadFlag(ar);
+        ar >> v, foregroundVolume = v;
+    }
     ar >> v, backgroundVolume = v;
+    if (legacy) {
+        BYTE dropped;
+        ar >> dropped;
+        Mp3CompressionSettings ignored;
+        ignored.Load(ar, context);
+    }
     ar >> v, timing = v;
+    if (legacy && timing == kSoundUntilNextSlideSound) timing = kSoundStopAtShowEnd;
     if (timing > kSoundUntilNextSlideSound) timing = kSoundUntilNextSlideSound;
 }

@@ -43,6 +43,7 @@ struct SlideSound {
     friend bool operator==(const SlideSound& a, const SlideSound& b);
 
     void Store(CArchive& ar) const;
-    // The layout of builds 1859 and later; a timing above 3 becomes 3.
+    // A timing above 3 becomes 3; files up to build 1858 held one sound file whose timing 3
+    // meant 1.
     void Load(CArchive& ar, ShowArchiveContext& context);
 };
