@@ -14,12 +14,11 @@ import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { movieBytes, readHeader } from "./lib/check.mjs";
 import { withGotoFrame } from "./lib/inject.mjs";
-import { CHROMIUM, CHROMIUM_FLAGS } from "./lib/player.mjs";
+import { CHROMIUM, CHROMIUM_FLAGS, isRuffleProblem } from "./lib/player.mjs";
 
 const rigDir = path.dirname(fileURLToPath(import.meta.url));
 const ruffleDir = path.join(rigDir, "node_modules", "@ruffle-rs", "ruffle");
 const mimeTypes = { ".js": "text/javascript", ".wasm": "application/wasm", ".map": "application/json" };
-const RUFFLE_PROBLEM = /(?:^|%c|\s)(?:ERROR|WARN)(?:%c|\s|$)/;
 
 function page(index, width, height, renderer) {
   const config = {
@@ -120,7 +119,7 @@ try {
     const tab = await context.newPage();
     const problems = [];
     tab.on("console", (msg) => {
-      if (RUFFLE_PROBLEM.test(msg.text())) problems.push(msg.text());
+      if (isRuffleProblem(msg.text())) problems.push(msg.text());
     });
     try {
       await tab.setViewportSize({ width: Math.max(job.width, 1), height: Math.max(job.height, 1) });

@@ -16,6 +16,7 @@ function frameStart(bytes, firstTag, frame) {
     let length = head & 63;
     let size = 2;
     if (length === 63) {
+      if (at + 6 > bytes.length) throw new Error(`frame ${frame} is past the movie's tags`);
       length = (bytes[at + 2] | (bytes[at + 3] << 8) | (bytes[at + 4] << 16) | (bytes[at + 5] << 24)) >>> 0;
       size = 6;
     }

@@ -29,6 +29,7 @@ const RUFFLE_PROBLEM = /(?:^|%c|\s)(?:ERROR|WARN)(?:%c|\s|$)/;
 // When a slow machine makes Ruffle skip frames it restarts a sound stream at a later block,
 // and the MP3 decoder then misses the bit reservoir of the frames before: not the movie's fault.
 const RUFFLE_RESYNC = /mpa: invalid main_data_begin, underflow/;
+export const isRuffleProblem = (text) => RUFFLE_PROBLEM.test(text) && !RUFFLE_RESYNC.test(text);
 
 const mimeTypes = { ".js": "text/javascript", ".wasm": "application/wasm", ".map": "application/json" };
 
@@ -134,7 +135,7 @@ export async function withPlayer(files, { width, height, timeout = 60000, render
     tab.on("console", (msg) => {
       const line = `${msg.type()}: ${msg.text()}`;
       log.push(line);
-      if (RUFFLE_PROBLEM.test(msg.text()) && !RUFFLE_RESYNC.test(msg.text())) problems.push(line);
+      if (isRuffleProblem(msg.text())) problems.push(line);
     });
     tab.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
     await tab.goto(`http://127.0.0.1:${server.address().port}/`, { timeout });
