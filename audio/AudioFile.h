@@ -13,7 +13,7 @@
 #include "audio/PcmFormat.h"
 #include "audio/Resampler.h"
 #include "audio/VolumeEnvelope.h"
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 class AudioFile {
   public:

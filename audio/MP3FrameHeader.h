@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 struct MP3FrameHeader {
     int sync = 0;        // 11 bits

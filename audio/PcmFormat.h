@@ -1,7 +1,7 @@
 #pragma once
 // The 16-bit PCM format every sound source delivers and the mixer mixes in.
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 struct PcmFormat {
     DWORD sampleRate = 0;      // frames per second

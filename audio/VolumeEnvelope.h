@@ -9,7 +9,7 @@
 
 #include "audio/PcmFormat.h"
 #include "platform/archive/CArchive.h"
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 struct EnvelopePoint {
     double time = 0.0;  // seconds

@@ -1,8 +1,9 @@
-# The shared corpus runner of the fuzz entry points (a main() that feeds them files and
-# mutations), for add_executable(x fuzz_entry.cpp ${TREVOLT_FUZZ_CORPUS_MAIN}).
-set(TREVOLT_FUZZ_CORPUS_MAIN "${CMAKE_CURRENT_LIST_DIR}/../tests/fuzz/RunCorpus.cpp")
-
 # Helpers shared by every module's CMakeLists.txt.
+
+# The shared corpus runner of the fuzz entry points (a main() that feeds them files and
+# mutations). trevolt_add_fuzz below uses it; a target of its own may add it as a source.
+set(TREVOLT_FUZZ_CORPUS_MAIN "${CMAKE_CURRENT_LIST_DIR}/../tests/fuzz/RunCorpus.cpp")
+set(TREVOLT_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt.
 function(trevolt_add_subfolders)
@@ -15,17 +16,97 @@ function(trevolt_add_subfolders)
   endforeach()
 endfunction()
 
-# trevolt_add_tests(NAME name LABEL label SOURCES a.cpp ... LIBS lib ... [ENVIRONMENT VAR=value ...])
-# Builds one GoogleTest executable and registers each of its tests with CTest under the label.
+# trevolt_folder_labels(out): the CTest labels of tests defined in the current folder: the
+# names of the folders on its path from the repository root (platform/wm gives "platform"
+# and "wm"), so `ctest -L wm` runs one folder and `ctest -L platform` the whole module.
+function(trevolt_folder_labels out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" ";" labels "${rel}")
+  set(${out} ${labels} PARENT_SCOPE)
+endfunction()
+
+# trevolt_label_tests(test ...): gives tests made with add_test() the folder's labels.
+function(trevolt_label_tests)
+  trevolt_folder_labels(labels)
+  set_tests_properties(${ARGN} PROPERTIES LABELS "${labels}")
+endfunction()
+
+# trevolt_add_tests(NAME name SOURCES a.cpp ... LIBS lib ... [GUI] [ENVIRONMENT VAR=value ...])
+# Builds one GoogleTest executable and registers each of its tests with CTest, labelled by
+# the folder's path (trevolt_folder_labels). GUI: every test of the program runs with a
+# QGuiApplication (offscreen), made by the shared test main of tests/gui; for a fresh
+# application per test use the fixture in tests/gui/GuiApplication.h instead. LABEL, when
+# given, must be one of the folder names.
 function(trevolt_add_tests)
-  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME;LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  trevolt_folder_labels(labels)
+  if(T_LABEL AND NOT T_LABEL IN_LIST labels)
+    message(FATAL_ERROR "${T_NAME}: label '${T_LABEL}' is not a folder name of ${labels}")
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  if(T_GUI)
+    set(main test_gui_main)
+  else()
+    set(main GTest::gtest_main)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest ${main} GTest::gmock Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                                TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   include(GoogleTest)
   set(env QT_QPA_PLATFORM=offscreen ${T_ENVIRONMENT})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${env}")
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
+endfunction()
+
+# trevolt_add_fuzz(NAME name ENTRY entry.cpp CORPUS folder
+#                  [LIBS lib ...] [ARGS runner-option ...]
+#                  [SANITIZED_SOURCES src ...] [SANITIZED_LIBS lib ...] [ASAN_ARGS option ...]
+#                  [TIMEOUT seconds])
+# One fuzz entry point (LLVMFuzzerTestOneInput, optionally LLVMFuzzerInitialize and
+# LLVMFuzzerCustomMutator) on the shared corpus runner:
+# - executable <name> (ENTRY + runner, linked with LIBS) and test <name>_corpus, which
+#   runs every file of CORPUS once and then the runner options in ARGS (--mutations N,
+#   --only .EXT, --skip .EXT);
+# - with SANITIZED_SOURCES (the reader's own sources): executable and test <name>_asan,
+#   the same run with those sources, the entry and the runner compiled under
+#   AddressSanitizer and UndefinedBehaviorSanitizer, linked with SANITIZED_LIBS, run with
+#   ASAN_ARGS when given (a sanitized run can afford more mutations), else ARGS;
+# - with clang as the compiler: <name>_libfuzzer, a libFuzzer binary of the same sources
+#   (a developer tool, not a test).
+# Tests get the folder's labels.
+function(trevolt_add_fuzz)
+  cmake_parse_arguments(F "" "NAME;ENTRY;CORPUS;TIMEOUT" "LIBS;ARGS;ASAN_ARGS;SANITIZED_SOURCES;SANITIZED_LIBS"
+                        ${ARGN})
+  if(NOT F_NAME OR NOT F_ENTRY OR NOT F_CORPUS)
+    message(FATAL_ERROR "trevolt_add_fuzz needs NAME, ENTRY and CORPUS")
+  endif()
+  get_filename_component(corpus ${F_CORPUS} ABSOLUTE)
+  add_executable(${F_NAME} ${F_ENTRY} ${TREVOLT_FUZZ_CORPUS_MAIN})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  add_test(NAME ${F_NAME}_corpus COMMAND ${F_NAME} ${F_ARGS} ${corpus})
+  set(tests ${F_NAME}_corpus)
+  if(F_SANITIZED_SOURCES)
+    add_executable(${F_NAME}_asan ${F_ENTRY} ${TREVOLT_FUZZ_CORPUS_MAIN} ${F_SANITIZED_SOURCES})
+    target_compile_options(${F_NAME}_asan PRIVATE ${TREVOLT_SANITIZERS})
+    target_link_options(${F_NAME}_asan PRIVATE ${TREVOLT_SANITIZERS})
+    target_link_libraries(${F_NAME}_asan PRIVATE ${F_SANITIZED_LIBS})
+    if(NOT F_ASAN_ARGS)
+      set(F_ASAN_ARGS ${F_ARGS})
+    endif()
+    add_test(NAME ${F_NAME}_asan COMMAND ${F_NAME}_asan ${F_ASAN_ARGS} ${corpus})
+    set_tests_properties(${F_NAME}_asan PROPERTIES
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0")
+    list(APPEND tests ${F_NAME}_asan)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      add_executable(${F_NAME}_libfuzzer ${F_ENTRY} ${F_SANITIZED_SOURCES})
+      target_compile_options(${F_NAME}_libfuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+      target_link_options(${F_NAME}_libfuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+      target_link_libraries(${F_NAME}_libfuzzer PRIVATE ${F_SANITIZED_LIBS})
+    endif()
+  endif()
+  trevolt_label_tests(${tests})
+  if(F_TIMEOUT)
+    set_tests_properties(${tests} PROPERTIES TIMEOUT ${F_TIMEOUT})
+  endif()
 endfunction()

@@ -8,7 +8,7 @@
 #include "content/TAGFileGraphic.h"
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
-#include "support/Clipboard.h"
+#include "support/gui/Clipboard.h"
 #include "support/PathName.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/shell/Shell.h"
-#include "platform/win32_error.h"
+#include "platform/Win32Error.h"
 #include "support/PathName.h"
 
 std::wstring ProgramFilePath;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 #include "support/FileAttributes.h"
 
 class PathName;

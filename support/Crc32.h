@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 class Crc32 {
   public:

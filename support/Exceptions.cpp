@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/win32_error.h"
+#include "platform/Win32Error.h"
 #include "support/Format.h"
 #include "support/StringConvert.h"
 

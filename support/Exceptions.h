@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 #include "support/shared.h"
 
 namespace std {

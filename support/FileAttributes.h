@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 // The file attributes the folder routines and file searches report. On this system a name
 // beginning with '.' is hidden, and sockets, pipes and devices are system files.

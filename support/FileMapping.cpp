@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "platform/win32_error.h"
+#include "platform/Win32Error.h"
 #include "support/Exceptions.h"
 
 namespace win32 {

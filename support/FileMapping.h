@@ -7,7 +7,7 @@
 // The bytes are the file's pages (mmap): a file that another program truncates while it is
 // mapped makes reading the lost pages fatal, as with any mapped file.
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 #include "support/Win32Thread.h"
 #include "support/shared.h"
 

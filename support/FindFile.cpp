@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cwctype>
 
-#include "platform/win32_error.h"
+#include "platform/Win32Error.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 #include "support/FileAttributes.h"
 
 namespace win32 {

@@ -4,7 +4,7 @@
 // text goes to stderr and questions are answered No / Cancel.
 
 #include "platform/msgbox/MessageBoxHook.h"
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 // A box of the given type; returns the button pressed (IDOK, IDYES ...).
 int MessageBoxF(UINT type, const wchar_t* format, ...);

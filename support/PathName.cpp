@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/shell/Shell.h"
-#include "platform/win32_error.h"
+#include "platform/Win32Error.h"
 #include "support/AppPaths.h"
 #include "support/StringConvert.h"
 

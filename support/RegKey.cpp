@@ -4,7 +4,7 @@
 #include <cwctype>
 
 #include "platform/ByteOrder.h"
-#include "platform/win32_error.h"
+#include "platform/Win32Error.h"
 #include "support/Exceptions.h"
 #include "support/StringConvert.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/registry/SettingsStore.h"
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 // An open key: its root, its path below the root and the access it was opened with.
 struct RegKeyObject;

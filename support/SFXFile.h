@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/archive/CArchive.h"
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 constexpr DWORD SFXFlagFullScreen = 0x01;
 constexpr DWORD SFXFlagCloseAtEnd = 0x02;

@@ -4,8 +4,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <QGuiApplication>
-#include <QStyleHints>
 #include <QtGlobal>
 #include <algorithm>
 #include <chrono>
@@ -76,8 +74,6 @@ void SystemInfo::Init() {
     struct utsname names;
     if (uname(&names) == 0) kernelName = Utf8ToWide(std::string(names.sysname) + " " + names.release);
     osName = Utf8ToWide(OsReleasePrettyName());
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        wheelScrollLines = DWORD(std::max(0, QGuiApplication::styleHints()->wheelScrollLines()));
     qtVersion = ParseVersion(qVersion());
     zlibVersion = ParseVersion(::zlibVersion());
 }

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 // A library's version: size 20, major, minor, build, platform.
 struct DLLVERSIONINFO {
@@ -43,8 +43,8 @@ class SystemInfo {
     DLLVERSIONINFO zlibVersion;
     std::wstring osName;      // PRETTY_NAME of /etc/os-release, empty when absent
     std::wstring kernelName;  // uname: system name and release
-    // Lines per wheel notch: the desktop's setting when a GUI application exists at Init,
-    // else the usual 3 (the application may Init again once it has one).
+    // Lines per wheel notch: the usual 3 until the application, once it has a GUI, reads
+    // the desktop's setting with ReadDesktopSettings (support/gui/DesktopSettings.h).
     DWORD wheelScrollLines = 3;
 
     // Processor part (zero before Init).

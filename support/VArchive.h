@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/archive/CArchive.h"
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 class RegKey;
 

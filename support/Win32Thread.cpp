@@ -11,7 +11,7 @@
 #include <exception>
 #include <mutex>
 
-#include "platform/win32_error.h"
+#include "platform/Win32Error.h"
 #include "support/Exceptions.h"
 
 namespace win32 {

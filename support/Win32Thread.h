@@ -18,7 +18,7 @@
 
 #include <memory>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 namespace win32 {
 

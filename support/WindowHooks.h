@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 class QEvent;
 class QObject;

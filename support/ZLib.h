@@ -16,7 +16,7 @@
 
 #include <zlib.h>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 #include "support/Exceptions.h"
 
 class ZLib {

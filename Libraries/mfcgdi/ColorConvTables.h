@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 class ColorConvTables {
   public:

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 class FilterKernel {
   public:

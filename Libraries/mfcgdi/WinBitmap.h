@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/gdi/GdiTypes.h"
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 class CBitmap;
 class CDC;

@@ -5,7 +5,7 @@
 
 #include "content/TagObjectList.h"
 #include "content/tests/SampleObjects.h"
-#include "support/Clipboard.h"
+#include "support/gui/Clipboard.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 constexpr WORD WAVE_FORMAT_PCM = 0x0001;
 constexpr WORD WAVE_FORMAT_ADPCM = 0x0002;  // Microsoft ADPCM

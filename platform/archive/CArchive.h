@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 // The framework's archive error, with the framework's cause codes.
 class CArchiveException : public std::runtime_error {

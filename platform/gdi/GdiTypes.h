@@ -2,7 +2,7 @@
 // The GDI records and constants that pictures and device contexts exchange. Sizes and
 // field order are those of the Windows headers' definitions, so packed DIBs read as is.
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 constexpr DWORD BI_RGB = 0;
 constexpr DWORD SRCCOPY = 0x00CC0020;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 namespace inet {
 

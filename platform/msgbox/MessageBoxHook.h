@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 // Box types (the low four bits choose the buttons, the next four the icon).
 constexpr UINT MB_OK = 0x0;

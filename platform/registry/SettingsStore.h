@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 namespace registry {
 

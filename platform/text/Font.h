@@ -12,7 +12,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 struct hb_font_t;
 

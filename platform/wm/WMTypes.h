@@ -8,7 +8,7 @@
 
 #include "platform/acm/WaveFormat.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 namespace wm {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "support/Win32Thread.h"
-#include "support/net/ftp.h"
+#include "support/net/FTPConnection.h"
 
 struct FtpTransferStatus {
     std::wstring currentFile;     // remote name of the job in progress

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32_error.h"
+#include "platform/Win32Error.h"
 
 TEST(VerboseException, DetailNamesWhere) {
     verbose_exception plain(L"Bad \u00E9", "FTPConnection::PutFile", "C:\\src\\support\\ftp.cpp", 42);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <QGuiApplication>
-#include <QStyleHints>
 #include <QtGlobal>
 #include <cstring>
 #include <fstream>
@@ -71,21 +69,6 @@ TEST(SystemInfo, SystemAndLibraryVersions) {
     EXPECT_EQ(FormatDllVersion(DLLVERSIONINFO{20, 4, 0, 0, 0}), L"4.0.0.0");
     EXPECT_NE(info.GetWindowsName().find(L"Linux"), std::wstring::npos);
     EXPECT_TRUE(info.IsWindowsXPOrLater());
-}
-
-}  // namespace
-
-namespace {
-
-TEST(SystemInfo, WheelSettingComesFromTheDesktopOnceThereIsOne) {
-    int argc = 1;
-    char name[] = "support_tests";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    SystemInfo info;
-    info.wheelScrollLines = 99;
-    info.Init();
-    EXPECT_EQ(info.wheelScrollLines, DWORD(QGuiApplication::styleHints()->wheelScrollLines()));
 }
 
 }  // namespace

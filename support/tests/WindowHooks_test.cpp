@@ -10,20 +10,11 @@
 #include <vector>
 
 #include "support/Exceptions.h"
+#include "tests/gui/GuiApplication.h"
 
 namespace {
 
-class HooksTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "support_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-    std::unique_ptr<QGuiApplication> app_;
-};
+using HooksTest = testgui::GuiApplicationTest;
 
 // Notes every user event it sees, tagged with its own name.
 class Recorder : public win32::HookCallWndProc {

@@ -18,7 +18,7 @@
 #include "support/StringConvert.h"
 #include "support/net/HttpFile.h"
 #include "support/net/URL.h"
-#include "support/net/ftp.h"
+#include "support/net/FTPConnection.h"
 
 namespace {
 

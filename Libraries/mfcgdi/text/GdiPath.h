@@ -8,7 +8,7 @@
 
 #include <QPainterPath>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 class QPainter;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 constexpr UINT CF_UNICODETEXT = 13;
 

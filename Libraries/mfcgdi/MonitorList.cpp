@@ -1,4 +1,4 @@
-#include "Libraries/mfcgdi/text/MonitorList.h"
+#include "Libraries/mfcgdi/MonitorList.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "support/net/ftp.h"
+#include "support/net/FTPConnection.h"
 
 #include <unistd.h>
 

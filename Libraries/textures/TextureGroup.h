@@ -11,7 +11,7 @@
 
 #include <QImage>
 
-#include "Libraries/mfcgdi/text/Brushes.h"
+#include "Libraries/mfcgdi/Brushes.h"
 #include "imaging/jpeg/JpegBmp.h"
 #include "platform/archive/CArchive.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 #include "support/net/FTPLogin.h"
 
 namespace inet {

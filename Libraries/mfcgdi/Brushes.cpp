@@ -1,4 +1,4 @@
-#include "Libraries/mfcgdi/text/Brushes.h"
+#include "Libraries/mfcgdi/Brushes.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "support/Clipboard.h"
+#include "support/gui/Clipboard.h"
 
 #include <map>
 

@@ -8,7 +8,7 @@
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "Libraries/mfcgdi/WinBitmapDC.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/win32_error.h"
+#include "platform/Win32Error.h"
 #include "support/Exceptions.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 class QScreen;
 class QWindow;

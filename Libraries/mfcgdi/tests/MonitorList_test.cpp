@@ -1,11 +1,15 @@
-#include "Libraries/mfcgdi/text/MonitorList.h"
+#include "Libraries/mfcgdi/MonitorList.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QScreen>
 
-TEST(MonitorList, OneRecordPerScreenWithThePrimaryFlagged) {
+#include "tests/gui/GuiApplication.h"
+
+using MonitorListTest = testgui::GuiApplicationTest;
+
+TEST_F(MonitorListTest, OneRecordPerScreenWithThePrimaryFlagged) {
     const MonitorList& list = Monitors();
     ASSERT_EQ(list.size(), std::size_t(QGuiApplication::screens().size()));
     ASSERT_FALSE(list.empty());

@@ -1,4 +1,4 @@
-#include "Libraries/mfcgdi/text/TextureGroup.h"
+#include "Libraries/textures/TextureGroup.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "platform/win32_error.h"
+#include "platform/Win32Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/Clipboard.h"
+#include "support/gui/Clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "support/Exceptions.h"
+#include "tests/gui/GuiApplication.h"
 
 namespace {
 
@@ -32,17 +33,7 @@ TEST(Clipboard, NeedsTheGuiApplication) {
     EXPECT_EQ(ErrorOf([] { Clipboard c; }), "Failed to open clipboard");
 }
 
-class ClipboardTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "support_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-    std::unique_ptr<QGuiApplication> app_;
-};
+using ClipboardTest = testgui::GuiApplicationTest;
 
 TEST_F(ClipboardTest, TextIsPlainTextForOtherPrograms) {
     struct {

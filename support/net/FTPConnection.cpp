@@ -1,4 +1,4 @@
-#include "support/net/ftp.h"
+#include "support/net/FTPConnection.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 
 #include "platform/archive/CArchive.h"
 #include "platform/inet/FtpSession.h"
-#include "platform/win32_error.h"
+#include "platform/Win32Error.h"
 #include "support/Exceptions.h"
 #include "support/StringConvert.h"
 #include "support/net/URL.h"

@@ -2,7 +2,7 @@
 // Small routines on rectangles and points in device pixels: fitting a rectangle into
 // bounds, drawing a rectangle's outline, vector lengths and point triples.
 
-#include "platform/wintypes.h"
+#include "platform/Win32Types.h"
 
 class CDC;
 class QPen;

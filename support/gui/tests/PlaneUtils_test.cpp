@@ -1,4 +1,4 @@
-#include "support/PlaneUtils.h"
+#include "support/gui/PlaneUtils.h"
 
 #include <gtest/gtest.h>
 
