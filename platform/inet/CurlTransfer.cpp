@@ -87,4 +87,43 @@ void CurlTransfer::Detach() {
     running_ = false;
 }
 
+DWORD ErrorCodeOf(CURLcode code, bool redirected) {
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_FTP_ACCEPT_TIMEOUT:
+            return kErrorTimeout;
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return kErrorNameNotResolved;
+        case CURLE_COULDNT_CONNECT:
+            return kErrorCannotConnect;
+        case CURLE_URL_MALFORMAT:
+            return kErrorInvalidUrl;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return redirected ? kErrorInvalidResponse : kErrorInvalidUrl;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return kErrorCancelled;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+            return kErrorCertificate;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+            return kErrorSecureChannel;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_TOO_MANY_REDIRECTS:
+            return kErrorInvalidResponse;
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+            return kErrorConnectionAborted;
+        case CURLE_FILESIZE_EXCEEDED:
+        case CURLE_WRITE_ERROR:
+            return kErrorTooLarge;
+        default:
+            return kErrorInternal;
+    }
+}
+
 }  // namespace inet

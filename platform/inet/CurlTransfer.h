@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "platform/Win32Types.h"
+
 namespace inet {
 
 class CurlTransfer {
@@ -44,5 +46,10 @@ class CurlTransfer {
     bool done_ = false;
     CURLcode result_ = CURLE_OK;
 };
+
+// The network layer's error code (InetError.h) for a failed transfer, the same for FTP
+// and HTTP. A protocol the request may not use is a bad address, unless a redirect led
+// there: then the server's answer is at fault.
+DWORD ErrorCodeOf(CURLcode code, bool redirected = false);
 
 }  // namespace inet

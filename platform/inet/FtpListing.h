@@ -11,7 +11,7 @@
 namespace inet {
 
 struct FtpEntry {
-    std::string name;            // as the server sent it (UTF-8 for servers that follow RFC 2640)
+    std::string name;            // as the server sent it (UTF-8 for servers that announce UTF-8 names)
     std::int64_t modified = -1;  // seconds since 1970-01-01 UTC; -1 when unknown
     std::uint64_t size = 0;      // bytes
     bool folder = false;

@@ -58,42 +58,6 @@ bool ServerRefusal(CURLcode code) {
     }
 }
 
-DWORD CodeOf(CURLcode code) {
-    switch (code) {
-        case CURLE_OPERATION_TIMEDOUT:
-        case CURLE_FTP_ACCEPT_TIMEOUT:
-            return kErrorTimeout;
-        case CURLE_COULDNT_RESOLVE_HOST:
-            return kErrorNameNotResolved;
-        case CURLE_COULDNT_CONNECT:
-            return kErrorCannotConnect;
-        case CURLE_URL_MALFORMAT:
-        case CURLE_UNSUPPORTED_PROTOCOL:
-            return kErrorInvalidUrl;
-        case CURLE_ABORTED_BY_CALLBACK:
-            return kErrorCancelled;
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_ISSUER_ERROR:
-            return kErrorCertificate;
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_CIPHER:
-            return kErrorSecureChannel;
-        case CURLE_WEIRD_SERVER_REPLY:
-            return kErrorInvalidResponse;
-        case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR:
-        case CURLE_GOT_NOTHING:
-        case CURLE_PARTIAL_FILE:
-            return kErrorConnectionAborted;
-        case CURLE_FILESIZE_EXCEEDED:
-        case CURLE_WRITE_ERROR:
-            return kErrorTooLarge;
-        default:
-            return kErrorInternal;
-    }
-}
 }  // namespace
 
 void CheckRemotePath(const std::string& path) {
@@ -197,7 +161,7 @@ void FtpSession::Throw(int result) {
     if (code == CURLE_WRITE_ERROR && collectOverflow_) throw Error(kErrorTooLarge);
     const bool refusal = !lastReply_.empty() && (lastReply_[0] == '4' || lastReply_[0] == '5');
     if (ServerRefusal(code) && refusal) throw Error(kErrorExtended, lastReply_);
-    throw Error(CodeOf(code), lastReply_);
+    throw Error(ErrorCodeOf(code), lastReply_);
 }
 
 void FtpSession::Run() {

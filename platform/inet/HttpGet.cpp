@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "platform/inet/CurlTransfer.h"
@@ -27,37 +28,21 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* self)
     return length;
 }
 
+// curl takes only http and https here: another protocol refused for such an address can
+// only come from a redirect.
+bool IsHttpAddress(const std::string& url) {
+    const std::size_t colon = url.find("://");
+    if (colon == std::string::npos) return false;
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return scheme == "http" || scheme == "https";
+}
+
 struct SlistDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-DWORD CodeOf(CURLcode code) {
-    switch (code) {
-        case CURLE_OPERATION_TIMEDOUT:
-            return kErrorTimeout;
-        case CURLE_COULDNT_RESOLVE_HOST:
-            return kErrorNameNotResolved;
-        case CURLE_COULDNT_CONNECT:
-            return kErrorCannotConnect;
-        case CURLE_URL_MALFORMAT:
-            return kErrorInvalidUrl;
-        case CURLE_PEER_FAILED_VERIFICATION:
-            return kErrorCertificate;
-        case CURLE_SSL_CONNECT_ERROR:
-            return kErrorSecureChannel;
-        case CURLE_WEIRD_SERVER_REPLY:
-        case CURLE_UNSUPPORTED_PROTOCOL:  // not HTTP at all, or a redirect to another protocol
-        case CURLE_TOO_MANY_REDIRECTS:
-            return kErrorInvalidResponse;
-        case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR:
-        case CURLE_GOT_NOTHING:
-        case CURLE_PARTIAL_FILE:
-            return kErrorConnectionAborted;
-        default:
-            return kErrorInternal;
-    }
-}
 }  // namespace
 
 HttpResponse HttpGet(const HttpRequest& request) {
@@ -104,7 +89,7 @@ HttpResponse HttpGet(const HttpRequest& request) {
     transfer.Start();
     const CURLcode code = transfer.Finish();
     if (sink.overflow) throw Error(kErrorTooLarge);
-    if (code != CURLE_OK) throw Error(CodeOf(code));
+    if (code != CURLE_OK) throw Error(ErrorCodeOf(code, IsHttpAddress(request.url)));
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
     return response;
 }
