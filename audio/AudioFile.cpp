@@ -111,13 +111,13 @@ void AudioFile::OpenNative(const std::wstring& path) {
         throw;
     }
     converter_.reset();
-    pendingBytes_ = 0;
+    pending_.Clear();
     outputFormat_ = sourceFormat_;
     outputSampleCount_ = sourceSampleCount_;
 }
 
 void AudioFile::SetOutputFormat(const PcmFormat& format) {
-    pendingBytes_ = 0;
+    pending_.Clear();
     flushed_ = false;
     outputFormat_ = format;
     // Win32 MulDiv: rounded to nearest.
@@ -148,31 +148,23 @@ std::size_t AudioFile::Read(void* buffer, std::size_t bytes) {
         result = ReadRaw(out, bytes);
         if (envelope_) envelope_->Apply(out, result);
     } else {
-        while (true) {
-            if (pendingBytes_ > 0) {
-                const std::size_t n = std::min(pendingBytes_, bytes - result);
-                std::memcpy(out + result, pending_, n);
-                pending_ += n;
-                pendingBytes_ -= n;
-                result += n;
-            }
-            if (result == bytes) break;
+        result = pending_.Deliver(out, bytes, [&] {
             const std::size_t d = flushed_ ? 0 : ReadRaw(inputBuffer_.data(), kRawBlock);
             std::size_t values;
             if (d == 0) {
                 // End of the data: the converter's look-ahead holds the last samples.
-                if (flushed_) break;
+                if (flushed_) return false;
                 flushed_ = true;
                 values = converter_->Flush(reinterpret_cast<std::int16_t*>(outputBuffer_.data()));
-                if (values == 0) break;
+                if (values == 0) return false;
             } else {
                 if (envelope_) envelope_->Apply(inputBuffer_.data(), d);
                 values = converter_->Process(reinterpret_cast<const std::int16_t*>(inputBuffer_.data()),
                                              reinterpret_cast<std::int16_t*>(outputBuffer_.data()), d / 2);
             }
-            pendingBytes_ = values * 2;
-            pending_ = outputBuffer_.data();
-        }
+            pending_.Set(outputBuffer_.data(), values * 2);
+            return true;
+        });
     }
     if (outputFormat_.blockAlign) position_ += DWORD(result / outputFormat_.blockAlign);
     return result;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/PcmFormat.h"
+#include "audio/PendingBytes.h"
 #include "audio/Resampler.h"
 #include "audio/VolumeEnvelope.h"
 #include "platform/Win32Types.h"
@@ -87,8 +88,7 @@ class AudioFile {
 
     std::unique_ptr<Resampler> converter_;
     bool flushed_ = false;
-    std::size_t pendingBytes_ = 0;
-    const BYTE* pending_ = nullptr;
+    PendingBytes pending_;
     std::vector<BYTE> inputBuffer_;
     std::vector<BYTE> outputBuffer_;
     VolumeEnvelope* envelope_ = nullptr;

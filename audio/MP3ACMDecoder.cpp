@@ -50,7 +50,7 @@ MP3ACMDecoder::~MP3ACMDecoder() {
 void MP3ACMDecoder::Close() {
     file_.Close();
     converter_.Close(header_);
-    pendingBytes_ = 0;
+    pending_.Clear();
 }
 
 std::uint64_t MP3ACMDecoder::TagSamples(const BYTE* data, std::size_t size, std::size_t at) {
@@ -190,7 +190,7 @@ void MP3ACMDecoder::Open(const std::wstring& path) {
 
         // The decoder gets the whole file, tag included.
         if (!file_.Seek(0)) throw Error(66, Error::kOpenFailed);
-        pendingBytes_ = 0;
+        pending_.Clear();
         kept_ = 0;
         drain_ = false;
         endOfFile_ = false;
@@ -201,18 +201,8 @@ void MP3ACMDecoder::Open(const std::wstring& path) {
 }
 
 std::size_t MP3ACMDecoder::ReadRaw(void* buffer, std::size_t bytes) {
-    auto* out = static_cast<BYTE*>(buffer);
-    std::size_t delivered = 0;
-    while (delivered < bytes) {
-        if (pendingBytes_) {
-            const std::size_t n = std::min(pendingBytes_, bytes - delivered);
-            std::memcpy(out + delivered, pending_, n);
-            pending_ += n;
-            pendingBytes_ -= n;
-            delivered += n;
-            continue;
-        }
-        if (!file_.IsOpen()) break;
+    return pending_.Deliver(static_cast<BYTE*>(buffer), bytes, [&] {
+        if (!file_.IsOpen()) return false;
         std::size_t read = 0;
         if (!drain_ && !endOfFile_) {
             read = file_.Read(compressedBuffer_.data() + kept_, compressedBuffer_.size() - kept_);
@@ -228,11 +218,10 @@ std::size_t MP3ACMDecoder::ReadRaw(void* buffer, std::size_t bytes) {
         const std::size_t used = header_.cbSrcLengthUsed;
         kept_ = header_.cbSrcLength - used;
         if (kept_ && used) std::memmove(compressedBuffer_.data(), compressedBuffer_.data() + used, kept_);
-        pendingBytes_ = header_.cbDstLengthUsed;
-        pending_ = decodedBuffer_.data();
+        const std::size_t produced = header_.cbDstLengthUsed;
+        pending_.Set(decodedBuffer_.data(), produced);
         // A full destination may leave decoded data in the codec: drain before reading on.
-        drain_ = pendingBytes_ > 0 && pendingBytes_ == header_.cbDstLength;
-        if (pendingBytes_ == 0 && endOfFile_) break;
-    }
-    return delivered;
+        drain_ = produced > 0 && produced == header_.cbDstLength;
+        return produced > 0 || !endOfFile_;
+    });
 }

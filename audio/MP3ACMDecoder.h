@@ -11,6 +11,7 @@
 
 #include "audio/AudioFile.h"
 #include "audio/MP3FrameHeader.h"
+#include "audio/PendingBytes.h"
 #include "audio/SourceFile.h"
 #include "platform/acm/ACMConverter.h"
 
@@ -43,8 +44,7 @@ class MP3ACMDecoder : public AudioFile {
     ACMSTREAMHEADER header_{};
     std::vector<BYTE> decodedBuffer_;
     std::vector<BYTE> compressedBuffer_;
-    const BYTE* pending_ = nullptr;
-    std::size_t pendingBytes_ = 0;
+    PendingBytes pending_;
     std::size_t kept_ = 0;
     bool drain_ = false;
     bool endOfFile_ = false;

@@ -149,7 +149,7 @@ void WaveFile::Open(const std::wstring& path) {
 void WaveFile::Close() {
     file_.Close();
     converter_.Close(header_);
-    pendingBytes_ = 0;
+    pending_.Clear();
 }
 
 bool WaveFile::Parse(const std::wstring& path) {
@@ -280,25 +280,12 @@ void WaveFile::ParseFormat(const std::vector<BYTE>& fmt) {
 bool WaveFile::SeekToData() {
     if (!file_.Seek(dataOffset_)) return false;
     dataLeft_ = dataSize_;
-    pendingBytes_ = 0;
+    pending_.Clear();
     return true;
 }
 
 std::size_t WaveFile::ReadRaw(void* buffer, std::size_t bytes) {
-    auto* out = static_cast<BYTE*>(buffer);
-    std::size_t delivered = 0;
-    while (delivered < bytes) {
-        if (pendingBytes_) {
-            const std::size_t n = std::min(pendingBytes_, bytes - delivered);
-            std::memcpy(out + delivered, pending_, n);
-            pending_ += n;
-            pendingBytes_ -= n;
-            delivered += n;
-            continue;
-        }
-        if (!file_.IsOpen() || !Refill()) break;
-    }
-    return delivered;
+    return pending_.Deliver(static_cast<BYTE*>(buffer), bytes, [&] { return file_.IsOpen() && Refill(); });
 }
 
 bool WaveFile::Refill() {
@@ -374,8 +361,7 @@ bool WaveFile::RefillPcm() {
             dst[1] = Saturate(std::int64_t(std::nearbyint(std::clamp(r, -40000.0, 40000.0))));
         }
     }
-    pending_ = reinterpret_cast<const BYTE*>(pcm_.data());
-    pendingBytes_ = n * outChannels * 2;
+    pending_.Set(reinterpret_cast<const BYTE*>(pcm_.data()), n * outChannels * 2);
     return true;
 }
 
@@ -407,8 +393,7 @@ bool WaveFile::RefillCompressed() {
         const std::size_t frames = std::size_t(std::min<std::uint64_t>(produced / frame, framesLeft_));
         if (frames > 0) {
             framesLeft_ -= frames;
-            pending_ = decodedBuffer_.data();
-            pendingBytes_ = frames * frame;
+            pending_.Set(decodedBuffer_.data(), frames * frame);
             return true;
         }
         if (!drain_ && !draining && read == 0) return false;  // nothing more in the file or the codec

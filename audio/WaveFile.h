@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "audio/AudioFile.h"
+#include "audio/PendingBytes.h"
 #include "audio/SourceFile.h"
 #include "platform/acm/ACMConverter.h"
 
@@ -68,8 +69,7 @@ class WaveFile : public AudioFile {
 
     // Decoded 16-bit frames in the source format, not yet delivered.
     std::vector<std::int16_t> pcm_;
-    const BYTE* pending_ = nullptr;
-    std::size_t pendingBytes_ = 0;
+    PendingBytes pending_;
     std::vector<BYTE> raw_;
 
     // Compressed data.

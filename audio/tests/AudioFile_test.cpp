@@ -114,3 +114,30 @@ TEST(AudioFile, ConvertedOutputIgnoresReadSizes) {
         }
     }
 }
+
+// Each decoder hands over the same bytes whatever the caller's read sizes, also when a
+// read ends inside a sample or a decoded block.
+TEST(AudioFile, DecodedBytesIgnoreReadSizes) {
+    const auto dir = peer::TempDir();
+    const std::string sox = peer::Tool("sox") + " -D -n -r 22050 -c 2 ";
+    const std::string synth = " synth 0.6 sine 300-3000 sine 650 vol 0.4";
+    peer::Run(sox + "-b 24 " + peer::Quote(dir / "sizes24.wav") + synth);
+    peer::Run(sox + "-e ima-adpcm " + peer::Quote(dir / "sizesima.wav") + synth);
+    peer::Run(sox + "-b 16 " + peer::Quote(dir / "sizes16.wav") + synth);
+    peer::Run(peer::Tool("lame") + " --quiet -b 64 " + peer::Quote(dir / "sizes16.wav") + " " +
+              peer::Quote(dir / "sizes.mp3"));
+    for (const char* name : {"sizes24.wav", "sizesima.wav", "sizes.mp3"}) {
+        std::vector<std::int16_t> first;
+        for (std::size_t block : {std::size_t(1) << 20, std::size_t(1), std::size_t(4097)}) {
+            const auto f = AudioFile::Create((dir / name).wstring());
+            f->OpenNative((dir / name).wstring());
+            const auto all = peer::ReadAll(*f, block);
+            if (first.empty()) {
+                first = all;
+                EXPECT_GT(first.size(), 20000u) << name;
+            } else {
+                EXPECT_EQ(all, first) << name << " in blocks of " << block;
+            }
+        }
+    }
+}
