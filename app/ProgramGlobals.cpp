@@ -6,11 +6,13 @@
 #include "platform/primitives/CpuFeatures.h"
 #include "support/AppPaths.h"
 #include "support/SystemInfo.h"
+#include "support/gui/DesktopSettings.h"
 
 void InitProgramGlobals() {
     InitAppPaths();
-    // Again now that the desktop's settings (the wheel) can be read.
+    // Again, with the desktop's settings (the wheel) now that the application has a GUI.
     theSystemInfo.Init();
+    ReadDesktopSettings(theSystemInfo);
     primitives::Cpu();
     RegisterJpegImageFile();
     // Registered before any window exists, so every window sees the same numbers.

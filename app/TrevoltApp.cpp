@@ -25,7 +25,7 @@
 #include "platform/archive/CArchive.h"
 #include "resources/PrivateFonts.h"
 #include "support/AppPaths.h"
-#include "support/Clipboard.h"
+#include "support/gui/Clipboard.h"
 #include "support/Format.h"
 #include "support/MessageBoxes.h"
 #include "support/PathName.h"

@@ -12,7 +12,7 @@
 #include "controls/MainWindow.h"
 #include "controls/ProgramTitle.h"
 #include "platform/msgbox/MessageBoxHook.h"
-#include "support/Clipboard.h"
+#include "support/gui/Clipboard.h"
 #include "support/StringConvert.h"
 #include "support/SystemInfo.h"
 

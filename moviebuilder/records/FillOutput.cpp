@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
-#include "Libraries/mfcgdi/text/TextureGroup.h"
+#include "Libraries/textures/TextureGroup.h"
 #include "content/TextureLibrary.h"
 #include "document/core/MediaStreams.h"
 #include "imaging/jpeg/WinBitmapSpoil.h"
