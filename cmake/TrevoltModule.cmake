@@ -54,9 +54,12 @@ function(trevolt_add_tests)
                                                TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   include(GoogleTest)
   set(env QT_QPA_PLATFORM=offscreen ${T_ENVIRONMENT})
+  # The labels go on the folder (every test defined in it gets them): a list passed through
+  # gtest_discover_tests' PROPERTIES would be split into separate property names.
+  set_property(DIRECTORY APPEND PROPERTY LABELS ${labels})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
+    PROPERTIES ENVIRONMENT "${env}")
 endfunction()
 
 # trevolt_add_fuzz(NAME name ENTRY entry.cpp CORPUS folder
