@@ -4,6 +4,7 @@
 
 #include "app/PrivateFile.h"
 #include "controls/Profile.h"
+#include "moviebuilder/render/BitmapCacheStatistics.h"
 #include "platform/registry/SettingsStore.h"
 #include "support/MessageBoxes.h"
 #include "support/PathName.h"
@@ -60,6 +61,9 @@ SaveOutcome SaveProgramState(const TrevoltData& data, DWORD runningBuild,
         RegKey key;
         key.Create(HKEY_CURRENT_USER, StateKey());
         key.SetBinary(L"", blob);
+        RegKey statistics;
+        statistics.CreateReadWrite(HKEY_CURRENT_USER, GetProgramRegistryKey() + L"\\" + kStatisticsKey);
+        UpdateBitmapCacheStatistics(statistics);
         return SaveOutcome::kSaved;
     } catch (const std::exception&) {
         // The settings store cannot take it: keep the record in a file of its own.

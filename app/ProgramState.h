@@ -21,7 +21,8 @@ ProgramOptions LoadProgramOptions(TrevoltData& data, DWORD runningBuild);
 
 enum class SaveOutcome { kSaved, kSavedToFallbackFile, kFailed };
 
-// Writes "Build" and the record (an RCZ blob with its checksum). When the settings store
+// Writes "Build" and the record (an RCZ blob with its checksum), then adds this run to the
+// picture cache's statistics under "Statistics". When the settings store
 // cannot take them the record goes, uncompressed, to the file "RegFail.dat" in
 // `fallbackFolder` (created when missing, owner-only access, written whole or not at all)
 // and the user is told; when that fails too the user is told so. Never throws.
@@ -31,5 +32,6 @@ SaveOutcome SaveProgramState(const TrevoltData& data, DWORD runningBuild, const 
 std::wstring ProgramSettingsFolder(const std::wstring& company, const std::wstring& program);
 
 inline constexpr const wchar_t* kProgramStateKey = L"ProgramState";
+inline constexpr const wchar_t* kStatisticsKey = L"Statistics";
 inline constexpr const wchar_t* kProgramOptionsSection = L"Program Options";
 inline constexpr const char* kFallbackFileName = "RegFail.dat";

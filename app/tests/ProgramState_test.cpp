@@ -1,4 +1,5 @@
 #include "app/ProgramState.h"
+#include "moviebuilder/render/BitmapCacheStatistics.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -75,6 +76,9 @@ TEST_F(ProgramStateTest, FirstRunGivesDefaultsAndSavedStateIsReadByZlib) {
     ASSERT_EQ(SaveProgramState(data, GetProgramBuild(), Fallback()), SaveOutcome::kSaved);
     EXPECT_TRUE(shown_.empty());
     EXPECT_FALSE(fs::exists(folder_ / kFallbackFileName));
+    RegKey statistics;
+    statistics.Open(HKEY_CURRENT_USER, GetProgramRegistryKey() + L"\\" + kStatisticsKey);
+    EXPECT_EQ(ReadBitmapCacheStatistics(statistics).runs, 1u);
 
     const QJsonObject decoded = DecodeWithPython(SettingsFile());
     ASSERT_FALSE(decoded.isEmpty());

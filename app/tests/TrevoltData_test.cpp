@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/BuildNumber.h"
+#include "document/ShowProperties.h"
+#include "document/core/ShowArchive.h"
 #include "support/AppPaths.h"
+#include "support/StringArchive.h"
 
 namespace {
 
@@ -148,6 +153,56 @@ TEST(TrevoltData, ResetTakesTheFoldersFromTheUsersFolders) {
     // Kept: fields Reset does not cover.
     EXPECT_EQ(d.startChoice, 2u);
     EXPECT_EQ(d.templateFolder, L"\\home\\u\\Templates");
+}
+
+// The bytes of a blank show-properties record in a build's layout, as the show reader of
+// that build takes them.
+std::vector<BYTE> BlankOldShowProperties(DWORD build) {
+    CMemFile file(std::vector<BYTE>(4096, 0));
+    CArchive ar(file, CArchive::load);
+    ShowArchiveContext context{build};
+    ShowProperties blank;
+    blank.Load(ar, context);
+    return std::vector<BYTE>(std::size_t(4096 - ar.BytesLeft()), 0);
+}
+
+// Records below build 3347: the five folders, the old show properties (read and dropped),
+// then items 8 to 12 from build 3310 on.
+TEST(TrevoltData, OldRecordsSkipTheirShowProperties) {
+    for (DWORD build : {DWORD(3309), DWORD(3310), DWORD(3346)}) {
+        SCOPED_TRACE(build);
+        const TrevoltData rich = Rich(build);
+        const std::vector<BYTE> current = Stored(rich);
+        CMemFile folderFile;
+        CArchive folderAr(folderFile, CArchive::store);
+        folderAr << rich.videoFolder;
+        const std::vector<BYTE> lastFolder = folderFile.Data();
+        const auto end = std::search(current.begin(), current.end(), lastFolder.begin(), lastFolder.end());
+        ASSERT_NE(end, current.end());
+        std::vector<BYTE> old(current.begin(), end + std::ptrdiff_t(lastFolder.size()));
+        const std::vector<BYTE> show = BlankOldShowProperties(build);
+        ASSERT_GT(show.size(), 16u);
+        old.insert(old.end(), show.begin(), show.end());
+        old.insert(old.end(), end + std::ptrdiff_t(lastFolder.size()), current.end());
+
+        CMemFile file(old);
+        CArchive ar(file, CArchive::load);
+        TrevoltData read;
+        const TrevoltData defaults = read;
+        read.Load(ar);
+        EXPECT_EQ(read.videoFolder, rich.videoFolder);
+        EXPECT_EQ(read.previewWidth, rich.previewWidth);
+        if (build == 3309) {
+            EXPECT_EQ(read.thumbnailSize, 128u);
+            EXPECT_EQ(read.pictureDialogState, defaults.pictureDialogState);
+            EXPECT_EQ(read.objectPictureFolder, defaults.objectPictureFolder);
+        } else {
+            EXPECT_EQ(read.thumbnailSize, rich.thumbnailSize);
+            EXPECT_EQ(read.pictureDialogState, rich.pictureDialogState);
+            EXPECT_EQ(read.showSheetPage, rich.showSheetPage);
+        }
+        EXPECT_EQ(read.showObjectsInThumbnails, defaults.showObjectsInThumbnails);
+    }
 }
 
 // Records below build 3347 hold the show properties of their time after the folders: a
