@@ -36,4 +36,22 @@ void Wipe(FlashSlideShow& movie, MovieCharacter& out, MovieCharacter& in, const 
 void Window(FlashSlideShow& movie, MovieCharacter& out, MovieCharacter& in,
             const TransitionSettings& settings, bool closing, unsigned shape);
 
+// "Blinds": the picture cut into slats across the pictures' common area; opening shrinks the
+// outgoing picture's slats toward their near edges while the incoming one shows in the bands
+// growing at their far edges, closing grows the incoming picture's slats over the outgoing
+// one. Vertical slats stand side by side, horizontal ones above each other. A slat count
+// outside 1 to kMaxSlats is taken as the nearest of them.
+inline constexpr unsigned kMaxSlats = 100;
+void Blinds(FlashSlideShow& movie, MovieCharacter& out, MovieCharacter& in,
+            const TransitionSettings& settings, bool vertical, bool closing, unsigned slats);
+// "Album": a page turn toward the left (direction 0) or the right (1): the outgoing picture's
+// page folds over the spine at its centre, then the incoming picture's page unfolds from it.
+void Album(FlashSlideShow& movie, MovieCharacter& out, MovieCharacter& in, const TransitionSettings& settings,
+           unsigned direction);
+// "Cube": the two pictures as adjacent faces of a box that turns a quarter turn toward the
+// left (direction 0) or the right (1), slightly tilted on the way. The incoming picture keeps
+// the last frame's matrix; the builder puts it back at its place.
+void Cube(FlashSlideShow& movie, MovieCharacter& out, MovieCharacter& in, const TransitionSettings& settings,
+          unsigned direction);
+
 }  // namespace transition

@@ -38,7 +38,20 @@ void AddToMovie(const SlideTransition& transition, FlashSlideShow& movie, MovieC
             transition::Window(movie, from, to, settings, window.closing != 0, window.shape);
             break;
         }
-        default:  // 1 Dissolve; Album, Cube and Blinds (8 to 10) come with their writers
+        case 8:
+            transition::Album(movie, from, to, settings,
+                              static_cast<const BookTransition&>(transition).direction);
+            break;
+        case 9:
+            transition::Cube(movie, from, to, settings,
+                             static_cast<const CubeTransition&>(transition).direction);
+            break;
+        case 10: {
+            const auto& blinds = static_cast<const BlindsTransition&>(transition);
+            transition::Blinds(movie, from, to, settings, blinds.vertical, blinds.closing, blinds.slats);
+            break;
+        }
+        default:  // 1 Dissolve
             transition::Dissolve(movie, from, to, settings);
             break;
     }

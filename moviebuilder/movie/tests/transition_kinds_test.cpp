@@ -18,6 +18,7 @@ using Writer =
 struct Kind {
     std::string name;
     Writer write;
+    bool keepsMatrix = false;  // the incoming picture keeps its last frame's matrix
 };
 
 std::vector<Kind> Kinds() {
@@ -39,6 +40,21 @@ std::vector<Kind> Kinds() {
             kinds.push_back(
                 {"window " + std::to_string(shape) + (closing ? " closing" : ""),
                  [=](auto& m, auto& o, auto& i, auto& s) { Window(m, o, i, s, closing, shape); }});
+    // Slat counts as stored in a file: none and far too many too.
+    for (unsigned slats : {10u, 3u, 0u, 0xFFFFFFFFu})
+        for (bool vertical : {false, true})
+            for (bool closing : {false, true})
+                kinds.push_back({"blinds " + std::to_string(slats) + (vertical ? " vertical" : "") +
+                                     (closing ? " closing" : ""),
+                                 [=](auto& m, auto& o, auto& i, auto& s) {
+                                     Blinds(m, o, i, s, vertical, closing, slats);
+                                 }});
+    for (unsigned direction : {0u, 1u, 5u}) {
+        kinds.push_back({"album " + std::to_string(direction),
+                         [=](auto& m, auto& o, auto& i, auto& s) { Album(m, o, i, s, direction); }});
+        kinds.push_back({"cube " + std::to_string(direction),
+                         [=](auto& m, auto& o, auto& i, auto& s) { Cube(m, o, i, s, direction); }, true});
+    }
     return kinds;
 }
 
@@ -131,8 +147,9 @@ TEST(TransitionKinds, FrameCountsAndWhatStandsAfterwards) {
                         MovieCharacter out = pictures != 2
                                                  ? Picture(1, 400, 300, 12000, 9000, sprites ? "__s1" : "")
                                                  : MovieCharacter{};
+                        // "__s10" would meet the pieces of "__s1" named without a separator.
                         MovieCharacter in = pictures != 1
-                                                ? Picture(2, 1600, 300, 9600, 9000, sprites ? "__s2" : "")
+                                                ? Picture(2, 1600, 300, 9600, 9000, sprites ? "__s10" : "")
                                                 : MovieCharacter{};
                         out.depth = 20;
                         if (out.IsDefined()) out.Place(movie, 20);
@@ -151,7 +168,9 @@ TEST(TransitionKinds, FrameCountsAndWhatStandsAfterwards) {
                         ASSERT_EQ(stage.depths.size(), 1u);
                         ASSERT_EQ(stage.depths.begin()->first, in.depth);
                         EXPECT_EQ(stage.depths.begin()->second.id, 2);
-                        EXPECT_EQ(stage.depths.begin()->second.matrix, swf::FMatrix(1600, 300));
+                        if (!kind.keepsMatrix || duration.frames == 0) {
+                            EXPECT_EQ(stage.depths.begin()->second.matrix, swf::FMatrix(1600, 300));
+                        }
                     }
 }
 

@@ -66,12 +66,18 @@ TEST(TransitionMovies, EveryKindPlaysAndTheHalfwayFramesShowBothPictures) {
     const rig::Rgb red{255, 0, 0}, green{0, 255, 0};
     const POINT centre{kWidth / 2, kHeight / 2}, left{10, kHeight / 2}, right{kWidth - 10, kHeight / 2},
         corner{5, 5};
+    // Ten horizontal blinds of 12 pixels opening: halfway the outgoing picture keeps the top
+    // 3.5 pixels of each slat and the incoming one fills the rest.
+    const POINT slatTop{kWidth / 2, 49}, slatBottom{kWidth / 2, 57}, nextTop{kWidth / 2, 61},
+        nextBottom{kWidth / 2, 69};
     const std::pair<int, std::vector<std::pair<POINT, rig::Rgb>>> halfway[] = {
-        {6, {{left, red}, {right, green}}},     // Wipe
-        {7, {{corner, red}, {centre, green}}},  // Window
-        {4, {{left, red}, {right, green}}},     // Push
+        {6, {{left, red}, {right, green}}},                                                // Wipe
+        {7, {{corner, red}, {centre, green}}},                                             // Window
+        {4, {{left, red}, {right, green}}},                                                // Push
+        {10, {{slatTop, red}, {slatBottom, green}, {nextTop, red}, {nextBottom, green}}},  // Blinds
     };
-    std::vector<Shot> shots;
+    // The movie of every kind played to its end: Ruffle reads every frame on the way.
+    std::vector<Shot> shots{{movies[0], kDisplay + int(every.size()) * (kRate + kDisplay), {}}};
     const int first = kDisplay + 1;  // the transition's first frame, from 1
     for (const auto& [kind, expect] : halfway) {
         const fs::path path = dir / ("kind" + std::to_string(kind) + ".swf");
@@ -118,6 +124,7 @@ TEST(TransitionMovies, EveryKindPlaysAndTheHalfwayFramesShowBothPictures) {
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
     const rig::Run played = shoot(all, 300);
     ASSERT_EQ(played.status, 0) << played.output;
+    EXPECT_EQ(played.output.find("\"warnings\""), std::string::npos) << played.output;
     // A loaded machine can keep Ruffle from reaching the frame in time: a shot that differs
     // is taken once more with a longer wait before it counts.
     std::vector<std::size_t> again;
