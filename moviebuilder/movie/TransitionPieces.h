@@ -4,7 +4,7 @@
 // map that takes one triangle of points to another.
 
 #include "moviebuilder/movie/Transitions.h"
-#include "support/PlaneUtils.h"
+#include "support/gui/PlaneUtils.h"
 
 namespace transition {
 
