@@ -135,7 +135,7 @@ void BMPImageFile::WriteImage(ImageIn&) {
 }
 
 void BMPImageFile::ReadImage(ImageOut& out) {
-    int sinkBits = bitsPerPixel == 1 ? 1 : bitsPerPixel <= 8 ? 8 : bitsPerPixel;
+    int sinkBits = PictureDepth();
     CheckSink(out, sinkBits, "BMPImageFile::ReadImage");
     if (!palette.empty()) {
         std::vector<BYTE> rgb(std::size_t(3) << sinkBits, 0);

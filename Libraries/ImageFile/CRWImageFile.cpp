@@ -376,7 +376,7 @@ void CanonImageFile::ScaleColours() {
 }
 
 void CanonImageFile::ReadImage(ImageOut& out) {
-    CheckSink(out, 24, kRead);
+    CheckSink(out, PictureDepth(), kRead);
     try {
         LoadSensorData();
         ScaleColours();

@@ -93,7 +93,7 @@ void IconImageFile::ReadImage(ImageOut& out) {
     }
     if (imageBits_ != 8 && imageBits_ != 24 && imageBits_ != 32)
         IMAGEFILE_THROW(L"unsupported bit depth in icon file", kWhere);
-    CheckSink(out, 32, kWhere);
+    CheckSink(out, PictureDepth(), kWhere);
     int rowBytes = int(PaddedRowBytes(width, imageBits_));
     std::vector<BYTE> row(rowBytes);
     for (int k = 0; k < height; ++k) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/PictureLimits.h"
+
 void ByteSwap16(WORD& value) {
     value = WORD((value >> 8) | (value << 8));
 }
@@ -162,10 +164,23 @@ void ImageFile::UnpackPixels(BYTE* row, const BYTE* source, int count, int bitsP
     IMAGEFILE_THROW(L"garbled data", "ImageFile::UnpackPixels");
 }
 
+int ImageFile::PictureDepth(int channels, int bitsPerPixel) {
+    switch (channels) {
+        case 1:
+            return bitsPerPixel == 1 ? 1 : 8;
+        case 3:
+            return 24;
+        case 2:
+        case 4:
+            return 32;
+        default:
+            return bitsPerPixel;
+    }
+}
+
 void ImageFile::CheckPictureSize(std::int64_t w, std::int64_t h, const char* function) {
     if (w <= 0 || h <= 0) throw Exception(L"invalid image size", function, __FILE__, __LINE__);
-    if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels)
-        throw Exception(L"image too large", function, __FILE__, __LINE__);
+    if (picture::TooLarge(w, h)) throw Exception(L"image too large", function, __FILE__, __LINE__);
 }
 
 void ImageFile::ReadExact(void* destination, UINT count, const wchar_t* message, const char* function) {

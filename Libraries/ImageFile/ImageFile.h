@@ -5,8 +5,7 @@
 //
 // A codec is created over a stream it does not own. OpenRead fills the description
 // (size, channels, bits per pixel as stored, alpha mode); the caller then makes a picture
-// of the matching layout (one channel: 1 bit when the bits per pixel are 1, else 8; three
-// channels: 24; two or four: 32) and hands it to ReadImage through an ImageOut.
+// of the depth PictureDepth gives and hands it to ReadImage through an ImageOut.
 // Every reader treats its file as hostile: sizes are checked against the bytes present
 // and against the picture cap before anything is allocated, and every failure is an
 // ImageFile::Exception.
@@ -94,10 +93,6 @@ class ImageFile {
     // Sample mappings of UnpackSamples/UnpackPixels for samples of fewer than 8 bits.
     enum SampleMapping { MapRaw = 0, MapIndex = 1, MapShift = 2, MapScale = 3 };
 
-    // The largest picture any reader accepts: pixels a side and pixels in all.
-    static constexpr int kMaxPictureSide = 30000;
-    static constexpr std::int64_t kMaxPicturePixels = 400'000'000;
-
     explicit ImageFile(ImageFileStream* stream) : stream(stream) {}
     virtual ~ImageFile() = default;
     ImageFile(const ImageFile&) = delete;
@@ -124,8 +119,14 @@ class ImageFile {
     void UnpackPixels(BYTE* row, const BYTE* source, int count, int bitsPerSample, int channels, int step,
                       int first, int mapping);
 
+    // The depth of the picture that receives the pixels of a description: one channel gives
+    // 1 bit when the bits per pixel are 1, else 8; three channels 24; two or four 32; any
+    // other count keeps the bits per pixel.
+    static int PictureDepth(int channels, int bitsPerPixel);
+    int PictureDepth() const { return PictureDepth(channels, bitsPerPixel); }
+
     // Throws "invalid image size" for a size that is not positive and "image too large" over
-    // the picture cap.
+    // the picture cap (platform/PictureLimits.h).
     static void CheckPictureSize(std::int64_t width, std::int64_t height, const char* function);
     // Bytes per row padded to 4 bytes, as bitmaps keep them.
     static std::int64_t PaddedRowBytes(std::int64_t width, int bitsPerPixel) {

@@ -162,7 +162,7 @@ void PNGImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
 void PNGImageFile::ReadImage(ImageOut& out) {
     static const char* const kWhere = "PNGImageFile::ReadImage";
     int ct = header.colorType;
-    int sinkBits = channels == 4 ? 32 : channels == 3 ? 24 : bitsPerPixel == 1 ? 1 : 8;
+    int sinkBits = PictureDepth();
     CheckSink(out, sinkBits, kWhere);
     sampleMapping = (out.BitsPerPixel() == bitsPerPixel && !tRNS.seen) ? MapRaw
                     : ct == 3                                          ? MapIndex

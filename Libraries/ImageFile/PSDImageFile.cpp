@@ -82,7 +82,7 @@ void PSDImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
 
 void PSDImageFile::ReadImage(ImageOut& out) {
     static const char* const kWhere = "PSDImageFile::ReadImage";
-    const int sinkBits = channels == 1 ? 8 : channels == 3 ? 24 : 32;
+    const int sinkBits = PictureDepth();
     CheckSink(out, sinkBits, kWhere);
     if (sinkBits == 8) {
         BYTE ramp[768];

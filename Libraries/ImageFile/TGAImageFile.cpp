@@ -1,5 +1,6 @@
 #include "Libraries/ImageFile/TGAImageFile.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -46,6 +47,11 @@ void TGAImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
         ReadExact(palette.data(), UINT(paletteBytes), L"read error", kWhere);
     }
     CheckPictureSize(header.width, header.height, kWhere);
+    // Before the caller allocates the picture: the pixel data must be able to give every
+    // pixel (a run packet of 1 + bytesPerPixel bytes gives at most 128).
+    const std::uint64_t pixels = std::uint64_t(header.width) * header.height, left = BytesLeft();
+    const std::uint64_t most = runLength ? left / (1 + bytesPerPixel) * 128 : left / bytesPerPixel;
+    if (pixels > most) IMAGEFILE_THROW(L"read error", kWhere);
     width = outputWidth = header.width;
     height = outputHeight = header.height;
     bitsPerPixel = depth > 8 && depth < 24 ? 24 : depth;
@@ -128,7 +134,7 @@ void TGAImageFile::GetLine(BYTE* row, int sinkBits) {
 
 void TGAImageFile::ReadImage(ImageOut& out) {
     static const char* const kWhere = "TGAImageFile::ReadImage";
-    const int sinkBits = channels == 1 ? 8 : channels == 3 ? 24 : 32;
+    const int sinkBits = PictureDepth();
     CheckSink(out, sinkBits, kWhere);
     if (sinkBits == 8) GetPalette(out);
     const bool topFirst = (header.descriptor & 0x20) != 0;

@@ -15,7 +15,8 @@ struct Code {
     int run;
 };
 
-// Terminating codes (runs 0 to 63) and make-up codes, ITU-T T.4 tables 2 and 3.
+// Run lengths of each colour as prefix codes: a terminating code for runs 0 to 63, a make-up
+// code for multiples of 64 before it; short codes go to the runs fax pages hold most.
 const Code kWhite[] = {
     {"00110101", 0},     {"000111", 1},       {"0111", 2},         {"1000", 3},         {"1011", 4},
     {"1100", 5},         {"1110", 6},         {"1111", 7},         {"10011", 8},        {"10100", 9},

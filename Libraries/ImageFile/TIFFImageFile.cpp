@@ -74,6 +74,8 @@ void TiffImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>* extra) {
     try {
         ReadHeader();
         ReadDirectory();
+        GetTileInfo();
+        CheckDataCanFill();
         const tiff::Directory& d = directories.front();
         width = int(imageWidth_);
         height = int(imageHeight_);
@@ -321,6 +323,50 @@ void TiffImageFile::GetTileInfo() {
     }
     if (byteCounts_.size() < tileCount_) Fail(L"not enough byte counts", kWhere);
     if (offsets_.size() < tileCount_) Fail(L"not enough offsets", kWhere);
+}
+
+// The most bytes a segment of `length` stored bytes can decode to: the largest expansion
+// each codec allows (a PackBits pair gives 128 bytes, an LZW code of at least 9 bits at most
+// 4,096, deflate at most 1,032 times its input, a fax row takes at least one bit).
+std::uint64_t TiffImageFile::MostDecoded(std::uint64_t length, std::uint64_t rowBytes) const {
+    switch (compression_) {
+        case 1:
+            return length;
+        case 2:
+        case 3:
+        case 4:
+            return (length * 8 + 1) * rowBytes;
+        case 5:
+            return (length * 8 / 9 + 1) * 4096;
+        case 8:
+        case 32946:
+            return (length + 1) * 1032;
+        case 32773:
+            return length * 64;
+        default:
+            return 0;
+    }
+}
+
+// Before the caller allocates the picture: the stored strips or tiles must be able to give
+// every row, so that a tiny file cannot claim a huge picture.
+void TiffImageFile::CheckDataCanFill() {
+    static const char* const kWhere = "TiffImageFile::OpenRead";
+    if (compression_ != 1 && !MakeTiffCodec(compression_, 0, 1))
+        Fail(L"unsupported compression type", kWhere);
+    const std::size_t rowBytes = tiled_ ? bytesPerTileRow_ : bytesPerRow_;
+    auto segmentBytes = [&](std::size_t i) {
+        const std::size_t down = tiled_ ? i / tilesAcross_ % tilesDown_ : i % tilesDown_;
+        return std::min<std::uint64_t>(tileHeight_, imageHeight_ - down * tileHeight_) * rowBytes;
+    };
+    std::uint64_t needed = 0, most = 0;
+    for (std::size_t i = 0; i < tileCount_; ++i) needed += segmentBytes(i);
+    for (std::size_t i = 0; i < tileCount_ && most < needed; ++i) {
+        const std::uint64_t stored =
+            offsets_[i] < fileSize_ ? std::min<std::uint64_t>(byteCounts_[i], fileSize_ - offsets_[i]) : 0;
+        most += std::min(MostDecoded(stored, rowBytes), segmentBytes(i));
+    }
+    if (most < needed) Fail(L"unexpected end of file", kWhere);
 }
 
 void TiffImageFile::StartSegment(Segment& segment, std::size_t index, std::size_t expected) {
@@ -577,9 +623,8 @@ void TiffImageFile::ReadImage(ImageOut& out) {
         if (colour_ == kPalette && spp != 1) Fail(L"incorrect PhotometricInterpretation", kWhere);
         if (colour_ == kYCbCr && (subsampling_[0] != 1 || subsampling_[1] != 1))
             Fail(L"unsupported color format", kWhere);
-        const int sinkBits = channels == 1 ? (bitsPerPixel == 1 ? 1 : 8) : channels == 3 ? 24 : 32;
+        const int sinkBits = PictureDepth();
         CheckSink(out, sinkBits, kWhere);
-        GetTileInfo();
 
         int ccittMode = compression_ - 2;
         if (compression_ >= 2 && compression_ <= 4) {

@@ -10,12 +10,13 @@
 // from at most its stated bytes within the file. The directory chain is walked once round.
 // Failures are ImageFile::Exception; a failed read leaves in the sink the rows delivered.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "Libraries/ImageFile/ImageFile.h"
 #include "Libraries/ImageFile/TIFFCodecs.h"
-#include "Libraries/ImageFile/tiff/TiffDirectory.h"
+#include "Libraries/ImageFile/TiffDirectory.h"
 
 class TiffImageFile : public ImageFile {
   public:
@@ -39,6 +40,8 @@ class TiffImageFile : public ImageFile {
     void ReadDirectory();
     void ReadCameraInfo(CameraInfo& camera);
     void GetTileInfo();
+    std::uint64_t MostDecoded(std::uint64_t length, std::uint64_t rowBytes) const;
+    void CheckDataCanFill();
     void SetUpColour();
     void BuildYCbCrTable();
     void GetPalette(ImageOut& out, int sinkBits);

@@ -49,22 +49,7 @@ std::unique_ptr<ImageFile> OpenImageFile(ImageFileStream& stream, const std::wst
 void ReadImageFile(WinBitmap& picture, ImageFile& reader) {
     static const char* const kWhere = "WinBitmap::ReadImageFile";
     try {
-        int bits = reader.bitsPerPixel;
-        switch (reader.channels) {
-            case 1:
-                bits = reader.bitsPerPixel == 1 ? 1 : 8;
-                break;
-            case 3:
-                bits = 24;
-                break;
-            case 2:
-            case 4:
-                bits = 32;
-                break;
-            default:
-                break;
-        }
-        picture.Create(reader.outputWidth, reader.outputHeight, bits);
+        picture.Create(reader.outputWidth, reader.outputHeight, reader.PictureDepth());
         picture.MarkAlphaMode(reader.alphaMode);
         WinBitmapIFImage sink(&picture);
         reader.ReadImage(sink);
@@ -86,14 +71,17 @@ void LoadImageFile(WinBitmap& picture, ImageFileStream& stream, const std::wstri
     const BYTE* bytes = stream.MapRead(size);
     CPicture object;
     if (!object.Load(bytes, size))
-        throw verbose_exception(L"Failed to open image file ", VEX_WHERE("WinBitmap::LoadImageFile"));
-    SIZE pixels = object.GetSizeInPixels();
-    picture.Create(pixels.cx, pixels.cy, 24);
+        throw verbose_exception(L"Failed to open image file (" + object.FailureText() + L")",
+                                VEX_WHERE("WinBitmap::LoadImageFile"));
+    // The size the object was drawn at: its size in pixels, or less for a large metafile.
+    QImage* image = object.GetImage();
+    const int width = image->width(), height = image->height();
+    picture.Create(width, height, 24);
     CDC source;
-    source.SelectImage(object.GetImage());
+    source.SelectImage(image);
     CDC* target = picture.GetMemDC();
     if (target) {
-        target->StretchBlt(0, 0, pixels.cx, pixels.cy, &source, 0, 0, pixels.cx, pixels.cy, SRCCOPY);
+        target->StretchBlt(0, 0, width, height, &source, 0, 0, width, height, SRCCOPY);
         picture.ReleaseMemDC();
     }
     source.SelectImage(nullptr);

@@ -100,7 +100,7 @@ int WinBitmap::Allocate(int width, int height, int bitsPerPixel, const RGBQUAD* 
         throw verbose_exception(L"unsupported bit depth", VEX_WHERE("WinBitmap::Create"));
     if (width <= 0 || height <= 0)
         throw verbose_exception(L"invalid picture size", VEX_WHERE("WinBitmap::Create"));
-    if (width > MaxSide || height > MaxSide || (long long)width * height > MaxPixels)
+    if (picture::TooLarge(width, height))
         throw verbose_exception(L"picture too large", VEX_WHERE("WinBitmap::Create"));
     if (bitsPerPixel == 4 && !palette)
         throw verbose_exception(L"a 4-bit picture needs a palette", VEX_WHERE("WinBitmap::Create"));

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/PictureLimits.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/Win32Types.h"
 
@@ -31,8 +32,8 @@ extern const RECT WholeImageRect;
 
 class WinBitmap {
   public:
-    static constexpr int MaxSide = 30000;
-    static constexpr long long MaxPixels = 400'000'000;
+    static constexpr int MaxSide = picture::kMaxSide;
+    static constexpr long long MaxPixels = picture::kMaxPixels;
 
     // Alpha modes: how the colours of a 32-bit picture relate to its alpha bytes.
     enum AlphaModes {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Libraries/ImageFile/ImageFile.h"
-#include "Libraries/ImageFile/tiff/TiffDirectory.h"
+#include "Libraries/ImageFile/TiffDirectory.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "imaging/jpeg/JpegImageFile.h"
 
 #include "Libraries/ImageFile/ImageFileRegistry.h"
-#include "Libraries/ImageFile/tiff/TiffDirectory.h"
+#include "Libraries/ImageFile/TiffDirectory.h"
 
 void JpegImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>* icc) {
     data_ = stream->MapRead(size_);

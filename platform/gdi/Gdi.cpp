@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include "platform/PictureLimits.h"
+
 namespace {
 
 bool IsPaletteFormat(QImage::Format format) {
@@ -242,7 +244,7 @@ BOOL CDC::AlphaBlend(int x, int y, int width, int height, CDC* source, int sourc
 
 bool CBitmap::CreateCompatibleBitmap(int width, int height) {
     image_ = QImage();
-    if (width <= 0 || height <= 0 || width > 30000 || height > 30000) return false;
+    if (width <= 0 || height <= 0 || picture::TooLarge(width, height)) return false;
     image_ = QImage(width, height, QImage::Format_RGB32);
     if (image_.isNull()) return false;
     image_.fill(Qt::black);

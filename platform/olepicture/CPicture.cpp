@@ -13,14 +13,22 @@ int MulDiv(int a, int b, int c) {
 
 bool CPicture::Load(const BYTE* bytes, UINT length) {
     Release();
-    if (!bytes || length < 6) return false;
+    failure_.clear();
     bool ok = false;
-    if (bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F')
+    if (bytes && length >= 6 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F')
         ok = LoadGif(bytes, length);
-    else if (bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 && bytes[3] == 0x9A)
+    else if (bytes && length >= 6 && bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 &&
+             bytes[3] == 0x9A)
         ok = LoadWmf(bytes, length);
+    else
+        Fail(L"neither a GIF picture nor a placeable metafile");
     if (!ok) Release();
     return ok;
+}
+
+bool CPicture::Fail(std::wstring reason) {
+    failure_ = std::move(reason);
+    return false;
 }
 
 SIZE CPicture::GetSizeInPixels(int logPixelsX, int logPixelsY) const {

@@ -4,19 +4,23 @@
 // an opaque 32-bit image of its size in pixels at 96 dots per inch. Its natural size is
 // kept in HIMETRIC units (0.01 mm), as the system's picture objects report it.
 //
+// A metafile is drawn at most kMaxDrawnSide pixels on its longer side (scaled down, its
+// proportions kept): its header may claim any size, and the drawing costs time and memory
+// by the pixel. Its image is then smaller than GetSizeInPixels says.
+//
 // Load treats its bytes as hostile: it checks every size against the bytes present and
 // against the picture cap before allocating, and returns false for anything it cannot
-// read; it never throws for bad data.
+// read, with the reason in FailureText; it never throws for bad data.
 
 #include <QImage>
+#include <string>
 
 #include "platform/wintypes.h"
 
 class CPicture {
   public:
-    // The largest picture loaded: pixels a side and in all.
-    static constexpr int kMaxSide = 30000;
-    static constexpr long long kMaxPixels = 400'000'000;
+    // The longest side, in pixels, a metafile is drawn at.
+    static constexpr int kMaxDrawnSide = 2048;
 
     CPicture() = default;
     virtual ~CPicture() { Release(); }
@@ -24,8 +28,10 @@ class CPicture {
     CPicture& operator=(const CPicture&) = delete;
 
     // Loads a GIF or a placeable WMF from memory; true on success. On failure the object
-    // is empty.
+    // is empty and FailureText says why.
     bool Load(const BYTE* bytes, UINT length);
+    // Why the last Load failed, in a few words ("" after a success).
+    const std::wstring& FailureText() const { return failure_; }
     // The size in pixels for a device of the given resolution (dots per inch); (0, 0)
     // when empty.
     SIZE GetSizeInPixels(int logPixelsX = 96, int logPixelsY = 96) const;
@@ -36,16 +42,20 @@ class CPicture {
     LONG Width() const { return himetricWidth_; }
     LONG Height() const { return himetricHeight_; }
     // The picture as an opaque image (QImage::Format_RGB32); select it into a memory device
-    // context to draw from it. Null when empty.
+    // context to draw from it. Null when empty. Its size is the picture's size in pixels,
+    // or less for a metafile drawn at the bounded size.
     QImage* GetImage() { return image_.isNull() ? nullptr : &image_; }
 
   private:
     bool LoadGif(const BYTE* bytes, UINT length);
     bool LoadWmf(const BYTE* bytes, UINT length);
+    // Records the reason of a failed load; returns false.
+    bool Fail(std::wstring reason);
 
     QImage image_;
     LONG himetricWidth_ = 0;
     LONG himetricHeight_ = 0;
+    std::wstring failure_;
 };
 
 // Windows' MulDiv: a * b / c rounded to the nearest integer, -1 when c is 0.

@@ -3,8 +3,10 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/PictureLimits.h"
 #include "platform/olepicture/CPicture.h"
 
 namespace {
@@ -34,40 +36,68 @@ struct GifCloser {
 // LZW codes are at most 12 bits and stand for at most 4,096 pixels each: a frame needing
 // more pixels than its bytes could encode is refused before its rows are allocated.
 constexpr long long kMaxPixelsPerByte = 4096 * 8 / 12 + 1;
+
+// giflib's error codes in words about the picture (its own texts speak of files).
+std::wstring GifReason(int code) {
+    switch (code) {
+        case D_GIF_ERR_READ_FAILED:
+        case D_GIF_ERR_EOF_TOO_SOON:
+            return L"the GIF data end before the picture is complete";
+        case D_GIF_ERR_NOT_GIF_FILE:
+            return L"not a GIF picture";
+        case D_GIF_ERR_NO_SCRN_DSCR:
+            return L"the GIF screen descriptor is missing";
+        case D_GIF_ERR_NO_IMAG_DSCR:
+            return L"the GIF image descriptor is damaged";
+        case D_GIF_ERR_NO_COLOR_MAP:
+            return L"the GIF has no colour table";
+        case D_GIF_ERR_WRONG_RECORD:
+            return L"the GIF holds a record of unknown type";
+        case D_GIF_ERR_DATA_TOO_BIG:
+            return L"the GIF frame holds more pixels than its size";
+        case D_GIF_ERR_NOT_ENOUGH_MEM:
+            return L"out of memory decoding the GIF";
+        case D_GIF_ERR_IMAGE_DEFECT:
+            return L"the GIF picture data are damaged";
+        default:
+            return L"GIF error " + std::to_wstring(code);
+    }
+}
 }  // namespace
 
 bool CPicture::LoadGif(const BYTE* bytes, UINT length) {
     Source source{bytes, length, 0};
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadFromMemory, &error));
-    if (!gif) return false;
+    if (!gif) return Fail(GifReason(error));
+    auto failed = [&] { return Fail(GifReason(gif->Error)); };
     int screenWidth = gif->SWidth;
     int screenHeight = gif->SHeight;
     for (;;) {
         GifRecordType type;
-        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return false;
-        if (type == TERMINATE_RECORD_TYPE) return false;  // no frame at all
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return failed();
+        if (type == TERMINATE_RECORD_TYPE) return Fail(L"the GIF holds no picture");
         if (type == EXTENSION_RECORD_TYPE) {
             // Extensions (the transparent colour among them) do not change an opaque drawing.
             int code = 0;
             GifByteType* extension = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &extension) == GIF_ERROR) return false;
+            if (DGifGetExtension(gif.get(), &code, &extension) == GIF_ERROR) return failed();
             while (extension) {
-                if (DGifGetExtensionNext(gif.get(), &extension) == GIF_ERROR) return false;
+                if (DGifGetExtensionNext(gif.get(), &extension) == GIF_ERROR) return failed();
             }
             continue;
         }
         if (type != IMAGE_DESC_RECORD_TYPE) continue;
-        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return false;
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return failed();
         const GifImageDesc& frame = gif->Image;
         const ColorMapObject* colors = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-        if (!colors || frame.Width <= 0 || frame.Height <= 0) return false;
+        if (!colors) return Fail(GifReason(D_GIF_ERR_NO_COLOR_MAP));
+        if (frame.Width <= 0 || frame.Height <= 0) return Fail(L"the GIF frame has no size");
         if (screenWidth <= 0 || screenHeight <= 0) screenWidth = frame.Width, screenHeight = frame.Height;
         long long framePixels = static_cast<long long>(frame.Width) * frame.Height;
-        if (screenWidth > kMaxSide || screenHeight > kMaxSide ||
-            static_cast<long long>(screenWidth) * screenHeight > kMaxPixels ||
-            framePixels > static_cast<long long>(length) * kMaxPixelsPerByte)
-            return false;
+        if (picture::TooLarge(screenWidth, screenHeight)) return Fail(L"the GIF picture is too large");
+        if (framePixels > static_cast<long long>(length) * kMaxPixelsPerByte)
+            return Fail(GifReason(D_GIF_ERR_EOF_TOO_SOON));
 
         // The screen shows the background colour where the frame does not cover it.
         QRgb background = qRgb(0, 0, 0);
@@ -76,7 +106,7 @@ bool CPicture::LoadGif(const BYTE* bytes, UINT length) {
             background = qRgb(c.Red, c.Green, c.Blue);
         }
         QImage image(screenWidth, screenHeight, QImage::Format_RGB32);
-        if (image.isNull()) return false;
+        if (image.isNull()) return Fail(GifReason(D_GIF_ERR_NOT_ENOUGH_MEM));
         image.fill(background);
 
         // Transparent pixels keep their palette colour: the picture is drawn opaque.
@@ -88,7 +118,7 @@ bool CPicture::LoadGif(const BYTE* bytes, UINT length) {
             int start = frame.Interlace ? kInterlaceStart[pass] : 0;
             int step = frame.Interlace ? kInterlaceStep[pass] : 1;
             for (int row = start; row < frame.Height; row += step) {
-                if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) return false;
+                if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) return failed();
                 int y = frame.Top + row;
                 if (y < 0 || y >= screenHeight) continue;
                 auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));

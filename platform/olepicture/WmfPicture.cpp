@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 // After Qt: libwmf's headers define macros that clash with Qt's names.
@@ -28,25 +29,38 @@ constexpr UINT kHeaderSize = 18;
 
 // Walks the record list: every record at least 3 words long and inside the file, ending
 // with the end-of-file record. Anything else is not given to the renderer. Gives the
-// largest record and the end of the list, in words.
-bool RecordsAreSound(const BYTE* bytes, UINT length, DWORD& largest, DWORD& end) {
-    if (length < kPlaceableSize + kHeaderSize) return false;
+// largest record and the end of the list, in words; the reason when the list is unsound.
+std::wstring CheckRecords(const BYTE* bytes, UINT length, DWORD& largest, DWORD& end) {
+    if (length < kPlaceableSize + kHeaderSize) return L"the metafile ends inside its header";
     const BYTE* header = bytes + kPlaceableSize;
-    if (Le16(header + 2) != 9) return false;  // header size in words
+    if (Le16(header + 2) != 9) return L"the metafile header is damaged";  // header size in words
     UINT position = kPlaceableSize + kHeaderSize;
     largest = 3;
     while (position + 6 <= length) {
         DWORD words = Le32(bytes + position);
         WORD function = Le16(bytes + position + 4);
-        if (words < 3 || words > (length - position) / 2) return false;
+        if (words < 3 || words > (length - position) / 2) return L"a metafile record is damaged";
         largest = std::max(largest, words);
         position += words * 2;
         if (function == 0) {
             end = (position - kPlaceableSize) / 2;
-            return true;
+            return L"";
         }
     }
-    return false;
+    return L"the metafile has no end record";
+}
+
+std::wstring WmfReason(wmf_error_t error) {
+    switch (error) {
+        case wmf_E_InsMem:
+            return L"out of memory drawing the metafile";
+        case wmf_E_BadFormat:
+            return L"the metafile is damaged";
+        case wmf_E_EOF:
+            return L"the metafile data end early";
+        default:
+            return L"the metafile could not be drawn (libwmf error " + std::to_wstring(int(error)) + L")";
+    }
 }
 
 void PutLe32(BYTE* p, DWORD v) {
@@ -81,26 +95,32 @@ struct RasterOwner {
 
 bool CPicture::LoadWmf(const BYTE* bytes, UINT length) {
     DWORD largest = 0, end = 0;
-    if (!RecordsAreSound(bytes, length, largest, end)) return false;
+    std::wstring unsound = CheckRecords(bytes, length, largest, end);
+    if (!unsound.empty()) return Fail(unsound);
     int left = SignedLe16(bytes + 6), top = SignedLe16(bytes + 8), right = SignedLe16(bytes + 10),
         bottom = SignedLe16(bytes + 12);
     int inch = Le16(bytes + 14);
-    if (inch == 0 || right <= left || bottom <= top) return false;
+    if (inch == 0) return Fail(L"the metafile gives no units per inch");
+    if (right <= left || bottom <= top) return Fail(L"the metafile's frame is empty");
     LONG himetricWidth = MulDiv(right - left, 2540, inch);
     LONG himetricHeight = MulDiv(bottom - top, 2540, inch);
     int width = MulDiv(himetricWidth, 96, 2540);
     int height = MulDiv(himetricHeight, 96, 2540);
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        static_cast<long long>(width) * height > kMaxPixels)
-        return false;
+    if (width <= 0 || height <= 0) return Fail(L"the metafile's frame is smaller than a pixel");
+    // Drawn smaller when large; the natural size stays as the header gives it.
+    const int longer = std::max(width, height);
+    if (longer > kMaxDrawnSide) {
+        width = std::max(1, MulDiv(width, kMaxDrawnSide, longer));
+        height = std::max(1, MulDiv(height, kMaxDrawnSide, longer));
+    }
 
     wmfAPI* raw = nullptr;
     wmfAPI_Options options{};
     options.function = wmf_gd_function;
     unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    if (wmf_api_create(&raw, flags, &options) != wmf_E_None) {
+    if (wmf_error_t created = wmf_api_create(&raw, flags, &options); created != wmf_E_None) {
         if (raw) wmf_api_destroy(raw);
-        return false;
+        return Fail(WmfReason(created));
     }
     RasterOwner raster;  // outlives the library's state
     std::unique_ptr<wmfAPI, ApiCloser> api(raw);
@@ -111,8 +131,10 @@ bool CPicture::LoadWmf(const BYTE* bytes, UINT length) {
     PutLe32(copy.data() + kPlaceableSize + 6, end);
     PutLe32(copy.data() + kPlaceableSize + 12, largest);
     wmfD_Rect box{};
-    if (wmf_mem_open(api.get(), copy.data(), long(copy.size())) != wmf_E_None) return false;
-    if (wmf_scan(api.get(), 0, &box) != wmf_E_None) return false;
+    if (wmf_error_t opened = wmf_mem_open(api.get(), copy.data(), long(copy.size())); opened != wmf_E_None)
+        return Fail(WmfReason(opened));
+    if (wmf_error_t scanned = wmf_scan(api.get(), 0, &box); scanned != wmf_E_None)
+        return Fail(WmfReason(scanned));
     wmf_gd_t* device = WMF_GD_GetData(api.get());
     device->type = wmf_gd_image;
     device->width = unsigned(width);
@@ -120,18 +142,22 @@ bool CPicture::LoadWmf(const BYTE* bytes, UINT length) {
     device->bbox = box;
     wmf_error_t played = wmf_play(api.get(), 0, &box);
     raster.image = device->gd_image;
-    if (played != wmf_E_None || !device->gd_image) return false;
-    const int* pixels = wmf_gd_image_pixels(device->gd_image);
-    if (!pixels) return false;
+    if (played != wmf_E_None) return Fail(WmfReason(played));
+    const int* pixels = device->gd_image ? wmf_gd_image_pixels(device->gd_image) : nullptr;
+    if (!pixels) return Fail(WmfReason(wmf_E_InsMem));
 
     QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) return false;
+    if (image.isNull()) return Fail(WmfReason(wmf_E_InsMem));
     // gd keeps 7-bit alpha (0 opaque, 127 clear); the picture is drawn over white.
     for (int y = 0; y < height; ++y) {
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             unsigned p = unsigned(pixels[std::size_t(y) * width + x]);
             int clear = int((p >> 24) & 0x7F);
+            if (clear == 0) {
+                out[x] = 0xFF000000u | p;
+                continue;
+            }
             auto over = [clear](int c) { return (c * (127 - clear) + 255 * clear + 63) / 127; };
             out[x] = qRgb(over((p >> 16) & 0xFF), over((p >> 8) & 0xFF), over(p & 0xFF));
         }

@@ -22,6 +22,7 @@ inline const std::string kConvert = "/usr/bin/convert-im6.q16";
 inline const std::string kTiffcp = "/usr/bin/tiffcp";
 inline const std::string kTiff2rgba = "/usr/bin/tiff2rgba";
 inline const std::string kDcraw = "/usr/bin/dcraw";
+inline const std::string kFfmpeg = "/usr/bin/ffmpeg";
 
 inline std::string Temp(const std::string& name) {
     auto dir = std::filesystem::path(::testing::TempDir()) / ("formats_" + std::to_string(getpid()));

@@ -15,6 +15,10 @@ std::vector<BYTE> MagickTga(const std::string& path) {
     return formats::RunPeer(kConvert + " '" + path + "' -auto-orient -depth 8 rgba:-");
 }
 
+std::vector<BYTE> FfmpegRgba(const std::string& path) {
+    return formats::RunPeer(kFfmpeg + " -v error -i '" + path + "' -f rawvideo -pix_fmt rgba -");
+}
+
 std::vector<BYTE> Header(int type, int width, int height, int depth, int descriptor) {
     return {0,
             0,
@@ -78,6 +82,46 @@ TEST(TgaPeers, FilesDecodeAsImageMagickReadsThem) {
     }
 }
 
+// A Targa file's first stored row is its bottom row unless descriptor bit 5 is set. ffmpeg
+// (like libtga, PIL and GIMP) reads it so. ImageMagick 6 writes the rows of `convert x.png
+// y.tga` top row first while leaving bit 5 clear, and reads every file in stored order unless
+// told -auto-orient: its files come out upside down here as in every reader that follows
+// the descriptor, and its -auto-orient reading agrees with ffmpeg's.
+TEST(TgaPeers, RowOrderFollowsTheDescriptorAsFfmpegReadsIt) {
+    RequireTool(kConvert);
+    RequireTool(kFfmpeg);
+    // Three rows, red on top, stored in each order, raw and run-length coded.
+    const std::vector<BYTE> red = {0, 0, 255}, green = {0, 255, 0}, blue = {255, 0, 0};
+    for (int type : {2, 10})
+        for (bool topFirst : {false, true}) {
+            SCOPED_TRACE(std::to_string(type) + (topFirst ? " top first" : " bottom first"));
+            std::vector<BYTE> file = Header(type, 1, 3, 24, topFirst ? 0x20 : 0);
+            for (const auto* row :
+                 topFirst ? std::vector{&red, &green, &blue} : std::vector{&blue, &green, &red}) {
+                if (type == 10) file.push_back(0);  // a raw packet of one pixel
+                file.insert(file.end(), row->begin(), row->end());
+            }
+            const std::string path = Temp("order.tga");
+            WriteFile(path, file);
+            const std::vector<BYTE> expected = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
+            EXPECT_EQ(ToRgba(Load(path, L"tga")), expected);
+            EXPECT_EQ(FfmpegRgba(path), expected);
+        }
+    // ImageMagick's own files of every kind.
+    const char* const kinds[] = {"-compress none", "-compress rle", "-colorspace gray -compress rle",
+                                 "-colors 9 -type palette -compress none",
+                                 "-alpha set -channel A -fx 'j/h' +channel -compress rle"};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        const std::string path = Temp("magick_order.tga");
+        if (!Shell(kConvert + kPlasma + kind + " " + path)) continue;
+        EXPECT_EQ(ReadFile(path)[17] & 0x20, 0);
+        const std::vector<BYTE> ours = ToRgba(Load(path, L"tga"));
+        EXPECT_EQ(MaxDifference(ours, FfmpegRgba(path)), 0);
+        EXPECT_EQ(MaxDifference(ours, MagickTga(path)), 0);
+    }
+}
+
 // 16-bit pixels: ImageMagick stretches the 5-bit fields, we shift them (white is 0xF8).
 TEST(TgaPeers, SixteenBitPixelsAndRunsAcrossRows) {
     std::vector<BYTE> rgb = formats::RunPeer(kConvert + kPlasma + "-flip rgb:-");
@@ -138,6 +182,35 @@ TEST(TgaHostile, DamagedFilesFailCleanly) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(read(c.bytes), c.message);
     }
+}
+
+// 592 bytes of pixel data claiming 30,000 x 13,000 pixels are refused when the file is
+// opened, before the caller makes a picture of 1.2 GB; data that can just fill the picture
+// pass.
+TEST(TgaHostile, TinyFilesClaimingHugePicturesAreRefusedAtOpening) {
+    RegisterExtraImageFileTypes();
+    auto open = [](const std::vector<BYTE>& file) {
+        return FailureOf([&] {
+            IFMemoryStream stream(file.data(), UINT(file.size()));
+            OpenImageFile(stream, L"tga");
+        });
+    };
+    for (int type : {2, 10}) {
+        SCOPED_TRACE(type);
+        std::vector<BYTE> file = Header(type, 30000, 13000, 24, 0);
+        for (int i = 0; i < 148; ++i) file.insert(file.end(), {0xFF, 10, 20, 30});
+        EXPECT_EQ(open(file), "read error");
+    }
+    // 256 x 2 pixels from four run packets of 128: exactly as many as the data can give.
+    std::vector<BYTE> runs = Header(10, 256, 2, 24, 0x20);
+    for (int i = 0; i < 4; ++i) runs.insert(runs.end(), {0xFF, BYTE(i), 20, 30});
+    WriteFile(Temp("full_runs.tga"), runs);
+    std::vector<BYTE> rgba = ToRgba(Load(Temp("full_runs.tga"), L"tga"));
+    ASSERT_EQ(rgba.size(), 256u * 2 * 4);
+    EXPECT_EQ(rgba[2], 0);            // blue of the first run
+    EXPECT_EQ(rgba[4 * 256 + 2], 2);  // the third run starts the second row
+    runs.resize(runs.size() - 1);     // one byte short: the last run cannot be whole
+    EXPECT_EQ(open(runs), "read error");
 }
 
 }  // namespace

@@ -234,6 +234,52 @@ TEST(TiffHostile, DamagedFilesFailCleanly) {
     EXPECT_EQ(OpenAndRead(huge.Build()), "image too large");
 }
 
+// A few bytes claiming a picture of 100 Mpixels are refused when the file is opened, before
+// the caller makes the picture: no codec can expand them that far.
+TEST(TiffHostile, TinyFilesClaimingHugePicturesAreRefusedAtOpening) {
+    RegisterExtraImageFileTypes();
+    auto open = [](const std::vector<BYTE>& file) {
+        return FailureOf([&] {
+            IFMemoryStream stream(file.data(), UINT(file.size()));
+            OpenImageFile(stream, L"tif");
+        });
+    };
+    auto huge = [](WORD compression, std::vector<BYTE> strip, int bits = 8) {
+        TiffBuilder b = TiffBuilder::Grey(10000, 10000, compression, std::move(strip));
+        b.entries[2].value = DWORD(bits);
+        return b;
+    };
+    TiffBuilder tiled = huge(8, {0x78, 0x9C, 3, 0, 0, 0, 0, 1});
+    // Four tiles of 5,000 x 5,000 (offsets and byte counts 4 each), all on the same bytes.
+    tiled.entries.erase(tiled.entries.begin() + 5);  // StripOffsets
+    tiled.entries.pop_back();                        // StripByteCounts
+    tiled.entries.pop_back();                        // RowsPerStrip
+    tiled.entries.insert(tiled.entries.end(),
+                         {{322, 3, 1, 5000},
+                          {323, 3, 1, 5000},
+                          {324, 4, 4, 0, {8, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0}},
+                          {325, 4, 4, 0, {8, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0}}});
+    const struct {
+        const char* name;
+        std::vector<BYTE> file;
+        const char* message;
+    } cases[] = {
+        {"none", huge(1, {1, 2, 3, 4}).Build(), "unexpected end of file"},
+        {"packbits", huge(32773, std::vector<BYTE>(64, 0x81)).Build(), "unexpected end of file"},
+        {"lzw", huge(5, PackCodes({256, 65, 258, 259, 260, 261, 262, 263})).Build(),
+         "unexpected end of file"},
+        {"deflate", huge(8, {0x78, 0x9C, 3, 0, 0, 0, 0, 1}).Build(), "unexpected end of file"},
+        {"fax", huge(4, std::vector<BYTE>(100, 0x80), 1).Build(), "unexpected end of file"},
+        {"tiles", tiled.Build(), "unexpected end of file"},
+        {"unknown_compression", huge(7, {1, 2, 3, 4}).Build(), "unsupported compression type"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.file.size(), 300u);
+        EXPECT_EQ(open(c.file), c.message);
+    }
+}
+
 TEST(TiffCodecs, KnownStreams) {
     BYTE out[8] = {};
     PackBitsCodec packBits;

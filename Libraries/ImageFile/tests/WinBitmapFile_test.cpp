@@ -3,6 +3,7 @@
 #include "Libraries/ImageFile/ImageFileRegistry.h"
 #include "Libraries/ImageFile/tests/PngBuilder.h"
 #include "Libraries/ImageFile/tests/TestSupport.h"
+#include "platform/olepicture/CPicture.h"
 #include "platform/olepicture/tests/WmfBuilder.h"
 
 using namespace imagetest;
@@ -39,7 +40,7 @@ TEST(WinBitmapFile, ExtensionsChooseTheReader) {
                  {L"jpe", "Unsupported image file format"},
                  {L"gif ", "Unsupported image file format"},
                  {L"PNG", "Unsupported image file format"},
-                 {L"gif", "Failed to open image file "},
+                 {L"gif", "Failed to open image file (neither a GIF picture nor a placeable metafile)"},
                  {L"bmp", "invalid bitmap header"}};
     for (const Case& c : cases) {
         IFMemoryStream stream(png.data(), UINT(png.size()));
@@ -104,6 +105,26 @@ TEST(WinBitmapFile, GifAndWmfThroughThePictureObject) {
     LoadImageFile(fromWmf, stream, L"wmf");
     EXPECT_EQ(fromWmf.PixelAt(48, 48)[1], 255);
     EXPECT_EQ(fromWmf.PixelAt(48, 48)[0], 0);
+
+    // A metafile claiming 20,000 x 20,000 pixels becomes a picture of the size it is drawn at.
+    auto huge = wmftest::MakeWmf(20000, 20000, 96,
+                                 {{0, 0, 20000, 10000, 0x0000FF}, {0, 10000, 20000, 20000, 0xFF0000}});
+    IFMemoryStream hugeStream(huge.data(), UINT(huge.size()));
+    WinBitmap fromHuge;
+    LoadImageFile(fromHuge, hugeStream, L"wmf");
+    EXPECT_EQ(fromHuge.Width(), CPicture::kMaxDrawnSide);
+    EXPECT_EQ(fromHuge.Height(), CPicture::kMaxDrawnSide);
+    EXPECT_EQ(fromHuge.PixelAt(10, 10)[2], 255);  // red top half
+    EXPECT_EQ(fromHuge.PixelAt(10, 10)[0], 0);
+    EXPECT_EQ(fromHuge.PixelAt(10, CPicture::kMaxDrawnSide - 10)[0], 255);  // blue bottom half
+    EXPECT_EQ(fromHuge.PixelAt(10, CPicture::kMaxDrawnSide - 10)[2], 0);
+
+    // A damaged picture names its cause.
+    auto cut = wmf;
+    cut.resize(cut.size() - 6);
+    IFMemoryStream cutStream(cut.data(), UINT(cut.size()));
+    EXPECT_EQ(ErrorOf([&] { LoadImageFile(fromWmf, cutStream, L"wmf"); }),
+              "Failed to open image file (the metafile has no end record)");
 }
 
 TEST(WinBitmapFile, PicturesAmongTheResources) {

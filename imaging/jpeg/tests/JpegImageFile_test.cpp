@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
-#include "Libraries/ImageFile/tiff/TiffDirectory.h"
+#include "Libraries/ImageFile/TiffDirectory.h"
 #include "imaging/jpeg/JpegImageFile.h"
 #include "imaging/jpeg/tests/JpegTestSupport.h"
 

@@ -122,3 +122,69 @@ TEST(CPicture, RepeatedWmfLoadsKeepNoRasters) {
     }
     EXPECT_LT(heap(), before + 4'000'000);
 }
+
+TEST(CPicture, EachFailureSaysWhy) {
+    std::vector<BYTE> gif;
+    ASSERT_EQ(access(kConvert, X_OK), 0) << "ImageMagick (imagemagick) is needed";
+    std::string path = ::testing::TempDir() + "/cpicture_failures.gif";
+    ASSERT_EQ(std::system((std::string(kConvert) + " -size 30x20 plasma:fractal -colors 64 " + path).c_str()),
+              0);
+    gif = ReadFile(path);
+    auto cut = [](std::vector<BYTE> bytes, std::size_t keep) {
+        bytes.resize(keep);
+        return bytes;
+    };
+    // A screen descriptor with a global colour table of 2 entries, then the trailer.
+    std::vector<BYTE> noFrame = {'G',  'I', 'F', '8', '9', 'a', 4,   0,   4,   0,
+                                 0x80, 0,   0,   0,   0,   0,   255, 255, 255, 0x3B};
+    auto wmf = wmftest::MakeWmf(100, 100, 1440, {{0, 0, 50, 50, 0}});
+    auto noEnd = cut(wmf, wmf.size() - 6);
+    auto badRecord = wmf;
+    badRecord[22 + 18] = 2;  // the first record claims 2 words
+    auto emptyFrame = wmftest::MakeWmf(0, 100, 1440, {});
+    auto noInch = wmftest::MakeWmf(100, 100, 0, {});
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+        const wchar_t* reason;
+    } cases[] = {
+        {"text",
+         {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'},
+         L"neither a GIF picture nor a placeable metafile"},
+        {"gif cut in the pixels", cut(gif, gif.size() - 40),
+         L"the GIF data end before the picture is complete"},
+        {"gif cut in the header", cut(gif, 8), L"the GIF screen descriptor is missing"},
+        {"gif without a frame", noFrame, L"the GIF holds no picture"},
+        {"wmf without an end record", noEnd, L"the metafile has no end record"},
+        {"wmf record too short", badRecord, L"a metafile record is damaged"},
+        {"wmf of no width", emptyFrame, L"the metafile's frame is empty"},
+        {"wmf of no units", noInch, L"the metafile gives no units per inch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPicture picture;
+        EXPECT_FALSE(picture.Load(c.bytes.data(), UINT(c.bytes.size())));
+        EXPECT_TRUE(picture.IsEmpty());
+        EXPECT_EQ(picture.FailureText(), c.reason);
+    }
+    CPicture picture;
+    ASSERT_TRUE(picture.Load(gif.data(), UINT(gif.size())));
+    EXPECT_EQ(picture.FailureText(), L"");
+}
+
+TEST(CPicture, LargeMetafilesAreDrawnAtABoundedSize) {
+    // 20,000 x 10,000 pixels at 96 dots per inch: left half red, right half blue.
+    auto wmf = wmftest::MakeWmf(20000, 10000, 96,
+                                {{0, 0, 10000, 10000, 0x0000FF}, {10000, 0, 20000, 10000, 0xFF0000}});
+    CPicture picture;
+    ASSERT_TRUE(picture.Load(wmf.data(), UINT(wmf.size())));
+    SIZE natural = picture.GetSizeInPixels();
+    EXPECT_EQ(natural.cx, 20000);
+    EXPECT_EQ(natural.cy, 10000);
+    QImage* image = picture.GetImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width(), CPicture::kMaxDrawnSide);
+    EXPECT_EQ(image->height(), CPicture::kMaxDrawnSide / 2);
+    EXPECT_EQ(image->pixel(100, 1000), qRgb(255, 0, 0));
+    EXPECT_EQ(image->pixel(CPicture::kMaxDrawnSide - 100, 1000), qRgb(0, 0, 255));
+}

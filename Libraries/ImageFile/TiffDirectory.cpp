@@ -1,4 +1,4 @@
-#include "Libraries/ImageFile/tiff/TiffDirectory.h"
+#include "Libraries/ImageFile/TiffDirectory.h"
 
 #include <algorithm>
 #include <cstring>

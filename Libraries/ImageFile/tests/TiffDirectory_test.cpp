@@ -1,5 +1,5 @@
 // TIFF headers, directories and typed tag queries over small files made in the test.
-#include "Libraries/ImageFile/tiff/TiffDirectory.h"
+#include "Libraries/ImageFile/TiffDirectory.h"
 
 #include <gtest/gtest.h>
 
