@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Libraries/ImageFile/TIFFImageFile.h"
-#include "bench/imagefiles/LibtiffSide.h"
+#include "bench/tiffdecode/LibtiffSide.h"
 
 namespace {
 constexpr int kWidth = kWidthHeight[0], kHeight = kWidthHeight[1];

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "bench/imagefiles/LibtiffSide.h"
+#include "bench/tiffdecode/LibtiffSide.h"
 
 namespace {
 // libtiff reading from the same bytes in memory.
@@ -61,7 +61,7 @@ std::vector<BYTE> MakeTiff(bool deflate) {
                 pixels[(std::size_t(y) * kWidthHeight[0] + x) * 3 + c] =
                     BYTE(std::clamp(v + int(random() % 9) - 4.0, 0.0, 255.0));
             }
-    const std::string path = "/tmp/imagefiles_bench_" + std::to_string(getpid()) + ".tif";
+    const std::string path = "/tmp/tiffdecode_bench_" + std::to_string(getpid()) + ".tif";
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidthHeight[0]);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kWidthHeight[1]);
