@@ -6,7 +6,9 @@
 //
 // A metafile is drawn at most kMaxDrawnSide pixels on its longer side (scaled down, its
 // proportions kept): its header may claim any size, and the drawing costs time and memory
-// by the pixel. Its image is then smaller than GetSizeInPixels says.
+// by the pixel. Its image is then smaller than GetSizeInPixels says. Likewise a GIF whose
+// logical screen is over 16 Mpixels and more than four times its first frame is the frame
+// alone: the rest would be background that no data pay for.
 //
 // Load treats its bytes as hostile: it checks every size against the bytes present and
 // against the picture cap before allocating, and returns false for anything it cannot

@@ -36,6 +36,8 @@ struct GifCloser {
 // LZW codes are at most 12 bits and stand for at most 4,096 pixels each: a frame needing
 // more pixels than its bytes could encode is refused before its rows are allocated.
 constexpr long long kMaxPixelsPerByte = 4096 * 8 / 12 + 1;
+// The most pixels of a screen drawn when its first frame covers less than a quarter of it.
+constexpr long long kMaxBackgroundPixels = 4096LL * 4096;
 
 // giflib's error codes in words about the picture (its own texts speak of files).
 std::wstring GifReason(int code) {
@@ -98,6 +100,14 @@ bool CPicture::LoadGif(const BYTE* bytes, UINT length) {
         if (picture::TooLarge(screenWidth, screenHeight)) return Fail(L"the GIF picture is too large");
         if (framePixels > static_cast<long long>(length) * kMaxPixelsPerByte)
             return Fail(GifReason(D_GIF_ERR_EOF_TOO_SOON));
+        // A screen far larger than the frame is background only, which a few bytes could
+        // claim by the hundred megabytes: the picture is then the frame itself.
+        int frameLeft = frame.Left, frameTop = frame.Top;
+        const long long screenPixels = static_cast<long long>(screenWidth) * screenHeight;
+        if (screenPixels > kMaxBackgroundPixels && framePixels < screenPixels / 4) {
+            screenWidth = frame.Width, screenHeight = frame.Height;
+            frameLeft = frameTop = 0;
+        }
 
         // The screen shows the background colour where the frame does not cover it.
         QRgb background = qRgb(0, 0, 0);
@@ -119,11 +129,11 @@ bool CPicture::LoadGif(const BYTE* bytes, UINT length) {
             int step = frame.Interlace ? kInterlaceStep[pass] : 1;
             for (int row = start; row < frame.Height; row += step) {
                 if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) return failed();
-                int y = frame.Top + row;
+                int y = frameTop + row;
                 if (y < 0 || y >= screenHeight) continue;
                 auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
                 for (int x = 0; x < frame.Width; ++x) {
-                    int sx = frame.Left + x;
+                    int sx = frameLeft + x;
                     if (sx < 0 || sx >= screenWidth) continue;
                     int index = line[x];
                     if (index >= colors->ColorCount) continue;

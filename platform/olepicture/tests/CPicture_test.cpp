@@ -172,6 +172,20 @@ TEST(CPicture, EachFailureSaysWhy) {
     EXPECT_EQ(picture.FailureText(), L"");
 }
 
+TEST(CPicture, HugeScreenOfATinyGifIsCutToTheFrame) {
+    // 20,000 x 20,000 screen with a global table of black and white; one white pixel at 5, 7.
+    std::vector<BYTE> gif = {'G', 'I', 'F', '8', '9', 'a', 0x20, 0x4E, 0x20, 0x4E, 0x80, 0,
+                             0,   0,   0,   0,   255, 255, 255,  ',',  5,    0,    7,    0,
+                             1,   0,   1,   0,   0,   2,   2,    0x4C, 0x01, 0,    ';'};
+    CPicture picture;
+    ASSERT_TRUE(picture.Load(gif.data(), UINT(gif.size())));
+    QImage* image = picture.GetImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), QSize(1, 1));
+    EXPECT_EQ(image->pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.GetSizeInPixels().cx, 1);
+}
+
 TEST(CPicture, LargeMetafilesAreDrawnAtABoundedSize) {
     // 20,000 x 10,000 pixels at 96 dots per inch: left half red, right half blue.
     auto wmf = wmftest::MakeWmf(20000, 10000, 96,
