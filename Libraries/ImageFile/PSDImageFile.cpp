@@ -1,6 +1,7 @@
 #include "Libraries/ImageFile/PSDImageFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -73,9 +74,19 @@ void PSDImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
         rowByteCounts.resize(counts);
         for (std::size_t i = 0; i < counts; ++i) rowByteCounts[i] = Big16(&raw[2 * i]);
     }
+    channels = std::min(fileChannels, colorMode == 1 ? 2 : 4);
+    // Before the caller allocates the picture: the data of the channels read must be there,
+    // and run-length rows must be able to give every sample (two bytes give at most 128).
+    const std::uint64_t samples = std::uint64_t(w) * h * channels;
+    if (compression == 1) {
+        std::uint64_t coded = 0;
+        for (std::size_t i = 0; i < std::size_t(channels) * h; ++i) coded += rowByteCounts[i];
+        if (coded > BytesLeft() || coded * 64 < samples) IMAGEFILE_THROW(L"unexpected end of file", kWhere);
+    } else if (samples * (depth / 8) > BytesLeft()) {
+        IMAGEFILE_THROW(L"unexpected end of file", kWhere);
+    }
     width = outputWidth = int(w);
     height = outputHeight = int(h);
-    channels = std::min(fileChannels, colorMode == 1 ? 2 : 4);
     bitsPerPixel = channels * depth;
     alphaMode = 2;
 }

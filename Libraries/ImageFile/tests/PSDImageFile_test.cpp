@@ -106,4 +106,28 @@ TEST(PsdHostile, DamagedFilesFailCleanly) {
     }
 }
 
+// Data that cannot fill the 30,000 x 13,000 RGB pixels claimed (600 raw bytes, or rows of
+// one run of 128 bytes each) are refused when the file is opened, before the caller makes a
+// picture of 1.2 GB.
+TEST(PsdHostile, TinyFilesClaimingHugePicturesAreRefusedAtOpening) {
+    RegisterExtraImageFileTypes();
+    auto file = [](WORD compression, const std::vector<BYTE>& data) {
+        std::vector<BYTE> f = {'8', 'B', 'P', 'S',  0,    1, 0, 0,    0,    0, 0, 0, 0,
+                               3,   0,   0,   0x32, 0xC8, 0, 0, 0x75, 0x30, 0, 8, 0, 3};
+        f.insert(f.end(), 12, 0);  // three empty sections
+        f.push_back(BYTE(compression >> 8)), f.push_back(BYTE(compression));
+        f.insert(f.end(), data.begin(), data.end());
+        return f;
+    };
+    // Run-length: a row byte count of 2 for each of 3 x 13,000 rows, each row one run.
+    std::vector<BYTE> counts;
+    for (int i = 0; i < 3 * 13000; ++i) counts.insert(counts.end(), {0, 2});
+    std::vector<BYTE> runs = counts;
+    for (int i = 0; i < 3 * 13000; ++i) runs.insert(runs.end(), {0x81, 7});
+    for (const auto& bytes : {file(0, std::vector<BYTE>(600, 9)), file(1, runs)}) {
+        IFMemoryStream stream(bytes.data(), UINT(bytes.size()));
+        EXPECT_EQ(FailureOf([&] { OpenImageFile(stream, L"psd"); }), "unexpected end of file");
+    }
+}
+
 }  // namespace
