@@ -4,15 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
+
 namespace {
 constexpr DWORD kRGB = 0, kRLE8 = 1, kRLE4 = 2, kBitfields = 3, kAlphaBitfields = 6;
-
-DWORD U32(const BYTE* p) {
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
-WORD U16(const BYTE* p) {
-    return WORD(p[0] | p[1] << 8);
-}
 
 // One channel out of a BITFIELDS pixel, widened or narrowed to 8 bits.
 BYTE Channel(DWORD pixel, DWORD mask) {
@@ -36,8 +31,8 @@ void BMPImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
     UINT fileSize = StreamSize();
     BYTE head[18];
     ReadExact(head, 18, L"Unexpected end of file", kWhere);
-    pixelOffset_ = U32(head + 10);
-    DWORD headerSize = U32(head + 14);
+    pixelOffset_ = byteorder::LoadLE32(head + 10);
+    DWORD headerSize = byteorder::LoadLE32(head + 14);
     // Besides the two classic headers, the later ones (52 to 124 bytes, which today's
     // programs write) start with the same 40 bytes.
     bool core = headerSize == 12;
@@ -53,16 +48,16 @@ void BMPImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
     DWORD colorsUsed = 0;
     compression_ = kRGB;
     if (core) {
-        w = U16(header + 4);
-        h = U16(header + 6);
-        bits = U16(header + 10);
+        w = byteorder::LoadLE16(header + 4);
+        h = byteorder::LoadLE16(header + 6);
+        bits = byteorder::LoadLE16(header + 10);
         topDown = false;
     } else {
-        w = std::int32_t(U32(header + 4));
-        h = std::int32_t(U32(header + 8));
-        bits = U16(header + 14);
-        compression_ = U32(header + 16);
-        colorsUsed = U32(header + 32);
+        w = std::int32_t(byteorder::LoadLE32(header + 4));
+        h = std::int32_t(byteorder::LoadLE32(header + 8));
+        bits = byteorder::LoadLE16(header + 14);
+        compression_ = byteorder::LoadLE32(header + 16);
+        colorsUsed = byteorder::LoadLE32(header + 32);
         topDown = h < 0;
         if (topDown) h = -h;
     }
@@ -82,11 +77,11 @@ void BMPImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
         int maskCount = compression_ == kAlphaBitfields ? 4 : 3;
         if (headerSize >= 52) {
             for (int i = 0; i < 4 && 40 + 4 * i + 4 <= int(headerSize); ++i)
-                masks_[i] = U32(header + 40 + 4 * i);
+                masks_[i] = byteorder::LoadLE32(header + 40 + 4 * i);
         } else {
             BYTE extra[16];
             ReadExact(extra, 4 * maskCount, L"Unexpected end of file", kWhere);
-            for (int i = 0; i < maskCount; ++i) masks_[i] = U32(extra + 4 * i);
+            for (int i = 0; i < maskCount; ++i) masks_[i] = byteorder::LoadLE32(extra + 4 * i);
         }
         if (!masks_[0] || !masks_[1] || !masks_[2]) IMAGEFILE_THROW(L"invalid bitmap header", kWhere);
     } else if (bits == 32) {
@@ -183,7 +178,7 @@ void BMPImageFile::DeliverRow(ImageOut& out, int y, const BYTE* in) {
                     for (int x = 0; x < width; ++x) dst[4 * x + 3] = 0;
             } else {
                 for (int x = 0; x < width; ++x) {
-                    DWORD pixel = U32(in + 4 * x);
+                    DWORD pixel = byteorder::LoadLE32(in + 4 * x);
                     dst[4 * x] = Channel(pixel, masks_[2]);
                     dst[4 * x + 1] = Channel(pixel, masks_[1]);
                     dst[4 * x + 2] = Channel(pixel, masks_[0]);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
+
 namespace {
 
 const char* const kOpen = "CanonImageFile::OpenRead";
@@ -170,7 +172,7 @@ std::vector<BYTE> CanonImageFile::CodeTable(int set, bool second) {
 WORD CanonImageFile::Get16(std::size_t offset) const {
     if (offset > size_ || size_ - offset < 2) IMAGEFILE_THROW(L"garbled data", kOpen);
     const BYTE* p = file_ + offset;
-    return byteOrder == 0x4949 ? WORD(p[0] | p[1] << 8) : WORD(p[0] << 8 | p[1]);
+    return byteorder::Load16(p, byteOrder == 0x4949 ? std::endian::little : std::endian::big);
 }
 
 DWORD CanonImageFile::Get32(std::size_t offset) const {

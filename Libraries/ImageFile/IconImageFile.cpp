@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
+
 namespace {
-DWORD U32(const BYTE* p) {
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
-WORD U16(const BYTE* p) {
-    return WORD(p[0] | p[1] << 8);
-}
 int Side(BYTE v) {
     return v ? v : 256;
 }
@@ -26,7 +22,7 @@ void IconImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
     static const char* const kWhere = "IconImageFile::OpenRead";
     BYTE head[6];
     ReadExact(head, 6, L"Bad icon file format", kWhere);
-    directory = {U16(head), U16(head + 2), U16(head + 4)};
+    directory = {byteorder::LoadLE16(head), byteorder::LoadLE16(head + 2), byteorder::LoadLE16(head + 4)};
     if (directory.type != 1 || directory.count == 0 || directory.count > kMaxImages)
         IMAGEFILE_THROW(L"Bad icon file format", kWhere);
     std::vector<BYTE> raw(std::size_t(directory.count) * 16);
@@ -34,7 +30,8 @@ void IconImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
     entries.clear();
     for (int i = 0; i < directory.count; ++i) {
         const BYTE* e = raw.data() + 16 * i;
-        entries.push_back({e[0], e[1], e[2], e[3], U16(e + 4), U16(e + 6), U32(e + 8), U32(e + 12)});
+        entries.push_back({e[0], e[1], e[2], e[3], byteorder::LoadLE16(e + 4), byteorder::LoadLE16(e + 6),
+                           byteorder::LoadLE32(e + 8), byteorder::LoadLE32(e + 12)});
     }
     OrderEntries(entries);
     const DirectoryEntry& chosen = entries.front();
@@ -43,13 +40,13 @@ void IconImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
     if (BytesLeft() < 40 || stream->Read(bitmapHeader, 40) != 40)
         IMAGEFILE_THROW(L"Bad icon file format", kWhere);
 
-    DWORD first = U32(bitmapHeader);
+    DWORD first = byteorder::LoadLE32(bitmapHeader);
     isPng = false;
     png.reset();
     if (first == 40) {
-        std::int64_t w = std::int32_t(U32(bitmapHeader + 4));
-        std::int64_t h2 = std::int32_t(U32(bitmapHeader + 8));
-        imageBits_ = U16(bitmapHeader + 14);
+        std::int64_t w = std::int32_t(byteorder::LoadLE32(bitmapHeader + 4));
+        std::int64_t h2 = std::int32_t(byteorder::LoadLE32(bitmapHeader + 8));
+        imageBits_ = byteorder::LoadLE16(bitmapHeader + 14);
         if (w <= 0 || h2 <= 1) IMAGEFILE_THROW(L"Bad icon file format", kWhere);
         std::int64_t h = h2 / 2;
         CheckPictureSize(w, h, kWhere);

@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "platform/PictureLimits.h"
+#include "platform/ByteOrder.h"
 
 void ByteSwap16(WORD& value) {
-    value = WORD((value >> 8) | (value << 8));
+    value = byteorder::Swap16(value);
 }
 
 void ByteSwap16Array(WORD* values, std::size_t count) {
@@ -13,7 +14,7 @@ void ByteSwap16Array(WORD* values, std::size_t count) {
 }
 
 void ByteSwap32(DWORD& value) {
-    value = (value >> 24) | ((value >> 8) & 0xFF00) | ((value << 8) & 0xFF0000) | (value << 24);
+    value = byteorder::Swap32(value);
 }
 
 void ByteSwap32Array(DWORD* values, std::size_t count) {

@@ -6,19 +6,11 @@
 #include <cstring>
 
 #include "Libraries/ImageFile/PNGImageFile.h"
-
-namespace {
-DWORD BE32(const BYTE* p) {
-    return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | p[3];
-}
-void PutBE32(BYTE* p, DWORD v) {
-    p[0] = BYTE(v >> 24), p[1] = BYTE(v >> 16), p[2] = BYTE(v >> 8), p[3] = BYTE(v);
-}
-}  // namespace
+#include "platform/ByteOrder.h"
 
 DWORD PNGImageFile::ChunkCrc(DWORD type, const void* data, std::size_t length) {
     BYTE typeBytes[4];
-    PutBE32(typeBytes, type);
+    byteorder::StoreBE32(typeBytes, type);
     uLong crc = crc32(0, typeBytes, 4);
     const BYTE* p = static_cast<const BYTE*>(data);
     while (length > 0) {
@@ -43,8 +35,8 @@ void PNGImageFile::Chunk::ReadHeader(ImageFileStream& stream) {
     BYTE bytes[8];
     if (!Holds(stream, 8) || stream.Read(bytes, 8) != 8)
         IMAGEFILE_THROW(L"Unexpected end of file", "PNGImageFile::Chunk::ReadHeader");
-    length = BE32(bytes);
-    type = BE32(bytes + 4);
+    length = byteorder::LoadBE32(bytes);
+    type = byteorder::LoadBE32(bytes + 4);
     if (length > 0x7FFFFFFF) IMAGEFILE_THROW(L"invalid chunk data size", "PNGImageFile::Chunk::ReadHeader");
 }
 
@@ -61,7 +53,7 @@ void PNGImageFile::Chunk::ReadData(ImageFileStream& stream, void* destination) {
     if (!Holds(stream, std::uint64_t(length) + 4) || stream.Read(destination, length) != length ||
         stream.Read(stored, 4) != 4)
         IMAGEFILE_THROW(L"Unexpected end of file", "PNGImageFile::Chunk::ReadData");
-    crc = BE32(stored);
+    crc = byteorder::LoadBE32(stored);
     if (check && crc != ChunkCrc(type, destination, length))
         IMAGEFILE_THROW(L"crc error reading chunk", "PNGImageFile::Chunk::ReadData");
 }
@@ -80,12 +72,12 @@ void PNGImageFile::Chunk::ReadData(ImageFileStream& stream, std::vector<BYTE>& d
 
 void PNGImageFile::Chunk::Write(ImageFileStream& stream, DWORD type, const void* data, DWORD length) {
     BYTE head[8];
-    PutBE32(head, length);
-    PutBE32(head + 4, type);
+    byteorder::StoreBE32(head, length);
+    byteorder::StoreBE32(head + 4, type);
     stream.Write(head, 8);
     if (length) stream.Write(data, length);
     BYTE crc[4];
-    PutBE32(crc, ChunkCrc(type, data, length));
+    byteorder::StoreBE32(crc, ChunkCrc(type, data, length));
     stream.Write(crc, 4);
 }
 
@@ -150,7 +142,7 @@ void PNGImageFile::TChunkType<DWORD>::ReadChunkData(ImageFileStream& stream, Chu
     RequireLength(chunk, 4);
     BYTE b[4];
     chunk.ReadData(stream, b);
-    value = BE32(b);
+    value = byteorder::LoadBE32(b);
 }
 
 template <>
@@ -164,7 +156,7 @@ void PNGImageFile::TChunkType<PNGImageFile::cHRM>::ReadChunkData(ImageFileStream
     RequireLength(chunk, 32);
     BYTE b[32];
     chunk.ReadData(stream, b);
-    for (int i = 0; i < 8; ++i) value.values[i] = BE32(b + 4 * i);
+    for (int i = 0; i < 8; ++i) value.values[i] = byteorder::LoadBE32(b + 4 * i);
 }
 
 template <>
@@ -172,7 +164,7 @@ void PNGImageFile::TChunkType<PNGImageFile::pHYs>::ReadChunkData(ImageFileStream
     RequireLength(chunk, 9);
     BYTE b[9];
     chunk.ReadData(stream, b);
-    value.x = BE32(b), value.y = BE32(b + 4), value.unit = b[8];
+    value.x = byteorder::LoadBE32(b), value.y = byteorder::LoadBE32(b + 4), value.unit = b[8];
 }
 
 template <>
@@ -180,7 +172,7 @@ void PNGImageFile::TChunkType<PNGImageFile::tIME>::ReadChunkData(ImageFileStream
     RequireLength(chunk, 7);
     BYTE b[7];
     chunk.ReadData(stream, b);
-    value.year = WORD(b[0] << 8 | b[1]);
+    value.year = byteorder::LoadBE16(b);
     value.month = b[2], value.day = b[3], value.hour = b[4], value.minute = b[5], value.second = b[6];
 }
 

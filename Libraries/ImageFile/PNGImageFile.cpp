@@ -1,11 +1,13 @@
 // Reading PNG files.
 #include "Libraries/ImageFile/PNGImageFile.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/ByteOrder.h"
+#include "support/StringConvert.h"
+#include "support/ZLib.h"
 
 namespace {
 constexpr DWORD kIHDR = PNGImageFile::Type('I', 'H', 'D', 'R');
@@ -17,28 +19,6 @@ const BYTE kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 // bytes than its stored data could give is refused before anything is allocated.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
 
-DWORD BE32(const BYTE* p) {
-    return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | p[3];
-}
-
-// An owned zlib inflate stream.
-class Inflater {
-  public:
-    Inflater() {
-        if (inflateInit(&z_) != Z_OK) throw std::bad_alloc();
-    }
-    ~Inflater() { inflateEnd(&z_); }
-    z_stream z_{};
-};
-
-[[noreturn]] void ThrowInflate(int result) {
-    const wchar_t* text = L"zlib inflate - unknown return code";
-    if (result == Z_DATA_ERROR)
-        text = L"zlib inflate - bad data";
-    else if (result == Z_MEM_ERROR || result == Z_STREAM_ERROR || result == Z_NEED_DICT)
-        text = L"zlib inflate";
-    IMAGEFILE_THROW(text, "PNGImageFile::ReadImageData");
-}
 }  // namespace
 
 PNGImageFile::PNGImageFile(ImageFileStream* stream) : ImageFile(stream) {
@@ -73,7 +53,7 @@ void PNGImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
     if (chunk.length != 13) IMAGEFILE_THROW(L"invalid chunk data size", "PNGImageFile::Chunk::ReadData");
     BYTE h[13];
     chunk.ReadData(*stream, h);
-    header.width = BE32(h), header.height = BE32(h + 4);
+    header.width = byteorder::LoadBE32(h), header.height = byteorder::LoadBE32(h + 4);
     header.bitDepth = h[8], header.colorType = h[9], header.compression = h[10], header.filter = h[11],
     header.interlace = h[12];
     if (!CheckHeader(header)) IMAGEFILE_THROW(L"invalid png header", kWhere);
@@ -126,7 +106,7 @@ void PNGImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
             alpha_.assign(256, 255);
             std::memcpy(alpha_.data(), t.data(), t.size());
         } else {
-            for (std::size_t i = 0; i < t.size() / 2; ++i) key_[i] = WORD(t[2 * i] << 8 | t[2 * i + 1]);
+            for (std::size_t i = 0; i < t.size() / 2; ++i) key_[i] = byteorder::LoadBE16(t.data() + 2 * i);
         }
     }
 
@@ -211,28 +191,22 @@ void PNGImageFile::ReadImageData(ImageOut& out) {
     BYTE* previous = bufferB.data();
     filterEngine->SetRowBytes(int(geometry.rowBytes));
 
-    Inflater inflater;
-    z_stream& z = inflater.z_;
+    ZLib::Inflator inflater;
     std::size_t rowSize = std::size_t(geometry.rowBytes) + 1;
-    z.next_out = current;
-    z.avail_out = uInt(rowSize);
+    inflater.SetOutput(current, std::uint32_t(rowSize));
     int row = 0;
     bool complete = false;
-    bool streamEnd = false;
     // Image data are read in pieces, so that a chunk of any size needs no buffer of its
     // size; its CRC is checked when its end is reached.
     auto consume = [&](BYTE* data, std::size_t size) {
-        z.next_in = data;
-        z.avail_in = uInt(size);
-        while (z.avail_in > 0 && !complete && !streamEnd) {
-            int result = inflate(&z, Z_SYNC_FLUSH);
-            if (result == Z_STREAM_END)
-                streamEnd = true;
-            else if (result == Z_BUF_ERROR)
-                break;
-            else if (result != Z_OK)
-                ThrowInflate(result);
-            if (z.avail_out != 0) continue;
+        inflater.SetInput(data, std::uint32_t(size));
+        while (!inflater.InputEmpty() && !complete && !inflater.IsEnd()) {
+            try {
+                inflater.Inflate();
+            } catch (const ZLib::Error& e) {
+                IMAGEFILE_THROW(Utf8ToWide(e.what()), "PNGImageFile::ReadImageData");
+            }
+            if (!inflater.OutputFull()) continue;
             filterEngine->Filter(current, previous);
             DeliverRow(out, current + 1, geometry, geometry.y0 + row * geometry.dy);
             std::swap(current, previous);
@@ -246,8 +220,7 @@ void PNGImageFile::ReadImageData(ImageOut& out) {
                 filterEngine->SetRowBytes(int(geometry.rowBytes));
                 std::memset(previous, 0, rowSize);
             }
-            z.next_out = current;
-            z.avail_out = uInt(rowSize);
+            inflater.SetOutput(current, std::uint32_t(rowSize));
         }
     };
     constexpr DWORD kPiece = 1 << 18;
@@ -268,8 +241,7 @@ void PNGImageFile::ReadImageData(ImageOut& out) {
         BYTE stored[4];
         if (stream->Read(stored, 4) != 4)
             IMAGEFILE_THROW(L"Unexpected end of file", "PNGImageFile::Chunk::ReadData");
-        if (chunk.check &&
-            (DWORD(stored[0]) << 24 | DWORD(stored[1]) << 16 | DWORD(stored[2]) << 8 | stored[3]) != crc)
+        if (chunk.check && byteorder::LoadBE32(stored) != crc)
             IMAGEFILE_THROW(L"crc error reading chunk", "PNGImageFile::Chunk::ReadData");
         chunk.ReadHeader(*stream);
     }
@@ -302,7 +274,7 @@ void PNGImageFile::DeliverRow(ImageOut& out, const BYTE* in, const Pass& p, int 
             }
         } else if (ct == 0) {
             for (int k = 0; k < n; ++k) {
-                int s = d == 8 ? in[k] : in[2 * k] << 8 | in[2 * k + 1];
+                int s = d == 8 ? in[k] : byteorder::LoadBE16(in + 2 * k);
                 BYTE g = d == 8 ? in[k] : in[2 * k];
                 put(k, g, g, g, s == key_[0] ? 0 : 255);
             }
@@ -312,8 +284,8 @@ void PNGImageFile::DeliverRow(ImageOut& out, const BYTE* in, const Pass& p, int 
                 if (d == 8)
                     r = in[3 * k], g = in[3 * k + 1], b = in[3 * k + 2];
                 else
-                    r = in[6 * k] << 8 | in[6 * k + 1], g = in[6 * k + 2] << 8 | in[6 * k + 3],
-                    b = in[6 * k + 4] << 8 | in[6 * k + 5];
+                    r = byteorder::LoadBE16(in + 6 * k), g = byteorder::LoadBE16(in + 6 * k + 2),
+                    b = byteorder::LoadBE16(in + 6 * k + 4);
                 bool keyed = r == key_[0] && g == key_[1] && b == key_[2];
                 int step = d / 8;
                 put(k, in[3 * step * k], in[3 * step * k + step], in[3 * step * k + 2 * step],

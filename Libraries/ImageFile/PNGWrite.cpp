@@ -1,37 +1,17 @@
 // Writing PNG files.
-#include <zlib.h>
-
 #include <cstring>
 
 #include "Libraries/ImageFile/PNGImageFile.h"
+#include "platform/ByteOrder.h"
+#include "support/StringConvert.h"
+#include "support/ZLib.h"
 
 namespace {
 constexpr DWORD kIHDR = PNGImageFile::Type('I', 'H', 'D', 'R');
 constexpr DWORD kIDAT = PNGImageFile::Type('I', 'D', 'A', 'T');
 constexpr DWORD kIEND = PNGImageFile::Type('I', 'E', 'N', 'D');
-constexpr uInt kIdatSize = 65536;
+constexpr DWORD kIdatSize = 65536;
 
-void PutBE32(BYTE* p, DWORD v) {
-    p[0] = BYTE(v >> 24), p[1] = BYTE(v >> 16), p[2] = BYTE(v >> 8), p[3] = BYTE(v);
-}
-
-class Deflater {
-  public:
-    explicit Deflater(int level) {
-        if (deflateInit(&z_, level) != Z_OK) throw std::bad_alloc();
-    }
-    ~Deflater() { deflateEnd(&z_); }
-    z_stream z_{};
-};
-
-[[noreturn]] void ThrowDeflate(int result) {
-    const wchar_t* text = L"zlib deflate";
-    if (result == Z_BUF_ERROR)
-        text = L"zlib deflate - buffer error";
-    else if (result == Z_DATA_ERROR)
-        text = L"zlib deflate - bad data";
-    IMAGEFILE_THROW(text, "PNGImageFile::WriteImage");
-}
 }  // namespace
 
 void PNGImageFile::WriteImage(ImageIn& in) {
@@ -72,8 +52,8 @@ void PNGImageFile::WriteImage(ImageIn& in) {
     filterEngine = std::move(engine);
 
     BYTE ihdr[13];
-    PutBE32(ihdr, hd.width);
-    PutBE32(ihdr + 4, hd.height);
+    byteorder::StoreBE32(ihdr, hd.width);
+    byteorder::StoreBE32(ihdr + 4, hd.height);
     ihdr[8] = hd.bitDepth, ihdr[9] = hd.colorType, ihdr[10] = ihdr[11] = ihdr[12] = 0;
     Chunk::Write(*stream, kIHDR, ihdr, 13);
     if (palette) {
@@ -83,46 +63,36 @@ void PNGImageFile::WriteImage(ImageIn& in) {
         Chunk::Write(*stream, Type('P', 'L', 'T', 'E'), plte.data(), DWORD(plte.size()));
     }
 
-    Deflater deflater(6);
-    z_stream& z = deflater.z_;
+    ZLib::Deflator deflater(6);
     std::vector<BYTE> output(kIdatSize);
-    z.next_out = output.data();
-    z.avail_out = kIdatSize;
+    deflater.SetOutput(output);
     auto flushFull = [&]() {
-        if (z.avail_out == 0) {
+        if (deflater.OutputFull()) {
             Chunk::Write(*stream, kIDAT, output.data(), kIdatSize);
-            z.next_out = output.data();
-            z.avail_out = kIdatSize;
+            deflater.SetOutput(output);
         }
     };
     std::vector<BYTE> row(std::size_t(rowBytes) + 1);
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(row.data() + 1, in.RowAddress(y), rowBytes);
-        filter.Filter(row.data());
-        // Every filter works per byte position within a pixel, so exchanging after
-        // filtering gives the filtered form of the exchanged row.
-        if (bits == 24)
-            SwapRedBlue24(row.data() + 1, w);
-        else if (bits == 32)
-            SwapRedBlue32(row.data() + 1, w);
-        z.next_in = row.data();
-        z.avail_in = uInt(row.size());
-        while (z.avail_in > 0) {
-            int result = deflate(&z, Z_NO_FLUSH);
-            if (result != Z_OK && !(result == Z_BUF_ERROR && z.avail_in == 0)) ThrowDeflate(result);
-            flushFull();
+    try {
+        for (int y = 0; y < h; ++y) {
+            std::memcpy(row.data() + 1, in.RowAddress(y), rowBytes);
+            filter.Filter(row.data());
+            // Every filter works per byte position within a pixel, so exchanging after
+            // filtering gives the filtered form of the exchanged row.
+            if (bits == 24)
+                SwapRedBlue24(row.data() + 1, w);
+            else if (bits == 32)
+                SwapRedBlue32(row.data() + 1, w);
+            deflater.SetInput(row);
+            while (!deflater.InputEmpty()) {
+                deflater.Deflate(Z_NO_FLUSH);
+                flushFull();
+            }
         }
+        while (!deflater.Finish()) flushFull();
+    } catch (const ZLib::Error& e) {
+        IMAGEFILE_THROW(Utf8ToWide(e.what()), kWhere);
     }
-    for (;;) {
-        int result = deflate(&z, Z_FINISH);
-        if (result != Z_OK && result != Z_STREAM_END && !(result == Z_BUF_ERROR && z.avail_out == 0))
-            ThrowDeflate(result);
-        if (result == Z_STREAM_END) {
-            DWORD used = kIdatSize - z.avail_out;
-            if (used) Chunk::Write(*stream, kIDAT, output.data(), used);
-            break;
-        }
-        flushFull();
-    }
+    if (DWORD used = kIdatSize - deflater.AvailOut()) Chunk::Write(*stream, kIDAT, output.data(), used);
     Chunk::Write(*stream, kIEND, nullptr, 0);
 }

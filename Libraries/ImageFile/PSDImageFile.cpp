@@ -4,21 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
+
 namespace {
-
-DWORD Big32(const BYTE* p) {
-    return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | p[3];
-}
-WORD Big16(const BYTE* p) {
-    return WORD(p[0] << 8 | p[1]);
-}
-
-void Put16(std::vector<BYTE>& v, unsigned x) {
-    v.push_back(BYTE(x >> 8)), v.push_back(BYTE(x));
-}
-void Put32(std::vector<BYTE>& v, DWORD x) {
-    Put16(v, x >> 16), Put16(v, x & 0xFFFF);
-}
 
 // PackBits into exactly size bytes from at most length bytes; the rest stays as it was.
 void UnpackRow(BYTE* out, std::size_t size, const BYTE* in, std::size_t length) {
@@ -45,22 +33,22 @@ void PSDImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
     static const char* const kWhere = "PSDImageFile::OpenRead";
     BYTE header[26];
     ReadExact(header, 26, L"not a psd file", kWhere);
-    if (std::memcmp(header, "8BPS", 4) != 0 || Big16(header + 4) != 1)
+    if (std::memcmp(header, "8BPS", 4) != 0 || byteorder::LoadBE16(header + 4) != 1)
         IMAGEFILE_THROW(L"not a psd file", kWhere);
-    fileChannels = Big16(header + 12);
-    const DWORD h = Big32(header + 14), w = Big32(header + 18);
-    depth = Big16(header + 22);
-    colorMode = Big16(header + 24);
+    fileChannels = byteorder::LoadBE16(header + 12);
+    const DWORD h = byteorder::LoadBE32(header + 14), w = byteorder::LoadBE32(header + 18);
+    depth = byteorder::LoadBE16(header + 22);
+    colorMode = byteorder::LoadBE16(header + 24);
     for (int section = 0; section < 3; ++section) {
         BYTE length[4];
         ReadExact(length, 4, L"unexpected end of file", kWhere);
-        const DWORD skip = Big32(length);
+        const DWORD skip = byteorder::LoadBE32(length);
         if (skip > BytesLeft()) IMAGEFILE_THROW(L"unexpected end of file", kWhere);
         stream->Seek(INT(skip), 1);
     }
     BYTE code[2];
     ReadExact(code, 2, L"unexpected end of file", kWhere);
-    compression = Big16(code);
+    compression = byteorder::LoadBE16(code);
     if (compression > 1) IMAGEFILE_THROW(L"compression type not supported", kWhere);
     if (colorMode != 1 && colorMode != 3) IMAGEFILE_THROW(L"color model not supported", kWhere);
     if (depth != 8 && depth != 16) IMAGEFILE_THROW(L"unsupported bit depth", kWhere);
@@ -72,7 +60,7 @@ void PSDImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
         std::vector<BYTE> raw(counts * 2);
         ReadExact(raw.data(), UINT(raw.size()), L"unexpected end of file", kWhere);
         rowByteCounts.resize(counts);
-        for (std::size_t i = 0; i < counts; ++i) rowByteCounts[i] = Big16(&raw[2 * i]);
+        for (std::size_t i = 0; i < counts; ++i) rowByteCounts[i] = byteorder::LoadBE16(&raw[2 * i]);
     }
     channels = std::min(fileChannels, colorMode == 1 ? 2 : 4);
     // Before the caller allocates the picture: the data of the channels read must be there,
@@ -134,19 +122,22 @@ void PSDImageFile::WriteImage(ImageIn& in) {
     const int bits = in.BitsPerPixel();
     const int n = bits == 32 ? 4 : bits == 24 ? 3 : 1;
     std::vector<BYTE> out = {'8', 'B', 'P', 'S'};
-    Put16(out, 1);
+    byteorder::AppendBE16(out, 1);
     out.insert(out.end(), 6, 0);
-    Put16(out, n), Put32(out, DWORD(h)), Put32(out, DWORD(w)), Put16(out, 8), Put16(out, n == 1 ? 1 : 3);
-    Put32(out, 0), Put32(out, 0);  // colour-mode data, image resources
+    byteorder::AppendBE16(out, n), byteorder::AppendBE32(out, DWORD(h)), byteorder::AppendBE32(out, DWORD(w)),
+        byteorder::AppendBE16(out, 8), byteorder::AppendBE16(out, n == 1 ? 1 : 3);
+    byteorder::AppendBE32(out, 0), byteorder::AppendBE32(out, 0);  // colour-mode data, image resources
     const DWORD layerInfo = 2 + 16 + 2 + 6 * n + 16;
-    Put32(out, layerInfo + 4), Put32(out, layerInfo);
-    Put16(out, 1);
-    Put32(out, 0), Put32(out, 0), Put32(out, DWORD(h)), Put32(out, DWORD(w));
-    Put16(out, n);
-    for (int c = 0; c < n; ++c) Put16(out, c == 3 ? 0xFFFF : c), Put32(out, 0);
+    byteorder::AppendBE32(out, layerInfo + 4), byteorder::AppendBE32(out, layerInfo);
+    byteorder::AppendBE16(out, 1);
+    byteorder::AppendBE32(out, 0), byteorder::AppendBE32(out, 0), byteorder::AppendBE32(out, DWORD(h)),
+        byteorder::AppendBE32(out, DWORD(w));
+    byteorder::AppendBE16(out, n);
+    for (int c = 0; c < n; ++c)
+        byteorder::AppendBE16(out, c == 3 ? 0xFFFF : c), byteorder::AppendBE32(out, 0);
     out.insert(out.end(), {'8', 'B', 'I', 'M', 'n', 'o', 'r', 'm', 255, 0, 0, 0});
-    Put32(out, 0);
-    Put16(out, 0);  // raw merged picture
+    byteorder::AppendBE32(out, 0);
+    byteorder::AppendBE16(out, 0);  // raw merged picture
     const RGBQUAD* palette = bits <= 8 ? in.Palette() : nullptr;
     for (int c = 0; c < n; ++c) {
         const int at = n == 1 ? 0 : c < 3 ? 2 - c : 3;

@@ -3,11 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
-WORD Little16(const BYTE* p) {
-    return WORD(p[0] | p[1] << 8);
-}
-}  // namespace
+#include "platform/ByteOrder.h"
 
 void TGAImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
     static const char* const kWhere = "TGAImageFile::OpenRead";
@@ -16,13 +12,13 @@ void TGAImageFile::OpenRead(CameraInfo*, std::vector<BYTE>*) {
     header = {h[0],
               h[1],
               h[2],
-              Little16(h + 3),
-              Little16(h + 5),
+              byteorder::LoadLE16(h + 3),
+              byteorder::LoadLE16(h + 5),
               h[7],
-              Little16(h + 8),
-              Little16(h + 10),
-              Little16(h + 12),
-              Little16(h + 14),
+              byteorder::LoadLE16(h + 8),
+              byteorder::LoadLE16(h + 10),
+              byteorder::LoadLE16(h + 12),
+              byteorder::LoadLE16(h + 14),
               h[16],
               h[17]};
     if (header.imageType >= 12) IMAGEFILE_THROW(L"garbled data", kWhere);
@@ -76,7 +72,7 @@ void TGAImageFile::GetPalette(ImageOut& out) {
             if (entryBytes >= 3) {
                 rgb[3 * i] = e[2], rgb[3 * i + 1] = e[1], rgb[3 * i + 2] = e[0];
             } else if (entryBytes == 2) {
-                const int v = Little16(e);
+                const int v = byteorder::LoadLE16(e);
                 rgb[3 * i] = BYTE((v >> 7) & 0xF8), rgb[3 * i + 1] = BYTE((v >> 2) & 0xF8),
                         rgb[3 * i + 2] = BYTE(v << 3);
             } else if (entryBytes == 1) {
@@ -124,7 +120,7 @@ void TGAImageFile::GetLine(BYTE* row, int sinkBits) {
         } else if (baseType_ == 3 && depth == 16) {
             row[0] = row[1] = row[2] = p[0], row[3] = p[1];
         } else if (depth == 15 || depth == 16) {
-            const int v = Little16(p);
+            const int v = byteorder::LoadLE16(p);
             row[0] = BYTE(v << 3), row[1] = BYTE((v >> 2) & 0xF8), row[2] = BYTE((v >> 7) & 0xF8);
         } else {
             std::memcpy(row, p, std::size_t(step));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
+
 namespace {
 
 enum Colour { kGrey, kPalette, kRGB, kYCbCr, kCMYK, kLab };
@@ -437,10 +439,8 @@ void TiffImageFile::FixRows(BYTE* data, std::size_t rows, std::size_t rowBytes, 
             for (std::size_t i = stride; i < samples; ++i) p[i] = BYTE(p[i] + p[i - stride]);
         } else {
             for (std::size_t i = stride; i < samples; ++i) {
-                WORD v = WORD(p[2 * i] | p[2 * i + 1] << 8),
-                     before = WORD(p[2 * (i - stride)] | p[2 * (i - stride) + 1] << 8);
-                v = WORD(v + before);
-                p[2 * i] = BYTE(v), p[2 * i + 1] = BYTE(v >> 8);
+                const WORD before = byteorder::LoadLE16(p + 2 * (i - stride));
+                byteorder::StoreLE16(p + 2 * i, WORD(byteorder::LoadLE16(p + 2 * i) + before));
             }
         }
     }

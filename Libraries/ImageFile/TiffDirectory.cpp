@@ -5,17 +5,14 @@
 
 #include "Libraries/ImageFile/ImageFile.h"
 #include "support/Exceptions.h"
+#include "platform/ByteOrder.h"
 
 namespace tiff {
 
 namespace {
 
-inline WORD Swap16(WORD v) {
-    return WORD((v >> 8) | (v << 8));
-}
-inline DWORD Swap32(DWORD v) {
-    return __builtin_bswap32(v);
-}
+using byteorder::Swap16;
+using byteorder::Swap32;
 
 void SwapElements(BYTE* p, std::uint64_t bytes, WORD type) {
     switch (type) {

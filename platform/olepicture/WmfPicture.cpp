@@ -13,15 +13,11 @@
 #include <libwmf/gd.h>
 #include <libwmf/gd/gd.h>
 
+#include "platform/ByteOrder.h"
+
 namespace {
-WORD Le16(const BYTE* p) {
-    return WORD(p[0] | p[1] << 8);
-}
-DWORD Le32(const BYTE* p) {
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
 SHORT SignedLe16(const BYTE* p) {
-    return SHORT(Le16(p));
+    return SHORT(byteorder::LoadLE16(p));
 }
 
 constexpr UINT kPlaceableSize = 22;
@@ -33,12 +29,13 @@ constexpr UINT kHeaderSize = 18;
 std::wstring CheckRecords(const BYTE* bytes, UINT length, DWORD& largest, DWORD& end) {
     if (length < kPlaceableSize + kHeaderSize) return L"the metafile ends inside its header";
     const BYTE* header = bytes + kPlaceableSize;
-    if (Le16(header + 2) != 9) return L"the metafile header is damaged";  // header size in words
+    if (byteorder::LoadLE16(header + 2) != 9)
+        return L"the metafile header is damaged";  // header size in words
     UINT position = kPlaceableSize + kHeaderSize;
     largest = 3;
     while (position + 6 <= length) {
-        DWORD words = Le32(bytes + position);
-        WORD function = Le16(bytes + position + 4);
+        DWORD words = byteorder::LoadLE32(bytes + position);
+        WORD function = byteorder::LoadLE16(bytes + position + 4);
         if (words < 3 || words > (length - position) / 2) return L"a metafile record is damaged";
         largest = std::max(largest, words);
         position += words * 2;
@@ -61,10 +58,6 @@ std::wstring WmfReason(wmf_error_t error) {
         default:
             return L"the metafile could not be drawn (libwmf error " + std::to_wstring(int(error)) + L")";
     }
-}
-
-void PutLe32(BYTE* p, DWORD v) {
-    p[0] = BYTE(v), p[1] = BYTE(v >> 8), p[2] = BYTE(v >> 16), p[3] = BYTE(v >> 24);
 }
 
 struct ApiCloser {
@@ -99,7 +92,7 @@ bool CPicture::LoadWmf(const BYTE* bytes, UINT length) {
     if (!unsound.empty()) return Fail(unsound);
     int left = SignedLe16(bytes + 6), top = SignedLe16(bytes + 8), right = SignedLe16(bytes + 10),
         bottom = SignedLe16(bytes + 12);
-    int inch = Le16(bytes + 14);
+    int inch = byteorder::LoadLE16(bytes + 14);
     if (inch == 0) return Fail(L"the metafile gives no units per inch");
     if (right <= left || bottom <= top) return Fail(L"the metafile's frame is empty");
     LONG himetricWidth = MulDiv(right - left, 2540, inch);
@@ -128,8 +121,8 @@ bool CPicture::LoadWmf(const BYTE* bytes, UINT length) {
     // The header's file size and largest record, from which it sizes its buffers, are
     // replaced by the measured ones.
     std::vector<unsigned char> copy(bytes, bytes + kPlaceableSize + end * 2);
-    PutLe32(copy.data() + kPlaceableSize + 6, end);
-    PutLe32(copy.data() + kPlaceableSize + 12, largest);
+    byteorder::StoreLE32(copy.data() + kPlaceableSize + 6, end);
+    byteorder::StoreLE32(copy.data() + kPlaceableSize + 12, largest);
     wmfD_Rect box{};
     if (wmf_error_t opened = wmf_mem_open(api.get(), copy.data(), long(copy.size())); opened != wmf_E_None)
         return Fail(WmfReason(opened));
