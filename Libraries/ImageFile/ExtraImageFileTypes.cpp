@@ -4,7 +4,7 @@
 #include "Libraries/ImageFile/ImageFileRegistry.h"
 #include "Libraries/ImageFile/PSDImageFile.h"
 #include "Libraries/ImageFile/TGAImageFile.h"
-#include "Libraries/ImageFile/TIFFImageFile.h"
+#include "Libraries/ImageFile/TiffImageFile.h"
 
 namespace {
 template <class T>

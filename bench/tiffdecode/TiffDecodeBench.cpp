@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Libraries/ImageFile/TIFFImageFile.h"
+#include "Libraries/ImageFile/TiffImageFile.h"
 #include "bench/tiffdecode/LibtiffSide.h"
 
 namespace {

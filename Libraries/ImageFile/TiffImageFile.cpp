@@ -1,4 +1,4 @@
-#include "Libraries/ImageFile/TIFFImageFile.h"
+#include "Libraries/ImageFile/TiffImageFile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Libraries/ImageFile/TIFFImageFile.h"
+#include "Libraries/ImageFile/TiffImageFile.h"
 #include "Libraries/ImageFile/fuzz/FuzzSink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

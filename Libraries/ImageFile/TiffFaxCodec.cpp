@@ -2,7 +2,7 @@
 #include <array>
 #include <cstring>
 
-#include "Libraries/ImageFile/TIFFCodecs.h"
+#include "Libraries/ImageFile/TiffCodecs.h"
 
 namespace {
 

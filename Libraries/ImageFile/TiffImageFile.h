@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Libraries/ImageFile/ImageFile.h"
-#include "Libraries/ImageFile/TIFFCodecs.h"
+#include "Libraries/ImageFile/TiffCodecs.h"
 #include "Libraries/ImageFile/TiffDirectory.h"
 
 class TiffImageFile : public ImageFile {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Libraries/ImageFile/TIFFImageFile.h"
+#include "Libraries/ImageFile/TiffImageFile.h"
 #include "Libraries/ImageFile/tests/FormatPeers.h"
 
 using namespace formats;

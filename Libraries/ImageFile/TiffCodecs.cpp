@@ -1,4 +1,4 @@
-#include "Libraries/ImageFile/TIFFCodecs.h"
+#include "Libraries/ImageFile/TiffCodecs.h"
 
 #include <cstring>
 #include <exception>
