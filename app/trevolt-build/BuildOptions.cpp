@@ -16,6 +16,8 @@ const char* const kBuildUsage =
     "  --seconds S           every slide's display time\n"
     "  --transition NAME[:MS] every slide's transition: None, Dissolve, Fade, Zoom, Push, Spin,\n"
     "                        Wipe, Window, Album, Cube, Blinds\n"
+    "  --move MOVE           every slide's camera move: show, pan, bounce (a pan back and\n"
+    "                        forth), zoom[:M] (zoom in to magnification M, default 2)\n"
     "  --sound FILE          the show's sound track (the whole file)\n"
     "  --no-loop             the show plays once\n"
     "  --mode MODE           file (default), preview, video or web\n"
@@ -81,6 +83,23 @@ BuildOptions ParseBuildOptions(const std::vector<std::string>& args) {
             options.transition = name;
             if (colon != std::string::npos)
                 options.transitionMs = unsigned(ParseInt(v.substr(colon + 1), "transition time", 0, 60000));
+        } else if (a == "--move") {
+            const std::string& v = value();
+            const std::size_t colon = v.find(':');
+            const std::string kind = v.substr(0, colon);
+            if (kind == "show")
+                options.moveKind = 0;
+            else if (kind == "pan" || kind == "bounce")
+                options.moveKind = 1;
+            else if (kind == "zoom")
+                options.moveKind = 2;
+            else
+                throw std::invalid_argument("unknown camera move: " + kind);
+            options.moveBounce = kind == "bounce";
+            if (colon != std::string::npos) {
+                if (kind != "zoom") throw std::invalid_argument("only a zoom takes a magnification: " + v);
+                options.zoom = float(ParseInt(v.substr(colon + 1), "magnification", 1, 20));
+            }
         } else if (a == "--sound") {
             options.sound = Utf8ToWide(value());
         } else if (a == "--no-loop") {
@@ -117,6 +136,14 @@ void ApplyBuildOptions(const BuildOptions& options, CTrevoltDoc& document) {
     if (options.noLoop) show.movie.loop = false;
     for (int i = 0; i < document.GetSlideCount(); ++i) {
         SlideRecord& slide = document.GetSlide(i);
+        if (options.moveKind) {
+            // The display time stays that of the slide's former kind unless given.
+            const int duration = slide.GetDuration();
+            slide.movement.kind = *options.moveKind;
+            slide.movement.pan.bounce = options.moveBounce;
+            slide.movement.zoom.magnification = options.zoom;
+            slide.SetDuration(duration);
+        }
         if (options.seconds) slide.SetDuration(int(std::lround(*options.seconds * 1000)));
         if (options.transition) {
             auto transition = CreateTransitionByName(*options.transition);

@@ -18,6 +18,9 @@ struct BuildOptions {
     std::optional<std::wstring> transition;  // a name the program shows
     std::optional<unsigned> transitionMs;
     std::optional<std::wstring> sound;
+    std::optional<int> moveKind;  // a camera move for every slide
+    bool moveBounce = false;
+    float zoom = 2.0f;
     bool noLoop = false;
     int mode = 0;
     std::optional<std::wstring> save;

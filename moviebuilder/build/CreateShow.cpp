@@ -312,12 +312,6 @@ void CreateShow::AddStaticSlide(const RECT& pictureRect) {
     currentPicture_ = picture;
 }
 
-void CreateShow::AddMovingSlide(const RECT& pictureRect) {
-    // Pan and zoom sprites ("__pzspr" + n) come with the camera-move output; until then a
-    // moving slide shows its picture still for the same time.
-    AddStaticSlide(pictureRect);
-}
-
 void CreateShow::AddTransition(MovieCharacter& from, MovieCharacter& to) {
     percentage_ = 0.0;
     AddSlideVariables();

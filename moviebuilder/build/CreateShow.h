@@ -40,6 +40,13 @@ struct ShowSource {
     std::vector<double> GetSlideStartTimes(double& length) const;
 };
 
+// A slide's pan as one build writes it: the document's settings and the holds before and
+// after the pan (milliseconds) that the transitions around the slide take.
+struct PanSettings : PanProps {
+    unsigned leadInHold = 0;
+    unsigned trailingHold = 0;
+};
+
 // The proposed frame rate for a show of too many frames (16,000 or more): the rate that
 // keeps it under the player's limit, never below 1 fps; 0 when no change is needed.
 unsigned ProposeFrameRate(unsigned frameCount, unsigned slideCount, unsigned frameRate);
@@ -88,6 +95,10 @@ class CreateShow {
     void EndOfShow();
     void AddStaticSlide(const RECT& pictureRect);
     void AddMovingSlide(const RECT& pictureRect);
+    // The sprites of a moving slide (one frame per movie frame, advanced by the root): they
+    // are defined in the movie and returned at (0, 0) without a name.
+    MovieCharacter MakePanSprite(const PanSettings& pan, const RECT& pictureRect);
+    MovieCharacter MakePanZoomSprite(const PanZoomProps& path, const RECT& pictureRect);
 
     int GetTransitionFrames() const;
     int GetDisplayFrames() const;

@@ -70,7 +70,9 @@ void SlidePictureSource::StartAhead(int from, const RECT& pictureRect) {
     const ShowProperties& show = *source_.show;
     for (int i = from; i < source_.SlideCount() && pending_.size() < workers_; ++i) {
         const SlideRecord& slide = source_.Slide(i);
-        if (pending_.count(i) != 0 || slide.picture.pictureLess) continue;
+        // Moving slides render their own pictures.
+        if (pending_.count(i) != 0 || slide.picture.pictureLess || slide.movement.kind != kMovementShow)
+            continue;
         pending_.emplace(i, std::async(std::launch::async, [&slide, &show, pictureRect] {
                              return MakeStaticPicture(slide, show, pictureRect);
                          }));

@@ -286,7 +286,10 @@ void RenderSlidePicture(const SlideRecord& slide, const RenderRequest& request, 
 }
 
 void RenderSlidePictureUncached(const SlideRecord& slide, const RenderRequest& request, WinBitmap& out) {
-    const SlidePicture& picture = slide.picture;
+    RenderPictureUncached(slide.picture, request, out);
+}
+
+void RenderPictureUncached(const SlidePicture& picture, const RenderRequest& request, WinBitmap& out) {
     const RenderPlan plan = PlanRender(picture, request);
     // Nothing is cached here: the first request of the cache path decodes at most 1,280 a
     // side, so the same choice gives the same pixels.

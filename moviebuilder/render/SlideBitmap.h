@@ -90,6 +90,8 @@ struct RenderRequest {
 void RenderSlidePicture(const SlideRecord& slide, const RenderRequest& request, WinBitmap& out);
 // The same pixels without the process-wide cache (any thread); failures pass on.
 void RenderSlidePictureUncached(const SlideRecord& slide, const RenderRequest& request, WinBitmap& out);
+// The same for a picture record of its own (a moving slide's region of its picture).
+void RenderPictureUncached(const SlidePicture& picture, const RenderRequest& request, WinBitmap& out);
 // 24 bits (32 for a 32-bit source), fitted inside.
 void RenderPicture(const SlideRecord& slide, int width, int height, WinBitmap& out);
 // The JPEG thumbnail of the slide (quality 80, within 160 x 160) into the slide, the

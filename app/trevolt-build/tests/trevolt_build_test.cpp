@@ -140,6 +140,8 @@ TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
         {"--fps 0 " + good + " -o " + At("d.swf")},
         {"--transition Sparkle " + good + " -o " + At("d.swf")},
         {"--size 640 " + good + " -o " + At("d.swf")},
+        {"--move spin " + good + " -o " + At("d.swf")},
+        {"--move pan:3 " + good + " -o " + At("d.swf")},
         {good},
         {At("missing.jpg") + " -o " + At("d.swf")},
         {At("damaged.trv") + " -o " + At("d.swf")},

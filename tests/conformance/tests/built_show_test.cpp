@@ -91,3 +91,37 @@ TEST_F(BuiltShow, PlaysInRuffleAndAnswersTheHostsCommands) {
     EXPECT_LT(value(24).toDouble(), 7) << "back at __start: " << run.output;
     EXPECT_EQ(value(28).toDouble(), 1) << "the loop comes back to the first slide";
 }
+
+// A panned slide: a sprite the root sends on frame by frame, so it stands still while the
+// show stands and has crossed the picture at its last frame.
+TEST(BuiltMovingShow, APanFollowsTheShowsTimelineInRuffle) {
+    if (!rig::Ready()) GTEST_SKIP();
+    rig::TempDir dir;
+    const fs::path picture = dir / "halves.jpg";
+    const fs::path movie = dir / "pan.swf";
+    // Red on the left, blue on the right: twice as wide as the movie.
+    auto run = rig::Shell(
+        "/usr/bin/convert-im6.q16 -size 160x120 xc:'rgb(210,40,50)' xc:'rgb(40,70,200)' +append "
+        "-quality 95 " +
+        Quote(picture.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    run = rig::Shell(Quote(TREVOLT_BUILD) + " --size 160x120 --fps 12 --seconds 2 --move pan --no-loop " +
+                     Quote(picture.string()) + " -o " + Quote(movie.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(rig::SwfCheck(movie).status, 0);
+    const fs::path steps = dir / "steps.json";
+    // The slide starts after a one-second transition; its 24 frames end the 37-frame movie.
+    std::ofstream(steps) << R"([
+        {"gotoLabel": "__slide1", "target": "/"}, {"wait": 800, "shot": "still.png"},
+        {"gotoFrame": 35, "target": "/", "shot": "end.png"}
+    ])";
+    run = rig::Shell("SWFHOST=" + Quote(SWFHOST) + " /usr/bin/node " +
+                     Quote(std::string(RIG_DIR) + "/swfprobe.mjs") + " " + Quote(movie.string()) + " " +
+                     Quote(steps.string()) + " --out " + Quote(dir.Path().string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const rig::Rgb red{210, 40, 50}, blue{40, 70, 200};
+    EXPECT_TRUE(rig::Near(rig::Pixel(dir / "still.png", 80, 60), red, 25))
+        << rig::ToString(rig::Pixel(dir / "still.png", 80, 60));
+    EXPECT_TRUE(rig::Near(rig::Pixel(dir / "end.png", 80, 60), blue, 25))
+        << rig::ToString(rig::Pixel(dir / "end.png", 80, 60));
+}
