@@ -19,6 +19,7 @@
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "content/SlideTransition.h"
 #include "document/TrevoltDoc.h"
+#include "imaging/jpeg/ReducedImageLoad.h"
 #include "imaging/jpeg/WinBitmapSpoil.h"
 #include "moviebuilder/build/BuildObserver.h"
 #include "moviebuilder/build/CreateShow.h"
@@ -88,10 +89,14 @@ double PeakMegabytes() {
     return usage.ru_maxrss / 1024.0;
 }
 
-// One picture's work on one thread: decode, fit into 1280 x 960, encode at the show's quality.
-void PictureWork(const std::wstring& path) {
+// One picture's work on one thread: decode (whole, or reduced as far as 1280 x 960 allows,
+// as the build decodes), fit into 1280 x 960, encode at the show's quality.
+void PictureWork(const std::wstring& path, bool reduced) {
     WinBitmap decoded;
-    LoadImageFileFromPath(decoded, path);
+    if (reduced)
+        LoadImageFileAtLeastFromPath(decoded, path, 1280, 960);
+    else
+        LoadImageFileFromPath(decoded, path);
     WinBitmap fitted;
     decoded.Fit(fitted, 1280, 960, WinBitmap::Fit24 | WinBitmap::Fit32);
     JpegBitmapSpoil encoder(90);
@@ -99,12 +104,14 @@ void PictureWork(const std::wstring& path) {
     benchmark::DoNotOptimize(encoder.Bytes().data());
 }
 
+// The bound: the pictures' work on one thread divided by the processors. Argument 0 decodes
+// whole pictures, 1 reduced ones.
 void BM_PictureWorkBound(benchmark::State& state) {
     const auto& paths = ThePictures().paths;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        for (const auto& path : paths) PictureWork(path);
+        for (const auto& path : paths) PictureWork(path, state.range(0) != 0);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds / cores);
@@ -112,7 +119,7 @@ void BM_PictureWorkBound(benchmark::State& state) {
     state.counters["pictures"] = double(paths.size());
     state.counters["cores"] = cores;
 }
-BENCHMARK(BM_PictureWorkBound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PictureWorkBound)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BuildShow(benchmark::State& state) {
     const auto out = ThePictures().dir / "show.swf";

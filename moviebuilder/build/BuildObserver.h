@@ -18,6 +18,10 @@ class BuildObserver {
     virtual void EndWaitCursor() {}
     // Status pane 0 holds the current step, pane 2 the show's length.
     virtual void SetStatusText(int /*pane*/, const std::wstring& /*text*/) {}
+    // A passing status of pane 0 ("Reading <title>" while a picture is read) and its end;
+    // without a status stack the text simply shows until the next one.
+    virtual void PushStatusText(const std::wstring& text) { SetStatusText(0, text); }
+    virtual void PopStatusText() {}
     // The progress of a build of that many steps (movie frames).
     virtual void BeginProgress(unsigned /*steps*/) {}
     // One step done; true when the user asked to cancel (Escape, Ctrl-C).

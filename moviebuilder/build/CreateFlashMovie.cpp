@@ -9,6 +9,7 @@
 #include "moviebuilder/build/BuildObserver.h"
 #include "moviebuilder/build/CreateShow.h"
 #include "moviebuilder/render/BitmapCache.h"
+#include "moviebuilder/render/SlideBitmap.h"
 
 namespace {
 
@@ -26,14 +27,25 @@ class BuildScope {
     BuildScope(BuildObserver& observer, unsigned steps) : observer_(observer) {
         observer_.BeginWaitCursor();
         observer_.BeginProgress(steps);
+        // What the bitmap cache reads during the build shows in the build's status.
+        previousHook_ = SetPictureStatusHook([this](const std::wstring* text) {
+            if (text)
+                observer_.PushStatusText(*text);
+            else
+                observer_.PopStatusText();
+        });
     }
     ~BuildScope() {
+        SetPictureStatusHook(std::move(previousHook_));
         observer_.EndProgress();
         observer_.EndWaitCursor();
     }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
 
   private:
     BuildObserver& observer_;
+    PictureStatusHook previousHook_;
 };
 
 }  // namespace

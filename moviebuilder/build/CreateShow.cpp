@@ -286,7 +286,11 @@ void CreateShow::AddStaticSlide(const RECT& pictureRect) {
     const SlideRecord& slide = CurrentSlide();
     MovieCharacter picture;
     if (!slide.picture.pictureLess) {
-        StaticPicture rendered = pictures_->Take(current_, pictureRect);
+        StaticPicture rendered;
+        {
+            const ReadingStatus reading(observer_, slide.picture);
+            rendered = pictures_->Take(current_, pictureRect);
+        }
         currentHasAlpha_ = rendered.hasAlpha;
         const BitmapDefinition bitmap = movie_->DefineEncodedPicture(std::move(rendered.encoded));
         if (bitmap.id == -1)

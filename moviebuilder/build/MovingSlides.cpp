@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "imaging/jpeg/WinBitmapSpoil.h"
 #include "moviebuilder/build/CameraMoves.h"
@@ -143,6 +144,7 @@ void CreateShow::AddMovingSlide(const RECT& pictureRect) {
         tOut = unsigned(source_.Slide(source_.GetLoopTargetIndex()).GetTransition().GetDuration());
 
     MovieCharacter picture;
+    std::optional<ReadingStatus> reading(std::in_place, observer_, slide.picture);
     if (slide.movement.kind == kMovementPan) {
         PanSettings pan;
         static_cast<PanProps&>(pan) = slide.movement.pan;
@@ -164,6 +166,7 @@ void CreateShow::AddMovingSlide(const RECT& pictureRect) {
         }
         if (path.keyFrames.empty()) {
             // A path without views has nothing to move over: the picture is shown still.
+            reading.reset();
             AddStaticSlide(pictureRect);
             return;
         }
@@ -178,6 +181,7 @@ void CreateShow::AddMovingSlide(const RECT& pictureRect) {
         }
         picture = MakePanZoomSprite(path, pictureRect);
     }
+    reading.reset();
     const RECT r{pictureRect.left * 20, pictureRect.top * 20, pictureRect.right * 20,
                  pictureRect.bottom * 20};
     picture.x = r.left + (r.right - r.left - picture.width) / 2;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "imaging/jpeg/WinBitmapSpoil.h"
+#include "moviebuilder/build/BuildObserver.h"
 #include "moviebuilder/records/FrameAndMatteOutput.h"
 #include "moviebuilder/render/SlideBitmap.h"
 
@@ -56,6 +57,15 @@ StaticPicture MakeStaticPicture(const SlideRecord& slide, const ShowProperties& 
     JpegBitmapSpoil encoder(PictureQuality(show.movie.pictureCompression));
     result.encoded = EncodePicture(encoder, picture);
     return result;
+}
+
+ReadingStatus::ReadingStatus(BuildObserver* observer, const SlidePicture& picture)
+    : observer_(picture.pictureLess ? nullptr : observer) {
+    if (observer_) observer_->PushStatusText(ReadingStatusText(picture.path));
+}
+
+ReadingStatus::~ReadingStatus() {
+    if (observer_) observer_->PopStatusText();
 }
 
 SlidePictureSource::SlidePictureSource(const ShowSource& source, std::size_t workers)

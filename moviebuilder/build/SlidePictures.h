@@ -23,6 +23,19 @@ struct StaticPicture {
 StaticPicture MakeStaticPicture(const SlideRecord& slide, const ShowProperties& show,
                                 const RECT& pictureRect);
 
+// "Reading <title>" in the observer's status (when there is one) while a slide's picture is
+// read and rendered for the movie.
+class ReadingStatus {
+  public:
+    ReadingStatus(BuildObserver* observer, const SlidePicture& picture);
+    ~ReadingStatus();
+    ReadingStatus(const ReadingStatus&) = delete;
+    ReadingStatus& operator=(const ReadingStatus&) = delete;
+
+  private:
+    BuildObserver* observer_;
+};
+
 class SlidePictureSource {
   public:
     // workers 0: one per processor.

@@ -11,6 +11,7 @@
 #include "document/SlideRecord.h"
 #include "document/core/MediaStreams.h"
 #include "imaging/jpeg/JpegImageFile.h"
+#include "imaging/jpeg/ReducedImageLoad.h"
 #include "support/PathName.h"
 
 namespace {
@@ -31,6 +32,39 @@ void RegisterSlidePictureReaders() {
         RegisterJpegImageFile();
         RegisterExtraImageFileTypes();
     });
+}
+
+// ---- what the cache says ----------------------------------------------------------------------
+
+namespace {
+
+PictureStatusHook& StatusHook() {
+    static PictureStatusHook hook;
+    return hook;
+}
+
+// Shows the text while it lives.
+class StatusScope {
+  public:
+    explicit StatusScope(const std::wstring& text) {
+        if (StatusHook()) StatusHook()(&text);
+    }
+    ~StatusScope() {
+        if (StatusHook()) StatusHook()(nullptr);
+    }
+    StatusScope(const StatusScope&) = delete;
+    StatusScope& operator=(const StatusScope&) = delete;
+};
+
+}  // namespace
+
+PictureStatusHook SetPictureStatusHook(PictureStatusHook hook) {
+    std::swap(StatusHook(), hook);
+    return hook;
+}
+
+std::wstring ReadingStatusText(const std::wstring& path) {
+    return L"Reading " + PathName(path).GetTitle();
 }
 
 // ---- the handle ------------------------------------------------------------------------------
@@ -84,22 +118,63 @@ SIZE CachedBitmap::GetSize() const {
     return SIZE{ref_->Width(), ref_->Height()};
 }
 
-void DecodeCachedPicture(WinBitmap& out, const std::wstring& path, const RECT& crop, int& width, int& height,
-                         CameraInfo* camera) {
+namespace {
+
+// Decodes the picture no larger than the crop (whole-picture pixels; empty: the whole) will
+// be shown fitted into (or covering) the box, when the picture's size is known; returns the
+// reduction applied. Pictures of unknown size decode whole.
+int LoadForBox(WinBitmap& out, const std::wstring& path, SIZE known, const RECT& crop, int boxWidth,
+               int boxHeight, bool cover, CameraInfo* camera) {
+    TrevoltImageFileStream stream(path);
+    const std::wstring extension = PathName(path).GetExtensionLower();
+    if (known.cx <= 0 || known.cy <= 0 || boxWidth <= 0 || boxHeight <= 0) {
+        LoadImageFile(out, stream, extension, camera);
+        return 1;
+    }
+    const int cw = IsEmptyRect(crop) ? known.cx : crop.right - crop.left;
+    const int ch = IsEmptyRect(crop) ? known.cy : crop.bottom - crop.top;
+    const SIZE fitted = FitSize(cw, ch, boxWidth, boxHeight, cover);
+    // The fitted crop in the whole picture's terms, rounded up.
+    const auto whole = [](int fittedSide, int pictureSide, int cropSide) {
+        return int(std::min<std::int64_t>((std::int64_t(fittedSide) * pictureSide + cropSide - 1) / cropSide,
+                                          1 << 30));
+    };
+    return LoadImageFileAtLeast(out, stream, extension, whole(fitted.cx, known.cx, cw),
+                                whole(fitted.cy, known.cy, ch), camera);
+}
+
+// A whole-picture rectangle in the pixels of the picture decoded at 1 / reduction.
+RECT ReduceRect(const RECT& r, int reduction) {
+    if (reduction <= 1 || IsEmptyRect(r)) return r;
+    return RECT{r.left / reduction, r.top / reduction, (r.right + reduction - 1) / reduction,
+                (r.bottom + reduction - 1) / reduction};
+}
+
+// The whole picture's size from a reduced decode: the known size when it agrees.
+int WholeSide(int decoded, int known, int reduction) {
+    if (reduction <= 1) return decoded;
+    return known > 0 && (known + reduction - 1) / reduction == decoded ? known : decoded * reduction;
+}
+
+}  // namespace
+
+int DecodeCachedPicture(WinBitmap& out, const std::wstring& path, const RECT& crop, int& width, int& height,
+                        CameraInfo* camera, SIZE known) {
     try {
-        TrevoltImageFileStream stream(path);
-        LoadImageFile(out, stream, PathName(path).GetExtensionLower(), camera);
-        width = out.Width();
-        height = out.Height();
-        const RECT whole{0, 0, width, height};
-        const RECT area = IsEmptyRect(crop) ? whole : out.ClipToImage(crop);
+        const int reduction =
+            LoadForBox(out, path, known, crop, kCachedPictureSide, kCachedPictureSide, false, camera);
+        width = WholeSide(out.Width(), known.cx, reduction);
+        height = WholeSide(out.Height(), known.cy, reduction);
+        const RECT decoded{0, 0, out.Width(), out.Height()};
+        const RECT area = IsEmptyRect(crop) ? decoded : out.ClipToImage(ReduceRect(crop, reduction));
         if (IsEmptyRect(area))
             throw verbose_exception(L"The crop rectangle lies outside the picture",
                                     VEX_WHERE("DecodeCachedPicture"));
         if (width > kCachedPictureSide || height > kCachedPictureSide)
             out.FitInPlace(kCachedPictureSide, kCachedPictureSide, 0xFF, area);
-        else if (!SameRect(area, whole))
+        else if (!SameRect(area, decoded))
             out.CropInPlace(area);
+        return reduction;
     } catch (...) {
         out.Clear();
         throw;
@@ -114,7 +189,9 @@ const WinBitmap& CachedBitmap::GetPicture(const SlidePicture& picture, const REC
         ref_->Clear();
     }
     if (ref_->IsEmpty()) {
-        DecodeCachedPicture(*ref_, picture.path, crop, width, height, camera);
+        const StatusScope status(ReadingStatusText(picture.path));
+        DecodeCachedPicture(*ref_, picture.path, crop, width, height, camera,
+                            SIZE{picture.width, picture.height});
         decodedCrop_ = crop;
         BitmapCacheAdd(*ref_);
     } else {
@@ -249,9 +326,9 @@ bool CacheIsLargeEnough(SIZE cached, const RenderPlan& plan, const SlidePicture&
 
 void RenderFromFile(const SlidePicture& picture, const RenderPlan& plan, const RenderRequest& request,
                     WinBitmap& out) {
-    TrevoltImageFileStream stream(picture.path);
-    LoadImageFile(out, stream, PathName(picture.path).GetExtensionLower());
-    const RECT area = IsEmptyRect(plan.crop) ? WholeImageRect : plan.crop;
+    const int reduction = LoadForBox(out, picture.path, SIZE{picture.width, picture.height}, plan.crop,
+                                     plan.width, plan.height, request.cover, nullptr);
+    const RECT area = IsEmptyRect(plan.crop) ? WholeImageRect : ReduceRect(plan.crop, reduction);
     out.FitInPlace(plan.width, plan.height, request.depthFlags, area, request.cover);
 }
 
@@ -297,7 +374,8 @@ void RenderPictureUncached(const SlidePicture& picture, const RenderRequest& req
         WinBitmap decoded;
         int width = 0;
         int height = 0;
-        DecodeCachedPicture(decoded, picture.path, plan.crop, width, height);
+        DecodeCachedPicture(decoded, picture.path, plan.crop, width, height, nullptr,
+                            SIZE{picture.width, picture.height});
         decoded.Fit(out, plan.width, plan.height, request.depthFlags, WholeImageRect, request.cover);
     } else {
         RenderFromFile(picture, plan, request, out);

@@ -8,6 +8,7 @@
 // own thread). Other threads render with RenderSlidePictureUncached, which takes the same
 // steps on a private picture and gives the same pixels.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,15 @@ inline constexpr int kCachedPictureSide = 1280;
 // Registers the readers of every picture kind slides show beyond the built-in ones (JPEG,
 // PSD, TIFF, TGA...), once; a program calls it at start-up before it opens pictures.
 void RegisterSlidePictureReaders();
+
+// Where the cache says what it reads: called with "Reading <title>" before a picture is
+// decoded and with nullptr when that is over (also after a failure). One hook for the
+// process (the user-interface thread's status bar, or a build's observer); returns the
+// previous one.
+using PictureStatusHook = std::function<void(const std::wstring* text)>;
+PictureStatusHook SetPictureStatusHook(PictureStatusHook hook);
+// "Reading " and the media path's title.
+std::wstring ReadingStatusText(const std::wstring& path);
 
 // A handle on one decoded picture, shared by reference count.
 class CachedBitmap {
@@ -57,9 +67,11 @@ class CachedBitmap {
 };
 
 // The decode step of the cache on a private picture: the media path decoded, then fitted
-// inside 1,280 x 1,280 (crop rectangle) when larger, else cropped. Failures throw.
-void DecodeCachedPicture(WinBitmap& out, const std::wstring& path, const RECT& crop, int& width, int& height,
-                         CameraInfo* camera = nullptr);
+// inside 1,280 x 1,280 (crop rectangle) when larger, else cropped. When the picture's size
+// is known, a JPEG picture is decoded reduced (1/2, 1/4, 1/8) as far as the fitted picture
+// allows; returns the reduction. Failures throw.
+int DecodeCachedPicture(WinBitmap& out, const std::wstring& path, const RECT& crop, int& width, int& height,
+                        CameraInfo* camera = nullptr, SIZE known = SIZE{0, 0});
 
 // The handle of a slide picture: one per media path and crop for the whole process.
 CachedBitmap& SlideBitmap(const SlidePicture& picture);

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "imaging/jpeg/JpegBmp.h"
@@ -151,4 +154,60 @@ TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
         EXPECT_EQ(RunBuild(c.args).status, 1) << c.args;
         EXPECT_FALSE(fs::exists(dir_ / "d.swf")) << c.args;
     }
+}
+
+// Ctrl-C while the movie is built cancels as Escape does: status 130 and no file left.
+TEST_F(TrevoltBuild, CtrlCCancelsAndLeavesNoFile) {
+    // One detailed picture shown by many slides keeps the build busy for a while.
+    WinBitmap picture(2000, 1500, 24);
+    for (int y = 0; y < picture.Height(); ++y) {
+        BYTE* row = picture.Row(y);
+        for (int x = 0; x < 3 * picture.Width(); ++x) row[x] = BYTE((x * 7) ^ (y * 13));
+    }
+    JpegBitmap jpeg(90);
+    jpeg.Encode(picture);
+    std::ofstream(dir_ / "busy.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
+    std::vector<std::string> args = {TREVOLT_BUILD, "--fps", "12", "--seconds", "5"};
+    for (int i = 0; i < 150; ++i) args.push_back((dir_ / "busy.jpg").string());
+    args.push_back("-o");
+    args.push_back((dir_ / "cancelled.swf").string());
+
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(err[1], STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        close(err[0]);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(err[1]);
+    std::string said;
+    char buffer[512];
+    bool signalled = false;
+    ssize_t n = 0;
+    while ((n = read(err[0], buffer, sizeof buffer)) > 0) {
+        said.append(buffer, std::size_t(n));
+        // Once the build shows progress it is under way.
+        if (!signalled && said.find("progress") != std::string::npos) {
+            kill(child, SIGINT);
+            signalled = true;
+        }
+    }
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(signalled) << said;
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 130) << said;
+    EXPECT_NE(said.find("cancelled"), std::string::npos) << said;
+    // Nothing half-written either.
+    for (const auto& entry : fs::directory_iterator(dir_)) EXPECT_EQ(entry.path().filename(), "busy.jpg");
 }

@@ -154,3 +154,24 @@ TEST(CreateShow, FrameRateProposalStaysAPlayableRate) {
     for (const auto& c : cases)
         EXPECT_EQ(ProposeFrameRate(c.frames, c.slides, c.rate), c.expected) << c.frames << " " << c.slides;
 }
+
+TEST(CreateShow, EachSlidesPictureIsAnnouncedWhileItIsRead) {
+    Scratch scratch;
+    CTrevoltDoc document;
+    MakeShow(document,
+             {scratch.Picture("red.jpg", 64, 48, 0xFF0000), scratch.Picture("green.jpg", 64, 48, 0x00FF00)},
+             64, 48, 10, 1000, L"None", 0);
+    document.GetSlide(1).movement.kind = kMovementZoom;
+    struct Status : BuildObserver {
+        std::vector<std::wstring> shown;
+        int open = 0;
+        void PushStatusText(const std::wstring& text) override {
+            shown.push_back(text);
+            ++open;
+        }
+        void PopStatusText() override { --open; }
+    } status;
+    ASSERT_NE(CreateFlashMovie(document, scratch.Path("s.swf").wstring(), kPublishFile, status), 0u);
+    EXPECT_EQ(status.shown, (std::vector<std::wstring>{L"Reading red", L"Reading green"}));
+    EXPECT_EQ(status.open, 0);
+}

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
+#include "Libraries/ImageFile/WinBitmapFile.h"
 #include "document/SlideRecord.h"
+#include "document/core/MediaStreams.h"
 #include "imaging/jpeg/JpegBmp.h"
 #include "moviebuilder/render/BitmapCache.h"
 #include "moviebuilder/render/SlideBitmap.h"
@@ -90,6 +94,19 @@ TEST_F(SlideBitmapTest, ACroppedPictureIsCachedAtItsCropAndServesRendersOfThatSi
     EXPECT_EQ(out.Height(), 600);
 }
 
+TEST_F(SlideBitmapTest, TheCacheSaysWhatItReadsAndWhenThatIsOver) {
+    std::vector<std::wstring> said;
+    const PictureStatusHook previous =
+        SetPictureStatusHook([&](const std::wstring* text) { said.push_back(text ? *text : L"(over)"); });
+    WinBitmap out;
+    RenderPicture(Slide(Picture(640, 480), 640, 480, RECT{}), 320, 240, out);
+    RenderPicture(Slide(Picture(640, 480), 640, 480, RECT{}), 160, 120, out);  // cached: nothing read
+    const SlideRecord gone = Slide((dir_ / "gone.jpg").wstring(), 640, 480, RECT{});
+    EXPECT_ANY_THROW(RenderPicture(gone, 320, 240, out));
+    SetPictureStatusHook(previous);
+    EXPECT_EQ(said, (std::vector<std::wstring>{L"Reading p640x480", L"(over)", L"Reading gone", L"(over)"}));
+}
+
 TEST_F(SlideBitmapTest, AMissingFileFailsUnlessAThumbnailStandsIn) {
     SlideRecord slide = Slide((dir_ / "none.jpg").wstring(), 100, 100, RECT{0, 0, 100, 100});
     WinBitmap out;
@@ -133,4 +150,77 @@ TEST(BitmapCache, TouchScoresAndEvictionOrder) {
     EXPECT_EQ(GetBitmapCacheState().leastUsedMode, 1);
     for (auto& p : pictures) BitmapCacheRemove(*p);
     SetBitmapCacheLimit(DefaultBitmapCacheLimit());
+}
+
+TEST_F(SlideBitmapTest, LargeJpegPicturesDecodeReducedAndLookLikeTheirFullDecode) {
+    // 12 megapixels of gradients and diagonal waves, so that a shifted crop or a blurred
+    // picture shows.
+    const int w = 4000, h = 3000;
+    WinBitmap source(w, h, 24);
+    for (int y = 0; y < h; ++y) {
+        BYTE* row = source.Bits() + std::size_t(h - 1 - y) * source.Stride();
+        for (int x = 0; x < w; ++x) {
+            row[3 * x] = BYTE(x * 255 / w);
+            row[3 * x + 1] = BYTE(y * 255 / h);
+            row[3 * x + 2] = BYTE(128 + 100 * std::sin((x + y) * 6.2831853 / 160));
+        }
+    }
+    JpegBitmap jpeg(90);
+    jpeg.Encode(source);
+    const auto path = dir_ / "large.jpg";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
+
+    struct Case {
+        RECT crop;
+        int width, height;  // shown
+        int reduction;      // of the cache's decode; 0: rendered from the file
+    } cases[] = {
+        {RECT{0, 0, w, h}, 640, 480, 2},
+        {RECT{400, 300, 3600, 2700}, 640, 480, 2},
+        {RECT{1000, 750, 3000, 2250}, 640, 480, 1},  // the crop needs every pixel of 1280
+        {RECT{0, 0, w, h}, 1600, 1200, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.crop.left) + " " + std::to_string(c.width));
+        const SlideRecord slide = Slide(path.wstring(), w, h, c.crop);
+        if (c.reduction != 0) {
+            WinBitmap cached;
+            int width = 0, height = 0;
+            EXPECT_EQ(DecodeCachedPicture(cached, path.wstring(), c.crop, width, height, nullptr, SIZE{w, h}),
+                      c.reduction);
+            EXPECT_EQ(width, w);
+            EXPECT_EQ(height, h);
+        }
+        WinBitmap shown;
+        RenderSlidePictureUncached(slide, RenderRequest{c.width, c.height}, shown);
+
+        // The same steps from the whole decode.
+        WinBitmap full;
+        TrevoltImageFileStream stream(path.wstring());
+        LoadImageFile(full, stream, L"jpg");
+        if (c.width <= kCachedPictureSide)
+            full.FitInPlace(kCachedPictureSide, kCachedPictureSide, 0xFF, c.crop);
+        else
+            full.FitInPlace(c.width, c.height, 0xFF, c.crop);
+        WinBitmap expected;
+        full.Fit(expected, c.width, c.height, WinBitmap::Fit24 | WinBitmap::Fit32);
+
+        ASSERT_EQ(shown.Width(), expected.Width());
+        ASSERT_EQ(shown.Height(), expected.Height());
+        ASSERT_EQ(shown.BitsPerPixel(), 24);
+        double sum = 0;
+        int worst = 0;
+        for (int y = 0; y < shown.Height(); ++y) {
+            const BYTE* a = shown.Bits() + std::size_t(y) * shown.Stride();
+            const BYTE* b = expected.Bits() + std::size_t(y) * expected.Stride();
+            for (int i = 0; i < 3 * shown.Width(); ++i) {
+                const int d = std::abs(int(a[i]) - int(b[i]));
+                sum += d;
+                worst = std::max(worst, d);
+            }
+        }
+        EXPECT_LT(sum / (3.0 * shown.Width() * shown.Height()), 2.0);
+        EXPECT_LT(worst, 24);
+    }
 }
