@@ -83,6 +83,14 @@ void MakeShow(CTrevoltDoc& document) {
     }
 }
 
+// CPU seconds of every thread of the process so far.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -111,7 +119,9 @@ void BM_PictureWorkBound(benchmark::State& state) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpu = ProcessCpuSeconds();
         for (const auto& path : paths) PictureWork(path, state.range(0) != 0);
+        state.counters["cpu_s"] = ProcessCpuSeconds() - cpu;
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds / cores);
@@ -127,10 +137,12 @@ void BM_BuildShow(benchmark::State& state) {
         CTrevoltDoc document;
         MakeShow(document);
         BuildObserver quiet;
+        const double cpu = ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         const std::uint32_t frames = CreateFlashMovie(document, out.wstring(), kPublishFile, quiet);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.counters["cpu_s"] = ProcessCpuSeconds() - cpu;
         if (frames == 0) state.SkipWithError("the build failed");
     }
     state.counters["peak_MB"] = PeakMegabytes();
