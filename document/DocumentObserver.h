@@ -24,6 +24,10 @@ class DocumentObserver {
     // The list item with the focus, -1 for none; giving it to an item (or none).
     virtual int GetFocusedItem() const { return -1; }
     virtual void SetFocusedItem(int) {}
+    // The slide's list icon must be drawn again (objects shown or not in thumbnails).
+    virtual void OnListIconStale(int) {}
+    // True while an in-place edit of the list has not been applied to the document.
+    virtual bool HasUnappliedEdits() const { return false; }
 };
 
 // The questions the show reader asks.

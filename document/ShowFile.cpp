@@ -268,20 +268,6 @@ void CTrevoltDoc::OpenTemplate(const std::wstring& path) {
     templateMode_ = true;
 }
 
-bool CTrevoltDoc::OnOpenDocument(const std::wstring& path) {
-    try {
-        if (PathName(path).GetExtensionLower() == L"trt") {
-            OpenTemplate(path);
-        } else {
-            OpenShow(path);
-        }
-    } catch (const verbose_exception& e) {
-        ErrorBoxF(L"%s", ExceptionMessage(e).c_str());
-        return false;
-    }
-    return true;
-}
-
 void CTrevoltDoc::SaveShow(const std::wstring& path) {
     static const char* const kWhere = "CTrevoltDoc::OnSaveDocument";
     try {

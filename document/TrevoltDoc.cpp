@@ -12,6 +12,11 @@ ReaderQuestions& DefaultQuestions() {
     return answers;
 }
 
+DocumentUi& DefaultUi() {
+    static DocumentUi ui;
+    return ui;
+}
+
 }  // namespace
 
 bool IsPictureFile(const std::wstring& path) {
@@ -22,7 +27,7 @@ bool IsPictureFile(const std::wstring& path) {
                        [&](const wchar_t* e) { return extension == e; });
 }
 
-CTrevoltDoc::CTrevoltDoc() : questions_(&DefaultQuestions()) {}
+CTrevoltDoc::CTrevoltDoc() : questions_(&DefaultQuestions()), ui_(&DefaultUi()) {}
 
 CTrevoltDoc::~CTrevoltDoc() {
     ForgetCurrentDocument(this);
@@ -235,6 +240,10 @@ void CTrevoltDoc::UpdateAllViews() {
 
 void CTrevoltDoc::SetReaderQuestions(ReaderQuestions* questions) {
     questions_ = questions ? questions : &DefaultQuestions();
+}
+
+void CTrevoltDoc::SetUi(DocumentUi* ui) {
+    ui_ = ui ? ui : &DefaultUi();
 }
 
 // --- embedded files ---

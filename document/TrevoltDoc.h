@@ -11,6 +11,8 @@
 
 #include "content/ContentDocument.h"
 #include "document/DocumentObserver.h"
+#include "document/DocumentUi.h"
+#include "document/EditChoices.h"
 #include "document/ShowProperties.h"
 #include "document/SlideRecord.h"
 #include "document/TemplateInfo.h"
@@ -43,8 +45,42 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     // by the cause, and leaves the document as it was. On success the document holds the
     // show, is the current document and is not modified (unless reading changed it).
     void OpenShow(const std::wstring& path);
-    // OpenShow reporting a failure in an error box; false on failure.
+    // Opens a show, or a template in template mode when the extension is "trt" in any
+    // letter case; reports a failure in an error box and gives false. A show of a test
+    // build (2377 to 3615) asks whether to save it now in the current layout.
     bool OnOpenDocument(const std::wstring& path);
+    // Reads a template into the emptied document: in template mode when edit is set,
+    // otherwise ready to become a new show (slide jumps to slides it lacks retargeted to
+    // the slides the user adds). The document's path and modified flag stay. A template
+    // that cannot be read shows "Error loading template", leaves default show properties
+    // and gives false; an empty path gives true.
+    bool LoadTemplate(const std::wstring& path, bool edit);
+    // Each object that jumps to a slide the document lacks jumps to the counter's id
+    // instead, and the counter grows; true when any object jumps to a slide.
+    bool RetargetSlideJumps(TagObjectList& objects, DWORD& counter);
+    // After LoadTemplate without edit: offers the help, fills each placeholder slide with
+    // the pictures the user picks, then lets the user add slides when the template had no
+    // placeholder (folder: "Insert Folder" rather than "Insert Slide").
+    void StartFromTemplate(bool folder);
+    // Writes the show or, in template mode, the template; failures are reported and give
+    // false with the modified flag unchanged. The document's path stays.
+    bool OnSaveDocument(const std::wstring& path);
+    // Writes a template of this show: placeholder slides lose their pictures, web
+    // publishing settings are left out, media files are embedded. Reports a failure
+    // ("Error saving template: ") and gives false; the file is then as it was.
+    bool SaveTemplate(const std::wstring& path);
+    // Before the show is closed or replaced: asks whether to save changes; true when the
+    // caller may go on.
+    bool SaveModified();
+    // Saves under the path, or under a name the user picks when it is empty; with replace
+    // the name becomes the document's. False when cancelled or failed.
+    bool DoSave(const std::wstring& path, bool replace);
+    void OnFileSave();
+    void OnFileSaveAs();
+    // Opens the chosen template for editing when the current show may be replaced.
+    bool OnOpenTemplate(const std::wstring& path);
+    // The show becomes a template, saved under a name asked for at the next save.
+    void OnConvertToTemplate();
     // Writes the show (or, in template mode, the template) to the path through a temporary
     // file renamed into place; clears the modified flag. Failures throw verbose_exception
     // and leave any existing file as it was.
@@ -73,6 +109,9 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     DWORD GetFileBuild() const { return fileBuild_; }
     bool ChangedWhileLoading() const { return changedWhileLoading_; }
     const std::wstring& GetPathName() const { return pathName_; }
+    void SetPathName(const std::wstring& path) { pathName_ = path; }
+    const std::wstring& GetTitle() const { return title_; }
+    void SetTitle(const std::wstring& title) { title_ = title; }
 
     ShowProperties& GetShowProperties() { return show_; }
     const ShowProperties& GetShowProperties() const { return show_; }
@@ -110,6 +149,41 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     // Start time of every slide; returns the show's length (ms).
     DWORD UpdateSlideStartTimes();
 
+    // --- editing commands (the dialogs' answers come in as arguments) ---
+    // The show at a new movie size: frame margins and width taken from the working copy of
+    // the show properties sheet, the frame, matte and every object rescaled, all as one
+    // undo record ("Change Movie Size") holding only the slides that changed. The working
+    // copy then receives the rescaled values. Nothing is recorded when nothing changes.
+    // The change says the new size (pixels) and what of the objects follows it.
+    void ChangeMovieSize(ShowProperties& working, const MovieSizeChange& change);
+    // The lengths the timing dialog shows, after the view's selection is copied in.
+    SlideTimingLengths GetSlideTimingLengths();
+    // Times the slides to the length: Absolute gives each slide an equal share (the entire
+    // show counts one share more than it has slides), Proportional scales each total time.
+    // Display times never fall below 0. One undo record ("Timings").
+    void ChangeSlideTimings(const SlideTimingChoice& choice);
+    // Each slide (or each selected one) gets a transition drawn from the prototypes
+    // (numbers 1 to 10) with random options and its former duration; one undo record
+    // ("Randomize Transitions"). Nothing for an empty list.
+    void RandomizeTransitions(const std::vector<int>& prototypes, bool selectedOnly,
+                              TransitionRandom& random);
+    // Slides from the files, made from the master slide and inserted from the index on;
+    // files that are not pictures are skipped, files that fail listed together. One undo
+    // record labelled singular for one slide, plural (singular + "s" when empty) for more;
+    // none when nothing was added. Escape at a progress step keeps what was added.
+    void AddSlidesFromFiles(const std::vector<std::wstring>& paths, int index, const std::wstring& singular,
+                            const std::wstring& plural = {});
+    // The master slide as the slide properties sheet left it; one undo record ("Slide
+    // properties") when it changed.
+    void ApplyMasterSlide(const SlideRecord& edited);
+    // Inverts the program-wide thumbnails-with-objects switch and has the views remake the
+    // icons of every slide with objects. Not recorded for undo.
+    void OnToggleThumbnailObjects();
+    // The Edit menu's Undo and Redo: enabled or not, and the text while enabled ("Undo " and
+    // the record's label); a disabled command keeps its last text.
+    bool OnUpdateUndo(std::wstring& text) const;
+    bool OnUpdateRedo(std::wstring& text) const;
+
     // --- undo ---
     void AddUndoRecord(std::unique_ptr<UndoRecord> record);
     bool CanUndo() const { return undoIndex_ != -1; }
@@ -129,6 +203,9 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     void UpdateAllViews();
     // Null restores the default answers.
     void SetReaderQuestions(ReaderQuestions* questions);
+    // Null restores the default (no windows: safe answers, every choice cancelled).
+    void SetUi(DocumentUi* ui);
+    DocumentUi& GetUi() const { return *ui_; }
 
     // --- ShowDocumentLink ---
     EmbeddedFileList& GetEmbeddedFiles() override { return embedded_; }
@@ -158,9 +235,14 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     std::vector<std::wstring> missingTextureGroups_;
     bool modified_ = false;
     std::wstring pathName_;
+    std::wstring title_;
     std::vector<DocumentObserver*> observers_;
     ReaderQuestions* questions_;
+    DocumentUi* ui_;
 };
+
+// Builds after 2376 and before 3616 were test versions whose files may not stay readable.
+bool IsTestVersionBuild(DWORD build);
 
 // True for the picture file extensions the program opens (case-insensitive): jpg, jpeg,
 // bmp, gif, wmf, psd, tif, tga, crw, png, ico.
