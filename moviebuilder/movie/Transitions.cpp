@@ -13,6 +13,12 @@ void Advance(FlashSlideShow& movie, MovieCharacter& c) {
     if (c.IsDefined()) c.NextSpriteFrame(movie);
 }
 
+// The last dissolve frame leaves the picture at (255 x (F - 2)) div (F - 1) of its alpha: it
+// goes back to its own place and to full opacity.
+void ResetWhole(FlashSlideShow& movie, const MovieCharacter& c) {
+    c.SetMatrixColor(movie, swf::FMatrix(c.x, c.y), Alpha(256));
+}
+
 bool Contains(const RECT& outer, const RECT& inner) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
@@ -91,7 +97,7 @@ void Dissolve(FlashSlideShow& movie, MovieCharacter& out, MovieCharacter& in,
             movie.ShowFrame();
         }
         if (out.IsDefined()) out.Remove(movie);
-        movie.ShowFrame();
+        if (f > 0) movie.ShowFrame();
         in.depth = d + 1;
         return;
     }
@@ -122,7 +128,7 @@ void Dissolve(FlashSlideShow& movie, MovieCharacter& out, MovieCharacter& in,
             movie.ShowFrame();
         }
         if (out.IsDefined()) out.Remove(movie);
-        in.ResetMatrix(movie);
+        ResetWhole(movie, in);
     } else {
         RECT b;
         b.left = std::max(outRect.left, a.left);
@@ -154,10 +160,11 @@ void Dissolve(FlashSlideShow& movie, MovieCharacter& out, MovieCharacter& in,
         movie.RemoveObject(std::uint16_t(d + 1));
         movie.RemoveObject(std::uint16_t(d + 2));
         out.Remove(movie);
-        in.ResetMatrix(movie);
+        ResetWhole(movie, in);
     }
     Advance(movie, in);
-    movie.ShowFrame();
+    // A transition of no frames writes none.
+    if (f > 0) movie.ShowFrame();
 }
 
 }  // namespace transition

@@ -23,7 +23,7 @@ struct Kind {
 
 std::vector<Kind> Kinds() {
     using namespace transition;
-    std::vector<Kind> kinds{{"zoom", Zoom}};
+    std::vector<Kind> kinds{{"none", Popup}, {"fade", Fade}, {"dissolve", Dissolve}, {"zoom", Zoom}};
     for (unsigned direction : {0u, 1u, 2u, 3u, 7u})
         for (bool blur : {false, true})
             kinds.push_back({"push " + std::to_string(direction) + (blur ? " blur" : ""),
@@ -84,6 +84,7 @@ struct Stage {
         int id = 0;
         std::string name;
         swf::FMatrix matrix;
+        int alpha = 256;
     };
     std::map<int, Object> depths;
 
@@ -94,10 +95,12 @@ struct Stage {
                 if (!e.name.empty()) {
                     for (const auto& [d, o] : depths) ASSERT_NE(o.name, e.name) << "two instances " << e.name;
                 }
-                depths[e.depth] = Object{e.id, e.name, e.hasMatrix ? e.matrix : swf::FMatrix()};
+                depths[e.depth] = Object{e.id, e.name, e.hasMatrix ? e.matrix : swf::FMatrix(),
+                                         e.hasColor ? e.alphaMult : 256};
             } else if (e.kind == "move") {
                 ASSERT_TRUE(depths.count(e.depth)) << "move of empty depth " << e.depth;
                 if (e.hasMatrix) depths[e.depth].matrix = e.matrix;
+                if (e.hasColor) depths[e.depth].alpha = e.alphaMult;
             } else if (e.kind == "remove") {
                 ASSERT_EQ(depths.erase(e.depth), 1u) << "remove of empty depth " << e.depth;
             }
@@ -124,7 +127,7 @@ swf::FMatrix MatrixAt(const swf::FDisplayList& list, int depth, int frame) {
 
 // Every kind writes R x T div 1000 frames, with either picture missing, with sprites, with
 // the alpha and shadow flags, and for durations of no frame or one; afterwards only the
-// incoming picture stands, whole and at its own place, above the old depth.
+// incoming picture stands, whole, opaque and at its own place, above the old depth.
 TEST(TransitionKinds, FrameCountsAndWhatStandsAfterwards) {
     struct Duration {
         int rate;
@@ -168,6 +171,8 @@ TEST(TransitionKinds, FrameCountsAndWhatStandsAfterwards) {
                         ASSERT_EQ(stage.depths.size(), 1u);
                         ASSERT_EQ(stage.depths.begin()->first, in.depth);
                         EXPECT_EQ(stage.depths.begin()->second.id, 2);
+                        // Opaque, or at 255 where a fade ends.
+                        EXPECT_GE(stage.depths.begin()->second.alpha, 255);
                         if (!kind.keepsMatrix || duration.frames == 0) {
                             EXPECT_EQ(stage.depths.begin()->second.matrix, swf::FMatrix(1600, 300));
                         }
