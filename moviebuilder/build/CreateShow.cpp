@@ -9,6 +9,7 @@
 #include "moviebuilder/build/BuildObserver.h"
 #include "moviebuilder/build/SlidePictures.h"
 #include "moviebuilder/movie/MovieDepths.h"
+#include "moviebuilder/objects/ShowObjects.h"
 #include "moviebuilder/records/FrameAndMatteOutput.h"
 #include "moviebuilder/records/TransitionOutput.h"
 #include "support/PathName.h"
@@ -96,6 +97,7 @@ CreateShow::CreateShow(const ShowSource& source, int mode, BuildObserver* observ
     movie_->SetRects(ToTwips(frameRect), ToTwips(pictureRect));
     totalFrames_ = source.CountFrames();
     pictures_ = std::make_unique<SlidePictureSource>(source);
+    objects_ = std::make_unique<ShowObjects>(*movie_);
 }
 
 CreateShow::~CreateShow() = default;
@@ -146,12 +148,29 @@ void CreateShow::AddPreloader() {
     // The preloader sprite comes with its own output.
 }
 
-void CreateShow::AddObject(const TandGObj&, const std::string&) {
-    // Text-and-graphics objects come with their own output.
+ObjectMovie& CreateShow::ObjectContext() {
+    ObjectMovie& objects = objects_->Objects();
+    objects.frames = SlideFrames{movie_->GetFrameRate(), GetTransitionFrames(), GetDisplayFrames(),
+                                 GetNextTransitionFrames()};
+    objects.actions.mode = mode_;
+    objects.actions.slideCount = source_.SlideCount();
+    objects.actions.findSlideById = [this](std::int32_t id) { return FindSlideById(DWORD(id)); };
+    objects.actions.swfFolder = source_.show->web.swfSubFolder;
+    objects.slides = source_.slides;
+    objects.nextDepth = nextObjectDepth_;
+    return objects;
 }
 
-swf::FActionList CreateShow::AddMouseAction(const MouseAction&) {
-    return {};
+void CreateShow::AddObject(const TandGObj& object, const std::string& name) {
+    ObjectMovie& objects = ObjectContext();
+    AddObjectToMovie(objects, object, name);
+    nextObjectDepth_ = objects.nextDepth;
+}
+
+swf::FActionList CreateShow::AddMouseAction(const MouseAction& action) {
+    swf::FActionList actions;
+    AddMouseActionScript(actions, action, ObjectContext().actions);
+    return actions;
 }
 
 namespace {
@@ -199,7 +218,10 @@ void CreateShow::AddSlideVariables() {
     }
     a.ActionSetTarget("/");
     a.SetVar("__iTBSlide", current_ + 1);
-    // Text boxes and mail links with per-slide texts come with the objects' output.
+    // Text boxes with per-slide texts come with their own output.
+    objects_->SetMailVariables(a, [&](std::wstring& text) {
+        ExpandTextVariables(text, slide.GetVariableSlide(), source_.show->userVariables);
+    });
     std::wstring file = slide.picture.path;
     if (mode_ == kPublishWeb) {
         std::wstring folder = source_.show->web.photoSubFolder;
@@ -224,17 +246,21 @@ void CreateShow::AddClickAction([[maybe_unused]] int depth, const MouseAction& a
     if (mode_ == kPublishVideo) return;
     const swf::FActionList actions = AddMouseAction(action);
     if (actions.IsEmpty()) return;
-    // An invisible button over the frame rectangle, run on release: with the mouse actions.
+    ShowObjects::AddClickButton(*movie_, depth, actions);
 }
 
 void CreateShow::AddMasterObjects() {
-    // Master objects are placed as "/__pin" + i (hidden here, shown per slide by
-    // BeginSlide) once objects are written into movies.
+    // With the first slide current, so that objects that are not pinned run with it.
+    SetCurrentSlide(0);
+    ObjectContext();
+    objects_->AddMasterObjects(source_.show->masterObjects);
+    nextObjectDepth_ = objects_->Objects().nextDepth;
 }
 
 void CreateShow::AddSlideObjects() {
-    // Each object of a copy of the slide's list, its variables expanded, goes through
-    // AddObject once objects are written into movies.
+    ObjectContext();
+    objects_->AddSlideObjects(CurrentSlide().objects, CurrentSlide().GetVariableSlide());
+    nextObjectDepth_ = objects_->Objects().nextDepth;
 }
 
 void CreateShow::AddAllSlides() {
@@ -337,6 +363,8 @@ bool CreateShow::BeginSlide() {
     AddSlideVariables();
     percentage_ = 100.0;
     movie_->FrameActions().SetVar("/:__pctTransition", 100);
+    ShowObjects::ShowMasterObjects(movie_->FrameActions(), source_.show->masterObjects,
+                                   std::int32_t(CurrentSlide().id));
     bool preloader = false;
     if (current_ == 0 && preloaderKind_ == 2) {
         AddPreloader();

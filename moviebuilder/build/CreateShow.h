@@ -5,8 +5,7 @@
 // order, ending with the end of the show or the loop back to its target slide.
 //
 // Hooks for what later work adds: CollectFontText (fonts), AddPreloader (preloader),
-// AddControls (control bar and navigation index), AddObject (slide objects), AddMouseAction
-// (mouse actions). They write nothing yet.
+// AddControls (control bar and navigation index). They write nothing yet.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +19,8 @@
 
 class BuildObserver;
 class SlidePictureSource;
+class ShowObjects;
+struct ObjectMovie;
 
 // Publish modes.
 enum PublishMode : int { kPublishFile = 0, kPublishPreview = 1, kPublishVideo = 2, kPublishWeb = 3 };
@@ -108,14 +109,17 @@ class CreateShow {
     int GetCurrentIndex() const { return current_; }
     const SlideRecord& CurrentSlide() const { return source_.Slide(current_); }
 
-    // The actions of a mouse action; empty until mouse actions are written into movies.
+    // The actions of a mouse action; empty for no action and for a jump to a slide that is
+    // not in the show.
     virtual swf::FActionList AddMouseAction(const MouseAction& action);
 
   protected:
     // The picture is placed over the first slide (preloader kind 2); nothing yet.
     virtual void AddPreloader();
-    // A text-and-graphics object on the root timeline; nothing yet.
+    // A text-and-graphics object on the root timeline at the next object depth.
     virtual void AddObject(const class TandGObj& object, const std::string& name);
+    // The objects' context for the current slide.
+    ObjectMovie& ObjectContext();
 
     std::unique_ptr<FlashSlideShow> movie_;
     int mode_;
@@ -133,6 +137,7 @@ class CreateShow {
     bool previousHasAlpha_ = false;
     BuildObserver* observer_;
     std::unique_ptr<SlidePictureSource> pictures_;
+    std::unique_ptr<ShowObjects> objects_;
 };
 
 // The document operation: builds the show into a movie file. Returns the frames written,
