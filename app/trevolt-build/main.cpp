@@ -1,5 +1,6 @@
 // trevolt-build: the program's way to publish a movie file without a window.
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,10 +12,34 @@
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/build/CreateShow.h"
 #include "moviebuilder/render/SlideBitmap.h"
+#include "resources/PrivateFonts.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
+
+// The program's symbol font for the run, its file removed at exit.
+class SymbolFont {
+  public:
+    SymbolFont() {
+        try {
+            path_ = resources::InstallResourceFont();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "trevolt-build: %s\n", e.what());
+        }
+    }
+    ~SymbolFont() {
+        if (path_.empty()) return;
+        resources::RemovePrivateFontFile(WideToUtf8(path_));
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(path_), ignored);
+    }
+    SymbolFont(const SymbolFont&) = delete;
+    SymbolFont& operator=(const SymbolFont&) = delete;
+
+  private:
+    std::wstring path_;
+};
 
 QString Q(const std::wstring& text) {
     return QString::fromStdWString(text);
@@ -67,6 +92,11 @@ int main(int argc, char** argv) {
         std::fputs(kBuildUsage, stdout);
         return 0;
     }
+    // Outlines of glyphs (object backgrounds, text) come from QtGui's fonts, and backgrounds
+    // use the program's symbol font.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    SymbolFont symbolFont;
     RegisterSlidePictureReaders();
     TerminalObserver observer;
     std::vector<TerminalObserver::Failure> inputFailures;

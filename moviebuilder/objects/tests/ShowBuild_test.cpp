@@ -1,0 +1,171 @@
+// Shows with objects of every kind, made with trvmake and built with trevolt-build as a user
+// would, then read by the conformance rig's independent SWF parsers.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <fstream>
+
+#include "Libraries/mfcgdi/WinBitmap.h"
+#include "imaging/jpeg/JpegBmp.h"
+#include "moviebuilder/movie/FlashSlideShow.h"
+#include "tests/conformance/tests/Rig.h"
+
+namespace {
+
+void WriteJpeg(const std::filesystem::path& path, int width, int height, DWORD colour) {
+    WinBitmap picture(width, height, 24);
+    picture.Fill(colour);
+    JpegBitmap jpeg(90);
+    jpeg.Encode(picture);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
+}
+
+void WriteMovie(const std::filesystem::path& path) {
+    FlashSlideShow movie(12, 4000, 2000);
+    movie.PlaceObject(std::uint16_t(movie.DefineBlackRect(0, 0, 4000, 2000)->id), 1);
+    movie.ShowFrame();
+    movie.ShowFrame();
+    movie.Save(path.wstring());
+}
+
+QJsonArray Rect(int l, int t, int r, int b) {
+    return QJsonArray{l, t, r, b};
+}
+
+QJsonObject Effect(const char* style, int startMode) {
+    return QJsonObject{{"style", style}, {"startTime", 0}, {"startMode", startMode}};
+}
+
+QJsonObject Action(int kind, int slide = 0) {
+    return QJsonObject{{"kind", kind}, {"slide", slide}};
+}
+
+QJsonObject Background(int glyph, int colour, bool shadow, int bevel) {
+    return QJsonObject{{"glyph", glyph},
+                       {"fill", QJsonObject{{"type", 0}, {"colour", colour}}},
+                       {"shadow", shadow},
+                       {"bevel", bevel}};
+}
+
+QJsonObject Shape(QJsonArray rect, int glyph, int style = 0, QJsonObject action = Action(0)) {
+    return QJsonObject{{"type", 3},
+                       {"rect", rect},
+                       {"mouseOverStyle", style},
+                       {"action", action},
+                       {"background", Background(glyph, 0x3366CC, true, glyph % 8)},
+                       {"entry", Effect(glyph % 2 ? "Slide" : "Zoom", 0)},
+                       {"exit", Effect("Fade", 0)}};
+}
+
+QJsonObject List(QJsonArray objects) {
+    return QJsonObject{{"flag", true}, {"objects", objects}};
+}
+
+std::string Path(const std::filesystem::path& p) {
+    return p.string();
+}
+
+TEST(ObjectsInShows, EveryKindBuildsAndPassesTheChecker) {
+    if (!rig::Ready()) return;
+    rig::TempDir dir;
+    WriteJpeg(dir / "one.jpg", 640, 480, 0x204060);
+    WriteJpeg(dir / "two.jpg", 640, 480, 0x604020);
+    WriteJpeg(dir / "object.jpg", 300, 200, 0x00C000);
+    WriteMovie(dir / "inner.swf");
+
+    QJsonArray first{
+        QJsonObject{{"type", 1},
+                    {"rect", Rect(500, 500, 4000, 4000)},
+                    {"rotation", 15},
+                    {"mouseOverStyle", 3},
+                    {"action", Action(8)},
+                    {"path", QString::fromStdString(Path(dir / "object.jpg"))},
+                    {"width", 300},
+                    {"height", 200},
+                    {"dropShadow", true},
+                    {"borderSize", 5},
+                    {"background", Background('4', 0xFFFFFF, false, 0)},
+                    {"entry", Effect("Fade", 0)}},
+        QJsonObject{{"type", 2},
+                    {"rect", Rect(5000, 500, 9000, 3000)},
+                    {"path", QString::fromStdString(Path(dir / "inner.swf"))},
+                    {"width", 4000},
+                    {"height", 2000},
+                    {"flags", 3},
+                    {"entry", Effect("Roll", 1)}},
+        QJsonObject{{"type", 2},  // gone: a failed file, the slide still builds
+                    {"rect", Rect(5000, 3000, 9000, 5000)},
+                    {"path", QString::fromStdString(Path(dir / "gone.swf"))}},
+        QJsonObject{
+            {"type", 4},
+            {"rect", Rect(500, 5000, 4000, 9000)},
+            {"mouseOverStyle", 8},
+            {"modeOver", 1},
+            {"modeNotOver", 0},
+            {"members", List({Shape(Rect(0, 0, 5000, 5000), '!'), Shape(Rect(5000, 0, 10000, 5000), '"'),
+                              Shape(Rect(0, 5000, 10000, 10000), '#')})}},
+        QJsonObject{{"type", 5},
+                    {"rect", Rect(5000, 6000, 7000, 8000)},
+                    {"mouseOverStyle", 10},
+                    {"action", Action(13, 1)},
+                    {"thumbnailSize", 80},
+                    {"cropThumbnail", true},
+                    {"background", Background('5', 0x000000, true, 6)}},
+        Shape(Rect(7500, 6000, 9500, 8000), '2', 12,
+              QJsonObject{{"kind", 12},
+                          {"mail", QJsonObject{{"to", "ann@example.org"}, {"subject", "Slide ^(Trip)"}}}}),
+        Shape(
+            Rect(7500, 8000, 9500, 9500), '3', 11,
+            QJsonObject{{"kind", 1},
+                        {"link", QJsonObject{{"url", "http://example.org/^(Trip)"}, {"target", "_blank"}}}}),
+    };
+    // Every glyph of the symbol font, each with one of the mouse-over styles.
+    QJsonArray second;
+    for (int glyph = '!'; glyph <= 'L'; ++glyph) {
+        const int i = glyph - '!';
+        second.append(Shape(Rect(i % 8 * 1200, i / 8 * 1500, i % 8 * 1200 + 1000, i / 8 * 1500 + 1200), glyph,
+                            i % 13, Action(i % 2 ? 7 : 3, 1)));
+    }
+    QJsonObject pinned = Shape(Rect(9000, 9000, 9900, 9900), '%', 1, Action(6));
+    pinned.insert("slideIds", QJsonObject{{"pinned", true}, {"ids", QJsonArray{2}}});
+    const QJsonObject show{
+        {"show",
+         QJsonObject{{"nextSlideId", 3},
+                     {"movie", QJsonObject{{"width", 640}, {"height", 480}, {"frameRate", 12}}},
+                     {"userVariables", QJsonArray{QJsonObject{{"name", "Trip"}, {"value", "Summer"}}}},
+                     {"masterObjects", List({pinned, Shape(Rect(0, 9000, 900, 9900), '&')})}}},
+        {"slides",
+         QJsonArray{
+             QJsonObject{{"id", 1},
+                         {"picture", QJsonObject{{"path", QString::fromStdString(Path(dir / "one.jpg"))}}},
+                         {"objects", List(first)}},
+             QJsonObject{{"id", 2},
+                         {"picture", QJsonObject{{"path", QString::fromStdString(Path(dir / "two.jpg"))}}},
+                         {"objects", List(second)}}}}};
+    std::ofstream(dir / "show.json") << QJsonDocument(show).toJson().toStdString();
+
+    const rig::Run made = rig::Shell(rig::Quote(TRVMAKE) + " " + rig::Quote(Path(dir / "show.json")) +
+                                     " -o " + rig::Quote(Path(dir / "show.trv")));
+    ASSERT_EQ(made.status, 0) << made.output;
+    const rig::Run built = rig::Shell(
+        "(" + rig::Quote(TREVOLT_BUILD) + " " + rig::Quote(Path(dir / "show.trv")) + " -o " +
+        rig::Quote(Path(dir / "show.swf")) + " > " + rig::Quote(Path(dir / "report.json")) + " 2>/dev/null)");
+    // Written with one failed file: the movie that is gone.
+    EXPECT_EQ(built.status, 3) << built.output;
+    std::ifstream reportFile(dir / "report.json");
+    const std::string reportText((std::istreambuf_iterator<char>(reportFile)),
+                                 std::istreambuf_iterator<char>());
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(reportText)).object();
+    const QJsonArray failed = report.value("failed").toArray();
+    ASSERT_EQ(failed.size(), 1) << reportText;
+    EXPECT_TRUE(failed[0].toObject().value("path").toString().endsWith("gone.swf")) << reportText;
+
+    const rig::Run checked = rig::SwfCheck(dir / "show.swf");
+    EXPECT_EQ(checked.status, 0) << checked.output;
+}
+
+}  // namespace
