@@ -9,6 +9,7 @@
 //   {"play": true}  {"stop": true}               the show's main timeline
 //   {"frame": true}                              its current frame, from 0
 //   {"wait": 500}                                milliseconds
+//   {"mouse": [x, y]}  {"click": [x, y]}         the pointer over a stage pixel; a press there
 // Any step may carry "shot": "NAME.png", a screenshot of the stage after it (in --out DIR,
 // default the current folder). Paths are the hosts' own: "/" is the show's root. The host
 // movie is written by swfhost (--host-tool, else $SWFHOST, else build/tests/conformance/swfhost

@@ -169,3 +169,88 @@ TEST(ObjectsInShows, EveryKindBuildsAndPassesTheChecker) {
 }
 
 }  // namespace
+
+namespace {
+
+// The show's objects in Ruffle, through the rig's host movie as the desktop hosts play it.
+TEST(ObjectsInShows, PlayInRuffle) {
+    if (!rig::Ready()) return;
+    rig::TempDir dir;
+    WriteJpeg(dir / "grey.jpg", 640, 480, 0x808080);
+    WriteJpeg(dir / "blue.jpg", 200, 150, 0x0000FF);
+    const rig::Run pics = rig::Shell(rig::Quote(PICS2SWF) + " -o " + rig::Quote(Path(dir / "inner.swf")) +
+                                     " -s 200x150 -r 12 " + rig::Quote(Path(dir / "blue.jpg")));
+    ASSERT_EQ(pics.status, 0) << pics.output;
+
+    auto square = [](QJsonArray rect, int colour) {
+        return QJsonObject{{"type", 3}, {"rect", rect}, {"background", Background('2', colour, false, 0)}};
+    };
+    QJsonObject faded = square(Rect(500, 500, 3000, 3000), 0x0000FF);  // red
+    faded.insert("entry", QJsonObject{{"style", "Fade"}, {"settings", QJsonObject{{"duration", 500}}}});
+    QJsonObject next = square(Rect(5000, 500, 8000, 3000), 0x00FF00);  // green, subdued until hovered
+    next.insert("mouseOverStyle", 3);
+    next.insert("action", Action(8));
+    const QJsonObject movie{{"type", 2},
+                            {"rect", Rect(500, 5000, 4000, 9000)},
+                            {"path", QString::fromStdString(Path(dir / "inner.swf"))}};
+    const QJsonObject show{
+        {"show", QJsonObject{{"nextSlideId", 3},
+                             {"movie", QJsonObject{{"width", 640}, {"height", 480}, {"frameRate", 12}}}}},
+        {"slides",
+         QJsonArray{
+             QJsonObject{{"id", 1},
+                         {"picture", QJsonObject{{"path", QString::fromStdString(Path(dir / "grey.jpg"))}}},
+                         {"objects", List({faded, next, movie})}},
+             QJsonObject{
+                 {"id", 2},
+                 {"picture", QJsonObject{{"path", QString::fromStdString(Path(dir / "grey.jpg"))}}}}}}};
+    std::ofstream(dir / "show.json") << QJsonDocument(show).toJson().toStdString();
+    const rig::Run made = rig::Shell(rig::Quote(TRVMAKE) + " " + rig::Quote(Path(dir / "show.json")) +
+                                     " -o " + rig::Quote(Path(dir / "show.trv")));
+    ASSERT_EQ(made.status, 0) << made.output;
+    const rig::Run built =
+        rig::Shell(rig::Quote(TREVOLT_BUILD) + " " + rig::Quote(Path(dir / "show.trv")) +
+                   " --seconds 30 --transition None:0 -o " + rig::Quote(Path(dir / "show.swf")));
+    ASSERT_EQ(built.status, 0) << built.output;
+
+    // Stage points: the centres of the three objects.
+    const std::string steps = R"([
+        {"wait": 1500},
+        {"stop": true, "shot": "still.png"},
+        {"get": "/:__iSlide"},
+        {"mouse": [416, 84], "shot": "over.png"},
+        {"click": [416, 84]},
+        {"wait": 400},
+        {"get": "/:__iSlide"}
+    ])";
+    std::ofstream(dir / "steps.json") << steps;
+    const rig::Run run = rig::Shell(
+        "SWFHOST=" + rig::Quote(SWFHOST) + " /usr/bin/node " +
+        rig::Quote(std::string(RIG_DIR) + "/swfprobe.mjs") + " " + rig::Quote(Path(dir / "show.swf")) + " " +
+        rig::Quote(Path(dir / "steps.json")) + " --out " + rig::Quote(dir.Path().string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto line = run.output.rfind("\n{");
+    const QJsonArray s =
+        QJsonDocument::fromJson(
+            QByteArray::fromStdString(run.output.substr(line == std::string::npos ? 0 : line + 1)))
+            .object()
+            .value("steps")
+            .toArray();
+    ASSERT_EQ(s.size(), 7) << run.output;
+
+    // The faded-in square is fully opaque once its entry has run.
+    const rig::Rgb red = rig::Pixel(dir / "still.png", 112, 84);
+    EXPECT_TRUE(rig::Near(red, {255, 0, 0}, 8)) << rig::ToString(red);
+    // The movie object plays its picture inside the slide.
+    const rig::Rgb blue = rig::Pixel(dir / "still.png", 144, 336);
+    EXPECT_TRUE(rig::Near(blue, {0, 0, 255}, 16)) << rig::ToString(blue);
+    // Hovering the button lifts its subdued look.
+    const rig::Rgb up = rig::Pixel(dir / "still.png", 416, 84);
+    const rig::Rgb over = rig::Pixel(dir / "over.png", 416, 84);
+    EXPECT_GT(over.g - up.g, 20) << rig::ToString(up) << " then " << rig::ToString(over);
+    // A click on "Next Slide" moves the show on.
+    EXPECT_EQ(s.at(2).toObject().value("value").toDouble(), 1) << run.output;
+    EXPECT_EQ(s.at(6).toObject().value("value").toDouble(), 2) << run.output;
+}
+
+}  // namespace

@@ -31,7 +31,19 @@ const ACTIONS = {
   play: (tab) => callback(tab, "Play"),
   stop: (tab) => callback(tab, "Stop"),
   frame: (tab) => callback(tab, "FrameNum"),
+  // The pointer over a stage point (pixels), and a press and release there: a button sees
+  // each transition, one moment apart.
+  mouse: (tab, step) => tab.mouse.move(step.mouse[0], step.mouse[1]),
+  click: async (tab, step) => {
+    await tab.mouse.move(step.click[0], step.click[1]);
+    await tab.waitForTimeout(100);
+    await tab.mouse.down();
+    await tab.waitForTimeout(100);
+    await tab.mouse.up();
+  },
 };
+
+const isPoint = (p) => Array.isArray(p) && p.length === 2 && p.every((v) => Number.isFinite(v));
 
 export function checkSteps(steps) {
   if (!Array.isArray(steps)) throw new Error("the steps must be a JSON array");
@@ -41,6 +53,8 @@ export function checkSteps(steps) {
     if (known.length > 1 || keys.length !== known.length || (keys.length === 0 && !step?.shot))
       throw new Error(`bad step ${JSON.stringify(step)}: one of ${[...Object.keys(ACTIONS), "wait", "shot"].join(", ")}`);
     if ("wait" in step && !(Number(step.wait) >= 0)) throw new Error(`bad wait ${JSON.stringify(step)}`);
+    for (const k of ["mouse", "click"])
+      if (k in step && !isPoint(step[k])) throw new Error(`bad point ${JSON.stringify(step)}`);
   }
 }
 
