@@ -1,0 +1,106 @@
+#include "app/trevolt-publish/PublishOptions.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "support/StringConvert.h"
+#include "support/net/URL.h"
+
+const char* const kPublishUsage =
+    "Usage: trevolt-publish web SHOW [SHOW OPTIONS] (-o FOLDER | --site NAME)\n"
+    "       trevolt-publish ftp SHOW [SHOW OPTIONS] (--site NAME | --url URL --www WWW) [--keep-obsolete]\n"
+    "       trevolt-publish test-site (--site NAME | --url URL --www WWW)\n"
+    "SHOW is one show (.trv) or template (.trt), or picture files (one slide each).\n"
+    "  -o FOLDER             publish the web page into this folder\n"
+    "  --site NAME           a web site defined in the program\n"
+    "  --url ftp://USER@HOST[:PORT]/PATH   FTP address of the site's root folder\n"
+    "  --www http://HOST[:PORT]/PATH       the same folder as browsers see it\n"
+    "                        (password from TREVOLT_FTP_PASSWORD, else the desktop's keyring)\n"
+    "  --keep-obsolete       leave files the show no longer needs on the server\n"
+    "  --title TEXT          the page's title (default: the show file's name)\n"
+    "SHOW OPTIONS are trevolt-build's: --size WxH, --fps N, --seconds S, --transition NAME[:MS],\n"
+    "  --sound FILE, --no-loop, --save SHOW.trv\n"
+    "Prints the movie and the files written, uploaded, unchanged and deleted as JSON.\n"
+    "Exit status: 0 published, 3 published with failed or missing files, 1 not published,\n"
+    "130 cancelled.\n";
+
+PublishOptions ParsePublishOptions(const std::vector<std::string>& args) {
+    PublishOptions options;
+    if (args.empty()) throw std::invalid_argument("no command given");
+    if (args[0] == "-h" || args[0] == "--help") {
+        options.help = true;
+        return options;
+    }
+    options.command = args[0];
+    if (options.command != "web" && options.command != "ftp" && options.command != "test-site")
+        throw std::invalid_argument("unknown command: " + options.command);
+    std::vector<std::string> showArgs;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::wstring {
+            if (i + 1 >= args.size()) throw std::invalid_argument("option " + a + " needs a value");
+            return Utf8ToWide(args[++i]);
+        };
+        if (a == "-h" || a == "--help") {
+            options.help = true;
+            return options;
+        } else if (a == "-o" || a == "--output") {
+            options.folder = value();
+        } else if (a == "--site") {
+            options.site = value();
+        } else if (a == "--url") {
+            options.url = value();
+        } else if (a == "--www") {
+            options.www = value();
+        } else if (a == "--title") {
+            options.title = value();
+        } else if (a == "--keep-obsolete") {
+            options.keepObsolete = true;
+        } else if (a == "--mode") {
+            throw std::invalid_argument("--mode: a web page always holds a web movie");
+        } else {
+            showArgs.push_back(a);
+        }
+    }
+    const bool addresses = options.url || options.www;
+    if (addresses && !(options.url && options.www))
+        throw std::invalid_argument("--url and --www go together");
+    if (options.command == "web") {
+        if (options.folder.empty() == !options.site)
+            throw std::invalid_argument("give the folder (-o FOLDER) or a defined site (--site NAME)");
+        if (addresses || options.keepObsolete) throw std::invalid_argument("web publishes into a folder");
+    } else {
+        if (!options.site == !addresses) throw std::invalid_argument("give --site NAME or --url and --www");
+        if (!options.folder.empty()) throw std::invalid_argument("-o is for the web command");
+    }
+    if (options.command == "test-site") {
+        if (!showArgs.empty()) throw std::invalid_argument("test-site takes no show");
+        if (options.keepObsolete) throw std::invalid_argument("--keep-obsolete is for the ftp command");
+        return options;
+    }
+    // The show options are trevolt-build's; the movie goes where the page needs it.
+    showArgs.insert(showArgs.end(), {"-o", "web.swf"});
+    options.show = ParseBuildOptions(showArgs);
+    return options;
+}
+
+WebsiteDefinition SiteFromAddresses(const std::wstring& url, const std::wstring& www) {
+    URL ftp(url);
+    if (ftp.scheme != L"ftp" || ftp.host.empty() || !ftp.query.empty())
+        throw std::invalid_argument("not an FTP address (ftp://USER@HOST[:PORT]/PATH): " + WideToUtf8(url));
+    URL web(www);
+    if ((web.scheme != L"http" && !web.scheme.empty()) || web.host.empty() || !web.query.empty())
+        throw std::invalid_argument("not a web address (http://HOST[:PORT]/PATH): " + WideToUtf8(www));
+    WebsiteDefinition site;
+    site.ftp = true;
+    site.login.user = ftp.user.substr(0, ftp.user.find(L':'));
+    ftp.user.clear();
+    ftp.scheme.clear();
+    site.login.host = ftp.ToString();
+    web.scheme.clear();
+    site.wwwAddress = web.ToString();
+    site.name = site.wwwAddress;
+    if (const char* password = std::getenv("TREVOLT_FTP_PASSWORD"))
+        site.login.password = Utf8ToWide(password);
+    return site;
+}

@@ -1,0 +1,208 @@
+// trevolt-publish: the program's ways to publish a show without a window. The web page
+// goes into a folder or to a web site by FTP; test-site checks a web site. Further kinds
+// of publishing join as commands of their own.
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "app/ProgramState.h"
+#include "app/BuildNumber.h"
+#include "app/trevolt-build/TerminalObserver.h"
+#include "app/trevolt-publish/PublishOptions.h"
+#include "app/trevolt-publish/TerminalPublishUi.h"
+#include "controls/Profile.h"
+#include "controls/StringTable.h"
+#include "document/TrevoltDoc.h"
+#include "moviebuilder/render/SlideBitmap.h"
+#include "publish/PublishWeb.h"
+#include "publish/WebNames.h"
+#include "publish/WebsiteTools.h"
+#include "support/AppPaths.h"
+#include "support/PathName.h"
+#include "support/StringConvert.h"
+
+namespace {
+
+QString Q(const std::wstring& text) {
+    return QString::fromStdWString(text);
+}
+
+QJsonArray Names(const std::vector<std::wstring>& names) {
+    QJsonArray array;
+    for (const std::wstring& name : names) array.append(Q(name));
+    return array;
+}
+
+// The show from a show file, a template or picture files; throws what reading throws.
+void OpenShow(CTrevoltDoc& document, const std::vector<std::wstring>& inputs,
+              std::vector<TerminalObserver::Failure>& failed) {
+    const std::wstring first = PathName(inputs.front()).GetExtensionLower();
+    if (inputs.size() == 1 && first == L"trv") return document.OpenShow(inputs.front());
+    if (inputs.size() == 1 && first == L"trt") return document.OpenTemplate(inputs.front());
+    document.OnNewDocument();
+    for (const std::wstring& given : inputs) {
+        const std::wstring path = std::filesystem::absolute(std::filesystem::path(given)).wstring();
+        try {
+            if (!document.InsertSlideFromPicture(path, document.GetShowProperties().masterSlide,
+                                                 document.GetSlideCount()))
+                failed.push_back({given, L"Not a picture file the program reads"});
+        } catch (const std::exception& e) {
+            failed.push_back({given, Utf8ToWide(e.what())});
+        }
+    }
+}
+
+// A web site defined in the program's settings.
+WebsiteDefinition DefinedSite(const std::wstring& name) {
+    SetRegistryKey(L"Quorvane", LoadResourceString(IDS_PROGRAM_TITLE));
+    TrevoltData data;
+    LoadProgramOptions(data, GetProgramBuild());
+    std::size_t position = 0;
+    if (!FindWebsite(data.webSites, name, position))
+        throw std::invalid_argument("The website " + WideToUtf8(name) +
+                                    " was not in the list of defined websites!");
+    return data.webSites[position];
+}
+
+WebsiteDefinition ChosenSite(const PublishOptions& options) {
+    if (options.site) return DefinedSite(*options.site);
+    if (options.url) return SiteFromAddresses(*options.url, *options.www);
+    WebsiteDefinition local;
+    local.name = L"folder";
+    local.publishFolder = FromNativePath(std::filesystem::absolute(NativePath(options.folder)).string());
+    return local;
+}
+
+int TestSite(const WebsiteDefinition& site) {
+    TerminalPublishUi ui(false);
+    const TestOutput output{[](const std::wstring& text) {
+                                std::string utf8 = WideToUtf8(text);
+                                std::erase(utf8, '\r');
+                                std::fputs(utf8.c_str(), stdout);
+                                std::fflush(stdout);
+                            },
+                            [] {}};
+    const bool ok = TestWebsite(site, output, ui);
+    std::fputs("\n", stdout);
+    return ok ? 0 : 1;
+}
+
+int PublishWebPage(const PublishOptions& options, const WebsiteDefinition& site) {
+    RegisterSlidePictureReaders();
+    TerminalObserver observer;
+    std::vector<TerminalObserver::Failure> inputFailures;
+    CTrevoltDoc document;
+    try {
+        OpenShow(document, options.show.inputs, inputFailures);
+        if (document.GetSlideCount() == 0)
+            throw verbose_exception(L"The show holds no slides", VEX_WHERE("trevolt-publish"));
+        ApplyBuildOptions(options.show, document);
+        if (document.GetPathName().empty() && !options.title)
+            throw std::invalid_argument("a show made of pictures needs --title");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "trevolt-publish: %s\n", e.what());
+        for (const auto& f : inputFailures)
+            std::fprintf(stderr, "  %s: %s\n", WideToUtf8(f.path).c_str(), WideToUtf8(f.message).c_str());
+        return 1;
+    }
+    const std::wstring title = options.title ? *options.title : GetDocumentTitle(document);
+    WebPublishSettings& web = document.GetShowProperties().web;
+    if (web.htmlFileName.empty()) web.htmlFileName = MakeWebName(title + L".htm");
+    if (web.swfFileName.empty()) web.swfFileName = MakeWebName(title + L".swf");
+
+    TerminalPublishUi ui(options.keepObsolete);
+    PublishReport report;
+    if (site.ftp)
+        PublishToWeb(site, web, document, title, observer, ui, report);
+    else
+        PublishLocal(web, document, title, site, observer, ui, report);
+    if (TerminalObserver::Interrupted()) {
+        std::fprintf(stderr, "trevolt-publish: cancelled\n");
+        return 130;
+    }
+    if (!report.completed) {
+        std::fprintf(stderr, "trevolt-publish: not published\n");
+        return 1;
+    }
+    if (options.show.save) {
+        try {
+            document.SaveShow(*options.show.save);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "trevolt-publish: the show could not be saved: %s\n", e.what());
+            return 1;
+        }
+    }
+
+    const ShowProperties& show = document.GetShowProperties();
+    QJsonArray slides;
+    for (const auto& label : observer.labels)
+        slides.append(QJsonObject{{"index", label.index + 1},
+                                  {"label", QString("__slide%1").arg(label.index + 1)},
+                                  {"frame", label.frame}});
+    QJsonArray failed;
+    for (const auto* list : {&inputFailures, &observer.failed})
+        for (const auto& f : *list)
+            failed.append(QJsonObject{{"path", Q(f.path)}, {"message", Q(f.message)}});
+    QJsonObject summary{{"frames", qint64(report.frames)},
+                        {"rate", show.movie.frameRate},
+                        {"width", show.movie.width},
+                        {"height", show.movie.height},
+                        {"slides", slides},
+                        {"failed", failed},
+                        {"page", Q(report.page)},
+                        {"missing", Names(report.missing)}};
+    if (site.ftp) {
+        summary["uploaded"] = Names(report.written);
+        summary["unchanged"] = Names(report.unchanged);
+        summary["deleted"] = Names(report.deleted);
+        summary["kept"] = Names(report.kept);
+        summary["refused"] = Names(report.refused);
+    } else {
+        std::vector<std::wstring> written;
+        for (const std::wstring& path : report.written) written.push_back(Utf8ToWide(NativePath(path)));
+        summary["written"] = Names(written);
+        summary["page"] = Q(Utf8ToWide(NativePath(report.page)));
+    }
+    std::fputs(QJsonDocument(summary).toJson(QJsonDocument::Compact).constData(), stdout);
+    std::fputs("\n", stdout);
+    return failed.isEmpty() && report.missing.empty() ? 0 : 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PublishOptions options;
+    WebsiteDefinition site;
+    try {
+        options = ParsePublishOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.help) {
+            std::fputs(kPublishUsage, stdout);
+            return 0;
+        }
+        // Glyph outlines of text come from QtGui: an application object, without a display.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        InitAppPaths();
+        site = ChosenSite(options);
+        if (options.command == "web" && site.ftp)
+            throw std::invalid_argument("that site is published with ftp");
+        if (options.command != "web" && !site.ftp)
+            throw std::invalid_argument("that site is a folder: use web");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "trevolt-publish: %s\n%s", e.what(), kPublishUsage);
+        return 1;
+    }
+    QGuiApplication application(argc, argv);
+    // One entry per kind of publishing; the others join here.
+    const std::map<std::string, std::function<int()>> commands = {
+        {"web", [&] { return PublishWebPage(options, site); }},
+        {"ftp", [&] { return PublishWebPage(options, site); }},
+        {"test-site", [&] { return TestSite(site); }},
+    };
+    return commands.at(options.command)();
+}

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "Libraries/mfcgdi/WinBitmap.h"
+#include "document/TrevoltDoc.h"
+#include "imaging/jpeg/JpegBmp.h"
+#include "moviebuilder/render/SlideBitmap.h"
+#include "publish/FtpSyncList.h"
+#include "support/net/tests/FtpServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kUser[] = "author";
+constexpr char kPassword[] = "s3cret pass";
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Runs a command line; stdout and stderr are kept.
+Outcome RunCommand(const std::string& command, const fs::path& errFile) {
+    Outcome run;
+    FILE* pipe = popen((command + " 2>" + Quoted(errFile.string())).c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = Bytes(errFile);
+    return run;
+}
+
+std::set<std::string> Set(const QJsonValue& array) {
+    std::set<std::string> names;
+    for (const QJsonValue& v : array.toArray()) names.insert(v.toString().toStdString());
+    return names;
+}
+
+class TrevoltPublish : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("trevolt-publish-" + std::to_string(std::random_device()()));
+        fs::create_directories(dir_ / "root");
+        fs::create_directories(dir_ / "pics");
+        Picture("a.jpg", 0xC02020);
+        Picture("b.jpg", 0x2020C0);
+    }
+    void TearDown() override {
+        servers_.clear();
+        fs::remove_all(dir_);
+    }
+    void Picture(const std::string& name, DWORD rgb) {
+        WinBitmap picture(160, 120, 24);
+        picture.Fill(rgb);
+        JpegBitmap jpeg(90);
+        jpeg.Encode(picture);
+        std::ofstream(dir_ / "pics" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
+    }
+    // A show of the two pictures whose slides offer the named ones for download, published
+    // to the folder "site" with the movie in "swf" and pictures in "photos/2026".
+    std::string Show(const std::set<std::string>& downloads) {
+        RegisterSlidePictureReaders();
+        CTrevoltDoc document;
+        document.OnNewDocument();
+        for (const char* name : {"a.jpg", "b.jpg"}) {
+            const int index = document.GetSlideCount();
+            EXPECT_TRUE(document.InsertSlideFromPicture((dir_ / "pics" / name).wstring(),
+                                                        document.GetShowProperties().masterSlide, index));
+            if (downloads.count(name))
+                document.GetSlide(index).webLink.clickAction.kind = MouseAction::kDownloadPicture;
+        }
+        WebPublishSettings& web = document.GetShowProperties().web;
+        web.folder = L"/site/";
+        web.swfSubFolder = L"swf";
+        web.photoSubFolder = L" photos \\ 2026 ";
+        document.SaveShow((dir_ / "Trip.trv").wstring());
+        return Quoted((dir_ / "Trip.trv").string());
+    }
+    // trevolt-publish with the arguments (quoted by the caller); JSON on stdout.
+    Outcome Publish(const std::string& args, const std::string& environment = "") {
+        return RunCommand(environment + " " + Quoted(TREVOLT_PUBLISH) + " " + args, dir_ / "stderr.txt");
+    }
+    std::string Pics() const {
+        return Quoted((dir_ / "pics" / "a.jpg").string()) + " " + Quoted((dir_ / "pics" / "b.jpg").string());
+    }
+    std::string ShowOptions() const { return "--size 160x120 --fps 6 --seconds 1"; }
+    // An FTP server (pyftpdlib) on root/ and a web server on the same folder.
+    void StartServers() {
+        servers_.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{
+            PythonPath(), FTP_SERVER_SCRIPT, (dir_ / "root").string(), kUser, kPassword}));
+        servers_.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{
+            PythonPath(), "-u", TEST_DIR "/http_server.py", (dir_ / "root").string()}));
+    }
+    std::string Site() const {
+        return "--url ftp://" + std::string(kUser) + "@127.0.0.1:" + std::to_string(servers_[0]->Port()) +
+               "/ --www http://127.0.0.1:" + std::to_string(servers_[1]->Port());
+    }
+    std::string Password() const { return std::string("TREVOLT_FTP_PASSWORD=") + Quoted(kPassword); }
+    QJsonArray SyncList(const fs::path& file) {
+        const Outcome parsed = RunCommand(
+            Quoted(PythonPath()) + " " + TEST_DIR "/read_syc.py " + Quoted(file.string()), dir_ / "py.txt");
+        EXPECT_EQ(parsed.status, 0) << parsed.err;
+        return QJsonDocument::fromJson(QByteArray::fromStdString(parsed.out)).array();
+    }
+
+    fs::path dir_;
+    std::vector<std::unique_ptr<PeerProcess>> servers_;
+};
+
+QJsonObject Json(const Outcome& run) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+}
+
+}  // namespace
+
+TEST_F(TrevoltPublish, FolderGetsPageMovieAndScriptWithTheTitleAsInertText) {
+    const std::string title = "<script>alert(1)</script> & 'x'";
+    const Outcome run = Publish("web " + Pics() + " " + ShowOptions() + " --title " + Quoted(title) + " -o " +
+                                Quoted((dir_ / "out").string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QJsonObject report = Json(run);
+    EXPECT_EQ(report["slides"].toArray().size(), 2);
+    const std::string page = Bytes(report["page"].toString().toStdString());
+    ASSERT_FALSE(page.empty());
+    EXPECT_NE(page.find("<title>&lt;script&gt;alert(1)&lt;/script&gt; &amp; &#39;x&#39; Slide Show</title>"),
+              std::string::npos);
+    // The file names are web names of the title.
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "_script_alert(1)__script_____x_.swf"));
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "AC_RunActiveContent.js"));
+    EXPECT_NE(page.find("'src','_script_alert(1)__script_____x_'"), std::string::npos);
+
+    EXPECT_EQ(Publish("web " + Pics() + " --mode web -o x").status, 1);
+    EXPECT_EQ(Publish("ftp " + Pics() + " --url http://h/ --www http://h").status, 1);
+    EXPECT_EQ(Publish("upload " + Pics()).status, 1);
+}
+
+TEST_F(TrevoltPublish, FtpSendsWhatChangedAndRemovesWhatTheShowNoLongerNeeds) {
+    StartServers();
+    const std::string env = Password();
+    const std::string options = " " + ShowOptions() + " " + Site();
+    const fs::path site = dir_ / "root" / "site";
+    // First publish: everything, into folders made on the server, with the list beside the page.
+    Outcome run = Publish("ftp " + Show({"a.jpg", "b.jpg"}) + options, env);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::set<std::string> always = {"site/swf/Trip.swf", "site/Trip.htm",
+                                          "site/AC_RunActiveContent.js"};
+    std::set<std::string> all = always;
+    all.insert({"site/photos/2026/a.jpg", "site/photos/2026/b.jpg"});
+    EXPECT_EQ(Set(Json(run)["uploaded"]), all);
+    EXPECT_EQ(Bytes(site / "swf" / "Trip.swf").substr(0, 3), "FWS");
+    EXPECT_EQ(Bytes(site / "photos" / "2026" / "b.jpg"), Bytes(dir_ / "pics" / "b.jpg"));
+    EXPECT_NE(Bytes(site / "Trip.htm").find("'src','swf/Trip'"), std::string::npos);
+    const QJsonArray list = SyncList(site / "Trip.syc");
+    ASSERT_EQ(list.size(), 5);
+    for (const QJsonValue& entry : list) {
+        EXPECT_EQ(entry["local"].toString(), "");
+        EXPECT_NE(entry["localTime"].toDouble(), 0);
+        EXPECT_NE(entry["remoteTime"].toDouble(), 0);
+        EXPECT_TRUE(all.count(entry["remote"].toString().toStdString()));
+    }
+
+    // Unchanged: only what is made anew each time.
+    run = Publish("ftp " + Show({"a.jpg", "b.jpg"}) + options, env);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Set(Json(run)["uploaded"]), always);
+    EXPECT_EQ(Set(Json(run)["unchanged"]),
+              (std::set<std::string>{"site/photos/2026/a.jpg", "site/photos/2026/b.jpg"}));
+
+    // A picture the show no longer offers: kept when asked, else deleted.
+    run = Publish("ftp " + Show({"a.jpg"}) + options + " --keep-obsolete", env);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Set(Json(run)["kept"]), std::set<std::string>{"site/photos/2026/b.jpg"});
+    EXPECT_TRUE(Set(Json(run)["deleted"]).empty());
+    EXPECT_TRUE(fs::exists(site / "photos" / "2026" / "b.jpg"));
+    ASSERT_EQ(Publish("ftp " + Show({"a.jpg", "b.jpg"}) + options, env).status, 0);
+    run = Publish("ftp " + Show({"a.jpg"}) + options, env);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Set(Json(run)["deleted"]), std::set<std::string>{"site/photos/2026/b.jpg"});
+    EXPECT_FALSE(fs::exists(site / "photos" / "2026" / "b.jpg"));
+
+    // A list on the server naming files outside the folder never deletes them.
+    std::ofstream(dir_ / "root" / "precious.txt") << "x";
+    FtpSyncList hostile;
+    hostile.entries = {
+        {L"", 1, L"site/../precious.txt", 1}, {L"", 1, L"/precious.txt", 1}, {L"", 1, L"precious.txt", 1}};
+    hostile.Save((site / "Trip.syc").wstring());
+    run = Publish("ftp " + Show({"a.jpg"}) + options, env);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Set(Json(run)["refused"]),
+              (std::set<std::string>{"site/../precious.txt", "/precious.txt", "precious.txt"}));
+    EXPECT_TRUE(fs::exists(dir_ / "root" / "precious.txt"));
+}
+
+TEST_F(TrevoltPublish, TestSiteMakesTheRoundTripAndLeavesNothingBehind) {
+    StartServers();
+    fs::create_directories(dir_ / "root" / "bris_tmp0");
+    const Outcome run = Publish("test-site " + Site(), Password());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Creating test folder... OK"), std::string::npos) << run.out;
+    EXPECT_TRUE(run.out.ends_with("OK\nTest Complete - No Errors\n")) << run.out;
+    EXPECT_FALSE(fs::exists(dir_ / "root" / "bris_tmp1"));
+    EXPECT_TRUE(fs::exists(dir_ / "root" / "bris_tmp0"));
+
+    const Outcome wrong = Publish("test-site " + Site() + "/elsewhere", Password());
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.out.find("Getting file using HTTP... Error!"), std::string::npos) << wrong.out;
+    EXPECT_FALSE(fs::exists(dir_ / "root" / "bris_tmp1"));
+}

@@ -1,0 +1,84 @@
+#include "publish/PublishCommon.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "document/TrevoltDoc.h"
+#include "platform/shell/Shell.h"
+#include "publish/WebNames.h"
+#include "support/AppPaths.h"
+#include "support/PathName.h"
+#include "support/StringConvert.h"
+
+namespace publish_detail {
+
+void CheckPlainFolder(const std::wstring& folder, const char* function) {
+    std::size_t start = 0;
+    while (start <= folder.size()) {
+        std::size_t end = folder.find_first_of(L"/\\", start);
+        if (end == std::wstring::npos) end = folder.size();
+        const std::wstring part = folder.substr(start, end - start);
+        if (part == L"." || part == L"..")
+            throw verbose_exception(L"The folder name " + folder + L" may not hold \".\" or \"..\"", function,
+                                    __FILE__, __LINE__);
+        start = end + 1;
+    }
+}
+
+std::wstring Shown(const std::wstring& path) {
+    return Utf8ToWide(NativePath(path));
+}
+
+ScratchFolder::ScratchFolder() {
+    const std::string base = TempFolder.empty() ? shell::SystemTempPath() : NativePath(TempFolder);
+    std::string pattern = base + "/publish-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        throw verbose_exception(L"Unable to create temporary folder",
+                                VEX_WHERE("ScratchFolder::ScratchFolder"));
+    folder_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+std::wstring ScratchFolder::NewFile(const std::wstring& name) {
+    return Utf8ToWide(folder_ + "/" + WideToUtf8(name));
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"/\\");
+    return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+bool IsSwfFile(const std::wstring& path) {
+    std::wstring extension = PathName(FileNameOf(path)).GetExtensionLower();
+    return extension == L"swf";
+}
+
+}  // namespace publish_detail
+
+std::wstring GetDocumentTitle(const CTrevoltDoc& document) {
+    const std::wstring title = PathName(document.GetPathName()).GetTitle();
+    return title.empty() ? L"Untitled" : title;
+}
+
+void ProposeWebNames(CTrevoltDoc& document) {
+    WebPublishSettings& web = document.GetShowProperties().web;
+    const std::wstring title = GetDocumentTitle(document);
+    if (web.htmlFileName.empty()) web.htmlFileName = MakeWebName(title + L".htm");
+    if (web.swfFileName.empty()) web.swfFileName = MakeWebName(title + L".swf");
+}
+
+bool CheckWebName(std::wstring& name, PublishUi& ui) {
+    const std::wstring web = MakeWebName(name);
+    if (web == name) return true;
+    if (!ui.AskYesNo(L"The file name\n" + name +
+                     L"\nuses characters that are illegal in web names.\n\nChange the name to\n" + web +
+                     L" ?"))
+        return false;
+    name = web;
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What the two ways of publishing a web page share inside this library.
+
+#include <string>
+
+#include "publish/PublishWeb.h"
+
+namespace publish_detail {
+
+// A folder text taken from a show or a definition: refused (verbose_exception) when one
+// of its parts is "." or "..", so that a show's settings never reach outside the folder
+// they are published to.
+void CheckPlainFolder(const std::wstring& folder, const char* function);
+
+// A path in the program's form as the user reads it on this system.
+std::wstring Shown(const std::wstring& path);
+
+// The file name of a path in either form ('/' or '\\' separated).
+std::wstring FileNameOf(const std::wstring& path);
+// A linked file that goes to the movie folder: extension "swf" in any case.
+bool IsSwfFile(const std::wstring& path);
+
+// A private folder for the temporary files of one publish, removed with its contents.
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    // A new path in the folder (the file system's form), not yet created.
+    std::wstring NewFile(const std::wstring& name);
+
+  private:
+    std::string folder_;
+};
+
+}  // namespace publish_detail

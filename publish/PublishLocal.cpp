@@ -1,0 +1,143 @@
+// Publishing a web page into a folder on this computer or the local network.
+
+#include <filesystem>
+
+#include "document/TrevoltDoc.h"
+#include "moviebuilder/build/BuildObserver.h"
+#include "moviebuilder/build/CreateShow.h"
+#include "publish/PublishCommon.h"
+#include "publish/WebNames.h"
+#include "publish/WebPage.h"
+#include "support/PathName.h"
+#include "support/StringConvert.h"
+#include "support/TextUtils.h"
+
+using publish_detail::CheckPlainFolder;
+using publish_detail::Shown;
+
+namespace {
+
+constexpr unsigned kShownNameLength = 64;
+
+std::wstring SubFolder(const std::wstring& base, const std::wstring& sub) {
+    return sub.empty() ? base : base + sub + L"\\";
+}
+
+bool Exists(const std::wstring& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(NativePath(path)), error);
+}
+
+}  // namespace
+
+bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const std::wstring& title,
+                  const WebsiteDefinition& site, BuildObserver& build, PublishUi& ui, PublishReport& report) {
+    report = {};
+    try {
+        WebPublishSettings settings = given;
+        const std::wstring root = NormalizeSeparators(site.publishFolder, L'\\', false);
+        if (root.empty()) {
+            ui.ShowErrorText(L"The publish folder is blank");
+            return false;
+        }
+        if (!CheckWebName(settings.htmlFileName, ui) || !CheckWebName(settings.swfFileName, ui)) return false;
+        if (settings.swfFileName.empty() || (!settings.dontPublishHtml && settings.htmlFileName.empty()))
+            throw verbose_exception(L"The web page needs a movie file name and a page file name",
+                                    VEX_WHERE("PublishLocal"));
+        const std::wstring webFolder = NormalizeSeparators(settings.folder, L'\\', true);
+        const std::wstring swfSub = NormalizeSeparators(settings.swfSubFolder, L'\\', true);
+        const std::wstring photoSub = NormalizeSeparators(settings.photoSubFolder, L'\\', true);
+        for (const std::wstring* folder : {&webFolder, &swfSub, &photoSub})
+            CheckPlainFolder(*folder, "PublishLocal");
+
+        const std::wstring r = root + L"\\";
+        const std::wstring p = SubFolder(r, webFolder);
+        const std::wstring swfFolder = SubFolder(p, swfSub);
+        const std::wstring photoFolder = SubFolder(p, photoSub);
+
+        std::vector<std::wstring> missingFolders;
+        for (const std::wstring& folder :
+             {r, webFolder.empty() ? std::wstring() : p, swfSub.empty() ? std::wstring() : swfFolder,
+              photoSub.empty() ? std::wstring() : photoFolder})
+            if (!folder.empty() && !Exists(folder) &&
+                std::find(missingFolders.begin(), missingFolders.end(), folder) == missingFolders.end())
+                missingFolders.push_back(folder);
+        if (!missingFolders.empty()) {
+            std::wstring question = L"The folder(s)\n";
+            for (const std::wstring& folder : missingFolders) question += L"\t" + Shown(folder) + L"\n";
+            if (!ui.AskYesNo(question + L"do not exist.\n\nCreate?")) return false;
+            for (const std::wstring& folder : missingFolders) {
+                std::error_code error;
+                std::filesystem::create_directories(std::filesystem::path(NativePath(folder)), error);
+                if (error) {
+                    ui.ShowErrorText(L"Failed to create the folder " + Shown(folder) + L"\n\n" +
+                                     Utf8ToWide(error.message()));
+                    return false;
+                }
+            }
+        }
+
+        const std::wstring movieReference =
+            swfSub.empty() ? settings.swfFileName : swfSub + L"\\" + settings.swfFileName;
+        const std::wstring movieTarget = p + movieReference;
+        const std::wstring pageTarget = p + settings.htmlFileName;
+        struct Copy {
+            std::wstring from, to;
+        };
+        std::vector<Copy> copies;
+        for (const std::wstring& file : CollectWebLinkedFiles(document))
+            copies.push_back({file, (publish_detail::IsSwfFile(file) ? swfFolder : photoFolder) +
+                                        publish_detail::FileNameOf(file)});
+
+        std::vector<std::wstring> existing;
+        std::vector<std::wstring> targets = {movieTarget};
+        if (!settings.dontPublishHtml) targets.push_back(pageTarget);
+        for (const Copy& copy : copies) targets.push_back(copy.to);
+        for (const std::wstring& target : targets)
+            if (Exists(target)) existing.push_back(AbbreviateLeft(Shown(target), kShownNameLength));
+        if (!existing.empty() &&
+            !ui.AskYesNo(FormatOverwriteQuestion(
+                L"The following files exist and will be overwritten if you continue", existing)))
+            return false;
+
+        if (!(settings == document.GetShowProperties().web)) {
+            document.GetShowProperties().web = settings;
+            document.SetModifiedFlag();
+        }
+        for (const Copy& copy : copies) {
+            std::error_code error;
+            std::filesystem::copy_file(std::filesystem::path(NativePath(copy.from)),
+                                       std::filesystem::path(NativePath(copy.to)),
+                                       std::filesystem::copy_options::overwrite_existing, error);
+            if (error)
+                report.missing.push_back(copy.from);
+            else
+                report.written.push_back(copy.to);
+        }
+
+        report.frames = CreateFlashMovie(document, Utf8ToWide(NativePath(movieTarget)), kPublishWeb, build);
+        if (report.frames == 0) return true;
+        report.written.push_back(movieTarget);
+        if (!settings.dontPublishHtml) {
+            WriteWebPageHtml(movieReference, title, pageTarget, document.GetShowProperties().movie.width,
+                             document.GetShowProperties().movie.height, settings.htmlBackground);
+            report.written.push_back(pageTarget);
+            report.page = pageTarget;
+        }
+        if (settings.publishJavaScript) {
+            const std::wstring script = p + L"AC_RunActiveContent.js";
+            WriteRunActiveContentScript(script);
+            report.written.push_back(script);
+        }
+        report.completed = true;
+        if (!report.page.empty()) ui.OpenInBrowser(report.page);
+        return true;
+    } catch (const verbose_exception& e) {
+        report.error = Utf8ToWide(e.what());
+        ui.ShowError(L"Error publishing the web page", e);
+    } catch (const std::exception& e) {
+        report.error = Utf8ToWide(e.what());
+        ui.ShowError(L"Error publishing the web page", mfc_exception(e, VEX_WHERE("PublishLocal")));
+    }
+    return false;
+}

@@ -1,0 +1,229 @@
+// Publishing a web page to a web site by FTP, with the site's synchronisation list.
+
+#include <algorithm>
+#include <filesystem>
+
+#include "document/TrevoltDoc.h"
+#include "moviebuilder/build/BuildObserver.h"
+#include "moviebuilder/build/CreateShow.h"
+#include "publish/FtpSyncList.h"
+#include "publish/PublishCommon.h"
+#include "publish/Upload.h"
+#include "publish/WebNames.h"
+#include "publish/WebPage.h"
+#include "support/PathName.h"
+#include "support/StringConvert.h"
+
+using publish_detail::CheckPlainFolder;
+using publish_detail::ScratchFolder;
+
+namespace {
+
+std::wstring RemoteSubFolder(const std::wstring& base, const std::wstring& sub) {
+    return sub.empty() ? base : base + sub + L"/";
+}
+
+// Disconnects on every way out.
+struct ConnectionGuard {
+    FTPConnection& connection;
+    ~ConnectionGuard() { connection.Disconnect(); }
+};
+
+// True when the folder (relative to the start folder) exists on the server.
+bool RemoteFolderExists(FTPConnection& connection, const std::wstring& start, const std::wstring& folder) {
+    const bool exists = connection.SetCurrentFolder(folder);
+    connection.SetCurrentFolder(start);
+    return exists;
+}
+
+// Creates the folder and whichever of its parents are missing.
+void CreateRemoteFolder(FTPConnection& connection, const std::wstring& start, const std::wstring& folder) {
+    std::size_t slash = 0;
+    while ((slash = folder.find(L'/', slash)) != std::wstring::npos) {
+        const std::wstring prefix = folder.substr(0, slash);
+        ++slash;
+        if (prefix.empty() || RemoteFolderExists(connection, start, prefix)) continue;
+        connection.CreateFolder(prefix);
+    }
+}
+
+bool IsReadableFile(const std::wstring& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(NativePath(path)), error);
+}
+
+}  // namespace
+
+bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given, CTrevoltDoc& document,
+                  const std::wstring& title, BuildObserver& build, PublishUi& ui, PublishReport& report) {
+    report = {};
+    FTPConnection connection;
+    ConnectionGuard guard{connection};
+    try {
+        WebPublishSettings settings = given;
+        if (!CheckWebName(settings.htmlFileName, ui) || !CheckWebName(settings.swfFileName, ui)) return false;
+        if (settings.swfFileName.empty() || settings.htmlFileName.empty())
+            throw verbose_exception(L"The web page needs a movie file name and a page file name",
+                                    VEX_WHERE("PublishToWeb"));
+        const std::wstring webFolder = NormalizeSeparators(settings.folder, L'/', true);
+        const std::wstring swfSub = NormalizeSeparators(settings.swfSubFolder, L'/', true);
+        const std::wstring photoSub = NormalizeSeparators(settings.photoSubFolder, L'/', true);
+        for (const std::wstring* folder : {&webFolder, &swfSub, &photoSub})
+            CheckPlainFolder(*folder, "PublishToWeb");
+        const std::wstring p = webFolder.empty() ? std::wstring() : webFolder + L"/";
+        const std::wstring swfFolder = RemoteSubFolder(p, swfSub);
+        const std::wstring photoFolder = RemoteSubFolder(p, photoSub);
+
+        FTPLogin login = site.login;
+        // A site that keeps no password: the one kept for the user, else the user is asked.
+        if (login.password.empty() && (login.user.empty() || !RecallFtpPassword(login)) &&
+            !ui.AskLogin(login))
+            return false;
+        const std::wstring host = GetFirstPathComponent(site.login.host);
+        ui.SetStatusText(L"Connecting to " + host);
+        try {
+            connection.Connect(login);
+        } catch (const verbose_exception& e) {
+            report.error = Utf8ToWide(e.what());
+            ui.ShowError(L"There was an error connecting to the ftp server\n" + host, e);
+            ui.SetStatusText(L"");
+            return false;
+        }
+
+        // The folders, checked on the server itself (also when the page goes to the start folder).
+        const std::wstring start = connection.GetCurrentFolder();
+        std::vector<std::wstring> missing;
+        for (const std::wstring& folder : {p, photoFolder, swfFolder})
+            if (!folder.empty() && std::find(missing.begin(), missing.end(), folder) == missing.end() &&
+                !RemoteFolderExists(connection, start, folder))
+                missing.push_back(folder);
+        if (!missing.empty()) {
+            std::wstring question = L"The folder(s)\n";
+            for (const std::wstring& folder : missing) question += L"  " + folder + L"\n";
+            if (!ui.AskYesNo(question + L"on the server " + host + L" do not exist.\n\nCreate?"))
+                return false;
+            for (const std::wstring& folder : missing) {
+                try {
+                    CreateRemoteFolder(connection, start, folder);
+                } catch (const verbose_exception& e) {
+                    report.error = Utf8ToWide(e.what());
+                    ui.ShowError(L"Error creating the remote directory: " + folder, e);
+                    return false;
+                }
+            }
+        }
+
+        ScratchFolder scratch;
+        std::vector<FtpTransferJob> jobs;
+        for (const std::wstring& file : CollectWebLinkedFiles(document)) {
+            // A linked file that cannot be read is named in the report and left out.
+            if (!IsReadableFile(file)) {
+                report.missing.push_back(file);
+                continue;
+            }
+            jobs.push_back({file, (publish_detail::IsSwfFile(file) ? swfFolder : photoFolder) +
+                                      publish_detail::FileNameOf(file)});
+        }
+        const std::wstring movieFile = scratch.NewFile(L"movie.swf");
+        jobs.push_back({movieFile, swfFolder + settings.swfFileName});
+        if (!settings.dontPublishHtml) {
+            const std::wstring pageFile = scratch.NewFile(L"page.htm");
+            const std::wstring movieReference =
+                swfSub.empty() ? settings.swfFileName : swfSub + L"/" + settings.swfFileName;
+            WriteWebPageHtml(movieReference, title, pageFile, document.GetShowProperties().movie.width,
+                             document.GetShowProperties().movie.height, settings.htmlBackground);
+            jobs.push_back({pageFile, p + settings.htmlFileName});
+        }
+        if (settings.publishJavaScript) {
+            const std::wstring scriptFile = scratch.NewFile(L"script.js");
+            WriteRunActiveContentScript(scriptFile);
+            jobs.push_back({scriptFile, p + L"AC_RunActiveContent.js"});
+        }
+
+        ui.SetStatusText(L"Getting synchronization status");
+        const std::wstring syncName = p + PathName(settings.htmlFileName).GetTitle() + L".syc";
+        FtpSyncList current = FtpSyncList::FromJobs(jobs);
+        FtpSyncList old;
+        const std::wstring oldSyncFile = scratch.NewFile(L"old.syc");
+        bool haveOld = false;
+        try {
+            connection.GetFile(syncName, oldSyncFile);
+            haveOld = true;
+        } catch (const std::exception&) {
+            // No list on the server: the first publish.
+        }
+        if (haveOld) {
+            try {
+                old.Load(oldSyncFile);
+            } catch (const verbose_exception& e) {
+                old.entries.clear();
+                ui.ShowError(L"Error reading the synchronization information.", e);
+            }
+        }
+        current.UpdateTimes(connection);
+        FtpSyncList unchanged, toUpload, added, obsolete;
+        FtpSyncList::Compare(current, old, unchanged, toUpload, added, obsolete);
+        toUpload.Append(added);
+
+        SyncChoice choice;
+        choice.toUpload = toUpload.GetRemotePaths();
+        choice.upToDate = unchanged.GetRemotePaths();
+        choice.obsolete = obsolete.GetRemotePaths();
+        if (!ui.ConfirmSync(choice)) return false;
+
+        if (!(settings == document.GetShowProperties().web)) {
+            document.GetShowProperties().web = settings;
+            document.SetModifiedFlag();
+        }
+        report.frames = CreateFlashMovie(document, movieFile, kPublishWeb, build);
+        if (report.frames == 0) return true;
+
+        if (choice.copyAnyway)
+            toUpload.Append(unchanged);
+        else
+            report.unchanged = unchanged.GetRemotePaths();
+        for (const FtpSyncEntry& entry : obsolete.entries) {
+            // The list comes from the server: only files inside the publish folder are touched.
+            if (!IsRemotePathInside(entry.remotePath, p) || entry.remotePath == syncName)
+                report.refused.push_back(entry.remotePath);
+            else if (choice.dontDelete)
+                report.kept.push_back(entry.remotePath);
+            else if (connection.DeleteFile(entry.remotePath))
+                report.deleted.push_back(entry.remotePath);
+            else
+                report.kept.push_back(entry.remotePath);
+        }
+
+        if (!RunUpload(connection, toUpload.MakeTransferJobs(), site.login.host, ui.GetUploadView()))
+            return true;
+        report.written = toUpload.GetRemotePaths();
+
+        build.BeginWaitCursor();
+        ui.SetStatusText(L"Saving synchronization status");
+        try {
+            FtpSyncList saved = FtpSyncList::FromJobs(jobs);
+            saved.UpdateTimes(connection);
+            const std::wstring newSyncFile = scratch.NewFile(L"new.syc");
+            saved.Save(newSyncFile);
+            connection.PutFile(newSyncFile, syncName);
+        } catch (const verbose_exception& e) {
+            ui.ShowError(L"Error saving the synchronization information", e);
+        }
+        ui.SetStatusText(L"Upload Complete");
+        report.completed = true;
+        report.page = L"http://" + site.wwwAddress + L"/" + p + settings.htmlFileName;
+        if (ui.AskYesNo(L"The show was successfully published to " + site.wwwAddress +
+                        L"\n\nThe URL for your show is\n\n" + report.page +
+                        L"\n\nDo you want to launch your Internet Browser to see the show now?"))
+            ui.OpenInBrowser(report.page);
+        build.EndWaitCursor();
+        return true;
+    } catch (const verbose_exception& e) {
+        report.error = Utf8ToWide(e.what());
+        ui.ShowError(L"Error publishing the web page", e);
+    } catch (const std::exception& e) {
+        report.error = Utf8ToWide(e.what());
+        ui.ShowError(L"Error publishing the web page", mfc_exception(e, VEX_WHERE("PublishToWeb")));
+    }
+    return false;
+}

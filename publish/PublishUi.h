@@ -1,0 +1,41 @@
+#pragma once
+// What publishing shows and asks the user, so that it runs with the program's dialogs or on
+// a terminal. Every member has a default that keeps things as they are: questions are
+// answered No, the log-on and the file lists are declined, nothing is opened.
+
+#include <string>
+#include <vector>
+
+#include "support/Exceptions.h"
+#include "support/net/FTPLogin.h"
+
+class UploadView;
+
+// The three lists of an FTP publish the user confirms, and the choices made on them.
+struct SyncChoice {
+    std::vector<std::wstring> toUpload;
+    std::vector<std::wstring> upToDate;
+    std::vector<std::wstring> obsolete;
+    bool copyAnyway = false;  // upload the up-to-date files too
+    bool dontDelete = false;  // keep the obsolete files on the server
+};
+
+class PublishUi {
+  public:
+    virtual ~PublishUi() = default;
+
+    virtual bool AskYesNo(const std::wstring& /*text*/) { return false; }
+    // An error box with the text.
+    virtual void ShowErrorText(const std::wstring& /*text*/) {}
+    // A failure shown with its details under the heading.
+    virtual void ShowError(const std::wstring& /*heading*/, const verbose_exception& /*error*/) {}
+    virtual void SetStatusText(const std::wstring& /*text*/) {}
+    // User name and password for a site that keeps none; false when the user cancels.
+    virtual bool AskLogin(FTPLogin& /*login*/) { return false; }
+    // Shows the lists; false when the user cancels.
+    virtual bool ConfirmSync(SyncChoice& /*choice*/) { return false; }
+    // The view of the upload that is about to run (see Upload.h).
+    virtual UploadView& GetUploadView();
+    // Opens a page or address in the user's browser.
+    virtual void OpenInBrowser(const std::wstring& /*pathOrUrl*/) {}
+};

@@ -1,0 +1,59 @@
+#include "publish/WebNames.h"
+
+#include <string_view>
+
+namespace {
+
+// Characters a web server or browser would read as something else than part of a name.
+// "'" and '&' break the page's script and attribute strings.
+constexpr std::wstring_view kIllegalWebCharacters = L"\t \"<>[\\]^`{|}~#%$+,/:;=?@'&";
+
+constexpr std::size_t kListedNames = 22;
+
+bool IsSeparator(wchar_t c) {
+    return c == L'/' || c == L'\\';
+}
+
+}  // namespace
+
+std::wstring MakeWebName(const std::wstring& name) {
+    std::wstring result = name;
+    for (wchar_t& c : result)
+        if (kIllegalWebCharacters.find(c) != std::wstring_view::npos) c = L'_';
+    return result;
+}
+
+std::wstring NormalizeSeparators(const std::wstring& text, wchar_t separator, bool trimLeading) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    // Mixed runs are trimmed whole: a separator left at either end would make the folder
+    // absolute on the server, or double the one added after it.
+    while (begin < end && (text[begin] == L' ' || (trimLeading && IsSeparator(text[begin])))) ++begin;
+    while (end > begin && (text[end - 1] == L' ' || IsSeparator(text[end - 1]))) --end;
+
+    std::wstring result;
+    for (std::size_t i = begin; i < end;) {
+        if (!IsSeparator(text[i]) && text[i] != L' ') {
+            result += text[i++];
+            continue;
+        }
+        std::size_t j = i;
+        bool hasSeparator = false;
+        while (j < end && (IsSeparator(text[j]) || text[j] == L' ')) hasSeparator |= IsSeparator(text[j++]);
+        if (hasSeparator)
+            result += separator;
+        else
+            result.append(text, i, j - i);
+        i = j;
+    }
+    return result;
+}
+
+std::wstring FormatOverwriteQuestion(const std::wstring& message, const std::vector<std::wstring>& names) {
+    if (names.empty()) return {};
+    std::wstring text = message + L"\n";
+    for (std::size_t i = 0; i < names.size() && i < kListedNames; ++i) text += L"\n" + names[i];
+    if (names.size() > kListedNames)
+        text += L"\n\t" + std::to_wstring(names.size() - kListedNames) + L" more files...\n";
+    return text + L"\n\nOverwrite?";
+}

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "publish/WebNames.h"
+
+TEST(WebNames, MakeWebNameReplacesEveryCharacterAServerOrPageWouldMisread) {
+    const struct {
+        const wchar_t* name;
+        const wchar_t* web;
+    } cases[] = {
+        {L"My Show #1.htm", L"My_Show__1.htm"},
+        {L"a\tb\"c<d>e[f\\g]h^i`j{k|l}m~n", L"a_b_c_d_e_f_g_h_i_j_k_l_m_n"},
+        {L"%$+,/:;=?@", L"__________"},
+        {L"it's Tom & Jerry.swf", L"it_s_Tom___Jerry.swf"},
+        {L"plain-name_1.2.swf", L"plain-name_1.2.swf"},
+        {L"Grüße.htm", L"Grüße.htm"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MakeWebName(c.name), c.web) << c.name;
+}
+
+TEST(WebNames, NormalizeSeparatorsTrimsAndJoinsRunsOfSeparators) {
+    const struct {
+        const wchar_t* text;
+        wchar_t separator;
+        bool trimLeading;
+        const wchar_t* result;
+    } cases[] = {
+        {L"  / pics \\ 2006 / ", L'/', true, L"pics/2006"},
+        {L"a  b", L'/', true, L"a  b"},
+        {L"\\\\server\\share\\", L'\\', false, L"\\server\\share"},
+        {L"/srv/www/", L'\\', false, L"\\srv\\www"},
+        // Separators and spaces mixed at the ends go as a whole.
+        {L" /x", L'/', true, L"x"},
+        {L"x/ ", L'/', true, L"x"},
+        {L" \\\\srv\\ ", L'\\', false, L"\\srv"},
+        {L"", L'/', true, L""},
+        {L" // ", L'/', true, L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalizeSeparators(c.text, c.separator, c.trimLeading), c.result) << c.text;
+}
+
+TEST(WebNames, OverwriteQuestionListsTwentyTwoNamesAndCountsTheRest) {
+    EXPECT_EQ(FormatOverwriteQuestion(L"Files exist", {}), L"");
+    EXPECT_EQ(FormatOverwriteQuestion(L"Files exist", {L"a", L"b"}), L"Files exist\n\na\nb\n\nOverwrite?");
+    std::vector<std::wstring> names;
+    for (int i = 1; i <= 25; ++i) names.push_back(L"f" + std::to_wstring(i));
+    const std::wstring text = FormatOverwriteQuestion(L"M", names);
+    EXPECT_NE(text.find(L"\nf22\n\t3 more files...\n\n\nOverwrite?"), std::wstring::npos) << text;
+    EXPECT_EQ(text.find(L"f23"), std::wstring::npos);
+}
