@@ -136,10 +136,10 @@ bool IsRemotePathInside(const std::wstring& remotePath, const std::wstring& fold
     std::size_t start = 0;
     for (;;) {
         const std::size_t slash = rest.find(L'/', start);
-        const std::wstring part =
+        const std::wstring component =
             rest.substr(start, slash == std::wstring::npos ? std::wstring::npos : slash - start);
-        if (part.empty() || part == L"." || part == L"..") return false;
-        for (wchar_t c : part)
+        if (component.empty() || component == L"." || component == L"..") return false;
+        for (wchar_t c : component)
             if (c == L'\\' || c < 0x20 || c == 0x7F) return false;
         if (slash == std::wstring::npos) return true;
         start = slash + 1;

@@ -18,8 +18,8 @@ void CheckPlainFolder(const std::wstring& folder, const char* function) {
     while (start <= folder.size()) {
         std::size_t end = folder.find_first_of(L"/\\", start);
         if (end == std::wstring::npos) end = folder.size();
-        const std::wstring part = folder.substr(start, end - start);
-        if (part == L"." || part == L"..")
+        const std::wstring component = folder.substr(start, end - start);
+        if (component == L"." || component == L"..")
             throw verbose_exception(L"The folder name " + folder + L" may not hold \".\" or \"..\"", function,
                                     __FILE__, __LINE__);
         start = end + 1;

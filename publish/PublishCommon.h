@@ -8,7 +8,7 @@
 namespace publish_detail {
 
 // A folder text taken from a show or a definition: refused (verbose_exception) when one
-// of its parts is "." or "..", so that a show's settings never reach outside the folder
+// of its components is "." or "..", so that a show's settings never reach outside the folder
 // they are published to.
 void CheckPlainFolder(const std::wstring& folder, const char* function);
 

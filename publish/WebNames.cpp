@@ -4,7 +4,7 @@
 
 namespace {
 
-// Characters a web server or browser would read as something else than part of a name.
+// Characters a web server or browser would read as something else than a name.
 // "'" and '&' break the page's script and attribute strings.
 constexpr std::wstring_view kIllegalWebCharacters = L"\t \"<>[\\]^`{|}~#%$+,/:;=?@'&";
 
