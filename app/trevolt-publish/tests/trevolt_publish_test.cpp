@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QImage>
 #include <QJsonObject>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,9 @@
 #include <set>
 
 #include "Libraries/mfcgdi/WinBitmap.h"
+#include "app/BuildNumber.h"
+#include "app/ProgramState.h"
+#include "controls/Profile.h"
 #include "document/TrevoltDoc.h"
 #include "imaging/jpeg/JpegBmp.h"
 #include "moviebuilder/render/SlideBitmap.h"
@@ -160,6 +164,28 @@ TEST_F(TrevoltPublish, FolderGetsPageMovieAndScriptWithTheTitleAsInertText) {
     EXPECT_EQ(Publish("upload " + Pics()).status, 1);
 }
 
+TEST_F(TrevoltPublish, DefinedSitesAreFoundByTheirExactName) {
+    const fs::path config = dir_ / "config";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    SetRegistryKey(L"Quorvane", L"Trevolt");
+    TrevoltData data;
+    WebsiteDefinition mine;
+    mine.name = L"My Folder";
+    mine.publishFolder = (dir_ / "site-out").wstring();
+    data.webSites = {mine};
+    ASSERT_EQ(SaveProgramState(data, GetProgramBuild(), (dir_ / "fallback").wstring()), SaveOutcome::kSaved);
+    const std::string env = "XDG_CONFIG_HOME=" + Quoted(config.string());
+    const Outcome run = Publish("web " + Pics() + " --title T --site 'My Folder'", env);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(dir_ / "site-out" / "T.htm"));
+    const Outcome other = Publish("web " + Pics() + " --title T --site 'my folder'", env);
+    EXPECT_EQ(other.status, 1);
+    EXPECT_NE(other.err.find("The website my folder was not in the list of defined websites!"),
+              std::string::npos)
+        << other.err;
+    EXPECT_EQ(Publish("ftp " + Pics() + " --title T --site 'My Folder'", env).status, 1);
+}
+
 TEST_F(TrevoltPublish, FtpSendsWhatChangedAndRemovesWhatTheShowNoLongerNeeds) {
     StartServers();
     const std::string env = Password();
@@ -231,4 +257,29 @@ TEST_F(TrevoltPublish, TestSiteMakesTheRoundTripAndLeavesNothingBehind) {
     EXPECT_EQ(wrong.status, 1);
     EXPECT_NE(wrong.out.find("Getting file using HTTP... Error!"), std::string::npos) << wrong.out;
     EXPECT_FALSE(fs::exists(dir_ / "root" / "bris_tmp1"));
+}
+
+TEST_F(TrevoltPublish, PublishedPagePlaysTheMovieInTheBrowser) {
+    for (const char* tool :
+         {"/usr/bin/node", "/usr/bin/chromium", RIG_DIR "/node_modules/@ruffle-rs/ruffle/ruffle.js"})
+        ASSERT_TRUE(fs::exists(tool)) << tool << " is missing: run scripts/install-deps";
+    const std::string title = "<script>alert(1)</script> & 'x'";
+    const Outcome run = Publish("web " + Pics() + " --size 160x120 --fps 6 --seconds 30 --title " +
+                                Quoted(title) + " -o " + Quoted((dir_ / "out").string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const fs::path page = Json(run)["page"].toString().toStdString();
+    const Outcome shot =
+        RunCommand("/usr/bin/node " TEST_DIR "/pageshot.mjs " RIG_DIR " " + Quoted((dir_ / "out").string()) +
+                       " " + Quoted(page.filename().string()) + " " + Quoted((dir_ / "shot.png").string()),
+                   dir_ / "node.txt");
+    ASSERT_EQ(shot.status, 0) << shot.out << shot.err;
+    // The title stays text: the page runs only its own scripts.
+    const QJsonObject seen = QJsonDocument::fromJson(QByteArray::fromStdString(shot.out)).object();
+    EXPECT_EQ(seen["title"].toString().toStdString(), title + " Slide Show");
+    // The movie stands centred at the top of the page, showing the first (red) slide.
+    const QImage picture(QString::fromStdString((dir_ / "shot.png").string()));
+    ASSERT_FALSE(picture.isNull());
+    const QColor middle = picture.pixelColor(picture.width() / 2, 68);
+    EXPECT_GT(middle.red(), middle.green() + 60) << middle.name().toStdString();
+    EXPECT_GT(middle.red(), middle.blue() + 60) << middle.name().toStdString();
 }

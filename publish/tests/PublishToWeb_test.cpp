@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "Libraries/mfcgdi/WinBitmap.h"
+#include "document/TrevoltDoc.h"
+#include "imaging/jpeg/JpegBmp.h"
+#include "moviebuilder/build/BuildObserver.h"
+#include "moviebuilder/render/SlideBitmap.h"
+#include "publish/PublishWeb.h"
+#include "publish/Upload.h"
+#include "support/StringConvert.h"
+#include "support/net/tests/FtpServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kUser[] = "author";
+constexpr char kPassword[] = "pw";
+
+// Records what the upload shows; asks to cancel from the given poll on.
+class RecordingView : public UploadView {
+  public:
+    void Begin(const std::wstring&, std::uint32_t kb, const std::vector<std::wstring>& missing) override {
+        totalKb = kb;
+        missingFiles = missing;
+    }
+    void SetTransferred(const std::wstring& text, std::uint32_t) override { texts.push_back(text); }
+    void ShowError(const std::wstring& text) override { errors.push_back(text); }
+    bool CancelRequested() override { return ++polls >= cancelAtPoll; }
+
+    int polls = 0;
+    int cancelAtPoll = 1 << 30;
+    std::uint32_t totalKb = 0;
+    std::vector<std::wstring> missingFiles;
+    std::vector<std::wstring> texts;
+    std::vector<std::wstring> errors;
+};
+
+// Agrees to everything and hands over the recording view.
+class AgreeingUi : public PublishUi {
+  public:
+    bool AskYesNo(const std::wstring&) override { return true; }
+    bool AskLogin(FTPLogin&) override { return true; }
+    bool ConfirmSync(SyncChoice&) override { return true; }
+    void ShowError(const std::wstring& heading, const verbose_exception&) override { errors.push_back(heading); }
+    UploadView& GetUploadView() override { return view; }
+    RecordingView view;
+    std::vector<std::wstring> errors;
+};
+
+class PublishToServer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("publish-ftp-" + std::to_string(std::random_device()()));
+        fs::create_directories(dir_ / "root");
+    }
+    void TearDown() override {
+        server_.reset();
+        fs::remove_all(dir_);
+    }
+    // pyftpdlib sending and receiving at most 40,000 bytes a second.
+    void StartServer() {
+        server_ = std::make_unique<PeerProcess>(std::vector<std::string>{
+            PythonPath(), FTP_SERVER_SCRIPT, (dir_ / "root").string(), kUser, kPassword, "--throttle", "40000"});
+    }
+    WebsiteDefinition Site(bool withUser = true) const {
+        WebsiteDefinition site;
+        site.ftp = true;
+        site.wwwAddress = L"127.0.0.1";
+        site.login.host = L"127.0.0.1:" + std::to_wstring(server_->Port());
+        if (withUser) {
+            site.login.user = Utf8ToWide(kUser);
+            site.login.password = Utf8ToWide(kPassword);
+        }
+        return site;
+    }
+    // A noisy picture (large as a JPEG) offered for download on its slide.
+    void MakeShow(CTrevoltDoc& document) {
+        WinBitmap picture(400, 300, 24);
+        std::mt19937 random(7);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400 * 3; ++x) picture.Row(y)[x] = BYTE(random());
+        JpegBitmap jpeg(95);
+        jpeg.Encode(picture);
+        std::ofstream(dir_ / "noise.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
+        RegisterSlidePictureReaders();
+        document.OnNewDocument();
+        ASSERT_TRUE(
+            document.InsertSlideFromPicture((dir_ / "noise.jpg").wstring(), document.GetShowProperties().masterSlide, 0));
+        document.GetSlide(0).webLink.clickAction.kind = MouseAction::kDownloadPicture;
+        ShowProperties& show = document.GetShowProperties();
+        show.movie.width = 80;
+        show.movie.height = 60;
+        show.movie.frameRate = 4;
+        show.web.swfFileName = L"show.swf";
+        show.web.htmlFileName = L"show.htm";
+    }
+
+    fs::path dir_;
+    std::unique_ptr<PeerProcess> server_;
+};
+
+}  // namespace
+
+TEST_F(PublishToServer, CancelledUploadWritesNoListAndLeavesNoPartialFile) {
+    StartServer();
+    CTrevoltDoc document;
+    MakeShow(document);
+    AgreeingUi ui;
+    ui.view.cancelAtPoll = 3;
+    BuildObserver build;
+    PublishReport report;
+    EXPECT_TRUE(PublishToWeb(Site(), document.GetShowProperties().web, document, L"t", build, ui, report));
+    EXPECT_FALSE(report.completed);
+    EXPECT_TRUE(ui.view.errors.empty());  // a cancel is no error
+    EXPECT_FALSE(fs::exists(dir_ / "root" / "show.syc"));
+    EXPECT_FALSE(fs::exists(dir_ / "root" / "noise.jpg"));
+}
+
+TEST_F(PublishToServer, UploadErrorEndsThePublishCleanly) {
+    StartServer();
+    CTrevoltDoc document;
+    MakeShow(document);
+    AgreeingUi ui;
+    BuildObserver build;
+    PublishReport report;
+    // Anonymous users may only read.
+    EXPECT_TRUE(PublishToWeb(Site(false), document.GetShowProperties().web, document, L"t", build, ui, report));
+    EXPECT_FALSE(report.completed);
+    ASSERT_EQ(ui.view.errors.size(), 1u);
+    EXPECT_EQ(ui.view.errors[0].rfind(L"An error occurred uploading the file.\n", 0), 0u);
+    EXPECT_FALSE(fs::exists(dir_ / "root" / "show.syc"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "root"));
+}
+
+TEST_F(PublishToServer, UploadShowsRateOnlyOverTenPollsAndDoesNotCountMissingFiles) {
+    StartServer();
+    std::vector<char> data(100 * 1024, 'x');
+    std::ofstream(dir_ / "big.bin", std::ios::binary).write(data.data(), std::streamsize(data.size()));
+    const std::wstring missing = (dir_ / "gone.bin").wstring();
+    FTPConnection connection;
+    connection.Connect(Site().login);
+    RecordingView view;
+    EXPECT_FALSE(RunUpload(connection, {{(dir_ / "big.bin").wstring(), L"big.bin"}, {missing, L"gone.bin"}}, L"site",
+                           view, std::chrono::milliseconds(200)));
+    EXPECT_EQ(view.totalKb, 100u);
+    EXPECT_EQ(view.missingFiles, std::vector<std::wstring>{missing});
+    ASSERT_GE(view.texts.size(), 11u);
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(view.texts[i].find(L"KBps"), std::wstring::npos) << view.texts[i];
+    EXPECT_NE(view.texts[9].find(L" of 100 KB ("), std::wstring::npos) << view.texts[9];
+    ASSERT_EQ(view.errors.size(), 1u);
+    EXPECT_NE(view.errors[0].find(L"gone.bin"), std::wstring::npos);
+    EXPECT_EQ(fs::file_size(dir_ / "root" / "big.bin"), data.size());
+}
