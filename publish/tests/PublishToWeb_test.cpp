@@ -28,7 +28,10 @@ class RecordingView : public UploadView {
         totalKb = kb;
         missingFiles = missing;
     }
-    void SetTransferred(const std::wstring& text, std::uint32_t) override { texts.push_back(text); }
+    void SetTransferred(const std::wstring& text, std::uint32_t) override {
+        texts.push_back(text);
+        textPolls.push_back(polls);
+    }
     void ShowError(const std::wstring& text) override { errors.push_back(text); }
     bool CancelRequested() override { return ++polls >= cancelAtPoll; }
 
@@ -37,6 +40,7 @@ class RecordingView : public UploadView {
     std::uint32_t totalKb = 0;
     std::vector<std::wstring> missingFiles;
     std::vector<std::wstring> texts;
+    std::vector<int> textPolls;  // the poll each text came with
     std::vector<std::wstring> errors;
 };
 
@@ -156,9 +160,10 @@ TEST_F(PublishToServer, UploadShowsRateOnlyOverTenPollsAndDoesNotCountMissingFil
                            L"site", view, std::chrono::milliseconds(200)));
     EXPECT_EQ(view.totalKb, 100u);
     EXPECT_EQ(view.missingFiles, std::vector<std::wstring>{missing});
-    // No rate before ten polls have been sampled.
-    for (std::size_t i = 0; i < view.texts.size() && i < 9; ++i)
-        EXPECT_EQ(view.texts[i].find(L"KBps"), std::wstring::npos) << view.texts[i];
+    // A rate only once ten polls after the one that started the thread have been sampled.
+    for (std::size_t i = 0; i < view.texts.size(); ++i)
+        if (view.texts[i].find(L"KBps") != std::wstring::npos)
+            EXPECT_GE(view.textPolls[i], 11) << view.texts[i];
     ASSERT_FALSE(view.texts.empty());
     EXPECT_EQ(view.texts.back(), L"Closing the connection... Please Wait");
     for (std::size_t i = 0; i + 1 < view.texts.size(); ++i)
