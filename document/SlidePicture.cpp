@@ -5,6 +5,7 @@
 #include "document/RecordArchive.h"
 #include "document/core/MediaPath.h"
 #include "document/core/ShowDocumentLink.h"
+#include "platform/ByteOrder.h"
 #include "support/StringArchive.h"
 
 namespace {
@@ -15,38 +16,28 @@ constexpr UINT kSaturationBuild = 3905;
 constexpr UINT kFirstEmbeddedIdBuild = 3643, kLastEmbeddedIdBuild = 3666;
 constexpr UINT kIncludeInIndexBuild = 4303;
 
-void PutLE(BYTE* at, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) at[i] = BYTE(v >> (8 * i));
-}
-
-std::uint32_t GetLE(const BYTE* at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= std::uint32_t(at[i]) << (8 * i);
-    return v;
-}
-
 void ToBlock(const CameraInfo& c, BYTE* b) {
-    PutLE(b, std::uint32_t(c.orientation), 4);
+    byteorder::StoreLE32(b, std::uint32_t(c.orientation));
     std::memcpy(b + 4, c.date, 20);
-    PutLE(b + 24, std::uint32_t(c.focalLength), 4);
+    byteorder::StoreLE32(b + 24, std::uint32_t(c.focalLength));
     std::uint32_t bits;
     std::memcpy(&bits, &c.fNumber, 4);
-    PutLE(b + 28, bits, 4);
+    byteorder::StoreLE32(b + 28, bits);
     std::memcpy(&bits, &c.exposureTime, 4);
-    PutLE(b + 32, bits, 4);
-    PutLE(b + 36, std::uint32_t(c.isoSpeed), 2);
+    byteorder::StoreLE32(b + 32, bits);
+    byteorder::StoreLE16(b + 36, std::uint16_t(c.isoSpeed));
 }
 
 void FromBlock(const BYTE* b, CameraInfo& c) {
-    c.orientation = std::int32_t(GetLE(b, 4));
+    c.orientation = std::int32_t(byteorder::LoadLE32(b));
     std::memcpy(c.date, b + 4, 20);
     c.date[19] = 0;
-    c.focalLength = std::int32_t(GetLE(b + 24, 4));
-    std::uint32_t bits = GetLE(b + 28, 4);
+    c.focalLength = std::int32_t(byteorder::LoadLE32(b + 24));
+    std::uint32_t bits = byteorder::LoadLE32(b + 28);
     std::memcpy(&c.fNumber, &bits, 4);
-    bits = GetLE(b + 32, 4);
+    bits = byteorder::LoadLE32(b + 32);
     std::memcpy(&c.exposureTime, &bits, 4);
-    c.isoSpeed = std::int32_t(GetLE(b + 36, 2));
+    c.isoSpeed = std::int32_t(byteorder::LoadLE16(b + 36));
 }
 
 }  // namespace

@@ -5,15 +5,10 @@
 #include <cstring>
 
 #include "imaging/jpeg/JpegDecoderServices.h"
+#include "platform/ByteOrder.h"
 #include "platform/primitives/jpeg/JpegStandardTables.h"
 
 namespace pj = primitives::jpeg;
-
-namespace {
-inline uint32_t Be16(const BYTE* p) {
-    return uint32_t(p[0]) << 8 | p[1];
-}
-}  // namespace
 
 IppJpegD::IppJpegD() {
     componentIndex_.fill(-1);
@@ -33,7 +28,7 @@ int IppJpegD::NextMarker() {
 
 uint32_t IppJpegD::SegmentLength() {
     if (position_ > size_ || size_ - position_ < 2) throw Error(kStreamError);
-    const uint32_t length = Be16(data_ + position_);
+    const uint32_t length = byteorder::LoadBE16(data_ + position_);
     if (length < 2) throw Error(kMarkerError);
     if (length > size_ - position_) throw Error(kStreamError);
     position_ += 2;
@@ -240,7 +235,7 @@ void IppJpegD::SetStandardTables(int quality) {
 
 void IppJpegD::ReadRestartInterval(uint32_t n) {
     if (n != 2) throw Error(kMarkerError);
-    restartInterval_ = int(Be16(data_ + position_));
+    restartInterval_ = int(byteorder::LoadBE16(data_ + position_));
 }
 
 void IppJpegD::ReadFrameHeader(uint32_t n, bool progressive) {
@@ -249,8 +244,8 @@ void IppJpegD::ReadFrameHeader(uint32_t n, bool progressive) {
     const BYTE* p = data_ + position_;
     if (n < 6) throw Error(kBadFrame);
     if (p[0] != 8) throw Error(kNotSupported);
-    height_ = int(Be16(p + 1));
-    width_ = int(Be16(p + 3));
+    height_ = int(byteorder::LoadBE16(p + 1));
+    width_ = int(byteorder::LoadBE16(p + 3));
     const int count = p[5];
     if (n != 6 + 3 * uint32_t(count)) throw Error(kBadFrame);
     if (count < 1 || count > 4 || width_ == 0 || height_ == 0) throw Error(kBadFrame);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/ByteOrder.h"
 #include "platform/Utf8.h"
 #include "platform/swfplayer/Avm1.h"
 #include "platform/swfplayer/Avm1Frame.h"
@@ -100,7 +101,7 @@ void Interpreter::Execute(Frame& f) {
         Reader args;
         if (op >= 0x80) {
             if (f.pc + 2 > f.code.size()) return;
-            const std::size_t length = f.code[f.pc] | (f.code[f.pc + 1] << 8);
+            const std::size_t length = byteorder::LoadLE16(f.code.data() + f.pc);
             f.pc += 2;
             if (f.pc + length > f.code.size()) return;
             args = Reader(f.code.data() + f.pc, length);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "platform/swfplayer/Error.h"
 #include "platform/swfplayer/Reader.h"
 
@@ -70,7 +71,7 @@ std::vector<std::uint8_t> CleanJpeg(std::span<const std::uint8_t> tables,
             continue;
         }
         if (i + 3 >= joined.size()) break;
-        const std::size_t length = (joined[i + 2] << 8) | joined[i + 3];
+        const std::size_t length = byteorder::LoadBE16(joined.data() + i + 2);
         if (marker == 0xda) {
             out.insert(out.end(), joined.begin() + i, joined.end());
             return out;
@@ -181,7 +182,7 @@ QImage DecodeLossless(Reader& r, int version) {
             if (format == 3) {
                 out[x] = colors[in[x]];
             } else if (format == 4) {
-                const int v = (in[2 * x] << 8) | in[2 * x + 1];
+                const int v = byteorder::LoadBE16(in + 2 * x);
                 const int rr = (v >> 10) & 31, gg = (v >> 5) & 31, bb = v & 31;
                 out[x] = qRgb(rr * 255 / 31, gg * 255 / 31, bb * 255 / 31);
             } else if (version >= 2) {

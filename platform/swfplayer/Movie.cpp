@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ByteOrder.h"
 #include "platform/Utf8.h"
 #include "platform/swfplayer/Bitmap.h"
 #include "platform/swfplayer/Error.h"
@@ -653,8 +654,7 @@ std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file) {
     }
     auto movie = std::make_shared<Movie>();
     movie->version = file[3];
-    const std::size_t declared = std::size_t(file[4]) | (std::size_t(file[5]) << 8) |
-                                 (std::size_t(file[6]) << 16) | (std::size_t(file[7]) << 24);
+    const std::size_t declared = byteorder::LoadLE32(file.data() + 4);
     if (sig == 'C') {
         const std::size_t limit = std::min(kMaxBytes, std::max<std::size_t>(declared, 8)) - 8;
         std::vector<std::uint8_t> body;

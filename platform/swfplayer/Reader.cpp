@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "platform/swfplayer/Error.h"
 
 namespace swfplayer {
@@ -27,7 +28,7 @@ std::uint8_t Reader::U8() {
 std::uint16_t Reader::U16() {
     Align();
     Need(2);
-    const std::uint16_t v = data_[pos_] | (data_[pos_ + 1] << 8);
+    const std::uint16_t v = byteorder::LoadLE16(data_ + pos_);
     pos_ += 2;
     return v;
 }
@@ -35,8 +36,7 @@ std::uint16_t Reader::U16() {
 std::uint32_t Reader::U32() {
     Align();
     Need(4);
-    const std::uint32_t v = std::uint32_t(data_[pos_]) | (std::uint32_t(data_[pos_ + 1]) << 8) |
-                            (std::uint32_t(data_[pos_ + 2]) << 16) | (std::uint32_t(data_[pos_ + 3]) << 24);
+    const std::uint32_t v = byteorder::LoadLE32(data_ + pos_);
     pos_ += 4;
     return v;
 }

@@ -86,7 +86,7 @@ void DecodePcm(std::span<const std::uint8_t> in, bool sixteen, bool stereo, std:
     for (std::size_t f = 0; f < frames; ++f) {
         const std::uint8_t* p = in.data() + f * width;
         auto sample = [&](int channel) -> std::int16_t {
-            if (sixteen) return static_cast<std::int16_t>(p[channel * 2] | p[channel * 2 + 1] << 8);
+            if (sixteen) return static_cast<std::int16_t>(byteorder::LoadLE16(p + channel * 2));
             return static_cast<std::int16_t>((p[channel] - 128) * 256);
         };
         const std::int16_t left = sample(0);
@@ -210,7 +210,7 @@ std::shared_ptr<const Mixer::Decoded> Mixer::Decode(const SoundCharacter& s) {
     switch (s.format) {
         case kMp3: {
             if (s.data.size() < 2) break;
-            const int seek = static_cast<std::int16_t>(s.data[0] | s.data[1] << 8);
+            const int seek = static_cast<std::int16_t>(byteorder::LoadLE16(s.data.data()));
             Mp3Feed feed;
             if (!feed.Feed(s.data.subspan(2), d->frames, cap + std::max(seek, 0)))
                 Note("sound " + std::to_string(s.id) + ": damaged MP3 data, played as far as it decodes");
@@ -292,7 +292,8 @@ void Mixer::StreamBlock(const std::shared_ptr<DisplayObject*>& owner, const Stre
             if (block.size() < 4) return;
             if (restart) {
                 s.mp3 = std::make_unique<Mp3Feed>();
-                s.skip = std::size_t(std::max<int>(static_cast<std::int16_t>(block[2] | block[3] << 8), 0));
+                s.skip = std::size_t(
+                    std::max<int>(static_cast<std::int16_t>(byteorder::LoadLE16(block.data() + 2)), 0));
             }
             if (!s.mp3->Feed(block.subspan(4), s.queue, room)) {
                 Note("stream sound: damaged MP3 data; the stream stops");

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "platform/swfplayer/Bitmap.h"
 #include "platform/swfplayer/Error.h"
 #include "platform/swfplayer/Player.h"
@@ -206,7 +207,7 @@ std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> SplitJpeg(
     std::size_t i = 2;
     while (i + 4 <= jpeg.size()) {
         const int marker = jpeg[i + 1];
-        const std::size_t length = (jpeg[i + 2] << 8) | jpeg[i + 3];
+        const std::size_t length = byteorder::LoadBE16(jpeg.data() + i + 2);
         if (marker == 0xda) {
             image.insert(image.end(), jpeg.begin() + i, jpeg.end());
             break;

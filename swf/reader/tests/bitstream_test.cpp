@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/ByteOrder.h"
 #include "swf/ErrorSWF.h"
 #include "swf/reader/SWFBitstream.h"
 #include "swf/reader/ByteSource.h"
@@ -162,7 +163,7 @@ TEST(SWFBitstream, ByteReadsOfEverySize) {
             EXPECT_EQ(s.GetPosition(), static_cast<std::int64_t>(at));
         }
         s.SkipBytes(plain.size() - at - 2);
-        EXPECT_EQ(s.ReadU16(), plain[plain.size() - 2] | (plain.back() << 8));
+        EXPECT_EQ(s.ReadU16(), byteorder::LoadLE16(plain.data() + plain.size() - 2));
         Bytes past(5000);
         EXPECT_THROW(s.ReadBytes(past.data(), 1), ErrorSWF);
     }
