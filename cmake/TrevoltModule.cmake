@@ -53,13 +53,21 @@ function(trevolt_add_tests)
   target_compile_definitions(${T_NAME} PRIVATE TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                                TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   include(GoogleTest)
-  set(env QT_QPA_PLATFORM=offscreen ${T_ENVIRONMENT})
   # The labels go on the folder (every test defined in it gets them): a list passed through
   # gtest_discover_tests' PROPERTIES would be split into separate property names.
   set_property(DIRECTORY APPEND PROPERTY LABELS ${labels})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}")
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  if(T_ENVIRONMENT)
+    # For the same reason the whole environment is set by a script CTest reads after the
+    # discovered tests, where the list stays one value.
+    set(env QT_QPA_PLATFORM=offscreen ${T_ENVIRONMENT})
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_environment.cmake)
+    file(WRITE ${script}
+      "if(${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
 endfunction()
 
 # trevolt_add_fuzz(NAME name ENTRY entry.cpp CORPUS folder
