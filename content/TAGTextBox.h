@@ -2,11 +2,17 @@
 // The text object: one text in one font with an alignment, over a background, with its
 // own entry and exit effects (the text styles None, Fade, Slide, Zoom).
 
+#include <array>
 #include <string>
+#include <vector>
+
+#include <QRectF>
 
 #include "content/FontProps.h"
 #include "content/TAGBackground.h"
 #include "content/TandGObj.h"
+
+class QPainter;
 
 class TAGTextBox : public TandGObj {
   public:
@@ -56,6 +62,21 @@ class TAGTextBox : public TandGObj {
     void Load(CArchive& ar, ShowArchiveContext& context) override;
     DanceEffect& GetEntryEffect() override { return entry; }
     DanceEffect& GetExitEffect() override { return exit; }
+
+    // ---- drawing; area is the pixel rectangle of the slide or group -----------------------
+    // The text (its variables expanded for the slide, when given) in the box, turned by the
+    // rotation. The background is drawn by the caller.
+    void Draw(QPainter& painter, const RECT& area, const TextVariableSlide* slide) const;
+    // Draw without a slide, with the characters [start, end) hatched.
+    void DrawWithSelection(QPainter& painter, const RECT& area, int start, int end) const;
+    // One rectangle per character (area pixels, before the rotation) and one for the end.
+    std::vector<QRectF> MeasureCharacters(const RECT& area) const;
+    // The caret index for a point (area pixels).
+    int HitTestCharacter(const RECT& area, int x, int y) const;
+    // The caret's top and bottom.
+    std::array<POINT, 2> GetCaretLine(const RECT& area, int index) const;
+    // Whether the text reads right to left at the character.
+    bool IsRightToLeftAt(int index) const;
 
     FontProps font;
     std::wstring text;  // lines end in "\n"

@@ -15,7 +15,8 @@ class TagObjectClipboard : public ::testing::Test {
         static int argc = 1;
         static char name[] = "content_tests";
         static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
+        // The test program's own application serves when there is one.
+        if (!QGuiApplication::instance()) app_ = std::make_unique<QGuiApplication>(argc, argv);
     }
     void TearDown() override { app_.reset(); }
     std::unique_ptr<QGuiApplication> app_;

@@ -6,6 +6,7 @@
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
 #include "document/core/TextVariables.h"
+#include "moviebuilder/fonts/TextBoxOutput.h"
 #include "moviebuilder/build/BuildObserver.h"
 #include "moviebuilder/build/SlidePictures.h"
 #include "moviebuilder/movie/MovieDepths.h"
@@ -141,7 +142,9 @@ void CreateShow::AddFrameAndMatte() {
 }
 
 void CreateShow::CollectFontText() {
-    // Faces and their font definitions come with the text objects' output.
+    std::vector<const TagObjectList*> lists{&source_.show->masterObjects};
+    for (const auto& slide : *source_.slides) lists.push_back(&slide->objects);
+    ::CollectFontText(*movie_, lists);
 }
 
 void CreateShow::AddPreloader() {
@@ -218,7 +221,7 @@ void CreateShow::AddSlideVariables() {
     }
     a.ActionSetTarget("/");
     a.SetVar("__iTBSlide", current_ + 1);
-    // Text boxes with per-slide texts come with their own output.
+    AddTextBoxSlideVariables(*movie_, slide.GetVariableSlide(), source_.show->userVariables);
     objects_->SetMailVariables(a, [&](std::wstring& text) {
         ExpandTextVariables(text, slide.GetVariableSlide(), source_.show->userVariables);
     });

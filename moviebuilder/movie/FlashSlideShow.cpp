@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "imaging/jpeg/WinBitmapSpoil.h"
+#include "moviebuilder/fonts/MovieFonts.h"
 #include "moviebuilder/movie/FlashDance.h"
 #include "moviebuilder/movie/MovieDepths.h"
 #include "moviebuilder/movie/MovieSoundStream.h"
@@ -45,7 +46,13 @@ void FlashSlideShow::AddAnimator(std::unique_ptr<FlashDance> animator) {
     animators_.push_back(std::move(animator));
 }
 
+MovieFonts& FlashSlideShow::Fonts() {
+    if (!fonts_) fonts_ = std::make_unique<MovieFonts>(*this);
+    return *fonts_;
+}
+
 std::uint32_t FlashSlideShow::Save(const std::wstring& path) {
+    if (fonts_) fonts_->FinishFonts();
     const swf::MovieWriteResult written = WriteFile(path, width_, height_, frameRate_);
     totalBytes = written.length;
     buffers_.clear();

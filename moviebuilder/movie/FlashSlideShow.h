@@ -24,11 +24,13 @@ class FlashDance;
 class MovieSoundStream;
 class AudioFileMixer;
 class TAGTextBox;
+class MovieFonts;
 
 // A text box whose text changes per slide, and the four ActionScript variables the movie
 // keeps for it. The builder keeps the text box alive until the build ends.
 struct TextBoxVars {
     const TAGTextBox* textBox = nullptr;
+    RECT area{};  // the box's area in twips (the frame, or its group's rectangle)
     std::string lineCount;
     std::string text;
     std::string previousLineCount;
@@ -207,10 +209,15 @@ class FlashSlideShow : public swf::FMovie {
     std::string FindTextVariable(const std::wstring& name) const;
     std::vector<std::unique_ptr<TextBoxVars>>& TextBoxVariables() { return textBoxVars_; }
 
+    // ---- embedded fonts ---------------------------------------------------------------------
+    // The movie's faces and their glyphs, written when the movie is saved.
+    MovieFonts& Fonts();
+
     // Keeps a buffer alive until the movie is saved; returns it.
     std::vector<BYTE>& KeepBuffer(std::vector<BYTE> bytes);
 
   private:
+    std::unique_ptr<MovieFonts> fonts_;
     std::vector<std::unique_ptr<TextBoxVars>> textBoxVars_;
     std::vector<std::pair<std::wstring, std::string>> textVariables_;
     int globalNameCounter_ = 1;

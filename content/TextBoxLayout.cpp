@@ -1,0 +1,204 @@
+#include "content/TextBoxLayout.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "content/TextFonts.h"
+#include "platform/text/FontCatalog.h"
+
+struct TextBoxLayout::Segment {
+    std::size_t start = 0;  // in the text
+    UniscribeRun run;
+    std::vector<int> widths;  // logical width of each character
+};
+
+namespace {
+
+LOGFONTW CellFont(const FontProps& font, int cellHeight) {
+    LOGFONTW lf;
+    lf.lfHeight = std::max(1, cellHeight);
+    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = font.italic ? 1 : 0;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_TT_PRECIS;
+    SetFaceName(lf, font.face);
+    return lf;
+}
+
+bool IsBreakSpace(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == L'\r';
+}
+
+}  // namespace
+
+TextBoxLayout::TextBoxLayout(const FontProps& font, int cellHeight, const QRectF& layoutRect,
+                             std::wstring text)
+    : text_(std::move(text)), alignment_(font.alignment), rect_(layoutRect) {
+    HFONT handle = CreateFontIndirectW(CellFont(font, cellHeight));
+    UnicodeRangeSet coverage = UniscribeStyle::CoverageOfFace(text::ResolveFaceAlias(font.face));
+    style_ = std::make_unique<UniscribeStyle>(handle, coverage);
+    AddFallbackFaces(*style_, coverage, TextFontTable(), text_);
+    const TEXTMETRICW& m = handle->Metrics();
+    ascent_ = m.tmAscent;
+    lineHeight_ = m.tmHeight + m.tmExternalLeading;
+
+    rects_.assign(text_.size(), QRectF());
+    // Count the lines first: the block is centred vertically.
+    std::size_t lines = 0;
+    {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = std::min(text_.find(L'\n', start), text_.size());
+            double ignored = 0;
+            const std::size_t before = baselines_.size();
+            LayOutParagraph(start, ParagraphEnd(start, end), ignored);
+            lines += baselines_.size() - before;
+            if (end >= text_.size()) break;
+            start = end + 1;
+        }
+    }
+    glyphs_.clear();
+    baselines_.clear();
+    double top = rect_.top() + (rect_.height() - double(lines) * lineHeight_) / 2;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(text_.find(L'\n', start), text_.size());
+        const std::size_t paragraphEnd = ParagraphEnd(start, end);
+        LayOutParagraph(start, paragraphEnd, top);
+        if (end >= text_.size()) break;
+        // The line break itself (with a carriage return before it): zero wide, where its
+        // line ends.
+        const QRectF last = paragraphEnd > start ? rects_[paragraphEnd - 1]
+                                                 : QRectF(rect_.left(), top - lineHeight_, 0, lineHeight_);
+        for (std::size_t i = paragraphEnd; i <= end; ++i)
+            rects_[i] = QRectF(last.right(), last.top(), 0, lineHeight_);
+        start = end + 1;
+    }
+}
+
+TextBoxLayout::~TextBoxLayout() = default;
+
+std::size_t TextBoxLayout::ParagraphEnd(std::size_t start, std::size_t end) const {
+    const bool carriageReturn = end > start && end < text_.size() && text_[end - 1] == L'\r';
+    return carriageReturn ? end - 1 : end;
+}
+
+void TextBoxLayout::LayOutParagraph(std::size_t start, std::size_t end, double& top) {
+    const std::wstring_view paragraph = std::wstring_view(text_).substr(start, end - start);
+    std::vector<Segment> items;
+    std::vector<int> widths;
+    if (!paragraph.empty()) {
+        SCRIPT_CONTROL control;
+        SCRIPT_STATE state;
+        std::vector<SCRIPT_ITEM> found;
+        if (ScriptItemize(paragraph, int(paragraph.size()) + 1, &control, &state, found) == S_OK) {
+            for (std::size_t k = 0; k + 1 < found.size(); ++k) {
+                Segment segment;
+                segment.start = start + std::size_t(found[k].iCharPos);
+                segment.run.text = std::wstring(paragraph.substr(
+                    std::size_t(found[k].iCharPos), std::size_t(found[k + 1].iCharPos - found[k].iCharPos)));
+                segment.run.analysis = found[k].a;
+                segment.run.style = style_.get();
+                if (segment.run.Shape() != S_OK) continue;
+                ScriptGetLogicalWidths(segment.run.analysis, int(segment.run.text.size()),
+                                       segment.run.advances, segment.run.clusters, segment.widths);
+                widths.insert(widths.end(), segment.widths.begin(), segment.widths.end());
+                items.push_back(std::move(segment));
+            }
+        }
+    }
+    widths.resize(paragraph.size(), 0);
+
+    // Lines: break after the last space that lets the head fit; a word is never cut.
+    std::vector<std::pair<std::size_t, std::size_t>> lines;  // paragraph offsets
+    std::size_t lineStart = 0;
+    while (lineStart < paragraph.size()) {
+        double width = 0;
+        std::size_t fit = lineStart;
+        while (fit < paragraph.size() && width + widths[fit] <= rect_.width()) width += widths[fit++];
+        std::size_t lineEnd = paragraph.size();
+        if (fit < paragraph.size()) {
+            std::size_t cut = fit;
+            while (cut > lineStart && !IsBreakSpace(paragraph[cut])) --cut;
+            if (cut > lineStart) {
+                lineEnd = cut + 1;
+            } else {
+                // A word wider than the line stays whole; what follows it wraps.
+                std::size_t next = fit;
+                while (next < paragraph.size() && !IsBreakSpace(paragraph[next])) ++next;
+                lineEnd = std::min(paragraph.size(), next + 1);
+            }
+        }
+        lines.emplace_back(lineStart, lineEnd);
+        lineStart = lineEnd;
+    }
+    if (lines.empty()) lines.emplace_back(0, 0);
+
+    for (const auto& [ls, le] : lines) {
+        std::vector<Segment> segments;
+        for (const Segment& item : items) {
+            const std::size_t is = item.start - start, ie = is + item.run.text.size();
+            const std::size_t s = std::max(is, ls), e = std::min(ie, le);
+            if (s >= e) continue;
+            Segment segment;
+            segment.start = start + s;
+            segment.run.text = item.run.text.substr(s - is, e - s);
+            segment.run.analysis = item.run.analysis;
+            segment.run.style = style_.get();
+            if (segment.run.Shape() != S_OK) continue;
+            ScriptGetLogicalWidths(segment.run.analysis, int(segment.run.text.size()), segment.run.advances,
+                                   segment.run.clusters, segment.widths);
+            segments.push_back(std::move(segment));
+        }
+        PlaceLine(segments, top);
+        top += lineHeight_;
+    }
+}
+
+void TextBoxLayout::PlaceLine(std::vector<Segment>& segments, double top) {
+    const double baseline = top + ascent_;
+    baselines_.push_back(baseline);
+    std::vector<BYTE> levels;
+    for (const Segment& p : segments) levels.push_back(p.run.analysis.s.uBidiLevel);
+    std::vector<int> visualToLogical(segments.size()), logicalToVisual;
+    std::iota(visualToLogical.begin(), visualToLogical.end(), 0);
+    if (segments.size() > 1) ScriptLayout(levels, visualToLogical, logicalToVisual);
+
+    // Spaces that end the line hang outside it when it is aligned.
+    double width = 0, trailing = 0;
+    for (const Segment& p : segments) width += p.run.Width();
+    for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
+        std::size_t i = it->run.text.size();
+        while (i > 0 && IsBreakSpace(it->run.text[i - 1])) trailing += it->widths[--i];
+        if (i > 0) break;
+    }
+    const double inked = width - trailing;
+    double x = rect_.left();
+    if (alignment_ == FontProps::kCentre) x += (rect_.width() - inked) / 2;
+    if (alignment_ == FontProps::kRight) x += rect_.width() - inked;
+
+    for (int logical : visualToLogical) {
+        Segment& p = segments[std::size_t(logical)];
+        const UniscribeRun& run = p.run;
+        double pen = x;
+        for (std::size_t g = 0; g < run.glyphs.size(); ++g) {
+            TextLayoutGlyph glyph;
+            glyph.font = run.style->Font().get();
+            glyph.glyph = run.glyphs[g];
+            const GOFFSET offset = g < run.offsets.size() ? run.offsets[g] : GOFFSET{};
+            glyph.x = pen + offset.du;
+            glyph.y = baseline - offset.dv;
+            glyphs_.push_back(glyph);
+            pen += g < run.advances.size() ? run.advances[g] : 0;
+        }
+        const double runWidth = run.Width();
+        double before = 0;
+        for (std::size_t i = 0; i < run.text.size(); ++i) {
+            const double w = p.widths[i];
+            const double cx = run.analysis.fRTL ? x + runWidth - before - w : x + before;
+            rects_[p.start + i] = QRectF(cx, top, w, lineHeight_);
+            before += w;
+        }
+        x += runWidth;
+    }
+}
