@@ -161,6 +161,10 @@ ObjectMovie& CreateShow::ObjectContext() {
     objects.actions.swfFolder = source_.show->web.swfSubFolder;
     objects.slides = source_.slides;
     objects.nextDepth = nextObjectDepth_;
+    objects.textBox = [this](const TAGTextBox& box, const RECT& area,
+                             std::unique_ptr<swf::FSprite> background) {
+        return ObjectCharacters{AddTextBoxToMovie(box, *movie_, area, std::move(background)), 0};
+    };
     return objects;
 }
 

@@ -97,6 +97,11 @@ TEST(ObjectsInShows, EveryKindBuildsAndPassesTheChecker) {
                     {"height", 2000},
                     {"flags", 3},
                     {"entry", Effect("Roll", 1)}},
+        QJsonObject{{"type", 0},
+                    {"rect", Rect(500, 4200, 4500, 4900)},
+                    {"text", "Trip: ^(Trip)"},
+                    {"font", QJsonObject{{"face", "Arial"}, {"size", 20}}},
+                    {"entry", Effect("Fade", 0)}},
         QJsonObject{{"type", 2},  // gone: a failed file, the slide still builds
                     {"rect", Rect(5000, 3000, 9000, 5000)},
                     {"path", QString::fromStdString(Path(dir / "gone.swf"))}},
@@ -166,6 +171,13 @@ TEST(ObjectsInShows, EveryKindBuildsAndPassesTheChecker) {
 
     const rig::Run checked = rig::SwfCheck(dir / "show.swf");
     EXPECT_EQ(checked.status, 0) << checked.output;
+    // The text box is a text field of the movie, its variable expanded (the movie is not
+    // compressed).
+    std::ifstream movieFile(dir / "show.swf", std::ios::binary);
+    const std::string movieBytes((std::istreambuf_iterator<char>(movieFile)),
+                                 std::istreambuf_iterator<char>());
+    EXPECT_NE(movieBytes.find(std::string("text1\0", 6)), std::string::npos);
+    EXPECT_NE(movieBytes.find("Trip: Summer"), std::string::npos);
 }
 
 }  // namespace
