@@ -59,12 +59,6 @@ int ButtonKeyCode(int vk, int ascii) {
     }
 }
 
-QTransform WorldOf(const DisplayObject* d) {
-    QTransform t;
-    for (; d; d = d->parent) t = t * d->matrix;
-    return t;
-}
-
 }  // namespace
 
 ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder)

@@ -56,7 +56,9 @@ TEST_F(ProgramResourceLoaders, JpegResourcesDecodeThroughJpegBitmapAndThePicture
             EXPECT_EQ(picture.Width(), r.width);
             EXPECT_EQ(picture.Height(), r.height);
             EXPECT_EQ(picture.BitsPerPixel(), r.bits);
-            if (r.bits == 8) EXPECT_TRUE(picture.IsGreyPalette());
+            if (r.bits == 8) {
+                EXPECT_TRUE(picture.IsGreyPalette());
+            }
         }
         WinBitmap loaded;
         LoadImageResource(loaded, r.id, L"JPEG");
