@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/trevolt-build/BuildOptions.h"
+#include "app/trevolt-build/ShowInputs.h"
 #include "app/trevolt-build/TerminalObserver.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/build/CreateShow.h"
@@ -41,43 +42,6 @@ class SymbolFont {
     std::wstring path_;
 };
 
-QString Q(const std::wstring& text) {
-    return QString::fromStdWString(text);
-}
-
-// The slides of a new show from picture files; files that are not pictures or cannot be
-// read are listed.
-void AddPictures(CTrevoltDoc& document, const std::vector<std::wstring>& paths,
-                 std::vector<TerminalObserver::Failure>& failed) {
-    document.OnNewDocument();
-    for (const std::wstring& given : paths) {
-        const std::wstring path = std::filesystem::absolute(std::filesystem::path(given)).wstring();
-        try {
-            if (!document.InsertSlideFromPicture(path, document.GetShowProperties().masterSlide,
-                                                 document.GetSlideCount()))
-                failed.push_back({given, L"Not a picture file the program reads"});
-        } catch (const std::exception& e) {
-            failed.push_back({given, Utf8ToWide(e.what())});
-        }
-    }
-    // A show made from pictures plays round.
-    document.GetShowProperties().movie.loop = true;
-    document.GetShowProperties().movie.loopToSlide = 1;
-}
-
-void MakeMissingThumbnails(CTrevoltDoc& document) {
-    for (int i = 0; i < document.GetSlideCount(); ++i) {
-        SlideRecord& slide = document.GetSlide(i);
-        if (!slide.thumbnail.Bytes().empty()) continue;
-        try {
-            WinBitmap picture;
-            MakeThumbnail(slide, picture);
-        } catch (const std::exception&) {
-            // The slide opens without its icon; the program makes it when it can.
-        }
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,15 +66,7 @@ int main(int argc, char** argv) {
     std::vector<TerminalObserver::Failure> inputFailures;
     CTrevoltDoc document;
     try {
-        const std::wstring first = PathName(options.inputs.front()).GetExtensionLower();
-        if (options.inputs.size() == 1 && (first == L"trv" || first == L"trt")) {
-            if (first == L"trv")
-                document.OpenShow(options.inputs.front());
-            else
-                document.OpenTemplate(options.inputs.front());
-        } else {
-            AddPictures(document, options.inputs, inputFailures);
-        }
+        OpenShowInputs(document, options.inputs, inputFailures);
         if (document.GetSlideCount() == 0)
             throw verbose_exception(L"The show holds no slides", VEX_WHERE("trevolt-build"));
         ApplyBuildOptions(options, document);
@@ -136,28 +92,15 @@ int main(int argc, char** argv) {
     }
     if (options.save) {
         try {
-            MakeMissingThumbnails(document);
-            document.SaveShow(*options.save);
+            SaveBuiltShow(document, *options.save);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "trevolt-build: the show could not be saved: %s\n", e.what());
             return 1;
         }
     }
 
-    const ShowProperties& show = document.GetShowProperties();
-    QJsonArray slides;
-    for (const auto& label : observer.labels)
-        slides.append(QJsonObject{{"index", label.index + 1},
-                                  {"label", QString("__slide%1").arg(label.index + 1)},
-                                  {"frame", label.frame}});
-    QJsonArray failed;
-    for (const auto* list : {&inputFailures, &observer.failed})
-        for (const auto& f : *list)
-            failed.append(QJsonObject{{"path", Q(f.path)}, {"message", Q(f.message)}});
-    const QJsonObject report{{"frames", qint64(frames)},  {"rate", show.movie.frameRate},
-                             {"width", show.movie.width}, {"height", show.movie.height},
-                             {"slides", slides},          {"failed", failed}};
+    const QJsonObject report = MovieSummary(document, frames, observer, inputFailures);
     std::fputs(QJsonDocument(report).toJson(QJsonDocument::Compact).constData(), stdout);
     std::fputs("\n", stdout);
-    return failed.isEmpty() ? 0 : 3;
+    return report["failed"].toArray().isEmpty() ? 0 : 3;
 }

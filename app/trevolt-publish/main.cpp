@@ -13,6 +13,7 @@
 
 #include "app/ProgramState.h"
 #include "app/BuildNumber.h"
+#include "app/trevolt-build/ShowInputs.h"
 #include "app/trevolt-build/TerminalObserver.h"
 #include "app/trevolt-publish/PublishOptions.h"
 #include "app/trevolt-publish/TerminalPublishUi.h"
@@ -37,25 +38,6 @@ QJsonArray Names(const std::vector<std::wstring>& names) {
     QJsonArray array;
     for (const std::wstring& name : names) array.append(Q(name));
     return array;
-}
-
-// The show from a show file, a template or picture files; throws what reading throws.
-void OpenShow(CTrevoltDoc& document, const std::vector<std::wstring>& inputs,
-              std::vector<TerminalObserver::Failure>& failed) {
-    const std::wstring first = PathName(inputs.front()).GetExtensionLower();
-    if (inputs.size() == 1 && first == L"trv") return document.OpenShow(inputs.front());
-    if (inputs.size() == 1 && first == L"trt") return document.OpenTemplate(inputs.front());
-    document.OnNewDocument();
-    for (const std::wstring& given : inputs) {
-        const std::wstring path = std::filesystem::absolute(std::filesystem::path(given)).wstring();
-        try {
-            if (!document.InsertSlideFromPicture(path, document.GetShowProperties().masterSlide,
-                                                 document.GetSlideCount()))
-                failed.push_back({given, L"Not a picture file the program reads"});
-        } catch (const std::exception& e) {
-            failed.push_back({given, Utf8ToWide(e.what())});
-        }
-    }
 }
 
 // A web site defined in the program's settings.
@@ -99,7 +81,7 @@ int PublishWebPage(const PublishOptions& options, const WebsiteDefinition& site)
     std::vector<TerminalObserver::Failure> inputFailures;
     CTrevoltDoc document;
     try {
-        OpenShow(document, options.show.inputs, inputFailures);
+        OpenShowInputs(document, options.show.inputs, inputFailures);
         if (document.GetSlideCount() == 0)
             throw verbose_exception(L"The show holds no slides", VEX_WHERE("trevolt-publish"));
         ApplyBuildOptions(options.show, document);
@@ -132,31 +114,17 @@ int PublishWebPage(const PublishOptions& options, const WebsiteDefinition& site)
     }
     if (options.show.save) {
         try {
-            document.SaveShow(*options.show.save);
+            SaveBuiltShow(document, *options.show.save);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "trevolt-publish: the show could not be saved: %s\n", e.what());
             return 1;
         }
     }
 
-    const ShowProperties& show = document.GetShowProperties();
-    QJsonArray slides;
-    for (const auto& label : observer.labels)
-        slides.append(QJsonObject{{"index", label.index + 1},
-                                  {"label", QString("__slide%1").arg(label.index + 1)},
-                                  {"frame", label.frame}});
-    QJsonArray failed;
-    for (const auto* list : {&inputFailures, &observer.failed})
-        for (const auto& f : *list)
-            failed.append(QJsonObject{{"path", Q(f.path)}, {"message", Q(f.message)}});
-    QJsonObject summary{{"frames", qint64(report.frames)},
-                        {"rate", show.movie.frameRate},
-                        {"width", show.movie.width},
-                        {"height", show.movie.height},
-                        {"slides", slides},
-                        {"failed", failed},
-                        {"page", Q(report.page)},
-                        {"missing", Names(report.missing)}};
+    QJsonObject summary = MovieSummary(document, report.frames, observer, inputFailures);
+    const bool failures = !summary["failed"].toArray().isEmpty();
+    summary["page"] = Q(report.page);
+    summary["missing"] = Names(report.missing);
     if (site.ftp) {
         summary["uploaded"] = Names(report.written);
         summary["unchanged"] = Names(report.unchanged);
@@ -171,7 +139,7 @@ int PublishWebPage(const PublishOptions& options, const WebsiteDefinition& site)
     }
     std::fputs(QJsonDocument(summary).toJson(QJsonDocument::Compact).constData(), stdout);
     std::fputs("\n", stdout);
-    return failed.isEmpty() && report.missing.empty() ? 0 : 3;
+    return !failures && report.missing.empty() ? 0 : 3;
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "app/trevolt-build/ShowInputs.h"
+
+#include <QJsonArray>
+#include <filesystem>
+
+#include "document/TrevoltDoc.h"
+#include "moviebuilder/render/SlideBitmap.h"
+#include "support/PathName.h"
+#include "support/StringConvert.h"
+
+namespace {
+
+QString Q(const std::wstring& text) {
+    return QString::fromStdWString(text);
+}
+
+void AddPictures(CTrevoltDoc& document, const std::vector<std::wstring>& paths,
+                 std::vector<TerminalObserver::Failure>& failed) {
+    document.OnNewDocument();
+    for (const std::wstring& given : paths) {
+        const std::wstring path = std::filesystem::absolute(std::filesystem::path(given)).wstring();
+        try {
+            if (!document.InsertSlideFromPicture(path, document.GetShowProperties().masterSlide,
+                                                 document.GetSlideCount()))
+                failed.push_back({given, L"Not a picture file the program reads"});
+        } catch (const std::exception& e) {
+            failed.push_back({given, Utf8ToWide(e.what())});
+        }
+    }
+    // A show made from pictures plays round.
+    document.GetShowProperties().movie.loop = true;
+    document.GetShowProperties().movie.loopToSlide = 1;
+}
+
+}  // namespace
+
+void OpenShowInputs(CTrevoltDoc& document, const std::vector<std::wstring>& inputs,
+                    std::vector<TerminalObserver::Failure>& failed) {
+    const std::wstring first = PathName(inputs.front()).GetExtensionLower();
+    if (inputs.size() == 1 && first == L"trv") return document.OpenShow(inputs.front());
+    if (inputs.size() == 1 && first == L"trt") return document.OpenTemplate(inputs.front());
+    AddPictures(document, inputs, failed);
+}
+
+void SaveBuiltShow(CTrevoltDoc& document, const std::wstring& path) {
+    for (int i = 0; i < document.GetSlideCount(); ++i) {
+        SlideRecord& slide = document.GetSlide(i);
+        if (!slide.thumbnail.Bytes().empty()) continue;
+        try {
+            WinBitmap picture;
+            MakeThumbnail(slide, picture);
+        } catch (const std::exception&) {
+            // The slide opens without its icon; the program makes it when it can.
+        }
+    }
+    document.SaveShow(path);
+}
+
+QJsonObject MovieSummary(const CTrevoltDoc& document, std::uint32_t frames, const TerminalObserver& observer,
+                         const std::vector<TerminalObserver::Failure>& inputFailures) {
+    const ShowProperties& show = document.GetShowProperties();
+    QJsonArray slides;
+    for (const auto& label : observer.labels)
+        slides.append(QJsonObject{{"index", label.index + 1},
+                                  {"label", QString("__slide%1").arg(label.index + 1)},
+                                  {"frame", label.frame}});
+    QJsonArray failed;
+    for (const auto* list : {&inputFailures, &observer.failed})
+        for (const auto& f : *list)
+            failed.append(QJsonObject{{"path", Q(f.path)}, {"message", Q(f.message)}});
+    return QJsonObject{{"frames", qint64(frames)},  {"rate", show.movie.frameRate},
+                       {"width", show.movie.width}, {"height", show.movie.height},
+                       {"slides", slides},          {"failed", failed}};
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What trevolt-build and trevolt-publish share around a build: the show from the command
+// line's inputs, the built show saved, and the JSON summary of the movie.
+
+#include <QJsonObject>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/trevolt-build/TerminalObserver.h"
+
+class CTrevoltDoc;
+
+// The show from a show file, a template or picture files (each picture a new slide; files
+// that are not pictures or cannot be read are listed). Throws what reading a show throws.
+void OpenShowInputs(CTrevoltDoc& document, const std::vector<std::wstring>& inputs,
+                    std::vector<TerminalObserver::Failure>& failed);
+
+// Saves the show with a thumbnail for every slide that can have one. Throws on failure.
+void SaveBuiltShow(CTrevoltDoc& document, const std::wstring& path);
+
+// {"frames", "rate", "width", "height", "slides", "failed"} of a built movie.
+QJsonObject MovieSummary(const CTrevoltDoc& document, std::uint32_t frames, const TerminalObserver& observer,
+                         const std::vector<TerminalObserver::Failure>& inputFailures);
