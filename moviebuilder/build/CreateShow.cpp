@@ -10,6 +10,7 @@
 #include "moviebuilder/build/BuildObserver.h"
 #include "moviebuilder/build/SlidePictures.h"
 #include "moviebuilder/movie/MovieDepths.h"
+#include "moviebuilder/navigation/NavigationIndex.h"
 #include "moviebuilder/objects/ShowObjects.h"
 #include "moviebuilder/records/FrameAndMatteOutput.h"
 #include "moviebuilder/records/TransitionOutput.h"
@@ -245,7 +246,9 @@ void CreateShow::AddSlideVariables() {
 
 void CreateShow::AddControls() {
     if (mode_ == kPublishVideo) return;
-    // The control bar ("__vcr") and the navigation index come with their own output.
+    // The control bar ("__vcr") comes with its own output.
+    const FrameAndMatte& frame = source_.show->frameAndMatte;
+    if (frame.indexSettings.shown) BuildNavigationIndex(frame, *movie_, *source_.slides);
     AddClickAction(depth::kShowClick, source_.show->webLink.clickAction);
 }
 
