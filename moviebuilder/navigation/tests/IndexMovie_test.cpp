@@ -180,6 +180,26 @@ TEST(IndexInMovie, AClickOnTheSecondThumbnailJumpsAndTheIndicatorFollows) {
     for (const auto& line : played.player.Log()) ADD_FAILURE() << line;
 }
 
+TEST(IndexInMovie, ArrowsScrollALineAndLeavingTheStripEndsTheUsersScroll) {
+    const Slides slides = MakeSlides(20);
+    auto movie = ShowMovie(Frame(IndexSettings()), slides);
+    Played played(*movie);
+    played.Steps(4);
+    EXPECT_EQ(played.Get("/__index/thumbs:_y"), "68");
+    // The second arrow (3, 413)-(213, 453) scrolls on by one line of 70 pixels.
+    played.Click(108, 433);
+    EXPECT_EQ(played.Get("/__index/thumbs:_y"), "-2");
+    EXPECT_EQ(played.Get("/__index/fader:bIAS"), "true");
+    // The first arrow scrolls back, but never before the first line.
+    played.Click(108, 48);
+    played.Click(108, 48);
+    EXPECT_EQ(played.Get("/__index/thumbs:_y"), "68");
+    played.player.MouseMove(QPointF(400, 240));
+    played.Steps(2);
+    EXPECT_EQ(played.Get("/__index/fader:bIAS"), "false");
+    for (const auto& line : played.player.Log()) ADD_FAILURE() << line;
+}
+
 // The show's slides, then two frames "toggle1" and "toggle2" that call the fader's
 // "OnButton" as the control bar's index button does.
 std::unique_ptr<FlashSlideShow> ToggleMovie(const IndexSettings& settings, const Slides& slides) {
