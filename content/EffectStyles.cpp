@@ -1,6 +1,8 @@
 #include "content/EffectStyles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "content/Rounding.h"
@@ -36,11 +38,11 @@ UINT DurationFrames(UINT rate, DWORD duration) {
     return TruncClamp<UINT>(double((std::uint64_t(rate) * duration + 500) / 1000));
 }
 
-// A before B, with B's offset; an exit plays them the other way round.
+// A at the start and B offset frames later; an exit plays them the other way round.
 DanceKeyFrames Pair(DanceKeyFrame a, DanceKeyFrame b, UINT offset, bool exit) {
     if (exit) std::swap(a, b);
-    a.offset = 0;
-    b.offset = offset;
+    a.frame = 0;
+    b.frame = int(std::min<UINT>(offset, UINT(std::numeric_limits<int>::max())));
     return {a, b};
 }
 

@@ -7,21 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "content/DanceKeyFrame.h"
 #include "document/core/ShowArchive.h"
 #include "platform/wintypes.h"
 
-// One key frame of an object's animation.
-struct DanceKeyFrame {
-    UINT offset = 0;  // frames after the previous key frame (0 for the first)
-    LONG x = 0;       // the object's centre, in the units of the rectangles (twips in the movie)
-    LONG y = 0;
-    double scaleX = 1.0;  // 1.0 is the natural size
-    double scaleY = 1.0;
-    double rotation = 0.0;  // radians
-    double fade = 0.0;      // 0.0 fully visible, 1.0 invisible
-
-    friend bool operator==(const DanceKeyFrame&, const DanceKeyFrame&) = default;
-};
 using DanceKeyFrames = std::vector<DanceKeyFrame>;
 
 // The base of every style: a name, settings, their stored form.

@@ -22,14 +22,14 @@ TEST(EffectStyles, FadeKeyFramesForEntryAndExit) {
     const EffectStyleFade fade;
     const DanceKeyFrames entry = fade.KeyFrames(object, kFrame, 12, false);
     ASSERT_EQ(entry.size(), 2u);
-    EXPECT_EQ(entry[0].offset, 0u);
+    EXPECT_EQ(entry[0].frame, 0);
     EXPECT_EQ(entry[0].fade, 1.0);
-    EXPECT_EQ(entry[1].offset, 12u);
+    EXPECT_EQ(entry[1].frame, 12);
     EXPECT_EQ(entry[1].fade, 0.0);
     const DanceKeyFrames exit = fade.KeyFrames(object, kFrame, 12, true);
     EXPECT_EQ(exit[0].fade, 0.0);
     EXPECT_EQ(exit[1].fade, 1.0);
-    EXPECT_EQ(exit[1].offset, 12u);
+    EXPECT_EQ(exit[1].frame, 12);
 }
 
 TEST(EffectStyles, SlideEntersFromBeyondTheFrame) {
@@ -41,7 +41,7 @@ TEST(EffectStyles, SlideEntersFromBeyondTheFrame) {
     EXPECT_EQ(entry[0].y, 4500);
     EXPECT_EQ(entry[0].fade, 0.0);
     EXPECT_EQ(entry[1].x, 2000);
-    EXPECT_EQ(entry[1].offset, 12u);  // one frame width at medium speed: 1.0 s
+    EXPECT_EQ(entry[1].frame, 12);  // one frame width at medium speed: 1.0 s
 
     const DanceKeyFrames exit = slide.KeyFrames(object, kFrame, 12, true);
     EXPECT_EQ(exit[0].x, 2000);
@@ -51,7 +51,7 @@ TEST(EffectStyles, SlideEntersFromBeyondTheFrame) {
     slide.duration = 500;
     slide.fade = true;
     const DanceKeyFrames timed = slide.KeyFrames(object, kFrame, 12, false);
-    EXPECT_EQ(timed[1].offset, 6u);
+    EXPECT_EQ(timed[1].frame, 6);
     EXPECT_EQ(timed[0].fade, 1.0);
 }
 

@@ -11,11 +11,6 @@ int Near(double v) {
 
 }  // namespace
 
-bool DanceKeyFrame::SameState(const DanceKeyFrame& o) const {
-    return x == o.x && y == o.y && scaleX == o.scaleX && scaleY == o.scaleY && rotation == o.rotation &&
-           fade == o.fade;
-}
-
 FlashDance::FlashDance(int characterId, int depth, int width, int height)
     : characterId_(characterId), width_(width), height_(height), depth_(depth) {}
 

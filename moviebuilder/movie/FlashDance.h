@@ -6,20 +6,8 @@
 
 #include <vector>
 
+#include "content/DanceKeyFrame.h"
 #include "swf/DisplayList.h"
-
-struct DanceKeyFrame {
-    int frame = 0;  // relative to the animator's start
-    int x = 0;      // twips: where the character's centre goes
-    int y = 0;
-    double scaleX = 1.0;
-    double scaleY = 1.0;
-    double rotation = 0.0;  // radians about the centre
-    double fade = 0.0;      // 0 fully visible, 1 invisible
-
-    // Everything but the frame number.
-    bool SameState(const DanceKeyFrame& other) const;
-};
 
 class FlashDance {
   public:

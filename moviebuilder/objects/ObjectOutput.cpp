@@ -207,11 +207,13 @@ EffectPlan MakeEffectPlan(const DanceEffect& effect, const RECT& object, const R
     EffectPlan plan;
     plan.startMs = effect.startTime;
     plan.mode = effect.startMode;
+    int previous = 0;
     for (const auto& k : effect.Style().KeyFrames(object, frame, UINT(std::max(rate, 1)), exit)) {
         ObjectPose p;
-        p.offset = int(std::min<UINT>(k.offset, 1u << 24));
-        p.x = int(k.x);
-        p.y = int(k.y);
+        p.offset = std::clamp(k.frame - previous, 0, 1 << 24);
+        previous = k.frame;
+        p.x = k.x;
+        p.y = k.y;
         p.scaleX = k.scaleX;
         p.scaleY = k.scaleY;
         p.rotation = k.rotation;
