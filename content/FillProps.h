@@ -4,6 +4,7 @@
 // and matte, the control bar and the navigation index hold one.
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "document/core/MissingFiles.h"
 #include "document/core/ShowArchive.h"
 #include "platform/wintypes.h"
+
+class CBrush;
+class QPainter;
+class WinBitmap;
 
 // 0xFF000000 stands for "no colour" in every record.
 inline constexpr COLORREF kNoColour = 0xFF000000;
@@ -27,6 +32,9 @@ struct FillGradient {
     DWORD colour2 = 0xFFFFFFFF;
 
     friend bool operator==(const FillGradient&, const FillGradient&) = default;
+    // A tiling picture of the ramp for a width x height area, the colours' alphas scaled by
+    // alpha first.
+    std::unique_ptr<CBrush> CreateBrush(BYTE alpha, int width, int height) const;
     void Store(CArchive& ar) const;
     void Load(CArchive& ar, ShowArchiveContext& context);
 };
@@ -49,6 +57,9 @@ struct FillTexture {
     // group cannot be loaded or has no such texture). Loads the group (texture library).
     std::wstring GetName() const;
     bool IsCustom() const { return index == kCustom; }
+    // The texture's tile (or the custom picture, transparent when unreadable) at the scale
+    // entry times scale; plain white when the group cannot be loaded.
+    std::unique_ptr<CBrush> CreateBrush(BYTE alpha, double scale) const;
 };
 
 struct FillPicture {
@@ -59,6 +70,9 @@ struct FillPicture {
     std::wstring path;  // media path
 
     friend bool operator==(const FillPicture&, const FillPicture&) = default;
+    // The picture stretched to width x height (opaque black when unreadable); drawing always
+    // stretches, whatever the layout.
+    std::unique_ptr<CBrush> CreateBrush(BYTE alpha, int width, int height) const;
 };
 
 class FillProps {
@@ -92,6 +106,13 @@ class FillProps {
     // without a scale index. A group that is not installed is noted in the document.
     void Load(CArchive& ar, ShowArchiveContext& context);
 
+    // A brush for drawing a width x height area, carrying the alpha; none for kNone and
+    // unknown types.
+    std::unique_ptr<CBrush> CreateBrush(int width, int height) const;
+    // The bitmap becomes a 32-bit picture of the rectangle's size filled with the brush
+    // (fully transparent where there is none).
+    void RenderToBitmap(WinBitmap& bitmap, const RECT& rect) const;
+
     // The media paths this fill uses whose files are missing, for the missing-file
     // search to correct in place: a custom texture's, a picture's.
     void CollectMissingFiles(MissingFileList& paths);
@@ -102,3 +123,6 @@ class FillProps {
 // start) / n; for 2 and 3 a rising half of (n + 1) / 2 steps mirrored back down.
 void MakeGradientRamp(DWORD colour1, DWORD colour2, DWORD* pixels, std::uint32_t n, DWORD variant);
 std::vector<DWORD> MakeGradientRamp(DWORD colour1, DWORD colour2, std::uint32_t n, DWORD variant);
+
+// The fill painted into the rectangle, its brush aligned to the rectangle's top-left.
+void PaintFill(QPainter& painter, const FillProps& fill, const RECT& rect);

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+class QPainter;
+
 #include "content/FillProps.h"
+#include "Libraries/mfcgdi/text/GdiPath.h"
 #include "document/core/ShowArchive.h"
 
 // The program's own symbol font; its glyphs '3', '4' and '5' are rounded rectangles.
@@ -41,6 +44,15 @@ struct TAGBackground {
     // Categories 10 to 14 (shape, fill keeping this transparency, transparency, shadow,
     // bevel) from the source; false for any other category.
     bool Apply(int category, const TAGBackground& source);
+    // The outline fitted to (left, top, right, bottom), in the rectangle's units. Glyphs '3'
+    // to '5' of the program's symbol font are rounded rectangles (corners of 7, 14 or 21
+    // percent of the longer side); other glyphs come from the font. An empty path when the
+    // font has no outline for the glyph.
+    GdiPath GetOutline(const RECT& rect) const;
+    // The outline filled with the fill, with its soft shadow, stretched into the rectangle
+    // (pixels). The bevel is the movie's only.
+    void Draw(QPainter& painter, const RECT& rect) const;
+
     void CollectMissingFiles(MissingFileList& paths) { fill.CollectMissingFiles(paths); }
 
     // Font name (string), glyph byte, the fill, shadow byte, u32 bevel.

@@ -64,8 +64,8 @@ class TAGTextBox : public TandGObj {
     DanceEffect& GetExitEffect() override { return exit; }
 
     // ---- drawing; area is the pixel rectangle of the slide or group -----------------------
-    // The text (its variables expanded for the slide, when given) in the box, turned by the
-    // rotation. The background is drawn by the caller.
+    // The background and the text (its variables expanded for the slide, when given) in the
+    // box, turned by the rotation.
     void Draw(QPainter& painter, const RECT& area, const TextVariableSlide* slide) const;
     // Draw without a slide, with the characters [start, end) hatched.
     void DrawWithSelection(QPainter& painter, const RECT& area, int start, int end) const;

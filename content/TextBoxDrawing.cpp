@@ -69,6 +69,7 @@ void DrawBox(const TAGTextBox& box, QPainter& painter, const RECT& area, const T
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setTransform(RotationAbout(g.centre, box.rotation), true);
+    box.background.Draw(painter, g.box);
     painter.setPen(Qt::NoPen);
     if (start != end && !slide) {
         const auto& rects = layout.CharacterRects();

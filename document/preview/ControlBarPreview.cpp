@@ -6,7 +6,7 @@
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "platform/gdi/Gdi.h"
-#include "document/preview/FillPainter.h"
+#include "content/FillProps.h"
 #include "imaging/jpeg/JpegBmp.h"
 #include "support/Exceptions.h"
 

@@ -5,7 +5,7 @@
 #include "document/TrevoltDoc.h"
 #include "document/core/ShowDocumentLink.h"
 #include "document/preview/ControlBarPreview.h"
-#include "document/preview/FillPainter.h"
+#include "content/FillProps.h"
 #include "imaging/jpeg/JpegBmp.h"
 #include "platform/gdi/Gdi.h"
 #include "support/Exceptions.h"

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include <QPainterPath>
-
-#include "Libraries/mfcgdi/text/TTFont.h"
 #include "moviebuilder/movie/FlashSlideShow.h"
 #include "moviebuilder/records/FillOutput.h"
 #include "swf/Filters.h"
@@ -14,37 +11,15 @@
 
 namespace {
 
-// Height at which a glyph's outline is taken before it is fitted to the rectangle: fine
-// enough for any object, small enough for the font engine.
-constexpr LONG kGlyphHeight = 1024;
-
 constexpr float kShadowAngle = 0.785385f;
 
 }  // namespace
-
-GdiPath BackgroundOutline(const TAGBackground& background, const RECT& rect) {
-    GdiPath path;
-    const LONG w = rect.right - rect.left;
-    const LONG h = rect.bottom - rect.top;
-    if (w <= 0 || h <= 0) return path;
-    if (background.fontName == kSymbolFontName && background.glyph >= '3' && background.glyph <= '5') {
-        const double corner = double((background.glyph - '2') * 7 * std::max(w, h) / 100);
-        QPainterPath rounded;
-        rounded.addRoundedRect(QRectF(rect.left, rect.top, w, h), corner / 2, corner / 2);
-        path.GetFromPath(rounded);
-        return path;
-    }
-    CTTFont font(background.fontName, kGlyphHeight, 400, false);
-    if (!font || !font.GetTextOutline(path, wchar_t(background.glyph))) return GdiPath();
-    path.FitToRect(rect.left, rect.top, rect.right, rect.bottom);
-    return path;
-}
 
 std::unique_ptr<swf::FSprite> BackgroundSprite(FlashSlideShow& movie, const TAGBackground& background, int w,
                                                int h) {
     auto sprite = std::make_unique<swf::FSprite>();
     if (!background.IsVisible() || w <= 0 || h <= 0) return sprite;
-    const GdiPath outline = BackgroundOutline(background, RECT{0, 0, w, h});
+    const GdiPath outline = background.GetOutline(RECT{0, 0, w, h});
     if (outline.points.empty()) return sprite;
     auto fill = CreateSwfFillStyle(background.fill, movie, 0, 0, w, h);
     const int shape = movie.DefinePathShape(outline.types, outline.points, std::move(fill))->id;

@@ -5,16 +5,10 @@
 #include <memory>
 
 #include "content/TAGBackground.h"
-#include "Libraries/mfcgdi/text/GdiPath.h"
 #include "platform/wintypes.h"
 #include "swf/DisplayList.h"
 
 class FlashSlideShow;
-
-// The outline fitted to (left, top, right, bottom), in the rectangle's units. Glyphs '3' to
-// '5' of the program's symbol font are rounded rectangles; other glyphs come from the font.
-// An empty path when the font has no outline for the glyph.
-GdiPath BackgroundOutline(const TAGBackground& background, const RECT& rect);
 
 // A new sprite holding the background of a w x h twips rectangle at depth 1 (nothing when
 // the background is not visible); the caller places its content above it and defines it.

@@ -296,7 +296,7 @@ TEST_F(Backgrounds, EveryGlyphOfTheSymbolFontFillsItsRectangle) {
     for (BYTE glyph = '!'; glyph <= 'L'; ++glyph) {
         SCOPED_TRACE(char(glyph));
         TAGBackground background(kSymbolFontName, FillProps(0x0000FF), glyph);
-        const GdiPath outline = BackgroundOutline(background, RECT{0, 0, 4000, 2000});
+        const GdiPath outline = background.GetOutline(RECT{0, 0, 4000, 2000});
         ASSERT_FALSE(outline.points.empty());
         const RECT bounds = outline.GetBounds();
         EXPECT_NEAR(bounds.left, 0, 40);
@@ -309,7 +309,7 @@ TEST_F(Backgrounds, EveryGlyphOfTheSymbolFontFillsItsRectangle) {
 TEST_F(Backgrounds, RoundedRectanglesOnlyForTheSymbolFont) {
     // Glyph '4' in 200 x 100: corners of 28 (14 percent of the longer side).
     TAGBackground rounded(kSymbolFontName, FillProps(0x0000FF), '4');
-    const GdiPath outline = BackgroundOutline(rounded, RECT{0, 0, 200, 100});
+    const GdiPath outline = rounded.GetOutline(RECT{0, 0, 200, 100});
     ASSERT_FALSE(outline.points.empty());
     // The straight edges run between the corners' ends, 14 from each side.
     auto has = [&](LONG x, LONG y) {
@@ -325,7 +325,7 @@ TEST_F(Backgrounds, RoundedRectanglesOnlyForTheSymbolFont) {
 
     // The same glyph of another font is that font's outline, not a rounded rectangle.
     TAGBackground other(L"DejaVu Sans", FillProps(0x0000FF), '4');
-    EXPECT_NE(BackgroundOutline(other, RECT{0, 0, 200, 100}).points, outline.points);
+    EXPECT_NE(other.GetOutline(RECT{0, 0, 200, 100}).points, outline.points);
 }
 
 TEST_F(Backgrounds, FiltersAndTransparency) {
