@@ -1,6 +1,7 @@
 #include "content/TextBoxLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "content/TextFonts.h"
@@ -9,7 +10,8 @@
 struct TextBoxLayout::Segment {
     std::size_t start = 0;  // in the text
     UniscribeRun run;
-    std::vector<int> widths;  // logical width of each character
+    std::vector<int> widths;             // logical width of each character
+    std::vector<std::size_t> tabGlyphs;  // glyphs of tab characters: space, not ink
 };
 
 namespace {
@@ -23,6 +25,14 @@ LOGFONTW CellFont(const FontProps& font, int cellHeight) {
     lf.lfOutPrecision = OUT_TT_PRECIS;
     SetFaceName(lf, font.face);
     return lf;
+}
+
+// Tabs advance to the next stop of a 50-pixel grid from the line's start.
+constexpr int kTabStop = 50;
+
+int TabAdvance(double position) {
+    const int p = int(std::floor(position));
+    return kTabStop - (p % kTabStop + kTabStop) % kTabStop;
 }
 
 bool IsBreakSpace(wchar_t c) {
@@ -115,7 +125,10 @@ void TextBoxLayout::LayOutParagraph(std::size_t start, std::size_t end, double& 
     while (lineStart < paragraph.size()) {
         double width = 0;
         std::size_t fit = lineStart;
-        while (fit < paragraph.size() && width + widths[fit] <= rect_.width()) width += widths[fit++];
+        const auto advance = [&](std::size_t i) {
+            return paragraph[i] == L'\t' ? TabAdvance(width) : widths[i];
+        };
+        while (fit < paragraph.size() && width + advance(fit) <= rect_.width()) width += advance(fit++);
         std::size_t lineEnd = paragraph.size();
         if (fit < paragraph.size()) {
             std::size_t cut = fit;
@@ -164,6 +177,26 @@ void TextBoxLayout::PlaceLine(std::vector<Segment>& segments, double top) {
     std::iota(visualToLogical.begin(), visualToLogical.end(), 0);
     if (segments.size() > 1) ScriptLayout(levels, visualToLogical, logicalToVisual);
 
+    // Tabs take the width to their stop, counted in display order from the line's start.
+    double position = 0;
+    for (int logical : visualToLogical) {
+        Segment& p = segments[std::size_t(logical)];
+        int before = 0;
+        for (std::size_t i = 0; i < p.run.text.size(); ++i) {
+            if (p.run.text[i] == L'\t' && i < p.run.clusters.size() &&
+                p.run.clusters[i] < p.run.advances.size()) {
+                const std::size_t g = p.run.clusters[i];
+                const int advance = TabAdvance(position + before);
+                p.run.extent.abcB = UINT(std::max(0, int(p.run.extent.abcB) + advance - p.run.advances[g]));
+                p.run.advances[g] = advance;
+                p.widths[i] = advance;
+                p.tabGlyphs.push_back(g);
+            }
+            before += p.widths[i];
+        }
+        position += p.run.Width();
+    }
+
     // Spaces that end the line hang outside it when it is aligned.
     double width = 0, trailing = 0;
     for (const Segment& p : segments) width += p.run.Width();
@@ -182,6 +215,10 @@ void TextBoxLayout::PlaceLine(std::vector<Segment>& segments, double top) {
         const UniscribeRun& run = p.run;
         double pen = x;
         for (std::size_t g = 0; g < run.glyphs.size(); ++g) {
+            if (std::find(p.tabGlyphs.begin(), p.tabGlyphs.end(), g) != p.tabGlyphs.end()) {
+                pen += run.advances[g];
+                continue;
+            }
             TextLayoutGlyph glyph;
             glyph.font = run.style->Font().get();
             glyph.glyph = run.glyphs[g];

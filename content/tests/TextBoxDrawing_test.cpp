@@ -77,6 +77,17 @@ TEST(TextBoxLayout, TheLineCellIsTheFontSizeAndTheBlockIsCentred) {
     EXPECT_NEAR(blockTop + two.LineHeight(), 200, 0.5);
 }
 
+TEST(TextBoxLayout, TabsStopEveryFiftyPixelsAndDrawNothing) {
+    FontProps font;
+    font.alignment = FontProps::kLeft;
+    const TextBoxLayout layout(font, 30, QRectF(10, 0, 600, 400), L"a\tb\t\tc");
+    const auto& rects = layout.CharacterRects();
+    EXPECT_NEAR(rects[2].left(), 10 + 50, 0.5);  // "a" is narrower than one stop
+    EXPECT_NEAR(rects[4].left(), 10 + 100, 0.5);
+    EXPECT_NEAR(rects[5].left(), 10 + 150, 0.5);
+    EXPECT_EQ(layout.Glyphs().size(), 3u);  // no box for a tab
+}
+
 TEST(TextBox, DrawsItsTextInsideTheBoxByAlignment) {
     const RECT r{64, 48, 576, 432};
     const int margin = 5;
