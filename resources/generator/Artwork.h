@@ -22,4 +22,14 @@ Canvas ProgramIcon(int size);
 Canvas LandscapePhoto();
 Canvas PortraitPhoto();
 
+// Bitmaps 143, 144, 255 and 450: the play panels' button strips, square images with alpha,
+// dark glyphs. 143: open, pause, play, exit, full screen (20 pixels); 144: previous slide,
+// pause, play, next slide, exit, full screen (20); 255: rewind, slide back, frame back,
+// pause, play, frame forward, slide forward (16); 450: frame back, pause, play, frame
+// forward, close (16).
+Canvas PlayerButtons();
+Canvas StoredShowButtons();
+Canvas PreviewButtons();
+Canvas PreviewPageButtons();
+
 }  // namespace resgen

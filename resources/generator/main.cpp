@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
         Write(out, "png", 439, EncodePng(MovieSymbol().ToBitmap32()));
         Write(out, "misc", 330, EncodeIcon({ProgramIcon(16), ProgramIcon(32), ProgramIcon(48)}));
         Write(out, "bitmap", 360, EncodePackedDib(Checkerboard()));
+        Write(out, "bitmap", 143, EncodePackedDib(PlayerButtons().ToBitmap32()));
+        Write(out, "bitmap", 144, EncodePackedDib(StoredShowButtons().ToBitmap32()));
+        Write(out, "bitmap", 255, EncodePackedDib(PreviewButtons().ToBitmap32()));
+        Write(out, "bitmap", 450, EncodePackedDib(PreviewPageButtons().ToBitmap32()));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "resgen: %s\n", e.what());
