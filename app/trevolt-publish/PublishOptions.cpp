@@ -10,6 +10,7 @@ const char* const kPublishUsage =
     "Usage: trevolt-publish web SHOW [SHOW OPTIONS] (-o FOLDER | --site NAME)\n"
     "       trevolt-publish ftp SHOW [SHOW OPTIONS] (--site NAME | --url URL --www WWW) [--keep-obsolete]\n"
     "       trevolt-publish test-site (--site NAME | --url URL --www WWW)\n"
+    "       trevolt-publish video SHOW [SHOW OPTIONS] -o OUT.wmv|OUT.avi (see video --help)\n"
     "SHOW is one show (.trv) or template (.trt), or picture files (one slide each).\n"
     "  -o FOLDER             publish the web page into this folder\n"
     "  --site NAME           a web site defined in the program\n"

@@ -17,6 +17,7 @@
 #include "app/trevolt-build/TerminalObserver.h"
 #include "app/trevolt-publish/PublishOptions.h"
 #include "app/trevolt-publish/TerminalPublishUi.h"
+#include "app/trevolt-publish/VideoCommand.h"
 #include "controls/Profile.h"
 #include "controls/StringTable.h"
 #include "document/TrevoltDoc.h"
@@ -145,6 +146,24 @@ int PublishWebPage(const PublishOptions& options, const WebsiteDefinition& site)
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The video command has options of its own.
+    if (argc > 1 && std::string(argv[1]) == "video") {
+        VideoCommandOptions video;
+        try {
+            video = ParseVideoOptions(std::vector<std::string>(argv + 2, argv + argc));
+            if (video.help) {
+                std::fputs(kVideoUsage, stdout);
+                return 0;
+            }
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+            InitAppPaths();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "trevolt-publish: %s\n%s", e.what(), kVideoUsage);
+            return 1;
+        }
+        QGuiApplication application(argc, argv);
+        return RunVideoCommand(video);
+    }
     PublishOptions options;
     WebsiteDefinition site;
     try {

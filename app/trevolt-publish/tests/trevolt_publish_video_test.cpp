@@ -1,0 +1,158 @@
+// trevolt-publish video as a user runs it: the file ffprobe reads, the summary, the errors
+// for choices that cannot be made, and Ctrl-C during the frames.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "Libraries/mfcgdi/WinBitmap.h"
+#include "imaging/jpeg/JpegBmp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class PublishVideo : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("trevolt-video-" + std::to_string(std::random_device()()));
+        fs::create_directories(dir_);
+        for (auto [name, rgb] : {std::pair{"a.jpg", 0xC02020u}, std::pair{"b.jpg", 0x2020C0u}}) {
+            WinBitmap picture(160, 120, 24);
+            picture.Fill(rgb);
+            JpegBitmap jpeg(90);
+            jpeg.Encode(picture);
+            std::ofstream(dir_ / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(jpeg.Bytes().data()),
+                       std::streamsize(jpeg.Bytes().size()));
+        }
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Pics() const {
+        return Quoted((dir_ / "a.jpg").string()) + " " + Quoted((dir_ / "b.jpg").string());
+    }
+    Outcome Run(const std::string& args) {
+        Outcome run;
+        const fs::path err = dir_ / "stderr.txt";
+        FILE* pipe =
+            popen((Quoted(TREVOLT_PUBLISH) + " video " + args + " 2>" + Quoted(err.string())).c_str(), "r");
+        if (!pipe) return run;
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.err = Bytes(err);
+        return run;
+    }
+    std::string Probe(const fs::path& file, const std::string& entries) {
+        FILE* pipe = popen(
+            ("/usr/bin/ffprobe -v error -count_frames -select_streams v -show_entries stream=" + entries +
+             " -of default=nw=1:nk=1 " + Quoted(file.string()))
+                .c_str(),
+            "r");
+        std::string out;
+        char buffer[512];
+        std::size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        pclose(pipe);
+        return out;
+    }
+    fs::path dir_;
+};
+
+TEST_F(PublishVideo, AviAndWindowsMediaHoldTheFramesTheSummaryCounts) {
+    const fs::path avi = dir_ / "show.avi";
+    Outcome run = Run(Pics() + " --seconds 1 -o " + Quoted(avi.string()) +
+                      " --size 160x120 --fps 10 --codec MJPG --tv-safe");
+    ASSERT_EQ(run.status, 0) << run.err;
+    QJsonObject summary = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+    const int frames = summary["movieFrames"].toInt();
+    EXPECT_GT(frames, 10);
+    EXPECT_EQ(summary["codec"].toString(), "Motion JPEG");
+    EXPECT_EQ(Probe(avi, "codec_name,width,height,r_frame_rate,nb_read_frames"),
+              "mjpeg\n160\n120\n10/1\n" + std::to_string(frames) + "\n");
+    EXPECT_NE(run.err.find("Video creation complete"), std::string::npos);
+
+    const fs::path wmv = dir_ / "show.wmv";
+    run = Run(Pics() + " --seconds 1 -o " + Quoted(wmv.string()) +
+              " --profile 'Windows Media Video 8 for Local Area Network (384 Kbps)'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    summary = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+    EXPECT_EQ(Probe(wmv, "width,height,nb_read_frames"),
+              "320\n240\n" + std::to_string(summary["movieFrames"].toInt() - 1) + "\n");
+}
+
+TEST_F(PublishVideo, ChoicesThatCannotBeMadeAreRefusedWithoutAFile) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"-o " + Quoted((dir_ / "x.mov").string()), "must end in .wmv or .avi"},
+        {"-o " + Quoted((dir_ / "x.avi").string()) + " --fps 45", "--fps takes a whole number from 5 to 30"},
+        {"-o " + Quoted((dir_ / "x.avi").string()) + " --size 100x100", "does not take that size"},
+        {"-o " + Quoted((dir_ / "x.avi").string()) + " --codec nonesuch", "no AVI compressor nonesuch"},
+        {"-o " + Quoted((dir_ / "x.wmv").string()) + " --codec MJPG", "are for AVI"},
+        {"-o " + Quoted((dir_ / "x.wmv").string()) + " --profile nonesuch",
+         "no Windows Media profile nonesuch"},
+        {"-o " + Quoted((dir_ / "x.avi").string()) + " --profile nonesuch", "--profile is for Windows Media"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Outcome run = Run(Pics() + " " + args);
+        EXPECT_EQ(run.status, 1) << args;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+    for (const char* name : {"x.mov", "x.avi", "x.wmv"}) EXPECT_FALSE(fs::exists(dir_ / name));
+}
+
+TEST_F(PublishVideo, CtrlCDuringTheFramesCancelsAndLeavesNoFile) {
+    const fs::path out = dir_ / "long.avi";
+    const fs::path err = dir_ / "stderr.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::freopen(err.c_str(), "w", stderr);
+        std::freopen("/dev/null", "w", stdout);
+        const std::string a = (dir_ / "a.jpg").string(), b = (dir_ / "b.jpg").string(), o = out.string();
+        execl(TREVOLT_PUBLISH, TREVOLT_PUBLISH, "video", a.c_str(), b.c_str(), "--seconds", "30", "-o",
+              o.c_str(), "--size", "640x480", "--fps", "30", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Bytes(err).find("Creating Video") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(child, SIGINT);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130) << Bytes(err);
+    EXPECT_NE(Bytes(err).find("Video creation cancelled"), std::string::npos);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_NE(entry.path().filename().string().rfind("long.avi", 0), 0u) << entry.path();  // nor a part
+}
+
+}  // namespace
