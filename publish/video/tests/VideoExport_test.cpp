@@ -249,9 +249,52 @@ TEST_F(VideoExport, WindowsMediaHoldsOneFrameLessAndTheProfilesSize) {
     EXPECT_EQ(Probe(out, "a", "codec_type"), "audio\n");
 }
 
+// A profile without video writes nothing; one without audio a silent video.
+TEST_F(VideoExport, ProfilesWithoutVideoOrAudio) {
+    WMProfileManager manager(wm::WMT_VERSION_8_0);
+    int audioOnly = -1, videoOnly = -1;
+    for (DWORD i = 0; i < manager.GetSystemProfileCount(); ++i) {
+        const WMProfile p = manager.LoadSystemProfile(i);
+        bool video = false, audio = false;
+        for (DWORD s = 0; s < p.GetStreamCount(); ++s) {
+            wm::WM_MEDIA_TYPE type;
+            p.GetStream(s).GetMediaType(type);
+            video |= type.IsVideo();
+            audio |= type.IsAudio();
+        }
+        if (!video) audioOnly = int(i);
+        if (!audio) videoOnly = int(i);
+    }
+    ASSERT_GE(audioOnly, 0);
+    ASSERT_GE(videoOnly, 0);
+    ShowProperties& show = document_.GetShowProperties();
+    show.soundTrack.include = true;
+    SoundClip clip;
+    clip.SetFile(Tone("profiles.wav"), 0);
+    show.soundTrack.clips.clips.push_back(clip);
+
+    const fs::path none = scratch_.Path("none.wmv");
+    RecordingObserver refused;
+    EXPECT_EQ(ExportVideoWMV(none.wstring(), manager.LoadSystemProfile(DWORD(audioOnly)), document_, false,
+                             refused),
+              VideoResult::kFailed);
+    EXPECT_EQ(refused.messages,
+              std::vector<std::wstring>{L"The Windows Media Profile does not contain a video stream!"});
+    EXPECT_FALSE(fs::exists(none));
+
+    const fs::path silent = scratch_.Path("silent.wmv");
+    RecordingObserver observer;
+    ASSERT_EQ(ExportVideoWMV(silent.wstring(), manager.LoadSystemProfile(DWORD(videoOnly)), document_, false,
+                             observer),
+              VideoResult::kComplete);
+    EXPECT_EQ(Probe(silent, "a", "codec_type"), "");
+    EXPECT_EQ(Probe(silent, "v", "nb_read_frames"), std::to_string(observer.progressSteps.at(1) - 1) + "\n");
+}
+
 struct CancelCase {
     const char* name;
     bool wmv;
+    friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class VideoCancel : public VideoExport, public ::testing::WithParamInterface<CancelCase> {};
