@@ -26,7 +26,8 @@ Slides MakeSlides(int n) {
         WinBitmap picture(40, 30, 24);
         picture.Fill(DWORD(0x101010 * (i % 15 + 1)));
         slides.back()->thumbnail.FromWinBitmap(picture, 80, false);
-        slides.back()->startTime = i * 1000;
+        // Slide i starts at root frame i at 12 fps, so every thumbnail's frame is loaded.
+        slides.back()->startTime = i * 1000 / 12;
     }
     return slides;
 }
@@ -169,8 +170,7 @@ TEST(IndexInMovie, AClickOnTheSecondThumbnailJumpsAndTheIndicatorFollows) {
     Played played(*movie);
     played.Steps(4);
     EXPECT_EQ(played.Get("/:__iSlide"), "1");
-    EXPECT_EQ(played.Get("/__index/fader:vFrames"),
-              "0,12,24,36,48,60,72,84,96,108,120,132,144,156,168,180,192,204,216,228");
+    EXPECT_EQ(played.Get("/__index/fader:vFrames"), "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19");
     EXPECT_EQ(played.Get("/__index/fader:bUp"), "true");
     // The second thumbnail: lane 1 of line 0 in the viewport at (6, 68).
     played.Click(6 + 70 + 32, 68 + 32);
@@ -178,6 +178,56 @@ TEST(IndexInMovie, AClickOnTheSecondThumbnailJumpsAndTheIndicatorFollows) {
     EXPECT_EQ(played.Get("/__index/thumbs/indicator:_x"), "70");
     EXPECT_EQ(played.Get("/__index/thumbs/indicator:_y"), "0");
     for (const auto& line : played.player.Log()) ADD_FAILURE() << line;
+}
+
+TEST(IndexInMovie, EveryEdgeJumpsAndPlacesTheIndicatorOnItsAxes) {
+    const struct {
+        DWORD position;
+        DWORD lanes;
+        bool hotTrack;
+        int entry;  // list position clicked (or rolled over)
+        const char* x;
+        const char* y;
+    } cases[] = {
+        {IndexSettings::kLeft, 3, false, 4, "70", "70"},    // line 1, lane 1
+        {IndexSettings::kRight, 2, false, 5, "70", "140"},  // line 2, lane 1
+        {IndexSettings::kTop, 2, false, 3, "70", "70"},     // line 1, lane 1
+        {IndexSettings::kBottom, 1, true, 2, "140", "0"},   // line 2; rolling over jumps
+    };
+    const Slides slides = MakeSlides(12);
+    for (const auto& c : cases) {
+        IndexSettings settings;
+        settings.position = c.position;
+        settings.lanes = c.lanes;
+        settings.hotTrack = c.hotTrack;
+        settings.indicatorColour = 0x0000FF;
+        auto movie = ShowMovie(Frame(settings), slides);
+        const IndexGeometry g = ComputeIndexGeometry(settings, RECT{0, 0, 640, 480}, slides.size());
+        Played played(*movie);
+        played.Steps(4);
+        const int x = g.band.left + g.viewport.left + std::atoi(c.x) + 32;
+        const int y = g.band.top + g.viewport.top + std::atoi(c.y) + 32;
+        if (c.hotTrack) {
+            played.player.MouseMove(QPointF(x, y));
+            played.Steps(3);
+        } else {
+            played.Click(x, y);
+        }
+        EXPECT_EQ(played.Get("/:__iSlide"), std::to_string(c.entry + 1)) << c.position;
+        EXPECT_EQ(played.Get("/__index/thumbs/indicator:_x"), c.x) << c.position;
+        EXPECT_EQ(played.Get("/__index/thumbs/indicator:_y"), c.y) << c.position;
+        for (const auto& line : played.player.Log()) ADD_FAILURE() << line;
+    }
+}
+
+TEST(IndexInMovie, AThumbnailShowsOnceItsSlidesFrameHasLoaded) {
+    Slides slides = MakeSlides(3);
+    slides[2]->startTime = 100000;  // frame 1200 of a movie of 4 frames
+    auto movie = ShowMovie(Frame(IndexSettings()), slides);
+    Played played(*movie);
+    played.Steps(3);
+    EXPECT_EQ(played.Get("/__index/thumbs/th1:_visible"), "true");
+    EXPECT_EQ(played.Get("/__index/thumbs/th2:_visible"), "false");
 }
 
 TEST(IndexInMovie, ArrowsScrollALineAndLeavingTheStripEndsTheUsersScroll) {
