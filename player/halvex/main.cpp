@@ -1,0 +1,97 @@
+// Halvex: plays the show stored at the end of its own file (extracted into a private
+// temporary folder that goes when the player ends) or the movie named on the command line.
+//
+//   halvex [MOVIE.swf]
+//   halvex --install-association    makes Halvex the user's program for .swf files
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <cstdio>
+#include <optional>
+
+#include "platform/shell/Shell.h"
+#include "platform/swfplayer/FlashControl.h"
+#include "platform/ui/WidgetMessageBoxes.h"
+#include "player/halvex/HalvexWindow.h"
+#include "player/halvex/SwfAssociation.h"
+#include "player/reader/PrivateFolder.h"
+#include "player/reader/QuitOnSignals.h"
+#include "player/reader/StoredShow.h"
+
+namespace {
+
+// The lowest player version that plays the shows: 6.0 r47.
+constexpr unsigned kLowestPlayerVersion = 0x6002F;
+
+int InstallAssociation(const std::string& program) {
+    const std::string data =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+    const std::string config =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
+    std::string error;
+    if (!halvex::InstallSwfAssociation(program, data, config, error)) {
+        std::fprintf(stderr, "halvex: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("Halvex now opens .swf files (%s/applications/%s).\n", data.c_str(),
+                halvex::kDesktopFileName);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationName(QStringLiteral("Halvex"));
+    InstallWidgetMessageBoxes();
+    player::QuitOnSignals(app);
+
+    const QStringList args = QApplication::arguments().mid(1);
+    const std::string program = shell::ProgramFilePath();
+    if (!args.isEmpty() && args.front() == QStringLiteral("--install-association"))
+        return InstallAssociation(program);
+
+    if (swfplayer::GetFlashPlayerVersion() < kLowestPlayerVersion) {
+        QMessageBox::critical(nullptr, QStringLiteral("Halvex"),
+                              QStringLiteral("The movie player of this program is too old to play shows."));
+        return 1;
+    }
+
+    halvex::ShowSettings settings;
+    std::optional<player::ExtractedShow> show;
+    try {
+        show = player::ExtractStoredShow(program, "halvex");
+    } catch (const player::StoredShowError& e) {
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Halvex"),
+            QStringLiteral("The show stored in this program cannot be played.\n%1").arg(e.what()));
+        return 1;
+    } catch (const win32_exception&) {
+        QMessageBox::warning(nullptr, QStringLiteral("Halvex"),
+                             QStringLiteral("Failed to create temporary folder"));
+    } catch (const std::exception& e) {
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Halvex"),
+            QStringLiteral("The show stored in this program cannot be read.\n%1").arg(e.what()));
+        return 1;
+    }
+    if (show) {
+        settings.selfPlaying = true;
+        settings.flags = show->flags;
+        settings.moviePath = show->Movie();
+        settings.iconPath = show->Icon();
+        settings.programPath = program;
+    } else if (!args.isEmpty()) {
+        settings.moviePath = args.front().toStdString();
+    }
+
+    int status = 0;
+    {
+        halvex::HalvexWindow window(settings);
+        window.show();
+        status = QApplication::exec();
+    }
+    return status;  // the extracted show goes with `show`
+}

@@ -1,0 +1,42 @@
+// rczpack IN OUT: writes IN as an RCZ blob with its checksum (the form of the payloads the
+// authoring program carries). Build tool; the same input gives the same bytes every time.
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "support/ZLib.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: rczpack IN OUT\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "rczpack: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    const std::vector<BYTE> data((std::istreambuf_iterator<char>(in)), {});
+    std::vector<BYTE> blob;
+    if (data.size() > 0xFFFFFFFFu || !ZLib::Compress(data, blob, true)) {
+        std::fprintf(stderr, "rczpack: cannot compress %s\n", argv[1]);
+        return 1;
+    }
+    const std::string temp = std::string(argv[2]) + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(blob.data()), std::streamsize(blob.size()));
+        if (!out.flush()) {
+            std::fprintf(stderr, "rczpack: cannot write %s\n", argv[2]);
+            std::remove(temp.c_str());
+            return 1;
+        }
+    }
+    if (std::rename(temp.c_str(), argv[2]) != 0) {
+        std::perror("rczpack");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,111 @@
+// Sorbine: the screen-saver host. A published screen saver is this program with a show
+// stored at its end; it installs itself for the user, and plays the show full screen, in a
+// preview window or in XScreenSaver's window until the user comes back.
+//
+//   sorbine            install (asking)          sorbine -q    install without asking
+//   sorbine -c         the options message       sorbine -s    full screen
+//   sorbine -p N       preview in window N       sorbine -root / -window-id N   XScreenSaver
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/shell/Shell.h"
+#include "platform/ui/WidgetMessageBoxes.h"
+#include "player/reader/PrivateFolder.h"
+#include "player/reader/QuitOnSignals.h"
+#include "player/reader/StoredShow.h"
+#include "player/sorbine/Install.h"
+#include "player/sorbine/SaverArgs.h"
+#include "player/sorbine/SaverName.h"
+#include "player/sorbine/SaverWindow.h"
+
+namespace {
+
+int Install(bool quiet, const std::string& program) {
+    const std::string data =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+    const std::string target = sorbine::InstallTarget(sorbine::ScreenSaverFolder(data), program);
+    const QString title = QFileInfo(QString::fromStdString(program)).completeBaseName();
+    if (QFileInfo::exists(QString::fromStdString(target))) {
+        if (QMessageBox::question(
+                nullptr, sorbine::SaverName(),
+                QStringLiteral("A screen saver named %1 is already installed.\nDo you want to replace it?")
+                    .arg(title)) != QMessageBox::Yes)
+            return 0;
+    } else if (!quiet) {
+        if (QMessageBox::question(nullptr, sorbine::SaverName(),
+                                  QStringLiteral("Install the %1 screen saver now?").arg(title)) !=
+            QMessageBox::Yes)
+            return 0;
+    }
+    std::string error;
+    if (!sorbine::CopyProgram(program, target, error)) {
+        std::fprintf(stderr, "sorbine: cannot install %s: %s\n", target.c_str(), error.c_str());
+        return 1;
+    }
+    QMessageBox::information(
+        nullptr, sorbine::SaverName(),
+        QStringLiteral("The screen saver is installed as\n%1\n\nTo use it with XScreenSaver, add "
+                       "this line to the programs in ~/.xscreensaver:\n\"%1\" -root")
+            .arg(QString::fromStdString(target)));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationName(QStringLiteral("Sorbine"));
+    QApplication::setApplicationDisplayName(sorbine::SaverName());
+    InstallWidgetMessageBoxes();
+    player::QuitOnSignals(app);
+
+    const sorbine::SaverArgs args =
+        sorbine::ParseSaverArgs(QApplication::arguments().mid(1), std::getenv("XSCREENSAVER_WINDOW"));
+    const std::string program = shell::ProgramFilePath();
+    switch (args.mode) {
+        case sorbine::SaverMode::InstallAsking:
+        case sorbine::SaverMode::InstallQuiet:
+            return Install(args.mode == sorbine::SaverMode::InstallQuiet, program);
+        case sorbine::SaverMode::Configure:
+            QMessageBox::warning(nullptr, sorbine::SaverName(),
+                                 QStringLiteral("This Screen Saver has no options that you can set."));
+            return 0;
+        case sorbine::SaverMode::Exit:
+            return 0;
+        default:
+            break;
+    }
+
+    std::optional<player::ExtractedShow> show;
+    try {
+        show = player::ExtractStoredShow(program, "sorbine");
+    } catch (const win32_exception&) {
+        QMessageBox::warning(nullptr, sorbine::SaverName(),
+                             QStringLiteral("Failed to create temporary folder"));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sorbine: the stored show cannot be read: %s\n", e.what());
+        return 1;
+    }
+    if (!show) return 0;  // the plain host carries no show
+
+    int status = 0;
+    {
+        const bool fullScreen = args.mode == sorbine::SaverMode::FullScreen;
+        sorbine::SaverWindow window(
+            fullScreen ? sorbine::SaverWindow::Kind::FullScreen : sorbine::SaverWindow::Kind::Embedded,
+            show->Movie(), sorbine::SaverName());
+        if (!window.Start(args.window)) {
+            std::fprintf(stderr, "sorbine: the stored movie cannot be played\n");
+            return 1;
+        }
+        status = QApplication::exec();
+    }
+    return status;
+}
