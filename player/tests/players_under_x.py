@@ -42,8 +42,8 @@ def setUpModule():
     red, blue = f"{work.name}/red.jpg", f"{work.name}/blue.jpg"
     subprocess.run([PICS2SWF, "-o", f"{work.name}/show.swf", "-r", "1", "--vars", red, blue], check=True,
                    stdout=subprocess.DEVNULL)
-    # Five seconds of the first picture: still on screen 3 seconds in, however slow the start.
-    subprocess.run([PICS2SWF, "-o", f"{work.name}/long.swf", "-r", "1", "--vars", red, red, red, red, red, blue],
+    # Ten seconds of the first picture: still on screen 3 seconds in, however slow the start.
+    subprocess.run([PICS2SWF, "-o", f"{work.name}/long.swf", "-r", "1", "--vars"] + [red] * 10 + [blue],
                    check=True, stdout=subprocess.DEVNULL)
 
 
