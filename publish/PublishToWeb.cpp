@@ -194,8 +194,7 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
                 report.kept.push_back(entry.remotePath);
         }
 
-        if (!RunUpload(connection, toUpload.MakeTransferJobs(), site.login.host, ui.GetUploadView()))
-            return true;
+        if (!ui.Upload(connection, toUpload.MakeTransferJobs(), site.login.host)) return true;
         report.written = toUpload.GetRemotePaths();
 
         build.BeginWaitCursor();

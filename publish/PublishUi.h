@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/Exceptions.h"
+#include "support/net/FTPConnection.h"
 #include "support/net/FTPLogin.h"
 
 class UploadView;
@@ -36,6 +37,10 @@ class PublishUi {
     virtual bool ConfirmSync(SyncChoice& /*choice*/) { return false; }
     // The view of the upload that is about to run (see Upload.h).
     virtual UploadView& GetUploadView();
+    // Runs the upload to its end (by default polling every 200 ms into GetUploadView());
+    // true when every job was sent.
+    virtual bool Upload(FTPConnection& connection, const std::vector<FtpTransferJob>& jobs,
+                        const std::wstring& destination);
     // Opens a page or address in the user's browser.
     virtual void OpenInBrowser(const std::wstring& /*pathOrUrl*/) {}
 };

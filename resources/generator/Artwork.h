@@ -16,6 +16,8 @@ Canvas ControlBarRelief();
 Canvas IndexArrows();
 // PNG 439: the symbol drawn for movie objects in the editor, 96 x 96 with alpha.
 Canvas MovieSymbol();
+// PNG 468: the upload window's picture, 64 x 64 with alpha: a page going up to a server.
+Canvas UploadPicture();
 // MISC 330: the program's icon (a framed landscape with a play badge) at size x size.
 Canvas ProgramIcon(int size);
 // JPEG 431 and 430: the sample photographs, 256 x 191 landscape and 171 x 256 portrait.

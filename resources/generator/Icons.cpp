@@ -143,6 +143,31 @@ Canvas MovieSymbol() {
     return symbol;
 }
 
+Canvas UploadPicture() {
+    Canvas picture(64, 64);
+    // The server: a dark box with two drive bays.
+    picture.Fill([](Point p) { return Box(Shift(p, 1, 2), 8, 40, 56, 60, 3); }, Rgba{0, 0, 0, 0.3});
+    picture.Fill([](Point p) { return Box(p, 8, 40, 56, 60, 3); }, Rgb255(60, 64, 78));
+    for (int i = 0; i < 2; ++i) {
+        const double top = 44 + 7.5 * i;
+        picture.Fill([top](Point p) { return Box(p, 13, top, 43, top + 4, 1); }, Rgb255(150, 156, 172));
+        picture.Fill([top](Point p) { return Circle(p, {49, top + 2}, 1.8); }, Rgb255(96, 220, 120));
+    }
+    // The page above it, and the arrow carrying it up.
+    picture.Fill([](Point p) { return Box(Shift(p, 1, 2), 30, 4, 54, 34, 2); }, Rgba{0, 0, 0, 0.3});
+    picture.Fill([](Point p) { return Box(p, 30, 4, 54, 34, 2); }, Rgb255(250, 250, 246));
+    for (int i = 0; i < 4; ++i) {
+        const double top = 10 + 5.5 * i;
+        picture.Fill([top](Point p) { return Box(p, 34, top, 50, top + 2, 1); }, Rgb255(120, 150, 200));
+    }
+    picture.Fill(
+        [](Point p) {
+            return Polygon(p, {{6, 22}, {16, 8}, {26, 22}, {20, 22}, {20, 36}, {12, 36}, {12, 22}});
+        },
+        [](Point p) { return Mix(Rgb255(80, 170, 250), Rgb255(30, 90, 190), (p.y - 8) / 28); });
+    return picture;
+}
+
 Canvas ProgramIcon(int size) {
     const double k = size / 48.0;
     Canvas icon(size, size);

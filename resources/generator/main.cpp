@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
         Write(out, "png", 463, EncodePng(ControlBarIcons().ToBitmap32()));
         Write(out, "png", 487, EncodePng(IndexArrows().ToBitmap32()));
         Write(out, "png", 439, EncodePng(MovieSymbol().ToBitmap32()));
+        Write(out, "png", 468, EncodePng(UploadPicture().ToBitmap32()));
         Write(out, "misc", 330, EncodeIcon({ProgramIcon(16), ProgramIcon(32), ProgramIcon(48)}));
         Write(out, "bitmap", 360, EncodePackedDib(Checkerboard()));
         Write(out, "bitmap", 143, EncodePackedDib(PlayerButtons().ToBitmap32()));

@@ -1,0 +1,41 @@
+#include "publish/dialogs/DialogPublishUi.h"
+
+#include "controls/VerboseErrorBox.h"
+#include "platform/shell/Shell.h"
+#include "publish/dialogs/FtpLoginDialog.h"
+#include "publish/dialogs/FtpSyncStatusDialog.h"
+#include "publish/dialogs/FtpUploadDialog.h"
+#include "support/MessageBoxes.h"
+#include "support/StringConvert.h"
+
+bool DialogPublishUi::AskYesNo(const std::wstring& text) {
+    return AskYesNoF(L"%s", text.c_str());
+}
+
+void DialogPublishUi::ShowErrorText(const std::wstring& text) {
+    ErrorBoxF(L"%s", text.c_str());
+}
+
+void DialogPublishUi::ShowError(const std::wstring& heading, const verbose_exception& error) {
+    ShowVerboseError(heading, error);
+}
+
+bool DialogPublishUi::AskLogin(FTPLogin& login) {
+    CDlgFtpLoginSettings dialog(login, parent_);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool DialogPublishUi::ConfirmSync(SyncChoice& choice) {
+    CDlgFtpSyncStatus dialog(choice, parent_);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool DialogPublishUi::Upload(FTPConnection& connection, const std::vector<FtpTransferJob>& jobs,
+                             const std::wstring& destination) {
+    DlgFtpUpload dialog(connection, jobs, destination, parent_);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void DialogPublishUi::OpenInBrowser(const std::wstring& pathOrUrl) {
+    shell::OpenWithDesktop(WideToUtf8(pathOrUrl));
+}

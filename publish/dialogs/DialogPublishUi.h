@@ -1,0 +1,24 @@
+#pragma once
+// Publishing in the program's windows: questions and errors in message boxes, the log-on,
+// the file lists and the upload in their dialogs, pages opened in the user's browser.
+
+#include "publish/PublishUi.h"
+
+class QWidget;
+
+class DialogPublishUi : public PublishUi {
+  public:
+    explicit DialogPublishUi(QWidget* parent = nullptr) : parent_(parent) {}
+
+    bool AskYesNo(const std::wstring& text) override;
+    void ShowErrorText(const std::wstring& text) override;
+    void ShowError(const std::wstring& heading, const verbose_exception& error) override;
+    bool AskLogin(FTPLogin& login) override;
+    bool ConfirmSync(SyncChoice& choice) override;
+    bool Upload(FTPConnection& connection, const std::vector<FtpTransferJob>& jobs,
+                const std::wstring& destination) override;
+    void OpenInBrowser(const std::wstring& pathOrUrl) override;
+
+  private:
+    QWidget* parent_;
+};

@@ -1,0 +1,36 @@
+#include "publish/dialogs/FtpLoginDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+CDlgFtpLoginSettings::CDlgFtpLoginSettings(FTPLogin& login, QWidget* parent)
+    : QDialog(parent), login_(login), user_(new QLineEdit(this)), password_(new QLineEdit(this)) {
+    setWindowTitle(QStringLiteral("FTP Login"));
+    auto* host = new QLabel(QString::fromStdWString(login.host), this);
+    host->setObjectName(QStringLiteral("1233"));
+    user_->setObjectName(QStringLiteral("1004"));
+    user_->setText(QString::fromStdWString(login.user));
+    password_->setObjectName(QStringLiteral("1005"));
+    password_->setEchoMode(QLineEdit::Password);
+    password_->setText(QString::fromStdWString(login.password));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Ftp Host:"), host);
+    form->addRow(QStringLiteral("User name:"), user_);
+    form->addRow(QStringLiteral("Password:"), password_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void CDlgFtpLoginSettings::accept() {
+    login_.user = user_->text().toStdWString();
+    login_.password = password_->text().toStdWString();
+    QDialog::accept();
+}

@@ -1,0 +1,70 @@
+#include "publish/dialogs/FtpSyncStatusDialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QListWidget* NameList(const std::vector<std::wstring>& names, const char* id, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(id));
+    for (const std::wstring& name : names) list->addItem(QString::fromStdWString(name));
+    return list;
+}
+
+QGroupBox* Group(const char* title, const char* id, QWidget* content, QWidget* extra, QWidget* parent) {
+    auto* group = new QGroupBox(QString::fromLatin1(title), parent);
+    group->setObjectName(QString::fromLatin1(id));
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(content);
+    if (extra) layout->addWidget(extra);
+    return group;
+}
+
+}  // namespace
+
+CDlgFtpSyncStatus::CDlgFtpSyncStatus(SyncChoice& choice, QWidget* parent) : QDialog(parent), choice_(choice) {
+    setWindowTitle(QStringLiteral("Sync Status"));
+    QListWidget* toUpload = NameList(choice.toUpload, "1178", this);
+    upToDateList_ = NameList(choice.upToDate, "1179", this);
+    obsoleteList_ = NameList(choice.obsolete, "1180", this);
+    copyAnyway_ = new QCheckBox(QStringLiteral("Copy anyway"), this);
+    copyAnyway_->setObjectName(QStringLiteral("1007"));
+    copyAnyway_->setChecked(choice.copyAnyway);
+    dontDelete_ = new QCheckBox(QStringLiteral("Don't Delete"), this);
+    dontDelete_->setObjectName(QStringLiteral("1006"));
+    dontDelete_->setChecked(choice.dontDelete);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Group("These files will be created or overwritten", "1177", toUpload, nullptr, this));
+    upToDateGroup_ =
+        Group("These files are up to date and will not be copied", "1231", upToDateList_, copyAnyway_, this);
+    layout->addWidget(upToDateGroup_);
+    obsoleteGroup_ = Group("These files are no longer needed and will be deleted", "1232", obsoleteList_,
+                           dontDelete_, this);
+    layout->addWidget(obsoleteGroup_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    EnableControls();
+}
+
+void CDlgFtpSyncStatus::EnableControls() {
+    const bool upToDate = !choice_.upToDate.empty(), obsolete = !choice_.obsolete.empty();
+    for (QWidget* w : {static_cast<QWidget*>(upToDateList_), static_cast<QWidget*>(copyAnyway_),
+                       static_cast<QWidget*>(upToDateGroup_)})
+        w->setEnabled(upToDate);
+    for (QWidget* w : {static_cast<QWidget*>(obsoleteList_), static_cast<QWidget*>(dontDelete_),
+                       static_cast<QWidget*>(obsoleteGroup_)})
+        w->setEnabled(obsolete);
+}
+
+void CDlgFtpSyncStatus::accept() {
+    choice_.copyAnyway = copyAnyway_->isChecked();
+    choice_.dontDelete = dontDelete_->isChecked();
+    QDialog::accept();
+}
