@@ -76,12 +76,29 @@ Object* Interpreter::NewNative(Native f) {
 }
 
 Object* Interpreter::ClipObject(DisplayObject& clip) {
-    auto it = clipObjects_.find(clip.serial);
-    if (it != clipObjects_.end()) return it->second;
+    // Serials are unique within a runtime; the levels' runtimes share this interpreter.
+    const auto key = std::make_pair(&clip.runtime, clip.serial);
+    auto it = clipObjects_.find(key);
+    if (it != clipObjects_.end() && *it->second->clip == &clip) return it->second;
     Object* o = NewObject(Object::Clip, clipProto);
-    o->clip = runtime_.HandleOf(clip);
-    clipObjects_.emplace(clip.serial, o);
+    o->clip = clip.runtime.HandleOf(clip);
+    clipObjects_[key] = o;
     return o;
+}
+
+Clip* Interpreter::Level(const std::string& key) {
+    // "_levelN" (already case-folded as the version asks).
+    const std::string prefix = Key("_level");
+    if (key.size() <= prefix.size() || key.size() > prefix.size() + 4 ||
+        key.compare(0, prefix.size(), prefix))
+        return nullptr;
+    int n = 0;
+    for (std::size_t i = prefix.size(); i < key.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(key[i]))) return nullptr;
+        n = n * 10 + (key[i] - '0');
+    }
+    if (n == 0) return &runtime_.Root();
+    return host_.levelRoot ? host_.levelRoot(n) : nullptr;
 }
 
 // --- conversions ---
@@ -207,9 +224,10 @@ bool Interpreter::ToBoolean(const Value& v) {
 
 DisplayObject* Interpreter::ResolvePath(const std::string& path, Clip* from, bool dots) {
     DisplayObject* at = from ? from : &runtime_.Root();
+    Clip& root = at->runtime.Root();  // "/" and "_root" are the root of the timeline's own level
     std::size_t i = 0;
     if (!path.empty() && path[0] == '/') {
-        at = &runtime_.Root();
+        at = &root;
         i = 1;
     }
     while (i <= path.size() && at) {
@@ -222,8 +240,10 @@ DisplayObject* Interpreter::ResolvePath(const std::string& path, Clip* from, boo
         const std::string lower = Key(part);
         if (part == "..") {
             at = at->parent;
-        } else if (lower == Key("_root") || lower == Key("_level0")) {
-            at = &runtime_.Root();
+        } else if (lower == Key("_root")) {
+            at = &root;
+        } else if (Clip* level = Level(lower)) {
+            at = level;
         } else if (lower == Key("_parent")) {
             at = at->parent;
         } else if (lower == "this") {
@@ -297,7 +317,7 @@ Value Interpreter::GetMember(const Value& object, const std::string& name) {
             for (int i = 0; i < 22; ++i)
                 if (key == Key(props[i])) return GetProperty(d, i);
             if (key == Key("_parent")) return d->parent ? Value(ClipObject(*d->parent)) : Value();
-            if (key == Key("_root")) return ClipObject(runtime_.Root());
+            if (key == Key("_root")) return ClipObject(d->runtime.Root());
         }
         if (Value* v = o->Find(key)) return *v;
         if (d->type == ObjectType::Sprite)
@@ -381,7 +401,11 @@ Value Interpreter::GetVar(Frame& f, const std::string& name) {
     }
     const std::string key = Key(name);
     if (key == "this") return f.self ? Value(f.self) : (Target(f) ? Value(ClipObject(*Target(f))) : Value());
-    if (key == Key("_root") || key == Key("_level0")) return ClipObject(runtime_.Root());
+    if (key == Key("_root")) {
+        const DisplayObject* at = Target(f) ? Target(f) : *f.base;
+        return ClipObject(at ? at->runtime.Root() : runtime_.Root());
+    }
+    if (Clip* level = Level(key)) return ClipObject(*level);
     if (key == Key("_global")) return global;
     if (key == Key("_parent")) {
         Clip* t = Target(f);
@@ -439,9 +463,10 @@ void Interpreter::SetVar(Frame& f, const std::string& name, Value v) {
     if (f.activation) f.activation->Set(key, std::move(v));
 }
 
-Value Interpreter::GetVariable(const std::string& path) {
+Value Interpreter::GetVariable(const std::string& path, Clip* from) {
     Frame f;
-    f.base = runtime_.HandleOf(runtime_.Root());
+    Clip& base = from ? *from : runtime_.Root();
+    f.base = base.runtime.HandleOf(base);
     f.scope = {global};
     try {
         return GetVar(f, path);
@@ -454,19 +479,20 @@ Value Interpreter::GetVariable(const std::string& path) {
     }
 }
 
-bool Interpreter::HasVariable(const std::string& path) {
+bool Interpreter::HasVariable(const std::string& path, Clip* from) {
     std::string target, var;
     Object* o = nullptr;
     std::string key;
+    Clip& base = from ? *from : runtime_.Root();
     if (SplitVariablePath(path, target, var)) {
-        DisplayObject* d = ResolvePath(target, &runtime_.Root(), false);
+        DisplayObject* d = ResolvePath(target, &base, false);
         if (!d) return false;
         o = ClipObject(*d);
         key = var;
     } else if (path.find('.') != std::string::npos) {
-        return !GetVariable(path).IsUndefined();
+        return !GetVariable(path, &base).IsUndefined();
     } else {
-        o = ClipObject(runtime_.Root());
+        o = ClipObject(base);
         key = path;
     }
     if (o->Find(Key(key))) return true;
@@ -495,7 +521,7 @@ Value Interpreter::Call(Object* fn, Object* self, std::vector<Value> args, Clip*
     f.code = F.body;
     DisplayObject* base = F.base ? *F.base : nullptr;
     if (!base) base = caller ? static_cast<DisplayObject*>(caller) : &runtime_.Root();
-    f.base = runtime_.HandleOf(*base);
+    f.base = base->runtime.HandleOf(*base);
     f.scope = F.scope;
     f.self = self;
     f.pool = F.pool;
@@ -508,7 +534,8 @@ Value Interpreter::Call(Object* fn, Object* self, std::vector<Value> args, Clip*
         if (F.flags & 0x01) f.registers[std::min(r++, F.registerCount - 1)] = self ? Value(self) : Value();
         if (F.flags & 0x04) f.registers[std::min(r++, F.registerCount - 1)] = arguments;
         if (F.flags & 0x10) f.registers[std::min(r++, F.registerCount - 1)] = Value();
-        if (F.flags & 0x40) f.registers[std::min(r++, F.registerCount - 1)] = ClipObject(runtime_.Root());
+        if (F.flags & 0x40)
+            f.registers[std::min(r++, F.registerCount - 1)] = ClipObject(base->runtime.Root());
         if (F.flags & 0x80)
             f.registers[std::min(r++, F.registerCount - 1)] =
                 base->parent ? Value(ClipObject(*base->parent)) : Value();
@@ -548,10 +575,17 @@ void Interpreter::CallMember(Object* object, const std::string& name, std::vecto
 void Interpreter::Run(Clip& clip, Bytes actions) {
     Frame f;
     f.code = actions;
-    f.base = runtime_.HandleOf(clip);
+    f.base = clip.runtime.HandleOf(clip);
     f.scope = {global};
     actionsLeft_ = limits_.actions;
     depth_ = 0;
+    // Values convert as the version of the movie that holds the actions says.
+    struct Restore {
+        int& version;
+        int saved;
+        ~Restore() { version = saved; }
+    } restore{version_, version_};
+    version_ = clip.runtime.GetMovie().version;
     try {
         Execute(f);
     } catch (const ScriptAbort& a) {
@@ -577,16 +611,16 @@ void Interpreter::Goto(Clip* clip, const Value& frame, bool play, int bias) {
         char* end = nullptr;
         const long n = std::strtol(label.c_str(), &end, 10);
         if (!label.empty() && !*end) {
-            runtime_.Goto(*target, static_cast<int>(n) - 1 + bias, play);
+            target->runtime.Goto(*target, static_cast<int>(n) - 1 + bias, play);
             return;
         }
         const int f = target->timeline->FindLabel(label, version_ < 7);
-        if (f >= 0) runtime_.Goto(*target, f, play);
+        if (f >= 0) target->runtime.Goto(*target, f, play);
         return;
     }
     const double n = ToNumber(frame);
     if (std::isnan(n)) return;
-    runtime_.Goto(*clip, static_cast<int>(std::clamp(n, -1e9, 1e9)) - 1 + bias, play);
+    clip->runtime.Goto(*clip, static_cast<int>(std::clamp(n, -1e9, 1e9)) - 1 + bias, play);
 }
 
 void Interpreter::GetUrl(Frame& f, const std::string& url, const std::string& target, int method) {

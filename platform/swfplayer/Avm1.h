@@ -6,6 +6,7 @@
 // limits (stack, actions per run, call depth) with a line in the log, never a hang.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ struct Host {
     std::function<void(bool visible)> showCursor;  // Mouse.hide / show
     std::function<void(int volume)> setVolume;     // global Sound volume 0-100
     std::function<void()> stopSounds;
+    std::function<Clip*(int level)> levelRoot;  // "_levelN"; null when the level is empty
 };
 
 class Interpreter {
@@ -42,9 +44,10 @@ class Interpreter {
     // Runs a clip event or button handler the same way.
     void RunHandler(Clip& clip, Bytes actions) { Run(clip, actions); }
 
-    // Variables by path ("/a/b:name", "a.b.name", "name" on the root); undefined when none.
-    Value GetVariable(const std::string& path);
-    bool HasVariable(const std::string& path);
+    // Variables by path ("/a/b:name", "a.b.name", "name" on the root, or on from when given);
+    // undefined when none.
+    Value GetVariable(const std::string& path, Clip* from = nullptr);
+    bool HasVariable(const std::string& path, Clip* from = nullptr);
     // The clip a target path names (slash or dot form, from the root); null when none.
     Clip* ResolveTarget(const std::string& path, Clip* from = nullptr);
 
@@ -102,6 +105,8 @@ class Interpreter {
     void SetVar(Frame& f, const std::string& name, Value v);
     Clip* Target(Frame& f);
     DisplayObject* ResolvePath(const std::string& path, Clip* from, bool dots);
+    // The root of level N for a case-folded "_levelN"; null for other names and empty levels.
+    Clip* Level(const std::string& key);
     bool SplitVariablePath(const std::string& path, std::string& target, std::string& name);
     void Goto(Clip* clip, const Value& frame, bool play, int bias);
     void GetUrl(Frame& f, const std::string& url, const std::string& target, int method);
@@ -111,7 +116,7 @@ class Interpreter {
     Host host_;
     int version_;
     std::vector<std::unique_ptr<Object>> arena_;
-    std::unordered_map<std::uint64_t, Object*> clipObjects_;
+    std::map<std::pair<const Runtime*, std::uint64_t>, Object*> clipObjects_;
     std::size_t actionsLeft_ = 0;
     int depth_ = 0;
     bool aborted_ = false;

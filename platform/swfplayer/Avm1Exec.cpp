@@ -111,10 +111,10 @@ void Interpreter::Execute(Frame& f) {
             case 0x00:
                 return;
             case 0x04:  // NextFrame
-                if (Clip* c = target()) runtime_.Goto(*c, c->frame + 1, false);
+                if (Clip* c = target()) c->runtime.Goto(*c, c->frame + 1, false);
                 break;
             case 0x05:  // PrevFrame
-                if (Clip* c = target()) runtime_.Goto(*c, std::max(0, c->frame - 1), false);
+                if (Clip* c = target()) c->runtime.Goto(*c, std::max(0, c->frame - 1), false);
                 break;
             case 0x06:
                 if (Clip* c = target()) c->playing = true;
@@ -223,7 +223,7 @@ void Interpreter::Execute(Frame& f) {
                 } else {
                     DisplayObject* d =
                         ResolvePath(path, static_cast<Clip*>(*f.base), path.find('/') == std::string::npos);
-                    f.target = d ? runtime_.HandleOf(*d) : std::make_shared<DisplayObject*>(nullptr);
+                    f.target = d ? d->runtime.HandleOf(*d) : std::make_shared<DisplayObject*>(nullptr);
                     f.targetSet = true;
                 }
                 break;
@@ -254,7 +254,7 @@ void Interpreter::Execute(Frame& f) {
             }
             case 0x25:  // RemoveSprite
                 if (DisplayObject* d = clipOf(pop()); d && d->parent && d->createdFrame < 0)
-                    runtime_.Remove(*d->parent, d->depth);
+                    d->runtime.Remove(*d->parent, d->depth);
                 break;
             case 0x26: {
                 const std::string line = str(pop());
@@ -611,7 +611,7 @@ void Interpreter::Execute(Frame& f) {
             }
             // --- actions with arguments ---
             case 0x81:
-                if (Clip* c = target()) runtime_.Goto(*c, args.U16(), false);
+                if (Clip* c = target()) c->runtime.Goto(*c, args.U16(), false);
                 break;
             case 0x83: {
                 const std::string url = args.CString(), window = args.CString();
@@ -641,7 +641,7 @@ void Interpreter::Execute(Frame& f) {
                 } else {
                     DisplayObject* d =
                         ResolvePath(path, static_cast<Clip*>(*f.base), path.find('/') == std::string::npos);
-                    f.target = d ? runtime_.HandleOf(*d) : std::make_shared<DisplayObject*>(nullptr);
+                    f.target = d ? d->runtime.HandleOf(*d) : std::make_shared<DisplayObject*>(nullptr);
                     f.targetSet = true;
                 }
                 break;
@@ -649,7 +649,7 @@ void Interpreter::Execute(Frame& f) {
             case 0x8C:
                 if (Clip* c = target()) {
                     const int frame = c->timeline->FindLabel(args.CString(), version < 7);
-                    if (frame >= 0) runtime_.Goto(*c, frame, false);
+                    if (frame >= 0) c->runtime.Goto(*c, frame, false);
                 }
                 break;
             case 0x8D:
@@ -675,7 +675,7 @@ void Interpreter::Execute(Frame& f) {
                 f.pc += size;
                 fn->scope = f.scope;
                 if (f.activation) fn->scope.push_back(f.activation);
-                fn->base = target() ? runtime_.HandleOf(*target()) : f.base;
+                fn->base = target() ? target()->runtime.HandleOf(*target()) : f.base;
                 fn->pool = f.pool;
                 Object* o = NewObject(Object::FunctionKind, functionProto);
                 o->function = std::move(fn);
@@ -839,7 +839,7 @@ void Interpreter::Execute(Frame& f) {
                         if (cmd.type == FrameCommand::Action) {
                             Frame called;
                             called.code = cmd.bytes;
-                            called.base = runtime_.HandleOf(*c);
+                            called.base = c->runtime.HandleOf(*c);
                             called.scope = {global};
                             if (depth_ >= limits_.calls) throw ScriptAbort{"calls nested too deep"};
                             ++depth_;

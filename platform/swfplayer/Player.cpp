@@ -9,7 +9,9 @@
 namespace swfplayer {
 
 Player::Player() = default;
-Player::~Player() = default;
+Player::~Player() {
+    Unload();  // the levels share this movie's interpreter: they go first
+}
 
 void Player::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -29,7 +31,12 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     Unload();
     movie_ = Movie::Load(std::move(bytes));
     runtime_ = std::make_unique<Runtime>(movie_);
-    scripts_ = std::make_unique<ScriptHost>(*runtime_, std::move(folder));
+    avm1::Interpreter* shared = host_ && host_->scripts_ ? &host_->scripts_->Interpreter() : nullptr;
+    scripts_ = std::make_unique<ScriptHost>(*runtime_, std::move(folder), shared);
+    scripts_->levelRoot = [this](int level) -> Clip* {
+        Player* p = Level(level);
+        return p && p->runtime_ ? &p->runtime_->Root() : nullptr;
+    };
     scripts_->openUrl = [this](const std::string& url, const std::string& window) {
         Player& top = host_ ? *host_ : *this;
         if (top.openUrl) top.openUrl(url, window);
@@ -44,8 +51,16 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     };
     mixer_ = std::make_unique<Mixer>();
     mixer_->note = [this](const std::string& line) { movie_->Note(line); };
-    scripts_->setVolume = [this](int volume) { mixer_->SetVolume(volume); };
+    scripts_->setVolume = [this](int volume) {
+        mixer_->SetVolume(volume);
+        for (auto& [n, level] : levels_) level->mixer_->SetVolume(volume);
+    };
     scripts_->stopSounds = [this] { mixer_->StopAll(); };
+    scripts_->buttonSound = [this](const ButtonCharacter& button, int index) {
+        const Character* sound = movie_->Find(button.sounds[index]);
+        if (sound && sound->kind == CharacterKind::Sound)
+            mixer_->StartEvent(static_cast<const SoundCharacter&>(*sound), button.soundInfo[index]);
+    };
     runtime_->soundHandler = [this](Clip& clip, const FrameCommand& c) {
         if (c.type == FrameCommand::StreamBlock) {
             if (clip.timeline->stream.present)
@@ -147,6 +162,7 @@ void Player::LoadLevels() {
         player->host_ = this;
         try {
             player->Load(path.string());
+            player->mixer_->SetVolume(mixer_->Volume());
             player->runtime_->Tick();  // its first frame shows at once
             if (player->scripts_) player->scripts_->AfterTick();
             levels_[level] = std::move(player);

@@ -61,8 +61,17 @@ int ButtonKeyCode(int vk, int ascii) {
 
 }  // namespace
 
-ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder)
+ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, avm1::Interpreter* shared)
     : runtime_(runtime), folder_(std::move(folder)) {
+    if (!runtime_.GetMovie().actionScript3) {
+        runtime_.actionHandler = [this](Clip& clip, const FrameCommand& c) { RunCommand(clip, c); };
+        runtime_.clipEventHandler = [this](Clip& clip) { ClipEvent(clip, kLoad); };
+    }
+    if (shared) {
+        interpreter_ = shared;
+        ownsInterpreter_ = false;
+        return;
+    }
     avm1::Host host;
     host.getUrl = [this](const std::string& url, const std::string& window, int) { GetUrl(url, window); };
     host.trace = [this](const std::string& line) { runtime_.Note("trace: " + line); };
@@ -79,11 +88,20 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder)
     host.stopSounds = [this] {
         if (stopSounds) stopSounds();
     };
-    interpreter_ = std::make_unique<avm1::Interpreter>(runtime_, std::move(host));
-    if (!runtime_.GetMovie().actionScript3) {
-        runtime_.actionHandler = [this](Clip& clip, const FrameCommand& c) { RunCommand(clip, c); };
-        runtime_.clipEventHandler = [this](Clip& clip) { ClipEvent(clip, kLoad); };
-    }
+    host.levelRoot = [this](int level) -> Clip* {
+        if (level == 0) return &runtime_.Root();
+        return levelRoot ? levelRoot(level) : nullptr;
+    };
+    ownInterpreter_ = std::make_unique<avm1::Interpreter>(runtime_, std::move(host));
+    interpreter_ = ownInterpreter_.get();
+}
+
+bool ScriptHost::HandCursor() {
+    DisplayObject* d = hover_ ? *hover_ : nullptr;
+    if (!d) return false;
+    if (d->type != ObjectType::Sprite) return true;
+    const avm1::Value v = interpreter_->GetMember(interpreter_->ClipObject(*d), "useHandCursor");
+    return v.IsUndefined() || interpreter_->ToBoolean(v);
 }
 
 ScriptHost::~ScriptHost() {
@@ -156,17 +174,10 @@ void ScriptHost::RefreshFields(Clip& clip, int nesting) {
             auto& field = static_cast<EditTextObject&>(*child);
             const std::string& variable = field.Field().variable;
             if (variable.empty()) continue;
-            // The variable lives on the field's timeline unless its name holds a path.
-            std::string path = variable;
-            if (path.find_first_of("/:.") == std::string::npos) {
-                std::string target;
-                for (const DisplayObject* p = &clip; p && p->parent; p = p->parent)
-                    target = "/" + p->name + target;
-                path = (target.empty() ? "/" : target) + ":" + variable;
-            }
-            if (!interpreter_->HasVariable(path)) continue;
+            // The variable and any path in its name start from the field's timeline.
+            if (!interpreter_->HasVariable(variable, &clip)) continue;
             try {  // a value's own toString may run away or throw
-                field.text = utf8::Decode(interpreter_->ToString(interpreter_->GetVariable(path)));
+                field.text = utf8::Decode(interpreter_->ToString(interpreter_->GetVariable(variable, &clip)));
             } catch (const avm1::ScriptAbort&) {
             } catch (const avm1::ScriptThrow&) {
             }
@@ -174,16 +185,84 @@ void ScriptHost::RefreshFields(Clip& clip, int nesting) {
     }
 }
 
-ButtonObject* ScriptHost::ButtonAt(QPointF stage) {
-    // The topmost button whose hit-test shapes hold the point.
-    std::function<ButtonObject*(DisplayList&, const QTransform&)> search =
-        [&](DisplayList& list, const QTransform& parent) -> ButtonObject* {
+namespace {
+
+// The stage transform of an object (its own matrix included).
+QTransform WorldOf(const DisplayObject& object) {
+    QTransform world = object.matrix;
+    int guard = 0;
+    for (const DisplayObject* p = object.parent; p && guard < 256; p = p->parent, ++guard)
+        world = world * p->matrix;
+    return world;
+}
+
+// The handlers that make a clip act as a button, by the event they answer.
+const char* ClipHandler(int condition) {
+    switch (condition) {
+        case kRollOver:
+            return "onRollOver";
+        case kRollOut:
+            return "onRollOut";
+        case kPress:
+            return "onPress";
+        case kRelease:
+            return "onRelease";
+        case kReleaseOutside:
+            return "onReleaseOutside";
+        case kDragOut:
+            return "onDragOut";
+        case kDragOver:
+            return "onDragOver";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+bool ScriptHost::ActsAsButton(Clip& clip) {
+    avm1::Object* o = interpreter_->ClipObject(clip);
+    const avm1::Value enabled = interpreter_->GetMember(o, "enabled");
+    if (!enabled.IsUndefined() && !interpreter_->ToBoolean(enabled)) return false;
+    for (int condition : {kPress, kRelease, kReleaseOutside, kRollOver, kRollOut, kDragOver, kDragOut}) {
+        const avm1::Value handler = interpreter_->GetMember(o, ClipHandler(condition));
+        if (handler.type == avm1::Value::ObjectRef && handler.o->function) return true;
+    }
+    return false;
+}
+
+bool ScriptHost::ClipHit(Clip& clip, const QTransform& world, QPointF stage) {
+    Renderer r;
+    const avm1::Value area = interpreter_->GetMember(interpreter_->ClipObject(clip), "hitArea");
+    if (avm1::IsClipValue(area) && *area.o->clip && *area.o->clip != &clip) {
+        // A hit area counts hidden too (it usually is).
+        const DisplayObject& a = **area.o->clip;
+        const QTransform world = WorldOf(a);
+        if (a.type != ObjectType::Sprite) return r.Coverage(a, world).contains(stage);
+        for (const auto& [depth, child] : static_cast<const Clip&>(a).children)
+            if (!child->clipDepth && r.Coverage(*child, child->matrix * world).contains(stage)) return true;
+        return false;
+    }
+    return r.Coverage(clip, world).contains(stage);
+}
+
+DisplayObject* ScriptHost::InteractiveAt(QPointF stage) {
+    // The topmost button, or clip acting as one, under the point; a clip acting as a button
+    // takes the events of everything inside it.
+    std::function<DisplayObject*(DisplayList&, const QTransform&, int)> search =
+        [&](DisplayList& list, const QTransform& parent, int nesting) -> DisplayObject* {
+        if (nesting > 64) return nullptr;
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             DisplayObject& d = *it->second;
             if (!d.visible || d.clipDepth) continue;
             const QTransform world = d.matrix * parent;
             if (d.type == ObjectType::Sprite) {
-                if (ButtonObject* b = search(static_cast<Clip&>(d).children, world)) return b;
+                auto& clip = static_cast<Clip&>(d);
+                if (!runtime_.GetMovie().actionScript3 && ActsAsButton(clip)) {
+                    if (ClipHit(clip, world, stage)) return &clip;
+                    continue;
+                }
+                if (DisplayObject* b = search(clip.children, world, nesting + 1)) return b;
             } else if (d.type == ObjectType::Button) {
                 auto& b = static_cast<ButtonObject&>(d);
                 for (const ButtonRecord& rec : b.Button().records) {
@@ -211,11 +290,18 @@ ButtonObject* ScriptHost::ButtonAt(QPointF stage) {
         }
         return nullptr;
     };
-    return search(runtime_.Root().children, QTransform());
+    return search(runtime_.Root().children, QTransform(), 0);
 }
 
-void ScriptHost::ButtonEvent(ButtonObject& button, int condition) {
-    const ObjectHandle handle = runtime_.HandleOf(button);
+void ScriptHost::ButtonEvent(DisplayObject& object, int condition) {
+    const ObjectHandle handle = runtime_.HandleOf(object);
+    if (object.type == ObjectType::Sprite) {
+        if (const char* name = ClipHandler(condition))
+            interpreter_->CallMember(interpreter_->ClipObject(object), name, {});
+        runtime_.RunPending();
+        return;
+    }
+    auto& button = static_cast<ButtonObject&>(object);
     for (const ButtonCondition& c : button.Button().conditions) {
         if (!(c.conditions & condition)) continue;
         DisplayObject* d = *handle;
@@ -225,70 +311,101 @@ void ScriptHost::ButtonEvent(ButtonObject& button, int condition) {
     runtime_.RunPending();
 }
 
+void ScriptHost::SetState(DisplayObject& object, int state, int sound) {
+    if (object.type == ObjectType::Button) {
+        auto& button = static_cast<ButtonObject&>(object);
+        runtime_.SetButtonState(button, state);
+        if (sound >= 0 && buttonSound && button.Button().sounds[sound]) buttonSound(button.Button(), sound);
+        return;
+    }
+    // A clip acting as a button shows its "_up", "_over" or "_down" frame when it has one.
+    auto& clip = static_cast<Clip&>(object);
+    const char* label = state == ButtonObject::Down ? "_down" : state == ButtonObject::Over ? "_over" : "_up";
+    const int frame = clip.timeline->FindLabel(label, runtime_.GetMovie().version < 7);
+    if (frame >= 0) runtime_.Goto(clip, frame, false);
+}
+
+void ScriptHost::MouseEvents(std::uint32_t event, const char* name) {
+    ClipEvents(runtime_.Root().children, event, 0);
+    // Clips with the handler as a method, the root's first, then the listeners.
+    std::vector<ObjectHandle> clips{runtime_.HandleOf(runtime_.Root())};
+    for (std::size_t i = 0; i < clips.size() && clips.size() < 10000; ++i) {
+        DisplayObject* d = *clips[i];
+        if (!d) continue;
+        for (auto& [depth, child] : static_cast<Clip*>(d)->children)
+            if (child->type == ObjectType::Sprite) clips.push_back(runtime_.HandleOf(*child));
+    }
+    for (const ObjectHandle& h : clips)
+        if (DisplayObject* d = *h) interpreter_->CallMember(interpreter_->ClipObject(*d), name, {});
+    if (ownsInterpreter_)
+        for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->mouseListeners))
+            interpreter_->CallMember(l, name, {});
+    runtime_.RunPending();
+}
+
+// Mouse clip events, clip handlers and listeners come first; then the button or clip under
+// the mouse changes state and runs its handlers.
 void ScriptHost::MouseMove(QPointF stage) {
     mouse_ = stage;
     interpreter_->mouseX = stage.x();
     interpreter_->mouseY = stage.y();
-    ButtonObject* now = ButtonAt(stage);
-    ButtonObject* before = hover_ ? static_cast<ButtonObject*>(*hover_) : nullptr;
-    ButtonObject* pressed = pressed_ ? static_cast<ButtonObject*>(*pressed_) : nullptr;
+    MouseEvents(kMouseMove, "onMouseMove");
+    DisplayObject* now = InteractiveAt(stage);
+    DisplayObject* before = hover_ ? *hover_ : nullptr;
+    DisplayObject* pressed = pressed_ ? *pressed_ : nullptr;
     if (now != before) {
+        hover_ = now ? runtime_.HandleOf(*now) : nullptr;
         if (before) {
             if (pressed == before) {
-                runtime_.SetButtonState(*before, ButtonObject::Over);
+                SetState(*before, ButtonObject::Over, -1);
                 ButtonEvent(*before, kDragOut);
             } else if (!pressed) {
-                runtime_.SetButtonState(*before, ButtonObject::Up);
+                SetState(*before, ButtonObject::Up, 0);
                 ButtonEvent(*before, kRollOut);
             }
         }
+        now = hover_ ? *hover_ : nullptr;
         if (now) {
             if (pressed == now) {
-                runtime_.SetButtonState(*now, ButtonObject::Down);
+                SetState(*now, ButtonObject::Down, -1);
                 ButtonEvent(*now, kDragOver);
             } else if (!pressed) {
-                runtime_.SetButtonState(*now, ButtonObject::Over);
+                SetState(*now, ButtonObject::Over, 1);
                 ButtonEvent(*now, kRollOver);
             }
         }
-        hover_ = now ? runtime_.HandleOf(*now) : nullptr;
     }
-    ClipEvents(runtime_.Root().children, kMouseMove, 0);
-    for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->mouseListeners))
-        interpreter_->CallMember(l, "onMouseMove", {});
-    runtime_.RunPending();
 }
 
 void ScriptHost::MouseDown() {
-    ButtonObject* over = hover_ ? static_cast<ButtonObject*>(*hover_) : nullptr;
+    MouseEvents(kMouseDown, "onMouseDown");
+    DisplayObject* over = hover_ ? *hover_ : nullptr;
     if (over) {
         pressed_ = runtime_.HandleOf(*over);
-        runtime_.SetButtonState(*over, ButtonObject::Down);
+        SetState(*over, ButtonObject::Down, 2);
         ButtonEvent(*over, kPress);
     }
-    ClipEvents(runtime_.Root().children, kMouseDown, 0);
-    for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->mouseListeners))
-        interpreter_->CallMember(l, "onMouseDown", {});
-    runtime_.RunPending();
 }
 
 void ScriptHost::MouseUp() {
-    ButtonObject* pressed = pressed_ ? static_cast<ButtonObject*>(*pressed_) : nullptr;
-    ButtonObject* over = hover_ ? static_cast<ButtonObject*>(*hover_) : nullptr;
+    MouseEvents(kMouseUp, "onMouseUp");
+    DisplayObject* pressed = pressed_ ? *pressed_ : nullptr;
+    DisplayObject* over = hover_ ? *hover_ : nullptr;
     pressed_ = nullptr;
-    if (pressed) {
-        if (pressed == over) {
-            runtime_.SetButtonState(*pressed, ButtonObject::Over);
-            ButtonEvent(*pressed, kRelease);
-        } else {
-            runtime_.SetButtonState(*pressed, ButtonObject::Up);
-            ButtonEvent(*pressed, kReleaseOutside);
-        }
+    if (!pressed) return;
+    if (pressed == over) {
+        SetState(*pressed, ButtonObject::Over, 3);
+        ButtonEvent(*pressed, kRelease);
+        return;
     }
-    ClipEvents(runtime_.Root().children, kMouseUp, 0);
-    for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->mouseListeners))
-        interpreter_->CallMember(l, "onMouseUp", {});
-    runtime_.RunPending();
+    SetState(*pressed, ButtonObject::Up, -1);
+    ButtonEvent(*pressed, kReleaseOutside);
+    // What the mouse came to rest on while the button was held rolls over now.
+    over = hover_ ? *hover_ : nullptr;
+    if (over && over != pressed) {
+        SetState(*over, ButtonObject::Over, 1);
+        ButtonEvent(*over, kRollOver);
+    }
 }
 
 void ScriptHost::KeyButtons(DisplayList& list, int keyCode) {
@@ -317,8 +434,9 @@ void ScriptHost::KeyDown(int code, int ascii) {
     ClipEvents(runtime_.Root().children, kKeyDown, 0);
     if (const int buttonKey = ButtonKeyCode(code, ascii))
         ClipEvents(runtime_.Root().children, kKeyPress, buttonKey);
-    for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->keyListeners))
-        interpreter_->CallMember(l, "onKeyDown", {});
+    if (ownsInterpreter_)
+        for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->keyListeners))
+            interpreter_->CallMember(l, "onKeyDown", {});
     runtime_.RunPending();
 }
 
@@ -326,8 +444,9 @@ void ScriptHost::KeyUp(int code) {
     if (code >= 0 && code < 256) interpreter_->keysDown[code] = false;
     interpreter_->lastKey = code;
     ClipEvents(runtime_.Root().children, kKeyUp, 0);
-    for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->keyListeners))
-        interpreter_->CallMember(l, "onKeyUp", {});
+    if (ownsInterpreter_)
+        for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->keyListeners))
+            interpreter_->CallMember(l, "onKeyUp", {});
     runtime_.RunPending();
 }
 

@@ -20,7 +20,9 @@ namespace swfplayer {
 class ScriptHost {
   public:
     // folder: the movie's folder (empty for a movie from bytes: local movies are refused).
-    ScriptHost(Runtime& runtime, std::filesystem::path folder);
+    // A movie in a level above 0 shares level 0's interpreter (shared): one set of globals,
+    // listeners and objects for all levels, as scripts that reach across levels expect.
+    ScriptHost(Runtime& runtime, std::filesystem::path folder, avm1::Interpreter* shared = nullptr);
     ~ScriptHost();
 
     avm1::Interpreter& Interpreter() { return *interpreter_; }
@@ -35,6 +37,10 @@ class ScriptHost {
     std::function<void(bool visible)> showCursor;
     std::function<void(int volume)> setVolume;
     std::function<void()> stopSounds;
+    // The root of the movie in a level above 0, null when the level is empty.
+    std::function<Clip*(int level)> levelRoot;
+    // A button's sound for a state change (0 over to up, 1 up to over, 2 press, 3 release).
+    std::function<void(const ButtonCharacter& button, int sound)> buttonSound;
 
     // After each tick: clip enterFrame events and onEnterFrame handlers.
     void AfterTick();
@@ -46,8 +52,10 @@ class ScriptHost {
     void MouseUp();
     void KeyDown(int code, int ascii);
     void KeyUp(int code);
-    // Whether the mouse is over a button (the hand cursor).
+    // Whether the mouse is over a button or a clip acting as one.
     bool OverButton() const { return hover_ != nullptr && *hover_ != nullptr; }
+    // Whether the cursor over it is the hand (a clip's useHandCursor may turn it off).
+    bool HandCursor();
 
     // What a script asked to open, by the rules above; exposed for tests.
     enum class UrlAction { Open, ReplaceMovie, LoadLevel, UnloadLevel, Refused, Ignored };
@@ -61,14 +69,22 @@ class ScriptHost {
     void RunCommand(Clip& clip, const FrameCommand& command);
     void ClipEvent(Clip& clip, std::uint32_t event, int key = 0);
     void ClipEvents(DisplayList& list, std::uint32_t event, int key);
-    ButtonObject* ButtonAt(QPointF stage);
-    void ButtonEvent(ButtonObject& button, int condition);
+    DisplayObject* InteractiveAt(QPointF stage);
+    bool ActsAsButton(Clip& clip);
+    bool ClipHit(Clip& clip, const QTransform& world, QPointF stage);
+    // A button's or button clip's handlers for a condition bit.
+    void ButtonEvent(DisplayObject& object, int condition);
+    // Shows a state (ButtonObject::State) and plays a button's sound for it (-1: none).
+    void SetState(DisplayObject& object, int state, int sound);
+    void MouseEvents(std::uint32_t event, const char* name);
     void KeyButtons(DisplayList& list, int keyCode);
     void RefreshFields(Clip& clip, int nesting);
 
     Runtime& runtime_;
     std::filesystem::path folder_;
-    std::unique_ptr<avm1::Interpreter> interpreter_;
+    std::unique_ptr<avm1::Interpreter> ownInterpreter_;
+    avm1::Interpreter* interpreter_ = nullptr;
+    bool ownsInterpreter_ = true;
     ObjectHandle hover_, pressed_;
     QPointF mouse_;
     std::vector<std::uint16_t> initDone_;

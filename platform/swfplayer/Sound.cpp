@@ -9,12 +9,11 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/SoundDecoders.h"
 
 namespace swfplayer {
 
 namespace {
-
-constexpr int kMp3 = 2, kAdpcm = 1, kPcmNative = 0, kPcmLittle = 3;
 
 double TrueRate(int rate) {
     return rate == 5512 ? 5512.5 : rate;  // the lowest rate is a quarter of 22,050
@@ -76,88 +75,6 @@ class Mp3Feed {
     int rate_ = 0;
 };
 
-// Uncompressed samples (8-bit unsigned or 16-bit little-endian) to stereo frames.
-void DecodePcm(std::span<const std::uint8_t> in, bool sixteen, bool stereo, std::vector<std::int16_t>& out,
-               std::size_t capFrames) {
-    const std::size_t width = (sixteen ? 2 : 1) * (stereo ? 2 : 1);
-    const std::size_t frames =
-        std::min(in.size() / width, capFrames > out.size() / 2 ? capFrames - out.size() / 2 : 0);
-    out.reserve(out.size() + frames * 2);
-    for (std::size_t f = 0; f < frames; ++f) {
-        const std::uint8_t* p = in.data() + f * width;
-        auto sample = [&](int channel) -> std::int16_t {
-            if (sixteen) return static_cast<std::int16_t>(byteorder::LoadLE16(p + channel * 2));
-            return static_cast<std::int16_t>((p[channel] - 128) * 256);
-        };
-        const std::int16_t left = sample(0);
-        out.push_back(left);
-        out.push_back(stereo ? sample(1) : left);
-    }
-}
-
-// The movie's own ADPCM: a 2-bit code size, then packets of 4,096 samples per channel,
-// each opening with a 16-bit sample and a 6-bit step index per channel.
-class AdpcmReader {
-  public:
-    explicit AdpcmReader(std::span<const std::uint8_t> in) : in_(in) {}
-    bool More(int bits) const { return bit_ + std::size_t(bits) <= in_.size() * 8; }
-    int Bits(int count) {
-        int v = 0;
-        for (int i = 0; i < count; ++i, ++bit_) v = v << 1 | ((in_[bit_ >> 3] >> (7 - (bit_ & 7))) & 1);
-        return v;
-    }
-
-  private:
-    std::span<const std::uint8_t> in_;
-    std::size_t bit_ = 0;
-};
-
-void DecodeAdpcm(std::span<const std::uint8_t> in, bool stereo, std::vector<std::int16_t>& out,
-                 std::size_t capFrames) {
-    static const int kSteps[89] = {
-        7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
-        31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
-        130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
-        544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
-        2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
-        9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-    static const int kIndex2[] = {-1, 2};
-    static const int kIndex3[] = {-1, -1, 2, 4};
-    static const int kIndex4[] = {-1, -1, -1, -1, 2, 4, 6, 8};
-    static const int kIndex5[] = {-1, -1, -1, -1, -1, -1, -1, -1, 1, 2, 4, 6, 8, 10, 13, 16};
-    static const int* const kIndex[] = {kIndex2, kIndex3, kIndex4, kIndex5};
-    AdpcmReader r(in);
-    if (!r.More(2)) return;
-    const int bits = r.Bits(2) + 2;
-    const int* indexTable = kIndex[bits - 2];
-    const int signMask = 1 << (bits - 1);
-    const int channels = stereo ? 2 : 1;
-    while (r.More(22 * channels) && out.size() / 2 < capFrames) {
-        int sample[2] = {}, index[2] = {};
-        for (int c = 0; c < channels; ++c) {
-            sample[c] = static_cast<std::int16_t>(r.Bits(16));
-            index[c] = r.Bits(6);
-        }
-        auto put = [&] {
-            out.push_back(static_cast<std::int16_t>(sample[0]));
-            out.push_back(static_cast<std::int16_t>(sample[stereo ? 1 : 0]));
-        };
-        put();
-        for (int n = 1; n < 4096 && r.More(bits * channels) && out.size() / 2 < capFrames; ++n) {
-            for (int c = 0; c < channels; ++c) {
-                const int code = r.Bits(bits);
-                int step = kSteps[index[c]];
-                int diff = step >> (bits - 1);
-                for (int k = signMask >> 1; k; k >>= 1, step >>= 1)
-                    if (code & k) diff += step;
-                sample[c] = std::clamp(code & signMask ? sample[c] - diff : sample[c] + diff, -32768, 32767);
-                index[c] = std::clamp(index[c] + indexTable[code & (signMask - 1)], 0, 88);
-            }
-            put();
-        }
-    }
-}
-
 }  // namespace
 
 struct Mixer::Decoded {
@@ -180,6 +97,7 @@ struct Mixer::Stream {
     StreamHead head;
     int lastFrame = -2;
     std::unique_ptr<Mp3Feed> mp3;
+    std::unique_ptr<CodecFeed> codec;  // Nellymoser, Speex
     double rate = 44100;
     std::vector<std::int16_t> queue;  // stereo frames at rate
     std::size_t skip = 0;             // decoded frames still to drop (the block's seek)
@@ -226,8 +144,15 @@ std::shared_ptr<const Mixer::Decoded> Mixer::Decode(const SoundCharacter& s) {
         case kAdpcm:
             DecodeAdpcm(s.data, s.stereo, d->frames, cap);
             break;
-        default:
-            Note("sound " + std::to_string(s.id) + ": format " + std::to_string(s.format) + " is not played");
+        default: {
+            d->rate = CodecFeed::RateOf(s.format, s.rate);
+            auto feed = CodecFeed::Open(s.format, s.rate);
+            if (!feed)
+                Note("sound " + std::to_string(s.id) + ": format " + std::to_string(s.format) +
+                     " is not played");
+            else if (!feed->Feed(s.data, d->frames, cap))
+                Note("sound " + std::to_string(s.id) + ": damaged data, played as far as it decodes");
+        }
     }
     // Keep the cache bounded: a movie of many long sounds decodes them again when needed.
     std::size_t total = d->frames.size() / 2;
@@ -281,6 +206,7 @@ void Mixer::StreamBlock(const std::shared_ptr<DisplayObject*>& owner, const Stre
         s.skip = 0;
         s.failed = false;
         s.mp3.reset();
+        s.codec.reset();
         s.started = false;
         s.prebuffer = head.format == kMp3 ? (head.rate >= 32000 ? 1152 : 576) : 0;
     }
@@ -310,8 +236,17 @@ void Mixer::StreamBlock(const std::shared_ptr<DisplayObject*>& owner, const Stre
             DecodeAdpcm(block, s.head.stereo, s.queue, room);
             break;
         default:
-            Note("stream sound: format " + std::to_string(s.head.format) + " is not played");
-            s.failed = true;
+            if (restart) {
+                s.rate = CodecFeed::RateOf(s.head.format, s.head.rate);
+                s.codec = CodecFeed::Open(s.head.format, s.head.rate);
+            }
+            if (!s.codec) {
+                Note("stream sound: format " + std::to_string(s.head.format) + " is not played");
+                s.failed = true;
+            } else if (!s.codec->Feed(block, s.queue, room)) {
+                Note("stream sound: damaged data; the stream stops");
+                s.failed = true;
+            }
     }
     const std::size_t drop = std::min(s.skip, s.queue.size() / 2);
     s.queue.erase(s.queue.begin(), s.queue.begin() + std::ptrdiff_t(drop * 2));

@@ -13,118 +13,15 @@
 #include "platform/swfplayer/Error.h"
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
+#include "platform/swfplayer/tests/Asm.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/ActionList.h"
 #include "swf/DisplayList.h"
 
 namespace {
 
+using testmovies::Asm;
 using testmovies::RawTag;
-
-// A small assembler of action bytes with forward and backward labels.
-class Asm {
-  public:
-    Asm& Str(const std::string& s) {
-        std::vector<std::uint8_t> b{0};
-        b.insert(b.end(), s.begin(), s.end());
-        b.push_back(0);
-        return Long(0x96, b);
-    }
-    Asm& Num(double d) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &d, 8);
-        std::vector<std::uint8_t> b{6};
-        for (int i = 4; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-        return Long(0x96, b);
-    }
-    Asm& Int(int v) {
-        return Long(0x96,
-                    {7, std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)});
-    }
-    Asm& Undef() { return Long(0x96, {3}); }
-    // Opens the address on the stack under the window above it.
-    Asm& GetUrl2() { return Long(0x9A, {0}); }
-    Asm& Null() { return Long(0x96, {2}); }
-    Asm& Op(std::uint8_t code) {
-        bytes_.push_back(code);
-        return *this;
-    }
-    Asm& Get(const std::string& name) { return Str(name).Op(0x1C); }
-    // Sets name to the value the code after it pushes.
-    Asm& Set(const std::string& name) { return Str(name); }
-    Asm& Store() { return Op(0x1D); }
-    Asm& Label(const std::string& name) {
-        labels_[name] = bytes_.size();
-        return *this;
-    }
-    Asm& Jump(const std::string& to) { return Branch(0x99, to); }
-    Asm& JumpBy(int offset) { return Long(0x99, {std::uint8_t(offset), std::uint8_t(offset >> 8)}); }
-    Asm& If(const std::string& to) { return Branch(0x9D, to); }
-    Asm& Function(const std::string& name, const std::vector<std::string>& params, const Asm& body) {
-        std::vector<std::uint8_t> b(name.begin(), name.end());
-        b.push_back(0);
-        b.push_back(static_cast<std::uint8_t>(params.size()));
-        b.push_back(0);
-        for (const auto& p : params) {
-            b.insert(b.end(), p.begin(), p.end());
-            b.push_back(0);
-        }
-        const auto code = body.Bytes();
-        b.push_back(static_cast<std::uint8_t>(code.size()));
-        b.push_back(static_cast<std::uint8_t>(code.size() >> 8));
-        Long(0x9B, b);
-        bytes_.insert(bytes_.end(), code.begin(), code.end());
-        return *this;
-    }
-    // try { body } catch (name) { caught } finally { last }; a block may be empty.
-    Asm& Try(const Asm& body, const std::string& name, const Asm* caught, const Asm* last) {
-        const auto a = body.Code(), b = caught ? caught->Code() : std::vector<std::uint8_t>{},
-                   c = last ? last->Code() : std::vector<std::uint8_t>{};
-        std::vector<std::uint8_t> args{static_cast<std::uint8_t>((caught ? 1 : 0) | (last ? 2 : 0))};
-        for (std::size_t size : {a.size(), b.size(), c.size()}) {
-            args.push_back(static_cast<std::uint8_t>(size));
-            args.push_back(static_cast<std::uint8_t>(size >> 8));
-        }
-        args.insert(args.end(), name.begin(), name.end());
-        args.push_back(0);
-        Long(0x8F, args);
-        for (const auto* part : {&a, &b, &c}) bytes_.insert(bytes_.end(), part->begin(), part->end());
-        return *this;
-    }
-    std::vector<std::uint8_t> Bytes() const {
-        std::vector<std::uint8_t> out = Code();
-        out.push_back(0);
-        return out;
-    }
-    std::vector<std::uint8_t> Code() const {
-        std::vector<std::uint8_t> out = bytes_;
-        for (const auto& [at, label] : fixups_) {
-            const int offset = static_cast<int>(labels_.at(label)) - static_cast<int>(at + 2);
-            out[at] = static_cast<std::uint8_t>(offset);
-            out[at + 1] = static_cast<std::uint8_t>(offset >> 8);
-        }
-        return out;
-    }
-
-  private:
-    Asm& Long(std::uint8_t code, const std::vector<std::uint8_t>& body) {
-        bytes_.push_back(code);
-        bytes_.push_back(static_cast<std::uint8_t>(body.size()));
-        bytes_.push_back(static_cast<std::uint8_t>(body.size() >> 8));
-        bytes_.insert(bytes_.end(), body.begin(), body.end());
-        return *this;
-    }
-    Asm& Branch(std::uint8_t code, const std::string& to) {
-        bytes_.insert(bytes_.end(), {code, 2, 0});
-        fixups_.emplace_back(bytes_.size(), to);
-        bytes_.insert(bytes_.end(), {0, 0});
-        return *this;
-    }
-    std::vector<std::uint8_t> bytes_;
-    std::map<std::string, std::size_t> labels_;
-    std::vector<std::pair<std::size_t, std::string>> fixups_;
-};
 
 class ScriptTest : public ::testing::Test {
   protected:
@@ -502,6 +399,84 @@ TEST_F(ScriptTest, AMovieLoadedIntoALevelPlaysOverTheRoot) {
     EXPECT_EQ(player.Level(2), nullptr);
     image = testmovies::Frame(player);
     EXPECT_EQ(image.pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptTest, ScriptsReachAcrossLevels) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "swfplayer-level-paths";
+    std::filesystem::create_directories(folder);
+    auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    {
+        // Level 1: x = 5, a clip "sub" with v = "deep"; _root here is level 1's own root;
+        // _level0.fromChild = "hi".
+        swf::FMovie child(7);
+        auto sub = std::make_unique<swf::FSprite>();
+        sub->ShowFrame();
+        child.PlaceObject(child.AddDefTag(std::move(sub))->id, 1, "sub");
+        child.Add(std::make_unique<RawTag>(12, Asm()
+                                                   .Set("x")
+                                                   .Int(5)
+                                                   .Store()
+                                                   .Set("sub:v")
+                                                   .Str("deep")
+                                                   .Store()
+                                                   .Set("_root.mine")
+                                                   .Int(1)
+                                                   .Store()
+                                                   .Set("_level0:fromChild")
+                                                   .Str("hi")
+                                                   .Store()
+                                                   .Op(0x07)
+                                                   .Bytes()));
+        child.ShowFrame();
+        write("child.swf", testmovies::Bytes(child, 50, 50));
+    }
+    swf::FMovie root(7);
+    root.Add(std::make_unique<RawTag>(12, Asm().Str("child.swf").Str("_level1").GetUrl2().Bytes()));
+    root.ShowFrame();
+    // r = _level1.x + ":" + _level1:x + ":" + _level1/sub:v + ":" + _level1.sub.v; _level1.y = 7
+    root.Add(std::make_unique<RawTag>(12, Asm()
+                                              .Set("r")
+                                              .Get("_level1.x")
+                                              .Str(":")
+                                              .Op(0x21)
+                                              .Get("_level1:x")
+                                              .Op(0x21)
+                                              .Str(":")
+                                              .Op(0x21)
+                                              .Get("_level1/sub:v")
+                                              .Op(0x21)
+                                              .Str(":")
+                                              .Op(0x21)
+                                              .Get("_level1.sub.v")
+                                              .Op(0x21)
+                                              .Store()
+                                              .Get("_level1")
+                                              .Str("y")
+                                              .Int(7)
+                                              .Op(0x4F)
+                                              .Op(0x07)
+                                              .Bytes()));
+    root.ShowFrame();
+    write("root.swf", testmovies::Bytes(root, 100, 100));
+    swfplayer::Player player;
+    player.Load((folder / "root.swf").string());
+    player.Step();
+    player.Step();
+    ASSERT_NE(player.Level(1), nullptr);
+    swfplayer::FlashControl control(player);
+    EXPECT_EQ(control.GetVariable("r"), "5:5:deep:deep");
+    EXPECT_EQ(control.GetVariable("fromChild"), "hi") << "level 1 writes into level 0";
+    EXPECT_THROW(control.GetVariable("mine"), swfplayer::MovieError) << "level 1's _root is its own";
+    EXPECT_EQ(control.GetVariable("_level1.mine"), "1");
+    EXPECT_EQ(control.GetVariable("_level1.y"), "7");
+    EXPECT_THROW(control.GetVariable("_level2.x"), swfplayer::MovieError) << "an empty level";
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST(Mixer, DamagedOrUnknownDataPlaysSilence) {
     mp3.data = garbage;
     SoundCharacter speech = mp3;
     speech.id = 4;
-    speech.format = 11;
+    speech.format = 15;  // no such format
     std::vector<std::string> notes;
     Mixer mixer;
     mixer.note = [&](const std::string& line) { notes.push_back(line); };
@@ -117,7 +117,7 @@ TEST(Mixer, DamagedOrUnknownDataPlaysSilence) {
     mixer.StartEvent(speech, {});
     Left(mixer, 100);
     ASSERT_EQ(notes.size(), 1u) << "garbage MP3 plays as silence; each problem is noted once";
-    EXPECT_NE(notes[0].find("format 11"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find("format 15"), std::string::npos) << notes[0];
 }
 
 }  // namespace

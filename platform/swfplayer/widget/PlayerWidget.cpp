@@ -118,7 +118,7 @@ void PlayerWidget::Tick() {
     for (std::int64_t i = 0; i < due; ++i) player_.Step();
     ticks_ += due;
     if (!cursorHidden_)
-        setCursor(player_.Scripts() && player_.Scripts()->OverButton() ? Qt::PointingHandCursor
+        setCursor(player_.Scripts() && player_.Scripts()->HandCursor() ? Qt::PointingHandCursor
                                                                        : Qt::ArrowCursor);
     update();
 }
