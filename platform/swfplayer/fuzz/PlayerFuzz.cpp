@@ -1,6 +1,7 @@
 // Fuzz entry point of the player: any bytes either fail to load with MovieError or load and
-// play a hundred ticks, each drawn into a small picture and its sound mixed, without a
-// crash or a hang.
+// play a hundred ticks, each drawn into a small picture and its sound mixed, with the mouse
+// moving, pressing and releasing over the stage and a key now and then, without a crash or
+// a hang.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -31,6 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QImage picture(40, 30, QImage::Format_ARGB32_Premultiplied);
     for (int tick = 0; tick < 100; ++tick) {
         player.Step();
+        if (tick % 10 == 3) player.MouseMove(QPointF(tick * 7 % 40, tick * 3 % 30));
+        if (tick % 25 == 4) player.MouseDown();
+        if (tick % 25 == 14) player.MouseUp();
+        if (tick == 50) player.KeyDown(32, 32);
+        if (tick == 51) player.KeyUp(32);
         player.Render(picture);
     }
     player.GotoFrame(0, true);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "platform/swfplayer/FlashControl.h"
@@ -89,6 +91,9 @@ TEST_F(InputTest, ClipsActAsButtonsInThePlayersOrder) {
     Handler(script, "o", "onMouseUp", "listener up,");
     script.Get("o").Int(1).Get("Mouse").Str("addListener").Op(0x52).Op(0x17);
     const auto bytes = ClipMovie(script);
+    if (const char* keep = std::getenv("SWFPLAYER_KEEP"))  // for a look in another player
+        std::ofstream(std::string(keep) + "/clip-buttons.swf", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 
     swfplayer::Player player;
     player.LoadBytes(bytes);

@@ -1,7 +1,8 @@
-// Our player's control against Ruffle's (through the rig's host movie): the same host
-// commands on a show shaped like the builder's give the same slide variables, frames and
-// pictures. One Chromium launch for the whole sequence. Every command leaves the show
-// stopped, so the readings do not depend on how fast Ruffle runs.
+// Our player's control on a 3-slide show that trevolt-build makes: the hosts' commands
+// give the slide variables and frames they rely on, and the same commands in Ruffle
+// (through the rig's host movie) give the same variables, frames and pictures. One
+// Chromium launch for the whole sequence. Every command leaves the show stopped, so the
+// readings do not depend on how fast Ruffle runs.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include "platform/swfplayer/Error.h"
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
-#include "platform/swfplayer/tests/ShowMovies.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "tests/conformance/tests/Rig.h"
 
@@ -54,25 +54,58 @@ class PlayerProbe : public ::testing::Test {
         static char* argv[] = {name, nullptr};
         if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
     }
+    // A show of the three sample pictures at 12 frames a second: each slide a second,
+    // after a half-second fade (slides start at frames 8, 26 and 44).
+    void Build() {
+        std::string pictures;
+        for (const char* name : {"sunset", "plasma", "circle"}) {
+            const auto jpeg = testmovies::SampleJpeg(name);
+            const fs::path path = dir_ / (std::string(name) + ".jpg");
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+            pictures += " " + rig::Quote(path.string());
+        }
+        const rig::Run built = rig::Shell(rig::Quote(TREVOLT_BUILD) +
+                                          " --size 320x240 --fps 12 --seconds 1 --transition Fade:500" +
+                                          pictures + " -o " + rig::Quote(show_.string()) + " 2>/dev/null");
+        ASSERT_EQ(built.status, 0) << built.output;
+        ASSERT_NE(built.output.find(R"("label":"__slide3")"), std::string::npos) << built.output;
+    }
+    rig::TempDir dir_;
+    fs::path show_ = dir_ / "show.swf";
 };
+
+TEST_F(PlayerProbe, TheHostsCommandsOnABuiltShow) {
+    ASSERT_NO_FATAL_FAILURE(Build());
+    swfplayer::Player player;
+    swfplayer::FlashControl control(player);
+    control.SetMovie(show_.string());
+    player.Step();
+    control.TGotoLabel("/", "__slide1");
+    control.TGotoFrame("/__togglepp", 4);  // next slide
+    EXPECT_EQ(control.GetVariable("__iSlide"), "2");
+    control.TGotoFrame("/__togglepp", 3);  // pause
+    EXPECT_EQ(control.GetVariable("/:__bPlaying"), "false");
+    const long paused = control.GetFrameNum();
+    for (int i = 0; i < 12; ++i) player.Step();
+    EXPECT_EQ(control.GetFrameNum(), paused) << "a paused show stays on its frame";
+    EXPECT_THROW(control.TGotoLabel("/", "__slide0"), swfplayer::MovieError);
+    EXPECT_EQ(control.GetFrameNum(), paused) << "a label that does not exist moves nothing";
+    control.TGotoLabel("/", "__slide3");
+    EXPECT_EQ(control.GetVariable("__iSlide"), "3");
+    const long third = control.GetFrameNum();
+    control.Play();
+    for (int i = 0; i < 6; ++i) player.Step();
+    EXPECT_EQ(control.GetFrameNum(), third + 6) << "Play plays slide 3";
+    EXPECT_EQ(control.GetVariable("__iSlide"), "3");
+}
 
 TEST_F(PlayerProbe, HostCommandsGiveRufflesValuesAndPictures) {
     if (!rig::Ready()) return;
-    rig::TempDir dir;
-    testmovies::ShowLayout layout;
-    layout.width = 320;  // the pictures' own size
-    layout.height = 240;
-    layout.transitionFrames = 6;
-    layout.displayFrames = 8;
-    layout.controller = true;
-    const auto show =
-        testmovies::SlideShow({testmovies::SampleJpeg("sunset"), testmovies::SampleJpeg("plasma"),
-                               testmovies::SampleJpeg("circle")},
-                              layout);
-    const fs::path showPath = dir / "show.swf";
-    std::ofstream(showPath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(show.movie.data()),
-               static_cast<std::streamsize>(show.movie.size()));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    rig::TempDir& dir = dir_;
+    const fs::path showPath = show_;
+    constexpr int kMidTransitionToSlide3 = 41;
 
     if (const char* keep = std::getenv("SWFPLAYER_KEEP"))
         fs::copy_file(showPath, fs::path(keep) / "probe-show.swf", fs::copy_options::overwrite_existing);
@@ -89,7 +122,7 @@ TEST_F(PlayerProbe, HostCommandsGiveRufflesValuesAndPictures) {
     command({Step::Frame, "/__togglepp", "", 4, true});  // next slide
     command({Step::Frame, "/__togglepp", "", 4});
     command({Step::Frame, "/__togglepp", "", 5});  // previous slide
-    command({Step::Frame, "/", "", show.midTransitionFrames[2], true});
+    command({Step::Frame, "/", "", kMidTransitionToSlide3, true});
     command({Step::Label, "/", "__slide3"});
     command({Step::Frame, "/__togglepp", "", 3});  // pause again: stays
 
