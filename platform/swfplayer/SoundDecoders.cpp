@@ -201,7 +201,9 @@ std::unique_ptr<CodecFeed> CodecFeed::Open(int format, int rate) {
     AVCodecID id = AV_CODEC_ID_NONE;
     if (format == kNelly16k || format == kNelly8k || format == kNelly) id = AV_CODEC_ID_NELLYMOSER;
     if (format == kSpeex) id = AV_CODEC_ID_SPEEX;
-    const AVCodec* codec = id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_decoder(id);
+    // libspeex decodes every frame of a block; the native decoder only the first.
+    const AVCodec* codec = id == AV_CODEC_ID_SPEEX ? avcodec_find_decoder_by_name("libspeex") : nullptr;
+    if (!codec && id != AV_CODEC_ID_NONE) codec = avcodec_find_decoder(id);
     if (!codec) return nullptr;
     auto feed = std::make_unique<AvFeed>(format, codec, RateOf(format, rate));
     if (!feed->Ready()) return nullptr;
