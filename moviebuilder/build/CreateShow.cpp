@@ -10,7 +10,9 @@
 #include "moviebuilder/build/BuildObserver.h"
 #include "moviebuilder/build/SlidePictures.h"
 #include "moviebuilder/movie/MovieDepths.h"
+#include "moviebuilder/navigation/ControlBar.h"
 #include "moviebuilder/navigation/NavigationIndex.h"
+#include "moviebuilder/navigation/Preloader.h"
 #include "moviebuilder/objects/ShowObjects.h"
 #include "moviebuilder/records/FrameAndMatteOutput.h"
 #include "moviebuilder/records/TransitionOutput.h"
@@ -143,13 +145,14 @@ void CreateShow::AddFrameAndMatte() {
 }
 
 void CreateShow::CollectFontText() {
+    if (preloaderKind_ != 0) CollectPreloaderFont(source_.show->preload, *movie_);
     std::vector<const TagObjectList*> lists{&source_.show->masterObjects};
     for (const auto& slide : *source_.slides) lists.push_back(&slide->objects);
     ::CollectFontText(*movie_, lists);
 }
 
 void CreateShow::AddPreloader() {
-    // The preloader sprite comes with its own output.
+    ::AddPreloader(*movie_, source_.show->preload, mode_ == kPublishPreview);
 }
 
 ObjectMovie& CreateShow::ObjectContext() {
@@ -246,7 +249,14 @@ void CreateShow::AddSlideVariables() {
 
 void CreateShow::AddControls() {
     if (mode_ == kPublishVideo) return;
-    // The control bar ("__vcr") comes with its own output.
+    const ShowProperties& show = *source_.show;
+    if (show.controlBar.flags & ControlBarSettings::kShown) {
+        ControlBarSettings bar = show.controlBar;
+        const IndexSettings& index = show.frameAndMatte.indexSettings;
+        if (index.shown && index.showCondition == IndexSettings::kButtonPressed)
+            bar.flags |= ControlBarSettings::kIndex;
+        AddControlBar(*movie_, bar, source_.SlideCount());
+    }
     const FrameAndMatte& frame = source_.show->frameAndMatte;
     if (frame.indexSettings.shown) BuildNavigationIndex(frame, *movie_, *source_.slides);
     AddClickAction(depth::kShowClick, source_.show->webLink.clickAction);

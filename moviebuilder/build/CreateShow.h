@@ -3,9 +3,6 @@
 // the show-level parts (frame and matte, controller, variables, controls, sound, master
 // objects) and then every slide (objects, transition, picture, display frames) in a fixed
 // order, ending with the end of the show or the loop back to its target slide.
-//
-// Hooks for what later work adds: CollectFontText (fonts), AddPreloader (preloader),
-// AddControls (control bar and navigation index). They write nothing yet.
 
 #include <cstdint>
 #include <memory>
@@ -114,7 +111,8 @@ class CreateShow {
     virtual swf::FActionList AddMouseAction(const MouseAction& action);
 
   protected:
-    // The picture is placed over the first slide (preloader kind 2); nothing yet.
+    // The preloader on the current root frame: its own frame before the slides (kind 1) or
+    // over the first slide (kind 2).
     virtual void AddPreloader();
     // A text-and-graphics object on the root timeline at the next object depth.
     virtual void AddObject(const class TandGObj& object, const std::string& name);

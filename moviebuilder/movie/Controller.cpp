@@ -69,9 +69,9 @@ swf::FActionList MuteFunction(bool withButtons, bool mute) {
     body.ActionPop();
     body.SetVar("__bMuted", mute);
     if (withButtons) {
+        // As the play toggle: frame 3 shows its second button (unmute), frame 4 its first.
         body.ActionSetTarget("__vcr/btnMute");
-        body.ActionGotoFrame(mute ? 0 : 1);
-        body.ActionPlay();
+        body.ActionGotoFrame(mute ? 2 : 3);
     }
     body.EndIf();
     body.ActionSetTarget("");

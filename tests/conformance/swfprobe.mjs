@@ -10,6 +10,8 @@
 //   {"frame": true}                              its current frame, from 0
 //   {"wait": 500}                                milliseconds
 //   {"mouse": [x, y]}  {"click": [x, y]}         the pointer over a stage pixel; a press there
+//   {"key": "Space"}                             a key pressed and released (a key name of the
+//                                                browser: "ArrowLeft", "Home", "m"); click first
 // Any step may carry "shot": "NAME.png", a screenshot of the stage after it (in --out DIR,
 // default the current folder). Paths are the hosts' own: "/" is the show's root. The host
 // movie is written by swfhost (--host-tool, else $SWFHOST, else build/tests/conformance/swfhost

@@ -41,6 +41,8 @@ const ACTIONS = {
     await tab.waitForTimeout(100);
     await tab.mouse.up();
   },
+  // A key pressed and released on the player (it has the focus once the stage was clicked).
+  key: (tab, step) => tab.keyboard.press(step.key),
 };
 
 const isPoint = (p) => Array.isArray(p) && p.length === 2 && p.every((v) => Number.isFinite(v));
@@ -55,6 +57,7 @@ export function checkSteps(steps) {
     if ("wait" in step && !(Number(step.wait) >= 0)) throw new Error(`bad wait ${JSON.stringify(step)}`);
     for (const k of ["mouse", "click"])
       if (k in step && !isPoint(step[k])) throw new Error(`bad point ${JSON.stringify(step)}`);
+    if ("key" in step && !/^[A-Za-z0-9]+$/.test(String(step.key))) throw new Error(`bad key ${JSON.stringify(step)}`);
   }
 }
 
