@@ -1,5 +1,6 @@
 #include "moviebuilder/navigation/ControlBar.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 

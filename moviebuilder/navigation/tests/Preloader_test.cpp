@@ -42,11 +42,11 @@ struct Calls {
     std::string done, shown1, shown2, shown3, kept, bytes, elapsed;
 };
 
-Calls CallThrice(const PreloadProperties& settings, int keptBefore) {
+Calls CallThrice(const PreloadProperties& settings, int keptBefore, int totalBytes = 10000000) {
     FlashSlideShow movie(12, 12800, 9600);
     swf::FActionList a;
     a.ActionDefineFunction("GetPreloadData()", ALGetPreloadData(settings, 12, false));
-    a.SetVar("/:__pl0", 10000000);
+    a.SetVar("/:__pl0", totalBytes);
     a.PushString("/:__plmsStart");
     a.ActionGetTime();
     a.ActionSetVariable();
@@ -82,6 +82,17 @@ TEST(PreloadData, LowerLimitsKeepTheFirstEstimatesFinite) {
     EXPECT_EQ(c.bytes, "2000");
     EXPECT_EQ(c.elapsed, "500");
     EXPECT_EQ(c.done, "false");
+}
+
+// "Fixed:" N: done once N percent of the bytes are there. The movie is tiny, so 2000 bytes
+// count as loaded: half of 4000.
+TEST(PreloadData, FixedTargetIsAShareOfTheBytes) {
+    const Calls half = CallThrice(Settings(false, 50, std::make_unique<PreloadNone>()), 1, 4000);
+    EXPECT_EQ(half.done, "true");
+    EXPECT_EQ(half.shown3, "100");
+    const Calls whole = CallThrice(Settings(false, 100, std::make_unique<PreloadNone>()), 1, 4000);
+    EXPECT_EQ(whole.done, "false");
+    EXPECT_EQ(whole.shown3, "50");
 }
 
 TEST(PreloadData, AdaptiveProgressNeverGoesBackAndIsCappedAt110) {
@@ -157,6 +168,31 @@ TEST(PreloaderSprite, CompleteMovieGoesStraightOn) {
     for (int i = 0; i < 4; ++i) player.Step();
     EXPECT_EQ(player.FrameNumber(), 1);
     swfplayer::FlashControl control(player);
+    EXPECT_EQ(control.GetVariable("/:__pl1"), "100");
+}
+
+// A preview counts up to 100 in 2 x frame rate calls (one every two frames) although the
+// file is there at once, holding the root meanwhile.
+TEST(PreloaderSprite, PreviewCountsUp) {
+    FlashSlideShow movie(12, 12800, 9600);
+    movie.SetRects(kFrame, kFrame);
+    AddPreloader(movie, Settings(false, 100, std::make_unique<PreloadNone>()), true);
+    movie.ShowFrame();
+    movie.RemoveObject(depth::kPreloader);
+    movie.FrameActions().ActionStop();
+    movie.ShowFrame();
+    TempMovie file;
+    movie.Save(file.Path().wstring());
+    swfplayer::Player player;
+    player.Load(file.Path().string());
+    swfplayer::FlashControl control(player);
+    for (int i = 0; i < 20; ++i) player.Step();
+    EXPECT_EQ(player.FrameNumber(), 0);
+    const int halfway = std::stoi(control.GetVariable("/:__pl1"));
+    EXPECT_GT(halfway, 20);
+    EXPECT_LT(halfway, 60);
+    for (int i = 0; i < 40; ++i) player.Step();
+    EXPECT_EQ(player.FrameNumber(), 1);
     EXPECT_EQ(control.GetVariable("/:__pl1"), "100");
 }
 
