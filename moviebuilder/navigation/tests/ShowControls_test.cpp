@@ -142,7 +142,7 @@ TEST(ShowControls, PlayInRuffle) {
     EXPECT_EQ(value(20), "1") << run.output;
 }
 
-// The same show in our own player: keys and a click on the bar.
+// The same show in our own player: the keys and clicks of the Ruffle run.
 TEST(ShowControls, PlayInOurPlayer) {
     rig::TempDir dir;
     const std::filesystem::path movie = BuildShow(dir);
@@ -160,11 +160,26 @@ TEST(ShowControls, PlayInOurPlayer) {
     player.KeyUp(39);
     player.Step();
     EXPECT_EQ(control.GetVariable("/:__iSlide"), "2");
-    player.MouseMove(QPointF(kPlayX, kBarY));
-    player.MouseDown();
-    player.MouseUp();
+    player.KeyDown(37, 0);
+    player.KeyUp(37);
     player.Step();
+    EXPECT_EQ(control.GetVariable("/:__iSlide"), "1");
+    auto click = [&](int x) {
+        player.MouseMove(QPointF(x, kBarY));
+        player.MouseDown();
+        player.MouseUp();
+        player.Step();
+    };
+    click(kPlayX);
     EXPECT_EQ(control.GetVariable("/:__bPlaying"), "true");
+    // The same answers as Ruffle's to mute and unmute.
+    click(kMuteX);
+    EXPECT_EQ(control.GetVariable("/:__bMuted"), "true");
+    EXPECT_EQ(control.GetVariable("/:__mutevol"), "100");
+    EXPECT_EQ(control.GetVariable("/__vcr/btnMute:_currentframe"), "2");
+    click(kMuteX);
+    EXPECT_EQ(control.GetVariable("/:__bMuted"), "false");
+    EXPECT_EQ(control.GetVariable("/__vcr/btnMute:_currentframe"), "1");
 }
 
 }  // namespace
