@@ -5,6 +5,9 @@
 
 namespace {
 constexpr UINT kFirstBackgroundBuild = 3446;
+constexpr UINT kFirstAlignedFontBuild = 3152;
+constexpr UINT kFirstLegacyFillBuild = 2926;
+constexpr UINT kFirstLegacyEffectsBuild = 3208;
 }  // namespace
 
 TAGTextBox::Effect::Effect() : DanceEffect(TextEffectRegistry().Find(EffectStyleNone::kName)) {}
@@ -107,4 +110,32 @@ void TAGTextBox::Load(CArchive& ar, ShowArchiveContext& context) {
     exit.Load(ar, context);
     background = TAGBackground(kSymbolFontName, fill, '2');
     background.bevel = std::int32_t(bevel);
+}
+
+void TAGTextBox::LoadLegacy(CArchive& ar, ShowArchiveContext& context) {
+    font.Load(ar, context);
+    DWORD value = 0;
+    if (context.build < kFirstAlignedFontBuild) {
+        ar >> value;
+        font.alignment = std::int32_t(value);
+    }
+    ar >> text;
+    std::int32_t edges[4] = {};
+    for (std::int32_t& edge : edges) ar >> edge;
+    rect = RECT{edges[0], edges[1], edges[2], edges[3]};
+    if (context.build < kFirstLegacyFillBuild) {
+        DWORD colour = 0, transparency = 0;
+        ar >> colour >> transparency;
+        background.fill.colour = colour;
+        background.fill.transparency = transparency;
+        return;
+    }
+    ar >> value;
+    background.fill.Load(ar, context);
+    ar >> value;
+    background.bevel = std::int32_t(value);
+    if (context.build < kFirstLegacyEffectsBuild) return;
+    LoadLegacyAction(ar, context);
+    entry.Load(ar, context);
+    exit.Load(ar, context);
 }

@@ -60,6 +60,8 @@ class TAGTextBox : public TandGObj {
     void Store(CArchive& ar) const override;
     // Files up to build 3445 hold a fill and a bevel in place of the background.
     void Load(CArchive& ar, ShowArchiveContext& context) override;
+    // The text box of object lists before build 3339, rectangle and action included.
+    void LoadLegacy(CArchive& ar, ShowArchiveContext& context);
     DanceEffect& GetEntryEffect() override { return entry; }
     DanceEffect& GetExitEffect() override { return exit; }
 

@@ -4,12 +4,15 @@
 #include <utility>
 
 #include "content/FontProps.h"
+#include "content/PictureInfoCache.h"
 #include "content/Rounding.h"
 #include "content/TAGFileGraphic.h"
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
 #include "support/gui/Clipboard.h"
+#include "support/Exceptions.h"
 #include "support/PathName.h"
+#include "support/StringArchive.h"
 
 namespace {
 // Lists of builds before this one were stored in another layout (text boxes, then graphics).
@@ -23,7 +26,68 @@ RECT Moved(const RECT& r, std::int64_t dx, std::int64_t dy) {
     auto clamp = [](std::int64_t v) { return LONG(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
     return RECT{clamp(r.left + dx), clamp(r.top + dy), clamp(r.right + dx), clamp(r.bottom + dy)};
 }
+// Lists up to this build held text boxes only.
+constexpr UINT kLastTextOnlyListBuild = 2926;
+
+// The graphics of a list before build 3339: a path choosing picture or movie, the
+// rectangle, the action, the old size fields and the effects. A picture that cannot be
+// read is left out; the effects are read first so the next graphic starts in place.
+std::unique_ptr<TandGObj> LoadLegacyGraphic(CArchive& ar, ShowArchiveContext& context) {
+    std::wstring path;
+    ar >> path;
+    const bool movie = PathName(path).GetExtensionLower() == L"swf";
+    std::unique_ptr<TAGFileGraphic> graphic;
+    if (movie) {
+        graphic = std::make_unique<TAGSwfMovie>();
+    } else {
+        graphic = std::make_unique<TAGPicture>();
+    }
+    graphic->path = path;
+    std::int32_t edges[4] = {};
+    for (std::int32_t& edge : edges) ar >> edge;
+    graphic->rect = RECT{edges[0], edges[1], edges[2], edges[3]};
+    graphic->LoadLegacyAction(ar, context);
+    DWORD flags = 0, frameCount = 0;
+    std::int32_t width = 0, height = 0;
+    double frameRate = 0;
+    ar >> flags >> width >> height >> frameRate >> frameCount;
+    graphic->entry.Load(ar, context);
+    graphic->exit.Load(ar, context);
+    if (auto* swf = dynamic_cast<TAGSwfMovie*>(graphic.get())) {
+        swf->flags = flags;
+        swf->frameRate = frameRate;
+        swf->frameCount = frameCount;
+        swf->width = width;
+        swf->height = height;
+        return graphic;
+    }
+    auto* picture = static_cast<TAGPicture*>(graphic.get());
+    // Twips to pixels, rounded.
+    picture->width = TruncClamp(width / 20.0 + 0.5);
+    picture->height = TruncClamp(height / 20.0 + 0.5);
+    try {
+        picture->SetThumbnail(PictureInfoCache::Lookup(path).thumbnail);
+    } catch (const verbose_exception&) {
+        return nullptr;
+    }
+    return graphic;
+}
+
 }  // namespace
+
+void LoadLegacyTagObjects(CArchive& ar, ShowArchiveContext& context, TagObjectList& list) {
+    // A text box takes at least its font, text and rectangle; a graphic its path,
+    // rectangle and size fields.
+    const std::uint32_t textCount = ReadArchiveCount(ar, 1 + 4 + 1 + 1 + 4 + 1 + 16);
+    for (std::uint32_t i = 0; i < textCount; ++i) {
+        auto box = std::make_unique<TAGTextBox>();
+        box->LoadLegacy(ar, context);
+        list.Append(std::move(box));
+    }
+    if (context.build <= kLastTextOnlyListBuild) return;
+    const std::uint32_t graphicCount = ReadArchiveCount(ar, 1 + 16 + 4 + 4 + 8 + 8 + 4);
+    for (std::uint32_t i = 0; i < graphicCount; ++i) list.Append(LoadLegacyGraphic(ar, context));
+}
 
 TagObjectList::TagObjectList(const TagObjectList& other) {
     objects_.reserve(other.objects_.size());
@@ -81,8 +145,15 @@ void TagObjectList::Store(CArchive& ar) const {
 
 void TagObjectList::Load(CArchive& ar, ShowArchiveContext& context) {
     objects_.clear();
-    if (context.build < kFirstCountedListBuild)
-        throw CArchiveException(CArchiveException::badSchema, "object lists before build 3339 are not read");
+    if (context.build < kFirstCountedListBuild) {
+        try {
+            LoadLegacyTagObjects(ar, context, *this);
+        } catch (...) {
+            objects_.clear();
+            throw;
+        }
+        return;
+    }
     BYTE stored = 0;
     ar >> stored;
     flag = stored != 0;

@@ -63,6 +63,9 @@ std::unique_ptr<TandGObj> CreateTagObject(std::int32_t type);
 // One stored object (type code, base fields, class fields).
 void StoreTagObject(CArchive& ar, const TandGObj& object);
 std::unique_ptr<TandGObj> LoadTagObject(CArchive& ar, ShowArchiveContext& context);
+// The list layout before build 3339: text boxes, then (after build 2926) pictures and
+// movies, appended to the list.
+void LoadLegacyTagObjects(CArchive& ar, ShowArchiveContext& context, TagObjectList& list);
 
 // The new movie size and what to scale with it.
 struct MovieSizeChange {

@@ -152,12 +152,9 @@ void TandGObj::StoreBase(CArchive& ar) const {
     ar << DWORD(rotation);
 }
 
-void TandGObj::LoadBase(CArchive& ar, ShowArchiveContext& context) {
-    std::int32_t edges[4] = {};
-    for (std::int32_t& edge : edges) ar >> edge;
-    rect = RECT{edges[0], edges[1], edges[2], edges[3]};
-    DWORD value = 0;
+void TandGObj::LoadLegacyAction(CArchive& ar, ShowArchiveContext& context) {
     if (context.build >= kFirstMouseOverBuild) {
+        DWORD value = 0;
         ar >> value;
         mouseOverStyle = std::int32_t(value);
     }
@@ -166,6 +163,14 @@ void TandGObj::LoadBase(CArchive& ar, ShowArchiveContext& context) {
         MouseAction dropped;
         dropped.Load(ar, context);
     }
+}
+
+void TandGObj::LoadBase(CArchive& ar, ShowArchiveContext& context) {
+    std::int32_t edges[4] = {};
+    for (std::int32_t& edge : edges) ar >> edge;
+    rect = RECT{edges[0], edges[1], edges[2], edges[3]};
+    LoadLegacyAction(ar, context);
+    DWORD value = 0;
     BYTE pinned = 0;
     ar >> pinned;
     slideIds.pinned = pinned != 0;

@@ -113,6 +113,9 @@ class TandGObj {
     // pinned byte, and for a pinned object the id count and ids, then the rotation.
     void StoreBase(CArchive& ar) const;
     void LoadBase(CArchive& ar, ShowArchiveContext& context);
+    // The action part alone, as the base fields and the lists before build 3339 hold it:
+    // the mouse-over style (from build 3232) and the mouse action.
+    void LoadLegacyAction(CArchive& ar, ShowArchiveContext& context);
 
     RECT rect{0, 0, 10000, 10000};
     std::int32_t mouseOverStyle = kFlat;
