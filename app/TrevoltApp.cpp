@@ -91,6 +91,7 @@ std::wstring CTrevoltApp::FatalError::GetMessage() const {
 CTrevoltApp::CTrevoltApp(TrevoltApplication* application)
     : application_(application), document_(std::make_unique<CTrevoltDoc>()) {
     theApp = this;
+    document_->SetReaderQuestions(&thumbnailRebuilder_);
 }
 
 CTrevoltApp::~CTrevoltApp() {

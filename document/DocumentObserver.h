@@ -11,6 +11,8 @@
 #include "document/core/MissingFiles.h"
 #include "platform/wintypes.h"
 
+class SlideRecord;
+
 // A view of the document (the slide list).
 class DocumentObserver {
   public:
@@ -36,6 +38,10 @@ class ReaderQuestions {
     virtual ~ReaderQuestions() = default;
     // An old show of many slides: upgrade its thumbnails? Default no.
     virtual bool AskUpgradeThumbnails() { return false; }
+    // An upgraded old show: a new thumbnail from the slide's picture, called for every
+    // slide once the show is read. Drawing pictures lives above the document; by default
+    // the stored thumbnail stays.
+    virtual void RebuildThumbnail(SlideRecord&) {}
     // Lets the user find missing files; found paths are written through the entries and
     // found entries removed. Default: nothing found.
     virtual void SearchMissingFiles(MissingFileList&) {}

@@ -180,6 +180,8 @@ void CTrevoltDoc::ReadShow(CArchive& ar) {
         for (auto& slide : slides_) slide->ConvertButtonGrid(slides_, show_.movie.width, show_.movie.height);
     if (build < kTitleSlideBeforeBuild && show_.titleSlide.present)
         slides_.insert(slides_.begin(), MakeTitleSlide(show_));
+    if (upgrade)
+        for (auto& slide : slides_) questions_->RebuildThumbnail(*slide);
 
     if (!missing.empty()) {
         const std::size_t before = missing.size();

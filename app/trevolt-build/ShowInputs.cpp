@@ -5,6 +5,7 @@
 
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/render/SlideBitmap.h"
+#include "moviebuilder/render/ThumbnailRebuilder.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
@@ -37,8 +38,18 @@ void AddPictures(CTrevoltDoc& document, const std::vector<std::wstring>& paths,
 void OpenShowInputs(CTrevoltDoc& document, const std::vector<std::wstring>& inputs,
                     std::vector<TerminalObserver::Failure>& failed) {
     const std::wstring first = PathName(inputs.front()).GetExtensionLower();
-    if (inputs.size() == 1 && first == L"trv") return document.OpenShow(inputs.front());
-    if (inputs.size() == 1 && first == L"trt") return document.OpenTemplate(inputs.front());
+    if (inputs.size() == 1 && (first == L"trv" || first == L"trt")) {
+        // An old show upgraded while it is read gets new thumbnails.
+        ReaderQuestions answers;
+        ThumbnailRebuilder rebuilder(answers);
+        struct Answering {
+            CTrevoltDoc& document;
+            ~Answering() { document.SetReaderQuestions(nullptr); }
+        } answering{document};
+        document.SetReaderQuestions(&rebuilder);
+        if (first == L"trv") return document.OpenShow(inputs.front());
+        return document.OpenTemplate(inputs.front());
+    }
     AddPictures(document, inputs, failed);
 }
 

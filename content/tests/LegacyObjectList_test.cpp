@@ -1,6 +1,9 @@
 // Object lists as builds before 3339 stored them: text boxes first, then graphics.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "content/PictureInfoCache.h"
 #include "content/TAGFileGraphic.h"
 #include "content/TAGTextBox.h"
@@ -147,6 +150,13 @@ TEST(LegacyObjectList, DamagedOldListsRaiseArchiveErrors) {
     writer.Count(1);
     writer.Graphic(L"C:\\clips\\intro.swf", RECT{0, 0, 10, 10}, 20, 20);
     const std::vector<BYTE> bytes = writer.Bytes();
+    // Where TREVOLT_WRITE_SEEDS names a folder, the list becomes an object-file seed.
+    if (const char* folder = std::getenv("TREVOLT_WRITE_SEEDS")) {
+        std::vector<BYTE> seed = bytes;
+        seed.insert(seed.begin(), {BYTE(3300 & 0xFF), BYTE(3300 >> 8), 0, 0});
+        std::ofstream(std::string(folder) + "/old3300.ttg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(seed.data()), std::streamsize(seed.size()));
+    }
     for (const std::size_t cut : {std::size_t(2), std::size_t(30), bytes.size() - 1}) {
         TagObjectList list;
         EXPECT_THROW(LoadFromBytes(std::vector<BYTE>(bytes.begin(), bytes.begin() + cut), list, 3300),

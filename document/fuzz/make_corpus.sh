@@ -1,6 +1,6 @@
 #!/bin/bash
 # Rewrites the seed corpus of the show file's fuzz entry point: the every-record show and
-# template the tests build, shows of two old builds, the sample template of trvmake's test
+# template the tests build, shows of four older builds, the sample template of trvmake's test
 # and an empty show.
 # make_corpus.sh BUILD_DIR
 set -euo pipefail
@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 corpus="$here/corpus"
 mkdir -p "$corpus"
 TREVOLT_WRITE_CORPUS="$corpus" "$build/document/document_tests" --gtest_filter='RichShow.*'
-TREVOLT_WRITE_CORPUS="$corpus" "$build/document/json/document_json_tests" --gtest_filter='OldShows.Every*'
+TREVOLT_WRITE_CORPUS="$corpus" "$build/document/json/document_json_tests" --gtest_filter='OldShows.Every*:OldShows.NewerBuilds*'
 "$build/tools/trvmake/trvmake" "$here/../../tools/trvmake/sample.json" -o "$corpus/sample.trt"
 empty=$(mktemp)
 trap 'rm -f "$empty"' EXIT

@@ -3,12 +3,17 @@
 // can be checked at build b - 1 and at b. Only for tests: the program writes the current
 // layout alone.
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "content/TAGTextBox.h"
 #include "document/RecordArchive.h"
 #include "document/ShowProperties.h"
 #include "document/SlideRecord.h"
+#include "document/SlideSound.h"
+#include "document/core/EmbeddedFileList.h"
+#include "document/core/UserVariable.h"
 #include "support/StringArchive.h"
 
 namespace old_layout {
@@ -205,6 +210,181 @@ inline std::vector<BYTE> WriteShow(const OldShow& old) {
     ar << DWORD(old.slides.size());
     for (std::size_t i = 0; i < old.slides.size(); ++i)
         WriteSlide(ar, *old.slides[i], b, i < old.captions.size() ? old.captions[i] : Caption());
+    return file.Data();
+}
+
+// ---- Builds from 3347 on (the slide layout of today with fields added over time) ----
+
+inline void WriteFlag(CArchive& ar, bool value) {
+    ar << BYTE(value ? 1 : 0);
+}
+
+inline void WritePanZoomTail(CArchive& ar, const PZProps& p, UINT build) {
+    if (build >= 3394) WriteFlag(ar, p.lowPass);
+    if (build >= 3638) WriteFlag(ar, p.throughTransitions);
+}
+
+inline void WriteNewerMovement(CArchive& ar, const SlideMovement& m, UINT build) {
+    ar << std::int32_t(m.kind);
+    ar << std::int32_t(m.pan.panTime) << std::int32_t(m.pan.numberOfPans);
+    WriteFlag(ar, m.pan.bounce);
+    ar << std::int32_t(m.pan.startSide);
+    if (build >= 3638) WriteFlag(ar, m.pan.throughTransitions);
+    const ZoomProps& z = m.zoom;
+    WriteFlag(ar, z.zoomOut);
+    ar << z.magnification << std::int32_t(z.centreX) << std::int32_t(z.centreY) << std::int32_t(z.zoomTime)
+       << std::int32_t(z.pauseBefore) << std::int32_t(z.pauseAfter);
+    WritePanZoomTail(ar, z, build);
+    ar << std::int32_t(m.showTime);
+    ar << std::int32_t(m.panZoom.windowShape) << DWORD(m.panZoom.keyFrames.size());
+    for (const PanZoomKeyFrame& k : m.panZoom.keyFrames) {
+        ar << std::int32_t(k.moveTime);
+        if (build >= 3600) ar << std::int32_t(k.pause);
+        StoreRect(ar, k.rect);
+    }
+    WritePanZoomTail(ar, m.panZoom, build);
+}
+
+// The object list of a build from 3347: text boxes only, as that build wrote them.
+inline void WriteNewerObjects(CArchive& ar, const TagObjectList& list, UINT build) {
+    ar << BYTE(list.flag) << DWORD(list.Size());
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        const auto& box = dynamic_cast<const TAGTextBox&>(list[i]);
+        ar << DWORD(TandGObj::kTextBox);
+        StoreRect(ar, box.rect);
+        ar << DWORD(box.mouseOverStyle);
+        box.action.Store(ar);
+        if (build >= 4435 && build <= 4450) MouseAction().Store(ar);  // dropped by the reader
+        WriteFlag(ar, false);                                         // not pinned
+        if (build >= 4705) ar << DWORD(box.rotation);
+        box.font.Store(ar);
+        ar << box.text;
+        if (build >= 3446) {
+            box.background.Store(ar);
+        } else {
+            ar << DWORD(0);
+            box.background.fill.Store(ar);
+            ar << DWORD(box.background.bevel);
+        }
+        box.entry.Store(ar);
+        box.exit.Store(ar);
+    }
+}
+
+// A slide as builds from 3347 wrote it.
+inline void WriteNewerSlide(CArchive& ar, const SlideRecord& slide, UINT build) {
+    ar << slide.id;
+    {
+        // The picture of today less its last fields, which builds added one by one.
+        CMemFile file;
+        {
+            CArchive inner(file, CArchive::store);
+            slide.picture.Store(inner);
+        }
+        std::vector<BYTE> bytes = file.Data();
+        bytes.resize(bytes.size() - 13);
+        ar.Write(bytes.data(), bytes.size());
+        const SlidePicture& picture = slide.picture;
+        if (build >= 3661) ar << std::int32_t(picture.width) << std::int32_t(picture.height);
+        if (build >= 3905) ar << std::int32_t(picture.saturation);
+        if (build >= 3643 && build <= 3666) ar << DWORD(0);  // not embedded
+        if (build >= 4303) WriteFlag(ar, picture.includeInIndex);
+    }
+    WriteNewerMovement(ar, slide.movement, build);
+    slide.webLink.clickAction.Store(ar);
+    slide.webLink.endAction.Store(ar);
+    WriteFlag(ar, slide.webLink.frameLabel);
+    if (build >= 3605) WriteFlag(ar, slide.webLink.htmlAnchor);
+    ar << slide.webLink.label;
+    WriteFlag(ar, false);  // no button grid
+    WriteNewerObjects(ar, slide.objects, build);
+    slide.sound.Store(ar);
+    StoreUserVariables(ar, slide.variableValues);
+    ar << std::wstring(slide.GetTransition().GetName());
+    slide.GetTransition().Store(ar);
+    StoreJpegBitmap(ar, slide.thumbnail);
+    if (build >= 3670) {
+        ar << slide.templatePrompt.mode << slide.templatePrompt.prompt;
+        if (build >= 3864) {
+            ar << std::int32_t(slide.templatePrompt.count);
+            WriteFlag(ar, slide.templatePrompt.askAgain);
+        }
+    }
+}
+
+// A whole show file of a build from 3347 on (not 4265 to 4349, whose web-site record
+// this writer does not know). The frame is the layout of its build with no index settings
+// before 4271.
+inline std::vector<BYTE> WriteNewerShow(UINT b, const ShowProperties& show,
+                                        const std::vector<const SlideRecord*>& slides) {
+    CMemFile file;
+    CArchive ar(file, CArchive::store);
+    ar << DWORD(b) << DWORD(5) << show.nextSlideId;
+    const MovieSettings& movie = show.movie;
+    ar << std::int32_t(movie.width) << std::int32_t(movie.height) << std::int32_t(movie.frameRate);
+    WriteFlag(ar, movie.loop);
+    ar << std::int32_t(movie.pictureCompression) << std::int32_t(movie.loopToSlide);
+    const WebPublishSettings& web = show.web;
+    if (b >= 3434 && b <= 4922) WriteFlag(ar, web.bitmapSmoothing);
+    ar << std::string() << web.swfSubFolder;
+    WriteFlag(ar, web.makeReferencesRelative);
+    WriteFlag(ar, web.copyToSwfSubFolder);
+    WriteFlag(ar, web.dontPublishHtml);
+    if (b > 3381) {
+        WriteFlag(ar, web.publishJavaScript);
+        if (b > 4264) {
+            ar << web.webSite << web.swfFileName << web.htmlFileName << BYTE(1) << web.folder;
+            if (b >= 4354) {
+                ar << web.photoSubFolder;
+                if (b >= 4923) {
+                    WriteFlag(ar, web.bitmapSmoothing);
+                    if (b >= 5267) ar << DWORD(web.htmlBackground);
+                }
+            }
+        }
+    }
+    show.webLink.Store(ar);
+    show.controlBar.Store(ar);
+    show.preload.Store(ar);
+    const FrameAndMatte& frame = show.frameAndMatte;
+    frame.matteFill.Store(ar);
+    frame.frameFill.Store(ar);
+    ar << DWORD(frame.frameStyle) << BYTE(frame.borderKind);
+    if (b < 3595) {
+        ar << double(frame.frameWidth) / 72;
+        // Hundredths of an inch, 0.72 of a pixel each.
+        const RECT& m = frame.margins;
+        for (const LONG v : {m.left, m.top, m.right, m.bottom}) ar << std::int32_t(std::lround(v / 0.72));
+    } else {
+        ar << DWORD(frame.frameWidth);
+        StoreRect(ar, frame.margins);
+    }
+    WriteFlag(ar, frame.extendedMatte);
+    ar << BYTE(frame.matteTexture);
+    if (b >= 4271) {
+        CMemFile indexFile;
+        {
+            CArchive inner(indexFile, CArchive::store);
+            frame.indexSettings.Store(inner);
+        }
+        std::vector<BYTE> bytes = indexFile.Data();
+        bytes.resize(bytes.size() - (b < 4303 ? 8 : b <= 4763 ? 4 : 0));
+        ar.Write(bytes.data(), bytes.size());
+    }
+    const SoundTrackProps& sound = show.soundTrack;
+    WriteFlag(ar, sound.include);
+    sound.compression.Store(ar);
+    ar << std::int32_t(sound.previewQuality);
+    WriteFlag(ar, sound.synchronizeWithVideo);
+    WriteFlag(ar, sound.loop);
+    ar << sound.fadeIn << sound.fadeOut;
+    StoreSoundTrack(ar, sound.clips);
+    WriteNewerObjects(ar, show.masterObjects, b);
+    WriteNewerSlide(ar, show.masterSlide, b);
+    StoreUserVariables(ar, show.userVariables);
+    ar << DWORD(slides.size());
+    for (const SlideRecord* slide : slides) WriteNewerSlide(ar, *slide, b);
+    if (b >= 3656) EmbeddedFileList().Store(ar);
     return file.Data();
 }
 

@@ -1,5 +1,5 @@
-// Shows of the builds before 2377 open, save at the current build and open again to the
-// same values.
+// Shows of older builds (before 2377, and from 3347 on) open, save at the current build and
+// open again to the same values.
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
@@ -113,6 +113,111 @@ TEST(OldShows, EveryOldBuildOpensSavesAndOpensAgainTheSame) {
     }
 }
 
+// Slides with values in every field a build from 3347 on added.
+struct NewerSlides {
+    SlideRecord pan, panZoom, blank;
+    NewerSlides() {
+        pan.id = 10;
+        pan.picture.path = L"C:\\old\\lake.jpg";
+        pan.picture.crop = RECT{0, 0, 640, 480};
+        pan.picture.width = 640, pan.picture.height = 480;
+        pan.picture.saturation = 20;
+        pan.picture.includeInIndex = false;
+        pan.movement.kind = kMovementPan;
+        pan.movement.pan.throughTransitions = true;
+        panZoom.id = 11;
+        panZoom.picture.path = L"C:\\old\\hill.jpg";
+        panZoom.movement.kind = kMovementPanZoom;
+        panZoom.movement.panZoom.keyFrames = {PanZoomKeyFrame{1500, 500, RECT{0, 0, 320, 240}},
+                                              PanZoomKeyFrame{1000, 0, RECT{100, 100, 420, 340}}};
+        panZoom.movement.panZoom.lowPass = true;
+        blank.id = 12;
+        blank.picture.pictureLess = true;
+        blank.picture.path = L"<Slide #12>";
+        blank.webLink.htmlAnchor = true;
+        blank.templatePrompt.mode = SlideTemplatePrompt::kPromptForSlides;
+        blank.templatePrompt.count = 5;
+        auto box = std::make_unique<TAGTextBox>();
+        box->text = L"Sea\n";
+        box->rotation = 30;
+        box->background = TAGBackground(L"Liberation Sans", FillProps(0x00FF00), 'Q');
+        blank.objects.Append(std::move(box));
+    }
+};
+
+ShowProperties NewerShow() {
+    ShowProperties show;
+    show.nextSlideId = 20;
+    show.web.bitmapSmoothing = false;
+    show.web.photoSubFolder = L"photos";
+    show.web.htmlBackground = 0x102030;
+    show.frameAndMatte.matteFill = FillProps(0x808080);
+    show.frameAndMatte.margins = RECT{10, 20, 30, 40};
+    show.frameAndMatte.indexSettings.shown = true;
+    return show;
+}
+
+TEST(OldShows, NewerBuildsOpenSaveAndOpenAgainTheSame) {
+    ScratchFolder folder;
+    const NewerSlides slides;
+    const ShowProperties show = NewerShow();
+    // Builds 4265 to 4349 wrote a web-site record the reader refuses; fields added then are
+    // checked by their records' own tests.
+    for (const UINT b : {3347u, 3381u, 3382u, 3393u, 3394u, 3433u, 3434u, 3445u, 3446u, 3594u,
+                         3595u, 3599u, 3600u, 3604u, 3605u, 3637u, 3638u, 3650u, 3655u, 3656u,
+                         3660u, 3661u, 3669u, 3670u, 3863u, 3864u, 3904u, 3905u, 4264u, 4350u,
+                         4353u, 4354u, 4440u, 4704u, 4705u, 4922u, 4923u, 5266u, 5267u, kCurrentBuild}) {
+        const std::wstring path = folder.Path("newer.trv"), saved = folder.Path("saved.trv");
+        const std::vector<BYTE> bytes =
+            old_layout::WriteNewerShow(b, show, {&slides.pan, &slides.panZoom, &slides.blank});
+        WriteBytes(path, bytes);
+        if (const char* corpus = std::getenv("TREVOLT_WRITE_CORPUS"); corpus && (b == 3446 || b == 4440))
+            WriteBytes(FromNativePath(std::string(corpus) + "/old" + std::to_string(b) + ".trv"), bytes);
+        CTrevoltDoc opened;
+        ASSERT_NO_THROW(opened.OpenShow(path)) << b;
+        EXPECT_EQ(opened.GetFileBuild(), b);
+        ASSERT_EQ(opened.GetSlideCount(), 3) << b;
+        const auto& loaded = opened.GetSlides();
+        EXPECT_EQ(loaded[0]->id, 10u) << b;
+        EXPECT_EQ(loaded[0]->movement.pan.throughTransitions, b >= 3638) << b;
+        EXPECT_EQ(loaded[0]->picture.saturation, b >= 3905 ? 20 : SlidePicture().saturation) << b;
+        EXPECT_EQ(loaded[0]->picture.includeInIndex, b < 4303) << b;  // from the picture-less flag
+        const PanZoomProps& panZoom = loaded[1]->movement.panZoom;
+        ASSERT_EQ(panZoom.keyFrames.size(), 2u) << b;
+        EXPECT_EQ(panZoom.keyFrames[0].pause, b >= 3600 ? 500 : 0) << b;
+        EXPECT_EQ(panZoom.keyFrames[1].rect, (RECT{100, 100, 420, 340})) << b;
+        EXPECT_EQ(panZoom.lowPass, b >= 3394) << b;
+        const SlideRecord& blank = *loaded[2];
+        EXPECT_EQ(blank.webLink.htmlAnchor, b >= 3605) << b;
+        EXPECT_EQ(blank.templatePrompt.mode,
+                  b >= 3670 ? SlideTemplatePrompt::kPromptForSlides : SlideTemplatePrompt::kAsIs)
+            << b;
+        EXPECT_EQ(blank.templatePrompt.count, b >= 3864   ? 5
+                                              : b >= 3670 ? 100
+                                                          : SlideTemplatePrompt().count)
+            << b;
+        ASSERT_EQ(blank.objects.Size(), 1u) << b;
+        const auto& box = dynamic_cast<const TAGTextBox&>(blank.objects[0]);
+        EXPECT_EQ(box.rotation, b >= 4705 ? 30 : 0) << b;
+        EXPECT_EQ(box.background.glyph, BYTE(b >= 3446 ? 'Q' : '2')) << b;
+        const ShowProperties& read = opened.GetShowProperties();
+        EXPECT_EQ(read.nextSlideId, 20u) << b;
+        EXPECT_EQ(read.frameAndMatte.margins, (RECT{10, 20, 30, 40})) << b;
+        EXPECT_EQ(read.frameAndMatte.indexSettings.shown, b >= 4350) << b;
+        EXPECT_EQ(read.web.bitmapSmoothing, b < 3434) << b;
+        EXPECT_EQ(read.web.photoSubFolder, b >= 4354 ? L"photos" : L"") << b;
+        EXPECT_EQ(read.web.htmlBackground,
+                  b >= 5267 ? COLORREF(0x102030) : WebPublishSettings().htmlBackground)
+            << b;
+
+        opened.SaveShow(saved);
+        CTrevoltDoc again;
+        again.OpenShow(saved);
+        EXPECT_EQ(again.GetFileBuild(), kCurrentBuild);
+        EXPECT_EQ(Values(again), Values(opened)) << b;
+    }
+}
+
 TEST(OldShows, TitleSlideBecomesTheFirstSlide) {
     ScratchFolder folder;
     const Slides slides;
@@ -148,14 +253,16 @@ TEST(OldShows, TitleSlideBecomesTheFirstSlide) {
     }
 }
 
-// Counts the thumbnail question and answers it.
+// Counts the thumbnail question and answers it; counts the thumbnails remade.
 class CountingQuestions : public ReaderQuestions {
   public:
     bool AskUpgradeThumbnails() override {
         ++asked;
         return answer;
     }
+    void RebuildThumbnail(SlideRecord&) override { ++rebuilt; }
     int asked = 0;
+    int rebuilt = 0;
     bool answer = false;
 };
 
@@ -181,6 +288,8 @@ TEST(OldShows, ManySlidesAskBeforeUpgradingThumbnails) {
         EXPECT_EQ(opened.GetSlideCount(), int(c.count));
         EXPECT_EQ(questions.asked, c.asked) << c.count;
         EXPECT_EQ(opened.IsModified(), c.modified) << c.count;
+        // An upgrade remakes every slide's thumbnail, none without one.
+        EXPECT_EQ(questions.rebuilt, c.modified ? int(c.count) : 0) << c.count;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "imaging/jpeg/JpegBmp.h"
 #include "moviebuilder/render/BitmapCache.h"
 #include "moviebuilder/render/SlideBitmap.h"
+#include "moviebuilder/render/ThumbnailRebuilder.h"
 
 namespace {
 
@@ -115,6 +116,22 @@ TEST_F(SlideBitmapTest, AMissingFileFailsUnlessAThumbnailStandsIn) {
     MakeBlankThumbnail(slide.thumbnail);
     RenderPicture(slide, 64, 64, out);
     EXPECT_EQ(out.Width(), 64);
+}
+
+TEST_F(SlideBitmapTest, UpgradedShowsGetThumbnailsFromTheirPicturesUnlessThePictureIsGone) {
+    ReaderQuestions answers;
+    ThumbnailRebuilder rebuilder(answers);
+    SlideRecord readable = Slide(Picture(400, 200), 400, 200, RECT{0, 0, 400, 200});
+    SlideRecord gone = Slide((dir_ / "none.jpg").wstring(), 100, 100, RECT{0, 0, 100, 100});
+    for (SlideRecord* slide : {&readable, &gone}) MakeBlankThumbnail(slide->thumbnail);
+    const std::vector<BYTE> old = gone.thumbnail.Bytes();
+    rebuilder.RebuildThumbnail(readable);
+    rebuilder.RebuildThumbnail(gone);
+    WinBitmap thumbnail;
+    readable.thumbnail.ToWinBitmap(thumbnail);
+    EXPECT_EQ(thumbnail.Width(), 160);
+    EXPECT_EQ(thumbnail.Height(), 80);
+    EXPECT_EQ(gone.thumbnail.Bytes(), old);
 }
 
 TEST(BitmapCache, TouchScoresAndEvictionOrder) {
