@@ -1,6 +1,17 @@
 #include "publish/PublishUi.h"
 
+#include <QProcess>
+#include <QStringList>
+
 #include "publish/Upload.h"
+#include "support/PathName.h"
+#include "support/StringConvert.h"
+
+bool StartPublishedProgram(const std::wstring& path, const std::vector<std::wstring>& arguments) {
+    QStringList list;
+    for (const std::wstring& argument : arguments) list.append(QString::fromStdWString(argument));
+    return QProcess::startDetached(QString::fromStdString(NativePath(path)), list);
+}
 
 UploadView& PublishUi::GetUploadView() {
     static UploadView quiet;
@@ -10,4 +21,9 @@ UploadView& PublishUi::GetUploadView() {
 bool PublishUi::Upload(FTPConnection& connection, const std::vector<FtpTransferJob>& jobs,
                        const std::wstring& destination) {
     return RunUpload(connection, jobs, destination, GetUploadView());
+}
+
+void PublishUi::OfferToPlay(const std::wstring& path) {
+    if (AskYesNo(L"The self-playing slide show was created sucessfully!\nDo you want to play it now?"))
+        StartProgram(path, {});
 }

@@ -12,6 +12,10 @@
 
 class UploadView;
 
+// Starts the program at path (program form) with the arguments, without a command shell and
+// without waiting; false when it could not be started.
+bool StartPublishedProgram(const std::wstring& path, const std::vector<std::wstring>& arguments);
+
 // The three lists of an FTP publish the user confirms, and the choices made on them.
 struct SyncChoice {
     std::vector<std::wstring> toUpload;
@@ -26,6 +30,12 @@ class PublishUi {
     virtual ~PublishUi() = default;
 
     virtual bool AskYesNo(const std::wstring& /*text*/) { return false; }
+    enum class Answer { kYes, kNo, kCancel };
+    virtual Answer AskYesNoCancel(const std::wstring& /*text*/) { return Answer::kNo; }
+    // An information box with the text.
+    virtual void ShowMessage(const std::wstring& /*text*/) {}
+    // The default beep of a finished command.
+    virtual void Beep() {}
     // An error box with the text.
     virtual void ShowErrorText(const std::wstring& /*text*/) {}
     // A failure shown with its details under the heading.
@@ -43,4 +53,9 @@ class PublishUi {
                         const std::wstring& destination);
     // Opens a page or address in the user's browser.
     virtual void OpenInBrowser(const std::wstring& /*pathOrUrl*/) {}
+    // After a self-playing show was written: asks whether to play it now and starts it on Yes.
+    virtual void OfferToPlay(const std::wstring& path);
+    // Starts a program just published (playing the show, installing the screen saver);
+    // StartPublishedProgram does it for a desktop.
+    virtual void StartProgram(const std::wstring& /*path*/, const std::vector<std::wstring>& /*arguments*/) {}
 };

@@ -10,16 +10,26 @@
 #include "support/net/WebsiteDefinition.h"
 
 struct PublishOptions {
-    std::string command;  // "web", "ftp", "test-site"
+    std::string command;  // "web", "ftp", "test-site", "flash", "exe", "scr", "cd"
     BuildOptions show;    // inputs and show options; its output is unused
-    std::wstring folder;  // web: -o FOLDER
+    std::wstring folder;  // -o: web and cd the folder, flash, exe and scr the file
     std::optional<std::wstring> site;
     std::optional<std::wstring> url;  // ftp://USER@HOST[:PORT]/PATH
     std::optional<std::wstring> www;  // http://HOST[:PORT]/PATH
     std::optional<std::wstring> title;
     bool keepObsolete = false;
+    // exe and cd
+    bool fullScreen = false;
+    bool closeAtEnd = false;  // exe only
+    std::optional<std::wstring> icon;
+    std::vector<std::wstring> additionalFiles;
+    // scr
+    std::optional<std::wstring> name;
     bool help = false;
 };
+
+// flash, exe, scr and cd: the show published as a file or a folder of this computer.
+bool IsFilePublish(const std::string& command);
 
 // Throws std::invalid_argument with a message for the user.
 PublishOptions ParsePublishOptions(const std::vector<std::string>& args);

@@ -24,6 +24,15 @@ bool TerminalPublishUi::AskYesNo(const std::wstring& text) {
     return true;
 }
 
+PublishUi::Answer TerminalPublishUi::AskYesNoCancel(const std::wstring& text) {
+    Line(text + L" no");
+    return Answer::kNo;
+}
+
+void TerminalPublishUi::ShowMessage(const std::wstring& text) {
+    Line(text);
+}
+
 void TerminalPublishUi::ShowErrorText(const std::wstring& text) {
     Line(L"trevolt-publish: " + text);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Publishing as a terminal shows it: questions answered Yes after printing them (the user
-// asked for the publish on the command line), errors and status lines on stderr, the file
+// Publishing as a terminal shows it: yes-or-no questions answered Yes after printing them
+// (the user asked for the publish on the command line), errors and status lines on stderr, the file
 // lists confirmed with the command line's choice, upload progress on stderr and Ctrl-C as
 // the upload's Cancel. Nothing is opened in a browser; the JSON report names the page.
 
@@ -12,6 +12,10 @@ class TerminalPublishUi : public PublishUi, private UploadView {
     explicit TerminalPublishUi(bool keepObsolete) : keepObsolete_(keepObsolete) {}
 
     bool AskYesNo(const std::wstring& text) override;
+    // Yes, No or Cancel questions offer to change more than was asked for (move files to the
+    // trash): answered No.
+    Answer AskYesNoCancel(const std::wstring& text) override;
+    void ShowMessage(const std::wstring& text) override;
     void ShowErrorText(const std::wstring& text) override;
     void ShowError(const std::wstring& heading, const verbose_exception& error) override;
     void SetStatusText(const std::wstring& text) override;

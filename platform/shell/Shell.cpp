@@ -46,9 +46,12 @@ std::string FolderPath(Folder folder) {
 bool MoveToTrash(const std::string& path) {
     if (path.empty()) return false;
     // Qt makes the Trash folder but not the data folder above it, which a fresh account
-    // may lack.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    return QFile::moveToTrash(QString::fromStdString(path));
+    // may lack. When the trash cannot be made at all, Qt moves the file into a "files"
+    // folder under the current directory and reports success: refuse before that.
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+    if (!QDir().mkpath(trash + "/files") || !QDir().mkpath(trash + "/info")) return false;
+    QString trashed;
+    return QFile::moveToTrash(QString::fromStdString(path), &trashed) && QDir::isAbsolutePath(trashed);
 }
 
 bool OpenWithDesktop(const std::string& pathOrUrl) {

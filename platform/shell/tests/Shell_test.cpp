@@ -51,6 +51,20 @@ TEST_F(ShellTest, TrashKeepsTheFileRestorable) {
     EXPECT_FALSE(shell::MoveToTrash(""));
 }
 
+// Where no trash can be made the file stays where it is and the move is refused.
+TEST_F(ShellTest, NoTrashNoMove) {
+    fs::path file = home_ / "photo.jpg";
+    std::ofstream(file) << "photo";
+    std::ofstream(home_ / "plain") << "a file where the data folder should be";
+    setenv("XDG_DATA_HOME", (home_ / "plain").c_str(), 1);
+    const fs::path cwd = fs::current_path();
+    fs::current_path(home_);
+    EXPECT_FALSE(shell::MoveToTrash(file.string()));
+    fs::current_path(cwd);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(home_ / "files"));
+}
+
 TEST_F(ShellTest, OpenHandsTheTextOverAsOneArgument) {
     // A stand-in opener that records its arguments, one per line.
     fs::path bin = home_ / "bin";

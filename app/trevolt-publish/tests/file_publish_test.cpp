@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "Libraries/mfcgdi/WinBitmap.h"
+#include "imaging/jpeg/JpegBmp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::uint32_t U32(const std::string& b, std::size_t at) {
+    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
+           std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+}
+
+// The stored show as the format describes it, read without the program's code.
+struct Container {
+    std::uint32_t offset = 0;
+    std::uint32_t flags = 0;
+    std::vector<std::pair<std::string, std::string>> records;
+    bool valid = false;
+};
+
+Container ReadContainer(const std::string& file) {
+    Container c;
+    if (file.size() < 12 || file.compare(file.size() - 8, 4, "TRVR") != 0) return c;
+    c.offset = U32(file, file.size() - 4);
+    const std::size_t end = file.size() - 8;
+    if (std::size_t(c.offset) + 4 > end) return c;
+    c.flags = U32(file, c.offset);
+    std::size_t at = c.offset + 4;
+    while (at + 6 <= end) {
+        const std::uint32_t size = U32(file, at);
+        const std::size_t nameBytes = std::uint8_t(file[at + 4]) | std::uint8_t(file[at + 5]) << 8;
+        if (size < 2 + nameBytes || at + 4 + size > end) return c;
+        std::string name;
+        for (std::size_t i = 0; i + 2 < nameBytes; i += 2) name += file[at + 6 + i];
+        c.records.emplace_back(name, file.substr(at + 6 + nameBytes, size - 2 - nameBytes));
+        at += 4 + size;
+    }
+    c.valid = at == end;
+    return c;
+}
+
+std::vector<std::string> Names(const Container& c) {
+    std::vector<std::string> names;
+    for (const auto& record : c.records) names.push_back(record.first);
+    return names;
+}
+
+class FilePublish : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("trevolt-publish-file-" + std::to_string(std::random_device()()));
+        fs::create_directories(dir_ / "out");
+        Picture("a.jpg", 0xC02020);
+        Picture("b.jpg", 0x2020C0);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void Picture(const std::string& name, DWORD rgb) {
+        WinBitmap picture(160, 120, 24);
+        picture.Fill(rgb);
+        JpegBitmap jpeg(90);
+        jpeg.Encode(picture);
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
+    }
+    std::string At(const std::string& name) const { return Quoted((dir_ / name).string()); }
+    std::string Show() const {
+        return At("a.jpg") + " " + At("b.jpg") + " --size 160x120 --fps 6 --seconds 1";
+    }
+    // trevolt-publish with the arguments (quoted by the caller) after the shell's prefix.
+    Outcome Publish(const std::string& args, const std::string& prefix = "") {
+        Outcome run;
+        const fs::path err = dir_ / "stderr.txt";
+        FILE* pipe = popen(
+            (prefix + " " + Quoted(TREVOLT_PUBLISH) + " " + args + " 2>" + Quoted(err.string())).c_str(),
+            "r");
+        if (!pipe) return run;
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.err = Bytes(err);
+        return run;
+    }
+    std::vector<std::string> Out() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_ / "out"))
+            names.push_back(fs::relative(entry.path(), dir_ / "out").string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The programs the self-playing files are made of are built into trevolt-publish.
+    bool HasPayloads() {
+        const Outcome probe = Publish("exe " + Show() + " -o " + At("out/probe"));
+        fs::remove(dir_ / "out" / "probe");
+        return probe.err.find("Bad Resource") == std::string::npos;
+    }
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(FilePublish, FlashWritesTheMovieAndFailuresLeaveNoFile) {
+    const Outcome flash = Publish("flash " + Show() + " -o " + At("out/show.swf"));
+    ASSERT_EQ(flash.status, 0) << flash.err;
+    const QJsonObject summary = QJsonDocument::fromJson(QByteArray::fromStdString(flash.out)).object();
+    EXPECT_GT(summary["frames"].toInt(), 0);
+    EXPECT_EQ(Bytes(dir_ / "out" / "show.swf").substr(1, 2), "WS");
+    fs::remove(dir_ / "out" / "show.swf");
+
+    std::ofstream(dir_ / "broken.jpg") << "not a picture";
+    std::ofstream(dir_ / "words.ico") << "not an icon";
+    std::ofstream(dir_ / "brisplay.swf") << "a file named like the movie";
+    struct Case {
+        std::string args;
+        std::string prefix;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"flash " + At("broken.jpg") + " -o " + At("out/show.swf"), "", "no slides"},
+        // A full disk: a small file-size limit.
+        {"flash " + Show() + " -o " + At("out/show.swf"), "ulimit -f 4;", ""},
+        {"exe " + Show() + " -o " + At("out/show") + " --icon " + At("words.ico"), "",
+         "The icon file does not contain a valid icon!"},
+        {"exe " + Show() + " -o " + At("out/show") + " --add " + At("brisplay.swf"), "", "has the same name"},
+        {"cd " + Show() + " -o " + At("out/cd") + " --icon " + At("words.ico"), "",
+         "The icon file does not contain a valid icon!"},
+        {"scr " + Show() + " -o " + At("out/show") + " --name 1234567890123456789012345", "",
+         "Enter no more than 24 characters."},
+        {"scr " + Show() + " -o " + At("out/show"), "", "--name"},
+        {"flash " + Show() + " -o " + At("out/show.swf") + " --full-screen", "", "--full-screen"},
+        {"exe " + Show() + " -o " + At("out/show") + " --name X", "", "--name"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Publish(c.args, c.prefix);
+        EXPECT_EQ(run.status, 1) << c.args << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(Out(), std::vector<std::string>{}) << c.args;
+    }
+}
+
+TEST_F(FilePublish, SelfPlayingShowScreenSaverAndCdHoldTheShow) {
+    if (!HasPayloads()) GTEST_SKIP() << "trevolt-publish carries no player programs";
+    ASSERT_EQ(Publish("flash " + Show() + " -o " + At("flash.swf")).status, 0);
+    std::ofstream(dir_ / "readme.txt") << "read me";
+    const std::string icon = (dir_ / "mine.ico").string();
+    ASSERT_EQ(std::system(("/usr/bin/convert-im6.q16 -size 16x16 xc:red " + Quoted(icon)).c_str()), 0);
+
+    const Outcome exe = Publish("exe " + Show() + " -o " + At("out/show") + " --full-screen --icon " +
+                                Quoted(icon) + " --add " + At("readme.txt"));
+    ASSERT_EQ(exe.status, 0) << exe.err;
+    const std::string program = Bytes(dir_ / "out" / "show");
+    const Container c = ReadContainer(program);
+    ASSERT_TRUE(c.valid);
+    EXPECT_EQ(program.substr(0, 4),
+              "\x7f"
+              "ELF");
+    EXPECT_EQ(c.flags, 0x11u);
+    EXPECT_EQ(Names(c), (std::vector<std::string>{"brisplay.swf", "brisplay.ico", "readme.txt"}));
+    EXPECT_EQ(c.records[0].second, Bytes(dir_ / "flash.swf"));
+    EXPECT_EQ(c.records[1].second, Bytes(icon));
+    EXPECT_EQ(c.records[2].second, "read me");
+    EXPECT_EQ(fs::status(dir_ / "out" / "show").permissions() & fs::perms::all, fs::perms(0755));
+
+    // The program image is the same whatever the show: the stored part starts after it.
+    const Outcome plain =
+        Publish("exe " + At("a.jpg") + " --size 80x60 -o " + At("out/plain") + " --close-at-end");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const std::string other = Bytes(dir_ / "out" / "plain");
+    const Container p = ReadContainer(other);
+    ASSERT_TRUE(p.valid);
+    EXPECT_EQ(p.offset, c.offset);
+    EXPECT_EQ(other.substr(0, p.offset), program.substr(0, c.offset));
+    EXPECT_EQ(p.flags, 0x02u);
+    EXPECT_EQ(Names(p), std::vector<std::string>{"brisplay.swf"});
+
+    const Outcome scr = Publish("scr " + Show() + " -o " + At("out/saver") + " --name 'Beach Days'");
+    ASSERT_EQ(scr.status, 0) << scr.err;
+    const std::string saver = Bytes(dir_ / "out" / "saver");
+    const Container s = ReadContainer(saver);
+    ASSERT_TRUE(s.valid);
+    EXPECT_EQ(s.flags, 0u);
+    EXPECT_EQ(Names(s), std::vector<std::string>{"brisplay.swf"});
+    auto utf16 = [](const std::string& ascii) {
+        std::string out;
+        for (char ch : ascii) out += std::string{ch, '\0'};
+        return out;
+    };
+    // Length 10, the name, a NUL, then the rest of the field's first text.
+    const std::string field =
+        std::string{10, 0} + utf16("Beach Days") + std::string(2, '\0') +
+        utf16(std::string("Slide Show Screen Saver XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX").substr(11));
+    EXPECT_NE(saver.substr(0, s.offset).find(field), std::string::npos);
+    EXPECT_EQ(saver.substr(0, s.offset).find(utf16("Slide Show Screen Saver ")), std::string::npos);
+
+    const Outcome cd = Publish("cd " + Show() + " -o " + At("out/cd") + " --full-screen");
+    ASSERT_EQ(cd.status, 0) << cd.err;
+    EXPECT_EQ(Out(), (std::vector<std::string>{"cd", "cd/AutoRun.inf", "cd/slideshow.exe", "cd/slideshow.ico",
+                                               "plain", "saver", "show"}));
+    EXPECT_EQ(Bytes(dir_ / "out" / "cd" / "AutoRun.inf"),
+              "[autorun]\r\nOPEN=slideshow.exe\r\nICON=slideshow.ico\r\n");
+    const Container d = ReadContainer(Bytes(dir_ / "out" / "cd" / "slideshow.exe"));
+    EXPECT_EQ(d.flags, 0x01u);
+    EXPECT_EQ(Names(d), std::vector<std::string>{"brisplay.swf"});
+}

@@ -1,0 +1,202 @@
+#include "publish/SelfPlaying.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include "Libraries/ImageFile/IconImageFile.h"
+#include "Libraries/ImageFile/WinBitmapFile.h"
+#include "Libraries/mfcgdi/WinBitmap.h"
+#include "document/TrevoltDoc.h"
+#include "moviebuilder/build/BuildObserver.h"
+#include "moviebuilder/build/CreateShow.h"
+#include "publish/LinkedSwfPaths.h"
+#include "publish/PublishCommon.h"
+#include "resources/ProgramResources.h"
+#include "support/PathName.h"
+#include "support/SFXFile.h"
+#include "support/StringConvert.h"
+#include "support/ZLib.h"
+
+using publish_detail::FileNameOf;
+
+namespace {
+
+// Icon files are small; a larger file is no icon the program takes.
+constexpr std::uint64_t kMaxIconBytes = 16u << 20;
+
+std::wstring Lower(std::wstring text) {
+    for (wchar_t& c : text)
+        if (c < 128) c = wchar_t(std::towlower(c));
+    return text;
+}
+
+}  // namespace
+
+bool UnpackRczResource(UINT id, std::vector<BYTE>& image) {
+    image.clear();
+    std::vector<BYTE> blob;
+    if (!resources::LoadRawResource(L"RCZ", id, blob)) return false;
+    if (!ZLib::Uncompress(blob, image)) {
+        image.clear();
+        return false;
+    }
+    return true;
+}
+
+std::vector<BYTE> ReadIconFile(const std::wstring& path) {
+    std::vector<BYTE> bytes;
+    try {
+        CFileStream in(NativePath(path), CFileStream::modeRead);
+        const std::uint64_t length = in.GetLength();
+        if (length > kMaxIconBytes)
+            throw PublishFailure(L"The file is too large for an icon", VEX_WHERE("ReadIconFile"));
+        bytes.resize(std::size_t(length));
+        if (in.Read(bytes.data(), bytes.size()) != bytes.size())
+            throw PublishFailure(L"The file changed while it was read", VEX_WHERE("ReadIconFile"));
+        IFMemoryStream stream(static_cast<const void*>(bytes.data()), UINT(bytes.size()));
+        IconImageFile reader(&stream);
+        reader.OpenRead(nullptr, nullptr);
+        WinBitmap picture;
+        ReadImageFile(picture, reader);
+    } catch (const std::exception& e) {
+        throw PublishFailure(std::wstring(kInvalidIconMessage) + L"\n" + Utf8ToWide(e.what()),
+                             VEX_WHERE("ReadIconFile"));
+    }
+    return bytes;
+}
+
+std::wstring FindNameClash(const std::vector<std::wstring>& additionalFiles,
+                           const std::vector<std::wstring>& storedNames) {
+    std::vector<std::wstring> taken = {Lower(kStoredMovieName), Lower(kStoredIconName)};
+    for (const std::wstring& name : storedNames) taken.push_back(Lower(name));
+    for (const std::wstring& path : additionalFiles) {
+        const std::wstring name = Lower(FileNameOf(path));
+        if (std::find(taken.begin(), taken.end(), name) != taken.end()) return path;
+        taken.push_back(name);
+    }
+    return {};
+}
+
+bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, const std::vector<BYTE>& icon,
+                          CTrevoltDoc& document, const std::wstring& outputPath,
+                          const std::vector<BYTE>& image, DWORD flags, BuildObserver& observer,
+                          std::uint32_t* frames) {
+    publish_detail::ScratchFolder scratch;
+    const std::wstring movie = scratch.NewFile(L"movie.swf");
+
+    // The player extracts every stored file into one folder: the actions name bare files.
+    LinkedSwfPaths links;
+    links.Collect(document);
+    links.Redirect(L"");
+    std::vector<std::wstring> linkedNames;
+    for (const std::wstring* path : links.GetUnique()) linkedNames.push_back(*path);
+    // Two stored files of one name would overwrite each other when the show is extracted.
+    const std::wstring clash = FindNameClash(additionalFiles, linkedNames);
+    if (!clash.empty())
+        throw PublishFailure(L"The additional file \"" + publish_detail::Shown(clash) +
+                                 L"\" has the same name as another file of the show (\"" + FileNameOf(clash) +
+                                 L"\").\nRename it or remove it from the additional files.",
+                             VEX_WHERE("WriteSelfPlayingShow"));
+
+    const std::uint32_t built = CreateFlashMovie(document, movie, kPublishFile, observer);
+    const std::vector<std::wstring*> linked = links.GetUnique();
+    links.Restore();
+    if (frames) *frames = built;
+    if (built == 0) return false;
+
+    std::unique_ptr<SFXFile> file;
+    try {
+        file = std::make_unique<SFXFile>(outputPath);
+    } catch (const std::exception& e) {
+        throw PublishFailure(L"Couldn't open output file\n" + Utf8ToWide(e.what()),
+                             VEX_WHERE("WriteSelfPlayingShow"));
+    }
+    try {
+        file->WriteImage(image);
+        file->WriteFlags(flags);
+        file->WriteFileEntry(kStoredMovieName, movie);
+        if (flags & SFXFlagIcon) file->WriteEntry(kStoredIconName, icon);
+        for (const std::wstring* path : linked) file->WriteFileEntry(FileNameOf(*path), *path);
+        for (const std::wstring& path : additionalFiles) file->WriteFileEntry(FileNameOf(path), path);
+        file->WriteTrailer();
+        file->Commit();
+    } catch (const std::exception& e) {
+        // The file's destructor removes what was written.
+        throw PublishFailure(L"File io error\n" + Utf8ToWide(e.what()), VEX_WHERE("WriteSelfPlayingShow"));
+    }
+    return true;
+}
+
+void SelfPlayingOptions::AddFiles(const std::vector<std::wstring>& paths) {
+    for (const std::wstring& path : paths)
+        if (std::find(additionalFiles.begin(), additionalFiles.end(), path) == additionalFiles.end())
+            additionalFiles.push_back(path);
+}
+
+void SelfPlayingOptions::RemoveFile(std::size_t index) {
+    if (index < additionalFiles.size())
+        additionalFiles.erase(additionalFiles.begin() + std::ptrdiff_t(index));
+}
+
+std::wstring SelfPlayingOptions::Check() const {
+    if (customIcon) {
+        try {
+            ReadIconFile(iconPath);
+        } catch (const PublishFailure&) {
+            return kInvalidIconMessage;
+        }
+    }
+    const std::wstring clash = FindNameClash(additionalFiles, {});
+    if (!clash.empty())
+        return L"The additional file \"" + publish_detail::Shown(clash) +
+               L"\" has the same name as another file of the show (\"" + FileNameOf(clash) +
+               L"\").\nRename it or remove it from the additional files.";
+    return {};
+}
+
+std::wstring ProposeFlashFileName(const CTrevoltDoc& document) {
+    return PathName(document.GetPathName()).GetTitle();
+}
+
+std::wstring ProposeSelfPlayingName(const CTrevoltDoc& document) {
+    return ProposeFlashFileName(document) + L" Slide Show";
+}
+
+PublishOutcome PublishFlashFile(CTrevoltDoc& document, const std::wstring& path, BuildObserver& observer,
+                                PublishUi& ui, std::uint32_t* frames) {
+    const std::uint32_t built =
+        CreateFlashMovie(document, Utf8ToWide(NativePath(path)), kPublishFile, observer);
+    if (frames) *frames = built;
+    if (built == 0) {
+        ui.SetStatusText(L"SWF file creation cancelled");
+        return PublishOutcome::kNotWritten;
+    }
+    ui.Beep();
+    return PublishOutcome::kWritten;
+}
+
+PublishOutcome PublishSelfPlayingShow(CTrevoltDoc& document, const SelfPlayingOptions& options,
+                                      const std::wstring& path, BuildObserver& observer, PublishUi& ui,
+                                      std::uint32_t* frames) {
+    try {
+        std::vector<BYTE> image;
+        if (!UnpackRczResource(kPlayerPayload, image))
+            throw PublishFailure(L"Bad Resource", VEX_WHERE("PublishSelfPlayingShow"));
+        DWORD flags = 0;
+        if (options.fullScreen) flags |= SFXFlagFullScreen;
+        if (options.closeAtEnd) flags |= SFXFlagCloseAtEnd;
+        std::vector<BYTE> icon;
+        if (options.customIcon) {
+            icon = ReadIconFile(options.iconPath);
+            flags |= SFXFlagIcon;
+        }
+        if (!WriteSelfPlayingShow(options.additionalFiles, icon, document, path, image, flags, observer,
+                                  frames))
+            return PublishOutcome::kNotWritten;
+    } catch (const verbose_exception& e) {
+        ui.ShowError(L"Error creating self-playing Slide Show.", e);
+        return PublishOutcome::kFailed;
+    }
+    ui.OfferToPlay(path);
+    return PublishOutcome::kWritten;
+}
