@@ -231,6 +231,13 @@ DisplayObject* Interpreter::ResolvePath(const std::string& path, Clip* from, boo
         i = 1;
     }
     while (i <= path.size() && at) {
+        // ".." is the parent in every syntax; dot paths would split it into empty parts.
+        if (path.compare(i, 2, "..") == 0 &&
+            (i + 2 == path.size() || path[i + 2] == '/' || path[i + 2] == ':')) {
+            at = at->parent;
+            i += 3;
+            continue;
+        }
         std::size_t end = path.find_first_of(dots ? "./" : "/", i);
         if (end == std::string::npos) end = path.size();
         std::string part = path.substr(i, end - i);

@@ -49,6 +49,12 @@ class Asm {
     Asm& Jump(const std::string& to) { return Branch(0x99, to); }
     Asm& JumpBy(int offset) { return Long(0x99, {std::uint8_t(offset), std::uint8_t(offset >> 8)}); }
     Asm& If(const std::string& to) { return Branch(0x9D, to); }
+    // SetTarget; an empty path returns to the script's own timeline.
+    Asm& SetTarget(const std::string& path) {
+        std::vector<std::uint8_t> body(path.begin(), path.end());
+        body.push_back(0);
+        return Long(0x8B, body);
+    }
     Asm& Function(const std::string& name, const std::vector<std::string>& params, const Asm& body) {
         std::vector<std::uint8_t> b(name.begin(), name.end());
         b.push_back(0);

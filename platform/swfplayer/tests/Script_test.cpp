@@ -479,4 +479,22 @@ TEST_F(ScriptTest, ScriptsReachAcrossLevels) {
     EXPECT_THROW(control.GetVariable("_level2.x"), swfplayer::MovieError) << "an empty level";
 }
 
+TEST_F(ScriptTest, SetTargetDotDotIsTheParent) {
+    // The clip's second frame plays its stopped parent, which then sets r.
+    swf::FMovie root(7);
+    auto clip = std::make_unique<swf::FSprite>();
+    clip->ShowFrame();
+    clip->Add(std::make_unique<RawTag>(12, Asm().SetTarget("..").Op(0x06).SetTarget("").Op(0x07).Bytes()));
+    clip->ShowFrame();
+    root.PlaceObject(root.AddDefTag(std::move(clip))->id, 1, "clip");
+    root.Add(std::make_unique<RawTag>(12, Asm().Op(0x07).Bytes()));
+    root.ShowFrame();
+    root.Add(std::make_unique<RawTag>(12, Asm().Set("r").Str("parent played").Store().Op(0x07).Bytes()));
+    root.ShowFrame();
+    swfplayer::Player player;
+    player.LoadBytes(testmovies::Bytes(root, 20, 20));
+    for (int i = 0; i < 4; ++i) player.Step();
+    EXPECT_EQ(swfplayer::FlashControl(player).GetVariable("r"), "parent played");
+}
+
 }  // namespace
