@@ -11,6 +11,7 @@
 
 #include "app/ProgramState.h"
 #include "app/TrevoltData.h"
+#include "app/ProgramReaderAnswers.h"
 #include "moviebuilder/render/ThumbnailRebuilder.h"
 #include "platform/wintypes.h"
 
@@ -112,8 +113,9 @@ class CTrevoltApp : public TrevoltData {
     UINT slideClipboardFormat_ = 0;
     UINT objectClipboardFormat_ = 0;
     ProgramOptions options_;
-    // The show reader's answers: the defaults, and new thumbnails for upgraded old shows.
-    ReaderQuestions readerAnswers_;
+    // The show reader's answers: the program's questions, and new thumbnails for upgraded
+    // old shows.
+    ProgramReaderAnswers readerAnswers_;
     ThumbnailRebuilder thumbnailRebuilder_{readerAnswers_};
     std::unique_ptr<CTrevoltDoc> document_;
     std::unique_ptr<CMainFrame> mainFrame_;
