@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -74,6 +75,20 @@ class PublishToServer : public ::testing::Test {
                                                                          (dir_ / "root").string(), kUser,
                                                                          kPassword, "--throttle", "40000"});
     }
+    // vsftpd serving the root to anonymous users, who may upload, make folders and delete.
+    void StartVsftpd() {
+        const int port = ClosedPort();
+        fs::create_directories(dir_ / "empty");
+        std::ofstream(dir_ / "vsftpd.conf")
+            << "listen=YES\nlisten_address=127.0.0.1\nlisten_port=" << port
+            << "\nbackground=NO\nrun_as_launching_user=YES\nanonymous_enable=YES\nlocal_enable=NO\n"
+               "no_anon_password=YES\nwrite_enable=YES\nanon_upload_enable=YES\nanon_mkdir_write_enable=YES\n"
+               "anon_other_write_enable=YES\nanon_umask=022\nanon_root="
+            << (dir_ / "root").string() << "\nsecure_chroot_dir=" << (dir_ / "empty").string()
+            << "\nseccomp_sandbox=NO\nxferlog_enable=NO\nconnect_from_port_20=NO\n";
+        server_ = std::make_unique<PeerProcess>(
+            std::vector<std::string>{"/usr/sbin/vsftpd", (dir_ / "vsftpd.conf").string()}, port);
+    }
     WebsiteDefinition Site(bool withUser = true) const {
         WebsiteDefinition site;
         site.ftp = true;
@@ -113,6 +128,34 @@ class PublishToServer : public ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(PublishToServer, VsftpdTakesAFirstPublishAndAnUnchangedSecond) {
+    if (!fs::exists("/usr/sbin/vsftpd")) GTEST_SKIP() << "vsftpd is not installed";
+    StartVsftpd();
+    CTrevoltDoc document;
+    MakeShow(document);
+    AgreeingUi ui;
+    BuildObserver build;
+    PublishReport first;
+    ASSERT_TRUE(
+        PublishToWeb(Site(false), document.GetShowProperties().web, document, L"t", build, ui, first));
+    ASSERT_TRUE(first.completed) << WideToUtf8(first.error);
+    for (const char* name : {"show.swf", "show.htm", "noise.jpg", "show.syc"})
+        EXPECT_TRUE(fs::exists(dir_ / "root" / name)) << name;
+    EXPECT_EQ(fs::file_size(dir_ / "root" / "noise.jpg"), fs::file_size(dir_ / "noise.jpg"));
+
+    PublishReport second;
+    ASSERT_TRUE(
+        PublishToWeb(Site(false), document.GetShowProperties().web, document, L"t", build, ui, second));
+    EXPECT_TRUE(second.completed) << WideToUtf8(second.error);
+    // The picture is up to date; only what every publish sends goes again.
+    EXPECT_EQ(std::count_if(second.unchanged.begin(), second.unchanged.end(),
+                            [](const std::wstring& p) { return p.ends_with(L"noise.jpg"); }),
+              1);
+    for (const std::wstring& sent : second.written)
+        EXPECT_FALSE(sent.ends_with(L"noise.jpg")) << WideToUtf8(sent);
+    EXPECT_TRUE(ui.view.errors.empty());
+}
 
 TEST_F(PublishToServer, CancelledUploadWritesNoListAndLeavesNoPartialFile) {
     StartServer();
