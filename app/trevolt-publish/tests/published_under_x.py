@@ -20,15 +20,31 @@ IMPORT = "/usr/bin/import"
 display = xvfb = work = env = None
 
 
+def start_xvfb():
+    """A display of our own; another test starting one at the same moment can take the
+    number Xvfb chose, so a display that does not answer is started again."""
+    for _ in range(5):
+        read, write = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                  pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = os.read(read, 16).decode().strip()
+        os.close(read)
+        if number and server.poll() is None:
+            probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=":" + number),
+                                   capture_output=True, text=True)
+            if probe.returncode == 0 and server.poll() is None:
+                return server, ":" + number
+        server.kill()
+        server.wait()
+        time.sleep(0.5)
+    raise RuntimeError("no X display could be started")
+
+
 def setUpModule():
     global display, xvfb, work, env
     work = tempfile.TemporaryDirectory(prefix="published_under_x_")
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            pass_fds=[write], stderr=subprocess.DEVNULL)
-    os.close(write)
-    display = ":" + os.read(read, 16).decode().strip()
-    os.close(read)
+    xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=work.name + "/config",
                XDG_DATA_HOME=work.name + "/data", XDG_RUNTIME_DIR=work.name)
     env.pop("WAYLAND_DISPLAY", None)
