@@ -244,8 +244,11 @@ class Sorbine(unittest.TestCase):
         self.assertGreater(max(slide[0], slide[2]), 180, slide)
         self.assertLess(slide[1], 80, slide)
         self.assertIsNone(run.process.poll())
-        xdotool("mousemove", "301", "300")
-        xdotool("mousemove", "600", "500")
+        # Moves apart in time: a busy toolkit folds moves that arrive together into one,
+        # which the saver takes as the mouse's first place.
+        for x, y in (("301", "300"), ("600", "500"), ("700", "600")):
+            xdotool("mousemove", x, y)
+            time.sleep(0.4)
         self.assertEqual(run.process.wait(10), 0)
         self.assertEqual(run.left_in_tmp(), [])
 
