@@ -39,11 +39,9 @@ void StorePixel(WinBitmap& picture, int x, int y, DWORD pixel) {
 WinBitmap ReadMediaPicture(const std::wstring& path, BYTE fallbackAlpha) {
     WinBitmap picture;
     try {
-        TrevoltImageFileStream stream(path);
-        LoadImageFile(picture, stream, PathName(path).GetExtensionLower());
+        LoadMediaPicture(picture, path);
     } catch (const std::exception&) {
-        picture.Create(1, 1, 32);
-        picture.FillAlpha(fallbackAlpha);
+        picture.Clear();
     }
     if (picture.IsEmpty()) {
         picture.Create(1, 1, 32);
@@ -53,6 +51,11 @@ WinBitmap ReadMediaPicture(const std::wstring& path, BYTE fallbackAlpha) {
 }
 
 }  // namespace
+
+void LoadMediaPicture(WinBitmap& picture, const std::wstring& path) {
+    TrevoltImageFileStream stream(path);
+    LoadImageFile(picture, stream, PathName(path).GetExtensionLower());
+}
 
 std::unique_ptr<CBrush> FillGradient::CreateBrush(BYTE alpha, int width, int height) const {
     const DWORD from = ScaleAlpha(colour1, alpha), to = ScaleAlpha(colour2, alpha);

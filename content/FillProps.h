@@ -124,5 +124,9 @@ class FillProps {
 void MakeGradientRamp(DWORD colour1, DWORD colour2, DWORD* pixels, std::uint32_t n, DWORD variant);
 std::vector<DWORD> MakeGradientRamp(DWORD colour1, DWORD colour2, std::uint32_t n, DWORD variant);
 
+// Reads a picture from a media path (file, embedded file or program resource) by its
+// lower-case extension. Failures throw verbose_exception.
+void LoadMediaPicture(WinBitmap& picture, const std::wstring& path);
+
 // The fill painted into the rectangle, its brush aligned to the rectangle's top-left.
 void PaintFill(QPainter& painter, const FillProps& fill, const RECT& rect);

@@ -5,9 +5,7 @@
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "Libraries/textures/TextureGroup.h"
 #include "content/TextureLibrary.h"
-#include "document/core/MediaStreams.h"
 #include "imaging/jpeg/WinBitmapSpoil.h"
-#include "support/PathName.h"
 
 namespace {
 
@@ -28,11 +26,6 @@ std::unique_ptr<swf::FFillStyle> TransparentBlack() {
 }
 
 }  // namespace
-
-void LoadMediaPicture(WinBitmap& picture, const std::wstring& path) {
-    TrevoltImageFileStream stream(path);
-    LoadImageFile(picture, stream, PathName(path).GetExtensionLower());
-}
 
 std::unique_ptr<swf::FFillStyle> CreateSwfFillStyle(const FillGradient& gradient, BYTE alpha, int left,
                                                     int top, int right, int bottom) {

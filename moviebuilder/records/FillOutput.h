@@ -17,7 +17,3 @@ std::unique_ptr<swf::FFillStyle> CreateSwfFillStyle(const FillGradient& gradient
 std::unique_ptr<swf::FFillStyle> CreateSwfFillStyle(const FillTexture& texture, FlashSlideShow& movie);
 std::unique_ptr<swf::FFillStyle> CreateSwfFillStyle(const FillPicture& picture, FlashSlideShow& movie,
                                                     int left, int top, int right, int bottom);
-
-// Reads a picture from a media path (file, embedded file or program resource) by its
-// lower-case extension. Failures throw verbose_exception.
-void LoadMediaPicture(WinBitmap& picture, const std::wstring& path);

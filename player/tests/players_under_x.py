@@ -13,45 +13,24 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/xdisplay"))
+from xdisplay import XDisplay  # noqa: E402
+
 HALVEX, SORBINE, PICS2SWF, MOVIES = sys.argv[1:5]
 del sys.argv[1:5]
 CONVERT = "/usr/bin/convert-im6.q16"
-IMPORT = "/usr/bin/import"
 
 display = None
-xvfb = None
+screen = None
 work = None
 env = None
 
 
-def start_xvfb():
-    """A display of our own; another test starting one at the same moment can take the
-    number Xvfb chose, so a display that does not answer is started again."""
-    for _ in range(5):
-        read, write = os.pipe()
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                  pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = os.read(read, 16).decode().strip()
-        os.close(read)
-        if number and server.poll() is None:
-            probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=":" + number),
-                                   capture_output=True, text=True)
-            if probe.returncode == 0 and server.poll() is None:
-                return server, ":" + number
-        server.kill()
-        server.wait()
-        time.sleep(0.5)
-    raise RuntimeError("no X display could be started")
-
-
 def setUpModule():
-    global display, xvfb, work, env
+    global display, screen, work, env
     work = tempfile.TemporaryDirectory(prefix="players_under_x_")
-    xvfb, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=work.name + "/config",
-               XDG_DATA_HOME=work.name + "/data", XDG_RUNTIME_DIR=work.name)
-    env.pop("WAYLAND_DISPLAY", None)
+    screen = XDisplay(work.name)
+    env, display = screen.env, screen.name
     for name, colour in (("red", "#e01010"), ("blue", "#1010e0")):
         subprocess.run([CONVERT, "-size", "320x240", "xc:" + colour, "-quality", "95", f"{work.name}/{name}.jpg"],
                        check=True)
@@ -64,8 +43,7 @@ def setUpModule():
 
 
 def tearDownModule():
-    xvfb.terminate()
-    xvfb.wait()
+    screen.close()
     work.cleanup()
 
 
@@ -89,39 +67,6 @@ def read_bytes(path):
 
 def movie_bytes(name="show"):
     return read_bytes(f"{work.name}/{name}.swf")
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True).stdout.split()
-
-
-def find_window(name, timeout=10):
-    end = time.time() + timeout
-    while time.time() < end:
-        found = xdotool("search", "--onlyvisible", "--name", name)
-        if found:
-            return found[-1]
-        time.sleep(0.2)
-    return None
-
-
-def geometry(window):
-    out = subprocess.run(["xwininfo", "-id", window], env=env, capture_output=True, text=True).stdout
-    values = {}
-    for line in out.splitlines():
-        key, _, value = line.strip().partition(":")
-        values[key] = value.strip()
-    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-            int(values["Width"]), int(values["Height"]))
-
-
-def pixel(x, y):
-    shot = f"{work.name}/shot.png"
-    subprocess.run([IMPORT, "-display", display, "-window", "root", shot], check=True)
-    out = subprocess.run([CONVERT, shot, "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"],
-                         capture_output=True, text=True, check=True).stdout
-    colour = out.splitlines()[1].split("#")[1][:6]
-    return tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4))
 
 
 class Run:
@@ -150,14 +95,14 @@ class Halvex(unittest.TestCase):
     def test_stored_show_plays_its_first_slide_inside_the_frame(self):
         show = container(f"{work.name}/Red Show", HALVEX, 0, [record("brisplay.swf", movie_bytes("long"))])
         run = Run([show])
-        window = find_window("^Red Show$")
+        window = screen.find_window("^Red Show$")
         self.assertIsNotNone(window, run.output())
         time.sleep(3)
-        x, y, w, h = geometry(window)
-        red = pixel(x + w // 2, y + h // 2 - 20)
+        x, y, w, h = screen.geometry(window)
+        red = screen.pixel(x + w // 2, y + h // 2 - 20)
         self.assertGreater(red[0], 180, red)
         self.assertLess(red[2], 80, red)
-        frame = pixel(x + w // 2, y + 10)  # the title bar
+        frame = screen.pixel(x + w // 2, y + 10)  # the title bar
         self.assertNotEqual(frame, red)
         self.assertGreater(frame[2], frame[0], frame)
         self.assertEqual(len(run.left_in_tmp()), 1, "the extraction folder while playing")
@@ -177,7 +122,7 @@ class Halvex(unittest.TestCase):
         self.assertGreater(len(movies), 5)
         runs = [(m, Run([HALVEX, os.path.join(MOVIES, m)])) for m in movies]
         for movie, run in runs:
-            self.assertIsNotNone(find_window(f"^{os.path.splitext(movie)[0]}$", 20), movie)
+            self.assertIsNotNone(screen.find_window(f"^{os.path.splitext(movie)[0]}$", 20), movie)
         time.sleep(2)
         for movie, run in runs:
             self.assertIsNone(run.process.poll(), f"{movie}: {run.output()}")
@@ -188,12 +133,12 @@ class Halvex(unittest.TestCase):
         with open(bad, "wb") as f:
             f.write(b"FWS\x08" + b"\xff" * 40)
         run = Run([HALVEX, bad])
-        box = find_window("^Halvex$")
+        box = screen.find_window("^Halvex$")
         self.assertIsNotNone(box)
         time.sleep(0.5)
         self.assertIsNone(run.process.poll(), "still running after the message")
-        xdotool("key", "--window", box, "Return")
-        self.assertIsNotNone(find_window("^broken$"), "the player window follows the message")
+        screen.xdotool("key", "--window", box, "Return")
+        self.assertIsNotNone(screen.find_window("^broken$"), "the player window follows the message")
         self.assertEqual(run.stop(), 128 + signal.SIGTERM)
 
     def test_hostile_containers_write_nothing_outside_and_end_with_an_error(self):
@@ -210,10 +155,10 @@ class Halvex(unittest.TestCase):
             with self.subTest(name):
                 show = container(f"{work.name}/hostile-{name}", HALVEX, 0, records)
                 run = Run([show])
-                box = find_window("^Halvex$")
+                box = screen.find_window("^Halvex$")
                 self.assertIsNotNone(box)
                 self.assertEqual(run.left_in_tmp(), [])
-                xdotool("key", "--window", box, "Return")
+                screen.xdotool("key", "--window", box, "Return")
                 self.assertEqual(run.process.wait(10), 1)
                 self.assertFalse(os.path.exists(outside))
                 self.assertFalse(os.path.exists(os.path.join(os.path.dirname(run.tmp), "x")))
@@ -234,42 +179,42 @@ class Sorbine(unittest.TestCase):
 
     def test_full_screen_until_the_mouse_moves(self):
         saver = self.saver("Beach Days")
-        xdotool("mousemove", "300", "300")
+        screen.xdotool("mousemove", "300", "300")
         run = Run([saver, "-s"])
-        window = find_window("^Beach Days$")
+        window = screen.find_window("^Beach Days$")
         self.assertIsNotNone(window, "the window carries the patched name")
         time.sleep(1.5)
-        self.assertEqual(geometry(window), (0, 0, 1024, 768))
-        slide = pixel(512, 384)  # the red or the blue slide
+        self.assertEqual(screen.geometry(window), (0, 0, 1024, 768))
+        slide = screen.pixel(512, 384)  # the red or the blue slide
         self.assertGreater(max(slide[0], slide[2]), 180, slide)
         self.assertLess(slide[1], 80, slide)
         self.assertIsNone(run.process.poll())
         # Moves apart in time: a busy toolkit folds moves that arrive together into one,
         # which the saver takes as the mouse's first place.
         for x, y in (("301", "300"), ("600", "500"), ("700", "600")):
-            xdotool("mousemove", x, y)
+            screen.xdotool("mousemove", x, y)
             time.sleep(0.4)
         self.assertEqual(run.process.wait(10), 0)
         self.assertEqual(run.left_in_tmp(), [])
 
     def test_options_switch_shows_the_message(self):
         run = Run([self.saver("Options"), "-c"])
-        box = find_window("^Options$")
+        box = screen.find_window("^Options$")
         self.assertIsNotNone(box)
-        xdotool("key", "--window", box, "Return")
+        screen.xdotool("key", "--window", box, "Return")
         self.assertEqual(run.process.wait(10), 0)
 
     def test_runs_in_the_window_xscreensaver_names(self):
         saver = self.saver("Hack")
         host = subprocess.Popen(["xmessage", "-geometry", "400x300+0+0", "host"], env=env)
         try:
-            window = find_window("^xmessage$")
+            window = screen.find_window("^xmessage$")
             self.assertIsNotNone(window)
             run = Run([saver, "-root"], XSCREENSAVER_WINDOW=hex(int(window)))
             time.sleep(2.5)
             self.assertIsNone(run.process.poll(), run.output())
-            x, y, w, h = geometry(window)
-            slide = pixel(x + w // 2, y + h // 2)  # the red or the blue slide
+            x, y, w, h = screen.geometry(window)
+            slide = screen.pixel(x + w // 2, y + h // 2)  # the red or the blue slide
             self.assertGreater(max(slide[0], slide[2]), 180, slide)
             self.assertLess(slide[1], 80, slide)
             self.assertEqual(run.stop(), 128 + signal.SIGTERM)

@@ -1,0 +1,72 @@
+"""An Xvfb display of a test's own, with what the X tests do on it: xdotool, finding a
+window by name, a window's place and size, a pixel of the screen."""
+import os
+import subprocess
+import time
+
+CONVERT = "/usr/bin/convert-im6.q16"
+IMPORT = "/usr/bin/import"
+
+
+class XDisplay:
+    def __init__(self, folder):
+        """Starts the display; programs get folder's config, data and runtime folders."""
+        self.folder = folder
+        self.server, self.name = self._start()
+        self.env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=folder + "/config",
+                        XDG_DATA_HOME=folder + "/data", XDG_RUNTIME_DIR=folder)
+        self.env.pop("WAYLAND_DISPLAY", None)
+
+    @staticmethod
+    def _start():
+        """Another test starting a display at the same moment can take the number Xvfb
+        chose, so a display that does not answer is started again."""
+        for _ in range(5):
+            read, write = os.pipe()
+            server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten",
+                                       "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+            os.close(write)
+            number = os.read(read, 16).decode().strip()
+            os.close(read)
+            if number and server.poll() is None:
+                probe = subprocess.run(["xdotool", "getdisplaygeometry"],
+                                       env=dict(os.environ, DISPLAY=":" + number), capture_output=True, text=True)
+                if probe.returncode == 0 and server.poll() is None:
+                    return server, ":" + number
+            server.kill()
+            server.wait()
+            time.sleep(0.5)
+        raise RuntimeError("no X display could be started")
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout.split()
+
+    def find_window(self, name, timeout=15):
+        end = time.time() + timeout
+        while time.time() < end:
+            found = self.xdotool("search", "--onlyvisible", "--name", name)
+            if found:
+                return found[-1]
+            time.sleep(0.2)
+        return None
+
+    def geometry(self, window):
+        out = subprocess.run(["xwininfo", "-id", window], env=self.env, capture_output=True, text=True).stdout
+        values = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+
+    def pixel(self, x, y):
+        shot = f"{self.folder}/shot.png"
+        subprocess.run([IMPORT, "-display", self.name, "-window", "root", shot], check=True)
+        out = subprocess.run([CONVERT, shot, "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"],
+                             capture_output=True, text=True, check=True).stdout
+        colour = out.splitlines()[1].split("#")[1][:6]
+        return tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4))
