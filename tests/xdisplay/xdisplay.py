@@ -17,26 +17,37 @@ class XDisplay:
                         XDG_DATA_HOME=folder + "/data", XDG_RUNTIME_DIR=folder)
         self.env.pop("WAYLAND_DISPLAY", None)
 
-    @staticmethod
-    def _start():
+    def _start(self):
         """Another test starting a display at the same moment can take the number Xvfb
-        chose, so a display that does not answer is started again."""
-        for _ in range(5):
-            read, write = os.pipe()
-            server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten",
-                                       "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+        chose, and a busy machine can be slow to answer, so the display is asked a few
+        times and, when it never answers, started again. The last server's own words
+        go into the error."""
+        said = ""
+        for attempt in range(8):
+            log_path = os.path.join(self.folder, "xvfb.log")
+            with open(log_path, "wb") as log:
+                read, write = os.pipe()
+                server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                                           "-nolisten", "tcp"], pass_fds=[write], stderr=log)
             os.close(write)
             number = os.read(read, 16).decode().strip()
             os.close(read)
-            if number and server.poll() is None:
-                probe = subprocess.run(["xdotool", "getdisplaygeometry"],
-                                       env=dict(os.environ, DISPLAY=":" + number), capture_output=True, text=True)
-                if probe.returncode == 0 and server.poll() is None:
-                    return server, ":" + number
+            if number:
+                for _ in range(10):
+                    if server.poll() is not None:
+                        break
+                    probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=":" + number),
+                                           capture_output=True, text=True)
+                    if probe.returncode == 0 and server.poll() is None:
+                        return server, ":" + number
+                    said = probe.stderr
+                    time.sleep(0.5)
             server.kill()
             server.wait()
-            time.sleep(0.5)
-        raise RuntimeError("no X display could be started")
+            with open(log_path, errors="replace") as log:
+                said = f"display :{number or '?'}: {said}\n{log.read()}"
+            time.sleep(0.5 * (attempt + 1))
+        raise RuntimeError("no X display could be started:\n" + said)
 
     def close(self):
         self.server.terminate()
