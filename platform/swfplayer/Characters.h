@@ -82,7 +82,7 @@ struct SoundInfo {
         std::uint32_t position;
         int left, right;  // 0-32768
     };
-    std::vector<Envelope> envelope;
+    std::vector<Envelope> envelope = {};
 };
 
 struct FrameCommand {

@@ -170,8 +170,9 @@ TEST_F(PublishToServer, CancelledUploadWritesNoListAndLeavesNoPartialFile) {
     EXPECT_TRUE(ui.view.errors.empty());  // a cancel is no error
     EXPECT_FALSE(fs::exists(dir_ / "root" / "show.syc"));
     // A file the cancel interrupted is removed; one sent before it is whole.
-    if (fs::exists(dir_ / "root" / "noise.jpg"))
+    if (fs::exists(dir_ / "root" / "noise.jpg")) {
         EXPECT_EQ(fs::file_size(dir_ / "root" / "noise.jpg"), fs::file_size(dir_ / "noise.jpg"));
+    }
 }
 
 TEST_F(PublishToServer, UploadErrorEndsThePublishCleanly) {
@@ -204,9 +205,11 @@ TEST_F(PublishToServer, UploadShowsRateOnlyOverTenPollsAndDoesNotCountMissingFil
     EXPECT_EQ(view.totalKb, 100u);
     EXPECT_EQ(view.missingFiles, std::vector<std::wstring>{missing});
     // A rate only once ten polls after the one that started the thread have been sampled.
-    for (std::size_t i = 0; i < view.texts.size(); ++i)
-        if (view.texts[i].find(L"KBps") != std::wstring::npos)
+    for (std::size_t i = 0; i < view.texts.size(); ++i) {
+        if (view.texts[i].find(L"KBps") != std::wstring::npos) {
             EXPECT_GE(view.textPolls[i], 11) << view.texts[i];
+        }
+    }
     ASSERT_FALSE(view.texts.empty());
     EXPECT_EQ(view.texts.back(), L"Closing the connection... Please Wait");
     for (std::size_t i = 0; i + 1 < view.texts.size(); ++i)

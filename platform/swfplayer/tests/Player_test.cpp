@@ -265,7 +265,7 @@ TEST_F(PlayerTest, DecodesEveryKindOfBitmap) {
     // 2 x 2 lossless pictures, each pixel of one colour: (200, 100, 50).
     auto lossless = [](int format, std::vector<std::uint8_t> head, std::vector<std::uint8_t> data) {
         std::vector<std::uint8_t> body{static_cast<std::uint8_t>(format), 2, 0, 2, 0};
-        body.insert(body.end(), head.begin(), head.end());
+        for (const std::uint8_t b : head) body.push_back(b);  // GCC 12 misreads a range insert here
         const auto packed = Zlib(data);
         body.insert(body.end(), packed.begin(), packed.end());
         return body;

@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 
 struct Step {
     enum Kind { Label, Frame, Get, FrameNumber } kind;
-    std::string target;  // Label, Frame: the clip; Get: the variable
-    std::string label;
+    std::string target = {};  // Label, Frame: the clip; Get: the variable
+    std::string label = {};
     int frame = 0;
     bool shot = false;
 };
