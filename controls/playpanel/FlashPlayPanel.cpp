@@ -126,7 +126,7 @@ bool CSubDlgFlashPlay::Create(QWidget* host, int placeholderId) {
     return true;
 }
 
-bool CSubDlgFlashPlay::LoadMovie(const std::string& path) {
+bool CSubDlgFlashPlay::LoadMovie(const std::string& path, std::string* reason) {
     int width = 0, height = 0, frames = 0;
     try {
         swf::SWFReader reader;
@@ -136,8 +136,12 @@ bool CSubDlgFlashPlay::LoadMovie(const std::string& path) {
         height = (frame.ymax - frame.ymin) / 20;
         frames = reader.FrameCount();
         flash_->SetMovie(path);
-    } catch (...) {
+    } catch (const std::exception& e) {
         // A movie that cannot be read is not played; the host decides what to tell.
+        if (reason) *reason = e.what();
+        return false;
+    } catch (...) {
+        if (reason) reason->clear();
         return false;
     }
     movieWidth_ = width;

@@ -96,8 +96,8 @@ class CSubDlgFlashPlay : public QWidget {
     bool Create(QWidget* host, int placeholderId);
 
     // Reads the movie's size and frame count from its header and hands it to the player.
-    // A file that cannot be read changes nothing and returns false.
-    bool LoadMovie(const std::string& path);
+    // A file that cannot be read changes nothing and returns false (and, when asked, why).
+    bool LoadMovie(const std::string& path, std::string* reason = nullptr);
     int MovieWidth() const { return movieWidth_; }
     int MovieHeight() const { return movieHeight_; }
     int MovieFrameCount() const { return movieFrames_; }

@@ -1,14 +1,17 @@
 #include "player/halvex/HalvexWindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QScreen>
 #include <charconv>
 
+#include "controls/ControlId.h"
+#include "controls/buttons/CylinderButtonBar.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "platform/swfplayer/Error.h"
+#include "player/halvex/AboutDialog.h"
 
 namespace halvex {
 
@@ -18,11 +21,13 @@ constexpr int kPauseButton = 1;
 constexpr int kPlayButton = 2;
 constexpr int kFullScreenButton = 4;
 constexpr int kEndCheckMs = 125;
+constexpr int kFirstAboutCommand = 16;
+constexpr int kLastAboutCommand = 31;
 // The panel runs from (border - 1, border - 1) to the right edge less the border and down
-// to the bottom; its movie area is all of it above the button bar.
+// to the bottom; with its frame off, the movie has all of it above the button bar.
 QSize WindowSizeFor(QSize movie) {
     const int b = HalvexWindow::kBorder;
-    return QSize(movie.width() + 2 * b - 2, movie.height() + b - 2 + PlayPanel::kBarHeight);
+    return QSize(movie.width() + 2 * b - 2, movie.height() + b - 2 + CSubDlgFlashPlay::kBarHeight);
 }
 }  // namespace
 
@@ -39,66 +44,96 @@ std::string SlideLabel(const std::string& currentSlide, int direction) {
 HalvexWindow::HalvexWindow(const ShowSettings& settings) : settings_(settings) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    panel_ = new PlayPanel(settings.selfPlaying ? StoredShowButtons() : StandaloneButtons(), this);
-    connect(panel_, &PlayPanel::command, this, &HalvexWindow::RunCommand);
-    const PieceKind kinds[] = {PieceKind::Title,      PieceKind::Icon,        PieceKind::TopRight,
-                               PieceKind::BottomLeft, PieceKind::BottomRight, PieceKind::LeftEdge,
-                               PieceKind::RightEdge};
-    for (PieceKind kind : kinds) {
-        auto* piece = new FramePiece(kind, this);
-        connect(piece, &FramePiece::aboutRequested, this, &HalvexWindow::ShowAbout);
-        pieces_[std::size_t(kind)] = piece;
-    }
+    menu_.AppendItem(kAboutCommand, QString::fromUtf8(kAboutMenuText));
+
+    auto* placeholder = new QWidget(this);
+    SetControlId(placeholder, kPanelId);
+    panel_ =
+        new CSubDlgFlashPlay(settings.selfPlaying ? PlayerStoredShowPlayBar() : PlayerStandalonePlayBar());
+    panel_->SetFrameVisible(false);
+    panel_->Create(this, kPanelId);
+    connect(panel_, &CSubDlgFlashPlay::command, this, &HalvexWindow::RunCommand);
+
+    sysMenu_ = new CSysMenuSculptButton(menu_, this);
+    title_ = new CTitleSculptButton(menu_, this);
+    connect(sysMenu_, &CSysMenuSculptButton::systemCommand, this, &HalvexWindow::RunSystemCommand);
+    connect(title_, &CTitleSculptButton::systemCommand, this, &HalvexWindow::RunSystemCommand);
+    SetControlId(sysMenu_, kSysMenuButtonId);
+    SetControlId(title_, kTitleButtonId);
+    const std::pair<int, int> corners[] = {{kTopRightId, CCylCornerButtonShape::TopRight},
+                                           {kBottomLeftId, CCylCornerButtonShape::BottomLeft},
+                                           {kBottomRightId, CCylCornerButtonShape::BottomRight}};
+    for (auto [id, corner] : corners) SetControlId(new CCylinderCornerButton(corner, this), id);
+    for (int id : {kLeftEdgeId, kRightEdgeId}) SetControlId(new CVerticalCylinderButton(this), id);
+    // The corners and the edges are decoration.
+    for (int id : {kTopRightId, kBottomLeftId, kBottomRightId, kLeftEdgeId, kRightEdgeId})
+        FrameButton(id)->setEnabled(false);
+
     QIcon icon = settings.iconPath.empty() ? QApplication::windowIcon()
                                            : QIcon(QString::fromStdString(settings.iconPath));
     if (!icon.isNull()) {
         setWindowIcon(icon);
-        Piece(PieceKind::Icon).SetIcon(icon);
+        sysMenu_->SetIcon(icon, 16);
     }
     setMinimumSize(WindowSizeFor(QSize(kMinimumMovie, kMinimumMovie)));
-    if (!settings.selfPlaying)
-        for (int b : {kPauseButton, kPlayButton, kFullScreenButton}) panel_->EnableButton(b, false);
+    if (!settings.selfPlaying) EnableMovieButtons(false);
     if (!LoadMovie(settings.moviePath)) {
         SizeToMovie(QSize(kEmptyMovie, kEmptyMovie), true);
-        title_ = QStringLiteral("Halvex");
-        setWindowTitle(title_);
-        Piece(PieceKind::Title).SetTitle(title_);
+        SetTitle(QStringLiteral("Halvex"));
     }
     endTimer_.setInterval(kEndCheckMs);
     connect(&endTimer_, &QTimer::timeout, this, &HalvexWindow::CheckEndOfShow);
     endTimer_.start();
 }
 
+QAbstractButton* HalvexWindow::FrameButton(int id) const {
+    return qobject_cast<QAbstractButton*>(GetDlgItem(this, id));
+}
+
 void HalvexWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (shown_) return;
     shown_ = true;
-    if (settings_.flags & 0x01) QTimer::singleShot(0, this, [this] { panel_->EnterFullScreen(); });
+    if (settings_.flags & 0x01) QTimer::singleShot(0, this, [this] { panel_->EnterFullScreen(false, -1); });
+}
+
+void HalvexWindow::closeEvent(QCloseEvent* e) {
+    panel_->ExitFullScreen();
+    QWidget::closeEvent(e);
+}
+
+void HalvexWindow::EnableMovieButtons(bool enabled) {
+    for (int b : {kPauseButton, kPlayButton, kFullScreenButton})
+        if (QAbstractButton* button = panel_->Bar().Button(b)) button->setEnabled(enabled);
+}
+
+void HalvexWindow::SetTitle(const QString& title) {
+    titleText_ = title;
+    setWindowTitle(title);
+    title_->setText(title);
 }
 
 bool HalvexWindow::LoadMovie(const std::string& path) {
     if (path.empty()) return false;
     settings_.moviePath = path;
-    swfplayer::FlashControl& control = panel_->Movie().Control();
-    QString error;
+    swfplayer::FlashControl& control = panel_->Control().Control();
     control.Stop();
-    if (panel_->LoadMovie(path, &error)) {
+    std::string reason;
+    if (panel_->LoadMovie(path, &reason)) {
         control.SetLoop(false);
         control.Play();
     } else {
         ShowMessageBox(QStringLiteral("The movie %1 cannot be played.\n%2")
-                           .arg(QString::fromStdString(path), error)
+                           .arg(QString::fromStdString(path), QString::fromStdString(reason))
                            .toStdWString(),
                        MB_OK | MB_ICONWARNING);
     }
-    SizeToMovie(panel_->MovieSize(), !isVisible());
+    const QSize movie(panel_->MovieWidth(), panel_->MovieHeight());
+    SizeToMovie(movie.isEmpty() ? QSize(kEmptyMovie, kEmptyMovie) : movie, !isVisible());
     SetPlaying(true);
-    title_ = QFileInfo(QString::fromStdString(settings_.selfPlaying ? settings_.programPath : path))
-                 .completeBaseName();
-    setWindowTitle(title_);
-    Piece(PieceKind::Title).SetTitle(title_);
-    if (!settings_.selfPlaying)
-        for (int b : {kPauseButton, kPlayButton, kFullScreenButton}) panel_->EnableButton(b, true);
+    SetTitle(QFileInfo(QString::fromStdString(settings_.selfPlaying ? settings_.programPath : path))
+                 .completeBaseName());
+    if (!settings_.selfPlaying) EnableMovieButtons(true);
     return true;
 }
 
@@ -120,13 +155,16 @@ void HalvexWindow::SizeToMovie(QSize movie, bool keepPosition) {
 void HalvexWindow::resizeEvent(QResizeEvent*) {
     const int cx = width(), cy = height(), b = kBorder;
     if (!panel_->IsFullScreen()) panel_->setGeometry(b - 1, b - 1, cx - 2 * b + 2, cy - b + 2);
-    Piece(PieceKind::LeftEdge).setGeometry(-1, b - 1, b, cy - 2 * b + 2);
-    Piece(PieceKind::RightEdge).setGeometry(cx - b + 1, b - 1, b, cy - 2 * b + 2);
-    Piece(PieceKind::Title).setGeometry(b - 1, -1, cx - 2 * b + 2, b);
-    Piece(PieceKind::Icon).setGeometry(-1, -1, b, b);
-    Piece(PieceKind::TopRight).setGeometry(cx - b + 1, -1, b, b);
-    Piece(PieceKind::BottomLeft).setGeometry(-1, cy - b, b, b);
-    Piece(PieceKind::BottomRight).setGeometry(cx - b + 1, cy - b, b, b);
+    const std::pair<int, QRect> places[] = {
+        {kLeftEdgeId, QRect(-1, b - 1, b, cy - 2 * b + 2)},
+        {kRightEdgeId, QRect(cx - b + 1, b - 1, b, cy - 2 * b + 2)},
+        {kTitleButtonId, QRect(b - 1, -1, cx - 2 * b + 2, b)},
+        {kSysMenuButtonId, QRect(-1, -1, b, b)},
+        {kTopRightId, QRect(cx - b + 1, -1, b, b)},
+        {kBottomLeftId, QRect(-1, cy - b, b, b)},
+        {kBottomRightId, QRect(cx - b + 1, cy - b, b, b)},
+    };
+    for (const auto& [id, place] : places) FrameButton(id)->setGeometry(place);
     panel_->lower();
 }
 
@@ -137,7 +175,7 @@ void HalvexWindow::SetPlaying(bool playing) {
 }
 
 void HalvexWindow::RunCommand(int id) {
-    swfplayer::FlashControl& control = panel_->Movie().Control();
+    swfplayer::FlashControl& control = panel_->Control().Control();
     switch (id) {
         case kCmdPlay:
             control.Play();
@@ -157,14 +195,13 @@ void HalvexWindow::RunCommand(int id) {
         case kCmdOk:
         case kCmdCancel:
         case kCmdExit:
-            panel_->ExitFullScreen();
             close();
             break;
         case kCmdFullScreen:
             if (panel_->IsFullScreen())
                 panel_->ExitFullScreen();
             else
-                panel_->EnterFullScreen();
+                panel_->EnterFullScreen(false, -1);
             break;
         case kCmdPrevSlide:
             StepSlide(-1);
@@ -177,8 +214,17 @@ void HalvexWindow::RunCommand(int id) {
     }
 }
 
+void HalvexWindow::RunSystemCommand(int id) {
+    if (id >= kFirstAboutCommand && id <= kLastAboutCommand) {
+        CAboutDlg about(this);
+        about.exec();
+        return;
+    }
+    DefaultSystemCommand(this, id);
+}
+
 void HalvexWindow::StepSlide(int direction) {
-    swfplayer::FlashControl& control = panel_->Movie().Control();
+    swfplayer::FlashControl& control = panel_->Control().Control();
     try {
         control.TGotoLabel("/", SlideLabel(control.GetVariable("__iSlide"), direction));
     } catch (const swfplayer::MovieError&) {
@@ -193,16 +239,10 @@ void HalvexWindow::StepSlide(int direction) {
 void HalvexWindow::CheckEndOfShow() {
     if (!(settings_.flags & 0x02)) return;
     const int frames = panel_->MovieFrameCount();
-    if (frames > 0 && panel_->Movie().Control().GetFrameNum() + 1 == frames) {
+    if (frames > 0 && panel_->Control().Control().GetFrameNum() + 1 == frames) {
         endTimer_.stop();
-        panel_->ExitFullScreen();
         close();
     }
-}
-
-void HalvexWindow::ShowAbout() {
-    QMessageBox::about(this, QStringLiteral("About Halvex"),
-                       QStringLiteral("<b>Halvex</b><br>Version 1.0<br>The Quorvane slide-show player."));
 }
 
 }  // namespace halvex

@@ -1,17 +1,17 @@
 #pragma once
-// The player's window: no frame of its own, seven frame pieces around the movie panel,
-// sized to the movie; turns the panel's commands into player calls, steps between slides
-// by their frame labels ("__slide%d", the current number in "__iSlide"), goes full screen
-// on request and, when the show asks for it, closes at the movie's last frame.
+// The player's window: no frame of its own, seven sculpted frame buttons around the Flash
+// play panel, sized to the movie; turns the panel's commands into player calls, steps
+// between slides by their frame labels ("__slide%d", the current number in "__iSlide"),
+// goes full screen on request and, when the show asks for it, closes at the movie's last
+// frame.
 
 #include <QTimer>
 #include <QWidget>
-#include <array>
 #include <cstdint>
 #include <string>
 
-#include "player/halvex/FramePiece.h"
-#include "player/halvex/PlayPanel.h"
+#include "controls/playpanel/FlashPlayPanel.h"
+#include "player/halvex/FrameButtons.h"
 
 namespace halvex {
 
@@ -21,6 +21,31 @@ struct ShowSettings {
     std::string moviePath;    // empty: none
     std::string iconPath;     // a stored icon, or empty
     std::string programPath;  // names the window of a self-playing show
+};
+
+// Command ids of the panel's buttons (and Enter and Escape).
+enum Command : int {
+    kCmdOk = IDOK,
+    kCmdCancel = IDCANCEL,
+    kCmdPlay = 32771,
+    kCmdPause = 32772,
+    kCmdOpen = 32773,
+    kCmdExit = 32774,
+    kCmdFullScreen = 32775,
+    kCmdPrevSlide = 37776,
+    kCmdNextSlide = 37777,
+};
+
+// Control ids of the window's items.
+enum FrameItem : int {
+    kPanelId = 1013,
+    kSysMenuButtonId = 1011,
+    kTitleButtonId = 1007,
+    kTopRightId = 1008,
+    kBottomLeftId = 1009,
+    kBottomRightId = 1004,
+    kLeftEdgeId = 1010,
+    kRightEdgeId = 1005,
 };
 
 class HalvexWindow : public QWidget {
@@ -33,33 +58,44 @@ class HalvexWindow : public QWidget {
     static constexpr int kEmptyMovie = 380;
 
     // Loads and plays a movie; false for an empty path. A movie that cannot be read is
-    // reported in a message box and not loaded; the window is sized all the same.
+    // reported in a message box and not loaded; the window is sized all the same (to the
+    // last movie's size, or the empty area when there was none).
     bool LoadMovie(const std::string& path);
     void RunCommand(int id);
+    // A window-menu command: the About box for ids 16 to 31, the standard ones otherwise.
+    void RunSystemCommand(int id);
 
-    PlayPanel& Panel() { return *panel_; }
-    FramePiece& Piece(PieceKind kind) { return *pieces_[std::size_t(kind)]; }
+    CSubDlgFlashPlay& Panel() { return *panel_; }
+    // A frame button by its control id; null for another id.
+    QAbstractButton* FrameButton(int id) const;
+    CTitleSculptButton& TitleBar() { return *title_; }
+    CSysMenuSculptButton& SysMenuButton() { return *sysMenu_; }
+    const CSystemMenu& SystemMenu() const { return menu_; }
     bool Paused() const { return paused_; }
-    QString Title() const { return title_; }
+    QString Title() const { return titleText_; }
     // Called by the 125 ms timer: closes at the last frame when the show asks for it.
     void CheckEndOfShow();
 
   protected:
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
+    void closeEvent(QCloseEvent*) override;
 
   private:
     void SizeToMovie(QSize movie, bool keepPosition);
     void StepSlide(int direction);
     void SetPlaying(bool playing);
-    void ShowAbout();
+    void SetTitle(const QString& title);
+    void EnableMovieButtons(bool enabled);
 
     ShowSettings settings_;
-    PlayPanel* panel_;
-    std::array<FramePiece*, 7> pieces_{};
+    CSystemMenu menu_;
+    CSubDlgFlashPlay* panel_;
+    CSysMenuSculptButton* sysMenu_;
+    CTitleSculptButton* title_;
     bool paused_ = false;
     bool shown_ = false;
-    QString title_;
+    QString titleText_;
     QTimer endTimer_;
 };
 

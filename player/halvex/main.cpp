@@ -10,8 +10,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "controls/Profile.h"
+#include "controls/playpanel/FlashPlayerCheck.h"
 #include "platform/shell/Shell.h"
-#include "platform/swfplayer/FlashControl.h"
 #include "platform/ui/WidgetMessageBoxes.h"
 #include "player/halvex/HalvexWindow.h"
 #include "player/halvex/SwfAssociation.h"
@@ -20,9 +21,6 @@
 #include "player/reader/StoredShow.h"
 
 namespace {
-
-// The lowest player version that plays the shows: 6.0 r47.
-constexpr unsigned kLowestPlayerVersion = 0x6002F;
 
 int InstallAssociation(const std::string& program) {
     const std::string data =
@@ -53,11 +51,9 @@ int main(int argc, char** argv) {
     if (!args.isEmpty() && args.front() == QStringLiteral("--install-association"))
         return InstallAssociation(program);
 
-    if (swfplayer::GetFlashPlayerVersion() < kLowestPlayerVersion) {
-        QMessageBox::critical(nullptr, QStringLiteral("Halvex"),
-                              QStringLiteral("The movie player of this program is too old to play shows."));
-        return 1;
-    }
+    // The player's settings (the version note switched off) live under the company's key.
+    SetRegistryKey(L"Quorvane", L"Halvex");
+    if (!CheckFlashPlayer(kHalvexMinimumFlashVersion)) return 1;
 
     halvex::ShowSettings settings;
     std::optional<player::ExtractedShow> show;

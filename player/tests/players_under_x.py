@@ -4,6 +4,7 @@ containers built here (program image, flags, records, trailer), screenshots, the
 
 usage: players_under_x.py HALVEX_IMAGE SORBINE_IMAGE PICS2SWF MOVIE_FOLDER
 """
+import math
 import os
 import signal
 import struct
@@ -39,6 +40,9 @@ def setUpModule():
                    stdout=subprocess.DEVNULL)
     # Ten seconds of the first picture: still on screen 3 seconds in, however slow the start.
     subprocess.run([PICS2SWF, "-o", f"{work.name}/long.swf", "-r", "1", "--vars"] + [red] * 10 + [blue],
+                   check=True, stdout=subprocess.DEVNULL)
+    # Every slide waits for the buttons.
+    subprocess.run([PICS2SWF, "-o", f"{work.name}/stops.swf", "-r", "10", "--stop", "--vars", red, blue],
                    check=True, stdout=subprocess.DEVNULL)
 
 
@@ -91,6 +95,36 @@ class Run:
         return self.process.wait(10)
 
 
+BORDER = 24  # the frame's width, pixels
+BAR = 24  # the play panel's button bar under the movie
+
+
+def cylinder_light(n):
+    """What the frame's lighting adds to a face's luminance, row by row across a cylinder
+    n pixels high (before the face's own luminance is averaged in): diffuse 0.6, specular
+    0.8 (8th power), ambient 0.3, light from (1, 1, 1), seen from the front."""
+    l = 1 / math.sqrt(3)
+    out = []
+    for i in range(n):
+        ny = (1 - 2 * i / n) * 0.707
+        nz = math.sqrt(1 - ny * ny)
+        d = (ny + nz) * l
+        r = (2 * d * ny - l, 2 * d * nz - l)  # y and z of the reflection; x is -l
+        s = r[1] / math.sqrt(l * l + r[0] ** 2 + r[1] ** 2)
+        out.append(int(255 * (0.8 * (s ** 8 if s >= 0 else 0) + 0.6 * max(d, 0) + 0.3)))
+    return out
+
+
+def bar_buttons(width, count):
+    """Centres (x) of the bar's buttons across a bar that wide: 50 pixels each between
+    end pieces when there is room, stretched otherwise."""
+    spare = width - 50 * count
+    if 50 < width // count and spare > 11:
+        return [spare // 2 + 50 * i + 25 for i in range(count)]
+    each = width // count
+    return [each * i + each // 2 for i in range(count)]
+
+
 class Halvex(unittest.TestCase):
     def test_stored_show_plays_its_first_slide_inside_the_frame(self):
         show = container(f"{work.name}/Red Show", HALVEX, 0, [record("brisplay.swf", movie_bytes("long"))])
@@ -102,12 +136,44 @@ class Halvex(unittest.TestCase):
         red = screen.pixel(x + w // 2, y + h // 2 - 20)
         self.assertGreater(red[0], 180, red)
         self.assertLess(red[2], 80, red)
-        frame = screen.pixel(x + w // 2, y + 10)  # the title bar
-        self.assertNotEqual(frame, red)
-        self.assertGreater(frame[2], frame[0], frame)
+        # The version check passed without a word: the player's window is its only one.
+        self.assertEqual(screen.xdotool("search", "--onlyvisible", "--pid", str(run.process.pid)), [window])
+        # The title bar is a lit cylinder: down a column clear of the caption, the grey face
+        # brightens and darkens as the lighting says (rows the light saturates left out).
+        light = cylinder_light(BORDER)
+        column = screen.pixels(x + BORDER + 4, y, 1, BORDER - 3)  # face rows 1 .. 21
+        greys = [p[1] for p in column]
+        self.assertTrue(all(abs(p[0] - p[2]) <= 2 for p in column), column)
+        self.assertGreater(max(greys) - min(greys), 30, greys)
+        lit = [(row + 1, g) for row, g in enumerate(greys) if g < 250]
+        self.assertGreater(len(lit), 5, greys)
+        (first, g0) = lit[0]
+        for row, g in lit[1:]:
+            self.assertAlmostEqual(g - g0, (light[row] - light[first]) / 2, delta=3, msg=(row, greys))
         self.assertEqual(len(run.left_in_tmp()), 1, "the extraction folder while playing")
         self.assertEqual(run.stop(), 128 + signal.SIGTERM)
         self.assertEqual(run.left_in_tmp(), [], "a terminated player removes what it extracted")
+
+    def test_the_bars_buttons_step_between_slides(self):
+        show = container(f"{work.name}/Stops", HALVEX, 0, [record("brisplay.swf", movie_bytes("stops"))])
+        run = Run([show])
+        window = screen.find_window("^Stops$")
+        self.assertIsNotNone(window, run.output())
+        time.sleep(1.5)
+        x, y, w, h = screen.geometry(window)
+        centres = bar_buttons(w - 2 * BORDER + 2, 6)  # Previous, Pause, Play, Next, Exit, Full screen
+        bar_y = y + h - BAR // 2
+        movie = (x + w // 2, y + (h - BAR) // 2)
+        # Paused, Next shows the blue slide and Previous the red one again.
+        for button, colour in ((1, 0), (3, 2), (0, 0)):
+            screen.xdotool("mousemove", str(x + BORDER - 1 + centres[button]), str(bar_y), "click", "1")
+            time.sleep(1)
+            slide = screen.pixel(*movie)
+            self.assertGreater(slide[colour], 180, (button, slide))
+            self.assertLess(slide[2 - colour], 80, (button, slide))
+        screen.xdotool("mousemove", str(x + BORDER - 1 + centres[4]), str(bar_y), "click", "1")  # Exit
+        self.assertEqual(run.process.wait(10), 0)
+        self.assertEqual(run.left_in_tmp(), [])
 
     def test_show_that_asks_ends_by_itself_and_leaves_nothing(self):
         show = container(f"{work.name}/closing", HALVEX, 0x02, [record("brisplay.swf", movie_bytes())])

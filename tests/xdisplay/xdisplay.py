@@ -75,9 +75,18 @@ class XDisplay:
                 int(values["Width"]), int(values["Height"]))
 
     def pixel(self, x, y):
+        return self.pixels(x, y, 1, 1)[0]
+
+    def pixels(self, x, y, width, height):
+        """The screen's pixels in that rectangle, row by row, as (r, g, b), from one shot."""
         shot = f"{self.folder}/shot.png"
         subprocess.run([IMPORT, "-display", self.name, "-window", "root", shot], check=True)
-        out = subprocess.run([CONVERT, shot, "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"],
-                             capture_output=True, text=True, check=True).stdout
-        colour = out.splitlines()[1].split("#")[1][:6]
-        return tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4))
+        out = subprocess.run([CONVERT, shot, "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-depth", "8",
+                              "txt:-"], capture_output=True, text=True, check=True).stdout
+        found = {}
+        for line in out.splitlines()[1:]:
+            place, _, rest = line.partition(":")
+            column, row = (int(v) for v in place.split(","))
+            colour = rest.split("#")[1][:6]
+            found[row, column] = tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4))
+        return [found[row, column] for row in range(height) for column in range(width)]

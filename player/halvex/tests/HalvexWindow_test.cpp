@@ -5,16 +5,17 @@
 
 #include <QImage>
 #include <QProcess>
-#include <QToolButton>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "controls/buttons/CylinderButtonBar.h"
 #include "platform/msgbox/MessageBoxHook.h"
+#include "player/halvex/AboutDialog.h"
 #include "player/halvex/SwfAssociation.h"
 
 namespace fs = std::filesystem;
 using halvex::HalvexWindow;
-using halvex::PlayPanel;
 using halvex::ShowSettings;
 
 namespace {
@@ -54,7 +55,9 @@ class HalvexWindowTest : public ::testing::Test {
     }
     void TearDown() override { SetMessageBoxHandler(previous_); }
 
-    static long Frame(HalvexWindow& w) { return w.Panel().Movie().Control().GetFrameNum(); }
+    static swfplayer::FlashControl& Control(HalvexWindow& w) { return w.Panel().Control().Control(); }
+    static swfplayer::Player& Player(HalvexWindow& w) { return w.Panel().Control().GetPlayer(); }
+    static long Frame(HalvexWindow& w) { return Control(w).GetFrameNum(); }
 
     static inline fs::path root_;
     static inline std::string movie_;
@@ -74,7 +77,7 @@ TEST(SlideLabel, Table) {
 TEST_F(HalvexWindowTest, StepsBetweenSlidesAndPreviousOnTheFirstDoesNothing) {
     HalvexWindow w(ShowSettings{true, 0, movie_, "", "/opt/My Holiday.exe"});
     EXPECT_EQ(w.Title(), "My Holiday") << "a stored show is named after the program";
-    w.Panel().Movie().GetPlayer().Step();
+    Player(w).Step();
     w.RunCommand(halvex::kCmdPause);
     ASSERT_EQ(Frame(w), 0);
     w.RunCommand(halvex::kCmdPrevSlide);
@@ -82,14 +85,14 @@ TEST_F(HalvexWindowTest, StepsBetweenSlidesAndPreviousOnTheFirstDoesNothing) {
     EXPECT_TRUE(w.Paused());
     w.RunCommand(halvex::kCmdNextSlide);
     EXPECT_EQ(Frame(w), 1);
-    EXPECT_EQ(w.Panel().Movie().Control().GetVariable("__iSlide"), "2");
-    EXPECT_FALSE(w.Panel().Movie().GetPlayer().Playing()) << "paused stays paused on the new slide";
+    EXPECT_EQ(Control(w).GetVariable("__iSlide"), "2");
+    EXPECT_FALSE(Player(w).Playing()) << "paused stays paused on the new slide";
     w.RunCommand(halvex::kCmdNextSlide);
     EXPECT_EQ(Frame(w), 1) << "no third slide";
     w.RunCommand(halvex::kCmdPlay);
     w.RunCommand(halvex::kCmdPrevSlide);
     EXPECT_EQ(Frame(w), 0);
-    EXPECT_TRUE(w.Panel().Movie().GetPlayer().Playing());
+    EXPECT_TRUE(Player(w).Playing());
     EXPECT_TRUE(messages_.empty());
 }
 
@@ -97,7 +100,7 @@ TEST_F(HalvexWindowTest, ClosesAtTheLastFrameOnlyWhenTheShowAsks) {
     for (std::uint32_t flags : {0x02u, 0x00u}) {
         HalvexWindow w(ShowSettings{true, flags, movie_, "", "/opt/show.exe"});
         w.show();
-        w.Panel().Movie().GetPlayer().Step();
+        Player(w).Step();
         w.CheckEndOfShow();
         EXPECT_TRUE(w.isVisible()) << "first frame";
         w.RunCommand(halvex::kCmdNextSlide);
@@ -110,24 +113,120 @@ TEST_F(HalvexWindowTest, SizesToTheMovieInsideTheFrame) {
     HalvexWindow w(ShowSettings{false, 0, movie_, "", ""});
     w.show();
     EXPECT_EQ(w.Title(), "show");
-    const QRect movie = w.Panel().Movie().geometry().translated(w.Panel().pos());
+    EXPECT_EQ(w.TitleBar().text(), "show");
+    const QRect movie = w.Panel().Control().geometry().translated(w.Panel().pos());
     EXPECT_EQ(movie.size(), QSize(HalvexWindow::kMinimumMovie, HalvexWindow::kMinimumMovie))
         << "a movie smaller than the least area gets the least area";
     EXPECT_GE(movie.left(), HalvexWindow::kBorder - 1);
     EXPECT_GE(movie.top(), HalvexWindow::kBorder - 1);
     EXPECT_LE(movie.right(), w.width() - HalvexWindow::kBorder);
-    EXPECT_LE(movie.bottom(), w.height() - PlayPanel::kBarHeight);
+    EXPECT_LE(movie.bottom(), w.height() - CSubDlgFlashPlay::kBarHeight);
 }
 
 TEST_F(HalvexWindowTest, StandaloneWithoutAMovieOffersOnlyOpenAndExit) {
     HalvexWindow w(ShowSettings{});
     w.show();
-    const QSize area = w.Panel().Movie().size();
-    EXPECT_EQ(area, QSize(HalvexWindow::kEmptyMovie, HalvexWindow::kEmptyMovie));
+    EXPECT_EQ(w.Panel().Control().size(), QSize(HalvexWindow::kEmptyMovie, HalvexWindow::kEmptyMovie));
+    EXPECT_EQ(w.Panel().BarSpec().bitmapId, 143u);
     std::vector<bool> enabled;
-    for (int i = 0; i < 5; ++i) enabled.push_back(w.Panel().Button(i)->isEnabled());
+    for (int i = 0; i < w.Panel().Bar().ButtonCount(); ++i)
+        enabled.push_back(w.Panel().Bar().Button(i)->isEnabled());
     EXPECT_EQ(enabled, (std::vector<bool>{true, false, false, true, false}));
-    EXPECT_EQ(w.Panel().Button(0)->toolTip(), "Open file");
+    EXPECT_EQ(w.Panel().Bar().Button(0)->toolTip(), "Open file");
+}
+
+TEST_F(HalvexWindowTest, TheBarsButtonsDriveTheShow) {
+    HalvexWindow w(ShowSettings{true, 0, movie_, "", "/opt/show.exe"});
+    w.show();
+    EXPECT_EQ(w.Panel().BarSpec().bitmapId, 144u);
+    Player(w).Step();
+    CCylinderButtonBar2& bar = w.Panel().Bar();
+    bar.Button(1)->click();  // Pause
+    EXPECT_TRUE(w.Paused());
+    EXPECT_TRUE(bar.Button(1)->isDown());
+    EXPECT_FALSE(bar.Button(2)->isDown());
+    bar.Button(3)->click();  // Next
+    EXPECT_EQ(Frame(w), 1);
+    bar.Button(2)->click();  // Play
+    EXPECT_FALSE(w.Paused());
+    EXPECT_TRUE(bar.Button(2)->isDown());
+    EXPECT_FALSE(bar.Button(1)->isDown());
+    bar.Button(0)->click();  // Previous
+    EXPECT_EQ(Frame(w), 0);
+    bar.Button(4)->click();  // Exit
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(HalvexWindowTest, FullScreenThroughThePanelAndBack) {
+    HalvexWindow w(ShowSettings{true, 0, movie_, "", "/opt/show.exe"});
+    w.show();
+    const QRect windowed = w.Panel().geometry();
+    w.RunCommand(halvex::kCmdFullScreen);
+    ASSERT_TRUE(w.Panel().IsFullScreen());
+    EXPECT_TRUE(w.Panel().isWindow());
+    w.RunCommand(halvex::kCmdFullScreen);
+    EXPECT_FALSE(w.Panel().IsFullScreen());
+    EXPECT_EQ(w.Panel().parentWidget(), &w);
+    EXPECT_EQ(w.Panel().geometry(), windowed);
+    w.RunCommand(halvex::kCmdFullScreen);
+    emit w.Panel().Control().escapePressed();  // Escape leaves full screen and closes the player
+    EXPECT_FALSE(w.Panel().IsFullScreen());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(HalvexWindowTest, FrameIsSevenSculptedButtonsAroundThePanel) {
+    HalvexWindow w(ShowSettings{true, 0, movie_, "", "/opt/show.exe"});
+    w.show();
+    const int b = HalvexWindow::kBorder, cx = w.width(), cy = w.height();
+    struct Case {
+        int id;
+        QRect place;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {halvex::kSysMenuButtonId, QRect(-1, -1, b, b), true},
+        {halvex::kTitleButtonId, QRect(b - 1, -1, cx - 2 * b + 2, b), true},
+        {halvex::kTopRightId, QRect(cx - b + 1, -1, b, b), false},
+        {halvex::kBottomLeftId, QRect(-1, cy - b, b, b), false},
+        {halvex::kBottomRightId, QRect(cx - b + 1, cy - b, b, b), false},
+        {halvex::kLeftEdgeId, QRect(-1, b - 1, b, cy - 2 * b + 2), false},
+        {halvex::kRightEdgeId, QRect(cx - b + 1, b - 1, b, cy - 2 * b + 2), false},
+    };
+    for (const Case& c : cases) {
+        QAbstractButton* button = w.FrameButton(c.id);
+        ASSERT_NE(button, nullptr) << c.id;
+        EXPECT_EQ(button->geometry(), c.place) << c.id;
+        EXPECT_EQ(button->isEnabled(), c.enabled) << c.id;
+    }
+    EXPECT_EQ(w.Panel().geometry(), QRect(b - 1, b - 1, cx - 2 * b + 2, cy - b + 2));
+
+    // The faces are the lit shapes: the title across its height, the edges across their
+    // width, each corner mitred (its two halves lit as the two cylinders).
+    const WinBitmap& title = w.TitleBar().Face();
+    auto grey = [](const WinBitmap& face, int x, int y) { return int(face.Row(y)[3 * x + 1]); };
+    EXPECT_NE(grey(title, 5, 2), grey(title, 5, b - 3)) << "lit from top to bottom";
+    EXPECT_EQ(grey(title, 5, 2), grey(title, 40, 2)) << "the same along a row";
+    const auto* edge = static_cast<CSculptButton2*>(w.FrameButton(halvex::kLeftEdgeId));
+    EXPECT_NE(grey(edge->Face(), 2, 5), grey(edge->Face(), b - 3, 5)) << "lit from left to right";
+    const auto* corner = static_cast<CSculptButton2*>(w.FrameButton(halvex::kTopRightId));
+    // Top-right: (x, y) above the diagonal belongs to the top cylinder, below to the side.
+    EXPECT_EQ(grey(corner->Face(), 3, 10), grey(title, 5, 10));
+    EXPECT_EQ(grey(corner->Face(), 20, 10), grey(edge->Face(), 20, 5));
+}
+
+TEST(SystemMenu, GreysWhatAMaximisedWindowCannotDo) {
+    halvex::CSystemMenu menu;
+    menu.AppendItem(halvex::kAboutCommand, "&About Halvex...");
+    for (bool maximised : {false, true}) {
+        std::map<int, bool> enabled;
+        for (const halvex::SystemMenuItem& item : menu.Items(maximised)) enabled[item.command] = item.enabled;
+        EXPECT_EQ(enabled[halvex::kScRestore], maximised);
+        for (int command : {halvex::kScMove, halvex::kScSize, halvex::kScMaximize})
+            EXPECT_EQ(enabled[command], !maximised) << command;
+        EXPECT_TRUE(enabled[halvex::kScMinimize]);
+        EXPECT_TRUE(enabled[halvex::kScClose]);
+        EXPECT_TRUE(enabled[halvex::kAboutCommand]);
+    }
 }
 
 TEST_F(HalvexWindowTest, AMovieThatCannotBeReadIsReportedNotLoaded) {
@@ -138,7 +237,9 @@ TEST_F(HalvexWindowTest, AMovieThatCannotBeReadIsReportedNotLoaded) {
         HalvexWindow w(ShowSettings{false, 0, path.string(), "", ""});
         ASSERT_EQ(messages_.size(), 1u);
         EXPECT_NE(messages_[0].find(L"cannot be played"), std::wstring::npos);
-        EXPECT_FALSE(w.Panel().Movie().GetPlayer().Loaded());
+        EXPECT_FALSE(Player(w).Loaded());
+        w.show();
+        EXPECT_EQ(w.Panel().Control().size(), QSize(HalvexWindow::kEmptyMovie, HalvexWindow::kEmptyMovie));
     }
 }
 
