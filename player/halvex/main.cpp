@@ -19,6 +19,7 @@
 #include "player/reader/PrivateFolder.h"
 #include "player/reader/QuitOnSignals.h"
 #include "player/reader/StoredShow.h"
+#include "resources/ProgramResources.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Halvex"));
+    // The program's icon is the window's, and the window-menu button's, unless a show stores its own.
+    QApplication::setWindowIcon(QIcon(resources::ResourcePath(L"misc", 330)));
     InstallWidgetMessageBoxes();
     player::QuitOnSignals(app);
 
