@@ -175,6 +175,19 @@ class Halvex(unittest.TestCase):
         self.assertEqual(run.process.wait(10), 0)
         self.assertEqual(run.left_in_tmp(), [])
 
+    def test_full_screen_show_covers_the_screen_until_escape(self):
+        show = container(f"{work.name}/Full", HALVEX, 0x01, [record("brisplay.swf", movie_bytes("long"))])
+        run = Run([show])
+        self.assertIsNotNone(screen.find_window("^Full$"), run.output())
+        time.sleep(2.5)
+        for corner in ((2, 2), (1021, 765)):  # no bar, no frame: the slide to the screen's edges
+            slide = screen.pixel(*corner)
+            self.assertGreater(slide[0], 180, (corner, slide))
+            self.assertLess(slide[2], 80, (corner, slide))
+        screen.xdotool("key", "Escape")
+        self.assertEqual(run.process.wait(10), 0)
+        self.assertEqual(run.left_in_tmp(), [])
+
     def test_show_that_asks_ends_by_itself_and_leaves_nothing(self):
         show = container(f"{work.name}/closing", HALVEX, 0x02, [record("brisplay.swf", movie_bytes())])
         run = Run([show])

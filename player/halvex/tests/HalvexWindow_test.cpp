@@ -175,7 +175,11 @@ TEST_F(HalvexWindowTest, FullScreenThroughThePanelAndBack) {
 }
 
 TEST_F(HalvexWindowTest, FrameIsSevenSculptedButtonsAroundThePanel) {
-    HalvexWindow w(ShowSettings{true, 0, movie_, "", "/opt/show.exe"});
+    QImage green(32, 32, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const std::string icon = (root_ / "show.png").string();
+    ASSERT_TRUE(green.save(QString::fromStdString(icon)));
+    HalvexWindow w(ShowSettings{true, 0x10, movie_, icon, "/opt/show.exe"});
     w.show();
     const int b = HalvexWindow::kBorder, cx = w.width(), cy = w.height();
     struct Case {
@@ -199,6 +203,11 @@ TEST_F(HalvexWindowTest, FrameIsSevenSculptedButtonsAroundThePanel) {
         EXPECT_EQ(button->isEnabled(), c.enabled) << c.id;
     }
     EXPECT_EQ(w.Panel().geometry(), QRect(b - 1, b - 1, cx - 2 * b + 2, cy - b + 2));
+    // The stored icon, at 16 x 16, on the window-menu button's face.
+    const QImage sysMenu = w.SysMenuButton().Render();
+    const QPoint at = w.SysMenuButton().ImagePosition() + QPoint(8, 8);
+    EXPECT_EQ(QColor(sysMenu.pixel(at)), QColor(Qt::green));
+    EXPECT_NE(QColor(sysMenu.pixel(2, 20)), QColor(Qt::green));
 
     // The faces are the lit shapes: the title across its height, the edges across their
     // width, each corner mitred (its two halves lit as the two cylinders).
