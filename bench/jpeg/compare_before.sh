@@ -25,13 +25,16 @@ cmake --build "$work/build" --target jpeg_bench -j4 > "$work/build.log" ||
     { tail -20 "$work/build.log" >&2; exit 1; }
 # CPU time in ms of one benchmark, the best of a run of five repetitions.
 best() {
-    "$1" --benchmark_filter="^$2\$" --benchmark_repetitions=5 --benchmark_format=csv 2>/dev/null |
-        awk -F, -v name="\"$2\"" '$1 == name { if (best == "" || $4 < best) best = $4 } END { print best }'
+    "$1" --benchmark_filter="^$2\$" --benchmark_repetitions=5 --benchmark_out="$work/times.csv" \
+        --benchmark_out_format=csv > /dev/null 2>&1
+    awk -F, -v name="\"$2\"" '$1 == name { if (best == "" || $4 < best) best = $4 } END { print best }' \
+        "$work/times.csv"
 }
 then_ms="" now_ms=""
 for ((i = 0; i < rounds; ++i)); do
     t=$(best "$work/build/bench/jpeg/jpeg_bench" BM_FileToSlideWhole)
     n=$(best "$ours" BM_FileToSlide)
+    [[ -n $t && -n $n ]] || { echo "a benchmark run failed" >&2; exit 1; }
     then_ms=$(awk -v a="$then_ms" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
     now_ms=$(awk -v a="$now_ms" -v b="$n" 'BEGIN { print (a == "" || b < a) ? b : a }')
 done
