@@ -1,6 +1,6 @@
 #pragma once
-// The player window's frame, made of sculpted buttons that act as the parts of a window
-// frame: the title bar moves the window (drag), maximises or restores it (double click) and
+// The player window's frame, made of sculpted buttons that act as a window frame does: the
+// title bar moves the window (drag), maximises or restores it (double click) and
 // opens the window menu (right click); the top-left button shows the window icon, opens
 // the window menu and closes the window on a double click; the other corners and the side
 // edges are lit cylinder pieces that only decorate. What the buttons ask of the window
