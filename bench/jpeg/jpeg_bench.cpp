@@ -264,6 +264,8 @@ void BM_DjpegToPpm(benchmark::State& s) {
 // The console report, remembering the best time of every benchmark over its repetitions.
 class BestOfReporter : public benchmark::ConsoleReporter {
   public:
+    // Colours only on a terminal, as the library's own report does by default.
+    BestOfReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     struct Best {
         double real = 0, cpu = 0, childCpu = 0;  // milliseconds
     };
