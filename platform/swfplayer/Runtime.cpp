@@ -158,26 +158,30 @@ void Runtime::SetButtonState(ButtonObject& b, int state) {
 
 void Runtime::Queue(Clip& clip, int frame) {
     if (frame < 0 || frame >= clip.FrameCount()) return;
-    for (const FrameCommand& c : clip.timeline->frames[frame].commands) {
-        if (c.type == FrameCommand::Action || c.type == FrameCommand::InitAction) {
-            if (pending.size() < kMaxPending) pending.push_back({HandleOf(clip), &c});
-        } else if ((c.type == FrameCommand::StartSound || c.type == FrameCommand::StreamBlock) &&
-                   soundHandler) {
-            soundHandler(clip, c);
-        }
+    for (const FrameCommand& c : clip.timeline->frames[frame].commands) QueueCommand(clip, c);
+}
+
+void Runtime::QueueCommand(Clip& clip, const FrameCommand& c) {
+    if (c.type == FrameCommand::Action || c.type == FrameCommand::InitAction) {
+        if (pending.size() < kMaxPending) pending.push_back({HandleOf(clip), &c});
+    } else if ((c.type == FrameCommand::StartSound || c.type == FrameCommand::StreamBlock) && soundHandler) {
+        soundHandler(clip, c);
     }
 }
 
 void Runtime::RunDisplay(Clip& clip, int frame, bool queue) {
     if (frame < 0 || frame >= clip.FrameCount()) return;
+    // Scripts queue in the frame's tag order: a script written before a placement runs
+    // before the placed clip's first frame, as Flash does.
     for (const FrameCommand& c : clip.timeline->frames[frame].commands) {
         if (clip.removed) return;
         if (c.type == FrameCommand::PlaceObject)
             Place(clip, c.place, frame);
         else if (c.type == FrameCommand::RemoveObject)
             Remove(clip, c.depth);
+        else if (queue)
+            QueueCommand(clip, c);
     }
-    if (queue) Queue(clip, frame);
 }
 
 void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {

@@ -72,6 +72,7 @@ class Runtime {
     void Place(Clip& clip, const swfplayer::Place& place, int frame);
     void Rebuild(Clip& clip, int frame);
     void Queue(Clip& clip, int frame);
+    void QueueCommand(Clip& clip, const FrameCommand& command);
 
     std::shared_ptr<const Movie> movie_;
     std::unique_ptr<Clip> root_;

@@ -497,4 +497,20 @@ TEST_F(ScriptTest, SetTargetDotDotIsTheParent) {
     EXPECT_EQ(swfplayer::FlashControl(player).GetVariable("r"), "parent played");
 }
 
+TEST(ScriptOrder, AScriptBeforeAPlacementRunsBeforeThePlacedClipsFirstFrame) {
+    // The root defines x, then places a clip whose first frame reads it.
+    swf::FMovie root(7);
+    auto clip = std::make_unique<swf::FSprite>();
+    clip->Add(std::make_unique<RawTag>(12, Asm().Set("/:r").Get("/:x").Store().Op(0x07).Bytes()));
+    clip->ShowFrame();
+    const int id = root.AddDefTag(std::move(clip))->id;
+    root.Add(std::make_unique<RawTag>(12, Asm().Set("x").Str("defined").Store().Op(0x07).Bytes()));
+    root.PlaceObject(id, 1, "clip");
+    root.ShowFrame();
+    swfplayer::Player player;
+    player.LoadBytes(testmovies::Bytes(root, 20, 20));
+    player.Step();
+    EXPECT_EQ(swfplayer::FlashControl(player).GetVariable("r"), "defined");
+}
+
 }  // namespace
