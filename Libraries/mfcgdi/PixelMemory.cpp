@@ -24,7 +24,17 @@ struct Cache {
     std::mutex mutex;
     std::vector<Kept> blocks;  // oldest first
     std::size_t bytes = 0;
+    std::size_t extra = 0;  // blocks kept beyond kKeptBlocks while KeepPixelMemory lives
 };
+
+// Gives back the oldest blocks beyond the limits (mutex held).
+void Trim(Cache& c) {
+    while (c.blocks.size() > kKeptBlocks + c.extra || c.bytes > kKeptBytes) {
+        std::free(c.blocks.front().memory);
+        c.bytes -= c.blocks.front().bytes;
+        c.blocks.erase(c.blocks.begin());
+    }
+}
 
 Cache& TheCache() {
     static Cache* cache = new Cache;  // never destroyed: pictures may be freed at exit
@@ -70,19 +80,28 @@ void FreePixelMemory(BYTE* memory, std::size_t bytes) noexcept {
         Cache& c = TheCache();
         std::lock_guard lock(c.mutex);
         try {
-            c.blocks.reserve(kKeptBlocks + 1);
+            c.blocks.reserve(kKeptBlocks + c.extra + 1);
         } catch (...) {
             std::free(memory);
             return;
         }
         c.blocks.push_back({memory, bytes});
         c.bytes += bytes;
-        while (c.blocks.size() > kKeptBlocks || c.bytes > kKeptBytes) {
-            std::free(c.blocks.front().memory);
-            c.bytes -= c.blocks.front().bytes;
-            c.blocks.erase(c.blocks.begin());
-        }
+        Trim(c);
         return;
     }
     std::free(memory);
+}
+
+KeepPixelMemory::KeepPixelMemory(std::size_t blocks) : blocks_(blocks) {
+    Cache& c = TheCache();
+    std::lock_guard lock(c.mutex);
+    c.extra += blocks_;
+}
+
+KeepPixelMemory::~KeepPixelMemory() {
+    Cache& c = TheCache();
+    std::lock_guard lock(c.mutex);
+    c.extra -= blocks_;
+    Trim(c);
 }

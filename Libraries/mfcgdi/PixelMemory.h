@@ -13,3 +13,17 @@
 BYTE* AllocatePixelMemory(std::size_t bytes, bool clear);
 // Gives back a block of AllocatePixelMemory with its size.
 void FreePixelMemory(BYTE* memory, std::size_t bytes) noexcept;
+
+// While one lives, that many more freed blocks are kept (within the same byte limit): for
+// threads working through pictures side by side, each of which frees a block another takes
+// again soon. At its end the blocks beyond the usual few are given back.
+class KeepPixelMemory {
+  public:
+    explicit KeepPixelMemory(std::size_t blocks);
+    ~KeepPixelMemory();
+    KeepPixelMemory(const KeepPixelMemory&) = delete;
+    KeepPixelMemory& operator=(const KeepPixelMemory&) = delete;
+
+  private:
+    std::size_t blocks_;
+};

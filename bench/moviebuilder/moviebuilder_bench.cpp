@@ -1,7 +1,10 @@
 // A show of generated 12-megapixel JPEG photographs built into a 1280 x 960 movie. The
 // pictures are made at start-up in a scratch folder (never kept). Counters: the build time
 // against the bound "sum over the pictures of (decode + fit + encode) / processors", and the
-// process's peak memory.
+// process's peak memory. The build prints its ratios to the bounds of the same run; with
+// --benchmark_repetitions=N the best bound of the N is used. Counters: load (the machine's
+// load average at the start), cpu_s and sys_s (CPU seconds of all threads, and of them in
+// the system: mostly fresh memory cleared), faults (page faults of fresh memory).
 //
 // Environment: TREVOLT_BENCH_PICTURES (default 100) sets the number of pictures.
 
@@ -83,19 +86,35 @@ void MakeShow(CTrevoltDoc& document) {
     }
 }
 
-// CPU seconds of every thread of the process so far.
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+// What the process has used so far: CPU seconds of every thread (user and system) and the
+// page faults that found no page (fresh memory the system had to give and clear).
+struct Usage {
+    double user = 0;
+    double system = 0;
+    long faults = 0;
+    static Usage Now() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return Usage{usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6,
+                     usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6, usage.ru_minflt};
+    }
+    double Cpu() const { return user + system; }
+};
 
 double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
 }
+
+// The machine's load when a run starts, for reading the times of a shared machine.
+double LoadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// The best bounds of this run (seconds), for the build's ratios; 0 until measured.
+double bestBound[2] = {0, 0};
 
 // One picture's work on one thread: decode (whole, or reduced as far as 1280 x 960 allows,
 // as the build decodes), fit into 1280 x 960, encode at the show's quality.
@@ -117,32 +136,46 @@ void PictureWork(const std::wstring& path, bool reduced) {
 void BM_PictureWorkBound(benchmark::State& state) {
     const auto& paths = ThePictures().paths;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const bool reduced = state.range(0) != 0;
     for (auto _ : state) {
+        state.counters["load"] = LoadAverage();
+        const Usage before = Usage::Now();
         const auto start = std::chrono::steady_clock::now();
-        const double cpu = ProcessCpuSeconds();
-        for (const auto& path : paths) PictureWork(path, state.range(0) != 0);
-        state.counters["cpu_s"] = ProcessCpuSeconds() - cpu;
+        for (const auto& path : paths) PictureWork(path, reduced);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const Usage after = Usage::Now();
+        state.counters["cpu_s"] = after.Cpu() - before.Cpu();
         state.SetIterationTime(seconds / cores);
+        double& best = bestBound[reduced ? 1 : 0];
+        best = best == 0 ? seconds / cores : std::min(best, seconds / cores);
     }
     state.counters["pictures"] = double(paths.size());
     state.counters["cores"] = cores;
 }
 BENCHMARK(BM_PictureWorkBound)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The build, and its ratios to the best bounds measured before it in the same run (whole
+// and reduced decoding); the goal is a ratio to the whole-decoding bound of 1.5 at most.
 void BM_BuildShow(benchmark::State& state) {
     const auto out = ThePictures().dir / "show.swf";
     for (auto _ : state) {
         CTrevoltDoc document;
         MakeShow(document);
         BuildObserver quiet;
-        const double cpu = ProcessCpuSeconds();
+        state.counters["load"] = LoadAverage();
+        const Usage before = Usage::Now();
         const auto start = std::chrono::steady_clock::now();
         const std::uint32_t frames = CreateFlashMovie(document, out.wstring(), kPublishFile, quiet);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        state.counters["cpu_s"] = ProcessCpuSeconds() - cpu;
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const Usage after = Usage::Now();
+        state.SetIterationTime(seconds);
+        state.counters["cpu_s"] = after.Cpu() - before.Cpu();
+        state.counters["sys_s"] = after.system - before.system;
+        state.counters["faults"] = double(after.faults - before.faults);
+        if (bestBound[0] > 0) state.counters["ratio_whole"] = seconds / bestBound[0];
+        if (bestBound[1] > 0) state.counters["ratio_reduced"] = seconds / bestBound[1];
         if (frames == 0) state.SkipWithError("the build failed");
     }
     state.counters["peak_MB"] = PeakMegabytes();

@@ -100,7 +100,7 @@ CreateShow::CreateShow(const ShowSource& source, int mode, BuildObserver* observ
     show.GetFrameAndPictureRects(frameRect, pictureRect);
     movie_->SetRects(ToTwips(frameRect), ToTwips(pictureRect));
     totalFrames_ = source.CountFrames();
-    pictures_ = std::make_unique<SlidePictureSource>(source);
+    pictures_ = std::make_unique<SlidePictureSource>(source, show.GetPictureRect());
     objects_ = std::make_unique<ShowObjects>(*movie_);
 }
 
@@ -120,6 +120,8 @@ void CreateShow::OnFrame() {
 }
 
 void CreateShow::Build() {
+    // The slides' pictures are made while the show-level parts are written.
+    pictures_->Start();
     AddFrameAndMatte();
     const ShowProperties& show = *source_.show;
     const bool controlBar = (show.controlBar.flags & ControlBarSettings::kShown) != 0;

@@ -8,6 +8,14 @@
 #include "moviebuilder/records/FrameAndMatteOutput.h"
 #include "moviebuilder/render/SlideBitmap.h"
 
+namespace {
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
 int PictureQuality(int compressionIndex) {
     static constexpr int kQualities[] = {100, 90, 75, 60, 40};
     return kQualities[std::clamp(compressionIndex, 0, 4)];
@@ -68,39 +76,81 @@ ReadingStatus::~ReadingStatus() {
     if (observer_) observer_->PopStatusText();
 }
 
-SlidePictureSource::SlidePictureSource(const ShowSource& source, std::size_t workers)
-    : source_(source), workers_(workers != 0 ? workers : std::max(1u, std::thread::hardware_concurrency())) {}
+SlidePictureSource::SlidePictureSource(const ShowSource& source, const RECT& pictureRect, std::size_t workers,
+                                       std::size_t window)
+    : source_(source),
+      pictureRect_(pictureRect),
+      workerCount_(workers != 0 ? workers : std::max(1u, std::thread::hardware_concurrency())),
+      window_(int(std::min<std::size_t>(window != 0 ? window : 4 * workerCount_, 1u << 16))) {}
 
 SlidePictureSource::~SlidePictureSource() {
-    // Futures of std::async wait for their tasks as they are destroyed.
-    pending_.clear();
+    for (auto& worker : workers_) worker.request_stop();
+    // jthreads join as they go; a worker wakes through the stop request.
+    workers_.clear();
 }
 
-void SlidePictureSource::StartAhead(int from, const RECT& pictureRect) {
-    const ShowProperties& show = *source_.show;
-    for (int i = from; i < source_.SlideCount() && pending_.size() < workers_; ++i) {
-        const SlideRecord& slide = source_.Slide(i);
-        // Moving slides render their own pictures.
-        if (pending_.count(i) != 0 || slide.picture.pictureLess || slide.movement.kind != kMovementShow)
-            continue;
-        pending_.emplace(i, std::async(std::launch::async, [&slide, &show, pictureRect] {
-                             return MakeStaticPicture(slide, show, pictureRect);
-                         }));
+void SlidePictureSource::Start() {
+    if (!workers_.empty()) return;
+    // Each worker holds about three pictures at a time: decoded, fitted, bordered.
+    keepMemory_.emplace(3 * workerCount_);
+    workers_.reserve(workerCount_);
+    for (std::size_t i = 0; i < workerCount_; ++i)
+        workers_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+}
+
+bool SlidePictureSource::MadeAhead(int index) const {
+    const SlideRecord& slide = source_.Slide(index);
+    // Moving slides render their own pictures.
+    return !slide.picture.pictureLess && slide.movement.kind == kMovementShow;
+}
+
+void SlidePictureSource::Work(const std::stop_token& stop) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const int count = source_.SlideCount();
+        while (next_ < count && next_ < wanted_ + window_ && !MadeAhead(next_)) ++next_;
+        if (!wake_.wait(lock, stop, [&] { return next_ < count && next_ < wanted_ + window_; }) ||
+            stop.stop_requested())
+            return;
+        if (!MadeAhead(next_)) continue;
+        const int index = next_++;
+        slots_[index];
+        lock.unlock();
+        Slot made;
+        try {
+            made.picture = MakeStaticPicture(source_.Slide(index), *source_.show, pictureRect_);
+        } catch (...) {
+            made.error = std::current_exception();
+        }
+        made.done = true;
+        lock.lock();
+        // The slot is gone when the builder went past the slide.
+        if (auto it = slots_.find(index); it != slots_.end()) {
+            it->second = std::move(made);
+            finished_.notify_all();
+        }
     }
 }
 
 StaticPicture SlidePictureSource::Take(int index, const RECT& pictureRect) {
-    // Pictures left behind by slides that were not written (a failure before their turn)
-    // are dropped.
-    for (auto it = pending_.begin(); it != pending_.end() && it->first < index;) it = pending_.erase(it);
-    auto it = pending_.find(index);
-    if (it == pending_.end()) {
-        StaticPicture picture = MakeStaticPicture(source_.Slide(index), *source_.show, pictureRect);
-        StartAhead(index + 1, pictureRect);
-        return picture;
+    if (!SameRect(pictureRect, pictureRect_))
+        return MakeStaticPicture(source_.Slide(index), *source_.show, pictureRect);
+    Start();
+    std::unique_lock lock(mutex_);
+    wanted_ = index;
+    slots_.erase(slots_.begin(), slots_.lower_bound(index));
+    wake_.notify_all();
+    auto it = slots_.find(index);
+    if (it == slots_.end()) {
+        // No worker has it: made here, and the workers go on after it.
+        next_ = std::max(next_, index + 1);
+        lock.unlock();
+        return MakeStaticPicture(source_.Slide(index), *source_.show, pictureRect);
     }
-    std::future<StaticPicture> future = std::move(it->second);
-    pending_.erase(it);
-    StartAhead(index + 1, pictureRect);
-    return future.get();
+    finished_.wait(lock, [&] { return it->second.done; });
+    Slot slot = std::move(it->second);
+    slots_.erase(it);
+    lock.unlock();
+    if (slot.error) std::rethrow_exception(slot.error);
+    return std::move(slot.picture);
 }

@@ -3,11 +3,16 @@
 // threads while the builder writes the slides before them, then handed over in order.
 // Workers read the slides and their files only; the movie stays with the builder.
 
+#include <condition_variable>
 #include <cstddef>
-#include <future>
+#include <exception>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
+#include "Libraries/mfcgdi/PixelMemory.h"
 #include "moviebuilder/build/CreateShow.h"
 
 // The JPEG quality of a picture-compression index (0 best ... 4 smallest).
@@ -36,17 +41,47 @@ class ReadingStatus {
     BuildObserver* observer_;
 };
 
+// A fixed pool of worker threads that renders the static pictures of the slides in order,
+// a window of slides ahead of the one the builder takes next; pictures made but not yet
+// taken are only their encoded bytes. Taking a picture no worker has started renders it
+// on the caller's thread.
 class SlidePictureSource {
   public:
-    // workers 0: one per processor.
-    SlidePictureSource(const ShowSource& source, std::size_t workers = 0);
+    // workers 0: one per processor; window 0: four pictures per worker.
+    SlidePictureSource(const ShowSource& source, const RECT& pictureRect, std::size_t workers = 0,
+                       std::size_t window = 0);
+    // Pictures being made are finished (and dropped); the others are not started.
     ~SlidePictureSource();
-    // The picture of slide index, made ahead when it could be; starts the next ones.
+    SlidePictureSource(const SlidePictureSource&) = delete;
+    SlidePictureSource& operator=(const SlidePictureSource&) = delete;
+
+    // Starts the workers (once); Take starts them too.
+    void Start();
+    // The picture of slide index for the rectangle: made ahead when it is the rectangle the
+    // source was made for, else made now. Pictures of earlier slides not taken (slides that
+    // failed before their turn) are dropped. A failure to make it is thrown here.
     StaticPicture Take(int index, const RECT& pictureRect);
 
   private:
-    void StartAhead(int from, const RECT& pictureRect);
+    struct Slot {
+        bool done = false;
+        StaticPicture picture;
+        std::exception_ptr error;
+    };
+    bool MadeAhead(int index) const;
+    void Work(const std::stop_token& stop);
+
     ShowSource source_;
-    std::size_t workers_;
-    std::map<int, std::future<StaticPicture>> pending_;
+    RECT pictureRect_;
+    std::size_t workerCount_;
+    int window_;
+    std::mutex mutex_;
+    std::condition_variable_any wake_;  // workers: the window moved or the pool stops
+    std::condition_variable finished_;  // the taker: a picture is done
+    int next_ = 0;                      // the next slide a worker looks at
+    int wanted_ = 0;                    // the slide the builder takes next
+    std::map<int, Slot> slots_;         // started, not yet taken
+    // The workers' picture memory goes from one picture to the next.
+    std::optional<KeepPixelMemory> keepMemory_;
+    std::vector<std::jthread> workers_;  // last: stopped and joined first
 };

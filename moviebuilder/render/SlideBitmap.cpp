@@ -324,6 +324,21 @@ bool CacheIsLargeEnough(SIZE cached, const RenderPlan& plan, const SlidePicture&
            (cached.cx >= cw && cached.cy >= ch);
 }
 
+// True when fitting the whole picture into the box would only copy it: it has the size
+// WinBitmap::Fit would give and a depth Fit keeps.
+bool FitsAsItIs(const WinBitmap& picture, int boxWidth, int boxHeight, int depthFlags, bool cover) {
+    const long long w = picture.Width(), h = picture.Height();
+    if (picture.IsEmpty() || w < 1 || h < 1 || boxWidth < 1 || boxHeight < 1) return false;
+    if (!((picture.BitsPerPixel() == 24 && (depthFlags & WinBitmap::Fit24)) ||
+          (picture.BitsPerPixel() == 32 && (depthFlags & WinBitmap::Fit32))))
+        return false;
+    // The same arithmetic as WinBitmap::Fit.
+    const bool narrower = double(boxWidth) / boxHeight < double(w) / double(h);
+    const long long fw = narrower != cover ? boxWidth : boxHeight * w / h;
+    const long long fh = narrower != cover ? boxWidth * h / w : boxHeight;
+    return fw == w && fh == h;
+}
+
 void RenderFromFile(const SlidePicture& picture, const RenderPlan& plan, const RenderRequest& request,
                     WinBitmap& out) {
     const int reduction = LoadForBox(out, picture.path, SIZE{picture.width, picture.height}, plan.crop,
@@ -376,7 +391,10 @@ void RenderPictureUncached(const SlidePicture& picture, const RenderRequest& req
         int height = 0;
         DecodeCachedPicture(decoded, picture.path, plan.crop, width, height, nullptr,
                             SIZE{picture.width, picture.height});
-        decoded.Fit(out, plan.width, plan.height, request.depthFlags, WholeImageRect, request.cover);
+        if (FitsAsItIs(decoded, plan.width, plan.height, request.depthFlags, request.cover))
+            out.Swap(decoded);
+        else
+            decoded.Fit(out, plan.width, plan.height, request.depthFlags, WholeImageRect, request.cover);
     } else {
         RenderFromFile(picture, plan, request, out);
     }

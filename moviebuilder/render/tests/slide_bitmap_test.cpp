@@ -75,11 +75,16 @@ TEST_F(SlideBitmapTest, LargePicturesAreCachedAtMost1280ASideAndLargerRendersDec
     RenderPicture(slide, 320, 240, out);
     EXPECT_EQ(GetBitmapCacheState().decodes, decodes + 1);
 
-    WinBitmap uncached;
-    RenderSlidePictureUncached(slide, RenderRequest{640, 480}, uncached);
-    RenderPicture(slide, 640, 480, out);
-    ASSERT_EQ(uncached.ImageBytes(), out.ImageBytes());
-    EXPECT_EQ(0, std::memcmp(uncached.Bits(), out.Bits(), out.ImageBytes()));
+    // Without the cache, the same pixels: scaled, or the cached size itself (no scaling).
+    for (const SIZE box : {SIZE{640, 480}, SIZE{1280, 960}, SIZE{1280, 1000}}) {
+        SCOPED_TRACE(box.cx);
+        WinBitmap uncached;
+        RenderSlidePictureUncached(slide, RenderRequest{box.cx, box.cy}, uncached);
+        RenderPicture(slide, box.cx, box.cy, out);
+        ASSERT_EQ(uncached.Width(), out.Width());
+        ASSERT_EQ(uncached.ImageBytes(), out.ImageBytes());
+        EXPECT_EQ(0, std::memcmp(uncached.Bits(), out.Bits(), out.ImageBytes()));
+    }
 }
 
 TEST_F(SlideBitmapTest, ACroppedPictureIsCachedAtItsCropAndServesRendersOfThatSize) {
