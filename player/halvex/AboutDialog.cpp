@@ -1,14 +1,19 @@
 #include "player/halvex/AboutDialog.h"
 
+#include <algorithm>
+
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "platform/olepicture/CPicture.h"
+#include "resources/ProgramResources.h"
 
 namespace halvex {
 
@@ -35,6 +40,15 @@ QLabel* MakeLabel(QWidget* parent, int id, const QString& text, int pixelHeight,
     label->setAutoFillBackground(false);
     return label;
 }
+
+// A picture of the frame artwork, through the picture object as GIFs are loaded; a null
+// image (nothing drawn) when the program lacks it.
+QImage LoadFramePicture(UINT id) {
+    const auto bytes = resources::FindResourceBytes(L"GIF", id);
+    CPicture picture;
+    if (!bytes || !picture.Load(bytes->data(), UINT(bytes->size()))) return {};
+    return *picture.GetImage();
+}
 }  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
@@ -43,9 +57,15 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
+    topEdge_ = LoadFramePicture(136);
+    bottomLeft_ = LoadFramePicture(137);
+    topLeft_ = LoadFramePicture(138);
+    leftEdge_ = LoadFramePicture(139);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
+    // The texts stand on the white, clear of the bands.
+    layout->setContentsMargins(std::max(topLeft_.width(), leftEdge_.width()) + 16,
+                               std::max(topLeft_.height(), topEdge_.height()) + 8, 24, 24);
     layout->addWidget(MakeLabel(this, kTitleId, QStringLiteral("Halvex"), 20, 600, QColor(0x00, 0x00, 0x8C)));
     layout->addWidget(MakeLabel(this, kVersionId, QStringLiteral("Version 1.0"), 12, 600, Qt::black));
     QLabel* notice = MakeLabel(this, kNoticeId,
@@ -75,6 +95,23 @@ bool CAboutDlg::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void CAboutDlg::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(0, 0, topLeft_);
+    if (!topEdge_.isNull()) {
+        painter.setBrushOrigin(topLeft_.width(), 0);
+        painter.fillRect(QRect(topLeft_.width(), 0, width() - topLeft_.width(), topEdge_.height()),
+                         QBrush(topEdge_));
+    }
+    if (!leftEdge_.isNull()) {
+        painter.setBrushOrigin(0, topLeft_.height());
+        painter.fillRect(QRect(0, topLeft_.height(), leftEdge_.width(), height() - topLeft_.height()),
+                         QBrush(leftEdge_));
+    }
+    painter.drawImage(0, height() - bottomLeft_.height(), bottomLeft_);
 }
 
 }  // namespace halvex

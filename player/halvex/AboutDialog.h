@@ -1,8 +1,10 @@
 #pragma once
-// The player's About box: the program's name, its version and a legal notice on white, and
-// a link that opens the maker's web site.
+// The player's About box: the program's name, its version and a legal notice on white
+// inside the frame artwork (GIF pictures 136-139 of the program), and a link that opens
+// the maker's web site.
 
 #include <QDialog>
+#include <QImage>
 
 class QLabel;
 
@@ -22,6 +24,10 @@ class CAboutDlg : public QDialog {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    QImage topEdge_, bottomLeft_, topLeft_, leftEdge_;  // 136, 137, 138, 139
 };
 
 }  // namespace halvex

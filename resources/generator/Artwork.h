@@ -18,6 +18,14 @@ Canvas IndexArrows();
 Canvas MovieSymbol();
 // PNG 468: the upload window's picture, 64 x 64 with alpha: a page going up to a server.
 Canvas UploadPicture();
+// GIF 136-139: the player's About box frame: 136 the top edge (a tile 8 x 56), 139 the left
+// edge (a tile 72 x 8), 138 the top-left corner (72 x 56, with the play badge), 137 the
+// bottom-left corner (72 x 40). Drawn as lightness and tinted blue into an 8-bit palette.
+Canvas AboutTopEdge();
+Canvas AboutLeftEdge();
+Canvas AboutTopLeftCorner();
+Canvas AboutBottomLeftCorner();
+WinBitmap TintedFramePiece(const Canvas& lightness);
 // MISC 330: the program's icon (a framed landscape with a play badge) at size x size.
 Canvas ProgramIcon(int size);
 // JPEG 431 and 430: the sample photographs, 256 x 191 landscape and 171 x 256 portrait.

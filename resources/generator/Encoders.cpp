@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include <gif_lib.h>
 #include <unistd.h>
 
 #include "Libraries/ImageFile/PNGImageFile.h"
@@ -52,6 +53,34 @@ std::vector<BYTE> EncodePackedDib(const WinBitmap& picture) {
     for (const RGBQUAD& q : picture.GetPalette()) out.insert(out.end(), {q.rgbBlue, q.rgbGreen, q.rgbRed, 0});
     for (int y = picture.Height() - 1; y >= 0; --y)
         out.insert(out.end(), picture.Row(y), picture.Row(y) + picture.Stride());
+    return out;
+}
+
+namespace {
+int AppendGifBytes(GifFileType* file, const GifByteType* bytes, int length) {
+    auto* out = static_cast<std::vector<BYTE>*>(file->UserData);
+    out->insert(out->end(), bytes, bytes + length);
+    return length;
+}
+}  // namespace
+
+std::vector<BYTE> EncodeGif(const WinBitmap& picture) {
+    if (picture.BitsPerPixel() != 8) throw std::runtime_error("GIF pictures are 8-bit");
+    std::vector<BYTE> out;
+    int error = 0;
+    GifFileType* file = EGifOpen(&out, AppendGifBytes, &error);
+    if (!file) throw std::runtime_error(std::string("GIF writer: ") + GifErrorString(error));
+    std::vector<GifColorType> colours(256);
+    const std::vector<RGBQUAD>& palette = picture.GetPalette();
+    for (std::size_t i = 0; i < palette.size() && i < colours.size(); ++i)
+        colours[i] = {palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue};
+    ColorMapObject* map = GifMakeMapObject(256, colours.data());
+    bool ok = map && EGifPutScreenDesc(file, picture.Width(), picture.Height(), 8, 0, map) == GIF_OK &&
+              EGifPutImageDesc(file, 0, 0, picture.Width(), picture.Height(), false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < picture.Height(); ++y)
+        ok = EGifPutLine(file, const_cast<GifPixelType*>(picture.Row(y)), picture.Width()) == GIF_OK;
+    GifFreeMapObject(map);
+    if (EGifCloseFile(file, &error) != GIF_OK || !ok) throw std::runtime_error("GIF writer failed");
     return out;
 }
 

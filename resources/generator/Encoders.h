@@ -1,7 +1,7 @@
 #pragma once
 // The file forms the program's resources are stored in, made with the program's own
 // writers: JPEG (the codec's encoder), PNG (the image-file writer), packed DIBs, and icon
-// files of 32-bit images.
+// files of 32-bit images, and GIFs through giflib.
 
 #include <string>
 #include <vector>
@@ -16,6 +16,8 @@ std::vector<BYTE> EncodeJpeg(const WinBitmap& picture, int quality);
 std::vector<BYTE> EncodePng(const WinBitmap& picture);
 // A packed DIB (BITMAPINFOHEADER, palette, bottom-up rows) of a 1-, 4- or 8-bit picture.
 std::vector<BYTE> EncodePackedDib(const WinBitmap& picture);
+// A GIF (one frame, no transparency) of an 8-bit picture, with its palette as the colour table.
+std::vector<BYTE> EncodeGif(const WinBitmap& picture);
 // An icon file with one 32-bit image (and its transparency mask) per canvas, in order.
 std::vector<BYTE> EncodeIcon(const std::vector<Canvas>& images);
 

@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
         Write(out, "png", 487, EncodePng(IndexArrows().ToBitmap32()));
         Write(out, "png", 439, EncodePng(MovieSymbol().ToBitmap32()));
         Write(out, "png", 468, EncodePng(UploadPicture().ToBitmap32()));
+        Write(out, "gif", 136, EncodeGif(TintedFramePiece(AboutTopEdge())));
+        Write(out, "gif", 137, EncodeGif(TintedFramePiece(AboutBottomLeftCorner())));
+        Write(out, "gif", 138, EncodeGif(TintedFramePiece(AboutTopLeftCorner())));
+        Write(out, "gif", 139, EncodeGif(TintedFramePiece(AboutLeftEdge())));
         Write(out, "misc", 330, EncodeIcon({ProgramIcon(16), ProgramIcon(32), ProgramIcon(48)}));
         Write(out, "bitmap", 360, EncodePackedDib(Checkerboard()));
         Write(out, "bitmap", 143, EncodePackedDib(PlayerButtons().ToBitmap32()));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "Libraries/ImageFile/IconImageFile.h"
@@ -13,6 +14,7 @@
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "imaging/jpeg/JpegBmp.h"
 #include "imaging/jpeg/JpegImageFile.h"
+#include "platform/olepicture/CPicture.h"
 #include "resources/ProgramResources.h"
 
 namespace {
@@ -205,6 +207,30 @@ TEST_F(ProgramResourceLoaders, AnUnknownResourceGivesEachLoadersError) {
     std::vector<BYTE> bytes;
     EXPECT_FALSE(resources::LoadRawResource(L"MISC", 331, bytes));
     EXPECT_FALSE(resources::LoadRawResource(L"RCZ", 301, bytes));
+}
+
+// The player's About frame: GIFs through the picture object, at their sizes, meeting
+// without a seam where the corner pieces touch the edge tiles.
+TEST(AboutFrameResources, PiecesLoadAsGifsAndMeetWithoutASeam) {
+    std::map<UINT, QImage> pieces;
+    const std::map<UINT, QSize> sizes = {{136, {8, 56}}, {137, {72, 40}}, {138, {72, 56}}, {139, {72, 8}}};
+    for (const auto& [id, size] : sizes) {
+        SCOPED_TRACE(id);
+        const auto bytes = resources::FindResourceBytes(L"gif", id);
+        ASSERT_TRUE(bytes);
+        CPicture picture;
+        ASSERT_TRUE(picture.Load(bytes->data(), UINT(bytes->size())));
+        pieces[id] = *picture.GetImage();
+        EXPECT_EQ(pieces[id].size(), size);
+    }
+    const QImage &top = pieces[136], &bottomLeft = pieces[137], &corner = pieces[138], &left = pieces[139];
+    for (int y = 0; y < 56; ++y) EXPECT_EQ(corner.pixel(71, y), top.pixel(0, y)) << y;
+    for (int x = 0; x < 72; ++x) {
+        EXPECT_EQ(corner.pixel(x, 55), left.pixel(x, 0)) << x;
+        EXPECT_EQ(bottomLeft.pixel(x, 0), left.pixel(x, 7)) << x;
+    }
+    EXPECT_LT(qBlue(corner.pixel(0, 0)), 160) << "a dark blue band";
+    EXPECT_EQ(top.pixel(0, 55) & 0xffffff, 0xffffffu) << "that fades to white";
 }
 
 }  // namespace

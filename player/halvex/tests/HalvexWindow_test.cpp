@@ -12,6 +12,8 @@
 #include "controls/buttons/CylinderButtonBar.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "player/halvex/AboutDialog.h"
+
+#include <QLabel>
 #include "player/halvex/SwfAssociation.h"
 
 namespace fs = std::filesystem;
@@ -221,6 +223,20 @@ TEST_F(HalvexWindowTest, FrameIsSevenSculptedButtonsAroundThePanel) {
     // Top-right: (x, y) above the diagonal belongs to the top cylinder, below to the side.
     EXPECT_EQ(grey(corner->Face(), 3, 10), grey(title, 5, 10));
     EXPECT_EQ(grey(corner->Face(), 20, 10), grey(edge->Face(), 20, 5));
+}
+
+TEST_F(HalvexWindowTest, TheAboutBoxStandsInItsFrameArtwork) {
+    halvex::CAboutDlg about;
+    about.resize(about.sizeHint());
+    const QImage shot = about.grab().toImage();
+    const QColor corner = shot.pixelColor(2, 2), far = shot.pixelColor(shot.width() - 4, shot.height() - 4);
+    EXPECT_GT(corner.blue(), corner.red() + 40) << "the blue band of the corner piece";
+    EXPECT_EQ(far, QColor(Qt::white));
+    const QColor band = shot.pixelColor(2, shot.height() / 2), top = shot.pixelColor(shot.width() / 2, 2);
+    EXPECT_EQ(band, shot.pixelColor(2, 55)) << "the left edge tile continues the corner";
+    EXPECT_EQ(top, shot.pixelColor(71, 2)) << "the top edge tile continues the corner";
+    // The texts stand clear of the bands.
+    EXPECT_GE(about.Item(1089)->geometry().left(), 72);
 }
 
 TEST(SystemMenu, GreysWhatAMaximisedWindowCannotDo) {
