@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QScreen>
 #include <charconv>
 
@@ -41,6 +43,15 @@ std::string SlideLabel(const std::string& currentSlide, int direction) {
     return "__slide" + std::to_string(number);
 }
 
+Qt::Edges SizingEdges(QPoint at, QSize size, int border) {
+    Qt::Edges edges;
+    if (at.x() < border - 1) edges |= Qt::LeftEdge;
+    if (at.x() >= size.width() - border + 1) edges |= Qt::RightEdge;
+    if (edges && at.y() >= size.height() - border) edges |= Qt::BottomEdge;
+    if (edges && at.y() < border - 1) edges |= Qt::TopEdge;
+    return edges;
+}
+
 HalvexWindow::HalvexWindow(const ShowSettings& settings) : settings_(settings) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -66,8 +77,15 @@ HalvexWindow::HalvexWindow(const ShowSettings& settings) : settings_(settings) {
     for (auto [id, corner] : corners) SetControlId(new CCylinderCornerButton(corner, this), id);
     for (int id : {kLeftEdgeId, kRightEdgeId}) SetControlId(new CVerticalCylinderButton(this), id);
     // The corners and the edges are decoration.
-    for (int id : {kTopRightId, kBottomLeftId, kBottomRightId, kLeftEdgeId, kRightEdgeId})
+    const std::pair<int, Qt::CursorShape> sizing[] = {{kTopRightId, Qt::SizeBDiagCursor},
+                                                      {kBottomLeftId, Qt::SizeBDiagCursor},
+                                                      {kBottomRightId, Qt::SizeFDiagCursor},
+                                                      {kLeftEdgeId, Qt::SizeHorCursor},
+                                                      {kRightEdgeId, Qt::SizeHorCursor}};
+    for (auto [id, cursor] : sizing) {
         FrameButton(id)->setEnabled(false);
+        FrameButton(id)->setCursor(cursor);
+    }
 
     QIcon icon = settings.iconPath.empty() ? QApplication::windowIcon()
                                            : QIcon(QString::fromStdString(settings.iconPath));
@@ -166,6 +184,14 @@ void HalvexWindow::resizeEvent(QResizeEvent*) {
     };
     for (const auto& [id, place] : places) FrameButton(id)->setGeometry(place);
     panel_->lower();
+}
+
+void HalvexWindow::mousePressEvent(QMouseEvent* e) {
+    const Qt::Edges edges = SizingEdges(e->position().toPoint(), size(), kBorder);
+    if (e->button() == Qt::LeftButton && edges && !isMaximized() && !panel_->IsFullScreen() &&
+        windowHandle() && windowHandle()->startSystemResize(edges))
+        return;
+    QWidget::mousePressEvent(e);
 }
 
 void HalvexWindow::SetPlaying(bool playing) {

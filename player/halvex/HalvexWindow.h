@@ -78,6 +78,9 @@ class HalvexWindow : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent*) override;
+    // Presses on the decorative frame pieces reach the window: they size it, as the thick
+    // frame around them would.
+    void mousePressEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent*) override;
 
@@ -101,5 +104,9 @@ class HalvexWindow : public QWidget {
 
 // The label of the slide before or after the current one ("__slide%d"; 0 below the first).
 std::string SlideLabel(const std::string& currentSlide, int direction);
+
+// The window edges a press at `at` sizes, for a window of `size` framed by pieces `border`
+// wide: the side pieces size their side, the corner pieces both of theirs; none elsewhere.
+Qt::Edges SizingEdges(QPoint at, QSize size, int border);
 
 }  // namespace halvex

@@ -239,6 +239,27 @@ TEST_F(HalvexWindowTest, TheAboutBoxStandsInItsFrameArtwork) {
     EXPECT_GE(about.Item(1089)->geometry().left(), 72);
 }
 
+TEST(SizingEdges, TheFramePiecesSizeTheirSides) {
+    const QSize size(400, 300);
+    const int b = halvex::HalvexWindow::kBorder;
+    const struct {
+        QPoint at;
+        Qt::Edges edges;
+    } cases[] = {
+        {{0, 150}, Qt::LeftEdge},
+        {{b - 2, 150}, Qt::LeftEdge},
+        {{b - 1, 150}, {}},  // the panel
+        {{399, 150}, Qt::RightEdge},
+        {{200, 299}, {}},  // the button bar is the lower edge, not a sizing piece
+        {{0, 299}, Qt::LeftEdge | Qt::BottomEdge},
+        {{399, 299}, Qt::RightEdge | Qt::BottomEdge},
+        {{399, 0}, Qt::RightEdge | Qt::TopEdge},
+        {{200, 0}, {}},  // the title drags instead
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(halvex::SizingEdges(c.at, size, b), c.edges) << c.at.x() << "," << c.at.y();
+}
+
 TEST(SystemMenu, GreysWhatAMaximisedWindowCannotDo) {
     halvex::CSystemMenu menu;
     menu.AppendItem(halvex::kAboutCommand, "&About Halvex...");
