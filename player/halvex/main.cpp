@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Halvex"));
-    // The program's icon is the window's, and the window-menu button's, unless a show stores its own.
-    QApplication::setWindowIcon(QIcon(resources::ResourcePath(L"misc", 330)));
+    // The player's icon is the window's, and the window-menu button's, unless a show stores its own.
+    QApplication::setWindowIcon(QIcon(resources::ResourcePath(L"icon", 146)));
     InstallWidgetMessageBoxes();
     player::QuitOnSignals(app);
 

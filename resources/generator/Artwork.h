@@ -26,6 +26,8 @@ Canvas AboutLeftEdge();
 Canvas AboutTopLeftCorner();
 Canvas AboutBottomLeftCorner();
 WinBitmap TintedFramePiece(const Canvas& lightness);
+// ICON 146: the player's icon (a play badge) at size x size.
+Canvas PlayerIcon(int size);
 // MISC 330: the program's icon (a framed landscape with a play badge) at size x size.
 Canvas ProgramIcon(int size);
 // JPEG 431 and 430: the sample photographs, 256 x 191 landscape and 171 x 256 portrait.

@@ -198,4 +198,20 @@ Canvas ProgramIcon(int size) {
     return icon;
 }
 
+Canvas PlayerIcon(int size) {
+    const double k = size / 48.0;
+    Canvas icon(size, size);
+    auto at = [k](const std::function<double(Point)>& shape) {
+        return [k, shape](Point p) { return shape({p.x / k, p.y / k}) * k; };
+    };
+    // A blue disc with a white play triangle, the badge of the About frame.
+    icon.Fill(at([](Point p) { return Circle(p, {25.5, 25.5}, 21); }), Rgba{0, 0, 0, 0.35});
+    icon.Fill(at([](Point p) {
+                  return Circle(p, {24, 24}, 21);
+              }),
+              [k](Point p) { return Mix(Rgb255(70, 130, 220), Rgb255(16, 40, 112), (p.y / k - 3) / 42); });
+    icon.Fill(at([](Point p) { return Polygon(p, {{18, 13}, {18, 35}, {36, 24}}); }), Rgb255(255, 255, 255));
+    return icon;
+}
+
 }  // namespace resgen

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
         Write(out, "gif", 137, EncodeGif(TintedFramePiece(AboutBottomLeftCorner())));
         Write(out, "gif", 138, EncodeGif(TintedFramePiece(AboutTopLeftCorner())));
         Write(out, "gif", 139, EncodeGif(TintedFramePiece(AboutLeftEdge())));
+        Write(out, "icon", 146, EncodeIcon({PlayerIcon(16), PlayerIcon(32), PlayerIcon(48)}));
         Write(out, "misc", 330, EncodeIcon({ProgramIcon(16), ProgramIcon(32), ProgramIcon(48)}));
         Write(out, "bitmap", 360, EncodePackedDib(Checkerboard()));
         Write(out, "bitmap", 143, EncodePackedDib(PlayerButtons().ToBitmap32()));

@@ -154,29 +154,33 @@ TEST_F(ProgramResourceLoaders, TheCheckerboardBitmapLoadsAsAOneBitPackedDib) {
     }
 }
 
-TEST_F(ProgramResourceLoaders, TheIconHoldsThreeSizesAndReadsThroughTheIconReader) {
-    std::vector<BYTE> bytes;
-    ASSERT_TRUE(resources::LoadRawResource(L"MISC", 330, bytes));
-    IFMemoryStream stream(static_cast<const void*>(bytes.data()), UINT(bytes.size()));
-    IconImageFile icon(&stream);
-    icon.OpenRead(nullptr, nullptr);
-    ASSERT_EQ(icon.entries.size(), 3u);
-    std::vector<int> sides;
-    for (const auto& entry : icon.entries) {
-        EXPECT_EQ(entry.bitCount, 32);
-        sides.push_back(entry.width);
-        EXPECT_EQ(entry.width, entry.height);
-    }
-    std::sort(sides.begin(), sides.end());
-    EXPECT_EQ(sides, (std::vector<int>{16, 32, 48}));
+TEST_F(ProgramResourceLoaders, TheIconsHoldThreeSizesAndReadThroughTheIconReader) {
+    // The program's icon and the player's.
+    for (const auto& [type, id] : {std::pair{L"MISC", 330u}, std::pair{L"ICON", 146u}}) {
+        SCOPED_TRACE(id);
+        std::vector<BYTE> bytes;
+        ASSERT_TRUE(resources::LoadRawResource(type, id, bytes));
+        IFMemoryStream stream(static_cast<const void*>(bytes.data()), UINT(bytes.size()));
+        IconImageFile icon(&stream);
+        icon.OpenRead(nullptr, nullptr);
+        ASSERT_EQ(icon.entries.size(), 3u);
+        std::vector<int> sides;
+        for (const auto& entry : icon.entries) {
+            EXPECT_EQ(entry.bitCount, 32);
+            sides.push_back(entry.width);
+            EXPECT_EQ(entry.width, entry.height);
+        }
+        std::sort(sides.begin(), sides.end());
+        EXPECT_EQ(sides, (std::vector<int>{16, 32, 48}));
 
-    IFMemoryStream again(static_cast<const void*>(bytes.data()), UINT(bytes.size()));
-    WinBitmap picture;
-    LoadImageFile(picture, again, L"ico");
-    EXPECT_EQ(picture.Width(), 48);
-    EXPECT_EQ(picture.BitsPerPixel(), 32);
-    EXPECT_EQ(picture.PixelAt(0, 0)[3], 0);      // transparent corner
-    EXPECT_EQ(picture.PixelAt(20, 20)[3], 255);  // the picture in the frame
+        IFMemoryStream again(static_cast<const void*>(bytes.data()), UINT(bytes.size()));
+        WinBitmap picture;
+        LoadImageFile(picture, again, L"ico");
+        EXPECT_EQ(picture.Width(), 48);
+        EXPECT_EQ(picture.BitsPerPixel(), 32);
+        EXPECT_EQ(picture.PixelAt(0, 0)[3], 0);      // transparent corner
+        EXPECT_EQ(picture.PixelAt(20, 20)[3], 255);  // the picture itself
+    }
 }
 
 TEST_F(ProgramResourceLoaders, RawResourcesAreTheScriptAndTheFont) {
