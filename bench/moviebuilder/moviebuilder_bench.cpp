@@ -4,7 +4,8 @@
 // process's peak memory. The build prints its ratios to the bounds of the same run; with
 // --benchmark_repetitions=N the best bound of the N is used. Counters: load (the machine's
 // load average at the start), cpu_s and sys_s (CPU seconds of all threads, and of them in
-// the system: mostly fresh memory cleared), faults (page faults of fresh memory).
+// the system: mostly fresh memory cleared), faults (page faults of fresh memory),
+// builder_cpu_s (the builder's own thread) and save_ms (writing the file at the end).
 //
 // Environment: TREVOLT_BENCH_PICTURES (default 100) sets the number of pictures.
 
@@ -113,6 +114,22 @@ double LoadAverage() {
     return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
+// CPU seconds of the calling thread: the builder's own, in-order part of a build.
+double ThreadCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Notes when the builder starts saving the movie.
+struct SaveClock : BuildObserver {
+    std::chrono::steady_clock::time_point saving{};
+    void SetStatusText(int, const std::wstring& text) override {
+        if (text == L"Saving show...") saving = std::chrono::steady_clock::now();
+    }
+};
+
 // The best bounds of this run (seconds), for the build's ratios; 0 until measured.
 double bestBound[2] = {0, 0};
 
@@ -162,14 +179,17 @@ void BM_BuildShow(benchmark::State& state) {
     for (auto _ : state) {
         CTrevoltDoc document;
         MakeShow(document);
-        BuildObserver quiet;
+        SaveClock observer;
         state.counters["load"] = LoadAverage();
         const Usage before = Usage::Now();
+        const double builderCpu = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        const std::uint32_t frames = CreateFlashMovie(document, out.wstring(), kPublishFile, quiet);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::uint32_t frames = CreateFlashMovie(document, out.wstring(), kPublishFile, observer);
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
         const Usage after = Usage::Now();
+        state.counters["builder_cpu_s"] = ThreadCpuSeconds() - builderCpu;
+        state.counters["save_ms"] = std::chrono::duration<double, std::milli>(end - observer.saving).count();
         state.SetIterationTime(seconds);
         state.counters["cpu_s"] = after.Cpu() - before.Cpu();
         state.counters["sys_s"] = after.system - before.system;

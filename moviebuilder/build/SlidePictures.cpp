@@ -1,6 +1,7 @@
 #include "moviebuilder/build/SlidePictures.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "imaging/jpeg/WinBitmapSpoil.h"
@@ -21,8 +22,8 @@ int PictureQuality(int compressionIndex) {
     return kQualities[std::clamp(compressionIndex, 0, 4)];
 }
 
-StaticPicture MakeStaticPicture(const SlideRecord& slide, const ShowProperties& show,
-                                const RECT& pictureRect) {
+StaticPicture MakeStaticPicture(const SlideRecord& slide, const ShowProperties& show, const RECT& pictureRect,
+                                std::vector<BYTE>* encoderBuffer) {
     const FrameAndMatte& frame = show.frameAndMatte;
     const int w = pictureRect.right - pictureRect.left;
     const int h = pictureRect.bottom - pictureRect.top;
@@ -62,8 +63,15 @@ StaticPicture MakeStaticPicture(const SlideRecord& slide, const ShowProperties& 
             DrawWhiteBorder(frame, framed);
         picture.Swap(framed);
     }
-    JpegBitmapSpoil encoder(PictureQuality(show.movie.pictureCompression));
-    result.encoded = EncodePicture(encoder, picture);
+    const int quality = PictureQuality(show.movie.pictureCompression);
+    std::optional<JpegBitmapSpoil> encoder;
+    if (encoderBuffer) {
+        encoder.emplace(encoderBuffer);
+        encoder->SetQuality(quality);
+    } else {
+        encoder.emplace(quality);
+    }
+    result.encoded = EncodePicture(*encoder, picture);
     return result;
 }
 
@@ -105,6 +113,7 @@ bool SlidePictureSource::MadeAhead(int index) const {
 }
 
 void SlidePictureSource::Work(const std::stop_token& stop) {
+    std::vector<BYTE> encoderBuffer;
     std::unique_lock lock(mutex_);
     for (;;) {
         const int count = source_.SlideCount();
@@ -118,7 +127,8 @@ void SlidePictureSource::Work(const std::stop_token& stop) {
         lock.unlock();
         Slot made;
         try {
-            made.picture = MakeStaticPicture(source_.Slide(index), *source_.show, pictureRect_);
+            made.picture =
+                MakeStaticPicture(source_.Slide(index), *source_.show, pictureRect_, &encoderBuffer);
         } catch (...) {
             made.error = std::current_exception();
         }

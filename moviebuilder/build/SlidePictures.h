@@ -25,8 +25,10 @@ struct StaticPicture {
 
 // Renders and encodes the static picture of one slide for the show's picture rectangle
 // (pixels) and slide border. Failures throw (verbose_exception for unreadable files).
-StaticPicture MakeStaticPicture(const SlideRecord& slide, const ShowProperties& show,
-                                const RECT& pictureRect);
+// `encoderBuffer`, when given, is where the encoder writes before the bytes are copied out:
+// a thread making one picture after another keeps it, so that only the copy is new memory.
+StaticPicture MakeStaticPicture(const SlideRecord& slide, const ShowProperties& show, const RECT& pictureRect,
+                                std::vector<BYTE>* encoderBuffer = nullptr);
 
 // "Reading <title>" in the observer's status (when there is one) while a slide's picture is
 // read and rendered for the movie.

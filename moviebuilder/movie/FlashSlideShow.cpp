@@ -114,7 +114,7 @@ EncodedPicture EncodePicture(JpegBitmap& encoder, const WinBitmap& picture) {
     } else {
         encoder.Encode(picture);
     }
-    out.jpeg = std::move(encoder.Bytes());
+    out.jpeg = encoder.Bytes();
     out.width = picture.Width();
     out.height = picture.Height();
     return out;

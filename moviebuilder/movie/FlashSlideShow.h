@@ -57,8 +57,8 @@ struct EncodedPicture {
 
 // Encodes the picture with the encoder at its quality. A 32-bit picture keeps its alpha
 // (colours unpremultiplied, alpha compressed); other pictures become 24-bit JPEG. The
-// picture is not changed; the encoder's bytes move into the result. Encoder failures throw
-// verbose_exception.
+// picture is not changed; the result holds a copy of the encoder's bytes. Encoder failures
+// throw verbose_exception.
 EncodedPicture EncodePicture(JpegBitmap& encoder, const WinBitmap& picture);
 
 // One slide thumbnail of the slide-navigation buttons, defined once per size and crop.
