@@ -88,6 +88,8 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         BuildScope scope(observer, source.CountFrames());
         BitmapCacheBuildMode cacheMode;
         CreateShow builder(source, mode, &observer);
+        // The file is written as the slides are finished; saving writes the rest.
+        builder.Movie().SpoolTo(path);
         builder.Build();
         builder.AddAllSlides();
         observer.SetStatusText(0, L"Saving show...");

@@ -309,6 +309,7 @@ void CreateShow::AddAllSlides() {
         const swf::FActionList end = AddMouseAction(slide.webLink.endAction);
         if (!end.IsEmpty()) movie_->DoAction(end);
         if (i + 1 < count) movie_->ShowFrame();
+        movie_->WriteFinishedTags();
         if (observer_) observer_->Idle();
     }
     const swf::FActionList end = AddMouseAction(source_.show->webLink.endAction);

@@ -10,7 +10,12 @@
 #include "support/Format.h"
 #include "support/TextUtils.h"
 #include "support/ZLib.h"
+#include "platform/ByteOrder.h"
+#include "support/StringConvert.h"
 #include "swf/Bitmaps.h"
+#include "swf/ErrorSWF.h"
+#include "swf/OutputStream.h"
+#include "swf/Tag.h"
 #include "swf/Styles.h"
 
 FlashSlideShow::FlashSlideShow(int frameRate, int widthTwips, int heightTwips)
@@ -53,11 +58,97 @@ MovieFonts& FlashSlideShow::Fonts() {
 
 std::uint32_t FlashSlideShow::Save(const std::wstring& path) {
     if (fonts_) fonts_->FinishFonts();
-    const swf::MovieWriteResult written = WriteFile(path, width_, height_, frameRate_);
-    totalBytes = written.length;
+    std::uint32_t frames = 0;
+    if (spool_ && path == spoolPath_ && (!fonts_ || fonts_->Faces().empty())) {
+        frames = SaveSpooled();
+    } else {
+        spool_.reset();
+        const swf::MovieWriteResult written = WriteFile(path, width_, height_, frameRate_);
+        totalBytes = written.length;
+        frames = std::uint32_t(written.frames);
+    }
     buffers_.clear();
     if (sound_) sound_->ReleaseBuffers();
-    return std::uint32_t(written.frames);
+    return frames;
+}
+
+void FlashSlideShow::SpoolTo(const std::wstring& path) {
+    spool_.reset();
+    spooledBytes_ = 0;
+    spooledTags_ = 0;
+    if (frameRate_ < 0 || frameRate_ > 255) return;  // Save reports it
+    try {
+        // The header as WriteMovie writes it, with the length and frame count left 0.
+        swf::FOutputStream head;
+        for (const char c : {'F', 'W', 'S'}) head.WriteU8(std::uint8_t(c));
+        head.WriteU8(std::uint32_t(Version()));
+        head.WriteU32(0);
+        swf::FRect(0, 0, width_, height_).Write(head);
+        head.FlushBits();
+        head.WriteU8(0);
+        head.WriteU8(std::uint32_t(frameRate_));
+        spoolFramesAt_ = head.GetLength();
+        head.WriteU16(0);
+        if (Version() > 7) swf::FTagFileAttributes().Write(head);
+        spooledBytes_ = head.GetLength();
+        spool_ = std::make_unique<CFileStream>(WideToUtf8(path), CFileStream::modeWrite);
+        spoolPath_ = path;
+        head.WriteToFile(*spool_);
+    } catch (const std::exception&) {
+        // Save writes the whole movie then, and reports what fails.
+        spool_.reset();
+    }
+}
+
+void FlashSlideShow::WriteFinishedTags() {
+    if (!spool_ || (fonts_ && !fonts_->Faces().empty())) return;
+    try {
+        swf::FOutputStream stream;
+        for (std::size_t i = spooledTags_; i < tags_.size(); ++i) tags_[i]->Write(stream);
+        spooledBytes_ += stream.GetLength();
+        stream.WriteToFile(*spool_);
+        spooledTags_ = tags_.size();
+    } catch (const std::exception&) {
+        spool_.reset();  // the temporary file goes; Save writes the whole movie
+    }
+}
+
+std::uint32_t FlashSlideShow::SaveSpooled() {
+    const int frames = CountFrames();
+    if (frames > 0xFFFF) {
+        spool_.reset();
+        throw swf::ErrorSWF(L"Too many frames: a movie holds at most 65,535",
+                            VEX_WHERE("FlashSlideShow::Save"));
+    }
+    try {
+        swf::FOutputStream rest;
+        for (std::size_t i = spooledTags_; i < tags_.size(); ++i) tags_[i]->Write(rest);
+        rest.WriteU16(0);
+        const std::uint64_t length = spooledBytes_ + rest.GetLength();
+        if (length > 0xFFFFFFFFu) {
+            spool_.reset();
+            throw swf::ErrorSWF(L"Movie too long for the SWF format", VEX_WHERE("FlashSlideShow::Save"));
+        }
+        rest.WriteToFile(*spool_);
+        BYTE field[4];
+        byteorder::StoreLE32(field, std::uint32_t(length));
+        spool_->Seek(4);
+        spool_->Write(field, 4);
+        byteorder::StoreLE16(field, std::uint16_t(frames));
+        spool_->Seek(spoolFramesAt_);
+        spool_->Write(field, 2);
+        spool_->Commit();
+        spool_.reset();
+        totalBytes = std::uint32_t(length);
+        return std::uint32_t(frames);
+    } catch (const swf::ErrorSWF&) {
+        spool_.reset();
+        throw;
+    } catch (const std::exception& e) {
+        spool_.reset();
+        throw swf::ErrorSWF(L"Cannot write the movie file: " + ExceptionMessage(e),
+                            VEX_WHERE("FlashSlideShow::Save"));
+    }
 }
 
 void FlashSlideShow::AddFailedFile(const verbose_exception& e, const std::wstring& path) {

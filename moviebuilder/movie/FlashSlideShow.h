@@ -15,6 +15,7 @@
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "imaging/jpeg/JpegBmp.h"
 #include "moviebuilder/movie/MovieCharacter.h"
+#include "platform/archive/CArchive.h"
 #include "platform/wintypes.h"
 #include "support/Exceptions.h"
 #include "swf/Movie.h"
@@ -111,6 +112,14 @@ class FlashSlideShow : public swf::FMovie {
     // buffers; returns the number of frames written. A file that cannot be written throws
     // verbose_exception and leaves nothing under the path.
     std::uint32_t Save(const std::wstring& path);
+    // Writing the file while the movie is built: SpoolTo opens the temporary file Save will
+    // finish for the same path (a failure only leaves spooling off), WriteFinishedTags writes
+    // the tags added so far, which the caller no longer changes. The file's bytes are those
+    // Save would write at once. Embedded fonts get their glyphs at the end, so a movie with
+    // fonts is written by Save alone.
+    void SpoolTo(const std::wstring& path);
+    void WriteFinishedTags();
+    std::size_t SpooledTags() const { return spooledTags_; }
 
     // ---- failed files and the size report -------------------------------------------------
     void AddFailedFile(const verbose_exception& e, const std::wstring& path);
@@ -241,6 +250,14 @@ class FlashSlideShow : public swf::FMovie {
     std::unique_ptr<MovieSoundStream> sound_;
     std::vector<file_exception> failedFiles_;
     std::vector<std::unique_ptr<FlashDance>> animators_;
+    // The file being written ahead of Save: its path, where the frame count goes, the bytes
+    // and tags written so far.
+    std::unique_ptr<CFileStream> spool_;
+    std::wstring spoolPath_;
+    std::size_t spoolFramesAt_ = 0;
+    std::uint64_t spooledBytes_ = 0;
+    std::size_t spooledTags_ = 0;
+    std::uint32_t SaveSpooled();
 };
 
 // ActionScript helpers of the controller's contract, for mouse actions and the control bar.

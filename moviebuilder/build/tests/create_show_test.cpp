@@ -129,6 +129,8 @@ TEST(CreateShow, CancellingLeavesNoFileAndAnsweringCancelBuildsNothing) {
     cancel.cancelAfter = 5;
     EXPECT_EQ(CreateFlashMovie(document, out.wstring(), kPublishFile, cancel), 0u);
     EXPECT_FALSE(std::filesystem::exists(out));
+    // Nor a temporary file beside it: the picture is alone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path("")), {}), 1);
 
     // More than 16,000 frames at 30 fps.
     document.GetShowProperties().movie.frameRate = 30;
