@@ -78,17 +78,6 @@ swf::FActionList MuteFunction(bool withButtons, bool mute) {
     return body;
 }
 
-// One command frame of "__togglepp": step the show by inc.
-void StepFrame(swf::FActionList& a, int inc) {
-    a.ActionSetTarget("/");
-    a.PushInt(inc);
-    a.PushInt(1);
-    a.PushString("__step");
-    a.ActionCallFunction();
-    a.ActionPop();
-    a.ActionSetTarget("");
-}
-
 }  // namespace
 
 namespace controller {
@@ -96,6 +85,16 @@ namespace controller {
 void CallAndPop(swf::FActionList& list, const std::string& path) {
     list.CallFunctionPath(0, path);
     list.ActionPop();
+}
+
+void CallStep(swf::FActionList& a, int inc) {
+    a.ActionSetTarget("/");
+    a.PushInt(inc);
+    a.PushInt(1);
+    a.PushString("__step");
+    a.ActionCallFunction();
+    a.ActionPop();
+    a.ActionSetTarget("");
 }
 
 void AddGotoWithPlayState(swf::FActionList& list, int mode) {
@@ -214,7 +213,7 @@ void FlashSlideShow::AddController(bool withButtons) {
         sprite->ShowFrame();
     }
     for (int inc : {1, -1}) {  // 4, 5
-        StepFrame(f, inc);
+        controller::CallStep(f, inc);
         f.ActionSetTarget("");
         f.ActionGotoFrame(0);
         sprite->ShowFrame();

@@ -266,6 +266,8 @@ namespace controller {
 void AddGotoWithPlayState(swf::FActionList& list, int mode);
 // Calls a function by path ("/__play", "__mute") without arguments and pops its result.
 void CallAndPop(swf::FActionList& list, const std::string& path);
+// Steps the show by inc slides through the root's "__step(inc, 1)".
+void CallStep(swf::FActionList& list, int inc);
 // The body of "MouseInRect(l,t,r,b)".
 swf::FActionList ActionsMouseInRect();
 // Pushes the text as one string built at run time: literals, and the "_g_" variables of

@@ -193,13 +193,7 @@ swf::FActionList GotoKeepingState(const std::string& label) {
 
 swf::FActionList Step(int inc) {
     swf::FActionList a;
-    a.ActionSetTarget("/");
-    a.PushInt(inc);
-    a.PushInt(1);
-    a.PushString("__step");
-    a.ActionCallFunction();
-    a.ActionPop();
-    a.ActionSetTarget("");
+    controller::CallStep(a, inc);
     return a;
 }
 

@@ -15,13 +15,7 @@ void GetUrl2(swf::FActionList& a) {
 void Step(swf::FActionList& a, const MouseAction& action, int inc) {
     if (action.option == MouseAction::kPauseAfter) a.SetVar("/:__bPlaying", false);
     if (action.option == MouseAction::kPlayAfter) a.SetVar("/:__bPlaying", true);
-    a.ActionSetTarget("/");
-    a.PushInt(inc);
-    a.PushInt(1);
-    a.PushString("__step");
-    a.ActionCallFunction();
-    a.ActionPop();
-    a.ActionSetTarget("");
+    controller::CallStep(a, inc);
 }
 
 void JumpToLabel(swf::FActionList& a, const std::string& label, int option) {

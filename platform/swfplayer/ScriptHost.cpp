@@ -141,10 +141,7 @@ void ScriptHost::ClipEvents(DisplayList& list, std::uint32_t event, int key) {
     }
 }
 
-void ScriptHost::AfterTick() {
-    if (runtime_.GetMovie().actionScript3) return;
-    ClipEvents(runtime_.Root().children, kEnterFrame, 0);
-    // onEnterFrame handlers set by scripts, the root's first.
+std::vector<ObjectHandle> ScriptHost::ClipsRootFirst() {
     std::vector<ObjectHandle> clips{runtime_.HandleOf(runtime_.Root())};
     for (std::size_t i = 0; i < clips.size() && clips.size() < 10000; ++i) {
         DisplayObject* d = *clips[i];
@@ -152,6 +149,14 @@ void ScriptHost::AfterTick() {
         for (auto& [depth, child] : static_cast<Clip*>(d)->children)
             if (child->type == ObjectType::Sprite) clips.push_back(runtime_.HandleOf(*child));
     }
+    return clips;
+}
+
+void ScriptHost::AfterTick() {
+    if (runtime_.GetMovie().actionScript3) return;
+    ClipEvents(runtime_.Root().children, kEnterFrame, 0);
+    // onEnterFrame handlers set by scripts, the root's first.
+    const std::vector<ObjectHandle> clips = ClipsRootFirst();
     for (const ObjectHandle& h : clips) {
         DisplayObject* d = *h;
         if (!d) continue;
@@ -328,13 +333,7 @@ void ScriptHost::SetState(DisplayObject& object, int state, int sound) {
 void ScriptHost::MouseEvents(std::uint32_t event, const char* name) {
     ClipEvents(runtime_.Root().children, event, 0);
     // Clips with the handler as a method, the root's first, then the listeners.
-    std::vector<ObjectHandle> clips{runtime_.HandleOf(runtime_.Root())};
-    for (std::size_t i = 0; i < clips.size() && clips.size() < 10000; ++i) {
-        DisplayObject* d = *clips[i];
-        if (!d) continue;
-        for (auto& [depth, child] : static_cast<Clip*>(d)->children)
-            if (child->type == ObjectType::Sprite) clips.push_back(runtime_.HandleOf(*child));
-    }
+    const std::vector<ObjectHandle> clips = ClipsRootFirst();
     for (const ObjectHandle& h : clips)
         if (DisplayObject* d = *h) interpreter_->CallMember(interpreter_->ClipObject(*d), name, {});
     if (ownsInterpreter_)

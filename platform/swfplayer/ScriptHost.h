@@ -77,6 +77,8 @@ class ScriptHost {
     // Shows a state (ButtonObject::State) and plays a button's sound for it (-1: none).
     void SetState(DisplayObject& object, int state, int sound);
     void MouseEvents(std::uint32_t event, const char* name);
+    // Every clip of the display list, the root first, then level by level.
+    std::vector<ObjectHandle> ClipsRootFirst();
     void KeyButtons(DisplayList& list, int keyCode);
     void RefreshFields(Clip& clip, int nesting);
 

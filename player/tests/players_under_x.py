@@ -15,11 +15,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/xdisplay"))
-from xdisplay import XDisplay  # noqa: E402
+from xdisplay import XDisplay, write_red_and_blue  # noqa: E402
 
 HALVEX, SORBINE, PICS2SWF, MOVIES = sys.argv[1:5]
 del sys.argv[1:5]
-CONVERT = "/usr/bin/convert-im6.q16"
 
 display = None
 screen = None
@@ -32,10 +31,7 @@ def setUpModule():
     work = tempfile.TemporaryDirectory(prefix="players_under_x_")
     screen = XDisplay(work.name)
     env, display = screen.env, screen.name
-    for name, colour in (("red", "#e01010"), ("blue", "#1010e0")):
-        subprocess.run([CONVERT, "-size", "320x240", "xc:" + colour, "-quality", "95", f"{work.name}/{name}.jpg"],
-                       check=True)
-    red, blue = f"{work.name}/red.jpg", f"{work.name}/blue.jpg"
+    red, blue = write_red_and_blue(work.name)
     subprocess.run([PICS2SWF, "-o", f"{work.name}/show.swf", "-r", "1", "--vars", red, blue], check=True,
                    stdout=subprocess.DEVNULL)
     # Ten seconds of the first picture: still on screen 3 seconds in, however slow the start.

@@ -372,15 +372,5 @@ VideoResult ExportVideoAVI(CTrevoltDoc& document, const AviSettings& settings, c
         observer.ShowMessage(L"An unknown error occurred\n" + Utf8ToWide(e.what()));
         failed = true;
     }
-    observer.SetStatusText(2, L"");
-    if (cancelled) {
-        observer.SetStatusText(0, L"Video creation cancelled");
-        return VideoResult::kCancelled;
-    }
-    if (failed) {
-        observer.SetStatusText(0, L"Ready");
-        return VideoResult::kFailed;
-    }
-    observer.SetStatusText(0, L"Video creation complete");
-    return VideoResult::kComplete;
+    return EndVideoExport(observer, cancelled, failed);
 }

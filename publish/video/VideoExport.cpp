@@ -50,6 +50,20 @@ std::wstring VideoPositionText(long frame, int frameRate) {
     return text;
 }
 
+VideoResult EndVideoExport(BuildObserver& observer, bool cancelled, bool failed) {
+    observer.SetStatusText(2, L"");
+    if (cancelled) {
+        observer.SetStatusText(0, L"Video creation cancelled");
+        return VideoResult::kCancelled;
+    }
+    if (failed) {
+        observer.SetStatusText(0, L"Ready");
+        return VideoResult::kFailed;
+    }
+    observer.SetStatusText(0, L"Video creation complete");
+    return VideoResult::kComplete;
+}
+
 std::wstring WMErrorText(const WMException& e, const std::wstring& leading) {
     std::wstring text = leading;
     if (!e.detail.empty()) text += L"\n" + Utf8ToWide(e.detail);
@@ -192,15 +206,5 @@ VideoResult ExportVideoWMV(const std::wstring& path, const WMProfile& profile, C
         }
     }
     writer.reset();
-    observer.SetStatusText(2, L"");
-    if (cancelled) {
-        observer.SetStatusText(0, L"Video creation cancelled");
-        return VideoResult::kCancelled;
-    }
-    if (failed) {
-        observer.SetStatusText(0, L"Ready");
-        return VideoResult::kFailed;
-    }
-    observer.SetStatusText(0, L"Video creation complete");
-    return VideoResult::kComplete;
+    return EndVideoExport(observer, cancelled, failed);
 }

@@ -23,6 +23,8 @@ enum class VideoResult {
 std::wstring CreatingVideoText(int width, int height, double frameRate);
 // "%02d:%02d:%02d": minutes (not wrapped), seconds, frame within the second.
 std::wstring VideoPositionText(long frame, int frameRate);
+// How an export ended, told in the status panes (pane 2 cleared), as its result.
+VideoResult EndVideoExport(BuildObserver& observer, bool cancelled, bool failed);
 
 // The Windows Media export: frame size and rate from the profile's (last) video stream,
 // sound when it has an audio stream; the movie is built at the rounded rate and frame j is

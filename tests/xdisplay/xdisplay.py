@@ -8,6 +8,16 @@ CONVERT = "/usr/bin/convert-im6.q16"
 IMPORT = "/usr/bin/import"
 
 
+def write_red_and_blue(folder):
+    """The two solid 320 x 240 pictures the X tests show, folder/red.jpg and folder/blue.jpg,
+    made by ImageMagick; their paths."""
+    paths = []
+    for name, colour in (("red", "#e01010"), ("blue", "#1010e0")):
+        paths.append(f"{folder}/{name}.jpg")
+        subprocess.run([CONVERT, "-size", "320x240", "xc:" + colour, "-quality", "95", paths[-1]], check=True)
+    return paths
+
+
 class XDisplay:
     def __init__(self, folder):
         """Starts the display; programs get folder's config, data and runtime folders."""

@@ -13,11 +13,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tests/xdisplay"))
-from xdisplay import XDisplay  # noqa: E402
+from xdisplay import XDisplay, write_red_and_blue  # noqa: E402
 
 PUBLISH = sys.argv[1]
 del sys.argv[1:2]
-CONVERT = "/usr/bin/convert-im6.q16"
 
 display = screen = work = env = None
 
@@ -27,9 +26,7 @@ def setUpModule():
     work = tempfile.TemporaryDirectory(prefix="published_under_x_")
     screen = XDisplay(work.name)
     env, display = screen.env, screen.name
-    for name, colour in (("red", "#e01010"), ("blue", "#1010e0")):
-        subprocess.run([CONVERT, "-size", "320x240", "xc:" + colour, "-quality", "95", f"{work.name}/{name}.jpg"],
-                       check=True)
+    write_red_and_blue(work.name)
 
 
 def tearDownModule():
