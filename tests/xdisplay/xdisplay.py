@@ -28,9 +28,8 @@ class XDisplay:
         self.env.pop("WAYLAND_DISPLAY", None)
 
     def _start(self):
-        """Another test starting a display at the same moment can take the number Xvfb
-        chose, and a busy machine can be slow to answer, so the display is asked a few
-        times and, when it never answers, started again. The last server's own words
+        """A busy machine can be slow to answer, so the display is asked a few times
+        and, when it never answers, started again. The last server's own words
         go into the error."""
         said = ""
         for attempt in range(8):
@@ -40,7 +39,15 @@ class XDisplay:
                 server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
                                            "-nolisten", "tcp"], pass_fds=[write], stderr=log)
             os.close(write)
-            number = os.read(read, 16).decode().strip()
+            # Xvfb writes the number and then the newline in two writes; closing the
+            # pipe before the newline kills the server ("Cannot write display number").
+            number = b""
+            while not number.endswith(b"\n"):
+                chunk = os.read(read, 16)
+                if not chunk:
+                    break
+                number += chunk
+            number = number.decode().strip()
             os.close(read)
             if number:
                 for _ in range(10):
