@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
         settings.moviePath = args.front().toStdString();
     }
 
+    if (player::QuitSignalled()) return player::kQuitSignalStatus;
+
     int status = 0;
     {
         halvex::HalvexWindow window(settings);

@@ -9,8 +9,11 @@
 
 namespace player {
 
+static_assert(kQuitSignalStatus == 128 + SIGTERM);
+
 namespace {
 int signalPipe[2] = {-1, -1};
+bool signalled = false;
 
 void OnSignal(int) {
     const char byte = 1;
@@ -24,13 +27,18 @@ void QuitOnSignals(QCoreApplication& app) {
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
         char byte;
         [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &byte, 1);
-        app.exit(128 + SIGTERM);
+        signalled = true;
+        app.exit(kQuitSignalStatus);
     });
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &action, nullptr);
+}
+
+bool QuitSignalled() {
+    return signalled;
 }
 
 }  // namespace player

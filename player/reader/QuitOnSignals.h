@@ -9,4 +9,11 @@ namespace player {
 // Call once, after the application object exists.
 void QuitOnSignals(QCoreApplication& app);
 
+// True once a signal has ended an event loop. A signal that arrives while a start-up message
+// box runs its own loop closes only the box, so the program asks before it opens its window.
+bool QuitSignalled();
+
+// The exit status of a program ended by one of those signals.
+constexpr int kQuitSignalStatus = 128 + 15;
+
 }  // namespace player

@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!show) return 0;  // the plain host carries no show
+    if (player::QuitSignalled()) return player::kQuitSignalStatus;
 
     int status = 0;
     {

@@ -76,7 +76,8 @@ class Run:
         self.tmp = tempfile.mkdtemp(dir=work.name, prefix="tmp")
         self.log = self.tmp + ".log"
         with open(self.log, "wb") as log:
-            self.process = subprocess.Popen(args, env=dict(env, TMPDIR=self.tmp, **extra), stdout=log, stderr=log)
+            self.process = subprocess.Popen(args, env=dict(env, **{"TMPDIR": self.tmp, **extra}), stdout=log,
+                                            stderr=log)
 
     def output(self):
         with open(self.log, errors="replace") as log:
@@ -215,6 +216,14 @@ class Halvex(unittest.TestCase):
         screen.xdotool("key", "--window", box, "Return")
         self.assertIsNotNone(screen.find_window("^broken$"), "the player window follows the message")
         self.assertEqual(run.stop(), 128 + signal.SIGTERM)
+
+    def test_ended_during_a_start_up_message_it_opens_no_player(self):
+        show = container(f"{work.name}/no-temp", HALVEX, 0, [record("brisplay.swf", movie_bytes())])
+        run = Run([show], TMPDIR=f"{work.name}/missing")
+        box = screen.find_window("^Halvex$")
+        self.assertIsNotNone(box, "the temporary folder's message")
+        self.assertEqual(run.stop(), 128 + signal.SIGTERM)
+        self.assertIsNone(screen.find_window("^Halvex$", timeout=1))
 
     def test_hostile_containers_write_nothing_outside_and_end_with_an_error(self):
         outside = f"/tmp/halvex-outside-{os.getpid()}"
