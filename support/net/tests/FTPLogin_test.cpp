@@ -152,7 +152,10 @@ class SecretServiceTest : public ::testing::Test {
             ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
         else
             ::setenv("DBUS_SESSION_BUS_ADDRESS", saved_.c_str(), 1);
-        std::filesystem::remove_all(dir_);
+        // The keyring daemon ends a moment after its bus and may still remove its socket
+        // then, so the folder is removed again until it is gone.
+        std::error_code error;
+        for (int i = 0; i < 50 && (std::filesystem::remove_all(dir_, error), error); ++i) ::usleep(100000);
     }
 
     // What the keyring holds for the login, asked through Python's own libsecret binding.
