@@ -1,6 +1,7 @@
 #include "Libraries/ImageFile/WinBitmapFile.h"
 
 #include "Libraries/ImageFile/ImageFileRegistry.h"
+#include "Libraries/ImageFile/PNGImageFile.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/olepicture/CPicture.h"
 #include "resources/ProgramResources.h"
@@ -19,6 +20,15 @@ const RGBQUAD* WinBitmapIFSource::Palette() {
         return blackWhite ? nullptr : palette.data();
     }
     return bitmap_->IsGreyPalette() ? nullptr : palette.data();
+}
+
+std::vector<BYTE> EncodeWinBitmapPng(const WinBitmap& picture) {
+    IFVectorStream stream;
+    PNGImageFile writer(&stream);
+    writer.OpenWrite(false);
+    WinBitmapIFSource source(&picture);
+    writer.WriteImage(source);
+    return stream.Bytes();
 }
 
 IFResourceStream::IFResourceStream(UINT id, const std::wstring& type) {

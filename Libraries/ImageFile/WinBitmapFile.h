@@ -50,6 +50,9 @@ class WinBitmapIFSource : public ImageFile::ImageIn {
     const WinBitmap* bitmap_;
 };
 
+// The picture as the bytes of a PNG file.
+std::vector<BYTE> EncodeWinBitmapPng(const WinBitmap& picture);
+
 // A memory stream over a copy of a program resource, found by type name (without regard to
 // case) and number. Throws ImageFile::Exception "resource does not exist".
 class IFResourceStream : public IFMemoryStream {

@@ -6,8 +6,6 @@
 #include <gif_lib.h>
 #include <unistd.h>
 
-#include "Libraries/ImageFile/PNGImageFile.h"
-#include "Libraries/ImageFile/WinBitmapFile.h"
 #include "imaging/jpeg/JpegBmp.h"
 
 namespace resgen {
@@ -35,15 +33,6 @@ std::vector<BYTE> EncodeJpeg(const WinBitmap& picture, int quality) {
     JpegBitmap jpeg(quality);
     jpeg.FromWinBitmap(picture, quality, false);
     return jpeg.Bytes();
-}
-
-std::vector<BYTE> EncodePng(const WinBitmap& picture) {
-    IFVectorStream stream;
-    PNGImageFile writer(&stream);
-    writer.OpenWrite(false);
-    WinBitmapIFSource source(&picture);
-    writer.WriteImage(source);
-    return stream.Bytes();
 }
 
 std::vector<BYTE> EncodePackedDib(const WinBitmap& picture) {

@@ -13,7 +13,6 @@ namespace resgen {
 
 // 8-bit pictures become grey JPEGs, 24-bit ones colour JPEGs.
 std::vector<BYTE> EncodeJpeg(const WinBitmap& picture, int quality);
-std::vector<BYTE> EncodePng(const WinBitmap& picture);
 // A packed DIB (BITMAPINFOHEADER, palette, bottom-up rows) of a 1-, 4- or 8-bit picture.
 std::vector<BYTE> EncodePackedDib(const WinBitmap& picture);
 // A GIF (one frame, no transparency) of an 8-bit picture, with its palette as the colour table.

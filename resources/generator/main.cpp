@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Libraries/ImageFile/WinBitmapFile.h"
 #include "resources/generator/Artwork.h"
 #include "resources/generator/Encoders.h"
 #include "resources/generator/Tiles.h"
@@ -48,10 +49,10 @@ int main(int argc, char** argv) {
         Write(out, "jpeg", 435, EncodeJpeg(ControlBarRelief().ToGrey8(), kQuality));
         Write(out, "jpeg", 430, EncodeJpeg(PortraitPhoto().ToBitmap24(), kQuality));
         Write(out, "jpeg", 431, EncodeJpeg(LandscapePhoto().ToBitmap24(), kQuality));
-        Write(out, "png", 463, EncodePng(ControlBarIcons().ToBitmap32()));
-        Write(out, "png", 487, EncodePng(IndexArrows().ToBitmap32()));
-        Write(out, "png", 439, EncodePng(MovieSymbol().ToBitmap32()));
-        Write(out, "png", 468, EncodePng(UploadPicture().ToBitmap32()));
+        Write(out, "png", 463, EncodeWinBitmapPng(ControlBarIcons().ToBitmap32()));
+        Write(out, "png", 487, EncodeWinBitmapPng(IndexArrows().ToBitmap32()));
+        Write(out, "png", 439, EncodeWinBitmapPng(MovieSymbol().ToBitmap32()));
+        Write(out, "png", 468, EncodeWinBitmapPng(UploadPicture().ToBitmap32()));
         Write(out, "gif", 136, EncodeGif(TintedFramePiece(AboutTopEdge())));
         Write(out, "gif", 137, EncodeGif(TintedFramePiece(AboutBottomLeftCorner())));
         Write(out, "gif", 138, EncodeGif(TintedFramePiece(AboutTopLeftCorner())));

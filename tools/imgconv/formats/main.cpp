@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "Libraries/ImageFile/ExtraImageFileTypes.h"
-#include "Libraries/ImageFile/PNGImageFile.h"
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "imaging/jpeg/JpegBmp.h"
 #include "imaging/jpeg/JpegImageFile.h"
@@ -88,15 +87,6 @@ std::vector<BYTE> EncodeBmp(const WinBitmap& picture) {
     return out;
 }
 
-std::vector<BYTE> EncodePng(const WinBitmap& picture) {
-    IFVectorStream stream;
-    PNGImageFile writer(&stream);
-    writer.OpenWrite(false);
-    WinBitmapIFSource source(&picture);
-    writer.WriteImage(source);
-    return stream.Bytes();
-}
-
 int Info(const std::string& in) {
     IFCFileStream stream(in);
     ImageFileInfo info = GetImageFileInfo(stream, PathName(Utf8ToWide(in)).GetExtensionLower());
@@ -148,7 +138,7 @@ int Convert(const Options& options) {
     if (netpbm) {
         written = WriteNetpbm(picture, extension == "pam", file);
     } else {
-        const std::vector<BYTE> bytes = extension == "png"   ? EncodePng(picture)
+        const std::vector<BYTE> bytes = extension == "png"   ? EncodeWinBitmapPng(picture)
                                         : extension == "bmp" ? EncodeBmp(picture)
                                                              : EncodeJpeg(picture, options.quality);
         written = file.Write(bytes.data(), bytes.size());
