@@ -53,11 +53,18 @@ FTagDefineButton2* FMovie::AddButton(std::unique_ptr<FTagDefineButton2> button) 
     return AddDef(std::move(button));
 }
 
-MovieWriteResult FMovie::WriteMovie(FOutputStream& stream, int width, int height, int rate) {
-    const int frames = CountFrames();
+void FMovie::CheckFrameCount(int frames) {
     if (frames > 0xFFFF)
-        throw ErrorSWF(L"Too many frames: a movie holds at most 65,535",
-                       VEX_WHERE("swf::FMovie::WriteMovie"));
+        throw ErrorSWF(L"Too many frames: a movie holds at most 65,535", VEX_WHERE("swf::FMovie::WriteMovie"));
+}
+
+void FMovie::CheckMovieLength(std::uint64_t length) {
+    if (length > 0xFFFFFFFFu)
+        throw ErrorSWF(L"Movie too long for the SWF format", VEX_WHERE("swf::FMovie::WriteMovie"));
+}
+
+std::size_t FMovie::WriteHeader(FOutputStream& stream, int width, int height, int rate, int frames) {
+    CheckFrameCount(frames);
     if (rate < 0 || rate > 255)
         throw ErrorSWF(L"Frame rate must be 0 to 255 frames per second",
                        VEX_WHERE("swf::FMovie::WriteMovie"));
@@ -72,12 +79,18 @@ MovieWriteResult FMovie::WriteMovie(FOutputStream& stream, int width, int height
     stream.FlushBits();
     stream.WriteU8(0);
     stream.WriteU8(rate);
+    const std::size_t framesAt = stream.GetLength();
     stream.WriteU16(frames);
     if (version_ > 7) FTagFileAttributes().Write(stream);
+    return framesAt;
+}
+
+MovieWriteResult FMovie::WriteMovie(FOutputStream& stream, int width, int height, int rate) {
+    const int frames = CountFrames();
+    WriteHeader(stream, width, height, rate, frames);
     WriteTags(stream);
     const std::size_t length = stream.GetLength();
-    if (length > 0xFFFFFFFFu)
-        throw ErrorSWF(L"Movie too long for the SWF format", VEX_WHERE("swf::FMovie::WriteMovie"));
+    CheckMovieLength(length);
     stream.PatchU32(4, static_cast<std::uint32_t>(length));
     return {frames, static_cast<std::uint32_t>(length)};
 }

@@ -76,6 +76,12 @@ class FMovie : public FDisplayList {
     // twips, rate in whole frames per second (0-255). Throws ErrorSWF when the movie is
     // longer than the 32-bit length field.
     MovieWriteResult WriteMovie(FOutputStream& stream, int width, int height, int rate);
+    // The header WriteMovie starts with, into a fresh stream, with the length field 0 and
+    // the frame count given; returns the frame count's offset. Throws ErrorSWF as WriteMovie.
+    std::size_t WriteHeader(FOutputStream& stream, int width, int height, int rate, int frames);
+    // Throw ErrorSWF beyond the format's limits: 65,535 frames, a 32-bit length field.
+    static void CheckFrameCount(int frames);
+    static void CheckMovieLength(std::uint64_t length);
     // Writes the movie to a temporary file beside path and renames it into place. Any
     // failure (folder not writable, disk full) throws ErrorSWF and leaves no file under
     // path, nor a temporary one.

@@ -76,20 +76,9 @@ void FlashSlideShow::SpoolTo(const std::wstring& path) {
     spool_.reset();
     spooledBytes_ = 0;
     spooledTags_ = 0;
-    if (frameRate_ < 0 || frameRate_ > 255) return;  // Save reports it
     try {
-        // The header as WriteMovie writes it, with the length and frame count left 0.
         swf::FOutputStream head;
-        for (const char c : {'F', 'W', 'S'}) head.WriteU8(std::uint8_t(c));
-        head.WriteU8(std::uint32_t(Version()));
-        head.WriteU32(0);
-        swf::FRect(0, 0, width_, height_).Write(head);
-        head.FlushBits();
-        head.WriteU8(0);
-        head.WriteU8(std::uint32_t(frameRate_));
-        spoolFramesAt_ = head.GetLength();
-        head.WriteU16(0);
-        if (Version() > 7) swf::FTagFileAttributes().Write(head);
+        spoolFramesAt_ = WriteHeader(head, width_, height_, frameRate_, 0);
         spooledBytes_ = head.GetLength();
         spool_ = std::make_unique<CFileStream>(WideToUtf8(path), CFileStream::modeWrite);
         spoolPath_ = path;
@@ -115,20 +104,13 @@ void FlashSlideShow::WriteFinishedTags() {
 
 std::uint32_t FlashSlideShow::SaveSpooled() {
     const int frames = CountFrames();
-    if (frames > 0xFFFF) {
-        spool_.reset();
-        throw swf::ErrorSWF(L"Too many frames: a movie holds at most 65,535",
-                            VEX_WHERE("FlashSlideShow::Save"));
-    }
     try {
+        CheckFrameCount(frames);
         swf::FOutputStream rest;
         for (std::size_t i = spooledTags_; i < tags_.size(); ++i) tags_[i]->Write(rest);
         rest.WriteU16(0);
         const std::uint64_t length = spooledBytes_ + rest.GetLength();
-        if (length > 0xFFFFFFFFu) {
-            spool_.reset();
-            throw swf::ErrorSWF(L"Movie too long for the SWF format", VEX_WHERE("FlashSlideShow::Save"));
-        }
+        CheckMovieLength(length);
         rest.WriteToFile(*spool_);
         BYTE field[4];
         byteorder::StoreLE32(field, std::uint32_t(length));
