@@ -17,7 +17,7 @@ constexpr std::size_t kBlock = std::size_t(1) << 18;
 
 AtomicFile::AtomicFile(const std::string& path)
     : path_(path), temporary_(path + ".imgconv-" + std::to_string(getpid())) {
-    fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     ok_ = fd_ >= 0;
 }
 
