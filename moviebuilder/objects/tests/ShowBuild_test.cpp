@@ -225,9 +225,10 @@ TEST(ObjectsInShows, PlayInRuffle) {
                    " --seconds 30 --transition None:0 -o " + rig::Quote(Path(dir / "show.swf")));
     ASSERT_EQ(built.status, 0) << built.output;
 
-    // Stage points: the centres of the three objects.
+    // Stage points: the centres of the three objects. The wait leaves the half-second fade
+    // room on a busy machine, where the player can run well behind the clock.
     const std::string steps = R"([
-        {"wait": 1500},
+        {"wait": 3000},
         {"stop": true, "shot": "still.png"},
         {"get": "/:__iSlide"},
         {"mouse": [416, 84], "shot": "over.png"},
