@@ -3,9 +3,11 @@
 #include <vector>
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 
 #include "controls/ControlId.h"
+#include "controls/dialogs/DialogControls.h"
 
 CSubDialog::CSubDialog(int templateId, QWidget* parent) : QWidget(parent), templateId_(templateId) {
     MarkControlScope(this);
@@ -70,6 +72,17 @@ bool CSubDialog::ReplacePlaceholder(QWidget* host, int placeholderId) {
     delete placeholder;
     show();
     return true;
+}
+
+void CSubDialog::SetLabel(QLabel* label) {
+    const QString name = StripMnemonic(label->text());
+    bool first = true;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (first) label->setBuddy(w);
+        first = false;
+        if (w->accessibleName().isEmpty()) w->setAccessibleName(name);
+    }
 }
 
 void CSubDialog::EnsureInitialized() {

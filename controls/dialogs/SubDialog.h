@@ -20,6 +20,8 @@
 #include "controls/dialogs/DataExchange.h"
 #include "controls/dialogs/Tips.h"
 
+class QLabel;
+
 class CSubDialog : public QWidget, public DataExchangeHost, public HelpIdentity {
     Q_OBJECT
   public:
@@ -43,6 +45,10 @@ class CSubDialog : public QWidget, public DataExchangeHost, public HelpIdentity 
 
     int HelpTemplateId() const override { return templateId_; }
     bool IsHelpContext() const override { return false; }
+
+    // The host's label that stands for the panel: it focuses the panel's first control and
+    // names every control in it that has no name of its own.
+    void SetLabel(QLabel* label);
 
     // Exchanges the values with the controls (public: hosts call it from their own
     // exchange).
