@@ -20,6 +20,7 @@
 #include "controls/Profile.h"
 #include "controls/StringTable.h"
 #include "controls/VerboseErrorBox.h"
+#include "controls/buttons/XPButtons.h"
 #include "controls/WindowMessages.h"
 #include "document/TrevoltDoc.h"
 #include "platform/archive/CArchive.h"
@@ -186,6 +187,7 @@ bool CTrevoltApp::InitInstance(const std::vector<std::wstring>& arguments) {
 
         mainFrame_ = std::make_unique<CMainFrame>(*this, title_);
         SetMainWindow(mainFrame_.get());
+        LoadToolbarImageLists();
 
         try {
             fontPath_ = resources::InstallResourceFont();

@@ -1,10 +1,15 @@
 #include "controls/buttons/XPButtons.h"
 
+#include <optional>
+#include <vector>
+
+#include <QImage>
 #include <QPainter>
 
 #include "controls/VisualStyles.h"
 #include "controls/buttons/SystemColours.h"
 #include "platform/gdi/Gdi.h"
+#include "resources/ProgramResources.h"
 
 void DrawFrameControlButton(QPainter& painter, const QRect& rect, UINT state) {
     const QColor face = GetSysColour(SysColour::ButtonFace), light = GetSysColour(SysColour::Highlight3D),
@@ -137,6 +142,18 @@ ButtonImageListSet& ToolbarImageLists24() {
 ButtonImageListSet& ToolbarImageLists16() {
     static ButtonImageListSet set;
     return set;
+}
+
+bool LoadToolbarImageLists() {
+    auto load = [](ButtonImageListSet& set, UINT id, int width) {
+        const std::optional<std::vector<BYTE>> bytes = resources::FindResourceBytes(L"PNG", id);
+        QImage strip;
+        if (!bytes || !strip.loadFromData(bytes->data(), static_cast<int>(bytes->size()), "PNG")) return false;
+        return set.Build(strip, width);
+    };
+    const bool large = load(ToolbarImageLists24(), 497, 24);
+    const bool small = load(ToolbarImageLists16(), 494, 16);
+    return large && small;
 }
 
 TBButton24::TBButton24(int imageIndex, QWidget* parent)

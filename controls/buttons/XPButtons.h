@@ -58,6 +58,9 @@ struct ButtonImageListSet {
 };
 ButtonImageListSet& ToolbarImageLists24();
 ButtonImageListSet& ToolbarImageLists16();
+// Fills both shared sets from the program's strips (PNG 497 of 24-pixel images, PNG 494 of
+// 16-pixel ones); false when a strip is missing or unreadable (its buttons stay empty).
+bool LoadToolbarImageLists();
 
 class TBButton24 : public CXPToolBarButton {
     Q_OBJECT

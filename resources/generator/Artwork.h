@@ -44,4 +44,18 @@ Canvas StoredShowButtons();
 Canvas PreviewButtons();
 Canvas PreviewPageButtons();
 
+// PNG 497 and 494: the dialogs' image buttons, with alpha. 497: 62 images of 24 x 24: 0
+// rotate left, 1 rotate right, 2 delete, 3 add, 4 down, 5 up, 6 reset margins, 7 bold,
+// 8 italic, 9 drop shadow, 10-12 align text left, centre, right, 13 cut, 14 copy,
+// 15 paste, 16 zoom in, 17 open, 18 previous, 19 next, 20 apply to all, 21 apply to
+// selected, 22 zoom out, 23 effects, 24 play, 25 stop, 26 sound, 27 text, 28 link, 29 mail,
+// 30-32 align objects left, centre, right, 33 pin, 34 hide on this slide, 35-38 add text
+// box, picture, movie, shape, 39-41 align top, middle, bottom, 42-43 forward, backward,
+// 44 group, 45 ungroup, 46 shape, 47-48 same width, height, 49-50 distribute across, down,
+// 51 slide navigation, 52 preview, 53 properties, 54 information, 55 web, 56 import,
+// 57 export, 58 add category, 59 delete category, 60 add web site, 61 edit. 494: 6 images
+// of 16 x 16: less, more, delete, add, down, up.
+Canvas ToolButtonImages24();
+Canvas ToolButtonImages16();
+
 }  // namespace resgen

@@ -121,3 +121,11 @@ TEST(NewToolBarTest, DropDownsSendTheChosenCommand) {
 }
 
 }  // namespace
+
+TEST(XPButtonsTest, SharedListsComeFromTheProgramsStrips) {
+    ASSERT_TRUE(LoadToolbarImageLists());
+    for (int list = 0; list < 3; ++list) {
+        EXPECT_EQ(ToolbarImageLists24().lists[list].GetImageCount(), 62);
+        EXPECT_EQ(ToolbarImageLists16().lists[list].GetImageCount(), 6);
+    }
+}
