@@ -3,6 +3,7 @@
 #include "audio/AudioFile.h"
 #include "document/RecordArchive.h"
 #include "support/StringArchive.h"
+#include "support/net/WebsiteDefinition.h"
 
 namespace {
 
@@ -56,6 +57,23 @@ void StoreWeb(CArchive& ar, const WebPublishSettings& w) {
     ar << DWORD(w.htmlBackground);
 }
 
+// These builds stored the whole web-site definition; the show keeps its name only. The
+// record's login is dropped unread by the password store: a show from elsewhere must not
+// change or look up the user's passwords.
+std::wstring LoadWebSiteName(CArchive& ar, UINT build) {
+    // The record takes its layout from the archive's build, which must be this file's
+    // while it is read.
+    struct BuildScope {
+        CArchive& ar;
+        const UINT saved;
+        ~BuildScope() { ar.SetObjectSchema(saved); }
+    } scope{ar, ar.GetObjectSchema()};
+    ar.SetObjectSchema(build);
+    WebsiteDefinition site;
+    LoadWebsiteDefinition(site, ar, LoginPassword::kDrop);
+    return std::move(site.name);
+}
+
 void LoadWeb(CArchive& ar, WebPublishSettings& w, ShowArchiveContext& context) {
     const UINT b = context.build;
     if (b <= kWebAfterBuild) return;
@@ -69,8 +87,10 @@ void LoadWeb(CArchive& ar, WebPublishSettings& w, ShowArchiveContext& context) {
     ReadArchiveBool(ar, w.publishJavaScript, context);
     if (b <= kWebSiteAfterBuild) return;
     if (b <= kWebSiteRecordLastBuild)
-        throw CArchiveException(CArchiveException::badSchema, "web-site records of builds 4265 to 4349");
-    ar >> w.webSite >> w.swfFileName >> w.htmlFileName;
+        w.webSite = LoadWebSiteName(ar, b);
+    else
+        ar >> w.webSite;
+    ar >> w.swfFileName >> w.htmlFileName;
     bool dropped;
     ReadArchiveBool(ar, dropped, context);
     ar >> w.folder;

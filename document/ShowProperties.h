@@ -116,9 +116,9 @@ class ShowProperties {
 
     // The layout of the current build.
     void Store(CArchive& ar) const;
-    // Reads the layout of the context's build (the web-site records of builds 4265 to 4349
-    // raise CArchiveException(badSchema)). For files up to build 1858 it sets the context's
-    // legacy font scale, which the show reader resets after the slides.
+    // Reads the layout of the context's build (of the web-site records of builds 4265 to
+    // 4349 only the name is kept). For files up to build 1858 it sets the context's legacy
+    // font scale, which the show reader resets after the slides.
     void Load(CArchive& ar, ShowArchiveContext& context);
 
     // The movie less the frame when one is set (pixels).

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Rewrites the seed corpus of the show file's fuzz entry point: the every-record show and
-# template the tests build, shows of four older builds, the sample template of trvmake's test
+# template the tests build, shows of five older builds, the sample template of trvmake's test
 # and an empty show.
 # make_corpus.sh BUILD_DIR
 set -euo pipefail

@@ -15,6 +15,7 @@
 #include "document/core/EmbeddedFileList.h"
 #include "document/core/UserVariable.h"
 #include "support/StringArchive.h"
+#include "support/net/WebsiteDefinition.h"
 
 namespace old_layout {
 
@@ -312,11 +313,22 @@ inline void WriteNewerSlide(CArchive& ar, const SlideRecord& slide, UINT build) 
     }
 }
 
-// A whole show file of a build from 3347 on (not 4265 to 4349, whose web-site record
-// this writer does not know). The frame is the layout of its build with no index settings
-// before 4271.
+// The web-site definition that builds 4265 to 4349 stored in a show in place of its name:
+// the login with its password, then what the build added after it.
+inline void WriteWebsiteRecord(CArchive& ar, const WebsiteDefinition& site, UINT build) {
+    const FTPLogin& login = site.login;
+    ar << ScrambleLoginText(login.host) << ScrambleLoginText(login.user) << ScrambleLoginText(login.password);
+    if (build >= 4348)
+        ar << site.name << site.wwwAddress << std::string("dropped");
+    else if (build >= 4328)
+        ar << std::wstring(L"dropped");
+}
+
+// A whole show file of a build from 3347 on; builds 4265 to 4349 hold the site's record.
+// The frame is the layout of its build with no index settings before 4271.
 inline std::vector<BYTE> WriteNewerShow(UINT b, const ShowProperties& show,
-                                        const std::vector<const SlideRecord*>& slides) {
+                                        const std::vector<const SlideRecord*>& slides,
+                                        const WebsiteDefinition& site = {}) {
     CMemFile file;
     CArchive ar(file, CArchive::store);
     ar << DWORD(b) << DWORD(5) << show.nextSlideId;
@@ -333,7 +345,11 @@ inline std::vector<BYTE> WriteNewerShow(UINT b, const ShowProperties& show,
     if (b > 3381) {
         WriteFlag(ar, web.publishJavaScript);
         if (b > 4264) {
-            ar << web.webSite << web.swfFileName << web.htmlFileName << BYTE(1) << web.folder;
+            if (b <= 4349)
+                WriteWebsiteRecord(ar, site, b);
+            else
+                ar << web.webSite;
+            ar << web.swfFileName << web.htmlFileName << BYTE(1) << web.folder;
             if (b >= 4354) {
                 ar << web.photoSubFolder;
                 if (b >= 4923) {

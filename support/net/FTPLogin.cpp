@@ -51,12 +51,16 @@ CArchive& operator<<(CArchive& ar, const FTPLogin& login) {
     return ar;
 }
 
-CArchive& operator>>(CArchive& ar, FTPLogin& login) {
+void ReadArchivedLogin(CArchive& ar, FTPLogin& login) {
     std::wstring host, user, password;
     ar >> host >> user >> password;
     login.host = ScrambleLoginText(host);
     login.user = ScrambleLoginText(user);
     login.password = ScrambleLoginText(password);
+}
+
+CArchive& operator>>(CArchive& ar, FTPLogin& login) {
+    ReadArchivedLogin(ar, login);
     if (login.password.empty())
         RecallFtpPassword(login);
     else

@@ -20,6 +20,9 @@ struct FTPLogin {
 
 CArchive& operator<<(CArchive& ar, const FTPLogin& login);
 CArchive& operator>>(CArchive& ar, FTPLogin& login);
+// The three archived strings as stored, descrambled, without looking up or keeping the
+// password anywhere: for records whose login is not used.
+void ReadArchivedLogin(CArchive& ar, FTPLogin& login);
 
 // The program's symmetric character scrambler (applying it twice restores the text).
 std::wstring ScrambleLoginText(const std::wstring& text);

@@ -1,5 +1,6 @@
 #include "support/net/WebsiteDefinition.h"
 
+#include <algorithm>
 #include <string>
 
 #include "support/StringArchive.h"
@@ -13,6 +14,16 @@ constexpr UINT kCurrentLayoutBuild = 4360;
 
 // Every layout takes at least three bytes (three empty strings, or a name, flag and folder).
 constexpr std::uint64_t kMinRecordBytes = 3;
+
+void ReadLogin(CArchive& ar, FTPLogin& login, LoginPassword password) {
+    if (password == LoginPassword::kKeep) {
+        ar >> login;
+        return;
+    }
+    ReadArchivedLogin(ar, login);
+    std::fill(login.password.begin(), login.password.end(), L'\0');
+    login.password.clear();
+}
 }  // namespace
 
 void SaveWebsiteDefinition(CArchive& ar, const WebsiteDefinition& definition) {
@@ -23,19 +34,21 @@ void SaveWebsiteDefinition(CArchive& ar, const WebsiteDefinition& definition) {
         ar << definition.publishFolder;
 }
 
-void LoadWebsiteDefinition(WebsiteDefinition& definition, CArchive& ar) {
+void LoadWebsiteDefinition(WebsiteDefinition& definition, CArchive& ar, LoginPassword password) {
     const UINT build = ar.GetObjectSchema();
     WebsiteDefinition loaded;
     if (build >= kCurrentLayoutBuild) {
         BYTE ftp = 0;
         ar >> loaded.name >> ftp;
         loaded.ftp = ftp != 0;
-        if (loaded.ftp)
-            ar >> loaded.login >> loaded.wwwAddress;
-        else
+        if (loaded.ftp) {
+            ReadLogin(ar, loaded.login, password);
+            ar >> loaded.wwwAddress;
+        } else {
             ar >> loaded.publishFolder;
+        }
     } else {
-        ar >> loaded.login;
+        ReadLogin(ar, loaded.login, password);
         if (build >= kFtpOnlyBuild) {
             ar >> loaded.name >> loaded.wwwAddress;
             loaded.ftp = true;

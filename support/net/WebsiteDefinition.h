@@ -32,9 +32,15 @@ struct WebsiteDefinition {
 
 using WebsiteList = std::vector<WebsiteDefinition>;
 
+// What loading does with the login's password: keep it where passwords are kept (see
+// FTPLogin.h), or drop it without touching that store, for a record of which only the
+// name is used (one inside a show file, which may come from anyone).
+enum class LoginPassword { kKeep, kDrop };
+
 void SaveWebsiteDefinition(CArchive& ar, const WebsiteDefinition& definition);
 // The layout of the build in ar.GetObjectSchema().
-void LoadWebsiteDefinition(WebsiteDefinition& definition, CArchive& ar);
+void LoadWebsiteDefinition(WebsiteDefinition& definition, CArchive& ar,
+                           LoginPassword password = LoginPassword::kKeep);
 
 // u32 count, then the records in order. Loading replaces the list; a count the archive
 // cannot hold is refused (CArchiveException badClass) before anything is allocated.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <algorithm>
 #include <cstdlib>
 
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "document/core/tests/ScratchFolder.h"
 #include "document/json/DocumentJson.h"
 #include "document/tests/OldLayouts.h"
+#include "platform/inet/PasswordStore.h"
 #include "support/Exceptions.h"
 #include "support/PathName.h"
 
@@ -151,27 +153,50 @@ ShowProperties NewerShow() {
     show.web.bitmapSmoothing = false;
     show.web.photoSubFolder = L"photos";
     show.web.htmlBackground = 0x102030;
+    show.web.webSite = L"My site";
+    show.web.swfFileName = L"show.swf";
+    show.web.folder = L"holiday";
     show.frameAndMatte.matteFill = FillProps(0x808080);
     show.frameAndMatte.margins = RECT{10, 20, 30, 40};
     show.frameAndMatte.indexSettings.shown = true;
     return show;
 }
 
+// The web-site definition builds 4265 to 4349 stored in the show, with the password they kept.
+WebsiteDefinition OldSite() {
+    WebsiteDefinition site;
+    site.name = L"My site";
+    site.login = FTPLogin{L"ftp.example.org/www", L"me", L"old-pw"};
+    site.wwwAddress = L"www.example.org";
+    return site;
+}
+
+// Keeps passwords in this process while it lives, away from any desktop keyring.
+struct SessionPasswords {
+    SessionPasswords() { inet::PasswordStore::UseSecretService(false); }
+    ~SessionPasswords() {
+        inet::PasswordStore::ForgetSession();
+        inet::PasswordStore::UseSecretService(true);
+    }
+};
+
 TEST(OldShows, NewerBuildsOpenSaveAndOpenAgainTheSame) {
+    SessionPasswords passwords;
     ScratchFolder folder;
     const NewerSlides slides;
     const ShowProperties show = NewerShow();
-    // Builds 4265 to 4349 wrote a web-site record the reader refuses; fields added then are
-    // checked by their records' own tests.
-    for (const UINT b : {3347u, 3381u, 3382u, 3393u, 3394u, 3433u, 3434u, 3445u, 3446u, 3594u,
-                         3595u, 3599u, 3600u, 3604u, 3605u, 3637u, 3638u, 3650u, 3655u, 3656u,
-                         3660u, 3661u, 3669u, 3670u, 3863u, 3864u, 3904u, 3905u, 4264u, 4350u,
-                         4353u, 4354u, 4440u, 4704u, 4705u, 4922u, 4923u, 5266u, 5267u, kCurrentBuild}) {
+    const WebsiteDefinition site = OldSite();
+    for (const UINT b : {3347u, 3381u, 3382u, 3393u, 3394u, 3433u, 3434u, 3445u,        3446u, 3594u, 3595u,
+                         3599u, 3600u, 3604u, 3605u, 3637u, 3638u, 3650u, 3655u,        3656u, 3660u, 3661u,
+                         3669u, 3670u, 3863u, 3864u, 3904u, 3905u, 4264u, 4265u,        4270u, 4271u, 4293u,
+                         4294u, 4302u, 4303u, 4327u, 4328u, 4347u, 4348u, 4349u,        4350u, 4353u, 4354u,
+                         4440u, 4704u, 4705u, 4922u, 4923u, 5266u, 5267u, kCurrentBuild}) {
         const std::wstring path = folder.Path("newer.trv"), saved = folder.Path("saved.trv");
         const std::vector<BYTE> bytes =
-            old_layout::WriteNewerShow(b, show, {&slides.pan, &slides.panZoom, &slides.blank});
+            old_layout::WriteNewerShow(b, show, {&slides.pan, &slides.panZoom, &slides.blank}, site);
         WriteBytes(path, bytes);
-        if (const char* corpus = std::getenv("TREVOLT_WRITE_CORPUS"); corpus && (b == 3446 || b == 4440))
+        if (const char* corpus = std::getenv("TREVOLT_WRITE_CORPUS");
+            corpus && (b == 3446 || b == 4348 || b == 4440))
             WriteBytes(FromNativePath(std::string(corpus) + "/old" + std::to_string(b) + ".trv"), bytes);
         CTrevoltDoc opened;
         ASSERT_NO_THROW(opened.OpenShow(path)) << b;
@@ -203,9 +228,14 @@ TEST(OldShows, NewerBuildsOpenSaveAndOpenAgainTheSame) {
         const ShowProperties& read = opened.GetShowProperties();
         EXPECT_EQ(read.nextSlideId, 20u) << b;
         EXPECT_EQ(read.frameAndMatte.margins, (RECT{10, 20, 30, 40})) << b;
-        EXPECT_EQ(read.frameAndMatte.indexSettings.shown, b >= 4350) << b;
+        EXPECT_EQ(read.frameAndMatte.indexSettings.shown, b >= 4271) << b;
         EXPECT_EQ(read.web.bitmapSmoothing, b < 3434) << b;
         EXPECT_EQ(read.web.photoSubFolder, b >= 4354 ? L"photos" : L"") << b;
+        // The site's record of builds 4265 to 4349 gives only a name: none before 4328, the
+        // login's host up to 4347, the stored name from 4348.
+        EXPECT_EQ(read.web.webSite, b < 4328 ? L"" : b < 4348 ? L"ftp.example.org/www" : L"My site") << b;
+        EXPECT_EQ(read.web.swfFileName, b > 4264 ? L"show.swf" : L"") << b;
+        EXPECT_EQ(read.web.folder, b > 4264 ? L"holiday" : L"") << b;
         EXPECT_EQ(read.web.htmlBackground,
                   b >= 5267 ? COLORREF(0x102030) : WebPublishSettings().htmlBackground)
             << b;
@@ -216,6 +246,9 @@ TEST(OldShows, NewerBuildsOpenSaveAndOpenAgainTheSame) {
         EXPECT_EQ(again.GetFileBuild(), kCurrentBuild);
         EXPECT_EQ(Values(again), Values(opened)) << b;
     }
+    // The password in those records went nowhere.
+    FTPLogin login{site.login.host, site.login.user, L""};
+    EXPECT_FALSE(RecallFtpPassword(login));
 }
 
 TEST(OldShows, TitleSlideBecomesTheFirstSlide) {
@@ -297,12 +330,24 @@ TEST(OldShows, TruncatedOldShowsFailCleanly) {
     ScratchFolder folder;
     const Slides slides;
     const std::vector<BYTE> bytes = old_layout::WriteShow(SampleShow(1858, slides));
+    // A show whose web-site record is cut in its name.
+    const NewerSlides newerSlides;
+    const std::vector<BYTE> withSite =
+        old_layout::WriteNewerShow(4348, NewerShow(), {&newerSlides.blank}, OldSite());
+    std::vector<BYTE> name;  // as UTF-16LE
+    for (const wchar_t c : std::wstring(L"My site")) name.insert(name.end(), {BYTE(c), BYTE(c >> 8)});
+    const auto nameAt = std::search(withSite.begin(), withSite.end(), name.begin(), name.end());
+    ASSERT_NE(nameAt, withSite.end());
     const std::wstring path = folder.Path("cut.trv");
-    for (const std::size_t cut : {std::size_t(6), bytes.size() / 3, bytes.size() - 1}) {
-        WriteBytes(path, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut));
+    for (const std::vector<BYTE>& cutShow :
+         {std::vector<BYTE>(bytes.begin(), bytes.begin() + 6),
+          std::vector<BYTE>(bytes.begin(), bytes.begin() + bytes.size() / 3),
+          std::vector<BYTE>(bytes.begin(), bytes.end() - 1),
+          std::vector<BYTE>(withSite.begin(), nameAt + 5)}) {
+        WriteBytes(path, cutShow);
         CTrevoltDoc opened;
-        EXPECT_THROW(opened.OpenShow(path), verbose_exception) << cut;
-        EXPECT_EQ(opened.GetSlideCount(), 0) << cut;
+        EXPECT_THROW(opened.OpenShow(path), verbose_exception) << cutShow.size();
+        EXPECT_EQ(opened.GetSlideCount(), 0) << cutShow.size();
     }
 }
 

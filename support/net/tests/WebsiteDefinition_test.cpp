@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/inet/PasswordStore.h"
 #include "support/StringArchive.h"
 
 namespace {
@@ -119,6 +120,44 @@ TEST(WebsiteDefinition, ListCountIsCheckedAndNamesFoundExactly) {
         EXPECT_THROW(LoadWebsiteList(damagedAr, untouched), CArchiveException);
         EXPECT_EQ(untouched, list);
     }
+}
+
+TEST(WebsiteDefinition, DroppedPasswordNeitherReplacesNorFillsTheKeptOne) {
+    inet::PasswordStore::UseSecretService(false);
+    // The user's own password for the site, and a record of an older build holding another.
+    RememberFtpPassword(FTPLogin{L"ftp.example.org", L"me", L"users-own"});
+    const std::vector<BYTE> withPassword = Bytes([](CArchive& ar) {
+        ar << ScrambleLoginText(L"ftp.example.org") << ScrambleLoginText(L"me")
+           << ScrambleLoginText(L"from-file") << std::wstring(L"Site") << std::wstring(L"www.x");
+    });
+    const std::vector<BYTE> withoutPassword = Bytes([](CArchive& ar) {
+        ar << FTPLogin{L"ftp.example.org", L"me", L""} << std::wstring(L"Site") << std::wstring(L"www.x");
+    });
+    const struct {
+        const std::vector<BYTE>& bytes;
+        LoginPassword handling;
+        const wchar_t *loaded, *kept;
+    } cases[] = {
+        {withPassword, LoginPassword::kDrop, L"", L"users-own"},
+        {withoutPassword, LoginPassword::kDrop, L"", L"users-own"},
+        {withoutPassword, LoginPassword::kKeep, L"users-own", L"users-own"},
+        {withPassword, LoginPassword::kKeep, L"from-file", L"from-file"},
+    };
+    for (const auto& c : cases) {
+        CMemFile file(c.bytes);
+        CArchive ar(file, CArchive::load);
+        ar.SetObjectSchema(4357);
+        WebsiteDefinition definition;
+        LoadWebsiteDefinition(definition, ar, c.handling);
+        EXPECT_EQ(definition.name, L"Site");
+        EXPECT_EQ(definition.login.host, L"ftp.example.org");
+        EXPECT_EQ(definition.login.password, c.loaded) << int(c.handling);
+        FTPLogin kept{L"ftp.example.org", L"me", L""};
+        EXPECT_TRUE(RecallFtpPassword(kept));
+        EXPECT_EQ(kept.password, c.kept) << int(c.handling);
+    }
+    inet::PasswordStore::ForgetSession();
+    inet::PasswordStore::UseSecretService(true);
 }
 
 }  // namespace
