@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "controls/buttons/ImageList.h"
+#include "controls/buttons/OwnerDrawButtonAccessible.h"
 #include "controls/buttons/SystemColours.h"
 
 COwnerDrawButton::COwnerDrawButton(QWidget* parent, Kind kind) : QAbstractButton(parent), kind_(kind) {
@@ -14,6 +15,7 @@ COwnerDrawButton::COwnerDrawButton(QWidget* parent, Kind kind) : QAbstractButton
     setCheckable(true);
     setAutoExclusive(false);
     setAttribute(Qt::WA_Hover);
+    InstallOwnerDrawButtonAccessibility();
 }
 
 ButtonItemState COwnerDrawButton::ItemState() const {

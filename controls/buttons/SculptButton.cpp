@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "controls/buttons/OwnerDrawButtonAccessible.h"
 #include "controls/buttons/SystemColours.h"
 #include "support/Exceptions.h"
 
@@ -82,7 +83,9 @@ void DrawSculptFrame(QPainter& painter, QSize size, bool pushed) {
 // ---- CSculptButton ---------------------------------------------------------------------------
 
 CSculptButton::CSculptButton(std::unique_ptr<CSculptButtonShape> shape, QWidget* parent)
-    : QAbstractButton(parent), shape_(std::move(shape)) {}
+    : QAbstractButton(parent), shape_(std::move(shape)) {
+    InstallOwnerDrawButtonAccessibility();
+}
 
 CSculptButton::~CSculptButton() = default;
 
