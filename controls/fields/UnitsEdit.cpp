@@ -34,6 +34,7 @@ CUnitsEdit::CUnitsEdit(QWidget* parent)
     readOnlyText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     unitLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     unitLabel_->setText(QString::fromWCharArray(Unit().name));
+    edit_->setAccessibleDescription(unitLabel_->text());
     edit_->hide();
     spin_->hide();
     edit_->installEventFilter(this);
@@ -137,10 +138,12 @@ bool CUnitsEdit::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// The field's label names this widget; a screen reader meets the edit box inside it.
+// The field's label names this widget; a screen reader meets the edit box and the spin
+// buttons inside it.
 void CUnitsEdit::ShareName() {
-    if (!accessibleName().isEmpty() && edit_->accessibleName() != accessibleName())
-        edit_->setAccessibleName(accessibleName());
+    if (accessibleName().isEmpty() || edit_->accessibleName() == accessibleName()) return;
+    edit_->setAccessibleName(accessibleName());
+    spin_->setAccessibleName(accessibleName());
 }
 
 void CUnitsEdit::showEvent(QShowEvent* event) {

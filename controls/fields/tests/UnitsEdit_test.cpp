@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "controls/ControlId.h"
+#include "controls/dialogs/DialogControls.h"
 #include "controls/dialogs/DataExchange.h"
 
 namespace {
@@ -53,6 +54,20 @@ TEST(UnitsEdit, HasItsChildrenByIdAndShowsOnlyTextWhenReadOnly) {
     EXPECT_FALSE(text->isVisible());
     EXPECT_TRUE(GetDlgItem(&field, 100)->isVisible());
     EXPECT_EQ(field.Edit()->text(), "2.54");
+}
+
+TEST(UnitsEdit, ItsLabelNamesTheEditBoxAndLeadsTheFocusThere) {
+    QWidget dialog;
+    auto* label = new QLabel(QStringLiteral("&Width:"), &dialog);
+    auto* field = new CUnitsEdit(&dialog);
+    field->setGeometry(60, 0, 120, 24);
+    SetLabelFor(label, field);
+    field->SetReadOnly(false);
+    field->SetUnits(kInch);
+    dialog.show();
+    EXPECT_EQ(field->Edit()->accessibleName(), "Width:");
+    EXPECT_EQ(field->Edit()->accessibleDescription(), "in.");
+    EXPECT_EQ(field->focusProxy(), field->Edit());
 }
 
 TEST(UnitsEdit, ShowsAtMostFourSignificantDigitsInInchesAndCentimetres) {
