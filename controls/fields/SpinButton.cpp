@@ -1,0 +1,68 @@
+#include "controls/fields/SpinButton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+#include "controls/fields/LengthUnits.h"
+
+CSpinButton::CSpinButton(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    repeat_.setSingleShot(false);
+    connect(&repeat_, &QTimer::timeout, this, &CSpinButton::Repeat);
+}
+
+QSize CSpinButton::sizeHint() const {
+    return QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this), 20);
+}
+
+void CSpinButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int half = height() / 2;
+    const QRect parts[2] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
+    for (int i = 0; i < 2; ++i) {
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.rect = parts[i];
+        const bool down = direction_ == (i == 0 ? 1 : -1);
+        option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &painter, this);
+        option.rect = parts[i].adjusted(2, 1, -2, -1);
+        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &option,
+                               &painter, this);
+    }
+}
+
+void CSpinButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !isEnabled()) return QWidget::mousePressEvent(event);
+    direction_ = event->position().y() < height() / 2 ? 1 : -1;
+    held_.start();
+    update();
+    emit deltaPos(direction_ * SpinAcceleration(0));
+    repeat_.start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, this));
+}
+
+void CSpinButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Stop();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CSpinButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) Stop();
+    QWidget::changeEvent(event);
+}
+
+void CSpinButton::Repeat() {
+    if (direction_ == 0) return Stop();
+    repeat_.setInterval(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, this));
+    emit deltaPos(direction_ * SpinAcceleration(int(held_.elapsed())));
+}
+
+void CSpinButton::Stop() {
+    repeat_.stop();
+    if (direction_ != 0) {
+        direction_ = 0;
+        update();
+    }
+}
