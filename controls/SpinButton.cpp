@@ -1,74 +1,84 @@
 #include "controls/SpinButton.h"
 
 #include <QKeyEvent>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
-namespace {
-constexpr int kFirstRepeatMs = 400;
-constexpr int kRepeatMs = 100;
-}  // namespace
 
-CSpinButton::CSpinButton(QWidget* parent)
-    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
-    up_->setArrowType(Qt::UpArrow);
-    down_->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {up_, down_}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(16, 11);
-        b->setAutoRaise(false);
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(up_);
-    layout->addWidget(down_);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(up_, &QToolButton::pressed, this, [this] { Press(1); });
-    connect(down_, &QToolButton::pressed, this, [this] { Press(-1); });
-    connect(up_, &QToolButton::released, &repeat_, &QTimer::stop);
-    connect(down_, &QToolButton::released, &repeat_, &QTimer::stop);
+int SpinAcceleration(int heldMs) {
+    static constexpr int increments[] = {1, 2, 5, 10, 20, 100};
+    int seconds = heldMs / 1000;
+    if (seconds < 0) seconds = 0;
+    if (seconds > 5) seconds = 5;
+    return increments[seconds];
+}
+
+CSpinButton::CSpinButton(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    repeat_.setSingleShot(false);
     connect(&repeat_, &QTimer::timeout, this, &CSpinButton::Repeat);
 }
 
-void CSpinButton::SetRange(int lower, int upper) {
-    lower_ = lower;
-    upper_ = upper;
+QSize CSpinButton::sizeHint() const {
+    return QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this), 20);
 }
 
-void CSpinButton::SetPos(int position) { position_ = position; }
+void CSpinButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int half = height() / 2;
+    const QRect parts[2] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
+    for (int i = 0; i < 2; ++i) {
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.rect = parts[i];
+        const bool down = direction_ == (i == 0 ? 1 : -1);
+        option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &painter, this);
+        option.rect = parts[i].adjusted(2, 1, -2, -1);
+        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &option,
+                               &painter, this);
+    }
+}
 
-void CSpinButton::SetAccelerations(std::vector<Acceleration> table) { accelerations_ = std::move(table); }
+void CSpinButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !isEnabled()) return QWidget::mousePressEvent(event);
+    direction_ = event->position().y() < height() / 2 ? 1 : -1;
+    held_.start();
+    update();
+    emit deltaPos(direction_ * SpinAcceleration(0));
+    repeat_.start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, this));
+}
+
+void CSpinButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Stop();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CSpinButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) Stop();
+    QWidget::changeEvent(event);
+}
+
+void CSpinButton::Repeat() {
+    if (direction_ == 0) return Stop();
+    repeat_.setInterval(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, this));
+    emit deltaPos(direction_ * SpinAcceleration(int(held_.elapsed())));
+}
+
+void CSpinButton::Stop() {
+    repeat_.stop();
+    if (direction_ != 0) {
+        direction_ = 0;
+        update();
+    }
+}
 
 void CSpinButton::SetBuddy(QWidget* buddy) {
     if (buddy_) buddy_->removeEventFilter(this);
     buddy_ = buddy;
-    if (!buddy) return;
-    buddy->installEventFilter(this);
-    const QString name = buddy->accessibleName();
-    up_->setAccessibleName(name.isEmpty() ? QStringLiteral("Up") : name + QStringLiteral(" up"));
-    down_->setAccessibleName(name.isEmpty() ? QStringLiteral("Down") : name + QStringLiteral(" down"));
-}
-
-int CSpinButton::StepAfter(qint64 milliseconds) const {
-    int step = 1;
-    for (const Acceleration& a : accelerations_)
-        if (milliseconds >= a.seconds * 1000LL) step = a.step;
-    return step;
-}
-
-void CSpinButton::Step(int direction) { emit deltaPos(direction); }
-
-void CSpinButton::Press(int direction) {
-    direction_ = direction;
-    held_.start();
-    emit deltaPos(direction);
-    repeat_.start(kFirstRepeatMs);
-}
-
-void CSpinButton::Repeat() {
-    repeat_.setInterval(kRepeatMs);
-    emit deltaPos(direction_ * StepAfter(held_.elapsed()));
+    if (buddy) buddy->installEventFilter(this);
 }
 
 bool CSpinButton::eventFilter(QObject* watched, QEvent* event) {

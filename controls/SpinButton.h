@@ -1,65 +1,49 @@
 #pragma once
-// An up-down control: two arrow buttons beside an edit box (its buddy). Holding a button
-// repeats with steps that grow with the time held (the acceleration table); Up and Down
-// in the buddy step by one. The control does not move its own position: it asks its owner
-// through `deltaPos`, and the owner sets the position it wants (ranges, grids and
-// clamping are the owner's rules).
-
-#include <vector>
+// A pair of up and down arrow buttons for a field beside it (an up-down control). Pressing
+// one reports a step of +1 (up) or -1 (down) at once and repeats while it is held, at the
+// style's spin-box repeat delay and rate, each repeat worth more steps the longer the
+// button is held (SpinAcceleration). It takes no focus: Up and Down in its buddy field do
+// the same from the keyboard. It never moves a value itself: the owner applies the steps
+// by its own rules (range, grid).
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-class QToolButton;
+// The steps one repeat is worth after the button was held that long: 1, then 2, 5, 10, 20
+// and 100 after 1 to 5 seconds.
+int SpinAcceleration(int heldMs);
 
 class CSpinButton : public QWidget {
     Q_OBJECT
   public:
-    struct Acceleration {
-        int seconds;
-        int step;
-    };
-
     explicit CSpinButton(QWidget* parent = nullptr);
 
-    void SetRange(int lower, int upper);
-    int Lower() const { return lower_; }
-    int Upper() const { return upper_; }
-    void SetPos(int position);
-    int Pos() const { return position_; }
-    void SetAccelerations(std::vector<Acceleration> table);
-    // Up and Down pressed in the buddy step the control; its name names the buttons.
+    QSize sizeHint() const override;
+
+    // Up and Down pressed in the buddy step as the buttons do.
     void SetBuddy(QWidget* buddy);
-    QWidget* Buddy() const { return buddy_; }
-
-    // The step a press held for that long gives (1 without a table).
-    int StepAfter(qint64 milliseconds) const;
-    // Steps as one press of a button would: +1 up, -1 down.
-    void Step(int direction);
-
-    QToolButton* UpButton() const { return up_; }
-    QToolButton* DownButton() const { return down_; }
+    // Reports one step as a press of a button would: +1 up, -1 down.
+    void Step(int direction) { emit deltaPos(direction); }
 
   signals:
+    // Steps asked for: positive up, negative down.
     void deltaPos(int delta);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
-    void Press(int direction);
     void Repeat();
+    void Stop();
 
-    QToolButton* up_;
-    QToolButton* down_;
-    QPointer<QWidget> buddy_;
-    int lower_ = 0;
-    int upper_ = 100;
-    int position_ = 0;
-    std::vector<Acceleration> accelerations_;
-    int direction_ = 0;
+    int direction_ = 0;  // +1 up held, -1 down held, 0 none
     QElapsedTimer held_;
     QTimer repeat_;
+    QPointer<QWidget> buddy_;
 };

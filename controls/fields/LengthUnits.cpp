@@ -109,10 +109,3 @@ int SpinTarget(int value, int step, int delta, int minimum, int maximum) {
     return int(target);
 }
 
-int SpinAcceleration(int heldMs) {
-    static constexpr int increments[] = {1, 2, 5, 10, 20, 100};
-    int seconds = heldMs / 1000;
-    if (seconds < 0) seconds = 0;
-    if (seconds > 5) seconds = 5;
-    return increments[seconds];
-}

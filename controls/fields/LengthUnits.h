@@ -46,7 +46,3 @@ bool TypedToDisplay(double number, const LengthUnit& unit, int& displayValue);
 // point below it (above it for a positive delta); a value on the grid moves by step x
 // delta. Clamped into [minimum, maximum].
 int SpinTarget(int value, int step, int delta, int minimum, int maximum);
-
-// The spin steps per repeat after a button has been held that long (milliseconds): 1, then
-// 2, 5, 10, 20 and 100 after 1, 2, 3, 4 and 5 seconds.
-int SpinAcceleration(int heldMs);

@@ -9,7 +9,7 @@
 
 #include "controls/ControlId.h"
 #include "controls/dialogs/DataExchange.h"
-#include "controls/fields/SpinButton.h"
+#include "controls/SpinButton.h"
 
 namespace {
 

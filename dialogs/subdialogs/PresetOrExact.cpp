@@ -52,8 +52,6 @@ CPresetOrExact::CPresetOrExact(int templateId, bool withUnits)
     edit_->setAlignment(Qt::AlignRight);
     edit_->setMaximumWidth(60);
     spin_->SetBuddy(edit_);
-    spin_->SetRange(1, 32767);
-    spin_->SetAccelerations({{0, 1}, {1, 2}, {2, 5}, {3, 10}, {4, 20}, {5, 100}});
 
     auto* exact = new QWidget(exactOrPreset_);
     auto* exactRow = new QHBoxLayout(exact);
@@ -128,7 +126,7 @@ void CPresetOrExact::DoDataExchange(DataExchange& dx) {
         DDX_Text(dx, kEditId, value_);
         DDX_Text(dx, kValueTextId, value_);
         loading_ = quiet;
-        spin_->SetPos(Tenths(value_));
+        tenths_ = Tenths(value_);
     }
     ApplyShowRule();
 }
@@ -153,8 +151,8 @@ void CPresetOrExact::OnComboChosen(int index) {
 }
 
 void CPresetOrExact::OnSpinDelta(int delta) {
-    const int tenths = std::clamp(spin_->Pos() + delta, MinimumTenths(), MaximumTenths());
-    spin_->SetPos(tenths);
+    const int tenths = std::clamp(tenths_ + delta, MinimumTenths(), MaximumTenths());
+    tenths_ = tenths;
     if (!UpdateData(true)) return;
     value_ = tenths / 10.0;
     LoadControls();
@@ -168,7 +166,7 @@ void CPresetOrExact::OnTypingDone() {
     if (!ParseNumber(text, typed)) return;
     const std::size_t first = text.find_first_not_of(L" \t");
     if (typed == 0 && (first == std::wstring::npos || text[first] != L'0')) return;
-    spin_->SetPos(Tenths(typed));
+    tenths_ = Tenths(typed);
     if (!UpdateData(true)) return;
     NotifyChange();
 }

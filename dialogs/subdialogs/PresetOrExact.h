@@ -83,6 +83,7 @@ class CPresetOrExact : public CSubDialog {
     double value_ = 0;
     int presetIndex_ = 0;
     bool loading_ = false;
+    int tenths_ = 0;  // the spin's position
     QComboBox* combo_;
     QLineEdit* edit_;
     CSpinButton* spin_;

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "controls/ControlId.h"
+#include "controls/SpinButton.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/dialogs/DataExchange.h"
 
