@@ -118,9 +118,14 @@ void COfficeColorPicker::OnMenuItem(int position) {
 }
 
 void COfficeColorPicker::ReportChange() {
+    Reporting([this] { emit colorChanged(committed_); });
+}
+
+void COfficeColorPicker::Reporting(const std::function<void()>& send) {
+    const bool outer = reporting_;
     reporting_ = true;
-    emit colorChanged(committed_);
-    reporting_ = false;
+    send();
+    reporting_ = outer;
 }
 
 bool COfficeColorPicker::DrawSwatch(QPainter&, const QRect&) {

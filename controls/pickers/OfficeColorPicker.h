@@ -12,6 +12,7 @@
 //
 // COLORREF values are 0x00BBGGRR; 0xFF000000 (kAutomaticColour) is no colour.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,9 +79,10 @@ class COfficeColorPicker : public QPushButton {
     void menuCommand(int commandId);
 
   protected:
-    // Reports a change (colorChanged); clicks are not taken for opening meanwhile.
+    // Reports a change (colorChanged) through Reporting.
     virtual void ReportChange();
-    bool IsReporting() const { return reporting_; }
+    // Sends a report: clicks (a receiver pressing the button) do not open the palette meanwhile.
+    void Reporting(const std::function<void()>& send);
     // Lets a derived button draw the swatch itself; true when it did (every SetColor then
     // repaints, since the drawing may depend on more than the colour).
     virtual bool DrawSwatch(QPainter& painter, const QRect& swatch);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -9,7 +7,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
@@ -18,6 +15,7 @@
 #include "controls/pickers/ColourPalettePopup.h"
 #include "controls/pickers/OfficeColorCustom.h"
 #include "controls/pickers/PickerColours.h"
+#include "controls/tests/ModalAction.h"
 
 namespace {
 
@@ -50,19 +48,6 @@ struct PickerWindow {
             QTest::keyClick(picker, key);
     }
 };
-
-// Answers the colour dialog once it is open.
-void AnswerColourDialog(std::function<void(QColorDialog*)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            poll->stop();
-            answer(dialog);
-        }
-    });
-    poll->start(10);
-}
 
 }  // namespace
 
@@ -249,7 +234,9 @@ TEST(OfficeColorPicker, MoreColorsCancelRestoresAndOkCommits) {
     for (const Case& c : {Case{false, kRed, 0}, Case{true, RGB(1, 2, 3), 1}}) {
         SCOPED_TRACE(c.accept);
         COLORREF dialogStartedWith = 0;
-        AnswerColourDialog([&](QColorDialog* dialog) {
+        ModalAction answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QColorDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
             dialogStartedWith = FromQColor(dialog->currentColor());
             dialog->setCurrentColor(QColor(1, 2, 3));
             QColorDialog::setCustomColor(0, QColor(9, 8, 7));
