@@ -4,9 +4,11 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QColorDialog>
+#include <QHelpEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
@@ -211,6 +213,11 @@ TEST(OfficeColorPicker, PaletteCellsAreNamedAndPressableForScreenReaders) {
     EXPECT_TRUE(teal->state().checked);  // the colour the button has
     EXPECT_TRUE(teal->state().focused);
     EXPECT_EQ(palette->child(40)->text(QAccessible::Name), QStringLiteral("More Colors..."));
+    // The mouse's tool tip says the same.
+    const QPoint overTeal = window.Palette()->Layout().cells[4].rect.center();
+    QHelpEvent help(QEvent::ToolTip, overTeal, window.Palette()->mapToGlobal(overTeal));
+    QApplication::sendEvent(window.Palette(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Dark Teal"));
     QAccessibleInterface* white = palette->child(39);
     EXPECT_EQ(white->text(QAccessible::Name), QStringLiteral("White"));
     EXPECT_FALSE(white->state().checked);
