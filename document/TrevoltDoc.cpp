@@ -19,12 +19,15 @@ DocumentUi& DefaultUi() {
 
 }  // namespace
 
+const std::vector<std::wstring>& PictureFileExtensions() {
+    static const std::vector<std::wstring> kExtensions = {L"jpg", L"jpeg", L"bmp", L"gif", L"wmf", L"psd",
+                                                          L"tif", L"tga",  L"crw", L"png", L"ico"};
+    return kExtensions;
+}
+
 bool IsPictureFile(const std::wstring& path) {
-    static const wchar_t* const kExtensions[] = {L"jpg", L"jpeg", L"bmp", L"gif", L"wmf", L"psd",
-                                                 L"tif", L"tga",  L"crw", L"png", L"ico"};
-    const std::wstring extension = PathName(path).GetExtensionLower();
-    return std::any_of(std::begin(kExtensions), std::end(kExtensions),
-                       [&](const wchar_t* e) { return extension == e; });
+    const std::vector<std::wstring>& extensions = PictureFileExtensions();
+    return std::find(extensions.begin(), extensions.end(), PathName(path).GetExtensionLower()) != extensions.end();
 }
 
 CTrevoltDoc::CTrevoltDoc() : questions_(&DefaultQuestions()), ui_(&DefaultUi()) {}

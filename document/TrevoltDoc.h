@@ -244,8 +244,10 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
 // Builds after 2376 and before 3616 were test versions whose files may not stay readable.
 bool IsTestVersionBuild(DWORD build);
 
-// True for the picture file extensions the program opens (case-insensitive): jpg, jpeg,
-// bmp, gif, wmf, psd, tif, tga, crw, png, ico.
+// The picture file extensions the program opens, lower case, in the order its picture
+// filter lists them: jpg, jpeg, bmp, gif, wmf, psd, tif, tga, crw, png, ico.
+const std::vector<std::wstring>& PictureFileExtensions();
+// True when the path's extension is one of them (case-insensitive).
 bool IsPictureFile(const std::wstring& path);
 
 // The show file's format version, written after the build.

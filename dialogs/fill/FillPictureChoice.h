@@ -1,0 +1,17 @@
+#pragma once
+// The fill button's choice of a picture file: the one place that asks, so the program's
+// own file dialog can take it over.
+
+#include <string>
+
+#include <QString>
+
+class QWidget;
+
+// "All Picture Files (*.jpg *.jpeg ...)" over the program's picture extensions.
+QString PictureFileFilter();
+
+// Asks for an existing picture file in a dialog titled "Open Picture", starting from the
+// path's file and folder (the user's home folder when the folder is gone). True with the
+// chosen file's path (in the program's form) in `path`; false, `path` unchanged, when cancelled.
+bool ChooseFillPicture(QWidget* owner, std::wstring& path);
