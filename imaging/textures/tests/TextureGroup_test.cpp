@@ -1,4 +1,4 @@
-#include "Libraries/textures/TextureGroup.h"
+#include "imaging/textures/TextureGroup.h"
 
 #include <gtest/gtest.h>
 
