@@ -11,7 +11,7 @@
 #include "moviebuilder/build/CreateShow.h"
 #include "publish/LinkedSwfPaths.h"
 #include "publish/PublishCommon.h"
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 #include "support/PathName.h"
 #include "support/SFXFile.h"
 #include "support/StringConvert.h"

@@ -12,7 +12,7 @@
 #include "moviebuilder/build/BuildObserver.h"
 #include "moviebuilder/render/SlideBitmap.h"
 #include "publish/AutoPlayCd.h"
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 #include "support/StringConvert.h"
 
 namespace {

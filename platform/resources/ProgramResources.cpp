@@ -1,4 +1,4 @@
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 
 #include <QFile>
 
