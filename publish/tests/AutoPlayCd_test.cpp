@@ -9,7 +9,7 @@
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "document/TrevoltDoc.h"
 #include "imaging/jpeg/JpegBmp.h"
-#include "moviebuilder/build/BuildObserver.h"
+#include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/render/SlideBitmap.h"
 #include "publish/AutoPlayCd.h"
 #include "platform/resources/ProgramResources.h"

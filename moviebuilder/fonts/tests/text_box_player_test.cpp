@@ -11,8 +11,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "moviebuilder/build/CreateShow.h"
-#include "moviebuilder/build/tests/BuildFixture.h"
+#include "moviebuilder/driver/CreateShow.h"
+#include "moviebuilder/driver/tests/BuildFixture.h"
 #include "moviebuilder/fonts/TextBoxOutput.h"
 #include "tests/conformance/tests/Rig.h"
 

@@ -1,4 +1,4 @@
-#include "moviebuilder/build/CreateShow.h"
+#include "moviebuilder/driver/CreateShow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include "content/TAGTextBox.h"
 #include "document/core/TextVariables.h"
 #include "moviebuilder/fonts/TextBoxOutput.h"
-#include "moviebuilder/build/BuildObserver.h"
-#include "moviebuilder/build/SlidePictures.h"
+#include "moviebuilder/driver/BuildObserver.h"
+#include "moviebuilder/driver/SlidePictures.h"
 #include "moviebuilder/movie/MovieDepths.h"
 #include "moviebuilder/navigation/ControlBar.h"
 #include "moviebuilder/navigation/NavigationIndex.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "audio/AudioFileMixer.h"
-#include "moviebuilder/build/BuildObserver.h"
-#include "moviebuilder/build/CreateShow.h"
-#include "moviebuilder/build/ShowAudio.h"
+#include "moviebuilder/driver/BuildObserver.h"
+#include "moviebuilder/driver/CreateShow.h"
+#include "moviebuilder/driver/ShowAudio.h"
 #include "moviebuilder/movie/MovieSoundStream.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "moviebuilder/build/SlidePictures.h"
-#include "moviebuilder/build/tests/BuildFixture.h"
+#include "moviebuilder/driver/SlidePictures.h"
+#include "moviebuilder/driver/tests/BuildFixture.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "moviebuilder/build/BuildObserver.h"
-#include "moviebuilder/build/CameraMoves.h"
-#include "moviebuilder/build/CreateShow.h"
-#include "moviebuilder/build/tests/BuildFixture.h"
+#include "moviebuilder/driver/BuildObserver.h"
+#include "moviebuilder/driver/CameraMoves.h"
+#include "moviebuilder/driver/CreateShow.h"
+#include "moviebuilder/driver/tests/BuildFixture.h"
 #include "moviebuilder/movie/tests/MovieInspect.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "moviebuilder/build/BuildObserver.h"
-#include "moviebuilder/build/CreateShow.h"
-#include "moviebuilder/build/tests/BuildFixture.h"
+#include "moviebuilder/driver/BuildObserver.h"
+#include "moviebuilder/driver/CreateShow.h"
+#include "moviebuilder/driver/tests/BuildFixture.h"
 #include "moviebuilder/movie/tests/MovieInspect.h"
 #include "swf/reader/SWFReader.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Libraries/mfcgdi/PixelMemory.h"
-#include "moviebuilder/build/CreateShow.h"
+#include "moviebuilder/driver/CreateShow.h"
 
 // The JPEG quality of a picture-compression index (0 best ... 4 smallest).
 int PictureQuality(int compressionIndex);

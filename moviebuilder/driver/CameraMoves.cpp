@@ -1,4 +1,4 @@
-#include "moviebuilder/build/CameraMoves.h"
+#include "moviebuilder/driver/CameraMoves.h"
 
 #include <algorithm>
 #include <cmath>

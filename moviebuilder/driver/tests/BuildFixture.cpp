@@ -1,4 +1,4 @@
-#include "moviebuilder/build/tests/BuildFixture.h"
+#include "moviebuilder/driver/tests/BuildFixture.h"
 
 #include <fstream>
 #include <random>

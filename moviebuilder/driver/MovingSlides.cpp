@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "imaging/jpeg/WinBitmapSpoil.h"
-#include "moviebuilder/build/CameraMoves.h"
-#include "moviebuilder/build/CreateShow.h"
-#include "moviebuilder/build/SlidePictures.h"
+#include "moviebuilder/driver/CameraMoves.h"
+#include "moviebuilder/driver/CreateShow.h"
+#include "moviebuilder/driver/SlidePictures.h"
 #include "moviebuilder/movie/MovieDepths.h"
 #include "moviebuilder/records/FrameAndMatteOutput.h"
 #include "moviebuilder/render/SlideBitmap.h"

@@ -1,11 +1,11 @@
-#include "moviebuilder/build/SlidePictures.h"
+#include "moviebuilder/driver/SlidePictures.h"
 
 #include <algorithm>
 #include <optional>
 #include <thread>
 
 #include "imaging/jpeg/WinBitmapSpoil.h"
-#include "moviebuilder/build/BuildObserver.h"
+#include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/records/FrameAndMatteOutput.h"
 #include "moviebuilder/render/SlideBitmap.h"
 

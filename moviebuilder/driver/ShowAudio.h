@@ -2,7 +2,7 @@
 // The show's sound: which parts it has and the mix the movie's stream plays.
 
 #include "audio/AudioFileMixer.h"
-#include "moviebuilder/build/CreateShow.h"
+#include "moviebuilder/driver/CreateShow.h"
 
 // The background track or some slide's sound is included and holds clips.
 bool HasAnySound(const ShowSource& source);

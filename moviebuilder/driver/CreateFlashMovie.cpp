@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "document/TrevoltDoc.h"
-#include "moviebuilder/build/BuildObserver.h"
-#include "moviebuilder/build/CreateShow.h"
+#include "moviebuilder/driver/BuildObserver.h"
+#include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/render/BitmapCache.h"
 #include "moviebuilder/render/SlideBitmap.h"
 

@@ -6,8 +6,8 @@
 
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
-#include "moviebuilder/build/CreateShow.h"
-#include "moviebuilder/build/tests/BuildFixture.h"
+#include "moviebuilder/driver/CreateShow.h"
+#include "moviebuilder/driver/tests/BuildFixture.h"
 #include "tests/gui/GuiApplication.h"
 
 namespace {
