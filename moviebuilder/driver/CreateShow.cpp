@@ -6,7 +6,7 @@
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
 #include "document/core/TextVariables.h"
-#include "moviebuilder/fonts/TextBoxOutput.h"
+#include "moviebuilder/textbox/TextBoxOutput.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/SlidePictures.h"
 #include "moviebuilder/movie/MovieDepths.h"

@@ -13,7 +13,7 @@
 
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/driver/tests/BuildFixture.h"
-#include "moviebuilder/fonts/TextBoxOutput.h"
+#include "moviebuilder/textbox/TextBoxOutput.h"
 #include "tests/conformance/tests/Rig.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include "content/TextBoxLayout.h"
 #include "moviebuilder/fonts/MovieFonts.h"
-#include "moviebuilder/fonts/TextBoxOutput.h"
+#include "moviebuilder/textbox/TextBoxOutput.h"
 #include "moviebuilder/movie/tests/MovieInspect.h"
 #include "swf/Font.h"
 #include "swf/OutputStream.h"

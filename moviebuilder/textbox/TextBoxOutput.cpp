@@ -1,4 +1,4 @@
-#include "moviebuilder/fonts/TextBoxOutput.h"
+#include "moviebuilder/textbox/TextBoxOutput.h"
 
 #include <cmath>
 
