@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "moviebuilder/build/BuildObserver.h"
+#include "moviebuilder/driver/BuildObserver.h"
 
 class TrevoltProgressBar;
 

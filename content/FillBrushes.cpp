@@ -12,7 +12,7 @@
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "Libraries/mfcgdi/Brushes.h"
 #include "platform/gdi/Gdi.h"
-#include "Libraries/textures/TextureGroup.h"
+#include "imaging/textures/TextureGroup.h"
 #include "support/PathName.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "content/FillProps.h"
-#include "Libraries/textures/TextureGroup.h"
+#include "imaging/textures/TextureGroup.h"
 #include "platform/archive/CArchive.h"
 #include "support/FindFile.h"
 #include "support/MessageBoxes.h"

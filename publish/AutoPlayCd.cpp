@@ -5,7 +5,7 @@
 
 #include "platform/shell/Shell.h"
 #include "publish/PublishCommon.h"
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 #include "support/PathName.h"
 #include "support/SFXFile.h"
 #include "support/StringConvert.h"

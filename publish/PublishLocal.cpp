@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "document/TrevoltDoc.h"
-#include "moviebuilder/build/BuildObserver.h"
-#include "moviebuilder/build/CreateShow.h"
+#include "moviebuilder/driver/BuildObserver.h"
+#include "moviebuilder/driver/CreateShow.h"
 #include "publish/PublishCommon.h"
 #include "publish/WebNames.h"
 #include "publish/WebPage.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "document/TrevoltDoc.h"
-#include "moviebuilder/build/BuildObserver.h"
-#include "moviebuilder/build/CreateShow.h"
+#include "moviebuilder/driver/BuildObserver.h"
+#include "moviebuilder/driver/CreateShow.h"
 #include "publish/FtpSyncList.h"
 #include "publish/PublishCommon.h"
 #include "publish/Upload.h"

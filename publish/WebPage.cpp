@@ -5,7 +5,7 @@
 
 #include "document/TrevoltDoc.h"
 #include "platform/archive/CArchive.h"
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 #include "support/Exceptions.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"

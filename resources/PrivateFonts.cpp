@@ -12,7 +12,7 @@
 #include <QGuiApplication>
 #include <QString>
 
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 #include "support/Exceptions.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"

@@ -4,7 +4,7 @@
 #include "Libraries/ImageFile/PNGImageFile.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/olepicture/CPicture.h"
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 

@@ -10,7 +10,7 @@
 
 #include "Libraries/mfcgdi/PixelMemory.h"
 #include "platform/gdi/Gdi.h"
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 #include "support/Exceptions.h"
 
 const RECT WholeImageRect{0, 0, 0x7FFFFFFF, 0x7FFFFFFF};

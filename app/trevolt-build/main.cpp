@@ -11,7 +11,7 @@
 #include "app/trevolt-build/ShowInputs.h"
 #include "app/trevolt-build/TerminalObserver.h"
 #include "document/TrevoltDoc.h"
-#include "moviebuilder/build/CreateShow.h"
+#include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/render/SlideBitmap.h"
 #include "resources/PrivateFonts.h"
 #include "support/PathName.h"

@@ -25,8 +25,8 @@
 #include "document/TrevoltDoc.h"
 #include "imaging/jpeg/ReducedImageLoad.h"
 #include "imaging/jpeg/WinBitmapSpoil.h"
-#include "moviebuilder/build/BuildObserver.h"
-#include "moviebuilder/build/CreateShow.h"
+#include "moviebuilder/driver/BuildObserver.h"
+#include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/render/SlideBitmap.h"
 
 namespace {

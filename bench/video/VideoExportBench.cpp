@@ -11,8 +11,8 @@
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "content/SlideTransition.h"
 #include "imaging/jpeg/JpegBmp.h"
-#include "moviebuilder/build/BuildObserver.h"
-#include "moviebuilder/build/tests/BuildFixture.h"
+#include "moviebuilder/driver/BuildObserver.h"
+#include "moviebuilder/driver/tests/BuildFixture.h"
 #include "publish/video/AviExport.h"
 #include "publish/video/VideoExport.h"
 

@@ -4,7 +4,7 @@
 
 #include <QTemporaryDir>
 
-#include "Libraries/textures/TextureGroup.h"
+#include "imaging/textures/TextureGroup.h"
 #include "content/FillProps.h"
 #include "content/tests/ArchiveTesting.h"
 #include "support/PathName.h"

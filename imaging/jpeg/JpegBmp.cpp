@@ -2,7 +2,7 @@
 
 #include "imaging/jpeg/IppJpegD.h"
 #include "imaging/jpeg/IppJpegE.h"
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 #include "support/StringArchive.h"
 
 JpegBitmap::JpegBitmap(int quality) : bytes_(&own_), own_(1024, 0), quality_(quality) {}

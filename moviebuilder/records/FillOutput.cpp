@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
-#include "Libraries/textures/TextureGroup.h"
+#include "imaging/textures/TextureGroup.h"
 #include "content/TextureLibrary.h"
 #include "imaging/jpeg/WinBitmapSpoil.h"
 

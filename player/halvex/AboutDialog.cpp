@@ -13,7 +13,7 @@
 
 #include "controls/ControlId.h"
 #include "platform/olepicture/CPicture.h"
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 
 namespace halvex {
 

@@ -19,7 +19,7 @@
 #include "player/reader/PrivateFolder.h"
 #include "player/reader/QuitOnSignals.h"
 #include "player/reader/StoredShow.h"
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 #include "support/MessageBoxes.h"
 
 namespace {

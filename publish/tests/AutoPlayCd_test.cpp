@@ -9,10 +9,10 @@
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "document/TrevoltDoc.h"
 #include "imaging/jpeg/JpegBmp.h"
-#include "moviebuilder/build/BuildObserver.h"
+#include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/render/SlideBitmap.h"
 #include "publish/AutoPlayCd.h"
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 #include "support/StringConvert.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "document/TrevoltDoc.h"
 #include "imaging/jpeg/JpegBmp.h"
-#include "moviebuilder/build/BuildObserver.h"
+#include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/render/SlideBitmap.h"
 #include "publish/PublishWeb.h"
 #include "publish/Upload.h"

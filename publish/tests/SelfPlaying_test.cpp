@@ -12,7 +12,7 @@
 #include "content/TAGShapes.h"
 #include "document/TrevoltDoc.h"
 #include "imaging/jpeg/JpegBmp.h"
-#include "moviebuilder/build/BuildObserver.h"
+#include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/render/SlideBitmap.h"
 #include "publish/LinkedSwfPaths.h"
 #include "publish/ScreenSaver.h"

@@ -6,7 +6,7 @@
 
 #include "document/TrevoltDoc.h"
 #include "publish/WebPage.h"
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 #include "support/Exceptions.h"
 #include "support/PathName.h"
 

@@ -16,7 +16,7 @@ extern "C" {
 
 #include "audio/AudioFile.h"
 #include "document/TrevoltDoc.h"
-#include "moviebuilder/build/BuildObserver.h"
+#include "moviebuilder/driver/BuildObserver.h"
 #include "publish/video/FrameCapture.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"

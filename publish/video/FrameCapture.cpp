@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "document/TrevoltDoc.h"
-#include "moviebuilder/build/BuildObserver.h"
-#include "moviebuilder/build/CreateShow.h"
-#include "moviebuilder/build/ShowAudio.h"
+#include "moviebuilder/driver/BuildObserver.h"
+#include "moviebuilder/driver/CreateShow.h"
+#include "moviebuilder/driver/ShowAudio.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "moviebuilder/build/BuildObserver.h"
+#include "moviebuilder/driver/BuildObserver.h"
 #include "publish/video/FrameCapture.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"

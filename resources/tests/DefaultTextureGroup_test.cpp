@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "Libraries/textures/TextureGroup.h"
+#include "imaging/textures/TextureGroup.h"
 #include "imaging/jpeg/JpegBmp.h"
 #include "platform/archive/CArchive.h"
 

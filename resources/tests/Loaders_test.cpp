@@ -15,7 +15,7 @@
 #include "imaging/jpeg/JpegBmp.h"
 #include "imaging/jpeg/JpegImageFile.h"
 #include "platform/olepicture/CPicture.h"
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 #include "support/ZLib.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "audio/tests/PeerTools.h"
-#include "moviebuilder/build/BuildObserver.h"
-#include "moviebuilder/build/CreateShow.h"
-#include "moviebuilder/build/tests/BuildFixture.h"
+#include "moviebuilder/driver/BuildObserver.h"
+#include "moviebuilder/driver/CreateShow.h"
+#include "moviebuilder/driver/tests/BuildFixture.h"
 #include "platform/swfplayer/FlashControl.h"
 #include "publish/video/AviExport.h"
 #include "publish/video/FrameCapture.h"

@@ -1,0 +1,111 @@
+// The document's "create the movie" operation, kept beside the builder because the
+// document library sits below it.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "document/TrevoltDoc.h"
+#include "moviebuilder/driver/BuildObserver.h"
+#include "moviebuilder/driver/CreateShow.h"
+#include "moviebuilder/render/BitmapCache.h"
+#include "moviebuilder/render/SlideBitmap.h"
+
+namespace {
+
+std::wstring FormatMilliseconds(DWORD ms) {
+    const DWORD seconds = ms / 1000;
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%u:%02u.%u", unsigned(seconds / 60), unsigned(seconds % 60),
+                  unsigned(ms % 1000 / 100));
+    return text;
+}
+
+// Tells the observer's progress and wait cursor to end, whichever way the build ends.
+class BuildScope {
+  public:
+    BuildScope(BuildObserver& observer, unsigned steps) : observer_(observer) {
+        observer_.BeginWaitCursor();
+        observer_.BeginProgress(steps);
+        // What the bitmap cache reads during the build shows in the build's status.
+        previousHook_ = SetPictureStatusHook([this](const std::wstring* text) {
+            if (text)
+                observer_.PushStatusText(*text);
+            else
+                observer_.PopStatusText();
+        });
+    }
+    ~BuildScope() {
+        SetPictureStatusHook(std::move(previousHook_));
+        observer_.EndProgress();
+        observer_.EndWaitCursor();
+    }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+  private:
+    BuildObserver& observer_;
+    PictureStatusHook previousHook_;
+};
+
+}  // namespace
+
+std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, int mode,
+                               BuildObserver& observer) {
+    ShowSource source{&document.GetShowProperties(), &document.GetSlides()};
+    if (source.SlideCount() == 0) {
+        observer.ShowError(L"Error creating the show",
+                           verbose_exception(L"The show holds no slides", VEX_WHERE("CreateFlashMovie")));
+        return 0;
+    }
+    ShowProperties& show = document.GetShowProperties();
+    show.movie.frameRate = std::clamp(show.movie.frameRate, 1, 255);
+    if (mode != kPublishVideo) {
+        const std::uint32_t frames = source.CountFrames();
+        const unsigned proposal =
+            ProposeFrameRate(frames, unsigned(source.SlideCount()), unsigned(show.movie.frameRate));
+        if (proposal != 0) {
+            wchar_t text[512];
+            std::swprintf(text, 512,
+                          L"The slide show has too many frames for the Flash player.\t\t\t\t\t\t\n"
+                          L"This can be fixed by changing the frame rate to %d fps\n\t\t\t\t\t\t\n"
+                          L"Do you want to change the frame rate to %d fps before continuing?",
+                          int(proposal), int(proposal));
+            switch (observer.AskYesNoCancel(text)) {
+                case BuildObserver::Answer::kYes:
+                    show.movie.frameRate = int(proposal);
+                    document.SetModifiedFlag();
+                    break;
+                case BuildObserver::Answer::kNo:
+                    break;
+                case BuildObserver::Answer::kCancel:
+                    return 0;
+            }
+        }
+    }
+    std::uint32_t frames = 0;
+    try {
+        BuildScope scope(observer, source.CountFrames());
+        BitmapCacheBuildMode cacheMode;
+        CreateShow builder(source, mode, &observer);
+        // The file is written as the slides are finished; saving writes the rest.
+        builder.Movie().SpoolTo(path);
+        builder.Build();
+        builder.AddAllSlides();
+        observer.SetStatusText(0, L"Saving show...");
+        frames = builder.Movie().Save(path);
+        if (!builder.Movie().GetFailedFiles().empty())
+            observer.ShowFailedFiles(builder.Movie().GetFailedFiles());
+        observer.SetStatusText(0, builder.Movie().GetSizeReport());
+        const DWORD length = document.UpdateSlideStartTimes();
+        observer.SetStatusText(
+            2, std::to_wstring(source.SlideCount()) + L" Slides, " + FormatMilliseconds(length));
+    } catch (const BuildCancelled&) {
+        observer.SetStatusText(0, L"Create show canceled");
+        return 0;
+    } catch (const verbose_exception& e) {
+        observer.ShowError(L"Error creating the show", e);
+        return 0;
+    }
+    return frames;
+}

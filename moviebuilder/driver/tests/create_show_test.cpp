@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "moviebuilder/driver/BuildObserver.h"
+#include "moviebuilder/driver/CreateShow.h"
+#include "moviebuilder/driver/tests/BuildFixture.h"
+#include "moviebuilder/movie/tests/MovieInspect.h"
+#include "swf/reader/SWFReader.h"
+
+namespace {
+
+using buildtest::MakeShow;
+using buildtest::Scratch;
+
+struct Recorder : BuildObserver {
+    std::vector<std::pair<int, int>> labels;
+    std::vector<file_exception> failed;
+    int cancelAfter = -1;
+    int steps = 0;
+    Answer answer = Answer::kNo;
+    int questions = 0;
+    bool StepProgress() override { return cancelAfter >= 0 && ++steps > cancelAfter; }
+    void OnSlideLabel(int index, int frame) override { labels.emplace_back(index, frame); }
+    void ShowFailedFiles(const std::vector<file_exception>& files) override { failed = files; }
+    Answer AskYesNoCancel(const std::wstring&) override {
+        ++questions;
+        return answer;
+    }
+};
+
+// The frame count in the header of a written movie.
+int HeaderFrames(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_GT(bytes.size(), 20u);
+    // Uncompressed: "FWS", version, length, then the frame rectangle (nbits in 5 bits).
+    EXPECT_EQ(bytes[0], 'F');
+    const int nbits = (std::uint8_t(bytes[8]) >> 3) & 0x1F;
+    const std::size_t rectBytes = (5 + 4 * std::size_t(nbits) + 7) / 8;
+    const std::size_t at = 8 + rectBytes + 2;
+    return std::uint8_t(bytes[at]) | (std::uint8_t(bytes[at + 1]) << 8);
+}
+
+}  // namespace
+
+TEST(CreateShow, ThreeFadedSlidesCarryTheirLabelsWhereTheTimelineSays) {
+    Scratch scratch;
+    CTrevoltDoc document;
+    MakeShow(document,
+             {scratch.Picture("r.jpg", 640, 480, 0xFF0000), scratch.Picture("g.jpg", 640, 480, 0x00FF00),
+              scratch.Picture("b.jpg", 640, 480, 0x0000FF)},
+             640, 480, 12, 2000, L"Fade", 1000);
+    Recorder recorder;
+    const auto out = scratch.Path("show.swf");
+    const std::uint32_t frames = CreateFlashMovie(document, out.wstring(), kPublishFile, recorder);
+    ASSERT_EQ(recorder.labels.size(), 3u);
+    EXPECT_EQ(recorder.labels[0], std::make_pair(0, 14));
+    EXPECT_EQ(recorder.labels[1], std::make_pair(1, 50));
+    EXPECT_EQ(recorder.labels[2], std::make_pair(2, 86));
+    ShowSource source{&document.GetShowProperties(), &document.GetSlides()};
+    EXPECT_EQ(frames, source.CountFrames());
+    EXPECT_EQ(HeaderFrames(out), int(frames));
+    EXPECT_TRUE(recorder.failed.empty());
+}
+
+TEST(CreateShow, LabelsSitInTheFramesTheMovieHolds) {
+    Scratch scratch;
+    CTrevoltDoc document;
+    MakeShow(document,
+             {scratch.Picture("a.jpg", 320, 240, 0x808080), scratch.Picture("b.jpg", 320, 240, 0x202020)},
+             320, 240, 10, 1000, L"Dissolve", 500);
+    document.GetShowProperties().movie.loop = true;
+    ShowSource source{&document.GetShowProperties(), &document.GetSlides()};
+    CreateShow builder(source, kPublishFile);
+    builder.Build();
+    builder.AddAllSlides();
+    const auto& movie = builder.Movie();
+    EXPECT_EQ(movietest::FrameOfLabel(movie, "__start"), 1);
+    EXPECT_EQ(movietest::FrameOfLabel(movie, "__slide1"), 1 + 5);
+    EXPECT_EQ(movietest::FrameOfLabel(movie, "__slide2"), 1 + 15 + 5);
+    // The loop fades into slide 1 and jumps to its label from a frame the player shows.
+    const auto last = movietest::FrameEvents(movie, movie.GetFramesEnded() - 1);
+    EXPECT_TRUE(std::any_of(last.begin(), last.end(), [](const auto& e) { return e.kind == "action"; }));
+    EXPECT_EQ(movie.GetFramesEnded(), int(source.CountFrames()) + 1);
+}
+
+TEST(CreateShow, AFailedSlideIsListedAndTheOthersAreWritten) {
+    Scratch scratch;
+    CTrevoltDoc document;
+    const std::wstring gone = scratch.Picture("gone.jpg", 320, 240, 0x00FF00);
+    MakeShow(
+        document,
+        {scratch.Picture("a.jpg", 320, 240, 0xFF0000), gone, scratch.Picture("c.jpg", 320, 240, 0x0000FF)},
+        320, 240, 10, 1000, L"None", 0);
+    std::filesystem::remove(gone);
+    Recorder recorder;
+    const auto out = scratch.Path("show.swf");
+    EXPECT_GT(CreateFlashMovie(document, out.wstring(), kPublishFile, recorder), 0u);
+    ASSERT_EQ(recorder.failed.size(), 1u);
+    EXPECT_EQ(recorder.failed[0].GetFileName(), gone);
+    ASSERT_EQ(recorder.labels.size(), 2u);
+    EXPECT_EQ(recorder.labels[0].first, 0);
+    EXPECT_EQ(recorder.labels[1].first, 2);
+    EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+TEST(CreateShow, ASlideShorterThanTwoFramesOccupiesTwo) {
+    Scratch scratch;
+    CTrevoltDoc document;
+    MakeShow(document,
+             {scratch.Picture("a.jpg", 64, 48, 0xFF0000), scratch.Picture("b.jpg", 64, 48, 0x00FF00)}, 64, 48,
+             10, 50, L"None", 0);
+    ShowSource source{&document.GetShowProperties(), &document.GetSlides()};
+    CreateShow builder(source, kPublishVideo);
+    builder.Build();
+    builder.AddAllSlides();
+    EXPECT_EQ(movietest::FrameOfLabel(builder.Movie(), "__slide1"), 1);
+    EXPECT_EQ(movietest::FrameOfLabel(builder.Movie(), "__slide2"), 3);
+    EXPECT_EQ(builder.Movie().GetFramesEnded(), 5);
+}
+
+TEST(CreateShow, CancellingLeavesNoFileAndAnsweringCancelBuildsNothing) {
+    Scratch scratch;
+    CTrevoltDoc document;
+    MakeShow(document, {scratch.Picture("a.jpg", 64, 48, 0xFF0000)}, 64, 48, 10, 3000, L"Fade", 1000);
+    const auto out = scratch.Path("show.swf");
+    Recorder cancel;
+    cancel.cancelAfter = 5;
+    EXPECT_EQ(CreateFlashMovie(document, out.wstring(), kPublishFile, cancel), 0u);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    // Nor a temporary file beside it: the picture is alone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path("")), {}), 1);
+
+    // More than 16,000 frames at 30 fps.
+    document.GetShowProperties().movie.frameRate = 30;
+    document.GetSlide(0).SetDuration(533'333);
+    Recorder refuse;
+    refuse.answer = BuildObserver::Answer::kCancel;
+    EXPECT_EQ(CreateFlashMovie(document, out.wstring(), kPublishFile, refuse), 0u);
+    EXPECT_EQ(refuse.questions, 1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(CreateShow, FrameRateProposalStaysAPlayableRate) {
+    struct Case {
+        unsigned frames, slides, rate, expected;
+    };
+    const Case cases[] = {
+        {16000, 2, 30, 29},    // the player's limit
+        {15999, 2, 30, 0},     // no question
+        {16000, 9000, 30, 1},  // more slides than the limit: never 0 or a wrapped value
+        {4000000, 2, 30, 1},   // a very long show
+        {20000, 100, 12, 9},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProposeFrameRate(c.frames, c.slides, c.rate), c.expected) << c.frames << " " << c.slides;
+}
+
+TEST(CreateShow, EachSlidesPictureIsAnnouncedWhileItIsRead) {
+    Scratch scratch;
+    CTrevoltDoc document;
+    MakeShow(document,
+             {scratch.Picture("red.jpg", 64, 48, 0xFF0000), scratch.Picture("green.jpg", 64, 48, 0x00FF00)},
+             64, 48, 10, 1000, L"None", 0);
+    document.GetSlide(1).movement.kind = kMovementZoom;
+    struct Status : BuildObserver {
+        std::vector<std::wstring> shown;
+        int open = 0;
+        void PushStatusText(const std::wstring& text) override {
+            shown.push_back(text);
+            ++open;
+        }
+        void PopStatusText() override { --open; }
+    } status;
+    ASSERT_NE(CreateFlashMovie(document, scratch.Path("s.swf").wstring(), kPublishFile, status), 0u);
+    EXPECT_EQ(status.shown, (std::vector<std::wstring>{L"Reading red", L"Reading green"}));
+    EXPECT_EQ(status.open, 0);
+}
