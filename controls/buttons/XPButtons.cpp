@@ -9,7 +9,7 @@
 #include "controls/VisualStyles.h"
 #include "controls/buttons/SystemColours.h"
 #include "platform/gdi/Gdi.h"
-#include "resources/ProgramResources.h"
+#include "platform/resources/ProgramResources.h"
 
 void DrawFrameControlButton(QPainter& painter, const QRect& rect, UINT state) {
     const QColor face = GetSysColour(SysColour::ButtonFace), light = GetSysColour(SysColour::Highlight3D),
