@@ -1,33 +1,27 @@
 #include "dialogs/fill/FillPictureChoice.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
+#include "controls/filedialog/FileDialog.h"
 #include "document/TrevoltDoc.h"
 #include "support/PathName.h"
 
-QString PictureFileFilter() {
-    QStringList patterns;
+std::wstring PictureFilterPairs() {
+    std::wstring patterns;
     for (const std::wstring& extension : PictureFileExtensions())
-        patterns << QStringLiteral("*.") + QString::fromStdWString(extension);
-    return QStringLiteral("All Picture Files (%1)").arg(patterns.join(QLatin1Char(' ')));
+        patterns += (patterns.empty() ? L"*." : L";*.") + extension;
+    return std::wstring(L"All Picture Files") + L'\0' + patterns + L'\0' + L'\0';
 }
 
 bool ChooseFillPicture(QWidget* owner, std::wstring& path) {
-    const QFileInfo current(QString::fromStdString(NativePath(path)));
-    QFileDialog dialog(owner, QStringLiteral("Open Picture"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(PictureFileFilter());
-    if (!path.empty() && current.dir().exists()) {
-        dialog.setDirectory(current.dir());
-        dialog.selectFile(current.fileName());
-    } else {
-        dialog.setDirectory(QDir::home());
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    path = FromNativePath(dialog.selectedFiles().front().toStdString());
+    // A path whose folder is gone starts at the user's home folder.
+    std::wstring folder = FromNativePath(QDir::homePath().toStdString());
+    FileDialog dialog(L"Open Picture", folder, owner);
+    const std::wstring filter = PictureFilterPairs();
+    std::wstring chosen = path;
+    if (!QFileInfo(QString::fromStdString(NativePath(path))).dir().exists()) chosen.clear();
+    if (!dialog.GetOpenPath(chosen, filter.c_str())) return false;
+    path = chosen;
     return true;
 }

@@ -1,15 +1,12 @@
 #pragma once
-// The fill button's choice of a picture file: the one place that asks, so the program's
-// own file dialog can take it over.
+// The fill button's choice of a picture file, in the program's file dialog.
 
 #include <string>
 
-#include <QString>
-
 class QWidget;
 
-// "All Picture Files (*.jpg *.jpeg ...)" over the program's picture extensions.
-QString PictureFileFilter();
+// "All Picture Files" with the program's picture extensions, as the program's filter pairs.
+std::wstring PictureFilterPairs();
 
 // Asks for an existing picture file in a dialog titled "Open Picture", starting from the
 // path's file and folder (the user's home folder when the folder is gone). True with the

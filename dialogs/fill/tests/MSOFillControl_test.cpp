@@ -11,6 +11,7 @@
 
 #include "controls/ControlId.h"
 #include "controls/dialogs/DataExchange.h"
+#include "controls/filedialog/FileFilters.h"
 #include "dialogs/fill/FillEffectsLink.h"
 #include "dialogs/fill/FillPictureChoice.h"
 #include "dialogs/fill/MSOFillControl.h"
@@ -215,8 +216,10 @@ TEST(MSOFillControl, PictureChosenInTheOpenPictureDialogFillsTheSwatch) {
         window.ChooseMenuItem(QStringLiteral("Picture..."));
     }
     EXPECT_EQ(title, QStringLiteral("Open Picture"));
-    EXPECT_EQ(filter, PictureFileFilter());
-    EXPECT_TRUE(filter.startsWith(QStringLiteral("All Picture Files (*.jpg *.jpeg *.bmp")));
+    EXPECT_EQ(filter, QStringLiteral("All Picture Files"));
+    EXPECT_TRUE(NameFiltersFromPairs(PictureFilterPairs().c_str())
+                    .front()
+                    .startsWith(QStringLiteral("All Picture Files (*.jpg *.jpeg *.bmp")));
     EXPECT_EQ(startFolder, QDir::homePath());
     EXPECT_EQ(window.control->GetFill().type, FillProps::kPicture);
     EXPECT_EQ(window.control->GetFill().picture.path, FromNativePath(file.toStdString()));
