@@ -237,7 +237,7 @@ bool ScriptHost::ActsAsButton(Clip& clip) {
 }
 
 bool ScriptHost::ClipHit(Clip& clip, const QTransform& world, QPointF stage) {
-    Renderer r;
+    Renderer& r = hitRenderer_;
     const avm1::Value area = interpreter_->GetMember(interpreter_->ClipObject(clip), "hitArea");
     if (avm1::IsClipValue(area) && *area.o->clip && *area.o->clip != &clip) {
         // A hit area counts hidden too (it usually is).
@@ -279,13 +279,11 @@ DisplayObject* ScriptHost::InteractiveAt(QPointF stage) {
                                 .contains(stage))
                             return &b;
                     } else if (c && c->kind == CharacterKind::Sprite) {
-                        Renderer r;
-                        auto object = runtime_.Create(rec.character, b.parent, rec.depth);
-                        if (object && r.Coverage(*object, t).contains(stage)) {
-                            runtime_.Forget(*object);
+                        // What the sprite shows in its first frame, without an instance that
+                        // would run its scripts.
+                        if (hitRenderer_.CharacterCoverage(runtime_.GetMovie(), rec.character, t)
+                                .contains(stage))
                             return &b;
-                        }
-                        if (object) runtime_.Forget(*object);
                     } else if (c && c->kind == CharacterKind::Text) {
                         const auto* text = static_cast<const TextCharacter*>(c);
                         if ((text->matrix * t).mapRect(text->bounds).contains(stage)) return &b;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/swfplayer/Avm1.h"
+#include "platform/swfplayer/Renderer.h"
 #include "platform/swfplayer/Runtime.h"
 
 namespace swfplayer {
@@ -88,6 +89,7 @@ class ScriptHost {
     avm1::Interpreter* interpreter_ = nullptr;
     bool ownsInterpreter_ = true;
     ObjectHandle hover_, pressed_;
+    Renderer hitRenderer_;  // for hit tests: keeps their text layouts between mouse moves
     QPointF mouse_;
     std::vector<std::uint16_t> initDone_;
 };
