@@ -49,6 +49,7 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     scripts_->showCursor = [&top](bool visible) {
         if (top.showCursor) top.showCursor(visible);
     };
+    if (top.trace) scripts_->trace = [&top](const std::string& line) { top.trace(line); };
     mixer_ = std::make_unique<Mixer>();
     mixer_->note = [this](const std::string& line) { movie_->Note(line); };
     scripts_->setVolume = [this](int volume) {

@@ -74,7 +74,12 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, avm1::Int
     }
     avm1::Host host;
     host.getUrl = [this](const std::string& url, const std::string& window, int) { GetUrl(url, window); };
-    host.trace = [this](const std::string& line) { runtime_.Note("trace: " + line); };
+    host.trace = [this](const std::string& line) {
+        if (trace)
+            trace(line);
+        else
+            runtime_.Note("trace: " + line);
+    };
     const auto start = std::chrono::steady_clock::now();
     host.timeMs = [start] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -36,6 +36,8 @@ class ScriptHost {
     // A checked movie for a level above 0 (an empty path unloads the level).
     std::function<void(int level, const std::filesystem::path& movie)> loadLevel;
     std::function<void(bool visible)> showCursor;
+    // Each line a script traces, as it runs; without a handler the line goes to the log.
+    std::function<void(const std::string& line)> trace;
     std::function<void(int volume)> setVolume;
     std::function<void()> stopSounds;
     // The root of the movie in a level above 0, null when the level is empty.
