@@ -1,6 +1,7 @@
 #include "platform/swfplayer/Player.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -196,7 +197,9 @@ void Player::MixTick() {
 
 void Player::GotoClipFrame(Clip& clip, int frame, bool play) {
     if (!runtime_) return;
-    runtime_->Goto(clip, frame, play);
+    // A host's goto past the end enters the last frame as any goto to it does (a script's
+    // runs none of that frame's scripts).
+    runtime_->Goto(clip, std::clamp(frame, 0, std::max(clip.FrameCount() - 1, 0)), play);
     runtime_->RunPending();
 }
 
