@@ -424,14 +424,18 @@ Value Interpreter::GetVar(Frame& f, const std::string& name) {
     }
     if (f.activation)
         if (Value* v = f.activation->Find(key)) return *v;
+    // The activations of the functions this one was made in come before the timeline: each
+    // closure sees its own call's variables.
+    for (auto it = f.scope.rbegin(); it != f.scope.rend(); ++it)
+        if ((*it)->kind == Object::Activation)
+            if (Value* v = (*it)->Find(key)) return *v;
     if (Clip* t = Target(f)) {
         Object* o = ClipObject(*t);
         if (Value* v = o->Find(key)) return *v;
         if (DisplayObject* child = t->Child(name)) return ClipObject(*child);
-        if (!key.empty() && key[0] == '_') {
-            Value v = GetMember(o, name);
-            if (!v.IsUndefined()) return v;
-        }
+        // Then the clip's properties and its methods ("getBytesLoaded()" is the timeline's).
+        Value v = GetMember(o, name);
+        if (!v.IsUndefined()) return v;
     }
     for (auto it = f.scope.rbegin(); it != f.scope.rend(); ++it) {
         Value v = GetMember(*it, name);
@@ -463,6 +467,11 @@ void Interpreter::SetVar(Frame& f, const std::string& name, Value v) {
         f.activation->Set(key, std::move(v));
         return;
     }
+    for (auto it = f.scope.rbegin(); it != f.scope.rend(); ++it)
+        if ((*it)->kind == Object::Activation && (*it)->Find(key)) {
+            (*it)->Set(key, std::move(v));
+            return;
+        }
     if (Clip* t = Target(f)) {
         SetMember(ClipObject(*t), name, std::move(v));
         return;
@@ -618,7 +627,8 @@ void Interpreter::Goto(Clip* clip, const Value& frame, bool play, int bias) {
         char* end = nullptr;
         const long n = std::strtol(label.c_str(), &end, 10);
         if (!label.empty() && !*end) {
-            target->runtime.Goto(*target, static_cast<int>(n) - 1 + bias, play);
+            const int number = static_cast<int>(std::clamp(n, -1000000000L, 1000000000L)) + bias;
+            if (number >= 1) target->runtime.Goto(*target, number - 1, play);
             return;
         }
         const int f = target->timeline->FindLabel(label, version_ < 7);
@@ -627,7 +637,9 @@ void Interpreter::Goto(Clip* clip, const Value& frame, bool play, int bias) {
     }
     const double n = ToNumber(frame);
     if (std::isnan(n)) return;
-    clip->runtime.Goto(*clip, static_cast<int>(std::clamp(n, -1e9, 1e9)) - 1 + bias, play);
+    // Frames count from 1: a goto to frame 0 or before does nothing, not even stop.
+    const int number = static_cast<int>(std::clamp(n, -1e9, 1e9)) + bias;
+    if (number >= 1) clip->runtime.Goto(*clip, number - 1, play);
 }
 
 void Interpreter::GetUrl(Frame& f, const std::string& url, const std::string& target, int method) {

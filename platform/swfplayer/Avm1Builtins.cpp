@@ -41,6 +41,35 @@ std::wstring SelfString(Interpreter& in, Object* self) {
     return utf8::Decode(in.ToString(self->kind == Object::Boxed ? self->boxed : Value(self)));
 }
 
+bool SameLinearPart(const QTransform& a, const QTransform& b) {
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22();
+}
+
+// The scales and rotation a script set while the matrix they made stands, else the matrix's.
+DisplayObject::ScriptScale ScaleOf(const DisplayObject& d) {
+    const QTransform& m = d.matrix;
+    if (d.scriptScale && SameLinearPart(d.scriptScale->made, m)) return *d.scriptScale;
+    const double xTurn = std::atan2(m.m12(), m.m11()), yTurn = std::atan2(-m.m21(), m.m22());
+    return {m, std::hypot(m.m11(), m.m12()) * 100, std::hypot(m.m21(), m.m22()) * 100, xTurn * kDeg,
+            yTurn - xTurn};
+}
+
+// Builds the matrix from scales and rotation, keeping its translation and the skew of the
+// y axis (a mirrored placement stays mirrored), and keeps the values as set.
+void SetScale(DisplayObject& d, DisplayObject::ScriptScale s) {
+    const double xTurn = s.rotation / kDeg, yTurn = xTurn + s.skew;
+    d.matrix = QTransform(s.xscale / 100 * std::cos(xTurn), s.xscale / 100 * std::sin(xTurn),
+                          -s.yscale / 100 * std::sin(yTurn), s.yscale / 100 * std::cos(yTurn), d.matrix.dx(),
+                          d.matrix.dy());
+    s.made = d.matrix;
+    d.scriptScale = s;
+}
+
+// Pixels to whole twips, cut toward zero as the format stores positions.
+double Twips(double pixels) {
+    return std::trunc(std::clamp(pixels * 20, -2147483648.0, 2147483647.0));
+}
+
 }  // namespace
 
 Value Interpreter::GetProperty(DisplayObject* d, int index) {
@@ -51,9 +80,9 @@ Value Interpreter::GetProperty(DisplayObject* d, int index) {
         case 1:
             return m.dy() / 20;
         case 2:
-            return std::hypot(m.m11(), m.m12()) * 100;
+            return ScaleOf(*d).xscale;
         case 3:
-            return std::hypot(m.m21(), m.m22()) * 100;
+            return ScaleOf(*d).yscale;
         case 4:
             return d->type == ObjectType::Sprite ? static_cast<Clip*>(d)->frame + 1.0 : 1.0;
         case 5:
@@ -71,7 +100,7 @@ Value Interpreter::GetProperty(DisplayObject* d, int index) {
             return (index == 8 ? box.width() : box.height()) / 20;
         }
         case 10:
-            return std::atan2(m.m12(), m.m11()) * kDeg;
+            return ScaleOf(*d).rotation;
         case 11: {
             std::string path;
             for (const DisplayObject* p = d; p && p->parent; p = p->parent) path = "/" + p->name + path;
@@ -106,28 +135,26 @@ Value Interpreter::GetProperty(DisplayObject* d, int index) {
 void Interpreter::SetProperty(DisplayObject* d, int index, const Value& v) {
     const double n = ToNumber(v);
     QTransform& m = d->matrix;
-    const double sx = std::hypot(m.m11(), m.m12()), sy = std::hypot(m.m21(), m.m22());
-    const double rot = std::atan2(m.m12(), m.m11());
-    auto rebuild = [&](double nsx, double nsy, double nrot) {
-        m = QTransform(nsx * std::cos(nrot), nsx * std::sin(nrot), -nsy * std::sin(nrot),
-                       nsy * std::cos(nrot), m.dx(), m.dy());
-    };
     if (std::isnan(n) && index != 7 && index != 13) return;
+    DisplayObject::ScriptScale scale = ScaleOf(*d);
     switch (index) {
         case 0:
-            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), n * 20, m.dy());
+            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), Twips(n), m.dy());
             break;
         case 1:
-            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), n * 20);
+            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), Twips(n));
             break;
         case 2:
-            rebuild(n / 100, sy, rot);
+            scale.xscale = n;
+            SetScale(*d, scale);
             break;
         case 3:
-            rebuild(sx, n / 100, rot);
+            scale.yscale = n;
+            SetScale(*d, scale);
             break;
         case 6:
-            d->color.am = static_cast<float>(n / 100);
+            // The colour transform holds its multipliers in 1/256 steps.
+            d->color.am = static_cast<float>(std::trunc(std::clamp(n * 2.56, -32768.0, 32767.0)) / 256);
             break;
         case 7:
             d->visible = ToBoolean(v);
@@ -138,16 +165,19 @@ void Interpreter::SetProperty(DisplayObject* d, int index, const Value& v) {
             const QRectF box = r.Bounds(*d, d->matrix);
             const double size = index == 8 ? box.width() : box.height();
             if (size > 0) {
-                if (index == 8)
-                    rebuild(sx * n * 20 / size, sy, rot);
-                else
-                    rebuild(sx, sy * n * 20 / size, rot);
+                (index == 8 ? scale.xscale : scale.yscale) *= n * 20 / size;
+                SetScale(*d, scale);
             }
             break;
         }
-        case 10:
-            rebuild(sx, sy, n / kDeg);
+        case 10: {
+            double degrees = std::fmod(n, 360);  // kept within -180 to 180, as players read it back
+            if (degrees > 180) degrees -= 360;
+            if (degrees < -180) degrees += 360;
+            scale.rotation = degrees;
+            SetScale(*d, scale);
             break;
+        }
         case 13:
             d->name = ToString(v);
             break;
@@ -485,7 +515,9 @@ void Interpreter::InstallBuiltins() {
         return static_cast<double>(std::rand()) / (static_cast<double>(RAND_MAX) + 1);
     });
 
-    // Global functions
+    // Global values and functions
+    global->Set(Key("NaN"), NAN);
+    global->Set(Key("Infinity"), INFINITY);
     method(global, "parseInt", [](Interpreter& in, Object*, std::vector<Value>& a) -> Value {
         const std::string s = SArg(in, a, 0);
         const int radix = a.size() > 1 ? static_cast<int>(in.ToNumber(a[1])) : 0;
@@ -571,11 +603,12 @@ void Interpreter::InstallBuiltins() {
         in.GetRuntime().Goto(c, std::max(0, c.frame - 1), false);
         return {};
     });
-    clipMethod("getBytesLoaded", [](Interpreter& in, Clip&, std::vector<Value>&) -> Value {
-        return static_cast<double>(in.GetRuntime().GetMovie().byteLength);
+    // The whole movie is loaded before it plays: loaded and total are its length.
+    clipMethod("getBytesLoaded", [](Interpreter&, Clip& c, std::vector<Value>&) -> Value {
+        return static_cast<double>(c.runtime.GetMovie().byteLength);
     });
-    clipMethod("getBytesTotal", [](Interpreter& in, Clip&, std::vector<Value>&) -> Value {
-        return static_cast<double>(in.GetRuntime().GetMovie().byteLength);
+    clipMethod("getBytesTotal", [](Interpreter&, Clip& c, std::vector<Value>&) -> Value {
+        return static_cast<double>(c.runtime.GetMovie().byteLength);
     });
     clipMethod("getDepth", [](Interpreter&, Clip& c, std::vector<Value>&) -> Value {
         return static_cast<double>(c.depth);

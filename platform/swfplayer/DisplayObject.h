@@ -6,6 +6,7 @@
 #include <QTransform>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,17 @@ class DisplayObject {
     bool visible = true;
     int createdFrame = -1;     // the parent's frame that placed it; -1 when a script made it
     std::uint64_t serial = 0;  // creation order, unique in the runtime
+
+    // The scales and rotation as a script last set them, kept while the matrix they made
+    // stands: read back from the matrix, a negative scale would come back positive and
+    // turned half round, and every value with rounding noise.
+    struct ScriptScale {
+        QTransform made;
+        double xscale, yscale;  // percent
+        double rotation;        // degrees
+        double skew;            // radians from the x axis' turn to the y axis'
+    };
+    std::optional<ScriptScale> scriptScale;
 };
 
 using DisplayList = std::map<int, std::unique_ptr<DisplayObject>>;

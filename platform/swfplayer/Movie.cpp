@@ -78,6 +78,7 @@ class MovieLoader {
 
     Movie& m_;
     std::vector<std::uint8_t> jpegTables_;
+    bool backgroundSet_ = false;
 };
 
 void MovieLoader::Define(std::unique_ptr<Character> c) {
@@ -197,8 +198,11 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             frame.commands.push_back(std::move(c));
             return;
         }
-        case 9:
-            if (root) m_.background = ReadRgb(r);
+        case 9:  // the first background colour counts, as players take it
+            if (root && !backgroundSet_) {
+                m_.background = ReadRgb(r);
+                backgroundSet_ = true;
+            }
             return;
         case 59: {
             if (!root) return;
@@ -504,6 +508,10 @@ void MovieLoader::ReadFont(Reader& r, int code) {
     auto f = std::make_unique<FontCharacter>();
     f->id = r.U16();
     if (code == 10) {
+        if (r.AtEnd()) {  // a device font: its name comes in DefineFontInfo
+            Define(std::move(f));
+            return;
+        }
         const std::size_t start = r.Position();
         const std::size_t first = r.U16();
         const std::size_t count = first / 2;
@@ -533,6 +541,12 @@ void MovieLoader::ReadFont(Reader& r, int code) {
     f->hasLayout = flags & 0x80;
     if (code == 75) f->emSize = 20480;
     const std::size_t count = r.U16();
+    if (count == 0) {
+        // A device font: a name and no glyphs. Writers differ in what follows (a code table
+        // offset or not, a layout or not), and none of it serves a font without glyphs.
+        Define(std::move(f));
+        return;
+    }
     const std::size_t start = r.Position();
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i <= count; ++i) offsets.push_back(wideOffsets ? r.U32() : r.U16());

@@ -1,6 +1,7 @@
 #include "platform/swfplayer/Player.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -49,6 +50,7 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     scripts_->showCursor = [&top](bool visible) {
         if (top.showCursor) top.showCursor(visible);
     };
+    if (top.trace) scripts_->trace = [&top](const std::string& line) { top.trace(line); };
     mixer_ = std::make_unique<Mixer>();
     mixer_->note = [this](const std::string& line) { movie_->Note(line); };
     scripts_->setVolume = [this](int volume) {
@@ -195,7 +197,9 @@ void Player::MixTick() {
 
 void Player::GotoClipFrame(Clip& clip, int frame, bool play) {
     if (!runtime_) return;
-    runtime_->Goto(clip, frame, play);
+    // A host's goto past the end enters the last frame as any goto to it does (a script's
+    // runs none of that frame's scripts).
+    runtime_->Goto(clip, std::clamp(frame, 0, std::max(clip.FrameCount() - 1, 0)), play);
     runtime_->RunPending();
 }
 

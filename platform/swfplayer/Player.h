@@ -75,6 +75,9 @@ class Player {
     // Where web and mail addresses go (the desktop opens them); set before loading.
     std::function<void(const std::string& url, const std::string& window)> openUrl;
     std::function<void(bool visible)> showCursor;
+    // Every line the movie's scripts (and those of its levels) trace, as they run; set before
+    // loading. Without it the lines go to the log.
+    std::function<void(const std::string& line)> trace;
 
     // Sound: each Step mixes one tick's share of the movie's sound (Mixer::kRate frames a
     // second, stereo, the share rounded so that no sample is lost between ticks). It goes

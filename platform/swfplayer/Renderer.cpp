@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kMaxNesting = 64;
 constexpr int kMaxLayerSide = 4096;
+constexpr int kMaxCoverageParts = 10000;  // characters one hit area may gather
 
 const BitmapCharacter* FindBitmap(const Movie& movie, std::uint16_t id) {
     const Character* c = movie.Find(id);
@@ -123,7 +124,7 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
             return;
         case ObjectType::Text: {
             const auto& text = *static_cast<const TextCharacter*>(object.character);
-            DrawRuns(p, StaticTextRuns(text), text.matrix * world, color);
+            DrawRuns(p, StaticTextRuns(object.runtime.GetMovie(), text), text.matrix * world, color);
             return;
         }
         case ObjectType::EditText: {
@@ -146,9 +147,9 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
     }
 }
 
-const std::vector<TextRun>& Renderer::StaticTextRuns(const TextCharacter& text) {
+const std::vector<TextRun>& Renderer::StaticTextRuns(const Movie& movie, const TextCharacter& text) {
     auto it = texts_.find(&text);
-    if (it == texts_.end()) it = texts_.emplace(&text, LayoutStaticText(*movie_, text)).first;
+    if (it == texts_.end()) it = texts_.emplace(&text, LayoutStaticText(movie, text)).first;
     return it->second;
 }
 
@@ -156,7 +157,7 @@ const std::vector<TextRun>& Renderer::EditTextRuns(const EditTextObject& field) 
     FieldLayout& layout = fields_[field.serial];
     if (layout.runs.empty() || layout.text != field.text) {
         layout.text = field.text;
-        layout.runs = LayoutEditText(*movie_, field.Field(), field.text);
+        layout.runs = LayoutEditText(field.runtime.GetMovie(), field.Field(), field.text);
     }
     return layout.runs;
 }
@@ -360,7 +361,8 @@ QPainterPath Renderer::Coverage(const DisplayObject& object, const QTransform& w
     }
     if (object.type == ObjectType::Text) {
         const auto& text = *static_cast<const TextCharacter*>(object.character);
-        for (const TextRun& run : StaticTextRuns(text)) out.addPath((text.matrix * world).map(run.path));
+        for (const TextRun& run : StaticTextRuns(object.runtime.GetMovie(), text))
+            out.addPath((text.matrix * world).map(run.path));
         return out;
     }
     if (object.type == ObjectType::EditText) {
@@ -368,6 +370,56 @@ QPainterPath Renderer::Coverage(const DisplayObject& object, const QTransform& w
         out.closeSubpath();
     }
     return out;
+}
+
+QPainterPath Renderer::CharacterCoverage(const Movie& movie, std::uint16_t id, const QTransform& world) {
+    int budget = kMaxCoverageParts;
+    return CharacterCoverage(movie, id, world, 0, budget);
+}
+
+QPainterPath Renderer::CharacterCoverage(const Movie& movie, std::uint16_t id, const QTransform& world,
+                                         int nesting, int& budget) {
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    const Character* c = movie.Find(id);
+    if (!c || nesting > kMaxNesting || --budget < 0) return out;
+    switch (c->kind) {
+        case CharacterKind::Shape:
+            return world.map(static_cast<const ShapeCharacter*>(c)->shape->Outline().all);
+        case CharacterKind::Morph:
+            return world.map(static_cast<const MorphCharacter*>(c)->morph->At(0).Outline().all);
+        case CharacterKind::Text: {
+            const auto& text = *static_cast<const TextCharacter*>(c);
+            for (const TextRun& run : StaticTextRuns(movie, text))
+                out.addPath((text.matrix * world).map(run.path));
+            return out;
+        }
+        case CharacterKind::EditText:
+            out.addPolygon(world.map(QPolygonF(static_cast<const EditTextCharacter*>(c)->bounds)));
+            out.closeSubpath();
+            return out;
+        case CharacterKind::Sprite: {
+            const Timeline& timeline = static_cast<const SpriteCharacter*>(c)->timeline;
+            if (timeline.frames.empty()) return out;
+            for (const FrameCommand& command : timeline.frames[0].commands) {
+                const Place& place = command.place;
+                if (command.type != FrameCommand::PlaceObject || !place.character || place.clipDepth)
+                    continue;
+                out.addPath(CharacterCoverage(movie, *place.character,
+                                              place.matrix.value_or(QTransform()) * world, nesting + 1,
+                                              budget));
+            }
+            return out;
+        }
+        case CharacterKind::Button:
+            for (const ButtonRecord& rec : static_cast<const ButtonCharacter*>(c)->records)
+                if (rec.states & ButtonObject::Hit)
+                    out.addPath(
+                        CharacterCoverage(movie, rec.character, rec.matrix * world, nesting + 1, budget));
+            return out;
+        default:
+            return out;
+    }
 }
 
 QRectF Renderer::Bounds(const DisplayObject& object, const QTransform& world) {

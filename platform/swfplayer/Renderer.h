@@ -19,6 +19,10 @@ class Renderer {
     void Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage);
     // The object's outline in device coordinates (for masks and hit tests).
     QPainterPath Coverage(const DisplayObject& object, const QTransform& world);
+    // The outline of a character of movie as placed (a sprite's first frame, a button's
+    // hit-test state) in device coordinates, without making an instance of it: the hit area
+    // of a button's hit-test state.
+    QPainterPath CharacterCoverage(const Movie& movie, std::uint16_t id, const QTransform& world);
     // The object's bounds in device coordinates.
     QRectF Bounds(const DisplayObject& object, const QTransform& world);
     // Whether the bottom object of the display list is an opaque picture covering area (in
@@ -38,8 +42,12 @@ class Renderer {
                       const ColorTransform& color);
     QBrush Brush(const FillStyle& style, const ColorTransform& color, bool& smooth);
     const QImage& Colored(const BitmapCharacter& bitmap, const ColorTransform& color);
+    // Text layouts read the fonts of the object's own movie: hit tests draw nothing and so
+    // have no movie of their own.
+    QPainterPath CharacterCoverage(const Movie& movie, std::uint16_t id, const QTransform& world, int nesting,
+                                   int& budget);
     const std::vector<TextRun>& EditTextRuns(const EditTextObject& field);
-    const std::vector<TextRun>& StaticTextRuns(const TextCharacter& text);
+    const std::vector<TextRun>& StaticTextRuns(const Movie& movie, const TextCharacter& text);
 
     const Movie* movie_ = nullptr;
     float stageScale_ = 1;

@@ -133,6 +133,13 @@ std::unique_ptr<DisplayObject> Runtime::Create(std::uint16_t id, Clip* parent, i
     return object;
 }
 
+void Runtime::NameInstance(DisplayObject& object) {
+    // Players name what scripts can reach "instance1", "instance2"... in placing order.
+    const bool reachable = object.type == ObjectType::Sprite || object.type == ObjectType::Button ||
+                           object.type == ObjectType::EditText;
+    if (reachable && object.name.empty()) object.name = "instance" + std::to_string(++instances_);
+}
+
 void Runtime::SetButtonState(ButtonObject& b, int state) {
     if (b.state == state) return;
     b.state = state;
@@ -192,6 +199,7 @@ void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {
         auto object = Create(*p.character, &clip, p.depth);
         if (!object) return;
         object->Apply(p);
+        NameInstance(*object);
         object->createdFrame = frame;
         DisplayObject* raw = object.get();
         clip.children.emplace(p.depth, std::move(object));
@@ -291,6 +299,7 @@ void Runtime::Rebuild(Clip& clip, int target) {
         auto object = Create(planned.character, &clip, depth);
         if (!object) continue;
         for (const swfplayer::Place* p : planned.places) object->Apply(*p);
+        NameInstance(*object);
         object->createdFrame = planned.created;
         DisplayObject* raw = object.get();
         clip.children.emplace(depth, std::move(object));
@@ -306,11 +315,16 @@ void Runtime::Rebuild(Clip& clip, int target) {
 void Runtime::Goto(Clip& clip, int frame, bool play) {
     clip.playing = play;
     if (clip.FrameCount() == 0) return;
+    // Past the last frame the clip shows its last without running that frame's scripts and
+    // sounds, as Flash Player does.
+    const bool past = frame >= clip.FrameCount();
     frame = std::clamp(frame, 0, clip.FrameCount() - 1);
     if (frame == clip.frame) return;
     if (frame > clip.frame) {
         for (int f = clip.frame + 1; f < frame && !clip.removed; ++f) RunDisplay(clip, f, false);
-        if (!clip.removed) EnterFrame(clip, frame);
+        if (clip.removed) return;
+        clip.frame = frame;
+        RunDisplay(clip, frame, !past);
         return;
     }
     Rebuild(clip, frame);
@@ -318,20 +332,37 @@ void Runtime::Goto(Clip& clip, int frame, bool play) {
 }
 
 void Runtime::Advance(Clip& clip) {
+    // Children move first, so their frame scripts run before their parent's, as in Flash.
+    const ObjectHandle self = HandleOf(clip);
+    AdvanceChildren(clip.children);
+    if (!*self || clip.removed) return;
     if (clip.skipAdvance) {
         clip.skipAdvance = false;
-    } else if (clip.playing && clip.frame >= 0) {
-        const int next = clip.frame + 1;
-        if (next < clip.FrameCount()) {
-            EnterFrame(clip, next);
-        } else if (&clip == root_.get() && !loop) {
-            clip.playing = false;
-        } else if (clip.FrameCount() > 1) {
-            Rebuild(clip, 0);
-            Queue(clip, 0);
+        return;
+    }
+    if (!clip.playing || clip.frame < 0) return;
+    const int next = clip.frame + 1;
+    if (next < clip.FrameCount()) {
+        EnterFrame(clip, next);
+    } else if (&clip == root_.get() && !loop) {
+        clip.playing = false;
+    } else if (clip.FrameCount() > 1) {
+        Rebuild(clip, 0);
+        Queue(clip, 0);
+    }
+    // What this frame placed has shown its first frame in this tick and moves from the next.
+    if (*self && !clip.removed) Settle(clip.children);
+}
+
+void Runtime::Settle(DisplayList& list) {
+    for (auto& [depth, child] : list) {
+        if (child->type == ObjectType::Button) {
+            Settle(static_cast<ButtonObject&>(*child).children);
+        } else if (child->type == ObjectType::Sprite && static_cast<Clip&>(*child).skipAdvance) {
+            static_cast<Clip&>(*child).skipAdvance = false;
+            Settle(static_cast<Clip&>(*child).children);
         }
     }
-    if (!clip.removed) AdvanceChildren(clip.children);
 }
 
 void Runtime::AdvanceChildren(DisplayList& list) {

@@ -30,11 +30,11 @@ class Runtime {
     // Whether the root timeline starts again after its last frame (sprites always loop).
     bool loop = true;
 
-    // One tick: every playing timeline moves one frame (the root first, then its children
-    // in depth order, each before its own children); then the queued frame actions run.
+    // One tick: every playing timeline moves one frame (each clip's children in depth order
+    // before the clip itself); then the queued frame actions run.
     void Tick();
     // Moves a clip to a frame (0-based, clamped to its frames) and sets it playing or
-    // stopped. The frame's actions are queued, not run.
+    // stopped. The frame's actions are queued, not run; past the last frame there are none.
     void Goto(Clip& clip, int frame, bool play);
     // Shows a button in a state (ButtonObject::State) with that state's records.
     void SetButtonState(ButtonObject& button, int state);
@@ -67,17 +67,22 @@ class Runtime {
   private:
     void Advance(Clip& clip);
     void AdvanceChildren(DisplayList& list);
+    // Clears the wait of clips a frame just placed (and of their own new children).
+    void Settle(DisplayList& list);
     void EnterFrame(Clip& clip, int frame);
     void RunDisplay(Clip& clip, int frame, bool queue);
     void Place(Clip& clip, const swfplayer::Place& place, int frame);
     void Rebuild(Clip& clip, int frame);
     void Queue(Clip& clip, int frame);
+    // Gives a timeline-placed object that has no name the next "instanceN".
+    void NameInstance(DisplayObject& object);
     void QueueCommand(Clip& clip, const FrameCommand& command);
 
     std::shared_ptr<const Movie> movie_;
     std::unique_ptr<Clip> root_;
     std::uint64_t ticks_ = 0;
     std::uint64_t serial_ = 0;
+    int instances_ = 0;  // unnamed instances named so far
     std::map<const DisplayObject*, ObjectHandle> handles_;
 };
 

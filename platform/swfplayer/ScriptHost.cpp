@@ -74,7 +74,12 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, avm1::Int
     }
     avm1::Host host;
     host.getUrl = [this](const std::string& url, const std::string& window, int) { GetUrl(url, window); };
-    host.trace = [this](const std::string& line) { runtime_.Note("trace: " + line); };
+    host.trace = [this](const std::string& line) {
+        if (trace)
+            trace(line);
+        else
+            runtime_.Note("trace: " + line);
+    };
     const auto start = std::chrono::steady_clock::now();
     host.timeMs = [start] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -237,7 +242,7 @@ bool ScriptHost::ActsAsButton(Clip& clip) {
 }
 
 bool ScriptHost::ClipHit(Clip& clip, const QTransform& world, QPointF stage) {
-    Renderer r;
+    Renderer& r = hitRenderer_;
     const avm1::Value area = interpreter_->GetMember(interpreter_->ClipObject(clip), "hitArea");
     if (avm1::IsClipValue(area) && *area.o->clip && *area.o->clip != &clip) {
         // A hit area counts hidden too (it usually is).
@@ -279,13 +284,11 @@ DisplayObject* ScriptHost::InteractiveAt(QPointF stage) {
                                 .contains(stage))
                             return &b;
                     } else if (c && c->kind == CharacterKind::Sprite) {
-                        Renderer r;
-                        auto object = runtime_.Create(rec.character, b.parent, rec.depth);
-                        if (object && r.Coverage(*object, t).contains(stage)) {
-                            runtime_.Forget(*object);
+                        // What the sprite shows in its first frame, without an instance that
+                        // would run its scripts.
+                        if (hitRenderer_.CharacterCoverage(runtime_.GetMovie(), rec.character, t)
+                                .contains(stage))
                             return &b;
-                        }
-                        if (object) runtime_.Forget(*object);
                     } else if (c && c->kind == CharacterKind::Text) {
                         const auto* text = static_cast<const TextCharacter*>(c);
                         if ((text->matrix * t).mapRect(text->bounds).contains(stage)) return &b;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/swfplayer/Avm1.h"
+#include "platform/swfplayer/Renderer.h"
 #include "platform/swfplayer/Runtime.h"
 
 namespace swfplayer {
@@ -35,6 +36,8 @@ class ScriptHost {
     // A checked movie for a level above 0 (an empty path unloads the level).
     std::function<void(int level, const std::filesystem::path& movie)> loadLevel;
     std::function<void(bool visible)> showCursor;
+    // Each line a script traces, as it runs; without a handler the line goes to the log.
+    std::function<void(const std::string& line)> trace;
     std::function<void(int volume)> setVolume;
     std::function<void()> stopSounds;
     // The root of the movie in a level above 0, null when the level is empty.
@@ -88,6 +91,7 @@ class ScriptHost {
     avm1::Interpreter* interpreter_ = nullptr;
     bool ownsInterpreter_ = true;
     ObjectHandle hover_, pressed_;
+    Renderer hitRenderer_;  // for hit tests: keeps their text layouts between mouse moves
     QPointF mouse_;
     std::vector<std::uint16_t> initDone_;
 };

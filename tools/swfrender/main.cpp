@@ -1,5 +1,5 @@
 // swfrender MOVIE.swf [-o OUT.png] [--wav OUT.wav] [--size WxH] [--ticks K] [--goto-label LABEL]
-//           [--goto-frame N] [--press KEY] [--click X,Y] [--get VAR]...
+//           [--goto-frame N] [--press KEY] [--click X,Y] [--get VAR]... [--trace]
 // Loads a movie in our player and advances it one tick (its first frame shown, its actions
 // run); then applies the commands in the order given, each followed by one tick: a jump to
 // a root label or frame (from 0, stopped there, as the control's TGotoLabel and TGotoFrame
@@ -9,7 +9,9 @@
 // {"frame": N, "width": W, "height": H, "vars": {...}} with N the root's frame from 0 and
 // the --get variables' values (null when not defined). --wav writes the sound the ticks
 // played (44.1 kHz, 16-bit stereo; nothing goes to a sound device). One of -o and --wav is
-// needed.
+// needed. --trace prints every line the movie's scripts trace on stdout as it runs, all of
+// them, before the JSON line (without it they join the log on stderr, which keeps the
+// first 200 lines of log).
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
@@ -29,7 +31,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: swfrender MOVIE.swf [-o OUT.png] [--wav OUT.wav] [--size WxH] [--ticks K]\n"
                  "                 [--goto-label LABEL] [--goto-frame N] [--press KEY] [--click X,Y]\n"
-                 "                 [--get VAR]...\n");
+                 "                 [--get VAR]... [--trace]\n"
+                 "--trace: each line the movie traces goes to stdout as it runs, before the JSON line\n");
     return 2;
 }
 
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
     long ticks = 1;
     std::vector<Command> commands;
     std::vector<std::string> gets;
+    bool trace = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool more = i + 1 < argc;
@@ -111,6 +115,8 @@ int main(int argc, char** argv) {
             commands.push_back({Command::Click, {}, x, y});
         } else if (a == "--get" && more) {
             gets.push_back(argv[++i]);
+        } else if (a == "--trace") {
+            trace = true;
         } else if (!a.empty() && a[0] == '-') {
             return Usage();
         } else if (movie.empty()) {
@@ -127,6 +133,12 @@ int main(int argc, char** argv) {
         player.openUrl = [](const std::string& url, const std::string& window) {
             std::cerr << "swfrender: the movie opens " << url << " in " << window << "\n";
         };
+        if (trace)
+            player.trace = [](const std::string& line) {
+                std::fwrite(line.data(), 1, line.size(), stdout);
+                std::fputc('\n', stdout);
+                std::fflush(stdout);
+            };
         player.Load(movie);
         player.RecordAudio(!wav.empty());
         swfplayer::FlashControl control(player);

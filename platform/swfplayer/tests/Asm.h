@@ -31,6 +31,8 @@ class Asm {
                     {7, std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)});
     }
     Asm& Undef() { return Long(0x96, {3}); }
+    // gotoAndPlay or gotoAndStop to the frame number or label on the stack.
+    Asm& GotoFrame2(bool play) { return Long(0x9F, {std::uint8_t(play ? 1 : 0)}); }
     // Opens the address on the stack under the window above it.
     Asm& GetUrl2() { return Long(0x9A, {0}); }
     Asm& Null() { return Long(0x96, {2}); }
@@ -39,6 +41,13 @@ class Asm {
         return *this;
     }
     Asm& Get(const std::string& name) { return Str(name).Op(0x1C); }
+    Asm& Trace() { return Op(0x26); }
+    // Another block's code, its jumps kept.
+    Asm& Add(const Asm& other) {
+        const auto code = other.Code();
+        bytes_.insert(bytes_.end(), code.begin(), code.end());
+        return *this;
+    }
     // Sets name to the value the code after it pushes.
     Asm& Set(const std::string& name) { return Str(name); }
     Asm& Store() { return Op(0x1D); }

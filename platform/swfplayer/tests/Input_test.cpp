@@ -15,6 +15,8 @@
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/Button.h"
 #include "swf/DisplayList.h"
+#include "swf/Font.h"
+#include "swf/OutputStream.h"
 #include "swf/Sound.h"
 
 namespace {
@@ -153,6 +155,98 @@ TEST_F(InputTest, HitAreaEnabledAndHandCursor) {
     player.MouseMove({120, 120});
     EXPECT_TRUE(player.Scripts()->OverButton());
     EXPECT_FALSE(player.Scripts()->HandCursor()) << "useHandCursor = false: the arrow stays";
+}
+
+// Static text "AA" in a square-glyph font at 40-pixel height: the glyphs cover pixels 0-27
+// and 30-57 across, 3-30 down.
+std::uint16_t StaticText(swf::FMovie& m) {
+    auto* font = m.AddDefineFont2(L"Squares", false, false, 800, 200, 0);
+    auto square = std::make_unique<swf::FShape>();
+    square->AddPath({{0, -14000}, {14000, -14000}, {14000, 0}, {0, 0}}, {6, 2, 2, 3});
+    font->AddGlyph('A', std::move(square), 600, 0, 700, -700, 0);
+    const std::uint16_t id = m.NextCharacterId();
+    swf::FOutputStream text;
+    text.WriteU16(id);
+    swf::FRect(0, 0, 1200, 600).Write(text);
+    swf::FMatrix().Write(text);
+    text.WriteU8(1);     // glyph index bits
+    text.WriteU8(12);    // advance bits
+    text.WriteU8(0x8F);  // font, colour, x and y
+    text.WriteU16(font->id);
+    swf::FColor(0, 0, 0).Write(text, false);
+    text.WriteS16(0);
+    text.WriteS16(600);
+    text.WriteU16(800);
+    text.WriteU8(2);
+    for (int i = 0; i < 2; ++i) {
+        text.WriteBits(0, 1);
+        text.WriteBits(600, 12);
+    }
+    text.FlushBits();
+    text.WriteU8(0);
+    const auto& bytes = text.GetContent();
+    m.Add(std::make_unique<RawTag>(11, std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    return id;
+}
+
+TEST_F(InputTest, StaticTextTakesTheMouseInClipsAndButtons) {
+    // A clip "btn" acting as a button holds the text at the top left; a button whose
+    // hit-test state is a clip holding the same text lies 100 pixels below.
+    swf::FMovie m(7);
+    auto sprite = std::make_unique<swf::FSprite>();
+    sprite->PlaceObject(StaticText(m), 1);
+    sprite->ShowFrame();
+    const auto holder = m.AddDefTag(std::move(sprite))->id;
+    auto button = swf::FTagDefineButton2::Create(false);
+    button->AddRecord(0x0F, holder, 1, swf::FMatrix(), swf::FAlphaTransform());
+    swf::FActionList released;
+    released.GetVar("/:log");
+    released.PushString("button release,");
+    released.ActionStringAdd();
+    released.SetVarFromStack("/:log");
+    button->AddCondAction(released, swf::FButtonCondAction::kRelease, 0);
+    m.PlaceObject(holder, 10, 0, 0, "btn");
+    m.PlaceObject(m.AddButton(std::move(button))->id, 20, 0, 2000);
+    Asm script = Asm().Set("log").Str("").Store();
+    Handler(script, "btn", "onRollOver", "clip over,");
+    Handler(script, "btn", "onRelease", "clip release,");
+    // log += btn.hitTest(10, 20, true) + "," + btn.hitTest(28.5, 20, true) + ","
+    for (double x : {10.0, 28.5})
+        script.Set("log")
+            .Get("log")
+            .Int(1)
+            .Num(20)
+            .Num(x)
+            .Int(3)
+            .Get("btn")
+            .Str("hitTest")
+            .Op(0x52)
+            .Op(0x47)
+            .Str(",")
+            .Op(0x47)
+            .Store();
+    m.Add(std::make_unique<RawTag>(12, script.Bytes()));
+    m.Add(std::make_unique<RawTag>(12, Asm().Op(0x07).Bytes()));
+    m.ShowFrame();
+
+    swfplayer::Player player;
+    player.LoadBytes(testmovies::Bytes(m, 200, 200));
+    player.Step();
+    EXPECT_EQ(Log(player), "true,false,") << "hitTest with the shape: the glyphs, not the gap";
+    player.MouseMove({10, 20});
+    EXPECT_EQ(Log(player), "clip over,");
+    player.MouseDown();
+    player.MouseUp();
+    EXPECT_EQ(Log(player), "clip release,");
+    player.MouseMove({28.5, 20});
+    EXPECT_FALSE(player.Scripts()->OverButton()) << "between the glyphs";
+    player.MouseMove({10, 120});
+    EXPECT_TRUE(player.Scripts()->OverButton());
+    player.MouseDown();
+    player.MouseUp();
+    EXPECT_EQ(Log(player), "button release,");
+    player.MouseMove({10, 170});
+    EXPECT_FALSE(player.Scripts()->OverButton());
 }
 
 TEST_F(InputTest, ButtonSoundsPlayOnTheirStateChanges) {

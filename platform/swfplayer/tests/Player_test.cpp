@@ -1,6 +1,6 @@
-// The player on movies made by our SWF writer: loading (plain, compressed, damaged),
-// drawing (colours, background, borders, masks, bitmaps of every kind) and timelines
-// (labels, gotos both ways, loop, sprites).
+// The player on movies made by our SWF writer: loading (plain, compressed, damaged, device
+// fonts), drawing (colours, background, borders, masks, bitmaps of every kind) and
+// timelines (labels, gotos both ways, loop, sprites).
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "swf/OutputStream.h"
 #include "swf/Placement.h"
 #include "swf/Styles.h"
+#include "swf/Text.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ TEST_F(PlayerTest, RejectsWhatIsNotAMovie) {
 TEST_F(PlayerTest, DrawsShapesOverTheBackgroundWithBordersInItsColour) {
     swf::FMovie m(8);
     m.Add(std::make_unique<RawTag>(9, std::vector<std::uint8_t>{0, 0, 200}));  // blue background
+    m.Add(std::make_unique<RawTag>(9, std::vector<std::uint8_t>{0, 200, 0}));  // a second: ignored
     m.PlaceObject(Rect(m, 400, 400, FColor(255, 0, 0))->id, 1, 400, 400);      // 20..40 px
     m.ShowFrame();
     const auto bytes = Bytes(m, 100, 50);
@@ -233,6 +235,52 @@ std::vector<std::uint8_t> Zlib(const std::vector<std::uint8_t>& data) {
 std::vector<std::uint8_t> Id(std::uint16_t id, std::vector<std::uint8_t> rest) {
     rest.insert(rest.begin(), {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8)});
     return rest;
+}
+
+TEST_F(PlayerTest, DeviceFontsAreReadNotSkipped) {
+    // A name and no glyphs, as movies store fonts the machine supplies: writers differ in
+    // what follows the glyph count; the old font tag takes its name from DefineFontInfo.
+    const std::vector<std::uint8_t> arial = {5, 'A', 'r', 'i', 'a', 'l'};
+    auto font2 = [&](std::uint8_t flags, std::vector<std::uint8_t> tail) {
+        std::vector<std::uint8_t> body{flags, 1};
+        body.insert(body.end(), arial.begin(), arial.end());
+        body.insert(body.end(), {0, 0});  // no glyphs
+        body.insert(body.end(), tail.begin(), tail.end());
+        return body;
+    };
+    const struct {
+        const char* name;
+        int code;
+        std::vector<std::uint8_t> body;
+    } fonts[] = {
+        {"nothing after the count", 48, font2(0, {})},
+        {"a code table offset", 48, font2(0, {2, 0})},
+        {"bold with a layout", 75, font2(0x81, {0x40, 0x06, 0x40, 0x01, 0, 0, 0, 0})},
+        {"the old font tag", 10, {}},
+    };
+    for (const auto& f : fonts) {
+        swf::FMovie m(8);
+        const std::uint16_t font = m.NextCharacterId();
+        m.Add(std::make_unique<RawTag>(f.code, Id(font, f.body)));
+        if (f.code == 10) {
+            std::vector<std::uint8_t> info = arial;
+            info.push_back(0);  // flags
+            m.Add(std::make_unique<RawTag>(13, Id(font, info)));
+        }
+        auto field = std::make_unique<swf::FTagDefineEditText>(swf::FRect(0, 0, 1600, 600), "", font, 400,
+                                                               FColor(0, 0, 0), 0);
+        field->SetInitialText(L"WWWW");
+        m.PlaceObject(m.AddDef(std::move(field))->id, 1);
+        m.ShowFrame();
+        Player player;
+        player.LoadBytes(Bytes(m, 80, 30));
+        const QImage image = Frame(player, 1);
+        for (const auto& line : player.Log()) ADD_FAILURE() << f.name << ": " << line;
+        int dark = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 80; ++x) dark += qGray(image.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 20) << f.name << ": the text is drawn with an installed face";
+    }
 }
 
 TEST_F(PlayerTest, DecodesEveryKindOfBitmap) {

@@ -1,5 +1,6 @@
-// Plays a movie in Ruffle inside Debian's headless Chromium (never a downloaded browser),
-// with the pages served from 127.0.0.1 and a new empty profile for every run.
+// Plays a movie, or many one after another, in Ruffle inside Debian's headless Chromium
+// (never a downloaded browser), with the pages served from 127.0.0.1 and a new empty
+// profile for every run.
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -33,9 +34,13 @@ export const isRuffleProblem = (text) => RUFFLE_PROBLEM.test(text) && !RUFFLE_RE
 
 const mimeTypes = { ".js": "text/javascript", ".wasm": "application/wasm", ".map": "application/json" };
 
-function page(width, height, renderer) {
-  const config = {
-    preferredRenderer: renderer,
+// A page that plays url in Ruffle on a stage of width x height pixels; config adds to or
+// overrides the player settings; afterLoad is script run once the movie has loaded. The page
+// keeps the player element and its API as window.rufflePlayer and window.ruffleApi, and a
+// load failure as window.ruffleLoadError.
+export function rufflePage({ width, height, url, config = {}, afterLoad = "" }) {
+  const settings = {
+    preferredRenderer: "webgl",
     autoplay: "on",
     unmuteOverlay: "hidden",
     splashScreen: false,
@@ -47,11 +52,12 @@ function page(width, height, renderer) {
     publicPath: "/ruffle/",
     polyfills: false,
     logLevel: "warn",
+    ...config,
   };
   return `<!doctype html>
 <html><head><meta charset="utf-8"><style>html,body{margin:0;padding:0;overflow:hidden;background:#7f7f7f}
 #player{display:block;width:${width}px;height:${height}px}</style></head>
-<body><script>window.RufflePlayer = window.RufflePlayer || {}; window.RufflePlayer.config = ${JSON.stringify(config)};</script>
+<body><script>window.RufflePlayer = window.RufflePlayer || {}; window.RufflePlayer.config = ${JSON.stringify(settings)};</script>
 <script src="/ruffle/ruffle.js"></script>
 <script>
 window.addEventListener("load", async () => {
@@ -62,7 +68,8 @@ window.addEventListener("load", async () => {
   window.rufflePlayer = player;
   window.ruffleApi = api;
   try {
-    await api.load({ url: "/movie.swf", allowScriptAccess: true });
+    await api.load({ url: ${JSON.stringify(url)}, allowScriptAccess: true });
+    ${afterLoad}
   } catch (e) {
     window.ruffleLoadError = String(e);
   }
@@ -70,39 +77,32 @@ window.addEventListener("load", async () => {
 </script></body></html>`;
 }
 
-// Serves the page, the Ruffle package and the files (path -> bytes; the page plays
-// "/movie.swf") from 127.0.0.1.
-function serve(files, width, height, renderer) {
+// Serves from 127.0.0.1 what route(pathname) gives ({ body, type }, or null for a 404) and
+// the Ruffle package's plain file names under /ruffle/, nothing outside it.
+function serve(route) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://127.0.0.1");
-    let body = null;
-    let type = "application/octet-stream";
     if (url.pathname === "/favicon.ico") {
       res.writeHead(204);
       res.end();
       return;
     }
-    if (url.pathname === "/") {
-      body = page(width, height, renderer);
-      type = "text/html; charset=utf-8";
-    } else if (Object.hasOwn(files, url.pathname)) {
-      body = files[url.pathname];
-      type = "application/x-shockwave-flash";
-    } else if (url.pathname.startsWith("/ruffle/")) {
-      // Only plain file names of the Ruffle package, nothing outside it.
+    let found = route(url.pathname);
+    if (!found && url.pathname.startsWith("/ruffle/")) {
       const name = url.pathname.slice("/ruffle/".length);
-      if (/^[\w.-]+$/.test(name) && fs.existsSync(path.join(ruffleDir, name))) {
-        body = fs.readFileSync(path.join(ruffleDir, name));
-        type = mimeTypes[path.extname(name)] ?? type;
-      }
+      if (/^[\w.-]+$/.test(name) && fs.existsSync(path.join(ruffleDir, name)))
+        found = {
+          body: fs.readFileSync(path.join(ruffleDir, name)),
+          type: mimeTypes[path.extname(name)] ?? "application/octet-stream",
+        };
     }
-    if (body === null) {
+    if (!found) {
       res.writeHead(404);
       res.end();
       return;
     }
-    res.writeHead(200, { "Content-Type": type, "Cache-Control": "no-store" });
-    res.end(body);
+    res.writeHead(200, { "Content-Type": found.type, "Cache-Control": "no-store" });
+    res.end(found.body);
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
@@ -110,27 +110,88 @@ function serve(files, width, height, renderer) {
   });
 }
 
+const HTML = "text/html; charset=utf-8";
+const SWF = "application/x-shockwave-flash";
+
+// Debian's headless Chromium on a profile folder.
+function launch(profile, viewport, timeout) {
+  return chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
+    headless: true,
+    args: CHROMIUM_FLAGS,
+    viewport,
+    deviceScaleFactor: 1,
+    timeout,
+  });
+}
+
+function requireRig() {
+  if (!fs.existsSync(CHROMIUM)) throw new Error(`${CHROMIUM} is missing (Debian package chromium, scripts/install-deps)`);
+  if (!fs.existsSync(path.join(ruffleDir, "ruffle.js")))
+    throw new Error(`Ruffle is not installed in ${rigDir}/node_modules (run scripts/deps/swf.sh)`);
+}
+
+// Plays many movies in one Chromium launch (a new empty profile), each in a tab of its own:
+// movies are { bytes, width, height, ... }, page(movie, url) gives the tab's page for the
+// movie at url, and use(tab, movie, problems) runs once the page is open (problems: the
+// ERROR and WARN lines Ruffle has logged in the tab so far). A use that throws hands the
+// movie and the error to failed(movie, error). Returns how many failed.
+export async function forEachMovie(movies, page, use, failed) {
+  requireRig();
+  const server = await serve((pathname) => {
+    let m;
+    if ((m = /^\/page\/(\d+)$/.exec(pathname)) && movies[m[1]])
+      return { body: page(movies[m[1]], `/movie/${m[1]}.swf`), type: HTML };
+    if ((m = /^\/movie\/(\d+)\.swf$/.exec(pathname)) && movies[m[1]]) return { body: movies[m[1]].bytes, type: SWF };
+    return null;
+  });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "swfrig-profile-"));
+  let failures = 0;
+  let context;
+  try {
+    context = await launch(profile, { width: 1280, height: 1024 }, 60000);
+    for (let i = 0; i < movies.length; ++i) {
+      const movie = movies[i];
+      const tab = await context.newPage();
+      const problems = [];
+      tab.on("console", (msg) => {
+        if (isRuffleProblem(msg.text())) problems.push(msg.text());
+      });
+      try {
+        await tab.setViewportSize({ width: Math.max(movie.width, 1), height: Math.max(movie.height, 1) });
+        await tab.goto(`http://127.0.0.1:${server.address().port}/page/${i}`, { timeout: 60000 });
+        await use(tab, movie, problems);
+      } catch (e) {
+        failures++;
+        failed(movie, e);
+      } finally {
+        await tab.close().catch(() => {});
+      }
+    }
+  } finally {
+    if (context) await context.close().catch(() => {});
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  return failures;
+}
+
 // Opens the page in Debian's headless Chromium with a new empty profile, waits until Ruffle
 // has loaded "/movie.swf" and hands the tab, the movie's metadata and one frame period in
 // ms to use(tab, metadata, frameMs). Throws when Ruffle logs an error or warning.
 export async function withPlayer(files, { width, height, timeout = 60000, renderer = "webgl" }, use) {
-  if (!fs.existsSync(CHROMIUM)) throw new Error(`${CHROMIUM} is missing (Debian package chromium, scripts/install-deps)`);
-  if (!fs.existsSync(path.join(ruffleDir, "ruffle.js")))
-    throw new Error(`Ruffle is not installed in ${rigDir}/node_modules (run scripts/deps/swf.sh)`);
-  const server = await serve(files, width, height, renderer);
+  requireRig();
+  const server = await serve((pathname) => {
+    if (pathname === "/")
+      return { body: rufflePage({ width, height, url: "/movie.swf", config: { preferredRenderer: renderer } }), type: HTML };
+    return Object.hasOwn(files, pathname) ? { body: files[pathname], type: SWF } : null;
+  });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "swfshot-profile-"));
   const problems = [];
   const log = [];
   let context;
   try {
-    context = await chromium.launchPersistentContext(profile, {
-      executablePath: CHROMIUM,
-      headless: true,
-      args: CHROMIUM_FLAGS,
-      viewport: { width: Math.max(width, 1), height: Math.max(height, 1) },
-      deviceScaleFactor: 1,
-      timeout,
-    });
+    context = await launch(profile, { width: Math.max(width, 1), height: Math.max(height, 1) }, timeout);
     const tab = context.pages()[0] ?? (await context.newPage());
     tab.on("console", (msg) => {
       const line = `${msg.type()}: ${msg.text()}`;
