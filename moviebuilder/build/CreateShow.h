@@ -133,6 +133,8 @@ class CreateShow {
     MovieCharacter currentPicture_;
     bool currentHasAlpha_ = false;
     bool previousHasAlpha_ = false;
+    // "/:__filename" is written only for a show that offers its pictures for download.
+    bool writesPictureName_ = false;
     BuildObserver* observer_;
     std::unique_ptr<SlidePictureSource> pictures_;
     std::unique_ptr<ShowObjects> objects_;
