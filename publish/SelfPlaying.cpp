@@ -1,11 +1,11 @@
 #include "publish/SelfPlaying.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
 #include <algorithm>
 #include <cwctype>
 
-#include "Libraries/ImageFile/IconImageFile.h"
-#include "Libraries/ImageFile/WinBitmapFile.h"
-#include "Libraries/mfcgdi/WinBitmap.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/build/BuildObserver.h"
 #include "moviebuilder/build/CreateShow.h"
@@ -28,6 +28,20 @@ std::wstring Lower(std::wstring text) {
     for (wchar_t& c : text)
         if (c < 128) c = wchar_t(std::towlower(c));
     return text;
+}
+
+// The player shows the icon through Qt's icon loading, which takes every depth an icon
+// file may hold: the file is an icon when Qt reads one of its images.
+bool HoldsLoadableIcon(const std::vector<BYTE>& bytes, std::wstring& why) {
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
+    do {
+        if (!reader.read().isNull()) return true;
+    } while (reader.jumpToNextImage());
+    why = reader.errorString().toStdWString();
+    return false;
 }
 
 }  // namespace
@@ -53,11 +67,8 @@ std::vector<BYTE> ReadIconFile(const std::wstring& path) {
         bytes.resize(std::size_t(length));
         if (in.Read(bytes.data(), bytes.size()) != bytes.size())
             throw PublishFailure(L"The file changed while it was read", VEX_WHERE("ReadIconFile"));
-        IFMemoryStream stream(static_cast<const void*>(bytes.data()), UINT(bytes.size()));
-        IconImageFile reader(&stream);
-        reader.OpenRead(nullptr, nullptr);
-        WinBitmap picture;
-        ReadImageFile(picture, reader);
+        std::wstring why;
+        if (!HoldsLoadableIcon(bytes, why)) throw PublishFailure(why, VEX_WHERE("ReadIconFile"));
     } catch (const std::exception& e) {
         throw PublishFailure(std::wstring(kInvalidIconMessage) + L"\n" + Utf8ToWide(e.what()),
                              VEX_WHERE("ReadIconFile"));

@@ -34,8 +34,9 @@ inline constexpr const wchar_t* kInvalidIconMessage = L"The icon file does not c
 // or does not uncompress (wrong magic, bad checksum); image is then empty.
 bool UnpackRczResource(UINT id, std::vector<BYTE>& image);
 
-// The bytes of an icon file that loads as a small icon; throws PublishFailure with
-// kInvalidIconMessage (and the cause) when it is not one or cannot be read.
+// The bytes of an icon file the player can show: one whose images the platform's icon
+// loading reads, at any depth. Throws PublishFailure with kInvalidIconMessage (and the
+// cause) when it is not one or cannot be read.
 std::vector<BYTE> ReadIconFile(const std::wstring& path);
 
 // Writes the program image, the flags and the stored files to outputPath. Returns false,
