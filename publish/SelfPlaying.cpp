@@ -9,6 +9,7 @@
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/build/BuildObserver.h"
 #include "moviebuilder/build/CreateShow.h"
+#include "publish/LinkedFiles.h"
 #include "publish/LinkedSwfPaths.h"
 #include "publish/PublishCommon.h"
 #include "resources/ProgramResources.h"
@@ -110,10 +111,21 @@ bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, cons
                              VEX_WHERE("WriteSelfPlayingShow"));
 
     const std::uint32_t built = CreateFlashMovie(document, movie, kPublishFile, observer);
-    const std::vector<std::wstring*> linked = links.GetUnique();
+    const std::vector<std::wstring*> unique = links.GetUnique();
     links.Restore();
+    // The taken paths now name the movies as the user chose them.
+    std::vector<std::wstring> linked;
+    for (const std::wstring* path : unique) linked.push_back(*path);
     if (frames) *frames = built;
     if (built == 0) return false;
+    // Each stored movie as the user chose it, when it is one; the others are left out and listed.
+    std::vector<file_exception> leftOut;
+    std::erase_if(linked, [&](const std::wstring& path) {
+        const std::wstring refused = CheckLinkedFile({path, LinkedKind::kMovie});
+        if (refused.empty()) return false;
+        leftOut.emplace_back(path.c_str(), verbose_exception(refused, VEX_WHERE("WriteSelfPlayingShow")));
+        return true;
+    });
 
     std::unique_ptr<SFXFile> file;
     try {
@@ -127,7 +139,7 @@ bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, cons
         file->WriteFlags(flags);
         file->WriteFileEntry(kStoredMovieName, movie);
         if (flags & SFXFlagIcon) file->WriteEntry(kStoredIconName, icon);
-        for (const std::wstring* path : linked) file->WriteFileEntry(FileNameOf(*path), *path);
+        for (const std::wstring& path : linked) file->WriteFileEntry(FileNameOf(path), path);
         for (const std::wstring& path : additionalFiles) file->WriteFileEntry(FileNameOf(path), path);
         file->WriteTrailer();
         file->Commit();
@@ -135,6 +147,7 @@ bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, cons
         // The file's destructor removes what was written.
         throw PublishFailure(L"File io error\n" + Utf8ToWide(e.what()), VEX_WHERE("WriteSelfPlayingShow"));
     }
+    if (!leftOut.empty()) observer.ShowFailedFiles(leftOut);
     return true;
 }
 
