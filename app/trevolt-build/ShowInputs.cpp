@@ -67,6 +67,15 @@ void SaveBuiltShow(CTrevoltDoc& document, const std::wstring& path) {
     document.SaveShow(path);
 }
 
+QJsonArray FailedFilesJson(const std::vector<TerminalObserver::Failure>& inputFailures,
+                           const TerminalObserver& observer) {
+    QJsonArray failed;
+    for (const auto* list : {&inputFailures, &observer.failed})
+        for (const auto& f : *list)
+            failed.append(QJsonObject{{"path", Q(f.path)}, {"message", Q(f.message)}});
+    return failed;
+}
+
 QJsonObject MovieSummary(const CTrevoltDoc& document, std::uint32_t frames, const TerminalObserver& observer,
                          const std::vector<TerminalObserver::Failure>& inputFailures) {
     const ShowProperties& show = document.GetShowProperties();
@@ -75,11 +84,7 @@ QJsonObject MovieSummary(const CTrevoltDoc& document, std::uint32_t frames, cons
         slides.append(QJsonObject{{"index", label.index + 1},
                                   {"label", QString("__slide%1").arg(label.index + 1)},
                                   {"frame", label.frame}});
-    QJsonArray failed;
-    for (const auto* list : {&inputFailures, &observer.failed})
-        for (const auto& f : *list)
-            failed.append(QJsonObject{{"path", Q(f.path)}, {"message", Q(f.message)}});
     return QJsonObject{{"frames", qint64(frames)},  {"rate", show.movie.frameRate},
                        {"width", show.movie.width}, {"height", show.movie.height},
-                       {"slides", slides},          {"failed", failed}};
+                       {"slides", slides},          {"failed", FailedFilesJson(inputFailures, observer)}};
 }

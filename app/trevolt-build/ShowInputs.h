@@ -2,6 +2,7 @@
 // What trevolt-build and trevolt-publish share around a build: the show from the command
 // line's inputs, the built show saved, and the JSON summary of the movie.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,10 @@ void OpenShowInputs(CTrevoltDoc& document, const std::vector<std::wstring>& inpu
 
 // Saves the show with a thumbnail for every slide that can have one. Throws on failure.
 void SaveBuiltShow(CTrevoltDoc& document, const std::wstring& path);
+
+// The input failures, then the build's, as [{"path", "message"}].
+QJsonArray FailedFilesJson(const std::vector<TerminalObserver::Failure>& inputFailures,
+                           const TerminalObserver& observer);
 
 // {"frames", "rate", "width", "height", "slides", "failed"} of a built movie.
 QJsonObject MovieSummary(const CTrevoltDoc& document, std::uint32_t frames, const TerminalObserver& observer,

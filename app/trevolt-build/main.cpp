@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         OpenShowInputs(document, options.inputs, inputFailures);
         if (document.GetSlideCount() == 0)
             throw verbose_exception(L"The show holds no slides", VEX_WHERE("trevolt-build"));
-        ApplyBuildOptions(options, document);
+        ApplyBuildOptions(options, document, inputFailures);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "trevolt-build: %s\n", e.what());
         for (const auto& f : inputFailures)

@@ -89,7 +89,7 @@ bool OpenShow(const PublishOptions& options, CTrevoltDoc& document,
         OpenShowInputs(document, options.show.inputs, inputFailures);
         if (document.GetSlideCount() == 0)
             throw verbose_exception(L"The show holds no slides", VEX_WHERE("trevolt-publish"));
-        ApplyBuildOptions(options.show, document);
+        ApplyBuildOptions(options.show, document, inputFailures);
         if (options.command == "web" && document.GetPathName().empty() && !options.title)
             throw std::invalid_argument("a show made of pictures needs --title");
     } catch (const std::exception& e) {

@@ -156,6 +156,36 @@ TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
     }
 }
 
+// A sound track that cannot be read leaves the movie silent and is a failed file, not a
+// success.
+TEST_F(TrevoltBuild, ASoundThatCannotBeReadIsAFailedFile) {
+    const std::string picture = Picture("r.jpg", 0xFF0000);
+    ASSERT_EQ(std::system(("/usr/bin/ffmpeg -v error -f lavfi -i sine=d=1 -c:a libvorbis " + At("song.ogg"))
+                              .c_str()),
+              0);
+    std::ofstream(dir_ / "words.wav") << "not a sound";
+    struct Case {
+        std::string name;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"missing.mp3", "does not exist"},
+        {"song.ogg", "format is not supported"},
+        {"words.wav", "format is incorrect"},
+    };
+    for (const Case& c : cases) {
+        const Outcome built = RunBuild("--sound " + At(c.name) + " " + picture + " -o " + At("s.swf"));
+        EXPECT_EQ(built.status, 3) << c.name;
+        const QJsonArray failed =
+            QJsonDocument::fromJson(QByteArray::fromStdString(built.out)).object()["failed"].toArray();
+        ASSERT_EQ(failed.size(), 1) << c.name;
+        EXPECT_EQ(failed[0].toObject()["path"].toString().toStdString(), (dir_ / c.name).string());
+        EXPECT_TRUE(failed[0].toObject()["message"].toString().contains(c.reason)) << c.name;
+        EXPECT_TRUE(fs::exists(dir_ / "s.swf")) << c.name;
+        fs::remove(dir_ / "s.swf");
+    }
+}
+
 // Ctrl-C while the movie is built cancels as Escape does: status 130 and no file left.
 TEST_F(TrevoltBuild, CtrlCCancelsAndLeavesNoFile) {
     // One detailed picture shown by many slides keeps the build busy for a while.

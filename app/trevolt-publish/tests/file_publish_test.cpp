@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -163,6 +164,25 @@ TEST_F(FilePublish, FlashWritesTheMovieAndFailuresLeaveNoFile) {
         EXPECT_EQ(run.status, 1) << c.args << "\n" << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(Out(), std::vector<std::string>{}) << c.args;
+    }
+}
+
+// A sound track that cannot be read is a failed file of every kind of publishing.
+TEST_F(FilePublish, AnUnreadableSoundIsAFailedFile) {
+    ASSERT_EQ(std::system(("/usr/bin/ffmpeg -v error -f lavfi -i sine=d=1 -c:a libvorbis " + At("song.ogg"))
+                              .c_str()),
+              0);
+    const std::string show = Show() + " --sound " + At("song.ogg");
+    for (const std::string& command : {"flash " + show + " -o " + At("out/show.swf"),
+                                       "video " + show + " -o " + At("out/show.avi"),
+                                       "web " + show + " --title Show -o " + At("out/web")}) {
+        const Outcome run = Publish(command);
+        EXPECT_EQ(run.status, 3) << command << "\n" << run.err;
+        const QJsonArray failed =
+            QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object()["failed"].toArray();
+        ASSERT_EQ(failed.size(), 1) << command;
+        EXPECT_EQ(failed[0].toObject()["path"].toString().toStdString(), (dir_ / "song.ogg").string());
+        EXPECT_TRUE(failed[0].toObject()["message"].toString().contains("not supported")) << command;
     }
 }
 
