@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cwctype>
+#include <filesystem>
+#include <stdexcept>
 
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/build/BuildObserver.h"
@@ -110,6 +112,19 @@ bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, cons
                                  L"\").\nRename it or remove it from the additional files.",
                              VEX_WHERE("WriteSelfPlayingShow"));
 
+    // The output is opened before the movie is built, so that a place it cannot be written
+    // to ends the publish at once; unless committed it leaves nothing.
+    std::unique_ptr<SFXFile> file;
+    try {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(NativePath(outputPath), ignored))
+            throw std::runtime_error(NativePath(outputPath) + " is a folder");
+        file = std::make_unique<SFXFile>(outputPath);
+    } catch (const std::exception& e) {
+        throw PublishFailure(L"Couldn't open output file\n" + Utf8ToWide(e.what()),
+                             VEX_WHERE("WriteSelfPlayingShow"));
+    }
+
     const std::uint32_t built = CreateFlashMovie(document, movie, kPublishFile, observer);
     const std::vector<std::wstring*> unique = links.GetUnique();
     links.Restore();
@@ -127,13 +142,6 @@ bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, cons
         return true;
     });
 
-    std::unique_ptr<SFXFile> file;
-    try {
-        file = std::make_unique<SFXFile>(outputPath);
-    } catch (const std::exception& e) {
-        throw PublishFailure(L"Couldn't open output file\n" + Utf8ToWide(e.what()),
-                             VEX_WHERE("WriteSelfPlayingShow"));
-    }
     try {
         file->WriteImage(image);
         file->WriteFlags(flags);

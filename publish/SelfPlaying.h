@@ -39,9 +39,11 @@ bool UnpackRczResource(UINT id, std::vector<BYTE>& image);
 // cause) when it is not one or cannot be read.
 std::vector<BYTE> ReadIconFile(const std::wstring& path);
 
-// Writes the program image, the flags and the stored files to outputPath. Returns false,
-// writing nothing, when the movie build returned 0 (cancelled or failed; the observer has
-// reported it). Additional files whose file name equals another stored file's name are
+// Writes the program image, the flags and the stored files to outputPath. An output that
+// cannot be opened is refused before the movie is built ("Couldn't open output file" with
+// the cause). Returns false, writing nothing, when the movie build returned 0 (cancelled or
+// failed; the observer has reported it). Linked movies that are not movies are left out and
+// given to the observer as failed files. Additional files whose file name equals another stored file's name are
 // refused before the build (PublishFailure). On any failure neither the output nor the
 // temporary movie remain; the output is written under a temporary name and renamed into
 // place with mode 0755.

@@ -53,6 +53,14 @@ void OpenShowInputs(CTrevoltDoc& document, const std::vector<std::wstring>& inpu
     AddPictures(document, inputs, failed);
 }
 
+std::string MakeOutputFolder(const std::wstring& file) {
+    const std::filesystem::path folder = std::filesystem::absolute(NativePath(file)).parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return "the folder " + folder.string() + " cannot be made: " + error.message();
+    return {};
+}
+
 void SaveBuiltShow(CTrevoltDoc& document, const std::wstring& path) {
     for (int i = 0; i < document.GetSlideCount(); ++i) {
         SlideRecord& slide = document.GetSlide(i);

@@ -17,6 +17,10 @@ class CTrevoltDoc;
 void OpenShowInputs(CTrevoltDoc& document, const std::vector<std::wstring>& inputs,
                     std::vector<TerminalObserver::Failure>& failed);
 
+// Makes the folder the output file goes into (with its parents), as publishing into a
+// folder does. Empty when the folder is there, else what failed and where.
+std::string MakeOutputFolder(const std::wstring& file);
+
 // Saves the show with a thumbnail for every slide that can have one. Throws on failure.
 void SaveBuiltShow(CTrevoltDoc& document, const std::wstring& path);
 

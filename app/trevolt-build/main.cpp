@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 #include "app/trevolt-build/BuildOptions.h"
 #include "app/trevolt-build/ShowInputs.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
         if (document.GetSlideCount() == 0)
             throw verbose_exception(L"The show holds no slides", VEX_WHERE("trevolt-build"));
         ApplyBuildOptions(options, document, inputFailures);
+        const std::string folder = MakeOutputFolder(options.output);
+        if (!folder.empty()) throw std::runtime_error(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "trevolt-build: %s\n", e.what());
         for (const auto& f : inputFailures)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 #include "app/trevolt-build/ShowInputs.h"
 #include "app/trevolt-build/TerminalObserver.h"
@@ -203,6 +204,8 @@ int RunVideoCommand(const VideoCommandOptions& options) {
         if (document.GetSlideCount() == 0)
             throw verbose_exception(L"The show holds no slides", VEX_WHERE("trevolt-publish"));
         ApplyBuildOptions(options.show, document, inputFailures);
+        const std::string folder = MakeOutputFolder(options.output);
+        if (!folder.empty()) throw std::runtime_error(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "trevolt-publish: %s\n", e.what());
         for (const auto& f : inputFailures)

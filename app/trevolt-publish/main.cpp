@@ -120,6 +120,13 @@ int PublishFile(const PublishOptions& options) {
     CTrevoltDoc document;
     if (!OpenShow(options, document, inputFailures)) return 1;
     const std::wstring output = ProgramPath(options.folder);
+    if (options.command != "cd") {
+        const std::string folder = MakeOutputFolder(output);
+        if (!folder.empty()) {
+            std::fprintf(stderr, "trevolt-publish: %s\n", folder.c_str());
+            return 1;
+        }
+    }
     SelfPlayingOptions selfPlaying;
     selfPlaying.fullScreen = options.fullScreen;
     selfPlaying.closeAtEnd = options.closeAtEnd;

@@ -253,6 +253,24 @@ TEST_F(SelfPlaying, ClashingNamesMissingFilesAndUnwritableOutputsLeaveNothing) {
     EXPECT_EQ(failure({At("files/absent.txt")}, At("out/show")).rfind("File io error\n", 0), 0u);
     EXPECT_EQ(failure({}, At("out/no such folder/show")).rfind("Couldn't open output file\n", 0), 0u);
     EXPECT_TRUE(OutFiles().empty());
+    // An output that cannot be written ends the publish before the movie is built.
+    struct Counting : BuildObserver {
+        bool StepProgress() override {
+            ++steps;
+            return false;
+        }
+        int steps = 0;
+    } counting;
+    for (const std::wstring& output : {At("out/no such folder/show"), At("out")}) {
+        try {
+            WriteSelfPlayingShow({}, {}, document, output, image, 0, counting);
+            ADD_FAILURE() << "written";
+        } catch (const PublishFailure& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Couldn't open output file\n", 0), 0u);
+        }
+    }
+    EXPECT_EQ(counting.steps, 0);
+    EXPECT_TRUE(OutFiles().empty());
     // A cancelled build writes nothing and is no error.
     CancellingObserver cancelling;
     EXPECT_FALSE(WriteSelfPlayingShow({}, {}, document, At("out/show"), image, 0, cancelling));

@@ -130,11 +130,11 @@ TEST_F(TrevoltBuild, TheSoundTrackSpansTheMovie) {
 
 TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
     const std::string good = Picture("r.jpg", 0xFF0000);
-    const Outcome failed = RunBuild(good + " " + At("missing.jpg") + " -o " + At("c.swf"));
+    const Outcome failed = RunBuild(good + " " + At("missing.jpg") + " -o " + At("new/c.swf"));
     EXPECT_EQ(failed.status, 3);
     const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(failed.out)).object();
     ASSERT_EQ(report["failed"].toArray().size(), 1);
-    EXPECT_TRUE(fs::exists(dir_ / "c.swf"));
+    EXPECT_TRUE(fs::exists(dir_ / "new" / "c.swf"));  // its folder made
 
     struct Case {
         std::string args;
@@ -148,6 +148,7 @@ TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
         {good},
         {At("missing.jpg") + " -o " + At("d.swf")},
         {At("damaged.trv") + " -o " + At("d.swf")},
+        {good + " -o " + At("damaged.trv/d.swf")},  // a file where the folder should be
     };
     std::ofstream(dir_ / "damaged.trv") << "not a show";
     for (const auto& c : refused) {

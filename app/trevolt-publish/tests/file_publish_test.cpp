@@ -167,6 +167,35 @@ TEST_F(FilePublish, FlashWritesTheMovieAndFailuresLeaveNoFile) {
     }
 }
 
+// A missing output folder is made, as for a web page; a place that cannot take the output
+// is refused before the show is built, in words.
+TEST_F(FilePublish, TheOutputPlaceIsReadyBeforeTheBuild) {
+    const Outcome made = Publish("flash " + Show() + " -o " + At("out/new/sub/show.swf"));
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "new" / "sub" / "show.swf"));
+    fs::remove_all(dir_ / "out" / "new");
+
+    std::ofstream(dir_ / "out" / "file") << "a file where a folder should be";
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"flash " + Show() + " -o " + At("out/file/show.swf"), "out/file cannot be made: Not a directory"},
+        {"exe " + Show() + " -o " + At("out/file/show"), "out/file cannot be made: Not a directory"},
+        {"scr " + Show() + " --name S -o " + At("out/file/show"), "out/file cannot be made: Not a directory"},
+        {"video " + Show() + " -o " + At("out/file/show.avi"), "out/file cannot be made: Not a directory"},
+        {"flash " + Show() + " -o " + At("out"), "out is a folder"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Publish(c.args);
+        EXPECT_EQ(run.status, 1) << c.args << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("progress"), std::string::npos) << run.err;
+        EXPECT_EQ(Out(), std::vector<std::string>{"file"}) << c.args;
+    }
+}
+
 // A sound track that cannot be read is a failed file of every kind of publishing.
 TEST_F(FilePublish, AnUnreadableSoundIsAFailedFile) {
     ASSERT_EQ(std::system(("/usr/bin/ffmpeg -v error -f lavfi -i sine=d=1 -c:a libvorbis " + At("song.ogg"))

@@ -146,6 +146,36 @@ TEST(CreateShow, CancellingLeavesNoFileAndAnsweringCancelBuildsNothing) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// A place the movie cannot go is found before a picture is read or a frame built.
+TEST(CreateShow, AMovieThatCannotBeWrittenIsRefusedBeforeItIsBuilt) {
+    Scratch scratch;
+    CTrevoltDoc document;
+    MakeShow(document, {scratch.Picture("a.jpg", 64, 48, 0xFF0000)}, 64, 48, 10, 1000, L"None", 0);
+    struct Case {
+        std::filesystem::path path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {scratch.Path("gone") / "show.swf", "No such file or directory"},
+        {scratch.Path("a.jpg") / "show.swf", "Not a directory"},
+        {scratch.Path(""), "is a folder"},
+    };
+    for (const Case& c : cases) {
+        struct Watching : Recorder {
+            void ShowError(const std::wstring&, const verbose_exception& e) override { errors.push_back(e.what()); }
+            void PushStatusText(const std::wstring&) override { ++reads; }
+            std::vector<std::string> errors;
+            int reads = 0;
+        } watching;
+        watching.cancelAfter = 1 << 20;  // counts every frame
+        EXPECT_EQ(CreateFlashMovie(document, c.path.wstring(), kPublishFile, watching), 0u);
+        ASSERT_EQ(watching.errors.size(), 1u) << c.path;
+        EXPECT_NE(watching.errors[0].find(c.reason), std::string::npos) << watching.errors[0];
+        EXPECT_EQ(watching.steps + watching.reads, 0) << c.path;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path("")), {}), 1);
+}
+
 TEST(CreateShow, FrameRateProposalStaysAPlayableRate) {
     struct Case {
         unsigned frames, slides, rate, expected;
