@@ -43,10 +43,10 @@ std::vector<BYTE> ReadIconFile(const std::wstring& path);
 // cannot be opened is refused before the movie is built ("Couldn't open output file" with
 // the cause). Returns false, writing nothing, when the movie build returned 0 (cancelled or
 // failed; the observer has reported it). Linked movies that are not movies are left out and
-// given to the observer as failed files. Additional files whose file name equals another stored file's name are
-// refused before the build (PublishFailure). On any failure neither the output nor the
-// temporary movie remain; the output is written under a temporary name and renamed into
-// place with mode 0755.
+// given to the observer as failed files. Additional files whose file name equals another
+// stored file's name are refused before the build (PublishFailure). On any failure neither
+// the output nor the temporary movie remain; the output is written under a temporary name
+// and renamed into place as a program (0777 less the umask).
 bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, const std::vector<BYTE>& icon,
                           CTrevoltDoc& document, const std::wstring& outputPath,
                           const std::vector<BYTE>& image, DWORD flags, BuildObserver& observer,

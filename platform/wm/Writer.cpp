@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/NewFileMode.h"
 #include "platform/wm/FFmpegUtil.h"
 #include "platform/wm/Media.h"
 #include "platform/Utf8.h"
@@ -257,9 +258,7 @@ void Writer::BeginWriting() {
             d.tempPath.clear();
             throw Failure{NS_E_FILE_OPEN_FAILED, "Cannot create " + d.path + ": " + std::strerror(error)};
         }
-        mode_t mask = ::umask(0);  // a video is a document: the mode a plain create gives
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        ::fchmod(fd, NewFileMode(0666));  // a video is a document: the mode a plain create gives
         ::close(fd);
         Check(avformat_alloc_output_context2(&d.output, nullptr, "asf", d.tempPath.c_str()));
         for (auto& in : d.inputs) {

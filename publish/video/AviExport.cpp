@@ -13,11 +13,13 @@ extern "C" {
 #include <filesystem>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "audio/AudioFile.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/build/BuildObserver.h"
+#include "platform/NewFileMode.h"
 #include "publish/video/FrameCapture.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
@@ -70,6 +72,8 @@ class AviFile {
             temp_.clear();
             throw Failure(L"AVIFileOpen", kAviErrFileOpen, opening, SystemText(error));
         }
+        // mkstemp makes the file private; the video takes the mode a plain create gives.
+        ::fchmod(fd, NewFileMode(0666));
         ::close(fd);
         const AVOutputFormat* format = av_guess_format("avi", nullptr, nullptr);
         int r = format ? avformat_alloc_output_context2(&output_, format, nullptr, temp_.c_str()) : -1;

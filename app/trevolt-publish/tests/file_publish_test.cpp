@@ -196,6 +196,35 @@ TEST_F(FilePublish, TheOutputPlaceIsReadyBeforeTheBuild) {
     }
 }
 
+// Every file written takes the mode the user's umask gives, although it is written under a
+// private temporary name first.
+TEST_F(FilePublish, WrittenFilesTakeTheModeOfTheUmask) {
+    const bool programs = HasPayloads();
+    struct Case {
+        std::string command;
+        std::string name;
+        bool program;
+    };
+    const Case cases[] = {
+        {"flash", "show.swf", false},  {"video", "show.avi", false}, {"exe", "show", true},
+        {"scr --name S", "saver", true}, {"video", "show.wmv", false},
+    };
+    for (const unsigned umask : {027u, 002u}) {
+        for (const Case& c : cases) {
+            if (c.program && !programs) continue;
+            char prefix[16];
+            std::snprintf(prefix, sizeof prefix, "umask %03o;", umask);
+            // A Windows Media profile sets the video's size and rate.
+            const std::string show = c.name == "show.wmv" ? At("a.jpg") + " --seconds 1" : Show();
+            const Outcome run = Publish(c.command + " " + show + " -o " + At("out/" + c.name), prefix);
+            ASSERT_EQ(run.status, 0) << c.command << "\n" << run.err;
+            const unsigned mode = unsigned(fs::status(dir_ / "out" / c.name).permissions() & fs::perms::all);
+            EXPECT_EQ(mode, (c.program ? 0777u : 0666u) & ~umask) << prefix << " " << c.name;
+            fs::remove(dir_ / "out" / c.name);
+        }
+    }
+}
+
 // A sound track that cannot be read is a failed file of every kind of publishing.
 TEST_F(FilePublish, AnUnreadableSoundIsAFailedFile) {
     ASSERT_EQ(std::system(("/usr/bin/ffmpeg -v error -f lavfi -i sine=d=1 -c:a libvorbis " + At("song.ogg"))
