@@ -26,9 +26,10 @@ struct Outcome {
     std::string out;
 };
 
-// Runs trevolt-build with the arguments (quoted by the caller), stderr discarded.
-Outcome RunBuild(const std::string& args) {
-    const std::string command = std::string("\"") + TREVOLT_BUILD + "\" " + args + " 2>/dev/null";
+// Runs trevolt-build with the arguments (quoted by the caller) in the environment the
+// prefix sets, stderr discarded.
+Outcome RunBuild(const std::string& args, const std::string& environment = "") {
+    const std::string command = environment + " \"" + TREVOLT_BUILD + "\" " + args + " 2>/dev/null";
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -155,6 +156,18 @@ TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
         EXPECT_EQ(RunBuild(c.args).status, 1) << c.args;
         EXPECT_FALSE(fs::exists(dir_ / "d.swf")) << c.args;
     }
+}
+
+// The symbol font the build installs in the temporary folder goes with it.
+TEST_F(TrevoltBuild, NothingIsLeftInTheTemporaryFolder) {
+    fs::create_directories(dir_ / "tmp");
+    fs::create_directories(dir_ / "run");
+    fs::permissions(dir_ / "run", fs::perms::owner_all);  // as the desktop makes it: Qt's own
+    const std::string pictures = Picture("r.jpg", 0xFF0000);
+    const Outcome built = RunBuild(pictures + " -o " + At("m.swf"),
+                                   "TMPDIR=" + At("tmp") + " XDG_RUNTIME_DIR=" + At("run"));
+    EXPECT_EQ(built.status, 0);
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
 }
 
 // A sound track that cannot be read leaves the movie silent and is a failed file, not a

@@ -225,6 +225,25 @@ TEST_F(FilePublish, WrittenFilesTakeTheModeOfTheUmask) {
     }
 }
 
+// What a publish makes in the temporary folder (the symbol font, the movie of a video) is
+// gone when it ends.
+TEST_F(FilePublish, NothingIsLeftInTheTemporaryFolder) {
+    fs::create_directories(dir_ / "tmp");
+    fs::create_directories(dir_ / "run");
+    fs::permissions(dir_ / "run", fs::perms::owner_all);  // as the desktop makes it: Qt's own
+    const std::string prefix =
+        "TMPDIR=" + Quoted((dir_ / "tmp").string()) + " XDG_RUNTIME_DIR=" + Quoted((dir_ / "run").string());
+    const bool programs = HasPayloads();
+    for (const std::string& command :
+         {"flash " + Show() + " -o " + At("out/show.swf"), "exe " + Show() + " -o " + At("out/show"),
+          "video " + Show() + " -o " + At("out/show.avi"), "web " + Show() + " --title T -o " + At("out/web")}) {
+        if (command.rfind("exe", 0) == 0 && !programs) continue;
+        const Outcome run = Publish(command, prefix);
+        EXPECT_EQ(run.status, 0) << command << "\n" << run.err;
+        EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << command << ": " << fs::directory_iterator(dir_ / "tmp")->path();
+    }
+}
+
 // A sound track that cannot be read is a failed file of every kind of publishing.
 TEST_F(FilePublish, AnUnreadableSoundIsAFailedFile) {
     ASSERT_EQ(std::system(("/usr/bin/ffmpeg -v error -f lavfi -i sine=d=1 -c:a libvorbis " + At("song.ogg"))
