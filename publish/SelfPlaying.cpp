@@ -36,7 +36,8 @@ std::wstring Lower(std::wstring text) {
 // The player shows the icon through Qt's icon loading, which takes every depth an icon
 // file may hold: the file is an icon when Qt reads one of its images.
 bool HoldsLoadableIcon(const std::vector<BYTE>& bytes, std::wstring& why) {
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "ico");

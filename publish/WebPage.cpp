@@ -157,7 +157,8 @@ std::vector<LinkedFile> CollectWebLinkedFiles(const CTrevoltDoc& document) {
     std::vector<LinkedFile> files;
     auto add = [&files](const std::wstring& path, LinkedKind kind) {
         const LinkedFile file{path, kind};
-        if (!path.empty() && std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+        if (!path.empty() && std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(file);
     };
     const ShowProperties& show = document.GetShowProperties();
     for (const auto& slidePointer : document.GetSlides()) {

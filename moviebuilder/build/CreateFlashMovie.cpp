@@ -61,7 +61,8 @@ void CheckMovieCanBeWritten(const std::wstring& path) {
     try {
         CFileStream probe(native, CFileStream::modeWrite);
     } catch (const std::exception& e) {
-        throw verbose_exception(L"Cannot write the movie file: " + ExceptionMessage(e), VEX_WHERE("CreateFlashMovie"));
+        throw verbose_exception(L"Cannot write the movie file: " + ExceptionMessage(e),
+                                VEX_WHERE("CreateFlashMovie"));
     }
 }
 

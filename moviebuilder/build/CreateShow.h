@@ -143,8 +143,8 @@ class CreateShow {
 // The document operation: builds the show into a movie file. Returns the frames written,
 // 0 when the user cancelled, the build failed or the file could not be written (nothing
 // is then left under the path); a place the movie cannot be written to (a missing or
-// read-only folder, a folder of the movie's name) is found before the show is built. The frame-limit question, progress, failed files and
-// errors go through the observer.
+// read-only folder, a folder of the movie's name) is found before the show is built. The frame-limit
+// question, progress, failed files and errors go through the observer.
 class CTrevoltDoc;
 std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, int mode,
                                BuildObserver& observer);

@@ -106,7 +106,8 @@ TEST_F(LinkedFiles, OnlyRegularFilesOfTheActionsKindArePublished) {
 TEST_F(LinkedFiles, AWebFolderGetsOnlyTheMoviesAndPicturesTheActionsName) {
     CTrevoltDoc document;
     document.OnNewDocument();
-    ASSERT_TRUE(document.InsertSlideFromPicture(At("photo.jpg"), document.GetShowProperties().masterSlide, 0));
+    ASSERT_TRUE(
+        document.InsertSlideFromPicture(At("photo.jpg"), document.GetShowProperties().masterSlide, 0));
     SlideRecord& slide = document.GetSlide(0);
     slide.webLink.clickAction.kind = MouseAction::kDownloadPicture;
     for (const char* name : {"clip.swf", "key.swf", "pipe.swf", "zero.swf", "id_rsa"}) {
@@ -136,10 +137,10 @@ TEST_F(LinkedFiles, AWebFolderGetsOnlyTheMoviesAndPicturesTheActionsName) {
     for (const auto& entry : fs::recursive_directory_iterator(dir_ / "site"))
         if (entry.is_regular_file()) published.push_back(fs::relative(entry.path(), dir_ / "site").string());
     std::sort(published.begin(), published.end());
-    EXPECT_EQ(published, (std::vector<std::string>{"AC_RunActiveContent.js", "movies/clip.swf", "movies/show.swf",
-                                                   "photos/photo.jpg", "show.htm"}));
-    EXPECT_EQ(report.missing, (std::vector<std::wstring>{At("key.swf"), At("pipe.swf"), At("zero.swf"),
-                                                         At("id_rsa")}));
+    EXPECT_EQ(published, (std::vector<std::string>{"AC_RunActiveContent.js", "movies/clip.swf",
+                                                   "movies/show.swf", "photos/photo.jpg", "show.htm"}));
+    EXPECT_EQ(report.missing,
+              (std::vector<std::wstring>{At("key.swf"), At("pipe.swf"), At("zero.swf"), At("id_rsa")}));
     ASSERT_EQ(ui.shown.size(), 1u);
     for (const char* name : {"key.swf", "pipe.swf", "zero.swf", "id_rsa"})
         EXPECT_NE(ui.shown[0].find(At(name) + L": Not a"), std::wstring::npos) << ui.shown[0];

@@ -222,8 +222,8 @@ class AviFile {
         r = avio_closep(&output_->pb);
         if (r < 0) throw Failure(L"AVIStreamWrite", kAviErrFileWrite, L"Video\n", FFmpegText(r));
         if (std::rename(temp_.c_str(), path_.c_str()) != 0)
-            throw Failure(L"AVIFileOpen", kAviErrFileOpen, L"Error opening AVI file: " + Utf8ToWide(path_) + L"\n\n",
-                          SystemText(errno));
+            throw Failure(L"AVIFileOpen", kAviErrFileOpen,
+                          L"Error opening AVI file: " + Utf8ToWide(path_) + L"\n\n", SystemText(errno));
         temp_.clear();
     }
 
@@ -317,8 +317,8 @@ std::wstring AviErrorText(std::int32_t code) {
 std::wstring AviError::Text() const {
     wchar_t hex[16];
     std::swprintf(hex, 16, L"%X", unsigned(code));
-    return leading + AviErrorText(code) + L"\n(" + function + L" " + hex + (system.empty() ? L"" : L": " + system) +
-           L")";
+    return leading + AviErrorText(code) + L"\n(" + function + L" " + hex +
+           (system.empty() ? L"" : L": " + system) + L")";
 }
 
 std::uint64_t AudioSamplesBefore(std::uint64_t frame, unsigned sampleRate, unsigned frameRate) {

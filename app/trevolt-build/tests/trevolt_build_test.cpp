@@ -164,8 +164,8 @@ TEST_F(TrevoltBuild, NothingIsLeftInTheTemporaryFolder) {
     fs::create_directories(dir_ / "run");
     fs::permissions(dir_ / "run", fs::perms::owner_all);  // as the desktop makes it: Qt's own
     const std::string pictures = Picture("r.jpg", 0xFF0000);
-    const Outcome built = RunBuild(pictures + " -o " + At("m.swf"),
-                                   "TMPDIR=" + At("tmp") + " XDG_RUNTIME_DIR=" + At("run"));
+    const Outcome built =
+        RunBuild(pictures + " -o " + At("m.swf"), "TMPDIR=" + At("tmp") + " XDG_RUNTIME_DIR=" + At("run"));
     EXPECT_EQ(built.status, 0);
     EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
 }
@@ -174,8 +174,8 @@ TEST_F(TrevoltBuild, NothingIsLeftInTheTemporaryFolder) {
 // success.
 TEST_F(TrevoltBuild, ASoundThatCannotBeReadIsAFailedFile) {
     const std::string picture = Picture("r.jpg", 0xFF0000);
-    ASSERT_EQ(std::system(("/usr/bin/ffmpeg -v error -f lavfi -i sine=d=1 -c:a libvorbis " + At("song.ogg"))
-                              .c_str()),
+    ASSERT_EQ(std::system(
+                  ("/usr/bin/ffmpeg -v error -f lavfi -i sine=d=1 -c:a libvorbis " + At("song.ogg")).c_str()),
               0);
     std::ofstream(dir_ / "words.wav") << "not a sound";
     struct Case {

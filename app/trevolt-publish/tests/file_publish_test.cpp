@@ -206,7 +206,7 @@ TEST_F(FilePublish, WrittenFilesTakeTheModeOfTheUmask) {
         bool program;
     };
     const Case cases[] = {
-        {"flash", "show.swf", false},  {"video", "show.avi", false}, {"exe", "show", true},
+        {"flash", "show.swf", false},    {"video", "show.avi", false}, {"exe", "show", true},
         {"scr --name S", "saver", true}, {"video", "show.wmv", false},
     };
     for (const unsigned umask : {027u, 002u}) {
@@ -236,23 +236,25 @@ TEST_F(FilePublish, NothingIsLeftInTheTemporaryFolder) {
     const bool programs = HasPayloads();
     for (const std::string& command :
          {"flash " + Show() + " -o " + At("out/show.swf"), "exe " + Show() + " -o " + At("out/show"),
-          "video " + Show() + " -o " + At("out/show.avi"), "web " + Show() + " --title T -o " + At("out/web")}) {
+          "video " + Show() + " -o " + At("out/show.avi"),
+          "web " + Show() + " --title T -o " + At("out/web")}) {
         if (command.rfind("exe", 0) == 0 && !programs) continue;
         const Outcome run = Publish(command, prefix);
         EXPECT_EQ(run.status, 0) << command << "\n" << run.err;
-        EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << command << ": " << fs::directory_iterator(dir_ / "tmp")->path();
+        EXPECT_TRUE(fs::is_empty(dir_ / "tmp"))
+            << command << ": " << fs::directory_iterator(dir_ / "tmp")->path();
     }
 }
 
 // A sound track that cannot be read is a failed file of every kind of publishing.
 TEST_F(FilePublish, AnUnreadableSoundIsAFailedFile) {
-    ASSERT_EQ(std::system(("/usr/bin/ffmpeg -v error -f lavfi -i sine=d=1 -c:a libvorbis " + At("song.ogg"))
-                              .c_str()),
+    ASSERT_EQ(std::system(
+                  ("/usr/bin/ffmpeg -v error -f lavfi -i sine=d=1 -c:a libvorbis " + At("song.ogg")).c_str()),
               0);
     const std::string show = Show() + " --sound " + At("song.ogg");
-    for (const std::string& command : {"flash " + show + " -o " + At("out/show.swf"),
-                                       "video " + show + " -o " + At("out/show.avi"),
-                                       "web " + show + " --title Show -o " + At("out/web")}) {
+    for (const std::string& command :
+         {"flash " + show + " -o " + At("out/show.swf"), "video " + show + " -o " + At("out/show.avi"),
+          "web " + show + " --title Show -o " + At("out/web")}) {
         const Outcome run = Publish(command);
         EXPECT_EQ(run.status, 3) << command << "\n" << run.err;
         const QJsonArray failed =

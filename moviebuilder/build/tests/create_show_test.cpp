@@ -162,7 +162,9 @@ TEST(CreateShow, AMovieThatCannotBeWrittenIsRefusedBeforeItIsBuilt) {
     };
     for (const Case& c : cases) {
         struct Watching : Recorder {
-            void ShowError(const std::wstring&, const verbose_exception& e) override { errors.push_back(e.what()); }
+            void ShowError(const std::wstring&, const verbose_exception& e) override {
+                errors.push_back(e.what());
+            }
             void PushStatusText(const std::wstring&) override { ++reads; }
             std::vector<std::string> errors;
             int reads = 0;
@@ -242,8 +244,8 @@ TEST_F(CreateShowWithObjects, ThePicturesPathIsWrittenOnlyWhenAnActionDownloadsI
         {"slide end", [&](CTrevoltDoc& d) { d.GetSlide(0).webLink.endAction = download; }, true},
         {"slide object", [&](CTrevoltDoc& d) { d.GetSlide(0).objects.Append(object(false)); }, true},
         {"group member", [&](CTrevoltDoc& d) { d.GetSlide(0).objects.Append(object(true)); }, true},
-        {"master object",
-         [&](CTrevoltDoc& d) { d.GetShowProperties().masterObjects.Append(object(false)); }, true},
+        {"master object", [&](CTrevoltDoc& d) { d.GetShowProperties().masterObjects.Append(object(false)); },
+         true},
     };
     const std::string path = WideToUtf8(picture);
     for (const Case& c : cases) {
