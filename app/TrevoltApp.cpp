@@ -244,7 +244,8 @@ bool CTrevoltApp::SaveSettings() {
 int CTrevoltApp::ExitInstance() {
     SaveSettings();
     settingsLoaded_ = false;  // saved once
-    if (!fontPath_.empty()) resources::RemovePrivateFontFile(NativePath(fontPath_));
+    if (!fontPath_.empty()) resources::UninstallResourceFont(fontPath_);
+    fontPath_.clear();
     return 0;
 }
 

@@ -53,11 +53,6 @@ std::wstring FileNameOf(const std::wstring& path) {
     return separator == std::wstring::npos ? path : path.substr(separator + 1);
 }
 
-bool IsSwfFile(const std::wstring& path) {
-    std::wstring extension = PathName(FileNameOf(path)).GetExtensionLower();
-    return extension == L"swf";
-}
-
 }  // namespace publish_detail
 
 std::wstring GetDocumentTitle(const CTrevoltDoc& document) {

@@ -17,8 +17,6 @@ std::wstring Shown(const std::wstring& path);
 
 // The file name of a path in either form ('/' or '\\' separated).
 std::wstring FileNameOf(const std::wstring& path);
-// A linked file that goes to the movie folder: extension "swf" in any case.
-bool IsSwfFile(const std::wstring& path);
 
 // A private folder for the temporary files of one publish, removed with its contents.
 class ScratchFolder {

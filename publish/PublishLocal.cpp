@@ -85,9 +85,15 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
             std::wstring from, to;
         };
         std::vector<Copy> copies;
-        for (const std::wstring& file : CollectWebLinkedFiles(document))
-            copies.push_back({file, (publish_detail::IsSwfFile(file) ? swfFolder : photoFolder) +
-                                        publish_detail::FileNameOf(file)});
+        std::vector<LeftOutFile> leftOut;
+        for (const LinkedFile& file : CollectWebLinkedFiles(document)) {
+            const std::wstring refused = CheckLinkedFile(file);
+            if (!refused.empty())
+                leftOut.push_back({file.path, refused});
+            else
+                copies.push_back({file.path, (file.kind == LinkedKind::kMovie ? swfFolder : photoFolder) +
+                                                 publish_detail::FileNameOf(file.path)});
+        }
 
         std::vector<std::wstring> existing;
         std::vector<std::wstring> targets = {movieTarget};
@@ -110,10 +116,12 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
                                        std::filesystem::path(NativePath(copy.to)),
                                        std::filesystem::copy_options::overwrite_existing, error);
             if (error)
-                report.missing.push_back(copy.from);
+                leftOut.push_back({copy.from, Utf8ToWide(error.message())});
             else
                 report.written.push_back(copy.to);
         }
+        for (const LeftOutFile& file : leftOut) report.missing.push_back(file.path);
+        if (!leftOut.empty()) ui.ShowErrorText(LeftOutFilesText(leftOut));
 
         report.frames = CreateFlashMovie(document, Utf8ToWide(NativePath(movieTarget)), kPublishWeb, build);
         if (report.frames == 0) return true;

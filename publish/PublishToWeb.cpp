@@ -1,7 +1,6 @@
 // Publishing a web page to a web site by FTP, with the site's synchronisation list.
 
 #include <algorithm>
-#include <filesystem>
 
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
@@ -45,11 +44,6 @@ void CreateRemoteFolder(FTPConnection& connection, const std::wstring& start, co
         if (prefix.empty() || RemoteFolderExists(connection, start, prefix)) continue;
         connection.CreateFolder(prefix);
     }
-}
-
-bool IsReadableFile(const std::wstring& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(NativePath(path)), error);
 }
 
 }  // namespace
@@ -115,15 +109,18 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
 
         ScratchFolder scratch;
         std::vector<FtpTransferJob> jobs;
-        for (const std::wstring& file : CollectWebLinkedFiles(document)) {
-            // A linked file that cannot be read is named in the report and left out.
-            if (!IsReadableFile(file)) {
-                report.missing.push_back(file);
+        std::vector<LeftOutFile> leftOut;
+        for (const LinkedFile& file : CollectWebLinkedFiles(document)) {
+            const std::wstring refused = CheckLinkedFile(file);
+            if (!refused.empty()) {
+                leftOut.push_back({file.path, refused});
+                report.missing.push_back(file.path);
                 continue;
             }
-            jobs.push_back({file, (publish_detail::IsSwfFile(file) ? swfFolder : photoFolder) +
-                                      publish_detail::FileNameOf(file)});
+            jobs.push_back({file.path, (file.kind == LinkedKind::kMovie ? swfFolder : photoFolder) +
+                                           publish_detail::FileNameOf(file.path)});
         }
+        if (!leftOut.empty()) ui.ShowErrorText(LeftOutFilesText(leftOut));
         const std::wstring movieFile = scratch.NewFile(L"movie.swf");
         jobs.push_back({movieFile, swfFolder + settings.swfFileName});
         if (!settings.dontPublishHtml) {

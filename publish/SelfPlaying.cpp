@@ -1,14 +1,17 @@
 #include "publish/SelfPlaying.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
 #include <algorithm>
 #include <cwctype>
+#include <filesystem>
+#include <stdexcept>
 
-#include "Libraries/ImageFile/IconImageFile.h"
-#include "Libraries/ImageFile/WinBitmapFile.h"
-#include "Libraries/mfcgdi/WinBitmap.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/CreateShow.h"
+#include "publish/LinkedFiles.h"
 #include "publish/LinkedSwfPaths.h"
 #include "publish/PublishCommon.h"
 #include "platform/resources/ProgramResources.h"
@@ -28,6 +31,21 @@ std::wstring Lower(std::wstring text) {
     for (wchar_t& c : text)
         if (c < 128) c = wchar_t(std::towlower(c));
     return text;
+}
+
+// The player shows the icon through Qt's icon loading, which takes every depth an icon
+// file may hold: the file is an icon when Qt reads one of its images.
+bool HoldsLoadableIcon(const std::vector<BYTE>& bytes, std::wstring& why) {
+    QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
+    do {
+        if (!reader.read().isNull()) return true;
+    } while (reader.jumpToNextImage());
+    why = reader.errorString().toStdWString();
+    return false;
 }
 
 }  // namespace
@@ -53,11 +71,8 @@ std::vector<BYTE> ReadIconFile(const std::wstring& path) {
         bytes.resize(std::size_t(length));
         if (in.Read(bytes.data(), bytes.size()) != bytes.size())
             throw PublishFailure(L"The file changed while it was read", VEX_WHERE("ReadIconFile"));
-        IFMemoryStream stream(static_cast<const void*>(bytes.data()), UINT(bytes.size()));
-        IconImageFile reader(&stream);
-        reader.OpenRead(nullptr, nullptr);
-        WinBitmap picture;
-        ReadImageFile(picture, reader);
+        std::wstring why;
+        if (!HoldsLoadableIcon(bytes, why)) throw PublishFailure(why, VEX_WHERE("ReadIconFile"));
     } catch (const std::exception& e) {
         throw PublishFailure(std::wstring(kInvalidIconMessage) + L"\n" + Utf8ToWide(e.what()),
                              VEX_WHERE("ReadIconFile"));
@@ -98,25 +113,42 @@ bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, cons
                                  L"\").\nRename it or remove it from the additional files.",
                              VEX_WHERE("WriteSelfPlayingShow"));
 
-    const std::uint32_t built = CreateFlashMovie(document, movie, kPublishFile, observer);
-    const std::vector<std::wstring*> linked = links.GetUnique();
-    links.Restore();
-    if (frames) *frames = built;
-    if (built == 0) return false;
-
+    // The output is opened before the movie is built, so that a place it cannot be written
+    // to ends the publish at once; unless committed it leaves nothing.
     std::unique_ptr<SFXFile> file;
     try {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(NativePath(outputPath), ignored))
+            throw std::runtime_error(NativePath(outputPath) + " is a folder");
         file = std::make_unique<SFXFile>(outputPath);
     } catch (const std::exception& e) {
         throw PublishFailure(L"Couldn't open output file\n" + Utf8ToWide(e.what()),
                              VEX_WHERE("WriteSelfPlayingShow"));
     }
+
+    const std::uint32_t built = CreateFlashMovie(document, movie, kPublishFile, observer);
+    const std::vector<std::wstring*> unique = links.GetUnique();
+    links.Restore();
+    // The taken paths now name the movies as the user chose them.
+    std::vector<std::wstring> linked;
+    for (const std::wstring* path : unique) linked.push_back(*path);
+    if (frames) *frames = built;
+    if (built == 0) return false;
+    // Each stored movie as the user chose it, when it is one; the others are left out and listed.
+    std::vector<file_exception> leftOut;
+    std::erase_if(linked, [&](const std::wstring& path) {
+        const std::wstring refused = CheckLinkedFile({path, LinkedKind::kMovie});
+        if (refused.empty()) return false;
+        leftOut.emplace_back(path.c_str(), verbose_exception(refused, VEX_WHERE("WriteSelfPlayingShow")));
+        return true;
+    });
+
     try {
         file->WriteImage(image);
         file->WriteFlags(flags);
         file->WriteFileEntry(kStoredMovieName, movie);
         if (flags & SFXFlagIcon) file->WriteEntry(kStoredIconName, icon);
-        for (const std::wstring* path : linked) file->WriteFileEntry(FileNameOf(*path), *path);
+        for (const std::wstring& path : linked) file->WriteFileEntry(FileNameOf(path), path);
         for (const std::wstring& path : additionalFiles) file->WriteFileEntry(FileNameOf(path), path);
         file->WriteTrailer();
         file->Commit();
@@ -124,6 +156,7 @@ bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, cons
         // The file's destructor removes what was written.
         throw PublishFailure(L"File io error\n" + Utf8ToWide(e.what()), VEX_WHERE("WriteSelfPlayingShow"));
     }
+    if (!leftOut.empty()) observer.ShowFailedFiles(leftOut);
     return true;
 }
 

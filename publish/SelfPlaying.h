@@ -34,16 +34,19 @@ inline constexpr const wchar_t* kInvalidIconMessage = L"The icon file does not c
 // or does not uncompress (wrong magic, bad checksum); image is then empty.
 bool UnpackRczResource(UINT id, std::vector<BYTE>& image);
 
-// The bytes of an icon file that loads as a small icon; throws PublishFailure with
-// kInvalidIconMessage (and the cause) when it is not one or cannot be read.
+// The bytes of an icon file the player can show: one whose images the platform's icon
+// loading reads, at any depth. Throws PublishFailure with kInvalidIconMessage (and the
+// cause) when it is not one or cannot be read.
 std::vector<BYTE> ReadIconFile(const std::wstring& path);
 
-// Writes the program image, the flags and the stored files to outputPath. Returns false,
-// writing nothing, when the movie build returned 0 (cancelled or failed; the observer has
-// reported it). Additional files whose file name equals another stored file's name are
-// refused before the build (PublishFailure). On any failure neither the output nor the
-// temporary movie remain; the output is written under a temporary name and renamed into
-// place with mode 0755.
+// Writes the program image, the flags and the stored files to outputPath. An output that
+// cannot be opened is refused before the movie is built ("Couldn't open output file" with
+// the cause). Returns false, writing nothing, when the movie build returned 0 (cancelled or
+// failed; the observer has reported it). Linked movies that are not movies are left out and
+// given to the observer as failed files. Additional files whose file name equals another
+// stored file's name are refused before the build (PublishFailure). On any failure neither
+// the output nor the temporary movie remain; the output is written under a temporary name
+// and renamed into place as a program (0777 less the umask).
 bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, const std::vector<BYTE>& icon,
                           CTrevoltDoc& document, const std::wstring& outputPath,
                           const std::vector<BYTE>& image, DWORD flags, BuildObserver& observer,

@@ -153,11 +153,12 @@ void WriteRunActiveContentScript(const std::wstring& path) {
     WriteWholeFile(path, std::string(script->begin(), script->end()), "WriteRunActiveContentScript");
 }
 
-std::vector<std::wstring> CollectWebLinkedFiles(const CTrevoltDoc& document) {
-    std::vector<std::wstring> files;
-    auto add = [&files](const std::wstring& path) {
-        if (!path.empty() && std::find(files.begin(), files.end(), path) == files.end())
-            files.push_back(path);
+std::vector<LinkedFile> CollectWebLinkedFiles(const CTrevoltDoc& document) {
+    std::vector<LinkedFile> files;
+    auto add = [&files](const std::wstring& path, LinkedKind kind) {
+        const LinkedFile file{path, kind};
+        if (!path.empty() && std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(file);
     };
     const ShowProperties& show = document.GetShowProperties();
     for (const auto& slidePointer : document.GetSlides()) {
@@ -166,14 +167,14 @@ std::vector<std::wstring> CollectWebLinkedFiles(const CTrevoltDoc& document) {
                             slide.webLink.endAction.kind == MouseAction::kDownloadPicture;
         auto visit = [&](const MouseAction& action) {
             if (action.kind == MouseAction::kDownloadPicture) needsPicture = true;
-            if (action.kind == MouseAction::kPlaySwf) add(action.filePath);
+            if (action.kind == MouseAction::kPlaySwf) add(action.filePath, LinkedKind::kMovie);
         };
         for (std::size_t m = 0; m < show.masterObjects.Size(); ++m) {
             const TandGObj& object = show.masterObjects[m];
             if (!object.slideIds.Contains(std::int32_t(slide.id))) visit(object.action);
         }
         for (std::size_t o = 0; o < slide.objects.Size(); ++o) visit(slide.objects[o].action);
-        if (needsPicture) add(slide.picture.path);
+        if (needsPicture) add(slide.picture.path, LinkedKind::kPicture);
     }
     return files;
 }

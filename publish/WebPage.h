@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Win32Types.h"
+#include "publish/LinkedFiles.h"
 
 class CTrevoltDoc;
 
@@ -32,5 +33,6 @@ std::string EscapeScriptString(const std::string& utf8);
 
 // The files the published movie links to, in show order without repeats: the movies that
 // "Play a SWF file" actions of the slides' objects and of the master objects shown on them
-// open, and the pictures of slides offered for download.
-std::vector<std::wstring> CollectWebLinkedFiles(const CTrevoltDoc& document);
+// open, and the pictures of slides offered for download. The movie names each in the folder
+// of its kind (the show's movie or picture sub-folder).
+std::vector<LinkedFile> CollectWebLinkedFiles(const CTrevoltDoc& document);

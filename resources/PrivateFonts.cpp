@@ -98,4 +98,22 @@ std::wstring InstallResourceFont(std::wstring_view type, UINT id) {
     return font.GetPath();
 }
 
+void UninstallResourceFont(const std::wstring& path) {
+    const std::string native = NativePath(path);
+    RemovePrivateFontFile(native);
+    std::remove(native.c_str());
+}
+
+ResourceFontScope::ResourceFontScope() {
+    try {
+        path_ = InstallResourceFont();
+    } catch (const std::exception& e) {
+        error_ = e.what();
+    }
+}
+
+ResourceFontScope::~ResourceFontScope() {
+    if (!path_.empty()) UninstallResourceFont(path_);
+}
+
 }  // namespace resources

@@ -32,4 +32,27 @@ bool RemovePrivateFontFile(const std::string& path);
 // left on disk then.
 std::wstring InstallResourceFont(std::wstring_view type = kSymbolFontType, UINT id = kSymbolFontId);
 
+// Takes a font InstallResourceFont installed out of both databases and deletes its file.
+void UninstallResourceFont(const std::wstring& path);
+
+// The program's symbol font for the life of the object: installed when it is made (a
+// failure leaves the program without it and is kept as the error), uninstalled and its
+// file deleted when it goes.
+class ResourceFontScope {
+  public:
+    ResourceFontScope();
+    ~ResourceFontScope();
+    ResourceFontScope(const ResourceFontScope&) = delete;
+    ResourceFontScope& operator=(const ResourceFontScope&) = delete;
+
+    // The font file (program form), empty when it could not be installed.
+    const std::wstring& Path() const { return path_; }
+    // Why it could not be installed; empty when it was.
+    const std::string& Error() const { return error_; }
+
+  private:
+    std::wstring path_;
+    std::string error_;
+};
+
 }  // namespace resources

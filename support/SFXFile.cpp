@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/ByteOrder.h"
+#include "platform/NewFileMode.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
@@ -75,6 +76,6 @@ void SFXFile::WriteTrailer() {
 
 void SFXFile::Commit() {
     CFileStream::Commit();
-    if (chmod(nativePath_.c_str(), 0755) != 0)
+    if (chmod(nativePath_.c_str(), NewFileMode(0777)) != 0)
         throw CFileException(errno, nativePath_, "Cannot make executable");
 }

@@ -6,7 +6,8 @@
 // the data.
 //
 // The file is written under a temporary name beside the target; Commit renames it into
-// place with mode 0755 (it is a program). Destroyed without Commit it leaves nothing.
+// place as a program: mode 0777 less the umask (0755 under the usual 022). Destroyed
+// without Commit it leaves nothing.
 // Every failure throws CFileException (the target is untouched then); a name or file too
 // large for the format's 16- and 32-bit sizes is refused with EFBIG before anything of the
 // entry is written.
@@ -34,7 +35,7 @@ class SFXFile : public CFileStream {
     void WriteFileEntry(const std::wstring& name, const std::wstring& path);
     void WriteEntry(const std::wstring& name, const std::vector<BYTE>& data);
     void WriteTrailer();
-    // Flushes, renames into place and makes the file executable (0755).
+    // Flushes, renames into place and makes the file executable (0777 less the umask).
     void Commit();
 
   private:

@@ -140,10 +140,10 @@ TEST(Startup, OffscreenStartsSavesAndExitsCleanly) {
     ExpectStartedAndSaved(home);
     EXPECT_FALSE(fs::exists(home.Temp() / "old folder"));
     EXPECT_TRUE(fs::exists(home.Temp() / ".hidden"));
-    // The private font written this run stays until the next start empties the folder.
+    // The private font written this run goes when the program ends.
     int fonts = 0;
     for (const auto& entry : fs::directory_iterator(home.Temp())) fonts += entry.path().extension() == ".ttf";
-    EXPECT_EQ(fonts, 1);
+    EXPECT_EQ(fonts, 0);
     EXPECT_FALSE(fs::exists(home.Temp() / "old.ttf"));
 }
 

@@ -126,7 +126,8 @@ BuildOptions ParseBuildOptions(const std::vector<std::string>& args) {
     return options;
 }
 
-void ApplyBuildOptions(const BuildOptions& options, CTrevoltDoc& document) {
+void ApplyBuildOptions(const BuildOptions& options, CTrevoltDoc& document,
+                       std::vector<TerminalObserver::Failure>& failed) {
     ShowProperties& show = document.GetShowProperties();
     if (options.size) {
         show.movie.width = options.size->first;
@@ -155,8 +156,10 @@ void ApplyBuildOptions(const BuildOptions& options, CTrevoltDoc& document) {
         SoundClip clip;
         try {
             clip.SetFile(*options.sound, 0.0);
-        } catch (const AudioFile::Error&) {
-            // Kept with its path: the build lists it among the failed files.
+        } catch (AudioFile::Error& e) {
+            // Kept with its path (a saved show still names it); the track is silent.
+            e.SetFileName(*options.sound);
+            failed.push_back({*options.sound, e.GetMessage()});
         }
         show.soundTrack.include = true;
         show.soundTrack.synchronizeWithVideo = true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/trevolt-build/TerminalObserver.h"
 #include "support/Exceptions.h"
 
 class CTrevoltDoc;
@@ -32,5 +33,7 @@ BuildOptions ParseBuildOptions(const std::vector<std::string>& args);
 extern const char* const kBuildUsage;
 
 // The options' changes to the show: size, rate, display time, transition, sound track, loop.
-// A sound file that cannot be read stays in the track (its failure is listed by the build).
-void ApplyBuildOptions(const BuildOptions& options, CTrevoltDoc& document);
+// A sound file that cannot be read stays in the track, silent, and is added to failed with
+// the reason.
+void ApplyBuildOptions(const BuildOptions& options, CTrevoltDoc& document,
+                       std::vector<TerminalObserver::Failure>& failed);

@@ -53,6 +53,14 @@ void OpenShowInputs(CTrevoltDoc& document, const std::vector<std::wstring>& inpu
     AddPictures(document, inputs, failed);
 }
 
+std::string MakeOutputFolder(const std::wstring& file) {
+    const std::filesystem::path folder = std::filesystem::absolute(NativePath(file)).parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return "the folder " + folder.string() + " cannot be made: " + error.message();
+    return {};
+}
+
 void SaveBuiltShow(CTrevoltDoc& document, const std::wstring& path) {
     for (int i = 0; i < document.GetSlideCount(); ++i) {
         SlideRecord& slide = document.GetSlide(i);
@@ -67,6 +75,15 @@ void SaveBuiltShow(CTrevoltDoc& document, const std::wstring& path) {
     document.SaveShow(path);
 }
 
+QJsonArray FailedFilesJson(const std::vector<TerminalObserver::Failure>& inputFailures,
+                           const TerminalObserver& observer) {
+    QJsonArray failed;
+    for (const auto* list : {&inputFailures, &observer.failed})
+        for (const auto& f : *list)
+            failed.append(QJsonObject{{"path", Q(f.path)}, {"message", Q(f.message)}});
+    return failed;
+}
+
 QJsonObject MovieSummary(const CTrevoltDoc& document, std::uint32_t frames, const TerminalObserver& observer,
                          const std::vector<TerminalObserver::Failure>& inputFailures) {
     const ShowProperties& show = document.GetShowProperties();
@@ -75,11 +92,7 @@ QJsonObject MovieSummary(const CTrevoltDoc& document, std::uint32_t frames, cons
         slides.append(QJsonObject{{"index", label.index + 1},
                                   {"label", QString("__slide%1").arg(label.index + 1)},
                                   {"frame", label.frame}});
-    QJsonArray failed;
-    for (const auto* list : {&inputFailures, &observer.failed})
-        for (const auto& f : *list)
-            failed.append(QJsonObject{{"path", Q(f.path)}, {"message", Q(f.message)}});
     return QJsonObject{{"frames", qint64(frames)},  {"rate", show.movie.frameRate},
                        {"width", show.movie.width}, {"height", show.movie.height},
-                       {"slides", slides},          {"failed", failed}};
+                       {"slides", slides},          {"failed", FailedFilesJson(inputFailures, observer)}};
 }

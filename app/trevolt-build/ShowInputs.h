@@ -2,6 +2,7 @@
 // What trevolt-build and trevolt-publish share around a build: the show from the command
 // line's inputs, the built show saved, and the JSON summary of the movie.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <cstdint>
 #include <string>
@@ -16,8 +17,16 @@ class CTrevoltDoc;
 void OpenShowInputs(CTrevoltDoc& document, const std::vector<std::wstring>& inputs,
                     std::vector<TerminalObserver::Failure>& failed);
 
+// Makes the folder the output file goes into (with its parents), as publishing into a
+// folder does. Empty when the folder is there, else what failed and where.
+std::string MakeOutputFolder(const std::wstring& file);
+
 // Saves the show with a thumbnail for every slide that can have one. Throws on failure.
 void SaveBuiltShow(CTrevoltDoc& document, const std::wstring& path);
+
+// The input failures, then the build's, as [{"path", "message"}].
+QJsonArray FailedFilesJson(const std::vector<TerminalObserver::Failure>& inputFailures,
+                           const TerminalObserver& observer);
 
 // {"frames", "rate", "width", "height", "slides", "failed"} of a built movie.
 QJsonObject MovieSummary(const CTrevoltDoc& document, std::uint32_t frames, const TerminalObserver& observer,

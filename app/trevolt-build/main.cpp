@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 #include "app/trevolt-build/BuildOptions.h"
 #include "app/trevolt-build/ShowInputs.h"
@@ -16,33 +17,6 @@
 #include "resources/PrivateFonts.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
-
-namespace {
-
-// The program's symbol font for the run, its file removed at exit.
-class SymbolFont {
-  public:
-    SymbolFont() {
-        try {
-            path_ = resources::InstallResourceFont();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "trevolt-build: %s\n", e.what());
-        }
-    }
-    ~SymbolFont() {
-        if (path_.empty()) return;
-        resources::RemovePrivateFontFile(WideToUtf8(path_));
-        std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(path_), ignored);
-    }
-    SymbolFont(const SymbolFont&) = delete;
-    SymbolFont& operator=(const SymbolFont&) = delete;
-
-  private:
-    std::wstring path_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     BuildOptions options;
@@ -60,7 +34,9 @@ int main(int argc, char** argv) {
     // use the program's symbol font.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    SymbolFont symbolFont;
+    // The program's symbol font for the run, its file removed at exit.
+    const resources::ResourceFontScope symbolFont;
+    if (!symbolFont.Error().empty()) std::fprintf(stderr, "trevolt-build: %s\n", symbolFont.Error().c_str());
     RegisterSlidePictureReaders();
     TerminalObserver observer;
     std::vector<TerminalObserver::Failure> inputFailures;
@@ -69,7 +45,9 @@ int main(int argc, char** argv) {
         OpenShowInputs(document, options.inputs, inputFailures);
         if (document.GetSlideCount() == 0)
             throw verbose_exception(L"The show holds no slides", VEX_WHERE("trevolt-build"));
-        ApplyBuildOptions(options, document);
+        ApplyBuildOptions(options, document, inputFailures);
+        const std::string folder = MakeOutputFolder(options.output);
+        if (!folder.empty()) throw std::runtime_error(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "trevolt-build: %s\n", e.what());
         for (const auto& f : inputFailures)

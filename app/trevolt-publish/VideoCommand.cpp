@@ -1,10 +1,12 @@
 #include "app/trevolt-publish/VideoCommand.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 #include "app/trevolt-build/ShowInputs.h"
 #include "app/trevolt-build/TerminalObserver.h"
@@ -28,7 +30,8 @@ const char* const kVideoUsage =
     "SHOW OPTIONS are trevolt-build's (--seconds, --transition, --sound, --no-loop ...) except\n"
     "--size and --fps, which are the video's here.\n"
     "Progress on stderr, one step a frame; Ctrl-C cancels and leaves no file.\n"
-    "Exit status: 0 written, 1 not written, 130 cancelled.\n";
+    "Prints the video's format, size and failed files as JSON.\n"
+    "Exit status: 0 written, 3 written with failed files, 1 not written, 130 cancelled.\n";
 
 namespace {
 
@@ -200,7 +203,9 @@ int RunVideoCommand(const VideoCommandOptions& options) {
         OpenShowInputs(document, options.show.inputs, inputFailures);
         if (document.GetSlideCount() == 0)
             throw verbose_exception(L"The show holds no slides", VEX_WHERE("trevolt-publish"));
-        ApplyBuildOptions(options.show, document);
+        ApplyBuildOptions(options.show, document, inputFailures);
+        const std::string folder = MakeOutputFolder(options.output);
+        if (!folder.empty()) throw std::runtime_error(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "trevolt-publish: %s\n", e.what());
         for (const auto& f : inputFailures)
@@ -229,7 +234,9 @@ int RunVideoCommand(const VideoCommandOptions& options) {
     }
     summary["movieFrames"] = int(observer.lastSteps);
     summary["tvSafe"] = options.tvSafe;
+    const QJsonArray failed = FailedFilesJson(inputFailures, observer);
+    summary["failed"] = failed;
     std::fputs(QJsonDocument(summary).toJson(QJsonDocument::Compact).constData(), stdout);
     std::fputs("\n", stdout);
-    return 0;
+    return failed.isEmpty() ? 0 : 3;
 }

@@ -25,5 +25,6 @@ struct VideoCommandOptions {
 VideoCommandOptions ParseVideoOptions(const std::vector<std::string>& args);
 extern const char* const kVideoUsage;
 
-// Exit status: 0 written, 1 not written, 130 cancelled (Ctrl-C; no file is left).
+// Exit status: 0 written, 3 written with failed files (pictures, sounds), 1 not written, 130
+// cancelled (Ctrl-C; no file is left).
 int RunVideoCommand(const VideoCommandOptions& options);

@@ -30,6 +30,7 @@
 #include "publish/SelfPlaying.h"
 #include "publish/WebNames.h"
 #include "publish/WebsiteTools.h"
+#include "resources/PrivateFonts.h"
 #include "support/AppPaths.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
@@ -44,6 +45,12 @@ QJsonArray Names(const std::vector<std::wstring>& names) {
     QJsonArray array;
     for (const std::wstring& name : names) array.append(Q(name));
     return array;
+}
+
+// Object backgrounds are drawn from the program's symbol font: it is there for the run and
+// its file goes at exit.
+void WarnWithoutSymbolFont(const resources::ResourceFontScope& font) {
+    if (!font.Error().empty()) std::fprintf(stderr, "trevolt-publish: %s\n", font.Error().c_str());
 }
 
 // A web site defined in the program's settings.
@@ -89,7 +96,7 @@ bool OpenShow(const PublishOptions& options, CTrevoltDoc& document,
         OpenShowInputs(document, options.show.inputs, inputFailures);
         if (document.GetSlideCount() == 0)
             throw verbose_exception(L"The show holds no slides", VEX_WHERE("trevolt-publish"));
-        ApplyBuildOptions(options.show, document);
+        ApplyBuildOptions(options.show, document, inputFailures);
         if (options.command == "web" && document.GetPathName().empty() && !options.title)
             throw std::invalid_argument("a show made of pictures needs --title");
     } catch (const std::exception& e) {
@@ -120,6 +127,13 @@ int PublishFile(const PublishOptions& options) {
     CTrevoltDoc document;
     if (!OpenShow(options, document, inputFailures)) return 1;
     const std::wstring output = ProgramPath(options.folder);
+    if (options.command != "cd") {
+        const std::string folder = MakeOutputFolder(output);
+        if (!folder.empty()) {
+            std::fprintf(stderr, "trevolt-publish: %s\n", folder.c_str());
+            return 1;
+        }
+    }
     SelfPlayingOptions selfPlaying;
     selfPlaying.fullScreen = options.fullScreen;
     selfPlaying.closeAtEnd = options.closeAtEnd;
@@ -256,6 +270,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         QGuiApplication application(argc, argv);
+        const resources::ResourceFontScope symbolFont;
+        WarnWithoutSymbolFont(symbolFont);
         return RunVideoCommand(video);
     }
     PublishOptions options;
@@ -284,6 +300,8 @@ int main(int argc, char** argv) {
     // ending the program with its temporary files left behind.
     std::signal(SIGXFSZ, SIG_IGN);
     QGuiApplication application(argc, argv);
+    const resources::ResourceFontScope symbolFont;
+    WarnWithoutSymbolFont(symbolFont);
     // One entry per kind of publishing; the others join here.
     const std::map<std::string, std::function<int()>> commands = {
         {"web", [&] { return PublishWebPage(options, site); }},

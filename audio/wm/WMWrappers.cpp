@@ -15,7 +15,9 @@ auto Call(const char* context, F&& call) -> decltype(call()) {
     try {
         return call();
     } catch (const wm::Failure& failure) {
-        throw WMException(failure.code, context);
+        WMException e(failure.code, context);
+        e.detail = failure.detail;
+        throw e;
     }
 }
 

@@ -15,7 +15,7 @@
 struct WMException {
     std::int32_t code = 0;  // the failed call's result; -1 runtime missing; 0 no interface or file
     std::string context;    // "Class::Method", or empty
-    std::string detail;     // empty when thrown
+    std::string detail;     // what failed and where in the system's words, or empty
 
     WMException(std::int32_t code, std::string context = {}) : code(code), context(std::move(context)) {}
 };

@@ -10,6 +10,8 @@
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/render/BitmapCache.h"
 #include "moviebuilder/render/SlideBitmap.h"
+#include "platform/archive/CArchive.h"
+#include "support/StringConvert.h"
 
 namespace {
 
@@ -48,6 +50,22 @@ class BuildScope {
     PictureStatusHook previousHook_;
 };
 
+// A movie that cannot be written is found before it is built: a temporary file is made
+// where the movie goes (and removed again) and the movie may not name a folder.
+void CheckMovieCanBeWritten(const std::wstring& path) {
+    const std::string native = WideToUtf8(path);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(native, ignored))
+        throw verbose_exception(L"Cannot write the movie file: " + path + L" is a folder",
+                                VEX_WHERE("CreateFlashMovie"));
+    try {
+        CFileStream probe(native, CFileStream::modeWrite);
+    } catch (const std::exception& e) {
+        throw verbose_exception(L"Cannot write the movie file: " + ExceptionMessage(e),
+                                VEX_WHERE("CreateFlashMovie"));
+    }
+}
+
 }  // namespace
 
 std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, int mode,
@@ -85,6 +103,7 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
     }
     std::uint32_t frames = 0;
     try {
+        CheckMovieCanBeWritten(path);
         BuildScope scope(observer, source.CountFrames());
         BitmapCacheBuildMode cacheMode;
         CreateShow builder(source, mode, &observer);

@@ -44,6 +44,29 @@ int FramesOf(unsigned rate, unsigned milliseconds) {
     return int(std::uint64_t(rate) * milliseconds / 1000);
 }
 
+bool AnyObjectOffersDownload(const TagObjectList& objects) {
+    for (const auto& object : objects.GetObjects()) {
+        if (object->action.kind == MouseAction::kDownloadPicture) return true;
+        if (const auto* group = dynamic_cast<const TAGGroup*>(object.get()))
+            if (AnyObjectOffersDownload(group->members)) return true;
+    }
+    return false;
+}
+
+// Whether any mouse action of the show downloads the slide's picture: the show's, the slides'
+// and every object's, master objects and group members included.
+bool ShowOffersDownload(const ShowSource& source) {
+    const ShowProperties& show = *source.show;
+    auto downloads = [](const MouseAction& action) { return action.kind == MouseAction::kDownloadPicture; };
+    if (downloads(show.webLink.clickAction) || downloads(show.webLink.endAction) ||
+        AnyObjectOffersDownload(show.masterObjects))
+        return true;
+    return std::any_of(source.slides->begin(), source.slides->end(), [&](const auto& slide) {
+        return downloads(slide->webLink.clickAction) || downloads(slide->webLink.endAction) ||
+               AnyObjectOffersDownload(slide->objects);
+    });
+}
+
 }  // namespace
 
 // ---- the show ----------------------------------------------------------------------------------
@@ -100,6 +123,7 @@ CreateShow::CreateShow(const ShowSource& source, int mode, BuildObserver* observ
     show.GetFrameAndPictureRects(frameRect, pictureRect);
     movie_->SetRects(ToTwips(frameRect), ToTwips(pictureRect));
     totalFrames_ = source.CountFrames();
+    writesPictureName_ = ShowOffersDownload(source);
     pictures_ = std::make_unique<SlidePictureSource>(source, show.GetPictureRect());
     objects_ = std::make_unique<ShowObjects>(*movie_);
 }
@@ -235,6 +259,9 @@ void CreateShow::AddSlideVariables() {
     objects_->SetMailVariables(a, [&](std::wstring& text) {
         ExpandTextVariables(text, slide.GetVariableSlide(), source_.show->userVariables);
     });
+    // The picture's path is for "Download Picture" alone; a movie that never offers it keeps
+    // the author's folders to itself.
+    if (!writesPictureName_) return;
     std::wstring file = slide.picture.path;
     if (mode_ == kPublishWeb) {
         std::wstring folder = source_.show->web.photoSubFolder;

@@ -133,6 +133,8 @@ class CreateShow {
     MovieCharacter currentPicture_;
     bool currentHasAlpha_ = false;
     bool previousHasAlpha_ = false;
+    // "/:__filename" is written only for a show that offers its pictures for download.
+    bool writesPictureName_ = false;
     BuildObserver* observer_;
     std::unique_ptr<SlidePictureSource> pictures_;
     std::unique_ptr<ShowObjects> objects_;
@@ -140,8 +142,9 @@ class CreateShow {
 
 // The document operation: builds the show into a movie file. Returns the frames written,
 // 0 when the user cancelled, the build failed or the file could not be written (nothing
-// is then left under the path). The frame-limit question, progress, failed files and
-// errors go through the observer.
+// is then left under the path); a place the movie cannot be written to (a missing or
+// read-only folder, a folder of the movie's name) is found before the show is built. The frame-limit
+// question, progress, failed files and errors go through the observer.
 class CTrevoltDoc;
 std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, int mode,
                                BuildObserver& observer);

@@ -8,6 +8,8 @@
 
 #include <bit>
 
+#include "platform/NewFileMode.h"
+
 namespace {
 const char* CauseName(CArchiveException::Cause cause) {
     switch (cause) {
@@ -68,9 +70,7 @@ CFileStream::CFileStream(const std::string& path, Mode mode) : path_(path), mode
     int fd = mkstemp(tempPath_.data());
     if (fd < 0) throw CFileException(errno, path, "Cannot create");
     // mkstemp makes the file private; give it the mode a plain create would.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, NewFileMode(0666));
     file_ = fdopen(fd, "wb");
     if (!file_) {
         int error = errno;

@@ -30,9 +30,11 @@ constexpr HRESULT NS_E_INVALID_DATA = HRESULT(0xC00D002F);
 constexpr HRESULT E_FILE_NOT_FOUND = HRESULT(0x80070002);
 constexpr HRESULT E_ACCESSDENIED = HRESULT(0x80070005);
 
-// A failed runtime call.
+// A failed runtime call; detail says what failed and where in the system's words, when
+// the cause is the system's (a file that cannot be created).
 struct Failure {
     HRESULT code;
+    std::string detail = {};
 };
 
 struct GUID {

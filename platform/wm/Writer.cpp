@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/NewFileMode.h"
 #include "platform/wm/FFmpegUtil.h"
 #include "platform/wm/Media.h"
 #include "platform/Utf8.h"
@@ -253,12 +254,11 @@ void Writer::BeginWriting() {
         d.tempPath = d.path + ".partXXXXXX";
         int fd = mkstemp(d.tempPath.data());
         if (fd < 0) {
+            const int error = errno;
             d.tempPath.clear();
-            throw Failure{NS_E_FILE_OPEN_FAILED};
+            throw Failure{NS_E_FILE_OPEN_FAILED, "Cannot create " + d.path + ": " + std::strerror(error)};
         }
-        mode_t mask = ::umask(0);  // a video is a document: the mode a plain create gives
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        ::fchmod(fd, NewFileMode(0666));  // a video is a document: the mode a plain create gives
         ::close(fd);
         Check(avformat_alloc_output_context2(&d.output, nullptr, "asf", d.tempPath.c_str()));
         for (auto& in : d.inputs) {
@@ -267,7 +267,12 @@ void Writer::BeginWriting() {
             else
                 d.OpenAudio(in);
         }
-        Check(avio_open(&d.output->pb, d.tempPath.c_str(), AVIO_FLAG_WRITE), NS_E_FILE_OPEN_FAILED);
+        const int opened = avio_open(&d.output->pb, d.tempPath.c_str(), AVIO_FLAG_WRITE);
+        if (opened < 0) {
+            char text[AV_ERROR_MAX_STRING_SIZE] = {};
+            av_strerror(opened, text, sizeof text);
+            throw Failure{NS_E_FILE_OPEN_FAILED, "Cannot create " + d.path + ": " + text};
+        }
         Check(avformat_write_header(d.output, nullptr));
         d.writing = true;
     } catch (...) {
@@ -336,7 +341,8 @@ void Writer::EndWriting() {
         Check(avio_closep(&d.output->pb));
         avformat_free_context(d.output);
         d.output = nullptr;
-        if (std::rename(d.tempPath.c_str(), d.path.c_str()) != 0) throw Failure{NS_E_FILE_OPEN_FAILED};
+        if (std::rename(d.tempPath.c_str(), d.path.c_str()) != 0)
+            throw Failure{NS_E_FILE_OPEN_FAILED, "Cannot replace " + d.path + ": " + std::strerror(errno)};
         d.tempPath.clear();
         d.writing = false;
     } catch (...) {

@@ -236,31 +236,43 @@ TEST_F(AutoPlayCd, TheFolderHoldsTheProgramItsIconAndAutoRun) {
               std::make_pair(0x10u, std::vector<std::string>{"brisplay.swf", "brisplay.ico"}));
 }
 
-// Icons as ImageMagick writes them load; other files give the dialog's message.
+// Icons as ImageMagick and icotool write them load, at every depth the player shows; other
+// files give the dialog's message.
 TEST(IconFile, OnlyIconsAreTaken) {
     const fs::path dir =
         fs::temp_directory_path() / ("publish-icon-" + std::to_string(std::random_device()()));
     fs::create_directories(dir);
+    const std::string convert = "/usr/bin/convert-im6.q16 ";
+    const std::string two = (dir / "two.png").string(), sixteen = (dir / "sixteen.png").string(),
+                      full = (dir / "full.png").string();
+    ASSERT_EQ(std::system((convert + "-size 16x16 xc:red -colors 2 PNG8:" + two).c_str()), 0);
+    ASSERT_EQ(std::system((convert + "-size 16x16 gradient:red-blue -colors 16 PNG8:" + sixteen).c_str()), 0);
+    ASSERT_EQ(std::system((convert + "-size 16x16 gradient:red-blue PNG32:" + full).c_str()), 0);
     struct Case {
-        std::string make;  // convert's arguments, or the file's text
+        std::string make;  // the command that writes the file at {out}, or none
         std::string name;
         bool valid;
     };
     const Case cases[] = {
-        {"-size 16x16 xc:red", "small.ico", true},
-        {"-size 48x48 gradient:blue-white", "large.ico", true},
-        {"-size 16x16 xc:red", "picture.png", false},
+        {convert + "-size 16x16 xc:red {out}", "small.ico", true},
+        {convert + "-size 48x48 gradient:blue-white {out}", "large.ico", true},
+        {"/usr/bin/icotool -c -b 1 -o {out} " + two, "1-bit.ico", true},
+        {"/usr/bin/icotool -c -b 4 -o {out} " + sixteen, "4-bit.ico", true},
+        {"/usr/bin/icotool -c -b 8 -o {out} " + sixteen, "8-bit.ico", true},
+        {"/usr/bin/icotool -c -b 32 -o {out} " + full, "32-bit.ico", true},
+        {convert + "-size 16x16 xc:red {out}", "picture.png", false},
         {"", "text.ico", false},
         {"", "absent.ico", false},
     };
     for (const Case& c : cases) {
         const fs::path path = dir / c.name;
-        if (!c.make.empty())
-            ASSERT_EQ(
-                std::system(("/usr/bin/convert-im6.q16 " + c.make + " \"" + path.string() + "\"").c_str()),
-                0);
-        else if (c.name == "text.ico")
+        if (!c.make.empty()) {
+            std::string command = c.make;
+            command.replace(command.find("{out}"), 5, "\"" + path.string() + "\"");
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        } else if (c.name == "text.ico") {
             Write(path, "not an icon at all, just some words in a file");
+        }
         SelfPlayingOptions options;
         options.customIcon = true;
         options.iconPath = path.wstring();

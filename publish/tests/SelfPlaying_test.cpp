@@ -34,6 +34,11 @@ void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
+// A stand-in movie: the header a Flash movie begins with, then the text.
+std::string Swf(const std::string& text) {
+    return std::string{'F', 'W', 'S', 6, char(8 + text.size()), 0, 0, 0} + text;
+}
+
 std::uint32_t U32(const std::string& b, std::size_t at) {
     return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
            std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
@@ -156,9 +161,9 @@ MouseAction PlaySwf(const fs::path& path) {
 TEST_F(SelfPlaying, ContainerHoldsImageFlagsMovieIconLinkedMoviesAndAdditionalFiles) {
     CTrevoltDoc document;
     MakeShow(document);
-    Write(dir_ / "a" / "clip.swf", "first clip");
-    Write(dir_ / "b" / "clip.swf", "another clip of the same name");
-    Write(dir_ / "other.swf", "other movie");
+    Write(dir_ / "a" / "clip.swf", Swf("first clip"));
+    Write(dir_ / "b" / "clip.swf", Swf("another clip of the same name"));
+    Write(dir_ / "other.swf", Swf("other movie"));
     Write(dir_ / "notes.txt", "additional");
     ShowProperties& show = document.GetShowProperties();
     show.webLink.clickAction = PlaySwf(dir_ / "a" / "clip.swf");
@@ -184,8 +189,8 @@ TEST_F(SelfPlaying, ContainerHoldsImageFlagsMovieIconLinkedMoviesAndAdditionalFi
                                                "notes.txt"}));
     ASSERT_EQ(c.records.size(), 5u);
     EXPECT_EQ(c.records[1].second, std::string(icon.begin(), icon.end()));
-    EXPECT_EQ(c.records[2].second, "first clip");
-    EXPECT_EQ(c.records[3].second, "other movie");
+    EXPECT_EQ(c.records[2].second, Swf("first clip"));
+    EXPECT_EQ(c.records[3].second, Swf("other movie"));
     EXPECT_EQ(c.records[4].second, "additional");
     // While the movie was built the actions named the bare file names; now they are back.
     const std::string body = MovieBody(c.records[0].second);
@@ -231,7 +236,7 @@ TEST(SelfPlayingNames, AdditionalFilesMayNotTakeTheNameOfAnotherStoredFile) {
 TEST_F(SelfPlaying, ClashingNamesMissingFilesAndUnwritableOutputsLeaveNothing) {
     CTrevoltDoc document;
     MakeShow(document);
-    Write(dir_ / "movies" / "clip.swf", "clip");
+    Write(dir_ / "movies" / "clip.swf", Swf("clip"));
     Write(dir_ / "files" / "clip.swf", "a file of the same name");
     document.GetSlide(0).webLink.clickAction = PlaySwf(dir_ / "movies" / "clip.swf");
     BuildObserver quiet;
@@ -248,11 +253,57 @@ TEST_F(SelfPlaying, ClashingNamesMissingFilesAndUnwritableOutputsLeaveNothing) {
     EXPECT_EQ(failure({At("files/absent.txt")}, At("out/show")).rfind("File io error\n", 0), 0u);
     EXPECT_EQ(failure({}, At("out/no such folder/show")).rfind("Couldn't open output file\n", 0), 0u);
     EXPECT_TRUE(OutFiles().empty());
+    // An output that cannot be written ends the publish before the movie is built.
+    struct Counting : BuildObserver {
+        bool StepProgress() override {
+            ++steps;
+            return false;
+        }
+        int steps = 0;
+    } counting;
+    for (const std::wstring& output : {At("out/no such folder/show"), At("out")}) {
+        try {
+            WriteSelfPlayingShow({}, {}, document, output, image, 0, counting);
+            ADD_FAILURE() << "written";
+        } catch (const PublishFailure& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Couldn't open output file\n", 0), 0u);
+        }
+    }
+    EXPECT_EQ(counting.steps, 0);
+    EXPECT_TRUE(OutFiles().empty());
     // A cancelled build writes nothing and is no error.
     CancellingObserver cancelling;
     EXPECT_FALSE(WriteSelfPlayingShow({}, {}, document, At("out/show"), image, 0, cancelling));
     EXPECT_TRUE(OutFiles().empty());
     EXPECT_EQ(document.GetSlide(0).webLink.clickAction.filePath, (dir_ / "movies" / "clip.swf").wstring());
+}
+
+// A show may name any file as a movie to play: only movies are stored, the others are listed.
+TEST_F(SelfPlaying, FilesNamedAsMoviesThatAreNoMoviesAreLeftOutAndListed) {
+    CTrevoltDoc document;
+    MakeShow(document);
+    Write(dir_ / "clip.swf", Swf("clip"));
+    Write(dir_ / "id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----");
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.swf").c_str(), 0600), 0);
+    ShowProperties& show = document.GetShowProperties();
+    show.webLink.clickAction = PlaySwf(dir_ / "id_rsa");
+    show.webLink.endAction = PlaySwf(dir_ / "pipe.swf");
+    document.GetSlide(0).webLink.clickAction = PlaySwf(dir_ / "clip.swf");
+    document.GetSlide(0).webLink.endAction = PlaySwf("/dev/zero");
+    struct Listing : BuildObserver {
+        void ShowFailedFiles(const std::vector<file_exception>& files) override {
+            for (const auto& f : files) listed.push_back(f.GetFileName() + L": " + Utf8ToWide(f.what()));
+        }
+        std::vector<std::wstring> listed;
+    } listing;
+    ASSERT_TRUE(WriteSelfPlayingShow({}, {}, document, At("out/show"), StandInImage(100), 0, listing));
+    const Container c = ReadContainer(Bytes(dir_ / "out" / "show"));
+    ASSERT_EQ(c.error, "");
+    ASSERT_EQ(c.records.size(), 2u);
+    EXPECT_EQ(c.records[1].first, "clip.swf");
+    EXPECT_EQ(listing.listed, (std::vector<std::wstring>{At("id_rsa") + L": Not a Flash movie",
+                                                         At("pipe.swf") + L": Not a regular file",
+                                                         L"/dev/zero: Not a regular file"}));
 }
 
 // A full disk: the file-size limit of a child process stops the writing half way.

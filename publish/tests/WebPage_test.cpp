@@ -93,5 +93,6 @@ TEST(WebLinkedFiles, DownloadedPicturesOnceEachAndPlayedMoviesOfObjects) {
     // Slide b plays a movie on click: its own actions are not followed.
     document.GetSlide(1).webLink.clickAction.kind = MouseAction::kPlaySwf;
     document.GetSlide(1).webLink.clickAction.filePath = L"/m/own.swf";
-    EXPECT_EQ(CollectWebLinkedFiles(document), std::vector<std::wstring>{L"/p/a.jpg"});
+    EXPECT_EQ(CollectWebLinkedFiles(document),
+              (std::vector<LinkedFile>{{L"/p/a.jpg", LinkedKind::kPicture}}));
 }

@@ -7,16 +7,19 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "audio/AudioFile.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
+#include "platform/NewFileMode.h"
 #include "publish/video/FrameCapture.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
@@ -36,8 +39,19 @@ struct SwsDeleter {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 
-AviError Failure(const wchar_t* function, std::int32_t code, const std::wstring& leading) {
-    return AviError{code, function, leading};
+AviError Failure(const wchar_t* function, std::int32_t code, const std::wstring& leading,
+                 const std::wstring& system = {}) {
+    return AviError{code, function, leading, system};
+}
+
+std::wstring SystemText(int error) {
+    return Utf8ToWide(std::strerror(error));
+}
+
+std::wstring FFmpegText(int averror) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(averror, text, sizeof text);
+    return Utf8ToWide(text);
 }
 
 // FFmpeg's failures as the nearest AVI result.
@@ -50,21 +64,22 @@ std::int32_t CodeOf(int averror, std::int32_t otherwise) {
 class AviFile {
   public:
     explicit AviFile(const std::wstring& path) : path_(NativePath(path)) {
+        const std::wstring opening = L"Error opening AVI file: " + Utf8ToWide(path_) + L"\n\n";
         temp_ = path_ + ".partXXXXXX";
         const int fd = mkstemp(temp_.data());
         if (fd < 0) {
+            const int error = errno;
             temp_.clear();
-            throw Failure(L"AVIFileOpen", kAviErrFileOpen, L"Error opening AVI file: " + path + L"\n\n");
+            throw Failure(L"AVIFileOpen", kAviErrFileOpen, opening, SystemText(error));
         }
+        // mkstemp makes the file private; the video takes the mode a plain create gives.
+        ::fchmod(fd, NewFileMode(0666));
         ::close(fd);
         const AVOutputFormat* format = av_guess_format("avi", nullptr, nullptr);
         int r = format ? avformat_alloc_output_context2(&output_, format, nullptr, temp_.c_str()) : -1;
-        if (r < 0 || !output_)
-            throw Failure(L"AVIFileOpen", kAviErrUnsupported, L"Error opening AVI file: " + path + L"\n\n");
+        if (r < 0 || !output_) throw Failure(L"AVIFileOpen", kAviErrUnsupported, opening);
         r = avio_open(&output_->pb, temp_.c_str(), AVIO_FLAG_WRITE);
-        if (r < 0)
-            throw Failure(L"AVIFileOpen", CodeOf(r, kAviErrFileOpen),
-                          L"Error opening AVI file: " + path + L"\n\n");
+        if (r < 0) throw Failure(L"AVIFileOpen", CodeOf(r, kAviErrFileOpen), opening, FFmpegText(r));
     }
     ~AviFile() {
         if (output_) {
@@ -203,12 +218,12 @@ class AviFile {
     void Finish() {
         if (encoder_) Encode(nullptr);
         int r = av_write_trailer(output_);
-        if (r < 0) throw Failure(L"AVIStreamWrite", CodeOf(r, kAviErrFileWrite), L"Video\n");
+        if (r < 0) throw Failure(L"AVIStreamWrite", CodeOf(r, kAviErrFileWrite), L"Video\n", FFmpegText(r));
         r = avio_closep(&output_->pb);
-        if (r < 0) throw Failure(L"AVIStreamWrite", kAviErrFileWrite, L"Video\n");
+        if (r < 0) throw Failure(L"AVIStreamWrite", kAviErrFileWrite, L"Video\n", FFmpegText(r));
         if (std::rename(temp_.c_str(), path_.c_str()) != 0)
             throw Failure(L"AVIFileOpen", kAviErrFileOpen,
-                          L"Error opening AVI file: " + Utf8ToWide(path_) + L"\n\n");
+                          L"Error opening AVI file: " + Utf8ToWide(path_) + L"\n\n", SystemText(errno));
         temp_.clear();
     }
 
@@ -232,7 +247,7 @@ class AviFile {
         packet->stream_index = stream->index;
         av_packet_rescale_ts(packet, from, stream->time_base);
         const int r = av_interleaved_write_frame(output_, packet);
-        if (r < 0) throw Failure(L"AVIStreamWrite", CodeOf(r, kAviErrFileWrite), leading);
+        if (r < 0) throw Failure(L"AVIStreamWrite", CodeOf(r, kAviErrFileWrite), leading, FFmpegText(r));
     }
 
     std::string path_;
@@ -302,7 +317,8 @@ std::wstring AviErrorText(std::int32_t code) {
 std::wstring AviError::Text() const {
     wchar_t hex[16];
     std::swprintf(hex, 16, L"%X", unsigned(code));
-    return leading + AviErrorText(code) + L"\n(" + function + L" " + hex + L")";
+    return leading + AviErrorText(code) + L"\n(" + function + L" " + hex +
+           (system.empty() ? L"" : L": " + system) + L")";
 }
 
 std::uint64_t AudioSamplesBefore(std::uint64_t frame, unsigned sampleRate, unsigned frameRate) {

@@ -14,13 +14,16 @@
 class BuildObserver;
 class CTrevoltDoc;
 
-// A failure of the AVI writing: the result code, the step that failed and a leading text.
+// A failure of the AVI writing: the result code, the step that failed, a leading text and
+// the system's words for the cause when it gave some.
 struct AviError {
     std::int32_t code = 0;
     std::wstring function;  // "AVIFileOpen", "AVIStreamWrite" ...
     std::wstring leading;
+    std::wstring system = {};  // "Permission denied" ..., or empty
 
-    // "%s%s\n(%s %X)": leading text, AviErrorText(code), function, code.
+    // "%s%s\n(%s %X)": leading text, AviErrorText(code), function, code; the system's words
+    // after the code when there are any: "(AVIFileOpen 8004406F: Permission denied)".
     std::wstring Text() const;
 };
 

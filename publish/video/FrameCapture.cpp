@@ -91,9 +91,11 @@ std::uint32_t FlashFrameCapture::LoadShow(int frameRate, CTrevoltDoc& document, 
         count = CreateFlashMovie(document, moviePath_, kPublishVideo, observer);
         if (count != 0) {
             const ShowSource source{&show, &document.GetSlides()};
-            // Clips that cannot be opened are left out of the mix, as in the movie.
+            // Clips that cannot be opened are left out of the mix and listed, as in the movie.
             FlashSlideShow notes(frameRate, show.movie.width * 20, show.movie.height * 20);
             MixSoundTrack(source, mixer_, kMixFormat, notes, true);
+            notes.AddAudioFailedFiles();
+            if (!notes.GetFailedFiles().empty()) observer.ShowFailedFiles(notes.GetFailedFiles());
         }
     }
     if (count == 0) throw VideoCancelled();

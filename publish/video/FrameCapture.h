@@ -39,9 +39,9 @@ class FlashFrameCapture {
     // mixer to 44,100 Hz stereo 16-bit (AudioFile::Error on failure).
     void Create(bool titleSafe, int width, int height);
     // Builds the show as a video movie at the rate into a temporary file, mixes its sound
-    // and loads the movie; the show's movie settings are the same afterwards whatever
-    // happens. Returns the frame count; 0 when no temporary file could be made (nothing is
-    // built). Throws VideoCancelled when the build was cancelled or failed.
+    // (sound files that cannot be opened go to the observer's failed files) and loads the movie; the show's
+    // movie settings are the same afterwards whatever happens. Returns the frame count; 0 when no temporary
+    // file could be made (nothing is built). Throws VideoCancelled when the build was cancelled or failed.
     std::uint32_t LoadShow(int frameRate, CTrevoltDoc& document, BuildObserver& observer);
     // PCM of the mixer: format tag 1, its channels and rate, 16 bits.
     void GetWaveFormat(WAVEFORMATEX& out) const;

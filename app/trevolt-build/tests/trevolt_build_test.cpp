@@ -26,9 +26,10 @@ struct Outcome {
     std::string out;
 };
 
-// Runs trevolt-build with the arguments (quoted by the caller), stderr discarded.
-Outcome RunBuild(const std::string& args) {
-    const std::string command = std::string("\"") + TREVOLT_BUILD + "\" " + args + " 2>/dev/null";
+// Runs trevolt-build with the arguments (quoted by the caller) in the environment the
+// prefix sets, stderr discarded.
+Outcome RunBuild(const std::string& args, const std::string& environment = "") {
+    const std::string command = environment + " \"" + TREVOLT_BUILD + "\" " + args + " 2>/dev/null";
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -130,11 +131,11 @@ TEST_F(TrevoltBuild, TheSoundTrackSpansTheMovie) {
 
 TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
     const std::string good = Picture("r.jpg", 0xFF0000);
-    const Outcome failed = RunBuild(good + " " + At("missing.jpg") + " -o " + At("c.swf"));
+    const Outcome failed = RunBuild(good + " " + At("missing.jpg") + " -o " + At("new/c.swf"));
     EXPECT_EQ(failed.status, 3);
     const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(failed.out)).object();
     ASSERT_EQ(report["failed"].toArray().size(), 1);
-    EXPECT_TRUE(fs::exists(dir_ / "c.swf"));
+    EXPECT_TRUE(fs::exists(dir_ / "new" / "c.swf"));  // its folder made
 
     struct Case {
         std::string args;
@@ -148,11 +149,54 @@ TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
         {good},
         {At("missing.jpg") + " -o " + At("d.swf")},
         {At("damaged.trv") + " -o " + At("d.swf")},
+        {good + " -o " + At("damaged.trv/d.swf")},  // a file where the folder should be
     };
     std::ofstream(dir_ / "damaged.trv") << "not a show";
     for (const auto& c : refused) {
         EXPECT_EQ(RunBuild(c.args).status, 1) << c.args;
         EXPECT_FALSE(fs::exists(dir_ / "d.swf")) << c.args;
+    }
+}
+
+// The symbol font the build installs in the temporary folder goes with it.
+TEST_F(TrevoltBuild, NothingIsLeftInTheTemporaryFolder) {
+    fs::create_directories(dir_ / "tmp");
+    fs::create_directories(dir_ / "run");
+    fs::permissions(dir_ / "run", fs::perms::owner_all);  // as the desktop makes it: Qt's own
+    const std::string pictures = Picture("r.jpg", 0xFF0000);
+    const Outcome built =
+        RunBuild(pictures + " -o " + At("m.swf"), "TMPDIR=" + At("tmp") + " XDG_RUNTIME_DIR=" + At("run"));
+    EXPECT_EQ(built.status, 0);
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+}
+
+// A sound track that cannot be read leaves the movie silent and is a failed file, not a
+// success.
+TEST_F(TrevoltBuild, ASoundThatCannotBeReadIsAFailedFile) {
+    const std::string picture = Picture("r.jpg", 0xFF0000);
+    ASSERT_EQ(std::system(
+                  ("/usr/bin/ffmpeg -v error -f lavfi -i sine=d=1 -c:a libvorbis " + At("song.ogg")).c_str()),
+              0);
+    std::ofstream(dir_ / "words.wav") << "not a sound";
+    struct Case {
+        std::string name;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"missing.mp3", "does not exist"},
+        {"song.ogg", "format is not supported"},
+        {"words.wav", "format is incorrect"},
+    };
+    for (const Case& c : cases) {
+        const Outcome built = RunBuild("--sound " + At(c.name) + " " + picture + " -o " + At("s.swf"));
+        EXPECT_EQ(built.status, 3) << c.name;
+        const QJsonArray failed =
+            QJsonDocument::fromJson(QByteArray::fromStdString(built.out)).object()["failed"].toArray();
+        ASSERT_EQ(failed.size(), 1) << c.name;
+        EXPECT_EQ(failed[0].toObject()["path"].toString().toStdString(), (dir_ / c.name).string());
+        EXPECT_TRUE(failed[0].toObject()["message"].toString().contains(c.reason)) << c.name;
+        EXPECT_TRUE(fs::exists(dir_ / "s.swf")) << c.name;
+        fs::remove(dir_ / "s.swf");
     }
 }
 

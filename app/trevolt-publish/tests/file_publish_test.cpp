@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -163,6 +164,104 @@ TEST_F(FilePublish, FlashWritesTheMovieAndFailuresLeaveNoFile) {
         EXPECT_EQ(run.status, 1) << c.args << "\n" << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(Out(), std::vector<std::string>{}) << c.args;
+    }
+}
+
+// A missing output folder is made, as for a web page; a place that cannot take the output
+// is refused before the show is built, in words.
+TEST_F(FilePublish, TheOutputPlaceIsReadyBeforeTheBuild) {
+    const Outcome made = Publish("flash " + Show() + " -o " + At("out/new/sub/show.swf"));
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "new" / "sub" / "show.swf"));
+    fs::remove_all(dir_ / "out" / "new");
+
+    std::ofstream(dir_ / "out" / "file") << "a file where a folder should be";
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"flash " + Show() + " -o " + At("out/file/show.swf"), "out/file cannot be made: Not a directory"},
+        {"exe " + Show() + " -o " + At("out/file/show"), "out/file cannot be made: Not a directory"},
+        {"scr " + Show() + " --name S -o " + At("out/file/show"), "out/file cannot be made: Not a directory"},
+        {"video " + Show() + " -o " + At("out/file/show.avi"), "out/file cannot be made: Not a directory"},
+        {"flash " + Show() + " -o " + At("out"), "out is a folder"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Publish(c.args);
+        EXPECT_EQ(run.status, 1) << c.args << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("progress"), std::string::npos) << run.err;
+        EXPECT_EQ(Out(), std::vector<std::string>{"file"}) << c.args;
+    }
+}
+
+// Every file written takes the mode the user's umask gives, although it is written under a
+// private temporary name first.
+TEST_F(FilePublish, WrittenFilesTakeTheModeOfTheUmask) {
+    const bool programs = HasPayloads();
+    struct Case {
+        std::string command;
+        std::string name;
+        bool program;
+    };
+    const Case cases[] = {
+        {"flash", "show.swf", false},    {"video", "show.avi", false}, {"exe", "show", true},
+        {"scr --name S", "saver", true}, {"video", "show.wmv", false},
+    };
+    for (const unsigned umask : {027u, 002u}) {
+        for (const Case& c : cases) {
+            if (c.program && !programs) continue;
+            char prefix[16];
+            std::snprintf(prefix, sizeof prefix, "umask %03o;", umask);
+            // A Windows Media profile sets the video's size and rate.
+            const std::string show = c.name == "show.wmv" ? At("a.jpg") + " --seconds 1" : Show();
+            const Outcome run = Publish(c.command + " " + show + " -o " + At("out/" + c.name), prefix);
+            ASSERT_EQ(run.status, 0) << c.command << "\n" << run.err;
+            const unsigned mode = unsigned(fs::status(dir_ / "out" / c.name).permissions() & fs::perms::all);
+            EXPECT_EQ(mode, (c.program ? 0777u : 0666u) & ~umask) << prefix << " " << c.name;
+            fs::remove(dir_ / "out" / c.name);
+        }
+    }
+}
+
+// What a publish makes in the temporary folder (the symbol font, the movie of a video) is
+// gone when it ends.
+TEST_F(FilePublish, NothingIsLeftInTheTemporaryFolder) {
+    fs::create_directories(dir_ / "tmp");
+    fs::create_directories(dir_ / "run");
+    fs::permissions(dir_ / "run", fs::perms::owner_all);  // as the desktop makes it: Qt's own
+    const std::string prefix =
+        "TMPDIR=" + Quoted((dir_ / "tmp").string()) + " XDG_RUNTIME_DIR=" + Quoted((dir_ / "run").string());
+    const bool programs = HasPayloads();
+    for (const std::string& command :
+         {"flash " + Show() + " -o " + At("out/show.swf"), "exe " + Show() + " -o " + At("out/show"),
+          "video " + Show() + " -o " + At("out/show.avi"),
+          "web " + Show() + " --title T -o " + At("out/web")}) {
+        if (command.rfind("exe", 0) == 0 && !programs) continue;
+        const Outcome run = Publish(command, prefix);
+        EXPECT_EQ(run.status, 0) << command << "\n" << run.err;
+        EXPECT_TRUE(fs::is_empty(dir_ / "tmp"))
+            << command << ": " << fs::directory_iterator(dir_ / "tmp")->path();
+    }
+}
+
+// A sound track that cannot be read is a failed file of every kind of publishing.
+TEST_F(FilePublish, AnUnreadableSoundIsAFailedFile) {
+    ASSERT_EQ(std::system(
+                  ("/usr/bin/ffmpeg -v error -f lavfi -i sine=d=1 -c:a libvorbis " + At("song.ogg")).c_str()),
+              0);
+    const std::string show = Show() + " --sound " + At("song.ogg");
+    for (const std::string& command :
+         {"flash " + show + " -o " + At("out/show.swf"), "video " + show + " -o " + At("out/show.avi"),
+          "web " + show + " --title Show -o " + At("out/web")}) {
+        const Outcome run = Publish(command);
+        EXPECT_EQ(run.status, 3) << command << "\n" << run.err;
+        const QJsonArray failed =
+            QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object()["failed"].toArray();
+        ASSERT_EQ(failed.size(), 1) << command;
+        EXPECT_EQ(failed[0].toObject()["path"].toString().toStdString(), (dir_ / "song.ogg").string());
+        EXPECT_TRUE(failed[0].toObject()["message"].toString().contains("not supported")) << command;
     }
 }
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
+#include "content/TAGShapes.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/driver/tests/BuildFixture.h"
 #include "moviebuilder/movie/tests/MovieInspect.h"
+#include "support/StringConvert.h"
 #include "swf/reader/SWFReader.h"
+#include "tests/gui/GuiApplication.h"
 
 namespace {
 
@@ -142,6 +146,38 @@ TEST(CreateShow, CancellingLeavesNoFileAndAnsweringCancelBuildsNothing) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// A place the movie cannot go is found before a picture is read or a frame built.
+TEST(CreateShow, AMovieThatCannotBeWrittenIsRefusedBeforeItIsBuilt) {
+    Scratch scratch;
+    CTrevoltDoc document;
+    MakeShow(document, {scratch.Picture("a.jpg", 64, 48, 0xFF0000)}, 64, 48, 10, 1000, L"None", 0);
+    struct Case {
+        std::filesystem::path path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {scratch.Path("gone") / "show.swf", "No such file or directory"},
+        {scratch.Path("a.jpg") / "show.swf", "Not a directory"},
+        {scratch.Path(""), "is a folder"},
+    };
+    for (const Case& c : cases) {
+        struct Watching : Recorder {
+            void ShowError(const std::wstring&, const verbose_exception& e) override {
+                errors.push_back(e.what());
+            }
+            void PushStatusText(const std::wstring&) override { ++reads; }
+            std::vector<std::string> errors;
+            int reads = 0;
+        } watching;
+        watching.cancelAfter = 1 << 20;  // counts every frame
+        EXPECT_EQ(CreateFlashMovie(document, c.path.wstring(), kPublishFile, watching), 0u);
+        ASSERT_EQ(watching.errors.size(), 1u) << c.path;
+        EXPECT_NE(watching.errors[0].find(c.reason), std::string::npos) << watching.errors[0];
+        EXPECT_EQ(watching.steps + watching.reads, 0) << c.path;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path("")), {}), 1);
+}
+
 TEST(CreateShow, FrameRateProposalStaysAPlayableRate) {
     struct Case {
         unsigned frames, slides, rate, expected;
@@ -176,4 +212,52 @@ TEST(CreateShow, EachSlidesPictureIsAnnouncedWhileItIsRead) {
     ASSERT_NE(CreateFlashMovie(document, scratch.Path("s.swf").wstring(), kPublishFile, status), 0u);
     EXPECT_EQ(status.shown, (std::vector<std::wstring>{L"Reading red", L"Reading green"}));
     EXPECT_EQ(status.open, 0);
+}
+
+// The slide picture's path goes into the movie only for a show that offers it for download,
+// wherever that action sits. Objects are drawn: an application runs.
+using CreateShowWithObjects = testgui::GuiApplicationTest;
+
+TEST_F(CreateShowWithObjects, ThePicturesPathIsWrittenOnlyWhenAnActionDownloadsIt) {
+    Scratch scratch;
+    const std::wstring picture = scratch.Picture("private name.jpg", 64, 48, 0xFF0000);
+    MouseAction download;
+    download.kind = MouseAction::kDownloadPicture;
+    auto object = [&](bool grouped) -> std::unique_ptr<TandGObj> {
+        auto shape = std::make_unique<TAGShape>();
+        shape->action = download;
+        if (!grouped) return shape;
+        auto group = std::make_unique<TAGGroup>();
+        group->members.Append(std::move(shape));
+        return group;
+    };
+    struct Case {
+        const char* where;
+        std::function<void(CTrevoltDoc&)> place;
+        bool written;
+    };
+    const Case cases[] = {
+        {"nowhere", [](CTrevoltDoc&) {}, false},
+        {"show click", [&](CTrevoltDoc& d) { d.GetShowProperties().webLink.clickAction = download; }, true},
+        {"show end", [&](CTrevoltDoc& d) { d.GetShowProperties().webLink.endAction = download; }, true},
+        {"slide click", [&](CTrevoltDoc& d) { d.GetSlide(0).webLink.clickAction = download; }, true},
+        {"slide end", [&](CTrevoltDoc& d) { d.GetSlide(0).webLink.endAction = download; }, true},
+        {"slide object", [&](CTrevoltDoc& d) { d.GetSlide(0).objects.Append(object(false)); }, true},
+        {"group member", [&](CTrevoltDoc& d) { d.GetSlide(0).objects.Append(object(true)); }, true},
+        {"master object", [&](CTrevoltDoc& d) { d.GetShowProperties().masterObjects.Append(object(false)); },
+         true},
+    };
+    const std::string path = WideToUtf8(picture);
+    for (const Case& c : cases) {
+        CTrevoltDoc document;
+        MakeShow(document, {picture}, 64, 48, 10, 1000, L"None", 0);
+        c.place(document);
+        Recorder recorder;
+        const auto out = scratch.Path("show.swf");
+        ASSERT_GT(CreateFlashMovie(document, out.wstring(), kPublishFile, recorder), 0u) << c.where;
+        std::ifstream in(out, std::ios::binary);
+        const std::string movie((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(movie.find("/:__filename") != std::string::npos, c.written) << c.where;
+        EXPECT_EQ(movie.find(path) != std::string::npos, c.written) << c.where;
+    }
 }

@@ -346,15 +346,36 @@ TEST_F(VideoExport, CancelledBuildEndsCancelledWithTheShowsSettingsBack) {
     EXPECT_FALSE(fs::exists(out));
 }
 
-TEST_F(VideoExport, AviThatCannotBeOpenedNamesThePathTheTextAndTheStep) {
-    const fs::path out = scratch_.Path("no-such-folder") / "x.avi";
-    RecordingObserver observer;
-    EXPECT_EQ(ExportVideoAVI(document_, Raw(160, 120, 12), out.wstring(), false, observer),
-              VideoResult::kFailed);
-    ASSERT_EQ(observer.messages.size(), 1u);
-    EXPECT_EQ(observer.messages[0],
-              L"Error opening AVI file: " + out.wstring() +
-                  L"\n\nA disk error occurred while opening the file.\n(AVIFileOpen 8004406F)");
+// A video that cannot be written is told with where, the system's words and the step.
+TEST_F(VideoExport, AVideoThatCannotBeOpenedNamesThePathTheCauseAndTheStep) {
+    const fs::path folder = scratch_.Path("no-such-folder");
+    const std::wstring avi = (folder / "x.avi").wstring();
+    const std::wstring wmv = (folder / "x.wmv").wstring();
+    struct Case {
+        std::wstring path;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        {avi, L"Error opening AVI file: " + avi +
+                  L"\n\nA disk error occurred while opening the file.\n"
+                  L"(AVIFileOpen 8004406F: No such file or directory)"},
+        {wmv, L"An error occurred configuring Windows Media\nCannot create " + wmv +
+                  L": No such file or directory\n\nIn function WMWriter::BeginWriting, Code: C00D001D"},
+    };
+    for (const Case& c : cases) {
+        RecordingObserver observer;
+        VideoResult result;
+        if (c.path == wmv) {
+            WMProfileManager manager(wm::WMT_VERSION_8_0);
+            result = ExportVideoWMV(c.path, manager.LoadSystemProfile(0), document_, false, observer);
+        } else {
+            result = ExportVideoAVI(document_, Raw(160, 120, 12), c.path, false, observer);
+        }
+        EXPECT_EQ(result, VideoResult::kFailed);
+        ASSERT_EQ(observer.messages.size(), 1u);
+        EXPECT_EQ(observer.messages[0], c.message);
+        EXPECT_FALSE(fs::exists(folder));
+    }
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ TEST(AviErrors, TextsFollowTheTableWithFunctionAndCode) {
     EXPECT_EQ(AviErrorText(0x1234), L"Unknown error");
     const AviError e{std::int32_t(0x8004406E), L"AVIStreamWrite", L"Audio\n"};
     EXPECT_EQ(e.Text(), L"Audio\nAVIERR_FILEWRITE\n(AVIStreamWrite 8004406E)");
+    const AviError full{std::int32_t(0x8004406E), L"AVIStreamWrite", L"Audio\n", L"No space left on device"};
+    EXPECT_EQ(full.Text(), L"Audio\nAVIERR_FILEWRITE\n(AVIStreamWrite 8004406E: No space left on device)");
 }
 
 }  // namespace
