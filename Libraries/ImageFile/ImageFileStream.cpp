@@ -64,7 +64,8 @@ void IFMemoryStream::Seek(INT offset, INT origin) {
 // --- file stream ---
 
 IFCFileStream::IFCFileStream(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO named as a picture is refused instead of waited on.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) {
         std::wstring text =
             L"Failed to open image file " + Utf8ToWide(path) + L": " + Utf8ToWide(std::strerror(errno));

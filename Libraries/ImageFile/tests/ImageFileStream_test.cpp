@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "Libraries/ImageFile/ImageFile.h"
 
 namespace {
@@ -90,4 +92,15 @@ TEST(IFCFileStream, ReadsShortAtTheEndAndMapsTheWholeFile) {
     EXPECT_EQ(out[0], '2');
     std::filesystem::remove(path);
     EXPECT_NE(ErrorOf([&] { IFCFileStream missing(path.string()); }), "");
+}
+
+TEST(IFCFileStream, RefusesWhatIsNotARegularFileWithoutWaiting) {
+    // A show may name a FIFO or a device: opening must not wait for a writer.
+    const std::filesystem::path fifo = std::filesystem::temp_directory_path() / "ifstream_test_fifo.jpg";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_NE(ErrorOf([&] { IFCFileStream stream(fifo.string()); }), "");
+    std::filesystem::remove(fifo);
+    EXPECT_NE(ErrorOf([] { IFCFileStream stream("/dev/zero"); }), "");
+    EXPECT_NE(ErrorOf([] { IFCFileStream stream(std::filesystem::temp_directory_path().string()); }), "");
 }
