@@ -72,3 +72,29 @@ bool WriteProfileString(const std::wstring& section, const std::wstring& entry, 
         return false;
     }
 }
+
+bool GetProfileBinary(const std::wstring& section, const std::wstring& entry, std::vector<BYTE>& value) {
+    if (ProgramKey().empty()) return false;
+    try {
+        RegKey key;
+        key.Open(HKEY_CURRENT_USER, SectionKey(section));
+        std::vector<BYTE> read;
+        if (!key.QueryBinary(entry, read)) return false;
+        value = std::move(read);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool WriteProfileBinary(const std::wstring& section, const std::wstring& entry, const std::vector<BYTE>& value) {
+    if (ProgramKey().empty()) return false;
+    try {
+        RegKey key;
+        key.Create(HKEY_CURRENT_USER, SectionKey(section));
+        key.SetBinary(entry, value);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}

@@ -6,6 +6,7 @@
 // library does. Failures never throw.
 
 #include <string>
+#include <vector>
 
 #include "platform/wintypes.h"
 
@@ -21,3 +22,6 @@ bool WriteProfileInt(const std::wstring& section, const std::wstring& entry, int
 std::wstring GetProfileString(const std::wstring& section, const std::wstring& entry,
                               const std::wstring& defaultValue = {});
 bool WriteProfileString(const std::wstring& section, const std::wstring& entry, const std::wstring& value);
+// A binary value; false, `value` unchanged, when absent or unreadable.
+bool GetProfileBinary(const std::wstring& section, const std::wstring& entry, std::vector<BYTE>& value);
+bool WriteProfileBinary(const std::wstring& section, const std::wstring& entry, const std::vector<BYTE>& value);

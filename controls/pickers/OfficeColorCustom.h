@@ -18,6 +18,7 @@ class COfficeColorCustom : public COfficeColorPicker {
     void OnMenuItem(int position) override;
 
     const std::array<COLORREF, 16>& CustomColours() const { return customColours_; }
+    void SetCustomColours(const std::array<COLORREF, 16>& colours) { customColours_ = colours; }
 
   private:
     std::array<COLORREF, 16> customColours_;

@@ -26,6 +26,13 @@ TEST(Profile, ValuesLiveUnderTheProgramKey) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("\"Build\"=dword:00001534"), std::string::npos) << text.str();
+
+    std::vector<BYTE> bytes{1, 2, 3};
+    EXPECT_FALSE(GetProfileBinary(L"Controls", L"Missing", bytes));
+    EXPECT_EQ(bytes.size(), 3u);
+    ASSERT_TRUE(WriteProfileBinary(L"Controls", L"FontCustomColors", std::vector<BYTE>(64, 0xAB)));
+    ASSERT_TRUE(GetProfileBinary(L"Controls", L"FontCustomColors", bytes));
+    EXPECT_EQ(bytes, std::vector<BYTE>(64, 0xAB));
 }
 
 }  // namespace
