@@ -92,15 +92,19 @@ void CProgressStatusBar::BeginProgress(int count) {
     progress_->show();
 }
 
-bool CProgressStatusBar::StepProgress() {
-    if (progress_) progress_->setValue(std::min(progress_->value() + 1, progress_->maximum()));
+bool EscapePressedSinceLastLook() {
     InputDrain drain;
     if (QCoreApplication* application = QCoreApplication::instance()) {
         application->installEventFilter(&drain);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         application->removeEventFilter(&drain);
     }
-    return !drain.escape;
+    return drain.escape;
+}
+
+bool CProgressStatusBar::StepProgress() {
+    if (progress_) progress_->setValue(std::min(progress_->value() + 1, progress_->maximum()));
+    return !EscapePressedSinceLastLook();
 }
 
 void CProgressStatusBar::EndProgress() {

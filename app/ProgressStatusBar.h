@@ -30,6 +30,10 @@ class CStatusProgressCtrl : public QProgressBar {
     std::wstring text_;
 };
 
+// Takes the input waiting for the program (the program is busy: keys and clicks are
+// dropped, closing is refused); true when a key among it was Escape.
+bool EscapePressedSinceLastLook();
+
 class CProgressStatusBar : public QStatusBar {
   public:
     static constexpr int kProgressPaneWidth = 140;

@@ -12,6 +12,7 @@
 #include "app/StatusMessages.h"
 #include "app/TempFolder.h"
 #include "app/TrevoltApplication.h"
+#include "app/WindowDocumentUi.h"
 #include "audio/AudioFile.h"
 #include "content/PictureInfoCache.h"
 #include "content/TextureLibrary.h"
@@ -90,9 +91,12 @@ std::wstring CTrevoltApp::FatalError::GetMessage() const {
 }
 
 CTrevoltApp::CTrevoltApp(TrevoltApplication* application)
-    : application_(application), document_(std::make_unique<CTrevoltDoc>()) {
+    : application_(application),
+      documentUi_(std::make_unique<WindowDocumentUi>(*this)),
+      document_(std::make_unique<CTrevoltDoc>()) {
     theApp = this;
     document_->SetReaderQuestions(&thumbnailRebuilder_);
+    document_->SetUi(documentUi_.get());
 }
 
 CTrevoltApp::~CTrevoltApp() {

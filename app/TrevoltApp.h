@@ -18,6 +18,7 @@
 class CMainFrame;
 class CTrevoltDoc;
 class TrevoltApplication;
+class WindowDocumentUi;
 
 class CTrevoltApp : public TrevoltData {
   public:
@@ -117,6 +118,8 @@ class CTrevoltApp : public TrevoltData {
     // old shows.
     ProgramReaderAnswers readerAnswers_;
     ThumbnailRebuilder thumbnailRebuilder_{readerAnswers_};
+    // Declared before the document, so that it outlives it.
+    std::unique_ptr<WindowDocumentUi> documentUi_;
     std::unique_ptr<CTrevoltDoc> document_;
     std::unique_ptr<CMainFrame> mainFrame_;
 };

@@ -3,16 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/widgets/PictureFilter.h"
 #include "controls/filedialog/FileDialog.h"
-#include "document/TrevoltDoc.h"
 #include "support/PathName.h"
-
-std::wstring PictureFilterPairs() {
-    std::wstring patterns;
-    for (const std::wstring& extension : PictureFileExtensions())
-        patterns += (patterns.empty() ? L"*." : L";*.") + extension;
-    return std::wstring(L"All Picture Files") + L'\0' + patterns + L'\0' + L'\0';
-}
 
 bool ChooseFillPicture(QWidget* owner, std::wstring& path) {
     // A path whose folder is gone starts at the user's home folder.

@@ -5,9 +5,6 @@
 
 class QWidget;
 
-// "All Picture Files" with the program's picture extensions, as the program's filter pairs.
-std::wstring PictureFilterPairs();
-
 // Asks for an existing picture file in a dialog titled "Open Picture", starting from the
 // path's file and folder (the user's home folder when the folder is gone). True with the
 // chosen file's path (in the program's form) in `path`; false, `path` unchanged, when cancelled.

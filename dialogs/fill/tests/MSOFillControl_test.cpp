@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "app/widgets/PictureFilter.h"
 #include "controls/ControlId.h"
 #include "controls/dialogs/DataExchange.h"
 #include "controls/filedialog/FileFilters.h"

@@ -1,0 +1,84 @@
+#include "app/WindowDocumentUi.h"
+
+#include "app/ProgressStatusBar.h"
+#include "app/TrevoltApp.h"
+#include "app/TrevoltProgressBar.h"
+#include "app/widgets/DlgReplaceFile.h"
+#include "app/widgets/PictureFilter.h"
+#include "controls/MainWindow.h"
+#include "controls/filedialog/FileDialog.h"
+#include "platform/msgbox/MessageBoxHook.h"
+
+WindowDocumentUi::WindowDocumentUi(CTrevoltApp& app) : app_(app) {}
+
+WindowDocumentUi::~WindowDocumentUi() = default;
+
+DocumentUi::Answer WindowDocumentUi::AskReplaceFile(const std::wstring& missingPath,
+                                                    const std::wstring& candidatePath) {
+    CDlgReplaceFile dialog(GetMainWindow());
+    dialog.missingFile = missingPath;
+    dialog.foundFile = candidatePath;
+    switch (dialog.DoModal()) {
+        case IDYES:
+            return Answer::kYes;
+        case IDNO:
+            return Answer::kNo;
+        case CDlgReplaceFile::kYesToAllId:
+            return Answer::kYesToAll;
+        default:
+            return Answer::kCancel;
+    }
+}
+
+std::wstring WindowDocumentUi::ChooseFolder(const std::wstring& title) {
+    FileDialog dialog(title, app_.pictureFolder);
+    std::wstring path = app_.pictureFolder;
+    return dialog.GetFolderPath(path, false) ? path : std::wstring();
+}
+
+std::vector<std::wstring> WindowDocumentUi::ChoosePictures(const std::wstring& title, bool multiple) {
+    FileDialog dialog(title, app_.pictureDialogState, app_.pictureFolder);
+    const std::wstring filter = PictureFilterPairs();
+    std::vector<std::wstring> paths;
+    if (multiple) {
+        if (!dialog.GetOpenPaths(paths, filter.c_str())) paths.clear();
+        return paths;
+    }
+    std::wstring path;
+    if (dialog.GetOpenPath(path, filter.c_str())) paths.push_back(path);
+    return paths;
+}
+
+std::wstring WindowDocumentUi::ChooseSavePath(const std::wstring& title, const std::wstring& suggested,
+                                              const std::wstring& filter, const std::wstring& defaultExtension) {
+    FileDialog dialog(title, app_.showFolder);
+    std::wstring path = suggested;
+    const std::wstring extension = defaultExtension.size() > 0 && defaultExtension[0] == L'.'
+                                       ? defaultExtension.substr(1)
+                                       : defaultExtension;
+    if (!dialog.GetSavePath(path, filter.empty() ? nullptr : filter.c_str(), extension.c_str())) return {};
+    return path;
+}
+
+void WindowDocumentUi::SetStatusText(const std::wstring& text) { app_.SetStatusText(text); }
+
+void WindowDocumentUi::SetStatusReady() { app_.SetStatusReady(); }
+
+void WindowDocumentUi::BeginProgress(int steps) {
+    progress_.reset();
+    progress_ = std::make_unique<TrevoltProgressBar>(steps);
+}
+
+bool WindowDocumentUi::StepProgress() {
+    if (!progress_) return true;
+    try {
+        progress_->Step();
+        return true;
+    } catch (const TrevoltProgressBar::Cancel&) {
+        return false;
+    }
+}
+
+void WindowDocumentUi::EndProgress() { progress_.reset(); }
+
+bool WindowDocumentUi::CancelRequested() { return EscapePressedSinceLastLook(); }

@@ -1,0 +1,36 @@
+#pragma once
+// What the document asks of the user, answered in the program's windows: message boxes,
+// the replace-file question, the program's file dialogs with the folders the settings
+// remember for each kind of file, the main window's status bar and its progress with
+// Escape to stop. The failed-files list and the template save dialog keep the windowless
+// answers until those dialogs exist.
+
+#include <memory>
+
+#include "document/DocumentUi.h"
+
+class CTrevoltApp;
+class TrevoltProgressBar;
+
+class WindowDocumentUi : public DocumentUi {
+  public:
+    explicit WindowDocumentUi(CTrevoltApp& app);
+    ~WindowDocumentUi() override;
+
+    Answer AskReplaceFile(const std::wstring& missingPath, const std::wstring& candidatePath) override;
+    std::wstring ChooseFolder(const std::wstring& title) override;
+    std::vector<std::wstring> ChoosePictures(const std::wstring& title, bool multiple) override;
+    std::wstring ChooseSavePath(const std::wstring& title, const std::wstring& suggested, const std::wstring& filter,
+                                const std::wstring& defaultExtension) override;
+
+    void SetStatusText(const std::wstring& text) override;
+    void SetStatusReady() override;
+    void BeginProgress(int steps) override;
+    bool StepProgress() override;
+    void EndProgress() override;
+    bool CancelRequested() override;
+
+  private:
+    CTrevoltApp& app_;
+    std::unique_ptr<TrevoltProgressBar> progress_;
+};

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <QDialog>
+#include <QFileDialog>
+
+#include "app/TrevoltApp.h"
+#include "app/WindowDocumentUi.h"
+#include "app/widgets/DlgReplaceFile.h"
+#include "controls/ControlId.h"
+#include "controls/filedialog/FileDialog.h"
+#include "controls/tests/ModalAction.h"
+#include "platform/msgbox/MessageBoxHook.h"
+#include "support/PathName.h"
+
+namespace fs = std::filesystem;
+
+TEST(WindowDocumentUi, ReplaceQuestionAnswersAsTheButtonPressed) {
+    CTrevoltApp app;
+    WindowDocumentUi ui(app);
+    const struct {
+        int button;
+        DocumentUi::Answer answer;
+    } cases[] = {{IDYES, DocumentUi::Answer::kYes},
+                 {IDNO, DocumentUi::Answer::kNo},
+                 {CDlgReplaceFile::kYesToAllId, DocumentUi::Answer::kYesToAll},
+                 {IDCANCEL, DocumentUi::Answer::kCancel}};
+    for (const auto& c : cases) {
+        ModalAction press([&](QWidget* modal) {
+            ASSERT_NE(GetDlgItem(modal, CDlgReplaceFile::kMissingFileId), nullptr);
+            static_cast<QDialog*>(modal)->done(c.button);
+        });
+        EXPECT_EQ(ui.AskReplaceFile(L"C:\\old\\a.jpg", L"C:\\new\\a.jpg"), c.answer);
+    }
+}
+
+TEST(WindowDocumentUi, PicturesComeFromTheProgramsDialogInTheRememberedFolder) {
+    const fs::path folder = fs::path(std::getenv("TMPDIR")) / "window_ui_pictures";
+    fs::create_directories(folder);
+    for (const char* name : {"a.jpg", "b.png"}) std::ofstream(folder / name) << "x";
+    CTrevoltApp app;
+    app.pictureFolder = FromNativePath(folder.string());
+    WindowDocumentUi ui(app);
+    QString started, title;
+    const FileDialog::Runner previous = FileDialog::SetRunner([&](QFileDialog& dialog) {
+        started = dialog.directory().absolutePath();
+        title = dialog.windowTitle();
+        dialog.selectFile(QStringLiteral("\"a.jpg\" \"b.png\""));
+        static_cast<QDialog&>(dialog).accept();
+        return int(QDialog::Accepted);
+    });
+    const std::vector<std::wstring> chosen = ui.ChoosePictures(L"Insert Pictures", true);
+    FileDialog::SetRunner(previous);
+    EXPECT_EQ(started, QString::fromStdString(folder.string()));
+    EXPECT_EQ(title, QStringLiteral("Insert Pictures"));
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0], FromNativePath((folder / "a.jpg").string()));
+    EXPECT_EQ(chosen[1], FromNativePath((folder / "b.png").string()));
+}
