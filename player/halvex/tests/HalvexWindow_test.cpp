@@ -41,11 +41,15 @@ class HalvexWindowTest : public ::testing::Test {
             pictures << path;
         }
         movie_ = (root_ / "show.swf").string();
-        QProcess tool;
-        tool.start(PICS2SWF,
-                   QStringList{"-o", QString::fromStdString(movie_), "-r", "10", "--vars"} + pictures);
-        ASSERT_TRUE(tool.waitForFinished(30000));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        loopingMovie_ = (root_ / "looping.swf").string();
+        for (const auto& [path, extra] :
+             {std::pair{movie_, QStringList{}}, std::pair{loopingMovie_, QStringList{"--loop"}}}) {
+            QProcess tool;
+            tool.start(PICS2SWF, QStringList{"-o", QString::fromStdString(path), "-r", "10", "--vars"} +
+                                     extra + pictures);
+            ASSERT_TRUE(tool.waitForFinished(30000));
+            ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        }
     }
     static void TearDownTestSuite() { fs::remove_all(root_); }
 
@@ -63,6 +67,7 @@ class HalvexWindowTest : public ::testing::Test {
 
     static inline fs::path root_;
     static inline std::string movie_;
+    static inline std::string loopingMovie_;  // red, blue, then a frame that jumps back to red
     std::vector<std::wstring> messages_;
     MessageBoxHandler previous_;
 };
@@ -106,6 +111,22 @@ TEST_F(HalvexWindowTest, ClosesAtTheLastFrameOnlyWhenTheShowAsks) {
         w.CheckEndOfShow();
         EXPECT_TRUE(w.isVisible()) << "first frame";
         w.RunCommand(halvex::kCmdNextSlide);
+        w.CheckEndOfShow();
+        EXPECT_EQ(w.isVisible(), flags == 0) << flags;
+    }
+}
+
+TEST_F(HalvexWindowTest, ALoopingShowClosesOnceItHasPassedItsLastFrame) {
+    for (std::uint32_t flags : {0x02u, 0x00u}) {
+        HalvexWindow w(ShowSettings{true, flags, loopingMovie_, "", "/opt/show.exe"});
+        w.show();
+        Player(w).Step();
+        w.CheckEndOfShow();
+        EXPECT_TRUE(w.isVisible()) << "first frame";
+        // Between two checks the show plays on through its last frame and back to the first.
+        Player(w).Step();
+        Player(w).Step();
+        ASSERT_EQ(Frame(w), 0);
         w.CheckEndOfShow();
         EXPECT_EQ(w.isVisible(), flags == 0) << flags;
     }
