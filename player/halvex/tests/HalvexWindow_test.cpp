@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "controls/buttons/CylinderButtonBar.h"
@@ -104,31 +105,28 @@ TEST_F(HalvexWindowTest, StepsBetweenSlidesAndPreviousOnTheFirstDoesNothing) {
 }
 
 TEST_F(HalvexWindowTest, ClosesAtTheLastFrameOnlyWhenTheShowAsks) {
-    for (std::uint32_t flags : {0x02u, 0x00u}) {
-        HalvexWindow w(ShowSettings{true, flags, movie_, "", "/opt/show.exe"});
-        w.show();
-        Player(w).Step();
-        w.CheckEndOfShow();
-        EXPECT_TRUE(w.isVisible()) << "first frame";
-        w.RunCommand(halvex::kCmdNextSlide);
-        w.CheckEndOfShow();
-        EXPECT_EQ(w.isVisible(), flags == 0) << flags;
-    }
-}
-
-TEST_F(HalvexWindowTest, ALoopingShowClosesOnceItHasPassedItsLastFrame) {
-    for (std::uint32_t flags : {0x02u, 0x00u}) {
-        HalvexWindow w(ShowSettings{true, flags, loopingMovie_, "", "/opt/show.exe"});
-        w.show();
-        Player(w).Step();
-        w.CheckEndOfShow();
-        EXPECT_TRUE(w.isVisible()) << "first frame";
-        // Between two checks the show plays on through its last frame and back to the first.
-        Player(w).Step();
-        Player(w).Step();
-        ASSERT_EQ(Frame(w), 0);
-        w.CheckEndOfShow();
-        EXPECT_EQ(w.isVisible(), flags == 0) << flags;
+    // The last frame reached by a step to the last slide, or passed between two checks by a
+    // looping show on its way back to its first frame.
+    const std::pair<std::string, std::function<void(HalvexWindow&)>> ends[] = {
+        {movie_, [](HalvexWindow& w) { w.RunCommand(halvex::kCmdNextSlide); }},
+        {loopingMovie_,
+         [](HalvexWindow& w) {
+             Player(w).Step();
+             Player(w).Step();
+             EXPECT_EQ(Frame(w), 0) << "back at the start";
+         }},
+    };
+    for (const auto& [movie, toTheEnd] : ends) {
+        for (std::uint32_t flags : {0x02u, 0x00u}) {
+            HalvexWindow w(ShowSettings{true, flags, movie, "", "/opt/show.exe"});
+            w.show();
+            Player(w).Step();
+            w.CheckEndOfShow();
+            EXPECT_TRUE(w.isVisible()) << "first frame";
+            toTheEnd(w);
+            w.CheckEndOfShow();
+            EXPECT_EQ(w.isVisible(), flags == 0) << movie << " " << flags;
+        }
     }
 }
 
