@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -75,29 +76,36 @@ pid_t Start(const Home& home, const std::vector<std::string>& extra, std::string
     return pid;
 }
 
-bool WaitFor(const fs::path& file, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (fs::exists(file)) return true;
+// Polls until done() holds or the bound passes; done()'s last answer. The bound is generous:
+// on a loaded two-core machine a start that takes a second when idle can take half a minute.
+bool WaitUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return false;
+    return true;
 }
 
-// Waits for the program to come up (its texture group is written during start-up), asks it
-// to close as the session does, and returns its exit status (-1 when it did not end).
-int RunAndClose(const Home& home, const std::vector<std::string>& extra, const std::string& argument = {}) {
+// Waits for the program to come up (its texture group is written during start-up, and
+// `shown`, when given, says its window is there), asks it to close as the session does, and
+// returns its exit status (-1 when it did not end). A close asked for before the event loop
+// runs is acted on when it does.
+int RunAndClose(const Home& home, const std::vector<std::string>& extra, const std::string& argument = {},
+                const std::function<bool(pid_t)>& shown = {}) {
     const pid_t pid = Start(home, extra, argument);
     if (pid < 0) return -1;
-    const bool started = WaitFor(home.Data() / "Textures" / "Quorvane.txtgrp", std::chrono::seconds(60));
-    // Give the window time to show before closing it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(started ? 300 : 0));
-    kill(pid, SIGTERM);
     int status = 0;
-    for (int i = 0; i < 600; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    bool ended = false;
+    const auto ends = [&] { return ended = waitpid(pid, &status, WNOHANG) == pid; };
+    WaitUntil([&] {
+        return ends() || (fs::exists(home.Data() / "Textures" / "Quorvane.txtgrp") && (!shown || shown(pid)));
+    });
+    if (!ended) {
+        kill(pid, SIGTERM);
+        WaitUntil(ends);
     }
+    if (ended) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     return -1;
@@ -148,7 +156,8 @@ TEST(Startup, OffscreenStartsSavesAndExitsCleanly) {
 }
 
 TEST(Startup, RunsUnderARealXServer) {
-    if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
     int displayPipe[2];
     ASSERT_EQ(pipe(displayPipe), 0);
     const pid_t server = fork();
@@ -167,7 +176,13 @@ TEST(Startup, RunsUnderARealXServer) {
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
     Home home;
-    EXPECT_EQ(RunAndClose(home, {"QT_QPA_PLATFORM=xcb", "DISPLAY=:" + display}), 0);
+    // Closed once its main window shows on the display.
+    const auto shown = [&](pid_t pid) {
+        return !Output("DISPLAY=:" + display + " /usr/bin/xdotool search --onlyvisible --pid " +
+                       std::to_string(pid) + " 2>/dev/null")
+                    .empty();
+    };
+    EXPECT_EQ(RunAndClose(home, {"QT_QPA_PLATFORM=xcb", "DISPLAY=:" + display}, {}, shown), 0);
     ExpectStartedAndSaved(home);
 
     kill(server, SIGTERM);

@@ -37,7 +37,9 @@ std::vector<std::uint8_t> Photo(int w, int h, int seed) {
     return {bytes.begin(), bytes.end()};
 }
 
+// Headless, as the tests run: drawing needs no display.
 QGuiApplication& App() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "swfplayer_bench";
     static char* argv[] = {name, nullptr};

@@ -237,6 +237,7 @@ void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {
 
 void Runtime::EnterFrame(Clip& clip, int frame) {
     clip.frame = frame;
+    if (&clip == root_.get() && frame + 1 == clip.FrameCount()) rootReachedLastFrame_ = true;
     RunDisplay(clip, frame, true);
 }
 

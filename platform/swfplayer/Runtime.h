@@ -63,6 +63,9 @@ class Runtime {
 
     void Note(const std::string& line) { const_cast<Movie&>(*movie_).Note(line); }
     std::uint64_t TickCount() const { return ticks_; }
+    // Whether the root has entered its last frame, by playing or by a goto. A looping movie
+    // may leave it within the same tick (its own jump back, or starting again).
+    bool RootReachedLastFrame() const { return rootReachedLastFrame_; }
 
   private:
     void Advance(Clip& clip);
@@ -83,6 +86,7 @@ class Runtime {
     std::uint64_t ticks_ = 0;
     std::uint64_t serial_ = 0;
     int instances_ = 0;  // unnamed instances named so far
+    bool rootReachedLastFrame_ = false;
     std::map<const DisplayObject*, ObjectHandle> handles_;
 };
 

@@ -265,7 +265,11 @@ void HalvexWindow::StepSlide(int direction) {
 void HalvexWindow::CheckEndOfShow() {
     if (!(settings_.flags & 0x02)) return;
     const int frames = panel_->MovieFrameCount();
-    if (frames > 0 && panel_->Control().Control().GetFrameNum() + 1 == frames) {
+    // A looping show jumps back from its last frame in the tick that enters it, so the
+    // check asks whether the movie got there since it started, not only where it is now.
+    const swfplayer::Runtime* runtime = panel_->Control().GetPlayer().GetRuntime();
+    if (frames > 0 && (panel_->Control().Control().GetFrameNum() + 1 == frames ||
+                       (runtime && runtime->RootReachedLastFrame()))) {
         endTimer_.stop();
         close();
     }

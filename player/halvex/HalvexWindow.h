@@ -2,8 +2,8 @@
 // The player's window: no frame of its own, seven sculpted frame buttons around the Flash
 // play panel, sized to the movie; turns the panel's commands into player calls, steps
 // between slides by their frame labels ("__slide%d", the current number in "__iSlide"),
-// goes full screen on request and, when the show asks for it, closes at the movie's last
-// frame.
+// goes full screen on request and, when the show asks for it, closes once the movie has
+// reached its last frame (a looping show on its way back to the start included).
 
 #include <QTimer>
 #include <QWidget>
@@ -73,7 +73,8 @@ class HalvexWindow : public QWidget {
     const CSystemMenu& SystemMenu() const { return menu_; }
     bool Paused() const { return paused_; }
     QString Title() const { return titleText_; }
-    // Called by the 125 ms timer: closes at the last frame when the show asks for it.
+    // Called by the 125 ms timer: when the show asks for it, closes once the movie is on or
+    // has passed its last frame.
     void CheckEndOfShow();
 
   protected:

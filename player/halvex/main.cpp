@@ -3,16 +3,19 @@
 //
 //   halvex [MOVIE.swf]
 //   halvex --install-association    makes Halvex the user's program for .swf files
+//   halvex --help
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "controls/Profile.h"
 #include "controls/playpanel/FlashPlayerCheck.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/ApplicationStart.h"
 #include "platform/ui/WidgetMessageBoxes.h"
 #include "player/halvex/HalvexWindow.h"
 #include "player/halvex/SwfAssociation.h"
@@ -22,6 +25,10 @@
 #include "platform/resources/ProgramResources.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: halvex [MOVIE.swf]              play the show stored in this program, or the movie\n"
+    "       halvex --install-association    make Halvex the user's program for .swf files\n";
 
 int InstallAssociation(const std::string& program) {
     const std::string data =
@@ -41,18 +48,24 @@ int InstallAssociation(const std::string& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Neither needs a display.
+    const char* first = argc > 1 ? argv[1] : "";
+    if (!std::strcmp(first, "--help") || !std::strcmp(first, "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!std::strcmp(first, "--install-association")) return InstallAssociation(shell::ProgramFilePath());
+
+    const auto app = MakeApplicationOrExit<QApplication>("halvex", argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Halvex"));
     // The player's icon is the window's, and the window-menu button's, unless a show stores its own.
     QApplication::setWindowIcon(QIcon(resources::ResourcePath(L"icon", 146)));
     InstallWidgetMessageBoxes();
-    player::QuitOnSignals(app);
+    player::QuitOnSignals(*app);
 
     const QStringList args = QApplication::arguments().mid(1);
     const std::string program = shell::ProgramFilePath();
-    if (!args.isEmpty() && args.front() == QStringLiteral("--install-association"))
-        return InstallAssociation(program);
 
     // The player's settings (the version note switched off) live under the company's key.
     SetRegistryKey(L"Quorvane", L"Halvex");

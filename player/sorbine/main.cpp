@@ -5,15 +5,19 @@
 //   sorbine            install (asking)          sorbine -q    install without asking
 //   sorbine -c         the options message       sorbine -s    full screen
 //   sorbine -p N       preview in window N       sorbine -root / -window-id N   XScreenSaver
+//   sorbine --help
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "platform/shell/Shell.h"
+#include "platform/ui/ApplicationStart.h"
 #include "platform/ui/WidgetMessageBoxes.h"
 #include "player/reader/PrivateFolder.h"
 #include "player/reader/QuitOnSignals.h"
@@ -24,6 +28,15 @@
 #include "player/sorbine/SaverWindow.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: sorbine              install this screen saver for the user, asking first\n"
+    "       sorbine -q           install it without asking\n"
+    "       sorbine -c           the options message\n"
+    "       sorbine -s           play the show full screen until the mouse moves or a key is pressed\n"
+    "       sorbine -p WINDOW    play it in that window (a preview)\n"
+    "       sorbine -root        play it in the window XScreenSaver names, or full screen\n"
+    "       sorbine -window-id WINDOW\n";
 
 int Install(bool quiet, const std::string& program) {
     const std::string data =
@@ -58,12 +71,16 @@ int Install(bool quiet, const std::string& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    if (argc > 1 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        std::fputs(kUsage, stdout);  // needs no display
+        return 0;
+    }
+    const auto app = MakeApplicationOrExit<QApplication>("sorbine", argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Sorbine"));
     QApplication::setApplicationDisplayName(sorbine::SaverName());
     InstallWidgetMessageBoxes();
-    player::QuitOnSignals(app);
+    player::QuitOnSignals(*app);
 
     const sorbine::SaverArgs args =
         sorbine::ParseSaverArgs(QApplication::arguments().mid(1), std::getenv("XSCREENSAVER_WINDOW"));

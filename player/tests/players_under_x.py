@@ -4,6 +4,7 @@ containers built here (program image, flags, records, trailer), screenshots, the
 
 usage: players_under_x.py HALVEX_IMAGE SORBINE_IMAGE PICS2SWF MOVIE_FOLDER
 """
+import itertools
 import math
 import os
 import signal
@@ -11,11 +12,11 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/xdisplay"))
-from xdisplay import XDisplay, write_red_and_blue  # noqa: E402
+from xdisplay import (WAIT, XDisplay, blue, exited, red, red_or_blue, repeat_until, wait_for,  # noqa: E402
+                      write_red_and_blue)
 
 HALVEX, SORBINE, PICS2SWF, MOVIES = sys.argv[1:5]
 del sys.argv[1:5]
@@ -31,14 +32,11 @@ def setUpModule():
     work = tempfile.TemporaryDirectory(prefix="players_under_x_")
     screen = XDisplay(work.name)
     env, display = screen.env, screen.name
-    red, blue = write_red_and_blue(work.name)
-    subprocess.run([PICS2SWF, "-o", f"{work.name}/show.swf", "-r", "1", "--vars", red, blue], check=True,
+    pictures = write_red_and_blue(work.name)
+    subprocess.run([PICS2SWF, "-o", f"{work.name}/show.swf", "-r", "1", "--vars", *pictures], check=True,
                    stdout=subprocess.DEVNULL)
-    # Ten seconds of the first picture: still on screen 3 seconds in, however slow the start.
-    subprocess.run([PICS2SWF, "-o", f"{work.name}/long.swf", "-r", "1", "--vars"] + [red] * 10 + [blue],
-                   check=True, stdout=subprocess.DEVNULL)
-    # Every slide waits for the buttons.
-    subprocess.run([PICS2SWF, "-o", f"{work.name}/stops.swf", "-r", "10", "--stop", "--vars", red, blue],
+    # Every slide waits for the buttons: the first stays however slowly the player starts.
+    subprocess.run([PICS2SWF, "-o", f"{work.name}/stops.swf", "-r", "10", "--stop", "--vars", *pictures],
                    check=True, stdout=subprocess.DEVNULL)
 
 
@@ -89,7 +87,11 @@ class Run:
     def stop(self):
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
-        return self.process.wait(10)
+        return self.process.wait(WAIT)
+
+    def window(self, name):
+        """The program's shown window of that title, waited for; None when none shows."""
+        return screen.find_window(name, self.process.pid)
 
 
 BORDER = 24  # the frame's width, pixels
@@ -124,15 +126,13 @@ def bar_buttons(width, count):
 
 class Halvex(unittest.TestCase):
     def test_stored_show_plays_its_first_slide_inside_the_frame(self):
-        show = container(f"{work.name}/Red Show", HALVEX, 0, [record("brisplay.swf", movie_bytes("long"))])
+        show = container(f"{work.name}/Red Show", HALVEX, 0, [record("brisplay.swf", movie_bytes("stops"))])
         run = Run([show])
-        window = screen.find_window("^Red Show$")
+        window = run.window("^Red Show$")
         self.assertIsNotNone(window, run.output())
-        time.sleep(3)
-        x, y, w, h = screen.geometry(window)
-        red = screen.pixel(x + w // 2, y + h // 2 - 20)
-        self.assertGreater(red[0], 180, red)
-        self.assertLess(red[2], 80, red)
+        x, y, w, h = screen.shown_geometry(window)
+        slide = screen.wait_for_pixel(x + w // 2, y + h // 2 - 20, red)
+        self.assertTrue(red(slide), slide)
         # The version check passed without a word: the player's window is its only one.
         self.assertEqual(screen.xdotool("search", "--onlyvisible", "--pid", str(run.process.pid)), [window])
         # The title bar is a lit cylinder: down a column clear of the caption, the grey face
@@ -154,52 +154,50 @@ class Halvex(unittest.TestCase):
     def test_the_bars_buttons_step_between_slides(self):
         show = container(f"{work.name}/Stops", HALVEX, 0, [record("brisplay.swf", movie_bytes("stops"))])
         run = Run([show])
-        window = screen.find_window("^Stops$")
+        window = run.window("^Stops$")
         self.assertIsNotNone(window, run.output())
-        time.sleep(1.5)
-        x, y, w, h = screen.geometry(window)
+        x, y, w, h = screen.shown_geometry(window)
         centres = bar_buttons(w - 2 * BORDER + 2, 6)  # Previous, Pause, Play, Next, Exit, Full screen
         bar_y = y + h - BAR // 2
         movie = (x + w // 2, y + (h - BAR) // 2)
+        slide = screen.wait_for_pixel(*movie, red)
+        self.assertTrue(red(slide), slide)
         # Paused, Next shows the blue slide and Previous the red one again.
-        for button, colour in ((1, 0), (3, 2), (0, 0)):
+        for button, colour in ((1, red), (3, blue), (0, red)):
             screen.xdotool("mousemove", str(x + BORDER - 1 + centres[button]), str(bar_y), "click", "1")
-            time.sleep(1)
-            slide = screen.pixel(*movie)
-            self.assertGreater(slide[colour], 180, (button, slide))
-            self.assertLess(slide[2 - colour], 80, (button, slide))
+            slide = screen.wait_for_pixel(*movie, colour)
+            self.assertTrue(colour(slide), (button, slide))
         screen.xdotool("mousemove", str(x + BORDER - 1 + centres[4]), str(bar_y), "click", "1")  # Exit
-        self.assertEqual(run.process.wait(10), 0)
+        self.assertEqual(exited(run.process), 0)
         self.assertEqual(run.left_in_tmp(), [])
 
     def test_full_screen_show_covers_the_screen_until_escape(self):
-        show = container(f"{work.name}/Full", HALVEX, 0x01, [record("brisplay.swf", movie_bytes("long"))])
+        show = container(f"{work.name}/Full", HALVEX, 0x01, [record("brisplay.swf", movie_bytes("stops"))])
         run = Run([show])
-        self.assertIsNotNone(screen.find_window("^Full$"), run.output())
-        time.sleep(2.5)
-        for corner in ((2, 2), (1021, 765)):  # no bar, no frame: the slide to the screen's edges
-            slide = screen.pixel(*corner)
-            self.assertGreater(slide[0], 180, (corner, slide))
-            self.assertLess(slide[2], 80, (corner, slide))
-        screen.xdotool("key", "Escape")
-        self.assertEqual(run.process.wait(10), 0)
+        self.assertIsNotNone(run.window("^Full$"), run.output())
+        # No bar, no frame: the slide to the screen's edges.
+        corners = ((2, 2), (1021, 765))
+        slides = wait_for(lambda: screen.pixels_at(corners), lambda seen: all(map(red, seen)))
+        self.assertTrue(all(map(red, slides)), (corners, slides))
+        # The key goes to the window that has the focus, which the full-screen one takes
+        # when the display gets round to it.
+        repeat_until(lambda: screen.xdotool("key", "Escape"), lambda: run.process.poll() is not None)
+        self.assertEqual(exited(run.process), 0)
         self.assertEqual(run.left_in_tmp(), [])
 
     def test_show_that_asks_ends_by_itself_and_leaves_nothing(self):
         show = container(f"{work.name}/closing", HALVEX, 0x02, [record("brisplay.swf", movie_bytes())])
         run = Run([show])
-        started = time.time()
-        self.assertEqual(run.process.wait(10), 0)
-        self.assertLess(time.time() - started, 10)
+        self.assertEqual(exited(run.process), 0, run.output())
         self.assertEqual(run.left_in_tmp(), [])
 
     def test_plays_movies_named_on_the_command_line(self):
         movies = sorted(f for f in os.listdir(MOVIES) if f.endswith(".swf"))
         self.assertGreater(len(movies), 5)
         runs = [(m, Run([HALVEX, os.path.join(MOVIES, m)])) for m in movies]
+        # Each plays on while the others start.
         for movie, run in runs:
-            self.assertIsNotNone(screen.find_window(f"^{os.path.splitext(movie)[0]}$", 20), movie)
-        time.sleep(2)
+            self.assertIsNotNone(run.window(f"^{os.path.splitext(movie)[0]}$"), movie)
         for movie, run in runs:
             self.assertIsNone(run.process.poll(), f"{movie}: {run.output()}")
             self.assertEqual(run.stop(), 128 + signal.SIGTERM, movie)
@@ -209,21 +207,23 @@ class Halvex(unittest.TestCase):
         with open(bad, "wb") as f:
             f.write(b"FWS\x08" + b"\xff" * 40)
         run = Run([HALVEX, bad])
-        box = screen.find_window("^Halvex$")
-        self.assertIsNotNone(box)
-        time.sleep(0.5)
-        self.assertIsNone(run.process.poll(), "still running after the message")
-        screen.xdotool("key", "--window", box, "Return")
-        self.assertIsNotNone(screen.find_window("^broken$"), "the player window follows the message")
+        box = run.window("^Halvex$")
+        self.assertIsNotNone(box, run.output())
+        self.assertIsNone(run.process.poll(), "still running while the message shows")
+        repeat_until(lambda: screen.xdotool("key", "--window", box, "Return"),
+                     lambda: screen.windows("^broken$", run.process.pid))
+        self.assertIsNotNone(run.window("^broken$"), "the player window follows the message")
         self.assertEqual(run.stop(), 128 + signal.SIGTERM)
 
     def test_ended_during_a_start_up_message_it_opens_no_player(self):
         show = container(f"{work.name}/no-temp", HALVEX, 0, [record("brisplay.swf", movie_bytes())])
         run = Run([show], TMPDIR=f"{work.name}/missing")
-        box = screen.find_window("^Halvex$")
+        box = run.window("^Halvex$")
         self.assertIsNotNone(box, "the temporary folder's message")
         self.assertEqual(run.stop(), 128 + signal.SIGTERM)
-        self.assertIsNone(screen.find_window("^Halvex$", timeout=1))
+        # The server takes the ended program's windows away when it sees its connection go.
+        left = wait_for(lambda: screen.windows("^(Halvex|no-temp)$", run.process.pid), lambda found: not found)
+        self.assertEqual(left, [])
 
     def test_hostile_containers_write_nothing_outside_and_end_with_an_error(self):
         outside = f"/tmp/halvex-outside-{os.getpid()}"
@@ -239,11 +239,10 @@ class Halvex(unittest.TestCase):
             with self.subTest(name):
                 show = container(f"{work.name}/hostile-{name}", HALVEX, 0, records)
                 run = Run([show])
-                box = screen.find_window("^Halvex$")
-                self.assertIsNotNone(box)
+                box = run.window("^Halvex$")
+                self.assertIsNotNone(box, run.output())
                 self.assertEqual(run.left_in_tmp(), [])
-                screen.xdotool("key", "--window", box, "Return")
-                self.assertEqual(run.process.wait(10), 1)
+                self.assertEqual(screen.press_until_ended(box, "Return", run.process), 1)
                 self.assertFalse(os.path.exists(outside))
                 self.assertFalse(os.path.exists(os.path.join(os.path.dirname(run.tmp), "x")))
                 self.assertEqual(run.left_in_tmp(), [])
@@ -265,28 +264,26 @@ class Sorbine(unittest.TestCase):
         saver = self.saver("Beach Days")
         screen.xdotool("mousemove", "300", "300")
         run = Run([saver, "-s"])
-        window = screen.find_window("^Beach Days$")
+        window = run.window("^Beach Days$")
         self.assertIsNotNone(window, "the window carries the patched name")
-        time.sleep(1.5)
-        self.assertEqual(screen.geometry(window), (0, 0, 1024, 768))
-        slide = screen.pixel(512, 384)  # the red or the blue slide
-        self.assertGreater(max(slide[0], slide[2]), 180, slide)
-        self.assertLess(slide[1], 80, slide)
+        self.assertEqual(wait_for(lambda: screen.geometry(window), lambda g: g == (0, 0, 1024, 768)),
+                         (0, 0, 1024, 768))
+        slide = screen.wait_for_pixel(512, 384, red_or_blue)
+        self.assertTrue(red_or_blue(slide), slide)
         self.assertIsNone(run.process.poll())
-        # Moves apart in time: a busy toolkit folds moves that arrive together into one,
-        # which the saver takes as the mouse's first place.
-        for x, y in (("301", "300"), ("600", "500"), ("700", "600")):
-            screen.xdotool("mousemove", x, y)
-            time.sleep(0.4)
-        self.assertEqual(run.process.wait(10), 0)
+        # The saver takes the first move it sees as the mouse's place, and a busy toolkit
+        # folds moves that arrive together into one: moves to new places until it ends.
+        steps = itertools.count(1)
+        repeat_until(lambda: screen.xdotool("mousemove", str(300 + next(steps)), "300"),
+                     lambda: run.process.poll() is not None, patience=1)
+        self.assertEqual(exited(run.process), 0)
         self.assertEqual(run.left_in_tmp(), [])
 
     def test_options_switch_shows_the_message(self):
         run = Run([self.saver("Options"), "-c"])
-        box = screen.find_window("^Options$")
-        self.assertIsNotNone(box)
-        screen.xdotool("key", "--window", box, "Return")
-        self.assertEqual(run.process.wait(10), 0)
+        box = run.window("^Options$")
+        self.assertIsNotNone(box, run.output())
+        self.assertEqual(screen.press_until_ended(box, "Return", run.process), 0)
 
     def test_runs_in_the_window_xscreensaver_names(self):
         saver = self.saver("Hack")
@@ -295,17 +292,15 @@ class Sorbine(unittest.TestCase):
             window = screen.find_window("^xmessage$")
             self.assertIsNotNone(window)
             run = Run([saver, "-root"], XSCREENSAVER_WINDOW=hex(int(window)))
-            time.sleep(2.5)
+            x, y, w, h = screen.shown_geometry(window)
+            slide = screen.wait_for_pixel(x + w // 2, y + h // 2, red_or_blue)
+            self.assertTrue(red_or_blue(slide), (slide, run.output()))
             self.assertIsNone(run.process.poll(), run.output())
-            x, y, w, h = screen.geometry(window)
-            slide = screen.pixel(x + w // 2, y + h // 2)  # the red or the blue slide
-            self.assertGreater(max(slide[0], slide[2]), 180, slide)
-            self.assertLess(slide[1], 80, slide)
             self.assertEqual(run.stop(), 128 + signal.SIGTERM)
             self.assertEqual(run.left_in_tmp(), [])
         finally:
             host.terminate()
-            host.wait()
+            host.wait(WAIT)
 
 
 if __name__ == "__main__":

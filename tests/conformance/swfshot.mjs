@@ -1,10 +1,12 @@
 #!/usr/bin/env node
-// swfshot FILE OUT.png [--ms N] [--goto FRAME] [--renderer NAME] [--call NAME[:ARG]]... [--click X,Y]...
+// swfshot FILE OUT.png [--ms N] [--goto FRAME] [--renderer NAME] [--allow-warnings]
+//         [--call NAME[:ARG]]... [--click X,Y]...
 // Plays the movie in Ruffle (headless Chromium), prints its width, height, frame rate and
 // frame count as JSON, and writes a screenshot of the stage --ms N milliseconds (500) after
-// the first frame was shown. Exits non-zero when Ruffle
-// logs an ERROR or WARN line. --goto shows another frame (a test-only frame-1 action);
-// --call runs ExternalInterface callbacks the movie registered and --click clicks the
+// the first frame was shown. Exits non-zero when Ruffle logs an ERROR or WARN line
+// (--allow-warnings: an ERROR line; its warnings go to stderr). --goto shows another frame,
+// counted from 1 (test-only actions jump there once Ruffle has read it); --call runs
+// ExternalInterface callbacks the movie registered and --click clicks the
 // stage at pixel (X, Y), in the order given, one frame apart. --renderer picks Ruffle's
 // renderer (webgl; wgpu-webgl draws filters).
 import fs from "node:fs";
@@ -13,7 +15,10 @@ import { withGotoFrame } from "./lib/inject.mjs";
 import { play } from "./lib/player.mjs";
 
 function usage() {
-  console.error("usage: swfshot FILE OUT.png [--ms N] [--goto FRAME] [--renderer NAME] [--call NAME[:ARG]]... [--click X,Y]...");
+  console.error(
+    "usage: swfshot FILE OUT.png [--ms N] [--goto FRAME] [--renderer NAME] [--allow-warnings]\n" +
+      "               [--call NAME[:ARG]]... [--click X,Y]...",
+  );
   process.exit(2);
 }
 
@@ -22,11 +27,13 @@ const positional = [];
 let ms = 500;
 let gotoFrame = null;
 let renderer = "webgl";
+let allowWarnings = false;
 const calls = [];
 for (let i = 0; i < args.length; i++) {
   const a = args[i];
   if (a === "--ms") ms = Number(args[++i]);
   else if (a === "--goto") gotoFrame = Number(args[++i]);
+  else if (a === "--allow-warnings") allowWarnings = true;
   else if (a === "--renderer") {
     renderer = args[++i] ?? usage();
     if (!["webgl", "wgpu-webgl", "canvas"].includes(renderer)) usage();
@@ -51,7 +58,7 @@ try {
   if (gotoFrame !== null) bytes = withGotoFrame(bytes, gotoFrame);
   const width = Math.round((header.frameSize.xmax - header.frameSize.xmin) / 20);
   const height = Math.round((header.frameSize.ymax - header.frameSize.ymin) / 20);
-  const { metadata, results } = await play(bytes, {
+  const { metadata, results, warnings } = await play(bytes, {
     width,
     height,
     ms,
@@ -59,7 +66,11 @@ try {
     calls,
     out,
     renderer,
+    allowWarnings,
   });
+  // Ruffle styles its log lines (%c); the first line of each says what it is.
+  const said = new Set(warnings.map((w) => w.split("\n")[0].replaceAll("%c", "").replace(/\s+/g, " ")));
+  for (const line of said) console.error(`${file}: Ruffle ${line}`);
   console.log(
     JSON.stringify({
       width: metadata.width,

@@ -1,11 +1,63 @@
 """An Xvfb display of a test's own, with what the X tests do on it: xdotool, finding a
-window by name, a window's place and size, a pixel of the screen."""
+window by name, a window's place and size, the screen's pixels; and waits that end as soon
+as what they wait for is there.
+
+Nothing here waits for a fixed time: on a shared two-core machine under load, a start that
+takes a fraction of a second when idle can take tens of seconds, so every wait polls for its
+condition with the one generous bound WAIT."""
 import os
+import re
 import subprocess
 import time
 
 CONVERT = "/usr/bin/convert-im6.q16"
 IMPORT = "/usr/bin/import"
+WAIT = 120  # seconds
+
+
+def wait_for(probe, done=bool, timeout=WAIT):
+    """Calls probe() until done(its value) holds or timeout seconds have passed; returns the
+    last value, so that a failed wait's assertion shows what was there instead."""
+    end = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if done(value) or time.monotonic() >= end:
+            return value
+        time.sleep(0.2)
+
+
+def repeat_until(action, done, timeout=WAIT, patience=3):
+    """Does action, waits up to patience seconds for done(), and does it again until done()
+    holds or timeout seconds have passed; done()'s last answer. For input that can arrive
+    before the program listens (a key sent to a window not yet focused) or be folded with
+    the one before (mouse moves close together)."""
+    end = time.monotonic() + timeout
+    while True:
+        action()
+        answer = wait_for(done, timeout=max(0, min(patience, end - time.monotonic())))
+        if answer or time.monotonic() >= end:
+            return answer
+
+
+def red(p):
+    return p is not None and p[0] > 180 and p[2] < 80
+
+
+def blue(p):
+    return p is not None and p[2] > 180 and p[0] < 80
+
+
+def red_or_blue(p):
+    """One of the two slides the tests show (not the white or grey of a window behind)."""
+    return p is not None and max(p[0], p[2]) > 180 and p[1] < 80
+
+
+def exited(process, timeout=WAIT):
+    """The process's exit status, or None when it still runs after timeout seconds."""
+    try:
+        return process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        return None
 
 
 def write_red_and_blue(folder):
@@ -18,6 +70,20 @@ def write_red_and_blue(folder):
     return paths
 
 
+class Shot:
+    """One screenshot; shot(x, y) is the pixel there as (r, g, b)."""
+
+    def __init__(self, ppm):
+        # One whitespace byte ends the header: the samples may start with more.
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        self.width = int(header[1])
+        self.samples = ppm[header.end():]
+
+    def __call__(self, x, y):
+        at = 3 * (y * self.width + x)
+        return tuple(self.samples[at:at + 3])
+
+
 class XDisplay:
     def __init__(self, folder):
         """Starts the display; programs get folder's config, data and runtime folders."""
@@ -28,9 +94,9 @@ class XDisplay:
         self.env.pop("WAYLAND_DISPLAY", None)
 
     def _start(self):
-        """A busy machine can be slow to answer, so the display is asked a few times
-        and, when it never answers, started again. The last server's own words
-        go into the error."""
+        """A busy machine can be slow to answer, so the display is asked until it answers
+        and, when it never does, started again. The last server's own words go into the
+        error."""
         said = ""
         for attempt in range(8):
             log_path = os.path.join(self.folder, "xvfb.log")
@@ -50,15 +116,12 @@ class XDisplay:
             number = number.decode().strip()
             os.close(read)
             if number:
-                for _ in range(10):
-                    if server.poll() is not None:
-                        break
-                    probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=":" + number),
-                                           capture_output=True, text=True)
-                    if probe.returncode == 0 and server.poll() is None:
-                        return server, ":" + number
-                    said = probe.stderr
-                    time.sleep(0.5)
+                probe = wait_for(lambda: server.poll() is None and subprocess.run(
+                    ["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=":" + number),
+                    capture_output=True, text=True), lambda p: not p or p.returncode == 0, timeout=30)
+                if probe and server.poll() is None:
+                    return server, ":" + number
+                said = probe.stderr if probe else "the server ended"
             server.kill()
             server.wait()
             with open(log_path, errors="replace") as log:
@@ -73,37 +136,57 @@ class XDisplay:
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout.split()
 
-    def find_window(self, name, timeout=15):
-        end = time.time() + timeout
-        while time.time() < end:
-            found = self.xdotool("search", "--onlyvisible", "--name", name)
-            if found:
-                return found[-1]
-            time.sleep(0.2)
-        return None
+    def find_window(self, name, pid=None, timeout=WAIT):
+        """A shown window whose title matches the pattern name (and of that process, when
+        given), waited for; None when none shows."""
+        found = wait_for(lambda: self.windows(name, pid), timeout=timeout)
+        return found[-1] if found else None
+
+    def windows(self, name, pid=None):
+        """The shown windows whose titles match the pattern name (and of that process), now."""
+        of = ["--all", "--pid", str(pid)] if pid else []
+        return self.xdotool("search", "--onlyvisible", *of, "--name", name)
+
+    def press_until_ended(self, window, key, process):
+        """Presses key in window until the process ends (a key sent before the window
+        listens is lost); its exit status, None when it still runs after the longest wait."""
+        repeat_until(lambda: self.xdotool("key", "--window", window, key), lambda: process.poll() is not None)
+        return process.poll()
 
     def geometry(self, window):
-        out = subprocess.run(["xwininfo", "-id", window], env=self.env, capture_output=True, text=True).stdout
+        """The window's (x, y, width, height) on the screen, or None when it is not shown."""
+        run = subprocess.run(["xwininfo", "-id", window], env=self.env, capture_output=True, text=True)
         values = {}
-        for line in out.splitlines():
+        for line in run.stdout.splitlines():
             key, _, value = line.strip().partition(":")
             values[key] = value.strip()
+        if run.returncode != 0 or values.get("Map State") != "IsViewable":
+            return None
         return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
                 int(values["Width"]), int(values["Height"]))
 
+    def shown_geometry(self, window):
+        """The window's geometry once it is shown (None when it never is)."""
+        return wait_for(lambda: self.geometry(window))
+
+    def shot(self):
+        ppm = subprocess.run([IMPORT, "-display", self.name, "-window", "root", "-depth", "8", "ppm:-"],
+                             capture_output=True, check=True).stdout
+        return Shot(ppm)
+
     def pixel(self, x, y):
-        return self.pixels(x, y, 1, 1)[0]
+        return self.shot()(x, y)
+
+    def pixels_at(self, points):
+        """The pixels at those (x, y) points, from one shot."""
+        shot = self.shot()
+        return [shot(x, y) for x, y in points]
 
     def pixels(self, x, y, width, height):
         """The screen's pixels in that rectangle, row by row, as (r, g, b), from one shot."""
-        shot = f"{self.folder}/shot.png"
-        subprocess.run([IMPORT, "-display", self.name, "-window", "root", shot], check=True)
-        out = subprocess.run([CONVERT, shot, "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-depth", "8",
-                              "txt:-"], capture_output=True, text=True, check=True).stdout
-        found = {}
-        for line in out.splitlines()[1:]:
-            place, _, rest = line.partition(":")
-            column, row = (int(v) for v in place.split(","))
-            colour = rest.split("#")[1][:6]
-            found[row, column] = tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4))
-        return [found[row, column] for row in range(height) for column in range(width)]
+        shot = self.shot()
+        return [shot(x + column, y + row) for row in range(height) for column in range(width)]
+
+    def wait_for_pixel(self, x, y, done, timeout=WAIT):
+        """The pixel at (x, y) once done(it) holds; the last one seen when it never does."""
+        return wait_for(lambda: self.pixel(x, y), done, timeout)

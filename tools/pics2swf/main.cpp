@@ -2,12 +2,14 @@
 // with a clipped bitmap fill, scaled to fit the stage and centred. A test and demonstration
 // tool for the SWF writer.
 //
-//   pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] [--vars] [--mp3 FILE]
+//   pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] [--vars] [--loop] [--mp3 FILE]
 //            [--title TEXT [--font FAMILY]] [--button] [--import MOVIE.swf] PICTURE.jpg...
 //
 // Each picture's frame carries the labels "__slide1", "__slide2" ... (the first also
 // "__start"). --vars adds the slide variables a built show keeps: a DoAction in each
 // picture's frame sets "__iPrev" to "__iSlide" and "__iSlide" to the picture's number.
+// --loop ends the movie with one more frame that goes back to the first and plays on, as a
+// looping show does.
 // --mp3 streams the file's MP3 frames with the pictures (one block per movie frame; the last
 // picture stays while the sound lasts). --title shows TEXT over the first picture in a text
 // field with an embedded font (FAMILY, default Arial) at an eighth of the stage height, its
@@ -52,6 +54,7 @@ struct Options {
     int rate = 1;
     bool stop = false;
     bool vars = false;
+    bool loop = false;
     std::string mp3;
     std::string title;  // UTF-8
     std::string font;
@@ -63,7 +66,7 @@ struct Options {
 [[noreturn]] void Usage(const char* problem) {
     std::cerr
         << "pics2swf: " << problem << "\n"
-        << "usage: pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] [--vars] [--mp3 FILE]\n"
+        << "usage: pics2swf -o OUT.swf [-s WIDTHxHEIGHT] [-r FPS] [--stop] [--vars] [--loop] [--mp3 FILE]\n"
         << "                [--title TEXT [--font FAMILY]] [--button] [--import MOVIE.swf] PICTURE.jpg...\n";
     std::exit(2);
 }
@@ -99,6 +102,8 @@ Options ParseArgs(int argc, char** argv) {
             o.stop = true;
         } else if (a == "--vars") {
             o.vars = true;
+        } else if (a == "--loop") {
+            o.loop = true;
         } else if (a == "--mp3") {
             o.mp3 = value();
         } else if (a == "--title") {
@@ -317,6 +322,11 @@ int main(int argc, char** argv) {
                 actions.SetVar("__iSlide", static_cast<std::int32_t>(i + 1));
             }
             if (o.stop) movie.FrameActions().ActionStop();
+            movie.ShowFrame();
+        }
+        if (o.loop) {
+            movie.FrameActions().ActionGotoFrame(0);
+            movie.FrameActions().ActionPlay();
             movie.ShowFrame();
         }
         const auto result = movie.WriteFile(Utf8ToWide(o.out), stageW * kTwips, stageH * kTwips, o.rate);

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """What trevolt-publish writes, started as a user starts it, on one Xvfb display: the
-self-playing show shows its first slide, closes by itself at the end when asked to and
-leaves nothing behind; the screen saver answers -c with its own name.
+self-playing show shows its first slide, closes by itself at the end when asked to (looping
+or not) and leaves nothing behind; the screen saver answers -c with its own name.
 
 usage: published_under_x.py TREVOLT_PUBLISH
 """
@@ -9,11 +9,10 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tests/xdisplay"))
-from xdisplay import XDisplay, write_red_and_blue  # noqa: E402
+from xdisplay import WAIT, XDisplay, exited, red, write_red_and_blue  # noqa: E402
 
 PUBLISH = sys.argv[1]
 del sys.argv[1:2]
@@ -34,9 +33,9 @@ def tearDownModule():
     work.cleanup()
 
 
-def publish(*args, seconds=1):
+def publish(*args, seconds=1, loop=False):
     run = subprocess.run([PUBLISH, *args, f"{work.name}/red.jpg", f"{work.name}/blue.jpg", "--size", "320x240",
-                          "--fps", "6", "--seconds", str(seconds), "--no-loop"],
+                          "--fps", "6", "--seconds", str(seconds)] + ([] if loop else ["--no-loop"]),
                          env=dict(env, QT_QPA_PLATFORM="offscreen"), capture_output=True, text=True)
     if run.returncode != 0:
         raise AssertionError(run.stderr)
@@ -57,7 +56,7 @@ class Run:
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
-        code = self.process.wait(10)
+        code = self.process.wait(WAIT)
         self.log.close()
         return code
 
@@ -65,37 +64,35 @@ class Run:
 class Published(unittest.TestCase):
     def test_self_playing_show_shows_its_first_slide(self):
         program = f"{work.name}/Red Show"
-        # The first slide lasts long enough to be seen however slowly the show starts.
-        publish("exe", "-o", program, seconds=20)
+        # The first slide outlasts the longest wait for it.
+        publish("exe", "-o", program, seconds=WAIT + 30)
         run = Run([program])
-        window = screen.find_window("^Red Show$")
+        window = screen.find_window("^Red Show$", run.process.pid)
         self.assertIsNotNone(window, run.output())
-        time.sleep(3)
-        x, y, w, h = screen.geometry(window)
-        red = screen.pixel(x + w // 2, y + h // 2 - 20)
-        self.assertGreater(red[0], 180, red)
-        self.assertLess(red[2], 80, red)
+        x, y, w, h = screen.shown_geometry(window)
+        slide = screen.wait_for_pixel(x + w // 2, y + h // 2 - 20, red)
+        self.assertTrue(red(slide), slide)
         run.stop()
         self.assertEqual(os.listdir(run.tmp), [])
 
     def test_show_that_closes_at_its_end_leaves_nothing(self):
-        program = f"{work.name}/closing"
-        publish("exe", "-o", program, "--close-at-end")
-        run = Run([program])
-        started = time.time()
-        self.assertEqual(run.process.wait(20), 0, run.output())
-        self.assertLess(time.time() - started, 20)
-        self.assertEqual(os.listdir(run.tmp), [])
-        run.stop()
+        # A looping show passes its last frame on its way back to the first.
+        for loop in (False, True):
+            with self.subTest(loop=loop):
+                program = f"{work.name}/closing-{loop}"
+                publish("exe", "-o", program, "--close-at-end", loop=loop)
+                run = Run([program])
+                self.assertEqual(exited(run.process), 0, run.output())
+                self.assertEqual(os.listdir(run.tmp), [])
+                run.stop()
 
     def test_screen_saver_answers_options_with_its_name(self):
         program = f"{work.name}/saver"
         publish("scr", "-o", program, "--name", "Beach Days")
         run = Run([program, "-c"])
-        box = screen.find_window("^Beach Days$")
+        box = screen.find_window("^Beach Days$", run.process.pid)
         self.assertIsNotNone(box, run.output())
-        screen.xdotool("key", "--window", box, "Return")
-        self.assertEqual(run.process.wait(10), 0)
+        self.assertEqual(screen.press_until_ended(box, "Return", run.process), 0)
         run.stop()
 
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,7 +83,9 @@ TEST(ImageListButtonTest, FocusBlinksBetweenHotAndNormal) {
     ASSERT_TRUE(button.IsBlinking());
     ASSERT_TRUE(button.hasFocus());
     const QColor first = ImageColour(button);
-    QTest::qWait(560);
+    // The next blink, however late a loaded machine runs the timer.
+    const QDeadlineTimer deadline(30000);
+    while (ImageColour(button) == first && !deadline.hasExpired()) QTest::qWait(20);
     const QColor second = ImageColour(button);
     EXPECT_NE(first, second);
     EXPECT_TRUE((first == QColor(Qt::green) && second == QColor(Qt::red)) ||

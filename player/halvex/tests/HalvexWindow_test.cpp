@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "controls/buttons/CylinderButtonBar.h"
@@ -41,11 +42,15 @@ class HalvexWindowTest : public ::testing::Test {
             pictures << path;
         }
         movie_ = (root_ / "show.swf").string();
-        QProcess tool;
-        tool.start(PICS2SWF,
-                   QStringList{"-o", QString::fromStdString(movie_), "-r", "10", "--vars"} + pictures);
-        ASSERT_TRUE(tool.waitForFinished(30000));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        loopingMovie_ = (root_ / "looping.swf").string();
+        for (const auto& [path, extra] :
+             {std::pair{movie_, QStringList{}}, std::pair{loopingMovie_, QStringList{"--loop"}}}) {
+            QProcess tool;
+            tool.start(PICS2SWF, QStringList{"-o", QString::fromStdString(path), "-r", "10", "--vars"} +
+                                     extra + pictures);
+            ASSERT_TRUE(tool.waitForFinished(30000));
+            ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        }
     }
     static void TearDownTestSuite() { fs::remove_all(root_); }
 
@@ -63,6 +68,7 @@ class HalvexWindowTest : public ::testing::Test {
 
     static inline fs::path root_;
     static inline std::string movie_;
+    static inline std::string loopingMovie_;  // red, blue, then a frame that jumps back to red
     std::vector<std::wstring> messages_;
     MessageBoxHandler previous_;
 };
@@ -99,15 +105,28 @@ TEST_F(HalvexWindowTest, StepsBetweenSlidesAndPreviousOnTheFirstDoesNothing) {
 }
 
 TEST_F(HalvexWindowTest, ClosesAtTheLastFrameOnlyWhenTheShowAsks) {
-    for (std::uint32_t flags : {0x02u, 0x00u}) {
-        HalvexWindow w(ShowSettings{true, flags, movie_, "", "/opt/show.exe"});
-        w.show();
-        Player(w).Step();
-        w.CheckEndOfShow();
-        EXPECT_TRUE(w.isVisible()) << "first frame";
-        w.RunCommand(halvex::kCmdNextSlide);
-        w.CheckEndOfShow();
-        EXPECT_EQ(w.isVisible(), flags == 0) << flags;
+    // The last frame reached by a step to the last slide, or passed between two checks by a
+    // looping show on its way back to its first frame.
+    const std::pair<std::string, std::function<void(HalvexWindow&)>> ends[] = {
+        {movie_, [](HalvexWindow& w) { w.RunCommand(halvex::kCmdNextSlide); }},
+        {loopingMovie_,
+         [](HalvexWindow& w) {
+             Player(w).Step();
+             Player(w).Step();
+             EXPECT_EQ(Frame(w), 0) << "back at the start";
+         }},
+    };
+    for (const auto& [movie, toTheEnd] : ends) {
+        for (std::uint32_t flags : {0x02u, 0x00u}) {
+            HalvexWindow w(ShowSettings{true, flags, movie, "", "/opt/show.exe"});
+            w.show();
+            Player(w).Step();
+            w.CheckEndOfShow();
+            EXPECT_TRUE(w.isVisible()) << "first frame";
+            toTheEnd(w);
+            w.CheckEndOfShow();
+            EXPECT_EQ(w.isVisible(), flags == 0) << movie << " " << flags;
+        }
     }
 }
 

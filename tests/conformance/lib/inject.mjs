@@ -1,11 +1,34 @@
 // Test-only rewriting of a movie before it is played, so a screenshot can show any frame:
-// frame 1 jumps to the frame and stops there once that frame has loaded; while it has not
-// (Ruffle plays a movie as its bytes stream in), the movie plays on and a Stop placed at
-// the start of the frame holds it there.
+// frame 1 jumps to the frame when it has loaded, and stops the movie either way. Ruffle
+// plays a movie while it is still reading it, and has not read far into a long one when
+// the first frame is shown: then a clip of two empty frames placed in frame 1 asks on each
+// pass whether the frame has loaded, jumps there and stops the movie and itself. A Stop at
+// the start of the frame holds the movie there should its own actions play it on first.
 import { movieBytes, readHeader } from "./check.mjs";
 
-const doAction = (body) => [(12 << 6) | 0x3f, 12 >> 2, ...le32(body.length), ...body];
+const le16 = (v) => [v & 0xff, (v >> 8) & 0xff];
 const le32 = (v) => [v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff, (v >>> 24) & 0xff];
+const tag = (code, body) => [(code << 6) | 0x3f, code >> 2, ...le32(body.length), ...body];
+const doAction = (body) => tag(12, body);
+const SHOW_FRAME = [0x40, 0x00];
+// An id and a depth the movies we check never reach.
+const JUMPER_ID = 0xffff;
+const JUMPER_DEPTH = 16000;
+
+// The clip: SetTarget "/", WaitForFrame(frame - 1) skipping 4, GotoFrame(frame - 1), Stop,
+// SetTarget "", Stop (the clip itself), SetTarget "", End; then an empty second frame.
+function jumper(frame) {
+  const at = le16(frame - 1);
+  const toRoot = [0x8b, 0x02, 0x00, 0x2f, 0x00];
+  const toSelf = [0x8b, 0x01, 0x00, 0x00];
+  const actions = [
+    ...toRoot, 0x8a, 0x03, 0x00, ...at, 4, 0x81, 0x02, 0x00, ...at, 0x07, ...toSelf, 0x07, ...toSelf, 0x00,
+  ];
+  return [
+    ...tag(39, [...le16(JUMPER_ID), ...le16(2), ...doAction(actions), ...SHOW_FRAME, ...SHOW_FRAME, 0x00, 0x00]),
+    ...tag(26, [0x02, ...le16(JUMPER_DEPTH), ...le16(JUMPER_ID)]),  // PlaceObject2 with a character
+  ];
+}
 
 // Byte offset where frame `frame` (1-based) starts: after frame - 1 ShowFrame tags.
 function frameStart(bytes, firstTag, frame) {
@@ -31,10 +54,13 @@ export function withGotoFrame(fileBytes, frame) {
   const bytes = movieBytes(fileBytes);
   const header = readHeader(bytes);
   if (!(frame >= 1 && frame <= header.frameCount)) throw new Error(`frame ${frame} outside 1..${header.frameCount}`);
-  const lo = (frame - 1) & 0xff, hi = (frame - 1) >> 8;
-  // WaitForFrame(frame - 1) skipping 2, GotoFrame(frame - 1), Stop, End.
-  const jump = doAction([0x8a, 0x03, 0x00, lo, hi, 0x02, 0x81, 0x02, 0x00, lo, hi, 0x07, 0x00]);
+  const target = le16(frame - 1);
   const hold = doAction([0x07, 0x00]);
+  // WaitForFrame(frame - 1) skipping 1, GotoFrame(frame - 1), Stop, End.
+  const jump = [
+    ...doAction([0x8a, 0x03, 0x00, ...target, 1, 0x81, 0x02, 0x00, ...target, 0x07, 0x00]),
+    ...jumper(frame),
+  ];
   let at = header.firstTag;
   const first = bytes[at] | (bytes[at + 1] << 8);
   if (first >> 6 === 69) at += 2 + (first & 63);  // after FileAttributes

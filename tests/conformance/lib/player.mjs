@@ -27,10 +27,12 @@ export const CHROMIUM_FLAGS = [
 
 // Lines Ruffle logs for content it only plays leniently ("%cERROR%c core/src/...").
 const RUFFLE_PROBLEM = /(?:^|%c|\s)(?:ERROR|WARN)(?:%c|\s|$)/;
+const RUFFLE_WARNING = /(?:^|%c|\s)WARN(?:%c|\s|$)/;
 // When a slow machine makes Ruffle skip frames it restarts a sound stream at a later block,
 // and the MP3 decoder then misses the bit reservoir of the frames before: not the movie's fault.
 const RUFFLE_RESYNC = /mpa: invalid main_data_begin, underflow/;
 export const isRuffleProblem = (text) => RUFFLE_PROBLEM.test(text) && !RUFFLE_RESYNC.test(text);
+const isRuffleWarning = (text) => RUFFLE_WARNING.test(text);
 
 const mimeTypes = { ".js": "text/javascript", ".wasm": "application/wasm", ".map": "application/json" };
 
@@ -178,8 +180,13 @@ export async function forEachMovie(movies, page, use, failed) {
 
 // Opens the page in Debian's headless Chromium with a new empty profile, waits until Ruffle
 // has loaded "/movie.swf" and hands the tab, the movie's metadata and one frame period in
-// ms to use(tab, metadata, frameMs). Throws when Ruffle logs an error or warning.
-export async function withPlayer(files, { width, height, timeout = 60000, renderer = "webgl" }, use) {
+// ms to use(tab, metadata, frameMs). Throws when Ruffle logs an error or warning; with
+// allowWarnings, warnings are returned (warnings) instead.
+export async function withPlayer(
+  files,
+  { width, height, timeout = 60000, renderer = "webgl", allowWarnings = false },
+  use,
+) {
   requireRig();
   const server = await serve((pathname) => {
     if (pathname === "/")
@@ -188,6 +195,7 @@ export async function withPlayer(files, { width, height, timeout = 60000, render
   });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "swfshot-profile-"));
   const problems = [];
+  const warnings = [];
   const log = [];
   let context;
   try {
@@ -196,7 +204,8 @@ export async function withPlayer(files, { width, height, timeout = 60000, render
     tab.on("console", (msg) => {
       const line = `${msg.type()}: ${msg.text()}`;
       log.push(line);
-      if (isRuffleProblem(msg.text())) problems.push(line);
+      if (!isRuffleProblem(msg.text())) return;
+      (allowWarnings && isRuffleWarning(msg.text()) ? warnings : problems).push(line);
     });
     tab.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
     await tab.goto(`http://127.0.0.1:${server.address().port}/`, { timeout });
@@ -212,7 +221,7 @@ export async function withPlayer(files, { width, height, timeout = 60000, render
     const frameMs = Math.ceil(1000 / Math.max(metadata.frameRate, 1)) + 50;
     const result = await use(tab, metadata, frameMs);
     if (problems.length) throw new Error(`Ruffle reported problems:\n${problems.join("\n")}`);
-    return { ...result, metadata, log };
+    return { ...result, metadata, log, warnings };
   } finally {
     if (context) await context.close().catch(() => {});
     server.close();
@@ -240,12 +249,24 @@ export async function screenshot(tab, out, timeout = 60000) {
 // Loads the movie, waits ms after its first frame was shown (Ruffle shows it one frame period
 // after loading), plus settle more frame periods (for a frame-1 goto), runs the calls (each an
 // ExternalInterface callback name and optional argument, one frame apart) and takes a
-// screenshot of the stage when out is given. Throws when Ruffle logs an error or warning.
+// screenshot of the stage when out is given. Throws when Ruffle logs an error or warning
+// (with allowWarnings: an error).
 export async function play(
   movie,
-  { width, height, ms = 500, settle = 0, calls = [], out = null, timeout = 60000, renderer = "webgl" },
+  {
+    width,
+    height,
+    ms = 500,
+    settle = 0,
+    calls = [],
+    out = null,
+    timeout = 60000,
+    renderer = "webgl",
+    allowWarnings = false,
+  },
 ) {
-  return withPlayer({ "/movie.swf": movie }, { width, height, timeout, renderer }, async (tab, metadata, frameMs) => {
+  const options = { width, height, timeout, renderer, allowWarnings };
+  return withPlayer({ "/movie.swf": movie }, options, async (tab, metadata, frameMs) => {
     await tab.waitForTimeout(frameMs * (1 + settle) + ms);
     const results = [];
     for (const { name, arg, click } of calls) {

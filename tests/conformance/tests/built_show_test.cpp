@@ -22,17 +22,27 @@ class BuiltShow : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!rig::Ready()) GTEST_SKIP();
-        std::string pictures;
         for (const auto& [name, color] : kPictures) {
             const auto run = rig::Shell("/usr/bin/convert-im6.q16 -size 160x120 xc:" + Quote(color) +
                                         " -quality 95 " + Quote((dir_ / name).string()));
             ASSERT_EQ(run.status, 0) << run.output;
-            pictures += " " + Quote((dir_ / name).string());
+            pictures_ += " " + Quote((dir_ / name).string());
         }
-        const auto built =
-            rig::Shell(Quote(TREVOLT_BUILD) + " --size 160x120 --fps 12 --seconds 1 --transition Fade:500" +
-                       pictures + " -o " + Quote(movie_.string()));
+        const auto built = Build("--size 160x120 --fps 12 --seconds 1 --transition Fade:500", movie_);
         ASSERT_EQ(built.status, 0) << built.output;
+    }
+
+    // trevolt-build with those options over the three pictures.
+    rig::Run Build(const std::string& options, const fs::path& movie) const {
+        return rig::Shell(Quote(TREVOLT_BUILD) + " " + options + pictures_ + " -o " + Quote(movie.string()));
+    }
+
+    // The last JSON object a tool printed, after its other output.
+    static QJsonObject LastJson(const std::string& output) {
+        const auto line = output.rfind("\n{");
+        return QJsonDocument::fromJson(
+                   QByteArray::fromStdString(output.substr(line == std::string::npos ? 0 : line + 1)))
+            .object();
     }
 
     static constexpr std::pair<const char*, const char*> kPictures[] = {
@@ -40,6 +50,7 @@ class BuiltShow : public ::testing::Test {
     static constexpr rig::Rgb kColors[] = {{210, 40, 50}, {30, 170, 70}, {40, 70, 200}};
     rig::TempDir dir_;
     fs::path movie_ = dir_ / "show.swf";
+    std::string pictures_;  // quoted, each after a blank
 };
 
 }  // namespace
@@ -68,12 +79,7 @@ TEST_F(BuiltShow, PlaysInRuffleAndAnswersTheHostsCommands) {
                                 Quote(std::string(RIG_DIR) + "/swfprobe.mjs") + " " + Quote(movie_.string()) +
                                 " " + Quote(steps.string()) + " --out " + Quote(dir_.Path().string()));
     ASSERT_EQ(run.status, 0) << run.output;
-    const auto line = run.output.rfind("\n{");
-    const QJsonObject result =
-        QJsonDocument::fromJson(
-            QByteArray::fromStdString(run.output.substr(line == std::string::npos ? 0 : line + 1)))
-            .object();
-    const QJsonArray s = result.value("steps").toArray();
+    const QJsonArray s = LastJson(run.output).value("steps").toArray();
     ASSERT_EQ(s.size(), 29) << run.output;
     auto value = [&](int i) { return s.at(i).toObject().value("value"); };
     EXPECT_EQ(value(3).toDouble(), 2);
@@ -124,4 +130,21 @@ TEST(BuiltMovingShow, APanFollowsTheShowsTimelineInRuffle) {
         << rig::ToString(rig::Pixel(dir / "still.png", 80, 60));
     EXPECT_TRUE(rig::Near(rig::Pixel(dir / "end.png", 80, 60), blue, 25))
         << rig::ToString(rig::Pixel(dir / "end.png", 80, 60));
+}
+
+// swfshot's goto in a show longer than what Ruffle has read when it shows the first frame:
+// the shot is of the frame asked for, on the second slide, not of the first slide.
+TEST_F(BuiltShow, SwfShotShowsAFrameRuffleReadsLater) {
+    const fs::path movie = dir_ / "long.swf";
+    const auto built = Build("--size 160x120 --fps 30 --seconds 5 --no-loop", movie);
+    ASSERT_EQ(built.status, 0) << built.output;
+    const QJsonArray slides = LastJson(built.output).value("slides").toArray();
+    ASSERT_EQ(slides.size(), 3) << built.output;
+    // Counted from 1, a second into the second slide.
+    const int frame = slides.at(1).toObject().value("frame").toInt() + 1 + 30;
+    const auto shot =
+        rig::SwfShot(movie, dir_ / "shot.png", "--goto " + std::to_string(frame) + " --allow-warnings");
+    ASSERT_EQ(shot.status, 0) << shot.output;
+    EXPECT_TRUE(rig::Near(rig::Pixel(dir_ / "shot.png", 80, 60), kColors[1], 10))
+        << rig::ToString(rig::Pixel(dir_ / "shot.png", 80, 60));
 }
