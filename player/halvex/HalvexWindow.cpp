@@ -85,7 +85,10 @@ HalvexWindow::HalvexWindow(const ShowSettings& settings) : settings_(settings) {
     for (auto [id, cursor] : sizing) {
         FrameButton(id)->setEnabled(false);
         FrameButton(id)->setCursor(cursor);
+        // Screen readers name the pieces by what dragging them does.
+        FrameButton(id)->setAccessibleName(QStringLiteral("Size"));
     }
+    sysMenu_->setAccessibleName(QStringLiteral("System menu"));
 
     QIcon icon = settings.iconPath.empty() ? QApplication::windowIcon()
                                            : QIcon(QString::fromStdString(settings.iconPath));

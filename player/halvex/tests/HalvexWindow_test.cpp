@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QImage>
 #include <QProcess>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "controls/ControlId.h"
 #include "controls/buttons/CylinderButtonBar.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "player/halvex/AboutDialog.h"
@@ -242,6 +244,21 @@ TEST_F(HalvexWindowTest, FrameIsSevenSculptedButtonsAroundThePanel) {
     // Top-right: (x, y) above the diagonal belongs to the top cylinder, below to the side.
     EXPECT_EQ(grey(corner->Face(), 3, 10), grey(title, 5, 10));
     EXPECT_EQ(grey(corner->Face(), 20, 10), grey(edge->Face(), 20, 5));
+}
+
+TEST_F(HalvexWindowTest, EveryButtonHasANameAScreenReaderSays) {
+    HalvexWindow w(ShowSettings{true, 0, movie_, {}, "/opt/show.exe"});
+    w.show();
+    int named = 0;
+    for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) {
+        if (!button->isVisible()) continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << GetControlId(button);
+        EXPECT_NE(a->role(), QAccessible::CheckBox) << GetControlId(button);
+        ++named;
+    }
+    EXPECT_GE(named, 13);
 }
 
 TEST_F(HalvexWindowTest, TheAboutBoxStandsInItsFrameArtwork) {
