@@ -6,14 +6,16 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "controls/ControlId.h"
+
 CDlgFtpLoginSettings::CDlgFtpLoginSettings(FTPLogin& login, QWidget* parent)
     : QDialog(parent), login_(login), user_(new QLineEdit(this)), password_(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("FTP Login"));
     auto* host = new QLabel(QString::fromStdWString(login.host), this);
-    host->setObjectName(QStringLiteral("1233"));
-    user_->setObjectName(QStringLiteral("1004"));
+    SetControlId(host, 1233);
+    SetControlId(user_, 1004);
     user_->setText(QString::fromStdWString(login.user));
-    password_->setObjectName(QStringLiteral("1005"));
+    SetControlId(password_, 1005);
     password_->setEchoMode(QLineEdit::Password);
     password_->setText(QString::fromStdWString(login.password));
 

@@ -6,18 +6,20 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "controls/ControlId.h"
+
 namespace {
 
-QListWidget* NameList(const std::vector<std::wstring>& names, const char* id, QWidget* parent) {
+QListWidget* NameList(const std::vector<std::wstring>& names, int id, QWidget* parent) {
     auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(id));
+    SetControlId(list, id);
     for (const std::wstring& name : names) list->addItem(QString::fromStdWString(name));
     return list;
 }
 
-QGroupBox* Group(const char* title, const char* id, QWidget* content, QWidget* extra, QWidget* parent) {
+QGroupBox* Group(const char* title, int id, QWidget* content, QWidget* extra, QWidget* parent) {
     auto* group = new QGroupBox(QString::fromLatin1(title), parent);
-    group->setObjectName(QString::fromLatin1(id));
+    SetControlId(group, id);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(content);
     if (extra) layout->addWidget(extra);
@@ -28,22 +30,22 @@ QGroupBox* Group(const char* title, const char* id, QWidget* content, QWidget* e
 
 CDlgFtpSyncStatus::CDlgFtpSyncStatus(SyncChoice& choice, QWidget* parent) : QDialog(parent), choice_(choice) {
     setWindowTitle(QStringLiteral("Sync Status"));
-    QListWidget* toUpload = NameList(choice.toUpload, "1178", this);
-    upToDateList_ = NameList(choice.upToDate, "1179", this);
-    obsoleteList_ = NameList(choice.obsolete, "1180", this);
+    QListWidget* toUpload = NameList(choice.toUpload, 1178, this);
+    upToDateList_ = NameList(choice.upToDate, 1179, this);
+    obsoleteList_ = NameList(choice.obsolete, 1180, this);
     copyAnyway_ = new QCheckBox(QStringLiteral("Copy anyway"), this);
-    copyAnyway_->setObjectName(QStringLiteral("1007"));
+    SetControlId(copyAnyway_, 1007);
     copyAnyway_->setChecked(choice.copyAnyway);
     dontDelete_ = new QCheckBox(QStringLiteral("Don't Delete"), this);
-    dontDelete_->setObjectName(QStringLiteral("1006"));
+    SetControlId(dontDelete_, 1006);
     dontDelete_->setChecked(choice.dontDelete);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Group("These files will be created or overwritten", "1177", toUpload, nullptr, this));
+    layout->addWidget(Group("These files will be created or overwritten", 1177, toUpload, nullptr, this));
     upToDateGroup_ =
-        Group("These files are up to date and will not be copied", "1231", upToDateList_, copyAnyway_, this);
+        Group("These files are up to date and will not be copied", 1231, upToDateList_, copyAnyway_, this);
     layout->addWidget(upToDateGroup_);
-    obsoleteGroup_ = Group("These files are no longer needed and will be deleted", "1232", obsoleteList_,
+    obsoleteGroup_ = Group("These files are no longer needed and will be deleted", 1232, obsoleteList_,
                            dontDelete_, this);
     layout->addWidget(obsoleteGroup_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

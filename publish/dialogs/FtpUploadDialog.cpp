@@ -12,14 +12,15 @@
 #include <algorithm>
 #include <limits>
 
+#include "controls/ControlId.h"
 #include "platform/resources/ProgramResources.h"
 #include "support/MessageBoxes.h"
 
 namespace {
 
-QLabel* Field(const char* id, QWidget* parent) {
+QLabel* Field(int id, QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(id));
+    SetControlId(label, id);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -30,15 +31,15 @@ DlgFtpUpload::DlgFtpUpload(FTPConnection& connection, const std::vector<FtpTrans
                            const std::wstring& destination, QWidget* parent)
     : QDialog(parent),
       timer_(new QTimer(this)),
-      file_(Field("1223", this)),
-      transferred_(Field("1224", this)),
-      destination_(Field("1226", this)),
+      file_(Field(1223, this)),
+      transferred_(Field(1224, this)),
+      destination_(Field(1226, this)),
       bar_(new QProgressBar(this)) {
     setWindowTitle(QStringLiteral("Uploading Files..."));
-    bar_->setObjectName(QStringLiteral("1153"));
+    SetControlId(bar_, 1153);
     bar_->setTextVisible(false);
     auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("1227"));
+    SetControlId(picture, 1227);
     if (const auto bytes = resources::FindResourceBytes(L"PNG", 468)) {
         QPixmap pixmap;
         if (pixmap.loadFromData(bytes->data(), uint(bytes->size()), "PNG")) picture->setPixmap(pixmap);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 
+#include "controls/ControlId.h"
 #include "publish/dialogs/FtpLoginDialog.h"
 #include "publish/dialogs/FtpSyncStatusDialog.h"
 #include "publish/dialogs/FtpUploadDialog.h"
@@ -22,8 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 template <class T>
-T* Item(QWidget& dialog, const char* id) {
-    T* item = dialog.findChild<T*>(QString::fromLatin1(id));
+T* Item(QWidget& dialog, int id) {
+    T* item = qobject_cast<T*>(GetDlgItem(&dialog, id));
     EXPECT_NE(item, nullptr) << id;
     return item;
 }
@@ -34,10 +35,10 @@ TEST(FtpLoginDialog, OkKeepsTheEditedLoginAndCancelKeepsNothing) {
     for (const bool ok : {true, false}) {
         FTPLogin login{L"ftp://example.org/site", L"old", L""};
         CDlgFtpLoginSettings dialog(login);
-        EXPECT_EQ(Item<QLabel>(dialog, "1233")->text(), QStringLiteral("ftp://example.org/site"));
-        QLineEdit* password = Item<QLineEdit>(dialog, "1005");
+        EXPECT_EQ(Item<QLabel>(dialog, 1233)->text(), QStringLiteral("ftp://example.org/site"));
+        QLineEdit* password = Item<QLineEdit>(dialog, 1005);
         EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-        Item<QLineEdit>(dialog, "1004")->setText(QStringLiteral("author"));
+        Item<QLineEdit>(dialog, 1004)->setText(QStringLiteral("author"));
         password->setText(QStringLiteral("secret"));
         ok ? dialog.accept() : dialog.reject();
         EXPECT_EQ(login.user, ok ? L"author" : L"old") << ok;
@@ -52,17 +53,17 @@ TEST(FtpSyncStatusDialog, PartsAreEnabledOnlyWithFilesAndChoicesComeBack) {
     for (const Case& c : {Case{{}, {}}, Case{{L"a.jpg"}, {}}, Case{{}, {L"old.jpg"}}, Case{{L"a"}, {L"b"}}}) {
         SyncChoice choice{{L"show.swf", L"index.html"}, c.upToDate, c.obsolete};
         CDlgFtpSyncStatus dialog(choice);
-        EXPECT_EQ(Item<QListWidget>(dialog, "1178")->count(), 2);
-        EXPECT_EQ(Item<QListWidget>(dialog, "1179")->count(), int(c.upToDate.size()));
-        for (const char* id : {"1179", "1007", "1231"})
+        EXPECT_EQ(Item<QListWidget>(dialog, 1178)->count(), 2);
+        EXPECT_EQ(Item<QListWidget>(dialog, 1179)->count(), int(c.upToDate.size()));
+        for (int id : {1179, 1007, 1231})
             EXPECT_EQ(Item<QWidget>(dialog, id)->isEnabled(), !c.upToDate.empty()) << id;
-        for (const char* id : {"1180", "1006", "1232"})
+        for (int id : {1180, 1006, 1232})
             EXPECT_EQ(Item<QWidget>(dialog, id)->isEnabled(), !c.obsolete.empty()) << id;
     }
     SyncChoice choice{{L"show.swf"}, {L"a.jpg"}, {L"old.jpg"}};
     CDlgFtpSyncStatus dialog(choice);
-    Item<QCheckBox>(dialog, "1007")->setChecked(true);
-    Item<QCheckBox>(dialog, "1006")->setChecked(true);
+    Item<QCheckBox>(dialog, 1007)->setChecked(true);
+    Item<QCheckBox>(dialog, 1006)->setChecked(true);
     dialog.accept();
     EXPECT_TRUE(choice.copyAnyway);
     EXPECT_TRUE(choice.dontDelete);
@@ -95,9 +96,9 @@ class FtpUploadDialogTest : public ::testing::Test {
 
 TEST_F(FtpUploadDialogTest, SendsEveryJob) {
     DlgFtpUpload dialog(connection_, Jobs(), L"ftp://site");
-    EXPECT_EQ(Item<QLabel>(dialog, "1226")->text(), QStringLiteral("ftp://site"));
-    EXPECT_EQ(Item<QProgressBar>(dialog, "1153")->maximum(), 100);
-    EXPECT_FALSE(Item<QLabel>(dialog, "1227")->pixmap().isNull());
+    EXPECT_EQ(Item<QLabel>(dialog, 1226)->text(), QStringLiteral("ftp://site"));
+    EXPECT_EQ(Item<QProgressBar>(dialog, 1153)->maximum(), 100);
+    EXPECT_FALSE(Item<QLabel>(dialog, 1227)->pixmap().isNull());
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(fs::file_size(dir_ / "root" / "big.bin"), 100u * 1024);
 }
@@ -113,7 +114,7 @@ TEST_F(FtpUploadDialogTest, CancelAndErrorsEndTheDialogWithNothingOnTheServer) {
         // A local file that is gone: the error is shown and the dialog ends.
         DlgFtpUpload dialog(connection_, {{(dir_ / "gone.bin").wstring(), L"gone.bin"}}, L"ftp://site");
         EXPECT_EQ(dialog.exec(), QDialog::Rejected);
-        EXPECT_EQ(Item<QLabel>(dialog, "1224")->text(),
+        EXPECT_EQ(Item<QLabel>(dialog, 1224)->text(),
                   QStringLiteral("Closing the connection... Please Wait"));
         EXPECT_FALSE(fs::exists(dir_ / "root" / "gone.bin"));
     }
