@@ -90,6 +90,7 @@ constexpr StringEntry kStrings[] = {
     {214, L"Select this item to to enter the cropping margins as relative offsets from the corresponding edge."},
     {215, L"Move this control to change the brightness of the image. Move the slider to the center for no change to the brighness."},
     {216, L"Move this control to change the contrast of the picture. Move the slider to the center for no change to the contrast."},
+    {217, L"This program is protected by copyright law and international treaties. Copying or distributing it, or any part of it, without the permission of Quorvane is not allowed."},
     {219, L"Use this page to place text and graphics on this slide."},
     {220, L"Use this page to add a sound for this slide. The sound will be mixed with the background sound track."},
     {221, L"Check this box to use the sound."},

@@ -58,10 +58,9 @@ Canvas AboutBottomLeftCorner() {
     return piece;
 }
 
-WinBitmap TintedFramePiece(const Canvas& lightness) {
-    // Lightness 0 is a deep blue, 1 white: 256 shades as the palette.
+WinBitmap TintedFramePiece(const Canvas& lightness, const Rgba& deep) {
+    // 256 shades from the deep colour to white as the palette.
     RGBQUAD palette[256];
-    const Rgba deep = Rgb255(16, 40, 112);
     for (int i = 0; i < 256; ++i) {
         const Rgba c = Mix(deep, Rgb255(255, 255, 255), i / 255.0);
         palette[i] = {BYTE(std::lround(c.b * 255)), BYTE(std::lround(c.g * 255)),

@@ -25,7 +25,22 @@ Canvas AboutTopEdge();
 Canvas AboutLeftEdge();
 Canvas AboutTopLeftCorner();
 Canvas AboutBottomLeftCorner();
-WinBitmap TintedFramePiece(const Canvas& lightness);
+// Lightness 0 becomes `deep`, 1 white (the default: the player's blue).
+WinBitmap TintedFramePiece(const Canvas& lightness, const Rgba& deep = Rgb255(16, 40, 112));
+// JPEG 117: the start-up picture, 500 x 300, light where the splash window writes the
+// build number (from (350, 250)).
+Canvas SplashPicture();
+// GIF 200, 202, 204 and 205: the About box's logo panel, drawn as lightness and tinted with
+// the brand's teal into an 8-bit palette (TintedFramePiece): 200 the top-left corner
+// (64 x 64, with the mark), 202 the top band (a tile 8 x 64), 205 the left band (a tile
+// 64 x 8), 204 the bottom-left corner (64 x 48).
+Canvas LogoCorner();
+Canvas LogoTopTile();
+Canvas LogoLeftTile();
+Canvas LogoBottomCorner();
+// Bitmap 337: the start-up dialog's pictures, three 32 x 32 squares with alpha: a new
+// slide show, a new show from a folder, an existing show.
+Canvas StartupPictures();
 // ICON 146: the player's icon (a play badge) at size x size.
 Canvas PlayerIcon(int size);
 // MISC 330: the program's icon (a framed landscape with a play badge) at size x size.

@@ -9,6 +9,7 @@
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "resources/generator/Artwork.h"
 #include "resources/generator/Encoders.h"
+#include "resources/generator/ProgramArt.h"
 #include "resources/generator/Tiles.h"
 
 namespace {
@@ -59,6 +60,12 @@ int main(int argc, char** argv) {
         Write(out, "gif", 137, EncodeGif(TintedFramePiece(AboutBottomLeftCorner())));
         Write(out, "gif", 138, EncodeGif(TintedFramePiece(AboutTopLeftCorner())));
         Write(out, "gif", 139, EncodeGif(TintedFramePiece(AboutLeftEdge())));
+        Write(out, "jpeg", 117, EncodeJpeg(SplashPicture().ToBitmap24(), kQuality));
+        Write(out, "gif", 200, EncodeGif(TintedFramePiece(LogoCorner(), BrandInk())));
+        Write(out, "gif", 202, EncodeGif(TintedFramePiece(LogoTopTile(), BrandInk())));
+        Write(out, "gif", 204, EncodeGif(TintedFramePiece(LogoBottomCorner(), BrandInk())));
+        Write(out, "gif", 205, EncodeGif(TintedFramePiece(LogoLeftTile(), BrandInk())));
+        Write(out, "bitmap", 337, EncodePackedDib(StartupPictures().ToBitmap32()));
         Write(out, "icon", 146, EncodeIcon({PlayerIcon(16), PlayerIcon(32), PlayerIcon(48)}));
         Write(out, "misc", 330, EncodeIcon({ProgramIcon(16), ProgramIcon(32), ProgramIcon(48)}));
         Write(out, "bitmap", 360, EncodePackedDib(Checkerboard()));

@@ -1,0 +1,108 @@
+#include "app/dialogs/DlgStartup.h"
+
+#include <filesystem>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "controls/ControlId.h"
+#include "controls/buttons/ImageList.h"
+#include "controls/dialogs/DialogControls.h"
+#include "platform/msgbox/MessageBoxHook.h"
+
+std::vector<QImage> CutStartupPictures(const QImage& strip) {
+    const int side = strip.height();
+    std::vector<QImage> pictures(3);
+    if (side <= 0 || strip.width() < 3 * side) return pictures;
+    const QImage argb = strip.convertToFormat(QImage::Format_ARGB32);
+    for (int i = 0; i < 3; ++i) pictures[std::size_t(i)] = argb.copy(i * side, 0, side, side);
+    return pictures;
+}
+
+std::wstring RecentFileDisplayName(const std::wstring& path, const std::wstring& currentFolder) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    if (!currentFolder.empty() && file.has_parent_path() &&
+        file.parent_path().lexically_normal() == fs::path(currentFolder).lexically_normal())
+        return file.filename().wstring();
+    return path;
+}
+
+CDlgStartup::CDlgStartup(const std::vector<std::wstring>* recentFiles, QWidget* parent, std::wstring currentFolder)
+    : CTipDialog(kTemplateId, parent, false),
+      currentFolder_(currentFolder.empty() ? QDir::currentPath().toStdWString() : std::move(currentFolder)) {
+    setWindowTitle(QStringLiteral("Start a Slide Show"));
+    if (recentFiles)
+        for (const std::wstring& file : *recentFiles)
+            if (!file.empty()) listed_.push_back(file);
+
+    const std::vector<QImage> pictures = CutStartupPictures(LoadBitmapImage(kPictureStrip));
+    auto* choices = new QButtonGroup(this);
+    auto* grid = new QGridLayout;
+    const struct {
+        int id;
+        const wchar_t* text;
+    } radios[] = {{kNewShowId, L"Create a new slide show"},
+                  {kFromFolderId, L"Create a new show from a folder"},
+                  {kOpenShowId, L"Open an existing slide show"}};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* picture = AddLabel(this, kPictureIds[i], L"");
+        picture->setPixmap(QPixmap::fromImage(pictures[std::size_t(i)]));
+        picture->setFixedSize(32, 32);
+        grid->addWidget(picture, i, 0);
+        QRadioButton* radio = AddRadio(this, radios[i].id, radios[i].text, choices);
+        grid->addWidget(radio, i, 1);
+        connect(radio, &QRadioButton::clicked, this, [this] {
+            UpdateData(true);
+            EnableList();
+        });
+    }
+    auto* list = new QListWidget(this);
+    SetControlId(list, kListId);
+    SetAccessibleText(list, QStringLiteral("Open an existing slide show"));
+    grid->addWidget(list, 3, 1);
+    connect(list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    Body()->addLayout(grid, 1);
+    Body()->addWidget(AddCheck(this, kDontShowId, L"Don't show this dialog box again"));
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = AddButton(this, IDOK, L"OK");
+    ok->setDefault(true);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(AddButton(this, IDCANCEL, L"Cancel"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Body()->addWidget(buttons);
+}
+
+void CDlgStartup::OnInitDialog() {
+    if (choice < kNewShow || choice > kOpenShow) choice = kNewShow;
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(this, kListId));
+    list->addItem(QStringLiteral("More files..."));
+    for (const std::wstring& file : listed_)
+        list->addItem(QString::fromStdWString(RecentFileDisplayName(file, currentFolder_)));
+    CTipDialog::OnInitDialog();
+    EnableList();
+}
+
+void CDlgStartup::DoDataExchange(DataExchange& dx) {
+    DDX_Radio(dx, kNewShowId, choice);
+    DDX_Check(dx, kDontShowId, dontShowAgain);
+    DDX_LBIndex(dx, kListId, selectedIndex);
+}
+
+void CDlgStartup::EnableList() {
+    GetDlgItem(this, kListId)->setEnabled(choice == kOpenShow);
+}
+
+std::wstring CDlgStartup::SelectedRecentFile() const {
+    if (selectedIndex < 1 || std::size_t(selectedIndex) > listed_.size()) return {};
+    return listed_[std::size_t(selectedIndex) - 1];
+}

@@ -1,0 +1,159 @@
+#include "app/dialogs/DlgStartup.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+#include "controls/ControlId.h"
+#include "controls/dialogs/ContextHelp.h"
+#include "controls/tests/ModalAction.h"
+#include "platform/msgbox/MessageBoxHook.h"
+
+namespace {
+
+using Dlg = CDlgStartup;
+
+QAbstractButton* Button(QWidget* d, int id) {
+    return qobject_cast<QAbstractButton*>(GetDlgItem(d, id));
+}
+QListWidget* List(QWidget* d) {
+    return qobject_cast<QListWidget*>(GetDlgItem(d, Dlg::kListId));
+}
+QStringList Entries(QWidget* d) {
+    QStringList entries;
+    for (int i = 0; i < List(d)->count(); ++i) entries << List(d)->item(i)->text();
+    return entries;
+}
+
+// Empty entries of the recent-file list are left out; a file that is gone from the disk is
+// still offered (opening it reports the failure); files of the current folder go by name.
+TEST(DlgStartup, ListsMoreFilesThenTheRecentFiles) {
+    const struct {
+        const char* what;
+        std::vector<std::wstring> recent;
+        bool noList;
+        QStringList expected;
+    } cases[] = {
+        {"no list", {}, true, {"More files..."}},
+        {"empty list", {}, false, {"More files..."}},
+        {"only empty entries", {L"", L""}, false, {"More files..."}},
+        {"files",
+         {L"/shows/here/trip.trv", L"", L"/shows/gone/missing.trv", L"/shows/here/sub/deep.trv"},
+         false,
+         {"More files...", "trip.trv", "/shows/gone/missing.trv", "/shows/here/sub/deep.trv"}},
+    };
+    for (const auto& c : cases) {
+        Dlg dialog(c.noList ? nullptr : &c.recent, nullptr, L"/shows/here");
+        dialog.show();
+        EXPECT_EQ(Entries(&dialog), c.expected) << c.what;
+        EXPECT_EQ(dialog.windowTitle(), "Start a Slide Show");
+    }
+}
+
+TEST(DlgStartup, TheListIsUsableOnlyWhileOpeningAnExistingShow) {
+    const std::vector<std::wstring> recent = {L"/a/one.trv"};
+    const struct {
+        int stored;
+        int checkedRadio;
+        bool listEnabled;
+    } cases[] = {{0, Dlg::kNewShowId, false}, {1, Dlg::kFromFolderId, false}, {2, Dlg::kOpenShowId, true},
+                 {5, Dlg::kNewShowId, false}, {-1, Dlg::kNewShowId, false}};
+    for (const auto& c : cases) {
+        Dlg dialog(&recent, nullptr, L"/a");
+        dialog.choice = c.stored;
+        dialog.show();
+        EXPECT_TRUE(Button(&dialog, c.checkedRadio)->isChecked()) << c.stored;
+        EXPECT_EQ(List(&dialog)->isEnabled(), c.listEnabled) << c.stored;
+    }
+    // Switching choices enables and disables the list at once.
+    Dlg dialog(&recent, nullptr, L"/a");
+    dialog.show();
+    for (const auto& [radio, enabled] : {std::pair{Dlg::kOpenShowId, true}, std::pair{Dlg::kFromFolderId, false},
+                                         std::pair{Dlg::kOpenShowId, true}, std::pair{Dlg::kNewShowId, false}}) {
+        QTest::mouseClick(Button(&dialog, radio), Qt::LeftButton);
+        EXPECT_EQ(List(&dialog)->isEnabled(), enabled) << radio;
+    }
+}
+
+// What OK hands back: the choice, the check box and the entry picked; a double click in the
+// list answers OK too.
+TEST(DlgStartup, OkAndDoubleClickHandBackTheChoiceAndTheFile) {
+    const std::vector<std::wstring> recent = {L"/a/one.trv", L"", L"/b/two.trv"};
+    const struct {
+        const char* what;
+        int radio;
+        int row;  // -1: none
+        bool doubleClick;
+        int choice;
+        std::wstring file;
+    } cases[] = {
+        {"new show", Dlg::kNewShowId, -1, false, 0, L""},
+        {"from folder", Dlg::kFromFolderId, -1, false, 1, L""},
+        {"open, nothing picked", Dlg::kOpenShowId, -1, false, 2, L""},
+        {"open, more files", Dlg::kOpenShowId, 0, false, 2, L""},
+        {"open, second recent file", Dlg::kOpenShowId, 2, false, 2, L"/b/two.trv"},
+        {"double click", Dlg::kOpenShowId, 1, true, 2, L"/a/one.trv"},
+    };
+    for (const auto& c : cases) {
+        Dlg dialog(&recent, nullptr, L"/a");
+        ModalAction act([&](QWidget* d) {
+            QTest::mouseClick(Button(d, c.radio), Qt::LeftButton);
+            Button(d, Dlg::kDontShowId)->click();
+            QListWidget* list = List(d);
+            if (c.row >= 0) list->setCurrentRow(c.row);
+            if (c.doubleClick) {
+                const QPoint at = list->visualItemRect(list->item(c.row)).center();
+                // A double click is a click and then a second press reported as a double click.
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            } else {
+                Button(d, IDOK)->click();
+            }
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK) << c.what;
+        EXPECT_EQ(dialog.choice, c.choice) << c.what;
+        EXPECT_EQ(dialog.dontShowAgain, 1) << c.what;
+        EXPECT_EQ(dialog.SelectedRecentFile(), c.file) << c.what;
+    }
+    Dlg cancelled(&recent, nullptr, L"/a");
+    ModalAction cancel([](QWidget* d) { Button(d, IDCANCEL)->click(); });
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+}
+
+TEST(DlgStartup, F1AsksForTheDialogsHelp) {
+    std::vector<std::pair<int, int>> asked;
+    const ContextHelpHandler previous =
+        SetContextHelpHandler([&](int dialog, int control) { asked.emplace_back(dialog, control); });
+    Dlg dialog(nullptr, nullptr, L"/a");
+    dialog.show();
+    QWidget* radio = GetDlgItem(&dialog, Dlg::kFromFolderId);
+    radio->setFocus();
+    QTest::keyClick(radio, Qt::Key_F1);
+    SetContextHelpHandler(previous);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, 338);
+}
+
+TEST(DlgStartup, ThePicturesAreTheStripsThreeSquaresWithTheirTransparency) {
+    Dlg dialog(nullptr, nullptr, L"/a");
+    for (int id : Dlg::kPictureIds) {
+        const QLabel* picture = qobject_cast<QLabel*>(GetDlgItem(&dialog, id));
+        ASSERT_NE(picture, nullptr);
+        const QImage image = picture->pixmap().toImage();
+        EXPECT_EQ(image.size(), QSize(32, 32)) << id;
+        EXPECT_TRUE(image.hasAlphaChannel()) << id;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << id;
+    }
+    QImage strip(30, 10, QImage::Format_ARGB32);
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 10; ++y) strip.setPixel(x, y, qRgba(x / 10 * 100, 0, 0, 255));
+    const std::vector<QImage> cut = CutStartupPictures(strip);
+    ASSERT_EQ(cut.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(qRed(cut[std::size_t(i)].pixel(5, 5)), i * 100);
+    EXPECT_TRUE(CutStartupPictures(QImage(20, 10, QImage::Format_ARGB32))[0].isNull());
+}
+
+}  // namespace
