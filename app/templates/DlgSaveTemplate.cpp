@@ -58,7 +58,7 @@ CDlgSaveTemplate::CDlgSaveTemplate(const std::wstring& templateName, const std::
     QPushButton* save = AddButton(this, IDOK, L"&Save");
     QPushButton* cancel = AddButton(this, IDCANCEL, L"Cancel");
     save->setDefault(true);
-    tabs_->setMinimumSize(320, 200);
+    tabs_->setMinimumSize(440, 200);
 
     connect(browse, &QAbstractButton::clicked, this, &CDlgSaveTemplate::OnBrowse);
     connect(save, &QPushButton::clicked, this, [this] { OnOK(); });

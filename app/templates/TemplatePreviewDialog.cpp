@@ -25,14 +25,15 @@ CTemplatePreviewDialog::CTemplatePreviewDialog(int templateId, const std::wstrin
     description_->setMinimumHeight(description_->fontMetrics().lineSpacing() * 4);
     description_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     SetAccessibleText(description_, QStringLiteral("Description"));
-    tabs_->setMinimumSize(220, 240);
+    // Wide enough for the usual handful of category tabs on their one row.
+    tabs_->setMinimumSize(440, 240);
 
     auto* side = new QVBoxLayout;
     side->addWidget(previewWnd_, 1);
     side->addWidget(description_);
     auto* browser = new QHBoxLayout;
-    browser->addWidget(tabs_, 1);
-    browser->addLayout(side, 1);
+    browser->addWidget(tabs_, 3);
+    browser->addLayout(side, 2);
     browser_ = browser;
 
     connect(tabs_, &CTemplateTabs::selectionChanged, this, [this] { UpdatePreview(); });
