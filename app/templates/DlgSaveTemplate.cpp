@@ -64,7 +64,8 @@ CDlgSaveTemplate::CDlgSaveTemplate(const std::wstring& templateName, const std::
     connect(save, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     connect(tabs_, &CTemplateTabs::selectionChanged, this, [this, name](bool byUser) {
-        if (byUser && tabs_->SelectedRow() >= 0) name->setText(QString::fromStdWString(tabs_->SelectedTitle()));
+        if (byUser && tabs_->SelectedRow() >= 0)
+            name->setText(QString::fromStdWString(tabs_->SelectedTitle()));
     });
 
     auto* grid = new QGridLayout;

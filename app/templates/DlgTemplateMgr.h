@@ -24,7 +24,8 @@ class CDlgTemplateMgr : public CTemplatePreviewDialog {
 
     // templatesFolder: the library. showFolder: where the import and export dialogs start
     // (left unchanged by them).
-    CDlgTemplateMgr(const std::wstring& templatesFolder, const std::wstring& showFolder, QWidget* parent = nullptr);
+    CDlgTemplateMgr(const std::wstring& templatesFolder, const std::wstring& showFolder,
+                    QWidget* parent = nullptr);
 
     void OnDeleteTemplate();
     void OnImport();

@@ -5,7 +5,8 @@
 #include "app/templates/DlgTemplateMgr.h"
 #include "platform/msgbox/MessageBoxHook.h"
 
-void RunTemplateManager(QWidget* parent, const std::wstring& templatesFolder, const std::wstring& showFolder) {
+void RunTemplateManager(QWidget* parent, const std::wstring& templatesFolder,
+                        const std::wstring& showFolder) {
     CDlgTemplateMgr dialog(templatesFolder, showFolder, parent);
     dialog.DoModal();
 }

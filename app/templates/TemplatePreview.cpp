@@ -24,7 +24,8 @@ class KeepCurrentDocument {
 
 QImage ToImage(const WinBitmap& canvas) {
     if (canvas.Width() <= 0 || canvas.Height() <= 0 || canvas.BitsPerPixel() != 24) return {};
-    return QImage(canvas.Bits(), canvas.Width(), canvas.Height(), canvas.Stride(), QImage::Format_BGR888).copy();
+    return QImage(canvas.Bits(), canvas.Width(), canvas.Height(), canvas.Stride(), QImage::Format_BGR888)
+        .copy();
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ void CTemplateTabs::ListTemplates(int row) {
     {
         const QSignalBlocker quiet(list_);
         list_->clear();
-        for (const std::wstring& title : templates_.GetTitles()) list_->addItem(QString::fromStdWString(title));
+        for (const std::wstring& title : templates_.GetTitles())
+            list_->addItem(QString::fromStdWString(title));
         const int last = templates_.GetCount() - 1;
         list_->setCurrentRow(last < 0 ? -1 : std::clamp(row, 0, last));
     }

@@ -92,7 +92,8 @@ TEST_F(TemplateManager, DeletingSendsTheFileToTheTrash) {
     answers = {IDYES};
     dialog->OnDeleteTemplate();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1], L"Are you sure you want to remove the template\nBeach\nand send the file to the recycle bin?");
+    EXPECT_EQ(boxes[1],
+              L"Are you sure you want to remove the template\nBeach\nand send the file to the recycle bin?");
     EXPECT_FALSE(fs::exists(CategoryPath("General") / "Beach.trt"));
     EXPECT_TRUE(fs::exists(TrashFiles() / "Beach.trt"));
     EXPECT_EQ(Titles(tabs), QStringList({"Empty Slide Show", "Autumn"}));
@@ -113,7 +114,7 @@ TEST_F(TemplateManager, TheEmptyShowAndGeneralCannotBeDeleted) {
     dialog->OnDeleteTemplate();
     dialog->OnDeleteCategory();
     EXPECT_EQ(boxes, (std::vector<std::wstring>{L"You cannot delete the \"Empty Show\" template",
-                                                 L"You cannot delete the \"General\" category"}));
+                                                L"You cannot delete the \"General\" category"}));
     EXPECT_TRUE(fs::exists(CategoryPath("General") / "Empty Slide Show.trt"));
     EXPECT_FALSE(fs::exists(TrashFiles()));
 }
@@ -124,7 +125,8 @@ TEST_F(TemplateManager, DeletingACategoryTrashesItsFolderAndShowsTheTabBefore) {
     tabs.setCurrentIndex(1);
     answers = {IDYES};
     dialog->OnDeleteCategory();
-    EXPECT_EQ(boxes.back(), L"Are you sure you want to send the category Nature and all its templates to the recycle bin?");
+    EXPECT_EQ(boxes.back(),
+              L"Are you sure you want to send the category Nature and all its templates to the recycle bin?");
     EXPECT_FALSE(fs::exists(CategoryPath("Nature")));
     EXPECT_TRUE(fs::exists(TrashFiles() / "Nature" / "Forest.trt"));
     EXPECT_EQ(Categories(tabs), QStringList({"General", "Plain"}));
@@ -169,7 +171,8 @@ TEST_F(TemplateManager, ExportCopiesTheSelectedTemplate) {
     EXPECT_EQ(fileDialogTitle, "Export Template");
     EXPECT_TRUE(boxes.empty());
     std::ifstream a(target, std::ios::binary), b(CategoryPath("General") / "Autumn.trt", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
+              std::string(std::istreambuf_iterator<char>(b), {}));
 }
 
 TEST_F(TemplateManager, CopyFailuresShowTheSystemsText) {
@@ -214,7 +217,8 @@ TEST_F(TemplateManager, CloseAndDoubleClickEndWithOk) {
     ModalAction close([](QWidget* d) { qobject_cast<QAbstractButton*>(GetDlgItem(d, IDOK))->click(); });
     EXPECT_EQ(dialog->DoModal(), IDOK);
     auto again = Open();
-    ModalAction twice([&](QWidget*) { emit again->Tabs()->List()->itemDoubleClicked(again->Tabs()->List()->item(0)); });
+    ModalAction twice(
+        [&](QWidget*) { emit again->Tabs()->List()->itemDoubleClicked(again->Tabs()->List()->item(0)); });
     EXPECT_EQ(again->DoModal(), IDOK);
 }
 

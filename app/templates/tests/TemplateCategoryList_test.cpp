@@ -30,7 +30,8 @@ class TemplateListing : public ::testing::Test {
 };
 
 TEST_F(TemplateListing, GeneralComesFirstAndOnce) {
-    for (const char* folder : {"Abstract", "General", "Zoo", "Nature"}) fs::create_directories(root_ / folder);
+    for (const char* folder : {"Abstract", "General", "Zoo", "Nature"})
+        fs::create_directories(root_ / folder);
     Touch("notes.trt");  // a file beside the categories is no category
     EXPECT_EQ(ListTemplateCategories(Folder()),
               (std::vector<std::wstring>{L"General", L"Abstract", L"Nature", L"Zoo"}));

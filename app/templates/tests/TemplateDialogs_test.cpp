@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 
 #include "app/templates/DlgSaveTemplate.h"
 #include "app/templates/DlgSelectTemplate.h"
+#include "app/templates/DlgTemplateMgr.h"
 #include "app/templates/NewTemplateCategory.h"
 #include "app/templates/TemplateDialogs.h"
 #include "app/templates/TemplateTabs.h"
@@ -155,6 +157,60 @@ TEST_F(TemplateDialogs, AnUnreadableTemplateLeavesAnEmptyPreviewAndTheCurrentDoc
     dialog.Tabs()->List()->setCurrentRow(1);
     EXPECT_FALSE(dialog.PreviewWindow()->GetPicture().isNull());  // still usable
     EXPECT_EQ(FindCurrentDocument(), &program);
+}
+
+}  // namespace
+
+namespace {
+
+QString AccessibleName(QWidget* widget) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+    return node ? node->text(QAccessible::Name) : QString();
+}
+
+TEST_F(TemplateDialogs, EveryControlHasANameAScreenReaderSays) {
+    std::wstring last;
+    CDlgTemplateMgr manager(Folder(), L"");
+    CDlgSelectTemplate select(true, Folder(), last);
+    CDlgSaveTemplate save(L"", L"General", Folder());
+    CNewTemplateCategory prompt;
+    const struct {
+        CTipDialog* dialog;
+        std::vector<std::pair<int, const char*>> controls;
+    } cases[] = {
+        {&manager,
+         {{1127, "Categories"},
+          {1040, "Templates"},
+          {1017, "Delete"},
+          {1029, "Import"},
+          {1030, "Export"},
+          {1018, "Add Category"},
+          {1019, "Delete Category"},
+          {1, "Close"}}},
+        {&select, {{1040, "Templates"}, {1009, "Slide Show"}, {1010, "Template"}, {1, "OK"}, {2, "Cancel"}}},
+        {&save,
+         {{1001, "Template name:"},
+          {1040, "Current Templates"},
+          {1006, "Make Exportable"},
+          {1004, "Help file:"},
+          {1030, "Browse"},
+          {1005, "Description:"},
+          {1007, "Prompt to Preview"},
+          {1, "Save"}}},
+        {&prompt, {{1001, "Category name"}, {1, "OK"}, {2, "Cancel"}}},
+    };
+    for (const auto& c : cases) {
+        c.dialog->EnsureInitialized();
+        for (const auto& [id, name] : c.controls) {
+            QWidget* control = GetDlgItem(c.dialog, id);
+            ASSERT_NE(control, nullptr) << c.dialog->TemplateId() << " " << id;
+            EXPECT_EQ(AccessibleName(control), name) << c.dialog->TemplateId() << " " << id;
+            EXPECT_NE(control->focusPolicy() & Qt::TabFocus, 0) << c.dialog->TemplateId() << " " << id;
+        }
+    }
+    // The preview and the description are read, not operated.
+    EXPECT_EQ(AccessibleName(GetDlgItem(&manager, 1131)), "Preview");
+    EXPECT_EQ(AccessibleName(GetDlgItem(&select, 1216)), "Description");
 }
 
 }  // namespace
