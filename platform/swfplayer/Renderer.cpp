@@ -63,6 +63,7 @@ bool IsRect(const QPainterPath& path, const QRectF& r) {
 
 void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage) {
     movie_ = &runtime.GetMovie();
+    movie_->Bitmaps().NewFrame();
     stageScale_ = static_cast<float>(std::sqrt(std::abs(stage.determinant()))) * 20;
     painter.setRenderHint(QPainter::Antialiasing, true);
     nesting_ = 0;
@@ -179,9 +180,9 @@ void Renderer::DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTr
 }
 
 const QImage& Renderer::Colored(const BitmapCharacter& bitmap, const ColorTransform& color) {
-    if (color.IsIdentity() || color.IsAlphaOnly()) return bitmap.image;
+    if (color.IsIdentity() || color.IsAlphaOnly()) return bitmap.Image();
     if (!bitmap.cachedImage.isNull() && bitmap.cachedTransform == color) return bitmap.cachedImage;
-    QImage out = bitmap.image.convertToFormat(QImage::Format_ARGB32);
+    QImage out = bitmap.Image().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
@@ -257,7 +258,7 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
             if (style.IsBitmap()) {
                 const BitmapCharacter* bitmap = FindBitmap(*movie_, style.bitmapId);
                 if (!bitmap) continue;
-                const QRectF imageRect = style.matrix.mapRect(QRectF(bitmap->image.rect()));
+                const QRectF imageRect = style.matrix.mapRect(QRectF(QPointF(), bitmap->size));
                 const bool axisAligned = !style.matrix.m12() && !style.matrix.m21();
                 if (axisAligned && IsRect(fill.path, imageRect)) {
                     // A picture filling its own rectangle: drawn directly, the fast path.
@@ -367,7 +368,7 @@ bool Renderer::BottomCovers(const Runtime& runtime, const QTransform& stage, con
     if (!fill.style->IsBitmap()) return false;
     const BitmapCharacter* bitmap = FindBitmap(runtime.GetMovie(), fill.style->bitmapId);
     if (!bitmap || !bitmap->opaque) return false;
-    const QRectF imageRect = fill.style->matrix.mapRect(QRectF(bitmap->image.rect()));
+    const QRectF imageRect = fill.style->matrix.mapRect(QRectF(QPointF(), bitmap->size));
     if (fill.style->matrix.m12() || fill.style->matrix.m21() || !IsRect(fill.path, imageRect)) return false;
     const QTransform world = o.matrix * stage;
     if (world.m12() || world.m21()) return false;
