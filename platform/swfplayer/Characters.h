@@ -51,7 +51,8 @@ struct BitmapCharacter : Character {
     const QImage& Image() const { return store->Image(*this); }
     QSize size;  // pixels
     bool opaque = true;
-    // The last colour-transformed copy, kept for the next frame while the picture is held.
+    // The last colour-transformed copy, kept for the next frame while the picture is held
+    // and the movie's picture budget has room for it.
     mutable ColorTransform cachedTransform;
     mutable QImage cachedImage;
 

@@ -29,23 +29,32 @@ const QImage& DecodedBitmaps::Image(const BitmapCharacter& bitmap) {
         bitmap.drawn = frame_;
         return bitmap.image;
     }
-    // Room is made from pictures not drawn in this frame, the least recent first.
-    long long room = max_ - pixels_;
-    for (auto it = recent_.rbegin();
-         it != recent_.rend() && room < PixelsOf(bitmap) && (*it)->drawn != frame_; ++it)
-        room += PixelsOf(**it);
-    if (room < PixelsOf(bitmap)) return none;
+    if (!MakeRoom(PixelsOf(bitmap))) return none;
     QImage image;
     try {
         image = bitmap.decode ? bitmap.decode() : QImage();
     } catch (const MovieError&) {
     }
-    if (image.size() != bitmap.size) return bitmap.image;  // empty: the bytes no longer decode alike
-    while (!recent_.empty() && pixels_ + PixelsOf(bitmap) > max_) Release(*recent_.back());
+    if (image.size() != bitmap.size) return none;  // the bytes no longer decode alike
     bitmap.image = std::move(image);
     Hold(bitmap);
     bitmap.drawn = frame_;
     return bitmap.image;
+}
+
+bool DecodedBitmaps::RoomForCopy(const BitmapCharacter& bitmap) {
+    if (!bitmap.held || !MakeRoom(PixelsOf(bitmap))) return false;
+    pixels_ += PixelsOf(bitmap);
+    return true;
+}
+
+bool DecodedBitmaps::MakeRoom(long long pixels) {
+    long long room = max_ - pixels_;
+    for (auto it = recent_.rbegin(); it != recent_.rend() && room < pixels && (*it)->drawn != frame_; ++it)
+        room += PixelsOf(**it) * ((*it)->cachedImage.isNull() ? 1 : 2);
+    if (room < pixels) return false;
+    while (pixels_ + pixels > max_) Release(*recent_.back());
+    return true;
 }
 
 void DecodedBitmaps::Hold(const BitmapCharacter& bitmap) {
@@ -58,9 +67,9 @@ void DecodedBitmaps::Hold(const BitmapCharacter& bitmap) {
 void DecodedBitmaps::Release(const BitmapCharacter& bitmap) {
     recent_.erase(bitmap.recent);
     bitmap.held = false;
+    pixels_ -= PixelsOf(bitmap) * (bitmap.cachedImage.isNull() ? 1 : 2);
     bitmap.image = QImage();
     bitmap.cachedImage = QImage();
-    pixels_ -= PixelsOf(bitmap);
 }
 
 }  // namespace swfplayer

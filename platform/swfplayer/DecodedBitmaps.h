@@ -29,10 +29,16 @@ class DecodedBitmaps {
     // others are let go to make room for it. Empty when it cannot be decoded or the pictures
     // drawn in this frame leave no room.
     const QImage& Image(const BitmapCharacter& bitmap);
-    // Pixels of the pictures held.
+    // Makes room, as for a picture, for a colour-transformed copy of a held bitmap's picture
+    // that the renderer keeps with it (BitmapCharacter::cachedImage); false when there is none.
+    bool RoomForCopy(const BitmapCharacter& bitmap);
+    // Pixels of the pictures and copies held.
     long long HeldPixels() const { return pixels_; }
 
   private:
+    // Lets pictures not drawn in this frame go, the least recent first, until pixels more
+    // fit; false (nothing let go) when they cannot.
+    bool MakeRoom(long long pixels);
     void Hold(const BitmapCharacter& bitmap);
     void Release(const BitmapCharacter& bitmap);
 

@@ -190,6 +190,11 @@ const QImage& Renderer::Colored(const BitmapCharacter& bitmap, const ColorTransf
             row[x] = c.rgba();
         }
     }
+    // The copy stays with the picture when the movie's picture budget has room for it.
+    if (bitmap.cachedImage.isNull() && !movie_->Bitmaps().RoomForCopy(bitmap)) {
+        uncached_ = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return uncached_;
+    }
     bitmap.cachedImage = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     bitmap.cachedTransform = color;
     return bitmap.cachedImage;

@@ -1,6 +1,6 @@
 // The movie's decoded pictures within their budget: pictures past it are let go as they
 // load and decoded again when drawn, the least recently drawn giving way; a frame never
-// pushes out what it has drawn.
+// pushes out what it has drawn; colour-transformed copies count in the budget.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +65,20 @@ TEST_F(DecodedBitmapsTest, AFrameLeavesOutWhatDoesNotFitBesideWhatItDrew) {
     EXPECT_EQ(decodes, 0);
     EXPECT_FALSE(A().Image().isNull());
     EXPECT_FALSE(B().Image().isNull());
+}
+
+TEST_F(DecodedBitmapsTest, AColourTransformedCopyTakesItsShare) {
+    store.NewFrame();
+    A().Image();
+    EXPECT_TRUE(store.RoomForCopy(A()));  // b gives way
+    A().cachedImage = A().image;
+    EXPECT_FALSE(B().held);
+    EXPECT_EQ(store.HeldPixels(), 200);
+    EXPECT_TRUE(C().Image().isNull());  // no room beside a and its copy in this frame
+    store.NewFrame();
+    EXPECT_FALSE(C().Image().isNull());  // a and its copy give way together
+    EXPECT_TRUE(A().cachedImage.isNull());
+    EXPECT_EQ(store.HeldPixels(), 100);
 }
 
 }  // namespace
