@@ -63,6 +63,17 @@ class Interpreter {
 
     std::string ToString(const Value& v);
     double ToNumber(const Value& v);
+    // Work on strings (bytes copied or read) costs actions too, one for each 64 bytes: a
+    // script cannot make a bounded number of actions do unbounded work. Throws ScriptAbort
+    // when the budget runs out.
+    void Work(std::size_t bytes) {
+        const std::size_t cost = bytes / 64;
+        if (cost >= actionsLeft_ && cost) {
+            actionsLeft_ = 0;
+            throw ScriptAbort{"the script ran too long"};
+        }
+        actionsLeft_ -= cost;
+    }
     bool ToBoolean(const Value& v);
 
     // Calls a method or member function of an object with the host's clip context (for

@@ -39,6 +39,7 @@ Clip* SelfClip(Object* self) {
 
 std::wstring SelfString(Interpreter& in, Object* self) {
     if (!self) return {};
+    if (self->kind == Object::Boxed) in.Work(self->boxed.s.size());
     return utf8::Decode(in.ToString(self->kind == Object::Boxed ? self->boxed : Value(self)));
 }
 

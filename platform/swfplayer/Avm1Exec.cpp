@@ -39,6 +39,7 @@ void Interpreter::Execute(Frame& f) {
     };
     auto push = [&](Value v) {
         if (st.size() >= limits_.stack) throw ScriptAbort{"stack overflow"};
+        Work(v.s.size());
         Charge(sizeof(Value) + v.s.size());
         st.push_back(std::move(v));
     };
@@ -624,6 +625,7 @@ void Interpreter::Execute(Frame& f) {
                 const int r = args.U8();
                 if (r < static_cast<int>(f.registers.size())) {
                     f.registers[r] = st.empty() ? Value() : st.back();
+                    Work(f.registers[r].s.size());
                     Charge(f.registers[r].s.size());
                 }
                 break;

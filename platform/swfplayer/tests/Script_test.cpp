@@ -310,7 +310,7 @@ TEST_F(ScriptTest, RunawayScriptsAreStoppedWithALogLine) {
              .Jump("top"),
          "too long"},
         {"uncaught exception", Asm().Str("boom").Op(0x2A), "uncaught exception: boom"},
-        {"a long string pushed for ever", LongStringPushedForEver(), "too much memory"},
+        {"a long string pushed for ever", LongStringPushedForEver(), "ran too long"},
         {"arrays of a million elements made for ever",
          Asm().Label("top").Int(999999).Int(1).Str("Array").Op(0x40).Op(0x17).Jump("top"), "too much memory"},
         {"endless loop out of a try block", Asm().Try(Asm().JumpBy(-17), "e", nullptr, nullptr),
