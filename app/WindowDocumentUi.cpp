@@ -3,6 +3,7 @@
 #include "app/ProgressStatusBar.h"
 #include "app/TrevoltApp.h"
 #include "app/TrevoltProgressBar.h"
+#include "app/templates/TemplateDialogs.h"
 #include "app/widgets/DlgReplaceFile.h"
 #include "app/widgets/PictureFilter.h"
 #include "controls/MainWindow.h"
@@ -58,6 +59,10 @@ std::wstring WindowDocumentUi::ChooseSavePath(const std::wstring& title, const s
                                        : defaultExtension;
     if (!dialog.GetSavePath(path, filter.empty() ? nullptr : filter.c_str(), extension.c_str())) return {};
     return path;
+}
+
+bool WindowDocumentUi::ChooseTemplateSave(TemplateSave& dialog) {
+    return RunSaveAsTemplate(GetMainWindow(), app_.GetTemplatesFolder(), dialog);
 }
 
 void WindowDocumentUi::SetStatusText(const std::wstring& text) { app_.SetStatusText(text); }
