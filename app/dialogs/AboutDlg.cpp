@@ -14,6 +14,7 @@
 
 #include "app/BuildNumber.h"
 #include "app/ProgramState.h"
+#include "app/dialogs/DialogButtons.h"
 #include "app/dialogs/DlgTableReport.h"
 #include "controls/ControlId.h"
 #include "controls/Profile.h"
@@ -109,13 +110,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDlgQuorvaneLogo(kTemplateId, parent), d
     Content()->addWidget(AddText(this, kBrandId, L"", small));
     Content()->addStretch(1);
 
-    auto* buttons = new QDialogButtonBox(this);
+    QDialogButtonBox* buttons = AddOkCancelButtons(this, false);
     QPushButton* diagnosticsButton = AddButton(this, kDiagnosticsId, L"Diagnostics");
     buttons->addButton(diagnosticsButton, QDialogButtonBox::ActionRole);
-    QPushButton* ok = AddButton(this, IDOK, L"OK");
-    ok->setDefault(true);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(diagnosticsButton, &QPushButton::clicked, this, [this] {
         if (diagnostics) diagnostics(this);
     });

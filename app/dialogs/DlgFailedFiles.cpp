@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/dialogs/DialogButtons.h"
 #include "controls/ControlId.h"
 #include "controls/MainWindow.h"
 #include "controls/dialogs/DialogControls.h"
@@ -41,11 +42,7 @@ CDlgFailedFiles::CDlgFailedFiles(std::vector<FailedFile> failures, QWidget* pare
     top->addWidget(list, 1);
     top->addWidget(icon, 0, Qt::AlignTop);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = AddButton(this, IDOK, L"OK");
-    ok->setDefault(true);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QDialogButtonBox* buttons = AddOkCancelButtons(this, false);
 
     Body()->addWidget(heading);
     Body()->addLayout(top, 1);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/dialogs/DialogButtons.h"
 #include "controls/ControlId.h"
 #include "controls/buttons/ImageList.h"
 #include "controls/dialogs/DialogControls.h"
@@ -72,14 +73,7 @@ CDlgStartup::CDlgStartup(const std::vector<std::wstring>* recentFiles, QWidget* 
     Body()->addLayout(grid, 1);
     Body()->addWidget(AddCheck(this, kDontShowId, L"Don't show this dialog box again"));
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = AddButton(this, IDOK, L"OK");
-    ok->setDefault(true);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(AddButton(this, IDCANCEL, L"Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    Body()->addWidget(buttons);
+    Body()->addWidget(AddOkCancelButtons(this, true));
 }
 
 void CDlgStartup::OnInitDialog() {

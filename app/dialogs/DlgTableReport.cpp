@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/dialogs/DialogButtons.h"
 #include "controls/dialogs/DialogControls.h"
 #include "platform/msgbox/MessageBoxHook.h"
 
@@ -25,11 +26,7 @@ CDlgTableReport::CDlgTableReport(std::wstring names, std::wstring values, QWidge
         columns->addWidget(label, column.id == kValuesId ? 1 : 0);
     }
     Body()->addLayout(columns, 1);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = AddButton(this, IDOK, L"OK");
-    ok->setDefault(true);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QDialogButtonBox* buttons = AddOkCancelButtons(this, false);
     Body()->addWidget(buttons);
 }
 

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/dialogs/DialogButtons.h"
 #include "app/TrevoltData.h"
 #include "controls/ControlId.h"
 #include "controls/dialogs/DialogControls.h"
@@ -89,14 +90,7 @@ CDlgTrevoltOptions::CDlgTrevoltOptions(QWidget* parent, std::vector<MonitorInfo>
     previewBox->addWidget(displayMode);
     Body()->addWidget(preview);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = AddButton(this, IDOK, L"OK");
-    ok->setDefault(true);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(AddButton(this, IDCANCEL, L"Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    Body()->addWidget(buttons);
+    Body()->addWidget(AddOkCancelButtons(this, true));
 }
 
 void CDlgTrevoltOptions::OnInitDialog() {
