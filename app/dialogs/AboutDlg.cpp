@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -126,6 +127,10 @@ void CAboutDlg::OnInitDialog() {
     Item(kNoticeId)->setText(QString::fromStdWString(LoadResourceString(kLegalNoticeString)));
     Item(kBrandId)->setText(QString::fromStdWString(AboutLibraryNotice()));
     Item(kTitleId)->setText(QGuiApplication::applicationDisplayName());
+    // The wrapped notices got their texts only now: grow to show them whole.
+    layout()->activate();
+    const int needed = heightForWidth(width());
+    if (needed > height()) resize(width(), needed);
 }
 
 QLabel* CAboutDlg::Item(int id) const {

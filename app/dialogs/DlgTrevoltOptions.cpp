@@ -54,7 +54,7 @@ std::wstring FormatLastCheckDate(std::int64_t secondsSince1970) {
 }
 
 CDlgTrevoltOptions::CDlgTrevoltOptions(QWidget* parent, std::vector<MonitorInfo> monitors)
-    : CTipDialog(kTemplateId, parent), monitors_(std::move(monitors)) {
+    : CTipDialog(kTemplateId, parent) {
     setWindowTitle(QStringLiteral("Options"));
     SetTips(kTips, int(std::size(kTips)), kDefaultTip);
 
@@ -83,6 +83,8 @@ CDlgTrevoltOptions::CDlgTrevoltOptions(QWidget* parent, std::vector<MonitorInfo>
     auto* previewBox = new QVBoxLayout(preview);
     previewBox->addWidget(AddCheck(preview, kPreviewActualSizeId, L"Always preview actual size"));
     QComboBox* monitor = AddCombo(preview, kMonitorId);
+    for (const std::wstring& entry : FullScreenMonitorEntries(monitors))
+        monitor->addItem(QString::fromStdWString(entry));
     previewBox->addWidget(AddLabel(preview, -1, L"Fullscreen Monitor", monitor));
     previewBox->addWidget(monitor);
     QCheckBox* displayMode = AddCheck(preview, kDisplayModeId, L"Change the display mode");
@@ -91,14 +93,6 @@ CDlgTrevoltOptions::CDlgTrevoltOptions(QWidget* parent, std::vector<MonitorInfo>
     Body()->addWidget(preview);
 
     Body()->addWidget(AddOkCancelButtons(this, true));
-}
-
-void CDlgTrevoltOptions::OnInitDialog() {
-    auto* monitor = qobject_cast<QComboBox*>(GetDlgItem(this, kMonitorId));
-    monitor->clear();
-    for (const std::wstring& entry : FullScreenMonitorEntries(monitors_))
-        monitor->addItem(QString::fromStdWString(entry));
-    CTipDialog::OnInitDialog();
 }
 
 void CDlgTrevoltOptions::DoDataExchange(DataExchange& dx) {

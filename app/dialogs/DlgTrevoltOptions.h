@@ -44,11 +44,7 @@ class CDlgTrevoltOptions : public CTipDialog {
     std::function<void()> checkNow;
 
   protected:
-    void OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
-
-  private:
-    std::vector<MonitorInfo> monitors_;
 };
 
 // The list entries of the full-screen monitor: the preview's own monitor, then, only when
