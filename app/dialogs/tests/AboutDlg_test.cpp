@@ -36,6 +36,11 @@ TEST(AboutDlg, ShowsTitleVersionNoticesAndTheSystem) {
     EXPECT_TRUE(brand.contains(QString::fromLatin1(qVersion()))) << brand.toStdString();
     EXPECT_TRUE(brand.contains(QString::fromStdWString(theSystemInfo.GetWindowsName()))) << brand.toStdString();
     EXPECT_EQ(qobject_cast<QPushButton*>(GetDlgItem(&dialog, Dlg::kDiagnosticsId))->text(), "Diagnostics");
+    // The wrapped notices are shown whole, not cut after their first line.
+    for (int id : {Dlg::kNoticeId, Dlg::kBrandId}) {
+        const QLabel* label = dialog.Item(id);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << id;
+    }
 }
 
 TEST(AboutDlg, OnlyTheWebSiteLinkHasTheHandCursor) {
