@@ -1,6 +1,6 @@
-// The time of one step (the Time column) of dragging a frame over a 12-megapixel picture shown in a 1024 x 768 window:
-// the frame moves and the window repaints what it uncovered. The peer is what a window
-// without a scaled copy does: draw the whole picture scaled into the window each step.
+// The time of one step (the Time column) of dragging a frame over a 12-megapixel picture shown in a 1024 x
+// 768 window: the frame moves and the window repaints what it uncovered. The peer is what a window without a
+// scaled copy does: draw the whole picture scaled into the window each step.
 
 #include <benchmark/benchmark.h>
 
@@ -49,8 +49,8 @@ void BM_FrameDragStep(benchmark::State& state) {
     while (window.IsScaling()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QCoreApplication::processEvents();
     CAOIHandles* frame = window.AddAoi(RECT{1000, 1000, 2000, 1750});
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), frame->mapToGlobal(QPointF(50, 50)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), frame->mapToGlobal(QPointF(50, 50)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(frame, &press);
     int step = 0;
     for (auto _ : state) {

@@ -35,15 +35,20 @@ QRect ToQRect(const RECT& r) {
 
 Qt::CursorShape CursorOf(int hit) {
     switch (hit) {
-    case HitTop:
-    case HitBottom: return Qt::SizeVerCursor;
-    case HitLeft:
-    case HitRight: return Qt::SizeHorCursor;
-    case HitTopLeft:
-    case HitBottomRight: return Qt::SizeFDiagCursor;
-    case HitTopRight:
-    case HitBottomLeft: return Qt::SizeBDiagCursor;
-    default: return Qt::SizeAllCursor;
+        case HitTop:
+        case HitBottom:
+            return Qt::SizeVerCursor;
+        case HitLeft:
+        case HitRight:
+            return Qt::SizeHorCursor;
+        case HitTopLeft:
+        case HitBottomRight:
+            return Qt::SizeFDiagCursor;
+        case HitTopRight:
+        case HitBottomLeft:
+            return Qt::SizeBDiagCursor;
+        default:
+            return Qt::SizeAllCursor;
     }
 }
 
@@ -51,12 +56,16 @@ struct MenuEntry {
     int id;
     const char* text;
 };
-constexpr MenuEntry kSnapEntries[] = {{SnapCenter, "&Center"}, {SnapLeft, "Snap &Left"},   {SnapRight, "Snap &Right"},
-                                      {SnapTop, "Snap &Top"},  {SnapBottom, "Snap &Bottom"}};
+constexpr MenuEntry kSnapEntries[] = {{SnapCenter, "&Center"},
+                                      {SnapLeft, "Snap &Left"},
+                                      {SnapRight, "Snap &Right"},
+                                      {SnapTop, "Snap &Top"},
+                                      {SnapBottom, "Snap &Bottom"}};
 
 }  // namespace
 
-CAOIHandles::CAOIHandles(QWidget* parent, int id, const RECT& pictureRect, int logicalWidth, int logicalHeight)
+CAOIHandles::CAOIHandles(QWidget* parent, int id, const RECT& pictureRect, int logicalWidth,
+                         int logicalHeight)
     : QWidget(parent), logicalWidth_(logicalWidth), logicalHeight_(logicalHeight), pictureRect_(pictureRect) {
     if (pictureRect_.right <= pictureRect_.left || pictureRect_.bottom <= pictureRect_.top)
         pictureRect_ = RECT{0, 0, parent ? parent->width() : 0, parent ? parent->height() : 0};
@@ -137,14 +146,15 @@ void CAOIHandles::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int w = width(), h = height();
     painter.setBrushOrigin(0, 0);
-    const QRegion band = QRegion(0, 0, w, h).subtracted(QRegion(kBorder, kBorder, w - 2 * kBorder, h - 2 * kBorder));
+    const QRegion band =
+        QRegion(0, 0, w, h).subtracted(QRegion(kBorder, kBorder, w - 2 * kBorder, h - 2 * kBorder));
     for (const QRect& r : band) painter.fillRect(r, HatchBrush());
 
     const QColor handle = hasFocus() ? QColor(100, 100, 255) : QColor(160, 160, 160);
     const int l = kHandleLength, t = kBorder;
     const QRect blocks[] = {
-        {0, 0, l, t},         {0, 0, t, l},         {w - l, 0, l, t},     {w - t, 0, t, l},
-        {0, h - t, l, t},     {0, h - l, t, l},     {w - l, h - t, l, t}, {w - t, h - l, t, l},
+        {0, 0, l, t},     {0, 0, t, l},     {w - l, 0, l, t},     {w - t, 0, t, l},
+        {0, h - t, l, t}, {0, h - l, t, l}, {w - l, h - t, l, t}, {w - t, h - l, t, l},
     };
     for (const QRect& r : blocks) painter.fillRect(r, handle);
     if (!aspectLocked_) {
@@ -182,18 +192,21 @@ void CAOIHandles::mouseMoveEvent(QMouseEvent* event) {
     RECT next;
     int code;
     if (dragMode_ == HitInside) {
-        next = DragFrame(drag_, POINT{p.x(), p.y()}, mods & Qt::ShiftModifier, mods & Qt::ControlModifier, pictureRect_,
-                         limits);
+        next = DragFrame(drag_, POINT{p.x(), p.y()}, mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
+                         pictureRect_, limits);
         code = Moving;
     } else {
         const FrameMapping m = Mapping();
-        const MinSize min = MinTrackSize(minWidth_, minHeight_, m.ScaleX(), m.ScaleY(), aspectLocked_, aspectRatio_);
-        next = SizeFrame(drag_.start, dragMode_, POINT{p.x(), p.y()}, limits, std::min(min.width, kMaxTrackSize),
-                         std::min(min.height, kMaxTrackSize), aspectLocked_ ? PixelAspect() : 0);
+        const MinSize min =
+            MinTrackSize(minWidth_, minHeight_, m.ScaleX(), m.ScaleY(), aspectLocked_, aspectRatio_);
+        next =
+            SizeFrame(drag_.start, dragMode_, POINT{p.x(), p.y()}, limits, std::min(min.width, kMaxTrackSize),
+                      std::min(min.height, kMaxTrackSize), aspectLocked_ ? PixelAspect() : 0);
         code = Sizing;
     }
     const RECT now = ClientRect();
-    if (next.left == now.left && next.top == now.top && next.right == now.right && next.bottom == now.bottom) return;
+    if (next.left == now.left && next.top == now.top && next.right == now.right && next.bottom == now.bottom)
+        return;
     MoveTo(next);
     emit aoiNotify(code, aoi_);
 }

@@ -94,7 +94,8 @@ RECT DragFrame(FrameDrag& drag, POINT pointer, bool shift, bool control, const R
     RECT r = drag.start;
     OffsetRect(r, pointer.x - drag.press.x, pointer.y - drag.press.y);
     if (control && grid > 0)
-        OffsetRect(r, -SnapRemainder(r.left - pictureRect.left, grid), -SnapRemainder(r.top - pictureRect.top, grid));
+        OffsetRect(r, -SnapRemainder(r.left - pictureRect.left, grid),
+                   -SnapRemainder(r.top - pictureRect.top, grid));
     PushInside(r, limits);
     return r;
 }
@@ -168,11 +169,12 @@ RECT SizeFrame(const RECT& start, int hit, POINT pointer, const RECT& limits, in
     return r;
 }
 
-MinSize MinTrackSize(int minLogicalWidth, int minLogicalHeight, double scaleX, double scaleY, bool aspectLocked,
-                     double aspect) {
+MinSize MinTrackSize(int minLogicalWidth, int minLogicalHeight, double scaleX, double scaleY,
+                     bool aspectLocked, double aspect) {
     MinSize size;
     size.width = RoundHalfUp(minLogicalWidth * scaleX);
-    size.height = aspectLocked && aspect > 0 ? RoundHalfUp(size.width / aspect) : RoundHalfUp(minLogicalHeight * scaleY);
+    size.height = aspectLocked && aspect > 0 ? RoundHalfUp(size.width / aspect)
+                                             : RoundHalfUp(minLogicalHeight * scaleY);
     MinSize floor;
     if (!aspectLocked) {
         floor = {25, 25};
@@ -187,20 +189,35 @@ RECT ApplySnapCommand(int command, const RECT& aoi, const RECT& limits) {
     const int width = aoi.right - aoi.left, height = aoi.bottom - aoi.top;
     RECT r = aoi;
     switch (command) {
-    case SnapCenter: {
-        const int dx = (limits.left + limits.right) / 2 - (aoi.right + aoi.left) / 2;
-        const int dy = (limits.top + limits.bottom) / 2 - (aoi.bottom + aoi.top) / 2;
-        OffsetRect(r, dx, dy);
-        break;
-    }
-    case SnapLeft: r = RECT{0, aoi.top, width, aoi.bottom}; break;
-    case SnapRight: r = RECT{limits.right - width, aoi.top, limits.right, aoi.bottom}; break;
-    case SnapTop: r = RECT{aoi.left, 0, aoi.right, height}; break;
-    case SnapBottom: r = RECT{aoi.left, limits.bottom - height, aoi.right, limits.bottom}; break;
-    case ExpandWidth: r = RECT{0, aoi.top, limits.right - limits.left, aoi.bottom}; break;
-    case ExpandHeight: r = RECT{aoi.left, 0, aoi.right, limits.bottom - limits.top}; break;
-    case ExpandBoth: r = limits; break;
-    default: break;
+        case SnapCenter: {
+            const int dx = (limits.left + limits.right) / 2 - (aoi.right + aoi.left) / 2;
+            const int dy = (limits.top + limits.bottom) / 2 - (aoi.bottom + aoi.top) / 2;
+            OffsetRect(r, dx, dy);
+            break;
+        }
+        case SnapLeft:
+            r = RECT{0, aoi.top, width, aoi.bottom};
+            break;
+        case SnapRight:
+            r = RECT{limits.right - width, aoi.top, limits.right, aoi.bottom};
+            break;
+        case SnapTop:
+            r = RECT{aoi.left, 0, aoi.right, height};
+            break;
+        case SnapBottom:
+            r = RECT{aoi.left, limits.bottom - height, aoi.right, limits.bottom};
+            break;
+        case ExpandWidth:
+            r = RECT{0, aoi.top, limits.right - limits.left, aoi.bottom};
+            break;
+        case ExpandHeight:
+            r = RECT{aoi.left, 0, aoi.right, limits.bottom - limits.top};
+            break;
+        case ExpandBoth:
+            r = limits;
+            break;
+        default:
+            break;
     }
     return r;
 }

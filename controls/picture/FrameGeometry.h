@@ -87,8 +87,8 @@ struct MinSize {
     int width = 0;
     int height = 0;
 };
-MinSize MinTrackSize(int minLogicalWidth, int minLogicalHeight, double scaleX, double scaleY, bool aspectLocked,
-                     double aspect);
+MinSize MinTrackSize(int minLogicalWidth, int minLogicalHeight, double scaleX, double scaleY,
+                     bool aspectLocked, double aspect);
 
 // Commands of the frame's snap menu.
 enum SnapCommand {

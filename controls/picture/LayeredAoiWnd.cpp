@@ -52,17 +52,24 @@ const QCursor& RotationCursor() {
 
 QCursor CursorOf(int hit) {
     switch (hit) {
-    case HitBorder: return Qt::SizeAllCursor;
-    case HitTop:
-    case HitBottom: return Qt::SizeVerCursor;
-    case HitLeft:
-    case HitRight: return Qt::SizeHorCursor;
-    case HitTopLeft:
-    case HitBottomRight: return Qt::SizeFDiagCursor;
-    case HitTopRight:
-    case HitBottomLeft: return Qt::SizeBDiagCursor;
-    case HitRotate: return RotationCursor();
-    default: return Qt::ArrowCursor;
+        case HitBorder:
+            return Qt::SizeAllCursor;
+        case HitTop:
+        case HitBottom:
+            return Qt::SizeVerCursor;
+        case HitLeft:
+        case HitRight:
+            return Qt::SizeHorCursor;
+        case HitTopLeft:
+        case HitBottomRight:
+            return Qt::SizeFDiagCursor;
+        case HitTopRight:
+        case HitBottomLeft:
+            return Qt::SizeBDiagCursor;
+        case HitRotate:
+            return RotationCursor();
+        default:
+            return Qt::ArrowCursor;
     }
 }
 
@@ -77,7 +84,8 @@ int RoundEdge(double v) {
 
 }  // namespace
 
-CLayeredAoiWnd::CLayeredAoiWnd(QWidget* owner, int id, const RECT& pictureRect, int logicalWidth, int logicalHeight)
+CLayeredAoiWnd::CLayeredAoiWnd(QWidget* owner, int id, const RECT& pictureRect, int logicalWidth,
+                               int logicalHeight)
     : QWidget(owner),
       id_(id),
       logicalWidth_(logicalWidth),
@@ -94,14 +102,16 @@ CLayeredAoiWnd::CLayeredAoiWnd(QWidget* owner, int id, const RECT& pictureRect, 
 
 AreaF CLayeredAoiWnd::ToPixels(const AreaF& logical) const {
     const double sx = logicalWidth_ > 0 ? double(pictureRect_.right - pictureRect_.left) / logicalWidth_ : 1;
-    const double sy = logicalHeight_ > 0 ? double(pictureRect_.bottom - pictureRect_.top) / logicalHeight_ : 1;
+    const double sy =
+        logicalHeight_ > 0 ? double(pictureRect_.bottom - pictureRect_.top) / logicalHeight_ : 1;
     return AreaF{float(pictureRect_.left + logical.x * sx), float(pictureRect_.top + logical.y * sy),
                  float(logical.width * sx), float(logical.height * sy)};
 }
 
 AreaF CLayeredAoiWnd::ToLogical(const AreaF& pixels) const {
     const double sx = logicalWidth_ > 0 ? double(pictureRect_.right - pictureRect_.left) / logicalWidth_ : 1;
-    const double sy = logicalHeight_ > 0 ? double(pictureRect_.bottom - pictureRect_.top) / logicalHeight_ : 1;
+    const double sy =
+        logicalHeight_ > 0 ? double(pictureRect_.bottom - pictureRect_.top) / logicalHeight_ : 1;
     return AreaF{float((pixels.x - pictureRect_.left) / sx), float((pixels.y - pictureRect_.top) / sy),
                  float(pixels.width / sx), float(pixels.height / sy)};
 }
@@ -164,7 +174,8 @@ bool CLayeredAoiWnd::Fit(AreaF& area) const {
     return !(area == before);
 }
 
-void CLayeredAoiWnd::SetMapping(int left, int top, int right, int bottom, int logicalWidth, int logicalHeight) {
+void CLayeredAoiWnd::SetMapping(int left, int top, int right, int bottom, int logicalWidth,
+                                int logicalHeight) {
     pictureRect_ = RECT{left, top, right, bottom};
     logicalWidth_ = logicalWidth;
     logicalHeight_ = logicalHeight;
@@ -338,21 +349,23 @@ void CLayeredAoiWnd::keyPressEvent(QKeyEvent* event) {
         int hit;
     };
     static constexpr KeyMove kKeys[] = {
-        {Qt::Key_Left, -1, 0, HitLeft},         {Qt::Key_Right, 1, 0, HitRight},
-        {Qt::Key_Up, 0, -1, HitTop},            {Qt::Key_Down, 0, 1, HitBottom},
-        {Qt::Key_Home, -1, -1, HitTopLeft},     {Qt::Key_PageUp, 1, -1, HitTopRight},
-        {Qt::Key_End, -1, 1, HitBottomLeft},    {Qt::Key_PageDown, 1, 1, HitBottomRight},
+        {Qt::Key_Left, -1, 0, HitLeft},      {Qt::Key_Right, 1, 0, HitRight},
+        {Qt::Key_Up, 0, -1, HitTop},         {Qt::Key_Down, 0, 1, HitBottom},
+        {Qt::Key_Home, -1, -1, HitTopLeft},  {Qt::Key_PageUp, 1, -1, HitTopRight},
+        {Qt::Key_End, -1, 1, HitBottomLeft}, {Qt::Key_PageDown, 1, 1, HitBottomRight},
     };
-    const KeyMove* move = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const KeyMove& k) { return k.key == event->key(); });
+    const KeyMove* move = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                       [&](const KeyMove& k) { return k.key == event->key(); });
     if (move == std::end(kKeys)) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const bool shift = event->modifiers() & Qt::ShiftModifier, control = event->modifiers() & Qt::ControlModifier;
+    const bool shift = event->modifiers() & Qt::ShiftModifier,
+               control = event->modifiers() & Qt::ControlModifier;
     if (!shift && !control) {
         if (snapInverted_) {
-            area_ = MoveArea(area_, move->dx * gridWidth_, move->dy * gridHeight_, true, gridWidth_, gridHeight_,
-                             LimitsF());
+            area_ = MoveArea(area_, move->dx * gridWidth_, move->dy * gridHeight_, true, gridWidth_,
+                             gridHeight_, LimitsF());
         } else {
             const AreaF unit = ToPixels(AreaF{0, 0, 1, 1});
             area_ = MoveArea(area_, move->dx / unit.width, move->dy / unit.height, false, 1, 1, LimitsF());

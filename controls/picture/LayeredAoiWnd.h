@@ -18,7 +18,16 @@ class CLayeredAoiWnd : public QWidget {
 
   public:
     // Commands of the right button's menu.
-    enum MenuCommand { Center = 100, SnapLeft, SnapRight, SnapTop, SnapBottom, ExpandWidth, ExpandHeight, Maximize };
+    enum MenuCommand {
+        Center = 100,
+        SnapLeft,
+        SnapRight,
+        SnapTop,
+        SnapBottom,
+        ExpandWidth,
+        ExpandHeight,
+        Maximize
+    };
 
     // Made hidden over the owner; the picture rectangle is in the owner's pixels (empty:
     // the owner's whole area) and spans logicalWidth x logicalHeight units, which are also

@@ -61,8 +61,10 @@ int ClampScroll(int position, int displayed, int page) {
 }
 
 RECT PictureRect(Size client, Size displayed, int scrollX, int scrollY, bool centre) {
-    const int x = (centre && displayed.width < client.width) ? (client.width - displayed.width) / 2 : -scrollX;
-    const int y = (centre && displayed.height < client.height) ? (client.height - displayed.height) / 2 : -scrollY;
+    const int x =
+        (centre && displayed.width < client.width) ? (client.width - displayed.width) / 2 : -scrollX;
+    const int y =
+        (centre && displayed.height < client.height) ? (client.height - displayed.height) / 2 : -scrollY;
     return RECT{x, y, x + displayed.width, y + displayed.height};
 }
 

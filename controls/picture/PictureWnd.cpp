@@ -106,7 +106,8 @@ void CPictureWnd::ShowImage(QImage image, int logicalWidth, int logicalHeight) {
     scaled_ = QImage();
     logical_ = (logicalWidth == 0 && logicalHeight == 0) ? PictureSize() : Size{logicalWidth, logicalHeight};
     displayed_ = PictureSize();
-    for (auto& frame : frames_) frame->SetPictureRectAndLogicalSize(GetPictureRect(), logical_.width, logical_.height);
+    for (auto& frame : frames_)
+        frame->SetPictureRectAndLogicalSize(GetPictureRect(), logical_.width, logical_.height);
     ZoomToFit();
     viewport_->update();
 }
@@ -130,7 +131,8 @@ void CPictureWnd::LoadPictureFile(const std::wstring& path, int logicalWidth, in
         } catch (const std::exception& e) {
             loaded.error = QString::fromUtf8(e.what());
         }
-        if (loaded.error.isEmpty() && loaded.image.isNull()) loaded.error = QStringLiteral("The picture is empty.");
+        if (loaded.error.isEmpty() && loaded.image.isNull())
+            loaded.error = QStringLiteral("The picture is empty.");
         return loaded;
     }));
     loadingGeneration_ = generation;
@@ -164,14 +166,16 @@ void CPictureWnd::SetZoom(double factor) {
     if (picture.width <= 0 || picture.height <= 0 || factor <= 0) return;
     // The picture point at the centre of the view now.
     const RECT shown = GetPictureRect();
-    const double dw = std::max<LONG>(1, shown.right - shown.left), dh = std::max<LONG>(1, shown.bottom - shown.top);
+    const double dw = std::max<LONG>(1, shown.right - shown.left),
+                 dh = std::max<LONG>(1, shown.bottom - shown.top);
     const double centreX = (viewport_->width() / 2.0 - shown.left) * picture.width / dw;
     const double centreY = (viewport_->height() / 2.0 - shown.top) * picture.height / dh;
 
     fit_ = false;
     displayed_ = ZoomedDisplayedSize(picture, factor);
-    const ScrollBars bars = DecideScrollBars(FullClientSize(), style()->pixelMetric(QStyle::PM_ScrollBarExtent),
-                                             style()->pixelMetric(QStyle::PM_ScrollBarExtent), displayed_);
+    const ScrollBars bars =
+        DecideScrollBars(FullClientSize(), style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent), displayed_);
     const POINT scroll =
         ScrollKeepingCentre(centreX, centreY, picture, displayed_, bars.pageWidth, bars.pageHeight);
     scrollX_ = bars.horizontal ? scroll.x : 0;
@@ -245,7 +249,8 @@ void CPictureWnd::resizeEvent(QResizeEvent*) {
 }
 
 void CPictureWnd::wheelEvent(QWheelEvent* event) {
-    QScrollBar* bar = (event->modifiers() & Qt::ShiftModifier) || !vertical_->isVisible() ? horizontal_ : vertical_;
+    QScrollBar* bar =
+        (event->modifiers() & Qt::ShiftModifier) || !vertical_->isVisible() ? horizontal_ : vertical_;
     if (!bar->isVisible()) return;
     const int notches = event->angleDelta().y() / 120;
     bar->setValue(bar->value() - notches * 3 * kLineStep);
@@ -271,7 +276,8 @@ void CPictureWnd::PaintViewport(QPainter& painter, const QRect& exposed) {
         const QRect area = exposed.intersected(target);
         if (displayed_.width >= source_.width() && displayed_.height >= source_.height()) {
             // Zoomed in: only the exposed part of the picture is scaled.
-            const double sx = double(source_.width()) / target.width(), sy = double(source_.height()) / target.height();
+            const double sx = double(source_.width()) / target.width(),
+                         sy = double(source_.height()) / target.height();
             const QRectF from((area.x() - target.x()) * sx, (area.y() - target.y()) * sy, area.width() * sx,
                               area.height() * sy);
             painter.drawImage(QRectF(area), source_, from);
@@ -298,7 +304,8 @@ void CPictureWnd::PaintViewport(QPainter& painter, const QRect& exposed) {
                          QColor::fromRgb(kGrey));
     if (source_.isNull() && !loadError_.isEmpty()) {
         painter.setPen(Qt::white);
-        painter.drawText(viewport_->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, loadError_);
+        painter.drawText(viewport_->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
+                         loadError_);
     }
 }
 

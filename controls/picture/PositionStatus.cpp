@@ -27,24 +27,24 @@ void DrawIcon(QPainter& p, int index, QPoint at) {
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
     switch (index) {
-    case 0:
-        p.drawEllipse(QRect(3, 3, 9, 9));
-        p.drawLine(7, 0, 7, 15);
-        p.drawLine(0, 7, 15, 7);
-        break;
-    case 1:
-        p.drawRect(QRect(1, 1, 13, 13));
-        p.drawLine(4, 11, 11, 4);
-        p.drawLine(11, 4, 7, 4);
-        p.drawLine(11, 4, 11, 8);
-        p.drawLine(4, 11, 8, 11);
-        p.drawLine(4, 11, 4, 7);
-        break;
-    default:
-        p.drawLine(1, 14, 15, 14);
-        p.drawLine(1, 14, 12, 3);
-        p.drawArc(QRect(-6, 7, 14, 14), 0, 45 * 16);
-        break;
+        case 0:
+            p.drawEllipse(QRect(3, 3, 9, 9));
+            p.drawLine(7, 0, 7, 15);
+            p.drawLine(0, 7, 15, 7);
+            break;
+        case 1:
+            p.drawRect(QRect(1, 1, 13, 13));
+            p.drawLine(4, 11, 11, 4);
+            p.drawLine(11, 4, 7, 4);
+            p.drawLine(11, 4, 11, 8);
+            p.drawLine(4, 11, 8, 11);
+            p.drawLine(4, 11, 4, 7);
+            break;
+        default:
+            p.drawLine(1, 14, 15, 14);
+            p.drawLine(1, 14, 12, 3);
+            p.drawArc(QRect(-6, 7, 14, 14), 0, 45 * 16);
+            break;
     }
     p.restore();
 }
@@ -75,8 +75,8 @@ CPositionStatus::CPositionStatus(QWidget* parent) : QWidget(parent) {
 
     first_ = new TBButton16(0, this);
     second_ = new TBButton16(1, this);
-    for (auto [button, id, stringId] :
-         {std::tuple{first_, kFirstButtonId, kTextStringFirst}, std::tuple{second_, kSecondButtonId, kTextStringSecond}}) {
+    for (auto [button, id, stringId] : {std::tuple{first_, kFirstButtonId, kTextStringFirst},
+                                        std::tuple{second_, kSecondButtonId, kTextStringSecond}}) {
         SetControlId(button, id);
         SetAccessibleText(button, TipToolTip(stringId));
         button->resize(kButtonSize, kButtonSize);
@@ -99,8 +99,9 @@ bool CPositionStatus::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QSize CPositionStatus::sizeHint() const {
-    return QSize(parentWidget() ? parentWidget()->width() : kAngleField.right() + kSpinWidth + 3 * kButtonSize,
-                 kHeight);
+    return QSize(
+        parentWidget() ? parentWidget()->width() : kAngleField.right() + kSpinWidth + 3 * kButtonSize,
+        kHeight);
 }
 
 void CPositionStatus::resizeEvent(QResizeEvent*) {
@@ -112,7 +113,8 @@ void CPositionStatus::resizeEvent(QResizeEvent*) {
 
 QRegion CPositionStatus::FieldsToRedraw(const Values& before, const Values& after) {
     QRegion region;
-    if (before.right - before.left != after.right - after.left || before.bottom - before.top != after.bottom - after.top)
+    if (before.right - before.left != after.right - after.left ||
+        before.bottom - before.top != after.bottom - after.top)
         region += kSizeField;
     if (before.left != after.left || before.top != after.top) region += kPositionField;
     if (before.angle != after.angle) region += kAngleField;

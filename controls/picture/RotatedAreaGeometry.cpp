@@ -133,7 +133,8 @@ AreaF MoveArea(const AreaF& area, double dx, double dy, bool snap, int gridWidth
     double x = area.x + dx, y = area.y + dy;
     auto snapAxis = [](double low, double size, int grid) {
         if (grid <= 0) return low;
-        const double lowLine = std::round(low / grid) * grid, highLine = std::round((low + size) / grid) * grid;
+        const double lowLine = std::round(low / grid) * grid,
+                     highLine = std::round((low + size) / grid) * grid;
         return std::abs(lowLine - low) <= std::abs(highLine - (low + size)) ? lowLine : highLine - size;
     };
     if (snap) {
@@ -155,13 +156,16 @@ AreaF MoveArea(const AreaF& area, double dx, double dy, bool snap, int gridWidth
 
 bool SizeArea(AreaF& area, int rotation, int hit, PointD pointer, const AreaF& limits, bool aspectLocked,
               double pixelAspect) {
-    const bool movesLeft = hit == HitCode::HitLeft || hit == HitCode::HitTopLeft || hit == HitCode::HitBottomLeft;
-    const bool movesRight = hit == HitCode::HitRight || hit == HitCode::HitTopRight || hit == HitCode::HitBottomRight;
+    const bool movesLeft =
+        hit == HitCode::HitLeft || hit == HitCode::HitTopLeft || hit == HitCode::HitBottomLeft;
+    const bool movesRight =
+        hit == HitCode::HitRight || hit == HitCode::HitTopRight || hit == HitCode::HitBottomRight;
     const bool movesTop = hit == HitCode::HitTop || hit == HitCode::HitTopLeft || hit == HitCode::HitTopRight;
     const bool movesBottom =
         hit == HitCode::HitBottom || hit == HitCode::HitBottomLeft || hit == HitCode::HitBottomRight;
     if (!(movesLeft || movesRight || movesTop || movesBottom)) return false;
-    if (aspectLocked && pixelAspect <= 0) pixelAspect = area.height > 0 ? double(area.width) / area.height : 1;
+    if (aspectLocked && pixelAspect <= 0)
+        pixelAspect = area.height > 0 ? double(area.width) / area.height : 1;
 
     const PointD centre{area.CentreX(), area.CentreY()};
     pointer.x = std::clamp<double>(pointer.x, limits.x, limits.x + limits.width);
@@ -239,7 +243,8 @@ bool SizeArea(AreaF& area, int rotation, int hit, PointD pointer, const AreaF& l
         }
     }
 
-    const PointD newCentre = Turn({(result.left + result.right) / 2, (result.top + result.bottom) / 2}, rotation);
+    const PointD newCentre =
+        Turn({(result.left + result.right) / 2, (result.top + result.bottom) / 2}, rotation);
     const double newWidth = result.right - result.left, newHeight = result.bottom - result.top;
     area.width = float(newWidth);
     area.height = float(newHeight);

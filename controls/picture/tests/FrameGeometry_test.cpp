@@ -18,11 +18,11 @@ TEST(FrameGeometry, HitCodesOfTheBorderBand) {
         POINT p;
         int code;
     };
-    const Case cases[] = {{{1, 1}, HitTopLeft},     {{5, 1}, HitTopLeft},      {{6, 1}, HitTop},
-                          {{50, 1}, HitTop},        {{98, 1}, HitTopRight},    {{1, 30}, HitLeft},
-                          {{98, 30}, HitRight},     {{1, 58}, HitBottomLeft},  {{50, 58}, HitBottom},
-                          {{98, 58}, HitBottomRight}, {{50, 30}, HitInside},   {{4, 4}, HitInside},
-                          {{-1, 5}, HitOutside},    {{100, 5}, HitOutside}};
+    const Case cases[] = {{{1, 1}, HitTopLeft},       {{5, 1}, HitTopLeft},     {{6, 1}, HitTop},
+                          {{50, 1}, HitTop},          {{98, 1}, HitTopRight},   {{1, 30}, HitLeft},
+                          {{98, 30}, HitRight},       {{1, 58}, HitBottomLeft}, {{50, 58}, HitBottom},
+                          {{98, 58}, HitBottomRight}, {{50, 30}, HitInside},    {{4, 4}, HitInside},
+                          {{-1, 5}, HitOutside},      {{100, 5}, HitOutside}};
     for (const Case& c : cases) EXPECT_EQ(FrameHitTest(100, 60, c.p), c.code) << c.p.x << "," << c.p.y;
 }
 
@@ -60,8 +60,7 @@ TEST(FrameGeometry, DragSteps) {
         {{-100, 50}, false, "20,40,60,70"},   // and at the left one
         {{60, 500}, false, "50,130,90,160"},  // and at the bottom
         {{63, 52}, true, "55,45,95,75"},      // Control: top-left on 10 k + 5 from the origin
-        {{69, 58}, true, "55,45,95,75"},
-        {{71, 50}, true, "65,45,105,75"},
+        {{69, 58}, true, "55,45,95,75"},     {{71, 50}, true, "65,45,105,75"},
     };
     for (const Case& c : cases) {
         FrameDrag drag = StartDrag({60, 50}, RECT{50, 40, 90, 70});
@@ -85,11 +84,13 @@ TEST(FrameGeometry, LockedAspectFromEveryEdgeAndCornerStaysInsideTheLimits) {
     const RECT limits{10, 10, 310, 210};
     const RECT start{100, 60, 180, 120};  // 80 x 60
     const double aspect = 4.0 / 3.0;
-    const POINT pointers[] = {{0, 0}, {400, 300}, {400, 0}, {0, 300}, {150, 90}, {120, 200}, {300, 65}, {105, 15}};
+    const POINT pointers[] = {{0, 0},    {400, 300}, {400, 0},  {0, 300},
+                              {150, 90}, {120, 200}, {300, 65}, {105, 15}};
     for (int hit = HitTop; hit <= HitBottomRight; ++hit) {
         for (const POINT& p : pointers) {
             const RECT r = SizeFrame(start, hit, p, limits, 15, 11, aspect);
-            const std::string where = std::to_string(hit) + " to " + std::to_string(p.x) + "," + std::to_string(p.y);
+            const std::string where =
+                std::to_string(hit) + " to " + std::to_string(p.x) + "," + std::to_string(p.y);
             EXPECT_GE(r.left, limits.left) << where;
             EXPECT_GE(r.top, limits.top) << where;
             EXPECT_LE(r.right, limits.right) << where;
@@ -117,12 +118,15 @@ TEST(FrameGeometry, LockedAspectFromEveryEdgeAndCornerStaysInsideTheLimits) {
 TEST(FrameGeometry, SizingWithoutAspectFollowsThePointerDownToTheFloor) {
     const RECT limits{0, 0, 400, 300};
     const MinSize floor = MinTrackSize(0, 0, 1, 1, false, 1);
-    EXPECT_EQ(Text(SizeFrame(RECT{100, 100, 200, 200}, HitBottomRight, {250, 500}, limits, floor.width, floor.height, 0)),
+    EXPECT_EQ(Text(SizeFrame(RECT{100, 100, 200, 200}, HitBottomRight, {250, 500}, limits, floor.width,
+                             floor.height, 0)),
               "100,100,250,300");
-    EXPECT_EQ(Text(SizeFrame(RECT{100, 100, 200, 200}, HitLeft, {190, 150}, limits, floor.width, floor.height, 0)),
-              "175,100,200,200");
-    EXPECT_EQ(Text(SizeFrame(RECT{100, 100, 200, 200}, HitTop, {150, 300}, limits, floor.width, floor.height, 0)),
-              "100,175,200,200");
+    EXPECT_EQ(
+        Text(SizeFrame(RECT{100, 100, 200, 200}, HitLeft, {190, 150}, limits, floor.width, floor.height, 0)),
+        "175,100,200,200");
+    EXPECT_EQ(
+        Text(SizeFrame(RECT{100, 100, 200, 200}, HitTop, {150, 300}, limits, floor.width, floor.height, 0)),
+        "100,175,200,200");
 }
 
 TEST(FrameGeometry, MinimumTrackingSize) {
@@ -134,8 +138,8 @@ TEST(FrameGeometry, MinimumTrackingSize) {
         int width, height;
     };
     const Case cases[] = {
-        {0, 0, 1, false, 1, 25, 25},      {100, 60, 0.5, false, 1, 50, 30}, {10, 60, 0.5, false, 1, 25, 30},
-        {0, 0, 1, true, 0.5, 15, 30},     {0, 0, 1, true, 2, 0, 0},         {100, 0, 1, true, 2, 100, 50},
+        {0, 0, 1, false, 1, 25, 25},  {100, 60, 0.5, false, 1, 50, 30}, {10, 60, 0.5, false, 1, 25, 30},
+        {0, 0, 1, true, 0.5, 15, 30}, {0, 0, 1, true, 2, 0, 0},         {100, 0, 1, true, 2, 100, 50},
     };
     for (const Case& c : cases) {
         const MinSize size = MinTrackSize(c.minW, c.minH, c.scale, c.scale, c.locked, c.aspect);

@@ -95,7 +95,8 @@ TEST(LayeredAoiWnd, LockedAspectOffersNoExpandCommands) {
         return list.join('|').toStdString();
     };
     e.aoi->SetAoi(RECT{100, 100, 300, 200}, 0, false);
-    EXPECT_EQ(texts(), "&Center|Snap &Left|Snap &Right|Snap &Top|Snap &Bottom|&Maximize|Expand &Width|Expand &Height");
+    EXPECT_EQ(texts(),
+              "&Center|Snap &Left|Snap &Right|Snap &Top|Snap &Bottom|&Maximize|Expand &Width|Expand &Height");
     e.aoi->SetAoi(RECT{100, 100, 300, 200}, 0, true);
     EXPECT_EQ(texts(), "&Center|Snap &Left|Snap &Right|Snap &Top|Snap &Bottom|&Maximize");
 }

@@ -51,7 +51,8 @@ TEST(PictureMapping, PointsRoundHalfUp) {
     struct Case {
         POINT client, picture;
     };
-    const Case toPicture[] = {{{50, 20}, {0, 0}}, {{51, 21}, {3, 3}}, {{52, 22}, {5, 5}}, {{450, 220}, {1000, 500}}};
+    const Case toPicture[] = {
+        {{50, 20}, {0, 0}}, {{51, 21}, {3, 3}}, {{52, 22}, {5, 5}}, {{450, 220}, {1000, 500}}};
     for (const Case& c : toPicture) {
         const POINT p = ClientToPicture(shown, {1000, 500}, c.client);
         EXPECT_EQ(p.x, c.picture.x);

@@ -50,8 +50,8 @@ TEST(PictureWnd, ScrollBarsExactlyWhenNeeded) {
         bool horizontal, vertical;
     };
     const Case cases[] = {
-        {300, 200, false, false}, {301, 200 - e, true, false}, {301, 201 - e, true, true},
-        {300 - e, 201, false, true}, {301 - e, 201, true, true}, {100, 50, false, false},
+        {300, 200, false, false},    {301, 200 - e, true, false}, {301, 201 - e, true, true},
+        {300 - e, 201, false, true}, {301 - e, 201, true, true},  {100, 50, false, false},
     };
     for (const Case& c : cases) {
         const WinBitmap picture = Solid(c.width, c.height, 10, 20, 30);
@@ -62,7 +62,8 @@ TEST(PictureWnd, ScrollBarsExactlyWhenNeeded) {
         EXPECT_EQ(window.VerticalBar()->isVisible(), c.vertical) << what;
         // Each bar spans the displayed size: positions up to the size less one page.
         if (c.horizontal) {
-            EXPECT_EQ(window.HorizontalBar()->maximum() + window.HorizontalBar()->pageStep(), c.width) << what;
+            EXPECT_EQ(window.HorizontalBar()->maximum() + window.HorizontalBar()->pageStep(), c.width)
+                << what;
         }
         if (c.vertical) {
             EXPECT_EQ(window.VerticalBar()->maximum() + window.VerticalBar()->pageStep(), c.height) << what;

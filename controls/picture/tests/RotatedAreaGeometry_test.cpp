@@ -16,14 +16,26 @@ TEST(RotatedAreaGeometry, HitCodesFollowTheRotation) {
         int code;
     };
     const Case cases[] = {
-        {0, true, {200, 150}, HitInside},     {0, true, {100, 100}, HitTopLeft},   {0, true, {200, 100}, HitTop},
-        {0, true, {300, 100}, HitTopRight},   {0, true, {100, 150}, HitLeft},      {0, true, {300, 150}, HitRight},
-        {0, true, {100, 200}, HitRotate},     {0, false, {100, 200}, HitBottomLeft}, {0, true, {200, 200}, HitBottom},
-        {0, true, {300, 200}, HitBottomRight}, {0, true, {150, 100}, HitBorder},   {0, true, {50, 50}, HitOutside},
+        {0, true, {200, 150}, HitInside},
+        {0, true, {100, 100}, HitTopLeft},
+        {0, true, {200, 100}, HitTop},
+        {0, true, {300, 100}, HitTopRight},
+        {0, true, {100, 150}, HitLeft},
+        {0, true, {300, 150}, HitRight},
+        {0, true, {100, 200}, HitRotate},
+        {0, false, {100, 200}, HitBottomLeft},
+        {0, true, {200, 200}, HitBottom},
+        {0, true, {300, 200}, HitBottomRight},
+        {0, true, {150, 100}, HitBorder},
+        {0, true, {50, 50}, HitOutside},
         {0, true, {200, 111}, HitBorder + 1},  // within the margin below the top edge
         // Turned a quarter clockwise: the top-left corner is now at (250, 50).
-        {90, true, {250, 50}, HitTopLeft},    {90, true, {100, 100}, HitOutside},  {90, true, {150, 50}, HitRotate},   {90, true, {150, 250}, HitBottomRight},
-        {90, true, {250, 150}, HitTop},       {180, true, {300, 100}, HitRotate},
+        {90, true, {250, 50}, HitTopLeft},
+        {90, true, {100, 100}, HitOutside},
+        {90, true, {150, 50}, HitRotate},
+        {90, true, {150, 250}, HitBottomRight},
+        {90, true, {250, 150}, HitTop},
+        {180, true, {300, 100}, HitRotate},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HitTestArea(area, c.rotation, c.rotatable, 12, 12, c.p), c.code)
