@@ -5,7 +5,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
@@ -80,6 +82,21 @@ CPictureWnd::CPictureWnd(QWidget* parent) : QWidget(parent) {
         }
     });
     connect(&loading_, &QFutureWatcher<LoadedPicture>::finished, this, &CPictureWnd::PictureLoaded);
+
+    busy_ = new QProgressBar(viewport_);
+    busy_->setRange(0, 0);
+    busy_->hide();
+    busyDelay_ = new QTimer(this);
+    busyDelay_->setSingleShot(true);
+    busyDelay_->setInterval(500);
+    connect(busyDelay_, &QTimer::timeout, this, [this] {
+        if (!IsLoading()) return;
+        busy_->setGeometry(viewport_->width() / 4, viewport_->height() / 2 - 10, viewport_->width() / 2, 20);
+        busy_->show();
+    });
+    cancelLoad_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelLoad_->setEnabled(false);
+    connect(cancelLoad_, &QShortcut::activated, this, &CPictureWnd::CancelLoading);
 }
 
 CPictureWnd::~CPictureWnd() {
@@ -90,6 +107,7 @@ CPictureWnd::~CPictureWnd() {
 
 void CPictureWnd::SetPicture(const WinBitmap* picture, int logicalWidth, int logicalHeight) {
     ++generation_;  // a file still decoding no longer counts
+    EndLoading();
     loadError_.clear();
     QImage image;
     try {
@@ -131,26 +149,44 @@ void CPictureWnd::LoadPictureFile(const std::wstring& path, int logicalWidth, in
         } catch (const std::exception& e) {
             loaded.error = QString::fromUtf8(e.what());
         }
-        if (loaded.error.isEmpty() && loaded.image.isNull())
-            loaded.error = QStringLiteral("The picture is empty.");
         return loaded;
     }));
     loadingGeneration_ = generation;
+    loadingPath_ = QString::fromStdWString(path);
+    busyDelay_->start();
+    cancelLoad_->setEnabled(true);
+}
+
+void CPictureWnd::EndLoading() {
+    busyDelay_->stop();
+    busy_->hide();
+    cancelLoad_->setEnabled(false);
+}
+
+void CPictureWnd::CancelLoading() {
+    if (!IsLoading()) return;
+    ++generation_;  // its result no longer counts
+    EndLoading();
+    viewport_->update();
 }
 
 void CPictureWnd::PictureLoaded() {
     if (loadingGeneration_ != generation_) return;
+    EndLoading();
     LoadedPicture loaded = loading_.result();
-    if (!loaded.error.isEmpty()) {
+    if (!loaded.error.isEmpty() || loaded.image.isNull()) {
         ShowImage(QImage(), 0, 0);
-        loadError_ = loaded.error;
+        loadError_ =
+            QStringLiteral("The file: %1\ncould not be read because:\n%2").arg(loadingPath_, loaded.error);
         viewport_->update();
+        emit pictureLoaded(false);
         return;
     }
     // Frames are in the whole picture's units even when it was decoded reduced.
     Size logical = requestedLogical_;
     if (logical.width == 0 && logical.height == 0) logical = {loaded.fullWidth, loaded.fullHeight};
     ShowImage(std::move(loaded.image), logical.width, logical.height);
+    emit pictureLoaded(true);
 }
 
 void CPictureWnd::ZoomToFit() {

@@ -11,13 +11,16 @@
 
 #include <QFutureWatcher>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include "controls/picture/PictureMapping.h"
 #include "platform/Win32Types.h"
 
 class CAOIHandles;
+class QProgressBar;
 class QScrollBar;
+class QShortcut;
 class WinBitmap;
 
 class CPictureWnd : public QWidget {
@@ -40,6 +43,10 @@ class CPictureWnd : public QWidget {
     void LoadPictureFile(const std::wstring& path, int logicalWidth = 0, int logicalHeight = 0);
     // Empty unless the last picture file could not be shown.
     QString LoadError() const { return loadError_; }
+    bool IsLoading() const { return loadingGeneration_ == generation_ && loading_.isRunning(); }
+    // Stops waiting for the picture file being decoded (Escape does the same); the window
+    // stays grey.
+    void CancelLoading();
 
     void ZoomToFit();
     void SetZoom(double factor);
@@ -80,6 +87,8 @@ class CPictureWnd : public QWidget {
     void aoiNotify(int index, int code, const RECT& aoi);
     // A scaled copy made on a worker thread has arrived.
     void scaledPictureReady();
+    // A picture file given to LoadPictureFile is shown, or could not be (LoadError says why).
+    void pictureLoaded(bool shown);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -96,10 +105,14 @@ class CPictureWnd : public QWidget {
     void RequestScaledCopy();
     void ShowImage(QImage image, int logicalWidth, int logicalHeight);
     void PictureLoaded();
+    void EndLoading();
 
     QWidget* viewport_ = nullptr;
     QScrollBar* horizontal_ = nullptr;
     QScrollBar* vertical_ = nullptr;
+    QProgressBar* busy_ = nullptr;     // shown when a decode takes over half a second
+    QShortcut* cancelLoad_ = nullptr;  // Escape while a decode runs
+    QTimer* busyDelay_ = nullptr;
 
     QImage source_;
     QImage scaled_;  // source_ at scaled_.size(), the size shown when it was made
@@ -112,6 +125,7 @@ class CPictureWnd : public QWidget {
     };
     QFutureWatcher<LoadedPicture> loading_;
     picture_mapping::Size requestedLogical_;
+    QString loadingPath_;
     QString loadError_;
     int generation_ = 0;
     int loadingGeneration_ = 0;

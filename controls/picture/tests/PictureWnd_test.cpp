@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "Libraries/mfcgdi/WinBitmap.h"
@@ -183,11 +184,30 @@ TEST(PictureWnd, LargePictureScaledOnAWorker) {
     EXPECT_EQ(Probe(window, 240, 100), 0xFF0000FFu);
 }
 
-TEST(PictureWnd, PictureThatFailsToLoadShowsWhy) {
+TEST(PictureWnd, PictureFileDecodedOnAWorkerOrItsFailureShown) {
     CPictureWnd window;
     window.resize(300, 200);
     window.show();
-    window.LoadPictureFile(L"/nonexistent-folder/picture.jpg");
-    QTRY_VERIFY_WITH_TIMEOUT(!window.LoadError().isEmpty(), 10000);
+    QSignalSpy loaded(&window, &CPictureWnd::pictureLoaded);
+    window.LoadPictureFile(L"/nonexistent-folder/picture.png");
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_FALSE(loaded.last().at(0).toBool());
+    EXPECT_TRUE(window.LoadError().startsWith(
+        "The file: /nonexistent-folder/picture.png\ncould not be read because:\n"))
+        << window.LoadError().toStdString();
     EXPECT_EQ(Probe(window, 5, 5), 0xFF808080u);
+
+    QTemporaryDir folder;
+    QImage red(600, 400, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString path = folder.filePath("red.png");
+    ASSERT_TRUE(red.save(path));
+    window.LoadPictureFile(path.toStdWString());
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_TRUE(loaded.last().at(0).toBool());
+    EXPECT_TRUE(window.LoadError().isEmpty());
+    EXPECT_EQ(Probe(window, 150, 100), 0xFFFF0000u);
+    // Frames take the file's own units.
+    CAOIHandles* frame = window.AddAoi(RECT{0, 0, 600, 400});
+    EXPECT_EQ(frame->GetAoiRect().right, 600);
 }
