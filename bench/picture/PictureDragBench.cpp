@@ -64,6 +64,15 @@ void BM_FrameDragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDragStep)->Iterations(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What the window's own thread spends taking a 12-megapixel picture (its copy); the
+// scaled copy is made on a worker.
+void BM_SetPicture(benchmark::State& state) {
+    CPictureWnd window;
+    window.resize(1024, 768);
+    for (auto _ : state) window.SetPicture(&Picture());
+}
+BENCHMARK(BM_SetPicture)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_FullPictureRepaintPerStep(benchmark::State& state) {
     QImage source(Picture().Bits(), kWidth, kHeight, Picture().Stride(), QImage::Format_BGR888);
     source = source.convertToFormat(QImage::Format_RGB32);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -13,7 +15,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "Libraries/mfcgdi/WinBitmap.h"
-#include "controls/buttons/ImageList.h"
 #include "controls/picture/AOIHandles.h"
 #include "imaging/jpeg/ReducedImageLoad.h"
 #include "support/Exceptions.h"
@@ -25,13 +26,21 @@ namespace {
 constexpr QRgb kGrey = 0xFF808080;
 constexpr int kLineStep = 10;
 
-// A copy in a format QPainter draws fast; an empty image for an empty picture.
-QImage CopyOf(const WinBitmap& picture) {
+// The picture's own pixels as an image (24 bits as BGR888, 32 as ARGB32) over its memory,
+// without copying: a large picture is converted and scaled by the workers, never on the
+// window's thread. Pictures of fewer bits are turned into a 24-bit copy. An empty image
+// for an empty picture.
+QImage ImageOver(const WinBitmap& picture) {
     if (picture.IsEmpty()) return QImage();
-    if (picture.BitsPerPixel() >= 24) return ToQImage(picture);
+    if (picture.BitsPerPixel() == 24)
+        return QImage(picture.Bits(), picture.Width(), picture.Height(), picture.Stride(),
+                      QImage::Format_BGR888);
+    if (picture.BitsPerPixel() == 32)
+        return QImage(picture.Bits(), picture.Width(), picture.Height(), picture.Stride(),
+                      QImage::Format_ARGB32);
     WinBitmap deep(picture);
     deep.ConvertDepthInPlace(24);
-    return ToQImage(deep);
+    return ImageOver(deep).copy();
 }
 
 QImage Scaled(const QImage& source, QSize size) {
@@ -62,6 +71,7 @@ class PictureViewport : public QWidget {
 };
 
 CPictureWnd::CPictureWnd(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);  // the arrow and paging keys scroll a zoomed picture
     viewport_ = new PictureViewport(this);
     horizontal_ = new QScrollBar(Qt::Horizontal, this);
     vertical_ = new QScrollBar(Qt::Vertical, this);
@@ -111,7 +121,9 @@ void CPictureWnd::SetPicture(const WinBitmap* picture, int logicalWidth, int log
     loadError_.clear();
     QImage image;
     try {
-        if (picture) image = CopyOf(*picture);
+        // A worker may still be scaling the previous picture, which the caller may free now.
+        scaling_.waitForFinished();
+        if (picture) image = ImageOver(*picture);
     } catch (const std::exception& e) {
         loadError_ = QString::fromUtf8(e.what());
     }
@@ -145,7 +157,7 @@ void CPictureWnd::LoadPictureFile(const std::wstring& path, int logicalWidth, in
             const int reduction = LoadImageFileAtLeastFromPath(picture, path, minWidth, minHeight);
             loaded.fullWidth = picture.Width() * reduction;
             loaded.fullHeight = picture.Height() * reduction;
-            loaded.image = CopyOf(picture);
+            loaded.image = ImageOver(picture).copy();  // the decoded picture goes with this thread
         } catch (const std::exception& e) {
             loaded.error = QString::fromUtf8(e.what());
         }
@@ -289,7 +301,48 @@ void CPictureWnd::wheelEvent(QWheelEvent* event) {
         (event->modifiers() & Qt::ShiftModifier) || !vertical_->isVisible() ? horizontal_ : vertical_;
     if (!bar->isVisible()) return;
     const int notches = event->angleDelta().y() / 120;
-    bar->setValue(bar->value() - notches * 3 * kLineStep);
+    bar->setValue(bar->value() - notches * QApplication::wheelScrollLines() * kLineStep);
+    event->accept();
+}
+
+void CPictureWnd::keyPressEvent(QKeyEvent* event) {
+    // The bars' own steps from the keyboard: a line with the arrows, a page with the paging
+    // keys, the ends with Home and End.
+    QScrollBar* bar = nullptr;
+    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            bar = horizontal_, action = QAbstractSlider::SliderSingleStepSub;
+            break;
+        case Qt::Key_Right:
+            bar = horizontal_, action = QAbstractSlider::SliderSingleStepAdd;
+            break;
+        case Qt::Key_Up:
+            bar = vertical_, action = QAbstractSlider::SliderSingleStepSub;
+            break;
+        case Qt::Key_Down:
+            bar = vertical_, action = QAbstractSlider::SliderSingleStepAdd;
+            break;
+        case Qt::Key_PageUp:
+            bar = vertical_, action = QAbstractSlider::SliderPageStepSub;
+            break;
+        case Qt::Key_PageDown:
+            bar = vertical_, action = QAbstractSlider::SliderPageStepAdd;
+            break;
+        case Qt::Key_Home:
+            bar = vertical_, action = QAbstractSlider::SliderToMinimum;
+            break;
+        case Qt::Key_End:
+            bar = vertical_, action = QAbstractSlider::SliderToMaximum;
+            break;
+        default:
+            break;
+    }
+    if (!bar || !bar->isVisible()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    bar->triggerAction(action);
     event->accept();
 }
 
@@ -311,12 +364,18 @@ void CPictureWnd::PaintViewport(QPainter& painter, const QRect& exposed) {
     if (!source_.isNull() && !target.isEmpty()) {
         const QRect area = exposed.intersected(target);
         if (displayed_.width >= source_.width() && displayed_.height >= source_.height()) {
-            // Zoomed in: only the exposed part of the picture is scaled.
+            // Zoomed in: only the part of the picture under the exposed area is converted
+            // and scaled.
             const double sx = double(source_.width()) / target.width(),
                          sy = double(source_.height()) / target.height();
             const QRectF from((area.x() - target.x()) * sx, (area.y() - target.y()) * sy, area.width() * sx,
                               area.height() * sy);
-            painter.drawImage(QRectF(area), source_, from);
+            const QRect covering = from.toAlignedRect().intersected(source_.rect());
+            if (!covering.isEmpty()) {
+                const QImage part =
+                    source_.copy(covering).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                painter.drawImage(QRectF(area), part, from.translated(-covering.topLeft()));
+            }
         } else {
             if (scaled_.size() != target.size()) RequestScaledCopy();
             if (scaled_.size() == target.size())

@@ -35,8 +35,10 @@ class CPictureWnd : public QWidget {
     explicit CPictureWnd(QWidget* parent = nullptr);
     ~CPictureWnd() override;
 
-    // Shows the picture (copied; null or empty for none) with frames in logical units of
+    // Shows the picture (null or empty for none) with frames in logical units of
     // logicalWidth x logicalHeight (0 and 0: the picture's own size), fitted to the window.
+    // The window reads the picture's memory without copying it: the caller keeps it alive
+    // and unchanged until another picture is set or the window is gone.
     void SetPicture(const WinBitmap* picture, int logicalWidth = 0, int logicalHeight = 0);
     // Decodes the picture file on a worker thread at no more than the window's size and
     // then shows it; until then, and when it fails, the window shows grey with the reason.
@@ -93,6 +95,7 @@ class CPictureWnd : public QWidget {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     friend class PictureViewport;

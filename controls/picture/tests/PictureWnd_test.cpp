@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <list>
+
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -42,6 +44,7 @@ QRgb Probe(CPictureWnd& window, int x, int y) {
 }  // namespace
 
 TEST(PictureWnd, ScrollBarsExactlyWhenNeeded) {
+    std::list<WinBitmap> pictures;  // alive while the window shows them
     CPictureWnd window;
     window.resize(300, 200);
     window.show();
@@ -55,8 +58,7 @@ TEST(PictureWnd, ScrollBarsExactlyWhenNeeded) {
         {300 - e, 201, false, true}, {301 - e, 201, true, true},  {100, 50, false, false},
     };
     for (const Case& c : cases) {
-        const WinBitmap picture = Solid(c.width, c.height, 10, 20, 30);
-        window.SetPicture(&picture);
+        window.SetPicture(&pictures.emplace_back(Solid(c.width, c.height, 10, 20, 30)));
         window.SetZoom(1.0);
         const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height);
         EXPECT_EQ(window.HorizontalBar()->isVisible(), c.horizontal) << what;
@@ -70,6 +72,14 @@ TEST(PictureWnd, ScrollBarsExactlyWhenNeeded) {
             EXPECT_EQ(window.VerticalBar()->maximum() + window.VerticalBar()->pageStep(), c.height) << what;
         }
     }
+    // The keys scroll as the bars do.
+    window.SetPicture(&pictures.emplace_back(Solid(1000, 1000, 1, 2, 3)));
+    window.SetZoom(1.0);
+    const int before = window.VerticalBar()->value();
+    QTest::keyClick(&window, Qt::Key_Down);
+    EXPECT_EQ(window.VerticalBar()->value(), before + 10);
+    QTest::keyClick(&window, Qt::Key_End);
+    EXPECT_EQ(window.VerticalBar()->value(), window.VerticalBar()->maximum());
     // Back to fitting: no bars.
     window.ZoomToFit();
     EXPECT_FALSE(window.HorizontalBar()->isVisible());
@@ -77,10 +87,10 @@ TEST(PictureWnd, ScrollBarsExactlyWhenNeeded) {
 }
 
 TEST(PictureWnd, ZoomKeepsTheCentreOfTheView) {
+    const WinBitmap picture = Halves(600, 400);
     CPictureWnd window;
     window.resize(300, 200);
     window.show();
-    const WinBitmap picture = Halves(600, 400);
     window.SetPicture(&picture);
     auto centre = [&] {
         POINT p{window.Viewport()->width() / 2, window.Viewport()->height() / 2};
@@ -102,10 +112,10 @@ TEST(PictureWnd, ZoomKeepsTheCentreOfTheView) {
 }
 
 TEST(PictureWnd, SmallPictureCentredInGrey) {
+    const WinBitmap picture = Solid(100, 100, 0, 0, 255);
     CPictureWnd window;
     window.resize(300, 200);
     window.show();
-    const WinBitmap picture = Solid(100, 100, 0, 0, 255);
     window.SetPicture(&picture);
     const RECT shown = window.GetPictureRect();
     EXPECT_EQ(shown.left, 50);  // fitted to the height, centred across
@@ -115,10 +125,10 @@ TEST(PictureWnd, SmallPictureCentredInGrey) {
 }
 
 TEST(PictureWnd, FrameIsHatchedWithHandlesOverThePicture) {
+    const WinBitmap picture = Solid(400, 200, 0, 0, 255);
     CPictureWnd window;
     window.resize(400, 200);
     window.show();
-    const WinBitmap picture = Solid(400, 200, 0, 0, 255);
     window.SetPicture(&picture);
     CAOIHandles* frame = window.AddAoi(RECT{100, 50, 300, 150});
     EXPECT_EQ(GetControlId(frame), 100);
@@ -151,10 +161,10 @@ TEST(PictureWnd, FrameIsHatchedWithHandlesOverThePicture) {
 }
 
 TEST(PictureWnd, DraggedFrameStopsAtTheLimitAndReports) {
+    const WinBitmap picture = Solid(800, 400, 0, 0, 255);
     CPictureWnd window;
     window.resize(400, 200);
     window.show();
-    const WinBitmap picture = Solid(800, 400, 0, 0, 255);
     window.SetPicture(&picture);  // shown at half size
     CAOIHandles* frame = window.AddAoi(RECT{100, 100, 300, 300});
     QSignalSpy spy(&window, &CPictureWnd::aoiNotify);
@@ -172,10 +182,10 @@ TEST(PictureWnd, DraggedFrameStopsAtTheLimitAndReports) {
 }
 
 TEST(PictureWnd, LargePictureScaledOnAWorker) {
+    const WinBitmap picture = Halves(3000, 2000);
     CPictureWnd window;
     window.resize(300, 200);
     window.show();
-    const WinBitmap picture = Halves(3000, 2000);
     QSignalSpy ready(&window, &CPictureWnd::scaledPictureReady);
     window.SetPicture(&picture);
     window.Viewport()->grab();  // the first paint asks for the copy
