@@ -83,7 +83,7 @@ frame_geometry::FrameMapping CAOIHandles::Mapping() const {
 
 double CAOIHandles::PixelAspect() const {
     const FrameMapping m = Mapping();
-    return aspectRatio_ * m.ScaleX() / m.ScaleY();
+    return m.ScaleY() > 0 ? aspectRatio_ * m.ScaleX() / m.ScaleY() : aspectRatio_;
 }
 
 RECT CAOIHandles::ClientRect() const {

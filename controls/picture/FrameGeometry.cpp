@@ -182,7 +182,9 @@ MinSize MinTrackSize(int minLogicalWidth, int minLogicalHeight, double scaleX, d
         const double pixelAspect = aspect * scaleX / scaleY;
         floor = {15, RoundHalfUp(15 / pixelAspect)};
     }
-    return {std::max(size.width, floor.width), std::max(size.height, floor.height)};
+    // Whatever the floor, a frame keeps room for its corner handles so that it stays in sight.
+    const int system = 2 * kHandleLength;
+    return {std::max({size.width, floor.width, system}), std::max({size.height, floor.height, system})};
 }
 
 RECT ApplySnapCommand(int command, const RECT& aoi, const RECT& limits) {

@@ -82,7 +82,8 @@ RECT SizeFrame(const RECT& start, int hit, POINT pointer, const RECT& limits, in
 
 // The smallest size in pixels a frame takes: the minimum logical size scaled, the height
 // from the width through the aspect when locked, but never below the floor: 25 x 25
-// unlocked, 15 x (15 / pixel aspect) locked with an aspect of at most 1, none above.
+// unlocked, 15 x (15 / pixel aspect) locked with an aspect of at most 1, none above; and
+// never below twice the handle length, the least in which a frame shows its handles.
 struct MinSize {
     int width = 0;
     int height = 0;

@@ -139,7 +139,7 @@ TEST(FrameGeometry, MinimumTrackingSize) {
     };
     const Case cases[] = {
         {0, 0, 1, false, 1, 25, 25},  {100, 60, 0.5, false, 1, 50, 30}, {10, 60, 0.5, false, 1, 25, 30},
-        {0, 0, 1, true, 0.5, 15, 30}, {0, 0, 1, true, 2, 0, 0},         {100, 0, 1, true, 2, 100, 50},
+        {0, 0, 1, true, 0.5, 15, 30}, {0, 0, 1, true, 2, 12, 12},       {100, 0, 1, true, 2, 100, 50},
     };
     for (const Case& c : cases) {
         const MinSize size = MinTrackSize(c.minW, c.minH, c.scale, c.scale, c.locked, c.aspect);

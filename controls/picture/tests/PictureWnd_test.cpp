@@ -181,6 +181,33 @@ TEST(PictureWnd, DraggedFrameStopsAtTheLimitAndReports) {
     EXPECT_EQ(frame->GetAoiRect().right, 800);
 }
 
+TEST(PictureWnd, LockedFrameSizedByItsCornerKeepsTheAspectInsideThePicture) {
+    const WinBitmap picture = Solid(800, 400, 0, 0, 255);
+    CPictureWnd window;
+    window.resize(400, 200);
+    window.show();
+    window.SetPicture(&picture);  // shown at half size
+    CAOIHandles* frame = window.AddAoi(RECT{100, 100, 260, 220});
+    window.SetAoiAspect(4, 3, 0);
+    const QPoint corner(frame->width() - 1, frame->height() - 1);
+    QTest::mousePress(frame, Qt::LeftButton, {}, corner);
+    QTest::mouseMove(frame, frame->mapFromParent(QPoint(1000, 1000)));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, frame->mapFromParent(QPoint(1000, 1000)));
+    const RECT aoi = frame->GetAoiRect();
+    EXPECT_EQ(aoi.left, 100);
+    EXPECT_EQ(aoi.top, 100);
+    EXPECT_LE(aoi.right, 800);
+    EXPECT_LE(aoi.bottom, 400);
+    EXPECT_EQ(aoi.bottom, 400);  // the picture's bottom stops it
+    EXPECT_NEAR(double(aoi.right - aoi.left) / (aoi.bottom - aoi.top), 4.0 / 3.0, 0.02);
+    // Dragged inwards it keeps room for its handles (an aspect above 1 has no floor of its own).
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(frame->width() - 1, frame->height() - 1));
+    QTest::mouseMove(frame, frame->mapFromParent(QPoint(0, 0)));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, frame->mapFromParent(QPoint(0, 0)));
+    EXPECT_EQ(frame->width(), 12);
+    EXPECT_EQ(frame->height(), 9);
+}
+
 TEST(PictureWnd, LargePictureScaledOnAWorker) {
     const WinBitmap picture = Halves(3000, 2000);
     CPictureWnd window;
