@@ -52,6 +52,8 @@ TEST(LayeredAoiWnd, HandlesFollowTheRotation) {
     // handle (bottom-left) at (150, 50).
     EXPECT_EQ(e.aoi->HitTest(e.At(250, 50)), HitTopLeft);
     EXPECT_EQ(e.aoi->HitTest(e.At(150, 50)), HitRotate);
+    QTest::mouseMove(e.aoi, e.At(150, 50));
+    EXPECT_EQ(e.aoi->cursor().hotSpot(), QPoint(11, 21)) << "the rotation cursor";
     e.aoi->SetRotatable(false);
     EXPECT_EQ(e.aoi->HitTest(e.At(150, 50)), HitBottomLeft);
 }
