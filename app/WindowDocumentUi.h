@@ -2,8 +2,8 @@
 // What the document asks of the user, answered in the program's windows: message boxes,
 // the replace-file question, the program's file dialogs with the folders the settings
 // remember for each kind of file, the main window's status bar and its progress with
-// Escape to stop. The failed-files list and the template save dialog keep the windowless
-// answers until those dialogs exist.
+// Escape to stop, the failed-files list and the save-template dialog of the application's
+// dialogs, and the main window's commands.
 
 #include <memory>
 
@@ -29,6 +29,9 @@ class WindowDocumentUi : public DocumentUi {
     bool StepProgress() override;
     void EndProgress() override;
     bool CancelRequested() override;
+    void ShowFailedFiles(const std::vector<std::pair<std::wstring, std::wstring>>& failures) override;
+    bool ChooseTemplateSave(TemplateSave& dialog) override;
+    void RunCommand(int commandId) override;
 
   private:
     CTrevoltApp& app_;
