@@ -16,6 +16,7 @@
 #include "app/TrevoltApp.h"
 #include "app/UpdateCheck.h"
 #include "app/WebPages.h"
+#include "app/templates/TemplateDialogs.h"
 #include "controls/AskMessageBox.h"
 #include "controls/filedialog/FileDialog.h"
 #include "document/EditChoices.h"
@@ -98,13 +99,13 @@ void CTrevoltApp::RegisterCommands() {
             [this, i](CommandUi& ui) { ui.enabled = i < recentFiles_.Size(); });
     add(cmd::kAppExit, [this] { mainFrame_->close(); });
     add(cmd::kOpenTemplate, [this, &doc] {
-        TemplateChoice choice;
-        if (dialogs_->NewFromTemplate(mainFrame_.get(), false, choice) && !choice.path.empty())
-            doc.OnOpenTemplate(choice.path);
+        std::wstring path;
+        if (RunOpenTemplate(mainFrame_.get(), templatesFolder_, templateFolder, path) && !path.empty())
+            doc.OnOpenTemplate(path);
     });
     add(cmd::kConvertToTemplate, [&doc] { doc.OnConvertToTemplate(); },
         [&doc](CommandUi& ui) { ui.enabled = !doc.IsTemplate(); });
-    add(cmd::kTemplateManager, [this, &doc] { dialogs_->ManageTemplates(mainFrame_.get(), doc); });
+    add(cmd::kTemplateManager, [this] { RunTemplateManager(mainFrame_.get(), templatesFolder_, showFolder); });
     // The publishing commands and the preview come with their dialogs.
     for (int id : {cmd::kPublishFlashFile, cmd::kPublishWebPage, cmd::kPublishScreenSaver, cmd::kPublishSelfPlaying,
                    cmd::kPublishAutoPlayCd, cmd::kPublishVideo, cmd::kPreviewShow})
@@ -265,10 +266,11 @@ void CTrevoltApp::ShowStartDialog() {
 }
 
 void CTrevoltApp::SelectTemplate(bool fromFolder) {
-    TemplateChoice choice;
-    if (!dialogs_->NewFromTemplate(mainFrame_.get(), true, choice)) return;
-    if (!document_->LoadTemplate(choice.path, choice.asTemplate)) return;
-    if (choice.asTemplate) {
+    std::wstring path;
+    bool asTemplate = false;
+    if (!RunNewFromTemplate(mainFrame_.get(), templatesFolder_, templateFolder, path, asTemplate)) return;
+    if (!document_->LoadTemplate(path, asTemplate)) return;
+    if (asTemplate) {
         document_->SetTitle(L"Slide Show Template");
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The application's own dialogs as the application object and the main window open them:
-// Options, About, the start-up dialog, the splash window, the failed-files list and the
-// template dialogs. The program's dialogs are plugged in behind this interface;
+// Options, About, the start-up dialog, the splash window and the failed-files list. The
+// program's dialogs are plugged in behind this interface;
 // DefaultApplicationDialogs stands in for the ones it does not have: it shows nothing and
 // answers Cancel, or says in a message box what it has to say.
 
@@ -10,10 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "document/DocumentUi.h"
 #include "platform/wintypes.h"
 
-class CTrevoltDoc;
 class QWidget;
 
 // What the Options dialog edits; the caller stores it back on OK.
@@ -31,12 +29,6 @@ struct StartupChoice {
     DWORD choice = 0;       // 0 a new show, 1 a new show from a folder, 2 an existing show
     int selected = -1;      // the list's selection: 0 "More files...", n the recent file n; -1 none
     bool dontShowAgain = false;
-};
-
-// The template selection dialog's answer.
-struct TemplateChoice {
-    std::wstring path;        // the chosen template (program form); empty when none
-    bool asTemplate = false;  // for a new show: "Template" rather than "Slide Show"
 };
 
 using FailedFiles = std::vector<std::pair<std::wstring, std::wstring>>;  // file, reason
@@ -58,14 +50,6 @@ class ApplicationDialogs {
     virtual void ShowSplash(QWidget* frame, std::function<void()> closed) = 0;
     // The files an operation could not use, each with its reason; nothing for none.
     virtual void ShowFailedFiles(QWidget* owner, const FailedFiles& failures) = 0;
-    // The template selection dialog: for a new show (with its "Slide Show" / "Template"
-    // choice) or to open a template; true on OK with a template chosen.
-    virtual bool NewFromTemplate(QWidget* owner, bool forNewShow, TemplateChoice& choice) = 0;
-    // The save-template dialog over name, category and information; true on Save with the
-    // path and the edited information filled in.
-    virtual bool SaveAsTemplate(QWidget* owner, DocumentUi::TemplateSave& save) = 0;
-    // The template manager for the document.
-    virtual void ManageTemplates(QWidget* owner, CTrevoltDoc& document) = 0;
 };
 
 class DefaultApplicationDialogs : public ApplicationDialogs {
@@ -77,7 +61,4 @@ class DefaultApplicationDialogs : public ApplicationDialogs {
     void ShowSplash(QWidget* frame, std::function<void()> closed) override;
     // The files and their reasons in a message box.
     void ShowFailedFiles(QWidget* owner, const FailedFiles& failures) override;
-    bool NewFromTemplate(QWidget*, bool, TemplateChoice&) override { return false; }
-    bool SaveAsTemplate(QWidget*, DocumentUi::TemplateSave&) override { return false; }
-    void ManageTemplates(QWidget*, CTrevoltDoc&) override {}
 };

@@ -9,7 +9,7 @@
 #include "Libraries/ImageFile/ExtraImageFileTypes.h"
 #include "app/BuildNumber.h"
 #include "app/MainFrame.h"
-#include "app/ShowTemplates.h"
+#include "app/templates/ShowTemplates.h"
 #include "app/StatusMessages.h"
 #include "app/TempFolder.h"
 #include "app/TrevoltApplication.h"

@@ -4,6 +4,7 @@
 #include "app/ProgressStatusBar.h"
 #include "app/TrevoltApp.h"
 #include "app/TrevoltProgressBar.h"
+#include "app/templates/TemplateDialogs.h"
 #include "app/widgets/DlgReplaceFile.h"
 #include "app/widgets/PictureFilter.h"
 #include "controls/MainWindow.h"
@@ -61,6 +62,10 @@ std::wstring WindowDocumentUi::ChooseSavePath(const std::wstring& title, const s
     return path;
 }
 
+bool WindowDocumentUi::ChooseTemplateSave(TemplateSave& dialog) {
+    return RunSaveAsTemplate(GetMainWindow(), app_.GetTemplatesFolder(), dialog);
+}
+
 void WindowDocumentUi::SetStatusText(const std::wstring& text) { app_.SetStatusText(text); }
 
 void WindowDocumentUi::SetStatusReady() { app_.SetStatusReady(); }
@@ -86,10 +91,6 @@ bool WindowDocumentUi::CancelRequested() { return EscapePressedSinceLastLook(); 
 
 void WindowDocumentUi::ShowFailedFiles(const std::vector<std::pair<std::wstring, std::wstring>>& failures) {
     if (!failures.empty()) app_.GetApplicationDialogs().ShowFailedFiles(GetMainWindow(), failures);
-}
-
-bool WindowDocumentUi::ChooseTemplateSave(TemplateSave& dialog) {
-    return app_.GetApplicationDialogs().SaveAsTemplate(GetMainWindow(), dialog);
 }
 
 void WindowDocumentUi::RunCommand(int commandId) {

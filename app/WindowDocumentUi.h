@@ -2,8 +2,8 @@
 // What the document asks of the user, answered in the program's windows: message boxes,
 // the replace-file question, the program's file dialogs with the folders the settings
 // remember for each kind of file, the main window's status bar and its progress with
-// Escape to stop, the failed-files list and the save-template dialog of the application's
-// dialogs, and the main window's commands.
+// Escape to stop, the failed-files list and the template save dialog through the
+// application's dialogs, and the main window's commands.
 
 #include <memory>
 
@@ -22,6 +22,7 @@ class WindowDocumentUi : public DocumentUi {
     std::vector<std::wstring> ChoosePictures(const std::wstring& title, bool multiple) override;
     std::wstring ChooseSavePath(const std::wstring& title, const std::wstring& suggested, const std::wstring& filter,
                                 const std::wstring& defaultExtension) override;
+    bool ChooseTemplateSave(TemplateSave& dialog) override;
 
     void SetStatusText(const std::wstring& text) override;
     void SetStatusReady() override;
@@ -30,7 +31,6 @@ class WindowDocumentUi : public DocumentUi {
     void EndProgress() override;
     bool CancelRequested() override;
     void ShowFailedFiles(const std::vector<std::pair<std::wstring, std::wstring>>& failures) override;
-    bool ChooseTemplateSave(TemplateSave& dialog) override;
     void RunCommand(int commandId) override;
 
   private:

@@ -14,6 +14,7 @@ struct StringEntry {
 // clang-format off
 constexpr StringEntry kStrings[] = {
     {108, L"Use this dialog to select a template to use when creating a new slide show. Click on a template name in the list to see a preview."},
+    {109, L"Use this dialog to select a template to open for editing. Click on a template name in the list to see a preview."},
     {110, L"Use this dialog to set options for when this slide is used as a template."},
     {111, L"Select this option to use this slide exactly as it appears in the template."},
     {112, L"Select this option to prompt the user for a single picture file to be used in the slide."},
@@ -206,6 +207,8 @@ constexpr StringEntry kStrings[] = {
     {414, L"Click this button to save the selected template as a file. The file can then be loaded by other users of this software.\\Export"},
     {415, L"Click this button to delete the currently selected template. The template file is sent to the recycle bin where it can be restored as neccesary.\\Delete"},
     {416, L"This is the list of installed templates. Select a template to see the preview in the box to the right. The selected template can be deleted or exported."},
+    {417, L"Use this dialog to manage the installed templates. Select a template to see a preview. Templates can be deleted, loaded from a file or saved as a file, and sorted into categories."},
+    {418, L"Use this dialog to save the show as a template. Type a name for the template, choose a category tab and set the template options."},
     {419, L"Type the name for the new template here."},
     {421, L"This is the list of currently installed templates."},
     {422, L"Click this button to load the objects from a file.\\Load"},

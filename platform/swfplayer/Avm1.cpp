@@ -7,6 +7,7 @@
 
 #include "platform/Utf8.h"
 #include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/NumberCast.h"
 #include "platform/swfplayer/Reader.h"
 #include "platform/swfplayer/Renderer.h"
 
@@ -55,6 +56,11 @@ void Interpreter::Log(const std::string& line) {
 
 Object* Interpreter::NewObject(Object::Kind kind, Object* proto) {
     if (arena_.size() >= limits_.objects) throw ScriptAbort{"too many objects"};
+    Charge(sizeof(Object));
+    return MakeObject(kind, proto);
+}
+
+Object* Interpreter::MakeObject(Object::Kind kind, Object* proto) {
     arena_.push_back(std::make_unique<Object>());
     Object* o = arena_.back().get();
     o->kind = kind;
@@ -64,7 +70,10 @@ Object* Interpreter::NewObject(Object::Kind kind, Object* proto) {
 
 Object* Interpreter::NewArray(std::vector<Value> elements) {
     Object* a = NewObject(Object::Array, arrayProto);
+    std::size_t bytes = elements.size() * sizeof(Value);
+    for (const Value& v : elements) bytes += v.s.size();
     a->elements = std::move(elements);
+    Charge(bytes);
     return a;
 }
 
@@ -80,7 +89,8 @@ Object* Interpreter::ClipObject(DisplayObject& clip) {
     const auto key = std::make_pair(&clip.runtime, clip.serial);
     auto it = clipObjects_.find(key);
     if (it != clipObjects_.end() && *it->second->clip == &clip) return it->second;
-    Object* o = NewObject(Object::Clip, clipProto);
+    // Not capped: the host asks for clips' objects outside scripts, and there is one per clip.
+    Object* o = MakeObject(Object::Clip, clipProto);
     o->clip = clip.runtime.HandleOf(clip);
     clipObjects_[key] = o;
     return o;
@@ -100,6 +110,20 @@ Clip* Interpreter::Level(const std::string& key) {
     if (n == 0) return &runtime_.Root();
     return host_.levelRoot ? host_.levelRoot(n) : nullptr;
 }
+
+namespace {
+
+// Scripts can make prototype chains circular: a lookup walks this many links at most.
+constexpr int kMaxProtoChain = 64;
+
+Value* FindInChain(Object* first, const std::string& key) {
+    int links = 0;
+    for (Object* p = first; p && links < kMaxProtoChain; p = p->proto, ++links)
+        if (Value* v = p->Find(key)) return v;
+    return nullptr;
+}
+
+}  // namespace
 
 // --- conversions ---
 
@@ -297,9 +321,8 @@ Value Interpreter::GetMember(const Value& object, const std::string& name) {
         Object* proto = object.type == Value::String   ? stringProto
                         : object.type == Value::Number ? numberProto
                                                        : booleanProto;
-        for (Object* p = proto; p; p = p->proto)
-            if (Value* v = p->Find(Key(name))) return *v;
-        return {};
+        const Value* v = FindInChain(proto, Key(name));
+        return v ? *v : Value();
     }
     if (object.type != Value::ObjectRef) return {};
     Object* o = object.o;
@@ -333,10 +356,8 @@ Value Interpreter::GetMember(const Value& object, const std::string& name) {
         return *v;
     }
     if (key == "__proto__") return o->proto;
-    int guard = 0;
-    for (Object* p = o->proto; p && guard < 64; p = p->proto, ++guard)
-        if (Value* v = p->Find(key)) return *v;
-    return {};
+    const Value* v = FindInChain(o->proto, key);
+    return v ? *v : Value();
 }
 
 void Interpreter::SetMember(const Value& object, const std::string& name, Value v) {
@@ -526,6 +547,7 @@ std::string Interpreter::Describe(const Value& v) {
 Value Interpreter::Call(Object* fn, Object* self, std::vector<Value> args, Clip* caller) {
     if (!fn || fn->kind != Object::FunctionKind || !fn->function) return {};
     if (depth_ >= limits_.calls) throw ScriptAbort{"calls nested too deep"};
+    CheckNativeStack();
     ++depth_;
     struct Leave {
         int& d;
@@ -579,7 +601,7 @@ void Interpreter::CallMember(Object* object, const std::string& name, std::vecto
     const Value fn = GetMember(object, name);
     if (fn.type != Value::ObjectRef) return;
     try {
-        actionsLeft_ = limits_.actions;
+        StartRun();
         Call(fn.o, object, std::move(args), nullptr);
     } catch (const ScriptAbort& a) {
         Log(a.why);
@@ -588,13 +610,20 @@ void Interpreter::CallMember(Object* object, const std::string& name, std::vecto
     }
 }
 
+void Interpreter::StartRun() {
+    // A clip event that a running script's goto sets off runs inside it, on its budget; the
+    // scripts of one tick share one budget, however many the frame queues.
+    if (!frames_.empty() || depth_ != 0 || budgetTick_ == runtime_.TickCount()) return;
+    budgetTick_ = runtime_.TickCount();
+    actionsLeft_ = limits_.actions;
+}
+
 void Interpreter::Run(Clip& clip, Bytes actions) {
     Frame f;
     f.code = actions;
     f.base = clip.runtime.HandleOf(clip);
     f.scope = {global};
-    actionsLeft_ = limits_.actions;
-    depth_ = 0;
+    StartRun();
     // Values convert as the version of the movie that holds the actions says.
     struct Restore {
         int& version;
@@ -627,7 +656,7 @@ void Interpreter::Goto(Clip* clip, const Value& frame, bool play, int bias) {
         char* end = nullptr;
         const long n = std::strtol(label.c_str(), &end, 10);
         if (!label.empty() && !*end) {
-            const int number = static_cast<int>(std::clamp(n, -1000000000L, 1000000000L)) + bias;
+            const int number = ClampedInt(double(n), -1000000000, 1000000000) + bias;
             if (number >= 1) target->runtime.Goto(*target, number - 1, play);
             return;
         }
@@ -638,7 +667,7 @@ void Interpreter::Goto(Clip* clip, const Value& frame, bool play, int bias) {
     const double n = ToNumber(frame);
     if (std::isnan(n)) return;
     // Frames count from 1: a goto to frame 0 or before does nothing, not even stop.
-    const int number = static_cast<int>(std::clamp(n, -1e9, 1e9)) + bias;
+    const int number = ClampedInt(n, -1000000000, 1000000000) + bias;
     if (number >= 1) clip->runtime.Goto(*clip, number - 1, play);
 }
 

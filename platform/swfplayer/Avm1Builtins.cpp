@@ -6,6 +6,7 @@
 
 #include "platform/Utf8.h"
 #include "platform/swfplayer/Avm1.h"
+#include "platform/swfplayer/NumberCast.h"
 #include "platform/swfplayer/Renderer.h"
 
 namespace swfplayer::avm1 {
@@ -38,6 +39,7 @@ Clip* SelfClip(Object* self) {
 
 std::wstring SelfString(Interpreter& in, Object* self) {
     if (!self) return {};
+    if (self->kind == Object::Boxed) in.Work(self->boxed.s.size());
     return utf8::Decode(in.ToString(self->kind == Object::Boxed ? self->boxed : Value(self)));
 }
 
@@ -274,7 +276,7 @@ void Interpreter::InstallBuiltins() {
         for (std::size_t i = 0; i < e->size(); ++i) {
             if (i) s += sep;
             s += (*e)[i].IsUndefined() ? std::string() : in.ToString((*e)[i]);
-            if (s.size() > (16u << 20)) throw ScriptAbort{"string too long"};
+            if (s.size() > kMaxStringBytes) throw ScriptAbort{"string too long"};
         }
         return s;
     });
@@ -325,8 +327,7 @@ void Interpreter::InstallBuiltins() {
     method(arrayProto, "sort", [elems](Interpreter& in, Object* self, std::vector<Value>& a) -> Value {
         auto* e = elems(self);
         if (!e) return {};
-        const bool numeric =
-            !a.empty() && a.back().type == Value::Number && (static_cast<int>(a.back().n) & 16);
+        const bool numeric = !a.empty() && a.back().type == Value::Number && (WrappedInt32(a.back().n) & 16);
         std::stable_sort(e->begin(), e->end(), [&](const Value& x, const Value& y) {
             if (numeric) return in.ToNumber(x) < in.ToNumber(y);
             return in.ToString(x) < in.ToString(y);
@@ -446,7 +447,8 @@ void Interpreter::InstallBuiltins() {
         } else {
             const std::wstring sep = utf8::Decode(in.ToString(a[0]));
             if (sep.empty()) {
-                for (wchar_t c : s) parts.push_back(utf8::Encode(std::wstring(1, c)));
+                for (std::size_t i = 0; i < s.size() && i <= 1000000; ++i)
+                    parts.push_back(utf8::Encode(std::wstring(1, s[i])));
             } else {
                 std::size_t at = 0;
                 while (true) {
@@ -462,13 +464,17 @@ void Interpreter::InstallBuiltins() {
     });
     method(stringProto, "concat", [](Interpreter& in, Object* self, std::vector<Value>& a) -> Value {
         std::string s = utf8::Encode(SelfString(in, self));
-        for (Value& v : a) s += in.ToString(v);
+        for (Value& v : a) {
+            s += in.ToString(v);
+            if (s.size() > kMaxStringBytes) throw ScriptAbort{"string too long"};
+        }
         return s;
     });
     method(stringCtor, "fromCharCode", [](Interpreter& in, Object*, std::vector<Value>& a) -> Value {
         std::string s;
         for (Value& v : a)
-            utf8::Append(s, static_cast<char32_t>(static_cast<std::uint32_t>(in.ToNumber(v)) & 0xffff));
+            utf8::Append(
+                s, static_cast<char32_t>(static_cast<std::uint32_t>(WrappedInt32(in.ToNumber(v))) & 0xffff));
         return s;
     });
 
@@ -520,7 +526,7 @@ void Interpreter::InstallBuiltins() {
     global->Set(Key("Infinity"), INFINITY);
     method(global, "parseInt", [](Interpreter& in, Object*, std::vector<Value>& a) -> Value {
         const std::string s = SArg(in, a, 0);
-        const int radix = a.size() > 1 ? static_cast<int>(in.ToNumber(a[1])) : 0;
+        const int radix = a.size() > 1 ? ClampedInt<int>(in.ToNumber(a[1])) : 0;
         const char* p = s.c_str();
         while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
         char* end = nullptr;
@@ -666,7 +672,7 @@ void Interpreter::InstallBuiltins() {
     method(soundProto, "setVolume", [](Interpreter& in, Object*, std::vector<Value>& a) -> Value {
         const double v = Arg(in, a, 0);
         if (!std::isnan(v)) {
-            in.volume = static_cast<int>(std::clamp(v, -1e6, 1e6));
+            in.volume = ClampedInt(v, -1000000, 1000000);
             if (in.GetHost().setVolume) in.GetHost().setVolume(std::clamp(in.volume, 0, 100));
         }
         return {};

@@ -9,24 +9,26 @@
 #include "platform/swfplayer/Avm1.h"
 #include "platform/swfplayer/Avm1Frame.h"
 #include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/NumberCast.h"
 #include "platform/swfplayer/Reader.h"
 
 namespace swfplayer::avm1 {
 
-namespace {
-
-std::int32_t ToInt32(double d) {
-    if (std::isnan(d) || std::isinf(d)) return 0;
-    const double m = std::fmod(std::trunc(d), 4294967296.0);
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(static_cast<std::int64_t>(m < 0 ? m + 4294967296.0 : m)));
-}
-
-}  // namespace
-
 std::string NumberToString(double n);
 
 void Interpreter::Execute(Frame& f) {
+    CheckNativeStack();
+    // The frame's stack and registers count as held memory while it runs (try blocks run
+    // their ranges of the same frame).
+    const bool registered = frames_.empty() || frames_.back() != &f;
+    if (registered) frames_.push_back(&f);
+    struct Unregister {
+        std::vector<const Frame*>& frames;
+        bool registered;
+        ~Unregister() {
+            if (registered) frames.pop_back();
+        }
+    } unregister{frames_, registered};
     const int version = version_;
     auto& st = f.stack;
     auto pop = [&]() -> Value {
@@ -37,6 +39,8 @@ void Interpreter::Execute(Frame& f) {
     };
     auto push = [&](Value v) {
         if (st.size() >= limits_.stack) throw ScriptAbort{"stack overflow"};
+        Work(v.s.size());
+        Charge(sizeof(Value) + v.s.size());
         st.push_back(std::move(v));
     };
     auto pushBool = [&](bool b) { version >= 5 ? push(Value(b)) : push(Value(b ? 1 : 0)); };
@@ -95,7 +99,8 @@ void Interpreter::Execute(Frame& f) {
     auto wideLength = [](const std::string& s) { return utf8::Decode(s).size(); };
 
     while (f.pc >= f.begin && f.pc < std::min(f.end, f.code.size()) && !f.returned) {
-        if (actionsLeft_-- == 0) throw ScriptAbort{"the script ran too long"};
+        if (actionsLeft_ == 0) throw ScriptAbort{"the script ran too long"};
+        --actionsLeft_;
         while (!f.with.empty() && f.pc >= f.with.back().first) f.with.pop_back();
         const std::uint8_t op = f.code[f.pc++];
         Reader args;
@@ -186,10 +191,9 @@ void Interpreter::Execute(Frame& f) {
             case 0x35: {  // substring: string, 1-based index, count
                 const double count = num(pop()), index = num(pop());
                 const std::wstring s = utf8::Decode(str(pop()));
-                long from = std::isnan(index) ? 0 : static_cast<long>(index) - 1;
-                from = std::clamp<long>(from, 0, static_cast<long>(s.size()));
-                long n = std::isnan(count) || count < 0 ? static_cast<long>(s.size())
-                                                        : static_cast<long>(std::min(count, 1e9));
+                const long from = ClampedInt<long>(index - 1, 0, static_cast<long>(s.size()));
+                const long n = std::isnan(count) || count < 0 ? static_cast<long>(s.size())
+                                                              : ClampedInt<long>(count, 0, 1000000000);
                 push(utf8::Encode(s.substr(from, n)));
                 break;
             }
@@ -230,19 +234,19 @@ void Interpreter::Execute(Frame& f) {
             }
             case 0x21: {
                 const std::string b = str(pop()), a = str(pop());
-                if (a.size() + b.size() > (16u << 20)) throw ScriptAbort{"string too long"};
+                if (a.size() + b.size() > kMaxStringBytes) throw ScriptAbort{"string too long"};
                 push(a + b);
                 break;
             }
             case 0x22: {
-                const int index = static_cast<int>(num(pop()));
+                const int index = ClampedInt<int>(num(pop()));
                 DisplayObject* d = clipOf(pop());
                 push(d ? GetProperty(d, index) : Value());
                 break;
             }
             case 0x23: {
                 Value v = pop();
-                const int index = static_cast<int>(num(pop()));
+                const int index = ClampedInt<int>(num(pop()));
                 if (DisplayObject* d = clipOf(pop())) SetProperty(d, index, v);
                 break;
             }
@@ -284,13 +288,13 @@ void Interpreter::Execute(Frame& f) {
                 break;
             }
             case 0x2C: {
-                const int n = static_cast<int>(std::clamp(num(pop()), 0.0, 1000.0));
+                const int n = ClampedInt(num(pop()), 0, 1000);
                 for (int i = 0; i < n + 1; ++i) pop();
                 break;
             }
             case 0x30: {
                 const double max = num(pop());
-                const int m = std::isnan(max) || max < 1 ? 1 : static_cast<int>(std::min(max, 2147483647.0));
+                const int m = std::max(1, ClampedInt<int>(max));
                 push(static_cast<double>(std::rand() % m));
                 break;
             }
@@ -304,8 +308,7 @@ void Interpreter::Execute(Frame& f) {
             case 0x37: {
                 const double c = num(pop());
                 std::string s;
-                utf8::Append(
-                    s, static_cast<char32_t>(std::isnan(c) ? 0 : static_cast<std::uint32_t>(c) & 0x1fffff));
+                utf8::Append(s, static_cast<char32_t>(ClampedInt<std::uint32_t>(c) & 0x1fffff));
                 push(s);
                 break;
             }
@@ -343,7 +346,7 @@ void Interpreter::Execute(Frame& f) {
             }
             case 0x3D: {  // CallFunction: name, count, args
                 const std::string name = str(pop());
-                const int n = static_cast<int>(std::clamp(num(pop()), 0.0, 10000.0));
+                const int n = ClampedInt(num(pop()), 0, 10000);
                 std::vector<Value> callArgs;
                 for (int i = 0; i < n; ++i) callArgs.push_back(pop());
                 const Value fn = GetVar(f, name);
@@ -366,7 +369,7 @@ void Interpreter::Execute(Frame& f) {
             }
             case 0x40: {  // NewObject: name, count, args
                 const std::string name = str(pop());
-                const int n = static_cast<int>(std::clamp(num(pop()), 0.0, 10000.0));
+                const int n = ClampedInt(num(pop()), 0, 10000);
                 std::vector<Value> callArgs;
                 for (int i = 0; i < n; ++i) callArgs.push_back(pop());
                 const Value ctor = GetVar(f, name);
@@ -382,14 +385,14 @@ void Interpreter::Execute(Frame& f) {
                 break;
             }
             case 0x42: {
-                const int n = static_cast<int>(std::clamp(num(pop()), 0.0, 100000.0));
+                const int n = ClampedInt(num(pop()), 0, 100000);
                 std::vector<Value> elements;
                 for (int i = 0; i < n; ++i) elements.push_back(pop());
                 push(NewArray(std::move(elements)));
                 break;
             }
             case 0x43: {
-                const int n = static_cast<int>(std::clamp(num(pop()), 0.0, 100000.0));
+                const int n = ClampedInt(num(pop()), 0, 100000);
                 Object* o = NewObject();
                 for (int i = 0; i < n; ++i) {
                     Value v = pop();
@@ -450,7 +453,7 @@ void Interpreter::Execute(Frame& f) {
                 if (a.type == Value::String || b.type == Value::String) {
                     std::string s = str(a);
                     const std::string t = str(b);
-                    if (s.size() + t.size() > (16u << 20)) throw ScriptAbort{"string too long"};
+                    if (s.size() + t.size() > kMaxStringBytes) throw ScriptAbort{"string too long"};
                     push(s + t);
                 } else {
                     push(num(a) + num(b));
@@ -518,7 +521,7 @@ void Interpreter::Execute(Frame& f) {
             case 0x53: {  // CallMethod, NewMethod: name, object, count, args
                 const Value nameValue = pop();
                 const Value o = pop();
-                const int n = static_cast<int>(std::clamp(num(pop()), 0.0, 10000.0));
+                const int n = ClampedInt(num(pop()), 0, 10000);
                 std::vector<Value> callArgs;
                 for (int i = 0; i < n; ++i) callArgs.push_back(pop());
                 const std::string name = nameValue.IsUndefined() ? std::string() : str(nameValue);
@@ -563,7 +566,7 @@ void Interpreter::Execute(Frame& f) {
             case 0x63:
             case 0x64:
             case 0x65: {
-                const std::int32_t b = ToInt32(num(pop())), a = ToInt32(num(pop()));
+                const std::int32_t b = WrappedInt32(num(pop())), a = WrappedInt32(num(pop()));
                 double r = 0;
                 switch (op) {
                     case 0x60:
@@ -620,8 +623,11 @@ void Interpreter::Execute(Frame& f) {
             }
             case 0x87: {
                 const int r = args.U8();
-                if (r < static_cast<int>(f.registers.size()))
+                if (r < static_cast<int>(f.registers.size())) {
                     f.registers[r] = st.empty() ? Value() : st.back();
+                    Work(f.registers[r].s.size());
+                    Charge(f.registers[r].s.size());
+                }
                 break;
             }
             case 0x88: {
@@ -677,6 +683,10 @@ void Interpreter::Execute(Frame& f) {
                 if (f.activation) fn->scope.push_back(f.activation);
                 fn->base = target() ? target()->runtime.HandleOf(*target()) : f.base;
                 fn->pool = f.pool;
+                std::size_t bytes = sizeof(Function) + fn->scope.size() * sizeof(Object*);
+                for (const auto* strings : {&fn->pool, &fn->params})
+                    for (const std::string& s : *strings) bytes += sizeof(s) + s.size();
+                Charge(bytes);
                 Object* o = NewObject(Object::FunctionKind, functionProto);
                 o->function = std::move(fn);
                 o->Set("prototype", NewObject());
@@ -830,9 +840,9 @@ void Interpreter::Execute(Frame& f) {
                 int n = -1;
                 if (frame.type == Value::String) {
                     n = c->timeline->FindLabel(frame.s, version < 7);
-                    if (n < 0) n = static_cast<int>(num(frame)) - 1;
+                    if (n < 0) n = ClampedInt<int>(num(frame), 0, 65536) - 1;
                 } else {
-                    n = static_cast<int>(num(frame)) - 1;
+                    n = ClampedInt<int>(num(frame), 0, 65536) - 1;
                 }
                 if (n >= 0 && n < c->FrameCount())
                     for (const FrameCommand& cmd : c->timeline->frames[n].commands)
@@ -843,8 +853,11 @@ void Interpreter::Execute(Frame& f) {
                             called.scope = {global};
                             if (depth_ >= limits_.calls) throw ScriptAbort{"calls nested too deep"};
                             ++depth_;
+                            struct Leave {
+                                int& d;
+                                ~Leave() { --d; }
+                            } leave{depth_};
                             Execute(called);
-                            --depth_;
                         }
                 break;
             }

@@ -77,6 +77,9 @@ inline bool IsClipValue(const Value& v) {
     return v.type == Value::ObjectRef && v.o->kind == Object::Clip;
 }
 
+// The longest string a script makes, in bytes.
+constexpr std::size_t kMaxStringBytes = 16u << 20;
+
 // Ends a running script (a limit was reached); the interpreter logs the reason.
 struct ScriptAbort {
     std::string why;

@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QTransform>
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/swfplayer/DecodedBitmaps.h"
 #include "platform/swfplayer/Records.h"
 #include "platform/swfplayer/Shape.h"
 
@@ -43,11 +46,24 @@ struct MorphCharacter : Character {
 
 struct BitmapCharacter : Character {
     BitmapCharacter() : Character(CharacterKind::Bitmap) {}
-    QImage image;  // ARGB32 premultiplied
+    // The picture (ARGB32 premultiplied) through the movie's DecodedBitmaps, which may have
+    // to decode it again.
+    const QImage& Image() const { return store->Image(*this); }
+    QSize size;  // pixels
     bool opaque = true;
-    // The last colour-transformed copy, kept for the next frame.
+    // The last colour-transformed copy, kept for the next frame while the picture is held
+    // and the movie's picture budget has room for it.
     mutable ColorTransform cachedTransform;
     mutable QImage cachedImage;
+
+    // Kept by the movie's DecodedBitmaps: the picture while it is held, how to decode it
+    // again from the movie's bytes, its place among the pictures held.
+    mutable QImage image;
+    std::function<QImage()> decode;
+    DecodedBitmaps* store = nullptr;
+    mutable bool held = false;
+    mutable std::list<const BitmapCharacter*>::iterator recent;
+    mutable unsigned long long drawn = 0;  // the frame it was last drawn in
 };
 
 // One clip event handler of a placed sprite (PlaceObject2/3 clip actions).

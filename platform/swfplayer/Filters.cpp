@@ -5,9 +5,14 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/swfplayer/NumberCast.h"
+
 namespace swfplayer {
 
 namespace {
+
+// Past this a filter reaches beyond any layer drawn (layers are at most 4,096 pixels a side).
+constexpr int kMaxFilterMargin = 1 << 16;
 
 // One box pass over a row or column of n values, stride apart, window w (odd or even).
 void BoxLine(std::uint8_t* data, int n, int stride, int w, std::vector<int>& tmp) {
@@ -16,8 +21,7 @@ void BoxLine(std::uint8_t* data, int n, int stride, int w, std::vector<int>& tmp
     for (int i = 0; i < n; ++i) tmp[i] = data[static_cast<std::ptrdiff_t>(i) * stride];
     const int before = w / 2, after = w - 1 - before;
     int sum = 0;
-    for (int i = -before; i <= after; ++i)
-        if (i >= 0 && i < n) sum += tmp[i];
+    for (int i = 0; i <= std::min(after, n - 1); ++i) sum += tmp[i];
     for (int i = 0; i < n; ++i) {
         data[static_cast<std::ptrdiff_t>(i) * stride] = static_cast<std::uint8_t>((sum + w / 2) / w);
         const int out = i - before, in = i + after + 1;
@@ -29,8 +33,8 @@ void BoxLine(std::uint8_t* data, int n, int stride, int w, std::vector<int>& tmp
 // Box blur of one 8-bit plane (width x height, rows stride bytes apart, values pixel apart).
 void BlurPlane(std::uint8_t* base, int width, int height, int rowStride, int pixel, float bx, float by,
                int passes) {
-    const int wx = std::max(1, static_cast<int>(std::lround(bx)));
-    const int wy = std::max(1, static_cast<int>(std::lround(by)));
+    const int wx = ClampedInt(std::round(bx), 1, 1 << 24);
+    const int wy = ClampedInt(std::round(by), 1, 1 << 24);
     std::vector<int> tmp;
     for (int p = 0; p < passes; ++p) {
         if (wx > 1)
@@ -66,12 +70,13 @@ void BlurAlpha(QImage& a, float bx, float by, int passes) {
 // A coloured layer from a coverage plane: colour with alpha = colour alpha * coverage.
 QImage Colorize(const QImage& coverage, QColor color, float strength) {
     QImage out(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    const int red = color.red(), green = color.green(), blue = color.blue(), alpha = color.alpha();
     for (int y = 0; y < coverage.height(); ++y) {
         const std::uint8_t* in = coverage.constScanLine(y);
         auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < coverage.width(); ++x) {
-            const int a = std::min(255, static_cast<int>(in[x] * strength + 0.5f)) * color.alpha() / 255;
-            o[x] = qRgba(color.red() * a / 255, color.green() * a / 255, color.blue() * a / 255, a);
+            const int a = std::min(255, static_cast<int>(in[x] * strength + 0.5f)) * alpha / 255;
+            o[x] = qRgba(red * a / 255, green * a / 255, blue * a / 255, a);
         }
     }
     return out;
@@ -126,8 +131,8 @@ void ColorMatrix(QImage& layer, const float* m) {
                                   255.f);
             };
             const float nr = ch(0), ng = ch(5), nb = ch(10), na = ch(15);
-            row[x] = qRgba(static_cast<int>(nr * na / 255 + 0.5f), static_cast<int>(ng * na / 255 + 0.5f),
-                           static_cast<int>(nb * na / 255 + 0.5f), static_cast<int>(na + 0.5f));
+            row[x] = qRgba(ClampedInt(nr * na / 255 + 0.5f, 0, 255), ClampedInt(ng * na / 255 + 0.5f, 0, 255),
+                           ClampedInt(nb * na / 255 + 0.5f, 0, 255), ClampedInt(na + 0.5f, 0, 255));
         }
     }
 }
@@ -142,13 +147,15 @@ void BoxBlur(QImage& image, float bx, float by, int passes) {
 
 int FilterMargin(const Filter& f, float scale) {
     const float blur = std::max(f.blurX, f.blurY) * std::max(f.passes, 1);
-    return static_cast<int>(std::ceil((blur + std::abs(f.distance)) * scale)) + 2;
+    return ClampedInt(std::ceil((blur + std::abs(f.distance)) * scale), 0, kMaxFilterMargin) + 2;
 }
 
 void ApplyFilter(QImage& layer, const Filter& f, float scale) {
     const float bx = f.blurX * scale, by = f.blurY * scale;
-    const int dx = static_cast<int>(std::lround(std::cos(f.angle) * f.distance * scale));
-    const int dy = static_cast<int>(std::lround(std::sin(f.angle) * f.distance * scale));
+    const int dx =
+        ClampedInt(std::round(std::cos(f.angle) * f.distance * scale), -kMaxFilterMargin, kMaxFilterMargin);
+    const int dy =
+        ClampedInt(std::round(std::sin(f.angle) * f.distance * scale), -kMaxFilterMargin, kMaxFilterMargin);
     switch (f.kind) {
         case FilterKind::Blur:
             BoxBlur(layer, bx, by, f.passes);

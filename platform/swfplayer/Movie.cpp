@@ -77,7 +77,7 @@ class MovieLoader {
     void ReadEditText(Reader& r);
 
     Movie& m_;
-    std::vector<std::uint8_t> jpegTables_;
+    Bytes jpegTables_;
     bool backgroundSet_ = false;
 };
 
@@ -87,6 +87,7 @@ void MovieLoader::Define(std::unique_ptr<Character> c) {
         m_.Note("character " + std::to_string(c->id) + " defined twice; the first definition stays");
         return;
     }
+    if (c->kind == CharacterKind::Bitmap) m_.bitmaps_.Add(static_cast<BitmapCharacter&>(*c));
     m_.characters_.emplace(c->id, std::move(c));
 }
 
@@ -247,8 +248,7 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             return;
         }
         case 8: {
-            const auto rest = r.Rest();
-            jpegTables_.assign(rest.begin(), rest.end());
+            jpegTables_ = r.Rest();
             return;
         }
         case 6:
@@ -257,16 +257,18 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
         case 90: {
             auto c = std::make_unique<BitmapCharacter>();
             c->id = r.U16();
+            // The spans point into the movie's bytes: a picture let go is decoded again from them.
             if (code == 6) {
-                c->image = DecodeJpeg(jpegTables_, r.Rest());
+                c->decode = [tables = jpegTables_, data = r.Rest()] { return DecodeJpeg(tables, data); };
             } else if (code == 21) {
-                c->image = DecodeJpeg({}, r.Rest());
+                c->decode = [data = r.Rest()] { return DecodeJpeg({}, data); };
             } else {
                 const std::uint32_t size = r.U32();
                 if (code == 90) r.U16();  // deblocking
                 const auto jpeg = r.Bytes(std::min<std::size_t>(size, r.Left()));
-                c->image = DecodeJpegWithAlpha(jpeg, r.Rest());
+                c->decode = [jpeg, alpha = r.Rest()] { return DecodeJpegWithAlpha(jpeg, alpha); };
             }
+            c->image = c->decode();
             c->opaque = !c->image.hasAlphaChannel() || code == 6 || code == 21;
             if (code == 35 || code == 90) c->opaque = false;
             Define(std::move(c));
@@ -276,7 +278,11 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
         case 36: {
             auto c = std::make_unique<BitmapCharacter>();
             c->id = r.U16();
-            c->image = DecodeLossless(r, code == 20 ? 1 : 2);
+            c->decode = [data = r.Rest(), version = code == 20 ? 1 : 2] {
+                Reader bytes(data.data(), data.size());
+                return DecodeLossless(bytes, version);
+            };
+            c->image = c->decode();
             c->opaque = code == 20;
             Define(std::move(c));
             return;

@@ -38,6 +38,8 @@ class Movie {
     std::vector<std::string> notes;  // what loading skipped and why
 
     const Character* Find(std::uint16_t id) const;
+    // The decoded pictures of the bitmaps (drawing decodes them again when needed).
+    DecodedBitmaps& Bitmaps() const { return bitmaps_; }
     // Exported names of characters (for attaching by name).
     std::unordered_map<std::string, std::uint16_t> exports;
 
@@ -50,6 +52,7 @@ class Movie {
     friend class MovieLoader;
     std::vector<std::uint8_t> bytes_;  // the uncompressed file; spans point here
     std::unordered_map<std::uint16_t, std::unique_ptr<Character>> characters_;
+    mutable DecodedBitmaps bitmaps_;
 };
 
 // Windows-1252 or UTF-8 (invalid sequences become U+FFFD) to wide text.

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/swfplayer/NumberCast.h"
 #include "platform/swfplayer/Reader.h"
 
 namespace swfplayer {
 
 namespace {
 int Clamp255(float v) {
-    return static_cast<int>(std::clamp(v, 0.f, 255.f) + 0.5f);
+    return ClampedInt(v + 0.5f, 0, 255);
 }
 }  // namespace
 

@@ -14,6 +14,11 @@ namespace {
 constexpr int kMaxNesting = 64;
 constexpr int kMaxLayerSide = 4096;
 constexpr int kMaxCoverageParts = 10000;  // characters one hit area may gather
+// The filters of one frame cost at most this many passes over the view's pixels (or over
+// 256 x 256 pixels, for small views): a layer that would go past it is made at a lower
+// resolution, and once little is left objects are drawn without their filters.
+constexpr double kMaxFilterPasses = 16;
+constexpr double kMinFilterPixels = 1 << 16;
 
 const BitmapCharacter* FindBitmap(const Movie& movie, std::uint16_t id) {
     const Character* c = movie.Find(id);
@@ -59,9 +64,13 @@ bool IsRect(const QPainterPath& path, const QRectF& r) {
 
 void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage) {
     movie_ = &runtime.GetMovie();
+    movie_->Bitmaps().NewFrame();
     stageScale_ = static_cast<float>(std::sqrt(std::abs(stage.determinant()))) * 20;
     painter.setRenderHint(QPainter::Antialiasing, true);
     nesting_ = 0;
+    filterBudget_ =
+        kMaxFilterPasses *
+        std::max(double(painter.device()->width()) * painter.device()->height(), kMinFilterPixels);
     DrawList(painter, runtime.Root().children, stage, ColorTransform());
     // Layouts of fields that are gone are dropped now and then.
     if (fields_.size() > 4096) fields_.clear();
@@ -172,15 +181,20 @@ void Renderer::DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTr
 }
 
 const QImage& Renderer::Colored(const BitmapCharacter& bitmap, const ColorTransform& color) {
-    if (color.IsIdentity() || color.IsAlphaOnly()) return bitmap.image;
+    if (color.IsIdentity() || color.IsAlphaOnly()) return bitmap.Image();
     if (!bitmap.cachedImage.isNull() && bitmap.cachedTransform == color) return bitmap.cachedImage;
-    QImage out = bitmap.image.convertToFormat(QImage::Format_ARGB32);
+    QImage out = bitmap.Image().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
             const QColor c = color.Apply(QColor::fromRgba(row[x]));
             row[x] = c.rgba();
         }
+    }
+    // The copy stays with the picture when the movie's picture budget has room for it.
+    if (bitmap.cachedImage.isNull() && !movie_->Bitmaps().RoomForCopy(bitmap)) {
+        uncached_ = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return uncached_;
     }
     bitmap.cachedImage = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     bitmap.cachedTransform = color;
@@ -250,7 +264,7 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
             if (style.IsBitmap()) {
                 const BitmapCharacter* bitmap = FindBitmap(*movie_, style.bitmapId);
                 if (!bitmap) continue;
-                const QRectF imageRect = style.matrix.mapRect(QRectF(bitmap->image.rect()));
+                const QRectF imageRect = style.matrix.mapRect(QRectF(QPointF(), bitmap->size));
                 const bool axisAligned = !style.matrix.m12() && !style.matrix.m21();
                 if (axisAligned && IsRect(fill.path, imageRect)) {
                     // A picture filling its own rectangle: drawn directly, the fast path.
@@ -303,26 +317,46 @@ void Renderer::DrawFiltered(QPainter& p, const DisplayObject& object, const QTra
                             const ColorTransform& color) {
     const float scale = stageScale_;  // filter pixels are stage pixels
     int margin = 0;
-    for (const Filter& f : object.filters) margin += FilterMargin(f, scale);
-    QRect area = Bounds(object, world).toAlignedRect().adjusted(-margin, -margin, margin, margin);
-    if (p.device())
-        area = area.intersected(QRect(0, 0, p.device()->width(), p.device()->height())
-                                    .adjusted(-margin, -margin, margin, margin));
-    if (area.isEmpty() || area.width() > kMaxLayerSide || area.height() > kMaxLayerSide) {
+    double passes = 0;  // passes over the layer the filters make
+    for (const Filter& f : object.filters) {
+        margin += FilterMargin(f, scale);
+        passes += std::max(f.passes, 1) + 1;
+    }
+    // In floating point until it lies within the device (and the reach of its filters).
+    const QRectF device(0, 0, p.device()->width(), p.device()->height());
+    const QRect area = Bounds(object, world)
+                           .adjusted(-margin, -margin, margin, margin)
+                           .intersected(device.adjusted(-margin, -margin, margin, margin))
+                           .toAlignedRect();
+    const double work = double(area.width()) * area.height() * passes;
+    if (area.isEmpty() || area.width() > kMaxLayerSide || area.height() > kMaxLayerSide ||
+        filterBudget_ < kMaxFilterPasses * kMinFilterPixels / 16) {
         DrawContent(p, object, world, color);
         return;
     }
-    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    const double reduce = work > filterBudget_ ? std::sqrt(filterBudget_ / work) : 1;
+    filterBudget_ -= work * reduce * reduce;
+    QImage layer(std::max(1, static_cast<int>(std::ceil(area.width() * reduce))),
+                 std::max(1, static_cast<int>(std::ceil(area.height() * reduce))),
+                 QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
         QPainter lp(&layer);
         lp.setRenderHint(QPainter::Antialiasing, true);
-        DrawContent(lp, object, world * QTransform::fromTranslate(-area.left(), -area.top()), color);
+        DrawContent(lp, object,
+                    world * QTransform::fromTranslate(-area.left(), -area.top()) *
+                        QTransform::fromScale(reduce, reduce),
+                    color);
     }
-    for (const Filter& f : object.filters) ApplyFilter(layer, f, scale);
+    for (const Filter& f : object.filters) ApplyFilter(layer, f, static_cast<float>(scale * reduce));
     p.save();
     p.setWorldTransform(QTransform());
-    p.drawImage(area.topLeft(), layer);
+    if (reduce < 1) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(QRectF(area.topLeft(), QSizeF(layer.width() / reduce, layer.height() / reduce)), layer);
+    } else {
+        p.drawImage(area.topLeft(), layer);
+    }
     p.restore();
 }
 
@@ -340,7 +374,7 @@ bool Renderer::BottomCovers(const Runtime& runtime, const QTransform& stage, con
     if (!fill.style->IsBitmap()) return false;
     const BitmapCharacter* bitmap = FindBitmap(runtime.GetMovie(), fill.style->bitmapId);
     if (!bitmap || !bitmap->opaque) return false;
-    const QRectF imageRect = fill.style->matrix.mapRect(QRectF(bitmap->image.rect()));
+    const QRectF imageRect = fill.style->matrix.mapRect(QRectF(QPointF(), bitmap->size));
     if (fill.style->matrix.m12() || fill.style->matrix.m21() || !IsRect(fill.path, imageRect)) return false;
     const QTransform world = o.matrix * stage;
     if (world.m12() || world.m21()) return false;

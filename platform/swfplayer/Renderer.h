@@ -58,6 +58,8 @@ class Renderer {
     std::unordered_map<std::uint64_t, FieldLayout> fields_;
     std::unordered_map<const TextCharacter*, std::vector<TextRun>> texts_;
     int nesting_ = 0;
+    double filterBudget_ = 0;  // pixel passes the frame's filters may still make
+    QImage uncached_;          // a colour-transformed picture the budget had no room to keep
 };
 
 }  // namespace swfplayer

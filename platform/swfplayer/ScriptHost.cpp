@@ -348,6 +348,7 @@ void ScriptHost::MouseEvents(std::uint32_t event, const char* name) {
 // Mouse clip events, clip handlers and listeners come first; then the button or clip under
 // the mouse changes state and runs its handlers.
 void ScriptHost::MouseMove(QPointF stage) {
+    interpreter_->NewBudget();
     mouse_ = stage;
     interpreter_->mouseX = stage.x();
     interpreter_->mouseY = stage.y();
@@ -380,6 +381,7 @@ void ScriptHost::MouseMove(QPointF stage) {
 }
 
 void ScriptHost::MouseDown() {
+    interpreter_->NewBudget();
     MouseEvents(kMouseDown, "onMouseDown");
     DisplayObject* over = hover_ ? *hover_ : nullptr;
     if (over) {
@@ -390,6 +392,7 @@ void ScriptHost::MouseDown() {
 }
 
 void ScriptHost::MouseUp() {
+    interpreter_->NewBudget();
     MouseEvents(kMouseUp, "onMouseUp");
     DisplayObject* pressed = pressed_ ? *pressed_ : nullptr;
     DisplayObject* over = hover_ ? *hover_ : nullptr;
@@ -429,6 +432,7 @@ void ScriptHost::KeyButtons(DisplayList& list, int keyCode) {
 }
 
 void ScriptHost::KeyDown(int code, int ascii) {
+    interpreter_->NewBudget();
     if (code >= 0 && code < 256) interpreter_->keysDown[code] = true;
     interpreter_->lastKey = code;
     interpreter_->lastAscii = ascii;
@@ -443,6 +447,7 @@ void ScriptHost::KeyDown(int code, int ascii) {
 }
 
 void ScriptHost::KeyUp(int code) {
+    interpreter_->NewBudget();
     if (code >= 0 && code < 256) interpreter_->keysDown[code] = false;
     interpreter_->lastKey = code;
     ClipEvents(runtime_.Root().children, kKeyUp, 0);

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cwctype>
+#include <optional>
+#include <unordered_map>
 
 #include "platform/swfplayer/Movie.h"
 
@@ -20,12 +22,16 @@ const FontCharacter* FindFont(const Movie& movie, std::uint16_t id) {
     return c && c->kind == CharacterKind::Font ? static_cast<const FontCharacter*>(c) : nullptr;
 }
 
-// Measures and draws one font: embedded glyphs or an installed face.
+// Measures and draws one font: embedded glyphs or an installed face. Glyphs are looked up
+// by code through a table made once (a font may hold 65,535 of them).
 class FontFace {
   public:
-    FontFace(const FontCharacter* font, float height, bool useOutlines) : font_(font), height_(height) {
+    FontFace(const FontCharacter* font, float height, bool useOutlines) : font_(font) {
         embedded_ = font_ && useOutlines && !font_->glyphs.empty();
         if (embedded_) {
+            // The first glyph of a code counts, as FontCharacter::GlyphFor finds it.
+            for (std::size_t i = 0; i < font_->codes.size(); ++i)
+                glyphs_.emplace(font_->codes[i], static_cast<int>(i));
             scale_ = height / font_->emSize;
             if (font_->hasLayout && font_->ascent + font_->descent > 0) {
                 ascent_ = font_->ascent * scale_;
@@ -46,9 +52,9 @@ class FontFace {
             qfont_.setBold(font_->bold);
             qfont_.setItalic(font_->italic);
         }
-        QFontMetricsF m(qfont_);
-        ascent_ = static_cast<float>(m.ascent());
-        descent_ = static_cast<float>(m.descent());
+        metrics_.emplace(qfont_);
+        ascent_ = static_cast<float>(metrics_->ascent());
+        descent_ = static_cast<float>(metrics_->descent());
         device_ = true;
     }
 
@@ -57,19 +63,19 @@ class FontFace {
 
     float Advance(wchar_t c) const {
         if (embedded_) {
-            const int g = font_->GlyphFor(c);
+            const int g = Glyph(c);
             if (g < 0) return 0;
             if (g < static_cast<int>(font_->advances.size())) return font_->advances[g] * scale_;
             const QRectF b = font_->glyphs[g]->Outline().all.boundingRect();
             return static_cast<float>(b.right()) * scale_;
         }
         if (!device_) return 0;
-        return static_cast<float>(QFontMetricsF(qfont_).horizontalAdvance(QChar(static_cast<char16_t>(c))));
+        return static_cast<float>(metrics_->horizontalAdvance(QChar(static_cast<char16_t>(c))));
     }
 
     void Add(QPainterPath& path, wchar_t c, QPointF baseline) const {
         if (embedded_) {
-            const int g = font_->GlyphFor(c);
+            const int g = Glyph(c);
             if (g < 0) return;
             QTransform t;
             t.translate(baseline.x(), baseline.y());
@@ -82,11 +88,17 @@ class FontFace {
     }
 
   private:
+    int Glyph(wchar_t c) const {
+        const auto it = glyphs_.find(static_cast<std::uint16_t>(c));
+        return it == glyphs_.end() || static_cast<char32_t>(c) > 0xffff ? -1 : it->second;
+    }
+
     const FontCharacter* font_;
-    float height_;
     bool embedded_ = false, device_ = false;
     float scale_ = 1, ascent_ = 0, descent_ = 0;
     QFont qfont_;
+    std::optional<QFontMetricsF> metrics_;
+    std::unordered_map<std::uint16_t, int> glyphs_;
 };
 
 }  // namespace
@@ -162,6 +174,12 @@ std::vector<TextRun> LayoutEditText(const Movie& movie, const EditTextCharacter&
         0.f, static_cast<float>(field.bounds.width()) - 2 * kGutter - field.leftMargin - field.rightMargin);
     const float lineHeight = face.Ascent() + face.Descent() + field.leading;
     float baseline = static_cast<float>(field.bounds.top()) + kGutter + face.Ascent();
+    // The field is drawn clipped to its bounds: glyphs starting past its right edge and lines
+    // below its bottom (with a line's slack for glyphs reaching up) are not laid out.
+    const float right = static_cast<float>(field.bounds.right()) + field.height;
+    auto belowField = [&] {
+        return baseline - 2 * face.Ascent() > static_cast<float>(field.bounds.bottom());
+    };
 
     // Paragraphs split at CR, LF or CR LF; each wraps at spaces when the field wraps.
     std::vector<std::wstring> paragraphs(1);
@@ -186,30 +204,37 @@ std::vector<TextRun> LayoutEditText(const Movie& movie, const EditTextCharacter&
         else if (field.align == 2)
             x = left + indent + (width - indent - w) / 2;
         for (wchar_t c : line) {
+            if (x > right) break;
             face.Add(run.path, c, QPointF(x, baseline));
             x += face.Advance(c);
         }
         baseline += lineHeight;
     };
     for (const std::wstring& para : paragraphs) {
+        if (belowField()) break;
         if (!field.WordWrap()) {
             emitLine(para, field.indent);
             continue;
         }
         std::wstring line;
+        float lineWidth = 0;  // summed left to right, as width_of sums a line
         float indent = field.indent;
         std::size_t i = 0;
-        while (i < para.size()) {
+        while (i < para.size() && !belowField()) {
             std::size_t end = i;
             while (end < para.size() && para[end] != L' ') ++end;
             const std::wstring word = para.substr(i, end - i);
-            const std::wstring candidate = line.empty() ? word : line + L' ' + word;
-            if (!line.empty() && width_of(candidate) > width - indent) {
+            float candidate = line.empty() ? 0 : lineWidth + face.Advance(L' ');
+            for (wchar_t c : word) candidate += face.Advance(c);
+            if (!line.empty() && candidate > width - indent) {
                 emitLine(line, indent);
                 indent = 0;
                 line = word;
+                lineWidth = width_of(word);
             } else {
-                line = candidate;
+                if (!line.empty()) line += L' ';
+                line += word;
+                lineWidth = candidate;
             }
             i = end + 1;
         }

@@ -210,7 +210,7 @@ class Halvex(unittest.TestCase):
         box = run.window("^Halvex$")
         self.assertIsNotNone(box, run.output())
         self.assertIsNone(run.process.poll(), "still running while the message shows")
-        repeat_until(lambda: screen.xdotool("key", "--window", box, "Return"),
+        repeat_until(lambda: screen.press(box, "Return"),
                      lambda: screen.windows("^broken$", run.process.pid))
         self.assertIsNotNone(run.window("^broken$"), "the player window follows the message")
         self.assertEqual(run.stop(), 128 + signal.SIGTERM)

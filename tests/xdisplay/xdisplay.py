@@ -147,10 +147,17 @@ class XDisplay:
         of = ["--all", "--pid", str(pid)] if pid else []
         return self.xdotool("search", "--onlyvisible", *of, "--name", name)
 
+    def press(self, window, key):
+        """Presses and releases key in window. When the window goes away between the two,
+        xdotool leaves the key down on the display, and the next test's program would see
+        it held: released again here, whatever happened to the window."""
+        self.xdotool("key", "--window", window, key)
+        self.xdotool("keyup", key)
+
     def press_until_ended(self, window, key, process):
         """Presses key in window until the process ends (a key sent before the window
         listens is lost); its exit status, None when it still runs after the longest wait."""
-        repeat_until(lambda: self.xdotool("key", "--window", window, key), lambda: process.poll() is not None)
+        repeat_until(lambda: self.press(window, key), lambda: process.poll() is not None)
         return process.poll()
 
     def geometry(self, window):

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # swfrender on a sample movie: the JSON it prints, the picture's size (read by ImageMagick)
-# and the colour of a shape; a bad size and a missing movie fail with a message; the lines
-# a movie traces.
+# and the colour of a shape; a bad size and a missing movie fail with a message; a stage
+# too large to draw whole is scaled down; the lines a movie traces.
 set -euo pipefail
 swfrender="$1" movie="$2"
 dir="$(mktemp -d)"
@@ -33,6 +33,11 @@ expected="$(seq 0 299; echo '{"frame": 0, "width": 20, "height": 20}')"
 [[ "$out" == "$expected" ]] || { echo "unexpected trace: $(head -3 <<<"$out") ... $(tail -2 <<<"$out")"; exit 1; }
 out="$("$swfrender" "$dir/trace.swf" -o "$dir/t.png" 2>/dev/null)"
 [[ "$out" == '{"frame": 0, "width": 20, "height": 20}' ]] || { echo "unexpected without --trace: $out"; exit 1; }
+# A movie's header asking for a stage of 16384 x 100 pixels: drawn at 4096 x 25, with a line.
+printf '\x46\x57\x53\x08\x19\x00\x00\x00\xa0\x00\x00\x28\x00\x00\x00\x00\x00\x3e\x80\x00\x0c\x01\x00\x00\x00' >"$dir/wide.swf"
+out="$("$swfrender" "$dir/wide.swf" -o "$dir/e.png" 2>"$dir/err")"
+[[ "$out" == '{"frame": 0, "width": 4096, "height": 25}' ]] || { echo "unexpected: $out"; exit 1; }
+grep -q "larger than 4096 pixels a side; drawn at 4096 x 25" "$dir/err"
 if "$swfrender" "$dir/none.swf" -o "$dir/d.png" 2>"$dir/err"; then echo "missing movie accepted"; exit 1; fi
 grep -q "cannot open" "$dir/err"
 echo "swfrender: ok"

@@ -11,7 +11,8 @@
 // played (44.1 kHz, 16-bit stereo; nothing goes to a sound device). One of -o and --wav is
 // needed. --trace prints every line the movie's scripts trace on stdout as it runs, all of
 // them, before the JSON line (without it they join the log on stderr, which keeps the
-// first 200 lines of log).
+// first 200 lines of log). A stage larger than 4,096 pixels a side is drawn scaled down to
+// fit, with a line on stderr (a movie's header alone would otherwise ask for a gigabyte picture).
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
@@ -26,6 +27,8 @@
 #include "platform/swfplayer/Player.h"
 
 namespace {
+
+constexpr int kMaxStageSide = 4096;
 
 int Usage() {
     std::fprintf(stderr,
@@ -170,10 +173,20 @@ int main(int argc, char** argv) {
             ++done;
         }
         for (; done < ticks; ++done) player.Step();
-        if (width)
+        if (width) {
             player.SetViewSize(QSize(width, height));
-        else
-            player.SetViewSize(player.MovieSize());
+        } else {
+            const QSize stage = player.MovieSize();
+            QSize size = stage;
+            if (!stage.isEmpty() && (stage.width() > kMaxStageSide || stage.height() > kMaxStageSide)) {
+                size =
+                    stage.scaled(kMaxStageSide, kMaxStageSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+                std::cerr << "swfrender: the stage (" << stage.width() << " x " << stage.height()
+                          << ") is larger than " << kMaxStageSide << " pixels a side; drawn at "
+                          << size.width() << " x " << size.height() << "\n";
+            }
+            player.SetViewSize(size);
+        }
         const QSize size = player.ViewSize();
         if (size.isEmpty())
             throw swfplayer::MovieError("swfrender", __FILE__, __LINE__, "the movie has no size");

@@ -17,6 +17,7 @@
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/ActionList.h"
 #include "swf/DisplayList.h"
+#include "swf/Placement.h"
 
 namespace {
 
@@ -243,7 +244,34 @@ std::vector<Case> Cases() {
                      .Jump("top")
                      .Label("end"),
                  ".f.f.f"});
+    // Object.prototype.__proto__ = String.prototype; r = typeof "abc".zz
+    c.push_back({"a circular prototype chain ends", 7,
+                 Asm()
+                     .Get("Object")
+                     .Str("prototype")
+                     .Op(0x4E)
+                     .Str("__proto__")
+                     .Get("String")
+                     .Str("prototype")
+                     .Op(0x4E)
+                     .Op(0x4F)
+                     .Set("r")
+                     .Str("abc")
+                     .Str("zz")
+                     .Op(0x4E)
+                     .Op(0x44)
+                     .Store(),
+                 "undefined"});
     return c;
+}
+
+// s = 16 bytes doubled twenty times (16 MB, as long as a string may be), then pushed again
+// and again.
+Asm LongStringPushedForEver() {
+    Asm a;
+    a.Set("s").Str("xxxxxxxxxxxxxxxx").Store();
+    for (int i = 0; i < 20; ++i) a.Set("s").Get("s").Get("s").Op(0x21).Store();
+    return a.Label("top").Get("s").Jump("top");
 }
 
 TEST_F(ScriptTest, ForeignScriptsGiveActionScriptValues) {
@@ -282,6 +310,9 @@ TEST_F(ScriptTest, RunawayScriptsAreStoppedWithALogLine) {
              .Jump("top"),
          "too long"},
         {"uncaught exception", Asm().Str("boom").Op(0x2A), "uncaught exception: boom"},
+        {"a long string pushed for ever", LongStringPushedForEver(), "ran too long"},
+        {"arrays of a million elements made for ever",
+         Asm().Label("top").Int(999999).Int(1).Str("Array").Op(0x40).Op(0x17).Jump("top"), "too much memory"},
         {"endless loop out of a try block", Asm().Try(Asm().JumpBy(-17), "e", nullptr, nullptr),
          "ran too long"},
     };
@@ -295,6 +326,33 @@ TEST_F(ScriptTest, RunawayScriptsAreStoppedWithALogLine) {
         EXPECT_TRUE(found) << c.name;
         EXPECT_EQ(player.FrameNumber(), 0) << c.name;
     }
+}
+
+TEST_F(ScriptTest, TheScriptsOfATickShareOneBudget) {
+    // The first frame jumps to the second and back for ever: each visit places a clip whose
+    // load event runs inside the loop, and queues the first frame's script once more.
+    swf::FMovie root(7);
+    auto clip = std::make_unique<swf::FSprite>();
+    clip->ShowFrame();
+    const int id = root.AddDefTag(std::move(clip))->id;
+    const auto gotoFrame = [](Asm& a, int frame) { a.Op(0x81).Op(2).Op(0).Op(frame).Op(0); };
+    Asm loop;
+    loop.Label("top");
+    gotoFrame(loop, 1);
+    gotoFrame(loop, 0);
+    loop.Jump("top");
+    root.Add(std::make_unique<RawTag>(12, loop.Bytes()));
+    root.ShowFrame();
+    swf::FActionList onLoad;
+    onLoad.ActionStop();
+    root.PlaceObject(id, 1, 0, 0)->AddClipAction(0x01000000, onLoad);  // ClipEventLoad
+    root.ShowFrame();
+    swfplayer::Player player;
+    player.LoadBytes(testmovies::Bytes(root, 20, 20));
+    player.Step();
+    int stopped = 0;
+    for (const auto& line : player.Log()) stopped += line.find("ran too long") != std::string::npos;
+    EXPECT_GE(stopped, 1);
 }
 
 TEST_F(ScriptTest, TheControlRefusesUnknownNamesAndLabels) {

@@ -1,4 +1,4 @@
-#include "app/ShowTemplates.h"
+#include "app/templates/ShowTemplates.h"
 
 #include <exception>
 
