@@ -31,7 +31,7 @@ class CMainFrame : public QMainWindow {
     // The settings record is read for the placement and written when the frame closes; it
     // must outlive the frame. Without the Windows Media components the Help menu offers to
     // install them.
-    CMainFrame(TrevoltData& settings, const std::wstring& title, bool windowsMediaAvailable);
+    CMainFrame(TrevoltData& settings, const std::wstring& title, bool windowsMediaAvailable = true);
     ~CMainFrame() override;
 
     CProgressStatusBar* GetStatusBar() const { return statusBar_; }
