@@ -195,7 +195,7 @@ std::vector<QAction*> CMainFrame::ActionsOf(int commandId) const {
 QAction* CMainFrame::MenuAction(int commandId) const {
     for (QAction* action : actions_)
         if (CommandOf(action) == commandId && qobject_cast<QMenu*>(action->parent()) &&
-            action->parent() != viewModeMenu_)
+            action->parent() != viewModeMenu_ && action->isVisible())
             return action;
     return nullptr;
 }

@@ -48,7 +48,7 @@ class CMainFrame : public QMainWindow {
     void UpdateCommandUi();
     // The menu items and buttons of a command (menus first).
     std::vector<QAction*> ActionsOf(int commandId) const;
-    // Its item in the menu bar; null when the menus have none.
+    // Its visible item in the menu bar; null when the menus have none.
     QAction* MenuAction(int commandId) const;
 
     // The recent-file items of the File menu, in order (file-system paths).

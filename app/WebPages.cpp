@@ -23,7 +23,8 @@ std::string ContextHelpAddress(int dialog, int control) {
 }
 
 std::string UpdatePageAddress() {
-    return MakerSite() + "update";
+    const std::string page = WideToUtf8(GetProfileString(L"Settings", L"UpdatePage", L""));
+    return page.empty() ? MakerSite() + "update" : page;
 }
 
 bool OpenWebPage(const std::string& address) {

@@ -21,7 +21,7 @@ std::string MakerSite();
 std::string WebCommandAddress(int command, int setup);
 // site + "help?dlg=<dialog template id>&ctrl=<control id>"
 std::string ContextHelpAddress(int dialog, int control);
-// site + "update"
+// "Settings" / "UpdatePage" of the program's key; unset: site + "update"
 std::string UpdatePageAddress();
 
 // Opens an http or https address in the user's browser, without waiting; other addresses
