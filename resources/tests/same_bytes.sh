@@ -17,5 +17,5 @@ while IFS= read -r file; do
   done
 done < <(cd "$built" && find . -type f | sort)
 count=$(cd "$built" && find . -type f | wc -l)
-[[ $count -eq 27 ]] || { echo "expected 27 generated files, found $count"; status=1; }
+[[ $count -eq 28 ]] || { echo "expected 28 generated files, found $count"; status=1; }
 exit $status
