@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "app/CommandIds.h"
 #include "app/MainMenu.h"
@@ -40,6 +41,12 @@ QImage LoadToolBarStrip() {
     if (const auto bytes = resources::FindResourceBytes(L"PNG", kToolBarStripId))
         strip.loadFromData(bytes->data(), int(bytes->size()), "PNG");
     return strip;
+}
+
+// Qt's button for the buttons a short bar cannot show has no name of its own.
+void NameOverflowButton(QToolBar* bar) {
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More Buttons"));
 }
 }  // namespace
 
@@ -131,6 +138,7 @@ void CMainFrame::BuildToolBar() {
     toolBar_->AddDropDown(cmd::kViewMode, viewModeMenu_, false);
     connect(toolBar_, &CNewToolBar::command, this, [this](int id) { RunCommand(id); });
     addToolBar(Qt::TopToolBarArea, toolBar_);
+    NameOverflowButton(toolBar_);
 }
 
 void CMainFrame::BuildSlideBar() {
@@ -141,6 +149,7 @@ void CMainFrame::BuildSlideBar() {
     slideBarDock_->addWidget(slideBar_);
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, slideBarDock_);
+    NameOverflowButton(slideBarDock_);
 }
 
 void CMainFrame::AddFrameCommands() {
