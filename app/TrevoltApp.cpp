@@ -224,13 +224,9 @@ bool CTrevoltApp::InitInstance(const std::vector<std::wstring>& arguments) {
         programFilePath_ = ProgramFilePath;
         if (!MakeTempFolder()) return false;
 
-        SetRegistryKey(kCompany, title_);
         slideClipboardFormat_ = RegisterClipboardFormat(L"Trevolt Slide");
         objectClipboardFormat_ = RegisterClipboardFormat(L"Trevolt TAG Object");
-        options_ = LoadProgramOptions(*this, GetProgramBuild());
-        settingsLoaded_ = true;
-        recentFiles_.ReadList();
-        SetThumbnailsShowObjects(showObjectsInThumbnails);
+        LoadSettings();
 
         // The built-in player passes; a query that answers less asks the user.
         if (!CheckFlashPlayer()) return false;
@@ -284,6 +280,15 @@ int CTrevoltApp::Run() {
     // The settings are a consistent record in memory: keep them although the run failed.
     SaveSettings();
     return -1;
+}
+
+void CTrevoltApp::LoadSettings() {
+    if (title_.empty()) title_ = LoadResourceString(IDS_PROGRAM_TITLE);
+    SetRegistryKey(kCompany, title_);
+    options_ = LoadProgramOptions(*this, GetProgramBuild());
+    settingsLoaded_ = true;
+    recentFiles_.ReadList();
+    SetThumbnailsShowObjects(showObjectsInThumbnails);
 }
 
 bool CTrevoltApp::SaveSettings() {

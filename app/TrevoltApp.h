@@ -127,6 +127,9 @@ class CTrevoltApp : public TrevoltData {
     // Names of slides show their file extensions (not kept in the settings).
     bool showFileExtensions = false;
 
+    // The settings and the recent files from the store, under the program's key (a
+    // start-up step; tests call it alone).
+    void LoadSettings();
     // The settings saved now (once they were loaded at start-up, and unless they belong to
     // a newer build); true when they went where they belong.
     bool SaveSettings();
