@@ -226,3 +226,26 @@ TEST_F(MainFrameTest, OpenedShowsJoinTheMenuAndOneThatIsGoneLeavesItWithAMessage
     SetMessageBoxHandler(previous);
     fs::remove_all(folder);
 }
+
+TEST_F(MainFrameTest, KeysReachTheirCommands) {
+    CMainFrame frame(app_, L"Trevolt");
+    using namespace cmd;
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), kFileNew},          {QKeySequence(Qt::CTRL | Qt::Key_O), kFileOpen},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), kFileSave},         {QKeySequence(Qt::CTRL | Qt::Key_Z), kEditUndo},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), kEditRedo},         {QKeySequence(Qt::Key_Delete), kDeleteSlide},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), kSelectAll},        {QKeySequence(Qt::CTRL | Qt::Key_X), kEditCut},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), kEditCut},    {QKeySequence(Qt::CTRL | Qt::Key_C), kEditCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), kEditCopy},    {QKeySequence(Qt::CTRL | Qt::Key_V), kEditPaste},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), kEditPaste},  {QKeySequence(Qt::Key_F1), kContextHelp},
+    };
+    for (const auto& [key, id] : keys) {
+        int owners = 0;
+        for (QAction* action : frame.findChildren<QAction*>())
+            if (action->shortcuts().contains(key)) {
+                ++owners;
+                EXPECT_EQ(action->data().toInt(), id) << key.toString().toStdString();
+            }
+        EXPECT_EQ(owners, 1) << key.toString().toStdString();
+    }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/WebPages.h"
+#include "controls/MakerSite.h"
 #include "controls/Profile.h"
 #include "support/net/tests/FtpServer.h"
 
@@ -49,13 +50,20 @@ TEST(UpdateCheck, RepliesAgainstALocalServer) {
     EXPECT_FALSE(closed.text.empty());
 }
 
-TEST(UpdateCheck, PageAddressIsASettingOfItsOwn) {
+TEST(WebPages, AddressesStartWithTheMakersSiteAndOnlyWebPagesOpen) {
     SetRegistryKey(L"Quorvane", L"Trevolt");
+    WriteProfileString(L"Settings", L"MakerSite", L"");
+    EXPECT_EQ(MakerSite(), std::string(kDefaultMakerSite));
     WriteProfileString(L"Settings", L"MakerSite", L"http://site.invalid");
+    EXPECT_EQ(WebCommandAddress(3, 12), "http://site.invalid/command?cmd=3&setup=12");
+    EXPECT_EQ(ContextHelpAddress(338, 1052), "http://site.invalid/help?dlg=338&ctrl=1052");
+    // The update page: the site's unless a page of its own is set.
     WriteProfileString(L"Settings", L"UpdatePage", L"");
     EXPECT_EQ(UpdatePageAddress(), "http://site.invalid/update");
     WriteProfileString(L"Settings", L"UpdatePage", L"https://updates.invalid/check");
     EXPECT_EQ(UpdatePageAddress(), "https://updates.invalid/check");
     WriteProfileString(L"Settings", L"UpdatePage", L"");
     WriteProfileString(L"Settings", L"MakerSite", L"");
+    for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)", "ftp://x.invalid/"})
+        EXPECT_FALSE(OpenWebPage(refused)) << refused;
 }
