@@ -1,25 +1,241 @@
 #include "app/MainFrame.h"
 
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
 
+#include "app/CommandIds.h"
+#include "app/MainMenu.h"
+#include "app/RecentFileList.h"
+#include "app/SlideBar.h"
 #include "app/StatusMessages.h"
+#include "app/WebPages.h"
+#include "controls/ControlId.h"
 #include "controls/WindowMessages.h"
+#include "controls/buttons/NewToolBar.h"
+#include "platform/resources/ProgramResources.h"
 
 namespace {
 constexpr int kDefaultWidth = 960;
 constexpr int kDefaultHeight = 640;
+constexpr UINT kToolBarStripId = 484;  // PNG: one 20 x 19 picture per button
+constexpr int kToolBarImageWidth = 20;
+
+int CommandOf(const QAction* action) {
+    bool ok = false;
+    const int id = action->data().toInt(&ok);
+    return ok ? id : 0;
+}
+
+QImage LoadToolBarStrip() {
+    QImage strip;
+    if (const auto bytes = resources::FindResourceBytes(L"PNG", kToolBarStripId))
+        strip.loadFromData(bytes->data(), int(bytes->size()), "PNG");
+    return strip;
+}
+
+// Qt's button for the buttons a short bar cannot show has no name of its own.
+void NameOverflowButton(QToolBar* bar) {
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More Buttons"));
+}
 }  // namespace
 
-CMainFrame::CMainFrame(TrevoltData& settings, const std::wstring& title)
-    : settings_(settings), statusBar_(new CProgressStatusBar(this)) {
+const std::vector<int>& CMainFrame::ToolBarButtons() {
+    using namespace cmd;
+    static const std::vector<int> buttons = {
+        kFileNew,       kFileOpen,   kFileSave,       0, kEditCut,          kEditCopy,
+        kEditPaste,     0,           kShowProperties, kSoundTrackProperties, kSlideProperties, 0,
+        kPreviewShow,   kInsertSlide, kDeleteSlide,   0, kEditUndo,         kEditRedo,
+        0,              kViewMode,   kAppAbout,       kHelpHomePage};
+    return buttons;
+}
+
+CMainFrame::CMainFrame(TrevoltData& settings, const std::wstring& title, bool windowsMediaAvailable)
+    : settings_(settings), title_(title), statusBar_(new CProgressStatusBar(this)) {
     setObjectName(QStringLiteral("mainFrame"));
     setStatusBar(statusBar_);
+    // The slide list takes this place.
     setCentralWidget(new QWidget(this));
+    BuildMenus(windowsMediaAvailable);
+    BuildToolBar();
+    BuildSlideBar();
+    AddFrameCommands();
     resize(kDefaultWidth, kDefaultHeight);
     RestorePlacement(settings_.mainWindowPlacement);
-    setWindowTitle(QString::fromStdWString(title));
+    setWindowTitle(QString::fromStdWString(title_));
+    previousHelp_ = SetContextHelpHandler(
+        [](int dialog, int control) { OpenWebPage(ContextHelpAddress(dialog, control)); });
+    UpdateCommandUi();
+}
+
+CMainFrame::~CMainFrame() {
+    SetContextHelpHandler(previousHelp_);
+}
+
+void CMainFrame::Track(QAction* action) {
+    actions_.push_back(action);
+}
+
+void CMainFrame::BuildMenus(bool windowsMediaAvailable) {
+    AddMenuItems(menuBar(), MainMenuItems(), [this](QAction* action) {
+        Track(action);
+        const int id = CommandOf(action);
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    });
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+
+    // The items the program does not offer, and the About item with the program's name.
+    std::vector<int> removed = {cmd::kSlideEditor, cmd::kSlideEditorToo};
+    if (windowsMediaAvailable) removed.push_back(cmd::kInstallWindowsMedia);
+    for (int id : removed) {
+        while (QAction* action = MenuAction(id)) {
+            actions_.erase(std::find(actions_.begin(), actions_.end(), action));
+            if (auto* menu = qobject_cast<QMenu*>(action->parent())) menu->removeAction(action);
+            delete action;
+        }
+    }
+    if (QAction* about = MenuAction(cmd::kAppAbout))
+        about->setText(QStringLiteral("&About %1...").arg(QString::fromStdWString(title_)));
+    recentPlaceholder_ = MenuAction(cmd::kFileRecentFirst);
+
+    // F1 has no menu item.
+    auto* help = new QAction(this);
+    help->setData(cmd::kContextHelp);
+    help->setShortcuts(ShortcutsOf(cmd::kContextHelp));
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, [this] { ShowContextHelp(); });
+    addAction(help);
+}
+
+void CMainFrame::BuildToolBar() {
+    toolBar_ = new CNewToolBar(ToolBarButtons(), this, [](int id) { return ToolTipOf(id); });
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setWindowTitle(QStringLiteral("Tool Bar"));
+    toolBar_->setMovable(true);
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    const QImage strip = LoadToolBarStrip();
+    if (!strip.isNull()) toolBar_->LoadImageStrip(strip, kToolBarImageWidth);
+    for (int id : ToolBarButtons()) {
+        if (id == 0) continue;
+        QAction* action = toolBar_->ActionOf(id);
+        action->setStatusTip(StatusPromptOf(id));
+        Track(action);
+    }
+    viewModeMenu_ = new QMenu(this);
+    AddMenuItems(viewModeMenu_, ViewModeMenuItems(), [this](QAction* action) { Track(action); });
+    connect(viewModeMenu_, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+    toolBar_->AddDropDown(cmd::kViewMode, viewModeMenu_, false);
+    connect(toolBar_, &CNewToolBar::command, this, [this](int id) { RunCommand(id); });
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+    NameOverflowButton(toolBar_);
+}
+
+void CMainFrame::BuildSlideBar() {
+    slideBarDock_ = new QToolBar(QStringLiteral("Slide Bar"), this);
+    slideBarDock_->setObjectName(QStringLiteral("slideBar"));
+    slideBarDock_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    slideBar_ = new CSlideBar(slideBarDock_);
+    slideBarDock_->addWidget(slideBar_);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, slideBarDock_);
+    NameOverflowButton(slideBarDock_);
+}
+
+void CMainFrame::AddFrameCommands() {
+    commands_.Set(
+        cmd::kSlideBar, [this] { slideBarDock_->setVisible(slideBarDock_->isHidden()); },
+        [this](CommandUi& ui) { ui.checked = !slideBarDock_->isHidden(); });
+    // The slide list acts on these; they stay enabled without it.
+    for (int id : {cmd::kViewMode, cmd::kViewDetailed, cmd::kViewCompact, cmd::kViewSorter})
+        commands_.Set(id, {});
+    const std::pair<int, int> web[] = {{cmd::kHelpHomePage, kWebHomePage},
+                                       {cmd::kHelpContents, kWebContents},
+                                       {cmd::kHelpSupport, kWebTechnicalSupport},
+                                       {cmd::kHelpTutorials, kWebTutorials},
+                                       {cmd::kHelpResources, kWebResources}};
+    for (const auto& [id, page] : web) commands_.Set(id, [this, page = page] { OpenWebCommand(page, setup_); });
+    commands_.Set(cmd::kContextHelp, [this] { ShowContextHelp(); });
+}
+
+void CMainFrame::ShowContextHelp() {
+    // A dialog bar (the slide bar) answers for its controls; elsewhere the frame's help
+    // names the control that has the focus.
+    if (RequestContextHelp(this)) return;
+    QWidget* focused = QApplication::focusWidget();
+    OpenWebPage(ContextHelpAddress(0, focused && isAncestorOf(focused) ? GetControlId(focused) : 0));
+}
+
+bool CMainFrame::RunCommand(int commandId) {
+    const bool ran = commands_.Execute(commandId);
+    UpdateCommandUi();
+    return ran;
+}
+
+void CMainFrame::UpdateCommandUi() {
+    for (QAction* action : actions_) {
+        const CommandUi ui = commands_.State(CommandOf(action));
+        action->setEnabled(ui.enabled);
+        if (ui.checked) {
+            action->setCheckable(true);
+            action->setChecked(*ui.checked);
+        }
+        if (ui.text) action->setText(*ui.text);
+    }
+}
+
+std::vector<QAction*> CMainFrame::ActionsOf(int commandId) const {
+    std::vector<QAction*> found;
+    for (QAction* action : actions_)
+        if (CommandOf(action) == commandId) found.push_back(action);
+    return found;
+}
+
+QAction* CMainFrame::MenuAction(int commandId) const {
+    for (QAction* action : actions_)
+        if (CommandOf(action) == commandId && qobject_cast<QMenu*>(action->parent()) &&
+            action->parent() != viewModeMenu_ && action->isVisible())
+            return action;
+    return nullptr;
+}
+
+void CMainFrame::SetRecentFiles(const std::vector<std::string>& paths) {
+    for (QAction* action : recentActions_) {
+        actions_.erase(std::find(actions_.begin(), actions_.end(), action));
+        delete action;
+    }
+    recentActions_.clear();
+    if (!recentPlaceholder_) return;
+    auto* menu = qobject_cast<QMenu*>(recentPlaceholder_->parent());
+    const int count = std::min<int>(int(paths.size()), cmd::kFileRecentLast - cmd::kFileRecentFirst + 1);
+    for (int i = 0; i < count; ++i) {
+        const int id = cmd::kFileRecentFirst + i;
+        auto* action = new QAction(CRecentFileList::MenuText(i, paths[std::size_t(i)]), menu);
+        action->setData(id);
+        action->setStatusTip(QStringLiteral("Open this slide show"));
+        menu->insertAction(recentPlaceholder_, action);
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        recentActions_.push_back(action);
+        Track(action);
+    }
+    // The greyed "Recent File" stands in for an empty list.
+    recentPlaceholder_->setVisible(count == 0);
+    UpdateCommandUi();
+}
+
+void CMainFrame::SetDocumentTitle(const std::wstring& documentTitle) {
+    const std::wstring shown = documentTitle.empty() ? L"Untitled" : documentTitle;
+    setWindowTitle(QString::fromStdWString(shown + L" - " + title_));
 }
 
 WINDOWPLACEMENT CMainFrame::GetWindowPlacement() const {
@@ -77,5 +293,9 @@ bool CMainFrame::event(QEvent* event) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     settings_.mainWindowPlacement = GetWindowPlacement();
+    if (closeQuery_ && !closeQuery_()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "app/TrevoltApp.h"
 
 #include <cstdarg>
+#include <ctime>
 #include <cwctype>
 
 #include <QApplication>
@@ -22,7 +23,9 @@
 #include "controls/StringTable.h"
 #include "controls/VerboseErrorBox.h"
 #include "controls/buttons/XPButtons.h"
+#include "controls/playpanel/FlashPlayerCheck.h"
 #include "controls/WindowMessages.h"
+#include "document/EditChoices.h"
 #include "document/TrevoltDoc.h"
 #include "platform/archive/CArchive.h"
 #include "resources/PrivateFonts.h"
@@ -92,6 +95,8 @@ std::wstring CTrevoltApp::FatalError::GetMessage() const {
 
 CTrevoltApp::CTrevoltApp(TrevoltApplication* application)
     : application_(application),
+      startupTime_(std::int64_t(std::time(nullptr))),
+      dialogs_(std::make_unique<DefaultApplicationDialogs>()),
       documentUi_(std::make_unique<WindowDocumentUi>(*this)),
       document_(std::make_unique<CTrevoltDoc>()) {
     theApp = this;
@@ -148,7 +153,7 @@ bool IsFlag(const std::wstring& argument) {
 
 }  // namespace
 
-bool CTrevoltApp::ProcessCommandLine(const std::vector<std::wstring>& arguments) {
+std::wstring CTrevoltApp::ParseCommandLine(const std::vector<std::wstring>& arguments) {
     std::wstring file;
     bool noLogo = false;
     for (const std::wstring& argument : arguments) {
@@ -160,14 +165,50 @@ bool CTrevoltApp::ProcessCommandLine(const std::vector<std::wstring>& arguments)
         }
         if (file.empty()) file = argument;
     }
-    // The splash window belongs to a plain start only.
+    // The splash window, and with it the start-up prompts, belong to a plain start only.
     splashEnabled_ = file.empty() && !noLogo;
+    return file;
+}
+
+bool CTrevoltApp::ProcessCommandLine(const std::wstring& file) {
     if (!file.empty()) return OpenDocumentFile(file) != nullptr;
-    return document_->OnNewDocument();
+    NewDocument();
+    return true;
 }
 
 CTrevoltDoc* CTrevoltApp::OpenDocumentFile(const std::wstring& path) {
-    return document_->OnOpenDocument(FromNativePath(WideToUtf8(path))) ? document_.get() : nullptr;
+    return OpenShow(FromNativePath(WideToUtf8(path))) ? document_.get() : nullptr;
+}
+
+bool CTrevoltApp::OpenShow(const std::wstring& programPath) {
+    const bool opened = document_->OnOpenDocument(programPath);
+    if (opened) {
+        // Opened again, it still goes to the top of the recent files.
+        notedPath_.clear();
+    }
+    AfterCommand();
+    return opened;
+}
+
+void CTrevoltApp::NewDocument() {
+    document_->OnNewDocument();
+    document_->SetTitle({});
+    AfterCommand();
+}
+
+void CTrevoltApp::SetApplicationDialogs(std::unique_ptr<ApplicationDialogs> dialogs) {
+    if (dialogs) dialogs_ = std::move(dialogs);
+}
+
+CMainFrame& CTrevoltApp::CreateMainFrame(bool windowsMediaAvailable) {
+    mainFrame_ = std::make_unique<CMainFrame>(*this, title_.empty() ? LoadResourceString(IDS_PROGRAM_TITLE) : title_,
+                                              windowsMediaAvailable);
+    mainFrame_->SetSetupNumber(options_.setupNumber);
+    mainFrame_->SetCloseQuery([this] { return document_->SaveModified(); });
+    RegisterCommands();
+    mainFrame_->SetRecentFiles(recentFiles_.Entries());
+    AfterCommand();
+    return *mainFrame_;
 }
 
 bool CTrevoltApp::InitInstance(const std::vector<std::wstring>& arguments) {
@@ -183,15 +224,17 @@ bool CTrevoltApp::InitInstance(const std::vector<std::wstring>& arguments) {
         programFilePath_ = ProgramFilePath;
         if (!MakeTempFolder()) return false;
 
-        SetRegistryKey(kCompany, title_);
         slideClipboardFormat_ = RegisterClipboardFormat(L"Trevolt Slide");
         objectClipboardFormat_ = RegisterClipboardFormat(L"Trevolt TAG Object");
-        options_ = LoadProgramOptions(*this, GetProgramBuild());
-        settingsLoaded_ = true;
+        LoadSettings();
 
-        mainFrame_ = std::make_unique<CMainFrame>(*this, title_);
-        SetMainWindow(mainFrame_.get());
+        // The built-in player passes; a query that answers less asks the user.
+        if (!CheckFlashPlayer()) return false;
+
+        const std::wstring file = ParseCommandLine(arguments);
         LoadToolbarImageLists();
+        CreateMainFrame(IsWindowsMediaAvailable());
+        SetMainWindow(mainFrame_.get());
 
         try {
             fontPath_ = resources::InstallResourceFont();
@@ -199,9 +242,10 @@ bool CTrevoltApp::InitInstance(const std::vector<std::wstring>& arguments) {
             // The program runs without its symbol font.
         }
 
-        if (!ProcessCommandLine(arguments)) return false;
+        if (!ProcessCommandLine(file)) return false;
         mainFrame_->show();
         SetStatusReady();
+        if (splashEnabled_) GetApplicationDialogs().ShowSplash(mainFrame_.get(), [this] { RunStartupPrompts(); });
     } catch (const FatalError& e) {
         ReportFatalError(e);
     }
@@ -238,8 +282,20 @@ int CTrevoltApp::Run() {
     return -1;
 }
 
+void CTrevoltApp::LoadSettings() {
+    if (title_.empty()) title_ = LoadResourceString(IDS_PROGRAM_TITLE);
+    SetRegistryKey(kCompany, title_);
+    options_ = LoadProgramOptions(*this, GetProgramBuild());
+    settingsLoaded_ = true;
+    recentFiles_.ReadList();
+    SetThumbnailsShowObjects(showObjectsInThumbnails);
+}
+
 bool CTrevoltApp::SaveSettings() {
-    if (!settingsLoaded_ || options_.stateRefused) return false;
+    if (!settingsLoaded_) return false;
+    recentFiles_.WriteList();
+    if (options_.stateRefused) return false;
+    showObjectsInThumbnails = ThumbnailsShowObjects();
     const SaveOutcome outcome =
         SaveProgramState(*this, GetProgramBuild(), ProgramSettingsFolder(kCompany, title_));
     return outcome == SaveOutcome::kSaved;

@@ -4,12 +4,15 @@
 // the status texts of the main window. One instance, made by main after the widget
 // application and the program's globals; user-interface thread only.
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/ApplicationDialogs.h"
 #include "app/ProgramState.h"
+#include "app/RecentFileList.h"
 #include "app/TrevoltData.h"
 #include "app/ProgramReaderAnswers.h"
 #include "moviebuilder/render/ThumbnailRebuilder.h"
@@ -62,9 +65,43 @@ class CTrevoltApp : public TrevoltData {
 
     // Opens a show (or a template, by its extension) into the program's document; a file
     // that fails is reported in an error box and null returned, the document unchanged.
-    // path: as given on the command line (a file-system path).
+    // path: as given on the command line (a file-system path). The show's title goes into
+    // the caption and its path to the top of the recent files.
     CTrevoltDoc* OpenDocumentFile(const std::wstring& path);
     CTrevoltDoc* GetDocument() const { return document_.get(); }
+
+    // --- commands (the main window's command table runs them) ---
+    // New: a new show after the save question; then, once the start-up prompts have run,
+    // the start-up dialog flow.
+    void OnFileNew();
+    // Open: "Open Slide Show" in the show folder; a file that cannot be opened leaves a
+    // new show.
+    void OnFileOpen();
+    // Opens recent file index (from 0); one that cannot be opened leaves the list.
+    void OpenRecentFile(int index);
+    // The Options dialog over the settings it edits.
+    void OnOptions();
+    // Asks the update page; true when it offers an update. Says what happened in the
+    // status bar and notes the time of the check.
+    bool CheckForUpdate();
+    // The user's own check: offers the download, or says there is none.
+    void CheckForUpdateNow();
+    // Once, when the splash window has gone: the update check when it is due, the
+    // tutorial question, the start-up dialog flow.
+    void RunStartupPrompts();
+    // The start-up dialog flow, or the template flow when the dialog is switched off.
+    void ShowStartDialog();
+    // A show (or, by the user's choice, a template) from a template of the library; a
+    // show then gets its pictures from files, or from a folder with fromFolder.
+    void SelectTemplate(bool fromFolder);
+
+    // The dialogs of the program; DefaultApplicationDialogs until others are given.
+    ApplicationDialogs& GetApplicationDialogs() const { return *dialogs_; }
+    void SetApplicationDialogs(std::unique_ptr<ApplicationDialogs> dialogs);
+    const CRecentFileList& GetRecentFiles() const { return recentFiles_; }
+    // Seconds since 1970 when the program started (the update check's "now").
+    std::int64_t GetStartupTime() const { return startupTime_; }
+    bool StartupPromptsRun() const { return startupPromptsRun_; }
 
     // --- status texts of the main window (dropped while there is none) ---
     void SetStatusText(const std::wstring& text, int pane = 0);
@@ -90,15 +127,31 @@ class CTrevoltApp : public TrevoltData {
     // Names of slides show their file extensions (not kept in the settings).
     bool showFileExtensions = false;
 
+    // The settings and the recent files from the store, under the program's key (a
+    // start-up step; tests call it alone).
+    void LoadSettings();
     // The settings saved now (once they were loaded at start-up, and unless they belong to
     // a newer build); true when they went where they belong.
     bool SaveSettings();
 
+    // The main window with the program's commands in its command table (InitInstance
+    // makes it; tests make it without the rest of the start-up).
+    CMainFrame& CreateMainFrame(bool windowsMediaAvailable);
+
   private:
     void MakeUserFolders();
     bool MakeTempFolder();
-    bool ProcessCommandLine(const std::vector<std::wstring>& arguments);
+    // The show named on the command line, if any; decides whether the splash shows.
+    std::wstring ParseCommandLine(const std::vector<std::wstring>& arguments);
+    bool ProcessCommandLine(const std::wstring& file);
     void ReportFatalError(const FatalError& e);
+    void RegisterCommands();
+    // Opens a show by its program path, after the caller's save question.
+    bool OpenShow(const std::wstring& programPath);
+    void NewDocument();
+    // The caption and the recent files after a command may have opened, saved or renamed
+    // the show.
+    void AfterCommand();
 
     TrevoltApplication* application_;
     bool fatal_ = false;
@@ -114,6 +167,10 @@ class CTrevoltApp : public TrevoltData {
     UINT slideClipboardFormat_ = 0;
     UINT objectClipboardFormat_ = 0;
     ProgramOptions options_;
+    std::int64_t startupTime_;
+    CRecentFileList recentFiles_;
+    std::wstring notedPath_;  // the show's path the recent files last saw
+    std::unique_ptr<ApplicationDialogs> dialogs_;
     // The show reader's answers: the program's questions, and new thumbnails for upgraded
     // old shows.
     ProgramReaderAnswers readerAnswers_;

@@ -1,5 +1,6 @@
 #include "app/WindowDocumentUi.h"
 
+#include "app/MainFrame.h"
 #include "app/ProgressStatusBar.h"
 #include "app/TrevoltApp.h"
 #include "app/TrevoltProgressBar.h"
@@ -87,3 +88,11 @@ bool WindowDocumentUi::StepProgress() {
 void WindowDocumentUi::EndProgress() { progress_.reset(); }
 
 bool WindowDocumentUi::CancelRequested() { return EscapePressedSinceLastLook(); }
+
+void WindowDocumentUi::ShowFailedFiles(const std::vector<std::pair<std::wstring, std::wstring>>& failures) {
+    if (!failures.empty()) app_.GetApplicationDialogs().ShowFailedFiles(GetMainWindow(), failures);
+}
+
+void WindowDocumentUi::RunCommand(int commandId) {
+    if (CMainFrame* frame = app_.GetMainFrame()) frame->RunCommand(commandId);
+}

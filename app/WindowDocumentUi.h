@@ -2,8 +2,8 @@
 // What the document asks of the user, answered in the program's windows: message boxes,
 // the replace-file question, the program's file dialogs with the folders the settings
 // remember for each kind of file, the main window's status bar and its progress with
-// Escape to stop, the template save dialog. The failed-files list keeps the windowless
-// answer until its dialog exists.
+// Escape to stop, the failed-files list and the template save dialog through the
+// application's dialogs, and the main window's commands.
 
 #include <memory>
 
@@ -30,6 +30,8 @@ class WindowDocumentUi : public DocumentUi {
     bool StepProgress() override;
     void EndProgress() override;
     bool CancelRequested() override;
+    void ShowFailedFiles(const std::vector<std::pair<std::wstring, std::wstring>>& failures) override;
+    void RunCommand(int commandId) override;
 
   private:
     CTrevoltApp& app_;

@@ -2,6 +2,7 @@
 // application object's start-up, run loop and shut-down.
 //
 //   trevolt [-nologo] [SHOW]
+//   trevolt --install-association    makes Trevolt the user's program for .trv shows
 //   trevolt --help
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QDialog>
 #include <QWidget>
 
 #include "app/ProgramGlobals.h"
@@ -16,26 +19,60 @@
 #include "app/TrevoltApp.h"
 #include "app/TrevoltApplication.h"
 #include "controls/MainWindow.h"
+#include "platform/shell/FileAssociation.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/ApplicationStart.h"
 #include "platform/ui/WidgetMessageBoxes.h"
 
+namespace {
+
+// Trevolt as the user's program for slide shows; the type is the program's own.
+const shell::FileAssociation kShowAssociation{"quorvane-trevolt.desktop", "Trevolt", "Makes slide shows",
+                                              "application/x-trevolt-show", "*.trv", "Brisklume Document"};
+
+int InstallAssociation() {
+    std::string entry, error;
+    if (!shell::InstallFileAssociation(kShowAssociation, shell::ProgramFilePath(), entry, error)) {
+        std::fprintf(stderr, "trevolt: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("Trevolt now opens .trv slide shows (%s).\n", entry.c_str());
+    return 0;
+}
+
+// The session asks the program to end: the questions on the screen are answered Cancel (or
+// No), then the main window closes as its close button would.
+void CloseForTheSession() {
+    for (QWidget* modal = QApplication::activeModalWidget(); modal; modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal) break;
+    }
+    if (QWidget* window = GetMainWindow())
+        window->close();
+    else
+        QCoreApplication::quit();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Neither needs a display.
     if (argc > 1 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
         std::fputs(
-            "usage: trevolt [-nologo] [SHOW]    open the show (.trv) or template (.trt), or a new one;\n"
-            "                                   -nologo starts without the splash window\n",
-            stdout);  // needs no display
+            "usage: trevolt [-nologo] [SHOW]          open the show (.trv) or template (.trt), or a new one;\n"
+            "                                         -nologo starts without the splash window\n"
+            "       trevolt --install-association    make Trevolt the user's program for .trv shows\n",
+            stdout);
         return 0;
     }
+    if (argc > 1 && !std::strcmp(argv[1], "--install-association")) return InstallAssociation();
     const auto application = MakeApplicationOrExit<TrevoltApplication>("trevolt", argc, argv);
     InitProgramGlobals();
     InstallWidgetMessageBoxes();
-    CloseOnTerminationSignals([] {
-        if (QWidget* window = GetMainWindow())
-            window->close();
-        else
-            QCoreApplication::quit();
-    });
+    CloseOnTerminationSignals(CloseForTheSession);
 
     std::vector<std::wstring> arguments;
     const QStringList list = QCoreApplication::arguments();

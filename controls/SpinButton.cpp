@@ -15,6 +15,18 @@ int SpinAcceleration(int heldMs) {
     return increments[seconds];
 }
 
+int CSpinButton::IncrementAfter(int heldMs) const {
+    if (accel_.empty()) return SpinAcceleration(heldMs);
+    int increment = accel_.front().increment;
+    for (const SpinAccel& step : accel_)
+        if (heldMs >= step.seconds * 1000) increment = step.increment;
+    return increment;
+}
+
+void CSpinButton::SetFocusable(bool focusable) {
+    setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
 CSpinButton::CSpinButton(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     repeat_.setSingleShot(false);
@@ -40,6 +52,12 @@ void CSpinButton::paintEvent(QPaintEvent*) {
         style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &option,
                                &painter, this);
     }
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 void CSpinButton::mousePressEvent(QMouseEvent* event) {
@@ -47,13 +65,21 @@ void CSpinButton::mousePressEvent(QMouseEvent* event) {
     direction_ = event->position().y() < height() / 2 ? 1 : -1;
     held_.start();
     update();
-    emit deltaPos(direction_ * SpinAcceleration(0));
+    emit deltaPos(direction_ * IncrementAfter(0));
     repeat_.start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, this));
 }
 
 void CSpinButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) Stop();
     QWidget::mouseReleaseEvent(event);
+}
+
+void CSpinButton::keyPressEvent(QKeyEvent* event) {
+    if (isEnabled() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        emit deltaPos((event->key() == Qt::Key_Up ? 1 : -1) * IncrementAfter(0));
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CSpinButton::changeEvent(QEvent* event) {
@@ -64,7 +90,7 @@ void CSpinButton::changeEvent(QEvent* event) {
 void CSpinButton::Repeat() {
     if (direction_ == 0) return Stop();
     repeat_.setInterval(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, this));
-    emit deltaPos(direction_ * SpinAcceleration(int(held_.elapsed())));
+    emit deltaPos(direction_ * IncrementAfter(int(held_.elapsed())));
 }
 
 void CSpinButton::Stop() {
@@ -85,7 +111,7 @@ bool CSpinButton::eventFilter(QObject* watched, QEvent* event) {
     if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            Step(key == Qt::Key_Up ? 1 : -1);
+            Step((key == Qt::Key_Up ? 1 : -1) * (accel_.empty() ? 1 : IncrementAfter(0)));
             return true;
         }
     }

@@ -2,9 +2,12 @@
 // A pair of up and down arrow buttons for a field beside it (an up-down control). Pressing
 // one reports a step of +1 (up) or -1 (down) at once and repeats while it is held, at the
 // style's spin-box repeat delay and rate, each repeat worth more steps the longer the
-// button is held (SpinAcceleration). It takes no focus: Up and Down in its buddy field do
-// the same from the keyboard. It never moves a value itself: the owner applies the steps
-// by its own rules (range, grid).
+// button is held (its acceleration, SpinAcceleration unless set). It takes no focus: Up
+// and Down in its buddy field do the same from the keyboard; a spin whose buddy cannot
+// take the focus takes it itself (SetFocusable). It never moves a value itself: the owner
+// applies the steps by its own rules (range, grid).
+
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -14,6 +17,13 @@
 // The steps one repeat is worth after the button was held that long: 1, then 2, 5, 10, 20
 // and 100 after 1 to 5 seconds.
 int SpinAcceleration(int heldMs);
+
+// One step of an acceleration table: from `seconds` held on, a press is worth `increment`.
+struct SpinAccel {
+    int seconds;
+    int increment;
+    friend bool operator==(const SpinAccel&, const SpinAccel&) = default;
+};
 
 class CSpinButton : public QWidget {
     Q_OBJECT
@@ -27,6 +37,16 @@ class CSpinButton : public QWidget {
     // Reports one step as a press of a button would: +1 up, -1 down.
     void Step(int direction) { emit deltaPos(direction); }
 
+    // The steps a press is worth by how long it is held, in ascending seconds; the first
+    // also counts for the first press and the keyboard's steps. Empty: SpinAcceleration.
+    void SetAcceleration(std::vector<SpinAccel> table) { accel_ = std::move(table); }
+    const std::vector<SpinAccel>& Acceleration() const { return accel_; }
+    // What a press held that long is worth.
+    int IncrementAfter(int heldMs) const;
+
+    // The spin takes the keyboard focus itself (Tab reaches it; Up and Down step).
+    void SetFocusable(bool focusable);
+
   signals:
     // Steps asked for: positive up, negative down.
     void deltaPos(int delta);
@@ -36,6 +56,7 @@ class CSpinButton : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
@@ -46,4 +67,5 @@ class CSpinButton : public QWidget {
     QElapsedTimer held_;
     QTimer repeat_;
     QPointer<QWidget> buddy_;
+    std::vector<SpinAccel> accel_;
 };

@@ -18,7 +18,7 @@ QString ToolTipOf(int commandId) {
 
 }  // namespace
 
-CNewToolBar::CNewToolBar(std::vector<int> buttons, QWidget* parent)
+CNewToolBar::CNewToolBar(std::vector<int> buttons, QWidget* parent, const ToolTipSource& toolTips)
     : QToolBar(parent), buttons_(std::move(buttons)) {
     setMovable(false);
     for (int id : buttons_) {
@@ -26,9 +26,10 @@ CNewToolBar::CNewToolBar(std::vector<int> buttons, QWidget* parent)
             addSeparator();
             continue;
         }
-        QAction* action = addAction(ToolTipOf(id));
+        const QString tip = toolTips ? toolTips(id) : ToolTipOf(id);
+        QAction* action = addAction(tip);
         action->setData(id);
-        action->setToolTip(ToolTipOf(id));
+        action->setToolTip(tip);
         connect(action, &QAction::triggered, this, [this, id] { emit command(id); });
         actions_.push_back(action);
     }

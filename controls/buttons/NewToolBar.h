@@ -1,8 +1,9 @@
 #pragma once
 // The main frame's flat tool bar: one button per command id (0 makes a separator), images
-// from one strip with hot and disabled variants, tool tips from the program's strings, and
-// drop-down buttons that open a menu under the button. Clicks and chosen menu commands are
-// reported through command() (or a drop-down's own target).
+// from one strip with hot and disabled variants, tool tips (also the buttons' names) from
+// the program's strings or the caller's, and drop-down buttons that open a menu under the
+// button. Clicks and chosen menu commands are reported through command() (or a
+// drop-down's own target).
 
 #include <functional>
 #include <vector>
@@ -17,7 +18,11 @@ class QToolButton;
 class CNewToolBar : public QToolBar {
     Q_OBJECT
   public:
-    explicit CNewToolBar(std::vector<int> buttons, QWidget* parent = nullptr);
+    // The tool tip of a command id; empty: the text after the last line break or backslash
+    // of its string in the program's string table.
+    using ToolTipSource = std::function<QString(int commandId)>;
+
+    explicit CNewToolBar(std::vector<int> buttons, QWidget* parent = nullptr, const ToolTipSource& toolTips = {});
 
     // Images for the buttons, in button order (separators take none): normal, hot and
     // disabled from one strip; buttons become (image width + 7) x (height + 6). False,
@@ -28,6 +33,7 @@ class CNewToolBar : public QToolBar {
     // command ids as data; a chosen one goes to target, or without one to command().
     void AddDropDown(int commandId, QMenu* menu, bool whole, std::function<void(int)> target = {});
 
+    const std::vector<int>& Buttons() const { return buttons_; }
     QToolButton* ButtonOf(int commandId) const;
     QAction* ActionOf(int commandId) const;
     const CImageList& Images(int which) const { return lists_[which]; }

@@ -43,9 +43,8 @@ struct SlistDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-}  // namespace
-
-HttpResponse HttpGet(const HttpRequest& request) {
+// GET, or POST of the body when there is one.
+HttpResponse Transfer(const HttpRequest& request, const std::string* body) {
     CurlTransfer transfer;
     CURL* easy = transfer.Easy();
     HttpResponse response;
@@ -83,6 +82,11 @@ HttpResponse HttpGet(const HttpRequest& request) {
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
                          long(std::max<DWORD>(1, (request.receiveMs + 999) / 1000)));
     }
+    if (body) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body->data());
+        // A redirect answered with 301, 302 or 303 is followed with a GET, as browsers do.
+    }
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
 
@@ -92,6 +96,16 @@ HttpResponse HttpGet(const HttpRequest& request) {
     if (code != CURLE_OK) throw Error(ErrorCodeOf(code, IsHttpAddress(request.url)));
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
     return response;
+}
+
+}  // namespace
+
+HttpResponse HttpGet(const HttpRequest& request) {
+    return Transfer(request, nullptr);
+}
+
+HttpResponse HttpPost(const HttpRequest& request, const std::string& body) {
+    return Transfer(request, &body);
 }
 
 }  // namespace inet

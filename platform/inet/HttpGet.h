@@ -1,6 +1,6 @@
 #pragma once
-// One HTTP(S) GET on libcurl, always from the server (no cache), following redirects
-// within http and https. Certificates are verified. A transport failure throws
+// One HTTP(S) GET or POST on libcurl, always from the server (no cache), following
+// redirects within http and https. Certificates are verified. A transport failure throws
 // inet::Error; any status the server sends is returned for the caller to judge.
 
 #include <cstdint>
@@ -24,5 +24,8 @@ struct HttpResponse {
 };
 
 HttpResponse HttpGet(const HttpRequest& request);
+// Sends the body (a form, "application/x-www-form-urlencoded" unless the request's headers
+// name another Content-Type).
+HttpResponse HttpPost(const HttpRequest& request, const std::string& body);
 
 }  // namespace inet

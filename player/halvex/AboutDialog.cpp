@@ -12,14 +12,14 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/MakerSite.h"
 #include "platform/olepicture/CPicture.h"
 #include "platform/resources/ProgramResources.h"
 
 namespace halvex {
 
 const char* const kAboutMenuText = "&About Halvex...";
-// The maker's own address is not settled; a reserved name opens nothing of anyone else's.
-const char* const kMakerSite = "https://www.quorvane.example/";
+const char* const kMakerSite = kDefaultMakerSite;
 
 namespace {
 constexpr int kVersionId = 1000;

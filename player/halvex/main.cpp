@@ -7,18 +7,17 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "controls/Profile.h"
 #include "controls/playpanel/FlashPlayerCheck.h"
+#include "platform/shell/FileAssociation.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/ApplicationStart.h"
 #include "platform/ui/WidgetMessageBoxes.h"
 #include "player/halvex/HalvexWindow.h"
-#include "player/halvex/SwfAssociation.h"
 #include "player/reader/PrivateFolder.h"
 #include "player/reader/QuitOnSignals.h"
 #include "player/reader/StoredShow.h"
@@ -30,18 +29,18 @@ constexpr const char* kUsage =
     "usage: halvex [MOVIE.swf]              play the show stored in this program, or the movie\n"
     "       halvex --install-association    make Halvex the user's program for .swf files\n";
 
+// Halvex as the user's program for Flash movies.
+const shell::FileAssociation kSwfAssociation{"quorvane-halvex.desktop", "Halvex",
+                                             "Plays Flash movies and slide shows",
+                                             "application/x-shockwave-flash", "", ""};
+
 int InstallAssociation(const std::string& program) {
-    const std::string data =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
-    const std::string config =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
-    std::string error;
-    if (!halvex::InstallSwfAssociation(program, data, config, error)) {
+    std::string entry, error;
+    if (!shell::InstallFileAssociation(kSwfAssociation, program, entry, error)) {
         std::fprintf(stderr, "halvex: %s\n", error.c_str());
         return 1;
     }
-    std::printf("Halvex now opens .swf files (%s/applications/%s).\n", data.c_str(),
-                halvex::kDesktopFileName);
+    std::printf("Halvex now opens .swf files (%s).\n", entry.c_str());
     return 0;
 }
 

@@ -72,5 +72,7 @@ Canvas PreviewPageButtons();
 // of 16 x 16: less, more, delete, add, down, up.
 Canvas ToolButtonImages24();
 Canvas ToolButtonImages16();
+// The main tool bar's buttons: 20 x 19 each, in the bar's order.
+Canvas MainToolBarImages();
 
 }  // namespace resgen

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -255,15 +256,46 @@ std::vector<Icon> Icons16() {
             {{Poly({{0.2, 0.68}, {0.8, 0.68}, {0.5, 0.28}}), kInk}}};
 }
 
-Canvas Strip(const std::vector<Icon>& icons, int cell) {
-    Canvas strip(int(icons.size()) * cell, cell);
+// The main tool bar's buttons, in their order on the bar.
+std::vector<Icon> MainToolBarIcons() {
+    const std::vector<Icon> small = Icons24();
+    const Icon floppy{{Rect(0.14, 0.12, 0.86, 0.88, 0.05), kBlue},
+                      {Rect(0.26, 0.12, 0.74, 0.42), kPaper},
+                      {Rect(0.3, 0.58, 0.7, 0.88), kGrey},
+                      {Rect(0.52, 0.64, 0.62, 0.84), kInk}};
+    const Icon slide = Landscape(0.08, 0.16, 0.78, 0.74);
+    return {Page(),
+            Folder(),
+            floppy,
+            small[13],
+            small[14],
+            small[15],
+            small[20],
+            small[26],
+            With(slide, {{Disc({0.74, 0.72}, 0.2), kBlue}, {Rect(0.71, 0.66, 0.77, 0.84), kPaper},
+                         {Disc({0.74, 0.6}, 0.035), kPaper}}),
+            small[52],
+            With(slide, Plus(kGreen, 0.74, 0.72, 0.18)),
+            With(slide, Cross(kRed, 0.74, 0.72, 0.15)),
+            {{Turn(false), kBlue}},
+            {{Turn(true), kBlue}},
+            Boxes({{0.1, 0.12, 0.44, 0.44}, {0.56, 0.12, 0.9, 0.44}, {0.1, 0.56, 0.44, 0.88}, {0.56, 0.56, 0.9, 0.88}}),
+            small[54],
+            Globe()};
+}
+
+// Icons side by side, each in a cell of width x height.
+Canvas Strip(const std::vector<Icon>& icons, int width, int height) {
+    Canvas strip(int(icons.size()) * width, height);
+    const double scale = std::min(width, height);
+    const double inset = (width - scale) / 2, drop = (height - scale) / 2;
     for (std::size_t i = 0; i < icons.size(); ++i) {
-        const double left = double(i) * cell;
+        const double left = double(i) * width;
         for (const Layer& layer : icons[i]) {
             strip.Fill(
                 [&](Point p) {
-                    if (p.x < left || p.x >= left + cell) return 1e9;
-                    return layer.shape(Point{(p.x - left) / cell, p.y / cell}) * cell;
+                    if (p.x < left || p.x >= left + width) return 1e9;
+                    return layer.shape(Point{(p.x - left - inset) / scale, (p.y - drop) / scale}) * scale;
                 },
                 layer.colour);
         }
@@ -274,11 +306,15 @@ Canvas Strip(const std::vector<Icon>& icons, int cell) {
 }  // namespace
 
 Canvas ToolButtonImages24() {
-    return Strip(Icons24(), 24);
+    return Strip(Icons24(), 24, 24);
 }
 
 Canvas ToolButtonImages16() {
-    return Strip(Icons16(), 16);
+    return Strip(Icons16(), 16, 16);
+}
+
+Canvas MainToolBarImages() {
+    return Strip(MainToolBarIcons(), 20, 19);
 }
 
 }  // namespace resgen

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         Write(out, "png", 487, EncodeWinBitmapPng(IndexArrows().ToBitmap32()));
         Write(out, "png", 439, EncodeWinBitmapPng(MovieSymbol().ToBitmap32()));
         Write(out, "png", 497, EncodeWinBitmapPng(ToolButtonImages24().ToBitmap32()));
+        Write(out, "png", 484, EncodeWinBitmapPng(MainToolBarImages().ToBitmap32()));
         Write(out, "png", 494, EncodeWinBitmapPng(ToolButtonImages16().ToBitmap32()));
         Write(out, "png", 468, EncodeWinBitmapPng(UploadPicture().ToBitmap32()));
         Write(out, "gif", 136, EncodeGif(TintedFramePiece(AboutTopEdge())));

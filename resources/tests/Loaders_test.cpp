@@ -76,8 +76,9 @@ struct PngResource {
     int height;
 };
 
-// Control-bar icons, index arrows, movie symbol: 32 bits with straight alpha.
-const PngResource kPngs[] = {{463, 180, 20}, {487, 128, 64}, {439, 96, 96}};
+// Control-bar icons, index arrows, movie symbol, the main tool bar's 17 buttons: 32 bits
+// with straight alpha.
+const PngResource kPngs[] = {{463, 180, 20}, {487, 128, 64}, {439, 96, 96}, {484, 17 * 20, 19}};
 
 TEST_F(ProgramResourceLoaders, PngResourcesLoadAs32BitPicturesWithAlpha) {
     for (const PngResource& r : kPngs) {
@@ -114,6 +115,10 @@ TEST_F(ProgramResourceLoaders, EveryControlBarCellAndArrowAreaHoldsASymbol) {
     LoadImageResource(icons, 463, L"PNG");
     for (int cell = 0; cell < 9; ++cell)
         EXPECT_GT(Covered(icons, 20 * cell, 0, 20 * cell + 20, 20), 40) << cell;
+    WinBitmap toolBar;
+    LoadImageResource(toolBar, 484, L"PNG");
+    for (int cell = 0; cell < 17; ++cell)
+        EXPECT_GT(Covered(toolBar, 20 * cell, 0, 20 * cell + 20, 19), 40) << cell;
     // Cell 8, the index, is four coloured squares; the others are light grey symbols.
     const BYTE* red = icons.PixelAt(8 * 20 + 6, 6);
     EXPECT_GT(red[2], 200);

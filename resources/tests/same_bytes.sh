@@ -17,5 +17,5 @@ while IFS= read -r file; do
   done
 done < <(cd "$built" && find . -type f | sort)
 count=$(cd "$built" && find . -type f | wc -l)
-[[ $count -eq 33 ]] || { echo "expected 33 generated files, found $count"; status=1; }
+[[ $count -eq 34 ]] || { echo "expected 34 generated files, found $count"; status=1; }
 exit $status

@@ -46,6 +46,7 @@ TEST(WithoutDisplay, HelpNeedsNoneAndAnyOtherStartSaysWhatIsMissing) {
         {TREVOLT, "trevolt", {"--help"}, {}, 0, "usage: trevolt", ""},
         {TREVOLT, "trevolt", {}, {}, 1, "", "trevolt" + needs},
         {TREVOLT, "trevolt", {}, unused, 1, "", "trevolt" + cannot},
+        {TREVOLT, "trevolt", {"--install-association"}, {}, 0, "Trevolt now opens .trv slide shows", ""},
     };
     for (const Case& c : cases) {
         const QString what =

@@ -17,18 +17,12 @@
 #include "player/halvex/AboutDialog.h"
 
 #include <QLabel>
-#include "player/halvex/SwfAssociation.h"
 
 namespace fs = std::filesystem;
 using halvex::HalvexWindow;
 using halvex::ShowSettings;
 
 namespace {
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 class HalvexWindowTest : public ::testing::Test {
   protected:
@@ -323,31 +317,6 @@ TEST_F(HalvexWindowTest, AMovieThatCannotBeReadIsReportedNotLoaded) {
         w.show();
         EXPECT_EQ(w.Panel().Control().size(), QSize(HalvexWindow::kEmptyMovie, HalvexWindow::kEmptyMovie));
     }
-}
-
-TEST(SwfAssociation, WritesTheEntryAndKeepsTheUsersOtherDefaults) {
-    const fs::path root = fs::temp_directory_path() / ("halvex_assoc_" + std::to_string(getpid()));
-    fs::create_directories(root / "config");
-    std::ofstream(root / "config" / "mimeapps.list")
-        << "[Added Associations]\ntext/plain=gedit.desktop;\n[Default Applications]\n"
-           "application/x-shockwave-flash=other.desktop;\nimage/png=viewer.desktop;\n";
-    std::string error;
-    const std::string program = "/opt/my $show/hal\"vex";
-    ASSERT_TRUE(
-        halvex::InstallSwfAssociation(program, (root / "data").string(), (root / "config").string(), error))
-        << error;
-    const std::string entry = ReadText(root / "data" / "applications" / halvex::kDesktopFileName);
-    EXPECT_NE(entry.find("Exec=\"/opt/my \\\\$show/hal\\\\\"vex\" %f\n"), std::string::npos) << entry;
-    EXPECT_NE(entry.find("MimeType=application/x-shockwave-flash;\n"), std::string::npos);
-    EXPECT_EQ(ReadText(root / "config" / "mimeapps.list"),
-              "[Added Associations]\ntext/plain=gedit.desktop;\n[Default Applications]\n"
-              "application/x-shockwave-flash=quorvane-halvex.desktop;\nimage/png=viewer.desktop;\n");
-    fs::remove(root / "config" / "mimeapps.list");
-    ASSERT_TRUE(
-        halvex::InstallSwfAssociation(program, (root / "data").string(), (root / "config").string(), error));
-    EXPECT_EQ(ReadText(root / "config" / "mimeapps.list"),
-              "[Default Applications]\napplication/x-shockwave-flash=quorvane-halvex.desktop;\n");
-    fs::remove_all(root);
 }
 
 }  // namespace

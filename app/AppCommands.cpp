@@ -1,0 +1,278 @@
+// The application object's commands and the start-up prompts, and the command table of
+// the main window that routes the menus, buttons and keys to them and to the document.
+
+#include <ctime>
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMimeData>
+#include <QTimer>
+
+#include "app/BuildNumber.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/TrevoltApp.h"
+#include "app/UpdateCheck.h"
+#include "app/WebPages.h"
+#include "app/templates/TemplateDialogs.h"
+#include "controls/AskMessageBox.h"
+#include "controls/filedialog/FileDialog.h"
+#include "document/EditChoices.h"
+#include "document/TrevoltDoc.h"
+#include "support/gui/Clipboard.h"
+#include "support/PathName.h"
+#include "support/StringConvert.h"
+
+namespace {
+
+constexpr wchar_t kShowFilterPairs[] = L"Slide Show Files (*.trv)\0*.trv\0";
+constexpr const wchar_t* kUpdateQuestion = L"An update is available!\nDo you want do download it now?";
+constexpr const wchar_t* kTutorialQuestion = L"An online tutorial is available.\n\n Would you like see the tutorial now?";
+constexpr const wchar_t* kTutorialKey = L"TakeTutorial";
+constexpr DWORD kLargestThumbnail = 160;
+constexpr DWORD kSmallestThumbnail = 96;
+
+// The wait cursor while the program is busy.
+class WaitCursor {
+  public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The local date as the locale writes it short; empty for a time it cannot show.
+std::wstring ShortDate(std::int64_t secondsSince1970) {
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(secondsSince1970);
+    if (!when.isValid()) return {};
+    return QLocale::system().toString(when.date(), QLocale::ShortFormat).toStdWString();
+}
+
+// A status-bar line: the reply may hold line breaks.
+std::wstring OneLine(const std::string& text) {
+    std::wstring line = Utf8ToWide(text);
+    for (wchar_t& c : line)
+        if (c == L'\n' || c == L'\r' || c == L'\t') c = L' ';
+    return line;
+}
+
+// Slides or files on the clipboard, as the slide list pastes them.
+bool CanPasteSlides(UINT slideFormat) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return false;
+    if (data->hasUrls()) return true;
+    try {
+        Clipboard clipboard;
+        return clipboard.FindFormat({slideFormat}) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void CTrevoltApp::RegisterCommands() {
+    CommandTable& table = mainFrame_->Commands();
+    // Every command of the application may open, save or rename the show.
+    const auto add = [this, &table](int id, std::function<void()> run, CommandTable::Update update = {}) {
+        table.Set(
+            id,
+            [this, run = std::move(run)] {
+                if (run) run();
+                AfterCommand();
+            },
+            std::move(update));
+    };
+    CTrevoltDoc& doc = *document_;
+    const auto needsSlides = [&doc](CommandUi& ui) { ui.enabled = doc.GetSlideCount() > 0; };
+    const auto never = [](CommandUi& ui) { ui.enabled = false; };
+
+    // File
+    add(cmd::kFileNew, [this] { OnFileNew(); });
+    add(cmd::kFileOpen, [this] { OnFileOpen(); });
+    add(cmd::kFileSave, [&doc] { doc.OnFileSave(); });
+    add(cmd::kFileSaveAs, [&doc] { doc.OnFileSaveAs(); });
+    for (int i = 0; i < CRecentFileList::kSize; ++i)
+        add(cmd::kFileRecentFirst + i, [this, i] { OpenRecentFile(i); },
+            [this, i](CommandUi& ui) { ui.enabled = i < recentFiles_.Size(); });
+    add(cmd::kAppExit, [this] { mainFrame_->close(); });
+    add(cmd::kOpenTemplate, [this, &doc] {
+        std::wstring path;
+        if (RunOpenTemplate(mainFrame_.get(), templatesFolder_, templateFolder, path) && !path.empty())
+            doc.OnOpenTemplate(path);
+    });
+    add(cmd::kConvertToTemplate, [&doc] { doc.OnConvertToTemplate(); },
+        [&doc](CommandUi& ui) { ui.enabled = !doc.IsTemplate(); });
+    add(cmd::kTemplateManager, [this] { RunTemplateManager(mainFrame_.get(), templatesFolder_, showFolder); });
+    // The publishing commands and the preview come with their dialogs.
+    for (int id : {cmd::kPublishFlashFile, cmd::kPublishWebPage, cmd::kPublishScreenSaver, cmd::kPublishSelfPlaying,
+                   cmd::kPublishAutoPlayCd, cmd::kPublishVideo, cmd::kPreviewShow})
+        add(id, {}, needsSlides);
+
+    // Edit
+    add(cmd::kEditUndo, [&doc] { doc.Undo(); }, [&doc](CommandUi& ui) {
+        std::wstring text;
+        ui.enabled = doc.OnUpdateUndo(text);
+        // The menu shows the key itself.
+        if (ui.enabled) ui.text = QString::fromStdWString(text.substr(0, text.find(L'\t')));
+    });
+    add(cmd::kEditRedo, [&doc] { doc.Redo(); }, [&doc](CommandUi& ui) {
+        std::wstring text;
+        ui.enabled = doc.OnUpdateRedo(text);
+        if (ui.enabled) ui.text = QString::fromStdWString(text.substr(0, text.find(L'\t')));
+    });
+    // The slide list brings the selection and the focused slide these act on.
+    for (int id : {cmd::kEditCut, cmd::kEditCopy, cmd::kDeleteSlide, cmd::kSlideProperties}) add(id, {}, never);
+    add(cmd::kEditPaste, {}, [this](CommandUi& ui) { ui.enabled = CanPasteSlides(slideClipboardFormat_); });
+    // Always enabled; the slide list and the property sheets bring their work.
+    for (int id : {cmd::kSelectAll, cmd::kInsertSlide, cmd::kInsertFolder, cmd::kInsertBlankSlide, cmd::kMasterSlide,
+                   cmd::kShowProperties, cmd::kSoundTrackProperties, cmd::kChangeSlideTimings,
+                   cmd::kRandomizeTransitions, cmd::kInstallWindowsMedia})
+        add(id, {});
+
+    // View
+    add(cmd::kLargerThumbnails, {}, [this](CommandUi& ui) { ui.enabled = thumbnailSize < kLargestThumbnail; });
+    add(cmd::kSmallerThumbnails, {}, [this](CommandUi& ui) { ui.enabled = thumbnailSize > kSmallestThumbnail; });
+    add(cmd::kThumbnailObjects, [&doc] { doc.OnToggleThumbnailObjects(); },
+        [](CommandUi& ui) { ui.checked = ThumbnailsShowObjects(); });
+    add(cmd::kOptions, [this] { OnOptions(); });
+
+    // Help
+    add(cmd::kCheckForUpdates, [this] { CheckForUpdateNow(); });
+    add(cmd::kAppAbout, [this] { dialogs_->RunAbout(mainFrame_.get()); });
+}
+
+void CTrevoltApp::AfterCommand() {
+    if (!mainFrame_) return;
+    mainFrame_->SetDocumentTitle(document_->GetTitle());
+    const std::wstring& path = document_->GetPathName();
+    if (!path.empty() && path != notedPath_) {
+        recentFiles_.Add(NativePath(path));
+        mainFrame_->SetRecentFiles(recentFiles_.Entries());
+    }
+    notedPath_ = path;
+}
+
+void CTrevoltApp::OnFileNew() {
+    if (!document_->SaveModified()) return;
+    NewDocument();
+    if (startupPromptsRun_) ShowStartDialog();
+}
+
+void CTrevoltApp::OnFileOpen() {
+    FileDialog dialog(L"Open Slide Show", showFolder);
+    std::wstring path;
+    if (!dialog.GetOpenPath(path, kShowFilterPairs)) return;
+    if (!document_->SaveModified()) return;
+    if (!OpenShow(path)) NewDocument();
+}
+
+void CTrevoltApp::OpenRecentFile(int index) {
+    if (index < 0 || index >= recentFiles_.Size()) return;
+    const std::string path = recentFiles_.Entries()[std::size_t(index)];
+    if (!document_->SaveModified()) return;
+    if (OpenShow(FromNativePath(path))) return;
+    // The document said why; a file that cannot be opened leaves the list.
+    recentFiles_.Remove(index);
+    if (mainFrame_) mainFrame_->SetRecentFiles(recentFiles_.Entries());
+}
+
+void CTrevoltApp::OnOptions() {
+    OptionValues values;
+    values.showDialogTips = showDialogTips;
+    values.showStartDialog = showStartDialog;
+    values.updateKind = updateCheck.kind;
+    values.lastCheckDate = ShortDate(updateCheck.lastCheck);
+    values.previewActualSize = previewActualSize;
+    values.fullScreenMonitor = fullScreenMonitor;
+    if (!dialogs_->RunOptions(mainFrame_.get(), values, [this] { CheckForUpdateNow(); })) return;
+    showDialogTips = values.showDialogTips;
+    showStartDialog = values.showStartDialog;
+    updateCheck.kind = values.updateKind;
+    previewActualSize = values.previewActualSize;
+    fullScreenMonitor = values.fullScreenMonitor;
+}
+
+bool CTrevoltApp::CheckForUpdate() {
+    WaitCursor wait;
+    SetStatusText(L"Checking for software updates...");
+    const UpdateReply reply = AskForUpdate(UpdatePageAddress(), GetProgramBuild());
+    bool available = false;
+    if (reply.answered && reply.status == 200) {
+        available = ReplyOffersUpdate(reply.text);
+    } else {
+        SetStatusText(L"Error getting update: " + OneLine(reply.text));
+    }
+    if (!available) SetStatusText(L"No update available");
+    updateCheck.lastCheck = std::int64_t(std::time(nullptr));
+    return available;
+}
+
+void CTrevoltApp::CheckForUpdateNow() {
+    if (CheckForUpdate()) {
+        if (ShowMessageBox(kUpdateQuestion, MB_YESNO | MB_ICONQUESTION) != IDNO)
+            OpenWebCommand(kWebDownloadUpdate, options_.setupNumber);
+        return;
+    }
+    ShowMessageBox(L"There are no updates available now.", MB_OK | MB_ICONINFORMATION);
+}
+
+void CTrevoltApp::RunStartupPrompts() {
+    if (startupPromptsRun_) return;
+    startupPromptsRun_ = true;
+    // Closed before the splash went (the session ended): nobody to ask.
+    if (!mainFrame_ || mainFrame_->isHidden()) return;
+    if (IsUpdateCheckDue(updateCheck.kind, updateCheck.lastCheck, startupTime_) && CheckForUpdate() &&
+        ShowMessageBox(kUpdateQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        OpenWebCommand(kWebDownloadUpdate, options_.setupNumber);
+        // The program ends as it does when the desktop session asks it to quit.
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        return;
+    }
+    if (AskMessageBox(kTutorialQuestion, kTutorialKey) == IDYES) OpenWebCommand(kWebTutorials, options_.setupNumber);
+    ShowStartDialog();
+    AfterCommand();
+    if (mainFrame_) mainFrame_->UpdateCommandUi();
+}
+
+void CTrevoltApp::ShowStartDialog() {
+    if (!showStartDialog) {
+        SelectTemplate(false);
+        return;
+    }
+    StartupChoice choice;
+    choice.choice = startChoice;
+    if (!dialogs_->RunStartupDialog(mainFrame_.get(), recentFiles_.Entries(), choice)) return;
+    showStartDialog = !choice.dontShowAgain;
+    startChoice = choice.choice;
+    switch (choice.choice) {
+        case 0:
+            SelectTemplate(false);
+            break;
+        case 1:
+            SelectTemplate(true);
+            break;
+        default:
+            if (choice.selected > 0 && choice.selected <= recentFiles_.Size()) {
+                const std::string path = recentFiles_.Entries()[std::size_t(choice.selected - 1)];
+                if (document_->SaveModified()) OpenShow(FromNativePath(path));
+            } else {
+                OnFileOpen();
+            }
+            break;
+    }
+}
+
+void CTrevoltApp::SelectTemplate(bool fromFolder) {
+    std::wstring path;
+    bool asTemplate = false;
+    if (!RunNewFromTemplate(mainFrame_.get(), templatesFolder_, templateFolder, path, asTemplate)) return;
+    if (!document_->LoadTemplate(path, asTemplate)) return;
+    if (asTemplate) {
+        document_->SetTitle(L"Slide Show Template");
+        return;
+    }
+    document_->StartFromTemplate(fromFolder);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The application's own dialogs as the application object and the main window open them:
+// Options, About, the start-up dialog, the splash window and the failed-files list. The
+// program's dialogs are plugged in behind this interface;
+// DefaultApplicationDialogs stands in for the ones it does not have: it shows nothing and
+// answers Cancel, or says in a message box what it has to say.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+class QWidget;
+
+// What the Options dialog edits; the caller stores it back on OK.
+struct OptionValues {
+    bool showDialogTips = true;
+    bool showStartDialog = true;
+    DWORD updateKind = 0;       // 0 never, 1 daily, 2 occasionally
+    std::wstring lastCheckDate;  // the last check as the locale's short date; empty when unknown
+    bool previewActualSize = true;
+    DWORD fullScreenMonitor = 0;
+};
+
+// The start-up dialog's answer.
+struct StartupChoice {
+    DWORD choice = 0;       // 0 a new show, 1 a new show from a folder, 2 an existing show
+    int selected = -1;      // the list's selection: 0 "More files...", n the recent file n; -1 none
+    bool dontShowAgain = false;
+};
+
+using FailedFiles = std::vector<std::pair<std::wstring, std::wstring>>;  // file, reason
+
+class ApplicationDialogs {
+  public:
+    virtual ~ApplicationDialogs() = default;
+
+    // The Options dialog over the values; true on OK. checkNow runs the update check at
+    // once (its "Check Now" button).
+    virtual bool RunOptions(QWidget* owner, OptionValues& values, const std::function<void()>& checkNow) = 0;
+    virtual void RunAbout(QWidget* owner) = 0;
+    // The start-up dialog with the recent files (file-system paths, newest first) and the
+    // stored choice in `choice`; true on OK with the answer in `choice`.
+    virtual bool RunStartupDialog(QWidget* owner, const std::vector<std::string>& recentFiles,
+                                  StartupChoice& choice) = 0;
+    // Shows the splash window over the frame; `closed` runs once when it has gone (and,
+    // without a splash window, once the event loop runs).
+    virtual void ShowSplash(QWidget* frame, std::function<void()> closed) = 0;
+    // The files an operation could not use, each with its reason; nothing for none.
+    virtual void ShowFailedFiles(QWidget* owner, const FailedFiles& failures) = 0;
+};
+
+class DefaultApplicationDialogs : public ApplicationDialogs {
+  public:
+    bool RunOptions(QWidget*, OptionValues&, const std::function<void()>&) override { return false; }
+    // The program's title and build in a message box.
+    void RunAbout(QWidget* owner) override;
+    bool RunStartupDialog(QWidget*, const std::vector<std::string>&, StartupChoice&) override { return false; }
+    void ShowSplash(QWidget* frame, std::function<void()> closed) override;
+    // The files and their reasons in a message box.
+    void ShowFailedFiles(QWidget* owner, const FailedFiles& failures) override;
+};

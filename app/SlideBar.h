@@ -1,0 +1,63 @@
+#pragma once
+// The slide bar (dialog 187): the focused slide's transition and its timing, above the
+// slide list. "Transition:" with the transition list (1052); the transition time's text
+// (1046) and up-down (1054); the slide time's text (1047) and up-down (1024); the rotate
+// buttons "L" (1016) and "R" (1017). The up-downs count hundredths of a second from 0 to
+// 10,000 and speed up the longer they are held. The slide list fills and handles the bar;
+// it is disabled while no slide has the focus, as it is when made.
+
+#include <vector>
+
+#include <QWidget>
+
+#include "controls/SpinButton.h"
+
+class QComboBox;
+class QLabel;
+class TBButton24;
+
+class CSlideBar : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kTemplateId = 187;
+    static constexpr int kTransitionList = 1052;
+    static constexpr int kTransitionSpin = 1054;
+    static constexpr int kSlideSpin = 1024;
+    static constexpr int kTransitionText = 1046;
+    static constexpr int kSlideText = 1047;
+    static constexpr int kRotateLeft = 1016;
+    static constexpr int kRotateRight = 1017;
+    static constexpr int kSpinMaximum = 10000;
+
+    // (0 s: 10), (1 s: 20), (2 s: 50), (3 s: 100), (4 s: 200), (5 s: 1000).
+    static const std::vector<SpinAccel>& SpinAcceleration();
+
+    explicit CSlideBar(QWidget* parent = nullptr);
+
+    QComboBox* TransitionList() const { return transitions_; }
+    CSpinButton* Spin(int id) const;
+    QLabel* Text(int id) const;
+    TBButton24* RotateButton(int id) const;
+
+    // The up-down's position, always within 0 to kSpinMaximum.
+    int Position(int spinId) const;
+    // Out-of-range values are clamped.
+    void SetPosition(int spinId, int value);
+
+  signals:
+    // An up-down moved to a new position (a step that would leave the range moves nothing).
+    void positionChanged(int spinId, int value);
+    // "L" or "R" was pressed.
+    void rotate(int buttonId);
+    // Another transition was chosen in the list.
+    void transitionChosen(int index);
+
+  private:
+    void Step(int spinId, int delta);
+
+    QComboBox* transitions_;
+    CSpinButton* spins_[2];
+    QLabel* texts_[2];
+    TBButton24* rotate_[2];
+    int positions_[2] = {0, 0};
+};
