@@ -1,0 +1,524 @@
+#include "app/view/TrevoltView.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <algorithm>
+
+#include "app/view/SlideListDelegate.h"
+#include "app/view/SlideListModel.h"
+#include "document/FormatTime.h"
+#include "controls/Profile.h"
+#include "document/ListIcon.h"
+#include "document/TrevoltDoc.h"
+#include "support/FindFile.h"
+#include "support/PathName.h"
+#include "support/gui/Clipboard.h"
+
+namespace {
+
+const wchar_t* const kViewModeEntry = L"ViewMode";
+
+SlideViewMode ModeOf(UINT stored) {
+    return stored <= 2 ? SlideViewMode(stored) : SlideViewMode(kDefaultViewMode);
+}
+
+bool IsList(SlideViewMode mode) {
+    return mode != SlideViewMode::kSlideSorter;
+}
+
+// The slide bar's times: hundredths of a second, 0 to 100 s.
+constexpr int kMaxHundredths = 10000;
+
+// Whole seconds and, when not 0, tenths: "%3d.%1d" or "%3d".
+QString SlideBarTime(DWORD milliseconds) {
+    const int seconds = int(milliseconds / 1000);
+    const int tenths = int(milliseconds % 1000 / 100);
+    return tenths ? QString::asprintf("%3d.%1d", seconds, tenths) : QString::asprintf("%3d", seconds);
+}
+
+// What Paste takes: copied slides or files.
+bool ClipboardHasSlidesOrFiles() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasUrls()) return true;
+    try {
+        Clipboard clipboard;
+        return clipboard.FindFormat({RegisterClipboardFormat(L"Trevolt Slide")}) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+CTrevoltView::CTrevoltView(CTrevoltDoc& document, QWidget* parent)
+    : QListView(parent),
+      document_(document),
+      model_(new SlideListModel(document, this)),
+      delegate_(new SlideListDelegate(*model_, this)),
+      mode_(ModeOf(GetProfileInt(L"", kViewModeEntry, kDefaultViewMode))) {
+    setAccessibleName(QStringLiteral("Slides"));
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    setMovement(QListView::Static);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!syncing_) SyncSelectionFromList();
+    });
+    document_.AddObserver(this);
+    ApplyModeLayout();
+}
+
+CTrevoltView::~CTrevoltView() {
+    WriteProfileInt(L"", kViewModeEntry, int(mode_));
+    document_.RemoveObserver(this);
+    model_->Loader().Invalidate();
+}
+
+// --- commands ---
+
+bool CTrevoltView::CanRunCommand(int id) const {
+    switch (id) {
+        case viewcmd::kDeleteSlides:
+        case viewcmd::kSlideProperties:
+            return GetFocusedItem() >= 0;
+        case viewcmd::kLargerThumbnails:
+            return CanLargerThumbnails();
+        case viewcmd::kSmallerThumbnails:
+            return CanSmallerThumbnails();
+        case viewcmd::kInsertSlide:
+        case viewcmd::kInsertFolder:
+        case viewcmd::kInsertBlankSlide:
+        case viewcmd::kSelectAll:
+        case viewcmd::kFlagSlide:
+        case viewcmd::kDetailedList:
+        case viewcmd::kCompactList:
+        case viewcmd::kSlideSorter:
+        case viewcmd::kNextViewMode:
+        case viewcmd::kRotateLeft:
+        case viewcmd::kRotateRight:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CTrevoltView::IsCommandChecked(int id) const {
+    switch (id) {
+        case viewcmd::kDetailedList:
+            return mode_ == SlideViewMode::kDetailedList;
+        case viewcmd::kCompactList:
+            return mode_ == SlideViewMode::kCompactList;
+        case viewcmd::kSlideSorter:
+            return mode_ == SlideViewMode::kSlideSorter;
+        case viewcmd::kFlagSlide: {
+            const SlideRecord* slide = model_->Slide(GetFocusedItem());
+            return slide && slide->flagged;
+        }
+        default:
+            return false;
+    }
+}
+
+bool CTrevoltView::RunCommand(int id) {
+    if (!CanRunCommand(id)) return false;
+    switch (id) {
+        case viewcmd::kInsertSlide: OnInsertSlide(); break;
+        case viewcmd::kInsertFolder: OnInsertFolder(); break;
+        case viewcmd::kInsertBlankSlide: OnInsertBlankSlide(); break;
+        case viewcmd::kDeleteSlides: OnDeleteSlides(); break;
+        case viewcmd::kSlideProperties:
+            SyncSelectionFromList();
+            emit slidePropertiesRequested(GetFocusedItem());
+            break;
+        case viewcmd::kSelectAll: OnSelectAll(); break;
+        case viewcmd::kFlagSlide: OnFlagSlide(); break;
+        case viewcmd::kDetailedList: SetViewMode(SlideViewMode::kDetailedList); break;
+        case viewcmd::kCompactList: SetViewMode(SlideViewMode::kCompactList); break;
+        case viewcmd::kSlideSorter: SetViewMode(SlideViewMode::kSlideSorter); break;
+        case viewcmd::kNextViewMode: OnNextViewMode(); break;
+        case viewcmd::kLargerThumbnails: SetThumbnailSize(GetThumbnailSize() + kListIconSizeStep); break;
+        case viewcmd::kSmallerThumbnails: SetThumbnailSize(GetThumbnailSize() - kListIconSizeStep); break;
+        case viewcmd::kRotateLeft: OnRotate(false); break;
+        case viewcmd::kRotateRight: OnRotate(true); break;
+        default: return false;
+    }
+    return true;
+}
+
+int CTrevoltView::InsertPosition() const {
+    const int focused = GetFocusedItem();
+    return focused >= 0 ? focused + 1 : document_.GetSlideCount();
+}
+
+void CTrevoltView::OnInsertSlide() {
+    const auto paths = document_.GetUi().ChoosePictures(L"Insert Slide", true);
+    if (!paths.empty()) InsertFiles(paths, kLabelInsertSlide);
+}
+
+void CTrevoltView::OnInsertFolder() {
+    std::wstring folder = document_.GetUi().ChooseFolder(L"Insert Folder");
+    if (folder.empty()) return;
+    while (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+    std::vector<std::wstring> paths;
+    win32::FindFile find;
+    for (bool more = find.First(folder + L"\\*.*"); more; more = find.Next())
+        if (!find.IsFolder()) paths.push_back(folder + L"\\" + find.GetFileName());
+    InsertFiles(paths, kLabelInsertFolder, folder);
+}
+
+void CTrevoltView::InsertFiles(const std::vector<std::wstring>& paths, const std::wstring& label,
+                               const std::wstring& folderForTitle) {
+    const int position = InsertPosition();
+    const int before = document_.GetSlideCount();
+    const bool namesShow = !folderForTitle.empty() && before == 0 && !document_.IsModified();
+    clearSelection();
+    SyncSelectionFromList();
+    // A folder's insert is "Insert folder" for one slide and for several.
+    document_.AddSlidesFromFiles(paths, position, label, folderForTitle.empty() ? std::wstring() : label);
+    if (namesShow) document_.SetTitle(PathName(folderForTitle).GetFileName());
+    OnDocumentChanged();
+    if (document_.GetSlideCount() > before) SelectOnly(position);
+}
+
+void CTrevoltView::OnInsertBlankSlide() {
+    const int position = InsertPosition();
+    document_.InsertSlideFromPicture(L"", document_.GetShowProperties().masterSlide, position);
+    document_.AddUndoRecord(std::make_unique<UndoInsertSlide>(document_.GetSlide(position), position));
+    document_.UpdateSlideStartTimes();
+    document_.UpdateAllViews();
+    SelectOnly(position);
+}
+
+void CTrevoltView::OnDeleteSlides() {
+    SyncSelectionFromList();
+    const int focused = GetFocusedItem();
+    const int count = document_.GetSlideCount();
+    const SlideRecord* next = nullptr;
+    for (int i = std::max(focused, 0); i < count && !next; ++i)
+        if (!document_.GetSlide(i).selected) next = &document_.GetSlide(i);
+    for (int i = std::min(focused, count) - 1; i >= 0 && !next; --i)
+        if (!document_.GetSlide(i).selected) next = &document_.GetSlide(i);
+    SetFocusedItem(-1);
+    document_.DeleteSelectedSlides(false);
+    OnDocumentChanged();
+    if (next) SelectOnly(document_.FindSlideIndex(next));
+}
+
+void CTrevoltView::OnSelectAll() {
+    selectAll();
+}
+
+void CTrevoltView::OnFlagSlide() {
+    SlideRecord* slide = model_->Slide(GetFocusedItem());
+    if (!slide) return;
+    slide->flagged = !slide->flagged;
+    model_->RowsChanged(GetFocusedItem(), GetFocusedItem());
+}
+
+void CTrevoltView::OnRotate(bool right) {
+    SyncSelectionFromList();
+    document_.RotateSelectedSlides(right);
+    document_.UpdateSlideStartTimes();
+    model_->RowsChanged(0, document_.GetSlideCount() - 1);
+    UpdateSlideEdit();
+    setFocus();
+}
+
+// --- modes and sizes ---
+
+void CTrevoltView::SetViewMode(SlideViewMode mode) {
+    const SlideViewMode old = mode_;
+    const int first = FirstVisibleRow();
+    mode_ = mode;
+    ApplyModeLayout();
+    if (IsList(old) && IsList(mode))
+        verticalScrollBar()->setValue(first);
+    else
+        scrollToTop();
+    emit viewModeChanged(mode_);
+    UpdateSlideEdit();
+}
+
+void CTrevoltView::OnNextViewMode() {
+    SetViewMode(SlideViewMode((int(mode_) + 1) % 3));
+}
+
+void CTrevoltView::ApplyModeLayout() {
+    delegate_->SetMode(mode_);
+    delegate_->SetRowWidth(viewport()->width());
+    if (IsList(mode_)) {
+        setViewMode(QListView::ListMode);
+        setFlow(QListView::TopToBottom);
+        setWrapping(false);
+        setGridSize(QSize());
+        // The scroll position is then the first visible row, which mode changes keep.
+        setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        setPalette(QPalette());
+    } else {
+        setViewMode(QListView::IconMode);
+        setFlow(QListView::LeftToRight);
+        setWrapping(true);
+        setResizeMode(QListView::Adjust);
+        setGridSize(SlideListDelegate::SorterCell(GetThumbnailSize()));
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        QPalette sorter = palette();
+        sorter.setColor(QPalette::Base, QColor(214, 213, 201));
+        sorter.setColor(QPalette::Text, QColor(0, 0, 140));
+        setPalette(sorter);
+    }
+    setMovement(QListView::Static);
+    doItemsLayout();
+}
+
+int CTrevoltView::GetThumbnailSize() const {
+    return ListIconSize();
+}
+
+bool CTrevoltView::CanLargerThumbnails() const {
+    return GetThumbnailSize() < kMaxListIconSize;
+}
+
+bool CTrevoltView::CanSmallerThumbnails() const {
+    return GetThumbnailSize() > kMinListIconSize;
+}
+
+void CTrevoltView::SetThumbnailSize(int pixels) {
+    SetListIconSize(pixels);
+    model_->DropIcons();
+    ApplyModeLayout();
+    UpdateSlideEdit();
+    viewport()->update();
+    emit thumbnailSizeChanged(GetThumbnailSize());
+}
+
+// --- positions ---
+
+int CTrevoltView::HitTestSlide(QPoint point) const {
+    if (!viewport()->rect().contains(point)) return -1;
+    const QModelIndex index = indexAt(point);
+    return index.isValid() ? index.row() : -1;
+}
+
+int CTrevoltView::FirstVisibleRow() const {
+    if (IsList(mode_)) return verticalScrollBar()->value();
+    const QModelIndex index = indexAt(QPoint(1, 1));
+    return index.isValid() ? index.row() : 0;
+}
+
+// --- selection and focus ---
+
+int CTrevoltView::GetFocusedItem() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void CTrevoltView::SetFocusedItem(int index) {
+    const QModelIndex target = model_->index(index, 0);
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    if (!target.isValid()) OnFocusChanged(-1);
+}
+
+void CTrevoltView::SelectOnly(int index) {
+    if (index < 0 || index >= document_.GetSlideCount()) return;
+    selectionModel()->setCurrentIndex(model_->index(index, 0), QItemSelectionModel::ClearAndSelect);
+    scrollTo(model_->index(index, 0));
+}
+
+void CTrevoltView::SyncSelectionFromList() {
+    for (int i = 0; i < document_.GetSlideCount(); ++i)
+        document_.GetSlide(i).selected = selectionModel()->isRowSelected(i, QModelIndex());
+}
+
+void CTrevoltView::SyncSelectionToList() {
+    syncing_ = true;
+    QItemSelection selection;
+    for (int i = 0; i < document_.GetSlideCount(); ++i)
+        if (document_.GetSlide(i).selected) selection.select(model_->index(i, 0), model_->index(i, 0));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    syncing_ = false;
+}
+
+void CTrevoltView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    OnFocusChanged(current.isValid() ? current.row() : -1);
+}
+
+void CTrevoltView::OnFocusChanged(int index) {
+    // One undo record holds every edit made to a slide while it kept the focus.
+    if (pending_ && stripModified_) {
+        document_.AddUndoRecord(std::move(pending_));
+        document_.UpdateSlideStartTimes();
+    }
+    pending_.reset();
+    stripModified_ = false;
+    if (SlideRecord* slide = model_->Slide(index))
+        pending_ = std::make_unique<UndoSlideProperties>(*slide, L"Slide properties");
+    document_.editorSlideIndex = index;
+    UpdateSlideEdit();
+}
+
+void CTrevoltView::MarkSlideEdited() {
+    stripModified_ = true;
+}
+
+// --- document ---
+
+void CTrevoltView::OnDocumentChanged() {
+    const int focused = std::min(GetFocusedItem(), document_.GetSlideCount() - 1);
+    syncing_ = true;
+    model_->Reset();
+    syncing_ = false;
+    SyncSelectionToList();
+    if (focused >= 0) {
+        selectionModel()->setCurrentIndex(model_->index(focused, 0), QItemSelectionModel::NoUpdate);
+    }
+    UpdateSlideEdit();
+}
+
+void CTrevoltView::OnDocumentEmptied() {
+    pending_.reset();
+    stripModified_ = false;
+    model_->Loader().Invalidate();
+    syncing_ = true;
+    model_->Reset();
+    syncing_ = false;
+}
+
+void CTrevoltView::OnListIconStale(int index) {
+    if (SlideRecord* slide = model_->Slide(index)) slide->listIcon.Clear();
+    model_->RowsChanged(index, index);
+}
+
+// --- events ---
+
+void CTrevoltView::resizeEvent(QResizeEvent* event) {
+    delegate_->SetRowWidth(viewport()->width());
+    QListView::resizeEvent(event);
+    if (IsList(mode_)) doItemsLayout();
+}
+
+void CTrevoltView::mouseDoubleClickEvent(QMouseEvent* event) {
+    RunCommand(viewcmd::kSlideProperties);
+    QListView::mouseDoubleClickEvent(event);
+}
+
+void CTrevoltView::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint point = event->reason() == QContextMenuEvent::Mouse
+                             ? event->pos()
+                             : visualRect(currentIndex()).center();
+    const int index = HitTestSlide(point);
+    if (index < 0 || document_.GetSlideCount() == 0) return;
+    selectionModel()->setCurrentIndex(model_->index(index, 0), QItemSelectionModel::NoUpdate);
+    std::unique_ptr<QMenu> menu = BuildContextMenu(index);
+    menu->exec(viewport()->mapToGlobal(point));
+}
+
+std::unique_ptr<QMenu> CTrevoltView::BuildContextMenu(int index) {
+    auto menu = std::make_unique<QMenu>(this);
+    const bool anySelected = selectionModel()->hasSelection();
+    auto add = [&](const QString& text, int id, bool enabled) {
+        QAction* action = menu->addAction(text);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, [this, id] {
+            if (id == viewcmd::kCut || id == viewcmd::kCopy || id == viewcmd::kPaste)
+                emit clipboardCommand(id);
+            else
+                RunCommand(id);
+        });
+        return action;
+    };
+    add(QStringLiteral("Cu&t"), viewcmd::kCut, anySelected);
+    add(QStringLiteral("&Copy"), viewcmd::kCopy, anySelected);
+    add(QStringLiteral("&Paste"), viewcmd::kPaste, anySelected && ClipboardHasSlidesOrFiles());
+    add(QStringLiteral("Delete"), viewcmd::kDeleteSlides, anySelected);
+    menu->addSeparator();
+    QAction* flag = add(QStringLiteral("Flag Slide"), viewcmd::kFlagSlide, anySelected);
+    flag->setCheckable(true);
+    flag->setChecked(document_.GetSlide(index).flagged);
+    menu->addSeparator();
+    add(QStringLiteral("Properties.."), viewcmd::kSlideProperties, anySelected);
+    return menu;
+}
+
+// --- the slide bar ---
+
+void CTrevoltView::AttachSlideBar(QComboBox* transitions, QSpinBox* slideTime, QSpinBox* transitionTime,
+                                  QLabel* transitionText, QLabel* slideText) {
+    barTransitions_ = transitions;
+    barSlideTime_ = slideTime;
+    barTransitionTime_ = transitionTime;
+    barTransitionText_ = transitionText;
+    barSlideText_ = slideText;
+    if (transitions) {
+        transitions->clear();
+        for (int i = 0; i < kTransitionCount; ++i)
+            transitions->addItem(QString::fromWCharArray(GetTransitionName(i)));
+        connect(transitions, &QComboBox::activated, this, [this](int prototype) { OnTransitionChosen(prototype); });
+    }
+    for (QSpinBox* spin : {slideTime, transitionTime}) {
+        if (!spin) continue;
+        spin->setRange(0, kMaxHundredths);
+        const bool transition = spin == transitionTime;
+        connect(spin, &QSpinBox::valueChanged, this, [this, transition](int value) {
+            if (!syncing_) OnTimeChanged(transition, value);
+        });
+    }
+    UpdateSlideEdit();
+}
+
+void CTrevoltView::UpdateSlideEdit() {
+    const SlideRecord* slide = model_->Slide(GetFocusedItem());
+    syncing_ = true;
+    const bool enabled = slide != nullptr;
+    for (QWidget* widget : std::initializer_list<QWidget*>{barTransitions_, barSlideTime_, barTransitionTime_})
+        if (widget) widget->setEnabled(enabled);
+    if (barTransitions_) barTransitions_->setCurrentIndex(slide ? GetTransitionIndex(slide->GetTransition()) : -1);
+    if (barSlideTime_) barSlideTime_->setValue(slide ? slide->GetDuration() / 10 : 0);
+    if (barTransitionTime_) barTransitionTime_->setValue(slide ? int(slide->GetTransition().GetDuration()) / 10 : 0);
+    if (barTransitionText_)
+        barTransitionText_->setText(
+            slide ? QStringLiteral("for %1 sec.").arg(SlideBarTime(slide->GetTransition().GetDuration())) : QString());
+    if (barSlideText_)
+        barSlideText_->setText(slide ? QStringLiteral("%1 for %2 sec.")
+                                           .arg(QString::fromStdWString(MovementKindName(slide->movement.kind)))
+                                           .arg(SlideBarTime(DWORD(slide->GetDuration())))
+                                     : QString());
+    syncing_ = false;
+    emit statusText(slide ? QString::fromStdWString(SlideStatusText(GetFocusedItem() + 1, slide->startTime))
+                          : QString(),
+                    2);
+}
+
+void CTrevoltView::OnTimeChanged(bool transition, int hundredths) {
+    SlideRecord* slide = model_->Slide(GetFocusedItem());
+    if (!slide || hundredths < 0 || hundredths > kMaxHundredths) return;
+    if (transition)
+        slide->GetTransition().SetDuration(UINT(hundredths) * 10);
+    else
+        slide->SetDuration(hundredths * 10);
+    MarkSlideEdited();
+    document_.UpdateSlideStartTimes();
+    model_->RowsChanged(GetFocusedItem(), GetFocusedItem());
+    UpdateSlideEdit();
+}
+
+void CTrevoltView::OnTransitionChosen(int prototype) {
+    SlideRecord* slide = model_->Slide(GetFocusedItem());
+    if (!slide || prototype < 0) return;
+    if (GetTransitionName(prototype) == std::wstring(slide->GetTransition().GetName())) return;
+    slide->SetTransition(CloneTransitionPrototype(prototype));
+    MarkSlideEdited();
+    model_->RowsChanged(GetFocusedItem(), GetFocusedItem());
+    if (barTransitions_)
+        emit transitionOptionsRequested(GetFocusedItem(),
+                                        barTransitions_->mapToGlobal(QPoint(0, barTransitions_->height())));
+}
