@@ -24,5 +24,6 @@ std::wstring FormatSeconds(double seconds) {
 }
 
 std::wstring SlideStatusText(int number, int startMilliseconds) {
-    return FormatString(L" Slide %d", number) + L"  " + FormatMilliseconds(DWORD(std::max(startMilliseconds, 0)));
+    return FormatString(L" Slide %d", number) + L"  " +
+           FormatMilliseconds(DWORD(std::max(startMilliseconds, 0)));
 }

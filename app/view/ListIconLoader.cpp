@@ -17,7 +17,7 @@ struct IconJob {
     JpegBitmap thumbnail;
     SlidePicture picture;
     std::unique_ptr<TagObjectList> objects;  // only when a painter draws them
-    std::unique_ptr<ShowProperties> show;   // with the objects
+    std::unique_ptr<ShowProperties> show;    // with the objects
     int iconSize = 0;
 };
 
@@ -47,7 +47,8 @@ IconResult RunJob(const std::shared_ptr<IconJob>& job) {
 
 }  // namespace
 
-ListIconLoader::ListIconLoader(CTrevoltDoc& document, QObject* parent) : QObject(parent), document_(document) {}
+ListIconLoader::ListIconLoader(CTrevoltDoc& document, QObject* parent)
+    : QObject(parent), document_(document) {}
 
 ListIconLoader::~ListIconLoader() {
     IconPool().waitForDone();
@@ -58,8 +59,7 @@ void ListIconLoader::Request(const SlideRecord& slide) {
     auto job = std::make_shared<IconJob>();
     job->thumbnail = slide.thumbnail;
     job->picture = slide.picture;
-    if (ThumbnailsShowObjects() && HasListIconObjectPainter() && !slide.objects.Empty())
-    {
+    if (ThumbnailsShowObjects() && HasListIconObjectPainter() && !slide.objects.Empty()) {
         job->objects = std::make_unique<TagObjectList>(slide.objects);
         job->show = std::make_unique<ShowProperties>(document_.GetShowProperties());
     }

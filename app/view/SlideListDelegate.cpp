@@ -75,7 +75,8 @@ QSize SlideListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
     return QSize(rowWidth_, RowHeight(mode_, size));
 }
 
-void SlideListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void SlideListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
     if (!model_.Slide(index.row())) return;
     painter->save();
     if (mode_ == SlideViewMode::kSlideSorter)
@@ -103,7 +104,8 @@ void SlideListDelegate::PaintSorter(QPainter& painter, const QStyleOptionViewIte
 
     const QString caption =
         QStringLiteral("%1. %2").arg(row + 1).arg(QString::fromStdWString(slide.GetDisplayName()));
-    QRect label(thumbnail.left(), thumbnail.bottom() + 3, thumbnail.width(), cell.bottom() - thumbnail.bottom() - 2);
+    QRect label(thumbnail.left(), thumbnail.bottom() + 3, thumbnail.width(),
+                cell.bottom() - thumbnail.bottom() - 2);
     painter.setFont(option.font);
     const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
     if (selected || focused) {
@@ -128,7 +130,9 @@ void SlideListDelegate::PaintListRow(QPainter& painter, const QStyleOptionViewIt
     const bool selected = option.state & QStyle::State_Selected;
     const bool focused = option.state & QStyle::State_HasFocus;
     QRect label(cell.left() + iconSide, cell.top(), cell.width() - iconSide, cell.height());
-    painter.fillRect(label, selected && focused ? kRowFocusedColour : selected ? kRowSelectedColour : kRowColour);
+    painter.fillRect(label, selected && focused ? kRowFocusedColour
+                            : selected          ? kRowSelectedColour
+                                                : kRowColour);
     painter.setPen(Qt::white);
     painter.drawLine(label.topLeft(), label.topRight());
     painter.drawLine(label.topLeft(), label.bottomLeft());
@@ -164,5 +168,6 @@ void SlideListDelegate::PaintListRow(QPainter& painter, const QStyleOptionViewIt
              .arg(QString::fromStdWString(MovementKindName(slide.movement.kind)))
              .arg(slide.GetDuration() / 1000.0, 0, 'g', 6),
          Qt::ElideRight);
-    line(SlideLineGlyph::kTransition, QString::fromStdWString(slide.GetTransition().Describe()), Qt::ElideRight);
+    line(SlideLineGlyph::kTransition, QString::fromStdWString(slide.GetTransition().Describe()),
+         Qt::ElideRight);
 }

@@ -19,7 +19,8 @@ class SlideListDelegate : public QStyledItemDelegate {
     // Row width of the lists (the view's viewport width).
     void SetRowWidth(int width) { rowWidth_ = width; }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The cell of the sorter: thumbnail size + 8 wide, + 36 high.

@@ -17,7 +17,9 @@ QVariant SlideListModel::data(const QModelIndex& index, int role) const {
     SlideRecord* slide = Slide(index.row());
     if (!slide || !index.isValid()) return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return QStringLiteral("%1. %2").arg(index.row() + 1).arg(QString::fromStdWString(slide->GetDisplayName()));
+        return QStringLiteral("%1. %2")
+            .arg(index.row() + 1)
+            .arg(QString::fromStdWString(slide->GetDisplayName()));
     return {};
 }
 

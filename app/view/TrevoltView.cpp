@@ -131,25 +131,54 @@ bool CTrevoltView::IsCommandChecked(int id) const {
 bool CTrevoltView::RunCommand(int id) {
     if (!CanRunCommand(id)) return false;
     switch (id) {
-        case viewcmd::kInsertSlide: OnInsertSlide(); break;
-        case viewcmd::kInsertFolder: OnInsertFolder(); break;
-        case viewcmd::kInsertBlankSlide: OnInsertBlankSlide(); break;
-        case viewcmd::kDeleteSlides: OnDeleteSlides(); break;
+        case viewcmd::kInsertSlide:
+            OnInsertSlide();
+            break;
+        case viewcmd::kInsertFolder:
+            OnInsertFolder();
+            break;
+        case viewcmd::kInsertBlankSlide:
+            OnInsertBlankSlide();
+            break;
+        case viewcmd::kDeleteSlides:
+            OnDeleteSlides();
+            break;
         case viewcmd::kSlideProperties:
             SyncSelectionFromList();
             emit slidePropertiesRequested(GetFocusedItem());
             break;
-        case viewcmd::kSelectAll: OnSelectAll(); break;
-        case viewcmd::kFlagSlide: OnFlagSlide(); break;
-        case viewcmd::kDetailedList: SetViewMode(SlideViewMode::kDetailedList); break;
-        case viewcmd::kCompactList: SetViewMode(SlideViewMode::kCompactList); break;
-        case viewcmd::kSlideSorter: SetViewMode(SlideViewMode::kSlideSorter); break;
-        case viewcmd::kNextViewMode: OnNextViewMode(); break;
-        case viewcmd::kLargerThumbnails: SetThumbnailSize(GetThumbnailSize() + kListIconSizeStep); break;
-        case viewcmd::kSmallerThumbnails: SetThumbnailSize(GetThumbnailSize() - kListIconSizeStep); break;
-        case viewcmd::kRotateLeft: OnRotate(false); break;
-        case viewcmd::kRotateRight: OnRotate(true); break;
-        default: return false;
+        case viewcmd::kSelectAll:
+            OnSelectAll();
+            break;
+        case viewcmd::kFlagSlide:
+            OnFlagSlide();
+            break;
+        case viewcmd::kDetailedList:
+            SetViewMode(SlideViewMode::kDetailedList);
+            break;
+        case viewcmd::kCompactList:
+            SetViewMode(SlideViewMode::kCompactList);
+            break;
+        case viewcmd::kSlideSorter:
+            SetViewMode(SlideViewMode::kSlideSorter);
+            break;
+        case viewcmd::kNextViewMode:
+            OnNextViewMode();
+            break;
+        case viewcmd::kLargerThumbnails:
+            SetThumbnailSize(GetThumbnailSize() + kListIconSizeStep);
+            break;
+        case viewcmd::kSmallerThumbnails:
+            SetThumbnailSize(GetThumbnailSize() - kListIconSizeStep);
+            break;
+        case viewcmd::kRotateLeft:
+            OnRotate(false);
+            break;
+        case viewcmd::kRotateRight:
+            OnRotate(true);
+            break;
+        default:
+            return false;
     }
     return true;
 }
@@ -170,8 +199,9 @@ void CTrevoltView::OnInsertFolder() {
     while (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
     std::vector<std::wstring> paths;
     win32::FindFile find;
-    for (bool more = find.First(folder + L"\\*.*"); more; more = find.Next())
-        if (!find.IsFolder()) paths.push_back(folder + L"\\" + find.GetFileName());
+    if (find.First(folder + L"\\*.*"))
+        while (find.Next())
+            if (!find.IsFolder()) paths.push_back(folder + L"\\" + find.GetFileName());
     InsertFiles(paths, kLabelInsertFolder, folder);
 }
 
@@ -186,7 +216,7 @@ void CTrevoltView::InsertFiles(const std::vector<std::wstring>& paths, const std
     document_.AddSlidesFromFiles(paths, position, label, folderForTitle.empty() ? std::wstring() : label);
     if (namesShow) document_.SetTitle(PathName(folderForTitle).GetFileName());
     OnDocumentChanged();
-    if (document_.GetSlideCount() > before) SelectOnly(position);
+    if (document_.GetSlideCount() > before) FocusSlide(position);
 }
 
 void CTrevoltView::OnInsertBlankSlide() {
@@ -195,7 +225,7 @@ void CTrevoltView::OnInsertBlankSlide() {
     document_.AddUndoRecord(std::make_unique<UndoInsertSlide>(document_.GetSlide(position), position));
     document_.UpdateSlideStartTimes();
     document_.UpdateAllViews();
-    SelectOnly(position);
+    FocusSlide(position);
 }
 
 void CTrevoltView::OnDeleteSlides() {
@@ -333,6 +363,12 @@ void CTrevoltView::SelectOnly(int index) {
     scrollTo(model_->index(index, 0));
 }
 
+void CTrevoltView::FocusSlide(int index) {
+    if (index < 0 || index >= document_.GetSlideCount()) return;
+    selectionModel()->setCurrentIndex(model_->index(index, 0), QItemSelectionModel::NoUpdate);
+    scrollTo(model_->index(index, 0));
+}
+
 void CTrevoltView::SyncSelectionFromList() {
     for (int i = 0; i < document_.GetSlideCount(); ++i)
         document_.GetSlide(i).selected = selectionModel()->isRowSelected(i, QModelIndex());
@@ -412,9 +448,8 @@ void CTrevoltView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CTrevoltView::contextMenuEvent(QContextMenuEvent* event) {
-    const QPoint point = event->reason() == QContextMenuEvent::Mouse
-                             ? event->pos()
-                             : visualRect(currentIndex()).center();
+    const QPoint point =
+        event->reason() == QContextMenuEvent::Mouse ? event->pos() : visualRect(currentIndex()).center();
     const int index = HitTestSlide(point);
     if (index < 0 || document_.GetSlideCount() == 0) return;
     selectionModel()->setCurrentIndex(model_->index(index, 0), QItemSelectionModel::NoUpdate);
@@ -462,7 +497,8 @@ void CTrevoltView::AttachSlideBar(QComboBox* transitions, QSpinBox* slideTime, Q
         transitions->clear();
         for (int i = 0; i < kTransitionCount; ++i)
             transitions->addItem(QString::fromWCharArray(GetTransitionName(i)));
-        connect(transitions, &QComboBox::activated, this, [this](int prototype) { OnTransitionChosen(prototype); });
+        connect(transitions, &QComboBox::activated, this,
+                [this](int prototype) { OnTransitionChosen(prototype); });
     }
     for (QSpinBox* spin : {slideTime, transitionTime}) {
         if (!spin) continue;
@@ -479,23 +515,28 @@ void CTrevoltView::UpdateSlideEdit() {
     const SlideRecord* slide = model_->Slide(GetFocusedItem());
     syncing_ = true;
     const bool enabled = slide != nullptr;
-    for (QWidget* widget : std::initializer_list<QWidget*>{barTransitions_, barSlideTime_, barTransitionTime_})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{barTransitions_, barSlideTime_, barTransitionTime_})
         if (widget) widget->setEnabled(enabled);
-    if (barTransitions_) barTransitions_->setCurrentIndex(slide ? GetTransitionIndex(slide->GetTransition()) : -1);
+    if (barTransitions_)
+        barTransitions_->setCurrentIndex(slide ? GetTransitionIndex(slide->GetTransition()) : -1);
     if (barSlideTime_) barSlideTime_->setValue(slide ? slide->GetDuration() / 10 : 0);
-    if (barTransitionTime_) barTransitionTime_->setValue(slide ? int(slide->GetTransition().GetDuration()) / 10 : 0);
+    if (barTransitionTime_)
+        barTransitionTime_->setValue(slide ? int(slide->GetTransition().GetDuration()) / 10 : 0);
     if (barTransitionText_)
         barTransitionText_->setText(
-            slide ? QStringLiteral("for %1 sec.").arg(SlideBarTime(slide->GetTransition().GetDuration())) : QString());
+            slide ? QStringLiteral("for %1 sec.").arg(SlideBarTime(slide->GetTransition().GetDuration()))
+                  : QString());
     if (barSlideText_)
-        barSlideText_->setText(slide ? QStringLiteral("%1 for %2 sec.")
-                                           .arg(QString::fromStdWString(MovementKindName(slide->movement.kind)))
-                                           .arg(SlideBarTime(DWORD(slide->GetDuration())))
-                                     : QString());
+        barSlideText_->setText(slide
+                                   ? QStringLiteral("%1 for %2 sec.")
+                                         .arg(QString::fromStdWString(MovementKindName(slide->movement.kind)))
+                                         .arg(SlideBarTime(DWORD(slide->GetDuration())))
+                                   : QString());
     syncing_ = false;
-    emit statusText(slide ? QString::fromStdWString(SlideStatusText(GetFocusedItem() + 1, slide->startTime))
-                          : QString(),
-                    2);
+    emit statusText(
+        slide ? QString::fromStdWString(SlideStatusText(GetFocusedItem() + 1, slide->startTime)) : QString(),
+        2);
 }
 
 void CTrevoltView::OnTimeChanged(bool transition, int hundredths) {

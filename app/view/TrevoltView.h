@@ -141,6 +141,8 @@ class CTrevoltView : public QListView, public DocumentObserver {
     void MarkSlideEdited();
     // Selection and focus set on the list without echoing back into the document.
     void SelectOnly(int index);
+    // The focus to the slide, the selection as it is; scrolled into view.
+    void FocusSlide(int index);
     std::unique_ptr<QMenu> BuildContextMenu(int index);
 
     CTrevoltDoc& document_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QSpinBox>
+#include <unistd.h>
 #include <QScrollBar>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +38,7 @@ class TrevoltViewTest : public ::testing::Test {
     void AddBlankSlides(int count) {
         for (int i = 0; i < count; ++i)
             doc.InsertSlideFromPicture(L"", doc.GetShowProperties().masterSlide, doc.GetSlideCount());
+        for (auto& slide : doc.GetSlides()) slide->selected = false;
         doc.UpdateAllViews();
     }
 
@@ -73,6 +77,119 @@ TEST_F(TrevoltViewTest, ThumbnailSizeLimits) {
     // Steps stop at the ends.
     EXPECT_FALSE(view.RunCommand(viewcmd::kLargerThumbnails));
     EXPECT_EQ(view.GetThumbnailSize(), 160);
+}
+
+TEST_F(TrevoltViewTest, ListModesKeepTheFirstVisibleRow) {
+    AddBlankSlides(30);
+    CTrevoltView view(doc);
+    view.resize(600, 400);
+    view.show();
+    view.SetViewMode(SlideViewMode::kDetailedList);
+    view.verticalScrollBar()->setValue(10);
+    ASSERT_EQ(view.FirstVisibleRow(), 10);
+    view.SetViewMode(SlideViewMode::kCompactList);
+    EXPECT_EQ(view.FirstVisibleRow(), 10);
+    view.SetViewMode(SlideViewMode::kDetailedList);
+    EXPECT_EQ(view.FirstVisibleRow(), 10);
+    // The sorter starts at the top.
+    view.SetViewMode(SlideViewMode::kSlideSorter);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+}
+
+TEST_F(TrevoltViewTest, FocusAfterDeleting) {
+    struct Case {
+        const char* what;
+        std::vector<int> selected;
+        int focused;
+        int remaining;
+        int focusAfter;  // -1: none
+    } cases[] = {
+        {"the last slides", {3, 4}, 3, 3, 2},
+        {"a middle slide", {1}, 1, 4, 1},
+        {"every slide", {0, 1, 2, 3, 4}, 2, 0, -1},
+    };
+    for (const Case& c : cases) {
+        doc.OnNewDocument();
+        AddBlankSlides(5);
+        CTrevoltView view(doc);
+        view.SetFocusedItem(c.focused);
+        for (int i : c.selected) doc.GetSlide(i).selected = true;
+        view.SyncSelectionToList();
+        // The slide that takes the focus, by its place before the deletion.
+        const int before = c.focusAfter == c.focused ? c.focused + 1 : c.focusAfter;
+        const SlideRecord* expected = c.focusAfter < 0 ? nullptr : &doc.GetSlide(before);
+        view.OnDeleteSlides();
+        EXPECT_EQ(doc.GetSlideCount(), c.remaining) << c.what;
+        EXPECT_EQ(view.GetFocusedItem(), c.focusAfter) << c.what;
+        if (expected) EXPECT_EQ(&doc.GetSlide(view.GetFocusedItem()), expected) << c.what;
+        EXPECT_EQ(doc.GetUndoRecord()->GetLabel(),
+                  c.selected.size() > 1 ? L"Delete slides" : L"Delete slide");
+    }
+}
+
+TEST_F(TrevoltViewTest, FolderNamesANewShow) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("view_test_" + std::to_string(getpid())) / "Holiday";
+    fs::create_directories(folder);
+    fs::copy_file(VIEW_TEST_PNG, folder / "a.png");
+    fs::copy_file(VIEW_TEST_PNG, folder / "b.png");
+    std::ofstream(folder / "notes.txt") << "not a picture";
+    fs::create_directory(folder / "sub");
+    ui.folder = folder.wstring();
+
+    CTrevoltView view(doc);
+    view.OnInsertFolder();
+    EXPECT_EQ(doc.GetSlideCount(), 2);
+    EXPECT_EQ(doc.GetTitle(), L"Holiday");
+    EXPECT_EQ(doc.GetUndoRecord()->GetLabel(), L"Insert folder");
+    EXPECT_EQ(view.GetFocusedItem(), 0);
+
+    // A show with slides keeps its title; the new slides go after the focused one.
+    doc.SetTitle(L"Mine");
+    view.OnInsertFolder();
+    EXPECT_EQ(doc.GetSlideCount(), 4);
+    EXPECT_EQ(doc.GetTitle(), L"Mine");
+    EXPECT_EQ(view.GetFocusedItem(), 1);
+    fs::remove_all(folder.parent_path());
+}
+
+TEST_F(TrevoltViewTest, IconsArriveFromWorkers) {
+    AddBlankSlides(3);
+    CTrevoltView view(doc);
+    EXPECT_EQ(view.Model().SlideWithIcon(1), nullptr);  // asked for, not made here
+    view.Model().Loader().WaitForIdle();
+    const SlideRecord* slide = view.Model().SlideWithIcon(1);
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->listIcon.Width(), kDefaultListIconSize);
+    // A new size drops the icons.
+    view.SetThumbnailSize(96);
+    EXPECT_EQ(view.Model().SlideWithIcon(1), nullptr);
+    view.Model().Loader().WaitForIdle();
+    EXPECT_EQ(view.Model().SlideWithIcon(1)->listIcon.Width(), 96);
+}
+
+TEST_F(TrevoltViewTest, EditsOfOneFocusedSlideAreOneRecord) {
+    AddBlankSlides(3);
+    CTrevoltView view(doc);
+    QComboBox transitions;
+    QSpinBox slideTime, transitionTime;
+    view.AttachSlideBar(&transitions, &slideTime, &transitionTime, nullptr, nullptr);
+    EXPECT_FALSE(slideTime.isEnabled());
+    view.SetFocusedItem(0);
+    EXPECT_TRUE(slideTime.isEnabled());
+    slideTime.setValue(250);
+    slideTime.setValue(300);
+    transitionTime.setValue(50);
+    EXPECT_EQ(doc.GetSlide(0).GetDuration(), 3000);
+    EXPECT_EQ(doc.GetSlide(0).GetTransition().GetDuration(), 500u);
+    EXPECT_FALSE(doc.CanUndo());
+    view.SetFocusedItem(1);
+    ASSERT_TRUE(doc.CanUndo());
+    EXPECT_EQ(doc.GetUndoRecord()->GetLabel(), L"Slide properties");
+    view.SetFocusedItem(2);  // no edit: no record
+    EXPECT_EQ(doc.GetUndoIndex(), 0);
+    doc.Undo();
+    EXPECT_NE(doc.GetSlide(0).GetDuration(), 3000);
 }
 
 }  // namespace
