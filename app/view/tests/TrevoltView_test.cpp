@@ -121,7 +121,9 @@ TEST_F(TrevoltViewTest, FocusAfterDeleting) {
         view.OnDeleteSlides();
         EXPECT_EQ(doc.GetSlideCount(), c.remaining) << c.what;
         EXPECT_EQ(view.GetFocusedItem(), c.focusAfter) << c.what;
-        if (expected) EXPECT_EQ(&doc.GetSlide(view.GetFocusedItem()), expected) << c.what;
+        if (expected) {
+            EXPECT_EQ(&doc.GetSlide(view.GetFocusedItem()), expected) << c.what;
+        }
         EXPECT_EQ(doc.GetUndoRecord()->GetLabel(),
                   c.selected.size() > 1 ? L"Delete slides" : L"Delete slide");
     }
