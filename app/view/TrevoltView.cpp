@@ -8,10 +8,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
-#include <QSpinBox>
+#include <QDoubleSpinBox>
+#include <cmath>
 #include <algorithm>
 
 #include "app/view/SlideListDelegate.h"
+#include "app/view/SecondsSpinBox.h"
+#include "app/view/SlideEdit.h"
 #include "app/view/SlideListModel.h"
 #include "document/FormatTime.h"
 #include "controls/Profile.h"
@@ -62,7 +65,8 @@ CTrevoltView::CTrevoltView(CTrevoltDoc& document, QWidget* parent)
       document_(document),
       model_(new SlideListModel(document, this)),
       delegate_(new SlideListDelegate(*model_, this)),
-      mode_(ModeOf(GetProfileInt(L"", kViewModeEntry, kDefaultViewMode))) {
+      mode_(ModeOf(GetProfileInt(L"", kViewModeEntry, kDefaultViewMode))),
+      strip_(new CSlideEdit(viewport())) {
     setAccessibleName(QStringLiteral("Slides"));
     setModel(model_);
     setItemDelegate(delegate_);
@@ -73,6 +77,11 @@ CTrevoltView::CTrevoltView(CTrevoltDoc& document, QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!syncing_) SyncSelectionFromList();
     });
+    strip_->hide();
+    stripControls_ = TimingControls{strip_->Transitions(), strip_->SlideTime(), strip_->TransitionTime(),
+                                    nullptr, nullptr};
+    Connect(stripControls_);
+    connect(strip_, &CSlideEdit::doubleClicked, this, [this] { RunCommand(viewcmd::kSlideProperties); });
     document_.AddObserver(this);
     ApplyModeLayout();
 }
@@ -440,6 +449,7 @@ void CTrevoltView::resizeEvent(QResizeEvent* event) {
     delegate_->SetRowWidth(viewport()->width());
     QListView::resizeEvent(event);
     if (IsList(mode_)) doItemsLayout();
+    PlaceStrip();
 }
 
 void CTrevoltView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -486,57 +496,83 @@ std::unique_ptr<QMenu> CTrevoltView::BuildContextMenu(int index) {
 
 // --- the slide bar ---
 
-void CTrevoltView::AttachSlideBar(QComboBox* transitions, QSpinBox* slideTime, QSpinBox* transitionTime,
-                                  QLabel* transitionText, QLabel* slideText) {
-    barTransitions_ = transitions;
-    barSlideTime_ = slideTime;
-    barTransitionTime_ = transitionTime;
-    barTransitionText_ = transitionText;
-    barSlideText_ = slideText;
-    if (transitions) {
-        transitions->clear();
+void CTrevoltView::AttachSlideBar(QComboBox* transitions, QDoubleSpinBox* slideTime,
+                                  QDoubleSpinBox* transitionTime, QLabel* transitionText, QLabel* slideText) {
+    bar_ = TimingControls{transitions, slideTime, transitionTime, transitionText, slideText};
+    Connect(bar_);
+    UpdateSlideEdit();
+}
+
+void CTrevoltView::Connect(const TimingControls& controls) {
+    if (QComboBox* combo = controls.transitions) {
+        combo->clear();
         for (int i = 0; i < kTransitionCount; ++i)
-            transitions->addItem(QString::fromWCharArray(GetTransitionName(i)));
-        connect(transitions, &QComboBox::activated, this,
-                [this](int prototype) { OnTransitionChosen(prototype); });
+            combo->addItem(QString::fromWCharArray(GetTransitionName(i)));
+        connect(combo, &QComboBox::activated, this,
+                [this, combo](int prototype) { OnTransitionChosen(prototype, combo); });
     }
-    for (QSpinBox* spin : {slideTime, transitionTime}) {
+    for (QDoubleSpinBox* spin : {controls.slideTime, controls.transitionTime}) {
         if (!spin) continue;
-        spin->setRange(0, kMaxHundredths);
-        const bool transition = spin == transitionTime;
-        connect(spin, &QSpinBox::valueChanged, this, [this, transition](int value) {
-            if (!syncing_) OnTimeChanged(transition, value);
+        spin->setRange(0, kMaxHundredths / 100.0);
+        spin->setDecimals(2);
+        const bool transition = spin == controls.transitionTime;
+        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, transition](double seconds) {
+            if (!syncing_) OnTimeChanged(transition, int(std::lround(seconds * 100)));
         });
     }
-    UpdateSlideEdit();
+}
+
+void CTrevoltView::Show(const TimingControls& controls, const SlideRecord* slide) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{controls.transitions, controls.slideTime, controls.transitionTime})
+        if (widget) widget->setEnabled(slide != nullptr);
+    if (controls.transitions)
+        controls.transitions->setCurrentIndex(slide ? GetTransitionIndex(slide->GetTransition()) : -1);
+    if (controls.slideTime) controls.slideTime->setValue(slide ? slide->GetDuration() / 10 / 100.0 : 0);
+    if (controls.transitionTime)
+        controls.transitionTime->setValue(slide ? int(slide->GetTransition().GetDuration()) / 10 / 100.0 : 0);
+    if (controls.transitionText)
+        controls.transitionText->setText(
+            slide ? QStringLiteral("for %1 sec.").arg(SlideBarTime(slide->GetTransition().GetDuration()))
+                  : QString());
+    if (controls.slideText)
+        controls.slideText->setText(
+            slide ? QStringLiteral("%1 for %2 sec.")
+                        .arg(QString::fromStdWString(MovementKindName(slide->movement.kind)))
+                        .arg(SlideBarTime(DWORD(slide->GetDuration())))
+                  : QString());
 }
 
 void CTrevoltView::UpdateSlideEdit() {
     const SlideRecord* slide = model_->Slide(GetFocusedItem());
     syncing_ = true;
-    const bool enabled = slide != nullptr;
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{barTransitions_, barSlideTime_, barTransitionTime_})
-        if (widget) widget->setEnabled(enabled);
-    if (barTransitions_)
-        barTransitions_->setCurrentIndex(slide ? GetTransitionIndex(slide->GetTransition()) : -1);
-    if (barSlideTime_) barSlideTime_->setValue(slide ? slide->GetDuration() / 10 : 0);
-    if (barTransitionTime_)
-        barTransitionTime_->setValue(slide ? int(slide->GetTransition().GetDuration()) / 10 : 0);
-    if (barTransitionText_)
-        barTransitionText_->setText(
-            slide ? QStringLiteral("for %1 sec.").arg(SlideBarTime(slide->GetTransition().GetDuration()))
-                  : QString());
-    if (barSlideText_)
-        barSlideText_->setText(slide
-                                   ? QStringLiteral("%1 for %2 sec.")
-                                         .arg(QString::fromStdWString(MovementKindName(slide->movement.kind)))
-                                         .arg(SlideBarTime(DWORD(slide->GetDuration())))
-                                   : QString());
+    Show(bar_, slide);
+    Show(stripControls_, slide);
+    if (slide)
+        strip_->SetTexts(QString::fromStdWString(slide->GetDisplayName()),
+                         QString::fromStdWString(MovementKindName(slide->movement.kind)));
     syncing_ = false;
+    PlaceStrip();
     emit statusText(
         slide ? QString::fromStdWString(SlideStatusText(GetFocusedItem() + 1, slide->startTime)) : QString(),
         2);
+}
+
+void CTrevoltView::PlaceStrip() {
+    const QModelIndex current = currentIndex();
+    if (mode_ != SlideViewMode::kDetailedList || !current.isValid()) {
+        strip_->hide();
+        return;
+    }
+    const QRect row = visualRect(current);
+    const int icon = GetThumbnailSize();
+    strip_->setGeometry(row.left() + icon, row.top(), std::max(0, row.width() - icon), row.height());
+    strip_->show();
+}
+
+void CTrevoltView::scrollContentsBy(int dx, int dy) {
+    QListView::scrollContentsBy(dx, dy);
+    PlaceStrip();
 }
 
 void CTrevoltView::OnTimeChanged(bool transition, int hundredths) {
@@ -552,14 +588,13 @@ void CTrevoltView::OnTimeChanged(bool transition, int hundredths) {
     UpdateSlideEdit();
 }
 
-void CTrevoltView::OnTransitionChosen(int prototype) {
+void CTrevoltView::OnTransitionChosen(int prototype, QComboBox* combo) {
     SlideRecord* slide = model_->Slide(GetFocusedItem());
     if (!slide || prototype < 0) return;
     if (GetTransitionName(prototype) == std::wstring(slide->GetTransition().GetName())) return;
     slide->SetTransition(CloneTransitionPrototype(prototype));
     MarkSlideEdited();
     model_->RowsChanged(GetFocusedItem(), GetFocusedItem());
-    if (barTransitions_)
-        emit transitionOptionsRequested(GetFocusedItem(),
-                                        barTransitions_->mapToGlobal(QPoint(0, barTransitions_->height())));
+    UpdateSlideEdit();
+    emit transitionOptionsRequested(GetFocusedItem(), combo->mapToGlobal(QPoint(0, combo->height())));
 }

@@ -16,11 +16,12 @@
 #include "app/view/SlideViewMode.h"
 #include "document/DocumentObserver.h"
 
+class CSlideEdit;
 class CTrevoltDoc;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QMenu;
-class QSpinBox;
 class SlideListDelegate;
 class SlideListModel;
 class UndoSlideProperties;
@@ -95,10 +96,13 @@ class CTrevoltView : public QListView, public DocumentObserver {
 
     // --- the slide bar ---
     // Fills the transition list and follows the focused slide: the combo (transition names),
-    // the slide and transition times in hundredths of a second (0 to 10,000) and the texts
-    // beside them (any may be null). The widgets stay the frame's.
-    void AttachSlideBar(QComboBox* transitions, QSpinBox* slideTime, QSpinBox* transitionTime,
+    // the slide and transition times in seconds (0 to 100, two decimals; SecondsSpinBox
+    // shows them as the program does) and the texts beside them (any may be null). The
+    // widgets stay the frame's.
+    void AttachSlideBar(QComboBox* transitions, QDoubleSpinBox* slideTime, QDoubleSpinBox* transitionTime,
                         QLabel* transitionText, QLabel* slideText);
+    // The strip over the focused row of the detailed list.
+    CSlideEdit* SlideEdit() const { return strip_; }
     // The focused slide's timing and transition into the slide bar and the status bar.
     void UpdateSlideEdit();
 
@@ -130,14 +134,26 @@ class CTrevoltView : public QListView, public DocumentObserver {
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
   private:
+    // One set of the controls that edit the focused slide's timing.
+    struct TimingControls {
+        QComboBox* transitions = nullptr;
+        QDoubleSpinBox* slideTime = nullptr;
+        QDoubleSpinBox* transitionTime = nullptr;
+        QLabel* transitionText = nullptr;
+        QLabel* slideText = nullptr;
+    };
+    void Connect(const TimingControls& controls);
+    void Show(const TimingControls& controls, const SlideRecord* slide);
+    void PlaceStrip();
     void ApplyModeLayout();
     void OnFocusChanged(int index);
     void OnTimeChanged(bool transition, int hundredths);
-    void OnTransitionChosen(int prototype);
+    void OnTransitionChosen(int prototype, QComboBox* combo);
     void MarkSlideEdited();
     // Selection and focus set on the list without echoing back into the document.
     void SelectOnly(int index);
@@ -152,9 +168,7 @@ class CTrevoltView : public QListView, public DocumentObserver {
     bool stripModified_ = false;
     std::unique_ptr<UndoSlideProperties> pending_;
     bool syncing_ = false;
-    QComboBox* barTransitions_ = nullptr;
-    QSpinBox* barSlideTime_ = nullptr;
-    QSpinBox* barTransitionTime_ = nullptr;
-    QLabel* barTransitionText_ = nullptr;
-    QLabel* barSlideText_ = nullptr;
+    CSlideEdit* strip_;
+    TimingControls bar_;
+    TimingControls stripControls_;
 };

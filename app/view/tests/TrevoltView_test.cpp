@@ -2,12 +2,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QSpinBox>
 #include <unistd.h>
 #include <QScrollBar>
 #include <filesystem>
 #include <fstream>
 
+#include "app/view/SecondsSpinBox.h"
+#include "app/view/SlideEdit.h"
 #include "app/view/SlideListModel.h"
 #include "app/view/TrevoltView.h"
 #include "document/ListIcon.h"
@@ -174,14 +175,14 @@ TEST_F(TrevoltViewTest, EditsOfOneFocusedSlideAreOneRecord) {
     AddBlankSlides(3);
     CTrevoltView view(doc);
     QComboBox transitions;
-    QSpinBox slideTime, transitionTime;
+    SecondsSpinBox slideTime, transitionTime;
     view.AttachSlideBar(&transitions, &slideTime, &transitionTime, nullptr, nullptr);
     EXPECT_FALSE(slideTime.isEnabled());
     view.SetFocusedItem(0);
     EXPECT_TRUE(slideTime.isEnabled());
-    slideTime.setValue(250);
-    slideTime.setValue(300);
-    transitionTime.setValue(50);
+    slideTime.setValue(2.5);
+    slideTime.setValue(3);
+    transitionTime.setValue(0.5);
     EXPECT_EQ(doc.GetSlide(0).GetDuration(), 3000);
     EXPECT_EQ(doc.GetSlide(0).GetTransition().GetDuration(), 500u);
     EXPECT_FALSE(doc.CanUndo());
@@ -190,8 +191,36 @@ TEST_F(TrevoltViewTest, EditsOfOneFocusedSlideAreOneRecord) {
     EXPECT_EQ(doc.GetUndoRecord()->GetLabel(), L"Slide properties");
     view.SetFocusedItem(2);  // no edit: no record
     EXPECT_EQ(doc.GetUndoIndex(), 0);
+
+    // The transition the slide has already opens no options and is no edit.
+    int optionsAsked = 0;
+    QObject::connect(&view, &CTrevoltView::transitionOptionsRequested, [&](int, QPoint) { ++optionsAsked; });
+    const int same = transitions.currentIndex();
+    emit transitions.activated(same);
+    EXPECT_EQ(optionsAsked, 0);
+    EXPECT_FALSE(view.HasUnappliedEdits());
+    emit transitions.activated(same == 3 ? 4 : 3);
+    EXPECT_EQ(optionsAsked, 1);
+    EXPECT_TRUE(view.HasUnappliedEdits());
     doc.Undo();
     EXPECT_NE(doc.GetSlide(0).GetDuration(), 3000);
+}
+
+TEST_F(TrevoltViewTest, StripFollowsTheFocusedRowOfTheDetailedList) {
+    AddBlankSlides(4);
+    CTrevoltView view(doc);
+    view.resize(600, 400);
+    view.show();
+    view.SetViewMode(SlideViewMode::kDetailedList);
+    EXPECT_FALSE(view.SlideEdit()->isVisible());
+    view.SetFocusedItem(1);
+    ASSERT_TRUE(view.SlideEdit()->isVisible());
+    EXPECT_EQ(view.SlideEdit()->y(), kDefaultListIconSize);
+    // Its times edit the slide as the slide bar's do.
+    view.SlideEdit()->SlideTime()->setValue(7.5);
+    EXPECT_EQ(doc.GetSlide(1).GetDuration(), 7500);
+    view.SetViewMode(SlideViewMode::kCompactList);
+    EXPECT_FALSE(view.SlideEdit()->isVisible());
 }
 
 }  // namespace
