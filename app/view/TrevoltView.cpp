@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QDoubleSpinBox>
 #include <cmath>
+#include <utility>
 #include <algorithm>
 
 #include "app/view/SlideListDelegate.h"
@@ -362,8 +363,9 @@ int CTrevoltView::GetFocusedItem() const {
 
 void CTrevoltView::SetFocusedItem(int index) {
     const QModelIndex target = model_->index(index, 0);
+    const bool unchanged = target == currentIndex();
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
-    if (!target.isValid()) OnFocusChanged(-1);
+    if (unchanged && !target.isValid()) OnFocusChanged(-1);
 }
 
 void CTrevoltView::SelectOnly(int index) {
@@ -384,17 +386,17 @@ void CTrevoltView::SyncSelectionFromList() {
 }
 
 void CTrevoltView::SyncSelectionToList() {
-    syncing_ = true;
+    const bool wasSyncing = std::exchange(syncing_, true);
     QItemSelection selection;
     for (int i = 0; i < document_.GetSlideCount(); ++i)
         if (document_.GetSlide(i).selected) selection.select(model_->index(i, 0), model_->index(i, 0));
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    syncing_ = false;
+    syncing_ = wasSyncing;
 }
 
 void CTrevoltView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QListView::currentChanged(current, previous);
-    OnFocusChanged(current.isValid() ? current.row() : -1);
+    if (!syncing_) OnFocusChanged(current.isValid() ? current.row() : -1);
 }
 
 void CTrevoltView::OnFocusChanged(int index) {
@@ -405,8 +407,8 @@ void CTrevoltView::OnFocusChanged(int index) {
     }
     pending_.reset();
     stripModified_ = false;
-    if (SlideRecord* slide = model_->Slide(index))
-        pending_ = std::make_unique<UndoSlideProperties>(*slide, L"Slide properties");
+    pendingSlide_ = model_->Slide(index);
+    if (pendingSlide_) pending_ = std::make_unique<UndoSlideProperties>(*pendingSlide_, L"Slide properties");
     document_.editorSlideIndex = index;
     UpdateSlideEdit();
 }
@@ -418,19 +420,25 @@ void CTrevoltView::MarkSlideEdited() {
 // --- document ---
 
 void CTrevoltView::OnDocumentChanged() {
-    const int focused = std::min(GetFocusedItem(), document_.GetSlideCount() - 1);
+    // The focus stays on its slide where it went; else on the row it had, within the show.
+    const SlideRecord* focusedSlide = model_->Slide(GetFocusedItem());
+    int focused = document_.FindSlideIndex(focusedSlide);
+    if (focused < 0) focused = std::min(GetFocusedItem(), document_.GetSlideCount() - 1);
     syncing_ = true;
     model_->Reset();
-    syncing_ = false;
     SyncSelectionToList();
-    if (focused >= 0) {
+    if (focused >= 0)
         selectionModel()->setCurrentIndex(model_->index(focused, 0), QItemSelectionModel::NoUpdate);
-    }
-    UpdateSlideEdit();
+    syncing_ = false;
+    if (model_->Slide(focused) != pendingSlide_)
+        OnFocusChanged(focused);
+    else
+        UpdateSlideEdit();
 }
 
 void CTrevoltView::OnDocumentEmptied() {
     pending_.reset();
+    pendingSlide_ = nullptr;
     stripModified_ = false;
     model_->Loader().Invalidate();
     syncing_ = true;
@@ -545,13 +553,13 @@ void CTrevoltView::Show(const TimingControls& controls, const SlideRecord* slide
 
 void CTrevoltView::UpdateSlideEdit() {
     const SlideRecord* slide = model_->Slide(GetFocusedItem());
-    syncing_ = true;
+    const bool wasSyncing = std::exchange(syncing_, true);
     Show(bar_, slide);
     Show(stripControls_, slide);
     if (slide)
         strip_->SetTexts(QString::fromStdWString(slide->GetDisplayName()),
                          QString::fromStdWString(MovementKindName(slide->movement.kind)));
-    syncing_ = false;
+    syncing_ = wasSyncing;
     PlaceStrip();
     emit statusText(
         slide ? QString::fromStdWString(SlideStatusText(GetFocusedItem() + 1, slide->startTime)) : QString(),

@@ -22,6 +22,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QMenu;
+class SlideRecord;
 class SlideListDelegate;
 class SlideListModel;
 class UndoSlideProperties;
@@ -167,6 +168,7 @@ class CTrevoltView : public QListView, public DocumentObserver {
     SlideViewMode mode_;
     bool stripModified_ = false;
     std::unique_ptr<UndoSlideProperties> pending_;
+    SlideRecord* pendingSlide_ = nullptr;  // the slide the pending record holds
     bool syncing_ = false;
     CSlideEdit* strip_;
     TimingControls bar_;

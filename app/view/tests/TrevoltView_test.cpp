@@ -181,6 +181,7 @@ TEST_F(TrevoltViewTest, EditsOfOneFocusedSlideAreOneRecord) {
     view.SetFocusedItem(0);
     EXPECT_TRUE(slideTime.isEnabled());
     slideTime.setValue(2.5);
+    doc.UpdateAllViews();  // the list drawn again keeps the slide's one record open
     slideTime.setValue(3);
     transitionTime.setValue(0.5);
     EXPECT_EQ(doc.GetSlide(0).GetDuration(), 3000);
