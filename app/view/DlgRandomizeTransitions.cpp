@@ -9,7 +9,6 @@
 #include "content/SlideTransition.h"
 #include "controls/ControlId.h"
 #include "controls/dialogs/DialogControls.h"
-#include "platform/msgbox/MessageBoxHook.h"
 
 namespace {
 
@@ -48,16 +47,7 @@ CDlgRandomizeTransitions::CDlgRandomizeTransitions(QWidget* parent)
     lists->addLayout(side);
     Body()->addLayout(lists);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton* ok = AddButton(this, IDOK, L"OK");
-    QPushButton* cancel = AddButton(this, IDCANCEL, L"Cancel");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    Body()->addLayout(buttons);
+    AddOkCancelButtons();
 }
 
 void CDlgRandomizeTransitions::DoDataExchange(DataExchange& dx) {

@@ -11,7 +11,6 @@
 #include "app/view/MinSec.h"
 #include "controls/ControlId.h"
 #include "controls/dialogs/DialogControls.h"
-#include "platform/msgbox/MessageBoxHook.h"
 #include "document/FormatTime.h"
 
 namespace {
@@ -59,16 +58,7 @@ DlgTiming::DlgTiming(QWidget* parent) : CTipDialog(kTemplateId, parent) {
     grid->addLayout(methods, 7, 0, 1, 2);
     Body()->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton* ok = AddButton(this, IDOK, L"OK");
-    QPushButton* cancel = AddButton(this, IDCANCEL, L"Cancel");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    Body()->addLayout(buttons);
+    AddOkCancelButtons();
 
     for (int id : {kEntireShowId, kSelectedSlidesId})
         connect(qobject_cast<QAbstractButton*>(GetDlgItem(this, id)), &QAbstractButton::clicked, this,

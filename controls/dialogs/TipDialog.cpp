@@ -1,8 +1,11 @@
 #include "controls/dialogs/TipDialog.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/dialogs/DialogControls.h"
 #include "controls/dialogs/TipBox.h"
 #include "platform/msgbox/MessageBoxHook.h"
 
@@ -49,7 +52,9 @@ void CTipDialog::OnOK() {
     if (UpdateData(true)) done(IDOK);
 }
 
-void CTipDialog::OnCancel() { done(IDCANCEL); }
+void CTipDialog::OnCancel() {
+    done(IDCANCEL);
+}
 
 void CTipDialog::showEvent(QShowEvent* e) {
     EnsureInitialized();
@@ -62,4 +67,17 @@ void CTipDialog::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void CTipDialog::AddOkCancelButtons() {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton* ok = AddButton(this, IDOK, L"OK");
+    QPushButton* cancel = AddButton(this, IDCANCEL, L"Cancel");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    body_->addLayout(buttons);
 }
