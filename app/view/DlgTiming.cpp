@@ -46,16 +46,16 @@ DlgTiming::DlgTiming(QWidget* parent) : CTipDialog(kTemplateId, parent) {
     grid->addWidget(length(kSlideSoundLengthId), 4, 1);
     QRadioButton* exact = AddRadio(this, kExactTimeRadioId, L"E&xact Time:", timeGroup);
     QLineEdit* exactTime = AddEdit(this, kExactTimeId);
-    exactTime->setPlaceholderText(QStringLiteral("min:sec"));
     SetAccessibleText(exactTime, QStringLiteral("Exact Time:"));
     grid->addWidget(exact, 5, 0);
     grid->addWidget(exactTime, 5, 1);
+    grid->addWidget(AddLabel(this, -1, L"min:sec"), 5, 2);
     grid->setRowMinimumHeight(6, 8);
     auto* methods = new QHBoxLayout;
     methods->addWidget(AddRadio(this, kProportionalId, L"&Proportional", methodGroup));
     methods->addWidget(AddRadio(this, kAbsoluteId, L"&Absolute", methodGroup));
     methods->addStretch();
-    grid->addLayout(methods, 7, 0, 1, 2);
+    grid->addLayout(methods, 7, 0, 1, 3);
     Body()->addLayout(grid);
 
     AddOkCancelButtons();

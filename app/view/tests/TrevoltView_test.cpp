@@ -224,4 +224,31 @@ TEST_F(TrevoltViewTest, StripFollowsTheFocusedRowOfTheDetailedList) {
     EXPECT_FALSE(view.SlideEdit()->isVisible());
 }
 
+TEST_F(TrevoltViewTest, SorterDrawsTheSelectedFrameAndTheFlag) {
+    AddBlankSlides(2);
+    doc.GetSlide(0).flagged = true;
+    CTrevoltView view(doc);
+    view.resize(600, 400);
+    view.show();
+    view.SetViewMode(SlideViewMode::kSlideSorter);
+    view.Model().Loader().WaitForIdle();
+    doc.GetSlide(0).selected = true;
+    view.SyncSelectionToList();
+    const QImage image = view.viewport()->grab().toImage();
+    const QRect cell = view.visualRect(view.Model().index(0, 0));
+    const QRect thumbnail(cell.left() + 4, cell.top() + 4, kDefaultListIconSize, kDefaultListIconSize);
+    // The 3-pixel frame of a selected slide, and none around the other.
+    EXPECT_EQ(image.pixelColor(thumbnail.left() - 2, thumbnail.center().y()), QColor(160, 160, 180));
+    const QRect other = view.visualRect(view.Model().index(1, 0));
+    EXPECT_NE(image.pixelColor(other.left() + 2, other.top() + 40), QColor(160, 160, 180));
+    // The flag is the first indicator of a slide without sound, objects or camera move.
+    bool red = false;
+    for (int x = thumbnail.left(); x < thumbnail.left() + 16; ++x)
+        for (int y = thumbnail.bottom() - 15; y <= thumbnail.bottom(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            red = red || (c.red() > 180 && c.green() < 60 && c.blue() < 60);
+        }
+    EXPECT_TRUE(red);
+}
+
 }  // namespace
