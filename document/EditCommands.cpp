@@ -217,6 +217,23 @@ void CTrevoltDoc::ApplyMasterSlide(const SlideRecord& edited) {
     UpdateAllViews();
 }
 
+void CTrevoltDoc::RotateSelectedSlides(bool right) {
+    std::vector<SlideRecord*> turning;
+    for (auto& slide : slides_)
+        if (slide->selected) turning.push_back(slide.get());
+    if (turning.empty()) return;
+    auto record = std::make_unique<UndoListMulti>(turning.size() > 1 ? L"Rotate slides" : L"Rotate slide");
+    for (SlideRecord* slide : turning) {
+        record->Add(std::make_unique<UndoSlideProperties>(*slide, L"Slide properties"));
+        if (right)
+            slide->RotateRight();
+        else
+            slide->RotateLeft();
+    }
+    AddUndoRecord(std::move(record));
+    UpdateSlideStartTimes();
+}
+
 void CTrevoltDoc::OnToggleThumbnailObjects() {
     SetThumbnailsShowObjects(!ThumbnailsShowObjects());
     for (std::size_t i = 0; i < slides_.size(); ++i)

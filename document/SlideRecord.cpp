@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
+#include "document/ListIcon.h"
 #include "document/RecordArchive.h"
 #include "document/ShowProperties.h"
 #include "document/TrevoltDoc.h"
@@ -154,6 +155,7 @@ SlideRecord& SlideRecord::operator=(const SlideRecord& other) {
     buttonGrid = other.buttonGrid;
     transition_ = std::move(transition);
     thumbnail = other.thumbnail;
+    listIcon = other.listIcon;
     sound = other.sound;
     objects = other.objects;  // clones; the list keeps its own flag
     selected = other.selected;
@@ -411,4 +413,36 @@ void MakeBlankThumbnail(JpegBitmap& thumbnail) {
     face.Fill(GetRValue(kButtonFaceColour) << 16 | GetGValue(kButtonFaceColour) << 8 |
               GetBValue(kButtonFaceColour));
     thumbnail.Encode(face);
+}
+
+bool SlideRecord::HasUsableThumbnail() const {
+    const auto& bytes = thumbnail.Bytes();
+    return !bytes.empty() && bytes[0] == 0xFF;
+}
+
+void SlideRecord::RefreshListIcon(int iconSize, const ShowProperties& show) {
+    if (!HasUsableThumbnail()) return;
+    WinBitmap source = WinBitmapFromJpeg(thumbnail);
+    WinBitmap icon;
+    BuildListIcon(iconSize, icon, source, &objects, &show);
+    listIcon.Swap(icon);
+}
+
+void SlideRecord::RotateRight() {
+    Rotate(true);
+}
+
+void SlideRecord::RotateLeft() {
+    Rotate(false);
+}
+
+void SlideRecord::Rotate(bool right) {
+    picture.rotation = right ? (picture.rotation + 1) % 4 : (picture.rotation + 3) % 4;
+    if (HasUsableThumbnail()) {
+        WinBitmap turned = WinBitmapFromJpeg(thumbnail);
+        turned.Landscape(!right);
+        thumbnail.Encode(turned);
+    }
+    auto& document = dynamic_cast<CTrevoltDoc&>(GetCurrentDocument());
+    RefreshListIcon(ListIconSize(), document.GetShowProperties());
 }

@@ -139,6 +139,19 @@ class SlideRecord {
     // This slide as text variables read it.
     const TextVariableSlide& GetVariableSlide() const { return variables_; }
 
+    // True when the stored thumbnail holds a JPEG stream (its first byte 0xFF).
+    bool HasUsableThumbnail() const;
+    // The list icon built again from the stored thumbnail at the size; nothing when the
+    // thumbnail is not usable. A thumbnail that fails to decode throws verbose_exception
+    // and leaves the icon as it was.
+    void RefreshListIcon(int iconSize, const ShowProperties& show);
+    // A quarter turn of the picture: the rotation code moves on, the stored thumbnail is
+    // turned and encoded again at its own quality, and the list icon is rebuilt from it at
+    // the program's list-icon size with the current document's show properties (throws
+    // std::truntime_error "The document is not available" without one).
+    void RotateRight();
+    void RotateLeft();
+
     DWORD id = 0;
     SlidePicture picture;
     JpegBitmap thumbnail;
@@ -152,8 +165,10 @@ class SlideRecord {
     bool flagged = false;   // not stored
     int startTime = 0;      // ms within the show; kept by the document, not copied
     bool selected = false;  // in the slide list
+    WinBitmap listIcon;     // square, 24 bits, at the list-icon size; not stored
 
   private:
+    void Rotate(bool right);
     // The caption of files up to build 2746 becomes a text box when it was shown.
     void LoadLegacyCaption(CArchive& ar, ShowArchiveContext& context);
 

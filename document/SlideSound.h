@@ -40,6 +40,9 @@ struct SlideSound {
     SoundTrack clips;
     int timing = kSoundStopAtSlideEnd;
 
+    // Included and holding a clip.
+    bool HasClips() const { return include && !clips.clips.empty(); }
+
     friend bool operator==(const SlideSound& a, const SlideSound& b);
 
     void Store(CArchive& ar) const;

@@ -176,6 +176,10 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     // The master slide as the slide properties sheet left it; one undo record ("Slide
     // properties") when it changed.
     void ApplyMasterSlide(const SlideRecord& edited);
+    // Turns every selected slide a quarter turn (right or left) under one undo record:
+    // "Rotate slides" for several, "Rotate slide" for one; nothing without a selection.
+    // This document must be the current one (the icons take its show properties).
+    void RotateSelectedSlides(bool right);
     // Inverts the program-wide thumbnails-with-objects switch and has the views remake the
     // icons of every slide with objects. Not recorded for undo.
     void OnToggleThumbnailObjects();

@@ -15,7 +15,7 @@
 
 #include "app/BuildNumber.h"
 #include "app/ProgramState.h"
-#include "app/dialogs/DialogButtons.h"
+#include "controls/dialogs/DialogButtons.h"
 #include "app/dialogs/DlgTableReport.h"
 #include "controls/ControlId.h"
 #include "controls/Profile.h"
@@ -111,7 +111,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDlgQuorvaneLogo(kTemplateId, parent), d
     Content()->addWidget(AddText(this, kBrandId, L"", small));
     Content()->addStretch(1);
 
-    QDialogButtonBox* buttons = AddOkCancelButtons(this, false);
+    QDialogButtonBox* buttons = ::AddOkCancelButtons(this, false);
     QPushButton* diagnosticsButton = AddButton(this, kDiagnosticsId, L"Diagnostics");
     buttons->addButton(diagnosticsButton, QDialogButtonBox::ActionRole);
     connect(diagnosticsButton, &QPushButton::clicked, this, [this] {

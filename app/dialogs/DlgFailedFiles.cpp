@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/dialogs/DialogButtons.h"
+#include "controls/dialogs/DialogButtons.h"
 #include "controls/ControlId.h"
 #include "controls/MainWindow.h"
 #include "controls/dialogs/DialogControls.h"
@@ -42,7 +42,7 @@ CDlgFailedFiles::CDlgFailedFiles(std::vector<FailedFile> failures, QWidget* pare
     top->addWidget(list, 1);
     top->addWidget(icon, 0, Qt::AlignTop);
 
-    QDialogButtonBox* buttons = AddOkCancelButtons(this, false);
+    QDialogButtonBox* buttons = ::AddOkCancelButtons(this, false);
 
     Body()->addWidget(heading);
     Body()->addLayout(top, 1);

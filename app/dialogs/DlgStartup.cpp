@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/dialogs/DialogButtons.h"
 #include "controls/ControlId.h"
 #include "controls/buttons/ImageList.h"
 #include "controls/dialogs/DialogControls.h"
@@ -73,7 +72,7 @@ CDlgStartup::CDlgStartup(const std::vector<std::wstring>* recentFiles, QWidget* 
     Body()->addLayout(grid, 1);
     Body()->addWidget(AddCheck(this, kDontShowId, L"Don't show this dialog box again"));
 
-    Body()->addWidget(AddOkCancelButtons(this, true));
+    AddOkCancelButtons();
 }
 
 void CDlgStartup::OnInitDialog() {

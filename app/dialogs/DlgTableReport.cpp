@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/dialogs/DialogButtons.h"
+#include "controls/dialogs/DialogButtons.h"
 #include "controls/dialogs/DialogControls.h"
 #include "platform/msgbox/MessageBoxHook.h"
 
@@ -26,7 +26,7 @@ CDlgTableReport::CDlgTableReport(std::wstring names, std::wstring values, QWidge
         columns->addWidget(label, column.id == kValuesId ? 1 : 0);
     }
     Body()->addLayout(columns, 1);
-    QDialogButtonBox* buttons = AddOkCancelButtons(this, false);
+    QDialogButtonBox* buttons = ::AddOkCancelButtons(this, false);
     Body()->addWidget(buttons);
 }
 

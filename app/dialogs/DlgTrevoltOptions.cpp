@@ -16,7 +16,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/dialogs/DialogButtons.h"
 #include "app/TrevoltData.h"
 #include "controls/ControlId.h"
 #include "controls/dialogs/DialogControls.h"
@@ -92,7 +91,7 @@ CDlgTrevoltOptions::CDlgTrevoltOptions(QWidget* parent, std::vector<MonitorInfo>
     previewBox->addWidget(displayMode);
     Body()->addWidget(preview);
 
-    Body()->addWidget(AddOkCancelButtons(this, true));
+    AddOkCancelButtons();
 }
 
 void CDlgTrevoltOptions::DoDataExchange(DataExchange& dx) {

@@ -3,11 +3,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "app/templates/TemplateFiles.h"
 #include "controls/dialogs/DialogControls.h"
-#include "platform/msgbox/MessageBoxHook.h"
 
 CNewTemplateCategory::CNewTemplateCategory(QWidget* parent) : CTipDialog(kTemplateId, parent, false) {
     setWindowTitle(QStringLiteral("New Category"));
@@ -16,17 +14,8 @@ CNewTemplateCategory::CNewTemplateCategory(QWidget* parent) : CTipDialog(kTempla
     row->addWidget(AddLabel(this, -1, L"Category &name", name));
     row->addWidget(name, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton* ok = AddButton(this, IDOK, L"OK");
-    QPushButton* cancel = AddButton(this, IDCANCEL, L"Cancel");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     Body()->addLayout(row);
-    Body()->addLayout(buttons);
+    AddOkCancelButtons();
     setMinimumWidth(320);
 }
 

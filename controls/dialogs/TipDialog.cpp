@@ -1,8 +1,11 @@
 #include "controls/dialogs/TipDialog.h"
 
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "controls/dialogs/DialogButtons.h"
+#include "controls/dialogs/DialogControls.h"
 #include "controls/dialogs/TipBox.h"
 #include "platform/msgbox/MessageBoxHook.h"
 
@@ -49,7 +52,9 @@ void CTipDialog::OnOK() {
     if (UpdateData(true)) done(IDOK);
 }
 
-void CTipDialog::OnCancel() { done(IDCANCEL); }
+void CTipDialog::OnCancel() {
+    done(IDCANCEL);
+}
 
 void CTipDialog::showEvent(QShowEvent* e) {
     EnsureInitialized();
@@ -63,3 +68,5 @@ void CTipDialog::keyPressEvent(QKeyEvent* e) {
     }
     QDialog::keyPressEvent(e);
 }
+
+void CTipDialog::AddOkCancelButtons() { body_->addWidget(::AddOkCancelButtons(this, true)); }

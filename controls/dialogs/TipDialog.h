@@ -47,6 +47,9 @@ class CTipDialog : public QDialog, public TipHost, public DataExchangeHost, publ
   protected:
     // The layout the derived class fills, above the tip panel.
     QVBoxLayout* Body() const { return body_; }
+    // The row of "OK" (the default button, IDOK) and "Cancel" (IDCANCEL) at the right of
+    // the body, running OnOK and OnCancel.
+    void AddOkCancelButtons();
 
     // Loads the controls and registers the tips; derived classes call the base first
     // when they extend it.

@@ -1,4 +1,4 @@
-#include "app/FormatTime.h"
+#include "document/FormatTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/dialogs/DialogButtons.h"
+#include "controls/dialogs/DialogButtons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,5 +1,5 @@
 #pragma once
-// The button row at the foot of these dialogs: OK (IDOK, the default) and, when asked,
+// The button row at the foot of the program's dialogs: OK (IDOK, the default) and, when asked,
 // Cancel (IDCANCEL), wired to accept and reject. Further buttons go in with their role.
 
 class QDialog;

@@ -10,3 +10,6 @@ std::wstring FormatMilliseconds(DWORD milliseconds);
 // Whole milliseconds of the seconds (truncated; negative or not a number gives 0, too many
 // the largest), then FormatMilliseconds.
 std::wstring FormatSeconds(double seconds);
+
+// The status bar's text for a slide: " Slide N", two spaces, its start time.
+std::wstring SlideStatusText(int number, int startMilliseconds);

@@ -1,5 +1,6 @@
-#include "app/FormatTime.h"
+#include "document/FormatTime.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "support/Format.h"
@@ -20,4 +21,9 @@ std::wstring FormatSeconds(double seconds) {
     else if (milliseconds > 0)
         whole = DWORD(milliseconds);
     return FormatMilliseconds(whole);
+}
+
+std::wstring SlideStatusText(int number, int startMilliseconds) {
+    return FormatString(L" Slide %d", number) + L"  " +
+           FormatMilliseconds(DWORD(std::max(startMilliseconds, 0)));
 }

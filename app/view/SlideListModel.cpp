@@ -1,0 +1,58 @@
+#include "app/view/SlideListModel.h"
+
+#include "document/ListIcon.h"
+#include "document/TrevoltDoc.h"
+#include "support/StringConvert.h"
+
+SlideListModel::SlideListModel(CTrevoltDoc& document, QObject* parent)
+    : QAbstractListModel(parent), document_(document), loader_(document) {
+    connect(&loader_, &ListIconLoader::iconReady, this, [this](int row) { RowsChanged(row, row); });
+}
+
+int SlideListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : document_.GetSlideCount();
+}
+
+QVariant SlideListModel::data(const QModelIndex& index, int role) const {
+    SlideRecord* slide = Slide(index.row());
+    if (!slide || !index.isValid()) return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return QStringLiteral("%1. %2")
+            .arg(index.row() + 1)
+            .arg(QString::fromStdWString(slide->GetDisplayName()));
+    return {};
+}
+
+Qt::ItemFlags SlideListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+SlideRecord* SlideListModel::Slide(int row) const {
+    if (row < 0 || row >= document_.GetSlideCount()) return nullptr;
+    return &document_.GetSlide(row);
+}
+
+const SlideRecord* SlideListModel::SlideWithIcon(int row) const {
+    SlideRecord* slide = Slide(row);
+    if (!slide) return nullptr;
+    if (slide->listIcon.Width() == ListIconSize()) return slide;
+    loader_.Request(*slide);
+    return nullptr;
+}
+
+void SlideListModel::Reset() {
+    beginResetModel();
+    endResetModel();
+}
+
+void SlideListModel::DropIcons() {
+    loader_.Invalidate();
+    for (int i = 0; i < document_.GetSlideCount(); ++i) document_.GetSlide(i).listIcon.Clear();
+    RowsChanged(0, document_.GetSlideCount() - 1);
+}
+
+void SlideListModel::RowsChanged(int first, int last) {
+    if (first > last || first < 0) return;
+    emit dataChanged(index(first), index(last));
+}

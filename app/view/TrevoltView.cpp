@@ -1,0 +1,608 @@
+#include "app/view/TrevoltView.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QDoubleSpinBox>
+#include <cmath>
+#include <utility>
+#include <algorithm>
+
+#include "app/view/SlideListDelegate.h"
+#include "app/view/SecondsSpinBox.h"
+#include "app/view/SlideEdit.h"
+#include "app/view/SlideListModel.h"
+#include "document/FormatTime.h"
+#include "controls/Profile.h"
+#include "document/ListIcon.h"
+#include "document/TrevoltDoc.h"
+#include "support/FindFile.h"
+#include "support/PathName.h"
+#include "support/gui/Clipboard.h"
+
+namespace {
+
+const wchar_t* const kViewModeEntry = L"ViewMode";
+
+SlideViewMode ModeOf(UINT stored) {
+    return stored <= 2 ? SlideViewMode(stored) : SlideViewMode(kDefaultViewMode);
+}
+
+bool IsList(SlideViewMode mode) {
+    return mode != SlideViewMode::kSlideSorter;
+}
+
+// The slide bar's times: hundredths of a second, 0 to 100 s.
+constexpr int kMaxHundredths = 10000;
+
+// Whole seconds and, when not 0, tenths: "%3d.%1d" or "%3d".
+QString SlideBarTime(DWORD milliseconds) {
+    const int seconds = int(milliseconds / 1000);
+    const int tenths = int(milliseconds % 1000 / 100);
+    return tenths ? QString::asprintf("%3d.%1d", seconds, tenths) : QString::asprintf("%3d", seconds);
+}
+
+// What Paste takes: copied slides or files.
+bool ClipboardHasSlidesOrFiles() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasUrls()) return true;
+    try {
+        Clipboard clipboard;
+        return clipboard.FindFormat({RegisterClipboardFormat(L"Trevolt Slide")}) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+CTrevoltView::CTrevoltView(CTrevoltDoc& document, QWidget* parent)
+    : QListView(parent),
+      document_(document),
+      model_(new SlideListModel(document, this)),
+      delegate_(new SlideListDelegate(*model_, this)),
+      mode_(ModeOf(GetProfileInt(L"", kViewModeEntry, kDefaultViewMode))),
+      strip_(new CSlideEdit(viewport())) {
+    setAccessibleName(QStringLiteral("Slides"));
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    setMovement(QListView::Static);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!syncing_) SyncSelectionFromList();
+    });
+    strip_->hide();
+    stripControls_ = TimingControls{strip_->Transitions(), strip_->SlideTime(), strip_->TransitionTime(),
+                                    nullptr, nullptr};
+    Connect(stripControls_);
+    connect(strip_, &CSlideEdit::doubleClicked, this, [this] { RunCommand(viewcmd::kSlideProperties); });
+    document_.AddObserver(this);
+    ApplyModeLayout();
+}
+
+CTrevoltView::~CTrevoltView() {
+    WriteProfileInt(L"", kViewModeEntry, int(mode_));
+    document_.RemoveObserver(this);
+    model_->Loader().Invalidate();
+}
+
+// --- commands ---
+
+bool CTrevoltView::CanRunCommand(int id) const {
+    switch (id) {
+        case viewcmd::kDeleteSlides:
+        case viewcmd::kSlideProperties:
+            return GetFocusedItem() >= 0;
+        case viewcmd::kLargerThumbnails:
+            return CanLargerThumbnails();
+        case viewcmd::kSmallerThumbnails:
+            return CanSmallerThumbnails();
+        case viewcmd::kInsertSlide:
+        case viewcmd::kInsertFolder:
+        case viewcmd::kInsertBlankSlide:
+        case viewcmd::kSelectAll:
+        case viewcmd::kFlagSlide:
+        case viewcmd::kDetailedList:
+        case viewcmd::kCompactList:
+        case viewcmd::kSlideSorter:
+        case viewcmd::kNextViewMode:
+        case viewcmd::kRotateLeft:
+        case viewcmd::kRotateRight:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CTrevoltView::IsCommandChecked(int id) const {
+    switch (id) {
+        case viewcmd::kDetailedList:
+            return mode_ == SlideViewMode::kDetailedList;
+        case viewcmd::kCompactList:
+            return mode_ == SlideViewMode::kCompactList;
+        case viewcmd::kSlideSorter:
+            return mode_ == SlideViewMode::kSlideSorter;
+        case viewcmd::kFlagSlide: {
+            const SlideRecord* slide = model_->Slide(GetFocusedItem());
+            return slide && slide->flagged;
+        }
+        default:
+            return false;
+    }
+}
+
+bool CTrevoltView::RunCommand(int id) {
+    if (!CanRunCommand(id)) return false;
+    switch (id) {
+        case viewcmd::kInsertSlide:
+            OnInsertSlide();
+            break;
+        case viewcmd::kInsertFolder:
+            OnInsertFolder();
+            break;
+        case viewcmd::kInsertBlankSlide:
+            OnInsertBlankSlide();
+            break;
+        case viewcmd::kDeleteSlides:
+            OnDeleteSlides();
+            break;
+        case viewcmd::kSlideProperties:
+            SyncSelectionFromList();
+            emit slidePropertiesRequested(GetFocusedItem());
+            break;
+        case viewcmd::kSelectAll:
+            OnSelectAll();
+            break;
+        case viewcmd::kFlagSlide:
+            OnFlagSlide();
+            break;
+        case viewcmd::kDetailedList:
+            SetViewMode(SlideViewMode::kDetailedList);
+            break;
+        case viewcmd::kCompactList:
+            SetViewMode(SlideViewMode::kCompactList);
+            break;
+        case viewcmd::kSlideSorter:
+            SetViewMode(SlideViewMode::kSlideSorter);
+            break;
+        case viewcmd::kNextViewMode:
+            OnNextViewMode();
+            break;
+        case viewcmd::kLargerThumbnails:
+            SetThumbnailSize(GetThumbnailSize() + kListIconSizeStep);
+            break;
+        case viewcmd::kSmallerThumbnails:
+            SetThumbnailSize(GetThumbnailSize() - kListIconSizeStep);
+            break;
+        case viewcmd::kRotateLeft:
+            OnRotate(false);
+            break;
+        case viewcmd::kRotateRight:
+            OnRotate(true);
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+int CTrevoltView::InsertPosition() const {
+    const int focused = GetFocusedItem();
+    return focused >= 0 ? focused + 1 : document_.GetSlideCount();
+}
+
+void CTrevoltView::OnInsertSlide() {
+    const auto paths = document_.GetUi().ChoosePictures(L"Insert Slide", true);
+    if (!paths.empty()) InsertFiles(paths, kLabelInsertSlide);
+}
+
+void CTrevoltView::OnInsertFolder() {
+    std::wstring folder = document_.GetUi().ChooseFolder(L"Insert Folder");
+    if (folder.empty()) return;
+    while (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+    std::vector<std::wstring> paths;
+    win32::FindFile find;
+    if (find.First(folder + L"\\*.*"))
+        while (find.Next())
+            if (!find.IsFolder()) paths.push_back(folder + L"\\" + find.GetFileName());
+    InsertFiles(paths, kLabelInsertFolder, folder);
+}
+
+void CTrevoltView::InsertFiles(const std::vector<std::wstring>& paths, const std::wstring& label,
+                               const std::wstring& folderForTitle) {
+    const int position = InsertPosition();
+    const int before = document_.GetSlideCount();
+    const bool namesShow = !folderForTitle.empty() && before == 0 && !document_.IsModified();
+    clearSelection();
+    SyncSelectionFromList();
+    // A folder's insert is "Insert folder" for one slide and for several.
+    document_.AddSlidesFromFiles(paths, position, label, folderForTitle.empty() ? std::wstring() : label);
+    if (namesShow) document_.SetTitle(PathName(folderForTitle).GetFileName());
+    OnDocumentChanged();
+    if (document_.GetSlideCount() > before) FocusSlide(position);
+}
+
+void CTrevoltView::OnInsertBlankSlide() {
+    const int position = InsertPosition();
+    document_.InsertSlideFromPicture(L"", document_.GetShowProperties().masterSlide, position);
+    document_.AddUndoRecord(std::make_unique<UndoInsertSlide>(document_.GetSlide(position), position));
+    document_.UpdateSlideStartTimes();
+    document_.UpdateAllViews();
+    FocusSlide(position);
+}
+
+void CTrevoltView::OnDeleteSlides() {
+    SyncSelectionFromList();
+    const int focused = GetFocusedItem();
+    const int count = document_.GetSlideCount();
+    const SlideRecord* next = nullptr;
+    for (int i = std::max(focused, 0); i < count && !next; ++i)
+        if (!document_.GetSlide(i).selected) next = &document_.GetSlide(i);
+    for (int i = std::min(focused, count) - 1; i >= 0 && !next; --i)
+        if (!document_.GetSlide(i).selected) next = &document_.GetSlide(i);
+    SetFocusedItem(-1);
+    document_.DeleteSelectedSlides(false);
+    OnDocumentChanged();
+    if (next) SelectOnly(document_.FindSlideIndex(next));
+}
+
+void CTrevoltView::OnSelectAll() {
+    selectAll();
+}
+
+void CTrevoltView::OnFlagSlide() {
+    SlideRecord* slide = model_->Slide(GetFocusedItem());
+    if (!slide) return;
+    slide->flagged = !slide->flagged;
+    model_->RowsChanged(GetFocusedItem(), GetFocusedItem());
+}
+
+void CTrevoltView::OnRotate(bool right) {
+    SyncSelectionFromList();
+    document_.RotateSelectedSlides(right);
+    document_.UpdateSlideStartTimes();
+    model_->RowsChanged(0, document_.GetSlideCount() - 1);
+    UpdateSlideEdit();
+    setFocus();
+}
+
+// --- modes and sizes ---
+
+void CTrevoltView::SetViewMode(SlideViewMode mode) {
+    const SlideViewMode old = mode_;
+    const int first = FirstVisibleRow();
+    mode_ = mode;
+    ApplyModeLayout();
+    if (IsList(old) && IsList(mode))
+        verticalScrollBar()->setValue(first);
+    else
+        scrollToTop();
+    emit viewModeChanged(mode_);
+    UpdateSlideEdit();
+}
+
+void CTrevoltView::OnNextViewMode() {
+    SetViewMode(SlideViewMode((int(mode_) + 1) % 3));
+}
+
+void CTrevoltView::ApplyModeLayout() {
+    delegate_->SetMode(mode_);
+    delegate_->SetRowWidth(viewport()->width());
+    if (IsList(mode_)) {
+        setViewMode(QListView::ListMode);
+        setFlow(QListView::TopToBottom);
+        setWrapping(false);
+        setGridSize(QSize());
+        // The scroll position is then the first visible row, which mode changes keep.
+        setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        setPalette(QPalette());
+    } else {
+        setViewMode(QListView::IconMode);
+        setFlow(QListView::LeftToRight);
+        setWrapping(true);
+        setResizeMode(QListView::Adjust);
+        setGridSize(SlideListDelegate::SorterCell(GetThumbnailSize()));
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        QPalette sorter = palette();
+        sorter.setColor(QPalette::Base, QColor(214, 213, 201));
+        sorter.setColor(QPalette::Text, QColor(0, 0, 140));
+        setPalette(sorter);
+    }
+    setMovement(QListView::Static);
+    doItemsLayout();
+}
+
+int CTrevoltView::GetThumbnailSize() const {
+    return ListIconSize();
+}
+
+bool CTrevoltView::CanLargerThumbnails() const {
+    return GetThumbnailSize() < kMaxListIconSize;
+}
+
+bool CTrevoltView::CanSmallerThumbnails() const {
+    return GetThumbnailSize() > kMinListIconSize;
+}
+
+void CTrevoltView::SetThumbnailSize(int pixels) {
+    SetListIconSize(pixels);
+    model_->DropIcons();
+    ApplyModeLayout();
+    UpdateSlideEdit();
+    viewport()->update();
+    emit thumbnailSizeChanged(GetThumbnailSize());
+}
+
+// --- positions ---
+
+int CTrevoltView::HitTestSlide(QPoint point) const {
+    if (!viewport()->rect().contains(point)) return -1;
+    const QModelIndex index = indexAt(point);
+    return index.isValid() ? index.row() : -1;
+}
+
+int CTrevoltView::FirstVisibleRow() const {
+    if (IsList(mode_)) return verticalScrollBar()->value();
+    const QModelIndex index = indexAt(QPoint(1, 1));
+    return index.isValid() ? index.row() : 0;
+}
+
+// --- selection and focus ---
+
+int CTrevoltView::GetFocusedItem() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void CTrevoltView::SetFocusedItem(int index) {
+    const QModelIndex target = model_->index(index, 0);
+    const bool unchanged = target == currentIndex();
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    if (unchanged && !target.isValid()) OnFocusChanged(-1);
+}
+
+void CTrevoltView::SelectOnly(int index) {
+    if (index < 0 || index >= document_.GetSlideCount()) return;
+    selectionModel()->setCurrentIndex(model_->index(index, 0), QItemSelectionModel::ClearAndSelect);
+    scrollTo(model_->index(index, 0));
+}
+
+void CTrevoltView::FocusSlide(int index) {
+    if (index < 0 || index >= document_.GetSlideCount()) return;
+    selectionModel()->setCurrentIndex(model_->index(index, 0), QItemSelectionModel::NoUpdate);
+    scrollTo(model_->index(index, 0));
+}
+
+void CTrevoltView::SyncSelectionFromList() {
+    for (int i = 0; i < document_.GetSlideCount(); ++i)
+        document_.GetSlide(i).selected = selectionModel()->isRowSelected(i, QModelIndex());
+}
+
+void CTrevoltView::SyncSelectionToList() {
+    const bool wasSyncing = std::exchange(syncing_, true);
+    QItemSelection selection;
+    for (int i = 0; i < document_.GetSlideCount(); ++i)
+        if (document_.GetSlide(i).selected) selection.select(model_->index(i, 0), model_->index(i, 0));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    syncing_ = wasSyncing;
+}
+
+void CTrevoltView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    if (!syncing_) OnFocusChanged(current.isValid() ? current.row() : -1);
+}
+
+void CTrevoltView::OnFocusChanged(int index) {
+    // One undo record holds every edit made to a slide while it kept the focus.
+    if (pending_ && stripModified_) {
+        document_.AddUndoRecord(std::move(pending_));
+        document_.UpdateSlideStartTimes();
+    }
+    pending_.reset();
+    stripModified_ = false;
+    pendingSlide_ = model_->Slide(index);
+    if (pendingSlide_) pending_ = std::make_unique<UndoSlideProperties>(*pendingSlide_, L"Slide properties");
+    document_.editorSlideIndex = index;
+    UpdateSlideEdit();
+}
+
+void CTrevoltView::MarkSlideEdited() {
+    stripModified_ = true;
+}
+
+// --- document ---
+
+void CTrevoltView::OnDocumentChanged() {
+    // The focus stays on its slide where it went; else on the row it had, within the show.
+    const SlideRecord* focusedSlide = model_->Slide(GetFocusedItem());
+    int focused = document_.FindSlideIndex(focusedSlide);
+    if (focused < 0) focused = std::min(GetFocusedItem(), document_.GetSlideCount() - 1);
+    syncing_ = true;
+    model_->Reset();
+    SyncSelectionToList();
+    if (focused >= 0)
+        selectionModel()->setCurrentIndex(model_->index(focused, 0), QItemSelectionModel::NoUpdate);
+    syncing_ = false;
+    if (model_->Slide(focused) != pendingSlide_)
+        OnFocusChanged(focused);
+    else
+        UpdateSlideEdit();
+}
+
+void CTrevoltView::OnDocumentEmptied() {
+    pending_.reset();
+    pendingSlide_ = nullptr;
+    stripModified_ = false;
+    model_->Loader().Invalidate();
+    syncing_ = true;
+    model_->Reset();
+    syncing_ = false;
+}
+
+void CTrevoltView::OnListIconStale(int index) {
+    if (SlideRecord* slide = model_->Slide(index)) slide->listIcon.Clear();
+    model_->RowsChanged(index, index);
+}
+
+// --- events ---
+
+void CTrevoltView::resizeEvent(QResizeEvent* event) {
+    delegate_->SetRowWidth(viewport()->width());
+    QListView::resizeEvent(event);
+    if (IsList(mode_)) doItemsLayout();
+    PlaceStrip();
+}
+
+void CTrevoltView::mouseDoubleClickEvent(QMouseEvent* event) {
+    RunCommand(viewcmd::kSlideProperties);
+    QListView::mouseDoubleClickEvent(event);
+}
+
+void CTrevoltView::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint point =
+        event->reason() == QContextMenuEvent::Mouse ? event->pos() : visualRect(currentIndex()).center();
+    const int index = HitTestSlide(point);
+    if (index < 0 || document_.GetSlideCount() == 0) return;
+    selectionModel()->setCurrentIndex(model_->index(index, 0), QItemSelectionModel::NoUpdate);
+    std::unique_ptr<QMenu> menu = BuildContextMenu(index);
+    menu->exec(viewport()->mapToGlobal(point));
+}
+
+std::unique_ptr<QMenu> CTrevoltView::BuildContextMenu(int index) {
+    auto menu = std::make_unique<QMenu>(this);
+    const bool anySelected = selectionModel()->hasSelection();
+    auto add = [&](const QString& text, int id, bool enabled) {
+        QAction* action = menu->addAction(text);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, [this, id] {
+            if (id == viewcmd::kCut || id == viewcmd::kCopy || id == viewcmd::kPaste)
+                emit clipboardCommand(id);
+            else
+                RunCommand(id);
+        });
+        return action;
+    };
+    add(QStringLiteral("Cu&t"), viewcmd::kCut, anySelected);
+    add(QStringLiteral("&Copy"), viewcmd::kCopy, anySelected);
+    add(QStringLiteral("&Paste"), viewcmd::kPaste, anySelected && ClipboardHasSlidesOrFiles());
+    add(QStringLiteral("Delete"), viewcmd::kDeleteSlides, anySelected);
+    menu->addSeparator();
+    QAction* flag = add(QStringLiteral("Flag Slide"), viewcmd::kFlagSlide, anySelected);
+    flag->setCheckable(true);
+    flag->setChecked(document_.GetSlide(index).flagged);
+    menu->addSeparator();
+    add(QStringLiteral("Properties.."), viewcmd::kSlideProperties, anySelected);
+    return menu;
+}
+
+// --- the slide bar ---
+
+void CTrevoltView::AttachSlideBar(QComboBox* transitions, QDoubleSpinBox* slideTime,
+                                  QDoubleSpinBox* transitionTime, QLabel* transitionText, QLabel* slideText) {
+    bar_ = TimingControls{transitions, slideTime, transitionTime, transitionText, slideText};
+    Connect(bar_);
+    UpdateSlideEdit();
+}
+
+void CTrevoltView::Connect(const TimingControls& controls) {
+    if (QComboBox* combo = controls.transitions) {
+        combo->clear();
+        for (int i = 0; i < kTransitionCount; ++i)
+            combo->addItem(QString::fromWCharArray(GetTransitionName(i)));
+        connect(combo, &QComboBox::activated, this,
+                [this, combo](int prototype) { OnTransitionChosen(prototype, combo); });
+    }
+    for (QDoubleSpinBox* spin : {controls.slideTime, controls.transitionTime}) {
+        if (!spin) continue;
+        spin->setRange(0, kMaxHundredths / 100.0);
+        spin->setDecimals(2);
+        const bool transition = spin == controls.transitionTime;
+        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, transition](double seconds) {
+            if (!syncing_) OnTimeChanged(transition, int(std::lround(seconds * 100)));
+        });
+    }
+}
+
+void CTrevoltView::Show(const TimingControls& controls, const SlideRecord* slide) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{controls.transitions, controls.slideTime, controls.transitionTime})
+        if (widget) widget->setEnabled(slide != nullptr);
+    if (controls.transitions)
+        controls.transitions->setCurrentIndex(slide ? GetTransitionIndex(slide->GetTransition()) : -1);
+    if (controls.slideTime) controls.slideTime->setValue(slide ? slide->GetDuration() / 10 / 100.0 : 0);
+    if (controls.transitionTime)
+        controls.transitionTime->setValue(slide ? int(slide->GetTransition().GetDuration()) / 10 / 100.0 : 0);
+    if (controls.transitionText)
+        controls.transitionText->setText(
+            slide ? QStringLiteral("for %1 sec.").arg(SlideBarTime(slide->GetTransition().GetDuration()))
+                  : QString());
+    if (controls.slideText)
+        controls.slideText->setText(
+            slide ? QStringLiteral("%1 for %2 sec.")
+                        .arg(QString::fromStdWString(MovementKindName(slide->movement.kind)))
+                        .arg(SlideBarTime(DWORD(slide->GetDuration())))
+                  : QString());
+}
+
+void CTrevoltView::UpdateSlideEdit() {
+    const SlideRecord* slide = model_->Slide(GetFocusedItem());
+    const bool wasSyncing = std::exchange(syncing_, true);
+    Show(bar_, slide);
+    Show(stripControls_, slide);
+    if (slide)
+        strip_->SetTexts(QString::fromStdWString(slide->GetDisplayName()),
+                         QString::fromStdWString(MovementKindName(slide->movement.kind)));
+    syncing_ = wasSyncing;
+    PlaceStrip();
+    emit statusText(
+        slide ? QString::fromStdWString(SlideStatusText(GetFocusedItem() + 1, slide->startTime)) : QString(),
+        2);
+}
+
+void CTrevoltView::PlaceStrip() {
+    const QModelIndex current = currentIndex();
+    if (mode_ != SlideViewMode::kDetailedList || !current.isValid()) {
+        strip_->hide();
+        return;
+    }
+    const QRect row = visualRect(current);
+    const int icon = GetThumbnailSize();
+    strip_->setGeometry(row.left() + icon, row.top(), std::max(0, row.width() - icon), row.height());
+    strip_->show();
+}
+
+void CTrevoltView::scrollContentsBy(int dx, int dy) {
+    QListView::scrollContentsBy(dx, dy);
+    PlaceStrip();
+}
+
+void CTrevoltView::OnTimeChanged(bool transition, int hundredths) {
+    SlideRecord* slide = model_->Slide(GetFocusedItem());
+    if (!slide || hundredths < 0 || hundredths > kMaxHundredths) return;
+    if (transition)
+        slide->GetTransition().SetDuration(UINT(hundredths) * 10);
+    else
+        slide->SetDuration(hundredths * 10);
+    MarkSlideEdited();
+    document_.UpdateSlideStartTimes();
+    model_->RowsChanged(GetFocusedItem(), GetFocusedItem());
+    UpdateSlideEdit();
+}
+
+void CTrevoltView::OnTransitionChosen(int prototype, QComboBox* combo) {
+    SlideRecord* slide = model_->Slide(GetFocusedItem());
+    if (!slide || prototype < 0) return;
+    if (GetTransitionName(prototype) == std::wstring(slide->GetTransition().GetName())) return;
+    slide->SetTransition(CloneTransitionPrototype(prototype));
+    MarkSlideEdited();
+    model_->RowsChanged(GetFocusedItem(), GetFocusedItem());
+    UpdateSlideEdit();
+    emit transitionOptionsRequested(GetFocusedItem(), combo->mapToGlobal(QPoint(0, combo->height())));
+}

@@ -1,0 +1,176 @@
+#pragma once
+// The slide list: the one view of the show document and its main editing surface. One
+// row per slide in the detailed list, the compact list or the slide sorter; the list's
+// selection and current row kept in step with the slides' selected flags and the
+// document's current slide; the slide commands of the Edit and View menus and of the
+// context menu; the focused slide's timing and transition through the slide bar.
+//
+// The frame owns the menus and the slide bar: it calls the command functions, asks the
+// Can... functions for their enabling, shows the status texts the view sends, and hands
+// the slide bar's controls to AttachSlideBar.
+
+#include <memory>
+
+#include <QListView>
+
+#include "app/view/SlideViewMode.h"
+#include "document/DocumentObserver.h"
+
+class CSlideEdit;
+class CTrevoltDoc;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QMenu;
+class SlideRecord;
+class SlideListDelegate;
+class SlideListModel;
+class UndoSlideProperties;
+
+// The view's command ids (the frame's menus and accelerators use the same).
+namespace viewcmd {
+inline constexpr int kDeleteSlides = 32774;
+inline constexpr int kSlideProperties = 32777;
+inline constexpr int kDetailedList = 32813;
+inline constexpr int kCompactList = 32814;
+inline constexpr int kSlideSorter = 32815;
+inline constexpr int kInsertSlide = 32816;
+inline constexpr int kNextViewMode = 32817;
+inline constexpr int kInsertFolder = 32823;
+inline constexpr int kInsertBlankSlide = 32839;
+inline constexpr int kSelectAll = 32856;
+inline constexpr int kFlagSlide = 32885;
+inline constexpr int kSmallerThumbnails = 32890;
+inline constexpr int kLargerThumbnails = 32891;
+inline constexpr int kCut = 57635;
+inline constexpr int kCopy = 57634;
+inline constexpr int kPaste = 57637;
+inline constexpr int kRotateLeft = 1016;
+inline constexpr int kRotateRight = 1017;
+}  // namespace viewcmd
+
+class CTrevoltView : public QListView, public DocumentObserver {
+    Q_OBJECT
+  public:
+    // Registers with the document as its view and reads "ViewMode" (default the sorter).
+    explicit CTrevoltView(CTrevoltDoc& document, QWidget* parent = nullptr);
+    // Writes "ViewMode" back; an unpushed slide edit is dropped.
+    ~CTrevoltView() override;
+
+    CTrevoltDoc& Document() const { return document_; }
+    SlideListModel& Model() const { return *model_; }
+
+    // --- commands (ids in viewcmd) ---
+    // Runs a command; false when it is not the view's or not enabled now.
+    bool RunCommand(int id);
+    // Enabled now; checked for the ticked items (the current view mode, a flagged slide).
+    bool CanRunCommand(int id) const;
+    bool IsCommandChecked(int id) const;
+
+    void OnInsertSlide();
+    void OnInsertFolder();
+    // Inserts the files at the insert position (after the focused slide, else at the end)
+    // under the label; a folder's files name an empty, unmodified show after the folder.
+    void InsertFiles(const std::vector<std::wstring>& paths, const std::wstring& label,
+                     const std::wstring& folderForTitle = {});
+    void OnInsertBlankSlide();
+    void OnDeleteSlides();
+    void OnSelectAll();
+    void OnFlagSlide();
+    void OnRotate(bool right);
+    void SetViewMode(SlideViewMode mode);
+    SlideViewMode GetViewMode() const { return mode_; }
+    void OnNextViewMode();
+    // Every slide's icon is made again at the size (96 to 160 in steps of 16).
+    void SetThumbnailSize(int pixels);
+    int GetThumbnailSize() const;
+    bool CanLargerThumbnails() const;
+    bool CanSmallerThumbnails() const;
+
+    // --- positions ---
+    // The slide under a point of the viewport, -1 outside every slide.
+    int HitTestSlide(QPoint point) const;
+    // The first row (lists) whose top is in view; the sorter's first visible slide.
+    int FirstVisibleRow() const;
+    // The position new slides go to: after the focused slide, else at the end.
+    int InsertPosition() const;
+
+    // --- the slide bar ---
+    // Fills the transition list and follows the focused slide: the combo (transition names),
+    // the slide and transition times in seconds (0 to 100, two decimals; SecondsSpinBox
+    // shows them as the program does) and the texts beside them (any may be null). The
+    // widgets stay the frame's.
+    void AttachSlideBar(QComboBox* transitions, QDoubleSpinBox* slideTime, QDoubleSpinBox* transitionTime,
+                        QLabel* transitionText, QLabel* slideText);
+    // The strip over the focused row of the detailed list.
+    CSlideEdit* SlideEdit() const { return strip_; }
+    // The focused slide's timing and transition into the slide bar and the status bar.
+    void UpdateSlideEdit();
+
+    // --- DocumentObserver ---
+    void OnDocumentChanged() override;
+    void OnDocumentEmptied() override;
+    void SyncSelection() override { SyncSelectionFromList(); }
+    int GetFocusedItem() const override;
+    void SetFocusedItem(int index) override;
+    void OnListIconStale(int index) override;
+    bool HasUnappliedEdits() const override { return stripModified_; }
+
+    void SyncSelectionFromList();
+    void SyncSelectionToList();
+
+  signals:
+    // A text for a pane of the status bar (2: the current slide).
+    void statusText(const QString& text, int pane);
+    // The thumbnail size changed: the frame keeps it in the program's settings.
+    void thumbnailSizeChanged(int pixels);
+    // The view mode changed: the frame shows the slide bar except in the detailed list.
+    void viewModeChanged(SlideViewMode mode);
+    // Commands whose windows live elsewhere: the slide properties sheet, the clipboard
+    // commands and the options of a newly chosen transition (below the combo, screen point).
+    void slidePropertiesRequested(int index);
+    void clipboardCommand(int id);
+    void transitionOptionsRequested(int index, QPoint screenPoint);
+
+  protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+  private:
+    // One set of the controls that edit the focused slide's timing.
+    struct TimingControls {
+        QComboBox* transitions = nullptr;
+        QDoubleSpinBox* slideTime = nullptr;
+        QDoubleSpinBox* transitionTime = nullptr;
+        QLabel* transitionText = nullptr;
+        QLabel* slideText = nullptr;
+    };
+    void Connect(const TimingControls& controls);
+    void Show(const TimingControls& controls, const SlideRecord* slide);
+    void PlaceStrip();
+    void ApplyModeLayout();
+    void OnFocusChanged(int index);
+    void OnTimeChanged(bool transition, int hundredths);
+    void OnTransitionChosen(int prototype, QComboBox* combo);
+    void MarkSlideEdited();
+    // Selection and focus set on the list without echoing back into the document.
+    void SelectOnly(int index);
+    // The focus to the slide, the selection as it is; scrolled into view.
+    void FocusSlide(int index);
+    std::unique_ptr<QMenu> BuildContextMenu(int index);
+
+    CTrevoltDoc& document_;
+    SlideListModel* model_;
+    SlideListDelegate* delegate_;
+    SlideViewMode mode_;
+    bool stripModified_ = false;
+    std::unique_ptr<UndoSlideProperties> pending_;
+    SlideRecord* pendingSlide_ = nullptr;  // the slide the pending record holds
+    bool syncing_ = false;
+    CSlideEdit* strip_;
+    TimingControls bar_;
+    TimingControls stripControls_;
+};
