@@ -4,9 +4,7 @@
 #include <ctime>
 
 #include <QClipboard>
-#include <QDateTime>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QMimeData>
 #include <QTimer>
 
@@ -42,13 +40,6 @@ class WaitCursor {
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-// The local date as the locale writes it short; empty for a time it cannot show.
-std::wstring ShortDate(std::int64_t secondsSince1970) {
-    const QDateTime when = QDateTime::fromSecsSinceEpoch(secondsSince1970);
-    if (!when.isValid()) return {};
-    return QLocale::system().toString(when.date(), QLocale::ShortFormat).toStdWString();
-}
 
 // A status-bar line: the reply may hold line breaks.
 std::wstring OneLine(const std::string& text) {
@@ -180,19 +171,9 @@ void CTrevoltApp::OpenRecentFile(int index) {
 }
 
 void CTrevoltApp::OnOptions() {
-    OptionValues values;
-    values.showDialogTips = showDialogTips;
-    values.showStartDialog = showStartDialog;
-    values.updateKind = updateCheck.kind;
-    values.lastCheckDate = ShortDate(updateCheck.lastCheck);
-    values.previewActualSize = previewActualSize;
-    values.fullScreenMonitor = fullScreenMonitor;
+    OptionValues values = ReadOptionValues(*this);
     if (!dialogs_->RunOptions(mainFrame_.get(), values, [this] { CheckForUpdateNow(); })) return;
-    showDialogTips = values.showDialogTips;
-    showStartDialog = values.showStartDialog;
-    updateCheck.kind = values.updateKind;
-    previewActualSize = values.previewActualSize;
-    fullScreenMonitor = values.fullScreenMonitor;
+    StoreOptionValues(values, *this);
 }
 
 bool CTrevoltApp::CheckForUpdate() {
@@ -232,6 +213,8 @@ void CTrevoltApp::RunStartupPrompts() {
         return;
     }
     if (AskMessageBox(kTutorialQuestion, kTutorialKey) == IDYES) OpenWebCommand(kWebTutorials, options_.setupNumber);
+    // The session may have ended while the question was up: no further questions then.
+    if (!mainFrame_ || mainFrame_->isHidden()) return;
     ShowStartDialog();
     AfterCommand();
     if (mainFrame_) mainFrame_->UpdateCommandUi();

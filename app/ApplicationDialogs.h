@@ -5,6 +5,7 @@
 // DefaultApplicationDialogs stands in for the ones it does not have: it shows nothing and
 // answers Cancel, or says in a message box what it has to say.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/wintypes.h"
 
 class QWidget;
+class TrevoltData;
 
 // What the Options dialog edits; the caller stores it back on OK.
 struct OptionValues {
@@ -30,6 +32,13 @@ struct StartupChoice {
     int selected = -1;      // the list's selection: 0 "More files...", n the recent file n; -1 none
     bool dontShowAgain = false;
 };
+
+// The Options dialog's values read from the settings (the last check as the locale's short
+// date), and stored back.
+OptionValues ReadOptionValues(const TrevoltData& settings);
+void StoreOptionValues(const OptionValues& values, TrevoltData& settings);
+// The local date as the locale writes it short; empty for a time it cannot show.
+std::wstring ShortDate(std::int64_t secondsSince1970);
 
 using FailedFiles = std::vector<std::pair<std::wstring, std::wstring>>;  // file, reason
 

@@ -5,13 +5,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -44,12 +42,6 @@ std::vector<std::wstring> FullScreenMonitorEntries(const std::vector<MonitorInfo
         entries.push_back(FormatString(L"%d. %s", int(i + 1), description.c_str()));
     }
     return entries;
-}
-
-std::wstring FormatLastCheckDate(std::int64_t secondsSince1970) {
-    const QDateTime when = QDateTime::fromSecsSinceEpoch(secondsSince1970);
-    if (!when.isValid()) return {};
-    return QLocale().toString(when.date(), QLocale::ShortFormat).toStdWString();
 }
 
 CDlgTrevoltOptions::CDlgTrevoltOptions(QWidget* parent, std::vector<MonitorInfo> monitors)
@@ -103,23 +95,31 @@ void CDlgTrevoltOptions::DoDataExchange(DataExchange& dx) {
     DDX_CBIndex(dx, kMonitorId, fullScreenMonitor);
 }
 
-bool RunOptionsDialog(TrevoltData& settings, QWidget* parent, std::function<void()> checkNow,
+bool RunOptionsDialog(OptionValues& values, QWidget* parent, std::function<void()> checkNow,
                       std::vector<MonitorInfo> monitors) {
     CDlgTrevoltOptions dialog(parent, std::move(monitors));
-    dialog.showTips = settings.showDialogTips ? 1 : 0;
-    dialog.showStartupDialog = settings.showStartDialog ? 1 : 0;
-    dialog.updateKind = int(settings.updateCheck.kind);
-    dialog.lastCheckDate = FormatLastCheckDate(settings.updateCheck.lastCheck);
-    dialog.previewActualSize = settings.previewActualSize;
-    dialog.fullScreenMonitor = int(settings.fullScreenMonitor);
+    dialog.showTips = values.showDialogTips ? 1 : 0;
+    dialog.showStartupDialog = values.showStartDialog ? 1 : 0;
+    dialog.updateKind = int(values.updateKind);
+    dialog.lastCheckDate = values.lastCheckDate;
+    dialog.previewActualSize = values.previewActualSize;
+    dialog.fullScreenMonitor = int(values.fullScreenMonitor);
     dialog.checkNow = std::move(checkNow);
     if (dialog.DoModal() != IDOK) return false;
-    settings.showDialogTips = dialog.showTips != 0;
-    settings.showStartDialog = dialog.showStartupDialog != 0;
+    values.showDialogTips = dialog.showTips != 0;
+    values.showStartDialog = dialog.showStartupDialog != 0;
     // Nothing chosen (a stored value the dialog cannot show) keeps what was stored, so a
     // monitor that is unplugged for one run is not forgotten.
-    if (dialog.updateKind >= 0) settings.updateCheck.kind = DWORD(dialog.updateKind);
-    settings.previewActualSize = dialog.previewActualSize;
-    if (dialog.fullScreenMonitor >= 0) settings.fullScreenMonitor = DWORD(dialog.fullScreenMonitor);
+    if (dialog.updateKind >= 0) values.updateKind = DWORD(dialog.updateKind);
+    values.previewActualSize = dialog.previewActualSize;
+    if (dialog.fullScreenMonitor >= 0) values.fullScreenMonitor = DWORD(dialog.fullScreenMonitor);
+    return true;
+}
+
+bool RunOptionsDialog(TrevoltData& settings, QWidget* parent, std::function<void()> checkNow,
+                      std::vector<MonitorInfo> monitors) {
+    OptionValues values = ReadOptionValues(settings);
+    if (!RunOptionsDialog(values, parent, std::move(checkNow), std::move(monitors))) return false;
+    StoreOptionValues(values, settings);
     return true;
 }

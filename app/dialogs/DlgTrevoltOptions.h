@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Libraries/mfcgdi/MonitorList.h"
+#include "app/ApplicationDialogs.h"
 #include "controls/dialogs/TipDialog.h"
 
 class TrevoltData;
@@ -51,10 +52,9 @@ class CDlgTrevoltOptions : public CTipDialog {
 // there is more than one, "1. description", "2. description" ...
 std::vector<std::wstring> FullScreenMonitorEntries(const std::vector<MonitorInfo>& monitors);
 
-// The last update check's date (seconds since 1970) in the locale's short form; empty when
-// the time cannot be shown as a date.
-std::wstring FormatLastCheckDate(std::int64_t secondsSince1970);
-
+// The Options dialog over the values; true on OK, with the values it stores.
+bool RunOptionsDialog(OptionValues& values, QWidget* parent, std::function<void()> checkNow = {},
+                      std::vector<MonitorInfo> monitors = MonitorList());
 // The Options command: fills the dialog from the settings and on OK stores the five values
 // back (dialog tips, start-up dialog, update kind, preview actual size, full-screen
 // monitor); Cancel changes nothing. A radio group or list left with nothing chosen keeps

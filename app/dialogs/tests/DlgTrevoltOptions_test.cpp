@@ -60,7 +60,7 @@ TEST(DlgTrevoltOptions, OkStoresTheFiveValuesTheUserLeftInTheControls) {
         EXPECT_EQ(MonitorList(d)->count(), 3);
         EXPECT_EQ(MonitorList(d)->currentIndex(), 2);
         EXPECT_EQ(qobject_cast<QLabel*>(GetDlgItem(d, Dlg::kLastCheckId))->text(),
-                  QString::fromStdWString(FormatLastCheckDate(1262347200)));
+                  QString::fromStdWString(ShortDate(1262347200)));
         EXPECT_FALSE(GetDlgItem(d, Dlg::kDisplayModeId)->isEnabled());
 
         Button(d, Dlg::kCheckNowId)->click();  // stays open
@@ -140,8 +140,8 @@ TEST(DlgTrevoltOptions, RadioButtonsAndListIndexesMapToTheStoredValues) {
 }
 
 TEST(DlgTrevoltOptions, ALastCheckTimeThatIsNoDateShowsNothing) {
-    EXPECT_FALSE(FormatLastCheckDate(1262347200).empty());
-    EXPECT_EQ(FormatLastCheckDate(INT64_MAX), L"");
+    EXPECT_FALSE(ShortDate(1262347200).empty());
+    EXPECT_EQ(ShortDate(INT64_MAX), L"");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "app/TerminationSignals.h"
 #include "app/TrevoltApp.h"
 #include "app/TrevoltApplication.h"
+#include "app/dialogs/ProgramDialogs.h"
+#include "app/dialogs/SplashWnd.h"
 #include "controls/MainWindow.h"
 #include "platform/shell/FileAssociation.h"
 #include "platform/shell/Shell.h"
@@ -50,10 +53,13 @@ void CloseForTheSession() {
             modal->close();
         if (QApplication::activeModalWidget() == modal) break;
     }
-    if (QWidget* window = GetMainWindow())
+    if (QWidget* window = GetMainWindow()) {
         window->close();
-    else
+        // A splash window still up would keep the program running without its main window.
+        if (!window->isVisible()) CSplashWnd::HideSplashScreen();
+    } else {
         QCoreApplication::quit();
+    }
 }
 
 }  // namespace
@@ -79,6 +85,7 @@ int main(int argc, char** argv) {
     for (qsizetype i = 1; i < list.size(); ++i) arguments.push_back(list[i].toStdWString());
 
     CTrevoltApp app(application.get());
+    app.SetApplicationDialogs(std::make_unique<ProgramDialogs>());
     if (!app.InitInstance(arguments)) {
         app.ExitInstance();
         return 1;
