@@ -163,6 +163,11 @@ CSubDlgPanZoom::CSubDlgPanZoom()
     layout->addLayout(left);
     layout->addLayout(right, 1);
 
+    // The picture and the controls under it come after the list and its options.
+    QWidget::setTabOrder(preview, picture_);
+    QWidget::setTabOrder(picture_, zoomIn);
+    QWidget::setTabOrder(zoomIn, zoomOut);
+    QWidget::setTabOrder(zoomOut, status_);
     controls_.insert(controls_.end(), {list_, movie, pictureShape, lowPass, through, preview, zoomIn, zoomOut,
                                        moveTime_, pause_});
 
