@@ -14,7 +14,6 @@ CCameraPicture::~CCameraPicture() {
 }
 
 void CCameraPicture::Render(const SlidePicture& picture) {
-    picture_.reset();
     const int generation = ++generation_;
     if (watcher_.isRunning()) {
         // The running render's result is dropped when it arrives; this one follows it.
@@ -43,6 +42,8 @@ void CCameraPicture::Render(const SlidePicture& picture) {
 
 void CCameraPicture::Arrived() {
     if (runningGeneration_ != generation_) return;
+    // The window showing the old picture reads its memory until it is given the new one.
+    retired_ = std::move(picture_);
     picture_ = watcher_.result();
     emit rendered(picture_ != nullptr);
 }

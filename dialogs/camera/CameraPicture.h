@@ -23,7 +23,7 @@ class CCameraPicture : public QObject {
     // Starts rendering; a later call supersedes a render still running.
     void Render(const SlidePicture& picture);
     bool IsRendering() const { return watcher_.isRunning(); }
-    // Null while rendering and when it failed.
+    // The last picture rendered; null when that failed.
     const WinBitmap* Picture() const { return picture_.get(); }
     int Width() const;
     int Height() const;
@@ -35,6 +35,7 @@ class CCameraPicture : public QObject {
     void Arrived();
 
     std::shared_ptr<WinBitmap> picture_;
+    std::shared_ptr<WinBitmap> retired_;
     QFutureWatcher<std::shared_ptr<WinBitmap>> watcher_;
     int generation_ = 0;
     int runningGeneration_ = 0;

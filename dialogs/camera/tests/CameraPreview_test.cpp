@@ -67,3 +67,15 @@ TEST(CameraPreview, PanZoomPreviewThatCannotBeBuiltSaysWhy) {
     ASSERT_NE(editor->Preview().Panel(), nullptr);
     EXPECT_EQ(editor->Preview().Panel()->MovieFrameCount(), 0);
 }
+
+TEST(CameraPreview, CancelledBuildLeavesNoMovie) {
+    CameraFixture fixture;
+    fixture.slide.movement.kind = kMovementZoom;
+    const std::wstring path = (fixture.dir.filePath(QStringLiteral("preview.swf"))).toStdWString();
+    std::atomic_bool cancel{true};
+    EXPECT_EQ(BuildCameraPreviewMovie(fixture.slide, path, 320, 240, &cancel), L"Create show canceled");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path)));
+    cancel = false;
+    EXPECT_EQ(BuildCameraPreviewMovie(fixture.slide, path, 320, 240, &cancel), L"");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(path)));
+}

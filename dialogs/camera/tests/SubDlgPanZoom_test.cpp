@@ -150,3 +150,19 @@ TEST(SubDlgPanZoom, NextKeyFrameIsOutlinedInGreenAndAClickInsideTakesAndDragsIt)
     EXPECT_GT(f.props.keyFrames[1].rect.top, 75);
     EXPECT_EQ(f.props.keyFrames[1].rect.right - f.props.keyFrames[1].rect.left, 200);
 }
+
+TEST(SubDlgPanZoom, ReloadedWithAnotherSlideShowsItsKeyFrames) {
+    PanZoomEditor f;
+    f.editor->ZoomIn();
+    PanZoomProps other;
+    other.windowShape = 1;
+    other.keyFrames = {{500, 0, RECT{0, 0, 200, 150}}, {700, 200, RECT{100, 75, 300, 225}}, {0, 0, RECT{0, 0, 400, 300}}};
+    ASSERT_TRUE(f.editor->Attach(&f.slide, &other, &f.host, 640, 480));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.editor->IsReady(); }, 10000));
+    EXPECT_EQ(f.editor->List().ItemCount(), 3);
+    EXPECT_EQ(f.editor->ZoomLevel(), 0);
+    EXPECT_EQ(f.editor->Selected(), 0);
+    EXPECT_EQ(f.Cell(1, 0), "0:00.5");
+    EXPECT_EQ(f.Cell(1, 1), "0:00.9");
+    EXPECT_EQ(f.props.keyFrames.size(), 2u) << "the first record is left alone";
+}
