@@ -166,3 +166,19 @@ TEST(SubDlgPanZoom, ReloadedWithAnotherSlideShowsItsKeyFrames) {
     EXPECT_EQ(f.Cell(1, 1), "0:00.9");
     EXPECT_EQ(f.props.keyFrames.size(), 2u) << "the first record is left alone";
 }
+
+TEST(SubDlgPanZoom, ArrowKeysMoveFromKeyFrameToKeyFrameAndTheMovieShapeReshapesThem) {
+    CameraFixture fixture;
+    PanZoomProps props;
+    auto* editor = new CSubDlgPanZoom;
+    ASSERT_TRUE(editor->Attach(&fixture.slide, &props, &fixture.host, 480, 480));  // a square movie
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->IsReady(); }, 10000));
+    editor->List().setFocus();
+    QTest::keyClick(&editor->List(), Qt::Key_Down);
+    EXPECT_EQ(editor->Selected(), 1);
+    static_cast<QAbstractButton*>(GetDlgItem(editor, CSubDlgPanZoom::kMovieShapeId))->click();
+    EXPECT_EQ(props.windowShape, 0);
+    for (const PanZoomKeyFrame& frame : props.keyFrames)
+        EXPECT_NEAR(double(frame.rect.right - frame.rect.left) / (frame.rect.bottom - frame.rect.top), 1.0, 0.02);
+    EXPECT_EQ(editor->Selected(), 1);
+}
