@@ -1,0 +1,14 @@
+#pragma once
+// The camera editors' picture buttons: the Preview push button and the key-frame tool
+// buttons, each with its control id and the name a screen reader says.
+
+#include <string>
+
+class PushButton24;
+class TBButton24;
+class QWidget;
+
+// The Preview button: image 52 with its caption.
+PushButton24* MakePreviewButton(QWidget* parent, int id, const std::wstring& caption);
+// A 26 x 24 tool button showing only its picture, named by its command.
+TBButton24* MakeToolButton(QWidget* parent, int id, int image, const std::wstring& name);
