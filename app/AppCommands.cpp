@@ -15,6 +15,9 @@
 #include "app/UpdateCheck.h"
 #include "app/WebPages.h"
 #include "app/templates/TemplateDialogs.h"
+#include "app/view/DlgRandomizeTransitions.h"
+#include "app/view/DlgTiming.h"
+#include "app/view/TrevoltView.h"
 #include "controls/AskMessageBox.h"
 #include "controls/filedialog/FileDialog.h"
 #include "document/EditChoices.h"
@@ -29,8 +32,6 @@ constexpr wchar_t kShowFilterPairs[] = L"Slide Show Files (*.trv)\0*.trv\0";
 constexpr const wchar_t* kUpdateQuestion = L"An update is available!\nDo you want do download it now?";
 constexpr const wchar_t* kTutorialQuestion = L"An online tutorial is available.\n\n Would you like see the tutorial now?";
 constexpr const wchar_t* kTutorialKey = L"TakeTutorial";
-constexpr DWORD kLargestThumbnail = 160;
-constexpr DWORD kSmallestThumbnail = 96;
 
 // The wait cursor while the program is busy.
 class WaitCursor {
@@ -114,18 +115,28 @@ void CTrevoltApp::RegisterCommands() {
         ui.enabled = doc.OnUpdateRedo(text);
         if (ui.enabled) ui.text = QString::fromStdWString(text.substr(0, text.find(L'\t')));
     });
-    // The slide list brings the selection and the focused slide these act on.
-    for (int id : {cmd::kEditCut, cmd::kEditCopy, cmd::kDeleteSlide, cmd::kSlideProperties}) add(id, {}, never);
+    // The clipboard commands come with the slide clipboard.
+    for (int id : {cmd::kEditCut, cmd::kEditCopy}) add(id, {}, never);
     add(cmd::kEditPaste, {}, [this](CommandUi& ui) { ui.enabled = CanPasteSlides(slideClipboardFormat_); });
-    // Always enabled; the slide list and the property sheets bring their work.
-    for (int id : {cmd::kSelectAll, cmd::kInsertSlide, cmd::kInsertFolder, cmd::kInsertBlankSlide, cmd::kMasterSlide,
-                   cmd::kShowProperties, cmd::kSoundTrackProperties, cmd::kChangeSlideTimings,
-                   cmd::kRandomizeTransitions, cmd::kInstallWindowsMedia})
+    // The slide list's commands: its enabling and ticks.
+    if (CTrevoltView* view = mainFrame_->GetSlideView()) {
+        for (int id : {cmd::kInsertSlide, cmd::kInsertFolder, cmd::kInsertBlankSlide, cmd::kDeleteSlide,
+                       cmd::kSlideProperties, cmd::kSelectAll, cmd::kViewDetailed, cmd::kViewCompact,
+                       cmd::kViewSorter, cmd::kViewMode, cmd::kLargerThumbnails, cmd::kSmallerThumbnails,
+                       cmd::kRotateLeft, cmd::kRotateRight})
+            add(id, [view, id] { view->RunCommand(id); }, [view, id](CommandUi& ui) {
+                ui.enabled = view->CanRunCommand(id);
+                if (id == cmd::kViewDetailed || id == cmd::kViewCompact || id == cmd::kViewSorter)
+                    ui.checked = view->IsCommandChecked(id);
+            });
+    }
+    add(cmd::kChangeSlideTimings, [this] { OnChangeSlideTimings(); });
+    add(cmd::kRandomizeTransitions, [this] { OnRandomizeTransitions(); });
+    // Always enabled; the property sheets bring their work.
+    for (int id : {cmd::kMasterSlide, cmd::kShowProperties, cmd::kSoundTrackProperties, cmd::kInstallWindowsMedia})
         add(id, {});
 
     // View
-    add(cmd::kLargerThumbnails, {}, [this](CommandUi& ui) { ui.enabled = thumbnailSize < kLargestThumbnail; });
-    add(cmd::kSmallerThumbnails, {}, [this](CommandUi& ui) { ui.enabled = thumbnailSize > kSmallestThumbnail; });
     add(cmd::kThumbnailObjects, [&doc] { doc.OnToggleThumbnailObjects(); },
         [](CommandUi& ui) { ui.checked = ThumbnailsShowObjects(); });
     add(cmd::kOptions, [this] { OnOptions(); });
@@ -168,6 +179,30 @@ void CTrevoltApp::OpenRecentFile(int index) {
     // The document said why; a file that cannot be opened leaves the list.
     recentFiles_.Remove(index);
     if (mainFrame_) mainFrame_->SetRecentFiles(recentFiles_.Entries());
+}
+
+void CTrevoltApp::OnChangeSlideTimings() {
+    const SlideTimingLengths lengths = document_->GetSlideTimingLengths();
+    DlgTiming dialog(mainFrame_.get());
+    dialog.showLength = lengths.show;
+    dialog.selectionLength = lengths.span;
+    dialog.soundTrackLength = lengths.backgroundSound;
+    dialog.slideSoundLength = lengths.slideSound;
+    if (dialog.exec() != QDialog::Accepted) return;
+    SlideTimingChoice choice;
+    choice.selectedSlides = dialog.range == DlgTiming::kSelectedSlides;
+    choice.proportional = dialog.method == DlgTiming::kProportional;
+    choice.seconds = dialog.timeTo == DlgTiming::kSoundTrack   ? lengths.backgroundSound
+                     : dialog.timeTo == DlgTiming::kSlideSound ? lengths.slideSound
+                                                                : dialog.targetTime;
+    document_->ChangeSlideTimings(choice);
+}
+
+void CTrevoltApp::OnRandomizeTransitions() {
+    CDlgRandomizeTransitions dialog(mainFrame_.get());
+    if (dialog.exec() != QDialog::Accepted || dialog.transitions.empty()) return;
+    TransitionRandom random = TransitionRandom::FromClock();
+    document_->RandomizeTransitions(dialog.transitions, dialog.range == 1, random);
 }
 
 void CTrevoltApp::OnOptions() {

@@ -48,6 +48,10 @@ inline constexpr int kInsertBlankSlide = 32839;
 inline constexpr int kSlideProperties = 32777;
 inline constexpr int kMasterSlide = 32895;
 inline constexpr int kSlideEditorToo = 32952;
+// The slide list's context menu and the slide bar's rotate buttons
+inline constexpr int kFlagSlide = 32885;
+inline constexpr int kRotateLeft = 1016;
+inline constexpr int kRotateRight = 1017;
 // Show
 inline constexpr int kShowProperties = 32776;
 inline constexpr int kSoundTrackProperties = 32824;

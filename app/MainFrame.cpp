@@ -19,6 +19,7 @@
 #include "app/SlideBar.h"
 #include "app/StatusMessages.h"
 #include "app/WebPages.h"
+#include "app/view/TrevoltView.h"
 #include "controls/ControlId.h"
 #include "controls/WindowMessages.h"
 #include "controls/buttons/NewToolBar.h"
@@ -64,7 +65,7 @@ CMainFrame::CMainFrame(TrevoltData& settings, const std::wstring& title, bool wi
     : settings_(settings), title_(title), statusBar_(new CProgressStatusBar(this)) {
     setObjectName(QStringLiteral("mainFrame"));
     setStatusBar(statusBar_);
-    // The slide list takes this place.
+    // The slide list takes this place (SetSlideView).
     setCentralWidget(new QWidget(this));
     BuildMenus(windowsMediaAvailable);
     BuildToolBar();
@@ -150,6 +151,29 @@ void CMainFrame::BuildSlideBar() {
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, slideBarDock_);
     NameOverflowButton(slideBarDock_);
+}
+
+void CMainFrame::SetSlideView(CTrevoltView* view) {
+    view_ = view;
+    setCentralWidget(view);
+    if (!view) return;
+    connect(view, &CTrevoltView::slideBarChanged, slideBar_, [this](bool enabled, int slide, int transition) {
+        slideBar_->setEnabled(enabled);
+        slideBar_->SetPosition(CSlideBar::kSlideSpin, slide);
+        slideBar_->SetPosition(CSlideBar::kTransitionSpin, transition);
+    });
+    connect(slideBar_, &CSlideBar::positionChanged, view,
+            [view](int spinId, int value) { view->SetSlideBarTime(spinId == CSlideBar::kTransitionSpin, value); });
+    connect(slideBar_, &CSlideBar::rotate, view, [this](int id) { RunCommand(id); });
+    connect(view, &CTrevoltView::statusText, statusBar_,
+            [this](const QString& text, int pane) { statusBar_->SetPaneText(pane, text.toStdWString()); });
+    const auto showSlideBar = [this](SlideViewMode mode) {
+        slideBarDock_->setVisible(mode != SlideViewMode::kDetailedList);
+    };
+    connect(view, &CTrevoltView::viewModeChanged, slideBarDock_, showSlideBar);
+    showSlideBar(view->GetViewMode());
+    view->AttachSlideBar(slideBar_->TransitionList(), slideBar_->Text(CSlideBar::kTransitionText),
+                         slideBar_->Text(CSlideBar::kSlideText));
 }
 
 void CMainFrame::AddFrameCommands() {

@@ -19,6 +19,7 @@
 
 class CNewToolBar;
 class CSlideBar;
+class CTrevoltView;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -39,6 +40,12 @@ class CMainFrame : public QMainWindow {
     CSlideBar* GetSlideBar() const { return slideBar_; }
     QToolBar* GetSlideBarDock() const { return slideBarDock_; }
     QMenu* GetViewModeMenu() const { return viewModeMenu_; }
+
+    // The slide list of the open document becomes the central widget (the one before it
+    // goes): it fills and follows the slide bar, shows its status texts, and the slide bar
+    // is shown in every view mode but the detailed list.
+    void SetSlideView(CTrevoltView* view);
+    CTrevoltView* GetSlideView() const { return view_; }
 
     CommandTable& Commands() { return commands_; }
     // Runs the command as its menu item would (nothing when it is disabled), then brings
@@ -87,6 +94,7 @@ class CMainFrame : public QMainWindow {
     CNewToolBar* toolBar_ = nullptr;
     CSlideBar* slideBar_ = nullptr;
     QToolBar* slideBarDock_ = nullptr;
+    CTrevoltView* view_ = nullptr;
     QMenu* viewModeMenu_ = nullptr;
     QAction* recentPlaceholder_ = nullptr;
     std::vector<QAction*> recentActions_;

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include "app/CommandIds.h"
 #include "controls/SpinButton.h"
 
 class QComboBox;
@@ -25,8 +26,8 @@ class CSlideBar : public QWidget {
     static constexpr int kSlideSpin = 1024;
     static constexpr int kTransitionText = 1046;
     static constexpr int kSlideText = 1047;
-    static constexpr int kRotateLeft = 1016;
-    static constexpr int kRotateRight = 1017;
+    static constexpr int kRotateLeft = cmd::kRotateLeft;
+    static constexpr int kRotateRight = cmd::kRotateRight;
     static constexpr int kSpinMaximum = 10000;
 
     // (0 s: 10), (1 s: 20), (2 s: 50), (3 s: 100), (4 s: 200), (5 s: 1000).

@@ -14,6 +14,7 @@
 #include "app/TempFolder.h"
 #include "app/TrevoltApplication.h"
 #include "app/WindowDocumentUi.h"
+#include "app/view/TrevoltView.h"
 #include "audio/AudioFile.h"
 #include "content/PictureInfoCache.h"
 #include "content/TextureLibrary.h"
@@ -205,6 +206,13 @@ CMainFrame& CTrevoltApp::CreateMainFrame(bool windowsMediaAvailable) {
                                               windowsMediaAvailable);
     mainFrame_->SetSetupNumber(options_.setupNumber);
     mainFrame_->SetCloseQuery([this] { return document_->SaveModified(); });
+    // The one document stays for the program's run: New and Open refill it, and the view
+    // follows it as its observer.
+    auto* view = new CTrevoltView(*document_);
+    QObject::connect(view, &CTrevoltView::thumbnailSizeChanged, view,
+                     [this](int pixels) { thumbnailSize = DWORD(pixels); });
+    view->SetThumbnailSize(int(thumbnailSize));
+    mainFrame_->SetSlideView(view);
     RegisterCommands();
     mainFrame_->SetRecentFiles(recentFiles_.Entries());
     AfterCommand();

@@ -81,6 +81,9 @@ class CTrevoltApp : public TrevoltData {
     void OpenRecentFile(int index);
     // The Options dialog over the settings it edits.
     void OnOptions();
+    // The show's timing and random transitions through their dialogs.
+    void OnChangeSlideTimings();
+    void OnRandomizeTransitions();
     // Asks the update page; true when it offers an update. Says what happened in the
     // status bar and notes the time of the check.
     bool CheckForUpdate();

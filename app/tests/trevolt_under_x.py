@@ -40,13 +40,18 @@ class SessionBus:
         self.daemon.stdout.close()
 
 
-def accessible_tree(node, depth=0):
-    """(role, name, depth) of the node and everything below it."""
-    yield node.getRoleName(), node.name, depth
+def accessible_nodes(node, depth=0):
+    """(node, depth) of the node and everything below it."""
+    yield node, depth
     for i in range(node.childCount):
         child = node.getChildAtIndex(i)
         if child is not None:
-            yield from accessible_tree(child, depth + 1)
+            yield from accessible_nodes(child, depth + 1)
+
+
+def accessible_tree(node):
+    """(role, name, depth) of the node and everything below it."""
+    return [(each.getRoleName(), each.name, depth) for each, depth in accessible_nodes(node)]
 
 
 class TrevoltUnderX(unittest.TestCase):
@@ -133,6 +138,11 @@ class TrevoltUnderX(unittest.TestCase):
         names = {name for _, name, _ in tree}
         self.assertIn("About Trevolt...", names)
         self.assertNotIn("Slide Editor", names)
+        # The slide list is named and holds the show's one slide.
+        lists = [node for node, _ in accessible_nodes(frames[0])
+                 if node.getRoleName() == "list" and node.name == "Slides"]
+        self.assertEqual(len(lists), 1)
+        self.assertEqual(lists[0].childCount, 1)
 
         # File > Open from the keyboard (Alt+F, then O), a typed path and Return.
         file_menu = next(frames[0].getChildAtIndex(i) for i in range(frames[0].childCount)
@@ -153,13 +163,16 @@ class TrevoltUnderX(unittest.TestCase):
         screen.xdotool("type", "--delay", "20", f"{root}/garden.trv")
         self.press("Return")
         self.assertIsNotNone(screen.find_window("^garden - Trevolt$", trevolt.pid), "the typed show did not open")
+        self.assertTrue(wait_for(lambda: lists[0].childCount == 2, timeout=30), "the list did not follow the show")
 
         # File > Exit (Alt+F, then X).
         repeat_until(lambda: from_file_menu("x"), lambda: trevolt.poll() is not None)
         self.assertEqual(exited(trevolt), 0)
         settings = f"{root}/config/Quorvane/Trevolt/settings.ini"
         with open(settings, encoding="utf-8") as stored:
-            self.assertIn("garden.trv", stored.read())  # the recent files
+            text = stored.read()
+        self.assertIn("garden.trv", text)  # the recent files
+        self.assertIn("ViewMode", text)  # the slide list's mode
         state = json.loads(subprocess.run(["/usr/bin/python3", os.path.join(HERE, "decode_program_state.py"),
                                            settings], capture_output=True, text=True, check=True).stdout)
         self.assertTrue(state["checksum"])

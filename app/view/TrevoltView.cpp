@@ -82,7 +82,7 @@ CTrevoltView::CTrevoltView(CTrevoltDoc& document, QWidget* parent)
     stripControls_ = TimingControls{strip_->Transitions(), strip_->SlideTime(), strip_->TransitionTime(),
                                     nullptr, nullptr};
     Connect(stripControls_);
-    connect(strip_, &CSlideEdit::doubleClicked, this, [this] { RunCommand(viewcmd::kSlideProperties); });
+    connect(strip_, &CSlideEdit::doubleClicked, this, [this] { RunCommand(cmd::kSlideProperties); });
     document_.AddObserver(this);
     ApplyModeLayout();
 }
@@ -97,24 +97,24 @@ CTrevoltView::~CTrevoltView() {
 
 bool CTrevoltView::CanRunCommand(int id) const {
     switch (id) {
-        case viewcmd::kDeleteSlides:
-        case viewcmd::kSlideProperties:
+        case cmd::kDeleteSlide:
+        case cmd::kSlideProperties:
             return GetFocusedItem() >= 0;
-        case viewcmd::kLargerThumbnails:
+        case cmd::kLargerThumbnails:
             return CanLargerThumbnails();
-        case viewcmd::kSmallerThumbnails:
+        case cmd::kSmallerThumbnails:
             return CanSmallerThumbnails();
-        case viewcmd::kInsertSlide:
-        case viewcmd::kInsertFolder:
-        case viewcmd::kInsertBlankSlide:
-        case viewcmd::kSelectAll:
-        case viewcmd::kFlagSlide:
-        case viewcmd::kDetailedList:
-        case viewcmd::kCompactList:
-        case viewcmd::kSlideSorter:
-        case viewcmd::kNextViewMode:
-        case viewcmd::kRotateLeft:
-        case viewcmd::kRotateRight:
+        case cmd::kInsertSlide:
+        case cmd::kInsertFolder:
+        case cmd::kInsertBlankSlide:
+        case cmd::kSelectAll:
+        case cmd::kFlagSlide:
+        case cmd::kViewDetailed:
+        case cmd::kViewCompact:
+        case cmd::kViewSorter:
+        case cmd::kViewMode:
+        case cmd::kRotateLeft:
+        case cmd::kRotateRight:
             return true;
         default:
             return false;
@@ -123,13 +123,13 @@ bool CTrevoltView::CanRunCommand(int id) const {
 
 bool CTrevoltView::IsCommandChecked(int id) const {
     switch (id) {
-        case viewcmd::kDetailedList:
+        case cmd::kViewDetailed:
             return mode_ == SlideViewMode::kDetailedList;
-        case viewcmd::kCompactList:
+        case cmd::kViewCompact:
             return mode_ == SlideViewMode::kCompactList;
-        case viewcmd::kSlideSorter:
+        case cmd::kViewSorter:
             return mode_ == SlideViewMode::kSlideSorter;
-        case viewcmd::kFlagSlide: {
+        case cmd::kFlagSlide: {
             const SlideRecord* slide = model_->Slide(GetFocusedItem());
             return slide && slide->flagged;
         }
@@ -141,50 +141,50 @@ bool CTrevoltView::IsCommandChecked(int id) const {
 bool CTrevoltView::RunCommand(int id) {
     if (!CanRunCommand(id)) return false;
     switch (id) {
-        case viewcmd::kInsertSlide:
+        case cmd::kInsertSlide:
             OnInsertSlide();
             break;
-        case viewcmd::kInsertFolder:
+        case cmd::kInsertFolder:
             OnInsertFolder();
             break;
-        case viewcmd::kInsertBlankSlide:
+        case cmd::kInsertBlankSlide:
             OnInsertBlankSlide();
             break;
-        case viewcmd::kDeleteSlides:
+        case cmd::kDeleteSlide:
             OnDeleteSlides();
             break;
-        case viewcmd::kSlideProperties:
+        case cmd::kSlideProperties:
             SyncSelectionFromList();
             emit slidePropertiesRequested(GetFocusedItem());
             break;
-        case viewcmd::kSelectAll:
+        case cmd::kSelectAll:
             OnSelectAll();
             break;
-        case viewcmd::kFlagSlide:
+        case cmd::kFlagSlide:
             OnFlagSlide();
             break;
-        case viewcmd::kDetailedList:
+        case cmd::kViewDetailed:
             SetViewMode(SlideViewMode::kDetailedList);
             break;
-        case viewcmd::kCompactList:
+        case cmd::kViewCompact:
             SetViewMode(SlideViewMode::kCompactList);
             break;
-        case viewcmd::kSlideSorter:
+        case cmd::kViewSorter:
             SetViewMode(SlideViewMode::kSlideSorter);
             break;
-        case viewcmd::kNextViewMode:
+        case cmd::kViewMode:
             OnNextViewMode();
             break;
-        case viewcmd::kLargerThumbnails:
+        case cmd::kLargerThumbnails:
             SetThumbnailSize(GetThumbnailSize() + kListIconSizeStep);
             break;
-        case viewcmd::kSmallerThumbnails:
+        case cmd::kSmallerThumbnails:
             SetThumbnailSize(GetThumbnailSize() - kListIconSizeStep);
             break;
-        case viewcmd::kRotateLeft:
+        case cmd::kRotateLeft:
             OnRotate(false);
             break;
-        case viewcmd::kRotateRight:
+        case cmd::kRotateRight:
             OnRotate(true);
             break;
         default:
@@ -461,7 +461,7 @@ void CTrevoltView::resizeEvent(QResizeEvent* event) {
 }
 
 void CTrevoltView::mouseDoubleClickEvent(QMouseEvent* event) {
-    RunCommand(viewcmd::kSlideProperties);
+    RunCommand(cmd::kSlideProperties);
     QListView::mouseDoubleClickEvent(event);
 }
 
@@ -482,33 +482,36 @@ std::unique_ptr<QMenu> CTrevoltView::BuildContextMenu(int index) {
         QAction* action = menu->addAction(text);
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, [this, id] {
-            if (id == viewcmd::kCut || id == viewcmd::kCopy || id == viewcmd::kPaste)
+            if (id == cmd::kEditCut || id == cmd::kEditCopy || id == cmd::kEditPaste)
                 emit clipboardCommand(id);
             else
                 RunCommand(id);
         });
         return action;
     };
-    add(QStringLiteral("Cu&t"), viewcmd::kCut, anySelected);
-    add(QStringLiteral("&Copy"), viewcmd::kCopy, anySelected);
-    add(QStringLiteral("&Paste"), viewcmd::kPaste, anySelected && ClipboardHasSlidesOrFiles());
-    add(QStringLiteral("Delete"), viewcmd::kDeleteSlides, anySelected);
+    add(QStringLiteral("Cu&t"), cmd::kEditCut, anySelected);
+    add(QStringLiteral("&Copy"), cmd::kEditCopy, anySelected);
+    add(QStringLiteral("&Paste"), cmd::kEditPaste, anySelected && ClipboardHasSlidesOrFiles());
+    add(QStringLiteral("Delete"), cmd::kDeleteSlide, anySelected);
     menu->addSeparator();
-    QAction* flag = add(QStringLiteral("Flag Slide"), viewcmd::kFlagSlide, anySelected);
+    QAction* flag = add(QStringLiteral("Flag Slide"), cmd::kFlagSlide, anySelected);
     flag->setCheckable(true);
     flag->setChecked(document_.GetSlide(index).flagged);
     menu->addSeparator();
-    add(QStringLiteral("Properties.."), viewcmd::kSlideProperties, anySelected);
+    add(QStringLiteral("Properties.."), cmd::kSlideProperties, anySelected);
     return menu;
 }
 
 // --- the slide bar ---
 
-void CTrevoltView::AttachSlideBar(QComboBox* transitions, QDoubleSpinBox* slideTime,
-                                  QDoubleSpinBox* transitionTime, QLabel* transitionText, QLabel* slideText) {
-    bar_ = TimingControls{transitions, slideTime, transitionTime, transitionText, slideText};
+void CTrevoltView::AttachSlideBar(QComboBox* transitions, QLabel* transitionText, QLabel* slideText) {
+    bar_ = TimingControls{transitions, nullptr, nullptr, transitionText, slideText};
     Connect(bar_);
     UpdateSlideEdit();
+}
+
+void CTrevoltView::SetSlideBarTime(bool transition, int hundredths) {
+    OnTimeChanged(transition, hundredths);
 }
 
 void CTrevoltView::Connect(const TimingControls& controls) {
@@ -561,6 +564,8 @@ void CTrevoltView::UpdateSlideEdit() {
                          QString::fromStdWString(MovementKindName(slide->movement.kind)));
     syncing_ = wasSyncing;
     PlaceStrip();
+    emit slideBarChanged(slide != nullptr, slide ? slide->GetDuration() / 10 : 0,
+                         slide ? int(slide->GetTransition().GetDuration()) / 10 : 0);
     emit statusText(
         slide ? QString::fromStdWString(SlideStatusText(GetFocusedItem() + 1, slide->startTime)) : QString(),
         2);

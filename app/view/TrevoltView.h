@@ -13,6 +13,7 @@
 
 #include <QListView>
 
+#include "app/CommandIds.h"
 #include "app/view/SlideViewMode.h"
 #include "document/DocumentObserver.h"
 
@@ -27,28 +28,6 @@ class SlideListDelegate;
 class SlideListModel;
 class UndoSlideProperties;
 
-// The view's command ids (the frame's menus and accelerators use the same).
-namespace viewcmd {
-inline constexpr int kDeleteSlides = 32774;
-inline constexpr int kSlideProperties = 32777;
-inline constexpr int kDetailedList = 32813;
-inline constexpr int kCompactList = 32814;
-inline constexpr int kSlideSorter = 32815;
-inline constexpr int kInsertSlide = 32816;
-inline constexpr int kNextViewMode = 32817;
-inline constexpr int kInsertFolder = 32823;
-inline constexpr int kInsertBlankSlide = 32839;
-inline constexpr int kSelectAll = 32856;
-inline constexpr int kFlagSlide = 32885;
-inline constexpr int kSmallerThumbnails = 32890;
-inline constexpr int kLargerThumbnails = 32891;
-inline constexpr int kCut = 57635;
-inline constexpr int kCopy = 57634;
-inline constexpr int kPaste = 57637;
-inline constexpr int kRotateLeft = 1016;
-inline constexpr int kRotateRight = 1017;
-}  // namespace viewcmd
-
 class CTrevoltView : public QListView, public DocumentObserver {
     Q_OBJECT
   public:
@@ -60,7 +39,7 @@ class CTrevoltView : public QListView, public DocumentObserver {
     CTrevoltDoc& Document() const { return document_; }
     SlideListModel& Model() const { return *model_; }
 
-    // --- commands (ids in viewcmd) ---
+    // --- commands (ids in app/CommandIds.h) ---
     // Runs a command; false when it is not the view's or not enabled now.
     bool RunCommand(int id);
     // Enabled now; checked for the ticked items (the current view mode, a flagged slide).
@@ -96,12 +75,14 @@ class CTrevoltView : public QListView, public DocumentObserver {
     int InsertPosition() const;
 
     // --- the slide bar ---
-    // Fills the transition list and follows the focused slide: the combo (transition names),
-    // the slide and transition times in seconds (0 to 100, two decimals; SecondsSpinBox
-    // shows them as the program does) and the texts beside them (any may be null). The
-    // widgets stay the frame's.
-    void AttachSlideBar(QComboBox* transitions, QDoubleSpinBox* slideTime, QDoubleSpinBox* transitionTime,
-                        QLabel* transitionText, QLabel* slideText);
+    // Fills the transition list and follows the focused slide: the combo (transition names)
+    // and the texts beside the slide bar's up-downs (any may be null). The up-downs count
+    // hundredths of a second: slideBarChanged sets them, SetSlideBarTime takes their moves.
+    // The widgets stay the frame's.
+    void AttachSlideBar(QComboBox* transitions, QLabel* transitionText, QLabel* slideText);
+    // A slide bar up-down moved to a time of the focused slide (hundredths of a second);
+    // outside 0 to 100 s nothing changes.
+    void SetSlideBarTime(bool transition, int hundredths);
     // The strip over the focused row of the detailed list.
     CSlideEdit* SlideEdit() const { return strip_; }
     // The focused slide's timing and transition into the slide bar and the status bar.
@@ -126,6 +107,9 @@ class CTrevoltView : public QListView, public DocumentObserver {
     void thumbnailSizeChanged(int pixels);
     // The view mode changed: the frame shows the slide bar except in the detailed list.
     void viewModeChanged(SlideViewMode mode);
+    // The slide bar follows the focused slide: enabled while there is one, its up-downs at
+    // the slide's and the transition's time (hundredths of a second; 0 without a slide).
+    void slideBarChanged(bool enabled, int slideHundredths, int transitionHundredths);
     // Commands whose windows live elsewhere: the slide properties sheet, the clipboard
     // commands and the options of a newly chosen transition (below the combo, screen point).
     void slidePropertiesRequested(int index);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <unistd.h>
 #include <QScrollBar>
 #include <filesystem>
@@ -54,8 +55,8 @@ TEST_F(TrevoltViewTest, EmptyShow) {
     EXPECT_EQ(view.HitTestSlide(QPoint(10, 10)), -1);
     EXPECT_EQ(view.GetFocusedItem(), -1);
     EXPECT_EQ(view.InsertPosition(), 0);
-    EXPECT_FALSE(view.CanRunCommand(viewcmd::kDeleteSlides));
-    EXPECT_FALSE(view.CanRunCommand(viewcmd::kSlideProperties));
+    EXPECT_FALSE(view.CanRunCommand(cmd::kDeleteSlide));
+    EXPECT_FALSE(view.CanRunCommand(cmd::kSlideProperties));
     // Nothing focused: flag, delete and rotate change nothing.
     view.OnFlagSlide();
     view.OnDeleteSlides();
@@ -72,11 +73,11 @@ TEST_F(TrevoltViewTest, ThumbnailSizeLimits) {
     for (const Case& c : cases) {
         view.SetThumbnailSize(c.size);
         EXPECT_EQ(view.GetThumbnailSize(), c.size);
-        EXPECT_EQ(view.CanRunCommand(viewcmd::kLargerThumbnails), c.larger) << c.size;
-        EXPECT_EQ(view.CanRunCommand(viewcmd::kSmallerThumbnails), c.smaller) << c.size;
+        EXPECT_EQ(view.CanRunCommand(cmd::kLargerThumbnails), c.larger) << c.size;
+        EXPECT_EQ(view.CanRunCommand(cmd::kSmallerThumbnails), c.smaller) << c.size;
     }
     // Steps stop at the ends.
-    EXPECT_FALSE(view.RunCommand(viewcmd::kLargerThumbnails));
+    EXPECT_FALSE(view.RunCommand(cmd::kLargerThumbnails));
     EXPECT_EQ(view.GetThumbnailSize(), 160);
 }
 
@@ -175,17 +176,33 @@ TEST_F(TrevoltViewTest, EditsOfOneFocusedSlideAreOneRecord) {
     AddBlankSlides(3);
     CTrevoltView view(doc);
     QComboBox transitions;
-    SecondsSpinBox slideTime, transitionTime;
-    view.AttachSlideBar(&transitions, &slideTime, &transitionTime, nullptr, nullptr);
-    EXPECT_FALSE(slideTime.isEnabled());
+    QLabel transitionText, slideText;
+    struct BarState {
+        bool enabled = true;
+        int slide = -1, transition = -1;
+    } bar;
+    QObject::connect(&view, &CTrevoltView::slideBarChanged, [&bar](bool enabled, int slide, int transition) {
+        bar = {enabled, slide, transition};
+    });
+    view.AttachSlideBar(&transitions, &transitionText, &slideText);
+    EXPECT_FALSE(bar.enabled);
+    EXPECT_EQ(bar.slide, 0);
+    EXPECT_TRUE(slideText.text().isEmpty());
     view.SetFocusedItem(0);
-    EXPECT_TRUE(slideTime.isEnabled());
-    slideTime.setValue(2.5);
+    EXPECT_TRUE(bar.enabled);
+    EXPECT_EQ(bar.slide, doc.GetSlide(0).GetDuration() / 10);
+    view.SetSlideBarTime(false, 250);
     doc.UpdateAllViews();  // the list drawn again keeps the slide's one record open
-    slideTime.setValue(3);
-    transitionTime.setValue(0.5);
+    view.SetSlideBarTime(false, 300);
+    view.SetSlideBarTime(true, 50);
+    // Beyond either end of 0 to 100 s nothing changes.
+    view.SetSlideBarTime(false, 10001);
+    view.SetSlideBarTime(true, -1);
     EXPECT_EQ(doc.GetSlide(0).GetDuration(), 3000);
     EXPECT_EQ(doc.GetSlide(0).GetTransition().GetDuration(), 500u);
+    EXPECT_EQ(bar.slide, 300);
+    EXPECT_EQ(bar.transition, 50);
+    EXPECT_EQ(transitionText.text(), QStringLiteral("for   0.5 sec."));
     EXPECT_FALSE(doc.CanUndo());
     view.SetFocusedItem(1);
     ASSERT_TRUE(doc.CanUndo());

@@ -1,0 +1,111 @@
+// The slide list inside the main window: its commands from the menus, the slide bar and
+// the status bar following the focused slide, the thumbnail size kept in the settings.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QToolBar>
+
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/SlideBar.h"
+#include "app/TrevoltApp.h"
+#include "app/view/SlideListModel.h"
+#include "app/view/TrevoltView.h"
+#include "controls/Profile.h"
+#include "controls/SpinButton.h"
+#include "document/TrevoltDoc.h"
+
+namespace {
+
+class SlideViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SetRegistryKey(L"Quorvane", L"Trevolt"); }
+
+    CMainFrame& MakeFrame(int slides) {
+        CMainFrame& frame = app_.CreateMainFrame(true);
+        CTrevoltDoc& doc = *app_.GetDocument();
+        doc.OnNewDocument();
+        for (int i = 0; i < slides; ++i)
+            doc.InsertSlideFromPicture(L"", doc.GetShowProperties().masterSlide, i);
+        for (auto& slide : doc.GetSlides()) slide->selected = false;
+        doc.UpdateAllViews();
+        frame.UpdateCommandUi();
+        return frame;
+    }
+    bool MenuEnabled(CMainFrame& frame, int id) {
+        QAction* action = frame.MenuAction(id);
+        return action && action->isEnabled();
+    }
+
+    CTrevoltApp app_;
+};
+
+}  // namespace
+
+TEST_F(SlideViewTest, AnEmptyShowOffersOnlyTheInsertCommands) {
+    CMainFrame& frame = MakeFrame(0);
+    CTrevoltView* view = frame.GetSlideView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(frame.centralWidget(), view);
+    EXPECT_FALSE(view->accessibleName().isEmpty());
+    EXPECT_FALSE(frame.GetSlideBar()->isEnabled());
+    EXPECT_TRUE(frame.GetSlideBar()->Text(CSlideBar::kSlideText)->text().isEmpty());
+    EXPECT_TRUE(frame.GetStatusBar()->GetPaneText(kSlidePane).empty());
+    for (int id : {cmd::kDeleteSlide, cmd::kSlideProperties}) EXPECT_FALSE(MenuEnabled(frame, id)) << id;
+    for (int id : {cmd::kInsertSlide, cmd::kInsertFolder, cmd::kInsertBlankSlide, cmd::kSelectAll})
+        EXPECT_TRUE(MenuEnabled(frame, id)) << id;
+}
+
+TEST_F(SlideViewTest, DeleteFromTheMenuReachesTheViewAndUndoBringsTheSlideBack) {
+    CMainFrame& frame = MakeFrame(3);
+    CTrevoltDoc& doc = *app_.GetDocument();
+    CTrevoltView* view = frame.GetSlideView();
+    const SlideRecord* second = &doc.GetSlide(1);
+    view->SetFocusedItem(1);
+    doc.GetSlide(1).selected = true;
+    view->SyncSelectionToList();
+    frame.UpdateCommandUi();
+
+    // The focused slide in the slide bar and the status bar; an up-down step is 10 ms.
+    EXPECT_TRUE(frame.GetSlideBar()->isEnabled());
+    EXPECT_EQ(frame.GetSlideBar()->Position(CSlideBar::kSlideSpin), second->GetDuration() / 10);
+    EXPECT_EQ(frame.GetStatusBar()->GetPaneText(kSlidePane).rfind(L" Slide 2", 0), 0u);
+    const int duration = second->GetDuration();
+    frame.GetSlideBar()->Spin(CSlideBar::kSlideSpin)->Step(+1);
+    EXPECT_EQ(second->GetDuration(), duration + 10);
+
+    ASSERT_TRUE(MenuEnabled(frame, cmd::kDeleteSlide));
+    frame.MenuAction(cmd::kDeleteSlide)->trigger();
+    ASSERT_EQ(doc.GetSlideCount(), 2);
+    EXPECT_EQ(doc.FindSlideIndex(second), -1);
+    ASSERT_TRUE(MenuEnabled(frame, cmd::kEditUndo));
+    frame.MenuAction(cmd::kEditUndo)->trigger();
+    EXPECT_EQ(doc.GetSlideCount(), 3);
+    EXPECT_EQ(view->Model().rowCount(), 3);
+}
+
+TEST_F(SlideViewTest, ViewModesTickTheirItemAndHideTheSlideBarInTheDetailedList) {
+    CMainFrame& frame = MakeFrame(1);
+    frame.show();
+    EXPECT_TRUE(frame.RunCommand(cmd::kViewDetailed));
+    EXPECT_TRUE(frame.MenuAction(cmd::kViewDetailed)->isChecked());
+    EXPECT_FALSE(frame.MenuAction(cmd::kViewSorter)->isChecked());
+    EXPECT_TRUE(frame.GetSlideBarDock()->isHidden());
+    EXPECT_TRUE(frame.RunCommand(cmd::kViewMode));
+    EXPECT_EQ(frame.GetSlideView()->GetViewMode(), SlideViewMode::kCompactList);
+    EXPECT_FALSE(frame.GetSlideBarDock()->isHidden());
+}
+
+TEST_F(SlideViewTest, TheThumbnailSizeComesFromTheSettingsAndGoesBackToThem) {
+    app_.thumbnailSize = 96;
+    CMainFrame& frame = MakeFrame(1);
+    EXPECT_EQ(frame.GetSlideView()->GetThumbnailSize(), 96);
+    EXPECT_FALSE(MenuEnabled(frame, cmd::kSmallerThumbnails));
+    EXPECT_TRUE(frame.RunCommand(cmd::kLargerThumbnails));
+    EXPECT_EQ(app_.thumbnailSize, 112u);
+    for (int i = 0; i < 3; ++i) frame.RunCommand(cmd::kLargerThumbnails);
+    EXPECT_EQ(app_.thumbnailSize, 160u);
+    EXPECT_FALSE(MenuEnabled(frame, cmd::kLargerThumbnails));
+}
