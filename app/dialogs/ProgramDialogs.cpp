@@ -34,6 +34,8 @@ bool ProgramDialogs::RunStartupDialog(QWidget* owner, const std::vector<std::str
 }
 
 void ProgramDialogs::ShowSplash(QWidget* frame, std::function<void()> closed) {
+    // The application asks for the splash only when it wants one (no show named, no -nologo).
+    CSplashWnd::EnableSplashScreen(true);
     // Without its picture there is no splash: the prompts come at once.
     if (!CSplashWnd::ShowSplashScreen(frame, closed)) QTimer::singleShot(0, frame, std::move(closed));
 }
