@@ -67,10 +67,15 @@ BuildObserver::Answer WindowBuildObserver::AskYesNoCancel(const std::wstring& te
 
 void WindowBuildObserver::ShowFailedFiles(const std::vector<file_exception>& files) {
     if (files.empty()) return;
-    std::wstring text = L"The following files failed to load:";
-    for (const file_exception& failure : files)
-        text += L"\n" + failure.GetFileName() + L": " + Utf8ToWide(failure.what());
-    MessageBoxF(MB_OK | MB_ICONWARNING, L"%s", text.c_str());
+    FailedFiles failures;
+    for (const file_exception& failure : files) failures.emplace_back(failure.GetFileName(), Utf8ToWide(failure.what()));
+    // The program's failed-files list; a build without the application (tools, tests)
+    // says it in a message box.
+    if (CTrevoltApp* app = GetTrevoltApp()) {
+        app->GetApplicationDialogs().ShowFailedFiles(GetMainWindow(), failures);
+        return;
+    }
+    DefaultApplicationDialogs().ShowFailedFiles(GetMainWindow(), failures);
 }
 
 void WindowBuildObserver::ShowError(const std::wstring& heading, const verbose_exception& error) {

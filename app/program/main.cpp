@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/ProgramGlobals.h"
@@ -53,11 +54,19 @@ void CloseForTheSession() {
             modal->close();
         if (QApplication::activeModalWidget() == modal) break;
     }
-    if (QWidget* window = GetMainWindow()) {
-        window->close();
-        // A splash window still up would keep the program running without its main window.
-        if (!window->isVisible()) CSplashWnd::HideSplashScreen();
-    } else {
+    QWidget* window = GetMainWindow();
+    // Asked while the program is still starting (start-up can run events before its main
+    // window exists or shows): asked again once the window is there, as quitting now would
+    // be lost. Without a main window the program never runs its event loop.
+    if (!window || !window->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+        QTimer::singleShot(100, qApp, CloseForTheSession);
+        return;
+    }
+    window->close();
+    // Closed: the program ends, also when a splash window is still up (a window left open
+    // would keep it running without its main window).
+    if (!window->isVisible()) {
+        CSplashWnd::HideSplashScreen();
         QCoreApplication::quit();
     }
 }

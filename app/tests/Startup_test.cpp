@@ -144,7 +144,9 @@ TEST(Startup, OffscreenStartsSavesAndExitsCleanly) {
     // A user's edit of the empty template does not survive a start.
     fs::create_directories(home.Template().parent_path());
     std::ofstream(home.Template()) << "edited";
-    EXPECT_EQ(RunAndClose(home, {"QT_QPA_PLATFORM=offscreen"}), 0);
+    // Without the splash: these starts are about start-up, saving and exit; the splash has
+    // its own journey under X.
+    EXPECT_EQ(RunAndClose(home, {"QT_QPA_PLATFORM=offscreen"}, "-nologo"), 0);
     ExpectStartedAndSaved(home);
     EXPECT_FALSE(fs::exists(home.Temp() / "old folder"));
     EXPECT_TRUE(fs::exists(home.Temp() / ".hidden"));
@@ -182,7 +184,7 @@ TEST(Startup, RunsUnderARealXServer) {
                        std::to_string(pid) + " 2>/dev/null")
                     .empty();
     };
-    EXPECT_EQ(RunAndClose(home, {"QT_QPA_PLATFORM=xcb", "DISPLAY=:" + display}, {}, shown), 0);
+    EXPECT_EQ(RunAndClose(home, {"QT_QPA_PLATFORM=xcb", "DISPLAY=:" + display}, "-nologo", shown), 0);
     ExpectStartedAndSaved(home);
 
     kill(server, SIGTERM);
@@ -209,7 +211,7 @@ TEST(Startup, ALinkPlantedAsTheTemporaryFolderIsNotFollowed) {
     std::ofstream(victim / "keep") << "x";
     fs::create_symlink(victim, home.Temp());
     // The program goes on with the folder beside it (or ends when it cannot make that).
-    RunAndClose(home, {"QT_QPA_PLATFORM=offscreen"});
+    RunAndClose(home, {"QT_QPA_PLATFORM=offscreen"}, "-nologo");
     EXPECT_TRUE(fs::exists(victim / "keep"));
 }
 
