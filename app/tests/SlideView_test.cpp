@@ -9,6 +9,7 @@
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "controls/tests/KeyboardWalk.h"
 #include "app/SlideBar.h"
 #include "app/TrevoltApp.h"
 #include "app/view/SlideListModel.h"
@@ -109,3 +110,15 @@ TEST_F(SlideViewTest, TheThumbnailSizeComesFromTheSettingsAndGoesBackToThem) {
     EXPECT_EQ(app_.thumbnailSize, 160u);
     EXPECT_FALSE(MenuEnabled(frame, cmd::kLargerThumbnails));
 }
+
+namespace {
+
+// The main window by keyboard: the list, the slide bar's controls and the tool bar's
+// buttons that Tab reaches all have names.
+TEST_F(SlideViewTest, EveryTabStopOfTheMainWindowHasAName) {
+    CMainFrame& frame = MakeFrame(2);
+    EXPECT_FALSE(TabStops(&frame).empty());
+    EXPECT_EQ(UnnamedTabStops(&frame), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -84,6 +84,7 @@ CSubDlgPanZoom::CSubDlgPanZoom()
     SetTips(kPanZoomTips, int(std::size(kPanZoomTips)), 0);
     SetControlId(list_, kListId);
     SetControlId(picture_, kPictureId);
+    SetAccessibleText(picture_, QStringLiteral("Picture"));
     SetControlId(status_, CPositionStatus::kControlId);
     status_->SetShowAngle(false);
     for (CSubDlgDuration* duration : {moveTime_, pause_}) {

@@ -49,6 +49,7 @@ CSubDlgZoom::CSubDlgZoom()
       preview_(new CCameraPreview(this)) {
     SetTips(kZoomTips, int(std::size(kZoomTips)), 0);
     SetControlId(picture_, kPictureId);
+    SetAccessibleText(picture_, QStringLiteral("Picture"));
     SetControlId(slider_, kSliderId);
     SetControlId(status_, CPositionStatus::kControlId);
     status_->SetShowAngle(false);

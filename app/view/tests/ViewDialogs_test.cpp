@@ -2,11 +2,16 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
+#include <functional>
+#include <memory>
 
 #include "app/view/DlgRandomizeTransitions.h"
 #include "app/view/DlgTiming.h"
 #include "app/view/MinSec.h"
+#include "controls/tests/KeyboardWalk.h"
+#include "controls/tests/ModalAction.h"
 #include "controls/ControlId.h"
 #include "platform/msgbox/MessageBoxHook.h"
 
@@ -99,6 +104,30 @@ TEST(DlgRandomizeTransitions, ChosenTransitions) {
         if (c.uncheck >= 0) tree->topLevelItem(c.uncheck)->setCheckState(0, Qt::Unchecked);
         dialog.accept();
         EXPECT_EQ(dialog.transitions, c.chosen) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Timing and Randomize Transitions by keyboard: named tab stops, Escape cancels, Enter
+// takes OK.
+TEST(ViewDialogs, KeyboardAloneWalksAndAnswersThem) {
+    const std::function<std::unique_ptr<CTipDialog>()> makers[] = {
+        [] { return std::make_unique<DlgTiming>(); },
+        [] { return std::make_unique<CDlgRandomizeTransitions>(); },
+    };
+    for (const auto& make : makers) {
+        auto named = make();
+        named->EnsureInitialized();
+        EXPECT_FALSE(TabStops(named.get()).empty());
+        EXPECT_EQ(UnnamedTabStops(named.get()), std::vector<std::string>{}) << named->windowTitle().toStdString();
+        for (const auto& [key, answer] : {std::pair{Qt::Key_Escape, IDCANCEL}, std::pair{Qt::Key_Return, IDOK}}) {
+            auto dialog = make();
+            ModalAction press([key = key](QWidget* shown) { QTest::keyClick(shown, key); });
+            EXPECT_EQ(dialog->DoModal(), answer) << dialog->windowTitle().toStdString() << " " << key;
+        }
     }
 }
 

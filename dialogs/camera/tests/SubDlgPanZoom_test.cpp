@@ -12,6 +12,8 @@
 #include "dialogs/camera/SubDlgPanZoom.h"
 #include "dialogs/camera/tests/CameraFixture.h"
 #include "dialogs/subdialogs/DurationSubDialogs.h"
+#include "controls/tests/KeyboardWalk.h"
+#include "dialogs/camera/SubDlgZoom.h"
 #include "platform/msgbox/MessageBoxHook.h"
 
 namespace {
@@ -181,4 +183,17 @@ TEST(SubDlgPanZoom, ArrowKeysMoveFromKeyFrameToKeyFrameAndTheMovieShapeReshapesT
     for (const PanZoomKeyFrame& frame : props.keyFrames)
         EXPECT_NEAR(double(frame.rect.right - frame.rect.left) / (frame.rect.bottom - frame.rect.top), 1.0, 0.02);
     EXPECT_EQ(editor->Selected(), 1);
+}
+
+// The key-frame editor and the zoom editor by keyboard: every control Tab reaches is named.
+TEST(CameraEditors, EveryTabStopHasANameAScreenReaderSays) {
+    PanZoomEditor panZoom;
+    EXPECT_FALSE(TabStops(panZoom.editor).empty());
+    EXPECT_EQ(UnnamedTabStops(panZoom.editor), std::vector<std::string>{});
+    auto* zoom = new CSubDlgZoom;
+    ZoomProps props;
+    ASSERT_TRUE(zoom->Attach(&panZoom.slide, &props, &panZoom.host, 640, 480));
+    ASSERT_TRUE(QTest::qWaitFor([zoom] { return zoom->IsReady(); }, 10000));
+    EXPECT_EQ(UnnamedTabStops(zoom), std::vector<std::string>{});
+    delete zoom;
 }
