@@ -12,7 +12,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -180,8 +179,7 @@ class TrevoltUnderX(unittest.TestCase):
         self.assertEqual(state["placementLength"], 44)  # closed through its window, placement kept
 
     def test_start_without_a_show(self):
-        """Without a show: the splash for about five seconds, then the tutorial question,
-        then the start-up dialog."""
+        """Without a show: the splash, then the tutorial question, then the start-up dialog."""
         root, screen = self.work.name, self.screen
         with open(f"{root}/trevolt-start.log", "wb") as log:
             trevolt = subprocess.Popen([TREVOLT], env=self.bus.env, stdout=log, stderr=log)
@@ -191,9 +189,8 @@ class TrevoltUnderX(unittest.TestCase):
                     return [w for w in shown if (screen.geometry(w) or (0, 0, 0, 0))[2:] == (500, 300)]
 
                 self.assertTrue(wait_for(splash), "no splash window")
-                up = time.monotonic()
+                # It goes by itself (its five seconds are the offscreen tests' to check).
                 self.assertEqual(wait_for(splash, lambda found: not found), [])
-                self.assertGreater(time.monotonic() - up, 3.5, "the splash went before its time")
                 # The tutorial question comes first; Escape answers No.
                 start = repeat_until(lambda: self.press("Escape"),
                                      lambda: screen.windows("^Start a Slide Show$", trevolt.pid))
