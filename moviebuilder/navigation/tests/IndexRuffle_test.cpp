@@ -60,18 +60,18 @@ TEST(IndexInRuffle, AThumbnailClickJumpsAndTheIndicatorFollows) {
     // cells of 70 pixels. The second thumbnail's centre is (108, 240), the first's left edge
     // at x = 6. The slides carry no stored thumbnails: the index shows their pictures.
     const std::string steps = R"([
-        {"wait": 1000},
+        {"get": "/:__iSlide", "until": "1"},
         {"stop": true},
         {"get": "/:__iSlide"},
         {"get": "/__index/thumbs/indicator:_x", "shot": "before.png"},
         {"mouse": [108, 240]},
         {"click": [108, 240]},
         {"wait": 500},
-        {"get": "/:__iSlide"},
+        {"get": "/:__iSlide", "until": "2"},
         {"get": "/:__iIndexSlide"},
         {"mouse": [400, 300]},
         {"wait": 300},
-        {"get": "/__index/thumbs/indicator:_x", "shot": "after.png"}
+        {"get": "/__index/thumbs/indicator:_x", "until": "70", "shot": "after.png"}
     ])";
     std::ofstream(dir / "steps.json") << steps;
     const rig::Run run = rig::Shell(

@@ -78,31 +78,31 @@ TEST(ShowControls, PlayInRuffle) {
     const rig::Run checked = rig::SwfCheck(movie);
     EXPECT_EQ(checked.status, 0) << checked.output;
 
+    // Each read waits for the value the show should reach, so a busy machine only slows it.
     const std::string steps = R"([
-        {"wait": 400},
-        {"get": "/:__iSlide"},
-        {"get": "/:__bPlaying"},
+        {"get": "/:__iSlide", "until": "1"},
+        {"get": "/:__bPlaying", "until": "true"},
         {"mouse": [100, 100], "shot": "playing.png"},
         {"click": [)" + std::to_string(kPlayX) +
                               ", " + std::to_string(kBarY) + R"(]},
+        {"get": "/:__bPlaying", "until": "false"},
+        {"get": "/__vcr/btnPlay:_currentframe", "until": "2"},
         {"mouse": [100, 100], "shot": "paused.png"},
-        {"get": "/:__bPlaying"},
-        {"get": "/__vcr/btnPlay:_currentframe"},
         {"key": "Space"},
-        {"get": "/:__bPlaying"},
+        {"get": "/:__bPlaying", "until": "true"},
         {"key": "ArrowRight"},
-        {"get": "/:__iSlide"},
+        {"get": "/:__iSlide", "until": "2"},
         {"key": "ArrowLeft"},
-        {"get": "/:__iSlide"},
+        {"get": "/:__iSlide", "until": "1"},
         {"click": [)" + std::to_string(kMuteX) +
                               ", " + std::to_string(kBarY) + R"(]},
-        {"get": "/:__bMuted"},
+        {"get": "/:__bMuted", "until": "true"},
         {"get": "/:__mutevol"},
-        {"get": "/__vcr/btnMute:_currentframe"},
+        {"get": "/__vcr/btnMute:_currentframe", "until": "2"},
         {"click": [)" + std::to_string(kMuteX) +
                               ", " + std::to_string(kBarY) + R"(]},
-        {"get": "/:__bMuted"},
-        {"get": "/__vcr/btnMute:_currentframe"}
+        {"get": "/:__bMuted", "until": "false"},
+        {"get": "/__vcr/btnMute:_currentframe", "until": "1"}
     ])";
     std::ofstream(dir / "steps.json") << steps;
     const rig::Run run = rig::Shell(
@@ -117,29 +117,29 @@ TEST(ShowControls, PlayInRuffle) {
             .object()
             .value("steps")
             .toArray();
-    ASSERT_EQ(s.size(), 21) << run.output;
+    ASSERT_EQ(s.size(), 20) << run.output;
     auto value = [&](int i) {
         return s.at(i).toObject().value("value").toVariant().toString().toStdString();
     };
 
     // The "Smooth Bar" preloader let the show go on to its first slide, playing.
-    EXPECT_EQ(value(1), "1") << run.output;
-    EXPECT_EQ(value(2), "true") << run.output;
+    EXPECT_EQ(value(0), "1") << run.output;
+    EXPECT_EQ(value(1), "true") << run.output;
     // A click on the pause button pauses the show and the toggle shows the play button.
-    EXPECT_EQ(value(6), "false") << run.output;
-    EXPECT_EQ(value(7), "2") << run.output;
+    EXPECT_EQ(value(4), "false") << run.output;
+    EXPECT_EQ(value(5), "2") << run.output;
     const QImage playing((dir / "playing.png").c_str()), paused((dir / "paused.png").c_str());
     EXPECT_GT(Differing(playing, paused, kPlayX, kBarY, 8), 10);
     // Space plays again; the arrows step through the slides.
-    EXPECT_EQ(value(9), "true") << run.output;
-    EXPECT_EQ(value(11), "2") << run.output;
-    EXPECT_EQ(value(13), "1") << run.output;
+    EXPECT_EQ(value(8), "true") << run.output;
+    EXPECT_EQ(value(10), "2") << run.output;
+    EXPECT_EQ(value(12), "1") << run.output;
     // Mute keeps the volume it had; the bar then offers unmute, which brings it back.
-    EXPECT_EQ(value(15), "true") << run.output;
-    EXPECT_EQ(value(16), "100") << run.output;
-    EXPECT_EQ(value(17), "2") << run.output;
-    EXPECT_EQ(value(19), "false") << run.output;
-    EXPECT_EQ(value(20), "1") << run.output;
+    EXPECT_EQ(value(14), "true") << run.output;
+    EXPECT_EQ(value(15), "100") << run.output;
+    EXPECT_EQ(value(16), "2") << run.output;
+    EXPECT_EQ(value(18), "false") << run.output;
+    EXPECT_EQ(value(19), "1") << run.output;
 }
 
 // The same show in our own player: the keys and clicks of the Ruffle run.

@@ -50,11 +50,12 @@ const isPoint = (p) => Array.isArray(p) && p.length === 2 && p.every((v) => Numb
 export function checkSteps(steps) {
   if (!Array.isArray(steps)) throw new Error("the steps must be a JSON array");
   for (const step of steps) {
-    const keys = Object.keys(step ?? {}).filter((k) => k !== "target" && k !== "shot");
+    const keys = Object.keys(step ?? {}).filter((k) => k !== "target" && k !== "shot" && k !== "until");
     const known = keys.filter((k) => k in ACTIONS || k === "wait");
     if (known.length > 1 || keys.length !== known.length || (keys.length === 0 && !step?.shot))
       throw new Error(`bad step ${JSON.stringify(step)}: one of ${[...Object.keys(ACTIONS), "wait", "shot"].join(", ")}`);
     if ("wait" in step && !(Number(step.wait) >= 0)) throw new Error(`bad wait ${JSON.stringify(step)}`);
+    if ("until" in step && !("get" in step || "frame" in step)) throw new Error(`"until" goes with "get" or "frame": ${JSON.stringify(step)}`);
     for (const k of ["mouse", "click"])
       if (k in step && !isPoint(step[k])) throw new Error(`bad point ${JSON.stringify(step)}`);
     if ("key" in step && !/^[A-Za-z0-9]+$/.test(String(step.key))) throw new Error(`bad key ${JSON.stringify(step)}`);
@@ -64,7 +65,9 @@ export function checkSteps(steps) {
 // Loads the host movie with the show and runs the steps in order: each action one frame
 // apart (a goto's frame actions run on the player's next tick), "wait" pauses that many ms,
 // and a step's "shot" writes a screenshot of the stage after it (shotPath maps its name to
-// a file). Returns the steps with the value each read.
+// a file). A read with "until" is repeated, a frame apart, until it reads that value or the
+// timeout passes, so that a probe waits for the show instead of guessing how long it takes.
+// Returns the steps with the value each read.
 export async function probe(host, show, frameCount, { width, height, steps, shotPath, timeout = 60000, renderer }) {
   checkSteps(steps);
   const files = { "/movie.swf": host, "/show.swf": show };
@@ -86,7 +89,14 @@ export async function probe(host, show, frameCount, { width, height, steps, shot
       if ("wait" in step) {
         await tab.waitForTimeout(Number(step.wait));
       } else if (key) {
-        const value = await ACTIONS[key](tab, step);
+        let value = await ACTIONS[key](tab, step);
+        if ("until" in step) {
+          const since = Date.now();
+          while (String(value) !== String(step.until) && Date.now() - since < timeout) {
+            await tab.waitForTimeout(frameMs);
+            value = await ACTIONS[key](tab, step);
+          }
+        }
         if (key === "get" || key === "frame") result.value = value ?? null;
         await tab.waitForTimeout(frameMs);
       }

@@ -61,19 +61,19 @@ TEST_F(BuiltShow, PlaysInRuffleAndAnswersTheHostsCommands) {
     std::ofstream(steps) << R"([
         {"gotoLabel": "__slide1", "target": "/"},
         {"gotoLabel": "__slide2", "target": "/"}, {"wait": 200},
-        {"get": "/:__iSlide", "shot": "second.png"},
+        {"get": "/:__iSlide", "until": "2", "shot": "second.png"},
         {"get": "/:__iPrev"},
         {"gotoFrame": 3, "target": "/__togglepp"},
         {"get": "/:__bPlaying"}, {"frame": true}, {"wait": 1000}, {"frame": true},
         {"gotoFrame": 4, "target": "/__togglepp"}, {"wait": 100},
-        {"get": "/:__iSlide"}, {"get": "/:__bPlaying"},
+        {"get": "/:__iSlide", "until": "3"}, {"get": "/:__bPlaying"},
         {"gotoFrame": 5, "target": "/__togglepp"}, {"wait": 100},
-        {"get": "/:__iSlide"}, {"get": "/:__bPlaying"},
+        {"get": "/:__iSlide", "until": "2"}, {"get": "/:__bPlaying"},
         {"gotoFrame": 2, "target": "/__togglepp"},
         {"get": "/:__bPlaying"}, {"frame": true}, {"wait": 400}, {"frame": true},
         {"gotoFrame": 6, "target": "/__togglepp"}, {"frame": true},
         {"gotoLabel": "__slide3", "target": "/"}, {"play": true}, {"wait": 2200},
-        {"get": "/:__iSlide"}
+        {"get": "/:__iSlide", "until": "1"}
     ])";
     const auto run = rig::Shell("SWFHOST=" + Quote(SWFHOST) + " /usr/bin/node " +
                                 Quote(std::string(RIG_DIR) + "/swfprobe.mjs") + " " + Quote(movie_.string()) +
