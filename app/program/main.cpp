@@ -44,6 +44,15 @@ int InstallAssociation() {
     return 0;
 }
 
+// A quit asked while start-up runs events of its own, before the run loop, would be lost:
+// it is asked again until the run loop takes it.
+void QuitOnceRunning() {
+    auto* again = new QTimer(qApp);
+    QObject::connect(again, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    again->start(100);
+    QCoreApplication::quit();
+}
+
 // The session asks the program to end: the questions on the screen are answered Cancel (or
 // No), then the main window closes as its close button would.
 void CloseForTheSession() {
@@ -67,7 +76,7 @@ void CloseForTheSession() {
     // would keep it running without its main window).
     if (!window->isVisible()) {
         CSplashWnd::HideSplashScreen();
-        QCoreApplication::quit();
+        QuitOnceRunning();
     }
 }
 

@@ -144,9 +144,8 @@ TEST(Startup, OffscreenStartsSavesAndExitsCleanly) {
     // A user's edit of the empty template does not survive a start.
     fs::create_directories(home.Template().parent_path());
     std::ofstream(home.Template()) << "edited";
-    // Without the splash: these starts are about start-up, saving and exit; the splash has
-    // its own journey under X.
-    EXPECT_EQ(RunAndClose(home, {"QT_QPA_PLATFORM=offscreen"}, "-nologo"), 0);
+    // The session's close comes while the splash is up (or earlier, on a busy machine).
+    EXPECT_EQ(RunAndClose(home, {"QT_QPA_PLATFORM=offscreen"}), 0);
     ExpectStartedAndSaved(home);
     EXPECT_FALSE(fs::exists(home.Temp() / "old folder"));
     EXPECT_TRUE(fs::exists(home.Temp() / ".hidden"));
@@ -184,7 +183,7 @@ TEST(Startup, RunsUnderARealXServer) {
                        std::to_string(pid) + " 2>/dev/null")
                     .empty();
     };
-    EXPECT_EQ(RunAndClose(home, {"QT_QPA_PLATFORM=xcb", "DISPLAY=:" + display}, "-nologo", shown), 0);
+    EXPECT_EQ(RunAndClose(home, {"QT_QPA_PLATFORM=xcb", "DISPLAY=:" + display}, {}, shown), 0);
     ExpectStartedAndSaved(home);
 
     kill(server, SIGTERM);
@@ -211,7 +210,7 @@ TEST(Startup, ALinkPlantedAsTheTemporaryFolderIsNotFollowed) {
     std::ofstream(victim / "keep") << "x";
     fs::create_symlink(victim, home.Temp());
     // The program goes on with the folder beside it (or ends when it cannot make that).
-    RunAndClose(home, {"QT_QPA_PLATFORM=offscreen"}, "-nologo");
+    RunAndClose(home, {"QT_QPA_PLATFORM=offscreen"});
     EXPECT_TRUE(fs::exists(victim / "keep"));
 }
 
