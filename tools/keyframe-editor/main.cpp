@@ -50,9 +50,10 @@ void PrintKeyFrames(const PanZoomProps& props) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool help = argc == 2 && std::string_view(argv[1]) == "--help";
     if (argc != 2 || argv[1][0] == '-') {
-        std::fputs(kUsage, argc == 2 && std::string_view(argv[1]) == "--help" ? stdout : stderr);
-        return argc == 2 && std::string_view(argv[1]) == "--help" ? 0 : 1;
+        std::fputs(kUsage, help ? stdout : stderr);
+        return help ? 0 : 1;
     }
     const auto application = MakeApplicationOrExit<QApplication>("keyframe-editor", argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Trevolt"));
@@ -60,14 +61,15 @@ int main(int argc, char** argv) {
     InitProgramGlobals();
     InstallWidgetMessageBoxes();
     LoadToolbarImageLists();
-    // The preview movie's control bar draws with the program's symbol font.
+    // Movies are built with the program's symbol font installed, as in the program.
     const resources::ResourceFontScope symbolFont;
     RegisterSlidePictureReaders();
 
     ShowProperties show;
     std::unique_ptr<SlideRecord> slide;
     try {
-        slide = std::make_unique<SlideRecord>(SlideRecord(), QString::fromLocal8Bit(argv[1]).toStdWString(), show);
+        slide = std::make_unique<SlideRecord>(SlideRecord(), QString::fromLocal8Bit(argv[1]).toStdWString(),
+                                              show);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "keyframe-editor: %s: %s\n", argv[1], e.what());
         return 1;
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
     const RECT area = show.GetPictureRect();
 
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Pan and Zoom - %1").arg(QString::fromLocal8Bit(argv[1]).section('/', -1)));
+    window.setWindowTitle(
+        QStringLiteral("Pan and Zoom - %1").arg(QString::fromLocal8Bit(argv[1]).section('/', -1)));
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(AddPlaceholder(&window, CSubDlgPanZoom::kPlaceholderId));
     window.resize(900, 560);
