@@ -17,7 +17,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../../tests/xdisplay"))
-from xdisplay import CONVERT, Shot, XDisplay, close_window, exited, wait_for  # noqa: E402
+from xdisplay import CONVERT, IMPORT, Shot, XDisplay, close_window, exited, wait_for  # noqa: E402
 from accessibility import SessionBus, accessible_nodes, application  # noqa: E402
 
 EDITOR, ARTIFACTS = sys.argv[1:3]
@@ -55,12 +55,10 @@ class KeyFrameEditorUnderX(unittest.TestCase):
         cls.screen.close()
         cls.work.cleanup()
 
-    def save(self, name, area=None):
-        """A screenshot of the screen (or of the area x, y, width, height) as ARTIFACTS/name."""
+    def save(self, name):
+        """A screenshot of the screen as ARTIFACTS/name."""
         path = os.path.join(ARTIFACTS, name)
-        crop = ["-crop", "%dx%d+%d+%d" % (area[2], area[3], area[0], area[1])] if area else []
-        subprocess.run(["/usr/bin/import", "-display", self.screen.name, "-window", "root", *crop, path],
-                       check=True)
+        subprocess.run([IMPORT, "-display", self.screen.name, "-window", "root", path], check=True)
         print("screenshot:", path, flush=True)
 
     def photo_at(self, width, height):
@@ -170,9 +168,9 @@ class KeyFrameEditorUnderX(unittest.TestCase):
 
         first = wait_for(lambda: screen.pixels(*area), movie_shown)
         self.assertTrue(movie_shown(first), "the preview never showed")
-        self.save("keyframe-editor-preview-1.png", area)
+        self.save("keyframe-editor-preview-1.png")
         later = wait_for(lambda: screen.pixels(*area), lambda got: got != first and movie_shown(got))
-        self.save("keyframe-editor-preview-2.png", area)
+        self.save("keyframe-editor-preview-2.png")
         self.assertNotEqual(later, first, "the preview's frames do not change")
 
         # Closing the window ends the program with the edited key frames.
