@@ -1,5 +1,7 @@
 #include "dialogs/camera/CameraWidgets.h"
 
+#include <QWidget>
+
 #include "controls/ControlId.h"
 #include "controls/buttons/XPButtons.h"
 #include "controls/dialogs/DialogControls.h"
@@ -20,4 +22,12 @@ TBButton24* MakeToolButton(QWidget* parent, int id, int image, const std::wstrin
     button->setFocusPolicy(Qt::StrongFocus);
     button->setFixedSize(26, 24);
     return button;
+}
+
+void KeepRoomWhenHidden(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* widget : widgets) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+    }
 }

@@ -169,6 +169,7 @@ CSubDlgPanZoom::CSubDlgPanZoom()
     QWidget::setTabOrder(picture_, zoomIn);
     QWidget::setTabOrder(zoomIn, zoomOut);
     QWidget::setTabOrder(zoomOut, status_);
+    KeepRoomWhenHidden({picture_, status_, zoomIn, zoomOut});
     controls_.insert(controls_.end(), {list_, movie, pictureShape, lowPass, through, preview, zoomIn, zoomOut,
                                        moveTime_, pause_});
 

@@ -101,6 +101,7 @@ CSubDlgZoom::CSubDlgZoom()
     // The picture and its read-out come after the controls beside them.
     QWidget::setTabOrder(preview, picture_);
     QWidget::setTabOrder(picture_, status_);
+    KeepRoomWhenHidden({picture_, status_});
     controls_ = {slider_, in, out, lowPass, through, preview, zoomTime_, pauseBefore_, pauseAfter_};
     slider_->SetBuddy(sliderText_);
     connect(slider_, &QSlider::valueChanged, this, [this](int position) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -78,4 +79,36 @@ TEST(CameraPreview, CancelledBuildLeavesNoMovie) {
     cancel = false;
     EXPECT_EQ(BuildCameraPreviewMovie(fixture.slide, path, 320, 240, &cancel), L"");
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(path)));
+}
+
+namespace {
+
+// The panel lies over the picture's place, and the editor keeps its size while the picture
+// is hidden (a layout that let go of the picture's room squeezed the panel to a strip).
+template <class Editor, class Props>
+void ExpectPanelOverThePicture(Props props) {
+    CameraFixture fixture;
+    auto* editor = new Editor;
+    ASSERT_TRUE(editor->Attach(&fixture.slide, &props, &fixture.host, 320, 240));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->IsReady(); }, 10000));
+    QApplication::processEvents();
+    const QSize size = editor->size();
+    const QRect picture = editor->Picture().geometry();
+    QSignalSpy shown(&editor->Preview(), &CCameraPreview::shown);
+    static_cast<QAbstractButton*>(GetDlgItem(editor, Editor::kPreviewId))->click();
+    ASSERT_TRUE(shown.wait(30000));
+    QApplication::processEvents();
+    EXPECT_EQ(editor->size(), size);
+    CSubDlgFlashPlay* panel = editor->Preview().Panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->geometry().topLeft(), picture.topLeft());
+    EXPECT_GE(panel->width(), picture.width());
+    EXPECT_GE(panel->height(), picture.height());
+}
+
+}  // namespace
+
+TEST(CameraPreview, PanelCoversThePictureItReplaces) {
+    ExpectPanelOverThePicture<CSubDlgZoom>(ZoomProps{});
+    ExpectPanelOverThePicture<CSubDlgPanZoom>(PanZoomProps{});
 }
