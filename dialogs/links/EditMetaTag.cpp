@@ -1,6 +1,7 @@
 #include "dialogs/links/EditMetaTag.h"
 
 #include <functional>
+#include <vector>
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -43,17 +44,27 @@ std::unique_ptr<QMenu> BuildEditBoxMenu(QWidget* edit, const EditBoxOps& ops) {
     add("Select All", kEditSelectAll, true);
     BuildVariablesMenu(*menu);
 
-    auto run = ops.run;
-    auto replace = ops.replaceSelection;
-    QObject::connect(menu.get(), &QMenu::triggered, edit, [run, replace](QAction* action) {
-        const int command = action->data().toInt();
+    auto handle = [run = ops.run, replace = ops.replaceSelection](int command) {
         if (command >= kFirstVariableCommand) {
             const std::wstring token = TextVariableToken(UINT(command - kFirstVariableCommand));
             if (!token.empty()) replace(QString::fromStdWString(token));
         } else {
             run(command);
         }
-    });
+    };
+    // Each entry on its own: a submenu's entries triggered from the keyboard or by code do
+    // not always reach the outer menu's signal.
+    std::vector<QMenu*> menus{menu.get()};
+    for (std::size_t i = 0; i < menus.size(); ++i)
+        for (QAction* action : menus[i]->actions()) {
+            if (action->menu()) {
+                menus.push_back(action->menu());
+                continue;
+            }
+            if (action->isSeparator()) continue;
+            const int command = action->data().toInt();
+            QObject::connect(action, &QAction::triggered, edit, [handle, command] { handle(command); });
+        }
     return menu;
 }
 
