@@ -100,7 +100,8 @@ void CDlgEditHyperlink::OnTest() {
     }
     // Addresses a test could turn into running a program or opening a local file stay here.
     if (!IsTestableLinkAddress(address)) {
-        ShowMessageBox(L"Only web page and mail addresses can be opened for a test.", MB_OK | MB_ICONINFORMATION);
+        ShowMessageBox(L"Only web page and mail addresses can be opened for a test.",
+                       MB_OK | MB_ICONINFORMATION);
         return;
     }
     OpenLinkAddress(address);

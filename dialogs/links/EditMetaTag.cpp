@@ -86,12 +86,24 @@ std::unique_ptr<QMenu> CEditMetaTag::CreateContextMenu() {
     EditBoxOps ops{isUndoAvailable(), hasSelectedText(),
                    [this](int command) {
                        switch (command) {
-                       case kEditUndo: undo(); break;
-                       case kEditCut: cut(); break;
-                       case kEditCopy: copy(); break;
-                       case kEditPaste: paste(); break;
-                       case kEditDelete: del(); break;
-                       case kEditSelectAll: selectAll(); break;
+                           case kEditUndo:
+                               undo();
+                               break;
+                           case kEditCut:
+                               cut();
+                               break;
+                           case kEditCopy:
+                               copy();
+                               break;
+                           case kEditPaste:
+                               paste();
+                               break;
+                           case kEditDelete:
+                               del();
+                               break;
+                           case kEditSelectAll:
+                               selectAll();
+                               break;
                        }
                    },
                    [this](const QString& text) { insert(text); }};
@@ -111,15 +123,25 @@ std::unique_ptr<QMenu> CEditMetaTagMultiLine::CreateContextMenu() {
     EditBoxOps ops{document()->isUndoAvailable(), textCursor().hasSelection(),
                    [this](int command) {
                        switch (command) {
-                       case kEditUndo: undo(); break;
-                       case kEditCut: cut(); break;
-                       case kEditCopy: copy(); break;
-                       case kEditPaste: paste(); break;
-                       case kEditDelete: textCursor().removeSelectedText(); break;
-                       case kEditSelectAll:
-                           selectAll();
-                           ensureCursorVisible();
-                           break;
+                           case kEditUndo:
+                               undo();
+                               break;
+                           case kEditCut:
+                               cut();
+                               break;
+                           case kEditCopy:
+                               copy();
+                               break;
+                           case kEditPaste:
+                               paste();
+                               break;
+                           case kEditDelete:
+                               textCursor().removeSelectedText();
+                               break;
+                           case kEditSelectAll:
+                               selectAll();
+                               ensureCursorVisible();
+                               break;
                        }
                    },
                    [this](const QString& text) { insertPlainText(text); }};

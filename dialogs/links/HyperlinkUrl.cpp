@@ -12,7 +12,9 @@ const std::array<HyperlinkKindName, 5> kHyperlinkKinds = {{
 
 namespace {
 
-bool TakesSlashes(int kind) { return kind == kWebPage || kind == kSecureWebPage || kind == kFtp; }
+bool TakesSlashes(int kind) {
+    return kind == kWebPage || kind == kSecureWebPage || kind == kFtp;
+}
 
 }  // namespace
 

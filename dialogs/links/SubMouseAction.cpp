@@ -36,16 +36,16 @@ bool IsSlideJump(std::int32_t kind) {
 
 bool TakesPlayState(std::int32_t kind) {
     switch (kind) {
-    case MouseAction::kJumpToSlide:
-    case MouseAction::kJumpToSlideIndex:
-    case MouseAction::kPreviousSlide:
-    case MouseAction::kNextSlide:
-    case MouseAction::kRewind:
-    case MouseAction::kJumpToLastViewed:
-    case MouseAction::kJumpToEnd:
-        return true;
-    default:
-        return false;
+        case MouseAction::kJumpToSlide:
+        case MouseAction::kJumpToSlideIndex:
+        case MouseAction::kPreviousSlide:
+        case MouseAction::kNextSlide:
+        case MouseAction::kRewind:
+        case MouseAction::kJumpToLastViewed:
+        case MouseAction::kJumpToEnd:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -55,7 +55,8 @@ QIcon SlideIcon(const SlideRecord& slide) {
     square.fill(Qt::transparent);
     const QImage icon = ToQImage(slide.listIcon);
     if (!icon.isNull()) {
-        const QImage fitted = icon.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage fitted =
+            icon.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         QPainter painter(&square);
         painter.drawImage((kIconSide - fitted.width()) / 2, (kIconSide - fitted.height()) / 2, fitted);
     }
@@ -143,12 +144,15 @@ void CSubMouseAction::FillSlides() {
     int count = 0;
     if (document_)
         for (const auto& slide : document_->GetSlides()) {
-            const QIcon icon = std::size_t(count) < slideIcons_.size() ? slideIcons_[std::size_t(count)] : QIcon();
-            slides_->addItem(icon, QStringLiteral("%1. %2").arg(count + 1).arg(QString::fromStdWString(slide->GetDisplayName())));
+            const QIcon icon =
+                std::size_t(count) < slideIcons_.size() ? slideIcons_[std::size_t(count)] : QIcon();
+            slides_->addItem(icon, QStringLiteral("%1. %2").arg(count + 1).arg(
+                                       QString::fromStdWString(slide->GetDisplayName())));
             ++count;
         }
     if (action_.kind == MouseAction::kJumpToSlideIndex)
-        for (int n = count + 1; n <= kSlideIndexCount; ++n) slides_->addItem(numberIcon_, QStringLiteral("%1.").arg(n));
+        for (int n = count + 1; n <= kSlideIndexCount; ++n)
+            slides_->addItem(numberIcon_, QStringLiteral("%1.").arg(n));
     slides_->setCurrentIndex(std::min<int>(action_.slide, slides_->count() - 1));
 }
 
@@ -158,22 +162,22 @@ void CSubMouseAction::Refresh() {
     QString label;
     QString text;
     switch (kind) {
-    case MouseAction::kHyperlink:
-        label = QStringLiteral("URL:");
-        text = QString::fromStdWString(action_.link.url);
-        break;
-    case MouseAction::kPlaySwf: {
-        label = QStringLiteral("File:");
-        const std::wstring& path = action_.filePath;
-        text = QString::fromStdWString(path.substr(path.find_last_of(L"\\/") + 1));
-        break;
-    }
-    case MouseAction::kSendMail:
-        label = QStringLiteral("To:");
-        text = QString::fromStdWString(action_.mail.to);
-        break;
-    default:
-        if (jump) label = QStringLiteral("Slide:");
+        case MouseAction::kHyperlink:
+            label = QStringLiteral("URL:");
+            text = QString::fromStdWString(action_.link.url);
+            break;
+        case MouseAction::kPlaySwf: {
+            label = QStringLiteral("File:");
+            const std::wstring& path = action_.filePath;
+            text = QString::fromStdWString(path.substr(path.find_last_of(L"\\/") + 1));
+            break;
+        }
+        case MouseAction::kSendMail:
+            label = QStringLiteral("To:");
+            text = QString::fromStdWString(action_.mail.to);
+            break;
+        default:
+            if (jump) label = QStringLiteral("Slide:");
     }
     label_->setText(label);
     label_->setVisible(!label.isEmpty());
@@ -218,7 +222,8 @@ void CSubMouseAction::Exchange(DataExchange& dx, MouseAction& record) {
         } else if (!IsSlideJump(record.kind)) {
             record.slide = 0;
         }
-        if (record.kind == MouseAction::kPlaySwf && record.filePath.empty()) record.kind = MouseAction::kNoAction;
+        if (record.kind == MouseAction::kPlaySwf && record.filePath.empty())
+            record.kind = MouseAction::kNoAction;
         return;
     }
     action_ = record;

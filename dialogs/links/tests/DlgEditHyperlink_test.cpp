@@ -30,7 +30,9 @@ T* Item(QWidget* dialog, int id) {
     return qobject_cast<T*>(GetDlgItem(dialog, id));
 }
 
-QString Text(QWidget* dialog, int id) { return Item<QLineEdit>(dialog, id)->text(); }
+QString Text(QWidget* dialog, int id) {
+    return Item<QLineEdit>(dialog, id)->text();
+}
 
 }  // namespace
 
@@ -58,7 +60,8 @@ TEST(DlgEditHyperlink, OpensWithTheKindOfItsAddressAndSavesItBack) {
         EXPECT_EQ(Text(&dialog, CDlgEditHyperlink::kMethodId), QString::fromLatin1(c.method));
         EXPECT_EQ(Text(&dialog, CDlgEditHyperlink::kLocationId), QString::fromLatin1(c.location));
         EXPECT_EQ(GetDlgItem(&dialog, CDlgEditHyperlink::kMethodId)->isEnabled(), c.methodEditable);
-        EXPECT_EQ(Item<QComboBox>(&dialog, CDlgEditHyperlink::kTargetId)->currentText(), QStringLiteral("_top"));
+        EXPECT_EQ(Item<QComboBox>(&dialog, CDlgEditHyperlink::kTargetId)->currentText(),
+                  QStringLiteral("_top"));
         ASSERT_TRUE(dialog.UpdateData(true));
         EXPECT_EQ(dialog.link.url, c.saved);
         EXPECT_EQ(dialog.link.target, L"_top");

@@ -40,7 +40,11 @@ TEST(EditMetaTag, VariablesGoInAtTheCaretAndUndoTakesThemOut) {
         std::function<std::unique_ptr<QMenu>()> menu;
     };
     const Box boxes[] = {
-        {&oneLine, [&](const QString& t, int caret) { oneLine.setText(t); oneLine.setCursorPosition(caret); },
+        {&oneLine,
+         [&](const QString& t, int caret) {
+             oneLine.setText(t);
+             oneLine.setCursorPosition(caret);
+         },
          [&] { return oneLine.text(); }, [&] { return oneLine.CreateContextMenu(); }},
         {&lines,
          [&](const QString& t, int caret) {

@@ -12,7 +12,9 @@ struct UrlCase {
 
 const UrlCase kCases[] = {
     {L"HTTP://x", {kWebPage, L"http:", L"x"}, L"http://x"},
-    {L"https:secure.example/a", {kSecureWebPage, L"https:", L"secure.example/a"}, L"https://secure.example/a"},
+    {L"https:secure.example/a",
+     {kSecureWebPage, L"https:", L"secure.example/a"},
+     L"https://secure.example/a"},
     {L"ftp://files.example", {kFtp, L"ftp:", L"files.example"}, L"ftp://files.example"},
     {L"file:C:/shows/next.swf", {kFile, L"file:", L"C:/shows/next.swf"}, L"file:C:/shows/next.swf"},
     {L"mailto:a@b", {kOtherLink, L"mailto:", L"a@b"}, L"mailto:a@b"},

@@ -52,13 +52,14 @@ TEST(SubMouseAction, ListsTheKindsInOrderAndOnlyTheJumpsInNavigationMode) {
     ActionHost host(2);
     EXPECT_EQ(Items(host.Combo(CSubMouseAction::kKindId)),
               QStringList({"No Action", "Hyperlink", "Play a SWF file", "Send Mail", "Jump to a Slide",
-                           "Jump to a Slide Index", "Jump to Last Viewed", "Pause", "Play", "Toggle Play/Pause",
-                           "Previous Slide", "NextSlide", "Rewind", "Jump to End", "Mute", "Toggle Index",
-                           "Download Picture"}));
+                           "Jump to a Slide Index", "Jump to Last Viewed", "Pause", "Play",
+                           "Toggle Play/Pause", "Previous Slide", "NextSlide", "Rewind", "Jump to End",
+                           "Mute", "Toggle Index", "Download Picture"}));
     host.action.kind = MouseAction::kPlay;
     host.UpdateData(false);
     host.panel->SetNavigationMode(true);
-    EXPECT_EQ(Items(host.Combo(CSubMouseAction::kKindId)), QStringList({"Jump to a Slide", "Jump to a Slide Index"}));
+    EXPECT_EQ(Items(host.Combo(CSubMouseAction::kKindId)),
+              QStringList({"Jump to a Slide", "Jump to a Slide Index"}));
     ASSERT_TRUE(host.UpdateData(true));
     EXPECT_EQ(host.action.kind, MouseAction::kJumpToSlide);
     EXPECT_EQ(host.action.slide, 101);
