@@ -1,6 +1,6 @@
 #include "dialogs/links/EditMetaTag.h"
 
-#include <functional>
+#include <type_traits>
 #include <vector>
 
 #include <QClipboard>
@@ -14,42 +14,82 @@
 
 namespace {
 
-// What the menu needs of a one-line or a many-line box.
-struct EditBoxOps {
-    bool canUndo;
-    bool hasSelection;
-    std::function<void(int command)> run;
-    std::function<void(const QString& text)> replaceSelection;
-};
-
 bool ClipboardHasText() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasText();
 }
 
-std::unique_ptr<QMenu> BuildEditBoxMenu(QWidget* edit, const EditBoxOps& ops) {
-    auto menu = std::make_unique<QMenu>(edit);
+template <class Edit>
+constexpr bool kOneLine = std::is_base_of_v<QLineEdit, Edit>;
+
+template <class Edit>
+void RunEditCommand(Edit& edit, int command) {
+    switch (command) {
+        case kEditUndo:
+            edit.undo();
+            break;
+        case kEditCut:
+            edit.cut();
+            break;
+        case kEditCopy:
+            edit.copy();
+            break;
+        case kEditPaste:
+            edit.paste();
+            break;
+        case kEditDelete:
+            if constexpr (kOneLine<Edit>)
+                edit.del();
+            else
+                edit.textCursor().removeSelectedText();
+            break;
+        case kEditSelectAll:
+            edit.selectAll();
+            if constexpr (!kOneLine<Edit>) edit.ensureCursorVisible();
+            break;
+    }
+}
+
+template <class Edit>
+void ReplaceSelection(Edit& edit, const QString& text) {
+    if constexpr (kOneLine<Edit>)
+        edit.insert(text);
+    else
+        edit.insertPlainText(text);
+}
+
+template <class Edit>
+std::unique_ptr<QMenu> BuildEditBoxMenu(Edit& edit) {
+    bool canUndo, hasSelection;
+    if constexpr (kOneLine<Edit>) {
+        canUndo = edit.isUndoAvailable();
+        hasSelection = edit.hasSelectedText();
+    } else {
+        canUndo = edit.document()->isUndoAvailable();
+        hasSelection = edit.textCursor().hasSelection();
+    }
+    auto menu = std::make_unique<QMenu>(&edit);
     auto add = [&](const char* text, int command, bool enabled) {
         QAction* action = menu->addAction(QString::fromLatin1(text));
         action->setData(command);
         action->setEnabled(enabled);
     };
-    add("Undo", kEditUndo, ops.canUndo);
+    add("Undo", kEditUndo, canUndo);
     menu->addSeparator();
-    add("Cut", kEditCut, ops.hasSelection);
-    add("Copy", kEditCopy, ops.hasSelection);
+    add("Cut", kEditCut, hasSelection);
+    add("Copy", kEditCopy, hasSelection);
     add("Paste", kEditPaste, ClipboardHasText());
-    add("Delete", kEditDelete, ops.hasSelection);
+    add("Delete", kEditDelete, hasSelection);
     menu->addSeparator();
     add("Select All", kEditSelectAll, true);
     BuildVariablesMenu(*menu);
 
-    auto handle = [run = ops.run, replace = ops.replaceSelection](int command) {
+    auto handle = [&edit](int command) {
         if (command >= kFirstVariableCommand) {
             const std::wstring token = TextVariableToken(UINT(command - kFirstVariableCommand));
-            if (!token.empty()) replace(QString::fromStdWString(token));
+            if (!token.empty()) ReplaceSelection(edit, QString::fromStdWString(token));
         } else {
-            run(command);
+            RunEditCommand(edit, command);
         }
     };
     // Each entry on its own: a submenu's entries triggered from the keyboard or by code do
@@ -63,7 +103,7 @@ std::unique_ptr<QMenu> BuildEditBoxMenu(QWidget* edit, const EditBoxOps& ops) {
             }
             if (action->isSeparator()) continue;
             const int command = action->data().toInt();
-            QObject::connect(action, &QAction::triggered, edit, [handle, command] { handle(command); });
+            QObject::connect(action, &QAction::triggered, &edit, [handle, command] { handle(command); });
         }
     return menu;
 }
@@ -83,31 +123,7 @@ void BuildVariablesMenu(QMenu& menu) {
 CEditMetaTag::CEditMetaTag(QWidget* parent) : QLineEdit(parent) {}
 
 std::unique_ptr<QMenu> CEditMetaTag::CreateContextMenu() {
-    EditBoxOps ops{isUndoAvailable(), hasSelectedText(),
-                   [this](int command) {
-                       switch (command) {
-                           case kEditUndo:
-                               undo();
-                               break;
-                           case kEditCut:
-                               cut();
-                               break;
-                           case kEditCopy:
-                               copy();
-                               break;
-                           case kEditPaste:
-                               paste();
-                               break;
-                           case kEditDelete:
-                               del();
-                               break;
-                           case kEditSelectAll:
-                               selectAll();
-                               break;
-                       }
-                   },
-                   [this](const QString& text) { insert(text); }};
-    return BuildEditBoxMenu(this, ops);
+    return BuildEditBoxMenu(*this);
 }
 
 void CEditMetaTag::contextMenuEvent(QContextMenuEvent* event) {
@@ -120,32 +136,7 @@ CEditMetaTagMultiLine::CEditMetaTagMultiLine(QWidget* parent) : QPlainTextEdit(p
 }
 
 std::unique_ptr<QMenu> CEditMetaTagMultiLine::CreateContextMenu() {
-    EditBoxOps ops{document()->isUndoAvailable(), textCursor().hasSelection(),
-                   [this](int command) {
-                       switch (command) {
-                           case kEditUndo:
-                               undo();
-                               break;
-                           case kEditCut:
-                               cut();
-                               break;
-                           case kEditCopy:
-                               copy();
-                               break;
-                           case kEditPaste:
-                               paste();
-                               break;
-                           case kEditDelete:
-                               textCursor().removeSelectedText();
-                               break;
-                           case kEditSelectAll:
-                               selectAll();
-                               ensureCursorVisible();
-                               break;
-                       }
-                   },
-                   [this](const QString& text) { insertPlainText(text); }};
-    return BuildEditBoxMenu(this, ops);
+    return BuildEditBoxMenu(*this);
 }
 
 void CEditMetaTagMultiLine::contextMenuEvent(QContextMenuEvent* event) {
