@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -8,6 +12,8 @@
 #include "controls/ControlId.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/tests/KeyboardWalk.h"
+#include "dialogs/links/DlgEditHyperlink.h"
+#include "dialogs/links/DlgSendMail.h"
 #include "dialogs/links/SubMouseAction.h"
 #include "document/TrevoltDoc.h"
 
@@ -172,6 +178,47 @@ TEST(SubMouseAction, ReportsKindChangesExceptToNoAction) {
     ASSERT_EQ(notified.count(), 1);
     EXPECT_EQ(notified[0][0].toInt(), CSubMouseAction::kChangedCode);
     EXPECT_EQ(notified[0][1].toInt(), CSubMouseAction::kKindChanged);
+}
+
+TEST(SubMouseAction, EditTakesTheEditorsRecordOnOkOnly) {
+    struct Case {
+        std::int32_t kind;
+        int field;  // the editor's box the user types into
+        bool ok;
+        const char* shown;
+        int category;
+    };
+    const Case cases[] = {
+        {MouseAction::kHyperlink, CDlgEditHyperlink::kLocationId, true, "http://example.com", 4},
+        {MouseAction::kHyperlink, CDlgEditHyperlink::kLocationId, false, "http://x", 4},
+        {MouseAction::kSendMail, CDlgSendMail::kToId, true, "example.com", 5},
+        {MouseAction::kSendMail, CDlgSendMail::kToId, false, "a@b", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << (c.ok ? " OK" : " Cancel"));
+        ActionHost host(1);
+        host.action.kind = c.kind;
+        host.action.link.url = L"http://x";
+        host.action.mail.to = L"a@b";
+        host.UpdateData(false);
+        host.show();
+        QSignalSpy notified(host.panel, &CSubDialog::notify);
+        bool answered = false;
+        // The editor runs modally: the user's typing and answer come once it is up.
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!editor) return;
+            qobject_cast<QLineEdit*>(GetDlgItem(editor, c.field))->setText(QStringLiteral("example.com"));
+            c.ok ? editor->accept() : editor->reject();
+            answered = true;
+        });
+        qobject_cast<QAbstractButton*>(GetDlgItem(host.panel, CSubMouseAction::kEditId))->click();
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(qobject_cast<QLabel*>(GetDlgItem(host.panel, CSubMouseAction::kTextId))->text(),
+                  QString::fromLatin1(c.shown));
+        ASSERT_EQ(notified.count(), 1);
+        EXPECT_EQ(notified[0][1].toInt(), c.category);
+    }
 }
 
 TEST(SubMouseAction, EveryTabStopHasAName) {
