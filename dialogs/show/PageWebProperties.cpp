@@ -111,6 +111,8 @@ void CPageWebProperties::OnInitDialog() {
 void CPageWebProperties::DoDataExchange(DataExchange& dx) {
     clickAction_->Exchange(dx, actions_->clickAction);
     endAction_->Exchange(dx, actions_->endAction);
+    // The list may have shrunk under the page (a copy assigned anew).
+    selected_ = std::min(selected_, int(variables_->size()) - 1);
     if (selected_ >= 0) {
         UserVariable edited = (*variables_)[std::size_t(selected_)];
         DDX_Text(dx, kNameId, edited.name);
