@@ -23,8 +23,9 @@ const Stops kBevelTopLeft = {{0, true, 0},     {20, true, 92},   {40, true, 0}, 
 const Stops kBevelBottomRight = {{0, true, 0},    {20, true, 92},  {40, true, 0},    {41, true, 32},
                                  {214, true, 32}, {215, false, 0}, {235, false, 64}, {255, false, 128}};
 
+// The value t of the way from a to b, truncated.
 std::uint8_t Lerp(int a, int b, int t, int span) {
-    return std::uint8_t(span == 0 ? b : a + (b - a) * t / span);
+    return std::uint8_t(span == 0 ? b : (a * (span - t) + b * t) / span);
 }
 
 // Straight-alpha grey over the pixel.

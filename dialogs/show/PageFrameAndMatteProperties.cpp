@@ -30,10 +30,10 @@ using Page = CPageFrameAndMatteProperties;
 
 constexpr int kDefaultTip = 345;
 constexpr TipEntry kTips[] = {
-    {Page::kPixelsId, 134},     {Page::kInchesId, 134},       {Page::kCentimetresId, 134},
-    {Page::kFrameColourId, 198}, {Page::kFrameStyleId, 334},  {Page::kFrameSizeId, 132},
-    {Page::kMatteColourId, 133}, {Page::kBorderId, 336},      {Page::kTextureId, 346},
-    {Page::kExtendedId, 227},    {Page::kMarginsId, 347},     {Page::kExampleId, 344},
+    {Page::kPixelsId, 134},      {Page::kInchesId, 134},     {Page::kCentimetresId, 134},
+    {Page::kFrameColourId, 198}, {Page::kFrameStyleId, 334}, {Page::kFrameSizeId, 132},
+    {Page::kMatteColourId, 133}, {Page::kBorderId, 336},     {Page::kTextureId, 346},
+    {Page::kExtendedId, 227},    {Page::kMarginsId, 347},    {Page::kExampleId, 344},
 };
 
 // Left, top, right, bottom of each margins preset but the last.
@@ -62,7 +62,8 @@ void SetRangeInPixels(CUnitsEdit* edit, int minimum, int maximum) {
 
 }  // namespace
 
-CPageFrameAndMatteProperties::CPageFrameAndMatteProperties(ShowProperties* show, ShowPreviewRenderer* renderer)
+CPageFrameAndMatteProperties::CPageFrameAndMatteProperties(ShowProperties* show,
+                                                           ShowPreviewRenderer* renderer)
     : CTipPage(kTemplateId, 0, L"Frame and Matte"),
       show_(show),
       frame_(&show->frameAndMatte),
@@ -105,8 +106,9 @@ void CPageFrameAndMatteProperties::BuildControls() {
     matteColour_ = new CMSOFillControl(true, this);
     SetControlId(matteColour_, kMatteColourId);
     matteColour_->setText(DialogText(L"No Matte"));
-    texture_ = AddList(this, kTextureId,
-                       {L"Flat", L"Standard", L"Coarse", L"Brick", L"Gravel", L"Dried Mud", L"Fine", L"Cloth"});
+    texture_ =
+        AddList(this, kTextureId,
+                {L"Flat", L"Standard", L"Coarse", L"Brick", L"Gravel", L"Dried Mud", L"Fine", L"Cloth"});
     extended_ = AddCheck(this, kExtendedId, L"&Extended size");
     border_ = AddList(this, kBorderId, {L"None", L"Cut Matte", L"Shadow", L"White Border"});
     auto* matteGroup = AddGroup(this, -1, L"Matte");
@@ -159,10 +161,10 @@ void CPageFrameAndMatteProperties::BuildControls() {
     connect(frameWidth_, &CUnitsEdit::changed, this, &Page::OnLookChanged);
     connect(extended_, &QCheckBox::clicked, this, [this] { SaveQuietly(); });
     connect(border_, &QComboBox::activated, this, [this] {
-        if (SaveQuietly()) RedrawPreview();
+        if (SaveQuietly()) RenderPreview(false);
     });
     connect(alwaysShowIndex_, &QCheckBox::clicked, this, [this] {
-        if (SaveQuietly()) RedrawPreview();
+        if (SaveQuietly()) RenderPreview(false);
     });
     connect(example_, &QComboBox::activated, this, &Page::OnExampleChanged);
     connect(preview_, &CPictureWnd::aoiNotify, this, [this](int index, int code, const RECT& area) {
@@ -198,10 +200,11 @@ void CPageFrameAndMatteProperties::DoDataExchange(DataExchange& dx) {
     if (dx.Saving() && !refreshing_) {
         if (const int fault = show_->CheckPictureArea(); fault != 0) {
             dx.Control(kMarginsId);
-            dx.Fail(fault == 1 ? L"The movie size is not wide enough to fit the frame and matte!\nYou must make "
-                                 L"the movie width larger or the frame and/or matte width smaller."
-                               : L"The movie size is not tall enough to fit the frame and matte!\nYou must make "
-                                 L"the movie height larger or the frame and/or matte height smaller.");
+            dx.Fail(fault == 1
+                        ? L"The movie size is not wide enough to fit the frame and matte!\nYou must make "
+                          L"the movie width larger or the frame and/or matte width smaller."
+                        : L"The movie size is not tall enough to fit the frame and matte!\nYou must make "
+                          L"the movie height larger or the frame and/or matte height smaller.");
         }
     }
     DDX_CBIndex(dx, kMarginsId, marginsPreset_);
@@ -254,7 +257,8 @@ bool CPageFrameAndMatteProperties::SaveQuietly() {
 
 void CPageFrameAndMatteProperties::EnableControls() {
     const bool frame = frame_->IsFrameSet();
-    for (QWidget* w : std::initializer_list<QWidget*>{frameStyle_, frameSize_, frameWidth_}) w->setEnabled(frame);
+    for (QWidget* w : std::initializer_list<QWidget*>{frameStyle_, frameSize_, frameWidth_})
+        w->setEnabled(frame);
 }
 
 void CPageFrameAndMatteProperties::ApplyUnits() {
@@ -284,18 +288,12 @@ void CPageFrameAndMatteProperties::FitAreaOfInterest() {
     preview_->SetAoiRect(show_->GetPictureRect(), 0);
 }
 
-void CPageFrameAndMatteProperties::RenderPreview() {
+void CPageFrameAndMatteProperties::RenderPreview(bool newCanvas) {
     try {
-        renderer_->Render(showIndex_);
-    } catch (const verbose_exception& e) {
-        ShowVerboseError(L"The preview could not be drawn.", e);
-    }
-    ShowPreview();
-}
-
-void CPageFrameAndMatteProperties::RedrawPreview() {
-    try {
-        renderer_->Draw(showIndex_);
+        if (newCanvas)
+            renderer_->Render(showIndex_);
+        else
+            renderer_->Draw(showIndex_);
     } catch (const verbose_exception& e) {
         ShowVerboseError(L"The preview could not be drawn.", e);
     }
@@ -310,7 +308,7 @@ void CPageFrameAndMatteProperties::OnMarginsPreset() {
     }
     ApplyEditModes();
     Load();
-    RedrawPreview();
+    RenderPreview(false);
 }
 
 void CPageFrameAndMatteProperties::OnFrameSizePreset() {
@@ -319,13 +317,13 @@ void CPageFrameAndMatteProperties::OnFrameSizePreset() {
         frame_->frameWidth = DWORD(kFrameWidthPresets[std::size_t(frameSizePreset_)]);
     ApplyEditModes();
     Load();
-    RedrawPreview();
+    RenderPreview(false);
 }
 
 void CPageFrameAndMatteProperties::OnLookChanged() {
     if (!SaveQuietly()) return;
     EnableControls();
-    RedrawPreview();
+    RenderPreview(false);
 }
 
 void CPageFrameAndMatteProperties::OnMarginEdited() {
@@ -340,7 +338,7 @@ void CPageFrameAndMatteProperties::OnAreaDragged(const RECT& area) {
     if (margins == frame_->margins) return;
     frame_->margins = margins;
     Load();
-    if (renderer_->GetSampleChoice() != ShowPreviewRenderer::kNoSample) RedrawPreview();
+    if (renderer_->GetSampleChoice() != ShowPreviewRenderer::kNoSample) RenderPreview(false);
 }
 
 void CPageFrameAndMatteProperties::OnExampleChanged() {
@@ -351,7 +349,7 @@ void CPageFrameAndMatteProperties::OnExampleChanged() {
         ShowVerboseError(L"The example picture could not be loaded.", e);
     }
     EnableControls();
-    RedrawPreview();
+    RenderPreview(false);
 }
 
 void CPageFrameAndMatteProperties::OnUnitClicked(int unit) {

@@ -70,8 +70,8 @@ class CPageFrameAndMatteProperties : public CTipPage {
     void EnableControls();
     void ApplyUnits();
     void ApplyEditModes();
-    void RenderPreview();
-    void RedrawPreview();
+    // A new canvas (the movie size may have changed) or a redraw of the current one.
+    void RenderPreview(bool newCanvas = true);
     void ShowPreview();
     void FitAreaOfInterest();
 

@@ -28,7 +28,8 @@ const std::wstring kNotWide =
     L"The movie size is not wide enough to fit the frame and matte!\nYou must make the movie width larger or "
     L"the frame and/or matte width smaller.";
 const std::wstring kNotTall =
-    L"The movie size is not tall enough to fit the frame and matte!\nYou must make the movie height larger or "
+    L"The movie size is not tall enough to fit the frame and matte!\nYou must make the movie height larger "
+    L"or "
     L"the frame and/or matte height smaller.";
 
 // A page standalone over its own working copy, with the messages it shows recorded.
@@ -89,7 +90,8 @@ TEST(PageFrameAndMatte, PresetsAndEnablingFollowTheRecord) {
         for (int id : {Page::kFrameStyleId, Page::kFrameSizeId, Page::kFrameWidthId})
             EXPECT_EQ(GetDlgItem(&rig.page, id)->isEnabled(), c.frame) << id;
         EXPECT_EQ(rig.Item<CUnitsEdit>(Page::kTopId)->IsReadOnly(), c.marginsPreset != Page::kMarginsExactly);
-        EXPECT_EQ(rig.Item<CUnitsEdit>(Page::kFrameWidthId)->IsReadOnly(), c.sizePreset != Page::kFrameSizeExactly);
+        EXPECT_EQ(rig.Item<CUnitsEdit>(Page::kFrameWidthId)->IsReadOnly(),
+                  c.sizePreset != Page::kFrameSizeExactly);
     }
 
     // Choosing "Exactly:" opens the edits; a preset sets the margins and closes them again.
@@ -109,11 +111,8 @@ TEST(PageFrameAndMatte, TheFitCheckKeepsTheUserOnThePageOnlyWhenLeaving) {
         RECT margins;
         std::wstring message;
     } cases[] = {
-        {{256, 0, 256, 0}, L""},
-        {{257, 0, 257, 0}, kNotWide},
-        {{0, 176, 0, 176}, L""},
-        {{0, 177, 0, 177}, kNotTall},
-        {{300, 300, 300, 300}, kNotWide},
+        {{256, 0, 256, 0}, L""},      {{257, 0, 257, 0}, kNotWide},     {{0, 176, 0, 176}, L""},
+        {{0, 177, 0, 177}, kNotTall}, {{300, 300, 300, 300}, kNotWide},
     };
     for (const Case& c : cases) {
         PageRig rig(Show640By480(true, 54, c.margins));
@@ -234,8 +233,8 @@ TEST(PageFrameAndMatte, ThePreviewMatchesTheMoviesFirstFrame) {
     // From each edge along the middle row and column: the same frame width in both, the
     // band's unshaded middle in the frame's colour, the matte's colour inside it. The
     // shading's steep stops are left out: the player samples a gradient at pixel centres.
-    const std::pair<QPoint, QPoint> edges[] = {{{0, 120}, {1, 0}}, {{319, 120}, {-1, 0}},
-                                               {{160, 0}, {0, 1}}, {{160, 239}, {0, -1}}};
+    const std::pair<QPoint, QPoint> edges[] = {
+        {{0, 120}, {1, 0}}, {{319, 120}, {-1, 0}}, {{160, 0}, {0, 1}}, {{160, 239}, {0, -1}}};
     for (const auto& [start, step] : edges) {
         int previewWidth = -1, movieWidth = -1;
         for (int d = 0; d < 60; ++d) {
@@ -246,7 +245,8 @@ TEST(PageFrameAndMatte, ThePreviewMatchesTheMoviesFirstFrame) {
         EXPECT_EQ(previewWidth, 20) << start.x() << "," << start.y();
         EXPECT_EQ(movieWidth, 20) << start.x() << "," << start.y();
         const QPoint middle = start + 10 * step;
-        EXPECT_TRUE(near(preview(middle.x(), middle.y()), frameColour, 2)) << std::hex << preview(middle.x(), middle.y());
+        EXPECT_TRUE(near(preview(middle.x(), middle.y()), frameColour, 2))
+            << std::hex << preview(middle.x(), middle.y());
         EXPECT_TRUE(near(shown.pixel(middle), frameColour, 6)) << std::hex << shown.pixel(middle);
         for (int d : {20, 25, 29}) {
             const QPoint at = start + d * step;
