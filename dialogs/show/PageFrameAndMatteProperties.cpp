@@ -131,7 +131,6 @@ void CPageFrameAndMatteProperties::BuildControls() {
     }
 
     example_ = AddList(this, kExampleId, {L"No Example Picture", L"Landscape Example", L"Portrait Example"});
-    SetAccessibleText(example_, QStringLiteral("Example picture"));
     preview_ = new CPictureWnd(this);
     SetControlId(preview_, kPreviewId);
     SetAccessibleText(preview_, QStringLiteral("Preview"));
@@ -145,7 +144,10 @@ void CPageFrameAndMatteProperties::BuildControls() {
     left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(unitsGroup);
-    right->addWidget(example_);
+    auto* exampleRow = new QHBoxLayout;
+    exampleRow->addWidget(AddLabel(this, -1, L"E&xample:", example_));
+    exampleRow->addWidget(example_, 1);
+    right->addLayout(exampleRow);
     right->addWidget(preview_, 1);
     right->addWidget(alwaysShowIndex_);
     auto* columns = new QHBoxLayout(this);
