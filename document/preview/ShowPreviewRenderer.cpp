@@ -6,6 +6,8 @@
 #include "document/core/ShowDocumentLink.h"
 #include "document/preview/ControlBarPreview.h"
 #include "content/FillProps.h"
+#include "content/FrameDrawing.h"
+#include "content/IndexPreview.h"
 #include "imaging/jpeg/JpegBmp.h"
 #include "platform/gdi/Gdi.h"
 #include "support/Exceptions.h"
@@ -30,85 +32,6 @@ class PictureDC {
     WinBitmap& picture_;
     CDC* dc_;
 };
-
-// The frame: its fill between the movie's edges and the frame rectangle.
-void DrawFrame(WinBitmap& canvas, const FrameAndMatte& frame, const RECT& frameRect) {
-    if (!frame.IsFrameSet()) return;
-    const int w = canvas.Width(), h = canvas.Height();
-    PictureDC dc(canvas);
-    QPainter& painter = dc.Painter();
-    const RECT bands[] = {{0, 0, w, frameRect.top},
-                          {0, frameRect.bottom, w, h},
-                          {0, frameRect.top, frameRect.left, frameRect.bottom},
-                          {frameRect.right, frameRect.top, w, frameRect.bottom}};
-    for (const RECT& band : bands) PaintFill(painter, frame.frameFill, band);
-}
-
-// The index strip: its background along its edge of the frame rectangle and grey
-// thumbnail cells in its lanes.
-void DrawIndexPreview(WinBitmap& canvas, const IndexSettings& index, const RECT& frameRect) {
-    const int cell = int(std::min<DWORD>(index.thumbnailSize, 512));
-    const int lanes = int(std::clamp<DWORD>(index.lanes, 1, 16));
-    if (cell <= 0) return;
-    const int depth = cell * lanes;
-    RECT band = frameRect;
-    const bool across = index.position == IndexSettings::kTop || index.position == IndexSettings::kBottom;
-    switch (index.position) {
-        case IndexSettings::kLeft:
-            band.right = std::min(band.right, band.left + depth);
-            break;
-        case IndexSettings::kRight:
-            band.left = std::max(band.left, band.right - depth);
-            break;
-        case IndexSettings::kTop:
-            band.bottom = std::min(band.bottom, band.top + depth);
-            break;
-        default:
-            band.top = std::max(band.top, band.bottom - depth);
-            break;
-    }
-    PictureDC dc(canvas);
-    QPainter& painter = dc.Painter();
-    painter.save();
-    painter.setClipRect(QRect(band.left, band.top, band.right - band.left, band.bottom - band.top));
-    PaintFill(painter, index.background, band);
-    const int along = across ? band.right - band.left : band.bottom - band.top;
-    const int gap = 2;
-    for (int lane = 0; lane < lanes; ++lane)
-        for (int k = 0; k * cell < along; ++k) {
-            const int x = across ? band.left + k * cell : band.left + lane * cell;
-            const int y = across ? band.top + lane * cell : band.top + k * cell;
-            painter.fillRect(QRect(x + gap, y + gap, cell - 2 * gap, cell - 2 * gap), QColor(100, 100, 100));
-        }
-    painter.restore();
-}
-
-// A bevel of the inset's width cut into the picture's edges: light above and left, dark
-// below and right, as a matte's cut edge looks.
-void DrawCutMatteEdge(WinBitmap& picture) {
-    const int w = picture.Width(), h = picture.Height(), d = kPreviewCutMatteInset;
-    PictureDC dc(picture);
-    QPainter& painter = dc.Painter();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(235, 235, 235));
-    painter.drawPolygon(QPolygon(
-        {QPoint(0, 0), QPoint(w, 0), QPoint(w - d, d), QPoint(d, d), QPoint(d, h - d), QPoint(0, h)}));
-    painter.setBrush(QColor(150, 150, 150));
-    painter.drawPolygon(QPolygon({QPoint(w, h), QPoint(0, h), QPoint(d, h - d), QPoint(w - d, h - d),
-                                  QPoint(w - d, d), QPoint(w, 0)}));
-}
-
-// White bands of the inset's width around the picture.
-void DrawWhiteBands(WinBitmap& picture) {
-    const int w = picture.Width(), h = picture.Height(), d = kPreviewWhiteBorderInset;
-    PictureDC dc(picture);
-    QPainter& painter = dc.Painter();
-    const QColor white(255, 255, 255);
-    painter.fillRect(QRect(0, 0, w, d), white);
-    painter.fillRect(QRect(0, h - d, w, d), white);
-    painter.fillRect(QRect(0, 0, d, h), white);
-    painter.fillRect(QRect(w - d, 0, d, h), white);
-}
 
 }  // namespace
 
@@ -139,10 +62,8 @@ void ShowPreviewRenderer::DrawBackground(const RECT& frameRect) {
                       background_.Height() == show_->movie.height;
     if (same) return;
     background_.Create(show_->movie.width, show_->movie.height, 24);
-    {
-        PictureDC dc(background_);
-        PaintFill(dc.Painter(), frame.matteFill, frameRect);
-    }
+    if (frameRect.right > frameRect.left && frameRect.bottom > frameRect.top)
+        DrawTexturedFill(frame, background_, frameRect);
     cachedMatte_ = frame.matteFill;
     cachedFrame_ = frameRect;
     cachedTexture_ = frame.matteTexture;
@@ -165,11 +86,11 @@ void ShowPreviewRenderer::DrawSample(const RECT& pictureRect) {
     } else if (frame.borderKind == FrameAndMatte::kCutMatte && frame.IsMatteSet()) {
         sample_.Fit(working, w - 2 * kPreviewCutMatteInset, h - 2 * kPreviewCutMatteInset, kAllDepths);
         if (working.BitsPerPixel() != 24) working.ConvertDepthInPlace(24);
-        DrawCutMatteEdge(working);
+        DrawCutMatte(frame, working);
     } else if (frame.borderKind == FrameAndMatte::kWhiteBorder) {
         sample_.Fit(working, w - 2 * kPreviewWhiteBorderInset, h - 2 * kPreviewWhiteBorderInset, kAllDepths);
         if (working.BitsPerPixel() != 24) working.ConvertDepthInPlace(24);
-        DrawWhiteBands(working);
+        DrawWhiteBorder(frame, working);
     } else {
         sample_.Fit(working, w, h, kAllDepths);
     }
@@ -193,10 +114,10 @@ void ShowPreviewRenderer::Draw(bool showIndex) {
 
     DrawBackground(frameRect);
     canvas_ = background_;
-    DrawFrame(canvas_, frame, frameRect);
+    DrawFrame(frame, canvas_);
     const IndexSettings& index = frame.indexSettings;
     if (index.shown && (showIndex || index.showCondition == IndexSettings::kAlways))
-        DrawIndexPreview(canvas_, index, frameRect);
+        DrawIndexPreview(frame, canvas_);
     DrawSample(pictureRect);
     DrawControlBarPreview(show_->controlBar, canvas_, frameRect);
     if (painter_) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Libraries/mfcgdi/WinBitmap.h"
+#include "content/FrameDrawing.h"
 #include "document/ShowProperties.h"
 
 class CTrevoltDoc;
@@ -67,8 +68,8 @@ class ShowPreviewRenderer {
 };
 
 // Border sizes around the slide pictures (pixels), as the movie's picture slides use them.
-inline constexpr int kPreviewShadowExtent = 12;
-inline constexpr int kPreviewCutMatteInset = 4;
-inline constexpr int kPreviewWhiteBorderInset = 10;
+inline constexpr int kPreviewShadowExtent = kShadowExtent;
+inline constexpr int kPreviewCutMatteInset = kCutMatteInset;
+inline constexpr int kPreviewWhiteBorderInset = kWhiteBorderInset;
 // Example pictures need a picture rectangle larger than this on both sides.
 inline constexpr int kSmallestSampleArea = 48;

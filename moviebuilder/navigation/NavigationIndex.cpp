@@ -1,6 +1,6 @@
 #include "moviebuilder/navigation/NavigationIndex.h"
 
-#include "Libraries/ImageFile/WinBitmapFile.h"
+#include "content/IndexPreview.h"
 #include "document/SlideRecord.h"
 #include "moviebuilder/movie/MovieDepths.h"
 #include "moviebuilder/records/FillOutput.h"
@@ -16,7 +16,6 @@ using swf::FButtonCondAction;
 using swf::FButtonRecord;
 
 constexpr int kTwips = 20;
-constexpr UINT kArrowResource = 487;
 const swf::FAlphaTransform kPlain;
 const swf::FAlphaTransform kThumbLit(300, 300, 300, 255, 0, 0, 0, 0);
 const swf::FAlphaTransform kArrowLit(300, 300, 300, 256, 0, 0, 0, 0);
@@ -106,25 +105,6 @@ int BuildThumbsSprite(IndexLayout& layout) {
 
 // ---- arrows --------------------------------------------------------------------------------------
 
-// The two arrows tinted by the colour: before and after the viewport.
-std::pair<WinBitmap, WinBitmap> MakeArrowBitmaps(COLORREF colour, bool horizontal) {
-    WinBitmap arrows;
-    LoadImageResource(arrows, kArrowResource, L"png");
-    if (arrows.BitsPerPixel() != 32) {
-        WinBitmap full(arrows.Width(), arrows.Height(), 32);
-        full.Fill(0xFF000000u);  // opaque where the picture brings no alpha
-        full.BitBlt(arrows, 0, 0);
-        arrows.Swap(full);
-    }
-    arrows.MulConstant(BYTE((colour >> 16) & 0xFF), BYTE((colour >> 8) & 0xFF), BYTE(colour & 0xFF), 8);
-    const RECT first = horizontal ? RECT{64, 0, 96, 64} : RECT{0, 0, 64, 32};
-    const RECT second = horizontal ? RECT{96, 0, 128, 64} : RECT{0, 32, 64, 64};
-    std::pair<WinBitmap, WinBitmap> result;
-    arrows.Crop(result.first, first);
-    arrows.Crop(result.second, second);
-    return result;
-}
-
 int MakeArrowButton(FlashSlideShow& movie, const MovieCharacter& picture, int direction, bool horizontal,
                     int thickness) {
     const int w = horizontal ? kIndexArrowLength * kTwips : thickness * kTwips;
@@ -163,7 +143,7 @@ void AddScrollArrows(IndexLayout& layout, swf::FSprite& index) {
     FlashSlideShow& movie = *layout.movie;
     const bool horizontal = IsHorizontalIndex(layout.settings);
     const int thickness = layout.geometry.lanes * IndexCell(layout.settings);
-    auto [first, second] = MakeArrowBitmaps(layout.settings.arrowColour, horizontal);
+    auto [first, second] = MakeIndexArrowPictures(layout.settings.arrowColour, horizontal);
     const MovieCharacter before = movie.DefinePicture(first, true);
     const MovieCharacter after = movie.DefinePicture(second, true);
     const int firstButton = MakeArrowButton(movie, before, +1, horizontal, thickness);

@@ -11,25 +11,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Stop {
-    std::uint8_t ratio;
-    bool white;
-    std::uint8_t alpha;
-};
-using StopList = std::vector<Stop>;
-
-const StopList kFlat = {{0, true, 0},    {20, true, 92},   {40, true, 0},    {214, true, 0},
-                        {215, false, 0}, {235, false, 64}, {255, false, 128}};
-const StopList kRound = {{0, true, 0},     {55, true, 72},   {128, true, 0},   {129, false, 0},
-                         {177, false, 33}, {239, false, 77}, {255, false, 139}};
-const StopList kBevelTopLeft = {{0, true, 0},     {20, true, 92},   {40, true, 0},    {41, false, 32},
-                                {214, false, 32}, {235, false, 64}, {255, false, 128}};
-const StopList kBevelBottomRight = {{0, true, 0},    {20, true, 92},  {40, true, 0},    {41, true, 32},
-                                    {214, true, 32}, {215, false, 0}, {235, false, 64}, {255, false, 128}};
+using StopList = std::vector<FrameShadingStop>;
 
 swf::FGradient Gradient(const StopList& stops) {
     swf::FGradient g;
-    for (const Stop& s : stops) {
+    for (const FrameShadingStop& s : stops) {
         const std::uint8_t v = s.white ? 255 : 0;
         g.Add(swf::FGradRecord(s.ratio, swf::FColor(v, v, v, s.alpha)));
     }
@@ -55,32 +41,7 @@ void AddEdge(FlashSlideShow& movie, const POINT (&p)[4], const StopList& stops, 
     movie.PlaceObject(std::uint16_t(id), std::uint16_t(depth), 0, 0);
 }
 
-// The one line of a one-pixel rectangle's edge.
-void Line(WinBitmap& picture, int left, int top, int right, int bottom, DWORD colour) {
-    if (right > left && bottom > top) picture.Fill(colour, RECT{left, top, right, bottom});
-}
-
 }  // namespace
-
-WinBitmap MatteTextureTile(int texture) {
-    WinBitmap tile;
-    if (texture < 1 || texture > 7) return tile;
-    static const WinBitmap strip = [] {
-        WinBitmap s;
-        JpegBitmap jpeg;
-        try {
-            if (jpeg.LoadResource(L"jpeg", 436)) jpeg.ToWinBitmap(s);
-        } catch (const verbose_exception&) {
-            s.Clear();
-        }
-        return s;
-    }();
-    const int x = 128 * (texture - 1);
-    if (strip.IsEmpty() || strip.Width() < x + 128 || strip.Height() < 128) return tile;
-    strip.Crop(tile, RECT{x, 0, x + 128, 128});
-    if (tile.BitsPerPixel() != 8) tile.ConvertDepthInPlace(8);
-    return tile;
-}
 
 void AddMatteToMovie(const FrameAndMatte& frame, FlashSlideShow& movie) {
     const int w = movie.GetWidth(), h = movie.GetHeight();
@@ -143,14 +104,8 @@ void AddFrameToMovie(const FrameAndMatte& frame, FlashSlideShow& movie) {
     const int ringId = movie.AddDefTag(std::move(ring))->id;
     movie.PlaceObject(std::uint16_t(ringId), std::uint16_t(depth::kFrameRing), 0, 0);
 
-    const StopList* first = &kFlat;
-    const StopList* second = &kFlat;
-    if (frame.frameStyle == FrameAndMatte::kRound) {
-        first = second = &kRound;
-    } else if (frame.frameStyle == FrameAndMatte::kBeveled) {
-        first = &kBevelTopLeft;
-        second = &kBevelBottomRight;
-    }
+    const StopList* first = &FrameShadingStops(frame.frameStyle, false);
+    const StopList* second = &FrameShadingStops(frame.frameStyle, true);
     const POINT top[4] = {{0, 0}, {w, 0}, {w - b, b}, {b, b}};
     const POINT left[4] = {{0, 0}, {0, h}, {b, h - b}, {b, b}};
     const POINT bottom[4] = {{0, h}, {w, h}, {w - b, h - b}, {b, h - b}};
@@ -159,26 +114,4 @@ void AddFrameToMovie(const FrameAndMatte& frame, FlashSlideShow& movie) {
     AddEdge(movie, left, *first, false, b, depth::kFrameRing + 2);
     AddEdge(movie, bottom, *second, true, b, depth::kFrameRing + 3);
     AddEdge(movie, right, *second, false, b, depth::kFrameRing + 4);
-}
-
-void DrawCutMatte(const FrameAndMatte& frame, WinBitmap& picture) {
-    if (!frame.IsMatteSet() || frame.borderKind != FrameAndMatte::kCutMatte) return;
-    const int w = picture.Width(), h = picture.Height();
-    const DWORD dark = 0xFF6C6C6C, light = 0xFFE4E4E4;
-    for (int i = 0; i < kCutMatteInset; ++i) {
-        Line(picture, i, i, w - i, i + 1, dark);                   // top
-        Line(picture, i, i, i + 1, h - i, dark);                   // left
-        Line(picture, i + 1, h - i - 1, w - i, h - i, light);      // bottom
-        Line(picture, w - i - 1, i + 1, w - i, h - i - 1, light);  // right
-    }
-}
-
-void DrawWhiteBorder(const FrameAndMatte& frame, WinBitmap& picture) {
-    if (frame.borderKind != FrameAndMatte::kWhiteBorder) return;
-    const int w = picture.Width(), h = picture.Height(), k = kWhiteBorderInset;
-    const DWORD band = 0xFFF0F0F0;
-    Line(picture, 0, 0, w, std::min(k, h), band);
-    Line(picture, 0, std::max(h - k, 0), w, h, band);
-    Line(picture, 0, 0, std::min(k, w), h, band);
-    Line(picture, std::max(w - k, 0), 0, w, h, band);
 }

@@ -150,8 +150,9 @@ TEST(ShowPreview, TheIndexShowsAlwaysOrWhenAsked) {
         show.frameAndMatte.indexSettings.showCondition = c.condition;
         ShowPreviewRenderer renderer(&show);
         renderer.Render(c.asked);
-        // A thumbnail cell of the left strip is grey.
-        EXPECT_EQ(renderer.GetCanvas().PixelAt(20, 20)[0] == 100, c.drawn) << c.condition << c.asked;
+        // A thumbnail cell of the left strip is grey: the strip of a 480-pixel frame shows
+        // five lines between its arrows, the first from (6, 68).
+        EXPECT_EQ(renderer.GetCanvas().PixelAt(30, 100)[0] == 100, c.drawn) << c.condition << c.asked;
     }
 }
 
