@@ -87,12 +87,18 @@ void CPagePreloadProperties::DoDataExchange(DataExchange& dx) {
     int adaptive = preload_->adaptive ? 1 : 0;
     DDX_Radio(dx, kFixedId, adaptive);
     if (dx.Saving()) preload_->adaptive = adaptive == 1;
-    DDX_Text(dx, kPercentageId, preload_->percentage);
-    if (dx.Saving() && leaving_ && (preload_->percentage < 1 || preload_->percentage > 100)) {
-        // Only a fixed amount that is preloaded uses the value: anything else is reset quietly.
-        if (preload_->preload && !preload_->adaptive) dx.Fail(kPercentageMessage);
-        preload_->percentage = 100;
-        percentageReset_ = true;
+    DWORD typed = preload_->percentage;
+    DDX_Text(dx, kPercentageId, typed);
+    if (dx.Saving()) {
+        // An amount out of range never enters the record; leaving the page refuses it when
+        // a fixed amount is preloaded and quietly makes it 100 otherwise.
+        if (typed >= 1 && typed <= 100) {
+            preload_->percentage = typed;
+        } else if (leaving_) {
+            if (preload_->preload && !preload_->adaptive) dx.Fail(kPercentageMessage);
+            preload_->percentage = 100;
+            percentageReset_ = true;
+        }
     }
     DDX_Check(dx, kShowFirstSlideId, preload_->showFirstSlide);
     if (options_) options_->Exchange(dx, preload_->GetStyle());

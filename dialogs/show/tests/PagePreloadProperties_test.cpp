@@ -132,10 +132,10 @@ TEST(PagePreloadProperties, LeavingRefusesAnOutOfRangeAmountOnlyWhenItIsUsed) {
         bool adaptive;
         const char* typed;
         bool refused;
-        DWORD kept;
+        DWORD kept;  // a refused amount keeps the one before
     } cases[] = {
-        {false, false, "0", false, 100},  {true, true, "150", false, 100}, {true, false, "0", true, 0},
-        {true, false, "101", true, 101},  {true, false, "1", false, 1},     {true, false, "100", false, 100},
+        {false, false, "0", false, 100}, {true, true, "150", false, 100}, {true, false, "0", true, 100},
+        {true, false, "101", true, 100}, {true, false, "1", false, 1},     {true, false, "100", false, 100},
     };
     for (const auto& c : cases) {
         PreloadPage p;
@@ -157,13 +157,18 @@ TEST(PagePreloadProperties, LeavingRefusesAnOutOfRangeAmountOnlyWhenItIsUsed) {
 
 TEST(PagePreloadProperties, TextWhereTheAmountBelongsKeepsTheValue) {
     PreloadPage p;
-    p.preload.preload = true;
-    p.page.UpdateData(false);
+    p.Click(Page::kPreloadId);
     p.Item<QLineEdit>(Page::kPercentageId)->setText(QStringLiteral("half"));
     BoxRecorder boxes;
     EXPECT_FALSE(p.page.OnKillActive());
     EXPECT_EQ(p.preload.percentage, 100u);
-    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{L"Please enter an integer."});
+
+    // Nor does an amount out of range saved by a click.
+    p.Item<QLineEdit>(Page::kPercentageId)->setText(QStringLiteral("0"));
+    p.Click(Page::kAdaptiveId);
+    EXPECT_TRUE(p.preload.adaptive);
+    EXPECT_EQ(p.preload.percentage, 100u);
 }
 
 TEST(PagePreloadProperties, ASmoothBarWithoutTextGreysItsFont) {
