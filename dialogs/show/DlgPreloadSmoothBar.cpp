@@ -9,6 +9,7 @@
 #include "controls/ControlId.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/pickers/OfficeColorCustom.h"
+#include "dialogs/show/PageRows.h"
 #include "dialogs/subdialogs/FontSubDialog.h"
 
 namespace {
@@ -23,25 +24,15 @@ CDlgPreloadSmoothBar::CDlgPreloadSmoothBar(const PreloadSmoothBar& style)
     : CDlgPreloadStyle(kTemplateId), style_(style), font_(new CSubDlgFont(kFontTemplateId, false)) {
     font_->setParent(this);  // owned until it takes its placeholder
     SetTips(kTips, int(std::size(kTips)), 0);
-    auto* textStyle = AddCombo(this, kTextStyleId);
-    for (const char* text : {"No text", "Text above bar", "Text in bar", "Text below bar"})
-        textStyle->addItem(QString::fromLatin1(text));
+    auto* textStyle = AddChoiceList(this, kTextStyleId, {"No text", "Text above bar", "Text in bar", "Text below bar"});
     auto* colour = new COfficeColorCustom(this);
     SetControlId(colour, kBarColourId);
-    auto* position = AddCombo(this, kPositionId);
-    preload_detail::FillPositionCombo(position);
-    auto* size = AddCombo(this, kSizeId);
-    for (const char* text : {"Small", "Medium", "Large"}) size->addItem(QString::fromLatin1(text));
+    auto* position = AddPreloadPositionList(this, kPositionId);
+    auto* size = AddChoiceList(this, kSizeId, {"Small", "Medium", "Large"});
 
     auto* grid = new QGridLayout;
-    int row = 0;
-    for (auto [text, control] : {std::pair{L"Text Style", static_cast<QWidget*>(textStyle)},
-                                 std::pair{L"Bar Color", static_cast<QWidget*>(colour)},
-                                 std::pair{L"Position", static_cast<QWidget*>(position)},
-                                 std::pair{L"Size", static_cast<QWidget*>(size)}}) {
-        grid->addWidget(AddLabel(this, -1, text, control), row, 0);
-        grid->addWidget(control, row++, 1);
-    }
+    AddLabelledRows(this, grid,
+                    {{L"Text Style", textStyle}, {L"Bar Color", colour}, {L"Position", position}, {L"Size", size}});
     auto* group = AddGroup(this, -1, L"Font");
     (new QVBoxLayout(group))->addWidget(AddPlaceholder(group, kFontPlaceholderId));
 
@@ -63,9 +54,9 @@ void CDlgPreloadSmoothBar::OnInitDialog() {
 void CDlgPreloadSmoothBar::DoDataExchange(DataExchange& dx) {
     DDX_OfficeColor(dx, kBarColourId, style_.barColour);
     DDX_Font(dx, style_.font, *font_);
-    preload_detail::ExchangeIndex(dx, kTextStyleId, style_.textStyle);
-    preload_detail::ExchangeIndex(dx, kPositionId, style_.position);
-    preload_detail::ExchangeIndex(dx, kSizeId, style_.size);
+    DDX_CBIndexAs(dx, kTextStyleId, style_.textStyle);
+    DDX_CBIndexAs(dx, kPositionId, style_.position);
+    DDX_CBIndexAs(dx, kSizeId, style_.size);
 }
 
 void CDlgPreloadSmoothBar::Exchange(DataExchange& dx, PreloadStyle& style) {

@@ -4,6 +4,7 @@
 
 #include "dialogs/show/DlgPreloadSmoothBar.h"
 #include "dialogs/show/DlgPreloadText.h"
+#include "dialogs/show/PageRows.h"
 
 std::unique_ptr<CDlgPreloadStyle> CreatePreloadOptionsDialog(const PreloadStyle& style) {
     if (auto* text = dynamic_cast<const PreloadText*>(&style)) return std::make_unique<CDlgPreloadText>(*text);
@@ -11,16 +12,6 @@ std::unique_ptr<CDlgPreloadStyle> CreatePreloadOptionsDialog(const PreloadStyle&
     return std::make_unique<CDlgPreloadNone>();
 }
 
-namespace preload_detail {
-
-void FillPositionCombo(QComboBox* combo) {
-    for (const char* text : {"Top", "Upper", "Middle", "Lower", "Bottom"}) combo->addItem(QString::fromLatin1(text));
+QComboBox* AddPreloadPositionList(QWidget* parent, int id) {
+    return AddChoiceList(parent, id, {"Top", "Upper", "Middle", "Lower", "Bottom"});
 }
-
-void ExchangeIndex(DataExchange& dx, int id, DWORD& value) {
-    int index = int(value);
-    DDX_CBIndex(dx, id, index);
-    if (dx.Saving() && index >= 0) value = DWORD(index);
-}
-
-}  // namespace preload_detail

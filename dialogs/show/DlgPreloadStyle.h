@@ -35,12 +35,10 @@ std::unique_ptr<CDlgPreloadStyle> CreatePreloadOptionsDialog(const PreloadStyle&
 
 class QComboBox;
 
-namespace preload_detail {
-// "Top", "Upper", "Middle", "Lower", "Bottom".
-void FillPositionCombo(QComboBox* combo);
-// A combo's selected index as an unsigned record value; no selection keeps the value.
-void ExchangeIndex(DataExchange& dx, int id, DWORD& value);
+// The loading screen's vertical positions: "Top", "Upper", "Middle", "Lower", "Bottom".
+QComboBox* AddPreloadPositionList(QWidget* parent, int id);
 
+namespace preload_detail {
 // Shared by the panels: copies between a panel's own style and the record's, when the
 // record's is of the panel's kind.
 template <class Style, class Panel>

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "controls/dialogs/DialogControls.h"
+#include "dialogs/show/PageRows.h"
 #include "dialogs/subdialogs/FontSubDialog.h"
 
 namespace {
@@ -21,8 +22,7 @@ CDlgPreloadText::CDlgPreloadText(const PreloadText& style)
     auto* group = AddGroup(this, -1, L"Font");
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(AddPlaceholder(group, kFontPlaceholderId));
-    auto* position = AddCombo(this, kPositionId);
-    preload_detail::FillPositionCombo(position);
+    auto* position = AddPreloadPositionList(this, kPositionId);
     auto* row = new QHBoxLayout;
     row->addWidget(AddLabel(this, -1, L"Position", position));
     row->addWidget(position, 1);
@@ -41,7 +41,7 @@ void CDlgPreloadText::OnInitDialog() {
 
 void CDlgPreloadText::DoDataExchange(DataExchange& dx) {
     DDX_Font(dx, style_.font, *font_);
-    preload_detail::ExchangeIndex(dx, kPositionId, style_.position);
+    DDX_CBIndexAs(dx, kPositionId, style_.position);
 }
 
 void CDlgPreloadText::Exchange(DataExchange& dx, PreloadStyle& style) {

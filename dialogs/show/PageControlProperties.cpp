@@ -13,6 +13,7 @@
 #include "controls/dialogs/DialogControls.h"
 #include "controls/picture/PictureWnd.h"
 #include "dialogs/fill/MSOFillControl.h"
+#include "dialogs/show/PageRows.h"
 #include "dialogs/show/ShowPreviewPane.h"
 #include "document/preview/ShowPreviewRenderer.h"
 
@@ -41,18 +42,6 @@ const struct {
     {Page::kAutoHideId, L"Auto Hide", ControlBarSettings::kAutoHide},
 };
 
-void ExchangeIndex(DataExchange& dx, int id, int& value) {
-    int index = value;
-    DDX_CBIndex(dx, id, index);
-    if (dx.Saving() && index >= 0) value = index;
-}
-
-QComboBox* Combo(QWidget* parent, int id, std::initializer_list<const char*> texts) {
-    auto* combo = AddCombo(parent, id);
-    for (const char* text : texts) combo->addItem(QString::fromLatin1(text));
-    return combo;
-}
-
 }  // namespace
 
 CPageControlProperties::CPageControlProperties(ControlBarSettings* settings, ShowPreviewRenderer* renderer)
@@ -78,18 +67,11 @@ CPageControlProperties::CPageControlProperties(ControlBarSettings* settings, Sho
     SetControlId(fill_, kColourId);
     fill_->setText(QStringLiteral("Transparent"));
     connect(fill_, &CMSOFillControl::fillChanged, this, &Page::OnChanged);
-    auto* style = Combo(this, kStyleId, {"Bar", "Square", "Rectangle", "Round", "Oval", "In Frame"});
-    auto* position = Combo(this, kPositionId, {"Top", "Bottom", "Left", "Right"});
-    auto* size = Combo(this, kSizeId, {"Small", "Medium", "Large"});
+    auto* style = AddChoiceList(this, kStyleId, {"Bar", "Square", "Rectangle", "Round", "Oval", "In Frame"});
+    auto* position = AddChoiceList(this, kPositionId, {"Top", "Bottom", "Left", "Right"});
+    auto* size = AddChoiceList(this, kSizeId, {"Small", "Medium", "Large"});
     auto* grid = new QGridLayout;
-    int row = 0;
-    for (auto [text, control] : {std::pair{L"Style", static_cast<QWidget*>(style)},
-                                 std::pair{L"Position", static_cast<QWidget*>(position)},
-                                 std::pair{L"Size", static_cast<QWidget*>(size)},
-                                 std::pair{L"Color", static_cast<QWidget*>(fill_)}}) {
-        grid->addWidget(AddLabel(this, -1, text, control), row, 0);
-        grid->addWidget(control, row++, 1);
-    }
+    AddLabelledRows(this, grid, {{L"Style", style}, {L"Position", position}, {L"Size", size}, {L"Color", fill_}});
     for (QComboBox* combo : {style, position, size})
         connect(combo, qOverload<int>(&QComboBox::activated), this, &Page::OnChanged);
 
@@ -120,9 +102,9 @@ void CPageControlProperties::OnInitDialog() {
 }
 
 void CPageControlProperties::DoDataExchange(DataExchange& dx) {
-    ExchangeIndex(dx, kPositionId, settings_->position);
-    ExchangeIndex(dx, kSizeId, settings_->size);
-    ExchangeIndex(dx, kStyleId, settings_->style);
+    DDX_CBIndexAs(dx, kPositionId, settings_->position);
+    DDX_CBIndexAs(dx, kSizeId, settings_->size);
+    DDX_CBIndexAs(dx, kStyleId, settings_->style);
     DDX_FillControl(dx, kColourId, settings_->background);
     for (const auto& flag : kFlagChecks) {
         bool on = (settings_->flags & flag.bit) != 0;

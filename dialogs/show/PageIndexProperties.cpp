@@ -15,6 +15,7 @@
 #include "controls/pickers/OfficeColorCustom.h"
 #include "dialogs/fill/MSOFillControl.h"
 #include "dialogs/show/PageControlProperties.h"
+#include "dialogs/show/PageRows.h"
 #include "dialogs/show/ShowPreviewPane.h"
 #include "document/preview/ShowPreviewRenderer.h"
 
@@ -25,24 +26,6 @@ using Page = CPageIndexProperties;
 
 constexpr int kSmallestThumbnail = 48;  // pixels
 constexpr int kThumbnailStep = 16;
-
-QComboBox* Combo(QWidget* parent, int id, std::initializer_list<const char*> texts) {
-    auto* combo = AddCombo(parent, id);
-    for (const char* text : texts) combo->addItem(QString::fromLatin1(text));
-    return combo;
-}
-
-void ExchangeIndex(DataExchange& dx, int id, DWORD& value) {
-    int index = int(value);
-    DDX_CBIndex(dx, id, index);
-    if (dx.Saving() && index >= 0) value = DWORD(index);
-}
-
-void ExchangeIndex(DataExchange& dx, int id, int& value) {
-    DWORD index = DWORD(value);
-    ExchangeIndex(dx, id, index);
-    value = int(index);
-}
 
 // "No colour" shows as the picker's automatic cell; a colour chosen over it is opaque.
 void DDX_IndicatorColour(DataExchange& dx, int id, COLORREF& value) {
@@ -74,36 +57,28 @@ CPageIndexProperties::CPageIndexProperties(IndexSettings* settings, ShowPreviewR
 
     auto* include = AddCheck(this, kIncludeId, L"Include  Index");
     auto* hotTrack = AddCheck(this, kHotTrackId, L"Hot Track");
-    auto* position = Combo(this, kPositionId, {"Left", "Right", "Top", "Bottom"});
-    auto* thumbnails = Combo(this, kThumbnailSizeId, {"Very Small", "Small", "Medium", "Large", "Extra Large"});
-    auto* rows = Combo(this, kRowsId, {"1", "2", "3", "4", "5", "Full"});
+    auto* position = AddChoiceList(this, kPositionId, {"Left", "Right", "Top", "Bottom"});
+    auto* thumbnails = AddChoiceList(this, kThumbnailSizeId, {"Very Small", "Small", "Medium", "Large", "Extra Large"});
+    auto* rows = AddChoiceList(this, kRowsId, {"1", "2", "3", "4", "5", "Full"});
     SetControlId(fill_, kBackgroundId);
     SetControlId(indicator_, kIndicatorId);
     indicator_->setText(QStringLiteral("No Indicator"));
     SetControlId(arrow_, kArrowId);
-    auto* track = Combo(this, kTrackId, {"Don't track", "Scroll to keep visible", "Scroll to keep centered"});
-    auto* action = Combo(this, kActionId, {"Continue", "Play", "Pause"});
+    auto* track = AddChoiceList(this, kTrackId, {"Don't track", "Scroll to keep visible", "Scroll to keep centered"});
+    auto* action = AddChoiceList(this, kActionId, {"Continue", "Play", "Pause"});
 
     auto* grid = new QGridLayout;
-    int row = 0;
-    for (auto [text, control] : {std::pair{L"Position", static_cast<QWidget*>(position)},
-                                 std::pair{L"Thumbnail Size", static_cast<QWidget*>(thumbnails)},
-                                 std::pair{L"Size", static_cast<QWidget*>(rows)},
-                                 std::pair{L"Background", static_cast<QWidget*>(fill_)},
-                                 std::pair{L"Slide Indicator", static_cast<QWidget*>(indicator_)},
-                                 std::pair{L"Arrow Color", static_cast<QWidget*>(arrow_)},
-                                 std::pair{L"Track", static_cast<QWidget*>(track)},
-                                 std::pair{L"Action", static_cast<QWidget*>(action)}}) {
-        grid->addWidget(AddLabel(this, -1, text, control), row, 0);
-        grid->addWidget(control, row++, 1);
-    }
+    AddLabelledRows(this, grid,
+                    {{L"Position", position}, {L"Thumbnail Size", thumbnails}, {L"Size", rows},
+                     {L"Background", fill_}, {L"Slide Indicator", indicator_}, {L"Arrow Color", arrow_},
+                     {L"Track", track}, {L"Action", action}});
 
     auto* show = AddGroup(this, -1, L"Show");
-    auto* showMode = Combo(show, kShowModeId,
+    auto* showMode = AddChoiceList(show, kShowModeId,
                            {"Always", "When the mouse is in the index", "When the mouse is near the edge of the show",
                             "When a button is pressed"});
     SetAccessibleText(showMode, QStringLiteral("Show"));
-    auto* effect = Combo(show, kEffectId, {"Pop", "Fade", "Slide", "Zoom"});
+    auto* effect = AddChoiceList(show, kEffectId, {"Pop", "Fade", "Slide", "Zoom"});
     auto* effectRow = new QHBoxLayout;
     effectRow->addWidget(AddLabel(show, kEffectLabelId, L"Effect", effect));
     effectRow->addWidget(effect, 1);
@@ -152,14 +127,14 @@ void CPageIndexProperties::DoDataExchange(DataExchange& dx) {
     DDX_Check(dx, kHotTrackId, settings_->hotTrack);
     DDX_Check(dx, kHideWhenSelectedId, settings_->hideWhenSelected);
     DDX_Check(dx, kHideWhenOutsideId, settings_->hideWhenOutside);
-    ExchangeIndex(dx, kPositionId, settings_->position);
-    ExchangeIndex(dx, kRowsId, rowsIndex_);
-    ExchangeIndex(dx, kThumbnailSizeId, thumbnailIndex_);
+    DDX_CBIndexAs(dx, kPositionId, settings_->position);
+    DDX_CBIndexAs(dx, kRowsId, rowsIndex_);
+    DDX_CBIndexAs(dx, kThumbnailSizeId, thumbnailIndex_);
     DDX_FillControl(dx, kBackgroundId, settings_->background);
-    ExchangeIndex(dx, kEffectId, settings_->effect);
-    ExchangeIndex(dx, kTrackId, settings_->track);
-    ExchangeIndex(dx, kShowModeId, settings_->showCondition);
-    ExchangeIndex(dx, kActionId, settings_->action);
+    DDX_CBIndexAs(dx, kEffectId, settings_->effect);
+    DDX_CBIndexAs(dx, kTrackId, settings_->track);
+    DDX_CBIndexAs(dx, kShowModeId, settings_->showCondition);
+    DDX_CBIndexAs(dx, kActionId, settings_->action);
     DDX_ExamplePicture(dx, kExamplePictureId, *renderer_);
     if (dx.Saving()) {
         settings_->lanes = DWORD(rowsIndex_ + 1);

@@ -6,13 +6,12 @@
 #include "controls/dialogs/DataExchange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/picture/PictureWnd.h"
+#include "dialogs/show/PageRows.h"
 #include "document/preview/ShowPreviewRenderer.h"
 #include "support/Exceptions.h"
 
 QComboBox* AddExamplePictureList(QWidget* page) {
-    auto* list = AddCombo(page, kExamplePictureId);
-    for (const char* text : {"No Example Picture", "Landscape Example", "Portrait Example"})
-        list->addItem(QString::fromLatin1(text));
+    auto* list = AddChoiceList(page, kExamplePictureId, {"No Example Picture", "Landscape Example", "Portrait Example"});
     SetAccessibleText(list, QStringLiteral("Example picture"));
     return list;
 }
