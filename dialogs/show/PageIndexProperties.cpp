@@ -136,14 +136,14 @@ void CPageIndexProperties::DoDataExchange(DataExchange& dx) {
     DDX_CBIndexAs(dx, kShowModeId, settings_->showCondition);
     DDX_CBIndexAs(dx, kActionId, settings_->action);
     DDX_ExamplePicture(dx, kExamplePictureId, *renderer_);
-    if (dx.Saving()) {
-        settings_->lanes = DWORD(rowsIndex_ + 1);
-        settings_->thumbnailSize = DWORD((thumbnailIndex_ + 3) * kThumbnailStep);
-    }
 }
 
 void CPageIndexProperties::OnChanged() {
     if (!UpdateData(true)) return;
+    // Only a change made here rewrites them: a size between the steps (from a file) stays
+    // as it is when the page is merely saved.
+    settings_->lanes = DWORD(rowsIndex_ + 1);
+    settings_->thumbnailSize = DWORD((thumbnailIndex_ + 3) * kThumbnailStep);
     UpdateEnabling();
     UpdateShowPreview(*renderer_, *preview_, PreviewUpdate::kDraw, true);
 }

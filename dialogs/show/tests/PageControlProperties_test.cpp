@@ -50,6 +50,8 @@ TEST(PageControlProperties, ANewShowHasEveryButtonButNoBar) {
     EXPECT_EQ(p.Combo(Page::kPositionId)->currentText(), QStringLiteral("Bottom"));
     EXPECT_EQ(p.Combo(Page::kSizeId)->currentText(), QStringLiteral("Medium"));
     EXPECT_EQ(p.page.FillButton()->GetFill(), FillProps(0xC0C0C0));
+    ASSERT_TRUE(p.page.OnKillActive());
+    EXPECT_EQ(p.show.controlBar, ControlBarSettings{});
 }
 
 TEST(PageControlProperties, TheBarsOwnLookFollowsItsStyle) {

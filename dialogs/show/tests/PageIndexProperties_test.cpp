@@ -78,6 +78,15 @@ TEST(PageIndexProperties, ListsStoreRowsAndThumbnailPixels) {
         p.Choose(c.id, c.chosen);
         EXPECT_EQ(p.index.*c.field, c.stored) << c.id << " " << c.chosen;
     }
+
+    // A size between the steps, from a file, stays when the page is only saved.
+    ShowProperties show;
+    show.frameAndMatte.indexSettings.thumbnailSize = 70;
+    ShowPreviewRenderer renderer(&show);
+    Page page(&show.frameAndMatte.indexSettings, &renderer);
+    page.EnsureInitialized();
+    ASSERT_TRUE(page.UpdateData(true));
+    EXPECT_EQ(show.frameAndMatte.indexSettings.thumbnailSize, 70u);
 }
 
 TEST(PageIndexProperties, TheShowOptionsWaitForAnIndexShownOnDemand) {

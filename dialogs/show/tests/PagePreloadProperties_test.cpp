@@ -57,6 +57,8 @@ TEST(PagePreloadProperties, ANewShowOpensOnAFixedHundredPercentAndASmoothBar) {
     EXPECT_EQ(text(CDlgPreloadSmoothBar::kSizeId), QStringLiteral("Small"));
     EXPECT_EQ(qobject_cast<COfficeColorPicker*>(GetDlgItem(bar, CDlgPreloadSmoothBar::kBarColourId))->GetColor(),
               COLORREF(0xA0F0A0));
+    ASSERT_TRUE(p.page.OnKillActive());
+    EXPECT_TRUE(p.preload == PreloadProperties{});
 }
 
 TEST(PagePreloadProperties, EverythingFollowsPreloadingAndTheAmountEditFollowsFixed) {
