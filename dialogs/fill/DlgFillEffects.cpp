@@ -74,7 +74,9 @@ void CDlgFillEffects::accept() {
     CTipSheet::accept();
 }
 
-void CDlgFillEffects::ShowSample() { sample_->ShowFill(fill_); }
+void CDlgFillEffects::ShowSample() {
+    sample_->ShowFill(fill_);
+}
 
 bool RunFillEffectsSheet(FillProps& fill, QWidget* owner) {
     CDlgFillEffects sheet(fill, owner);

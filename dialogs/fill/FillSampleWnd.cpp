@@ -20,7 +20,9 @@ void FillSampleWnd::ShowFill(const FillProps& fill) {
     update();
 }
 
-bool FillSampleWnd::IsDrawing() const { return pictures_->IsDrawing(); }
+bool FillSampleWnd::IsDrawing() const {
+    return pictures_->IsDrawing();
+}
 
 void FillSampleWnd::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -83,8 +83,8 @@ bool CMSOFillControl::DrawSwatch(QPainter& painter, const QRect& swatch) {
     const WinBitmap& picture = pictures_->Picture(fill_, swatch.size());
     painter.save();
     painter.setClipRegion(RoundedSwatch(swatch), Qt::IntersectClip);
-    DrawOverCheckerboard(picture,
-                         RECT{swatch.left(), swatch.top(), swatch.right() + 1, swatch.bottom() + 1}, painter);
+    DrawOverCheckerboard(picture, RECT{swatch.left(), swatch.top(), swatch.right() + 1, swatch.bottom() + 1},
+                         painter);
     painter.restore();
     return true;
 }

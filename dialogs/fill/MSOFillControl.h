@@ -9,8 +9,6 @@
 // Every change of the fill by the user is reported by fillChanged: a colour chosen in the
 // palette (the fill becomes solid) and a fill set through a menu item.
 
-
-
 #include "content/FillProps.h"
 #include "controls/pickers/OfficeColorCustom.h"
 

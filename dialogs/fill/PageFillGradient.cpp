@@ -18,9 +18,9 @@ namespace {
 
 using Page = CPageFillGradient;
 
-constexpr const wchar_t* kStyles[] = {L"Horizontal", L"Vertical", L"Diagonal up",
+constexpr const wchar_t* kStyles[] = {L"Horizontal",    L"Vertical",    L"Diagonal up",
                                       L"Diagonal down", L"From corner", L"From center"};
-constexpr int kDrawnStyles = 4;  // the two last cannot be drawn: never offered
+constexpr int kDrawnStyles = 4;   // the two last cannot be drawn: never offered
 constexpr int kVariantSide = 48;  // pixels
 
 CBuddySlider* TransparencySlider(QWidget* parent, int id, int valueId, QGridLayout* grid, int row,
@@ -65,7 +65,8 @@ CPageFillGradient::CPageFillGradient(FillProps* fill) : CTipPage(kTemplateId, 0,
 
     auto* transparency = AddGroup(this, -1, L"Transparency");
     auto* sliderGrid = new QGridLayout(transparency);
-    auto* fromSlider = TransparencySlider(transparency, kFromTransparencyId, kFromValueId, sliderGrid, 0, L"From");
+    auto* fromSlider =
+        TransparencySlider(transparency, kFromTransparencyId, kFromValueId, sliderGrid, 0, L"From");
     auto* toSlider = TransparencySlider(transparency, kToTransparencyId, kToValueId, sliderGrid, 1, L"To");
     SetAccessibleText(fromSlider, QStringLiteral("From transparency"));
     SetAccessibleText(toSlider, QStringLiteral("To transparency"));
@@ -104,7 +105,8 @@ CPageFillGradient::CPageFillGradient(FillProps* fill) : CTipPage(kTemplateId, 0,
 
     for (COfficeColorCustom* picker : {from, to})
         connect(picker, &COfficeColorPicker::colorChanged, this, &Page::OnChanged);
-    for (CBuddySlider* slider : {fromSlider, toSlider}) connect(slider, &QSlider::valueChanged, this, &Page::OnChanged);
+    for (CBuddySlider* slider : {fromSlider, toSlider})
+        connect(slider, &QSlider::valueChanged, this, &Page::OnChanged);
 }
 
 void CPageFillGradient::OnInitDialog() {

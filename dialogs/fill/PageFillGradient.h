@@ -23,7 +23,7 @@ class CPageFillGradient : public CTipPage {
     static constexpr int kToTransparencyId = 1069;
     static constexpr int kFromValueId = 1170;
     static constexpr int kToValueId = 1171;
-    static constexpr int kFirstStyleId = 1024;  // to 1029: horizontal ... from centre
+    static constexpr int kFirstStyleId = 1024;    // to 1029: horizontal ... from centre
     static constexpr int kFirstVariantId = 1030;  // to 1033
 
     explicit CPageFillGradient(FillProps* fill);

@@ -25,8 +25,8 @@ namespace {
 
 using Page = CPageFillTexture;
 
-constexpr int kThumbnail = 64;      // pixels
-constexpr int kIconSpacing = 68;    // pixels between thumbnails
+constexpr int kThumbnail = 64;    // pixels
+constexpr int kIconSpacing = 68;  // pixels between thumbnails
 constexpr int kProgressDelayMs = 500;
 
 // Reads the whole picture: empty when it can be drawn, else why not.
@@ -44,7 +44,10 @@ QString ReadPicture(const std::wstring& path) {
 }  // namespace
 
 CPageFillTexture::CPageFillTexture(FillProps* fill)
-    : CTipPage(kTemplateId, 0, L"Texture"), fill_(fill), tabs_(new QTabBar(this)), list_(new QListWidget(this)) {
+    : CTipPage(kTemplateId, 0, L"Texture"),
+      fill_(fill),
+      tabs_(new QTabBar(this)),
+      list_(new QListWidget(this)) {
     SetControlId(tabs_, kGroupsId);
     SetAccessibleText(tabs_, QStringLiteral("Texture groups"));
     SetControlId(list_, kTexturesId);
@@ -108,7 +111,8 @@ void CPageFillTexture::OnInitDialog() {
     tabs_->setCurrentIndex(selected);
     if (tabs_->count() == 0) tabs_->setFocusPolicy(Qt::NoFocus);  // no group to choose
     if (tabs_->count() > 0) LoadGroup(tabs_->tabText(selected).toStdWString());
-    if (fill_->type == FillProps::kTexture && !fill_->texture.IsCustom() && fill_->texture.index < list_->count())
+    if (fill_->type == FillProps::kTexture && !fill_->texture.IsCustom() &&
+        fill_->texture.index < list_->count())
         list_->setCurrentRow(fill_->texture.index);
     filling_ = false;
     ShowName();
@@ -131,7 +135,8 @@ void CPageFillTexture::LoadGroup(const std::wstring& name) {
     const auto& textures = GetCurrentTextureGroup().Textures();
     for (std::size_t i = 0; i < images.images.size(); ++i) {
         auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(images.images[i])), QString(), list_);
-        if (i < textures.size()) item->setData(Qt::AccessibleTextRole, QString::fromStdWString(textures[i]->name));
+        if (i < textures.size())
+            item->setData(Qt::AccessibleTextRole, QString::fromStdWString(textures[i]->name));
     }
     filling_ = wasFilling;
     QGuiApplication::restoreOverrideCursor();
@@ -162,8 +167,8 @@ void CPageFillTexture::OnOtherTexture() {
     if (!ChooseFillPicture(this, path, L"Custom Texture")) return;
     // Read on a worker; after half a second a progress box offers to stop waiting.
     reading_ = std::make_unique<QFutureWatcher<QString>>();
-    progress_ = std::make_unique<QProgressDialog>(QStringLiteral("Reading the texture..."), QStringLiteral("Cancel"), 0,
-                                                  0, this);
+    progress_ = std::make_unique<QProgressDialog>(QStringLiteral("Reading the texture..."),
+                                                  QStringLiteral("Cancel"), 0, 0, this);
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(kProgressDelayMs);
     connect(progress_.get(), &QProgressDialog::canceled, this, [this] {
@@ -198,5 +203,6 @@ void CPageFillTexture::TakeCustomTexture(const std::wstring& path, const QString
 
 void CPageFillTexture::ShowName() {
     if (fill_->type != FillProps::kTexture) return;
-    qobject_cast<QLabel*>(GetDlgItem(this, kNameId))->setText(QString::fromStdWString(fill_->texture.GetName()));
+    qobject_cast<QLabel*>(GetDlgItem(this, kNameId))
+        ->setText(QString::fromStdWString(fill_->texture.GetName()));
 }

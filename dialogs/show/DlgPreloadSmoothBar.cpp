@@ -24,15 +24,17 @@ CDlgPreloadSmoothBar::CDlgPreloadSmoothBar(const PreloadSmoothBar& style)
     : CDlgPreloadStyle(kTemplateId), style_(style), font_(new CSubDlgFont(kFontTemplateId, false)) {
     font_->setParent(this);  // owned until it takes its placeholder
     SetTips(kTips, int(std::size(kTips)), 0);
-    auto* textStyle = AddChoiceList(this, kTextStyleId, {"No text", "Text above bar", "Text in bar", "Text below bar"});
+    auto* textStyle =
+        AddChoiceList(this, kTextStyleId, {"No text", "Text above bar", "Text in bar", "Text below bar"});
     auto* colour = new COfficeColorCustom(this);
     SetControlId(colour, kBarColourId);
     auto* position = AddPreloadPositionList(this, kPositionId);
     auto* size = AddChoiceList(this, kSizeId, {"Small", "Medium", "Large"});
 
     auto* grid = new QGridLayout;
-    AddLabelledRows(this, grid,
-                    {{L"Text Style", textStyle}, {L"Bar Color", colour}, {L"Position", position}, {L"Size", size}});
+    AddLabelledRows(
+        this, grid,
+        {{L"Text Style", textStyle}, {L"Bar Color", colour}, {L"Position", position}, {L"Size", size}});
     auto* group = AddGroup(this, -1, L"Font");
     (new QVBoxLayout(group))->addWidget(AddPlaceholder(group, kFontPlaceholderId));
 
@@ -42,7 +44,8 @@ CDlgPreloadSmoothBar::CDlgPreloadSmoothBar(const PreloadSmoothBar& style)
     layout->addWidget(group);
     layout->addStretch();
 
-    connect(textStyle, qOverload<int>(&QComboBox::activated), this, &CDlgPreloadSmoothBar::OnTextStyleChanged);
+    connect(textStyle, qOverload<int>(&QComboBox::activated), this,
+            &CDlgPreloadSmoothBar::OnTextStyleChanged);
 }
 
 void CDlgPreloadSmoothBar::OnInitDialog() {
@@ -69,4 +72,6 @@ void CDlgPreloadSmoothBar::OnTextStyleChanged() {
     UpdateEnabling();
 }
 
-void CDlgPreloadSmoothBar::UpdateEnabling() { font_->setEnabled(style_.HasText()); }
+void CDlgPreloadSmoothBar::UpdateEnabling() {
+    font_->setEnabled(style_.HasText());
+}

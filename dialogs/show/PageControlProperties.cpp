@@ -22,9 +22,9 @@ namespace {
 using Page = CPageControlProperties;
 
 constexpr TipEntry kTips[] = {
-    {Page::kShownId, 343},    {Page::kPositionId, 167}, {Page::kSizeId, 401},     {Page::kStyleId, 402},
-    {Page::kColourId, 403},   {Page::kMuteId, 404},     {Page::kPreviousId, 404}, {Page::kNextId, 404},
-    {Page::kRewindId, 404},   {Page::kEndId, 404},      {kExamplePictureId, 404},
+    {Page::kShownId, 343},  {Page::kPositionId, 167}, {Page::kSizeId, 401},     {Page::kStyleId, 402},
+    {Page::kColourId, 403}, {Page::kMuteId, 404},     {Page::kPreviousId, 404}, {Page::kNextId, 404},
+    {Page::kRewindId, 404}, {Page::kEndId, 404},      {kExamplePictureId, 404},
 };
 
 // The check boxes and the flag bit each one owns.
@@ -71,7 +71,8 @@ CPageControlProperties::CPageControlProperties(ControlBarSettings* settings, Sho
     auto* position = AddChoiceList(this, kPositionId, {"Top", "Bottom", "Left", "Right"});
     auto* size = AddChoiceList(this, kSizeId, {"Small", "Medium", "Large"});
     auto* grid = new QGridLayout;
-    AddLabelledRows(this, grid, {{L"Style", style}, {L"Position", position}, {L"Size", size}, {L"Color", fill_}});
+    AddLabelledRows(this, grid,
+                    {{L"Style", style}, {L"Position", position}, {L"Size", size}, {L"Color", fill_}});
     for (QComboBox* combo : {style, position, size})
         connect(combo, qOverload<int>(&QComboBox::activated), this, &Page::OnChanged);
 
@@ -109,7 +110,8 @@ void CPageControlProperties::DoDataExchange(DataExchange& dx) {
     for (const auto& flag : kFlagChecks) {
         bool on = (settings_->flags & flag.bit) != 0;
         DDX_Check(dx, flag.id, on);
-        if (dx.Saving()) settings_->flags = on ? (settings_->flags | flag.bit) : (settings_->flags & ~flag.bit);
+        if (dx.Saving())
+            settings_->flags = on ? (settings_->flags | flag.bit) : (settings_->flags & ~flag.bit);
     }
     DDX_ExamplePicture(dx, kExamplePictureId, *renderer_);
 }

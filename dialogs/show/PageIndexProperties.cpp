@@ -23,7 +23,6 @@ namespace {
 
 using Page = CPageIndexProperties;
 
-
 constexpr int kSmallestThumbnail = 48;  // pixels
 constexpr int kThumbnailStep = 16;
 
@@ -58,25 +57,33 @@ CPageIndexProperties::CPageIndexProperties(IndexSettings* settings, ShowPreviewR
     auto* include = AddCheck(this, kIncludeId, L"Include  Index");
     auto* hotTrack = AddCheck(this, kHotTrackId, L"Hot Track");
     auto* position = AddChoiceList(this, kPositionId, {"Left", "Right", "Top", "Bottom"});
-    auto* thumbnails = AddChoiceList(this, kThumbnailSizeId, {"Very Small", "Small", "Medium", "Large", "Extra Large"});
+    auto* thumbnails =
+        AddChoiceList(this, kThumbnailSizeId, {"Very Small", "Small", "Medium", "Large", "Extra Large"});
     auto* rows = AddChoiceList(this, kRowsId, {"1", "2", "3", "4", "5", "Full"});
     SetControlId(fill_, kBackgroundId);
     SetControlId(indicator_, kIndicatorId);
     indicator_->setText(QStringLiteral("No Indicator"));
     SetControlId(arrow_, kArrowId);
-    auto* track = AddChoiceList(this, kTrackId, {"Don't track", "Scroll to keep visible", "Scroll to keep centered"});
+    auto* track =
+        AddChoiceList(this, kTrackId, {"Don't track", "Scroll to keep visible", "Scroll to keep centered"});
     auto* action = AddChoiceList(this, kActionId, {"Continue", "Play", "Pause"});
 
     auto* grid = new QGridLayout;
     AddLabelledRows(this, grid,
-                    {{L"Position", position}, {L"Thumbnail Size", thumbnails}, {L"Size", rows},
-                     {L"Background", fill_}, {L"Slide Indicator", indicator_}, {L"Arrow Color", arrow_},
-                     {L"Track", track}, {L"Action", action}});
+                    {{L"Position", position},
+                     {L"Thumbnail Size", thumbnails},
+                     {L"Size", rows},
+                     {L"Background", fill_},
+                     {L"Slide Indicator", indicator_},
+                     {L"Arrow Color", arrow_},
+                     {L"Track", track},
+                     {L"Action", action}});
 
     auto* show = AddGroup(this, -1, L"Show");
-    auto* showMode = AddChoiceList(show, kShowModeId,
-                           {"Always", "When the mouse is in the index", "When the mouse is near the edge of the show",
-                            "When a button is pressed"});
+    auto* showMode =
+        AddChoiceList(show, kShowModeId,
+                      {"Always", "When the mouse is in the index",
+                       "When the mouse is near the edge of the show", "When a button is pressed"});
     SetAccessibleText(showMode, QStringLiteral("Show"));
     auto* effect = AddChoiceList(show, kEffectId, {"Pop", "Fade", "Slide", "Zoom"});
     auto* effectRow = new QHBoxLayout;
@@ -155,7 +162,8 @@ void CPageIndexProperties::OnExampleChanged() {
 
 void CPageIndexProperties::UpdateEnabling() {
     const bool shown = settings_->shown;
-    for (int id : {kPositionId, kRowsId, kThumbnailSizeId, kBackgroundId, kTrackId, kShowModeId, kIndicatorId})
+    for (int id :
+         {kPositionId, kRowsId, kThumbnailSizeId, kBackgroundId, kTrackId, kShowModeId, kIndicatorId})
         GetDlgItem(this, id)->setEnabled(shown);
     const bool onDemand = shown && settings_->showCondition != IndexSettings::kAlways;
     for (int id : {kEffectId, kEffectLabelId, kHideWhenSelectedId, kHideWhenOutsideId})

@@ -65,8 +65,8 @@ CPagePreloadProperties::CPagePreloadProperties(PreloadProperties* preload)
     layout->addLayout(styleRow);
     layout->addWidget(options, 1);
 
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(preloadCheck), static_cast<QAbstractButton*>(fixed),
-                               static_cast<QAbstractButton*>(adaptive)})
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(preloadCheck),
+                               static_cast<QAbstractButton*>(fixed), static_cast<QAbstractButton*>(adaptive)})
         connect(b, &QAbstractButton::clicked, this, &CPagePreloadProperties::OnClicked);
     connect(style, qOverload<int>(&QComboBox::activated), this, &CPagePreloadProperties::OnStyleChanged);
 }

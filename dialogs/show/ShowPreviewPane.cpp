@@ -11,7 +11,8 @@
 #include "support/Exceptions.h"
 
 QComboBox* AddExamplePictureList(QWidget* page) {
-    auto* list = AddChoiceList(page, kExamplePictureId, {"No Example Picture", "Landscape Example", "Portrait Example"});
+    auto* list = AddChoiceList(page, kExamplePictureId,
+                               {"No Example Picture", "Landscape Example", "Portrait Example"});
     SetAccessibleText(list, QStringLiteral("Example picture"));
     return list;
 }
@@ -30,7 +31,8 @@ void DDX_ExamplePicture(DataExchange& dx, int id, ShowPreviewRenderer& renderer)
     if (dx.Saving() && choice >= 0) renderer.SetSampleChoice(choice);
 }
 
-void UpdateShowPreview(ShowPreviewRenderer& renderer, CPictureWnd& window, PreviewUpdate update, bool showIndex) {
+void UpdateShowPreview(ShowPreviewRenderer& renderer, CPictureWnd& window, PreviewUpdate update,
+                       bool showIndex) {
     try {
         switch (update) {
             case PreviewUpdate::kRender:

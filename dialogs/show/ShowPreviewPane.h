@@ -23,4 +23,5 @@ void DDX_ExamplePicture(DataExchange& dx, int id, ShowPreviewRenderer& renderer)
 enum class PreviewUpdate { kRender, kNewExample, kDraw };
 // Draws and shows the canvas; a picture that cannot be drawn leaves the preview as far as
 // it got (the page stays usable).
-void UpdateShowPreview(ShowPreviewRenderer& renderer, CPictureWnd& window, PreviewUpdate update, bool showIndex);
+void UpdateShowPreview(ShowPreviewRenderer& renderer, CPictureWnd& window, PreviewUpdate update,
+                       bool showIndex);

@@ -55,7 +55,8 @@ TEST(DlgFillEffects, ThePageActiveAtOkDecidesTheKind) {
         FillProps fill;
         int page;
         DWORD type;
-    } cases[] = {{FillProps(0x00FF00), 0, FillProps::kGradient}, {FillProps(0x00FF00), 1, FillProps::kTexture},
+    } cases[] = {{FillProps(0x00FF00), 0, FillProps::kGradient},
+                 {FillProps(0x00FF00), 1, FillProps::kTexture},
                  {Texture(7), 0, FillProps::kGradient}};
     for (const auto& c : cases) {
         CDlgFillEffects sheet(c.fill, nullptr);
@@ -78,7 +79,8 @@ TEST(DlgFillEffects, TheFillButtonOpensItAndTakesTheResultOnlyOnOk) {
         ModalAction answer([ok](QWidget* modal) {
             auto* sheet = qobject_cast<CDlgFillEffects*>(modal);
             ASSERT_NE(sheet, nullptr);
-            qobject_cast<QAbstractButton*>(GetDlgItem(sheet->GradientPage(), CPageFillGradient::kFirstStyleId + 1))
+            qobject_cast<QAbstractButton*>(
+                GetDlgItem(sheet->GradientPage(), CPageFillGradient::kFirstStyleId + 1))
                 ->click();
             QTest::keyClick(sheet, ok ? Qt::Key_Return : Qt::Key_Escape);
         });
@@ -110,8 +112,10 @@ TEST(DlgFillEffects, TheSampleSitsUnderTheButtonsAndShowsTheFill) {
 
     const QImage shown = sheet.Sample()->grab().toImage();
     EXPECT_EQ(shown.pixel(shown.rect().center()), qRgb(255, 0, 0));
-    qobject_cast<QSlider*>(GetDlgItem(sheet.GradientPage(), CPageFillGradient::kFromTransparencyId))->setValue(100);
-    qobject_cast<QSlider*>(GetDlgItem(sheet.GradientPage(), CPageFillGradient::kToTransparencyId))->setValue(100);
+    qobject_cast<QSlider*>(GetDlgItem(sheet.GradientPage(), CPageFillGradient::kFromTransparencyId))
+        ->setValue(100);
+    qobject_cast<QSlider*>(GetDlgItem(sheet.GradientPage(), CPageFillGradient::kToTransparencyId))
+        ->setValue(100);
     const QImage clear = sheet.Sample()->grab().toImage();
     EXPECT_NE(clear.pixel(clear.rect().center()), qRgb(255, 0, 0));  // the checkerboard
 }

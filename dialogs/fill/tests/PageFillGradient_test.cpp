@@ -29,7 +29,9 @@ struct SliderHost : QWidget, DataExchangeHost {
 struct GradientPage {
     FillProps fill{0x00FFFF};
     Page page{&fill};
-    explicit GradientPage(const FillProps& start = FillProps(0x00FFFF)) : fill(start) { page.EnsureInitialized(); }
+    explicit GradientPage(const FillProps& start = FillProps(0x00FFFF)) : fill(start) {
+        page.EnsureInitialized();
+    }
     template <class T = QWidget>
     T* Item(int id) const {
         return qobject_cast<T*>(GetDlgItem(&page, id));
@@ -74,7 +76,8 @@ TEST(PageFillGradient, OnlyTwoColourGradientsOfFourStylesAreOffered) {
     for (int id : {Page::kOneColourId, Page::kTwoColoursId, Page::kFirstStyleId + 4, Page::kFirstStyleId + 5})
         EXPECT_FALSE(p.Item(id)->isEnabled()) << id;
     EXPECT_TRUE(p.Item<QAbstractButton>(Page::kTwoColoursId)->isChecked());
-    for (int id = Page::kFirstStyleId; id < Page::kFirstStyleId + 4; ++id) EXPECT_TRUE(p.Item(id)->isEnabled());
+    for (int id = Page::kFirstStyleId; id < Page::kFirstStyleId + 4; ++id)
+        EXPECT_TRUE(p.Item(id)->isEnabled());
     EXPECT_EQ(p.Item(Page::kFromValueId)->property("text").toString(), QStringLiteral("0%"));
 }
 

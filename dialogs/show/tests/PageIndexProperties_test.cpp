@@ -104,12 +104,14 @@ TEST(PageIndexProperties, TheShowOptionsWaitForAnIndexShownOnDemand) {
         IndexPage p;
         p.Choose(Page::kShowModeId, c.mode);
         if (c.include) p.Click(Page::kIncludeId);
-        for (int id : {Page::kEffectId, Page::kEffectLabelId, Page::kHideWhenSelectedId, Page::kHideWhenOutsideId})
+        for (int id :
+             {Page::kEffectId, Page::kEffectLabelId, Page::kHideWhenSelectedId, Page::kHideWhenOutsideId})
             EXPECT_EQ(p.Item(id)->isEnabled(), c.onDemand) << c.mode << " #" << id;
-        for (int id : {Page::kPositionId, Page::kRowsId, Page::kThumbnailSizeId, Page::kBackgroundId, Page::kTrackId,
-                       Page::kShowModeId, Page::kIndicatorId})
+        for (int id : {Page::kPositionId, Page::kRowsId, Page::kThumbnailSizeId, Page::kBackgroundId,
+                       Page::kTrackId, Page::kShowModeId, Page::kIndicatorId})
             EXPECT_EQ(p.Item(id)->isEnabled(), c.include) << c.mode << " #" << id;
-        for (int id : {Page::kHotTrackId, Page::kActionId, Page::kArrowId}) EXPECT_TRUE(p.Item(id)->isEnabled());
+        for (int id : {Page::kHotTrackId, Page::kActionId, Page::kArrowId})
+            EXPECT_TRUE(p.Item(id)->isEnabled());
     }
 }
 

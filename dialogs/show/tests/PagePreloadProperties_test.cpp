@@ -55,8 +55,9 @@ TEST(PagePreloadProperties, ANewShowOpensOnAFixedHundredPercentAndASmoothBar) {
     EXPECT_EQ(text(CDlgPreloadSmoothBar::kTextStyleId), QStringLiteral("Text in bar"));
     EXPECT_EQ(text(CDlgPreloadSmoothBar::kPositionId), QStringLiteral("Lower"));
     EXPECT_EQ(text(CDlgPreloadSmoothBar::kSizeId), QStringLiteral("Small"));
-    EXPECT_EQ(qobject_cast<COfficeColorPicker*>(GetDlgItem(bar, CDlgPreloadSmoothBar::kBarColourId))->GetColor(),
-              COLORREF(0xA0F0A0));
+    EXPECT_EQ(
+        qobject_cast<COfficeColorPicker*>(GetDlgItem(bar, CDlgPreloadSmoothBar::kBarColourId))->GetColor(),
+        COLORREF(0xA0F0A0));
     ASSERT_TRUE(p.page.OnKillActive());
     EXPECT_TRUE(p.preload == PreloadProperties{});
 }
@@ -137,7 +138,7 @@ TEST(PagePreloadProperties, LeavingRefusesAnOutOfRangeAmountOnlyWhenItIsUsed) {
         DWORD kept;  // a refused amount keeps the one before
     } cases[] = {
         {false, false, "0", false, 100}, {true, true, "150", false, 100}, {true, false, "0", true, 100},
-        {true, false, "101", true, 100}, {true, false, "1", false, 1},     {true, false, "100", false, 100},
+        {true, false, "101", true, 100}, {true, false, "1", false, 1},    {true, false, "100", false, 100},
     };
     for (const auto& c : cases) {
         PreloadPage p;
@@ -149,7 +150,8 @@ TEST(PagePreloadProperties, LeavingRefusesAnOutOfRangeAmountOnlyWhenItIsUsed) {
         EXPECT_EQ(p.page.OnKillActive(), !c.refused) << c.typed;
         EXPECT_EQ(p.preload.percentage, c.kept) << c.typed;
         if (c.refused) {
-            EXPECT_EQ(boxes.texts, std::vector<std::wstring>{L"Please select a percentage between 1 and 100"});
+            EXPECT_EQ(boxes.texts,
+                      std::vector<std::wstring>{L"Please select a percentage between 1 and 100"});
         } else {
             EXPECT_TRUE(boxes.texts.empty()) << c.typed;
             EXPECT_EQ(p.Item<QLineEdit>(Page::kPercentageId)->text().toUInt(), c.kept);
