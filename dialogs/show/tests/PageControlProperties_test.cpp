@@ -108,7 +108,11 @@ TEST(PageControlProperties, ThePreviewShowsTheBarOnceItIsIncluded) {
     const int h = canvas.Height();
     EXPECT_TRUE(RowsDiffer(without, canvas, h * 3 / 4, h));  // at the bottom
     EXPECT_FALSE(RowsDiffer(without, canvas, 0, h / 2));
-    const WinBitmap bottom = canvas;
+    const WinBitmap silver = canvas;
+    p.page.FillButton()->SetFill(FillProps(0x0000FF));
+    emit p.page.FillButton()->fillChanged();  // as a colour chosen in its palette
+    EXPECT_EQ(p.show.controlBar.background, FillProps(0x0000FF));
+    EXPECT_TRUE(RowsDiffer(silver, canvas, h * 3 / 4, h));
     p.Choose(Page::kPositionId, ControlBarSettings::kTop);
     EXPECT_TRUE(RowsDiffer(without, canvas, 0, h / 4));
     EXPECT_FALSE(RowsDiffer(without, canvas, h / 2, h));
