@@ -23,6 +23,8 @@
 #include "app/dialogs/ProgramDialogs.h"
 #include "app/dialogs/SplashWnd.h"
 #include "controls/MainWindow.h"
+#include "dialogs/fill/DlgFillEffects.h"
+#include "dialogs/fill/FillEffectsLink.h"
 #include "platform/shell/FileAssociation.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/ApplicationStart.h"
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
     const auto application = MakeApplicationOrExit<TrevoltApplication>("trevolt", argc, argv);
     InitProgramGlobals();
     InstallWidgetMessageBoxes();
+    SetFillEffectsRunner(RunFillEffectsSheet);
     CloseOnTerminationSignals(CloseForTheSession);
 
     std::vector<std::wstring> arguments;

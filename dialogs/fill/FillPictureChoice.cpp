@@ -7,10 +7,10 @@
 #include "controls/filedialog/FileDialog.h"
 #include "support/PathName.h"
 
-bool ChooseFillPicture(QWidget* owner, std::wstring& path) {
+bool ChooseFillPicture(QWidget* owner, std::wstring& path, const std::wstring& title) {
     // A path whose folder is gone starts at the user's home folder.
     std::wstring folder = FromNativePath(QDir::homePath().toStdString());
-    FileDialog dialog(L"Open Picture", folder, owner);
+    FileDialog dialog(title, folder, owner);
     const std::wstring filter = PictureFilterPairs();
     std::wstring chosen = path;
     if (!QFileInfo(QString::fromStdString(NativePath(path))).dir().exists()) chosen.clear();

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-// Asks for an existing picture file in a dialog titled "Open Picture", starting from the
-// path's file and folder (the user's home folder when the folder is gone). True with the
-// chosen file's path (in the program's form) in `path`; false, `path` unchanged, when cancelled.
-bool ChooseFillPicture(QWidget* owner, std::wstring& path);
+// Asks for an existing picture file in a dialog with that title, starting from the path's
+// file and folder (the user's home folder when the folder is gone). True with the chosen
+// file's path (in the program's form) in `path`; false, `path` unchanged, when cancelled.
+bool ChooseFillPicture(QWidget* owner, std::wstring& path, const std::wstring& title = L"Open Picture");

@@ -9,16 +9,10 @@
 // Every change of the fill by the user is reported by fillChanged: a colour chosen in the
 // palette (the fill becomes solid) and a fill set through a menu item.
 
-#include <memory>
-
-#include <QSize>
-
 #include "content/FillProps.h"
 #include "controls/pickers/OfficeColorCustom.h"
-#include "Libraries/mfcgdi/WinBitmap.h"
 
-template <class T>
-class QFutureWatcher;
+class FillPictureCache;
 
 class CMSOFillControl : public COfficeColorCustom {
     Q_OBJECT
@@ -45,17 +39,10 @@ class CMSOFillControl : public COfficeColorCustom {
     bool DrawSwatch(QPainter& painter, const QRect& swatch) override;
 
   private:
-    void UpdateSwatchPicture(QSize size);
     void FillSetByMenu();
 
     FillProps fill_{kNoColour};
-    FillProps drawnFill_{kNoColour};
-    QSize drawnSize_;
-    WinBitmap drawnPicture_;
-    // A picture being drawn on a worker thread, and what it is drawn for.
-    std::unique_ptr<QFutureWatcher<WinBitmap>> pending_;
-    FillProps pendingFill_{kNoColour};
-    QSize pendingSize_;
+    FillPictureCache* pictures_;
 };
 
 // Saving copies the button's fill into `fill`, which keeps its own scale; loading gives

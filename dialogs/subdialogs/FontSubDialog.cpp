@@ -52,6 +52,7 @@ CSubDlgFont::CSubDlgFont(int templateId, bool showAlignment)
     // No labels of their own: they are named by their tool tips' words.
     SetAccessibleText(face_, QStringLiteral("Typeface"));
     SetAccessibleText(size_, QStringLiteral("Point Size"));
+    SetAccessibleText(size_->lineEdit(), QStringLiteral("Point Size"));  // Tab stops at the edit
     SetAccessibleText(colour_, QStringLiteral("Color"));
     for (const wchar_t* size : kSizes) size_->addItem(QString::fromWCharArray(size));
     size_->setInsertPolicy(QComboBox::NoInsert);

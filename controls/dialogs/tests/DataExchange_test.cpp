@@ -9,25 +9,10 @@
 #include "controls/ControlId.h"
 #include "controls/dialogs/DataExchange.h"
 #include "controls/dialogs/DialogControls.h"
+#include "controls/tests/BoxRecorder.h"
 #include "platform/msgbox/MessageBoxHook.h"
 
 namespace {
-
-// Records the boxes shown while it lives.
-class BoxRecorder {
-  public:
-    BoxRecorder() {
-        previous_ = SetMessageBoxHandler([this](const std::wstring& text, UINT) {
-            texts.push_back(text);
-            return IDOK;
-        });
-    }
-    ~BoxRecorder() { SetMessageBoxHandler(previous_); }
-    std::vector<std::wstring> texts;
-
-  private:
-    MessageBoxHandler previous_;
-};
 
 struct Record {
     int count = 5;

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+
+#include "controls/ControlId.h"
+#include "controls/pickers/OfficeColorPicker.h"
+#include "controls/tests/KeyboardWalk.h"
+#include "dialogs/fill/MSOFillControl.h"
+#include "dialogs/show/PageIndexProperties.h"
+#include "document/preview/ShowPreviewRenderer.h"
+
+namespace {
+
+using Page = CPageIndexProperties;
+
+struct IndexPage {
+    ShowProperties show;
+    IndexSettings& index = show.frameAndMatte.indexSettings;
+    ShowPreviewRenderer renderer{&show};
+    Page page{&index, &renderer};
+    IndexPage() { page.EnsureInitialized(); }
+
+    template <class T = QWidget>
+    T* Item(int id) const {
+        return qobject_cast<T*>(GetDlgItem(&page, id));
+    }
+    void Click(int id) { Item<QAbstractButton>(id)->click(); }
+    void Choose(int id, int index) {
+        Item<QComboBox>(id)->setCurrentIndex(index);
+        emit Item<QComboBox>(id)->activated(index);
+    }
+    COfficeColorPicker* Picker(int id) const { return Item<COfficeColorPicker>(id); }
+};
+
+// The grey of the preview's thumbnail cells.
+bool IsThumbnailCell(const WinBitmap& canvas, int x, int y) {
+    const BYTE* p = canvas.PixelAt(x, y);
+    return p[0] == 100 && p[1] == 100 && p[2] == 100;
+}
+
+}  // namespace
+
+TEST(PageIndexProperties, ANewShowHasNoIndexOnTheLeftWithThreeRowsOfSmallThumbnails) {
+    IndexPage p;
+    EXPECT_FALSE(p.Item<QAbstractButton>(Page::kIncludeId)->isChecked());
+    EXPECT_EQ(p.Item<QAbstractButton>(Page::kIncludeId)->text(), QStringLiteral("Include  Index"));
+    EXPECT_EQ(p.Item<QComboBox>(Page::kPositionId)->currentText(), QStringLiteral("Left"));
+    EXPECT_EQ(p.Item<QComboBox>(Page::kRowsId)->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(p.Item<QComboBox>(Page::kThumbnailSizeId)->currentText(), QStringLiteral("Small"));
+    EXPECT_EQ(p.page.FillButton()->GetFill(), FillProps(kNoColour));
+    EXPECT_EQ(p.Picker(Page::kIndicatorId)->GetColor(), kAutomaticColour);
+    EXPECT_EQ(p.Picker(Page::kIndicatorId)->text(), QStringLiteral("No Indicator"));
+    EXPECT_EQ(p.Picker(Page::kArrowId)->GetColor(), COLORREF(0x808080));
+    EXPECT_TRUE(p.Item<QAbstractButton>(Page::kHideWhenOutsideId)->isChecked());
+    EXPECT_EQ(p.Item<QComboBox>(Page::kTrackId)->currentText(), QStringLiteral("Scroll to keep visible"));
+    // Saving what is shown changes nothing.
+    const IndexSettings before = p.index;
+    ASSERT_TRUE(p.page.UpdateData(true));
+    EXPECT_EQ(p.index, before);
+}
+
+TEST(PageIndexProperties, ListsStoreRowsAndThumbnailPixels) {
+    const struct {
+        int id;
+        int chosen;
+        DWORD IndexSettings::*field;
+        DWORD stored;
+    } cases[] = {
+        {Page::kThumbnailSizeId, 0, &IndexSettings::thumbnailSize, 48},
+        {Page::kThumbnailSizeId, 4, &IndexSettings::thumbnailSize, 112},
+        {Page::kRowsId, 0, &IndexSettings::lanes, 1},
+        {Page::kRowsId, 5, &IndexSettings::lanes, 6},
+    };
+    for (const auto& c : cases) {
+        IndexPage p;
+        p.Click(Page::kIncludeId);
+        p.Choose(c.id, c.chosen);
+        EXPECT_EQ(p.index.*c.field, c.stored) << c.id << " " << c.chosen;
+    }
+
+    // A size between the steps, from a file, stays when the page is only saved.
+    ShowProperties show;
+    show.frameAndMatte.indexSettings.thumbnailSize = 70;
+    ShowPreviewRenderer renderer(&show);
+    Page page(&show.frameAndMatte.indexSettings, &renderer);
+    page.EnsureInitialized();
+    ASSERT_TRUE(page.UpdateData(true));
+    EXPECT_EQ(show.frameAndMatte.indexSettings.thumbnailSize, 70u);
+}
+
+TEST(PageIndexProperties, TheShowOptionsWaitForAnIndexShownOnDemand) {
+    const struct {
+        bool include;
+        int mode;
+        bool onDemand;
+    } cases[] = {
+        {false, IndexSettings::kMouseInIndex, false},
+        {true, IndexSettings::kAlways, false},
+        {true, IndexSettings::kMouseNearEdge, true},
+        {true, IndexSettings::kButtonPressed, true},
+    };
+    for (const auto& c : cases) {
+        IndexPage p;
+        p.Choose(Page::kShowModeId, c.mode);
+        if (c.include) p.Click(Page::kIncludeId);
+        for (int id :
+             {Page::kEffectId, Page::kEffectLabelId, Page::kHideWhenSelectedId, Page::kHideWhenOutsideId})
+            EXPECT_EQ(p.Item(id)->isEnabled(), c.onDemand) << c.mode << " #" << id;
+        for (int id : {Page::kPositionId, Page::kRowsId, Page::kThumbnailSizeId, Page::kBackgroundId,
+                       Page::kTrackId, Page::kShowModeId, Page::kIndicatorId})
+            EXPECT_EQ(p.Item(id)->isEnabled(), c.include) << c.mode << " #" << id;
+        for (int id : {Page::kHotTrackId, Page::kActionId, Page::kArrowId})
+            EXPECT_TRUE(p.Item(id)->isEnabled());
+    }
+}
+
+TEST(PageIndexProperties, TheSlideIndicatorIsNoneOrAnOpaqueColour) {
+    IndexPage p;
+    p.Picker(Page::kIndicatorId)->SetColor(0x0000FF);
+    ASSERT_TRUE(p.page.UpdateData(true));
+    EXPECT_EQ(p.index.indicatorColour, COLORREF(0x0000FF));
+    p.Picker(Page::kIndicatorId)->SetColor(kAutomaticColour);
+    ASSERT_TRUE(p.page.UpdateData(true));
+    EXPECT_EQ(p.index.indicatorColour, kNoColour);
+    // The arrow keeps its own high byte.
+    p.Picker(Page::kArrowId)->SetColor(0x00FF00);
+    ASSERT_TRUE(p.page.UpdateData(true));
+    EXPECT_EQ(p.index.arrowColour, COLORREF(0xFF00FF00));
+}
+
+TEST(PageIndexProperties, ThePreviewDrawsTheIndexAsItIsSet) {
+    IndexPage p;
+    p.Choose(Page::kShowModeId, IndexSettings::kButtonPressed);  // drawn here all the same
+    const WinBitmap& canvas = p.renderer.GetCanvas();
+    EXPECT_FALSE(IsThumbnailCell(canvas, 32, 32));
+    p.Click(Page::kIncludeId);
+    EXPECT_TRUE(IsThumbnailCell(canvas, 32, 32));
+    EXPECT_TRUE(IsThumbnailCell(canvas, 160, 32));  // the third row of 64 pixels
+    p.Choose(Page::kRowsId, 0);
+    EXPECT_FALSE(IsThumbnailCell(canvas, 160, 32));
+    p.Choose(Page::kPositionId, IndexSettings::kRight);
+    EXPECT_FALSE(IsThumbnailCell(canvas, 32, 32));
+    EXPECT_TRUE(IsThumbnailCell(canvas, canvas.Width() - 32, 32));
+}
+
+TEST(PageIndexProperties, EveryTabStopHasAName) {
+    IndexPage p;
+    p.Click(Page::kIncludeId);
+    EXPECT_GE(TabStops(&p.page).size(), 15u);
+    EXPECT_EQ(UnnamedTabStops(&p.page), std::vector<std::string>{});
+}
