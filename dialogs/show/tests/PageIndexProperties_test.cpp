@@ -8,6 +8,7 @@
 #include "controls/tests/KeyboardWalk.h"
 #include "dialogs/fill/MSOFillControl.h"
 #include "dialogs/show/PageIndexProperties.h"
+#include "content/IndexGeometry.h"
 #include "document/preview/ShowPreviewRenderer.h"
 
 namespace {
@@ -131,17 +132,30 @@ TEST(PageIndexProperties, TheSlideIndicatorIsNoneOrAnOpaqueColour) {
 
 TEST(PageIndexProperties, ThePreviewDrawsTheIndexAsItIsSet) {
     IndexPage p;
-    p.Choose(Page::kShowModeId, IndexSettings::kButtonPressed);  // drawn here all the same
     const WinBitmap& canvas = p.renderer.GetCanvas();
-    EXPECT_FALSE(IsThumbnailCell(canvas, 32, 32));
+    // The middle of the thumbnail in the given lane, first line, as the movie lays it out.
+    auto cell = [&](int lane) {
+        const IndexSettings& s = p.index;
+        const RECT frame{0, 0, canvas.Width(), canvas.Height()};
+        const IndexGeometry g = ComputeIndexGeometry(s, frame, 500);
+        const int step = IndexCell(s) * lane, half = IndexThumbnailSize(s) / 2;
+        const bool across = IsHorizontalIndex(s);
+        return QPoint(g.band.left + g.viewport.left + (across ? 0 : step) + half,
+                      g.band.top + g.viewport.top + (across ? step : 0) + half);
+    };
+    auto isCell = [&](QPoint at) { return IsThumbnailCell(canvas, at.x(), at.y()); };
+    p.Choose(Page::kShowModeId, IndexSettings::kButtonPressed);  // drawn here all the same
+    const QPoint first = cell(0), third = cell(2);
+    EXPECT_FALSE(isCell(first));
     p.Click(Page::kIncludeId);
-    EXPECT_TRUE(IsThumbnailCell(canvas, 32, 32));
-    EXPECT_TRUE(IsThumbnailCell(canvas, 160, 32));  // the third row of 64 pixels
+    EXPECT_TRUE(isCell(first));
+    EXPECT_TRUE(isCell(third));
     p.Choose(Page::kRowsId, 0);
-    EXPECT_FALSE(IsThumbnailCell(canvas, 160, 32));
+    EXPECT_FALSE(isCell(third));
     p.Choose(Page::kPositionId, IndexSettings::kRight);
-    EXPECT_FALSE(IsThumbnailCell(canvas, 32, 32));
-    EXPECT_TRUE(IsThumbnailCell(canvas, canvas.Width() - 32, 32));
+    EXPECT_FALSE(isCell(first));
+    EXPECT_TRUE(isCell(cell(0)));
+    EXPECT_GT(cell(0).x(), canvas.Width() / 2);
 }
 
 TEST(PageIndexProperties, EveryTabStopHasAName) {
