@@ -6,7 +6,8 @@
 //    the event loop did not answer (a 2 ms watchdog timer's lateness); goal: below 50 ms.
 //    icon_MB and icons: the list icons held after the scroll (goal: bounded).
 //  - BM_InsertPhotos: 200 photographs of 12 megapixels inserted with the status bar's
-//    progress (insert_ms), until their icons are shown (icons_ms), the longest stall, and
+//    progress (insert_ms; insert_stall_ms its longest stall), until their icons are shown
+//    (icons_ms; stall_ms the longest stall of the whole), and
 //    cancel_ms: from Escape to the end of an insertion stopped after a quarter.
 // The pictures and the show are made once into $XDG_CACHE_HOME/trevolt-bench (or
 // ~/.cache/trevolt-bench); TREVOLT_BENCH_SLIDES (default 1000) and TREVOLT_BENCH_PHOTOS
@@ -176,10 +177,13 @@ class StatusBarUi : public DocumentUi {
     bool StepProgress() override {
         const CStatusProgressCtrl* progress = bar_.GetProgressCtrl();
         progressShown = progressShown || (progress && progress->isVisible());
-        return bar_.StepProgress();
+        const bool goOn = bar_.StepProgress();
+        lastStep.start();
+        return goOn;
     }
     void EndProgress() override { bar_.EndProgress(); }
     bool progressShown = false;
+    QElapsedTimer lastStep;  // since the last look for Escape
 
   private:
     CProgressStatusBar& bar_;
@@ -299,6 +303,7 @@ void BM_InsertPhotos(benchmark::State& state) {
         watch.Start();
         window.view->InsertFiles(photos, L"Insert slide");
         const double insertMs = clock.nsecsElapsed() / 1e6;
+        const double insertStallMs = std::max(watch.LongestMs(), ui.lastStep.nsecsElapsed() / 1e6);
         WaitUntil([&] { return window.view->Model().Loader().Pending() == 0 && FirstScreenShown(*window.view); });
         const double iconsMs = clock.nsecsElapsed() / 1e6;
         watch.Stop();
@@ -328,6 +333,7 @@ void BM_InsertPhotos(benchmark::State& state) {
         state.counters["insert_ms"] = insertMs;
         state.counters["icons_ms"] = iconsMs;
         state.counters["stall_ms"] = watch.LongestMs();
+        state.counters["insert_stall_ms"] = insertStallMs;
         state.counters["progress_shown"] = ui.progressShown;
         document.SetUi(nullptr);
         second.SetUi(nullptr);
