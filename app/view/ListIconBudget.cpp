@@ -2,7 +2,8 @@
 
 #include "document/TrevoltDoc.h"
 
-ListIconBudget::ListIconBudget(CTrevoltDoc& document, std::size_t bytes) : document_(document), budget_(bytes) {}
+ListIconBudget::ListIconBudget(CTrevoltDoc& document, std::size_t bytes)
+    : document_(document), budget_(bytes) {}
 
 void ListIconBudget::Touch(const SlideRecord& slide) {
     const std::size_t bytes = std::size_t(slide.listIcon.Stride()) * std::size_t(slide.listIcon.Height());

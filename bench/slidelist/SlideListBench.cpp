@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -31,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/ProgressStatusBar.h"
 #include "app/view/SlideListModel.h"
@@ -85,7 +85,8 @@ void WriteJpeg(const fs::path& path, const WinBitmap& picture) {
 // Files of the given count made once from a few distinct pictures (copies are separate
 // files: nothing below shares work between paths).
 std::vector<std::wstring> MakePictureFiles(const std::string& kind, int count, int width, int height) {
-    const fs::path folder = CacheFolder() / (kind + "-" + std::to_string(width) + "x" + std::to_string(height));
+    const fs::path folder =
+        CacheFolder() / (kind + "-" + std::to_string(width) + "x" + std::to_string(height));
     fs::create_directories(folder);
     constexpr int kDistinct = 10;
     std::vector<std::wstring> paths;
@@ -313,7 +314,8 @@ void BM_InsertPhotos(benchmark::State& state) {
         window.view->InsertFiles(photos, L"Insert slide");
         const double insertMs = clock.nsecsElapsed() / 1e6;
         const double insertStallMs = std::max(watch.LongestMs(), ui.lastStep.nsecsElapsed() / 1e6);
-        WaitUntil([&] { return window.view->Model().Loader().Pending() == 0 && FirstScreenShown(*window.view); });
+        WaitUntil(
+            [&] { return window.view->Model().Loader().Pending() == 0 && FirstScreenShown(*window.view); });
         const double iconsMs = clock.nsecsElapsed() / 1e6;
         watch.Stop();
         state.SetIterationTime(iconsMs / 1e3);
@@ -330,7 +332,8 @@ void BM_InsertPhotos(benchmark::State& state) {
         QObject::connect(&escape, &QTimer::timeout, [&] {
             if (second.GetSlideCount() < int(photos.size()) / 4 || escaped.isValid()) return;
             escaped.start();
-            QCoreApplication::postEvent(other.view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QCoreApplication::postEvent(other.view,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         });
         escape.start();
         other.view->InsertFiles(photos, L"Insert slide");

@@ -146,7 +146,8 @@ TEST(ShowFile, ReadingStepsTheProgressOncePerSlideAndEscapeDoesNotStopIt) {
         int cancelAfter;
         bool opens;
     };
-    for (const Case& c : {Case{"five.trv", -1, true}, Case{"five.trv", 1, true}, Case{"cut.trv", -1, false}}) {
+    for (const Case& c :
+         {Case{"five.trv", -1, true}, Case{"five.trv", 1, true}, Case{"cut.trv", -1, false}}) {
         ScriptedUi ui;
         ui.cancelAfterSteps = c.cancelAfter;
         CTrevoltDoc back;
