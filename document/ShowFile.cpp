@@ -1,6 +1,7 @@
 // The show file (.trv) and the template file (.trt): the order of the top-level records,
 // the builds the reader accepts, and the clean-ups reading performs.
 #include <algorithm>
+#include <limits>
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "content/TAGTextBox.h"
@@ -82,6 +83,20 @@ std::unique_ptr<SlideRecord> MakeTitleSlide(ShowProperties& show) {
     return slide;
 }
 
+// The reader's progress in the status bar, ended however reading ends.
+class ReadProgress {
+  public:
+    ReadProgress(DocumentUi& ui, DWORD slides) : ui_(ui) {
+        ui_.BeginProgress(int(std::min<DWORD>(slides, std::numeric_limits<int>::max())));
+    }
+    ~ReadProgress() { ui_.EndProgress(); }
+    ReadProgress(const ReadProgress&) = delete;
+    ReadProgress& operator=(const ReadProgress&) = delete;
+
+  private:
+    DocumentUi& ui_;
+};
+
 // "Failed to open document." and the cause on a second line.
 std::wstring OpenFailure(const std::exception& cause) {
     return L"Failed to open document.\n" + ExceptionMessage(cause);
@@ -157,12 +172,15 @@ void CTrevoltDoc::ReadShow(CArchive& ar) {
         upgrade = count < kUpgradeWithoutAskingBelow || questions_->AskUpgradeThumbnails();
     if (upgrade) changedWhileLoading_ = true;
 
+    ReadProgress progress(*ui_, count);
     slides_.clear();
     slides_.reserve(count);
     for (DWORD i = 0; i < count; ++i) {
         auto slide = std::make_unique<SlideRecord>();
         slide->Load(ar, context);
         slides_.push_back(std::move(slide));
+        // Escape is not honoured here: half a show is no show, so reading goes on.
+        ui_->StepProgress();
     }
     if (build >= kEmbeddedFilesBuild) embedded_.Load(ar, context);
 
@@ -229,6 +247,7 @@ void CTrevoltDoc::ReadFile(const std::wstring& path, bool asTemplate) {
     // file that fails leaves this one as it was.
     CTrevoltDoc loaded;
     loaded.questions_ = questions_;
+    loaded.ui_ = ui_;
     try {
         CFileStream file(NativePath(path), CFileStream::modeRead);
         // An empty file opens as an empty show.

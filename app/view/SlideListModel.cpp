@@ -4,9 +4,13 @@
 #include "document/TrevoltDoc.h"
 #include "support/StringConvert.h"
 
-SlideListModel::SlideListModel(CTrevoltDoc& document, QObject* parent)
-    : QAbstractListModel(parent), document_(document), loader_(document) {
-    connect(&loader_, &ListIconLoader::iconReady, this, [this](int row) { RowsChanged(row, row); });
+SlideListModel::SlideListModel(CTrevoltDoc& document, QObject* parent, std::size_t iconBudgetBytes)
+    : QAbstractListModel(parent), document_(document), loader_(document), budget_(document, iconBudgetBytes) {
+    connect(&loader_, &ListIconLoader::iconReady, this, [this](int row) {
+        // Icons of rows already scrolled past count too.
+        if (SlideRecord* slide = Slide(row)) budget_.Touch(*slide);
+        RowsChanged(row, row);
+    });
 }
 
 int SlideListModel::rowCount(const QModelIndex& parent) const {
@@ -36,7 +40,10 @@ SlideRecord* SlideListModel::Slide(int row) const {
 const SlideRecord* SlideListModel::SlideWithIcon(int row) const {
     SlideRecord* slide = Slide(row);
     if (!slide) return nullptr;
-    if (slide->listIcon.Width() == ListIconSize()) return slide;
+    if (slide->listIcon.Width() == ListIconSize()) {
+        budget_.Touch(*slide);
+        return slide;
+    }
     loader_.Request(*slide);
     return nullptr;
 }
@@ -48,6 +55,7 @@ void SlideListModel::Reset() {
 
 void SlideListModel::DropIcons() {
     loader_.Invalidate();
+    budget_.Forget();
     for (int i = 0; i < document_.GetSlideCount(); ++i) document_.GetSlide(i).listIcon.Clear();
     RowsChanged(0, document_.GetSlideCount() - 1);
 }

@@ -2,10 +2,11 @@
 // The slide list's model: one row per slide of the document, in slide order. Rows carry
 // the slide's caption for screen readers; the delegate draws everything else from the
 // slide itself. Icons missing at the current size are asked of the loader as rows are
-// drawn.
+// drawn; the icons held stay within the budget's memory.
 
 #include <QAbstractListModel>
 
+#include "app/view/ListIconBudget.h"
 #include "app/view/ListIconLoader.h"
 
 class CTrevoltDoc;
@@ -14,7 +15,8 @@ class SlideRecord;
 class SlideListModel : public QAbstractListModel {
     Q_OBJECT
   public:
-    explicit SlideListModel(CTrevoltDoc& document, QObject* parent = nullptr);
+    explicit SlideListModel(CTrevoltDoc& document, QObject* parent = nullptr,
+                            std::size_t iconBudgetBytes = ListIconBudget::kDefaultBytes);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -32,8 +34,10 @@ class SlideListModel : public QAbstractListModel {
     // Rows redrawn.
     void RowsChanged(int first, int last);
     ListIconLoader& Loader() { return loader_; }
+    const ListIconBudget& IconBudget() const { return budget_; }
 
   private:
     CTrevoltDoc& document_;
     mutable ListIconLoader loader_;
+    mutable ListIconBudget budget_;
 };

@@ -30,6 +30,9 @@ class ScriptedUi : public DocumentUi {
     std::vector<int> commands;
     std::vector<std::pair<std::wstring, std::wstring>> failures;
     int steps = 0;
+    // Progress as the status bar saw it: the step count of each begin, steps, ends.
+    std::vector<int> progressBegins;
+    int progressSteps = 0, progressEnds = 0;
 
     bool AskYesNo(const std::wstring& text) override {
         questions.push_back(text);
@@ -64,7 +67,12 @@ class ScriptedUi : public DocumentUi {
         return true;
     }
     void SetStatusText(const std::wstring& text) override { statusTexts.push_back(text); }
-    bool StepProgress() override { return cancelAfterSteps < 0 || steps++ < cancelAfterSteps; }
+    void BeginProgress(int count) override { progressBegins.push_back(count); }
+    bool StepProgress() override {
+        ++progressSteps;
+        return cancelAfterSteps < 0 || steps++ < cancelAfterSteps;
+    }
+    void EndProgress() override { ++progressEnds; }
     bool CancelRequested() override { return escapeBetweenFolders; }
     void ShowFailedFiles(const std::vector<std::pair<std::wstring, std::wstring>>& list) override {
         failures.insert(failures.end(), list.begin(), list.end());

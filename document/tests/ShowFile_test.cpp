@@ -5,6 +5,7 @@
 #include <random>
 
 #include "document/TrevoltDoc.h"
+#include "document/tests/ScriptedUi.h"
 #include "document/core/tests/ScratchFolder.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/Exceptions.h"
@@ -129,6 +130,36 @@ TEST(ShowFile, SavingTwiceEmbedsTheSameFiles) {
         ASSERT_EQ(back.GetEmbeddedFiles().GetCount(), 1u) << pass;
         EXPECT_EQ(back.GetEmbeddedFiles().GetEntry(0).bytes, (std::vector<BYTE>{1, 2, 3}));
         EXPECT_EQ(back.GetSlide(0).picture.path, L"*\\Embedded\\" + std::to_wstring(pass + 1) + L"\\p.png");
+    }
+}
+
+TEST(ShowFile, ReadingStepsTheProgressOncePerSlideAndEscapeDoesNotStopIt) {
+    ScratchFolder folder;
+    CTrevoltDoc doc;
+    AddSlides(doc, {1, 2, 3, 4, 5});
+    doc.SaveShow(folder.Path("five.trv"));
+    const std::vector<BYTE> good = ReadBytes(folder.Native() / "five.trv");
+    WriteBytes(folder.Native() / "cut.trv", std::vector<BYTE>(good.begin(), good.end() - 40));
+
+    struct Case {
+        const char* file;
+        int cancelAfter;
+        bool opens;
+    };
+    for (const Case& c :
+         {Case{"five.trv", -1, true}, Case{"five.trv", 1, true}, Case{"cut.trv", -1, false}}) {
+        ScriptedUi ui;
+        ui.cancelAfterSteps = c.cancelAfter;
+        CTrevoltDoc back;
+        back.SetUi(&ui);
+        MessageBoxes quiet;
+        EXPECT_EQ(FailureOf(back, folder.Path(c.file)) == "opened", c.opens) << c.file;
+        EXPECT_EQ(ui.progressBegins, std::vector<int>{5}) << c.file;
+        EXPECT_EQ(ui.progressEnds, 1) << c.file;
+        if (c.opens) {
+            EXPECT_EQ(ui.progressSteps, 5) << c.file;
+            EXPECT_EQ(back.GetSlideCount(), 5) << c.file;
+        }
     }
 }
 
