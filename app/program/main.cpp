@@ -23,6 +23,8 @@
 #include "app/dialogs/ProgramDialogs.h"
 #include "app/dialogs/SplashWnd.h"
 #include "controls/MainWindow.h"
+#include "dialogs/transitions/DlgTransOptions.h"
+#include "dialogs/transitions/TransitionPageChoice.h"
 #include "platform/shell/FileAssociation.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/ApplicationStart.h"
@@ -71,6 +73,17 @@ void CloseForTheSession() {
     }
 }
 
+// The application's dialogs with those of the property dialogs that the shell opens.
+class TrevoltDialogs : public ProgramDialogs {
+  public:
+    bool HasTransitionOptions(const SlideTransition& transition) const override {
+        return TransitionHasOptions(transition);
+    }
+    bool RunTransitionOptions(QWidget* owner, SlideTransition& working, std::optional<QPoint> at) override {
+        return RunTransitionOptionsDialog(owner, working, at);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,7 +107,7 @@ int main(int argc, char** argv) {
     for (qsizetype i = 1; i < list.size(); ++i) arguments.push_back(list[i].toStdWString());
 
     CTrevoltApp app(application.get());
-    app.SetApplicationDialogs(std::make_unique<ProgramDialogs>());
+    app.SetApplicationDialogs(std::make_unique<TrevoltDialogs>());
     if (!app.InitInstance(arguments)) {
         app.ExitInstance();
         return 1;
