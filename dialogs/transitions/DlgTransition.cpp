@@ -86,33 +86,42 @@ bool CDlgTransition::SaveTypedNumber() {
     return UpdateData(true);
 }
 
+namespace {
+template <class Page, class Kind>
+std::unique_ptr<CDlgTransition> MakePage(SlideTransition& transition) {
+    return std::make_unique<Page>(dynamic_cast<Kind&>(transition));
+}
+}  // namespace
+
 CDlgTransition* CreateTransitionOptionsPage(SlideTransition& transition, QWidget* parent, int placeholderId) {
-    std::unique_ptr<CDlgTransition> page;
+    using Maker = std::unique_ptr<CDlgTransition> (*)(SlideTransition&);
+    Maker make = nullptr;
     switch (TransitionPageFor(transition)) {
         case TransitionPage::kPush:
-            page = std::make_unique<CDlgPushTrans>(dynamic_cast<PushTransition&>(transition));
+            make = MakePage<CDlgPushTrans, PushTransition>;
             break;
         case TransitionPage::kSpin:
-            page = std::make_unique<CDlgAntieEmTrans>(dynamic_cast<AuntieEmTransition&>(transition));
+            make = MakePage<CDlgAntieEmTrans, AuntieEmTransition>;
             break;
         case TransitionPage::kWipe:
-            page = std::make_unique<CDlgWipeTrans>(dynamic_cast<WipeTransition&>(transition));
+            make = MakePage<CDlgWipeTrans, WipeTransition>;
             break;
         case TransitionPage::kWindow:
-            page = std::make_unique<CDlgWindowTrans>(dynamic_cast<WindowTransition&>(transition));
+            make = MakePage<CDlgWindowTrans, WindowTransition>;
             break;
         case TransitionPage::kAlbum:
-            page = std::make_unique<CDlgBookTrans>(dynamic_cast<BookTransition&>(transition));
+            make = MakePage<CDlgBookTrans, BookTransition>;
             break;
         case TransitionPage::kCube:
-            page = std::make_unique<CDlgCubeTrans>(dynamic_cast<CubeTransition&>(transition));
+            make = MakePage<CDlgCubeTrans, CubeTransition>;
             break;
         case TransitionPage::kBlinds:
-            page = std::make_unique<CDlgBlindsTrans>(dynamic_cast<BlindsTransition&>(transition));
+            make = MakePage<CDlgBlindsTrans, BlindsTransition>;
             break;
         case TransitionPage::kNone:
             return nullptr;
     }
+    std::unique_ptr<CDlgTransition> page = make(transition);
     if (!page->Create(parent, placeholderId)) return nullptr;
     return page.release();  // the parent owns it now
 }

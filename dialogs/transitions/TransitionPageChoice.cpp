@@ -1,27 +1,30 @@
 #include "dialogs/transitions/TransitionPageChoice.h"
 
+#include <iterator>
+
 #include "content/SlideTransition.h"
 
+namespace {
+
+struct PageOfKind {
+    TransitionPage page;
+    int templateId;
+};
+
+// The kinds from Push on, in registry order; the ones before it have no options.
+constexpr int kFirstWithOptions = 4;
+constexpr PageOfKind kPages[] = {
+    {TransitionPage::kPush, 170},   {TransitionPage::kSpin, 171},  {TransitionPage::kWipe, 172},
+    {TransitionPage::kWindow, 173}, {TransitionPage::kAlbum, 279}, {TransitionPage::kCube, 280},
+    {TransitionPage::kBlinds, 281},
+};
+static_assert(kFirstWithOptions + int(std::size(kPages)) == kTransitionCount);
+
+}  // namespace
+
 TransitionPage TransitionPageForIndex(int index) {
-    // Registry order: None, Dissolve, Fade, Zoom, Push, Spin, Wipe, Window, Album, Cube, Blinds.
-    switch (index) {
-        case 4:
-            return TransitionPage::kPush;
-        case 5:
-            return TransitionPage::kSpin;
-        case 6:
-            return TransitionPage::kWipe;
-        case 7:
-            return TransitionPage::kWindow;
-        case 8:
-            return TransitionPage::kAlbum;
-        case 9:
-            return TransitionPage::kCube;
-        case 10:
-            return TransitionPage::kBlinds;
-        default:
-            return TransitionPage::kNone;
-    }
+    const int at = index - kFirstWithOptions;
+    return at >= 0 && at < int(std::size(kPages)) ? kPages[at].page : TransitionPage::kNone;
 }
 
 TransitionPage TransitionPageFor(const SlideTransition& transition) {
@@ -29,23 +32,7 @@ TransitionPage TransitionPageFor(const SlideTransition& transition) {
 }
 
 int TransitionPageTemplate(TransitionPage page) {
-    switch (page) {
-        case TransitionPage::kPush:
-            return 170;
-        case TransitionPage::kSpin:
-            return 171;
-        case TransitionPage::kWipe:
-            return 172;
-        case TransitionPage::kWindow:
-            return 173;
-        case TransitionPage::kAlbum:
-            return 279;
-        case TransitionPage::kCube:
-            return 280;
-        case TransitionPage::kBlinds:
-            return 281;
-        case TransitionPage::kNone:
-            break;
-    }
+    for (const PageOfKind& entry : kPages)
+        if (entry.page == page) return entry.templateId;
     return 0;
 }
