@@ -47,6 +47,8 @@ void CDlgTransition::AddRadioGroup(QBoxLayout* layout, std::initializer_list<Rad
         });
         ++i;
     }
+    // Side-by-side groups of unequal length keep their buttons at the top.
+    column->addStretch(1);
     layout->addWidget(frame);
 }
 
