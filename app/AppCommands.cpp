@@ -18,9 +18,11 @@
 #include "app/view/DlgRandomizeTransitions.h"
 #include "app/view/DlgTiming.h"
 #include "app/view/TrevoltView.h"
+#include "content/SlideTransition.h"
 #include "controls/AskMessageBox.h"
 #include "controls/filedialog/FileDialog.h"
 #include "document/EditChoices.h"
+#include "document/TransitionOptions.h"
 #include "document/TrevoltDoc.h"
 #include "support/gui/Clipboard.h"
 #include "support/PathName.h"
@@ -132,6 +134,11 @@ void CTrevoltApp::RegisterCommands() {
     }
     add(cmd::kChangeSlideTimings, [this] { OnChangeSlideTimings(); });
     add(cmd::kRandomizeTransitions, [this] { OnRandomizeTransitions(); });
+    add(cmd::kTransitionOptions, [this] { OnTransitionOptions(); }, [this](CommandUi& ui) {
+        CTrevoltView* view = mainFrame_->GetSlideView();
+        const int slide = view ? TransitionOptionsSlide(*document_, view->GetFocusedItem()) : -1;
+        ui.enabled = slide >= 0 && dialogs_->HasTransitionOptions(document_->GetSlide(slide).GetTransition());
+    });
     // Always enabled; the property sheets bring their work.
     for (int id : {cmd::kMasterSlide, cmd::kShowProperties, cmd::kSoundTrackProperties, cmd::kInstallWindowsMedia})
         add(id, {});
@@ -203,6 +210,27 @@ void CTrevoltApp::OnRandomizeTransitions() {
     if (dialog.exec() != QDialog::Accepted || dialog.transitions.empty()) return;
     TransitionRandom random = TransitionRandom::FromClock();
     document_->RandomizeTransitions(dialog.transitions, dialog.range == 1, random);
+}
+
+void CTrevoltApp::OnTransitionOptions() {
+    CTrevoltView* view = mainFrame_->GetSlideView();
+    if (!view) return;
+    view->SyncSelectionFromList();
+    const int slide = TransitionOptionsSlide(*document_, view->GetFocusedItem());
+    if (slide < 0) return;
+    const auto working = document_->GetSlide(slide).GetTransition().Clone();
+    if (dialogs_->RunTransitionOptions(mainFrame_.get(), *working, std::nullopt))
+        ApplyTransitionOptions(*document_, *working);
+}
+
+void CTrevoltApp::OnChosenTransitionOptions(int index, QPoint screenPoint) {
+    if (index < 0 || index >= document_->GetSlideCount()) return;
+    SlideRecord& slide = document_->GetSlide(index);
+    auto working = slide.GetTransition().Clone();
+    if (!dialogs_->RunTransitionOptions(mainFrame_.get(), *working, screenPoint) || *working == slide.GetTransition())
+        return;
+    slide.SetTransition(std::move(working));
+    document_->UpdateAllViews();
 }
 
 void CTrevoltApp::OnOptions() {

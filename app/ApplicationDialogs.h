@@ -7,13 +7,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <QPoint>
+
 #include "platform/wintypes.h"
 
 class QWidget;
+class SlideTransition;
 class TrevoltData;
 
 // What the Options dialog edits; the caller stores it back on OK.
@@ -59,6 +63,11 @@ class ApplicationDialogs {
     virtual void ShowSplash(QWidget* frame, std::function<void()> closed) = 0;
     // The files an operation could not use, each with its reason; nothing for none.
     virtual void ShowFailedFiles(QWidget* owner, const FailedFiles& failures) = 0;
+    // "Transition Options" over a working copy of a transition, at a screen point when given:
+    // true on OK, the copy then holding the options chosen. Without the dialog no transition
+    // has options.
+    virtual bool HasTransitionOptions(const SlideTransition&) const { return false; }
+    virtual bool RunTransitionOptions(QWidget*, SlideTransition&, std::optional<QPoint>) { return false; }
 };
 
 class DefaultApplicationDialogs : public ApplicationDialogs {

@@ -48,6 +48,7 @@ inline constexpr int kInsertBlankSlide = 32839;
 inline constexpr int kSlideProperties = 32777;
 inline constexpr int kMasterSlide = 32895;
 inline constexpr int kSlideEditorToo = 32952;
+inline constexpr int kTransitionOptions = 32960;  // the selected slides' transition options
 // The slide list's context menu and the slide bar's rotate buttons
 inline constexpr int kFlagSlide = 32885;
 inline constexpr int kRotateLeft = 1016;

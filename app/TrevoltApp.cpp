@@ -212,6 +212,8 @@ CMainFrame& CTrevoltApp::CreateMainFrame(bool windowsMediaAvailable) {
     QObject::connect(view, &CTrevoltView::thumbnailSizeChanged, view,
                      [this](int pixels) { thumbnailSize = DWORD(pixels); });
     view->SetThumbnailSize(int(thumbnailSize));
+    QObject::connect(view, &CTrevoltView::transitionOptionsRequested, view,
+                     [this](int index, QPoint at) { OnChosenTransitionOptions(index, at); });
     mainFrame_->SetSlideView(view);
     RegisterCommands();
     mainFrame_->SetRecentFiles(recentFiles_.Entries());

@@ -84,6 +84,11 @@ class CTrevoltApp : public TrevoltData {
     // The show's timing and random transitions through their dialogs.
     void OnChangeSlideTimings();
     void OnRandomizeTransitions();
+    // "Transition Options" for the selected slides of the starting slide's kind (one undo
+    // record), and for the focused slide's newly chosen transition below the list that
+    // chose it (the slide list's pending edit holds it).
+    void OnTransitionOptions();
+    void OnChosenTransitionOptions(int index, QPoint screenPoint);
     // Asks the update page; true when it offers an update. Says what happened in the
     // status bar and notes the time of the check.
     bool CheckForUpdate();

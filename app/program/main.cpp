@@ -22,9 +22,8 @@
 #include "app/TrevoltApplication.h"
 #include "app/dialogs/ProgramDialogs.h"
 #include "app/dialogs/SplashWnd.h"
+#include "app/program/EditorDialogs.h"
 #include "controls/MainWindow.h"
-#include "dialogs/fill/DlgFillEffects.h"
-#include "dialogs/fill/FillEffectsLink.h"
 #include "platform/shell/FileAssociation.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/ApplicationStart.h"
@@ -98,7 +97,7 @@ int main(int argc, char** argv) {
     const auto application = MakeApplicationOrExit<TrevoltApplication>("trevolt", argc, argv);
     InitProgramGlobals();
     InstallWidgetMessageBoxes();
-    SetFillEffectsRunner(RunFillEffectsSheet);
+    PlugInEditorRunners();
     CloseOnTerminationSignals(CloseForTheSession);
 
     std::vector<std::wstring> arguments;
@@ -106,7 +105,7 @@ int main(int argc, char** argv) {
     for (qsizetype i = 1; i < list.size(); ++i) arguments.push_back(list[i].toStdWString());
 
     CTrevoltApp app(application.get());
-    app.SetApplicationDialogs(std::make_unique<ProgramDialogs>());
+    app.SetApplicationDialogs(std::make_unique<EditorDialogs>());
     if (!app.InitInstance(arguments)) {
         app.ExitInstance();
         return 1;

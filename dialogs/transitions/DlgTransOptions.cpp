@@ -1,0 +1,48 @@
+#include "dialogs/transitions/DlgTransOptions.h"
+
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
+
+#include "controls/dialogs/DialogButtons.h"
+#include "controls/dialogs/DialogControls.h"
+#include "dialogs/transitions/DlgTransition.h"
+#include "platform/msgbox/MessageBoxHook.h"
+
+CDlgTransOptions::CDlgTransOptions(SlideTransition& transition, std::optional<QPoint> position,
+                                   QWidget* parent)
+    : CTipDialog(kTemplateId, parent, false), transition_(transition), position_(position) {
+    setWindowTitle(QStringLiteral("Transition Options"));
+    Body()->addWidget(AddPlaceholder(this, kFrameId));
+    Body()->addWidget(::AddOkCancelButtons(this, false));
+}
+
+CDlgTransOptions::~CDlgTransOptions() = default;
+
+int CDlgTransOptions::Run() {
+    EnsureInitialized();
+    if (!page_) {
+        EndDialog(IDCANCEL);
+        return IDCANCEL;
+    }
+    return exec();
+}
+
+void CDlgTransOptions::OnInitDialog() {
+    CTipDialog::OnInitDialog();
+    page_ = CreateTransitionOptionsPage(transition_, this, kFrameId);
+    if (!page_) return;
+    page_->setEnabled(true);
+    adjustSize();
+    if (position_) move(*position_);
+}
+
+void CDlgTransOptions::OnOK() {
+    // A refused value keeps the dialog open with its message said.
+    if (page_ && !page_->ReadOptions()) return;
+    CTipDialog::OnOK();
+}
+
+bool RunTransitionOptionsDialog(QWidget* owner, SlideTransition& working, std::optional<QPoint> position) {
+    CDlgTransOptions dialog(working, position, owner);
+    return dialog.Run() == IDOK;
+}
