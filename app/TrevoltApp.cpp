@@ -1,4 +1,5 @@
 #include "app/TrevoltApp.h"
+#include "app/WindowBuildObserver.h"
 
 #include <cstdarg>
 #include <ctime>
@@ -212,6 +213,9 @@ CMainFrame& CTrevoltApp::CreateMainFrame(bool windowsMediaAvailable) {
     QObject::connect(view, &CTrevoltView::thumbnailSizeChanged, view,
                      [this](int pixels) { thumbnailSize = DWORD(pixels); });
     view->SetThumbnailSize(int(thumbnailSize));
+    // A dropped show replaces this one as File > Open would.
+    view->SetShowOpener([this](const std::wstring& path) { return !document_->SaveModified() || OpenShow(path); });
+    view->SetDropRefusal([] { return WindowBuildObserver::AnyRunning(); });
     mainFrame_->SetSlideView(view);
     RegisterCommands();
     mainFrame_->SetRecentFiles(recentFiles_.Entries());
