@@ -17,41 +17,10 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
 from xdisplay import XDisplay, exited, repeat_until, wait_for, write_red_and_blue  # noqa: E402
+from accessibility import SessionBus, accessible_nodes, accessible_tree, application  # noqa: E402
 
 TREVOLT, TREVOLT_BUILD = sys.argv[1:3]
 del sys.argv[1:3]
-
-
-class SessionBus:
-    """A D-Bus session bus of the test's own with the accessibility bus launched on it."""
-
-    def __init__(self, env):
-        self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.address = self.daemon.stdout.readline().strip()
-        self.env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                         env=self.env, stderr=subprocess.DEVNULL)
-
-    def close(self):
-        for process in (self.launcher, self.daemon):
-            process.terminate()
-            process.wait()
-        self.daemon.stdout.close()
-
-
-def accessible_nodes(node, depth=0):
-    """(node, depth) of the node and everything below it."""
-    yield node, depth
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from accessible_nodes(child, depth + 1)
-
-
-def accessible_tree(node):
-    """(role, name, depth) of the node and everything below it."""
-    return [(each.getRoleName(), each.name, depth) for each, depth in accessible_nodes(node)]
 
 
 class TrevoltUnderX(unittest.TestCase):
@@ -79,19 +48,7 @@ class TrevoltUnderX(unittest.TestCase):
 
     def application(self, pid):
         """Trevolt's node on the accessibility bus, waited for."""
-        desktop = self.pyatspi.Registry.getDesktop(0)
-
-        def find():
-            for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                try:
-                    if app is not None and app.get_process_id() == pid:
-                        return app
-                except Exception:
-                    pass
-            return None
-
-        return wait_for(find)
+        return application(self.pyatspi, pid)
 
     def keys(self, window, *keys):
         """Gives the window the keyboard, then presses and releases the keys as a user

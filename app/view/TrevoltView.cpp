@@ -70,6 +70,7 @@ CTrevoltView::CTrevoltView(CTrevoltDoc& document, QWidget* parent)
     setDragDropMode(QAbstractItemView::DragDrop);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!syncing_) SyncSelectionFromList();
+        emit commandsChanged();
     });
     strip_->hide();
     stripControls_ = TimingControls{strip_->Transitions(), strip_->SlideTime(), strip_->TransitionTime(),
@@ -575,6 +576,7 @@ void CTrevoltView::UpdateSlideEdit() {
     emit statusText(
         slide ? QString::fromStdWString(SlideStatusText(GetFocusedItem() + 1, slide->startTime)) : QString(),
         2);
+    emit commandsChanged();
 }
 
 void CTrevoltView::PlaceStrip() {

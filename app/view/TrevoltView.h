@@ -163,6 +163,9 @@ class CTrevoltView : public QListView, public DocumentObserver {
     // a newly chosen transition (below the combo, screen point).
     void slidePropertiesRequested(int index);
     void transitionOptionsRequested(int index, QPoint screenPoint);
+    // The selection, the focused slide or the show changed: the enabling of the commands
+    // (and their keys) may have changed with it.
+    void commandsChanged();
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
