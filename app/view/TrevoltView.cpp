@@ -327,7 +327,10 @@ void CTrevoltView::ApplyModeLayout() {
         sorter.setColor(QPalette::Text, QColor(0, 0, 140));
         setPalette(sorter);
     }
+    // A static list turns dragging off; the list drags its slides itself.
     setMovement(QListView::Static);
+    setDragEnabled(true);
+    viewport()->setAcceptDrops(true);
     doItemsLayout();
 }
 

@@ -145,6 +145,8 @@ TEST_F(SlideTransferTest, DropPlacesInEachView) {
     for (SlideViewMode mode :
          {SlideViewMode::kDetailedList, SlideViewMode::kCompactList, SlideViewMode::kSlideSorter}) {
         view.SetViewMode(mode);
+        // Every mode's layout keeps the list a drag source and a drop site.
+        EXPECT_TRUE(view.dragEnabled() && view.viewport()->acceptDrops()) << int(mode);
         const QRect first = view.visualRect(view.model()->index(0, 0));
         const QRect second = view.visualRect(view.model()->index(1, 0));
         const QRect last = view.visualRect(view.model()->index(2, 0));
