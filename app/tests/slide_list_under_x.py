@@ -92,7 +92,10 @@ class SlideListUnderX(unittest.TestCase):
         paths as the file system spells them, which the list shows whole)."""
         names = []
         for i in range(slides.childCount):
-            number, _, path = slides.getChildAtIndex(i).name.partition(". ")
+            item = slides.getChildAtIndex(i)
+            if item is None:  # the list is being made again
+                return None
+            number, _, path = item.name.partition(". ")
             names.append(f"{number}. {path.replace(chr(92), '/').rsplit('/', 1)[-1]}")
         return names
 
