@@ -39,7 +39,8 @@ QImage IconImage(const WinBitmap& icon) {
 
 QString SkippedFilesText(int count, const std::wstring& first) {
     if (count == 1)
-        return QStringLiteral("Not a picture or a show: %1").arg(QString::fromStdWString(PathName(first).GetFileName()));
+        return QStringLiteral("Not a picture or a show: %1")
+            .arg(QString::fromStdWString(PathName(first).GetFileName()));
     return QStringLiteral("%1 files are neither pictures nor shows and were skipped").arg(count);
 }
 
@@ -169,7 +170,8 @@ void CTrevoltView::startDrag(Qt::DropActions) {
             hotSpot /= 2;
         }
         drag->setPixmap(QPixmap::fromImage(image));
-        drag->setHotSpot(QPoint(std::clamp(hotSpot.x(), 0, image.width()), std::clamp(hotSpot.y(), 0, image.height())));
+        drag->setHotSpot(
+            QPoint(std::clamp(hotSpot.x(), 0, image.width()), std::clamp(hotSpot.y(), 0, image.height())));
     }
     SetInsertionBar(InsertionBarFor({dragSource_, false}));
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
@@ -229,8 +231,7 @@ void CTrevoltView::dropEvent(QDropEvent* event) {
     }
     const QPoint point = event->position().toPoint();
     if (event->source() == this) {
-        const bool copy =
-            event->dropAction() == Qt::CopyAction || (event->modifiers() & Qt::ControlModifier);
+        const bool copy = event->dropAction() == Qt::CopyAction || (event->modifiers() & Qt::ControlModifier);
         DropSlides(dragSource_, DropPlaceAt(point), copy);
         event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
         event->accept();

@@ -85,7 +85,8 @@ class SlideTransferTest : public ::testing::Test {
     static bool DragEnters(DropTargetView& view, const QList<QUrl>& urls) {
         QMimeData data;
         data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
         view.dragEnterEvent(&enter);
         return enter.isAccepted() && enter.dropAction() == Qt::CopyAction;
     }
@@ -162,7 +163,8 @@ TEST_F(SlideTransferTest, DropPlacesInEachView) {
         // The bar stays inside its slide's cell.
         const QRect bar = view.InsertionBarFor({1, false});
         EXPECT_FALSE(bar.isEmpty());
-        EXPECT_TRUE(view.visualRect(view.model()->index(1, 0)).adjusted(0, 0, 8, 0).contains(bar)) << int(mode);
+        EXPECT_TRUE(view.visualRect(view.model()->index(1, 0)).adjusted(0, 0, 8, 0).contains(bar))
+            << int(mode);
     }
 }
 
@@ -247,7 +249,8 @@ TEST_F(SlideTransferTest, DamagedOrForeignClipboardChangesNothing) {
     for (const Case& c : cases) {
         ui.messages.clear();
         auto data = new QMimeData;
-        data->setData(kSlidePayloadMime, QByteArray(reinterpret_cast<const char*>(c.bytes.data()), qsizetype(c.bytes.size())));
+        data->setData(kSlidePayloadMime,
+                      QByteArray(reinterpret_cast<const char*>(c.bytes.data()), qsizetype(c.bytes.size())));
         QGuiApplication::clipboard()->setMimeData(data);
         target.OnPaste();
         EXPECT_EQ(other.GetSlideCount(), 1) << c.what;
@@ -267,7 +270,8 @@ TEST_F(SlideTransferTest, DamagedOrForeignClipboardChangesNothing) {
 
 TEST_F(SlideTransferTest, DroppedFiles) {
     const std::string a = File("a.png"), upper = File("B.PNG"), text = File("notes.txt", false),
-                      tiff = File("c.tiff"), broken = File("broken.jpg", false), show = File("other.trv", false);
+                      tiff = File("c.tiff"), broken = File("broken.jpg", false),
+                      show = File("other.trv", false);
     struct Case {
         const char* what;
         QList<QUrl> urls;
@@ -278,7 +282,12 @@ TEST_F(SlideTransferTest, DroppedFiles) {
     } cases[] = {
         {"pictures in any letter case", {Url(a), Url(upper)}, 2, false, {}, {}},
         {"other files skipped", {Url(text), Url(a), Url(tiff)}, 1, false, {}, "2 files are neither"},
-        {"one file skipped", {Url(a), QUrl("https://example.org/x.png")}, 1, false, {}, "Not a picture or a show"},
+        {"one file skipped",
+         {Url(a), QUrl("https://example.org/x.png")},
+         1,
+         false,
+         {},
+         "Not a picture or a show"},
         {"an unreadable picture fails alone", {Url(broken), Url(a)}, 1, false, {broken}, {}},
         {"a show first opens", {Url(show), Url(a)}, 0, true, {}, {}},
         {"a show after pictures is skipped", {Url(a), Url(show)}, 1, false, {}, "other.trv"},
@@ -308,13 +317,15 @@ TEST_F(SlideTransferTest, DroppedFiles) {
         EXPECT_EQ(doc.GetSlide(0).id, firstId) << c.what;
         if (c.inserted) {
             EXPECT_EQ(doc.GetSlide(1).picture.path, FromNativePath(a)) << c.what;
-            EXPECT_EQ(doc.GetUndoRecord()->GetLabel(), c.inserted > 1 ? L"Drop files" : L"Drop file") << c.what;
+            EXPECT_EQ(doc.GetUndoRecord()->GetLabel(), c.inserted > 1 ? L"Drop files" : L"Drop file")
+                << c.what;
         }
         EXPECT_EQ(opened, c.showOpened) << c.what;
         std::vector<std::wstring> failed;
         for (const auto& f : c.failed) failed.push_back(FromNativePath(f));
         EXPECT_EQ(ui.failed, failed) << c.what;
-        EXPECT_TRUE(c.status.isEmpty() ? status.isEmpty() : status.contains(c.status)) << c.what << " " << status.toStdString();
+        EXPECT_TRUE(c.status.isEmpty() ? status.isEmpty() : status.contains(c.status))
+            << c.what << " " << status.toStdString();
     }
 }
 
