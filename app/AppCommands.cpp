@@ -3,9 +3,7 @@
 
 #include <ctime>
 
-#include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QTimer>
 
 #include "app/BuildNumber.h"
@@ -24,7 +22,6 @@
 #include "document/EditChoices.h"
 #include "document/TransitionOptions.h"
 #include "document/TrevoltDoc.h"
-#include "support/gui/Clipboard.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
@@ -52,19 +49,6 @@ std::wstring OneLine(const std::string& text) {
     return line;
 }
 
-// Slides or files on the clipboard, as the slide list pastes them.
-bool CanPasteSlides(UINT slideFormat) {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data) return false;
-    if (data->hasUrls()) return true;
-    try {
-        Clipboard clipboard;
-        return clipboard.FindFormat({slideFormat}) != 0;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 void CTrevoltApp::RegisterCommands() {
@@ -81,7 +65,6 @@ void CTrevoltApp::RegisterCommands() {
     };
     CTrevoltDoc& doc = *document_;
     const auto needsSlides = [&doc](CommandUi& ui) { ui.enabled = doc.GetSlideCount() > 0; };
-    const auto never = [](CommandUi& ui) { ui.enabled = false; };
 
     // File
     add(cmd::kFileNew, [this] { OnFileNew(); });
@@ -117,12 +100,10 @@ void CTrevoltApp::RegisterCommands() {
         ui.enabled = doc.OnUpdateRedo(text);
         if (ui.enabled) ui.text = QString::fromStdWString(text.substr(0, text.find(L'\t')));
     });
-    // The clipboard commands come with the slide clipboard.
-    for (int id : {cmd::kEditCut, cmd::kEditCopy}) add(id, {}, never);
-    add(cmd::kEditPaste, {}, [this](CommandUi& ui) { ui.enabled = CanPasteSlides(slideClipboardFormat_); });
     // The slide list's commands: its enabling and ticks.
     if (CTrevoltView* view = mainFrame_->GetSlideView()) {
-        for (int id : {cmd::kInsertSlide, cmd::kInsertFolder, cmd::kInsertBlankSlide, cmd::kDeleteSlide,
+        for (int id : {cmd::kEditCut, cmd::kEditCopy, cmd::kEditPaste, cmd::kInsertSlide, cmd::kInsertFolder,
+                       cmd::kInsertBlankSlide, cmd::kDeleteSlide,
                        cmd::kSlideProperties, cmd::kSelectAll, cmd::kViewDetailed, cmd::kViewCompact,
                        cmd::kViewSorter, cmd::kViewMode, cmd::kLargerThumbnails, cmd::kSmallerThumbnails,
                        cmd::kRotateLeft, cmd::kRotateRight})

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -171,6 +172,11 @@ void CMainFrame::SetSlideView(CTrevoltView* view) {
         slideBarDock_->setVisible(mode != SlideViewMode::kDetailedList);
     };
     connect(view, &CTrevoltView::viewModeChanged, slideBarDock_, showSlideBar);
+    // Keys of disabled items do nothing: the items follow the selection and the clipboard
+    // as they change, not only when a menu opens.
+    connect(view, &CTrevoltView::commandsChanged, this, &CMainFrame::UpdateCommandUi, Qt::QueuedConnection);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateCommandUi,
+            Qt::UniqueConnection);
     showSlideBar(view->GetViewMode());
     view->AttachSlideBar(slideBar_->TransitionList(), slideBar_->Text(CSlideBar::kTransitionText),
                          slideBar_->Text(CSlideBar::kSlideText));

@@ -1,4 +1,5 @@
 #include "app/TrevoltApp.h"
+#include "app/WindowBuildObserver.h"
 
 #include <cstdarg>
 #include <ctime>
@@ -214,6 +215,9 @@ CMainFrame& CTrevoltApp::CreateMainFrame(bool windowsMediaAvailable) {
     view->SetThumbnailSize(int(thumbnailSize));
     QObject::connect(view, &CTrevoltView::transitionOptionsRequested, view,
                      [this](int index, QPoint at) { OnChosenTransitionOptions(index, at); });
+    // A dropped show replaces this one as File > Open would.
+    view->SetShowOpener([this](const std::wstring& path) { return !document_->SaveModified() || OpenShow(path); });
+    view->SetDropRefusal([] { return WindowBuildObserver::AnyRunning(); });
     mainFrame_->SetSlideView(view);
     RegisterCommands();
     mainFrame_->SetRecentFiles(recentFiles_.Entries());

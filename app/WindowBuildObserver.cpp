@@ -12,10 +12,12 @@
 #include "support/MessageBoxes.h"
 #include "support/StringConvert.h"
 
+int WindowBuildObserver::busy_ = 0;
+
 WindowBuildObserver::WindowBuildObserver() = default;
 
 WindowBuildObserver::~WindowBuildObserver() {
-    progress_.reset();
+    EndProgress();
     while (waitCursors_ > 0) EndWaitCursor();
 }
 
@@ -23,12 +25,14 @@ void WindowBuildObserver::BeginWaitCursor() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     ++waitCursors_;
+    ++busy_;
 }
 
 void WindowBuildObserver::EndWaitCursor() {
     if (waitCursors_ == 0) return;
     QApplication::restoreOverrideCursor();
     --waitCursors_;
+    --busy_;
 }
 
 void WindowBuildObserver::SetStatusText(int pane, const std::wstring& text) {
@@ -36,7 +40,8 @@ void WindowBuildObserver::SetStatusText(int pane, const std::wstring& text) {
 }
 
 void WindowBuildObserver::BeginProgress(unsigned steps) {
-    progress_.reset();  // one bar at a time: the frame ends the old one first
+    EndProgress();  // one bar at a time: the frame ends the old one first
+    ++busy_;
     progress_ = std::make_unique<TrevoltProgressBar>(steps > unsigned(INT_MAX) ? INT_MAX : int(steps));
 }
 
@@ -51,7 +56,12 @@ bool WindowBuildObserver::StepProgress() {
 }
 
 void WindowBuildObserver::EndProgress() {
+    if (progress_) --busy_;
     progress_.reset();
+}
+
+bool WindowBuildObserver::AnyRunning() {
+    return busy_ > 0;
 }
 
 BuildObserver::Answer WindowBuildObserver::AskYesNoCancel(const std::wstring& text) {

@@ -30,7 +30,12 @@ class WindowBuildObserver : public BuildObserver {
     void ShowMessage(const std::wstring& text) override;
     void Idle() override;
 
+    // True while any build shows its wait cursor or progress: the window must then take
+    // no edits that the build could see half made (drops are refused).
+    static bool AnyRunning();
+
   private:
     std::unique_ptr<TrevoltProgressBar> progress_;
     int waitCursors_ = 0;
+    static int busy_;  // wait cursors and progress bars of every observer
 };

@@ -29,7 +29,7 @@ QVariant SlideListModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags SlideListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
 }
 
 SlideRecord* SlideListModel::Slide(int row) const {

@@ -23,7 +23,6 @@
 #include "document/TrevoltDoc.h"
 #include "support/FindFile.h"
 #include "support/PathName.h"
-#include "support/gui/Clipboard.h"
 
 namespace {
 
@@ -47,18 +46,6 @@ QString SlideBarTime(DWORD milliseconds) {
     return tenths ? QString::asprintf("%3d.%1d", seconds, tenths) : QString::asprintf("%3d", seconds);
 }
 
-// What Paste takes: copied slides or files.
-bool ClipboardHasSlidesOrFiles() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data && data->hasUrls()) return true;
-    try {
-        Clipboard clipboard;
-        return clipboard.FindFormat({RegisterClipboardFormat(L"Trevolt Slide")}) != 0;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 CTrevoltView::CTrevoltView(CTrevoltDoc& document, QWidget* parent)
@@ -75,8 +62,15 @@ CTrevoltView::CTrevoltView(CTrevoltDoc& document, QWidget* parent)
     setUniformItemSizes(true);
     setMovement(QListView::Static);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Our own drag: slides moved or copied inside the list, files from the desktop.
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!syncing_) SyncSelectionFromList();
+        emit commandsChanged();
     });
     strip_->hide();
     stripControls_ = TimingControls{strip_->Transitions(), strip_->SlideTime(), strip_->TransitionTime(),
@@ -100,6 +94,11 @@ bool CTrevoltView::CanRunCommand(int id) const {
         case cmd::kDeleteSlide:
         case cmd::kSlideProperties:
             return GetFocusedItem() >= 0;
+        case cmd::kEditCut:
+        case cmd::kEditCopy:
+            return selectionModel()->hasSelection();
+        case cmd::kEditPaste:
+            return CanPaste();
         case cmd::kLargerThumbnails:
             return CanLargerThumbnails();
         case cmd::kSmallerThumbnails:
@@ -159,6 +158,15 @@ bool CTrevoltView::RunCommand(int id) {
             break;
         case cmd::kSelectAll:
             OnSelectAll();
+            break;
+        case cmd::kEditCut:
+            OnCut();
+            break;
+        case cmd::kEditCopy:
+            OnCopy();
+            break;
+        case cmd::kEditPaste:
+            OnPaste();
             break;
         case cmd::kFlagSlide:
             OnFlagSlide();
@@ -239,6 +247,10 @@ void CTrevoltView::OnInsertBlankSlide() {
 }
 
 void CTrevoltView::OnDeleteSlides() {
+    DeleteSelected(false);
+}
+
+void CTrevoltView::DeleteSelected(bool cut) {
     SyncSelectionFromList();
     const int focused = GetFocusedItem();
     const int count = document_.GetSlideCount();
@@ -248,7 +260,7 @@ void CTrevoltView::OnDeleteSlides() {
     for (int i = std::min(focused, count) - 1; i >= 0 && !next; --i)
         if (!document_.GetSlide(i).selected) next = &document_.GetSlide(i);
     SetFocusedItem(-1);
-    document_.DeleteSelectedSlides(false);
+    document_.DeleteSelectedSlides(cut);
     OnDocumentChanged();
     if (next) SelectOnly(document_.FindSlideIndex(next));
 }
@@ -315,7 +327,10 @@ void CTrevoltView::ApplyModeLayout() {
         sorter.setColor(QPalette::Text, QColor(0, 0, 140));
         setPalette(sorter);
     }
+    // A static list turns dragging off; the list drags its slides itself.
     setMovement(QListView::Static);
+    setDragEnabled(true);
+    viewport()->setAcceptDrops(true);
     doItemsLayout();
 }
 
@@ -481,17 +496,12 @@ std::unique_ptr<QMenu> CTrevoltView::BuildContextMenu(int index) {
     auto add = [&](const QString& text, int id, bool enabled) {
         QAction* action = menu->addAction(text);
         action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, [this, id] {
-            if (id == cmd::kEditCut || id == cmd::kEditCopy || id == cmd::kEditPaste)
-                emit clipboardCommand(id);
-            else
-                RunCommand(id);
-        });
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         return action;
     };
     add(QStringLiteral("Cu&t"), cmd::kEditCut, anySelected);
     add(QStringLiteral("&Copy"), cmd::kEditCopy, anySelected);
-    add(QStringLiteral("&Paste"), cmd::kEditPaste, anySelected && ClipboardHasSlidesOrFiles());
+    add(QStringLiteral("&Paste"), cmd::kEditPaste, anySelected && CanPaste());
     add(QStringLiteral("Delete"), cmd::kDeleteSlide, anySelected);
     menu->addSeparator();
     QAction* flag = add(QStringLiteral("Flag Slide"), cmd::kFlagSlide, anySelected);
@@ -569,6 +579,7 @@ void CTrevoltView::UpdateSlideEdit() {
     emit statusText(
         slide ? QString::fromStdWString(SlideStatusText(GetFocusedItem() + 1, slide->startTime)) : QString(),
         2);
+    emit commandsChanged();
 }
 
 void CTrevoltView::PlaceStrip() {

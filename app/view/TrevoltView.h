@@ -9,9 +9,12 @@
 // Can... functions for their enabling, shows the status texts the view sends, and hands
 // the slide bar's controls to AttachSlideBar.
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <QListView>
+#include <QUrl>
 
 #include "app/CommandIds.h"
 #include "app/view/SlideViewMode.h"
@@ -23,6 +26,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QMenu;
+class QMimeData;
 class SlideRecord;
 class SlideListDelegate;
 class SlideListModel;
@@ -54,6 +58,9 @@ class CTrevoltView : public QListView, public DocumentObserver {
                      const std::wstring& folderForTitle = {});
     void OnInsertBlankSlide();
     void OnDeleteSlides();
+    // The selected slides deleted under "Delete slides" or, for a cut, "Cut"; the focus goes
+    // to the next unselected slide, else the last one before.
+    void DeleteSelected(bool cut);
     void OnSelectAll();
     void OnFlagSlide();
     void OnRotate(bool right);
@@ -100,6 +107,48 @@ class CTrevoltView : public QListView, public DocumentObserver {
     void SyncSelectionFromList();
     void SyncSelectionToList();
 
+    // --- drag, drop and clipboard ---
+    // Where a slide dragged to a point goes: after the target slide, or before it (before
+    // the first slide: target -1). The sorter drops before a slide left of the first
+    // column's pictures, the lists before the first slide in the upper half of its row.
+    struct DropPlace {
+        int target = -1;
+        bool before = false;
+        friend bool operator==(const DropPlace&, const DropPlace&) = default;
+    };
+    DropPlace DropPlaceAt(QPoint point) const;
+    // The slide position a drop at the place inserts at.
+    static int DropPosition(DropPlace place) { return place.before ? place.target : place.target + 1; }
+    // The selected slides dropped at the place (dragged from the source slide): moved as one
+    // block ("Move slide") or copied ("Copy Slides"). A drop that would leave the show as it
+    // is does nothing; false then.
+    bool DropSlides(int source, DropPlace place, bool copy);
+    // The selected slides, in show order, as the payload (kSlidePayloadMime) and, for other
+    // programs, their picture files as a file list. Throws mfc_exception ("Copy: ...").
+    // Cut deletes the slides only once they are on the clipboard.
+    std::unique_ptr<QMimeData> CopySlidesToMime();
+    // Copy, Cut, Paste of the Edit menu; failures go to the document's message box.
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
+    // Slides or files on the clipboard.
+    static bool CanPaste();
+    // The payload's slides after the focused slide (else at the end) under one "Paste"
+    // record, each with a new id. A damaged payload throws and changes nothing.
+    void PasteSlides(const std::vector<BYTE>& payload);
+    // Dropped or pasted files at the position: pictures inserted ("Drop file(s)"), a show
+    // named first opened instead, the rest skipped with a status message; a picture that
+    // cannot be read goes to the failed-files list. Only local files count.
+    void DropFiles(const QList<QUrl>& urls, int position);
+    // Opens a dropped show; true when it opened (the application's own open).
+    void SetShowOpener(std::function<bool(const std::wstring&)> opener) { showOpener_ = std::move(opener); }
+    // True while drops must be refused (a movie is being built).
+    void SetDropRefusal(std::function<bool()> refuse) { dropRefused_ = std::move(refuse); }
+    // The bar drawn for a drop place (viewport pixels; empty for none).
+    QRect InsertionBarFor(DropPlace place) const;
+    // The insertion bar of the drag on its way (viewport pixels), empty without one.
+    QRect InsertionBar() const { return insertionBar_; }
+
   signals:
     // A text for a pane of the status bar (2: the current slide).
     void statusText(const QString& text, int pane);
@@ -110,11 +159,13 @@ class CTrevoltView : public QListView, public DocumentObserver {
     // The slide bar follows the focused slide: enabled while there is one, its up-downs at
     // the slide's and the transition's time (hundredths of a second; 0 without a slide).
     void slideBarChanged(bool enabled, int slideHundredths, int transitionHundredths);
-    // Commands whose windows live elsewhere: the slide properties sheet, the clipboard
-    // commands and the options of a newly chosen transition (below the combo, screen point).
+    // Commands whose windows live elsewhere: the slide properties sheet and the options of
+    // a newly chosen transition (below the combo, screen point).
     void slidePropertiesRequested(int index);
-    void clipboardCommand(int id);
     void transitionOptionsRequested(int index, QPoint screenPoint);
+    // The selection, the focused slide or the show changed: the enabling of the commands
+    // (and their keys) may have changed with it.
+    void commandsChanged();
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -122,6 +173,13 @@ class CTrevoltView : public QListView, public DocumentObserver {
     void scrollContentsBy(int dx, int dy) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     // One set of the controls that edit the focused slide's timing.
@@ -145,6 +203,10 @@ class CTrevoltView : public QListView, public DocumentObserver {
     // The focus to the slide, the selection as it is; scrolled into view.
     void FocusSlide(int index);
     std::unique_ptr<QMenu> BuildContextMenu(int index);
+    void SetInsertionBar(QRect bar);
+    bool DropsRefused();
+    // A failure of a clipboard command, in the document's message box.
+    void ReportError(const std::exception& error);
 
     CTrevoltDoc& document_;
     SlideListModel* model_;
@@ -157,4 +219,11 @@ class CTrevoltView : public QListView, public DocumentObserver {
     CSlideEdit* strip_;
     TimingControls bar_;
     TimingControls stripControls_;
+    // The drag on its way.
+    bool dragging_ = false;
+    int dragSource_ = -1;
+    QPoint hotSpot_;  // the pressed point within its slide's cell
+    QRect insertionBar_;
+    std::function<bool(const std::wstring&)> showOpener_;
+    std::function<bool()> dropRefused_;
 };
