@@ -132,9 +132,13 @@ void CTrevoltApp::RegisterCommands() {
     }
     add(cmd::kChangeSlideTimings, [this] { OnChangeSlideTimings(); });
     add(cmd::kRandomizeTransitions, [this] { OnRandomizeTransitions(); });
+    // The show properties sheet on the page last shown, or on its Sound page.
+    for (auto [id, page] : {std::pair{cmd::kShowProperties, -1}, {cmd::kSoundTrackProperties, 2}})
+        add(id, [&doc, page] {
+            if (doc.EditShowProperties(page)) doc.UpdateAllViews();
+        });
     // Always enabled; the property sheets bring their work.
-    for (int id : {cmd::kMasterSlide, cmd::kShowProperties, cmd::kSoundTrackProperties, cmd::kInstallWindowsMedia})
-        add(id, {});
+    for (int id : {cmd::kMasterSlide, cmd::kInstallWindowsMedia}) add(id, {});
 
     // View
     add(cmd::kThumbnailObjects, [&doc] { doc.OnToggleThumbnailObjects(); },

@@ -13,7 +13,9 @@
 
 #include "platform/wintypes.h"
 
+class CTrevoltDoc;
 class QWidget;
+class ShowProperties;
 class TrevoltData;
 
 // What the Options dialog edits; the caller stores it back on OK.
@@ -59,6 +61,10 @@ class ApplicationDialogs {
     virtual void ShowSplash(QWidget* frame, std::function<void()> closed) = 0;
     // The files an operation could not use, each with its reason; nothing for none.
     virtual void ShowFailedFiles(QWidget* owner, const FailedFiles& failures) = 0;
+    // The show properties sheet over the working copy, on the page (-1: the page last
+    // shown); true on OK. It may change the document's movie size at once.
+    virtual bool RunShowProperties(QWidget* owner, CTrevoltDoc& document, ShowProperties& working, int page,
+                                   bool showTips) = 0;
 };
 
 class DefaultApplicationDialogs : public ApplicationDialogs {
@@ -70,4 +76,5 @@ class DefaultApplicationDialogs : public ApplicationDialogs {
     void ShowSplash(QWidget* frame, std::function<void()> closed) override;
     // The files and their reasons in a message box.
     void ShowFailedFiles(QWidget* owner, const FailedFiles& failures) override;
+    bool RunShowProperties(QWidget*, CTrevoltDoc&, ShowProperties&, int, bool) override { return false; }
 };
