@@ -83,7 +83,7 @@ CPageShowProperties::CPageShowProperties(MovieSettings* movie, ShowPreviewRender
     movieGrid->addWidget(loop, 1, 0, 1, 3);
     movieGrid->addWidget(AddLabel(this, -1, L"Loop &to slide #", loopTo), 2, 0);
     movieGrid->addWidget(loopTo, 2, 1);
-    movieGrid->addWidget(AddLabel(this, -1, L"Picture &compression:", compression), 3, 0);
+    movieGrid->addWidget(AddLabel(this, -1, L"Picture co&mpression:", compression), 3, 0);
     movieGrid->addWidget(compression, 3, 1, 1, 2);
 
     auto* left = new QVBoxLayout;

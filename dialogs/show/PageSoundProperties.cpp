@@ -8,14 +8,17 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
 #include "controls/SpinButton.h"
 #include "controls/dialogs/DialogControls.h"
+#include "dialogs/show/SoundClipPlayer.h"
 #include "dialogs/show/SubDlgMp3Comp.h"
 #include "dialogs/show/SubDlgSoundFiles.h"
 #include "document/ShowProperties.h"
+#include "platform/swfplayer/widget/SoundOutput.h"
 
 namespace {
 
@@ -26,16 +29,20 @@ constexpr TipEntry kSoundTips[] = {{CPageSoundProperties::kIncludeId, 168},
                                    {CPageSoundProperties::kFadeSpinId, 351}};
 constexpr int kSoundDefaultTip = 169;
 
+constexpr const wchar_t* kPlayText = L"Pla&y";
+constexpr const wchar_t* kStopText = L"Stop pla&ying";
+
 constexpr const wchar_t* kPreviewQualities[] = {L"Mute (fastest)", L"Draft quality (fast)", L"Full quality (slow)"};
 
 }  // namespace
 
-CPageSoundProperties::CPageSoundProperties(SoundTrackProps* track)
+CPageSoundProperties::CPageSoundProperties(SoundTrackProps* track, std::unique_ptr<swfplayer::SoundOutput> output)
     : CTipPage(kTemplateId, 0, L"Sound"),
       track_(track),
       mp3_(new CSubDlgMp3Comp),
       files_(new CSubDlgSoundFiles),
-      fadeSpin_(new CSpinButton(this)) {
+      fadeSpin_(new CSpinButton(this)),
+      player_(std::make_unique<SoundClipPlayer>(std::move(output))) {
     SetTips(kSoundTips, int(std::size(kSoundTips)), kSoundDefaultTip);
     QCheckBox* include = AddCheck(this, kIncludeId, L"&Include Sound Track");
     QComboBox* quality = AddCombo(this, kPreviewQualityId);
@@ -58,6 +65,8 @@ CPageSoundProperties::CPageSoundProperties(SoundTrackProps* track)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(include);
     layout->addWidget(AddPlaceholder(this, CSubDlgSoundFiles::kPlaceholderId), 1);
+    QPushButton* play = AddButton(this, kPlayId, kPlayText);
+    layout->addWidget(play, 0, Qt::AlignLeft);
     layout->addWidget(synchronize);
     layout->addWidget(loop);
     layout->addLayout(fade);
@@ -73,9 +82,11 @@ CPageSoundProperties::CPageSoundProperties(SoundTrackProps* track)
             EnableControls();
         });
     connect(fadeSpin_, &CSpinButton::deltaPos, this, &CPageSoundProperties::OnFadeSpin);
+    connect(play, &QPushButton::clicked, this, &CPageSoundProperties::OnPlay);
+    connect(player_.get(), &SoundClipPlayer::finished, this, &CPageSoundProperties::ShowPlaying);
 }
 
-CPageSoundProperties::~CPageSoundProperties() = default;
+CPageSoundProperties::~CPageSoundProperties() { player_->Stop(); }
 
 void CPageSoundProperties::OnInitDialog() {
     mp3_->SetSettings(track_->compression);
@@ -105,6 +116,7 @@ void CPageSoundProperties::EnableControls() {
     const bool include = track_->include;
     const bool sync = track_->synchronizeWithVideo;
     files_->setEnabled(include);
+    GetDlgItem(this, kPlayId)->setEnabled(include);
     GetDlgItem(this, kSynchronizeId)->setEnabled(include);
     GetDlgItem(this, kLoopId)->setEnabled(include && !sync);
     for (int id : {kFadeSpinId, kFadeTextId, kSecondsId, kFadeLabelId})
@@ -116,4 +128,27 @@ void CPageSoundProperties::OnFadeSpin(int delta) {
     if (!UpdateData(true)) return;
     track_->fadeOut = fadeTenths_ / 10.0;
     UpdateData(false);
+}
+
+void CPageSoundProperties::OnPlay() {
+    if (player_->IsPlaying()) {
+        player_->Stop();
+    } else {
+        const SoundTrack& clips = files_->GetClips();
+        const int selected = files_->Selection();
+        if (!clips.clips.empty()) player_->Play(clips.clips[std::size_t(selected >= 0 ? selected : 0)]);
+    }
+    ShowPlaying();
+}
+
+void CPageSoundProperties::ShowPlaying() {
+    static_cast<QPushButton*>(GetDlgItem(this, kPlayId))
+        ->setText(DialogText(player_->IsPlaying() ? kStopText : kPlayText));
+}
+
+void CPageSoundProperties::hideEvent(QHideEvent* e) {
+    // Closing the sheet (or leaving the page) ends the sound.
+    player_->Stop();
+    ShowPlaying();
+    CTipPage::hideEvent(e);
 }

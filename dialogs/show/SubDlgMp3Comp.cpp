@@ -53,7 +53,7 @@ CSubDlgMp3Comp::CSubDlgMp3Comp() : CSubDialog(kTemplateId) {
     for (const wchar_t* text : kDataRates) dataRates->addItem(QString::fromWCharArray(text));
     auto* channels = new QButtonGroup(this);
     QRadioButton* stereo = AddRadio(this, kStereoId, L"S&tereo", channels);
-    QRadioButton* monoButton = AddRadio(this, kMonoId, L"M&ono", channels);
+    QRadioButton* monoButton = AddRadio(this, kMonoId, L"Mo&no", channels);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 
 #include "controls/ControlId.h"
@@ -16,6 +18,8 @@
 #include "dialogs/show/SubDlgSoundFiles.h"
 #include "document/ShowProperties.h"
 #include "platform/msgbox/MessageBoxHook.h"
+#include "platform/swfplayer/widget/SoundOutput.h"
+#include "dialogs/show/SoundClipPlayer.h"
 #include "support/PathName.h"
 
 namespace {
@@ -181,6 +185,85 @@ TEST_F(SoundPage, EveryTabStopHasAName) {
     show.soundTrack.include = true;
     page.EnsureInitialized();
     EXPECT_EQ(UnnamedTabStops(&page), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// Takes whatever is played, as fast as it comes.
+class RecordedOutput : public swfplayer::SoundOutput {
+  public:
+    explicit RecordedOutput(std::vector<std::int16_t>& samples, bool& open) : samples_(samples), open_(open) {}
+    bool Open() override { return open_ = true; }
+    bool IsOpen() const override { return open_; }
+    std::int64_t Room() const override { return open_ ? 1 << 16 : 0; }
+    void Write(std::span<const std::int16_t> samples) override {
+        samples_.insert(samples_.end(), samples.begin(), samples.end());
+    }
+    void Close() override { open_ = false; }
+
+  private:
+    std::vector<std::int16_t>& samples_;
+    bool& open_;
+};
+
+TEST(SoundPagePlay, ChosenFilePlaysOnRequestAndStopsWhenThePageCloses) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("tone.wav");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Wave(8000));  // one second at 8 kHz
+    }
+    std::vector<std::int16_t> played;
+    bool open = false;
+    ShowProperties show;
+    show.soundTrack.include = true;
+    SoundClip clip;
+    clip.SetFile(path.toStdWString(), 0);
+    show.soundTrack.clips.clips = {clip};
+    CPageSoundProperties page(&show.soundTrack, std::make_unique<RecordedOutput>(played, open));
+    page.EnsureInitialized();
+    page.show();
+    auto* play = static_cast<QAbstractButton*>(GetDlgItem(&page, CPageSoundProperties::kPlayId));
+    play->click();
+    EXPECT_TRUE(page.Player().IsPlaying());
+    EXPECT_EQ(play->text(), QString("Stop pla&ying"));
+    // Fed as the output takes it, to the end: the button then offers Play again.
+    QDeadlineTimer deadline(20000);
+    while (play->text() != QString("Pla&y") && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(open);
+    // A second of stereo at the output's rate, give or take the converter's edges.
+    EXPECT_NEAR(double(played.size()), 2 * 44100.0, 2 * 200.0);
+
+    play->click();
+    EXPECT_TRUE(open);
+    page.hide();
+    EXPECT_FALSE(page.Player().IsPlaying());
+    EXPECT_FALSE(open);
+    EXPECT_EQ(play->text(), QString("Pla&y"));
+}
+
+TEST(SoundPagePlay, FileThatVanishedIsNamedAndNothingPlays) {
+    std::vector<std::wstring> messages;
+    const MessageBoxHandler previous = SetMessageBoxHandler([&messages](const std::wstring& text, UINT) {
+        messages.push_back(text);
+        return IDOK;
+    });
+    std::vector<std::int16_t> played;
+    bool open = false;
+    ShowProperties show;
+    show.soundTrack.include = true;
+    show.soundTrack.clips.clips = {Clip(L"/nowhere/gone.wav", 3)};
+    CPageSoundProperties page(&show.soundTrack, std::make_unique<RecordedOutput>(played, open));
+    page.EnsureInitialized();
+    static_cast<QAbstractButton*>(GetDlgItem(&page, CPageSoundProperties::kPlayId))->click();
+    SetMessageBoxHandler(previous);
+    EXPECT_FALSE(page.Player().IsPlaying());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(L"gone.wav"), std::wstring::npos);
+    EXPECT_TRUE(played.empty());
 }
 
 }  // namespace
