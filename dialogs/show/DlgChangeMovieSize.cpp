@@ -48,7 +48,8 @@ CDlgChangeMovieSize::CDlgChangeMovieSize(QWidget* parent)
     SetControlId(width_, kWidthId);
     SetControlId(height_, kHeightId);
     presets_->addItem(QStringLiteral("Custom"));
-    for (const MovieSizePreset& preset : kMovieSizePresets) presets_->addItem(QString::fromWCharArray(preset.name));
+    for (const MovieSizePreset& preset : kMovieSizePresets)
+        presets_->addItem(QString::fromWCharArray(preset.name));
 
     auto* size = new QGridLayout;
     size->addWidget(AddLabel(this, -1, L"&Size:", presets_), 0, 0);
@@ -58,12 +59,15 @@ CDlgChangeMovieSize::CDlgChangeMovieSize(QWidget* parent)
     size->addWidget(AddLabel(this, -1, L"&Height:", height_), 2, 0);
     size->addWidget(height_, 2, 1);
     Body()->addLayout(size);
-    Body()->addWidget(MakeUnitRadios(this, kPixelsId, kInchesId, kCentimetersId, [this] { OnUnitClicked(); }));
+    Body()->addWidget(
+        MakeUnitRadios(this, kPixelsId, kInchesId, kCentimetersId, [this] { OnUnitClicked(); }));
 
     QGroupBox* scale = AddGroup(this, -1, L"Scaling");
     auto* checks = new QVBoxLayout(scale);
-    for (auto [id, text] : {std::pair{kScaleFrameId, L"Scale &Frame"}, {kScaleMarginsId, L"Scale &Margins"},
-                            {kScalePositionId, L"Scale P&osition"}, {kScaleSizeId, L"Scale Si&ze"},
+    for (auto [id, text] : {std::pair{kScaleFrameId, L"Scale &Frame"},
+                            {kScaleMarginsId, L"Scale &Margins"},
+                            {kScalePositionId, L"Scale P&osition"},
+                            {kScaleSizeId, L"Scale Si&ze"},
                             {kScaleFontsId, L"Scale Fo&nts"}})
         checks->addWidget(AddCheck(scale, id, text));
     Body()->addWidget(scale);

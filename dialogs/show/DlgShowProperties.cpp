@@ -31,6 +31,8 @@ CDlgShowProperties::CDlgShowProperties(CTrevoltDoc& document, ShowProperties& wo
       working_(working),
       renderer_(std::make_unique<ShowPreviewRenderer>(&working)) {
     ApplyButton()->hide();
+    // The caption's "?" asks for help on what is clicked next.
+    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     renderer_->SetDocument(&document);
     renderer_->SetSampleChoice(showsheet::SheetMemory().examplePicture);
 
@@ -53,9 +55,4 @@ CDlgShowProperties::~CDlgShowProperties() {
     // (page leaving and activation) that taking a page away would otherwise run.
     TabControl()->blockSignals(true);
     while (GetPageCount() > 0) delete GetPage(0);
-}
-
-void CDlgShowProperties::OnInitDialog() {
-    CTipSheet::OnInitDialog();
-    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
 }

@@ -21,12 +21,20 @@ class CDlgShowProperties : public CTipSheet {
     Q_OBJECT
   public:
     // Tab order of the pages.
-    enum Page { kShowPage = 0, kFrameAndMattePage, kSoundPage, kControlsPage, kWebPage, kPreloadPage, kIndexPage };
+    enum Page {
+        kShowPage = 0,
+        kFrameAndMattePage,
+        kSoundPage,
+        kControlsPage,
+        kWebPage,
+        kPreloadPage,
+        kIndexPage
+    };
 
     // The working copy belongs to the caller and outlives the sheet. startPage -1 opens on
     // the page last shown in this run; showTips shows the tip panel.
-    CDlgShowProperties(CTrevoltDoc& document, ShowProperties& working, int startPage, QWidget* parent = nullptr,
-                       bool showTips = true);
+    CDlgShowProperties(CTrevoltDoc& document, ShowProperties& working, int startPage,
+                       QWidget* parent = nullptr, bool showTips = true);
     ~CDlgShowProperties() override;
 
     CTrevoltDoc& Document() const { return document_; }
@@ -34,9 +42,6 @@ class CDlgShowProperties : public CTipSheet {
     ShowPreviewRenderer& Renderer() const { return *renderer_; }
     CPageShowProperties* ShowPage() const { return showPage_; }
     CPageSoundProperties* SoundPage() const { return soundPage_; }
-
-  protected:
-    void OnInitDialog() override;
 
   private:
     CTrevoltDoc& document_;

@@ -32,11 +32,13 @@ constexpr int kSoundDefaultTip = 169;
 constexpr const wchar_t* kPlayText = L"Pla&y";
 constexpr const wchar_t* kStopText = L"Stop pla&ying";
 
-constexpr const wchar_t* kPreviewQualities[] = {L"Mute (fastest)", L"Draft quality (fast)", L"Full quality (slow)"};
+constexpr const wchar_t* kPreviewQualities[] = {L"Mute (fastest)", L"Draft quality (fast)",
+                                                L"Full quality (slow)"};
 
 }  // namespace
 
-CPageSoundProperties::CPageSoundProperties(SoundTrackProps* track, std::unique_ptr<swfplayer::SoundOutput> output)
+CPageSoundProperties::CPageSoundProperties(SoundTrackProps* track,
+                                           std::unique_ptr<swfplayer::SoundOutput> output)
     : CTipPage(kTemplateId, 0, L"Sound"),
       track_(track),
       mp3_(new CSubDlgMp3Comp),
@@ -86,7 +88,9 @@ CPageSoundProperties::CPageSoundProperties(SoundTrackProps* track, std::unique_p
     connect(player_.get(), &SoundClipPlayer::finished, this, &CPageSoundProperties::ShowPlaying);
 }
 
-CPageSoundProperties::~CPageSoundProperties() { player_->Stop(); }
+CPageSoundProperties::~CPageSoundProperties() {
+    player_->Stop();
+}
 
 void CPageSoundProperties::OnInitDialog() {
     mp3_->SetSettings(track_->compression);

@@ -33,7 +33,8 @@ class CPageSoundProperties : public CTipPage {
     static constexpr int kMaxFadeTenths = 40;
 
     // The track is not owned and outlives the page. Output null: the device's.
-    explicit CPageSoundProperties(SoundTrackProps* track, std::unique_ptr<swfplayer::SoundOutput> output = nullptr);
+    explicit CPageSoundProperties(SoundTrackProps* track,
+                                  std::unique_ptr<swfplayer::SoundOutput> output = nullptr);
     ~CPageSoundProperties() override;
 
     CSubDlgMp3Comp& Mp3() const { return *mp3_; }

@@ -15,12 +15,15 @@ constexpr long long kChunkFrames = 4096;
 }  // namespace
 
 SoundClipPlayer::SoundClipPlayer(std::unique_ptr<swfplayer::SoundOutput> output, QObject* parent)
-    : QObject(parent), output_(output ? std::move(output) : std::make_unique<swfplayer::DeviceSoundOutput>()) {
+    : QObject(parent),
+      output_(output ? std::move(output) : std::make_unique<swfplayer::DeviceSoundOutput>()) {
     feeding_.setInterval(kFeedMs);
     connect(&feeding_, &QTimer::timeout, this, &SoundClipPlayer::Feed);
 }
 
-SoundClipPlayer::~SoundClipPlayer() { Stop(); }
+SoundClipPlayer::~SoundClipPlayer() {
+    Stop();
+}
 
 bool SoundClipPlayer::Play(const SoundClip& clip) {
     Stop();

@@ -18,7 +18,8 @@ class SoundClipPlayer : public QObject {
     Q_OBJECT
   public:
     // Null: the programs' sound output on the default device.
-    explicit SoundClipPlayer(std::unique_ptr<swfplayer::SoundOutput> output = nullptr, QObject* parent = nullptr);
+    explicit SoundClipPlayer(std::unique_ptr<swfplayer::SoundOutput> output = nullptr,
+                             QObject* parent = nullptr);
     ~SoundClipPlayer() override;
 
     // Starts the clip, stopping one that plays. A file that cannot be read is named in a

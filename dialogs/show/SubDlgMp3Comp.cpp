@@ -13,7 +13,7 @@
 #include "document/SlideSound.h"
 
 const Mp3Preset kMp3Presets[5] = {
-    {L"Largest files, maximum quality", 1, 4, false}, {L"Large files, high quality", 1, 3, false},
+    {L"Largest files, maximum quality", 1, 4, false},    {L"Large files, high quality", 1, 3, false},
     {L"Medium size files, medium quality", 0, 2, false}, {L"Small files, low quality", 0, 1, true},
     {L"Smallest files, poor quality", 0, 0, true},
 };

@@ -103,7 +103,9 @@ void CSubDlgSoundFiles::SetClips(const SoundTrack& clips) {
     UpdateTimes();
 }
 
-int CSubDlgSoundFiles::Selection() const { return list_->currentRow(); }
+int CSubDlgSoundFiles::Selection() const {
+    return list_->currentRow();
+}
 
 void CSubDlgSoundFiles::OnInitDialog() {
     CSubDialog::OnInitDialog();
@@ -141,8 +143,9 @@ void CSubDlgSoundFiles::UpdateTimes() {
         ->setText(QString::fromStdWString(FormatRunningTime(clips_.GetLength())));
     const int row = list_->currentRow();
     static_cast<QLabel*>(GetDlgItem(this, kTrackTimeId))
-        ->setText(row >= 0 ? QString::fromStdWString(FormatRunningTime(clips_.clips[std::size_t(row)].duration))
-                           : QString());
+        ->setText(row >= 0
+                      ? QString::fromStdWString(FormatRunningTime(clips_.clips[std::size_t(row)].duration))
+                      : QString());
 }
 
 void CSubDlgSoundFiles::ComputeStartTimes() {

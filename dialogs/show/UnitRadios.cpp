@@ -12,7 +12,8 @@ QGroupBox* MakeUnitRadios(QWidget* parent, int pixelsId, int inchesId, int centi
     QGroupBox* box = AddGroup(parent, -1, L"Units");
     auto* group = new QButtonGroup(box);
     auto* row = new QHBoxLayout(box);
-    for (auto [id, text] : {std::pair{pixelsId, L"&Pixels"}, {inchesId, L"&Inches"}, {centimetersId, L"&Centimeters"}}) {
+    for (auto [id, text] :
+         {std::pair{pixelsId, L"&Pixels"}, {inchesId, L"&Inches"}, {centimetersId, L"&Centimeters"}}) {
         QRadioButton* radio = AddRadio(box, id, text, group);
         row->addWidget(radio);
         QObject::connect(radio, &QRadioButton::clicked, box, [clicked] { clicked(); });

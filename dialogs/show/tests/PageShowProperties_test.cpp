@@ -56,7 +56,8 @@ TEST_F(ShowPage, FrameRateOutOfRangeIsRefusedAtEverySave) {
         if (c.save == 0) left = page.OnKillActive();
         if (c.save == 1) Click(CPageShowProperties::kLoopId);
         if (c.save == 2) Click(CPageShowProperties::kInchesId);
-        if (c.save == 3) emit static_cast<QComboBox*>(GetDlgItem(&page, CPageShowProperties::kExampleId))->activated(1);
+        if (c.save == 3)
+            emit static_cast<QComboBox*>(GetDlgItem(&page, CPageShowProperties::kExampleId))->activated(1);
         EXPECT_FALSE(left && c.save == 0) << c.rate;
         EXPECT_EQ(messages, std::vector<std::wstring>{kRangeMessage}) << c.rate << " save " << c.save;
         EXPECT_EQ(show.movie.frameRate, 30) << c.rate;  // the record keeps the old value

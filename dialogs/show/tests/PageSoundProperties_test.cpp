@@ -59,7 +59,9 @@ class SoundPage : public ::testing::Test {
     bool Enabled(int id) { return GetDlgItem(&page, id)->isEnabled(); }
     void Click(int id) { static_cast<QAbstractButton*>(GetDlgItem(&page, id))->click(); }
     void ClickFiles(int id) { static_cast<QAbstractButton*>(GetDlgItem(&page.SoundFiles(), id))->click(); }
-    QListWidget* List() { return static_cast<QListWidget*>(GetDlgItem(&page.SoundFiles(), CSubDlgSoundFiles::kListId)); }
+    QListWidget* List() {
+        return static_cast<QListWidget*>(GetDlgItem(&page.SoundFiles(), CSubDlgSoundFiles::kListId));
+    }
     QString Text(int id) { return static_cast<QLabel*>(GetDlgItem(&page.SoundFiles(), id))->text(); }
 
     ShowProperties show;
@@ -111,7 +113,8 @@ TEST_F(SoundPage, FadeOutStepsInTenthsWithinFourSeconds) {
     page.EnsureInitialized();
     emit static_cast<CSpinButton*>(GetDlgItem(&page, CPageSoundProperties::kFadeSpinId))->deltaPos(3);
     EXPECT_DOUBLE_EQ(show.soundTrack.fadeOut, 0.8);
-    EXPECT_EQ(static_cast<QLabel*>(GetDlgItem(&page, CPageSoundProperties::kFadeTextId))->text(), QString("0.8"));
+    EXPECT_EQ(static_cast<QLabel*>(GetDlgItem(&page, CPageSoundProperties::kFadeTextId))->text(),
+              QString("0.8"));
     emit static_cast<CSpinButton*>(GetDlgItem(&page, CPageSoundProperties::kFadeSpinId))->deltaPos(100);
     EXPECT_DOUBLE_EQ(show.soundTrack.fadeOut, 4.0);
     emit static_cast<CSpinButton*>(GetDlgItem(&page, CPageSoundProperties::kFadeSpinId))->deltaPos(-100);
@@ -147,7 +150,8 @@ TEST_F(SoundPage, FilesReachTheRecordOnlyOnOk) {
     EXPECT_NE(messages[0].find(L"broken.wav"), std::wstring::npos);
     EXPECT_EQ(List()->count(), 1);
     ClickFiles(CSubDlgSoundFiles::kAddId);
-    ASSERT_EQ(List()->count(), 2) << (messages.size() > 1 ? QString::fromStdWString(messages[1]).toStdString() : "");
+    ASSERT_EQ(List()->count(), 2) << (messages.size() > 1 ? QString::fromStdWString(messages[1]).toStdString()
+                                                          : "");
     EXPECT_EQ(Text(CSubDlgSoundFiles::kTotalTimeId), QString("1:03"));
     EXPECT_DOUBLE_EQ(page.SoundFiles().GetClips().clips[1].start, 61.9);
 
@@ -194,7 +198,8 @@ namespace {
 // Takes whatever is played, as fast as it comes.
 class RecordedOutput : public swfplayer::SoundOutput {
   public:
-    explicit RecordedOutput(std::vector<std::int16_t>& samples, bool& open) : samples_(samples), open_(open) {}
+    explicit RecordedOutput(std::vector<std::int16_t>& samples, bool& open)
+        : samples_(samples), open_(open) {}
     bool Open() override { return open_ = true; }
     bool IsOpen() const override { return open_; }
     std::int64_t Room() const override { return open_ ? 1 << 16 : 0; }
@@ -232,7 +237,8 @@ TEST(SoundPagePlay, ChosenFilePlaysOnRequestAndStopsWhenThePageCloses) {
     EXPECT_EQ(play->text(), QString("Stop pla&ying"));
     // Fed as the output takes it, to the end: the button then offers Play again.
     QDeadlineTimer deadline(20000);
-    while (play->text() != QString("Pla&y") && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (play->text() != QString("Pla&y") && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(open);
     // A second of stereo at the output's rate, give or take the converter's edges.
     EXPECT_NEAR(double(played.size()), 2 * 44100.0, 2 * 200.0);

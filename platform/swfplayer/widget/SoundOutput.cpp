@@ -10,7 +10,9 @@ namespace swfplayer {
 
 DeviceSoundOutput::DeviceSoundOutput() = default;
 
-DeviceSoundOutput::~DeviceSoundOutput() { Close(); }
+DeviceSoundOutput::~DeviceSoundOutput() {
+    Close();
+}
 
 bool DeviceSoundOutput::Open() {
     if (device_) return true;
@@ -28,7 +30,9 @@ bool DeviceSoundOutput::Open() {
     return device_ != nullptr;
 }
 
-std::int64_t DeviceSoundOutput::Room() const { return sink_ && device_ ? sink_->bytesFree() : 0; }
+std::int64_t DeviceSoundOutput::Room() const {
+    return sink_ && device_ ? sink_->bytesFree() : 0;
+}
 
 void DeviceSoundOutput::Write(std::span<const std::int16_t> samples) {
     if (device_) device_->write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size_bytes()));
