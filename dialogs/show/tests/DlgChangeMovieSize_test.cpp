@@ -8,6 +8,7 @@
 #include "controls/ControlId.h"
 #include "controls/fields/UnitsEdit.h"
 #include "controls/tests/KeyboardWalk.h"
+#include "dialogs/show/tests/Mnemonics.h"
 #include "dialogs/show/ShowSheetMemory.h"
 
 namespace {
@@ -82,6 +83,7 @@ TEST(DlgChangeMovieSize, EveryTabStopHasAName) {
     dialog.EnsureInitialized();
     EXPECT_GE(TabStops(&dialog).size(), 11u);
     EXPECT_EQ(UnnamedTabStops(&dialog), std::vector<std::string>{});
+    EXPECT_EQ(ClashingMnemonics(&dialog), std::vector<QChar>{});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "controls/ControlId.h"
 #include "controls/tests/KeyboardWalk.h"
+#include "dialogs/show/tests/Mnemonics.h"
 #include "dialogs/show/DlgChangeMovieSize.h"
 #include "dialogs/show/PageShowProperties.h"
 #include "dialogs/show/PageSoundProperties.h"
@@ -114,6 +115,7 @@ TEST_F(ShowSheet, EveryTabStopOfEveryPageHasAName) {
         for (int i = 0; i < sheet.GetPageCount(); ++i) {
             ASSERT_TRUE(sheet.SetActivePage(i));
             EXPECT_EQ(UnnamedTabStops(sheet.GetPage(i)), std::vector<std::string>{}) << i;
+            EXPECT_EQ(ClashingMnemonics(sheet.GetPage(i)), std::vector<QChar>{}) << i;
             EXPECT_FALSE(TabStops(sheet.GetPage(i)).empty());
         }
         EXPECT_FALSE(sheet.ApplyButton()->isVisibleTo(&sheet));
