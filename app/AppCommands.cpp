@@ -120,9 +120,13 @@ void CTrevoltApp::RegisterCommands() {
         const int slide = view ? TransitionOptionsSlide(*document_, view->GetFocusedItem()) : -1;
         ui.enabled = slide >= 0 && dialogs_->HasTransitionOptions(document_->GetSlide(slide).GetTransition());
     });
+    // The show properties sheet on the page last shown, or on its Sound page.
+    for (auto [id, page] : {std::pair{cmd::kShowProperties, -1}, {cmd::kSoundTrackProperties, 2}})
+        add(id, [&doc, page] {
+            if (doc.EditShowProperties(page)) doc.UpdateAllViews();
+        });
     // Always enabled; the property sheets bring their work.
-    for (int id : {cmd::kMasterSlide, cmd::kShowProperties, cmd::kSoundTrackProperties, cmd::kInstallWindowsMedia})
-        add(id, {});
+    for (int id : {cmd::kMasterSlide, cmd::kInstallWindowsMedia}) add(id, {});
 
     // View
     add(cmd::kThumbnailObjects, [&doc] { doc.OnToggleThumbnailObjects(); },

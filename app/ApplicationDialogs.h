@@ -16,8 +16,10 @@
 
 #include "platform/wintypes.h"
 
+class CTrevoltDoc;
 class QWidget;
 class SlideTransition;
+class ShowProperties;
 class TrevoltData;
 
 // What the Options dialog edits; the caller stores it back on OK.
@@ -68,6 +70,10 @@ class ApplicationDialogs {
     // has options.
     virtual bool HasTransitionOptions(const SlideTransition&) const { return false; }
     virtual bool RunTransitionOptions(QWidget*, SlideTransition&, std::optional<QPoint>) { return false; }
+    // The show properties sheet over the working copy, on the page (-1: the page last
+    // shown); true on OK. It may change the document's movie size at once.
+    virtual bool RunShowProperties(QWidget* owner, CTrevoltDoc& document, ShowProperties& working, int page,
+                                   bool showTips) = 0;
 };
 
 class DefaultApplicationDialogs : public ApplicationDialogs {
@@ -79,4 +85,5 @@ class DefaultApplicationDialogs : public ApplicationDialogs {
     void ShowSplash(QWidget* frame, std::function<void()> closed) override;
     // The files and their reasons in a message box.
     void ShowFailedFiles(QWidget* owner, const FailedFiles& failures) override;
+    bool RunShowProperties(QWidget*, CTrevoltDoc&, ShowProperties&, int, bool) override { return false; }
 };

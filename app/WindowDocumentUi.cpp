@@ -66,6 +66,11 @@ bool WindowDocumentUi::ChooseTemplateSave(TemplateSave& dialog) {
     return RunSaveAsTemplate(GetMainWindow(), app_.GetTemplatesFolder(), dialog);
 }
 
+bool WindowDocumentUi::RunShowProperties(CTrevoltDoc& document, ShowProperties& working, int page) {
+    return app_.GetApplicationDialogs().RunShowProperties(GetMainWindow(), document, working, page,
+                                                          app_.showDialogTips);
+}
+
 void WindowDocumentUi::SetStatusText(const std::wstring& text) { app_.SetStatusText(text); }
 
 void WindowDocumentUi::SetStatusReady() { app_.SetStatusReady(); }

@@ -2,8 +2,8 @@
 // What the document asks of the user, answered in the program's windows: message boxes,
 // the replace-file question, the program's file dialogs with the folders the settings
 // remember for each kind of file, the main window's status bar and its progress with
-// Escape to stop, the failed-files list and the template save dialog through the
-// application's dialogs, and the main window's commands.
+// Escape to stop, the failed-files list, the template save dialog and the show properties
+// sheet through the application's dialogs, and the main window's commands.
 
 #include <memory>
 
@@ -23,6 +23,7 @@ class WindowDocumentUi : public DocumentUi {
     std::wstring ChooseSavePath(const std::wstring& title, const std::wstring& suggested, const std::wstring& filter,
                                 const std::wstring& defaultExtension) override;
     bool ChooseTemplateSave(TemplateSave& dialog) override;
+    bool RunShowProperties(CTrevoltDoc& document, ShowProperties& working, int page) override;
 
     void SetStatusText(const std::wstring& text) override;
     void SetStatusReady() override;

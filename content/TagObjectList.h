@@ -74,6 +74,8 @@ struct MovieSizeChange {
     bool scalePositions = true;
     bool scaleSizes = true;
     bool scaleFonts = true;
+    bool scaleFrame = true;    // the frame width, by the mean of the two ratios
+    bool scaleMargins = true;  // the matte margins, by the width and height ratios
 };
 // Adjusts the objects' rectangles (and text box font sizes) from a movie of oldWidth x
 // oldHeight pixels to the new size; true when it changed the list.

@@ -44,6 +44,10 @@ bool DocumentUi::ChooseTemplateSave(TemplateSave&) {
     return false;
 }
 
+bool DocumentUi::RunShowProperties(CTrevoltDoc&, ShowProperties&, int) {
+    return false;
+}
+
 void DocumentUi::SetStatusText(const std::wstring&) {}
 void DocumentUi::SetStatusReady() {}
 void DocumentUi::BeginProgress(int) {}

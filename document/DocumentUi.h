@@ -11,6 +11,9 @@
 
 #include "document/TemplateInfo.h"
 
+class CTrevoltDoc;
+class ShowProperties;
+
 class DocumentUi {
   public:
     enum class Answer { kYes, kNo, kYesToAll, kCancel };
@@ -43,6 +46,10 @@ class DocumentUi {
         std::wstring path;
     };
     virtual bool ChooseTemplateSave(TemplateSave& dialog);
+    // The show properties sheet over the working copy, opened on the page (-1: the page
+    // last shown in this run); true on OK. The sheet may change the document's movie size
+    // at once (CTrevoltDoc::ChangeMovieSize). Default: cancelled.
+    virtual bool RunShowProperties(CTrevoltDoc& document, ShowProperties& working, int page);
 
     // --- status, progress, results ---
     virtual void SetStatusText(const std::wstring& text);

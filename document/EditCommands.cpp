@@ -45,6 +45,19 @@ TransitionRandom TransitionRandom::FromClock() {
     return TransitionRandom(std::uint32_t(ticks));
 }
 
+bool CTrevoltDoc::EditShowProperties(int page) {
+    const int width = show_.movie.width, height = show_.movie.height;
+    ShowProperties working(show_);
+    const bool ok = ui_->RunShowProperties(*this, working, page);
+    if (ok && !(working == show_)) {
+        auto record = std::make_unique<UndoShowProperties>(show_);
+        show_ = std::move(working);
+        AddUndoRecord(std::move(record));
+        return true;
+    }
+    return show_.movie.width != width || show_.movie.height != height;
+}
+
 void CTrevoltDoc::ChangeMovieSize(ShowProperties& working, const MovieSizeChange& change) {
     const int width = change.width, height = change.height;
     const int oldWidth = show_.movie.width, oldHeight = show_.movie.height;
@@ -59,7 +72,7 @@ void CTrevoltDoc::ChangeMovieSize(ShowProperties& working, const MovieSizeChange
     show_.frameAndMatte.frameWidth = asked.frameWidth;
     show_.movie.width = width;
     show_.movie.height = height;
-    show_.frameAndMatte.Rescale(width, height, true, true, oldWidth, oldHeight);
+    show_.frameAndMatte.Rescale(width, height, change.scaleFrame, change.scaleMargins, oldWidth, oldHeight);
     RescaleTagObjects(show_.masterSlide.objects, change, oldWidth, oldHeight);
     RescaleTagObjects(show_.masterObjects, change, oldWidth, oldHeight);
     for (std::size_t i = 0; i < slides_.size(); ++i) {

@@ -150,6 +150,12 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     DWORD UpdateSlideStartTimes();
 
     // --- editing commands (the dialogs' answers come in as arguments) ---
+    // The show properties sheet (through the document's ui) over a copy of the show
+    // properties, on the page (-1: the page last shown). On OK with a changed copy the copy
+    // replaces the show properties under one undo record ("Slide show properties"). True
+    // when the show changed: so, or the sheet changed the movie size (which stays, with its
+    // own record, also when the sheet is cancelled). The caller refreshes its views.
+    bool EditShowProperties(int page);
     // The show at a new movie size: frame margins and width taken from the working copy of
     // the show properties sheet, the frame, matte and every object rescaled, all as one
     // undo record ("Change Movie Size") holding only the slides that changed. The working

@@ -35,7 +35,13 @@ class ScriptedDialogs : public DefaultApplicationDialogs {
         choice = *answer;
         return true;
     }
+    bool RunShowProperties(QWidget*, CTrevoltDoc&, ShowProperties& working, int page, bool) override {
+        sheetPages.push_back(page);
+        working.movie.frameRate = 15;
+        return true;
+    }
     std::optional<StartupChoice> answer;
+    std::vector<int> sheetPages;
     int startupDialogs = 0;
     std::vector<std::string> shownRecent;
     DWORD shownChoice = 99;
@@ -139,4 +145,13 @@ TEST_F(StartupFlowTest, ACommandThatThrowsIsReportedOnceAndTheSettingsAreSaved) 
     again.LoadSettings();
     EXPECT_EQ(again.thumbnailSize, 144u);
     EXPECT_EQ(again.GetRecentFiles().Entries().front(), (folder_ / "one.trv").string());
+}
+
+TEST_F(StartupFlowTest, ShowAndSoundTrackCommandsOpenTheShowSheet) {
+    EXPECT_TRUE(frame_->RunCommand(cmd::kSoundTrackProperties));
+    EXPECT_TRUE(frame_->RunCommand(cmd::kShowProperties));
+    EXPECT_EQ(dialogs_->sheetPages, (std::vector<int>{2, -1}));  // the Sound page, then the last one shown
+    EXPECT_EQ(app_.GetDocument()->GetShowProperties().movie.frameRate, 15);
+    ASSERT_NE(app_.GetDocument()->GetUndoRecord(), nullptr);
+    EXPECT_EQ(app_.GetDocument()->GetUndoRecord()->GetLabel(), L"Slide show properties");
 }

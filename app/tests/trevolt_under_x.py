@@ -3,9 +3,10 @@
 screen-reader user drives it: a show named on the command line opens without the splash or
 any question, its title in the caption; every menu, menu item and tool-bar button has a
 name on the bus; File > Open with a typed path opens another show; File > Exit saves the
-settings.
+settings. Show > Slide Show Properties changes the movie size and frame rate, which the
+saved show and the movie built from it then have.
 
-usage: trevolt_under_x.py TREVOLT TREVOLT_BUILD
+usage: trevolt_under_x.py TREVOLT TREVOLT_BUILD TRVDUMP SWFINFO
 """
 import json
 import os
@@ -19,8 +20,8 @@ sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
 from xdisplay import XDisplay, exited, repeat_until, wait_for, write_red_and_blue  # noqa: E402
 from accessibility import SessionBus, accessible_nodes, accessible_tree, application  # noqa: E402
 
-TREVOLT, TREVOLT_BUILD = sys.argv[1:3]
-del sys.argv[1:3]
+TREVOLT, TREVOLT_BUILD, TRVDUMP, SWFINFO = sys.argv[1:5]
+del sys.argv[1:5]
 
 
 class TrevoltUnderX(unittest.TestCase):
@@ -134,6 +135,79 @@ class TrevoltUnderX(unittest.TestCase):
                                            settings], capture_output=True, text=True, check=True).stdout)
         self.assertTrue(state["checksum"])
         self.assertEqual(state["placementLength"], 44)  # closed through its window, placement kept
+
+    def test_show_properties(self):
+        root, screen = self.work.name, self.screen
+        show = f"{root}/props.trv"
+        subprocess.run([TREVOLT_BUILD, "--save", show, f"{root}/red.jpg", "-o", f"{root}/props-before.swf"],
+                       env=dict(self.bus.env, QT_QPA_PLATFORM="offscreen"), check=True, capture_output=True)
+        with open(f"{root}/trevolt-props.log", "wb") as log:
+            trevolt = subprocess.Popen([TREVOLT, show], env=self.bus.env, stdout=log, stderr=log)
+            try:
+                self.change_show_properties(trevolt, show)
+            finally:
+                if trevolt.poll() is None:
+                    trevolt.kill()
+                    trevolt.wait()
+
+        def movie_of_saved_show():
+            return json.loads(subprocess.run([TRVDUMP, show], capture_output=True, text=True,
+                                             check=True).stdout)["show"]["movie"]
+
+        movie = movie_of_saved_show()
+        self.assertEqual((movie["width"], movie["height"], movie["frameRate"]), (800, 600, 12))
+        subprocess.run([TREVOLT_BUILD, show, "-o", f"{root}/props.swf"],
+                       env=dict(self.bus.env, QT_QPA_PLATFORM="offscreen"), check=True, capture_output=True)
+        header = json.loads(subprocess.run([SWFINFO, f"{root}/props.swf"], capture_output=True, text=True,
+                                           check=True).stdout.splitlines()[0])
+        self.assertEqual((header["width"], header["height"], header["frameRate"]), (800, 600, 12))
+
+    def change_show_properties(self, trevolt, show):
+        """Show > Slide Show Properties; "Change..." to SVGA (800 x 600); the frame rate 12;
+        OK; File > Save, all from the keyboard."""
+        screen = self.screen
+        window = screen.find_window("^props - Trevolt$", trevolt.pid)
+        self.assertIsNotNone(window, "the show did not open")
+        app = self.application(trevolt.pid)
+        self.assertIsNotNone(app, "Trevolt is not on the accessibility bus")
+        frame = app.getChildAtIndex(0)
+        menu_bar = next(frame.getChildAtIndex(i) for i in range(frame.childCount)
+                        if frame.getChildAtIndex(i).getRoleName() == "menu bar")
+        show_menu = next(menu_bar.getChildAtIndex(i) for i in range(menu_bar.childCount)
+                         if menu_bar.getChildAtIndex(i).name == "Show")
+
+        def menu_shown():
+            popup = show_menu.getChildAtIndex(0)
+            return popup is not None and popup.getState().contains(self.pyatspi.STATE_SHOWING)
+
+        def from_show_menu():
+            if not screen.windows("^Slide Show Properties$", trevolt.pid):
+                self.keys(window, "alt+h")
+                if wait_for(menu_shown, timeout=5):
+                    self.press("w")
+
+        sheet = repeat_until(from_show_menu, lambda: screen.windows("^Slide Show Properties$", trevolt.pid))
+        self.assertTrue(sheet, "Show > Slide Show Properties shows no sheet")
+        sheet = sheet[-1]
+
+        # "C&hange..." opens the size dialog; one preset up from VGA is SVGA; Return is OK.
+        dialog = repeat_until(lambda: self.keys(sheet, "alt+h"),
+                              lambda: screen.windows("^Change Movie Size$", trevolt.pid))
+        self.assertTrue(dialog, "Change... shows no dialog")
+        self.keys(dialog[-1], "alt+s", "Up", "Return")
+        self.assertTrue(wait_for(lambda: not screen.windows("^Change Movie Size$", trevolt.pid)),
+                        "the size dialog stayed")
+
+        # The frame rate field by its label's mnemonic; Return takes OK.
+        self.keys(sheet, "alt+f", "ctrl+a")
+        screen.xdotool("type", "--delay", "20", "12")
+        self.press("Return")
+        self.assertTrue(wait_for(lambda: not screen.windows("^Slide Show Properties$", trevolt.pid)),
+                        "the sheet stayed")
+
+        before = os.path.getmtime(show)
+        repeat_until(lambda: self.keys(window, "ctrl+s"), lambda: os.path.getmtime(show) != before)
+        self.assertNotEqual(os.path.getmtime(show), before, "the show was not saved")
 
     def test_start_without_a_show(self):
         """Without a show: the splash, then the tutorial question, then the start-up dialog."""

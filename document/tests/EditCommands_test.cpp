@@ -272,3 +272,62 @@ TEST(EditCommands, MasterSlideAndThumbnailSwitch) {
 }
 
 }  // namespace
+
+TEST(EditCommands, ShowPropertiesApplyTheSheetAsOneStep) {
+    enum Sheet { kOkUnchanged, kCancelChanged, kOkChanged, kResizeThenCancel, kResizeThenOk };
+    struct Case {
+        const char* what;
+        Sheet sheet;
+        bool changed;
+        std::vector<std::wstring> labels;  // the undo records after the sheet, oldest first
+    };
+    const Case cases[] = {
+        {"OK without change", kOkUnchanged, false, {}},
+        {"cancel after edits", kCancelChanged, false, {}},
+        {"OK after edits", kOkChanged, true, {L"Slide show properties"}},
+        {"new size then cancel", kResizeThenCancel, true, {L"Change Movie Size"}},
+        {"new size then OK", kResizeThenOk, true, {L"Change Movie Size"}},
+    };
+    for (const Case& c : cases) {
+        CTrevoltDoc doc;
+        ScriptedUi ui;
+        doc.SetUi(&ui);
+        ui.showSheet = [&c](CTrevoltDoc& document, ShowProperties& working, int) {
+            if (c.sheet == kResizeThenCancel || c.sheet == kResizeThenOk)
+                document.ChangeMovieSize(working, MovieSizeChange{800, 600});
+            if (c.sheet == kCancelChanged || c.sheet == kOkChanged) working.movie.frameRate = 12;
+            return c.sheet != kCancelChanged && c.sheet != kResizeThenCancel;
+        };
+        EXPECT_EQ(doc.EditShowProperties(2), c.changed) << c.what;
+        std::vector<std::wstring> labels;
+        for (const UndoRecord* r = doc.GetUndoRecord(); r; r = doc.GetUndoRecord()) {
+            labels.insert(labels.begin(), r->GetLabel());
+            doc.Undo();
+        }
+        EXPECT_EQ(labels, c.labels) << c.what;
+        EXPECT_EQ(ui.sheetPages, std::vector<int>{2}) << c.what;
+        // Undone, the show is as it was.
+        EXPECT_EQ(doc.GetShowProperties(), ShowProperties()) << c.what;
+        doc.SetUi(nullptr);
+    }
+}
+
+TEST(EditCommands, ShowPropertiesTakeTheEditedCopy) {
+    CTrevoltDoc doc;
+    ScriptedUi ui;
+    doc.SetUi(&ui);
+    ui.showSheet = [](CTrevoltDoc&, ShowProperties& working, int) {
+        working.movie.frameRate = 12;
+        working.soundTrack.include = true;
+        return true;
+    };
+    ASSERT_TRUE(doc.EditShowProperties(-1));
+    EXPECT_EQ(doc.GetShowProperties().movie.frameRate, 12);
+    EXPECT_TRUE(doc.GetShowProperties().soundTrack.include);
+    EXPECT_TRUE(doc.IsModified());
+    doc.Undo();
+    EXPECT_EQ(doc.GetShowProperties().movie.frameRate, 30);
+    doc.Redo();
+    EXPECT_EQ(doc.GetShowProperties().movie.frameRate, 12);
+    doc.SetUi(nullptr);
+}

@@ -22,12 +22,15 @@ class ScriptedUi : public DocumentUi {
     std::deque<TemplateSave> templateSaves;
     // When set, answers the replace prompt instead of the queue.
     std::function<Answer(const std::wstring& missing, const std::wstring& candidate)> replaceBy;
+    // Plays the show properties sheet: edits the working copy, answers OK (true) or Cancel.
+    std::function<bool(CTrevoltDoc&, ShowProperties&, int page)> showSheet;
     int cancelAfterSteps = -1;  // StepProgress answers false from this step on
     bool escapeBetweenFolders = false;
 
     std::vector<std::wstring> questions, messages, statusTexts, opened, replacePrompts;
     std::vector<std::wstring> pictureTitles, saveSuggestions;
     std::vector<int> commands;
+    std::vector<int> sheetPages;
     std::vector<std::pair<std::wstring, std::wstring>> failures;
     int steps = 0;
     // Progress as the status bar saw it: the step count of each begin, steps, ends.
@@ -57,6 +60,10 @@ class ScriptedUi : public DocumentUi {
                                 const std::wstring&) override {
         saveSuggestions.push_back(suggested);
         return Take(savePaths, std::wstring());
+    }
+    bool RunShowProperties(CTrevoltDoc& document, ShowProperties& working, int page) override {
+        sheetPages.push_back(page);
+        return showSheet && showSheet(document, working, page);
     }
     bool ChooseTemplateSave(TemplateSave& dialog) override {
         if (templateSaves.empty()) return false;

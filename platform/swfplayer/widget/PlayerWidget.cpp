@@ -1,9 +1,6 @@
 #include "platform/swfplayer/widget/PlayerWidget.h"
 
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QKeyEvent>
-#include <QMediaDevices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -64,30 +61,13 @@ PlayerWidget::PlayerWidget(QWidget* parent) : QWidget(parent) {
 
 PlayerWidget::~PlayerWidget() {
     player_.audioOut = nullptr;
-    if (sink_) sink_->stop();
+    sound_.Close();
 }
 
 void PlayerWidget::OpenAudio() {
-    if (sink_) return;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return;
-    QAudioFormat format;
-    format.setSampleRate(Mixer::kRate);
-    format.setChannelCount(2);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format)) return;
-    sink_ = std::make_unique<QAudioSink>(device, format);
-    sink_->setBufferSize(Mixer::kRate * 2 * 2 / 4);  // a quarter of a second
-    audio_ = sink_->start();
-    if (!audio_) {
-        sink_.reset();
-        return;
-    }
+    if (sound_.IsOpen() || !sound_.Open()) return;
     // What does not fit the device's buffer is dropped: the pictures lead, never the sound.
-    player_.audioOut = [this](std::span<const std::int16_t> samples) {
-        if (audio_)
-            audio_->write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size_bytes()));
-    };
+    player_.audioOut = [this](std::span<const std::int16_t> samples) { sound_.Write(samples); };
 }
 
 void PlayerWidget::SetMovie(const std::string& path) {

@@ -5,8 +5,7 @@
 // is swallowed, Enter and Escape go to the host (signals) and other keys to the movie;
 // the cursor can be hidden on request. The clock follows the wall clock: ticks that fall
 // behind are all run and drawn once (frames dropped), so the sound, produced tick by tick,
-// never drifts from the pictures; it goes to the system's default output through Qt
-// Multimedia (none when there is no output device).
+// never drifts from the pictures; it goes to the programs' sound output (SoundOutput).
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -16,9 +15,7 @@
 
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
-
-class QAudioSink;
-class QIODevice;
+#include "platform/swfplayer/widget/SoundOutput.h"
 
 namespace swfplayer {
 
@@ -58,8 +55,7 @@ class PlayerWidget : public QWidget {
     QTimer clock_;
     QElapsedTimer wall_;
     std::int64_t ticks_ = 0;  // ticks run since wall_ started
-    std::unique_ptr<QAudioSink> sink_;
-    QIODevice* audio_ = nullptr;
+    DeviceSoundOutput sound_;
     bool cursorHidden_ = false;
 };
 
