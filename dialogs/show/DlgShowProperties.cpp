@@ -3,8 +3,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "dialogs/show/PageControlProperties.h"
+#include "dialogs/show/PageFrameAndMatteProperties.h"
+#include "dialogs/show/PageIndexProperties.h"
+#include "dialogs/show/PagePreloadProperties.h"
 #include "dialogs/show/PageShowProperties.h"
 #include "dialogs/show/PageSoundProperties.h"
+#include "dialogs/show/PageWebProperties.h"
 #include "dialogs/show/ShowSheetMemory.h"
 #include "document/TrevoltDoc.h"
 #include "document/preview/ShowPreviewRenderer.h"
@@ -12,7 +17,10 @@
 namespace {
 
 // The pages this sheet holds, in tab order; the constructor adds them in this order.
-constexpr CDlgShowProperties::Page kTabs[] = {CDlgShowProperties::kShowPage, CDlgShowProperties::kSoundPage};
+constexpr CDlgShowProperties::Page kTabs[] = {
+    CDlgShowProperties::kShowPage,     CDlgShowProperties::kFrameAndMattePage, CDlgShowProperties::kSoundPage,
+    CDlgShowProperties::kControlsPage, CDlgShowProperties::kWebPage,           CDlgShowProperties::kPreloadPage,
+    CDlgShowProperties::kIndexPage};
 
 // The tab of a page (-1: the page last shown); the first tab for a page the sheet lacks.
 int TabOf(int page) {
@@ -40,10 +48,14 @@ CDlgShowProperties::CDlgShowProperties(CTrevoltDoc& document, ShowProperties& wo
     showPage_->SetSizeChangeTarget(&document, &working);
     soundPage_ = new CPageSoundProperties(&working.soundTrack);
 
-    // The pages in the order of kTabs. The pages of the other tabs (Frame and Matte after
-    // Show; Controls, Web, Preload and Index after Sound) are added here and in kTabs.
+    // The pages in the order of kTabs.
     AddPage(showPage_);
+    AddPage(new CPageFrameAndMatteProperties(&working, renderer_.get()));
     AddPage(soundPage_);
+    AddPage(new CPageControlProperties(&working.controlBar, renderer_.get()));
+    AddPage(new CPageWebProperties(&working.webLink, &working.userVariables, &document));
+    AddPage(new CPagePreloadProperties(&working.preload));
+    AddPage(new CPageIndexProperties(&working.frameAndMatte.indexSettings, renderer_.get()));
     Q_ASSERT(GetPageCount() == int(std::size(kTabs)));
 }
 

@@ -7,9 +7,8 @@
 #include <QPointer>
 
 #include "controls/dialogs/TipSheet.h"
+#include "dialogs/show/DlgPreloadStyle.h"
 #include "document/PreloadProperties.h"
-
-class CDlgPreloadStyle;
 
 class CPagePreloadProperties : public CTipPage {
     Q_OBJECT
