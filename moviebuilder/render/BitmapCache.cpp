@@ -14,9 +14,10 @@ struct Cache {
     Cache() { state.limit = DefaultBitmapCacheLimit(); }
 };
 
+// Never destroyed: pictures held in other statics leave the cache while the program exits.
 Cache& TheCache() {
-    static Cache cache;
-    return cache;
+    static Cache* cache = new Cache;
+    return *cache;
 }
 
 using Entries = std::vector<BitmapCacheState::Entry>;

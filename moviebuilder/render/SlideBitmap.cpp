@@ -234,9 +234,17 @@ std::map<SlideBitmapKey, std::unique_ptr<CachedBitmap>>& SlideBitmaps() {
     return handles;
 }
 
+// Renders through the handles run one at a time: previews and list icons are made on worker
+// threads while the window renders too, and a handle's picture is decoded in place.
+std::recursive_mutex& CachedRenderLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 }  // namespace
 
 CachedBitmap& SlideBitmap(const SlidePicture& picture) {
+    std::lock_guard guard(CachedRenderLock());
     const RECT& c = picture.crop;
     auto& slot = SlideBitmaps()[SlideBitmapKey{picture.path, c.left, c.top, c.right, c.bottom}];
     if (!slot) slot = std::make_unique<CachedBitmap>();
@@ -244,6 +252,7 @@ CachedBitmap& SlideBitmap(const SlidePicture& picture) {
 }
 
 void ClearSlideBitmaps() {
+    std::lock_guard guard(CachedRenderLock());
     SlideBitmaps().clear();
 }
 
@@ -352,6 +361,7 @@ void RenderFromFile(const SlidePicture& picture, const RenderPlan& plan, const R
 void RenderSlidePicture(const SlideRecord& slide, const RenderRequest& request, WinBitmap& out) {
     const SlidePicture& picture = slide.picture;
     const RenderPlan plan = PlanRender(picture, request);
+    std::unique_lock guard(CachedRenderLock());
     CachedBitmap& handle = SlideBitmap(picture);
     if (CacheIsLargeEnough(handle.GetSize(), plan, picture)) {
         try {
@@ -372,8 +382,10 @@ void RenderSlidePicture(const SlideRecord& slide, const RenderRequest& request, 
             thumbnail.Fit(out, plan.width, plan.height, request.depthFlags, WholeImageRect, request.cover);
         }
     } else {
+        guard.unlock();
         RenderFromFile(picture, plan, request, out);
     }
+    if (guard.owns_lock()) guard.unlock();
     FinishRender(picture, request, out);
 }
 
@@ -415,6 +427,7 @@ void MakeThumbnail(SlideRecord& slide, WinBitmap& out, bool whole) {
                  ((kButtonFaceColour >> 16) & 0xFF));
         return;
     }
+    std::unique_lock guard(CachedRenderLock());
     CachedBitmap& handle = SlideBitmap(slide.picture);
     WinBitmap fitted;
     if (whole) {
@@ -427,6 +440,7 @@ void MakeThumbnail(SlideRecord& slide, WinBitmap& out, bool whole) {
             const_cast<WinBitmap&>(handle.GetPicture(slide.picture, slide.picture.crop, width, height));
         source.Fit(fitted, 160, 160, WinBitmap::Fit8IfGrey | WinBitmap::Fit24 | WinBitmap::Fit32);
     }
+    guard.unlock();
     if (fitted.BitsPerPixel() == 32) {
         // Drawn over the button face colour.
         fitted.SetAlphaMode(false);
