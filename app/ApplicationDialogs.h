@@ -13,6 +13,7 @@
 
 #include "platform/wintypes.h"
 
+class CTrevoltDoc;
 class QWidget;
 class TrevoltData;
 
@@ -59,6 +60,11 @@ class ApplicationDialogs {
     virtual void ShowSplash(QWidget* frame, std::function<void()> closed) = 0;
     // The files an operation could not use, each with its reason; nothing for none.
     virtual void ShowFailedFiles(QWidget* owner, const FailedFiles& failures) = 0;
+    // The slide properties sheet over the document's slide at the index (-1: the master
+    // slide), opened on `page` and left with the page it closed on (both counted over every
+    // page a slide sheet can have). Its changes reach the document as undo steps.
+    virtual void RunSlideProperties(QWidget* owner, CTrevoltDoc& document, int slideIndex, DWORD& page,
+                                    bool showTips) = 0;
 };
 
 class DefaultApplicationDialogs : public ApplicationDialogs {
@@ -70,4 +76,5 @@ class DefaultApplicationDialogs : public ApplicationDialogs {
     void ShowSplash(QWidget* frame, std::function<void()> closed) override;
     // The files and their reasons in a message box.
     void ShowFailedFiles(QWidget* owner, const FailedFiles& failures) override;
+    void RunSlideProperties(QWidget*, CTrevoltDoc&, int, DWORD&, bool) override {}
 };

@@ -7,7 +7,9 @@
 #include "app/dialogs/DlgFailedFiles.h"
 #include "app/dialogs/DlgStartup.h"
 #include "app/dialogs/DlgTrevoltOptions.h"
+#include "app/TrevoltData.h"
 #include "app/dialogs/SplashWnd.h"
+#include "dialogs/slide/DlgSlideProperties.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/PathName.h"
 
@@ -42,4 +44,13 @@ void ProgramDialogs::ShowSplash(QWidget* frame, std::function<void()> closed) {
 
 void ProgramDialogs::ShowFailedFiles(QWidget* owner, const FailedFiles& failures) {
     CDlgFailedFiles::ShowIfAny(failures, owner);
+}
+
+void ProgramDialogs::RunSlideProperties(QWidget* owner, CTrevoltDoc& document, int slideIndex, DWORD& page,
+                                        bool showTips) {
+    CDlgSlideProperties sheet(document, slideIndex, owner, int(page), showTips);
+    if (sheet.DoModal() == IDOK) sheet.Apply();
+    page = DWORD(sheet.RememberedPage());
+    const QRect placed = sheet.frameGeometry();
+    theSlideSheetRect = RECT{placed.left(), placed.top(), placed.right() + 1, placed.bottom() + 1};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The program's own dialogs behind the application's interface: Options, About, the
-// start-up dialog, the splash window and the failed-files list.
+// start-up dialog, the splash window, the failed-files list and the slide properties sheet.
 
 #include "app/ApplicationDialogs.h"
 
@@ -12,4 +12,7 @@ class ProgramDialogs : public ApplicationDialogs {
                           StartupChoice& choice) override;
     void ShowSplash(QWidget* frame, std::function<void()> closed) override;
     void ShowFailedFiles(QWidget* owner, const FailedFiles& failures) override;
+    // Remembers the sheet's rectangle with the program state.
+    void RunSlideProperties(QWidget* owner, CTrevoltDoc& document, int slideIndex, DWORD& page,
+                            bool showTips) override;
 };
