@@ -93,10 +93,8 @@ CPageSlideSoundProperties::CPageSlideSoundProperties(slidesheet::SlideSheetServi
     VolumeSlider(this, kBackgroundId, kBackgroundValueId, volumes, 1, L"Bac&kground:");
     page->addLayout(volumes);
 
-    connect(include, &QCheckBox::clicked, this, [this] {
-        UpdateData(true);
-        EnableControls();
-    });
+    // Toggled, not clicked: a screen reader's toggle action sends no click.
+    connect(include, &QCheckBox::toggled, this, [this](bool on) { EnableControls(on); });
     connect(fadeIn, &CSpinButton::deltaPos, this,
             [this](int delta) { OnFadeSpin(&SlideSound::fadeIn, fadeInPosition_, delta); });
     connect(fadeOut, &CSpinButton::deltaPos, this,
@@ -105,7 +103,7 @@ CPageSlideSoundProperties::CPageSlideSoundProperties(slidesheet::SlideSheetServi
 
 void CPageSlideSoundProperties::OnInitDialog() {
     CPageSlideProperties::OnInitDialog();
-    EnableControls();
+    EnableControls(sound_.include);
 }
 
 void CPageSlideSoundProperties::DoDataExchange(DataExchange& dx) {
@@ -124,7 +122,7 @@ void CPageSlideSoundProperties::LoadFromSlide() {
     fadeInPosition_ = int(sound_.fadeIn * 10);
     fadeOutPosition_ = int(sound_.fadeOut * 10);
     UpdateData(false);
-    EnableControls();
+    EnableControls(sound_.include);
 }
 
 void CPageSlideSoundProperties::OnFadeSpin(double SlideSound::*fade, int& position, int delta) {
@@ -134,10 +132,10 @@ void CPageSlideSoundProperties::OnFadeSpin(double SlideSound::*fade, int& positi
     UpdateData(false);
 }
 
-void CPageSlideSoundProperties::EnableControls() {
+void CPageSlideSoundProperties::EnableControls(bool soundOn) {
     for (int id : {kFadeInId, kFadeInSpinId, kFadeOutId, kFadeOutSpinId, kBeforeSlideId, kAfterSlideId,
                    kForegroundId, kForegroundValueId, kBackgroundId, kBackgroundValueId, kSoundFilesId, kTimingId})
-        if (QWidget* control = GetDlgItem(this, id)) control->setEnabled(sound_.include);
+        if (QWidget* control = GetDlgItem(this, id)) control->setEnabled(soundOn);
 }
 
 bool CPageSlideSoundProperties::SaveToSlide(SlideRecord& target, bool) {

@@ -45,7 +45,7 @@ class CPageSlideSoundProperties : public CPageSlideProperties {
 
   private:
     void OnFadeSpin(double SlideSound::*fade, int& position, int delta);
-    void EnableControls();
+    void EnableControls(bool soundOn);
 
     SlideSound sound_;
     int fadeInPosition_ = 0;  // tenths

@@ -73,10 +73,9 @@ CPageSlideWeb::CPageSlideWeb(slidesheet::SlideSheetServices* sheet)
     clickAction_->hide();
     endAction_->setParent(this);
     endAction_->hide();
-    connect(qobject_cast<QAbstractButton*>(GetDlgItem(this, kFrameLabelId)), &QAbstractButton::clicked, this, [this] {
-        UpdateData(true);
-        EnableFrameLabel();
-    });
+    // Toggled, not clicked: a screen reader's toggle action sends no click.
+    connect(qobject_cast<QAbstractButton*>(GetDlgItem(this, kFrameLabelId)), &QAbstractButton::toggled, this,
+            [this](bool on) { EnableFrameLabel(on); });
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { OnVariableSelected(row); });
 }
 
@@ -84,7 +83,7 @@ void CPageSlideWeb::OnInitDialog() {
     clickAction_->Create(&SlideSheet().Document(), this, kClickActionId);
     endAction_->Create(&SlideSheet().Document(), this, kEndActionId);
     CPageSlideProperties::OnInitDialog();
-    EnableFrameLabel();
+    EnableFrameLabel(webLink_.frameLabel);
 }
 
 void CPageSlideWeb::LoadFromSlide() {
@@ -100,7 +99,7 @@ void CPageSlideWeb::LoadFromSlide() {
     clickAction_->SetSlide(&slide);
     endAction_->SetSlide(&slide);
     UpdateData(false);
-    EnableFrameLabel();
+    EnableFrameLabel(webLink_.frameLabel);
 }
 
 void CPageSlideWeb::DoDataExchange(DataExchange& dx) {
@@ -135,8 +134,8 @@ void CPageSlideWeb::OnVariableSelected(int row) {
     }
 }
 
-void CPageSlideWeb::EnableFrameLabel() {
-    for (int id : {kFrameLabelTextId, kHtmlAnchorId}) GetDlgItem(this, id)->setEnabled(webLink_.frameLabel);
+void CPageSlideWeb::EnableFrameLabel(bool labelled) {
+    for (int id : {kFrameLabelTextId, kHtmlAnchorId}) GetDlgItem(this, id)->setEnabled(labelled);
     GetDlgItem(this, kValueId)->setEnabled(current_ >= 0);
 }
 

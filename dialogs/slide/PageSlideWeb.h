@@ -40,7 +40,7 @@ class CPageSlideWeb : public CPageSlideProperties {
 
   private:
     void OnVariableSelected(int row);
-    void EnableFrameLabel();
+    void EnableFrameLabel(bool labelled);
     // The page's values that differ from the show's, for the slide to store.
     UserVariableList StoredValues() const;
 

@@ -17,12 +17,12 @@ using Sheet = CDlgSlideProperties;
 
 QAbstractButton* Button(QWidget* sheet, int id) { return qobject_cast<QAbstractButton*>(GetDlgItem(sheet, id)); }
 
-// Turns the slide sound on through the page's check box, as a click does.
+// Turns the slide sound on through the page's check box, as a screen reader toggles it.
 void IncludeSound(Sheet& sheet) {
     QWidget* page = sheet.GetActivePage();
     auto* include = qobject_cast<QCheckBox*>(GetDlgItem(page, CPageSlideSoundProperties::kIncludeId));
     ASSERT_NE(include, nullptr);
-    include->click();
+    include->toggle();
 }
 
 struct SheetCase {
@@ -92,6 +92,12 @@ TEST(DlgSlideProperties, NextAppliesThePagesAndShowsTheFollowingSlide) {
     auto* include = qobject_cast<QCheckBox*>(GetDlgItem(sheet.GetActivePage(), CPageSlideSoundProperties::kIncludeId));
     EXPECT_FALSE(include->isChecked());
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Slide Properties - Slide 2"));
+    // OK then writes the second slide as a step of its own.
+    IncludeSound(sheet);
+    sheet.accept();
+    ASSERT_TRUE(sheet.Apply());
+    EXPECT_TRUE(document.GetSlide(1).sound.include);
+    EXPECT_EQ(document.GetUndoCount(), 2);
 }
 
 struct DeleteCase {

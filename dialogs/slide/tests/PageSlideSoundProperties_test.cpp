@@ -89,7 +89,8 @@ TEST(PageSlideSoundProperties, WithoutTheSoundOnlyItsSwitchIsEnabled) {
                    Page::kTimingId})
         EXPECT_FALSE(GetDlgItem(page, id)->isEnabled()) << id;
     EXPECT_TRUE(GetDlgItem(page, Page::kIncludeId)->isEnabled());
-    qobject_cast<QAbstractButton*>(GetDlgItem(page, Page::kIncludeId))->click();
+    // A screen reader toggles the box without a click.
+    qobject_cast<QAbstractButton*>(GetDlgItem(page, Page::kIncludeId))->toggle();
     EXPECT_TRUE(GetDlgItem(page, Page::kTimingId)->isEnabled());
 }
 
