@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include "controls/ControlId.h"
 #include "controls/tests/KeyboardWalk.h"
@@ -220,6 +222,48 @@ TEST(DlgSlideProperties, EveryButtonAndPageControlHasANameAndATabStop) {
         if (qobject_cast<QAbstractButton*>(stop) && stop->parentWidget() == &sheet) ids.push_back(GetControlId(stop));
     EXPECT_EQ(ids, (std::vector<int>{Sheet::kPrevId, Sheet::kNextId, Sheet::kDeleteId, Sheet::kApplySelectedId,
                                      Sheet::kApplyAllId, IDOK, IDCANCEL}));
+}
+
+}  // namespace
+
+namespace {
+
+// The pixel as 0xRRGGBB.
+unsigned Pixel(const WinBitmap& picture, int x, int y) {
+    const BYTE* p = picture.Row(y) + x * 4;
+    return unsigned(p[2]) << 16 | unsigned(p[1]) << 8 | p[0];
+}
+
+TEST(DlgSlideProperties, TheBackgroundIsTheFrameWithTheSlidesPictureInTheDottedArea) {
+    QTemporaryDir folder;
+    const QString red = folder.filePath(QStringLiteral("red.png"));
+    QImage picture(80, 60, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(red));
+    CTrevoltDoc document;
+    ShowProperties& show = document.GetShowProperties();
+    show.frameAndMatte.margins = RECT{20, 20, 20, 20};
+    ASSERT_TRUE(document.InsertSlideFromPicture(red.toStdWString(), show.masterSlide, 0));
+    RECT frame{};
+    RECT area{};
+    show.GetFrameAndPictureRects(frame, area);
+    const int centreX = (area.left + area.right) / 2 - frame.left;
+    const int centreY = (area.top + area.bottom) / 2 - frame.top;
+
+    for (int index : {0, -1}) {
+        Sheet sheet(document, index, nullptr, 0);
+        const WinBitmap& background = sheet.BackgroundPicture();
+        ASSERT_EQ(background.Width(), frame.right - frame.left);
+        ASSERT_EQ(background.Height(), frame.bottom - frame.top);
+        // The master slide's previews have a picture; its background does not.
+        EXPECT_EQ(Pixel(background, centreX, centreY) == 0xFF0000, index == 0) << index;
+        // The dotted line one pixel outside the picture area, left edge.
+        int black = 0;
+        for (int y = area.top - frame.top; y < area.bottom - frame.top; ++y)
+            black += Pixel(background, area.left - frame.left - 1, y) == 0;
+        EXPECT_GT(black, (area.bottom - area.top) / 4) << index;
+        EXPECT_LT(black, area.bottom - area.top) << index;
+    }
 }
 
 }  // namespace
