@@ -64,8 +64,8 @@ QBoxLayout* LayoutHolding(QLayout* layout, QWidget* widget) {
 
 }  // namespace
 
-CDlgSlideProperties::CDlgSlideProperties(CTrevoltDoc& document, int slideIndex, QWidget* parent, int startPage,
-                                         bool showTips)
+CDlgSlideProperties::CDlgSlideProperties(CTrevoltDoc& document, int slideIndex, QWidget* parent,
+                                         int startPage, bool showTips)
     : CTipSheet(L"", parent, SheetPageFromRemembered(startPage, slideIndex < 0), showTips, true),
       document_(document),
       index_(slideIndex) {
@@ -131,7 +131,8 @@ void CDlgSlideProperties::AddSheetButtons() {
         row->insertSpacing(3, std::max(0, width / 2 + kApplyGap - row->spacing()));
         row->insertLayout(4, applyPair);
     }
-    for (QPushButton* button : std::initializer_list<QPushButton*>{ok, cancel}) button->setMinimumHeight(kButtonHeight);
+    for (QPushButton* button : std::initializer_list<QPushButton*>{ok, cancel})
+        button->setMinimumHeight(kButtonHeight);
     QWidget* order[] = {prev_, next_, delete_, applySelected_, applyAll_, ok, cancel};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
@@ -155,9 +156,13 @@ void CDlgSlideProperties::OnInitDialog() {
     if (CTipPage* page = GetActivePage()) page->setFocus(Qt::OtherFocusReason);
 }
 
-ShowProperties& CDlgSlideProperties::ShowProps() { return document_.GetShowProperties(); }
+ShowProperties& CDlgSlideProperties::ShowProps() {
+    return document_.GetShowProperties();
+}
 
-int CDlgSlideProperties::SlideCount() const { return document_.GetSlideCount(); }
+int CDlgSlideProperties::SlideCount() const {
+    return document_.GetSlideCount();
+}
 
 SlideRecord& CDlgSlideProperties::DocumentSlide() {
     return IsMasterSlide() ? document_.GetShowProperties().masterSlide : document_.GetSlide(index_);
@@ -257,7 +262,8 @@ bool CDlgSlideProperties::ApplyPageToSlides(int mode) {
         SlideRecord& slide = *slides[s];
         if (mode != kApplyAll && !slide.selected) continue;
         auto before = std::make_unique<UndoSlideProperties>(slide, L"Slide properties");
-        if (!page->ReloadPending() && page->SaveToSlide(slide, int(s) == index_)) record->Add(std::move(before));
+        if (!page->ReloadPending() && page->SaveToSlide(slide, int(s) == index_))
+            record->Add(std::move(before));
     }
     if (record->Size() == 0) return false;
     document_.AddUndoRecord(std::move(record));

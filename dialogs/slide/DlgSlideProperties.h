@@ -32,7 +32,8 @@ class CDlgSlideProperties : public CTipSheet, public slidesheet::SlideSheetServi
 
     // slideIndex -1 is the master slide. startPage counts the full set of pages (as
     // RememberedPage gives it); one beyond the pages present opens the first.
-    CDlgSlideProperties(CTrevoltDoc& document, int slideIndex, QWidget* parent, int startPage, bool showTips = true);
+    CDlgSlideProperties(CTrevoltDoc& document, int slideIndex, QWidget* parent, int startPage,
+                        bool showTips = true);
     ~CDlgSlideProperties() override;
 
     // Writes every page that was loaded into the document's slide: one "Slide properties"

@@ -23,8 +23,8 @@ namespace {
 using Page = CPageSlideSoundProperties;
 
 constexpr TipEntry kSoundTips[] = {
-    {Page::kIncludeId, 221},     {Page::kBackgroundId, 223},   {Page::kForegroundId, 222},
-    {Page::kTimingId, 224},      {Page::kFadeInSpinId, 280},   {Page::kFadeOutSpinId, 281},
+    {Page::kIncludeId, 221},     {Page::kBackgroundId, 223}, {Page::kForegroundId, 222},
+    {Page::kTimingId, 224},      {Page::kFadeInSpinId, 280}, {Page::kFadeOutSpinId, 281},
     {Page::kBeforeSlideId, 282}, {Page::kAfterSlideId, 283},
 };
 constexpr int kSoundDefaultTip = 220;
@@ -34,7 +34,8 @@ constexpr const wchar_t* kTimings[] = {L"Stop at the end of the slide", L"Stop a
 
 const std::vector<SpinAccel> kFadeAcceleration = {{0, 1}, {1, 2}, {2, 5}, {3, 10}, {4, 20}, {5, 100}};
 
-CBuddySlider* VolumeSlider(QWidget* parent, int id, int valueId, QGridLayout* grid, int row, const wchar_t* text) {
+CBuddySlider* VolumeSlider(QWidget* parent, int id, int valueId, QGridLayout* grid, int row,
+                           const wchar_t* text) {
     auto* slider = new CBuddySlider(parent, L"");
     slider->setOrientation(Qt::Horizontal);
     SetControlId(slider, id);
@@ -84,8 +85,8 @@ CPageSlideSoundProperties::CPageSlideSoundProperties(slidesheet::SlideSheetServi
     auto* fades = new QGridLayout;
     CSpinButton* fadeIn = FadeRow(this, kFadeInId, kFadeInSpinId, fades, 0, L"Fade-i&n time:", kBeforeSlideId,
                                   L"&Before slide");
-    CSpinButton* fadeOut = FadeRow(this, kFadeOutId, kFadeOutSpinId, fades, 1, L"Fade-&out time:", kAfterSlideId,
-                                   L"&After slide");
+    CSpinButton* fadeOut = FadeRow(this, kFadeOutId, kFadeOutSpinId, fades, 1, L"Fade-&out time:",
+                                   kAfterSlideId, L"&After slide");
     page->addLayout(fades);
 
     auto* volumes = new QGridLayout;
@@ -133,8 +134,9 @@ void CPageSlideSoundProperties::OnFadeSpin(double SlideSound::*fade, int& positi
 }
 
 void CPageSlideSoundProperties::EnableControls(bool soundOn) {
-    for (int id : {kFadeInId, kFadeInSpinId, kFadeOutId, kFadeOutSpinId, kBeforeSlideId, kAfterSlideId,
-                   kForegroundId, kForegroundValueId, kBackgroundId, kBackgroundValueId, kSoundFilesId, kTimingId})
+    for (int id :
+         {kFadeInId, kFadeInSpinId, kFadeOutId, kFadeOutSpinId, kBeforeSlideId, kAfterSlideId, kForegroundId,
+          kForegroundValueId, kBackgroundId, kBackgroundValueId, kSoundFilesId, kTimingId})
         if (QWidget* control = GetDlgItem(this, id)) control->setEnabled(soundOn);
 }
 

@@ -18,8 +18,8 @@ namespace {
 using Page = CPageSlideTemplate;
 
 constexpr TipEntry kTemplateTips[] = {
-    {Page::kAsIsId, 111},      {Page::kPromptForSlideId, 112}, {Page::kPromptForSlidesId, 113},
-    {Page::kAskAgainId, 114}, {Page::kPromptId, 115},          {Page::kCountId, 116},
+    {Page::kAsIsId, 111},     {Page::kPromptForSlideId, 112}, {Page::kPromptForSlidesId, 113},
+    {Page::kAskAgainId, 114}, {Page::kPromptId, 115},         {Page::kCountId, 116},
 };
 constexpr int kTemplateDefaultTip = 110;
 

@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr TipEntry kWebTips[] = {{CPageSlideWeb::kFrameLabelId, 259}, {CPageSlideWeb::kFrameLabelTextId, 260}};
+constexpr TipEntry kWebTips[] = {{CPageSlideWeb::kFrameLabelId, 259},
+                                 {CPageSlideWeb::kFrameLabelTextId, 260}};
 constexpr int kWebDefaultTip = 272;
 
 const UserVariable* FindVariable(const UserVariableList& list, const std::wstring& name) {
@@ -32,9 +33,9 @@ const UserVariable* FindVariable(const UserVariableList& list, const std::wstrin
 
 // Names and values; the flag a stored value carries says nothing to the user.
 bool SameValues(const UserVariableList& a, const UserVariableList& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const UserVariable& x, const UserVariable& y) {
-        return x.name == y.name && x.value == y.value;
-    });
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const UserVariable& x, const UserVariable& y) { return x.name == y.name && x.value == y.value; });
 }
 
 }  // namespace
@@ -115,7 +116,8 @@ void CPageSlideWeb::DoDataExchange(DataExchange& dx) {
     if (!dx.Saving()) {
         const QSignalBlocker quiet(list_);
         list_->clear();
-        for (const UserVariable& variable : variables_) list_->addItem(QString::fromStdWString(variable.name));
+        for (const UserVariable& variable : variables_)
+            list_->addItem(QString::fromStdWString(variable.name));
         list_->setCurrentRow(current_);
     }
     DDX_Check(dx, kFrameLabelId, webLink_.frameLabel);
@@ -143,7 +145,8 @@ UserVariableList CPageSlideWeb::StoredValues() const {
     const UserVariableList& show = SlideSheet().ShowProps().userVariables;
     UserVariableList stored;
     for (const UserVariable& variable : variables_)
-        if (const UserVariable* shown = FindVariable(show, variable.name); shown && shown->value != variable.value)
+        if (const UserVariable* shown = FindVariable(show, variable.name);
+            shown && shown->value != variable.value)
             stored.push_back(variable);
     return stored;
 }
@@ -154,8 +157,8 @@ bool CPageSlideWeb::SaveToSlide(SlideRecord& target, bool current) {
         if (webLink_ == target.webLink && SameValues(values, target.variableValues)) return false;
         target.webLink = webLink_;
     } else {
-        if (webLink_.clickAction == target.webLink.clickAction && webLink_.endAction == target.webLink.endAction &&
-            SameValues(values, target.variableValues))
+        if (webLink_.clickAction == target.webLink.clickAction &&
+            webLink_.endAction == target.webLink.endAction && SameValues(values, target.variableValues))
             return false;
         target.webLink.clickAction = webLink_.clickAction;
         target.webLink.endAction = webLink_.endAction;

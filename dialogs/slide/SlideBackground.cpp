@@ -13,14 +13,18 @@
 
 namespace {
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
 
 QImage ViewOf(WinBitmap& bitmap) {
     QImage::Format format = QImage::Format_BGR888;
     if (bitmap.BitsPerPixel() == 32)
         format = bitmap.GetAlphaMode() == WinBitmap::AlphaStraight ? QImage::Format_ARGB32
-                                                                    : QImage::Format_ARGB32_Premultiplied;
+                                                                   : QImage::Format_ARGB32_Premultiplied;
     return QImage(bitmap.Row(0), bitmap.Width(), bitmap.Height(), bitmap.Stride(), format);
 }
 
@@ -72,7 +76,8 @@ void RenderOpeningPicture(const SlideRecord& slide, int width, int height, WinBi
 
 }  // namespace
 
-void DrawSlideBackground(const ShowProperties& show, const SlideRecord& slide, bool withPicture, WinBitmap& out) {
+void DrawSlideBackground(const ShowProperties& show, const SlideRecord& slide, bool withPicture,
+                         WinBitmap& out) {
     RECT frame{};
     RECT area{};
     show.GetFrameAndPictureRects(frame, area);

@@ -17,7 +17,9 @@ namespace {
 
 using Sheet = CDlgSlideProperties;
 
-QAbstractButton* Button(QWidget* sheet, int id) { return qobject_cast<QAbstractButton*>(GetDlgItem(sheet, id)); }
+QAbstractButton* Button(QWidget* sheet, int id) {
+    return qobject_cast<QAbstractButton*>(GetDlgItem(sheet, id));
+}
 
 // Turns the slide sound on through the page's check box, as a screen reader toggles it.
 void IncludeSound(Sheet& sheet) {
@@ -44,12 +46,15 @@ TEST_P(SheetButtons, MovesAndDeletionAreOfferedOnlyWhereTheyLeadSomewhere) {
     EXPECT_EQ(Button(&sheet, Sheet::kPrevId)->isEnabled(), c.prev);
     EXPECT_EQ(Button(&sheet, Sheet::kNextId)->isEnabled(), c.next);
     EXPECT_EQ(Button(&sheet, Sheet::kDeleteId)->isEnabled(), c.remove);
-    EXPECT_EQ(sheet.windowTitle().toStdWString(), L"Slide Properties - Slide " + std::to_wstring(c.index + 1));
+    EXPECT_EQ(sheet.windowTitle().toStdWString(),
+              L"Slide Properties - Slide " + std::to_wstring(c.index + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Slides, SheetButtons,
-                         testing::Values(SheetCase{3, 0, false, true, true}, SheetCase{3, 1, true, true, true},
-                                         SheetCase{3, 2, true, false, true}, SheetCase{1, 0, false, false, false}));
+                         testing::Values(SheetCase{3, 0, false, true, true},
+                                         SheetCase{3, 1, true, true, true},
+                                         SheetCase{3, 2, true, false, true},
+                                         SheetCase{1, 0, false, false, false}));
 
 TEST(DlgSlideProperties, OkWithNothingChangedAddsNoUndoStep) {
     CTrevoltDoc document;
@@ -57,7 +62,8 @@ TEST(DlgSlideProperties, OkWithNothingChangedAddsNoUndoStep) {
     for (bool visitPages : {false, true}) {
         Sheet sheet(document, 0, nullptr, 0);
         sheet.EnsureInitialized();
-        for (int page = 0; visitPages && page < sheet.GetPageCount(); ++page) ASSERT_TRUE(sheet.SetActivePage(page));
+        for (int page = 0; visitPages && page < sheet.GetPageCount(); ++page)
+            ASSERT_TRUE(sheet.SetActivePage(page));
         sheet.accept();
         EXPECT_EQ(sheet.result(), IDOK);
         EXPECT_FALSE(sheet.Apply()) << visitPages;
@@ -91,7 +97,8 @@ TEST(DlgSlideProperties, NextAppliesThePagesAndShowsTheFollowingSlide) {
     EXPECT_TRUE(document.GetSlide(0).sound.include);
     EXPECT_EQ(document.GetUndoCount(), 1);
     // The page shows the new slide at once.
-    auto* include = qobject_cast<QCheckBox*>(GetDlgItem(sheet.GetActivePage(), CPageSlideSoundProperties::kIncludeId));
+    auto* include =
+        qobject_cast<QCheckBox*>(GetDlgItem(sheet.GetActivePage(), CPageSlideSoundProperties::kIncludeId));
     EXPECT_FALSE(include->isChecked());
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Slide Properties - Slide 2"));
     // OK then writes the second slide as a step of its own.
@@ -130,7 +137,8 @@ TEST_P(SheetDeletion, TheNeighbourTakesTheDeletedSlidesPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slides, SheetDeletion,
-                         testing::Values(DeleteCase{3, 2, 1, L"Slide 2", true}, DeleteCase{3, 1, 1, L"Slide 3", true},
+                         testing::Values(DeleteCase{3, 2, 1, L"Slide 2", true},
+                                         DeleteCase{3, 1, 1, L"Slide 3", true},
                                          DeleteCase{2, 0, 0, L"Slide 2", false}));
 
 TEST(DlgSlideProperties, ApplyingToSelectedSlidesWithNoneSelectedAddsNoUndoStep) {
@@ -170,7 +178,8 @@ TEST(DlgSlideProperties, TheMasterSlideHasItsTitleNoButtonsAndASamplePicture) {
     Sheet sheet(document, -1, nullptr, 0);
     sheet.EnsureInitialized();
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Slide Properties - Master Slide"));
-    for (int id : {Sheet::kPrevId, Sheet::kNextId, Sheet::kDeleteId, Sheet::kApplySelectedId, Sheet::kApplyAllId})
+    for (int id :
+         {Sheet::kPrevId, Sheet::kNextId, Sheet::kDeleteId, Sheet::kApplySelectedId, Sheet::kApplyAllId})
         EXPECT_FALSE(GetDlgItem(&sheet, id)->isVisibleTo(&sheet)) << id;
     EXPECT_EQ(sheet.WorkingSlide().picture.path, L"*\\Res\\JPEG\\431.JPEG");
     EXPECT_EQ(sheet.LoadedSlide().picture.path, document.GetShowProperties().masterSlide.picture.path);
@@ -214,14 +223,16 @@ TEST(DlgSlideProperties, EveryButtonAndPageControlHasANameAndATabStop) {
         ASSERT_TRUE(sheet.SetActivePage(page));
         EXPECT_EQ(UnnamedTabStops(sheet.GetPage(page)), std::vector<std::string>{}) << page;
     }
-    for (int id : {Sheet::kPrevId, Sheet::kNextId, Sheet::kDeleteId, Sheet::kApplySelectedId, Sheet::kApplyAllId})
+    for (int id :
+         {Sheet::kPrevId, Sheet::kNextId, Sheet::kDeleteId, Sheet::kApplySelectedId, Sheet::kApplyAllId})
         EXPECT_FALSE(AccessibleNameOf(GetDlgItem(&sheet, id)).isEmpty()) << id;
     // The button row in its order, then OK and Cancel.
     std::vector<int> ids;
     for (QWidget* stop : TabStops(&sheet))
-        if (qobject_cast<QAbstractButton*>(stop) && stop->parentWidget() == &sheet) ids.push_back(GetControlId(stop));
-    EXPECT_EQ(ids, (std::vector<int>{Sheet::kPrevId, Sheet::kNextId, Sheet::kDeleteId, Sheet::kApplySelectedId,
-                                     Sheet::kApplyAllId, IDOK, IDCANCEL}));
+        if (qobject_cast<QAbstractButton*>(stop) && stop->parentWidget() == &sheet)
+            ids.push_back(GetControlId(stop));
+    EXPECT_EQ(ids, (std::vector<int>{Sheet::kPrevId, Sheet::kNextId, Sheet::kDeleteId,
+                                     Sheet::kApplySelectedId, Sheet::kApplyAllId, IDOK, IDCANCEL}));
 }
 
 }  // namespace

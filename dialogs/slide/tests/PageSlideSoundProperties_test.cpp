@@ -15,16 +15,6 @@ namespace {
 
 using Page = CPageSlideSoundProperties;
 
-Page* SoundPage(CDlgSlideProperties& sheet) {
-    sheet.EnsureInitialized();
-    for (int i = 0; i < sheet.GetPageCount(); ++i)
-        if (auto* page = dynamic_cast<Page*>(sheet.GetPage(i))) {
-            sheet.SetActivePage(i);
-            return page;
-        }
-    return nullptr;
-}
-
 SoundClip Clip(double seconds) {
     SoundClip clip;
     clip.file = L"/sounds/a.wav";
@@ -41,7 +31,7 @@ TEST(PageSlideSoundProperties, SoundTimeSetsTheSlideTimeOnceInWholeTenths) {
     sound.clips.clips = {Clip(7.38)};
     {
         CDlgSlideProperties sheet(document, 0, nullptr, 0);
-        Page* page = SoundPage(sheet);
+        Page* page = ActivePageOf<Page>(sheet);
         ASSERT_NE(page, nullptr);
         qobject_cast<QComboBox*>(GetDlgItem(page, Page::kTimingId))->setCurrentIndex(kSoundSetsSlideTime);
         sheet.accept();
@@ -50,7 +40,7 @@ TEST(PageSlideSoundProperties, SoundTimeSetsTheSlideTimeOnceInWholeTenths) {
     EXPECT_EQ(document.GetSlide(0).GetDuration(), 7300);
     EXPECT_EQ(document.GetSlide(0).sound.timing, kSoundStopAtSlideEnd);
     CDlgSlideProperties again(document, 0, nullptr, 0);
-    Page* page = SoundPage(again);
+    Page* page = ActivePageOf<Page>(again);
     EXPECT_EQ(qobject_cast<QComboBox*>(GetDlgItem(page, Page::kTimingId))->currentText(),
               QStringLiteral("Stop at the end of the slide"));
 }
@@ -68,7 +58,7 @@ TEST(PageSlideSoundProperties, FadesSpinInTenthsBetweenZeroAndFourSeconds) {
         document.GetSlide(0).sound.fadeIn = c.start;
         document.GetSlide(0).sound.fadeOut = c.start;
         CDlgSlideProperties sheet(document, 0, nullptr, 0);
-        Page* page = SoundPage(sheet);
+        Page* page = ActivePageOf<Page>(sheet);
         for (int spinId : {Page::kFadeInSpinId, Page::kFadeOutSpinId}) {
             auto* spin = qobject_cast<CSpinButton*>(GetDlgItem(page, spinId));
             for (int i = 0; i < std::abs(c.steps); ++i) spin->Step(c.steps > 0 ? 1 : -1);
@@ -83,10 +73,10 @@ TEST(PageSlideSoundProperties, WithoutTheSoundOnlyItsSwitchIsEnabled) {
     CTrevoltDoc document;
     FillWithBlankSlides(document, 1);
     CDlgSlideProperties sheet(document, 0, nullptr, 0);
-    Page* page = SoundPage(sheet);
-    for (int id : {Page::kFadeInId, Page::kFadeInSpinId, Page::kFadeOutId, Page::kFadeOutSpinId,
-                   Page::kBeforeSlideId, Page::kAfterSlideId, Page::kForegroundId, Page::kBackgroundId,
-                   Page::kTimingId})
+    Page* page = ActivePageOf<Page>(sheet);
+    for (int id :
+         {Page::kFadeInId, Page::kFadeInSpinId, Page::kFadeOutId, Page::kFadeOutSpinId, Page::kBeforeSlideId,
+          Page::kAfterSlideId, Page::kForegroundId, Page::kBackgroundId, Page::kTimingId})
         EXPECT_FALSE(GetDlgItem(page, id)->isEnabled()) << id;
     EXPECT_TRUE(GetDlgItem(page, Page::kIncludeId)->isEnabled());
     // A screen reader toggles the box without a click.

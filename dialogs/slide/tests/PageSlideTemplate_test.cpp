@@ -14,24 +14,14 @@ namespace {
 
 using Page = CPageSlideTemplate;
 
-Page* TemplatePage(CDlgSlideProperties& sheet) {
-    sheet.EnsureInitialized();
-    for (int i = 0; i < sheet.GetPageCount(); ++i)
-        if (auto* page = dynamic_cast<Page*>(sheet.GetPage(i))) {
-            sheet.SetActivePage(i);
-            return page;
-        }
-    return nullptr;
-}
-
 TEST(PageSlideTemplate, OnlyATemplateHasThePage) {
     CTrevoltDoc document;
     FillWithBlankSlides(document, 1);
     CDlgSlideProperties show(document, 0, nullptr, 0);
-    EXPECT_EQ(TemplatePage(show), nullptr);
+    EXPECT_EQ(ActivePageOf<Page>(show), nullptr);
     document.SetTemplateMode(true);
     CDlgSlideProperties templateSheet(document, 0, nullptr, 0);
-    EXPECT_NE(TemplatePage(templateSheet), nullptr);
+    EXPECT_NE(ActivePageOf<Page>(templateSheet), nullptr);
 }
 
 TEST(PageSlideTemplate, ANumberOfPicturesOutsideTwoToFiveHundredKeepsTheUserOnThePage) {
@@ -47,11 +37,13 @@ TEST(PageSlideTemplate, ANumberOfPicturesOutsideTwoToFiveHundredKeepsTheUserOnTh
     for (auto [typed, accepted] : {std::pair{"1", false}, {"2", true}, {"500", true}, {"501", false}}) {
         messages.clear();
         CDlgSlideProperties sheet(document, 0, nullptr, 0);
-        Page* page = TemplatePage(sheet);
+        Page* page = ActivePageOf<Page>(sheet);
         qobject_cast<QLineEdit*>(GetDlgItem(page, Page::kCountId))->setText(QString::fromLatin1(typed));
         EXPECT_EQ(page->UpdateData(true), accepted) << typed;
         EXPECT_EQ(messages.size(), accepted ? 0u : 1u) << typed;
-        if (!accepted) EXPECT_NE(messages.front().find(L"2 and 500"), std::wstring::npos) << typed;
+        if (!accepted) {
+            EXPECT_NE(messages.front().find(L"2 and 500"), std::wstring::npos) << typed;
+        }
     }
     SetMessageBoxHandler(previous);
 }
@@ -61,12 +53,13 @@ TEST(PageSlideTemplate, TheFieldsFollowTheModeAtTheNextExchange) {
     FillWithBlankSlides(document, 1);
     document.SetTemplateMode(true);
     CDlgSlideProperties sheet(document, 0, nullptr, 0);
-    Page* page = TemplatePage(sheet);
+    Page* page = ActivePageOf<Page>(sheet);
     EXPECT_FALSE(GetDlgItem(page, Page::kPromptId)->isEnabled());
     qobject_cast<QRadioButton*>(GetDlgItem(page, Page::kPromptForSlidesId))->click();
     EXPECT_FALSE(GetDlgItem(page, Page::kCountId)->isEnabled());
     ASSERT_TRUE(page->UpdateData(true));
-    for (int id : {Page::kPromptId, Page::kCountId, Page::kAskAgainId}) EXPECT_TRUE(GetDlgItem(page, id)->isEnabled());
+    for (int id : {Page::kPromptId, Page::kCountId, Page::kAskAgainId})
+        EXPECT_TRUE(GetDlgItem(page, id)->isEnabled());
     sheet.accept();
     ASSERT_TRUE(sheet.Apply());
     EXPECT_EQ(document.GetSlide(0).templatePrompt.mode, SlideTemplatePrompt::kPromptForSlides);

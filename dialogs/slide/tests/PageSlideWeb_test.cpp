@@ -16,17 +16,9 @@ namespace {
 
 using Page = CPageSlideWeb;
 
-Page* WebPage(CDlgSlideProperties& sheet) {
-    sheet.EnsureInitialized();
-    for (int i = 0; i < sheet.GetPageCount(); ++i)
-        if (auto* page = dynamic_cast<Page*>(sheet.GetPage(i))) {
-            sheet.SetActivePage(i);
-            return page;
-        }
-    return nullptr;
+QLineEdit* Edit(QWidget* page, int id) {
+    return qobject_cast<QLineEdit*>(GetDlgItem(page, id));
 }
-
-QLineEdit* Edit(QWidget* page, int id) { return qobject_cast<QLineEdit*>(GetDlgItem(page, id)); }
 
 TEST(PageSlideWeb, TheSlideKeepsOnlyValuesThatDifferFromTheShows) {
     struct Case {
@@ -39,7 +31,7 @@ TEST(PageSlideWeb, TheSlideKeepsOnlyValuesThatDifferFromTheShows) {
         document.GetShowProperties().userVariables = {{L"Who", L"show value", true}, {L"Plain", L"p", false}};
         document.GetSlide(0).variableValues = {{L"Who", L"before", true}};
         CDlgSlideProperties sheet(document, 0, nullptr, 0);
-        Page* page = WebPage(sheet);
+        Page* page = ActivePageOf<Page>(sheet);
         ASSERT_NE(page, nullptr);
         // Only the slide-specific variable is listed, with the slide's value.
         auto* list = qobject_cast<QListWidget*>(GetDlgItem(page, Page::kVariablesId));
@@ -61,8 +53,9 @@ TEST(PageSlideWeb, ApplyingToAllSlidesCopiesTheActionsButNotTheFrameLabels) {
         document.GetSlide(i).webLink.label = L"label" + std::to_wstring(i);
     }
     CDlgSlideProperties sheet(document, 1, nullptr, 0);
-    Page* page = WebPage(sheet);
-    auto* kinds = qobject_cast<QComboBox*>(GetDlgItem(GetDlgItem(page, Page::kClickActionId), CSubMouseAction::kKindId));
+    Page* page = ActivePageOf<Page>(sheet);
+    auto* kinds = qobject_cast<QComboBox*>(
+        GetDlgItem(GetDlgItem(page, Page::kClickActionId), CSubMouseAction::kKindId));
     ASSERT_NE(kinds, nullptr);
     kinds->setCurrentIndex(kinds->findText(QStringLiteral("Pause")));
     Edit(page, Page::kFrameLabelTextId)->setText(QStringLiteral("renamed"));
@@ -79,7 +72,7 @@ TEST(PageSlideWeb, TheFrameLabelFieldsFollowTheirSwitch) {
     CTrevoltDoc document;
     FillWithBlankSlides(document, 1);
     CDlgSlideProperties sheet(document, 0, nullptr, 0);
-    Page* page = WebPage(sheet);
+    Page* page = ActivePageOf<Page>(sheet);
     EXPECT_FALSE(GetDlgItem(page, Page::kFrameLabelTextId)->isEnabled());
     EXPECT_FALSE(GetDlgItem(page, Page::kHtmlAnchorId)->isEnabled());
     qobject_cast<QAbstractButton*>(GetDlgItem(page, Page::kFrameLabelId))->click();
