@@ -102,6 +102,8 @@ void CTrevoltApp::RegisterCommands() {
     });
     // The slide list's commands: its enabling and ticks.
     if (CTrevoltView* view = mainFrame_->GetSlideView()) {
+        QObject::connect(view, &CTrevoltView::slidePropertiesRequested, mainFrame_.get(),
+                         [this](int index) { OnSlideProperties(index); });
         for (int id : {cmd::kEditCut, cmd::kEditCopy, cmd::kEditPaste, cmd::kInsertSlide, cmd::kInsertFolder,
                        cmd::kInsertBlankSlide, cmd::kDeleteSlide,
                        cmd::kSlideProperties, cmd::kSelectAll, cmd::kViewDetailed, cmd::kViewCompact,
@@ -125,8 +127,9 @@ void CTrevoltApp::RegisterCommands() {
         add(id, [&doc, page] {
             if (doc.EditShowProperties(page)) doc.UpdateAllViews();
         });
+    add(cmd::kMasterSlide, [this] { OnSlideProperties(-1); });
     // Always enabled; the property sheets bring their work.
-    for (int id : {cmd::kMasterSlide, cmd::kInstallWindowsMedia}) add(id, {});
+    for (int id : {cmd::kInstallWindowsMedia}) add(id, {});
 
     // View
     add(cmd::kThumbnailObjects, [&doc] { doc.OnToggleThumbnailObjects(); },
@@ -171,6 +174,12 @@ void CTrevoltApp::OpenRecentFile(int index) {
     // The document said why; a file that cannot be opened leaves the list.
     recentFiles_.Remove(index);
     if (mainFrame_) mainFrame_->SetRecentFiles(recentFiles_.Entries());
+}
+
+void CTrevoltApp::OnSlideProperties(int slideIndex) {
+    if (slideIndex >= document_->GetSlideCount()) return;
+    dialogs_->RunSlideProperties(mainFrame_.get(), *document_, slideIndex, slideSheetPage, showDialogTips);
+    document_->UpdateAllViews();
 }
 
 void CTrevoltApp::OnChangeSlideTimings() {

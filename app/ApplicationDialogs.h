@@ -72,8 +72,11 @@ class ApplicationDialogs {
     virtual bool RunTransitionOptions(QWidget*, SlideTransition&, std::optional<QPoint>) { return false; }
     // The show properties sheet over the working copy, on the page (-1: the page last
     // shown); true on OK. It may change the document's movie size at once.
-    virtual bool RunShowProperties(QWidget* owner, CTrevoltDoc& document, ShowProperties& working, int page,
-                                   bool showTips) = 0;
+    virtual bool RunShowProperties(QWidget*, CTrevoltDoc&, ShowProperties&, int, bool) { return false; }
+    // The slide properties sheet over the document's slide at the index (-1: the master
+    // slide), opened on `page` and left with the page it closed on (both counted over every
+    // page a slide sheet can have). Its changes reach the document as undo steps.
+    virtual void RunSlideProperties(QWidget*, CTrevoltDoc&, int, DWORD&, bool) {}
 };
 
 class DefaultApplicationDialogs : public ApplicationDialogs {
@@ -85,5 +88,4 @@ class DefaultApplicationDialogs : public ApplicationDialogs {
     void ShowSplash(QWidget* frame, std::function<void()> closed) override;
     // The files and their reasons in a message box.
     void ShowFailedFiles(QWidget* owner, const FailedFiles& failures) override;
-    bool RunShowProperties(QWidget*, CTrevoltDoc&, ShowProperties&, int, bool) override { return false; }
 };

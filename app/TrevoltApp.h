@@ -89,6 +89,9 @@ class CTrevoltApp : public TrevoltData {
     // chose it (the slide list's pending edit holds it).
     void OnTransitionOptions();
     void OnChosenTransitionOptions(int index, QPoint screenPoint);
+    // The slide sheet on a slide (-1: the master slide); the views show what it changed,
+    // whichever button closed it.
+    void OnSlideProperties(int slideIndex);
     // Asks the update page; true when it offers an update. Says what happened in the
     // status bar and notes the time of the check.
     bool CheckForUpdate();

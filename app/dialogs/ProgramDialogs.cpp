@@ -8,7 +8,6 @@
 #include "app/dialogs/DlgStartup.h"
 #include "app/dialogs/DlgTrevoltOptions.h"
 #include "app/dialogs/SplashWnd.h"
-#include "dialogs/show/DlgShowProperties.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/PathName.h"
 
@@ -45,8 +44,3 @@ void ProgramDialogs::ShowFailedFiles(QWidget* owner, const FailedFiles& failures
     CDlgFailedFiles::ShowIfAny(failures, owner);
 }
 
-bool ProgramDialogs::RunShowProperties(QWidget* owner, CTrevoltDoc& document, ShowProperties& working, int page,
-                                       bool showTips) {
-    CDlgShowProperties sheet(document, working, page, owner, showTips);
-    return sheet.DoModal() == IDOK;
-}

@@ -1,6 +1,6 @@
 #pragma once
 // The program's own dialogs behind the application's interface: Options, About, the
-// start-up dialog, the splash window, the failed-files list and the show properties sheet.
+// start-up dialog, the splash window and the failed-files list.
 
 #include "app/ApplicationDialogs.h"
 
@@ -12,6 +12,4 @@ class ProgramDialogs : public ApplicationDialogs {
                           StartupChoice& choice) override;
     void ShowSplash(QWidget* frame, std::function<void()> closed) override;
     void ShowFailedFiles(QWidget* owner, const FailedFiles& failures) override;
-    bool RunShowProperties(QWidget* owner, CTrevoltDoc& document, ShowProperties& working, int page,
-                           bool showTips) override;
 };

@@ -8,6 +8,11 @@ class EditorDialogs : public ProgramDialogs {
   public:
     bool HasTransitionOptions(const SlideTransition& transition) const override;
     bool RunTransitionOptions(QWidget* owner, SlideTransition& working, std::optional<QPoint> at) override;
+    bool RunShowProperties(QWidget* owner, CTrevoltDoc& document, ShowProperties& working, int page,
+                           bool showTips) override;
+    // Remembers the sheet's rectangle with the program state.
+    void RunSlideProperties(QWidget* owner, CTrevoltDoc& document, int slideIndex, DWORD& page,
+                            bool showTips) override;
 };
 
 // The runners the controls of dialogs/ take from the program (the fill buttons' sheet).

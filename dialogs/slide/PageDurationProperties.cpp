@@ -130,12 +130,6 @@ void CPageDurationProperties::DoDataExchange(DataExchange& dx) {
     if (movement_.kind == kMovementShow) movement_.showTime = int(showTime_);
 }
 
-bool CPageDurationProperties::OnKillActive() {
-    if (!CPageSlideProperties::OnKillActive()) return false;
-    SaveToSlide(SlideSheet().WorkingSlide(), true);
-    return true;
-}
-
 bool CPageDurationProperties::SaveToSlide(SlideRecord& target, bool) {
     if (target.picture.pictureLess && movement_.kind != kMovementShow) return false;
     if (target.movement == movement_) return false;

@@ -30,7 +30,6 @@ class CPageDurationProperties : public CPageSlideProperties {
     bool SaveToSlide(SlideRecord& target, bool current) override;
     void LoadFromSlide() override;
     bool OnSetActive() override;
-    bool OnKillActive() override;
 
     // The display time (ms) from elsewhere in the sheet: every kind takes it.
     void SetDisplayTime(int milliseconds);

@@ -529,7 +529,8 @@ bool CPageEditSlide::ConfirmApplyToAll() {
 
 bool CPageEditSlide::OnKillActive() {
     retype_->stop();
-    if (!CPageSlideProperties::OnKillActive()) return false;
+    // The crop is checked before anything is written: the base's save would take it as it is.
+    if (!CTipPage::OnKillActive()) return false;
     if (!picture_.pictureLess && !failed_ && !IsDecoding() && !IsSensibleCrop(crop_, shown_)) {
         // Nothing unsound reaches the slide: the whole picture is put back first.
         ShowMessageBox(kCropMessage, MB_OK | MB_ICONWARNING);

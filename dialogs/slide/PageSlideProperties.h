@@ -55,6 +55,11 @@ class CPageSlideProperties : public CTipPage {
     bool ReloadPending() const { return reloadPending_; }
     void SetReloadPending(bool pending) { reloadPending_ = pending; }
 
+    // Loads from the sheet when a reload is due; leaving writes the page into the working
+    // copy, so that it always holds every page the user has left.
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+
   private:
     slidesheet::SlideSheetServices* slideSheet_;
     bool reloadPending_ = true;

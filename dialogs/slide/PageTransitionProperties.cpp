@@ -237,12 +237,6 @@ bool CPageTransitionProperties::SaveToSlide(SlideRecord& target, bool) {
     return true;
 }
 
-bool CPageTransitionProperties::OnKillActive() {
-    if (!CPageSlideProperties::OnKillActive()) return false;
-    SaveToSlide(SlideSheet().WorkingSlide(), true);
-    return true;
-}
-
 void CPageTransitionProperties::OnOK() {
     transition_->SetDuration(UINT(std::max(seconds_, kShortestSeconds) * 1000));
     // Where the transition's options window will be read before it closes.

@@ -44,7 +44,6 @@ class CPageTransitionProperties : public CPageSlideProperties {
     bool SaveToSlide(SlideRecord& target, bool current) override;
     void LoadFromSlide() override;
     bool OnSetActive() override;
-    bool OnKillActive() override;
     void OnOK() override;
     void OnCancel() override;
 
