@@ -108,10 +108,10 @@ class SlideSheetUnderX(unittest.TestCase):
         self.assertIsNotNone(sheet)
 
         def include_sound():
-            tabs = self.node(sheet, "page tab list")
-            names = [tabs.getChildAtIndex(i).name for i in range(tabs.childCount)]
-            self.assertIn("Sound", names)
-            self.press(tabs.getChildAtIndex(names.index("Sound")))
+            # The sheet's own tab: pages hold tab bars of their own.
+            tab = self.node(sheet, "page tab", "Sound")
+            self.assertIsNotNone(tab)
+            self.press(tab)
             box = self.node(sheet, "check box", "Include Slide Sound")
             self.assertTrue(wait_for(lambda: box.getState().contains(pyatspi.STATE_SHOWING), timeout=60))
             self.press(box)

@@ -12,9 +12,13 @@
 #include "controls/buttons/XPButtons.h"
 #include "controls/dialogs/DialogControls.h"
 #include "platform/msgbox/MessageBoxHook.h"
+#include "dialogs/slide/DlgApplyAllEdit.h"
+#include "dialogs/slide/PageDurationProperties.h"
+#include "dialogs/slide/PageEditSlide.h"
 #include "dialogs/slide/PageSlideSoundProperties.h"
 #include "dialogs/slide/PageSlideTemplate.h"
 #include "dialogs/slide/PageSlideWeb.h"
+#include "dialogs/slide/PageTransitionProperties.h"
 #include "dialogs/slide/SlideBackground.h"
 #include "document/TrevoltDoc.h"
 #include "support/Exceptions.h"
@@ -80,9 +84,27 @@ CDlgSlideProperties::CDlgSlideProperties(CTrevoltDoc& document, int slideIndex, 
     }
     UpdateTitle();
 
-    // The pages in their tab order. Transition and duration pages come first, then the
-    // edit page (not for the master slide), sound, web, objects, and template (templates
-    // only); pages that are not here yet are added at their places.
+    // The pages in their tab order: transition, duration, edit (not for the master slide),
+    // sound, web, objects, and template (templates only); the objects page is not here yet.
+    AddSlidePage(new CPageTransitionProperties(this));
+    auto* duration = new CPageDurationProperties(this);
+    setDisplayTime_ = [duration](int milliseconds) { duration->SetDisplayTime(milliseconds); };
+    AddSlidePage(duration);
+    if (!IsMasterSlide()) {
+        auto* edit = new CPageEditSlide(this);
+        edit->SetApplyOptionsDialog([this](EditApplyOptions& options) {
+            CDlgApplyAllEdit dialog(this);
+            dialog.applyMargins = options.margins;
+            dialog.applyAdjustments = options.adjustments;
+            dialog.applyRotation = options.rotation;
+            dialog.applyIncludeInIndex = options.includeInIndex;
+            if (dialog.DoModal() != IDOK) return false;
+            options = {dialog.applyMargins, dialog.applyAdjustments, dialog.applyRotation,
+                       dialog.applyIncludeInIndex};
+            return true;
+        });
+        AddSlidePage(edit);
+    }
     AddSlidePage(new CPageSlideSoundProperties(this));
     AddSlidePage(new CPageSlideWeb(this));
     if (document_.IsTemplate()) AddSlidePage(new CPageSlideTemplate(this));

@@ -21,8 +21,10 @@ QAbstractButton* Button(QWidget* sheet, int id) {
     return qobject_cast<QAbstractButton*>(GetDlgItem(sheet, id));
 }
 
-// Turns the slide sound on through the page's check box, as a screen reader toggles it.
+// Turns the slide sound on through the Sound page's check box, as a screen reader toggles it.
 void IncludeSound(Sheet& sheet) {
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        if (qobject_cast<CPageSlideSoundProperties*>(sheet.GetPage(i))) ASSERT_TRUE(sheet.SetActivePage(i));
     QWidget* page = sheet.GetActivePage();
     auto* include = qobject_cast<QCheckBox*>(GetDlgItem(page, CPageSlideSoundProperties::kIncludeId));
     ASSERT_NE(include, nullptr);
