@@ -9,13 +9,17 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
 #include "controls/SpinButton.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/fields/BuddySlider.h"
+#include "dialogs/show/SoundClipPlayer.h"
+#include "dialogs/show/SubDlgSoundFiles.h"
 #include "document/SlideRecord.h"
 
 namespace {
@@ -28,6 +32,8 @@ constexpr TipEntry kSoundTips[] = {
     {Page::kBeforeSlideId, 282}, {Page::kAfterSlideId, 283},
 };
 constexpr int kSoundDefaultTip = 220;
+constexpr const wchar_t* kPlayText = L"Pla&y";
+constexpr const wchar_t* kStopText = L"Stop pla&ying";
 
 constexpr const wchar_t* kTimings[] = {L"Stop at the end of the slide", L"Stop at the end of the show",
                                        L"Set slide time to sound time", L"Play until the next slide sound"};
@@ -67,14 +73,22 @@ CSpinButton* FadeRow(QWidget* parent, int editId, int spinId, QGridLayout* grid,
 
 }  // namespace
 
-CPageSlideSoundProperties::CPageSlideSoundProperties(slidesheet::SlideSheetServices* sheet)
-    : CPageSlideProperties(sheet, kTemplateId, 0, L"Sound") {
+CPageSlideSoundProperties::CPageSlideSoundProperties(slidesheet::SlideSheetServices* sheet,
+                                                     std::unique_ptr<swfplayer::SoundOutput> output)
+    : CPageSlideProperties(sheet, kTemplateId, 0, L"Sound"),
+      files_(new CSubDlgSoundFiles),
+      player_(std::make_unique<SoundClipPlayer>(std::move(output))) {
     SetTips(kSoundTips, int(std::size(kSoundTips)), kSoundDefaultTip);
     auto* page = new QVBoxLayout(this);
     QCheckBox* include = AddCheck(this, kIncludeId, L"&Include Slide Sound");
     page->addWidget(include);
     // The sound files panel takes this place.
     page->addWidget(AddPlaceholder(this, kSoundFilesId), 1);
+    QPushButton* play = AddButton(this, kPlayId, kPlayText);
+    auto* playRow = new QHBoxLayout;
+    playRow->addWidget(play);
+    playRow->addStretch(1);
+    page->addLayout(playRow);
 
     auto* timingRow = new QFormLayout;
     QComboBox* timing = AddCombo(this, kTimingId);
@@ -96,19 +110,54 @@ CPageSlideSoundProperties::CPageSlideSoundProperties(slidesheet::SlideSheetServi
 
     // Toggled, not clicked: a screen reader's toggle action sends no click.
     connect(include, &QCheckBox::toggled, this, [this](bool on) { EnableControls(on); });
+    connect(play, &QPushButton::clicked, this, &CPageSlideSoundProperties::OnPlay);
+    connect(player_.get(), &SoundClipPlayer::finished, this, &CPageSlideSoundProperties::ShowPlaying);
     connect(fadeIn, &CSpinButton::deltaPos, this,
             [this](int delta) { OnFadeSpin(&SlideSound::fadeIn, fadeInPosition_, delta); });
     connect(fadeOut, &CSpinButton::deltaPos, this,
             [this](int delta) { OnFadeSpin(&SlideSound::fadeOut, fadeOutPosition_, delta); });
 }
 
+CPageSlideSoundProperties::~CPageSlideSoundProperties() {
+    player_->Stop();
+}
+
 void CPageSlideSoundProperties::OnInitDialog() {
+    files_->SetClips(sound_.clips);
+    files_->CreateIn(this);
     CPageSlideProperties::OnInitDialog();
     EnableControls(sound_.include);
 }
 
+bool CPageSlideSoundProperties::IsPlaying() const {
+    return player_->IsPlaying();
+}
+
+void CPageSlideSoundProperties::OnPlay() {
+    if (player_->IsPlaying()) {
+        player_->Stop();
+    } else {
+        const SoundTrack& clips = files_->GetClips();
+        const int selected = files_->Selection();
+        if (!clips.clips.empty()) player_->Play(clips.clips[std::size_t(selected >= 0 ? selected : 0)]);
+    }
+    ShowPlaying();
+}
+
+void CPageSlideSoundProperties::ShowPlaying() {
+    if (auto* play = qobject_cast<QPushButton*>(GetDlgItem(this, kPlayId)))
+        play->setText(DialogText(player_->IsPlaying() ? kStopText : kPlayText));
+}
+
+void CPageSlideSoundProperties::hideEvent(QHideEvent* e) {
+    player_->Stop();
+    ShowPlaying();
+    CPageSlideProperties::hideEvent(e);
+}
+
 void CPageSlideSoundProperties::DoDataExchange(DataExchange& dx) {
     DDX_Check(dx, kIncludeId, sound_.include);
+    if (files_->parentWidget()) DDX_SoundFiles(dx, *files_, sound_.clips);
     DDX_Text(dx, kFadeInId, sound_.fadeIn);
     DDX_Text(dx, kFadeOutId, sound_.fadeOut);
     DDX_Check(dx, kBeforeSlideId, sound_.crossfadeBefore);
@@ -136,7 +185,7 @@ void CPageSlideSoundProperties::OnFadeSpin(double SlideSound::*fade, int& positi
 void CPageSlideSoundProperties::EnableControls(bool soundOn) {
     for (int id :
          {kFadeInId, kFadeInSpinId, kFadeOutId, kFadeOutSpinId, kBeforeSlideId, kAfterSlideId, kForegroundId,
-          kForegroundValueId, kBackgroundId, kBackgroundValueId, kSoundFilesId, kTimingId})
+          kForegroundValueId, kBackgroundId, kBackgroundValueId, kSoundFilesId, kTimingId, kPlayId})
         if (QWidget* control = GetDlgItem(this, id)) control->setEnabled(soundOn);
 }
 

@@ -5,10 +5,15 @@
 // time to sound time" acts once: the slide takes the sound's length (whole tenths of a
 // second) and the mode is stored as "Stop at the end of the slide".
 
+#include <memory>
+
 #include "dialogs/slide/PageSlideProperties.h"
 #include "document/SlideSound.h"
+#include "platform/swfplayer/widget/SoundOutput.h"
 
 class CSpinButton;
+class CSubDlgSoundFiles;
+class SoundClipPlayer;
 
 class CPageSlideSoundProperties : public CPageSlideProperties {
     Q_OBJECT
@@ -28,26 +33,38 @@ class CPageSlideSoundProperties : public CPageSlideProperties {
         kBackgroundValueId = 1097,
         kSoundFilesId = 1116,
         kTimingId = 1002,
+        kPlayId = 1217,
     };
     // Fades in tenths of a second.
     static constexpr int kMaxFadeTenths = 40;
 
-    explicit CPageSlideSoundProperties(slidesheet::SlideSheetServices* sheet);
+    // Output null: the device's.
+    explicit CPageSlideSoundProperties(slidesheet::SlideSheetServices* sheet,
+                                       std::unique_ptr<swfplayer::SoundOutput> output = nullptr);
+    ~CPageSlideSoundProperties() override;
 
     bool SaveToSlide(SlideRecord& target, bool current) override;
     void LoadFromSlide() override;
 
     const SlideSound& Sound() const { return sound_; }
+    CSubDlgSoundFiles& Files() const { return *files_; }
+    bool IsPlaying() const;
 
   protected:
     void OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
+    // The page's sound stops when the page closes or is left.
+    void hideEvent(QHideEvent* e) override;
 
   private:
+    void OnPlay();
+    void ShowPlaying();
     void OnFadeSpin(double SlideSound::*fade, int& position, int delta);
     void EnableControls(bool soundOn);
 
     SlideSound sound_;
+    CSubDlgSoundFiles* files_;
+    std::unique_ptr<SoundClipPlayer> player_;
     int fadeInPosition_ = 0;  // tenths
     int fadeOutPosition_ = 0;
 };

@@ -5,9 +5,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include "controls/ControlId.h"
 #include "controls/SpinButton.h"
+#include "dialogs/show/SubDlgSoundFiles.h"
 #include "dialogs/slide/DlgSlideProperties.h"
 #include "dialogs/slide/tests/SheetDocument.h"
 
@@ -82,6 +84,35 @@ TEST(PageSlideSoundProperties, WithoutTheSoundOnlyItsSwitchIsEnabled) {
     // A screen reader toggles the box without a click.
     qobject_cast<QAbstractButton*>(GetDlgItem(page, Page::kIncludeId))->toggle();
     EXPECT_TRUE(GetDlgItem(page, Page::kTimingId)->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageSlideSoundProperties, TheSlidesSoundFilesAreListedAndTheirChangesReachTheSlide) {
+    CTrevoltDoc document;
+    FillWithBlankSlides(document, 1);
+    SlideSound& sound = document.GetSlide(0).sound;
+    sound.include = true;
+    sound.clips.clips = {Clip(2.0), Clip(3.0)};
+    sound.clips.clips[1].file = L"/sounds/b.wav";
+    {
+        CDlgSlideProperties sheet(document, 0, nullptr, 0);
+        Page* page = ActivePageOf<Page>(sheet);
+        ASSERT_NE(page, nullptr);
+        auto* list = qobject_cast<QListWidget*>(GetDlgItem(&page->Files(), CSubDlgSoundFiles::kListId));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(1)->text(), QStringLiteral("b.wav"));
+        EXPECT_TRUE(GetDlgItem(page, Page::kPlayId)->isEnabled());
+        list->setCurrentRow(0);
+        qobject_cast<QAbstractButton*>(GetDlgItem(&page->Files(), CSubDlgSoundFiles::kRemoveId))->click();
+        sheet.accept();
+        ASSERT_TRUE(sheet.Apply());
+    }
+    ASSERT_EQ(document.GetSlide(0).sound.clips.clips.size(), 1u);
+    EXPECT_EQ(document.GetSlide(0).sound.clips.clips[0].file, L"/sounds/b.wav");
 }
 
 }  // namespace
