@@ -11,6 +11,7 @@
 #include "app/MainFrame.h"
 #include "app/TrevoltApp.h"
 #include "app/UpdateCheck.h"
+#include "app/VideoCommands.h"
 #include "app/WebPages.h"
 #include "app/templates/TemplateDialogs.h"
 #include "app/view/DlgRandomizeTransitions.h"
@@ -85,8 +86,9 @@ void CTrevoltApp::RegisterCommands() {
     add(cmd::kTemplateManager, [this] { RunTemplateManager(mainFrame_.get(), templatesFolder_, showFolder); });
     // The publishing commands and the preview come with their dialogs.
     for (int id : {cmd::kPublishFlashFile, cmd::kPublishWebPage, cmd::kPublishScreenSaver, cmd::kPublishSelfPlaying,
-                   cmd::kPublishAutoPlayCd, cmd::kPublishVideo, cmd::kPreviewShow})
+                   cmd::kPublishAutoPlayCd, cmd::kPreviewShow})
         add(id, {}, needsSlides);
+    add(cmd::kPublishVideo, [this] { OnPublishVideo(*this); }, needsSlides);
 
     // Edit
     add(cmd::kEditUndo, [&doc] { doc.Undo(); }, [&doc](CommandUi& ui) {
@@ -129,7 +131,7 @@ void CTrevoltApp::RegisterCommands() {
         });
     add(cmd::kMasterSlide, [this] { OnSlideProperties(-1); });
     // Always enabled; the property sheets bring their work.
-    for (int id : {cmd::kInstallWindowsMedia}) add(id, {});
+    add(cmd::kInstallWindowsMedia, [this] { OnInstallWindowsMedia(*this); });
 
     // View
     add(cmd::kThumbnailObjects, [&doc] { doc.OnToggleThumbnailObjects(); },

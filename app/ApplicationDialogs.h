@@ -16,6 +16,7 @@
 
 #include "platform/wintypes.h"
 
+class BuildObserver;
 class CTrevoltDoc;
 class QWidget;
 class SlideTransition;
@@ -77,6 +78,15 @@ class ApplicationDialogs {
     // slide), opened on `page` and left with the page it closed on (both counted over every
     // page a slide sheet can have). Its changes reach the document as undo steps.
     virtual void RunSlideProperties(QWidget*, CTrevoltDoc&, int, DWORD&, bool) {}
+    // File > Publish > Video: its dialog, the save dialog over the video folder and the export
+    // with progress on the observer; true when a video was written. The profiles folder
+    // holds the user's Windows Media profile files.
+    virtual bool RunPublishVideo(QWidget*, CTrevoltDoc&, std::wstring&, const std::wstring&, BuildObserver&) {
+        return false;
+    }
+    // "Install Windows Media": what video export lacks on this computer and the packages
+    // that provide it.
+    virtual void RunInstallWindowsMedia(QWidget*) {}
 };
 
 class DefaultApplicationDialogs : public ApplicationDialogs {

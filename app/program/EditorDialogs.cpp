@@ -10,6 +10,8 @@
 #include "dialogs/transitions/DlgTransOptions.h"
 #include "dialogs/transitions/TransitionPageChoice.h"
 #include "platform/msgbox/MessageBoxHook.h"
+#include "publish/dialogs/DlgInstallWM.h"
+#include "publish/dialogs/PublishVideoCommand.h"
 
 bool EditorDialogs::HasTransitionOptions(const SlideTransition& transition) const {
     return TransitionHasOptions(transition);
@@ -33,5 +35,12 @@ void EditorDialogs::RunSlideProperties(QWidget* owner, CTrevoltDoc& document, in
     const QRect placed = sheet.frameGeometry();
     theSlideSheetRect = RECT{placed.left(), placed.top(), placed.right() + 1, placed.bottom() + 1};
 }
+
+bool EditorDialogs::RunPublishVideo(QWidget* owner, CTrevoltDoc& document, std::wstring& videoFolder,
+                                    const std::wstring& profilesFolder, BuildObserver& observer) {
+    return RunPublishVideoCommand(owner, document, videoFolder, profilesFolder, observer);
+}
+
+void EditorDialogs::RunInstallWindowsMedia(QWidget* owner) { CDlgInstallWM(owner).exec(); }
 
 void PlugInEditorRunners() { SetFillEffectsRunner(RunFillEffectsSheet); }

@@ -13,6 +13,9 @@ class EditorDialogs : public ProgramDialogs {
     // Remembers the sheet's rectangle with the program state.
     void RunSlideProperties(QWidget* owner, CTrevoltDoc& document, int slideIndex, DWORD& page,
                             bool showTips) override;
+    bool RunPublishVideo(QWidget* owner, CTrevoltDoc& document, std::wstring& videoFolder,
+                         const std::wstring& profilesFolder, BuildObserver& observer) override;
+    void RunInstallWindowsMedia(QWidget* owner) override;
 };
 
 // The runners the controls of dialogs/ take from the program (the fill buttons' sheet).
