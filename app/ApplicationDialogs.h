@@ -77,6 +77,11 @@ class ApplicationDialogs {
     // slide), opened on `page` and left with the page it closed on (both counted over every
     // page a slide sheet can have). Its changes reach the document as undo steps.
     virtual void RunSlideProperties(QWidget*, CTrevoltDoc&, int, DWORD&, bool) {}
+    // The preview window over the show's movie, opened at the remembered client size
+    // (0 x 0: its own) and leaving its last client size there. fullScreenMonitor: 0 the
+    // preview's own monitor, n monitor n.
+    virtual void RunPreviewShow(QWidget*, CTrevoltDoc&, DWORD& /*clientWidth*/, DWORD& /*clientHeight*/,
+                                DWORD /*fullScreenMonitor*/) {}
 };
 
 class DefaultApplicationDialogs : public ApplicationDialogs {
