@@ -239,7 +239,9 @@ void CDlgPreviewShow::OnFullScreen() {
 }
 
 void CDlgPreviewShow::OnActualSize() {
-    // The window around the panel, with the panel at the movie's size.
+    // The window around the panel, with the panel at the movie's size; before the window
+    // first shows, its layout has not placed the panel yet.
+    layout()->activate();
     const QSize around = size() - panel_->size();
     actualSizeTarget_ = around + QSize(panel_->MovieWidth(), panel_->MovieHeight());
     resize(actualSizeTarget_);

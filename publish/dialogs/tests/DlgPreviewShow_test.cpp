@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <unistd.h>
@@ -139,6 +140,32 @@ TEST_F(DlgPreviewShowTest, ChangedPropertiesRebuildTheMovieAndUnchangedKeepIt) {
     EXPECT_FALSE(fs::exists(first));
     EXPECT_TRUE(fs::is_regular_file(second));
     EXPECT_EQ(doc_.GetShowProperties().movie.frameRate, 24);
+}
+
+TEST_F(DlgPreviewShowTest, ActualSizeGivesThePanelTheMovieSizeUntilTheUserResizes) {
+    // A show whose last preview was at actual size opens so.
+    CDlgPreviewShow again(doc_, observer_);
+    doc_.previewActualSize = true;
+    ASSERT_TRUE(again.Initialize());
+    again.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.Panel().size(), QSize(again.Panel().MovieWidth(), again.Panel().MovieHeight()));
+    again.reject();
+
+    doc_.previewActualSize = false;
+    dialog_.show();
+    QCoreApplication::processEvents();
+    QWidget* button = GetDlgItem(&dialog_, CDlgPreviewShow::kActualSizeId);
+    dialog_.OnActualSize();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog_.Panel().size(), QSize(dialog_.Panel().MovieWidth(), dialog_.Panel().MovieHeight()));
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(doc_.previewActualSize);
+
+    dialog_.resize(dialog_.size() + QSize(40, 30));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(doc_.previewActualSize);
 }
 
 }  // namespace
