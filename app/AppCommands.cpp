@@ -84,9 +84,12 @@ void CTrevoltApp::RegisterCommands() {
     add(cmd::kConvertToTemplate, [&doc] { doc.OnConvertToTemplate(); },
         [&doc](CommandUi& ui) { ui.enabled = !doc.IsTemplate(); });
     add(cmd::kTemplateManager, [this] { RunTemplateManager(mainFrame_.get(), templatesFolder_, showFolder); });
-    // The publishing commands and the preview come with their dialogs.
-    for (int id : {cmd::kPublishFlashFile, cmd::kPublishWebPage, cmd::kPublishScreenSaver, cmd::kPublishSelfPlaying,
-                   cmd::kPublishAutoPlayCd, cmd::kPreviewShow})
+    // Every publishing command and the preview need a slide.
+    add(cmd::kPublishFlashFile, [this] { OnPublishFlashFile(); }, needsSlides);
+    add(cmd::kPreviewShow, [this] { OnPreviewShow(); }, needsSlides);
+    // The others come with their dialogs.
+    for (int id : {cmd::kPublishWebPage, cmd::kPublishScreenSaver, cmd::kPublishSelfPlaying,
+                   cmd::kPublishAutoPlayCd})
         add(id, {}, needsSlides);
     add(cmd::kPublishVideo, [this] { OnPublishVideo(*this); }, needsSlides);
 

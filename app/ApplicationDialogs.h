@@ -87,6 +87,11 @@ class ApplicationDialogs {
     // "Install Windows Media": what video export lacks on this computer and the packages
     // that provide it.
     virtual void RunInstallWindowsMedia(QWidget*) {}
+    // The preview window over the show's movie, opened at the remembered client size
+    // (0 x 0: its own) and leaving its last client size there. fullScreenMonitor: 0 the
+    // preview's own monitor, n monitor n.
+    virtual void RunPreviewShow(QWidget*, CTrevoltDoc&, DWORD& /*clientWidth*/, DWORD& /*clientHeight*/,
+                                DWORD /*fullScreenMonitor*/) {}
 };
 
 class DefaultApplicationDialogs : public ApplicationDialogs {

@@ -187,6 +187,7 @@ bool CTrevoltApp::OpenShow(const std::wstring& programPath) {
     if (opened) {
         // Opened again, it still goes to the top of the recent files.
         notedPath_.clear();
+        document_->previewActualSize = previewActualSize;
     }
     AfterCommand();
     return opened;
@@ -195,6 +196,7 @@ bool CTrevoltApp::OpenShow(const std::wstring& programPath) {
 void CTrevoltApp::NewDocument() {
     document_->OnNewDocument();
     document_->SetTitle({});
+    document_->previewActualSize = previewActualSize;
     AfterCommand();
 }
 

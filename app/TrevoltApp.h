@@ -92,6 +92,11 @@ class CTrevoltApp : public TrevoltData {
     // The slide sheet on a slide (-1: the master slide); the views show what it changed,
     // whichever button closed it.
     void OnSlideProperties(int slideIndex);
+    // Publish > Flash File: the movie under a name chosen over the publish folder; a beep
+    // when it is written, "SWF file creation cancelled" in the status bar when not.
+    void OnPublishFlashFile();
+    // View > Preview Show: the preview window, its client size kept in the settings.
+    void OnPreviewShow();
     // Asks the update page; true when it offers an update. Says what happened in the
     // status bar and notes the time of the check.
     bool CheckForUpdate();

@@ -1,8 +1,11 @@
 #include "app/program/EditorDialogs.h"
 
+#include <algorithm>
+
 #include <QRect>
 
 #include "app/TrevoltData.h"
+#include "app/WindowBuildObserver.h"
 #include "dialogs/fill/DlgFillEffects.h"
 #include "dialogs/fill/FillEffectsLink.h"
 #include "dialogs/show/DlgShowProperties.h"
@@ -12,6 +15,7 @@
 #include "platform/msgbox/MessageBoxHook.h"
 #include "publish/dialogs/DlgInstallWM.h"
 #include "publish/dialogs/PublishVideoCommand.h"
+#include "publish/dialogs/DlgPreviewShow.h"
 
 bool EditorDialogs::HasTransitionOptions(const SlideTransition& transition) const {
     return TransitionHasOptions(transition);
@@ -25,6 +29,17 @@ bool EditorDialogs::RunShowProperties(QWidget* owner, CTrevoltDoc& document, Sho
                                       bool showTips) {
     CDlgShowProperties sheet(document, working, page, owner, showTips);
     return sheet.DoModal() == IDOK;
+}
+
+void EditorDialogs::RunPreviewShow(QWidget* owner, CTrevoltDoc& document, DWORD& clientWidth, DWORD& clientHeight,
+                                   DWORD fullScreenMonitor) {
+    WindowBuildObserver observer;
+    CDlgPreviewShow dialog(document, observer, owner);
+    dialog.savedClientSize = QSize(int(clientWidth), int(clientHeight));
+    dialog.fullScreenMonitor = int(fullScreenMonitor);
+    dialog.DoModal();
+    clientWidth = DWORD(std::max(dialog.savedClientSize.width(), 0));
+    clientHeight = DWORD(std::max(dialog.savedClientSize.height(), 0));
 }
 
 void EditorDialogs::RunSlideProperties(QWidget* owner, CTrevoltDoc& document, int slideIndex, DWORD& page,

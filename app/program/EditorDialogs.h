@@ -16,6 +16,8 @@ class EditorDialogs : public ProgramDialogs {
     bool RunPublishVideo(QWidget* owner, CTrevoltDoc& document, std::wstring& videoFolder,
                          const std::wstring& profilesFolder, BuildObserver& observer) override;
     void RunInstallWindowsMedia(QWidget* owner) override;
+    void RunPreviewShow(QWidget* owner, CTrevoltDoc& document, DWORD& clientWidth, DWORD& clientHeight,
+                        DWORD fullScreenMonitor) override;
 };
 
 // The runners the controls of dialogs/ take from the program (the fill buttons' sheet).
