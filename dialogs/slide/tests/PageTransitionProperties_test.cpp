@@ -4,7 +4,10 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -80,6 +83,22 @@ TEST(PageTransitionProperties, ThePreviewIsASquareThirtyFrameMovieThatHoldsTheEn
             EXPECT_LT(end.pixelColor(50, 100).blue(), 24);
         }
     }
+}
+
+TEST(PageTransitionProperties, ThePreviewReadsAsThirtyFramesASecondAtThePreviewsSizeElsewhereToo) {
+    TransitionPage transition(Shown::kLaterSlide);
+    transition.page.OnSetActive();
+    ASSERT_TRUE(transition.Built());
+    ASSERT_EQ(transition.page.PreviewError(), L"");
+
+    QProcess info;
+    info.start(QString::fromUtf8(SWFINFO), {QString::fromStdWString(transition.page.PreviewPath())});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    ASSERT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
+    const QJsonObject header = QJsonDocument::fromJson(info.readLine()).object();
+    EXPECT_EQ(header.value("frameRate").toDouble(), 30.0);
+    EXPECT_EQ(header.value("width").toDouble(), CPageTransitionProperties::kPreviewSide);
+    EXPECT_EQ(header.value("height").toDouble(), CPageTransitionProperties::kPreviewSide);
 }
 
 TEST(PageTransitionProperties, ASpeedUnderATenthOfASecondIsPreviewedAsOneSecond) {
