@@ -36,6 +36,14 @@ void RemoveFile(const std::wstring& path) {
     std::filesystem::remove(std::filesystem::path(path), ignored);
 }
 
+// The hidden place in the Options box that the transition's options page takes.
+QWidget* NewOptionsPlace(QWidget* group) {
+    auto* place = new QWidget(group);
+    SetControlId(place, Page::kOptionsPlaceId);
+    place->hide();
+    return place;
+}
+
 }  // namespace
 
 CPageTransitionProperties::CPageTransitionProperties(slidesheet::SlideSheetServices* sheet)
@@ -74,10 +82,7 @@ CPageTransitionProperties::CPageTransitionProperties(slidesheet::SlideSheetServi
 
     auto* options = AddGroup(this, -1, L"Options");
     auto* optionsLayout = new QVBoxLayout(options);
-    // The transition's own options page takes this place.
-    optionsPlace_ = new QWidget(options);
-    SetControlId(optionsPlace_, kOptionsPlaceId);
-    optionsPlace_->hide();
+    optionsPlace_ = NewOptionsPlace(options);
     optionsLayout->addWidget(optionsPlace_);
     optionsLayout->addStretch();
 
@@ -166,9 +171,7 @@ void CPageTransitionProperties::DestroyOptions() {
     if (!options_) return;
     // A fresh hidden place where the page stood, for the next kind's page.
     QWidget* group = options_->parentWidget();
-    optionsPlace_ = new QWidget(group);
-    SetControlId(optionsPlace_, kOptionsPlaceId);
-    optionsPlace_->hide();
+    optionsPlace_ = NewOptionsPlace(group);
     delete group->layout()->replaceWidget(options_, optionsPlace_);
     delete options_;
     options_ = nullptr;
