@@ -16,6 +16,7 @@
 #include "dialogs/camera/CameraPreview.h"
 #include "dialogs/slide/BusyOverlay.h"
 #include "dialogs/subdialogs/DurationSubDialogs.h"
+#include "dialogs/transitions/DlgTransition.h"
 #include "document/SlideRecord.h"
 #include "platform/swfplayer/widget/PlayerWidget.h"
 #include "support/AppPaths.h"
@@ -33,6 +34,14 @@ void RemoveFile(const std::wstring& path) {
     if (path.empty()) return;
     std::error_code ignored;
     std::filesystem::remove(std::filesystem::path(path), ignored);
+}
+
+// The hidden place in the Options box that the transition's options page takes.
+QWidget* NewOptionsPlace(QWidget* group) {
+    auto* place = new QWidget(group);
+    SetControlId(place, Page::kOptionsPlaceId);
+    place->hide();
+    return place;
 }
 
 }  // namespace
@@ -73,11 +82,7 @@ CPageTransitionProperties::CPageTransitionProperties(slidesheet::SlideSheetServi
 
     auto* options = AddGroup(this, -1, L"Options");
     auto* optionsLayout = new QVBoxLayout(options);
-    // Each transition's own options window takes this place; until the option pages
-    // exist a transition shows none.
-    optionsPlace_ = new QWidget(options);
-    SetControlId(optionsPlace_, kOptionsPlaceId);
-    optionsPlace_->hide();
+    optionsPlace_ = NewOptionsPlace(options);
     optionsLayout->addWidget(optionsPlace_);
     optionsLayout->addStretch();
 
@@ -134,6 +139,7 @@ void CPageTransitionProperties::LoadFromSlide() {
         if (!sheet.LoadedSlide().HasUsableThumbnail())
             source_.toSlide = std::make_shared<const SlideRecord>(sheet.LoadedSlide());
     }
+    DestroyOptions();
     transition_ = sheet.LoadedSlide().GetTransition().Clone();
     seconds_ = transition_->GetDuration() / 1000.0;
     // The list's own prefix search, as typing the name would find it.
@@ -146,12 +152,36 @@ void CPageTransitionProperties::UpdateTransition() {
     if (seconds_ < kShortestSeconds) seconds_ = 1.0;
     transition_->SetDuration(UINT(seconds_ * 1000));
     UpdateData(false);
+    ShowOptions();
     RebuildPreview();
+}
+
+void CPageTransitionProperties::ShowOptions() {
+    if (options_) return;
+    options_ = CreateTransitionOptionsPage(*transition_, this, kOptionsPlaceId);
+    if (!options_) return;
+    optionsPlace_ = nullptr;  // the page took its place
+    // The page has already written the option into the transition.
+    connect(options_, &CSubDialog::notify, this, [this](int code, const QVariant&) {
+        if (code == CDlgTransition::kChangedCode) RebuildPreview();
+    });
+}
+
+void CPageTransitionProperties::DestroyOptions() {
+    if (!options_) return;
+    // A fresh hidden place where the page stood, for the next kind's page.
+    QWidget* group = options_->parentWidget();
+    optionsPlace_ = NewOptionsPlace(group);
+    delete group->layout()->replaceWidget(options_, optionsPlace_);
+    delete options_;
+    options_ = nullptr;
 }
 
 void CPageTransitionProperties::ChooseTransition(int index) {
     if (index == index_ || index < 0 || index >= kTransitionCount) return;
     index_ = index;
+    // The old page edits the old transition: it goes first.
+    DestroyOptions();
     transition_ = CloneTransitionPrototype(index);
     UpdateTransition();
 }
@@ -166,7 +196,10 @@ void CPageTransitionProperties::SetSeconds(double seconds) {
 void CPageTransitionProperties::DoDataExchange(DataExchange& dx) {
     DDX_CBIndex(dx, kTransitionId, index_);
     DDX_Duration(dx, kSpeedId, seconds_);
-    if (dx.Saving()) transition_->SetDuration(UINT(std::max(seconds_, kShortestSeconds) * 1000));
+    if (!dx.Saving()) return;
+    transition_->SetDuration(UINT(std::max(seconds_, kShortestSeconds) * 1000));
+    // A typed option not taken yet; a refused one has said its range message already.
+    if (options_ && !options_->ReadOptions()) throw DataExchange::Failure{};
 }
 
 void CPageTransitionProperties::RebuildPreview() {
@@ -239,10 +272,12 @@ bool CPageTransitionProperties::SaveToSlide(SlideRecord& target, bool) {
 
 void CPageTransitionProperties::OnOK() {
     transition_->SetDuration(UINT(std::max(seconds_, kShortestSeconds) * 1000));
-    // Where the transition's options window will be read before it closes.
+    if (options_) options_->ReadOptions();
+    DestroyOptions();
     DeletePreview();
 }
 
 void CPageTransitionProperties::OnCancel() {
+    DestroyOptions();
     DeletePreview();
 }

@@ -14,6 +14,7 @@
 #include "dialogs/slide/TransitionPreview.h"
 
 class BusyOverlay;
+class CDlgTransition;
 class CSubDlgDuration;
 class QComboBox;
 class QLabel;
@@ -72,6 +73,10 @@ class CPageTransitionProperties : public CPageSlideProperties {
 
   private:
     void UpdateTransition();
+    // The options page of the page's transition in the options place; a page made for
+    // another transition goes first.
+    void ShowOptions();
+    void DestroyOptions();
     void RebuildPreview();
     void PreviewBuilt();
     void DeletePreview();
@@ -90,7 +95,8 @@ class CPageTransitionProperties : public CPageSlideProperties {
     CSubDlgDuration* speed_;
     swfplayer::PlayerWidget* preview_;
     QLabel* previewMessage_;
-    QWidget* optionsPlace_;
+    QWidget* optionsPlace_;      // hidden; the options page takes its place
+    CDlgTransition* options_ = nullptr;  // edits *transition_; null for kinds without options
     BusyOverlay* busy_;
     QFutureWatcher<std::wstring> watcher_;
 };

@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include "controls/ControlId.h"
 #include "controls/tests/KeyboardWalk.h"
 #include "dialogs/slide/tests/FakeSlideSheet.h"
+#include "dialogs/transitions/DlgTransition.h"
+#include "platform/msgbox/MessageBoxHook.h"
 #include "platform/swfplayer/Player.h"
 #include "support/StringConvert.h"
 
@@ -32,6 +41,10 @@ struct TransitionPage {
     }
     bool Built() {
         return QTest::qWaitFor([this] { return !page.IsBuilding(); }, 30000);
+    }
+    // The transition's options page in the options place; null when the place is empty.
+    CDlgTransition* Options() {
+        return qobject_cast<CDlgTransition*>(GetDlgItem(&page, CPageTransitionProperties::kOptionsPlaceId));
     }
 
     FakeSlideSheet sheet;
@@ -70,6 +83,22 @@ TEST(PageTransitionProperties, ThePreviewIsASquareThirtyFrameMovieThatHoldsTheEn
             EXPECT_LT(end.pixelColor(50, 100).blue(), 24);
         }
     }
+}
+
+TEST(PageTransitionProperties, ThePreviewReadsAsThirtyFramesASecondAtThePreviewsSizeElsewhereToo) {
+    TransitionPage transition(Shown::kLaterSlide);
+    transition.page.OnSetActive();
+    ASSERT_TRUE(transition.Built());
+    ASSERT_EQ(transition.page.PreviewError(), L"");
+
+    QProcess info;
+    info.start(QString::fromUtf8(SWFINFO), {QString::fromStdWString(transition.page.PreviewPath())});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    ASSERT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
+    const QJsonObject header = QJsonDocument::fromJson(info.readLine()).object();
+    EXPECT_EQ(header.value("frameRate").toDouble(), 30.0);
+    EXPECT_EQ(header.value("width").toDouble(), CPageTransitionProperties::kPreviewSide);
+    EXPECT_EQ(header.value("height").toDouble(), CPageTransitionProperties::kPreviewSide);
 }
 
 TEST(PageTransitionProperties, ASpeedUnderATenthOfASecondIsPreviewedAsOneSecond) {
@@ -113,4 +142,83 @@ TEST(PageTransitionProperties, EveryControlIsNamedAndReachedByTab) {
     transition.page.OnSetActive();
     EXPECT_EQ(UnnamedTabStops(&transition.page), std::vector<std::string>{});
     ASSERT_TRUE(transition.Built());
+}
+
+TEST(PageTransitionProperties, EachKindShowsItsOwnOptionsPageOrNone) {
+    TransitionPage transition(Shown::kFirstSlide);
+    auto window = CreateTransitionByName(L"Window");
+    dynamic_cast<WindowTransition&>(*window).shape = WindowTransition::kEye;
+    transition.sheet.loaded.SetTransition(std::move(window));
+    transition.page.OnSetActive();
+    // The loaded transition's own options, shown on its page.
+    ASSERT_NE(transition.Options(), nullptr);
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(GetDlgItem(transition.Options(), 1027))->isChecked());
+
+    struct Case {
+        const wchar_t* kind;
+        bool options;
+    } cases[] = {{L"Push", true}, {L"Fade", false}, {L"Blinds", true}, {L"None", false}, {L"Cube", true}};
+    for (const auto& [kind, hasOptions] : cases) {
+        transition.page.ChooseTransition(GetTransitionIndexByName(kind));
+        CDlgTransition* options = transition.Options();
+        if (!hasOptions) {
+            EXPECT_EQ(options, nullptr) << kind;
+            continue;
+        }
+        ASSERT_NE(options, nullptr) << kind;
+        EXPECT_EQ(&options->Transition(), &transition.page.Transition()) << kind;
+        EXPECT_TRUE(options->isVisible()) << kind;
+        // One page at a time: the previous kind's is gone.
+        EXPECT_EQ(transition.page.findChildren<CDlgTransition*>().size(), 1u) << kind;
+        EXPECT_EQ(UnnamedTabStops(&transition.page), std::vector<std::string>{}) << kind;
+    }
+    ASSERT_TRUE(transition.Built());
+}
+
+TEST(PageTransitionProperties, AnOptionChangeRebuildsThePreviewAndIsSaved) {
+    TransitionPage transition(Shown::kLaterSlide);
+    transition.page.OnSetActive();
+    transition.page.ChooseTransition(GetTransitionIndexByName(L"Push"));
+    ASSERT_TRUE(transition.Built());
+    const std::wstring before = transition.page.PreviewPath();
+
+    QSignalSpy shown(&transition.page, &CPageTransitionProperties::previewShown);
+    qobject_cast<QAbstractButton*>(GetDlgItem(transition.Options(), 1025))->click();  // "Down"
+    EXPECT_TRUE(transition.page.IsBuilding());
+    ASSERT_TRUE(shown.wait(30000));
+    EXPECT_NE(transition.page.PreviewPath(), before);
+
+    ASSERT_TRUE(transition.page.OnKillActive());
+    const auto& saved = dynamic_cast<const PushTransition&>(transition.sheet.working.GetTransition());
+    EXPECT_EQ(saved.direction, PushTransition::kDown);
+}
+
+TEST(PageTransitionProperties, ATypedOptionNotYetTakenIsReadBackBeforeSaving) {
+    struct Case {
+        const char* typed;
+        bool saved;
+        DWORD slats;  // in the working slide afterwards
+    } cases[] = {{"5", true, 5}, {"21", false, 10}};
+    for (const Case& c : cases) {
+        std::vector<std::wstring> messages;
+        MessageBoxHandler previous = SetMessageBoxHandler([&messages](const std::wstring& text, UINT) {
+            messages.push_back(text);
+            return IDOK;
+        });
+        TransitionPage transition(Shown::kFirstSlide);
+        transition.page.OnSetActive();
+        transition.page.ChooseTransition(GetTransitionIndexByName(L"Blinds"));
+        ASSERT_TRUE(transition.Built());
+        auto* slats = qobject_cast<QLineEdit*>(GetDlgItem(transition.Options(), CDlgTransition::kNumberId));
+        slats->setText(QString::fromLatin1(c.typed));
+        // Left at once, before the typing pause has passed.
+        EXPECT_EQ(transition.page.OnKillActive(), c.saved) << c.typed;
+        SetMessageBoxHandler(previous);
+        EXPECT_EQ(messages.size(), c.saved ? 0u : 1u) << c.typed;
+        if (c.saved) {
+            const auto& saved = dynamic_cast<const BlindsTransition&>(transition.sheet.working.GetTransition());
+            EXPECT_EQ(saved.slats, c.slats) << c.typed;
+        }
+        EXPECT_EQ(dynamic_cast<const BlindsTransition&>(transition.page.Transition()).slats, c.slats) << c.typed;
+    }
 }
