@@ -129,6 +129,7 @@ void CPageTransitionProperties::LoadFromSlide() {
         if (const SlideRecord* previous = sheet.PreviousSlide()) {
             source_.from = previous->thumbnail;
             source_.hasFrom = true;
+            if (!previous->HasUsableThumbnail()) source_.fromSlide = std::make_shared<const SlideRecord>(*previous);
         }
         source_.to = sheet.LoadedSlide().thumbnail;
         if (!sheet.LoadedSlide().HasUsableThumbnail())
