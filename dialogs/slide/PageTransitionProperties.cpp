@@ -185,7 +185,8 @@ void CPageTransitionProperties::RebuildPreview() {
         emit previewShown(false);
         return;
     }
-    buildingPath_ = path.GetPath();
+    // The movie is written and played through the system's own form of the path.
+    buildingPath_ = std::filesystem::path(NativePath(path.GetPath())).wstring();
     building_ = true;
     busy_->Begin(preview_->parentWidget()->geometry());
     TransitionPreviewSource source = source_;
