@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The slide properties sheet on an Xvfb display, driven through the desktop's
 accessibility bus as a screen-reader user drives it: the first slide's properties from the
-Slide menu, its sound switched on on the Sound page, Next to the following slide, the same
-there, OK and Save; the saved show has both changes, and Undo (one step per slide) puts
-all of it back.
+Slide menu, a transition chosen on the Transition page, a still time on the Show page and
+its sound switched on on the Sound page, Next to the following slide, the same there with
+other choices, OK and Save; the saved show has every change, and Undo (one step per
+slide) puts all of it back.
 
 usage: slide_sheet_under_x.py TREVOLT TREVOLT_BUILD TRVDUMP
 """
@@ -17,11 +18,14 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
-from xdisplay import XDisplay, wait_for, write_red_and_blue  # noqa: E402
+from xdisplay import XDisplay, repeat_until, wait_for, write_red_and_blue  # noqa: E402
 from accessibility import SessionBus, accessible_nodes, application  # noqa: E402
 
 TREVOLT, TREVOLT_BUILD, TRVDUMP = sys.argv[1:4]
 del sys.argv[1:4]
+# The entries of the Transition page's list and of the Show page's still time.
+TRANSITIONS = ("None", "Dissolve", "Fade", "Zoom", "Push", "Spin", "Wipe", "Window", "Album", "Cube", "Blinds")
+STILL_TIMES = ("Short", "Medium", "Long", "Exactly:")
 
 
 class SlideSheetUnderX(unittest.TestCase):
@@ -45,9 +49,11 @@ class SlideSheetUnderX(unittest.TestCase):
         cls.screen.close()
         cls.work.cleanup()
 
-    def saved_sounds(self):
+    def saved(self):
+        """(transition, still time in ms, sound on) of each slide of the saved show."""
         dump = subprocess.run([TRVDUMP, f"{self.work.name}/trip.trv"], capture_output=True, text=True, check=True)
-        return [slide["sound"]["include"] for slide in json.loads(dump.stdout)["slides"]]
+        return [(slide["transition"]["name"], slide["movement"]["showTime"], slide["sound"]["include"])
+                for slide in json.loads(dump.stdout)["slides"]]
 
     def node(self, top, role, name=None, starts=None):
         """The first node under top with the role and name (or name start), waited for."""
@@ -83,7 +89,11 @@ class SlideSheetUnderX(unittest.TestCase):
         app = application(pyatspi, trevolt.pid)
         self.assertIsNotNone(app, "Trevolt is not on the accessibility bus")
         frame = app.getChildAtIndex(0)
-        self.assertEqual(self.saved_sounds(), [False, False])
+        before = self.saved()
+        # The choices below differ from what the show starts with.
+        self.assertEqual([(sound, time != 2000 and time != 500) for _, time, sound in before], [(False, True)] * 2)
+        self.assertNotIn(before[0][0], ("Fade", "Cube"))
+        self.assertNotIn(before[1][0], ("Fade", "Cube"))
 
         # The first slide gets the focus in the slide list; its properties come from the menu.
         slides = self.node(frame, "list", "Slides")
@@ -107,20 +117,56 @@ class SlideSheetUnderX(unittest.TestCase):
         sheet = self.node(app, "dialog", starts="Slide Properties - ")
         self.assertIsNotNone(sheet)
 
-        def include_sound():
-            # The sheet's own tab: pages hold tab bars of their own.
-            tab = self.node(sheet, "page tab", "Sound")
-            self.assertIsNotNone(tab)
+        def page(name):
+            """The sheet's own tab of that page, pressed (pages hold tab bars of their own)."""
+            tab = self.node(sheet, "page tab", name)
+            self.assertIsNotNone(tab, name)
             self.press(tab)
+
+        def choose(entries, entry):
+            """The entry of the shown combo box that lists those entries, chosen as a user
+            does; the box's name on the bus is its chosen entry."""
+            def find():
+                for each, _ in accessible_nodes(sheet):
+                    try:
+                        if (each.getRoleName() == "combo box" and each.getState().contains(pyatspi.STATE_SHOWING)
+                                and each.name in entries):
+                            return each
+                    except Exception:
+                        pass
+                return None
+            combo = wait_for(find, timeout=60)
+            self.assertIsNotNone(combo, entries)
+            box = combo.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+            def pick():
+                # A click opens the list; the letter finds the entry and Return takes it.
+                self.screen.xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                                    "click", "1")
+                self.screen.xdotool("type", entry[0].lower())
+                self.screen.xdotool("key", "Return")
+            repeat_until(pick, lambda: combo.name == entry, timeout=60)
+            self.assertEqual(combo.name, entry)
+
+        def edit_slide(transition, still):
+            page("Transition")
+            choose(TRANSITIONS, transition)
+            page("Show")
+            # The page's own "Still" tab shows once the page does (the Transition page's
+            # speed list could otherwise pass for the still time's).
+            still_tab = self.node(sheet, "page tab", "Still")
+            self.assertTrue(wait_for(lambda: still_tab.getState().contains(pyatspi.STATE_SHOWING), timeout=60))
+            choose(STILL_TIMES, still)
+            page("Sound")
             box = self.node(sheet, "check box", "Include Slide Sound")
             self.assertTrue(wait_for(lambda: box.getState().contains(pyatspi.STATE_SHOWING), timeout=60))
             self.press(box)
             self.assertTrue(wait_for(lambda: box.getState().contains(pyatspi.STATE_CHECKED), timeout=60))
 
-        include_sound()
+        edit_slide("Fade", "Long")
         self.press(self.node(sheet, "push button", "Next"))
         self.assertTrue(wait_for(lambda: sheet.name.endswith("blue.jpg"), timeout=60), sheet.name)
-        include_sound()
+        edit_slide("Cube", "Short")
         self.press(self.node(sheet, "push button", "OK"))
         # The button clicks a moment after it is pressed; the sheet applies as it closes.
         self.assertEqual(wait_for(lambda: self.screen.windows("^Slide Properties", trevolt.pid), lambda w: not w), [])
@@ -139,15 +185,16 @@ class SlideSheetUnderX(unittest.TestCase):
             self.press(item)
             return name
 
-        # Saved: both slides have their sound switched on.
+        # Saved: both slides have their transition, still time and sound.
         command("File", name="Save")
-        self.assertEqual(wait_for(self.saved_sounds, lambda s: s == [True, True], timeout=60), [True, True])
+        after = [("Fade", 2000, True), ("Cube", 500, True)]
+        self.assertEqual(wait_for(self.saved, lambda s: s == after, timeout=60), after)
 
         # One undo step for each slide the sheet wrote.
         for _ in range(2):
             self.assertEqual(command("Edit", starts="Undo"), "Undo Slide properties")
         command("File", name="Save")
-        self.assertEqual(wait_for(self.saved_sounds, lambda s: s == [False, False], timeout=60), [False, False])
+        self.assertEqual(wait_for(self.saved, lambda s: s == before, timeout=60), before)
 
 
 if __name__ == "__main__":

@@ -134,6 +134,7 @@ void CPageTransitionProperties::LoadFromSlide() {
         if (const SlideRecord* previous = sheet.PreviousSlide()) {
             source_.from = previous->thumbnail;
             source_.hasFrom = true;
+            if (!previous->HasUsableThumbnail()) source_.fromSlide = std::make_shared<const SlideRecord>(*previous);
         }
         source_.to = sheet.LoadedSlide().thumbnail;
         if (!sheet.LoadedSlide().HasUsableThumbnail())
@@ -217,7 +218,8 @@ void CPageTransitionProperties::RebuildPreview() {
         emit previewShown(false);
         return;
     }
-    buildingPath_ = path.GetPath();
+    // The movie is written and played through the system's own form of the path.
+    buildingPath_ = std::filesystem::path(NativePath(path.GetPath())).wstring();
     building_ = true;
     busy_->Begin(preview_->parentWidget()->geometry());
     TransitionPreviewSource source = source_;

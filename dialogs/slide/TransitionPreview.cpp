@@ -27,6 +27,19 @@ JpegBitmap Fitted(const JpegBitmap& stored, int side) {
     return FitForPreview(picture, side);
 }
 
+// The stored picture fitted, or the slide's own picture when nothing usable is stored.
+JpegBitmap PreviewPicture(const JpegBitmap& stored, const SlideRecord* slide, int side) {
+    if (IsJpeg(stored) || !slide) return Fitted(stored, side);
+    const int box = std::max(1, side - TransitionPreviewSource::kMargin);
+    WinBitmap picture;
+    RenderRequest request;
+    request.width = box;
+    request.height = box;
+    request.depthFlags = WinBitmap::Fit24;
+    RenderSlidePictureUncached(*slide, request, picture);
+    return FitForPreview(picture, side);
+}
+
 MovieCharacter Centred(FlashSlideShow& movie, const JpegBitmap& jpeg) {
     MovieCharacter picture = movie.DefinePicture(jpeg);
     picture.x = (movie.GetWidth() - picture.width) / 2;
@@ -48,19 +61,7 @@ JpegBitmap FitForPreview(const WinBitmap& picture, int side) {
 
 std::wstring BuildTransitionPreview(const TransitionPreviewSource& source, const std::wstring& path) {
     try {
-        JpegBitmap to;
-        if (IsJpeg(source.to) || !source.toSlide) {
-            to = Fitted(source.to, source.side);
-        } else {
-            const int box = std::max(1, source.side - TransitionPreviewSource::kMargin);
-            WinBitmap picture;
-            RenderRequest request;
-            request.width = box;
-            request.height = box;
-            request.depthFlags = WinBitmap::Fit24;
-            RenderSlidePictureUncached(*source.toSlide, request, picture);
-            to = FitForPreview(picture, source.side);
-        }
+        const JpegBitmap to = PreviewPicture(source.to, source.toSlide.get(), source.side);
         FlashSlideShow movie(TransitionPreviewSource::kFrameRate, source.side * 20, source.side * 20);
         const RECT whole{0, 0, source.side * 20, source.side * 20};
         movie.SetRects(whole, whole);
@@ -70,7 +71,7 @@ std::wstring BuildTransitionPreview(const TransitionPreviewSource& source, const
         MovieCharacter from;
         if (source.hasFrom) {
             MovieCharacter nothing;
-            from = Centred(movie, Fitted(source.from, source.side));
+            from = Centred(movie, PreviewPicture(source.from, source.fromSlide.get(), source.side));
             std::unique_ptr<SlideTransition> cut = CreateTransitionByName(L"None");
             cut->SetDuration(0);
             AddToMovie(*cut, movie, nothing, from);

@@ -20,7 +20,9 @@ struct TransitionPreviewSource {
     bool hasFrom = false;
     JpegBitmap from;  // as stored (a thumbnail or a program picture)
     JpegBitmap to;
-    // Made from when `to` holds no usable picture.
+    // Made from when `from` or `to` holds no usable picture (a slide whose thumbnail the
+    // slide list has not made yet).
+    std::shared_ptr<const SlideRecord> fromSlide;
     std::shared_ptr<const SlideRecord> toSlide;
 };
 

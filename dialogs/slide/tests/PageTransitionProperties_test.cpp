@@ -137,6 +137,23 @@ TEST(PageTransitionProperties, APreviewThatCannotBeBuiltSaysWhyAndLeavesThePageU
     EXPECT_EQ(std::wstring(transition.sheet.working.GetTransition().GetName()), L"Fade");
 }
 
+TEST(PageTransitionProperties, SlidesWithoutStoredThumbnailsPreviewFromTheirOwnPictures) {
+    TransitionPage transition(Shown::kLaterSlide);
+    transition.sheet.previous->thumbnail = JpegBitmap();
+    transition.sheet.loaded.thumbnail = JpegBitmap();
+    transition.page.OnSetActive();
+    ASSERT_TRUE(transition.Built());
+    ASSERT_EQ(transition.page.PreviewError(), L"");
+    EXPECT_TRUE(transition.page.PreviewHasFrom());
+
+    swfplayer::Player player;
+    player.Load(WideToUtf8(transition.page.PreviewPath()));
+    // The slide's picture, red on its left, ends the movie.
+    const QImage end = FrameOf(player, player.FrameCount() - 1);
+    EXPECT_GE(end.pixelColor(50, 100).red(), 240);
+    EXPECT_LT(end.pixelColor(50, 100).blue(), 24);
+}
+
 TEST(PageTransitionProperties, EveryControlIsNamedAndReachedByTab) {
     TransitionPage transition(Shown::kFirstSlide);
     transition.page.OnSetActive();
