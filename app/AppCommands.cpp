@@ -9,6 +9,7 @@
 #include "app/BuildNumber.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/PublishExecutableCommands.h"
 #include "app/TrevoltApp.h"
 #include "app/UpdateCheck.h"
 #include "app/WebPages.h"
@@ -87,6 +88,7 @@ void CTrevoltApp::RegisterCommands() {
     for (int id : {cmd::kPublishFlashFile, cmd::kPublishWebPage, cmd::kPublishScreenSaver, cmd::kPublishSelfPlaying,
                    cmd::kPublishAutoPlayCd, cmd::kPublishVideo, cmd::kPreviewShow})
         add(id, {}, needsSlides);
+    RegisterExecutablePublishCommands(*this, table);
 
     // Edit
     add(cmd::kEditUndo, [&doc] { doc.Undo(); }, [&doc](CommandUi& ui) {

@@ -16,6 +16,7 @@
 
 #include "platform/wintypes.h"
 
+class BuildObserver;
 class CTrevoltDoc;
 class QWidget;
 class SlideTransition;
@@ -77,6 +78,12 @@ class ApplicationDialogs {
     // slide), opened on `page` and left with the page it closed on (both counted over every
     // page a slide sheet can have). Its changes reach the document as undo steps.
     virtual void RunSlideProperties(QWidget*, CTrevoltDoc&, int, DWORD&, bool) {}
+    // File > Publish > Self Playing Show (its save dialog over the remembered publish
+    // folder, which it updates), Screen Saver and Auto-Playing CD, each with its dialogs;
+    // the build reports to the observer. Without the dialogs nothing is published.
+    virtual void PublishSelfPlayingShow(QWidget*, CTrevoltDoc&, std::wstring& /*publishFolder*/, BuildObserver&) {}
+    virtual void PublishScreenSaver(QWidget*, CTrevoltDoc&, BuildObserver&) {}
+    virtual void PublishAutoPlayCd(QWidget*, CTrevoltDoc&, BuildObserver&) {}
 };
 
 class DefaultApplicationDialogs : public ApplicationDialogs {

@@ -10,6 +10,7 @@
 #include "dialogs/transitions/DlgTransOptions.h"
 #include "dialogs/transitions/TransitionPageChoice.h"
 #include "platform/msgbox/MessageBoxHook.h"
+#include "publish/dialogs/PublishExecutables.h"
 
 bool EditorDialogs::HasTransitionOptions(const SlideTransition& transition) const {
     return TransitionHasOptions(transition);
@@ -32,6 +33,19 @@ void EditorDialogs::RunSlideProperties(QWidget* owner, CTrevoltDoc& document, in
     page = DWORD(sheet.RememberedPage());
     const QRect placed = sheet.frameGeometry();
     theSlideSheetRect = RECT{placed.left(), placed.top(), placed.right() + 1, placed.bottom() + 1};
+}
+
+void EditorDialogs::PublishSelfPlayingShow(QWidget* owner, CTrevoltDoc& document, std::wstring& publishFolder,
+                                           BuildObserver& observer) {
+    RunPublishSelfPlayingShow(owner, document, publishFolder, observer);
+}
+
+void EditorDialogs::PublishScreenSaver(QWidget* owner, CTrevoltDoc& document, BuildObserver& observer) {
+    RunPublishScreenSaver(owner, document, observer);
+}
+
+void EditorDialogs::PublishAutoPlayCd(QWidget* owner, CTrevoltDoc& document, BuildObserver& observer) {
+    RunPublishAutoPlayCd(owner, document, observer);
 }
 
 void PlugInEditorRunners() { SetFillEffectsRunner(RunFillEffectsSheet); }

@@ -13,6 +13,10 @@ class EditorDialogs : public ProgramDialogs {
     // Remembers the sheet's rectangle with the program state.
     void RunSlideProperties(QWidget* owner, CTrevoltDoc& document, int slideIndex, DWORD& page,
                             bool showTips) override;
+    void PublishSelfPlayingShow(QWidget* owner, CTrevoltDoc& document, std::wstring& publishFolder,
+                                BuildObserver& observer) override;
+    void PublishScreenSaver(QWidget* owner, CTrevoltDoc& document, BuildObserver& observer) override;
+    void PublishAutoPlayCd(QWidget* owner, CTrevoltDoc& document, BuildObserver& observer) override;
 };
 
 // The runners the controls of dialogs/ take from the program (the fill buttons' sheet).
