@@ -3,18 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QTimer>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
+#include "controls/ControlId.h"
 #include "controls/filedialog/FileDialog.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "platform/msgbox/MessageBoxHook.h"
+#include "publish/dialogs/DlgCreateScreenSaver.h"
 #include "publish/dialogs/DlgSPShowOptions.h"
 #include "support/PathName.h"
 
@@ -30,7 +35,23 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-class AutoPlayCdCommand : public ::testing::Test {
+// Runs `act` on the dialog of that class once it shows (modal dialogs run their own loop).
+template <class Dialog>
+QTimer* WhenShown(std::function<void(Dialog&)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<Dialog*>(window); dialog && dialog->isVisible()) {
+                timer->stop();
+                act(*dialog);
+                return;
+            }
+    });
+    timer->start(10);
+    return timer;
+}
+
+class PublishExecutablesFlow : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("cd-command-" + std::to_string(::getpid()));
@@ -62,7 +83,7 @@ class AutoPlayCdCommand : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(AutoPlayCdCommand, TheQuestionsKeepOrTrashTheFolderFilesBeforeTheOptions) {
+TEST_F(PublishExecutablesFlow, AutoPlayCdQuestionsKeepOrTrashTheFolderFilesBeforeTheOptions) {
     struct Case {
         std::deque<int> answers;
         std::vector<std::string> left, trashed;
@@ -95,16 +116,13 @@ TEST_F(AutoPlayCdCommand, TheQuestionsKeepOrTrashTheFolderFilesBeforeTheOptions)
             return dialog.result();
         });
         bool optionsShown = false;
-        QTimer::singleShot(0, [&] {
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* options = qobject_cast<CDlgSPShowOptions*>(window); options && options->isVisible()) {
-                    optionsShown = true;
-                    options->reject();
-                }
+        QTimer* watch = WhenShown<CDlgSPShowOptions>([&](CDlgSPShowOptions& options) {
+            optionsShown = true;
+            options.reject();
         });
         BuildObserver observer;
         RunPublishAutoPlayCd(nullptr, document, observer);
-        QApplication::processEvents();
+        delete watch;
 
         EXPECT_EQ(title, QStringLiteral("Select a Folder for Auto-Play CD"));
         EXPECT_EQ(startedIn, QString::fromStdString((dir_ / "shows").string()));
@@ -112,5 +130,53 @@ TEST_F(AutoPlayCdCommand, TheQuestionsKeepOrTrashTheFolderFilesBeforeTheOptions)
         EXPECT_EQ(optionsShown, c.optionsShown);
         EXPECT_EQ(Names(cd), c.left) << "nothing is written when the options are cancelled";
         EXPECT_EQ(Names(dir_ / "data" / "Trash" / "files"), c.trashed);
+    }
+}
+
+namespace {
+
+class CancellingObserver : public BuildObserver {
+  public:
+    bool StepProgress() override { return true; }
+};
+
+}  // namespace
+
+TEST_F(PublishExecutablesFlow, ScreenSaverProposesItsNamesAndLeavesNothingWhenTheBuildIsCancelled) {
+    for (const bool cancel : {true, false}) {
+        const fs::path out = dir_ / "out";
+        fs::remove_all(out);
+        fs::create_directories(out);
+        CTrevoltDoc document;
+        document.OnNewDocument();
+        document.SetTitle(L"Garden Party.trv");
+        document.InsertSlideFromPicture(L"", document.GetShowProperties().masterSlide, 0);
+        document.GetShowProperties().movie.width = 80;
+        document.GetShowProperties().movie.height = 60;
+
+        QString proposedName, title, proposedFile;
+        QTimer* watch = WhenShown<CDlgCreateScreenSaver>([&](CDlgCreateScreenSaver& dialog) {
+            proposedName = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, 1001))->text();
+            qobject_cast<QCheckBox*>(GetDlgItem(&dialog, 1006))->setChecked(false);
+            dialog.accept();
+        });
+        FileDialog::SetRunner([&](QFileDialog& dialog) {
+            dialog.open();
+            title = dialog.windowTitle();
+            proposedFile = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            dialog.selectFile(QString::fromStdString((out / "party.exe").string()));
+            static_cast<QDialog&>(dialog).accept();
+            return dialog.result();
+        });
+        CancellingObserver cancelling;
+        BuildObserver finishing;
+        RunPublishScreenSaver(nullptr, document, cancel ? static_cast<BuildObserver&>(cancelling) : finishing);
+        delete watch;
+
+        EXPECT_EQ(proposedName, QStringLiteral("Garden Party"));
+        EXPECT_EQ(title, QStringLiteral("Publish Screen Saver"));
+        EXPECT_EQ(proposedFile.toStdString(), "Garden Party Screen Saver");
+        EXPECT_TRUE(boxes_.empty());
+        EXPECT_EQ(Names(out), cancel ? std::vector<std::string>{} : std::vector<std::string>{"party.exe"});
     }
 }
