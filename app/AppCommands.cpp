@@ -9,6 +9,7 @@
 #include "app/BuildNumber.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/PublishExecutableCommands.h"
 #include "app/TrevoltApp.h"
 #include "app/UpdateCheck.h"
 #include "app/VideoCommands.h"
@@ -87,11 +88,10 @@ void CTrevoltApp::RegisterCommands() {
     // Every publishing command and the preview need a slide.
     add(cmd::kPublishFlashFile, [this] { OnPublishFlashFile(); }, needsSlides);
     add(cmd::kPreviewShow, [this] { OnPreviewShow(); }, needsSlides);
-    // The others come with their dialogs.
-    for (int id : {cmd::kPublishWebPage, cmd::kPublishScreenSaver, cmd::kPublishSelfPlaying,
-                   cmd::kPublishAutoPlayCd})
-        add(id, {}, needsSlides);
+    // The web page comes with its dialog.
+    add(cmd::kPublishWebPage, {}, needsSlides);
     add(cmd::kPublishVideo, [this] { OnPublishVideo(*this); }, needsSlides);
+    RegisterExecutablePublishCommands(*this, table);
 
     // Edit
     add(cmd::kEditUndo, [&doc] { doc.Undo(); }, [&doc](CommandUi& ui) {

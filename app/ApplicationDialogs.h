@@ -92,6 +92,12 @@ class ApplicationDialogs {
     // preview's own monitor, n monitor n.
     virtual void RunPreviewShow(QWidget*, CTrevoltDoc&, DWORD& /*clientWidth*/, DWORD& /*clientHeight*/,
                                 DWORD /*fullScreenMonitor*/) {}
+    // File > Publish > Self Playing Show (its save dialog over the remembered publish
+    // folder, which it updates), Screen Saver and Auto-Playing CD, each with its dialogs;
+    // the build reports to the observer. Without the dialogs nothing is published.
+    virtual void PublishSelfPlayingShow(QWidget*, CTrevoltDoc&, std::wstring& /*publishFolder*/, BuildObserver&) {}
+    virtual void PublishScreenSaver(QWidget*, CTrevoltDoc&, BuildObserver&) {}
+    virtual void PublishAutoPlayCd(QWidget*, CTrevoltDoc&, BuildObserver&) {}
 };
 
 class DefaultApplicationDialogs : public ApplicationDialogs {

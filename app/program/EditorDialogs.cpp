@@ -16,6 +16,7 @@
 #include "publish/dialogs/DlgInstallWM.h"
 #include "publish/dialogs/PublishVideoCommand.h"
 #include "publish/dialogs/DlgPreviewShow.h"
+#include "publish/dialogs/PublishExecutables.h"
 
 bool EditorDialogs::HasTransitionOptions(const SlideTransition& transition) const {
     return TransitionHasOptions(transition);
@@ -57,5 +58,17 @@ bool EditorDialogs::RunPublishVideo(QWidget* owner, CTrevoltDoc& document, std::
 }
 
 void EditorDialogs::RunInstallWindowsMedia(QWidget* owner) { CDlgInstallWM(owner).exec(); }
+void EditorDialogs::PublishSelfPlayingShow(QWidget* owner, CTrevoltDoc& document, std::wstring& publishFolder,
+                                           BuildObserver& observer) {
+    RunPublishSelfPlayingShow(owner, document, publishFolder, observer);
+}
+
+void EditorDialogs::PublishScreenSaver(QWidget* owner, CTrevoltDoc& document, BuildObserver& observer) {
+    RunPublishScreenSaver(owner, document, observer);
+}
+
+void EditorDialogs::PublishAutoPlayCd(QWidget* owner, CTrevoltDoc& document, BuildObserver& observer) {
+    RunPublishAutoPlayCd(owner, document, observer);
+}
 
 void PlugInEditorRunners() { SetFillEffectsRunner(RunFillEffectsSheet); }

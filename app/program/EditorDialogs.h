@@ -18,6 +18,10 @@ class EditorDialogs : public ProgramDialogs {
     void RunInstallWindowsMedia(QWidget* owner) override;
     void RunPreviewShow(QWidget* owner, CTrevoltDoc& document, DWORD& clientWidth, DWORD& clientHeight,
                         DWORD fullScreenMonitor) override;
+    void PublishSelfPlayingShow(QWidget* owner, CTrevoltDoc& document, std::wstring& publishFolder,
+                                BuildObserver& observer) override;
+    void PublishScreenSaver(QWidget* owner, CTrevoltDoc& document, BuildObserver& observer) override;
+    void PublishAutoPlayCd(QWidget* owner, CTrevoltDoc& document, BuildObserver& observer) override;
 };
 
 // The runners the controls of dialogs/ take from the program (the fill buttons' sheet).

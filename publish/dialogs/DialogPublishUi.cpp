@@ -1,6 +1,7 @@
 #include "publish/dialogs/DialogPublishUi.h"
 
 #include "controls/VerboseErrorBox.h"
+#include "platform/msgbox/MessageBoxHook.h"
 #include "platform/shell/Shell.h"
 #include "publish/dialogs/FtpLoginDialog.h"
 #include "publish/dialogs/FtpSyncStatusDialog.h"
@@ -10,6 +11,21 @@
 
 bool DialogPublishUi::AskYesNo(const std::wstring& text) {
     return AskYesNoF(L"%s", text.c_str());
+}
+
+PublishUi::Answer DialogPublishUi::AskYesNoCancel(const std::wstring& text) {
+    switch (MessageBoxF(MB_YESNOCANCEL | MB_ICONWARNING, L"%s", text.c_str())) {
+    case IDYES:
+        return Answer::kYes;
+    case IDNO:
+        return Answer::kNo;
+    default:
+        return Answer::kCancel;
+    }
+}
+
+void DialogPublishUi::ShowMessage(const std::wstring& text) {
+    InfoBoxF(L"%s", text.c_str());
 }
 
 void DialogPublishUi::ShowErrorText(const std::wstring& text) {
@@ -38,4 +54,8 @@ bool DialogPublishUi::Upload(FTPConnection& connection, const std::vector<FtpTra
 
 void DialogPublishUi::OpenInBrowser(const std::wstring& pathOrUrl) {
     shell::OpenWithDesktop(WideToUtf8(pathOrUrl));
+}
+
+void DialogPublishUi::StartProgram(const std::wstring& path, const std::vector<std::wstring>& arguments) {
+    if (!StartPublishedProgram(path, arguments)) ErrorBoxF(L"%s could not be started.", path.c_str());
 }

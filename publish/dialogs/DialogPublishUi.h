@@ -11,6 +11,8 @@ class DialogPublishUi : public PublishUi {
     explicit DialogPublishUi(QWidget* parent = nullptr) : parent_(parent) {}
 
     bool AskYesNo(const std::wstring& text) override;
+    Answer AskYesNoCancel(const std::wstring& text) override;
+    void ShowMessage(const std::wstring& text) override;
     void ShowErrorText(const std::wstring& text) override;
     void ShowError(const std::wstring& heading, const verbose_exception& error) override;
     bool AskLogin(FTPLogin& login) override;
@@ -18,6 +20,8 @@ class DialogPublishUi : public PublishUi {
     bool Upload(FTPConnection& connection, const std::vector<FtpTransferJob>& jobs,
                 const std::wstring& destination) override;
     void OpenInBrowser(const std::wstring& pathOrUrl) override;
+    // A program that cannot be started is named in an error box.
+    void StartProgram(const std::wstring& path, const std::vector<std::wstring>& arguments) override;
 
   private:
     QWidget* parent_;

@@ -1,0 +1,182 @@
+#include "publish/dialogs/PublishExecutables.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QFileDialog>
+#include <QTimer>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "controls/ControlId.h"
+#include "controls/filedialog/FileDialog.h"
+#include "document/TrevoltDoc.h"
+#include "moviebuilder/driver/BuildObserver.h"
+#include "platform/msgbox/MessageBoxHook.h"
+#include "publish/dialogs/DlgCreateScreenSaver.h"
+#include "publish/dialogs/DlgSPShowOptions.h"
+#include "support/PathName.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (fs::exists(folder))
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs `act` on the dialog of that class once it shows (modal dialogs run their own loop).
+template <class Dialog>
+QTimer* WhenShown(std::function<void(Dialog&)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<Dialog*>(window); dialog && dialog->isVisible()) {
+                timer->stop();
+                act(*dialog);
+                return;
+            }
+    });
+    timer->start(10);
+    return timer;
+}
+
+class PublishExecutablesFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("cd-command-" + std::to_string(::getpid()));
+        fs::create_directories(dir_ / "shows");
+        if (const char* old = std::getenv("XDG_DATA_HOME")) oldDataHome_ = old;
+        // The desktop's trash of this test.
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        previous_ = SetMessageBoxHandler([this](const std::wstring& text, UINT) {
+            boxes_.push_back(text);
+            if (answers_.empty()) return IDCANCEL;
+            const int answer = answers_.front();
+            answers_.pop_front();
+            return answer;
+        });
+    }
+    void TearDown() override {
+        SetMessageBoxHandler(previous_);
+        FileDialog::SetRunner({});
+        oldDataHome_ ? setenv("XDG_DATA_HOME", oldDataHome_->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+        fs::remove_all(dir_);
+    }
+
+    fs::path dir_;
+    std::optional<std::string> oldDataHome_;
+    MessageBoxHandler previous_;
+    std::deque<int> answers_;
+    std::vector<std::wstring> boxes_;
+};
+
+}  // namespace
+
+TEST_F(PublishExecutablesFlow, AutoPlayCdQuestionsKeepOrTrashTheFolderFilesBeforeTheOptions) {
+    struct Case {
+        std::deque<int> answers;
+        std::vector<std::string> left, trashed;
+        bool optionsShown;
+    };
+    const std::vector<std::string> all = {"AutoRun.inf", "photo.jpg", "slideshow.exe"};
+    const Case cases[] = {
+        {{IDNO}, all, {}, false},
+        {{IDYES, IDNO}, all, {}, true},
+        {{IDYES, IDYES}, {}, all, true},
+    };
+    for (const Case& c : cases) {
+        const fs::path cd = dir_ / "cd";
+        fs::remove_all(cd);
+        fs::remove_all(dir_ / "data");
+        fs::create_directories(cd);
+        for (const std::string& name : all) std::ofstream(cd / name) << name;
+        answers_ = c.answers;
+        boxes_.clear();
+
+        CTrevoltDoc document;
+        document.SetPathName(FromNativePath((dir_ / "shows" / "trip.trv").string()));
+        QString title, startedIn;
+        FileDialog::SetRunner([&](QFileDialog& dialog) {
+            dialog.open();
+            title = dialog.windowTitle();
+            startedIn = dialog.directory().absolutePath();
+            dialog.setDirectory(QString::fromStdString(cd.string()));
+            static_cast<QDialog&>(dialog).accept();
+            return dialog.result();
+        });
+        bool optionsShown = false;
+        QTimer* watch = WhenShown<CDlgSPShowOptions>([&](CDlgSPShowOptions& options) {
+            optionsShown = true;
+            options.reject();
+        });
+        BuildObserver observer;
+        RunPublishAutoPlayCd(nullptr, document, observer);
+        delete watch;
+
+        EXPECT_EQ(title, QStringLiteral("Select a Folder for Auto-Play CD"));
+        EXPECT_EQ(startedIn, QString::fromStdString((dir_ / "shows").string()));
+        EXPECT_EQ(boxes_.size(), c.answers.size());
+        EXPECT_EQ(optionsShown, c.optionsShown);
+        EXPECT_EQ(Names(cd), c.left) << "nothing is written when the options are cancelled";
+        EXPECT_EQ(Names(dir_ / "data" / "Trash" / "files"), c.trashed);
+    }
+}
+
+namespace {
+
+class CancellingObserver : public BuildObserver {
+  public:
+    bool StepProgress() override { return true; }
+};
+
+}  // namespace
+
+TEST_F(PublishExecutablesFlow, ScreenSaverProposesItsNamesAndLeavesNothingWhenTheBuildIsCancelled) {
+    for (const bool cancel : {true, false}) {
+        const fs::path out = dir_ / "out";
+        fs::remove_all(out);
+        fs::create_directories(out);
+        CTrevoltDoc document;
+        document.OnNewDocument();
+        document.SetTitle(L"Garden Party.trv");
+        document.InsertSlideFromPicture(L"", document.GetShowProperties().masterSlide, 0);
+        document.GetShowProperties().movie.width = 80;
+        document.GetShowProperties().movie.height = 60;
+
+        QString proposedName, title, proposedFile;
+        QTimer* watch = WhenShown<CDlgCreateScreenSaver>([&](CDlgCreateScreenSaver& dialog) {
+            proposedName = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, 1001))->text();
+            qobject_cast<QCheckBox*>(GetDlgItem(&dialog, 1006))->setChecked(false);
+            dialog.accept();
+        });
+        FileDialog::SetRunner([&](QFileDialog& dialog) {
+            dialog.open();
+            title = dialog.windowTitle();
+            proposedFile = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            dialog.selectFile(QString::fromStdString((out / "party.exe").string()));
+            static_cast<QDialog&>(dialog).accept();
+            return dialog.result();
+        });
+        CancellingObserver cancelling;
+        BuildObserver finishing;
+        RunPublishScreenSaver(nullptr, document, cancel ? static_cast<BuildObserver&>(cancelling) : finishing);
+        delete watch;
+
+        EXPECT_EQ(proposedName, QStringLiteral("Garden Party"));
+        EXPECT_EQ(title, QStringLiteral("Publish Screen Saver"));
+        EXPECT_EQ(proposedFile.toStdString(), "Garden Party Screen Saver");
+        EXPECT_TRUE(boxes_.empty());
+        EXPECT_EQ(Names(out), cancel ? std::vector<std::string>{} : std::vector<std::string>{"party.exe"});
+    }
+}
