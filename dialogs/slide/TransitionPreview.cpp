@@ -70,7 +70,9 @@ std::wstring BuildTransitionPreview(const TransitionPreviewSource& source, const
 
         MovieCharacter from;
         if (source.hasFrom) {
+            // Above the background at depth 1: a picture placed on an occupied depth is not shown.
             MovieCharacter nothing;
+            nothing.depth = 1;
             from = Centred(movie, PreviewPicture(source.from, source.fromSlide.get(), source.side));
             std::unique_ptr<SlideTransition> cut = CreateTransitionByName(L"None");
             cut->SetDuration(0);

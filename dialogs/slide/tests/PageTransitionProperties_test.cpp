@@ -77,6 +77,12 @@ TEST(PageTransitionProperties, ThePreviewIsASquareThirtyFrameMovieThatHoldsTheEn
         EXPECT_EQ(player.FrameCount(), (shown == Shown::kFirstSlide ? 0 : 1) + 15 + 1 + 30);
         const QImage end = FrameOf(player, last);
         EXPECT_EQ(FrameOf(player, last - 30), end);
+        // The cut shows the previous slide's picture (red on its left too) over the background.
+        if (shown == Shown::kLaterSlide) {
+            const QImage cut = FrameOf(player, 0);
+            EXPECT_GE(cut.pixelColor(50, 100).red(), 240);
+            EXPECT_LT(cut.pixelColor(50, 100).blue(), 24);
+        }
         // The slide's picture (red on its left) ends the movie, fitted within the square.
         if (shown == Shown::kLaterSlide) {
             EXPECT_GE(end.pixelColor(50, 100).red(), 240);
