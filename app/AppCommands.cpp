@@ -9,6 +9,7 @@
 #include "app/BuildNumber.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/PublishWebCommand.h"
 #include "app/TrevoltApp.h"
 #include "app/UpdateCheck.h"
 #include "app/WebPages.h"
@@ -84,9 +85,10 @@ void CTrevoltApp::RegisterCommands() {
         [&doc](CommandUi& ui) { ui.enabled = !doc.IsTemplate(); });
     add(cmd::kTemplateManager, [this] { RunTemplateManager(mainFrame_.get(), templatesFolder_, showFolder); });
     // The publishing commands and the preview come with their dialogs.
-    for (int id : {cmd::kPublishFlashFile, cmd::kPublishWebPage, cmd::kPublishScreenSaver, cmd::kPublishSelfPlaying,
+    for (int id : {cmd::kPublishFlashFile, cmd::kPublishScreenSaver, cmd::kPublishSelfPlaying,
                    cmd::kPublishAutoPlayCd, cmd::kPublishVideo, cmd::kPreviewShow})
         add(id, {}, needsSlides);
+    add(cmd::kPublishWebPage, [this] { OnPublishWebPage(*this); }, needsSlides);
 
     // Edit
     add(cmd::kEditUndo, [&doc] { doc.Undo(); }, [&doc](CommandUi& ui) {

@@ -15,7 +15,9 @@
 #include <QPoint>
 
 #include "platform/wintypes.h"
+#include "support/net/WebsiteDefinition.h"
 
+class BuildObserver;
 class CTrevoltDoc;
 class QWidget;
 class SlideTransition;
@@ -77,6 +79,10 @@ class ApplicationDialogs {
     // slide), opened on `page` and left with the page it closed on (both counted over every
     // page a slide sheet can have). Its changes reach the document as undo steps.
     virtual void RunSlideProperties(QWidget*, CTrevoltDoc&, int, DWORD&, bool) {}
+    // File > Publish > Web Page over the document with the program's web sites and its
+    // choice to skip the web-site wizard; the movie is built under the observer. True when
+    // a publish ran (not cancelled); its outcome is shown by the publish itself.
+    virtual bool PublishWebPage(QWidget*, CTrevoltDoc&, WebsiteList&, bool&, BuildObserver&) { return false; }
 };
 
 class DefaultApplicationDialogs : public ApplicationDialogs {

@@ -10,6 +10,8 @@
 #include "dialogs/transitions/DlgTransOptions.h"
 #include "dialogs/transitions/TransitionPageChoice.h"
 #include "platform/msgbox/MessageBoxHook.h"
+#include "publish/dialogs/DialogPublishUi.h"
+#include "publish/dialogs/PublishWebPageCommand.h"
 
 bool EditorDialogs::HasTransitionOptions(const SlideTransition& transition) const {
     return TransitionHasOptions(transition);
@@ -35,3 +37,10 @@ void EditorDialogs::RunSlideProperties(QWidget* owner, CTrevoltDoc& document, in
 }
 
 void PlugInEditorRunners() { SetFillEffectsRunner(RunFillEffectsSheet); }
+
+bool EditorDialogs::PublishWebPage(QWidget* owner, CTrevoltDoc& document, WebsiteList& sites, bool& skipWizard,
+                                   BuildObserver& build) {
+    DialogPublishUi ui(owner);
+    PublishReport report;
+    return RunPublishWebPage(document, {owner, &sites, &skipWizard, &build, &ui, {}}, report);
+}

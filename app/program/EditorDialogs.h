@@ -13,6 +13,8 @@ class EditorDialogs : public ProgramDialogs {
     // Remembers the sheet's rectangle with the program state.
     void RunSlideProperties(QWidget* owner, CTrevoltDoc& document, int slideIndex, DWORD& page,
                             bool showTips) override;
+    bool PublishWebPage(QWidget* owner, CTrevoltDoc& document, WebsiteList& sites, bool& skipWizard,
+                        BuildObserver& build) override;
 };
 
 // The runners the controls of dialogs/ take from the program (the fill buttons' sheet).
