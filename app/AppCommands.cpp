@@ -10,6 +10,7 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/PublishExecutableCommands.h"
+#include "app/PublishWebCommand.h"
 #include "app/TrevoltApp.h"
 #include "app/UpdateCheck.h"
 #include "app/VideoCommands.h"
@@ -88,8 +89,7 @@ void CTrevoltApp::RegisterCommands() {
     // Every publishing command and the preview need a slide.
     add(cmd::kPublishFlashFile, [this] { OnPublishFlashFile(); }, needsSlides);
     add(cmd::kPreviewShow, [this] { OnPreviewShow(); }, needsSlides);
-    // The web page comes with its dialog.
-    add(cmd::kPublishWebPage, {}, needsSlides);
+    add(cmd::kPublishWebPage, [this] { OnPublishWebPage(*this); }, needsSlides);
     add(cmd::kPublishVideo, [this] { OnPublishVideo(*this); }, needsSlides);
     RegisterExecutablePublishCommands(*this, table);
 

@@ -15,6 +15,7 @@
 #include <QPoint>
 
 #include "platform/wintypes.h"
+#include "support/net/WebsiteDefinition.h"
 
 class BuildObserver;
 class CTrevoltDoc;
@@ -98,6 +99,10 @@ class ApplicationDialogs {
     virtual void PublishSelfPlayingShow(QWidget*, CTrevoltDoc&, std::wstring& /*publishFolder*/, BuildObserver&) {}
     virtual void PublishScreenSaver(QWidget*, CTrevoltDoc&, BuildObserver&) {}
     virtual void PublishAutoPlayCd(QWidget*, CTrevoltDoc&, BuildObserver&) {}
+    // File > Publish > Web Page over the document with the program's web sites and its
+    // choice to skip the web-site wizard; the movie is built under the observer. True when
+    // a publish ran (not cancelled); its outcome is shown by the publish itself.
+    virtual bool PublishWebPage(QWidget*, CTrevoltDoc&, WebsiteList&, bool&, BuildObserver&) { return false; }
 };
 
 class DefaultApplicationDialogs : public ApplicationDialogs {

@@ -17,6 +17,8 @@
 #include "publish/dialogs/PublishVideoCommand.h"
 #include "publish/dialogs/DlgPreviewShow.h"
 #include "publish/dialogs/PublishExecutables.h"
+#include "publish/dialogs/DialogPublishUi.h"
+#include "publish/dialogs/PublishWebPageCommand.h"
 
 bool EditorDialogs::HasTransitionOptions(const SlideTransition& transition) const {
     return TransitionHasOptions(transition);
@@ -72,3 +74,10 @@ void EditorDialogs::PublishAutoPlayCd(QWidget* owner, CTrevoltDoc& document, Bui
 }
 
 void PlugInEditorRunners() { SetFillEffectsRunner(RunFillEffectsSheet); }
+
+bool EditorDialogs::PublishWebPage(QWidget* owner, CTrevoltDoc& document, WebsiteList& sites, bool& skipWizard,
+                                   BuildObserver& build) {
+    DialogPublishUi ui(owner);
+    PublishReport report;
+    return RunPublishWebPage(document, {owner, &sites, &skipWizard, &build, &ui, {}}, report);
+}

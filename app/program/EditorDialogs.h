@@ -22,6 +22,8 @@ class EditorDialogs : public ProgramDialogs {
                                 BuildObserver& observer) override;
     void PublishScreenSaver(QWidget* owner, CTrevoltDoc& document, BuildObserver& observer) override;
     void PublishAutoPlayCd(QWidget* owner, CTrevoltDoc& document, BuildObserver& observer) override;
+    bool PublishWebPage(QWidget* owner, CTrevoltDoc& document, WebsiteList& sites, bool& skipWizard,
+                        BuildObserver& build) override;
 };
 
 // The runners the controls of dialogs/ take from the program (the fill buttons' sheet).
