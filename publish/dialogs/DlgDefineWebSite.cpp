@@ -68,7 +68,7 @@ CDlgDefineWebSite::CDlgDefineWebSite(WebsiteList& list, bool editing, QWidget* p
     grid->addWidget(AddCheck(this, kSameAsWebHostId, L"&Same as Web Host"), row++, 2);
 
     QLineEdit* user = AddEdit(this, kUserId);
-    grid->addWidget(AddLabel(this, -1, L"U&ser name:", user), row, 0);
+    grid->addWidget(AddLabel(this, -1, L"User na&me:", user), row, 0);
     grid->addWidget(user, row++, 1);
     QLineEdit* password = AddEdit(this, kPasswordId);
     password->setEchoMode(QLineEdit::Password);

@@ -58,7 +58,7 @@ CDlgPublishWebPage::CDlgPublishWebPage(WebsiteList& list, bool& dontShowWizard, 
     int row = 0;
     for (const auto& [id, text] : {std::pair{int(kFolderId), L"&Folder:"},
                                    std::pair{int(kHtmlNameId), L"&HTML File Name:"},
-                                   std::pair{int(kSwfNameId), L"S&WF File Name:"},
+                                   std::pair{int(kSwfNameId), L"SWF File &Name:"},
                                    std::pair{int(kSwfSubFolderId), L"SWF S&ub-Folder:"},
                                    std::pair{int(kPhotoSubFolderId), L"&Photo Sub-Folder:"}}) {
         QLineEdit* edit = AddEdit(this, id);
