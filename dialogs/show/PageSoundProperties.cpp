@@ -15,6 +15,7 @@
 #include "controls/SpinButton.h"
 #include "controls/dialogs/DialogControls.h"
 #include "dialogs/show/SoundClipPlayer.h"
+#include "dialogs/show/SoundPlayButton.h"
 #include "dialogs/show/SubDlgMp3Comp.h"
 #include "dialogs/show/SubDlgSoundFiles.h"
 #include "document/ShowProperties.h"
@@ -29,8 +30,6 @@ constexpr TipEntry kSoundTips[] = {{CPageSoundProperties::kIncludeId, 168},
                                    {CPageSoundProperties::kFadeSpinId, 351}};
 constexpr int kSoundDefaultTip = 169;
 
-constexpr const wchar_t* kPlayText = L"Pla&y";
-constexpr const wchar_t* kStopText = L"Stop pla&ying";
 
 constexpr const wchar_t* kPreviewQualities[] = {L"Mute (fastest)", L"Draft quality (fast)",
                                                 L"Full quality (slow)"};
@@ -67,7 +66,7 @@ CPageSoundProperties::CPageSoundProperties(SoundTrackProps* track,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(include);
     layout->addWidget(AddPlaceholder(this, CSubDlgSoundFiles::kPlaceholderId), 1);
-    QPushButton* play = AddButton(this, kPlayId, kPlayText);
+    QPushButton* play = AddButton(this, kPlayId, kPlaySoundText);
     layout->addWidget(play, 0, Qt::AlignLeft);
     layout->addWidget(synchronize);
     layout->addWidget(loop);
@@ -135,19 +134,13 @@ void CPageSoundProperties::OnFadeSpin(int delta) {
 }
 
 void CPageSoundProperties::OnPlay() {
-    if (player_->IsPlaying()) {
-        player_->Stop();
-    } else {
-        const SoundTrack& clips = files_->GetClips();
-        const int selected = files_->Selection();
-        if (!clips.clips.empty()) player_->Play(clips.clips[std::size_t(selected >= 0 ? selected : 0)]);
-    }
+    ToggleSoundPlay(*player_, *files_);
     ShowPlaying();
 }
 
 void CPageSoundProperties::ShowPlaying() {
     static_cast<QPushButton*>(GetDlgItem(this, kPlayId))
-        ->setText(DialogText(player_->IsPlaying() ? kStopText : kPlayText));
+        ->setText(DialogText(SoundPlayButtonText(*player_)));
 }
 
 void CPageSoundProperties::hideEvent(QHideEvent* e) {

@@ -19,6 +19,7 @@
 #include "controls/dialogs/DialogControls.h"
 #include "controls/fields/BuddySlider.h"
 #include "dialogs/show/SoundClipPlayer.h"
+#include "dialogs/show/SoundPlayButton.h"
 #include "dialogs/show/SubDlgSoundFiles.h"
 #include "document/SlideRecord.h"
 
@@ -32,8 +33,6 @@ constexpr TipEntry kSoundTips[] = {
     {Page::kBeforeSlideId, 282}, {Page::kAfterSlideId, 283},
 };
 constexpr int kSoundDefaultTip = 220;
-constexpr const wchar_t* kPlayText = L"Pla&y";
-constexpr const wchar_t* kStopText = L"Stop pla&ying";
 
 constexpr const wchar_t* kTimings[] = {L"Stop at the end of the slide", L"Stop at the end of the show",
                                        L"Set slide time to sound time", L"Play until the next slide sound"};
@@ -84,7 +83,7 @@ CPageSlideSoundProperties::CPageSlideSoundProperties(slidesheet::SlideSheetServi
     page->addWidget(include);
     // The sound files panel takes this place.
     page->addWidget(AddPlaceholder(this, kSoundFilesId), 1);
-    QPushButton* play = AddButton(this, kPlayId, kPlayText);
+    QPushButton* play = AddButton(this, kPlayId, kPlaySoundText);
     auto* playRow = new QHBoxLayout;
     playRow->addWidget(play);
     playRow->addStretch(1);
@@ -134,19 +133,13 @@ bool CPageSlideSoundProperties::IsPlaying() const {
 }
 
 void CPageSlideSoundProperties::OnPlay() {
-    if (player_->IsPlaying()) {
-        player_->Stop();
-    } else {
-        const SoundTrack& clips = files_->GetClips();
-        const int selected = files_->Selection();
-        if (!clips.clips.empty()) player_->Play(clips.clips[std::size_t(selected >= 0 ? selected : 0)]);
-    }
+    ToggleSoundPlay(*player_, *files_);
     ShowPlaying();
 }
 
 void CPageSlideSoundProperties::ShowPlaying() {
     if (auto* play = qobject_cast<QPushButton*>(GetDlgItem(this, kPlayId)))
-        play->setText(DialogText(player_->IsPlaying() ? kStopText : kPlayText));
+        play->setText(DialogText(SoundPlayButtonText(*player_)));
 }
 
 void CPageSlideSoundProperties::hideEvent(QHideEvent* e) {
