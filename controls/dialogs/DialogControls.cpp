@@ -40,7 +40,12 @@ void SetLabelFor(QLabel* label, QWidget* control) {
     SetAccessibleText(control, StripMnemonic(label->text()));
 }
 
-void SetAccessibleText(QWidget* control, const QString& name) { control->setAccessibleName(name); }
+void SetAccessibleText(QWidget* control, const QString& name) {
+    control->setAccessibleName(name);
+    // An editable list takes the focus in its edit box, which a screen reader names.
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(name);
+}
 
 QLabel* AddLabel(QWidget* parent, int id, const std::wstring& text, QWidget* buddy) {
     auto* label = WithId(new QLabel(DialogText(text), parent), id);

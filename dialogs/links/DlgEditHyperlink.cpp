@@ -51,7 +51,6 @@ CDlgEditHyperlink::CDlgEditHyperlink(QWidget* parent, const TextVariableSlide* s
     auto* target = AddCombo(this, kTargetId, true);
     for (const wchar_t* t : kTargets) target->addItem(QString::fromWCharArray(t));
     form->addRow(AddLabel(this, -1, L"Target &window:", target), target);
-    target->lineEdit()->setAccessibleName(target->accessibleName());
     Body()->addLayout(form);
 
     auto* test = AddButton(this, kTestId, L"&Test");

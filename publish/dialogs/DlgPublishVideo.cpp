@@ -113,7 +113,7 @@ void CDlgPublishVideo::BuildControls() {
     aviGrid->addWidget(sizes, 3, 0);
     QComboBox* rate = AddCombo(aviBox, kFrameRateId, true);
     for (const char* r : {"12", "15", "20", "24", "30"}) rate->addItem(QString::fromLatin1(r));
-    aviGrid->addWidget(AddLabel(aviBox, -1, L"Frame &Rate", rate), 2, 1);
+    aviGrid->addWidget(AddLabel(aviBox, -1, L"Frame Ra&te", rate), 2, 1);
     aviGrid->addWidget(rate, 3, 1);
     aviGrid->setColumnStretch(0, 1);
     Body()->addWidget(aviBox);
