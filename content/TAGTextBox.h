@@ -68,7 +68,7 @@ class TAGTextBox : public TandGObj {
     // ---- drawing; area is the pixel rectangle of the slide or group -----------------------
     // The background and the text (its variables expanded for the slide, when given) in the
     // box, turned by the rotation.
-    void Draw(QPainter& painter, const RECT& area, const TextVariableSlide* slide) const;
+    void Draw(QPainter& painter, const RECT& area, const TextVariableSlide* slide) const override;
     // Draw without a slide, with the characters [start, end) hatched.
     void DrawWithSelection(QPainter& painter, const RECT& area, int start, int end) const;
     // One rectangle per character (area pixels, before the rotation) and one for the end.

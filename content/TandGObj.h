@@ -19,6 +19,7 @@
 #include "document/core/ShowArchive.h"
 #include "platform/wintypes.h"
 
+class QPainter;
 class TAGBackground;
 class TextVariableSlide;
 
@@ -86,6 +87,11 @@ class TandGObj {
     virtual void ExpandVariables(const TextVariableSlide* slide);
     // The drawing scale (area height / 480) before drawing.
     virtual void SetScale(double scale) { (void)scale; }
+    // Draws the object for the editor and the previews; area is the pixel rectangle of the
+    // slide (or of the group holding it); the slide expands text variables when given.
+    virtual void Draw(QPainter& painter, const RECT& area, const TextVariableSlide* slide) const {
+        (void)painter, (void)area, (void)slide;
+    }
     // The class's own fields; the base fields and the type code are the list's.
     virtual void Store(CArchive& ar) const = 0;
     virtual void Load(CArchive& ar, ShowArchiveContext& context) = 0;
