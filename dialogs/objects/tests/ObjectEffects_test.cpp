@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
 #include "controls/ControlId.h"
+#include "controls/dialogs/DialogControls.h"
 #include "dialogs/objects/DanceEffectExchange.h"
 #include "dialogs/objects/DlgObjectEffects.h"
 #include "dialogs/objects/EffectStyleDialogs.h"
@@ -156,5 +158,19 @@ TEST(ObjectEffects, RunningOnAnObjectWritesBackOnlyAfterOk) {
         EXPECT_EQ(shape.entry.startTime, 3000u);
         EXPECT_EQ(shape.exit.GetName(), ok ? L"Zoom" : L"None");
         EXPECT_EQ(shape.exit.startTime, ok ? 2000u : 0u);
+    }
+}
+
+TEST(ObjectEffects, EveryTabStopHasAName) {
+    DlgOverlayEffects dialog;
+    dialog.in = TAGGraphic::Effect(2);   // Slide
+    dialog.out = TAGGraphic::Effect(4);  // Zoom
+    dialog.EnsureInitialized();
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&dialog)) continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        const QString name = face ? face->text(QAccessible::Name) : QString();
+        EXPECT_FALSE(StripMnemonic(name).trimmed().isEmpty())
+            << w->metaObject()->className() << " " << GetControlId(w);
     }
 }

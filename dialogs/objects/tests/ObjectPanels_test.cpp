@@ -1,6 +1,7 @@
 // The text box, movie, group, shape and slide-navigation panels: what each sends the page.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -161,4 +162,25 @@ TEST(SlideNavProps, ThumbnailSizeAndCropHaveTheirOwnCategories) {
     host.panel->SetObject(&other);
     EXPECT_EQ(size->value(), 55);
     EXPECT_EQ(host.sent.size(), 3u);
+}
+
+TEST(PropertiesDialog, EveryTabStopHasAName) {
+    TAGTextBox text;
+    TAGPicture picture;
+    TAGSwfMovie movie;
+    TAGShape shape;
+    TAGGroup group;
+    TAGSlideNav button;
+    for (TandGObj* object : std::initializer_list<TandGObj*>{&text, &picture, &movie, &shape, &group, &button}) {
+        PanelHost host(object);
+        for (QWidget* w : host.panel->findChildren<QWidget*>()) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(host.panel)) continue;
+            // What a screen reader says.
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+            const QString name = face ? face->text(QAccessible::Name) : QString();
+            EXPECT_FALSE(StripMnemonic(name).trimmed().isEmpty())
+                << host.panel->Caption().toStdString() << ": " << w->metaObject()->className() << " "
+                << GetControlId(w);
+        }
+    }
 }
