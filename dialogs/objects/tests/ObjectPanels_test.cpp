@@ -22,19 +22,26 @@
 
 using Sent = std::vector<std::pair<int, int>>;
 
-TEST(PropertiesDialog, EachKindGetsItsPanelAndNoneTheEmptyOne) {
+namespace {
+// One object of each kind.
+struct EveryKind {
     TAGTextBox text;
     TAGPicture picture;
     TAGSwfMovie movie;
     TAGShape shape;
     TAGGroup group;
     TAGSlideNav button;
+};
+}  // namespace
+
+TEST(PropertiesDialog, EachKindGetsItsPanelAndNoneTheEmptyOne) {
+    EveryKind o;
     const struct {
         TandGObj* object;
         int templateId;
         const char* caption;
-    } cases[] = {{&text, 428, "Text Box"}, {&picture, 496, "Picture"}, {&movie, 430, "SWF Movie"},
-                 {&shape, 431, "Shape"},   {&group, 433, "Group"},     {&button, 438, "Slide Navigation"},
+    } cases[] = {{&o.text, 428, "Text Box"}, {&o.picture, 496, "Picture"}, {&o.movie, 430, "SWF Movie"},
+                 {&o.shape, 431, "Shape"},   {&o.group, 433, "Group"},     {&o.button, 438, "Slide Navigation"},
                  {nullptr, 432, ""}};
     for (const auto& c : cases) {
         PanelHost host(c.object);
@@ -165,13 +172,9 @@ TEST(SlideNavProps, ThumbnailSizeAndCropHaveTheirOwnCategories) {
 }
 
 TEST(PropertiesDialog, EveryTabStopHasAName) {
-    TAGTextBox text;
-    TAGPicture picture;
-    TAGSwfMovie movie;
-    TAGShape shape;
-    TAGGroup group;
-    TAGSlideNav button;
-    for (TandGObj* object : std::initializer_list<TandGObj*>{&text, &picture, &movie, &shape, &group, &button}) {
+    EveryKind o;
+    for (TandGObj* object :
+         std::initializer_list<TandGObj*>{&o.text, &o.picture, &o.movie, &o.shape, &o.group, &o.button}) {
         PanelHost host(object);
         for (QWidget* w : host.panel->findChildren<QWidget*>()) {
             if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(host.panel)) continue;
