@@ -6,18 +6,18 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "content/PictureInfoCache.h"
 #include "content/TAGFileGraphic.h"
 #include "controls/ControlId.h"
 #include "controls/buttons/XPButtons.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/fields/BuddySlider.h"
+#include "content/PictureInfoCache.h"
 #include "dialogs/fill/FillPictureChoice.h"
 #include "dialogs/objects/FitRectToAspect.h"
 #include "dialogs/objects/ObjectPanelParts.h"
+#include "dialogs/objects/PictureReading.h"
 #include "dialogs/objects/SubDlgTAGBackground.h"
 #include "platform/msgbox/MessageBoxHook.h"
-#include "support/Exceptions.h"
 #include "support/Format.h"
 
 namespace {
@@ -115,19 +115,19 @@ void CSubDlgTAGPictureProps::OnOpen() {
 }
 
 bool CSubDlgTAGPictureProps::TakePicture(const std::wstring& path) {
-    TAGPicture* picture = Picture();
-    if (!picture) return false;
-    const PictureInfo* info = nullptr;
-    try {
-        info = &PictureInfoCache::Lookup(path);
-    } catch (const verbose_exception& e) {
-        const std::wstring reason = QString::fromUtf8(e.what()).toStdWString();
-        ShowMessageBox(FormatString(L"The file: %s\ncould not be read because:\n%s", path.c_str(), reason.c_str()),
-                       MB_OK | MB_ICONERROR);
+    if (!Picture()) return false;
+    const PictureReading reading = ReadPictureForObject(this, path);
+    if (reading.cancelled) return false;
+    if (!reading.info) {
+        ShowMessageBox(
+            FormatString(L"The file: %s\ncould not be read because:\n%s", path.c_str(), reading.error.c_str()),
+            MB_OK | MB_ICONERROR);
         return false;
     }
-    if (!UpdateData(true)) return false;
-    picture->SetPicture(*info);
+    // The panel may have moved on to another object while the picture was read.
+    TAGPicture* picture = Picture();
+    if (!picture || !UpdateData(true)) return false;
+    picture->SetPicture(*reading.info);
     FitToOwnAspect(*picture, Context().frameSize);
     UpdateData(false);
     Notify(kChangedCode, kGeneralCategory);
