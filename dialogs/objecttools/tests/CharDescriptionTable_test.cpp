@@ -39,6 +39,10 @@ std::vector<BYTE> Blob(const Names& names) {
     return Blob(names, std::uint32_t(names.size()));
 }
 
+void ExpectNames(const CharDescriptionTable& table, const Names& expected) {
+    for (const auto& [code, name] : expected) EXPECT_EQ(table.Lookup(code), name) << std::hex << code;
+}
+
 const Names kBase = {{0x41, "Latin Capital Letter A"},
                      {0x4E00, "<CJK Ideograph, First>"},
                      {0x9FFF, "<CJK Ideograph, Last>"},
@@ -70,14 +74,14 @@ TEST(CharDescriptionTable, HanNamesMergeBeforeTheBracketedEntriesAndAreFound) {
     for (const auto& entry : table.Entries()) codes.push_back(entry.code);
     // The Han names first, in the file's order, then the bracketed first and last entries.
     EXPECT_EQ(codes, (std::vector<std::uint16_t>{0x41, 0x4E00, 0x4E8C, 0x4E09, 0x9FA5, 0x4E00, 0x9FFF, 0xAC00}));
-    EXPECT_EQ(table.Lookup(0x4E00), "one");
-    EXPECT_EQ(table.Lookup(0x4E8C), "two");
-    EXPECT_EQ(table.Lookup(0x4E09), "three");
-    EXPECT_EQ(table.Lookup(0x9FA5), "last han");
-    EXPECT_EQ(table.Lookup(0x9FFF), "<CJK Ideograph, Last>");
-    EXPECT_EQ(table.Lookup(0x41), "Latin Capital Letter A");
-    EXPECT_EQ(table.Lookup(0xAC00), "<Hangul Syllable, First>");
-    EXPECT_EQ(table.Lookup(0x4E01), "");
+    ExpectNames(table, {{0x4E00, "one"},
+                        {0x4E8C, "two"},
+                        {0x4E09, "three"},
+                        {0x9FA5, "last han"},
+                        {0x9FFF, "<CJK Ideograph, Last>"},
+                        {0x41, "Latin Capital Letter A"},
+                        {0xAC00, "<Hangul Syllable, First>"},
+                        {0x4E01, ""}});
 }
 
 TEST(CharDescriptionTable, BadBlobsAndMissingFilesChangeNothing) {
@@ -115,13 +119,13 @@ TEST(CharDescriptionTable, TheProgramsTableNamesWhatTheDatabaseNames) {
     ASSERT_TRUE(bytes);
     CharDescriptionTable table;
     ASSERT_TRUE(table.LoadBlock(bytes->data(), bytes->size()));
-    EXPECT_EQ(table.Lookup(0x41), "Latin Capital Letter A");
-    EXPECT_EQ(table.Lookup(0x4E00), "<CJK Ideograph, First>");
-    EXPECT_EQ(table.Lookup(0xAC00), "<Hangul Syllable, First>");
-    EXPECT_EQ(table.Lookup(0xD7A3), "<Hangul Syllable, Last>");
-    EXPECT_EQ(table.Lookup(0x4E8C), "");
-    EXPECT_EQ(table.Lookup(0x20), "");
-    EXPECT_EQ(table.Lookup(0x7F), "");  // a control character has no name
+    ExpectNames(table, {{0x41, "Latin Capital Letter A"},
+                        {0x4E00, "<CJK Ideograph, First>"},
+                        {0xAC00, "<Hangul Syllable, First>"},
+                        {0xD7A3, "<Hangul Syllable, Last>"},
+                        {0x4E8C, ""},
+                        {0x20, ""},
+                        {0x7F, ""}});  // a control character has no name
 
     std::ifstream ucd("/usr/share/unicode/UnicodeData.txt");
     ASSERT_TRUE(ucd);
