@@ -21,7 +21,7 @@ constexpr int kRowHeight = 24;
 
 constexpr ResizeAnchor kAnchors[] = {
     {DlgUnicode::kGridId, kAnchorKeepTop | kAnchorKeepLeft | kAnchorBottom | kAnchorRight, 1},
-    {DlgUnicode::kDescriptionId, kAnchorKeepLeft | kAnchorRight, 1},
+    {DlgUnicode::kDescriptionId, kAnchorKeepLeft | kAnchorBottom | kAnchorRight, 1},
 };
 
 }  // namespace

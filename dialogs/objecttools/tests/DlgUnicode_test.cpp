@@ -71,6 +71,18 @@ TEST_F(UnicodeMap, HoveringOverCapitalANamesIt) {
     EXPECT_EQ(Description(), QStringLiteral("U+0041:  Latin Capital Letter A"));
 }
 
+TEST_F(UnicodeMap, GrowingTheWindowGrowsTheGridAndKeepsTheDescriptionAtTheBottom) {
+    map_->show();
+    QWidget* grid = Grid();
+    QWidget* description = GetDlgItem(map_, DlgUnicode::kDescriptionId);
+    const QRect gridBefore = grid->geometry(), descriptionBefore = description->geometry();
+    const int bottomGap = map_->height() - descriptionBefore.bottom();
+    map_->resize(map_->width() + 100, map_->height() + 60);
+    EXPECT_EQ(grid->geometry(), gridBefore.adjusted(0, 0, 100, 60));
+    EXPECT_EQ(description->geometry(), descriptionBefore.adjusted(0, 60, 100, 60));
+    EXPECT_EQ(map_->height() - description->geometry().bottom(), bottomGap);
+}
+
 TEST_F(UnicodeMap, HanIdeographsWithoutTheHanFileShowTheirCodeOnly) {
     EXPECT_EQ(map_->Describe(0x4E8C), QStringLiteral("U+4E8C"));
     EXPECT_EQ(map_->Describe(0x4E00), QStringLiteral("U+4E00:  <CJK Ideograph, First>"));
