@@ -26,7 +26,9 @@ class UnicodeMap : public ::testing::Test {
     }
     QComboBox* Blocks() { return qobject_cast<QComboBox*>(GetDlgItem(map_, DlgUnicode::kBlockId)); }
     CShapeList* Grid() { return qobject_cast<CShapeList*>(GetDlgItem(map_, DlgUnicode::kGridId)); }
-    QString Description() { return qobject_cast<QLabel*>(GetDlgItem(map_, DlgUnicode::kDescriptionId))->text(); }
+    QString Description() {
+        return qobject_cast<QLabel*>(GetDlgItem(map_, DlgUnicode::kDescriptionId))->text();
+    }
 
     QWidget owner_;
     DlgUnicode* map_;
@@ -42,7 +44,8 @@ TEST_F(UnicodeMap, TheBlocksAreTheStandardOnesInTheListOrder) {
         std::smatch m;
         if (!std::regex_match(line, m, row)) continue;
         const std::string name = m[3];
-        standard[std::wstring(name.begin(), name.end())] = {std::stoul(m[1], nullptr, 16), std::stoul(m[2], nullptr, 16)};
+        standard[std::wstring(name.begin(), name.end())] = {std::stoul(m[1], nullptr, 16),
+                                                            std::stoul(m[2], nullptr, 16)};
     }
     const auto blocks = UnicodeBlocks();
     ASSERT_EQ(blocks.size(), 58u);
