@@ -58,7 +58,8 @@ CSubDlgTAGPictureProps::CSubDlgTAGPictureProps(const TagPropsContext& context, Q
     fileName->setFocusPolicy(Qt::NoFocus);
     auto* keepShape = AddCheck(this, kKeepShapeId, L"Keep original shape");
     auto* dropShadow = AddCheck(this, kDropShadowId, L"Drop Shadow");
-    auto* border = AddBuddySlider(this, kBorderId, kBorderValueId, 0, 100, L" pixels", QStringLiteral("Border size"));
+    auto* border =
+        AddBuddySlider(this, kBorderId, kBorderValueId, 0, 100, L" pixels", QStringLiteral("Border size"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -84,7 +85,9 @@ CSubDlgTAGPictureProps::CSubDlgTAGPictureProps(const TagPropsContext& context, Q
     });
 }
 
-TAGPicture* CSubDlgTAGPictureProps::Picture() const { return dynamic_cast<TAGPicture*>(Object()); }
+TAGPicture* CSubDlgTAGPictureProps::Picture() const {
+    return dynamic_cast<TAGPicture*>(Object());
+}
 
 void CSubDlgTAGPictureProps::ExchangeObject(DataExchange& dx) {
     TAGPicture* picture = Picture();
@@ -119,9 +122,9 @@ bool CSubDlgTAGPictureProps::TakePicture(const std::wstring& path) {
     const PictureReading reading = ReadPictureForObject(this, path);
     if (reading.cancelled) return false;
     if (!reading.info) {
-        ShowMessageBox(
-            FormatString(L"The file: %s\ncould not be read because:\n%s", path.c_str(), reading.error.c_str()),
-            MB_OK | MB_ICONERROR);
+        ShowMessageBox(FormatString(L"The file: %s\ncould not be read because:\n%s", path.c_str(),
+                                    reading.error.c_str()),
+                       MB_OK | MB_ICONERROR);
         return false;
     }
     // The panel may have moved on to another object while the picture was read.

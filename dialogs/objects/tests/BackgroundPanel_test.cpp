@@ -62,12 +62,13 @@ TEST(BackgroundPanel, AChosenShapeIsStoredAndPreviewed) {
     std::wstring offeredFont;
     std::uint16_t offered = 0;
     bool answer = false;
-    const ShapeChooser previous = SetShapeChooser([&](QWidget*, QPoint, std::wstring& font, std::uint16_t& c) {
-        offeredFont = font;
-        offered = c;
-        if (answer) c = '7';
-        return answer;
-    });
+    const ShapeChooser previous =
+        SetShapeChooser([&](QWidget*, QPoint, std::wstring& font, std::uint16_t& c) {
+            offeredFont = font;
+            offered = c;
+            if (answer) c = '7';
+            return answer;
+        });
     qobject_cast<QAbstractButton*>(GetDlgItem(background, CSubDlgTAGBackground::kShapeButtonId))->click();
     EXPECT_EQ(offeredFont, std::wstring(kSymbolFontName));
     EXPECT_EQ(offered, '3');
