@@ -19,6 +19,7 @@
 #include "dialogs/objects/SubDlgTAGBackground.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/Format.h"
+#include "support/PathName.h"
 
 namespace {
 constexpr TipEntry kTips[] = {{CSubDlgTAGPictureProps::kRotateLeftId, 186},
@@ -122,7 +123,9 @@ bool CSubDlgTAGPictureProps::TakePicture(const std::wstring& path) {
     const PictureReading reading = ReadPictureForObject(this, path);
     if (reading.cancelled) return false;
     if (!reading.info) {
-        ShowMessageBox(FormatString(L"The file: %s\ncould not be read because:\n%s", path.c_str(),
+        // The path as the desktop writes it, not in the show's stored form.
+        const std::wstring shown = QString::fromStdString(NativePath(path)).toStdWString();
+        ShowMessageBox(FormatString(L"The file: %s\ncould not be read because:\n%s", shown.c_str(),
                                     reading.error.c_str()),
                        MB_OK | MB_ICONERROR);
         return false;

@@ -84,8 +84,9 @@ TEST(PictureProps, AnUnreadablePictureIsReportedAndTheObjectKeepsItsOwn) {
     }
     EXPECT_FALSE(static_cast<CSubDlgTAGPictureProps*>(host.panel)->TakePicture(path));
     SetMessageBoxHandler(previous);
-    EXPECT_EQ(shown.rfind(L"The file: " + path + L"\ncould not be read because:\n", 0), 0u) << shown;
-    EXPECT_GT(shown.size(), path.size() + 40);
+    const std::wstring native = QDir(folder.path()).filePath("broken.png").toStdWString();
+    EXPECT_EQ(shown.rfind(L"The file: " + native + L"\ncould not be read because:\n", 0), 0u) << shown;
+    EXPECT_GT(shown.size(), native.size() + 40);
     EXPECT_TRUE(picture == before);
     EXPECT_TRUE(host.sent.empty());
 }
