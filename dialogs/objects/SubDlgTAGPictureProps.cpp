@@ -119,7 +119,8 @@ void CSubDlgTAGPictureProps::OnOpen() {
 }
 
 bool CSubDlgTAGPictureProps::TakePicture(const std::wstring& path) {
-    if (!Picture()) return false;
+    TAGPicture* const asked = Picture();
+    if (!asked) return false;
     const PictureReading reading = ReadPictureForObject(this, path);
     if (reading.cancelled) return false;
     if (!reading.info) {
@@ -130,9 +131,9 @@ bool CSubDlgTAGPictureProps::TakePicture(const std::wstring& path) {
                        MB_OK | MB_ICONERROR);
         return false;
     }
-    // The panel may have moved on to another object while the picture was read.
+    // The picture goes only to the object it was asked for, should the page have moved on.
     TAGPicture* picture = Picture();
-    if (!picture || !UpdateData(true)) return false;
+    if (picture != asked || !UpdateData(true)) return false;
     picture->SetPicture(*reading.info);
     FitToOwnAspect(*picture, Context().frameSize);
     UpdateData(false);
