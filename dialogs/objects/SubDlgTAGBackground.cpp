@@ -146,6 +146,8 @@ void CSubDlgTAGBackground::OnChooseShape() {
     std::uint16_t character = background_.glyph;
     const QPoint at = preview_->mapToGlobal(preview_->rect().bottomLeft());
     if (!ChooseShape(this, at, font, character)) return;
+    // The background stores its glyph in a byte: a wider character would become another.
+    if (character > 0xFF) return;
     if (!UpdateData(true)) return;
     background_.fontName = font;
     background_.glyph = BYTE(character);
