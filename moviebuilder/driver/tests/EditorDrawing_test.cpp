@@ -7,15 +7,20 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
+#include <fstream>
 
+#include "Libraries/mfcgdi/WinBitmap.h"
 #include "content/PictureInfoCache.h"
+#include "imaging/jpeg/JpegBmp.h"
 #include "content/TAGFileGraphic.h"
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
+#include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/driver/tests/BuildFixture.h"
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
+#include "tests/gui/GuiApplication.h"
 
 namespace {
 
@@ -83,16 +88,31 @@ void ExpectBoxesNear(const QRect& ours, const QRect& player, const char* what) {
     EXPECT_NEAR(ours.bottom(), player.bottom(), 2) << what;
 }
 
+// A JPEG picture whose left half is one colour and right half another (0x00RRGGBB).
+std::wstring TwoColourPicture(const std::filesystem::path& path, int width, int height, DWORD left, DWORD right) {
+    WinBitmap picture(width, height, 24);
+    picture.Fill(left | 0xFF000000u, RECT{0, 0, width / 2, height});
+    picture.Fill(right | 0xFF000000u, RECT{width / 2, 0, width, height});
+    JpegBitmap jpeg(95);
+    jpeg.Encode(picture);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
+    return path.wstring();
+}
+
 QRect ToQRect(const RECT& r) {
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
 
 }  // namespace
 
-TEST(EditorDrawing, ObjectsDrawWhereAndAsOurPlayerShowsThemInTheMovie) {
+class EditorDrawing : public testgui::GuiApplicationTest {};
+
+TEST_F(EditorDrawing, ObjectsDrawWhereAndAsOurPlayerShowsThemInTheMovie) {
     buildtest::Scratch scratch;
     const std::wstring slidePicture = scratch.Picture("slide.jpg", kWidth, kHeight, 0x406080);
-    const std::wstring objectPicture = scratch.Picture("object.jpg", 320, 240, 0xC020C0);
+    const std::wstring objectPicture =
+        TwoColourPicture(scratch.Path("object.jpg"), 320, 240, 0xC020C0, 0xF0A020);  // magenta, orange
 
     // The same one-slide show built without and with the objects.
     CTrevoltDoc document;
@@ -133,8 +153,6 @@ TEST(EditorDrawing, ObjectsDrawWhereAndAsOurPlayerShowsThemInTheMovie) {
             drawn->Draw(painter, frame, &slide.GetVariableSlide());
         }
     }
-    ours.save(QString::fromStdString(scratch.Path("ours.png").string()));
-    player.save(QString::fromStdString(scratch.Path("player.png").string()));
 
     const char* names[] = {"text box", "shape", "picture"};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -156,6 +174,20 @@ TEST(EditorDrawing, ObjectsDrawWhereAndAsOurPlayerShowsThemInTheMovie) {
         const QRgb playerColour = Patch(player, oursBox.topLeft() + QPoint(8, oursBox.height() / 2));
         EXPECT_LE(Difference(oursColour, playerColour), 8) << names[i] << " " << std::hex << oursColour << " "
                                                          << playerColour;
+    }
+    // The picture turned a quarter clockwise: its left half on top, in both.
+    const QRect turned = ChangedBox(player, slideOnly, ours.rect().adjusted(0, kHeight / 2, 0, 0));
+    for (const int y : {turned.top() + turned.height() / 4, turned.bottom() - turned.height() / 4}) {
+        const QPoint at(turned.center().x(), y);
+        EXPECT_LE(Difference(Patch(ours, at), Patch(player, at)), 8) << y;
+    }
+    EXPECT_GT(qBlue(Patch(player, turned.topLeft() + QPoint(20, 20))), 150);  // magenta above
+    EXPECT_LT(qBlue(Patch(ours, turned.bottomLeft() + QPoint(20, -20))), 100);  // orange below
+    if (HasFailure()) {
+        const auto kept = std::filesystem::temp_directory_path();
+        ours.save(QString::fromStdString((kept / "editor-drawing-ours.png").string()));
+        player.save(QString::fromStdString((kept / "editor-drawing-player.png").string()));
+        ADD_FAILURE() << "drawings kept in " << kept;
     }
     // The text: the box its glyphs cover.
     const QRect textRegion = ToQRect(slide.objects[0].GetPixelRect(frame)).adjusted(4, 4, -4, -4);
