@@ -10,6 +10,8 @@
 #include "content/ObjectPainting.h"
 #include "content/TAGFileGraphic.h"
 #include "content/TAGShapes.h"
+#include "content/TAGTextBox.h"
+#include "document/core/TextVariables.h"
 #include "document/core/EmbeddedFileList.h"
 #include "document/core/ShowDocumentLink.h"
 #include "imaging/jpeg/JpegBmp.h"
@@ -82,8 +84,23 @@ std::unique_ptr<TAGShape> Shape(const RECT& rect, COLORREF colour) {
     return shape;
 }
 
+class HarbourSlide : public TextVariableSlide {
+  public:
+    std::wstring GetDisplayName() const override { return L"Harbour"; }
+    std::wstring GetPicturePath() const override { return L"C:\\harbour.jpg"; }
+    std::wstring GetLabel() const override { return L"Harbour"; }
+    RECT GetCrop() const override { return RECT{}; }
+    const CameraInfo& GetCamera() const override { return camera_; }
+    int GetSlideNumber() const override { return 2; }
+    const UserVariableList& GetSlideVariables() const override { return variables_; }
+
+  private:
+    CameraInfo camera_;
+    UserVariableList variables_;
+};
+
 // A show of three slides whose stored thumbnails are red-and-blue pictures of 60 x 30;
-// the slide with id 7 is the second.
+// the slide with id 7 is the second, named "Harbour".
 class ThumbnailShow : public ShowDocumentLink, public ContentDocument {
   public:
     ThumbnailShow() {
@@ -100,7 +117,9 @@ class ThumbnailShow : public ShowDocumentLink, public ContentDocument {
 
     int GetSlideCount() const override { return 3; }
     int FindSlideIndex(std::int32_t slideId) const override { return slideId == 7 ? 1 : -1; }
-    const TextVariableSlide& GetVariableSlide(int) const override { return EmptyVariableSlide(); }
+    const TextVariableSlide& GetVariableSlide(int index) const override {
+        return index == 1 ? harbour_ : EmptyVariableSlide();
+    }
     const JpegBitmap* FindSlideThumbnail(int) const override {
         ++thumbnailReads;
         return &thumbnail_;
@@ -112,6 +131,7 @@ class ThumbnailShow : public ShowDocumentLink, public ContentDocument {
     EmbeddedFileList files_;
     UserVariableList variables_;
     JpegBitmap thumbnail_;
+    HarbourSlide harbour_;
 };
 
 std::unique_ptr<TAGSlideNav> Button(const RECT& rect, std::int32_t kind, std::int32_t slide) {
@@ -323,6 +343,30 @@ TEST(ObjectDrawing, NavigationButtonShowsItsTargetsThumbnailInTheThumbnailSize) 
         const QRect expected = crop ? QRect(100, 100, 100, 100) : QRect(100, 125, 100, 50);
         ExpectBoxNear(Ink(Drawn(*button)), expected, 1, crop ? "cropped" : "fitted");
     }
+}
+
+TEST(ObjectDrawing, LinkedGroupsGiveTheirMembersTheTargetSlide) {
+    ThumbnailShow show;
+    const auto group = [](const std::wstring& text, bool linked) {
+        TAGGroup g;
+        g.rect = Rel(100, 100, 600, 300);
+        g.linkedToNavigation = linked;
+        g.action.kind = MouseAction::kJumpToSlide;
+        g.action.slide = 7;
+        auto box = std::make_unique<TAGTextBox>();
+        box->rect = RECT{0, 0, 10000, 10000};
+        box->text = text;
+        g.members.Append(std::move(box));
+        return g;
+    };
+    const QImage expanded = Drawn(group(L"Harbour", false));
+    EXPECT_FALSE(Ink(expanded).isNull());
+    EXPECT_EQ(Drawn(group(L"^(Name)", true)), expanded);
+    // A worker has no target to look up: the members get the slide given (here none).
+    QImage onWorker;
+    std::thread worker([&] { onWorker = Drawn(group(L"^(Name)", true)); });
+    worker.join();
+    EXPECT_EQ(onWorker, Drawn(group(L"^(Name)", false)));
 }
 
 TEST(ObjectDrawing, WorkersDrawIconsWithoutTheDocument) {
