@@ -35,8 +35,9 @@ QImage PaintableImage(const WinBitmap& picture) {
             return QImage(picture.Bits(), w, h, picture.Stride(), QImage::Format_BGR888);
         case 32:
             return QImage(picture.Bits(), w, h, picture.Stride(),
-                          picture.GetAlphaMode() == WinBitmap::AlphaStraight ? QImage::Format_ARGB32
-                                                                             : QImage::Format_ARGB32_Premultiplied);
+                          picture.GetAlphaMode() == WinBitmap::AlphaStraight
+                              ? QImage::Format_ARGB32
+                              : QImage::Format_ARGB32_Premultiplied);
         default: {
             WinBitmap colours;
             picture.ConvertDepth(colours, 24);

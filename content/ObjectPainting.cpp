@@ -33,7 +33,8 @@ void DrawObjectsOnPicture(WinBitmap& picture, const RECT& clip, const RECT& draw
     QPainter& painter = *dc->GetPainter();
     painter.save();
     painter.setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
-    for (const auto& object : objects.GetObjects()) DrawScaledCopy(*object, painter, drawRect, scale, nullptr);
+    for (const auto& object : objects.GetObjects())
+        DrawScaledCopy(*object, painter, drawRect, scale, nullptr);
     painter.restore();
     picture.ReleaseMemDC();
 }

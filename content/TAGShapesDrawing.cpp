@@ -14,7 +14,8 @@ namespace {
 
 // The slide a button jumps to, as the document's position; -1 without one.
 int TargetIndex(const ContentDocument& document, const MouseAction& action) {
-    const int index = action.kind == MouseAction::kJumpToSlide ? document.FindSlideIndex(action.slide) : action.slide;
+    const int index =
+        action.kind == MouseAction::kJumpToSlide ? document.FindSlideIndex(action.slide) : action.slide;
     return index >= 0 && index < document.GetSlideCount() ? index : -1;
 }
 
@@ -56,7 +57,8 @@ void TAGGroup::Draw(QPainter& painter, const RECT& area, const TextVariableSlide
     const RECT g = GetPixelRect(area);
     ObjectTurn turn(painter, g, rotation);
     // Off the document's thread the target cannot be looked up: members see the slide given.
-    const TextVariableSlide* memberSlide = linkedToNavigation && MayReadDocument() ? &GetNavigationTarget() : slide;
+    const TextVariableSlide* memberSlide =
+        linkedToNavigation && MayReadDocument() ? &GetNavigationTarget() : slide;
     for (const auto& member : members.GetObjects()) {
         // Members are drawn in the outer area's units, their rectangles taken from the group's.
         std::unique_ptr<TandGObj> placed = member->Clone();

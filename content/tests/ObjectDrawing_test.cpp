@@ -222,8 +222,8 @@ TEST(ObjectDrawing, QuarterTurnsCarryThePictureWithThem) {
 
 TEST(ObjectDrawing, GroupMembersArePlacedInGroupUnitsAndTurnWithTheGroup) {
     TAGGroup group;
-    group.rect = Rel(200, 200, 600, 400);  // 400 x 200 pixels
-    group.members.Append(Shape(RECT{0, 0, 2500, 5000}, 0x0000FF));         // top-left 100 x 100
+    group.rect = Rel(200, 200, 600, 400);                                   // 400 x 200 pixels
+    group.members.Append(Shape(RECT{0, 0, 2500, 5000}, 0x0000FF));          // top-left 100 x 100
     group.members.Append(Shape(RECT{7500, 5000, 10000, 10000}, 0xFF0000));  // bottom-right
     const struct {
         int degrees;

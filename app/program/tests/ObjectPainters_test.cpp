@@ -36,7 +36,7 @@ ShowProperties PlainShow() {
 TEST(ObjectPainters, ThePreviewDrawsTheShowsMasterObjectsThenTheMasterSlides) {
     InstallObjectPainters();
     ShowProperties show = PlainShow();
-    show.masterObjects.Append(Square(RECT{0, 0, 5000, 5000}, 0x0000FF));           // red
+    show.masterObjects.Append(Square(RECT{0, 0, 5000, 5000}, 0x0000FF));              // red
     show.masterSlide.objects.Append(Square(RECT{2500, 2500, 7500, 7500}, 0xFF0000));  // blue, on top
     ShowPreviewRenderer renderer(&show);
     renderer.Render(false);

@@ -47,7 +47,8 @@ TAGBackground Solid(COLORREF colour) {
 }
 
 int Difference(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    return std::max(
+        {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
 // The box of the pixels inside the region that differ from the slide without objects.
@@ -89,7 +90,8 @@ void ExpectBoxesNear(const QRect& ours, const QRect& player, const char* what) {
 }
 
 // A JPEG picture whose left half is one colour and right half another (0x00RRGGBB).
-std::wstring TwoColourPicture(const std::filesystem::path& path, int width, int height, DWORD left, DWORD right) {
+std::wstring TwoColourPicture(const std::filesystem::path& path, int width, int height, DWORD left,
+                              DWORD right) {
     WinBitmap picture(width, height, 24);
     picture.Fill(left | 0xFF000000u, RECT{0, 0, width / 2, height});
     picture.Fill(right | 0xFF000000u, RECT{width / 2, 0, width, height});
@@ -172,8 +174,8 @@ TEST_F(EditorDrawing, ObjectsDrawWhereAndAsOurPlayerShowsThemInTheMovie) {
         ExpectBoxesNear(oursBox, playerBox, names[i]);
         const QRgb oursColour = Patch(ours, oursBox.topLeft() + QPoint(8, oursBox.height() / 2));
         const QRgb playerColour = Patch(player, oursBox.topLeft() + QPoint(8, oursBox.height() / 2));
-        EXPECT_LE(Difference(oursColour, playerColour), 8) << names[i] << " " << std::hex << oursColour << " "
-                                                         << playerColour;
+        EXPECT_LE(Difference(oursColour, playerColour), 8)
+            << names[i] << " " << std::hex << oursColour << " " << playerColour;
     }
     // The picture turned a quarter clockwise: its left half on top, in both.
     const QRect turned = ChangedBox(player, slideOnly, ours.rect().adjusted(0, kHeight / 2, 0, 0));
@@ -181,7 +183,7 @@ TEST_F(EditorDrawing, ObjectsDrawWhereAndAsOurPlayerShowsThemInTheMovie) {
         const QPoint at(turned.center().x(), y);
         EXPECT_LE(Difference(Patch(ours, at), Patch(player, at)), 8) << y;
     }
-    EXPECT_GT(qBlue(Patch(player, turned.topLeft() + QPoint(20, 20))), 150);  // magenta above
+    EXPECT_GT(qBlue(Patch(player, turned.topLeft() + QPoint(20, 20))), 150);    // magenta above
     EXPECT_LT(qBlue(Patch(ours, turned.bottomLeft() + QPoint(20, -20))), 100);  // orange below
     if (HasFailure()) {
         const auto kept = std::filesystem::temp_directory_path();
