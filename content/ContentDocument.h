@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class JpegBitmap;
+
 class TextVariableSlide;
 
 class ContentDocument {
@@ -15,6 +17,12 @@ class ContentDocument {
     virtual int FindSlideIndex(std::int32_t slideId) const = 0;
     // The slide at a position below GetSlideCount().
     virtual const TextVariableSlide& GetVariableSlide(int index) const = 0;
+    // The stored JPEG thumbnail of the slide at a position below GetSlideCount(); null when
+    // it has none that decodes.
+    virtual const JpegBitmap* FindSlideThumbnail(int index) const {
+        (void)index;
+        return nullptr;
+    }
 };
 
 // The current document seen as a ContentDocument; null when there is none or it is not one.

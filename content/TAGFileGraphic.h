@@ -55,6 +55,9 @@ class TAGPicture : public TAGFileGraphic {
     // Before build 3348 the thumbnail comes from the picture information cache; before
     // 3401 there is no drop shadow, before 5250 no background and border.
     void Load(CArchive& ar, ShowArchiveContext& context) override;
+    // The thumbnail resized into the rectangle less the border (and the shadow it gets),
+    // over the background; a grey crossed frame when there is no thumbnail.
+    void Draw(QPainter& painter, const RECT& area, const TextVariableSlide* slide) const override;
 
     const WinBitmap& GetThumbnail() const { return thumbnail_.Picture(); }
     // The editor's picture: at most 160 x 160, already turned by the rotation code.
@@ -85,6 +88,8 @@ class TAGSwfMovie : public TAGFileGraphic {
     // u32 flags, double frame rate, u32 frame count.
     void Store(CArchive& ar) const override;
     void Load(CArchive& ar, ShowArchiveContext& context) override;
+    // A placeholder: a cyan frame and the program's movie symbol at the area's scale.
+    void Draw(QPainter& painter, const RECT& area, const TextVariableSlide* slide) const override;
 
     DWORD flags = kTransparent;
     double frameRate = 0;  // frames per second

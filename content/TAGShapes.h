@@ -22,6 +22,7 @@ class TAGShape : public TAGGraphic {
     void Store(CArchive& ar) const override;
     // Files before build 3446 hold a font name, a glyph and a fill.
     void Load(CArchive& ar, ShowArchiveContext& context) override;
+    void Draw(QPainter& painter, const RECT& area, const TextVariableSlide* slide) const override;
 
     TAGBackground background;
 };
@@ -48,6 +49,9 @@ class TAGGroup : public TAGGraphic {
     void Store(CArchive& ar) const override;
     // Before build 3677 no link byte, before 4412 no modes.
     void Load(CArchive& ar, ShowArchiveContext& context) override;
+    // The members in order, placed in the group's rectangle and turned with it; a linked
+    // group gives them its navigation target as their slide (on the document's thread).
+    void Draw(QPainter& painter, const RECT& area, const TextVariableSlide* slide) const override;
 
     // Converts the object's rectangle (in the units of the group's container) into 1/10,000
     // of the group's rectangle and appends it.
@@ -84,6 +88,10 @@ class TAGSlideNav : public TAGGraphic {
     void Store(CArchive& ar) const override;
     // Before build 3446 nothing; before 4207 no crop byte.
     void Load(CArchive& ar, ShowArchiveContext& context) override;
+    // The background and the target slide's stored thumbnail in the rectangle shrunk to
+    // the thumbnail size; half-transparent black without a target. Nothing without a
+    // document; on worker threads (list icons) always the black stand-in.
+    void Draw(QPainter& painter, const RECT& area, const TextVariableSlide* slide) const override;
 
     TAGBackground background;
     std::int32_t thumbnailSize = 100;  // percent of the rectangle

@@ -89,9 +89,8 @@ class TandGObj {
     virtual void SetScale(double scale) { (void)scale; }
     // Draws the object for the editor and the previews; area is the pixel rectangle of the
     // slide (or of the group holding it); the slide expands text variables when given.
-    virtual void Draw(QPainter& painter, const RECT& area, const TextVariableSlide* slide) const {
-        (void)painter, (void)area, (void)slide;
-    }
+    // Nothing is thrown: what cannot be read is drawn as a stand-in or left out.
+    virtual void Draw(QPainter& painter, const RECT& area, const TextVariableSlide* slide) const = 0;
     // The class's own fields; the base fields and the type code are the list's.
     virtual void Store(CArchive& ar) const = 0;
     virtual void Load(CArchive& ar, ShowArchiveContext& context) = 0;

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include "content/ObjectDrawing.h"
 #include "content/TAGTextBox.h"
 #include "content/TextBoxLayout.h"
 #include "document/core/TextVariables.h"
@@ -28,14 +29,6 @@ BoxGeometry GeometryOf(const TAGTextBox& box, const RECT& area) {
     g.layout = QRectF(QPointF(g.box.left + margin, g.box.top), QPointF(g.box.right - margin, g.box.bottom));
     g.cellHeight = int(std::trunc(unit * box.font.size + 0.5));
     return g;
-}
-
-QTransform RotationAbout(const QPointF& centre, int degrees) {
-    QTransform t;
-    t.translate(centre.x(), centre.y());
-    t.rotate(degrees);
-    t.translate(-centre.x(), -centre.y());
-    return t;
 }
 
 QPainterPath GlyphPaths(const TextBoxLayout& layout, const QPointF& offset) {

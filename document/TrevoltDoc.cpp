@@ -88,6 +88,11 @@ const TextVariableSlide& CTrevoltDoc::GetVariableSlide(int index) const {
     return slides_[std::size_t(index)]->GetVariableSlide();
 }
 
+const JpegBitmap* CTrevoltDoc::FindSlideThumbnail(int index) const {
+    const SlideRecord& slide = *slides_[std::size_t(index)];
+    return slide.HasUsableThumbnail() ? &slide.thumbnail : nullptr;
+}
+
 void CTrevoltDoc::InsertSlide(std::unique_ptr<SlideRecord> slide, int index) {
     index = std::clamp(index, 0, GetSlideCount());
     slides_.insert(slides_.begin() + index, std::move(slide));

@@ -132,6 +132,7 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     // The position of the first slide with the id, -1 when none has it.
     int FindSlideIndex(std::int32_t slideId) const override;
     const TextVariableSlide& GetVariableSlide(int index) const override;
+    const JpegBitmap* FindSlideThumbnail(int index) const override;
     void InsertSlide(std::unique_ptr<SlideRecord> slide, int index);
     // Takes the slide at the index out of the list.
     std::unique_ptr<SlideRecord> TakeSlide(int index);

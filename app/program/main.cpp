@@ -23,6 +23,7 @@
 #include "app/dialogs/ProgramDialogs.h"
 #include "app/dialogs/SplashWnd.h"
 #include "app/program/EditorDialogs.h"
+#include "app/program/ObjectPainters.h"
 #include "controls/MainWindow.h"
 #include "platform/shell/FileAssociation.h"
 #include "platform/shell/Shell.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     InitProgramGlobals();
     InstallWidgetMessageBoxes();
     PlugInEditorRunners();
+    InstallObjectPainters();
     CloseOnTerminationSignals(CloseForTheSession);
 
     std::vector<std::wstring> arguments;

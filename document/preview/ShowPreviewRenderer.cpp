@@ -35,7 +35,19 @@ class PictureDC {
 
 }  // namespace
 
-ShowPreviewRenderer::ShowPreviewRenderer(const ShowProperties* show) : show_(show) {}
+namespace {
+ShowPreviewRenderer::ObjectPainter& DefaultObjectPainter() {
+    static ShowPreviewRenderer::ObjectPainter painter;
+    return painter;
+}
+}  // namespace
+
+ShowPreviewRenderer::ShowPreviewRenderer(const ShowProperties* show)
+    : show_(show), painter_(DefaultObjectPainter()) {}
+
+void ShowPreviewRenderer::SetDefaultObjectPainter(ObjectPainter painter) {
+    DefaultObjectPainter() = std::move(painter);
+}
 
 void ShowPreviewRenderer::LoadSamplePicture() {
     if (sampleChoice_ == kNoSample) return;

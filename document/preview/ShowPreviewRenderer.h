@@ -32,6 +32,9 @@ class ShowPreviewRenderer {
     using ObjectPainter = std::function<void(const TandGObj& object, CDC& dc, const RECT& area,
                                              const SlideRecord& masterSlide)>;
     void SetObjectPainter(ObjectPainter painter) { painter_ = std::move(painter); }
+    // The painter every renderer made afterwards starts with; the program sets it once at
+    // start-up, before any preview is made.
+    static void SetDefaultObjectPainter(ObjectPainter painter);
 
     // Decodes the example picture of the choice (program resources JPEG 431 landscape,
     // 430 portrait); nothing for choice 0.
