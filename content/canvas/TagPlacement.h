@@ -152,6 +152,7 @@ class CTagPlacement : public QWidget {
     bool HandleObjectKey(QKeyEvent* event);
     bool HandleTextKey(QKeyEvent* event);
     void WalkObjects(bool forward);
+    void LeaveCanvas(bool forward);
     void SetHover(const TandGObj* object);
     // Lets go of objects the page took out of the list.
     void ForgetRemovedObjects();
