@@ -185,7 +185,8 @@ TEST(TagPlacement, NoBackgroundShowsLightGreyAndNoObjects) {
 TEST(TagPlacement, GridLinesLieAtTheStepsInTheGridColour) {
     Canvas c(0);
     c.canvas->SetGrid(40, 60, 0xFF00FF00);
-    c.canvas->ToggleGrid();
+    emit c.canvas->StatusStrip()->notify(1);  // the "Snap Grid" button
+    EXPECT_TRUE(c.canvas->IsGridShown());
     const QImage picture = c.Picture();
     for (int x : {2 + 40, 2 + 600}) EXPECT_EQ(picture.pixel(x, 100), qRgb(0, 255, 0)) << x;
     EXPECT_EQ(picture.pixel(2 + 60, 100), qRgb(0, 0, 0));
