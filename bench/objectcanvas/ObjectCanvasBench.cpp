@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "content/TAGTextBox.h"
@@ -134,6 +135,31 @@ void BM_Keystroke(benchmark::State& state) {
     if (!c.canvas.IsEditing()) state.SkipWithError("the text box was not being edited");
 }
 
+// The parts of a keystroke: the caret's line and the box drawn with its selection.
+TAGTextBox LongBox() {
+    TAGTextBox box;
+    while (box.text.size() < 2000) box.text += L"The quick brown fox jumps over the lazy dog. ";
+    box.text.resize(2000);
+    box.rect = RECT{1000, 1000, 9000, 9000};
+    return box;
+}
+
+void BM_CaretLine(benchmark::State& state) {
+    const TAGTextBox box = LongBox();
+    for (auto _ : state) benchmark::DoNotOptimize(box.GetCaretLine(RECT{0, 0, 1013, 760}, 1000));
+}
+
+void BM_DrawWithSelection(benchmark::State& state) {
+    const TAGTextBox box = LongBox();
+    QImage image(1013, 760, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        box.DrawWithSelection(painter, RECT{0, 0, 1013, 760}, 10, 10);
+    }
+}
+
+BENCHMARK(BM_CaretLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawWithSelection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStepWholeCanvas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond);

@@ -74,6 +74,8 @@ class CTagPlacement : public QWidget {
     double Scale() const { return scale_; }
     // The topmost object whose turned outline holds the point (window pixels); null for none.
     TandGObj* ObjectAt(QPoint point) const;
+    // The object with the hover outline, or null.
+    const TandGObj* HoveredObject() const { return hovered_; }
     bool IsEditing() const { return editing_; }
     const InPlaceTextEdit& TextEdit() const { return edit_; }
     bool IsGridShown() const { return gridShown_; }

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <QMimeData>
+#include <QDropEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -291,4 +292,80 @@ TEST(TagPlacement, ObjectsTakenOutByThePageAreLetGo) {
     QTest::mouseMove(c.canvas, QPoint(5, 5));
     c.Picture();
     EXPECT_EQ(c.canvas->FocusedObject(), nullptr);
+}
+
+TEST(TagPlacement, HoverOutlineFollowsTheMouseButNotOntoTheFocusedObject) {
+    Canvas c;
+    c.canvas->SelectObject(c.At(2), false);
+    QTest::mouseMove(c.canvas, c.Centre(0));
+    EXPECT_EQ(c.canvas->HoveredObject(), c.At(0));
+    const QImage hovered = c.Picture();
+    QTest::mouseMove(c.canvas, QPoint(20, 400));  // empty slide
+    EXPECT_EQ(c.canvas->HoveredObject(), nullptr);
+    EXPECT_NE(hovered, c.Picture());  // the frame was drawn and is gone
+    QTest::mouseMove(c.canvas, c.Centre(2));  // under the handles
+    EXPECT_EQ(c.canvas->HoveredObject(), nullptr);
+    QTest::mouseMove(c.canvas, QPoint(300, 495));  // over the strip
+    EXPECT_EQ(c.canvas->HoveredObject(), nullptr);
+}
+
+TEST(TagPlacement, StripSpinFocusesTheObjectAtItsPosition) {
+    Canvas c;
+    c.canvas->SelectObject(c.At(2), false);
+    std::vector<TandGObj*> focused;
+    QObject::connect(c.canvas, &CTagPlacement::focusChanged, [&](TandGObj* o) { focused.push_back(o); });
+    emit c.canvas->StatusStrip()->spinMoved(0);
+    emit c.canvas->StatusStrip()->spinMoved(0);
+    EXPECT_EQ(focused, (std::vector<TandGObj*>{c.At(0)}));
+    EXPECT_EQ(c.canvas->FocusedObject(), c.At(0));
+}
+
+TEST(TagPlacement, DroppedLocalFilesGoToThePage) {
+    Canvas c;
+    QStringList dropped;
+    QObject::connect(c.canvas, &CTagPlacement::filesDropped, [&](const QStringList& paths) { dropped = paths; });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/a.jpg"), QUrl("https://example.invalid/b.png"),
+                  QUrl::fromLocalFile("/tmp/c.ttg")});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c.canvas, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c.canvas, &drop);
+    EXPECT_EQ(dropped, (QStringList{"/tmp/a.jpg", "/tmp/c.ttg"}));
+}
+
+TEST(TagPlacement, TextMenuEnablesByTheSelectionAndTheClipboard) {
+    Canvas c;
+    c.canvas->SelectObject(c.At(0), false);
+    QTest::mouseClick(c.canvas, Qt::LeftButton, {}, c.Centre(0));
+    ASSERT_TRUE(c.canvas->IsEditing());
+    SetClipboard({"image/png"});
+    const auto describe = [&] {
+        QStringList items;
+        for (QAction* action : c.canvas->CreateContextMenu()->actions())
+            if (!action->isSeparator())
+                items << action->text() + (action->isEnabled() ? "" : "(off)");
+        return items.join(",").toStdString();
+    };
+    EXPECT_EQ(describe(), "Undo(off),Cut(off),Copy(off),Paste Text(off),Delete(off),Select All,Text Box,Variables");
+    QTest::keyClick(c.canvas, Qt::Key_A, Qt::ControlModifier);
+    SetClipboard({"text/plain"});
+    EXPECT_EQ(describe(), "Undo(off),Cut,Copy,Paste Text,Delete,Select All,Text Box,Variables");
+    c.canvas->TextCommand(103);  // Cut
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Text"));
+    EXPECT_EQ(describe(), "Undo,Cut(off),Copy(off),Paste Text,Delete(off),Select All,Text Box,Variables");
+}
+
+TEST(TagPlacement, EditingEndsWhenTheFocusLeavesOrAnotherObjectIsChosen) {
+    Canvas c;
+    c.canvas->SelectObject(c.At(0), false);
+    QTest::mouseClick(c.canvas, Qt::LeftButton, {}, c.Centre(0));
+    ASSERT_TRUE(c.canvas->IsEditing());
+    emit c.canvas->Handles()->aoiChanged(CTagPlacement::kHandlesId, RECT{1000, 1000, 3000, 3000}, 0);
+    EXPECT_TRUE(c.canvas->IsEditing());  // a move of the handles keeps editing
+    EXPECT_EQ(c.canvas->TextEdit().Caret(), 0);
+    c.after->setFocus();
+    EXPECT_FALSE(c.canvas->IsEditing());
+    EXPECT_FALSE(c.canvas->Caret()->IsShown());
 }
