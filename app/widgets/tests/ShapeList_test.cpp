@@ -2,45 +2,37 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <QAccessible>
 #include <QImage>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "resources/PrivateFonts.h"
+#include "resources/tests/SymbolFontSuite.h"
 #include "support/PathName.h"
 
 namespace {
 
 const std::wstring kSymbolFont = L"Quorvane Symbols";
 
-class ShapeListTest : public ::testing::Test {
+class ShapeListTest : public SymbolFontSuite {
   protected:
-    static void SetUpTestSuite() { symbolFont_ = std::make_unique<resources::ResourceFontScope>(); }
-    static void TearDownTestSuite() { symbolFont_.reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(symbolFont_->Error().empty()) << symbolFont_->Error();
+        SymbolFontSuite::SetUp();
         list_.resize(26 * 8 + 40, 26 * 6);
         list_.show();
     }
 
     std::vector<std::uint16_t> Visible() const { return list_.Glyphs(); }
 
-    static std::unique_ptr<resources::ResourceFontScope> symbolFont_;
     CShapeList list_;
 };
-
-std::unique_ptr<resources::ResourceFontScope> ShapeListTest::symbolFont_;
 
 TEST_F(ShapeListTest, ASymbolFontListsOnlyTheCodesItDefinesInOrder) {
     list_.SetFontName(kSymbolFont);
     // Qt's own reading of the font file's character map is the reference: a symbol font
     // maps byte code c at U+F000 + c.
-    QRawFont reference(QString::fromStdString(NativePath(symbolFont_->Path())), 24);
+    QRawFont reference(QString::fromStdString(NativePath(SymbolFont().Path())), 24);
     ASSERT_TRUE(reference.isValid());
     std::vector<std::uint16_t> expected;
     for (int code = 33; code <= 255; ++code)

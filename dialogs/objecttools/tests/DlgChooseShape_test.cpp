@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,17 +11,14 @@
 #include "controls/tests/KeyboardWalk.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "dialogs/objecttools/ShapeFonts.h"
-#include "resources/PrivateFonts.h"
+#include "resources/tests/SymbolFontSuite.h"
 
 namespace {
 
 const std::wstring kSymbolFont = L"Quorvane Symbols";
 
-class ChooseShape : public ::testing::Test {
+class ChooseShape : public SymbolFontSuite {
   protected:
-    static void SetUpTestSuite() { symbolFont_ = std::make_unique<resources::ResourceFontScope>(); }
-    static void TearDownTestSuite() { symbolFont_.reset(); }
-
     void Open(CDlgChooseShape& dialog, const std::wstring& font, std::uint16_t character) {
         dialog.fontName = font;
         dialog.character = character;
@@ -34,14 +29,9 @@ class ChooseShape : public ::testing::Test {
     static CShapeList* Grid(QWidget* dialog) {
         return qobject_cast<CShapeList*>(GetDlgItem(dialog, CDlgChooseShape::kGridId));
     }
-
-    static std::unique_ptr<resources::ResourceFontScope> symbolFont_;
 };
 
-std::unique_ptr<resources::ResourceFontScope> ChooseShape::symbolFont_;
-
 TEST_F(ChooseShape, ASymbolFontOpensOnSymbolFontsAtTheGivenPoint) {
-    ASSERT_TRUE(symbolFont_->Error().empty()) << symbolFont_->Error();
     CDlgChooseShape dialog(nullptr, 120, 90);
     Open(dialog, kSymbolFont, u'2');
     EXPECT_EQ(dialog.pos(), QPoint(120, 90));
