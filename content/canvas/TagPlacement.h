@@ -82,6 +82,7 @@ class CTagPlacement : public QWidget {
     QSize GridSpacing() const { return QSize(gridX_, gridY_); }
     std::uint32_t GridColour() const { return gridColour_; }
     bool IsCharacterMapWanted() const { return characterMapWanted_; }
+    bool IsCharacterMapShown() const;
     // The rubber band while one is dragged (window pixels), else empty.
     QRect RubberBand() const { return banding_ ? band_ : QRect(); }
     CLayeredAoiWnd* Handles() const { return handles_; }

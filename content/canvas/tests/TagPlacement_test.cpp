@@ -18,6 +18,7 @@
 #include "content/canvas/CanvasClipboard.h"
 #include "content/canvas/TagPlacement.h"
 #include "controls/picture/LayeredAoiWnd.h"
+#include "dialogs/objecttools/DlgUnicode.h"
 #include "controls/picture/PositionStatus.h"
 #include "document/core/TextVariables.h"
 
@@ -343,7 +344,8 @@ TEST(TagPlacement, TextMenuEnablesByTheSelectionAndTheClipboard) {
     SetClipboard({"image/png"});
     const auto describe = [&] {
         QStringList items;
-        for (QAction* action : c.canvas->CreateContextMenu()->actions())
+        const auto menu = c.canvas->CreateContextMenu();
+        for (QAction* action : menu->actions())
             if (!action->isSeparator())
                 items << action->text() + (action->isEnabled() ? "" : "(off)");
         return items.join(",").toStdString();
@@ -368,4 +370,26 @@ TEST(TagPlacement, EditingEndsWhenTheFocusLeavesOrAnotherObjectIsChosen) {
     c.after->setFocus();
     EXPECT_FALSE(c.canvas->IsEditing());
     EXPECT_FALSE(c.canvas->Caret()->IsShown());
+}
+
+TEST(TagPlacement, CharacterMapShowsBesideTextBoxesAndTypesIntoTheEditedOne) {
+    Canvas c;
+    c.canvas->SelectObject(c.At(0), false);
+    emit c.canvas->StatusStrip()->notify(0);  // the "Unicode Character Map" button
+    EXPECT_TRUE(c.canvas->IsCharacterMapShown());
+    auto* map = c.canvas->findChild<DlgUnicode*>();
+    ASSERT_NE(map, nullptr);
+    QTest::mouseClick(c.canvas, Qt::LeftButton, {}, c.Centre(0));
+    ASSERT_TRUE(c.canvas->IsEditing());
+    for (int i = 0; i < 5; ++i) QTest::keyClick(c.canvas, Qt::Key_Left);
+    emit map->characterPicked(u'\u00E9');
+    EXPECT_EQ(static_cast<TAGTextBox&>(c.objects[0]).text, L"\u00E9Text");
+    c.canvas->SelectObject(nullptr, false);
+    EXPECT_FALSE(c.canvas->IsCharacterMapShown());
+    c.canvas->SelectObject(c.At(1), false);  // still wanted: back with the next text box
+    EXPECT_TRUE(c.canvas->IsCharacterMapShown());
+    emit map->closed();
+    map->hide();
+    c.canvas->SelectObject(c.At(2), false);
+    EXPECT_FALSE(c.canvas->IsCharacterMapShown());
 }
