@@ -29,8 +29,9 @@ constexpr int kLastVariable = 1100;
 }  // namespace
 
 TAGTextBox* CTagPlacement::EditedBox() const {
-    return editing_ && focused_ && focused_->GetType() == TandGObj::kTextBox ? static_cast<TAGTextBox*>(focused_)
-                                                                             : nullptr;
+    return editing_ && focused_ && focused_->GetType() == TandGObj::kTextBox
+               ? static_cast<TAGTextBox*>(focused_)
+               : nullptr;
 }
 
 void CTagPlacement::BeginEditing() {
@@ -79,28 +80,11 @@ void CTagPlacement::TextChanged() {
 bool CTagPlacement::HandleTextKey(QKeyEvent* event) {
     TAGTextBox* box = EditedBox();
     if (!box) return false;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers & Qt::ControlModifier) {
-        switch (event->key()) {
-            case Qt::Key_A:
-                TextCommand(kSelectAll);
-                return true;
-            case Qt::Key_C:
-                TextCommand(kCopy);
-                return true;
-            case Qt::Key_V:
-                TextCommand(kPaste);
-                return true;
-            case Qt::Key_X:
-                TextCommand(kCut);
-                return true;
-            case Qt::Key_Z:
-                TextCommand(kTextUndo);
-                return true;
-            default:
-                return false;
-        }
+    if (const int id = ControlKeyCommand(event)) {
+        TextCommand(id);
+        return true;
     }
+    if (event->modifiers() & Qt::ControlModifier) return false;
     const QRect before = ObjectArea(*box);
     bool changed = true;
     switch (event->key()) {

@@ -95,7 +95,8 @@ RECT CTagPlacement::SlideRECT() const {
 void CTagPlacement::Layout() {
     status_->setGeometry(0, height() - CPositionStatus::kHeight, width(), CPositionStatus::kHeight);
     if (slideWidth_ == 0) return;
-    const QRect display = canvas_layout::DisplayRect(size(), CPositionStatus::kHeight, slideWidth_, slideHeight_);
+    const QRect display =
+        canvas_layout::DisplayRect(size(), CPositionStatus::kHeight, slideWidth_, slideHeight_);
     const bool resized = display.size() != display_.size();
     display_ = display;
     scale_ = slideHeight_ > 0 ? double(display_.height()) / slideHeight_ : 1.0;
@@ -176,7 +177,8 @@ void CTagPlacement::SelectObject(TandGObj* object, bool add) {
     PlaceHandles();
     handles_->show();
     handles_->raise();
-    if (hasFocus() || (focusWidget() && isAncestorOf(focusWidget()))) handles_->setFocus(Qt::OtherFocusReason);
+    if (hasFocus() || (focusWidget() && isAncestorOf(focusWidget())))
+        handles_->setFocus(Qt::OtherFocusReason);
     RefreshStatus();
     settingSpin_ = true;
     status_->SetSpin(int(objects_.Size()) - 1, IndexOf(object));
@@ -265,12 +267,13 @@ void CTagPlacement::AnnounceFocus() {
     // A screen reader hears which object the canvas has focused and what it says.
     QString description;
     if (focused_) {
-        static const char* const kinds[] = {"Text box", "Picture", "Flash movie", "Shape", "Group",
-                                            "Navigation buttons"};
+        static const char* const kinds[] = {"Text box", "Picture", "Flash movie",
+                                            "Shape",    "Group",   "Navigation buttons"};
         const int type = focused_->GetType();
         description = tr(type >= 0 && type < TandGObj::kTypeCount ? kinds[type] : "Object");
         if (type == TandGObj::kTextBox)
-            description += QStringLiteral(": ") + QString::fromStdWString(static_cast<TAGTextBox*>(focused_)->text);
+            description +=
+                QStringLiteral(": ") + QString::fromStdWString(static_cast<TAGTextBox*>(focused_)->text);
     }
     setAccessibleDescription(description);
     QAccessibleEvent event(this, QAccessible::DescriptionChanged);

@@ -61,9 +61,9 @@ class CTagPlacement : public QWidget {
     ~CTagPlacement() override;
 
     void AddTips(CToolTipCtrlEx& tips);
-    void SetSlideSize(int width, int height);       // pixels of the show's frame rectangle
+    void SetSlideSize(int width, int height);         // pixels of the show's frame rectangle
     void SetBackground(const WinBitmap* background);  // owned by the page; null: light grey, no objects
-    void SetSlide(const TextVariableSlide* slide);  // nothing painted while null
+    void SetSlide(const TextVariableSlide* slide);    // nothing painted while null
     void SelectObject(TandGObj* object, bool add);
     void UpdateSelection();  // after the page changed the focused object's geometry
     void InvalidateObject(const TandGObj& object);
@@ -152,6 +152,10 @@ class CTagPlacement : public QWidget {
     static QPainterPath HoverFrame(const TandGObj& object, const RECT& area);
 
     // Mouse and keys (CanvasInput.cpp).
+    // The command of a Ctrl key of the two key tables (select all, copy, paste, cut, undo); 0 for none.
+    static int ControlKeyCommand(const QKeyEvent* event);
+    // The keys of both tables, taken before any shortcut of the window.
+    static bool IsCanvasShortcut(const QKeyEvent* event);
     bool HandleObjectKey(QKeyEvent* event);
     bool HandleTextKey(QKeyEvent* event);
     void WalkObjects(bool forward);

@@ -20,25 +20,9 @@
 #include "controls/picture/LayeredAoiWnd.h"
 #include "dialogs/objecttools/DlgUnicode.h"
 #include "controls/picture/PositionStatus.h"
-#include "document/core/TextVariables.h"
+#include "content/ContentDocument.h"
 
 namespace {
-
-// A slide that names itself; only the text variables read it.
-class Slide : public TextVariableSlide {
-  public:
-    std::wstring GetDisplayName() const override { return L"slide"; }
-    std::wstring GetPicturePath() const override { return L""; }
-    std::wstring GetLabel() const override { return L""; }
-    RECT GetCrop() const override { return RECT{}; }
-    const CameraInfo& GetCamera() const override { return camera_; }
-    int GetSlideNumber() const override { return 1; }
-    const UserVariableList& GetSlideVariables() const override { return variables_; }
-
-  private:
-    CameraInfo camera_;
-    UserVariableList variables_;
-};
 
 std::unique_ptr<TAGTextBox> Box(RECT rect, const wchar_t* text) {
     auto box = std::make_unique<TAGTextBox>();
@@ -50,7 +34,6 @@ std::unique_ptr<TAGTextBox> Box(RECT rect, const wchar_t* text) {
 // A canvas of 644 x 504 showing a 640 x 480 slide at (2, 2), between two line edits.
 struct Canvas {
     TagObjectList objects;
-    Slide slide;
     WinBitmap background{640, 480, 24};
     QWidget window;
     QLineEdit* before = new QLineEdit(&window);
@@ -70,7 +53,7 @@ struct Canvas {
         canvas->setFixedSize(644, 504);
         canvas->SetSlideSize(640, 480);
         canvas->SetBackground(&background);
-        canvas->SetSlide(&slide);
+        canvas->SetSlide(&EmptyVariableSlide());
         window.show();
         QApplication::setActiveWindow(&window);
         canvas->setFocus();
@@ -113,7 +96,8 @@ TEST(TagPlacement, TabWalksDownTheListAndLeavesAtBothEnds) {
     EXPECT_EQ(focused, (std::vector<TandGObj*>{c.At(2), c.At(1), c.At(0)}));
     EXPECT_TRUE(c.canvas->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the bottom object: leave
-    EXPECT_FALSE(c.canvas->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == c.canvas);
+    EXPECT_FALSE(c.canvas->isAncestorOf(QApplication::focusWidget()) ||
+                 QApplication::focusWidget() == c.canvas);
     EXPECT_EQ(c.canvas->FocusedObject(), c.At(0));
 
     c.canvas->SelectObject(c.At(2), false);
@@ -209,7 +193,8 @@ TEST(TagPlacement, FormatThatCountsIsTheLastRecognisedOne) {
         {{"text/plain", "application/x-trevolt-slides", "image/png"}, CanvasClip::kSlides},
         {{"image/png"}, CanvasClip::kNone},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatThatCounts(c.formats), c.expected) << c.formats.join(",").toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatThatCounts(c.formats), c.expected) << c.formats.join(",").toStdString();
 }
 
 TEST(TagPlacement, TextEditingPastesOnlyWhenTextCounts) {
@@ -303,7 +288,7 @@ TEST(TagPlacement, HoverOutlineFollowsTheMouseButNotOntoTheFocusedObject) {
     const QImage hovered = c.Picture();
     QTest::mouseMove(c.canvas, QPoint(20, 400));  // empty slide
     EXPECT_EQ(c.canvas->HoveredObject(), nullptr);
-    EXPECT_NE(hovered, c.Picture());  // the frame was drawn and is gone
+    EXPECT_NE(hovered, c.Picture());          // the frame was drawn and is gone
     QTest::mouseMove(c.canvas, c.Centre(2));  // under the handles
     EXPECT_EQ(c.canvas->HoveredObject(), nullptr);
     QTest::mouseMove(c.canvas, QPoint(300, 495));  // over the strip
@@ -324,7 +309,8 @@ TEST(TagPlacement, StripSpinFocusesTheObjectAtItsPosition) {
 TEST(TagPlacement, DroppedLocalFilesGoToThePage) {
     Canvas c;
     QStringList dropped;
-    QObject::connect(c.canvas, &CTagPlacement::filesDropped, [&](const QStringList& paths) { dropped = paths; });
+    QObject::connect(c.canvas, &CTagPlacement::filesDropped,
+                     [&](const QStringList& paths) { dropped = paths; });
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile("/tmp/a.jpg"), QUrl("https://example.invalid/b.png"),
                   QUrl::fromLocalFile("/tmp/c.ttg")});
@@ -346,11 +332,11 @@ TEST(TagPlacement, TextMenuEnablesByTheSelectionAndTheClipboard) {
         QStringList items;
         const auto menu = c.canvas->CreateContextMenu();
         for (QAction* action : menu->actions())
-            if (!action->isSeparator())
-                items << action->text() + (action->isEnabled() ? "" : "(off)");
+            if (!action->isSeparator()) items << action->text() + (action->isEnabled() ? "" : "(off)");
         return items.join(",").toStdString();
     };
-    EXPECT_EQ(describe(), "Undo(off),Cut(off),Copy(off),Paste Text(off),Delete(off),Select All,Text Box,Variables");
+    EXPECT_EQ(describe(),
+              "Undo(off),Cut(off),Copy(off),Paste Text(off),Delete(off),Select All,Text Box,Variables");
     QTest::keyClick(c.canvas, Qt::Key_A, Qt::ControlModifier);
     SetClipboard({"text/plain"});
     EXPECT_EQ(describe(), "Undo(off),Cut,Copy,Paste Text,Delete,Select All,Text Box,Variables");
