@@ -10,6 +10,7 @@
 #include "content/TagObjectList.h"
 #include "content/canvas/CanvasClipboard.h"
 #include "content/canvas/TagPlacement.h"
+#include "dialogs/objecttools/DlgUnicode.h"
 #include "document/core/TextVariables.h"
 #include "support/Exceptions.h"
 
@@ -54,9 +55,12 @@ void CTagPlacement::EndEditing() {
 }
 
 void CTagPlacement::focusOutEvent(QFocusEvent* event) {
-    // The handles and the strip are part of the canvas: focus going to them keeps editing.
+    // Editing goes on while the focus is only lent: to the canvas's own handles or strip, to
+    // a context menu, or to the character map that types into the box.
     QWidget* next = QApplication::focusWidget();
-    if (!(next && isAncestorOf(next))) {
+    const bool lent = event->reason() == Qt::PopupFocusReason || (next && isAncestorOf(next)) ||
+                      (characterMap_ && QApplication::activeWindow() == characterMap_);
+    if (!lent) {
         ForgetRemovedObjects();
         EndEditing();
     }

@@ -353,6 +353,9 @@ TEST(TagPlacement, EditingEndsWhenTheFocusLeavesOrAnotherObjectIsChosen) {
     emit c.canvas->Handles()->aoiChanged(CTagPlacement::kHandlesId, RECT{1000, 1000, 3000, 3000}, 0);
     EXPECT_TRUE(c.canvas->IsEditing());  // a move of the handles keeps editing
     EXPECT_EQ(c.canvas->TextEdit().Caret(), 0);
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);  // the text menu opening
+    QApplication::sendEvent(c.canvas, &popup);
+    EXPECT_TRUE(c.canvas->IsEditing());
     c.after->setFocus();
     EXPECT_FALSE(c.canvas->IsEditing());
     EXPECT_FALSE(c.canvas->Caret()->IsShown());
