@@ -17,6 +17,8 @@
 #include "content/TagObjectList.h"
 #include "content/canvas/CanvasClipboard.h"
 #include "content/canvas/TagPlacement.h"
+#include "controls/ControlId.h"
+#include "controls/dialogs/Tips.h"
 #include "controls/picture/LayeredAoiWnd.h"
 #include "dialogs/objecttools/DlgUnicode.h"
 #include "controls/picture/PositionStatus.h"
@@ -381,4 +383,15 @@ TEST(TagPlacement, CharacterMapShowsBesideTextBoxesAndTypesIntoTheEditedOne) {
     map->hide();
     c.canvas->SelectObject(c.At(2), false);
     EXPECT_FALSE(c.canvas->IsCharacterMapShown());
+}
+
+TEST(TagPlacement, TipsNameTheHandlesAndTheStrip) {
+    Canvas c;
+    CToolTipCtrlEx tips(nullptr);
+    c.canvas->AddTips(tips);
+    const CToolTipCtrlEx::Tool* handles = tips.Find(c.canvas->Handles());
+    ASSERT_NE(handles, nullptr);
+    EXPECT_EQ(handles->stringId, 391);
+    EXPECT_EQ(tips.ToolCount(), 4u);  // the handles, the up-down and the two buttons
+    EXPECT_EQ(GetDlgItem(&c.window, CTagPlacement::kControlId), c.canvas);
 }
