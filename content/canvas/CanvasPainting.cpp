@@ -56,6 +56,7 @@ void CTagPlacement::RefreshScaledBackground() {
 }
 
 void CTagPlacement::paintEvent(QPaintEvent* event) {
+    ForgetRemovedObjects();
     QPainter painter(this);
     const QRect clip = event->rect() & QRect(0, 0, width(), height() - CPositionStatus::kHeight);
     painter.setClipRect(clip);

@@ -127,6 +127,7 @@ bool CTagPlacement::HandleTextKey(QKeyEvent* event) {
 }
 
 void CTagPlacement::InsertCharacter(char16_t code) {
+    ForgetRemovedObjects();
     TAGTextBox* box = EditedBox();
     if (!box) return;
     const QRect before = ObjectArea(*box);
@@ -148,6 +149,7 @@ void CTagPlacement::PasteText() {
 }
 
 void CTagPlacement::TextCommand(int id) {
+    ForgetRemovedObjects();
     TAGTextBox* box = EditedBox();
     if (!box) return;
     const QRect before = ObjectArea(*box);

@@ -93,6 +93,7 @@ RECT CTagPlacement::SlideRECT() const {
 }
 
 void CTagPlacement::Layout() {
+    ForgetRemovedObjects();
     status_->setGeometry(0, height() - CPositionStatus::kHeight, width(), CPositionStatus::kHeight);
     if (slideWidth_ == 0) return;
     const QRect display =
@@ -155,6 +156,7 @@ void CTagPlacement::InvalidateObject(const TandGObj& object) {
 }
 
 void CTagPlacement::SelectObject(TandGObj* object, bool add) {
+    ForgetRemovedObjects();
     if (object == focused_) return;
     if (!add) {
         for (auto& other : objects_.GetObjects())
@@ -198,6 +200,7 @@ void CTagPlacement::PlaceHandles() {
 }
 
 void CTagPlacement::UpdateSelection() {
+    ForgetRemovedObjects();
     if (!focused_) return;
     PlaceHandles();
     InvalidateObject(*focused_);
@@ -212,6 +215,7 @@ void CTagPlacement::RefreshStatus() {
 }
 
 void CTagPlacement::OnHandlesChanged(const RECT& edges, int rotation) {
+    ForgetRemovedObjects();
     if (!focused_) return;
     const QRect before = ObjectArea(*focused_);
     focused_->rect = edges;

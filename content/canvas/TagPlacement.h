@@ -161,7 +161,8 @@ class CTagPlacement : public QWidget {
     void WalkObjects(bool forward);
     void LeaveCanvas(bool forward);
     void SetHover(const TandGObj* object);
-    // Lets go of objects the page took out of the list.
+    // Lets go of objects the page took out of the list without telling the canvas; every
+    // entry point calls it before touching the focused or hovered object.
     void ForgetRemovedObjects();
     void UpdateBand(QPoint point);
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <functional>
 #include <set>
 #include <QMimeData>
 #include <QDropEvent>
@@ -280,6 +281,29 @@ TEST(TagPlacement, ObjectsTakenOutByThePageAreLetGo) {
     QTest::mouseMove(c.canvas, QPoint(5, 5));
     c.Picture();
     EXPECT_EQ(c.canvas->FocusedObject(), nullptr);
+
+    // The same for a text box being edited, whatever reaches the canvas next.
+    const std::vector<std::function<void(Canvas&)>> next = {
+        [](Canvas& c) { c.canvas->SelectObject(nullptr, false); },
+        [](Canvas& c) { c.canvas->UpdateSelection(); },
+        [](Canvas& c) { c.canvas->TextCommand(107); },
+        [](Canvas& c) { c.canvas->InsertCharacter(u'x'); },
+        [](Canvas& c) { c.canvas->CreateContextMenu(); },
+        [](Canvas& c) { QTest::keyClick(c.canvas, Qt::Key_X); },
+        [](Canvas& c) {
+            emit c.canvas->Handles()->aoiChanged(CTagPlacement::kHandlesId, RECT{0, 0, 10, 10}, 0);
+        },
+    };
+    for (const auto& step : next) {
+        Canvas e(1);
+        e.canvas->SelectObject(e.At(0), false);
+        QTest::mouseClick(e.canvas, Qt::LeftButton, {}, e.Centre(0));
+        ASSERT_TRUE(e.canvas->IsEditing());
+        e.objects.Clear();
+        step(e);
+        EXPECT_FALSE(e.canvas->IsEditing());
+        EXPECT_EQ(e.canvas->FocusedObject(), nullptr);
+    }
 }
 
 TEST(TagPlacement, HoverOutlineFollowsTheMouseButNotOntoTheFocusedObject) {
