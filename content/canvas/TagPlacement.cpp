@@ -279,7 +279,10 @@ void CTagPlacement::AnnounceFocus() {
             description +=
                 QStringLiteral(": ") + QString::fromStdWString(static_cast<TAGTextBox*>(focused_)->text);
     }
-    setAccessibleDescription(description);
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    // The handles hold the keyboard focus while an object is focused: they say it too.
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(handles_)}) {
+        widget->setAccessibleDescription(description);
+        QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }

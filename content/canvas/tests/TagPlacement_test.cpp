@@ -270,6 +270,9 @@ TEST(TagPlacement, FocusedObjectIsDescribedForScreenReaders) {
     EXPECT_FALSE(c.canvas->accessibleName().isEmpty());
     c.canvas->SelectObject(c.At(0), false);
     EXPECT_EQ(c.canvas->accessibleDescription(), QStringLiteral("Text box: Text"));
+    EXPECT_EQ(c.canvas->Handles()->accessibleDescription(), QStringLiteral("Text box: Text"));
+    c.canvas->SelectObject(nullptr, false);
+    EXPECT_EQ(c.canvas->accessibleDescription(), QString());
 }
 
 TEST(TagPlacement, ObjectsTakenOutByThePageAreLetGo) {
