@@ -107,8 +107,8 @@ void CTagPlacement::Layout() {
     ApplySnapSteps();
     if (resized) RefreshScaledBackground();
     if (focused_) PlaceHandles();
-    if (editing_) {
-        edit_.PlaceCaret(EditedBox()->text, 0);
+    if (TAGTextBox* box = EditedBox()) {
+        edit_.PlaceCaret(box->text, 0);
         PlaceCaret();
     }
 }
@@ -222,8 +222,8 @@ void CTagPlacement::OnHandlesChanged(const RECT& edges, int rotation) {
     focused_->rotation = rotation;
     update(before);
     InvalidateObject(*focused_);
-    if (editing_) {
-        edit_.PlaceCaret(EditedBox()->text, 0);
+    if (TAGTextBox* box = EditedBox()) {
+        edit_.PlaceCaret(box->text, 0);
         PlaceCaret();
     }
     RefreshStatus();
