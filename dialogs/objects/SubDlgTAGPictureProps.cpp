@@ -1,0 +1,158 @@
+#include "dialogs/objects/SubDlgTAGPictureProps.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "content/PictureInfoCache.h"
+#include "content/TAGFileGraphic.h"
+#include "controls/ControlId.h"
+#include "controls/buttons/XPButtons.h"
+#include "controls/dialogs/DialogControls.h"
+#include "controls/fields/BuddySlider.h"
+#include "dialogs/fill/FillPictureChoice.h"
+#include "dialogs/objects/FitRectToAspect.h"
+#include "dialogs/objects/ObjectPanelParts.h"
+#include "dialogs/objects/SubDlgTAGBackground.h"
+#include "platform/msgbox/MessageBoxHook.h"
+#include "support/Exceptions.h"
+#include "support/Format.h"
+
+namespace {
+constexpr TipEntry kTips[] = {{CSubDlgTAGPictureProps::kRotateLeftId, 186},
+                              {CSubDlgTAGPictureProps::kRotateRightId, 187},
+                              {CSubDlgTAGPictureProps::kKeepShapeId, 148},
+                              {CSubDlgTAGPictureProps::kOpenId, 492}};
+}  // namespace
+
+void TurnPictureQuarter(TAGPicture& picture, bool clockwise, SIZE slide) {
+    WinBitmap thumbnail = picture.GetThumbnail();
+    if (!thumbnail.IsEmpty()) {
+        thumbnail.Landscape(!clockwise);
+        picture.SetThumbnail(thumbnail);
+    }
+    picture.rotationCode = (picture.rotationCode + (clockwise ? 1 : 3)) % 4;
+    std::swap(picture.width, picture.height);
+    const RECT area{0, 0, slide.cx, slide.cy};
+    const RECT pixels = picture.GetPixelRect(area);
+    const LONG width = RectWidth(pixels), height = RectHeight(pixels);
+    const LONG centreX = (pixels.left + pixels.right) / 2, centreY = (pixels.top + pixels.bottom) / 2;
+    RECT turned;
+    turned.left = centreX - height / 2;
+    turned.top = centreY - width / 2;
+    turned.right = turned.left + height;
+    turned.bottom = turned.top + width;
+    picture.rect = TandGObj::ToRelativeRect(turned, area);
+}
+
+void FitToOwnAspect(TAGFileGraphic& object, SIZE slide) {
+    if (!object.keepAspect) return;
+    const double ratio = AspectInSlideUnits(object.width, object.height, slide);
+    if (ratio > 0) object.rect = FitRectToAspect(object.rect, ratio);
+}
+
+CSubDlgTAGPictureProps::CSubDlgTAGPictureProps(const TagPropsContext& context, QWidget* parent)
+    : CSubDlgTAGProps(kTemplateId, QStringLiteral("Picture"), context, parent),
+      background_(new CSubDlgTAGBackground) {
+    SetTips(kTips, int(std::size(kTips)), 0);
+    auto* rotateLeft = AddImageButton(this, kRotateLeftId, 0, QStringLiteral("Rotate left"));
+    auto* rotateRight = AddImageButton(this, kRotateRightId, 1, QStringLiteral("Rotate right"));
+    auto* open = AddImageButton(this, kOpenId, 17, QStringLiteral("Open Picture"));
+    auto* fileName = AddLabel(this, kFileNameId, L"");
+    fileName->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    fileName->setFocusPolicy(Qt::NoFocus);
+    auto* keepShape = AddCheck(this, kKeepShapeId, L"Keep original shape");
+    auto* dropShadow = AddCheck(this, kDropShadowId, L"Drop Shadow");
+    auto* border = AddBuddySlider(this, kBorderId, kBorderValueId, 0, 100, L" pixels", QStringLiteral("Border size"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(open);
+    fileRow->addWidget(fileName, 1);
+    fileRow->addWidget(rotateLeft);
+    fileRow->addWidget(rotateRight);
+    layout->addLayout(fileRow);
+    layout->addWidget(keepShape);
+    layout->addWidget(dropShadow);
+    layout->addLayout(border);
+    layout->addWidget(AddPlaceholder(this, CSubDlgTAGBackground::kPlaceholderId));
+    layout->addStretch();
+    background_->setParent(this);
+    background_->hide();
+
+    connect(rotateLeft, &QAbstractButton::clicked, this, [this] { Rotate(false); });
+    connect(rotateRight, &QAbstractButton::clicked, this, [this] { Rotate(true); });
+    connect(open, &QAbstractButton::clicked, this, &CSubDlgTAGPictureProps::OnOpen);
+    connect(keepShape, &QCheckBox::clicked, this, &CSubDlgTAGPictureProps::OnKeepShape);
+    connect(dropShadow, &QCheckBox::clicked, this, [this] { SendChange(kGeneralCategory); });
+    connect(SliderOf(this, kBorderId), &QSlider::valueChanged, this, [this] {
+        if (!Loading()) SendChange(kGeneralCategory);
+    });
+    connect(background_, &CSubDialog::notify, this,
+            [this](int, const QVariant& category) { SendChange(category.toInt()); });
+}
+
+TAGPicture* CSubDlgTAGPictureProps::Picture() const { return dynamic_cast<TAGPicture*>(Object()); }
+
+void CSubDlgTAGPictureProps::OnInitDialog() {
+    background_->Create(this, CSubDlgTAGBackground::kPlaceholderId);
+    CSubDlgTAGProps::OnInitDialog();
+}
+
+void CSubDlgTAGPictureProps::ExchangeObject(DataExchange& dx) {
+    TAGPicture* picture = Picture();
+    if (!picture) return;
+    background_->Exchange(dx, picture->background);
+    DDX_Slider(dx, kBorderId, picture->borderSize);
+    DDX_Check(dx, kKeepShapeId, picture->keepAspect);
+    DDX_Check(dx, kDropShadowId, picture->dropShadow);
+    if (!dx.Saving()) {
+        std::wstring name = PathFileName(picture->path);
+        DDX_Text(dx, kFileNameId, name);
+    }
+}
+
+void CSubDlgTAGPictureProps::Rotate(bool clockwise) {
+    TAGPicture* picture = Picture();
+    if (!picture) return;
+    TurnPictureQuarter(*picture, clockwise, Context().frameSize);
+    SendChange(kGeneralCategory);
+}
+
+void CSubDlgTAGPictureProps::OnKeepShape() {
+    TAGPicture* picture = Picture();
+    if (!picture || !UpdateData(true)) return;
+    FitToOwnAspect(*picture, Context().frameSize);
+    SendChange(kGeneralCategory);
+}
+
+void CSubDlgTAGPictureProps::OnOpen() {
+    TAGPicture* picture = Picture();
+    if (!picture) return;
+    std::wstring path = picture->path;
+    if (!ChooseFillPicture(this, path, L"Open Picture")) return;
+    TakePicture(path);
+}
+
+bool CSubDlgTAGPictureProps::TakePicture(const std::wstring& path) {
+    TAGPicture* picture = Picture();
+    if (!picture) return false;
+    const PictureInfo* info = nullptr;
+    try {
+        info = &PictureInfoCache::Lookup(path);
+    } catch (const verbose_exception& e) {
+        const std::wstring reason = QString::fromUtf8(e.what()).toStdWString();
+        ShowMessageBox(FormatString(L"The file: %s\ncould not be read because:\n%s", path.c_str(), reason.c_str()),
+                       MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (!UpdateData(true)) return false;
+    picture->SetPicture(*info);
+    FitToOwnAspect(*picture, Context().frameSize);
+    UpdateData(false);
+    Notify(kChangedCode, kGeneralCategory);
+    return true;
+}
