@@ -78,6 +78,15 @@ CCameraPreview::~CCameraPreview() {
 }
 
 void CCameraPreview::Start(const SlideRecord& slide, int width, int height, const QRect& area) {
+    auto copy = std::make_shared<SlideRecord>(slide);
+    Start(
+        [copy, width, height](const std::wstring& path, const std::atomic_bool* cancel) {
+            return BuildCameraPreviewMovie(*copy, path, width, height, cancel);
+        },
+        area);
+}
+
+void CCameraPreview::Start(MovieBuilder build, const QRect& area) {
     if (IsBuilding()) return;
     area_ = area;
     active_ = true;
@@ -105,10 +114,9 @@ void CCameraPreview::Start(const SlideRecord& slide, int width, int height, cons
     }
     escape_->setEnabled(true);
     busyDelay_->start(kBusyDelayMs);
-    auto copy = std::make_shared<SlideRecord>(slide);
     const std::wstring path = path_;
-    watcher_.setFuture(QtConcurrent::run([copy, path, width, height, cancel = cancel_]() {
-        return BuildCameraPreviewMovie(*copy, path, width, height, cancel.get());
+    watcher_.setFuture(QtConcurrent::run([build = std::move(build), path, cancel = cancel_]() {
+        return build(path, cancel.get());
     }));
 }
 

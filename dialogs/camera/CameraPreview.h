@@ -4,6 +4,7 @@
 // Back, Pause, Play, Forward and close bar. Escape stops a build that is still running.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,10 @@ class CCameraPreview : public QObject {
     const std::wstring& Path() const { return path_; }
     // Builds a copy of the slide; the panel then covers the area (host pixels).
     void Start(const SlideRecord& slide, int width, int height, const QRect& area);
+    // Writes a movie to the path on a worker thread; empty when written, else why not.
+    using MovieBuilder = std::function<std::wstring(const std::wstring& path, const std::atomic_bool* cancel)>;
+    // Builds with the given builder (which owns copies of what it needs) instead.
+    void Start(MovieBuilder build, const QRect& area);
     // Stops a build, deletes the panel.
     void Close();
     bool IsActive() const { return active_; }
