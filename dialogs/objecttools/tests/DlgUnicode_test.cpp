@@ -1,0 +1,108 @@
+#include "dialogs/objecttools/DlgUnicode.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/widgets/ShapeList.h"
+#include "controls/ControlId.h"
+#include "controls/tests/KeyboardWalk.h"
+#include "dialogs/objecttools/UnicodeBlocks.h"
+
+namespace {
+
+class UnicodeMap : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        owner_.resize(200, 200);
+        map_ = new DlgUnicode(&owner_);
+    }
+    QComboBox* Blocks() { return qobject_cast<QComboBox*>(GetDlgItem(map_, DlgUnicode::kBlockId)); }
+    CShapeList* Grid() { return qobject_cast<CShapeList*>(GetDlgItem(map_, DlgUnicode::kGridId)); }
+    QString Description() { return qobject_cast<QLabel*>(GetDlgItem(map_, DlgUnicode::kDescriptionId))->text(); }
+
+    QWidget owner_;
+    DlgUnicode* map_;
+};
+
+// Each block after "Latin" bears its standard name and range, as Debian's Blocks.txt has them.
+TEST_F(UnicodeMap, TheBlocksAreTheStandardOnesInTheListOrder) {
+    std::ifstream file("/usr/share/unicode/Blocks.txt");
+    ASSERT_TRUE(file);
+    std::map<std::wstring, std::pair<unsigned, unsigned>> standard;
+    const std::regex row("^([0-9A-F]+)\\.\\.([0-9A-F]+); (.+)$");
+    for (std::string line; std::getline(file, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, row)) continue;
+        const std::string name = m[3];
+        standard[std::wstring(name.begin(), name.end())] = {std::stoul(m[1], nullptr, 16), std::stoul(m[2], nullptr, 16)};
+    }
+    const auto blocks = UnicodeBlocks();
+    ASSERT_EQ(blocks.size(), 58u);
+    EXPECT_EQ(std::wstring(blocks[0].name), L"Latin");
+    EXPECT_EQ(blocks[0].first, 0x21);
+    EXPECT_EQ(blocks[0].last, 0x2FF);
+    for (std::size_t i = 1; i < blocks.size(); ++i) {
+        const auto it = standard.find(blocks[i].name);
+        ASSERT_NE(it, standard.end()) << i;
+        EXPECT_EQ(blocks[i].first, it->second.first) << i;
+        EXPECT_EQ(blocks[i].last, it->second.second) << i;
+    }
+    ASSERT_EQ(Blocks()->count(), 58);
+    EXPECT_EQ(Blocks()->itemText(57), QStringLiteral("Halfwidth and Fullwidth Forms"));
+}
+
+TEST_F(UnicodeMap, HoveringOverCapitalANamesIt) {
+    map_->show();
+    EXPECT_EQ(map_->windowTitle(), QStringLiteral("Unicode Character Map"));
+    EXPECT_EQ(UnnamedTabStops(map_), std::vector<std::string>{});
+    EXPECT_EQ(Blocks()->currentText(), QStringLiteral("Latin"));
+    EXPECT_TRUE(Description().isEmpty());
+    const QRect cell = Grid()->CellRect(u'A');
+    ASSERT_FALSE(cell.isEmpty());
+    QTest::mouseMove(Grid()->viewport(), cell.center());
+    EXPECT_EQ(Description(), QStringLiteral("U+0041:  Latin Capital Letter A"));
+}
+
+TEST_F(UnicodeMap, HanIdeographsWithoutTheHanFileShowTheirCodeOnly) {
+    EXPECT_EQ(map_->Describe(0x4E8C), QStringLiteral("U+4E8C"));
+    EXPECT_EQ(map_->Describe(0x4E00), QStringLiteral("U+4E00:  <CJK Ideograph, First>"));
+    EXPECT_EQ(map_->Describe(0x20AC), QStringLiteral("U+20AC:  Euro Sign"));
+}
+
+TEST_F(UnicodeMap, ADoubleClickHandsTheCharacterToTheOwner) {
+    map_->show();
+    QSignalSpy picked(map_, &DlgUnicode::characterPicked);
+    QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->CellRect(u'z').center());
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.at(0).at(0).value<char16_t>(), u'z');
+}
+
+TEST_F(UnicodeMap, ClosingHidesAndTheChosenBlockStays) {
+    map_->show();
+    QSignalSpy closed(map_, &DlgUnicode::closed);
+    const int hebrew = Blocks()->findText(QStringLiteral("Hebrew"));
+    Blocks()->setCurrentIndex(hebrew);
+    ASSERT_FALSE(Grid()->Glyphs().empty());
+    EXPECT_GE(Grid()->Glyphs().front(), 0x590);
+    EXPECT_LE(Grid()->Glyphs().back(), 0x5FF);
+
+    QTest::keyClick(map_, Qt::Key_Escape);
+    EXPECT_FALSE(map_->isVisible());
+    EXPECT_EQ(closed.count(), 1);
+    map_->show();
+    EXPECT_EQ(Blocks()->currentIndex(), hebrew);
+    EXPECT_GE(Grid()->Glyphs().front(), 0x590);
+    map_->close();
+    EXPECT_EQ(closed.count(), 2);
+    EXPECT_FALSE(map_->isVisible());
+}
+
+}  // namespace
