@@ -125,16 +125,23 @@ bool CTagPlacement::HandleObjectKey(QKeyEvent* event) {
 
 void CTagPlacement::WalkObjects(bool forward) {
     const int count = int(objects_.Size());
-    auto leave = [this, forward] {
-        setFocus(Qt::TabFocusReason);
-        focusNextPrevChild(forward);
-    };
+    auto leave = [this, forward] { LeaveCanvas(forward); };
     if (count == 0) return leave();
     if (!focused_) return FocusAndNotify(&objects_[forward ? std::size_t(count - 1) : 0]);
     const int index = IndexOf(focused_);
     const int next = forward ? index - 1 : index + 1;
     if (next < 0 || next >= count) return leave();
     FocusAndNotify(&objects_[std::size_t(next)]);
+}
+
+void CTagPlacement::LeaveCanvas(bool forward) {
+    // The next Tab stop outside the canvas: the handles and the strip are the canvas's own.
+    QWidget* next = this;
+    do {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    } while (next != this && (isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) ||
+                              !next->isEnabled() || !next->isVisibleTo(window())));
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void CTagPlacement::mousePressEvent(QMouseEvent* event) {

@@ -2,7 +2,10 @@
 // the snap grid's settings.
 #include "content/canvas/TagPlacement.h"
 
+#include <QDialog>
+
 #include "content/TandGObj.h"
+#include "dialogs/objecttools/DlgSnapGridSettings.h"
 
 void CTagPlacement::ToggleCharacterMap() {
     characterMapWanted_ = !characterMapWanted_;
@@ -11,4 +14,8 @@ void CTagPlacement::ToggleCharacterMap() {
 
 void CTagPlacement::UpdateCharacterMap() {}
 
-void CTagPlacement::OpenSnapGridSettings() {}
+void CTagPlacement::OpenSnapGridSettings() {
+    CDlgSnapGridSettings dialog(gridX_, gridY_, gridColour_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    SetGrid(dialog.HorizontalSpacing(), dialog.VerticalSpacing(), dialog.Colour());
+}

@@ -74,6 +74,8 @@ class CTagPlacement : public QWidget {
     double Scale() const { return scale_; }
     // The topmost object whose turned outline holds the point (window pixels); null for none.
     TandGObj* ObjectAt(QPoint point) const;
+    // The object with the hover outline, or null.
+    const TandGObj* HoveredObject() const { return hovered_; }
     bool IsEditing() const { return editing_; }
     const InPlaceTextEdit& TextEdit() const { return edit_; }
     bool IsGridShown() const { return gridShown_; }
@@ -152,6 +154,7 @@ class CTagPlacement : public QWidget {
     bool HandleObjectKey(QKeyEvent* event);
     bool HandleTextKey(QKeyEvent* event);
     void WalkObjects(bool forward);
+    void LeaveCanvas(bool forward);
     void SetHover(const TandGObj* object);
     // Lets go of objects the page took out of the list.
     void ForgetRemovedObjects();

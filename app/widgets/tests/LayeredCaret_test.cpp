@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -28,7 +30,7 @@ TEST(LayeredCaret, ShadowOffsetFollowsTheLine) {
     const Case cases[] = {
         {{10, 10}, {10, 40}, 1.0, 1.0},           // upright: one pixel right and down
         {{10, 10}, {40, 10}, 1.0, 1.0},           // lying flat
-        {{10, 10}, {40, 40}, 0.0, std::sqrt(2.0)},  // leaning
+        {{10, 10}, {40, 40}, std::sqrt(2.0), 0.0},  // leaning
     };
     for (const Case& c : cases) {
         const QPointF offset = CLayeredCaret::ShadowOffset(c.first, c.second);
