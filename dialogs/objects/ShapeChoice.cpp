@@ -1,5 +1,8 @@
 #include "dialogs/objects/ShapeChoice.h"
 
+#include "dialogs/objecttools/DlgChooseShape.h"
+#include "platform/msgbox/MessageBoxHook.h"
+
 namespace {
 ShapeChooser& Chooser() {
     static ShapeChooser chooser;
@@ -15,6 +18,11 @@ ShapeChooser SetShapeChooser(ShapeChooser chooser) {
 
 bool ChooseShape(QWidget* parent, QPoint screenPos, std::wstring& fontName, std::uint16_t& character) {
     if (Chooser()) return Chooser()(parent, screenPos, fontName, character);
-    (void)parent, (void)screenPos;
-    return false;
+    CDlgChooseShape picker(parent, screenPos.x(), screenPos.y());
+    picker.fontName = fontName;
+    picker.character = character;
+    if (picker.DoModal() != IDOK) return false;
+    fontName = picker.fontName;
+    character = picker.character;
+    return true;
 }

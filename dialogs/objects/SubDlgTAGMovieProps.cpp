@@ -10,7 +10,6 @@
 #include "controls/buttons/XPButtons.h"
 #include "controls/dialogs/DialogControls.h"
 #include "dialogs/objects/ObjectPanelParts.h"
-#include "dialogs/objects/SubDlgTAGPictureProps.h"
 #include "support/Format.h"
 
 long long MovieLengthMs(unsigned frameCount, int frameRate) {
@@ -47,7 +46,7 @@ CSubDlgTAGMovieProps::CSubDlgTAGMovieProps(const TagPropsContext& context, QWidg
     layout->addWidget(clip);
     layout->addStretch();
 
-    connect(keepShape, &QCheckBox::clicked, this, &CSubDlgTAGMovieProps::OnKeepShape);
+    connect(keepShape, &QCheckBox::clicked, this, &CSubDlgTAGMovieProps::OnFileGraphicKeepShape);
     connect(time, &QAbstractButton::clicked, this, &CSubDlgTAGMovieProps::OnTime);
 }
 
@@ -71,13 +70,6 @@ void CSubDlgTAGMovieProps::ExchangeObject(DataExchange& dx) {
         std::wstring size = MovieSizeText(*movie, Context().frameRate).toStdWString();
         DDX_Text(dx, kSizeTextId, size);
     }
-}
-
-void CSubDlgTAGMovieProps::OnKeepShape() {
-    TAGSwfMovie* movie = Movie();
-    if (!movie || !UpdateData(true)) return;
-    FitToOwnAspect(*movie, Context().frameSize);
-    SendChange(kGeneralCategory);
 }
 
 void CSubDlgTAGMovieProps::OnTime() {

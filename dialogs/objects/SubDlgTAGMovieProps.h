@@ -28,7 +28,6 @@ class CSubDlgTAGMovieProps : public CSubDlgTAGProps {
 
   private:
     TAGSwfMovie* Movie() const;
-    void OnKeepShape();
     void OnTime();
 };
 

@@ -47,15 +47,8 @@ void TurnPictureQuarter(TAGPicture& picture, bool clockwise, SIZE slide) {
     picture.rect = TandGObj::ToRelativeRect(turned, area);
 }
 
-void FitToOwnAspect(TAGFileGraphic& object, SIZE slide) {
-    if (!object.keepAspect) return;
-    const double ratio = AspectInSlideUnits(object.width, object.height, slide);
-    if (ratio > 0) object.rect = FitRectToAspect(object.rect, ratio);
-}
-
 CSubDlgTAGPictureProps::CSubDlgTAGPictureProps(const TagPropsContext& context, QWidget* parent)
-    : CSubDlgTAGProps(kTemplateId, QStringLiteral("Picture"), context, parent),
-      background_(new CSubDlgTAGBackground) {
+    : CSubDlgTAGProps(kTemplateId, QStringLiteral("Picture"), context, parent) {
     SetTips(kTips, int(std::size(kTips)), 0);
     auto* rotateLeft = AddImageButton(this, kRotateLeftId, 0, QStringLiteral("Rotate left"));
     auto* rotateRight = AddImageButton(this, kRotateRightId, 1, QStringLiteral("Rotate right"));
@@ -78,34 +71,25 @@ CSubDlgTAGPictureProps::CSubDlgTAGPictureProps(const TagPropsContext& context, Q
     layout->addWidget(keepShape);
     layout->addWidget(dropShadow);
     layout->addLayout(border);
-    layout->addWidget(AddPlaceholder(this, CSubDlgTAGBackground::kPlaceholderId));
+    layout->addWidget(AddBackgroundPlaceholder());
     layout->addStretch();
-    background_->setParent(this);
-    background_->hide();
 
     connect(rotateLeft, &QAbstractButton::clicked, this, [this] { Rotate(false); });
     connect(rotateRight, &QAbstractButton::clicked, this, [this] { Rotate(true); });
     connect(open, &QAbstractButton::clicked, this, &CSubDlgTAGPictureProps::OnOpen);
-    connect(keepShape, &QCheckBox::clicked, this, &CSubDlgTAGPictureProps::OnKeepShape);
+    connect(keepShape, &QCheckBox::clicked, this, &CSubDlgTAGPictureProps::OnFileGraphicKeepShape);
     connect(dropShadow, &QCheckBox::clicked, this, [this] { SendChange(kGeneralCategory); });
     connect(SliderOf(this, kBorderId), &QSlider::valueChanged, this, [this] {
         if (!Loading()) SendChange(kGeneralCategory);
     });
-    connect(background_, &CSubDialog::notify, this,
-            [this](int, const QVariant& category) { SendChange(category.toInt()); });
 }
 
 TAGPicture* CSubDlgTAGPictureProps::Picture() const { return dynamic_cast<TAGPicture*>(Object()); }
 
-void CSubDlgTAGPictureProps::OnInitDialog() {
-    background_->Create(this, CSubDlgTAGBackground::kPlaceholderId);
-    CSubDlgTAGProps::OnInitDialog();
-}
-
 void CSubDlgTAGPictureProps::ExchangeObject(DataExchange& dx) {
     TAGPicture* picture = Picture();
     if (!picture) return;
-    background_->Exchange(dx, picture->background);
+    BackgroundPanel()->Exchange(dx, picture->background);
     DDX_Slider(dx, kBorderId, picture->borderSize);
     DDX_Check(dx, kKeepShapeId, picture->keepAspect);
     DDX_Check(dx, kDropShadowId, picture->dropShadow);
@@ -119,13 +103,6 @@ void CSubDlgTAGPictureProps::Rotate(bool clockwise) {
     TAGPicture* picture = Picture();
     if (!picture) return;
     TurnPictureQuarter(*picture, clockwise, Context().frameSize);
-    SendChange(kGeneralCategory);
-}
-
-void CSubDlgTAGPictureProps::OnKeepShape() {
-    TAGPicture* picture = Picture();
-    if (!picture || !UpdateData(true)) return;
-    FitToOwnAspect(*picture, Context().frameSize);
     SendChange(kGeneralCategory);
 }
 

@@ -7,7 +7,6 @@
 
 #include "dialogs/objects/SubDlgTAGProps.h"
 
-class CSubDlgTAGBackground;
 class TAGPicture;
 
 class CSubDlgTAGPictureProps : public CSubDlgTAGProps {
@@ -25,7 +24,6 @@ class CSubDlgTAGPictureProps : public CSubDlgTAGProps {
 
     CSubDlgTAGPictureProps(const TagPropsContext& context, QWidget* parent);
 
-    CSubDlgTAGBackground* BackgroundPanel() const { return background_; }
     // Turns the picture a quarter (the buttons' commands).
     void Rotate(bool clockwise);
     // Takes the picture of that path from the picture information cache; a picture that
@@ -34,22 +32,14 @@ class CSubDlgTAGPictureProps : public CSubDlgTAGProps {
     bool TakePicture(const std::wstring& path);
 
   protected:
-    void OnInitDialog() override;
     void ExchangeObject(DataExchange& dx) override;
 
   private:
     TAGPicture* Picture() const;
-    void OnKeepShape();
     void OnOpen();
-
-    CSubDlgTAGBackground* background_;
 };
 
 // A quarter turn of a picture object in a slide of that pixel size: the thumbnail turned,
 // the rotation code stepped (0 to 3, wrapping), the pixel width and height exchanged, and
 // the rectangle's width and height exchanged about its centre in slide pixels.
 void TurnPictureQuarter(TAGPicture& picture, bool clockwise, SIZE slide);
-// With the aspect lock set, the rectangle reshaped to the object's own proportions keeping
-// its area; nothing otherwise or for an object without a size.
-class TAGFileGraphic;
-void FitToOwnAspect(TAGFileGraphic& object, SIZE slide);

@@ -13,6 +13,7 @@
 #include "controls/dialogs/SubDialog.h"
 #include "platform/Win32Types.h"
 
+class CSubDlgTAGBackground;
 class TandGObj;
 
 // What a panel needs of the show around the object.
@@ -41,11 +42,22 @@ class CSubDlgTAGProps : public CSubDialog {
     virtual void SetObject(TandGObj* object);
     TandGObj* Object() const { return object_; }
     const TagPropsContext& Context() const { return context_; }
+    // The background panel of text boxes, pictures, shapes and navigation buttons; null
+    // for the others.
+    CSubDlgTAGBackground* BackgroundPanel() const { return background_; }
 
   protected:
     // Reads the controls into the object, then reports the category (nothing when the
     // controls hold a value they refuse).
     void SendChange(int category);
+    // Makes the background panel, which takes the returned placeholder (1212) when this
+    // panel is initialised and whose changes are sent as their own categories.
+    QWidget* AddBackgroundPlaceholder();
+    // The aspect lock of a picture or movie read from its check box; once set, the object
+    // takes its own proportions keeping its area. Category 0.
+    void OnFileGraphicKeepShape();
+
+    void OnInitDialog() override;
     // The slide frame in pixels, for rectangles taken in pixels.
     RECT FrameRect() const { return RECT{0, 0, context_.frameSize.cx, context_.frameSize.cy}; }
 
@@ -59,10 +71,16 @@ class CSubDlgTAGProps : public CSubDialog {
 
   private:
     bool loading_ = false;
+    CSubDlgTAGBackground* background_ = nullptr;
     QString caption_;
     TagPropsContext context_;
     TandGObj* object_ = nullptr;
 };
+
+// With the aspect lock set, the rectangle reshaped to the object's own proportions keeping
+// its area; nothing otherwise or for an object without a size.
+class TAGFileGraphic;
+void FitToOwnAspect(TAGFileGraphic& object, SIZE slide);
 
 // The panel of the object's kind, not yet placed; for null the empty panel (template 432,
 // empty caption).

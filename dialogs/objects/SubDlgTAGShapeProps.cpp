@@ -12,29 +12,20 @@ constexpr TipEntry kTips[] = {{CSubDlgTAGShapeProps::kLockId, 397}};
 }
 
 CSubDlgTAGShapeProps::CSubDlgTAGShapeProps(const TagPropsContext& context, QWidget* parent)
-    : CSubDlgTAGProps(kTemplateId, QStringLiteral("Shape"), context, parent), background_(new CSubDlgTAGBackground) {
+    : CSubDlgTAGProps(kTemplateId, QStringLiteral("Shape"), context, parent) {
     SetTips(kTips, int(std::size(kTips)), 0);
     auto* lock = AddCheck(this, kLockId, L"Lock shape");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lock);
-    layout->addWidget(AddPlaceholder(this, CSubDlgTAGBackground::kPlaceholderId));
+    layout->addWidget(AddBackgroundPlaceholder());
     layout->addStretch();
-    background_->setParent(this);
-    background_->hide();
     connect(lock, &QCheckBox::clicked, this, [this] { SendChange(kGeneralCategory); });
-    connect(background_, &CSubDialog::notify, this,
-            [this](int, const QVariant& category) { SendChange(category.toInt()); });
-}
-
-void CSubDlgTAGShapeProps::OnInitDialog() {
-    background_->Create(this, CSubDlgTAGBackground::kPlaceholderId);
-    CSubDlgTAGProps::OnInitDialog();
 }
 
 void CSubDlgTAGShapeProps::ExchangeObject(DataExchange& dx) {
     auto* shape = dynamic_cast<TAGShape*>(Object());
     if (!shape) return;
     DDX_Check(dx, kLockId, shape->keepAspect);
-    background_->Exchange(dx, shape->background);
+    BackgroundPanel()->Exchange(dx, shape->background);
 }

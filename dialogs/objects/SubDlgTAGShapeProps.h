@@ -4,8 +4,6 @@
 
 #include "dialogs/objects/SubDlgTAGProps.h"
 
-class CSubDlgTAGBackground;
-
 class CSubDlgTAGShapeProps : public CSubDlgTAGProps {
     Q_OBJECT
   public:
@@ -13,12 +11,7 @@ class CSubDlgTAGShapeProps : public CSubDlgTAGProps {
     static constexpr int kLockId = 1006;
 
     CSubDlgTAGShapeProps(const TagPropsContext& context, QWidget* parent);
-    CSubDlgTAGBackground* BackgroundPanel() const { return background_; }
 
   protected:
-    void OnInitDialog() override;
     void ExchangeObject(DataExchange& dx) override;
-
-  private:
-    CSubDlgTAGBackground* background_;
 };

@@ -11,8 +11,7 @@
 #include "dialogs/objects/SubDlgTAGBackground.h"
 
 CSubDlgTAGSlideNavProps::CSubDlgTAGSlideNavProps(const TagPropsContext& context, QWidget* parent)
-    : CSubDlgTAGProps(kTemplateId, QStringLiteral("Slide Navigation"), context, parent),
-      background_(new CSubDlgTAGBackground) {
+    : CSubDlgTAGProps(kTemplateId, QStringLiteral("Slide Navigation"), context, parent) {
     auto* constrain = AddCheck(this, kConstrainId, L"Constrain Shape");
     auto* crop = AddCheck(this, kCropId, L"Crop Thumbnail");
     QHBoxLayout* size = AddBuddySlider(this, kSizeId, kSizeValueId, 50, 100, L"%", QStringLiteral("Thumbnail size"));
@@ -21,22 +20,13 @@ CSubDlgTAGSlideNavProps::CSubDlgTAGSlideNavProps(const TagPropsContext& context,
     layout->addWidget(constrain);
     layout->addWidget(crop);
     layout->addLayout(size);
-    layout->addWidget(AddPlaceholder(this, CSubDlgTAGBackground::kPlaceholderId));
+    layout->addWidget(AddBackgroundPlaceholder());
     layout->addStretch();
-    background_->setParent(this);
-    background_->hide();
     connect(constrain, &QCheckBox::clicked, this, [this] { SendChange(kGeneralCategory); });
     connect(crop, &QCheckBox::clicked, this, [this] { SendChange(TandGObj::kCropThumbnailCategory); });
     connect(SliderOf(this, kSizeId), &QSlider::valueChanged, this, [this] {
         if (!Loading()) SendChange(TandGObj::kThumbnailSizeCategory);
     });
-    connect(background_, &CSubDialog::notify, this,
-            [this](int, const QVariant& category) { SendChange(category.toInt()); });
-}
-
-void CSubDlgTAGSlideNavProps::OnInitDialog() {
-    background_->Create(this, CSubDlgTAGBackground::kPlaceholderId);
-    CSubDlgTAGProps::OnInitDialog();
 }
 
 void CSubDlgTAGSlideNavProps::ExchangeObject(DataExchange& dx) {
@@ -45,5 +35,5 @@ void CSubDlgTAGSlideNavProps::ExchangeObject(DataExchange& dx) {
     DDX_Check(dx, kConstrainId, button->keepAspect);
     DDX_Check(dx, kCropId, button->cropThumbnail);
     DDX_Slider(dx, kSizeId, button->thumbnailSize);
-    background_->Exchange(dx, button->background);
+    BackgroundPanel()->Exchange(dx, button->background);
 }

@@ -6,8 +6,6 @@
 
 #include "dialogs/objects/SubDlgTAGProps.h"
 
-class CSubDlgTAGBackground;
-
 class CSubDlgTAGSlideNavProps : public CSubDlgTAGProps {
     Q_OBJECT
   public:
@@ -18,12 +16,7 @@ class CSubDlgTAGSlideNavProps : public CSubDlgTAGProps {
     static constexpr int kSizeValueId = 1213;
 
     CSubDlgTAGSlideNavProps(const TagPropsContext& context, QWidget* parent);
-    CSubDlgTAGBackground* BackgroundPanel() const { return background_; }
 
   protected:
-    void OnInitDialog() override;
     void ExchangeObject(DataExchange& dx) override;
-
-  private:
-    CSubDlgTAGBackground* background_;
 };

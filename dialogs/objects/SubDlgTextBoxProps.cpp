@@ -26,8 +26,7 @@ int FontChangeCategory(const FontProps& before, const FontProps& after) {
 
 CSubDlgTextBoxProps::CSubDlgTextBoxProps(const TagPropsContext& context, QWidget* parent)
     : CSubDlgTAGProps(kTemplateId, QStringLiteral("Text Box"), context, parent),
-      font_(new CSubDlgFont(kFontTemplateId, true)),
-      background_(new CSubDlgTAGBackground) {
+      font_(new CSubDlgFont(kFontTemplateId, true)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* textHeading = new CDlgSeparator(QStringLiteral("Text"), this);
@@ -37,22 +36,17 @@ CSubDlgTextBoxProps::CSubDlgTextBoxProps(const TagPropsContext& context, QWidget
     layout->addWidget(textHeading);
     layout->addWidget(AddPlaceholder(this, CSubDlgFont::kPlaceholderId));
     layout->addWidget(backgroundHeading);
-    layout->addWidget(AddPlaceholder(this, CSubDlgTAGBackground::kPlaceholderId));
+    layout->addWidget(AddBackgroundPlaceholder());
     layout->addStretch();
     font_->setParent(this);
     font_->hide();
-    background_->setParent(this);
-    background_->hide();
     connect(font_, &CSubDialog::notify, this, [this](int code) {
         if (code == CSubDlgFont::kChangedCode) OnFontChanged();
     });
-    connect(background_, &CSubDialog::notify, this,
-            [this](int, const QVariant& category) { SendChange(category.toInt()); });
 }
 
 void CSubDlgTextBoxProps::OnInitDialog() {
     font_->CreateIn(this);
-    background_->Create(this, CSubDlgTAGBackground::kPlaceholderId);
     CSubDlgTAGProps::OnInitDialog();
 }
 
@@ -60,7 +54,7 @@ void CSubDlgTextBoxProps::ExchangeObject(DataExchange& dx) {
     auto* box = dynamic_cast<TAGTextBox*>(Object());
     if (!box) return;
     DDX_Font(dx, box->font, *font_);
-    background_->Exchange(dx, box->background);
+    BackgroundPanel()->Exchange(dx, box->background);
 }
 
 void CSubDlgTextBoxProps::OnFontChanged() {

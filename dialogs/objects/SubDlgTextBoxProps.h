@@ -7,7 +7,6 @@
 #include "dialogs/objects/SubDlgTAGProps.h"
 
 class CSubDlgFont;
-class CSubDlgTAGBackground;
 struct FontProps;
 
 class CSubDlgTextBoxProps : public CSubDlgTAGProps {
@@ -20,7 +19,6 @@ class CSubDlgTextBoxProps : public CSubDlgTAGProps {
     CSubDlgTextBoxProps(const TagPropsContext& context, QWidget* parent);
 
     CSubDlgFont* FontPanel() const { return font_; }
-    CSubDlgTAGBackground* BackgroundPanel() const { return background_; }
 
   protected:
     void OnInitDialog() override;
@@ -30,7 +28,6 @@ class CSubDlgTextBoxProps : public CSubDlgTAGProps {
     void OnFontChanged();
 
     CSubDlgFont* font_;
-    CSubDlgTAGBackground* background_;
 };
 
 // The first font property that differs, in the order above; 0 when none does.
