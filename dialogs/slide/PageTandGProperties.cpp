@@ -18,9 +18,12 @@
 #include "controls/dialogs/Tips.h"
 #include "dialogs/camera/CameraPreview.h"
 #include "dialogs/links/SubMouseAction.h"
+#include "dialogs/objects/ObjectEffectsDialog.h"
 #include "dialogs/objects/SubDlgTAGProps.h"
+#include "dialogs/objecttools/DlgApplyAllTAG.h"
 #include "dialogs/slide/ObjectArrangement.h"
 #include "dialogs/slide/ObjectsPreview.h"
+#include "platform/msgbox/MessageBoxHook.h"
 #include "document/ListIcon.h"
 #include "document/ShowProperties.h"
 #include "document/SlideRecord.h"
@@ -111,6 +114,15 @@ CPageTandGProperties::CPageTandGProperties(slidesheet::SlideSheetServices* sheet
     for (int type = 0; type < 6; ++type)
         if (HasPrototype(type)) prototypes_[type] = DefaultOf(type);
     BuildControls();
+    askOptions_ = [this](TagApplyOptions& options) {
+        CDlgApplyAllTAG dialog(this);
+        dialog.selectedOnly = options.selectedOnly;
+        dialog.replaceObjects = options.replace;
+        if (dialog.DoModal() != IDOK) return false;
+        options = {dialog.selectedOnly, dialog.replaceObjects};
+        return true;
+    };
+    runEffects_ = [this](TandGObj& object) { return RunObjectEffectsDialog(object, this); };
 }
 
 CPageTandGProperties::~CPageTandGProperties() {
