@@ -73,7 +73,8 @@ CCameraPreview::~CCameraPreview() {
     watcher_.waitForFinished();
     if (!path_.empty()) {
         std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(path_), ignored);
+        // The path is in the program's form; the file system takes the native one.
+        std::filesystem::remove(std::filesystem::path(NativePath(path_)), ignored);
     }
 }
 

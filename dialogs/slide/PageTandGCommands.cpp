@@ -1,9 +1,12 @@
 // The objects page's commands: adding, deleting, pinning, stacking, grouping, arranging,
 // the clipboard, object files, dropped files, effects and the preview.
-#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QStringList>
 
+#include "app/view/SlidePayload.h"
 #include "content/PictureInfoCache.h"
 #include "content/TAGFileGraphic.h"
 #include "content/TAGShapes.h"
@@ -71,7 +74,10 @@ void CPageTandGProperties::RunCommand(int id) {
             Insert(NewFromPrototype(type));
             break;
         }
-        case kAddNavigationId: AddNavigation(true); break;
+        case kAddNavigationId:
+            if (current_ && current_->GetType() == TandGObj::kSlideNav) TakePrototype(current_);
+            Insert(NavigationFromPrototype());
+            break;
         case kAddPictureId: {
             std::wstring path = pictureFolder_;
             if (!ChooseFillPicture(this, path, L"Open Picture")) break;
@@ -164,15 +170,12 @@ TandGObj* CPageTandGProperties::Insert(std::unique_ptr<TandGObj> object) {
     return inserted;
 }
 
-void CPageTandGProperties::AddNavigation(bool centred) {
-    if (current_ && current_->GetType() == TandGObj::kSlideNav) TakePrototype(current_);
+std::unique_ptr<TandGObj> CPageTandGProperties::NavigationFromPrototype() {
     std::unique_ptr<TandGObj> button = prototypes_[TandGObj::kSlideNav]->Clone();
     button->slideIds = SlideIdSet{};
-    if (centred) {
-        const RECT& r = button->rect;
-        button->rect = CentredRect(r.right - r.left, r.bottom - r.top);
-    }
-    Insert(std::move(button));
+    const RECT& r = button->rect;
+    button->rect = CentredRect(r.right - r.left, r.bottom - r.top);
+    return button;
 }
 
 bool CPageTandGProperties::AddPictureFile(const std::wstring& path, std::wstring& reason) {
@@ -282,31 +285,44 @@ void CPageTandGProperties::Cut() {
 }
 
 void CPageTandGProperties::Paste() {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime) return;
     try {
-        Clipboard clipboard;
         const UINT objects = TagObjectClipboardFormat();
-        const UINT found = clipboard.FindFormat({objects, CF_UNICODETEXT});
-        if (found == objects) {
+        Clipboard clipboard;
+        if (clipboard.FindFormat({objects}) == objects) {
             TagObjectList read;
             LoadTagObjectBytes(clipboard.GetData(objects), read);
             clipboard.Close();
             AddReadObjects(read, ++pasteCount_);
-        } else if (found == CF_UNICODETEXT) {
-            const std::vector<BYTE> bytes = clipboard.GetData(CF_UNICODETEXT);
-            clipboard.Close();
-            std::u16string utf16;
-            for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-                const char16_t unit = char16_t(bytes[i] | (bytes[i + 1] << 8));
-                if (unit == 0) break;
-                utf16.push_back(unit);
-            }
+            return;
+        }
+        clipboard.Close();
+        if (mime->hasFormat(QLatin1String(kSlidePayloadMime))) {
+            const QByteArray data = mime->data(QLatin1String(kSlidePayloadMime));
+            PasteSlides(ReadSlidePayload(std::vector<BYTE>(data.begin(), data.end())));
+        } else if (mime->hasText()) {
             if (current_ && current_->GetType() == TandGObj::kTextBox) TakePrototype(current_);
             std::unique_ptr<TandGObj> box = NewFromPrototype(TandGObj::kTextBox);
-            static_cast<TAGTextBox&>(*box).text = Utf16ToWide(utf16);
+            static_cast<TAGTextBox&>(*box).text = mime->text().toStdWString();
             Insert(std::move(box));
         }
-    } catch (const std::exception&) {
-        // Nothing readable on the clipboard: nothing is pasted.
+    } catch (const std::exception& e) {
+        // A damaged or foreign block pastes nothing; the user learns why.
+        ShowMessageBox(L"Paste: " + ReasonOf(e), MB_OK | MB_ICONERROR);
+    }
+}
+
+void CPageTandGProperties::PasteSlides(const std::vector<std::unique_ptr<SlideRecord>>& slides) {
+    if (slides.empty()) return;
+    ++pasteCount_;
+    if (current_ && current_->GetType() == TandGObj::kSlideNav) TakePrototype(current_);
+    for (std::size_t i = 0; i < slides.size(); ++i) {
+        std::unique_ptr<TandGObj> button = NavigationFromPrototype();
+        button->action.kind = MouseAction::kJumpToSlide;
+        button->action.slide = std::int32_t(slides[i]->id);
+        OffsetForPaste(*button, int(i));
+        Insert(std::move(button));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QStringList>
 
@@ -125,6 +126,8 @@ class CPageTandGProperties : public CPageSlideProperties {
     bool LoadObjectFile(const std::wstring& path, std::wstring& reason);
     void Copy();
     void Cut();
+    // The clipboard's objects (stepping a quarter further each time), else its slides as
+    // navigation buttons, else its text as a text box.
     void Paste();
     void StartPreview();
     void ClosePreview();
@@ -147,7 +150,8 @@ class CPageTandGProperties : public CPageSlideProperties {
     void ReplacePropertiesPanel(TandGObj* object);
     TandGObj* Insert(std::unique_ptr<TandGObj> object);
     std::unique_ptr<TandGObj> NewFromPrototype(int type);
-    void AddNavigation(bool centred);
+    // A copy of the navigation prototype (its action and background kept), centred.
+    std::unique_ptr<TandGObj> NavigationFromPrototype();
     void Delete();
     void TogglePin();
     void Group();
@@ -157,6 +161,7 @@ class CPageTandGProperties : public CPageSlideProperties {
     void AskSaveObjectFile();
     // Appends the objects of an object file's bytes as a read file does; k > 0 steps them.
     void AddReadObjects(TagObjectList& read, int pasteStep);
+    void PasteSlides(const std::vector<std::unique_ptr<SlideRecord>>& slides);
     void ApplyToOtherSelected(int category);
     void RepaintAll();
     RECT FrameRect() const;
