@@ -173,9 +173,7 @@ void CPageTandGProperties::BuildControls() {
     styleRow->addWidget(AddLabel(this, kStyleLabelId, L"Style:", style_));
     styleRow->addWidget(style_, 1);
     side->addLayout(styleRow);
-    QGroupBox* actionBox = AddGroup(this, -1, L"Mouse Action");
-    (new QVBoxLayout(actionBox))->addWidget(AddPlaceholder(actionBox, kMouseActionId));
-    side->addWidget(actionBox);
+    side->addWidget(AddPlaceholder(this, kMouseActionId));
     body->addLayout(side);
 
     canvas_ = new CTagPlacement(objects_, this);

@@ -111,6 +111,8 @@ class CPageTandGProperties : public CPageSlideProperties {
 
     // A button's or the canvas's command.
     void RunCommand(int id);
+    // Enables the commands for the selection and the current object.
+    void UpdateCommands();
     // Makes the object current, focused alone on the canvas.
     void Focus(TandGObj* object);
     // Adds a picture or a movie file as the add buttons do; false (nothing added) with the
@@ -143,7 +145,6 @@ class CPageTandGProperties : public CPageSlideProperties {
     void OnPropertiesNotify(int code, const QVariant& value);
     void OnMouseActionNotify(int category);
     void OnStyleChanged();
-    void UpdateCommands();
     void EnableAll(bool enabled);
     // Keeps the prototypes of the kinds and the panel of the current object.
     void TakePrototype(const TandGObj* object);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QTemporaryDir>
 
@@ -55,7 +56,7 @@ struct Show {
         page = ActivePageOf<Page>(*sheet);
     }
     bool Enabled(int id) const { return GetDlgItem(page, id)->isEnabled(); }
-    void Select(std::initializer_list<std::size_t> indices) {
+    void Select(const std::vector<std::size_t>& indices) {
         for (auto& object : page->Objects().GetObjects()) object->selected = false;
         for (std::size_t i : indices) page->Objects()[i].selected = true;
     }
@@ -106,11 +107,8 @@ TEST(PageTandGProperties, CommandsFollowTheNumberSelected) {
                  {{1, 2}, true, true, false},
                  {{0, 1, 2}, true, true, true}};
     for (const auto& c : cases) {
-        show.page->Objects()[2].selected = false;
-        for (auto& object : show.page->Objects().GetObjects()) object->selected = false;
-        for (std::size_t i : c.selected) show.page->Objects()[i].selected = true;
-        show.page->RunCommand(Page::kMoveDownId);  // any command updates the states
-        show.page->RunCommand(Page::kMoveUpId);
+        show.Select(c.selected);
+        show.page->UpdateCommands();
         const std::size_t n = c.selected.size();
         EXPECT_EQ(show.Enabled(Page::kPinId), c.pin) << n;
         EXPECT_EQ(show.Enabled(Page::kDeleteId), c.pin) << n;
@@ -119,6 +117,19 @@ TEST(PageTandGProperties, CommandsFollowTheNumberSelected) {
         EXPECT_EQ(show.Enabled(Page::kDistributeHorizontalId), c.distribute) << n;
         EXPECT_EQ(show.Enabled(Page::kDistributeVerticalId), c.distribute) << n;
     }
+}
+
+TEST(PageTandGProperties, AStyleChosenGoesToEverySelectedObject) {
+    Show show;
+    show.Select({1, 2});
+    auto* style = qobject_cast<QComboBox*>(GetDlgItem(show.page, Page::kStyleId));
+    ASSERT_EQ(style->count(), 13);
+    EXPECT_EQ(style->itemText(12), QStringLiteral("Mouse Over"));
+    style->setCurrentIndex(TandGObj::kGlow);
+    emit style->activated(TandGObj::kGlow);
+    EXPECT_EQ(show.page->Objects()[1].mouseOverStyle, TandGObj::kGlow);
+    EXPECT_EQ(show.page->Objects()[2].mouseOverStyle, TandGObj::kGlow);
+    EXPECT_EQ(show.page->Objects()[0].mouseOverStyle, TandGObj::kFlat);
 }
 
 TEST(PageTandGProperties, AnObjectAddedWhileAPinnedOneIsCurrentGoesAfterThePinnedBlock) {
