@@ -20,16 +20,6 @@
 
 namespace {
 
-// Cancels the build from its frame steps.
-class CancelObserver : public BuildObserver {
-  public:
-    explicit CancelObserver(const std::atomic_bool* cancel) : cancel_(cancel) {}
-    bool StepProgress() override { return cancel_ && cancel_->load(); }
-
-  private:
-    const std::atomic_bool* cancel_;
-};
-
 constexpr int kBusyDelayMs = 500;
 
 }  // namespace
@@ -44,7 +34,7 @@ std::wstring BuildCameraPreviewMovie(SlideRecord& slide, const std::wstring& pat
         show.movie.height = height;
         std::vector<std::unique_ptr<SlideRecord>> slides;
         slides.push_back(std::make_unique<SlideRecord>(slide));
-        CancelObserver observer(cancel);
+        PreviewCancelObserver observer(cancel);
         CreateShow builder(ShowSource{&show, &slides}, kPublishPreview, &observer);
         builder.Movie().AddController(false);
         builder.SetCurrentSlide(0);

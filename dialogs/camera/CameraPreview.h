@@ -12,12 +12,24 @@
 #include <QObject>
 #include <QRect>
 
+#include "moviebuilder/driver/BuildObserver.h"
+
 class CSubDlgFlashPlay;
 class QProgressBar;
 class QShortcut;
 class QTimer;
 class QWidget;
 class SlideRecord;
+
+// Cancels a preview build from its frame steps once the flag is set (null: never).
+class PreviewCancelObserver : public BuildObserver {
+  public:
+    explicit PreviewCancelObserver(const std::atomic_bool* cancel) : cancel_(cancel) {}
+    bool StepProgress() override { return cancel_ && cancel_->load(); }
+
+  private:
+    const std::atomic_bool* cancel_;
+};
 
 // The slide (its transition replaced by "None" of 0 ms) as the only slide of a default
 // show of that movie size, built in preview mode and saved to the path. Empty when the

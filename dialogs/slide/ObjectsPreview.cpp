@@ -6,22 +6,9 @@
 #include "content/SlideTransition.h"
 #include "document/ShowProperties.h"
 #include "document/SlideRecord.h"
-#include "moviebuilder/driver/BuildObserver.h"
+#include "dialogs/camera/CameraPreview.h"
 #include "moviebuilder/driver/CreateShow.h"
 #include "support/StringConvert.h"
-
-namespace {
-
-class CancelledBy : public BuildObserver {
-  public:
-    explicit CancelledBy(const std::atomic_bool* cancel) : cancel_(cancel) {}
-    bool StepProgress() override { return cancel_ && cancel_->load(); }
-
-  private:
-    const std::atomic_bool* cancel_;
-};
-
-}  // namespace
 
 std::wstring BuildObjectsPreviewMovie(const SlideRecord& slide, const TagObjectList& objects,
                                       const ShowProperties& show, const std::wstring& path,
@@ -39,7 +26,7 @@ std::wstring BuildObjectsPreviewMovie(const SlideRecord& slide, const TagObjectL
         copy.controlBar = ControlBarSettings{};
         std::vector<std::unique_ptr<SlideRecord>> slides;
         slides.push_back(std::move(only));
-        CancelledBy observer(cancel);
+        PreviewCancelObserver observer(cancel);
         CreateShow builder(ShowSource{&copy, &slides}, kPublishPreview, &observer);
         builder.Movie().AddController(false);
         builder.CollectFontText();
