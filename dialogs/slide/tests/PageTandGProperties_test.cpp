@@ -12,6 +12,7 @@
 #include "content/TAGShapes.h"
 #include "content/canvas/TagPlacement.h"
 #include "controls/ControlId.h"
+#include "dialogs/links/SubMouseAction.h"
 #include "dialogs/objects/SubDlgTAGProps.h"
 #include "dialogs/slide/DlgSlideProperties.h"
 #include "dialogs/slide/tests/SheetDocument.h"
@@ -130,6 +131,32 @@ TEST(PageTandGProperties, AStyleChosenGoesToEverySelectedObject) {
     EXPECT_EQ(show.page->Objects()[1].mouseOverStyle, TandGObj::kGlow);
     EXPECT_EQ(show.page->Objects()[2].mouseOverStyle, TandGObj::kGlow);
     EXPECT_EQ(show.page->Objects()[0].mouseOverStyle, TandGObj::kFlat);
+}
+
+TEST(PageTandGProperties, ASlideTargetGoesToTheOtherSelectedJumpsInTheirOwnKind) {
+    const struct {
+        std::int32_t otherKind;
+        std::int32_t expected;  // the other object's target afterwards
+    } cases[] = {
+        {MouseAction::kJumpToSlide, 3},       // the slide at index 2 has id 3
+        {MouseAction::kJumpToSlideIndex, 2},  // the same kind: the same value
+        {MouseAction::kNextSlide, 0},         // not a jump: left alone
+    };
+    for (const auto& c : cases) {
+        Show show;
+        TagObjectList& objects = show.page->Objects();
+        objects[1].action.kind = c.otherKind;
+        objects[1].action.slide = 0;
+        objects[2].action.kind = MouseAction::kJumpToSlideIndex;
+        objects[2].action.slide = 2;
+        show.Select({1, 2});
+        show.page->UpdateData(false);
+        auto* panel = qobject_cast<CSubMouseAction*>(GetDlgItem(show.page, Page::kMouseActionId));
+        ASSERT_NE(panel, nullptr);
+        emit panel->notify(CSubMouseAction::kChangedCode, QVariant(int(CSubMouseAction::kSlideChanged)));
+        EXPECT_EQ(objects[1].action.kind, c.otherKind);
+        EXPECT_EQ(objects[1].action.slide, c.expected) << c.otherKind;
+    }
 }
 
 TEST(PageTandGProperties, AnObjectAddedWhileAPinnedOneIsCurrentGoesAfterThePinnedBlock) {
