@@ -224,7 +224,16 @@ void CPageTandGProperties::AddDroppedFiles(const QStringList& paths) {
     if (!failures.empty()) SlideSheet().Document().GetUi().ShowFailedFiles(failures);
 }
 
+void CPageTandGProperties::ReleaseCanvasHold() {
+    // The canvas points at its focused and hovered objects: it lets go of them while they
+    // still exist, keeping the selection.
+    canvas_->SelectObject(nullptr, true);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(canvas_, &leave);
+}
+
 void CPageTandGProperties::Delete() {
+    ReleaseCanvasHold();
     TandGObj* next = DeleteSelected(objects_, current_);
     current_ = nullptr;
     Focus(next);
@@ -254,6 +263,7 @@ void CPageTandGProperties::Group() {
 void CPageTandGProperties::Ungroup() {
     auto* group = dynamic_cast<TAGGroup*>(current_);
     if (!group) return;
+    ReleaseCanvasHold();
     current_ = nullptr;
     Focus(objectpage::Ungroup(objects_, *group));
     canvas_->update();

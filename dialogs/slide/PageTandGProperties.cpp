@@ -209,7 +209,7 @@ void CPageTandGProperties::LoadFromSlide() {
     ClosePreview();
     canvas_->show();
     EnableAll(true);
-    canvas_->SelectObject(nullptr, false);
+    ReleaseCanvasHold();
     current_ = nullptr;
     ReplacePropertiesPanel(nullptr);
 

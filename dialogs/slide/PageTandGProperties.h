@@ -153,6 +153,8 @@ class CPageTandGProperties : public CPageSlideProperties {
     std::unique_ptr<TandGObj> NewFromPrototype(int type);
     // A copy of the navigation prototype (its action and background kept), centred.
     std::unique_ptr<TandGObj> NavigationFromPrototype();
+    // Before objects are destroyed.
+    void ReleaseCanvasHold();
     void Delete();
     void TogglePin();
     void Group();
