@@ -81,6 +81,8 @@ constexpr TipEntry kPageTips[] = {
     {CTagPlacement::kControlId, 350},
 };
 constexpr int kPageDefaultTip = 219;
+// A 24-pixel picture with its frame.
+constexpr int kStripButtonSide = 30;
 
 constexpr const wchar_t* kStyleNames[] = {L"Flat",     L"Push",      L"Pop",          L"Hot",
                                           L"Hot Pop",  L"Cold",      L"Cold Pop",     L"Magnify",
@@ -143,6 +145,7 @@ void CPageTandGProperties::BuildControls() {
         button->setToolTip(name);
         SetAccessibleText(button, name);
         button->setFocusPolicy(Qt::StrongFocus);
+        button->setFixedSize(kStripButtonSide, kStripButtonSide);
         if (b.id == kPinId || b.id == kHideHereId) {
             button->SetKind(COwnerDrawButton::Kind::CheckBox);
             button->setCheckable(true);
@@ -155,6 +158,8 @@ void CPageTandGProperties::BuildControls() {
         SetControlId(button, id);
         button->setText(QString::fromLatin1(text));
         button->setFocusPolicy(Qt::StrongFocus);
+        button->setFixedHeight(kStripButtonSide);
+        button->setMinimumWidth(button->sizeHint().width() + kStripButtonSide);
         strip->addWidget(button);
         connect(button, &QAbstractButton::clicked, this, [this, id = id] { RunCommand(id); });
     }
