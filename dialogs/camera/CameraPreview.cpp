@@ -54,7 +54,8 @@ std::wstring CCameraPreview::ErrorText(const std::wstring& reason) {
 
 CCameraPreview::CCameraPreview(QWidget* host) : QObject(host), host_(host) {
     PathName path;
-    if (InitTempFilePath(path)) path_ = path.GetPath();
+    // The movie writer, reader and player take file-system paths, not the program's form.
+    if (InitTempFilePath(path)) path_ = std::filesystem::path(NativePath(path.GetPath())).wstring();
     connect(&watcher_, &QFutureWatcherBase::finished, this, &CCameraPreview::Built);
 }
 
@@ -63,8 +64,7 @@ CCameraPreview::~CCameraPreview() {
     watcher_.waitForFinished();
     if (!path_.empty()) {
         std::error_code ignored;
-        // The path is in the program's form; the file system takes the native one.
-        std::filesystem::remove(std::filesystem::path(NativePath(path_)), ignored);
+        std::filesystem::remove(std::filesystem::path(path_), ignored);
     }
 }
 

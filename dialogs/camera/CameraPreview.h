@@ -50,6 +50,7 @@ class CCameraPreview : public QObject {
     explicit CCameraPreview(QWidget* host);
     ~CCameraPreview() override;
 
+    // The movie's file-system path.
     const std::wstring& Path() const { return path_; }
     // Builds a copy of the slide; the panel then covers the area (host pixels).
     void Start(const SlideRecord& slide, int width, int height, const QRect& area);

@@ -11,8 +11,9 @@ class TagObjectList;
 
 // The slide with the objects (less the pinned ones hidden on it) and the "None"
 // transition of 0 ms, in a copy of the show without master objects and with the default
-// loading screen and control bar, built in preview mode and saved to the path. Empty when
-// the movie was written, else why not. Any thread; reads only its arguments.
+// loading screen and control bar, built in preview mode and saved to the path (a
+// file-system path). Empty when the movie was written, else why not. Any thread; reads
+// only its arguments.
 std::wstring BuildObjectsPreviewMovie(const SlideRecord& slide, const TagObjectList& objects,
                                       const ShowProperties& show, const std::wstring& path,
                                       const std::atomic_bool* cancel = nullptr);

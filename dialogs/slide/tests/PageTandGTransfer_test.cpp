@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -108,25 +109,28 @@ TEST(PageTandGTransfer, ThePreviewMovieLeavesOutPinnedObjectsHiddenOnTheSlide) {
     QTemporaryDir dir;
     CTrevoltDoc document;
     FillWithBlankSlides(document, 1);
-    TagObjectList objects;
-    for (bool hidden : {false, true}) {
-        auto shape = std::make_unique<TAGShape>();
-        shape->slideIds.pinned = true;
-        shape->slideIds.hiddenHere = hidden;
-        objects.Append(std::move(shape));
-    }
-    std::vector<int> frames;
-    for (std::size_t keep : {2u, 1u}) {
-        while (objects.Size() > keep) objects.GetObjects().pop_back();
-        const std::wstring path = ProgramPath(dir.filePath(QString::number(keep) + QStringLiteral(".swf")));
-        ASSERT_EQ(BuildObjectsPreviewMovie(document.GetSlide(0), objects, document.GetShowProperties(), path), L"");
+    auto movieOf = [&](const std::vector<bool>& hidden) {
+        TagObjectList objects;
+        for (bool h : hidden) {
+            auto shape = std::make_unique<TAGShape>();
+            shape->slideIds.pinned = true;
+            shape->slideIds.hiddenHere = h;
+            objects.Append(std::move(shape));
+        }
+        const QString file = dir.filePath(QString::number(hidden.size()) + QStringLiteral(".swf"));
+        const std::wstring built =
+            BuildObjectsPreviewMovie(document.GetSlide(0), objects, document.GetShowProperties(), file.toStdWString());
+        EXPECT_EQ(built, L"");
         swf::SWFReader reader;
-        frames.push_back(reader.Open(path));
+        EXPECT_GT(reader.Open(file.toStdWString()), 0);
         EXPECT_EQ(reader.FrameSize().xmax, 640 * 20);
-    }
-    // The hidden shape adds nothing: both movies are alike.
-    EXPECT_EQ(frames[0], frames[1]);
-    EXPECT_GT(frames[0], 0);
+        QFile movie(file);
+        movie.open(QIODevice::ReadOnly);
+        return movie.readAll();
+    };
+    const QByteArray none = movieOf({}), shown = movieOf({false}), shownAndHidden = movieOf({false, true});
+    EXPECT_NE(none, shown);
+    EXPECT_EQ(shown, shownAndHidden);
 }
 
 TEST(PageTandGTransfer, ThePreviewPlaysInsideThePageAndCloses) {
@@ -146,7 +150,7 @@ TEST(PageTandGTransfer, ThePreviewPlaysInsideThePageAndCloses) {
     EXPECT_FALSE(s.page->Canvas()->isHidden());
     EXPECT_TRUE(GetDlgItem(s.page, Page::kAddTextBoxId)->isEnabled());
     s.sheet.reset();
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(NativePath(path))));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(path)));
 }
 
 }  // namespace
