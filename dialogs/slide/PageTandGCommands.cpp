@@ -44,11 +44,11 @@ std::wstring FilterOf(const wchar_t* pairs) {
 
 std::wstring ReasonOf(const std::exception& e) { return Utf8ToWide(e.what()); }
 
-// The header of a Flash movie; false when the file is not one.
+// The header of a Flash movie (a program path); false when the file is not one.
 bool ReadMovieHeader(const std::wstring& path, swf::SWFHeader& header) {
     try {
         swf::SWFReader reader;
-        reader.Open(path);
+        reader.Open(Utf8ToWide(NativePath(path)));
         const std::uint32_t magic = reader.Signature() & 0xFFFFFF;
         if (magic != 0x535746 /* "FWS" */ && magic != 0x535743 /* "CWS" */) return false;
         header = reader.Header();

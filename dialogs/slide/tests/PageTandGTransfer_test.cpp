@@ -93,12 +93,19 @@ TEST(PageTandGTransfer, DroppedPicturesAndMoviesAreAddedAndFailuresListedTogethe
     std::ofstream(fake.toStdString(), std::ios::binary) << "not a movie";
 
     Sheet s;
-    s.page->AddDroppedFiles({picture, notes, broken, fake});
+    // A movie of the show's own size.
+    const QString movie = dir.filePath(QStringLiteral("movie.swf"));
+    ASSERT_EQ(BuildObjectsPreviewMovie(s.document.GetSlide(1), TagObjectList(), s.document.GetShowProperties(),
+                                       movie.toStdWString()),
+              L"");
+    s.page->AddDroppedFiles({picture, notes, broken, fake, movie});
     const TagObjectList& objects = s.page->Objects();
-    ASSERT_EQ(objects.Size(), 2u);
+    ASSERT_EQ(objects.Size(), 3u);
     EXPECT_EQ(objects[1].GetType(), TandGObj::kPicture);
     // 320 x 120 pixels on the 640 x 480 frame: half as wide, a quarter as high, centred.
     EXPECT_EQ(objects[1].rect, (RECT{2500, 3750, 7500, 6250}));
+    EXPECT_EQ(objects[2].GetType(), TandGObj::kSwfMovie);
+    EXPECT_EQ(objects[2].rect, (RECT{0, 0, 10000, 10000}));
     ASSERT_EQ(s.ui.failures.size(), 2u);
     EXPECT_EQ(s.ui.failures[0].first, ProgramPath(broken));
     EXPECT_EQ(s.ui.failures[1].first, ProgramPath(fake));
