@@ -33,7 +33,9 @@ class ShapeListModel : public QAbstractListModel {
         codes = std::move(found);
         endResetModel();
     }
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(codes.size()); }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : int(codes.size());
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= int(codes.size())) return {};
         const std::uint16_t code = codes[std::size_t(index.row())];
@@ -54,7 +56,8 @@ class ShapeCellDelegate : public QStyledItemDelegate {
         return {CShapeList::kCellSpacing, CShapeList::kCellSpacing};
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const QRect item(option.rect.topLeft(), QSize(CShapeList::kCellSpacing, CShapeList::kCellSpacing));
         painter->fillRect(item, Qt::white);
         const int inset = (CShapeList::kCellSpacing - CShapeList::kGlyphCell) / 2;

@@ -12,7 +12,8 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
 std::uint32_t LoadLE32(const BYTE* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 // The blob's table; false when it is not one whose every entry points into its text area.
@@ -63,7 +64,8 @@ bool CharDescriptionTable::MergeFile(const std::wstring& path) {
     const auto base = std::uint32_t(texts_.size());
     for (Entry& entry : merged) entry.offset += base;
     const std::uint16_t first = merged.front().code;
-    const auto at = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.code == first; });
+    const auto at =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.code == first; });
     entries_.insert(at, merged.begin(), merged.end());
     texts_.insert(texts_.end(), texts.begin(), texts.end());
     MakeIndex();
@@ -78,8 +80,9 @@ void CharDescriptionTable::MakeIndex() {
 }
 
 std::string CharDescriptionTable::Lookup(std::uint16_t code) const {
-    const auto it = std::lower_bound(byCode_.begin(), byCode_.end(), code,
-                                     [&](std::uint32_t at, std::uint16_t c) { return entries_[at].code < c; });
+    const auto it =
+        std::lower_bound(byCode_.begin(), byCode_.end(), code,
+                         [&](std::uint32_t at, std::uint16_t c) { return entries_[at].code < c; });
     if (it == byCode_.end() || entries_[*it].code != code) return {};
     const auto begin = texts_.begin() + std::ptrdiff_t(entries_[*it].offset);
     return std::string(begin, std::find(begin, texts_.end(), '\0'));

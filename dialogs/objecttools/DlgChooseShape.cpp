@@ -32,8 +32,9 @@ CDlgChooseShape::CDlgChooseShape(QWidget* parent, int screenX, int screenY)
     SetControlId(grid_, kGridId);
     SetAccessibleText(grid_, QStringLiteral("Shapes"));
     const int frame = 2 * grid_->frameWidth();
-    grid_->setFixedSize(kGridColumns * CShapeList::kCellSpacing + frame + grid_->verticalScrollBar()->sizeHint().width(),
-                        kGridRows * CShapeList::kCellSpacing + frame);
+    grid_->setFixedSize(
+        kGridColumns * CShapeList::kCellSpacing + frame + grid_->verticalScrollBar()->sizeHint().width(),
+        kGridRows * CShapeList::kCellSpacing + frame);
 
     auto* fonts = new QHBoxLayout;
     fonts->addWidget(category_);

@@ -87,7 +87,7 @@ void CDlgSnapGridSettings::DoDataExchange(DataExchange& dx) {
         horizontal_ = horizontal;
         vertical_ = vertical;
         const auto opacity = std::uint32_t(OpacityFromTransparency(transparency));
-        colour_ = (opacity << 24) | (std::uint32_t(GetRValue(rgb)) << 16) | (std::uint32_t(GetGValue(rgb)) << 8) |
-                  GetBValue(rgb);
+        colour_ = (opacity << 24) | (std::uint32_t(GetRValue(rgb)) << 16) |
+                  (std::uint32_t(GetGValue(rgb)) << 8) | GetBValue(rgb);
     }
 }

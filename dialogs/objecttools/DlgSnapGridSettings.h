@@ -23,7 +23,8 @@ class CDlgSnapGridSettings : public CTipDialog {
     static constexpr int kMinSpacing = 10;   // pixels
     static constexpr int kMaxSpacing = 100;  // pixels
 
-    CDlgSnapGridSettings(int horizontalSpacing, int verticalSpacing, std::uint32_t argb, QWidget* parent = nullptr);
+    CDlgSnapGridSettings(int horizontalSpacing, int verticalSpacing, std::uint32_t argb,
+                         QWidget* parent = nullptr);
 
     int HorizontalSpacing() const { return horizontal_; }
     int VerticalSpacing() const { return vertical_; }

@@ -21,7 +21,7 @@ constexpr int kRowHeight = 24;
 
 constexpr ResizeAnchor kAnchors[] = {
     {DlgUnicode::kGridId, kAnchorKeepTop | kAnchorKeepLeft | kAnchorBottom | kAnchorRight, 1},
-    {DlgUnicode::kDescriptionId, kAnchorKeepLeft | kAnchorRight, 1},
+    {DlgUnicode::kDescriptionId, kAnchorKeepLeft | kAnchorBottom | kAnchorRight, 1},
 };
 
 }  // namespace
@@ -55,7 +55,8 @@ DlgUnicode::DlgUnicode(QWidget* owner) : CResizableDialog(kAnchors, int(std::siz
     grid_->SetCharRange(first.first, first.last);
     grid_->SetTrackSelect(true);
 
-    if (auto bytes = resources::FindResourceBytes(L"RCZ", kNameTableId)) names_.LoadBlock(bytes->data(), bytes->size());
+    if (auto bytes = resources::FindResourceBytes(L"RCZ", kNameTableId))
+        names_.LoadBlock(bytes->data(), bytes->size());
     names_.MergeFile(PathName(PathName(ProgramFilePath).GetFolder(), kHanNamesFile));
 
     connect(blocks_, &QComboBox::currentIndexChanged, this, &DlgUnicode::OnBlockChosen);
@@ -69,7 +70,9 @@ DlgUnicode::DlgUnicode(QWidget* owner) : CResizableDialog(kAnchors, int(std::siz
 QString DlgUnicode::Describe(char16_t code) const {
     const QString number = QStringLiteral("U+%1").arg(unsigned(code), 4, 16, QLatin1Char('0')).toUpper();
     const std::string name = names_.Lookup(code);
-    return name.empty() ? number : number + QStringLiteral(":  ") + QString::fromUtf8(name.data(), qsizetype(name.size()));
+    return name.empty()
+               ? number
+               : number + QStringLiteral(":  ") + QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
 void DlgUnicode::OnBlockChosen(int index) {

@@ -52,7 +52,8 @@ class TempFile {
   public:
     explicit TempFile(const std::vector<BYTE>& bytes)
         : path_(std::filesystem::temp_directory_path() / ("unihan_" + std::to_string(::getpid()) + ".zlib")) {
-        std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     ~TempFile() { std::filesystem::remove(path_); }
     std::wstring Path() const { return FromNativePath(path_.string()); }
@@ -73,7 +74,8 @@ TEST(CharDescriptionTable, HanNamesMergeBeforeTheBracketedEntriesAndAreFound) {
     std::vector<std::uint16_t> codes;
     for (const auto& entry : table.Entries()) codes.push_back(entry.code);
     // The Han names first, in the file's order, then the bracketed first and last entries.
-    EXPECT_EQ(codes, (std::vector<std::uint16_t>{0x41, 0x4E00, 0x4E8C, 0x4E09, 0x9FA5, 0x4E00, 0x9FFF, 0xAC00}));
+    EXPECT_EQ(codes,
+              (std::vector<std::uint16_t>{0x41, 0x4E00, 0x4E8C, 0x4E09, 0x9FA5, 0x4E00, 0x9FFF, 0xAC00}));
     ExpectNames(table, {{0x4E00, "one"},
                         {0x4E8C, "two"},
                         {0x4E09, "three"},
@@ -96,7 +98,8 @@ TEST(CharDescriptionTable, BadBlobsAndMissingFilesChangeNothing) {
         {"not an RCZ blob", notRcz},
         {"more entries than bytes", Blob({{0x42, "B"}}, 1000)},
         {"a name outside the text", Blob({{0x42, "B"}}, 1, 50)},
-        {"cut short", [] {
+        {"cut short",
+         [] {
              auto b = Blob({{0x42, "Latin Capital Letter B"}});
              b.resize(b.size() / 2);
              return b;

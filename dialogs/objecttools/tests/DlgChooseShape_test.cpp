@@ -25,7 +25,9 @@ class ChooseShape : public SymbolFontSuite {
         dialog.show();
         ASSERT_TRUE(dialog.isVisible());
     }
-    static QComboBox* Combo(QWidget* dialog, int id) { return qobject_cast<QComboBox*>(GetDlgItem(dialog, id)); }
+    static QComboBox* Combo(QWidget* dialog, int id) {
+        return qobject_cast<QComboBox*>(GetDlgItem(dialog, id));
+    }
     static CShapeList* Grid(QWidget* dialog) {
         return qobject_cast<CShapeList*>(GetDlgItem(dialog, CDlgChooseShape::kGridId));
     }

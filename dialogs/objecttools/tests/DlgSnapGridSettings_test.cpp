@@ -40,7 +40,8 @@ TEST(SnapGridSettings, PureRedHalfOpaqueShowsFiftyPercentAndSavesOpacity127) {
     EXPECT_EQ(Item<QLineEdit>(&dialog, CDlgSnapGridSettings::kVerticalId)->text(), QStringLiteral("30"));
     EXPECT_EQ(Item<COfficeColorPicker>(&dialog, CDlgSnapGridSettings::kColourId)->GetColor(), RGB(255, 0, 0));
     EXPECT_EQ(Item<QSlider>(&dialog, CDlgSnapGridSettings::kTransparencyId)->value(), 50);
-    EXPECT_EQ(Item<QLabel>(&dialog, CDlgSnapGridSettings::kTransparencyValueId)->text(), QStringLiteral("50%"));
+    EXPECT_EQ(Item<QLabel>(&dialog, CDlgSnapGridSettings::kTransparencyValueId)->text(),
+              QStringLiteral("50%"));
 
     Item<COfficeColorPicker>(&dialog, CDlgSnapGridSettings::kColourId)->SetColor(RGB(0x12, 0x34, 0x56));
     dialog.accept();

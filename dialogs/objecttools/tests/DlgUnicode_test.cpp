@@ -26,7 +26,9 @@ class UnicodeMap : public ::testing::Test {
     }
     QComboBox* Blocks() { return qobject_cast<QComboBox*>(GetDlgItem(map_, DlgUnicode::kBlockId)); }
     CShapeList* Grid() { return qobject_cast<CShapeList*>(GetDlgItem(map_, DlgUnicode::kGridId)); }
-    QString Description() { return qobject_cast<QLabel*>(GetDlgItem(map_, DlgUnicode::kDescriptionId))->text(); }
+    QString Description() {
+        return qobject_cast<QLabel*>(GetDlgItem(map_, DlgUnicode::kDescriptionId))->text();
+    }
 
     QWidget owner_;
     DlgUnicode* map_;
@@ -42,7 +44,8 @@ TEST_F(UnicodeMap, TheBlocksAreTheStandardOnesInTheListOrder) {
         std::smatch m;
         if (!std::regex_match(line, m, row)) continue;
         const std::string name = m[3];
-        standard[std::wstring(name.begin(), name.end())] = {std::stoul(m[1], nullptr, 16), std::stoul(m[2], nullptr, 16)};
+        standard[std::wstring(name.begin(), name.end())] = {std::stoul(m[1], nullptr, 16),
+                                                            std::stoul(m[2], nullptr, 16)};
     }
     const auto blocks = UnicodeBlocks();
     ASSERT_EQ(blocks.size(), 58u);
@@ -69,6 +72,18 @@ TEST_F(UnicodeMap, HoveringOverCapitalANamesIt) {
     ASSERT_FALSE(cell.isEmpty());
     QTest::mouseMove(Grid()->viewport(), cell.center());
     EXPECT_EQ(Description(), QStringLiteral("U+0041:  Latin Capital Letter A"));
+}
+
+TEST_F(UnicodeMap, GrowingTheWindowGrowsTheGridAndKeepsTheDescriptionAtTheBottom) {
+    map_->show();
+    QWidget* grid = Grid();
+    QWidget* description = GetDlgItem(map_, DlgUnicode::kDescriptionId);
+    const QRect gridBefore = grid->geometry(), descriptionBefore = description->geometry();
+    const int bottomGap = map_->height() - descriptionBefore.bottom();
+    map_->resize(map_->width() + 100, map_->height() + 60);
+    EXPECT_EQ(grid->geometry(), gridBefore.adjusted(0, 0, 100, 60));
+    EXPECT_EQ(description->geometry(), descriptionBefore.adjusted(0, 60, 100, 60));
+    EXPECT_EQ(map_->height() - description->geometry().bottom(), bottomGap);
 }
 
 TEST_F(UnicodeMap, HanIdeographsWithoutTheHanFileShowTheirCodeOnly) {
