@@ -15,28 +15,12 @@
 #include "content/TAGTextBox.h"
 #include "content/TagObjectList.h"
 #include "content/canvas/TagPlacement.h"
-#include "document/core/TextVariables.h"
+#include "content/ContentDocument.h"
 #include "controls/picture/LayeredAoiWnd.h"
 
 namespace {
 
 constexpr int kSlideWidth = 800, kSlideHeight = 600;
-
-// The slide the boxes expand their (absent) text variables for.
-class Slide : public TextVariableSlide {
-  public:
-    std::wstring GetDisplayName() const override { return L"slide"; }
-    std::wstring GetPicturePath() const override { return {}; }
-    std::wstring GetLabel() const override { return {}; }
-    RECT GetCrop() const override { return RECT{}; }
-    const CameraInfo& GetCamera() const override { return camera_; }
-    int GetSlideNumber() const override { return 1; }
-    const UserVariableList& GetSlideVariables() const override { return variables_; }
-
-  private:
-    CameraInfo camera_;
-    UserVariableList variables_;
-};
 
 const WinBitmap& Background() {
     static const WinBitmap picture = [] {
@@ -70,14 +54,14 @@ TagObjectList Objects(const std::wstring& lastText) {
 }
 
 struct Canvas {
-    Slide slide;
     TagObjectList objects;
     CTagPlacement canvas;
-    explicit Canvas(const std::wstring& lastText = L"Last") : objects(Objects(lastText)), canvas(objects, nullptr) {
+    explicit Canvas(const std::wstring& lastText = L"Last")
+        : objects(Objects(lastText)), canvas(objects, nullptr) {
         canvas.resize(1024, 788);
         canvas.SetSlideSize(kSlideWidth, kSlideHeight);
         canvas.SetBackground(&Background());
-        canvas.SetSlide(&slide);
+        canvas.SetSlide(&EmptyVariableSlide());
         canvas.show();
         canvas.SelectObject(&objects[20], false);
         QCoreApplication::processEvents();
@@ -113,11 +97,12 @@ void BM_Keystroke(benchmark::State& state) {
     TandGObj& box = c.objects[49];
     box.rect = RECT{1000, 1000, 9000, 9000};
     c.canvas.SelectObject(&box, false);
-    const RECT p = box.GetPixelRect(RECT{c.canvas.DisplayRect().left(), c.canvas.DisplayRect().top(),
-                                         c.canvas.DisplayRect().right() + 1, c.canvas.DisplayRect().bottom() + 1});
+    const RECT p =
+        box.GetPixelRect(RECT{c.canvas.DisplayRect().left(), c.canvas.DisplayRect().top(),
+                              c.canvas.DisplayRect().right() + 1, c.canvas.DisplayRect().bottom() + 1});
     const QPoint inside((p.left + p.right) / 2, (p.top + p.bottom) / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(inside), QPointF(inside), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(inside), QPointF(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&c.canvas, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(inside), QPointF(inside), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);

@@ -25,24 +25,11 @@ bool IsBackwardTab(const QKeyEvent* key) {
     return key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
 }
 
-// The keys of both modes' tables that the canvas takes before any shortcut of the window.
-bool IsCanvasShortcut(const QKeyEvent* key) {
-    if (key->modifiers() & Qt::ControlModifier) {
-        switch (key->key()) {
-            case Qt::Key_A:
-            case Qt::Key_C:
-            case Qt::Key_V:
-            case Qt::Key_X:
-            case Qt::Key_Z:
-                return true;
-            default:
-                return false;
-        }
-    }
-    return key->key() == Qt::Key_Delete || IsTab(key);
-}
-
 }  // namespace
+
+bool CTagPlacement::IsCanvasShortcut(const QKeyEvent* key) {
+    return ControlKeyCommand(key) != 0 || key->key() == Qt::Key_Delete || IsTab(key);
+}
 
 void CTagPlacement::ForgetRemovedObjects() {
     if (hovered_ && IndexOf(hovered_) < 0) hovered_ = nullptr;
@@ -77,8 +64,8 @@ bool CTagPlacement::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         ForgetRemovedObjects();
-        if (editing_ ? HandleTextKey(key) : (IsTab(key) ? (WalkObjects(!IsBackwardTab(key)), true)
-                                                         : HandleObjectKey(key)))
+        if (editing_ ? HandleTextKey(key)
+                     : (IsTab(key) ? (WalkObjects(!IsBackwardTab(key)), true) : HandleObjectKey(key)))
             return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -96,29 +83,22 @@ void CTagPlacement::keyPressEvent(QKeyEvent* event) {
     if (!handled) QWidget::keyPressEvent(event);
 }
 
+int CTagPlacement::ControlKeyCommand(const QKeyEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) return 0;
+    static const std::pair<int, int> keys[] = {{Qt::Key_A, kSelectAll},
+                                               {Qt::Key_C, kCopy},
+                                               {Qt::Key_V, kPaste},
+                                               {Qt::Key_X, kCut},
+                                               {Qt::Key_Z, kTextUndo}};
+    for (const auto& [key, id] : keys)
+        if (event->key() == key) return id;
+    return 0;
+}
+
 bool CTagPlacement::HandleObjectKey(QKeyEvent* event) {
-    int id = 0;
-    if (event->key() == Qt::Key_Delete && !(event->modifiers() & Qt::ControlModifier)) {
-        id = kDelete;
-    } else if (event->modifiers() & Qt::ControlModifier) {
-        switch (event->key()) {
-            case Qt::Key_A:
-                id = kSelectAll;
-                break;
-            case Qt::Key_C:
-                id = kCopy;
-                break;
-            case Qt::Key_V:
-                id = kPaste;
-                break;
-            case Qt::Key_X:
-                id = kCut;
-                break;
-            default:
-                break;
-        }
-    }
-    if (id == 0) return false;
+    int id = ControlKeyCommand(event);
+    if (event->key() == Qt::Key_Delete && !(event->modifiers() & Qt::ControlModifier)) id = kDelete;
+    if (id == 0 || id == kTextUndo) return false;
     emit command(id);
     return true;
 }

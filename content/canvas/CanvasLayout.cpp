@@ -20,7 +20,8 @@ QRect DisplayRect(QSize client, int stripHeight, int slideWidth, int slideHeight
 
 QSize SnapSteps(int slideWidth, int slideHeight, int gridX, int gridY) {
     if (slideWidth <= 0 || slideHeight <= 0) return QSize(1, 1);
-    return QSize(int(std::trunc(10000.0 / slideWidth * gridX)), int(std::trunc(10000.0 / slideHeight * gridY)));
+    return QSize(int(std::trunc(10000.0 / slideWidth * gridX)),
+                 int(std::trunc(10000.0 / slideHeight * gridY)));
 }
 
 std::vector<double> GridLines(int displayStart, int displayLength, int slideLength, int step) {

@@ -36,6 +36,7 @@ void AddVariableItems(QMenu& menu) {
 }  // namespace
 
 std::unique_ptr<QMenu> CTagPlacement::CreateContextMenu() {
+    ForgetRemovedObjects();
     return EditedBox() ? CreateTextMenu() : CreateObjectMenu();
 }
 

@@ -51,10 +51,12 @@ void CTagPlacement::RefreshScaledBackground() {
     if (!background_ || background_->IsEmpty() || display_.isEmpty()) return;
     scaledBackground_ =
         ToQImage(*background_).scaled(display_.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (!scaledBackground_.isNull()) scaledBackground_ = scaledBackground_.convertToFormat(QImage::Format_RGB32);
+    if (!scaledBackground_.isNull())
+        scaledBackground_ = scaledBackground_.convertToFormat(QImage::Format_RGB32);
 }
 
 void CTagPlacement::paintEvent(QPaintEvent* event) {
+    ForgetRemovedObjects();
     QPainter painter(this);
     const QRect clip = event->rect() & QRect(0, 0, width(), height() - CPositionStatus::kHeight);
     painter.setClipRect(clip);

@@ -10,6 +10,7 @@
 #include "content/TagObjectList.h"
 #include "content/canvas/CanvasClipboard.h"
 #include "content/canvas/TagPlacement.h"
+#include "dialogs/objecttools/DlgUnicode.h"
 #include "document/core/TextVariables.h"
 #include "support/Exceptions.h"
 
@@ -29,8 +30,9 @@ constexpr int kLastVariable = 1100;
 }  // namespace
 
 TAGTextBox* CTagPlacement::EditedBox() const {
-    return editing_ && focused_ && focused_->GetType() == TandGObj::kTextBox ? static_cast<TAGTextBox*>(focused_)
-                                                                             : nullptr;
+    return editing_ && focused_ && focused_->GetType() == TandGObj::kTextBox
+               ? static_cast<TAGTextBox*>(focused_)
+               : nullptr;
 }
 
 void CTagPlacement::BeginEditing() {
@@ -53,9 +55,12 @@ void CTagPlacement::EndEditing() {
 }
 
 void CTagPlacement::focusOutEvent(QFocusEvent* event) {
-    // The handles and the strip are part of the canvas: focus going to them keeps editing.
+    // Editing goes on while the focus is only lent: to the canvas's own handles or strip, to
+    // a context menu, or to the character map that types into the box.
     QWidget* next = QApplication::focusWidget();
-    if (!(next && isAncestorOf(next))) {
+    const bool lent = event->reason() == Qt::PopupFocusReason || (next && isAncestorOf(next)) ||
+                      (characterMap_ && QApplication::activeWindow() == characterMap_);
+    if (!lent) {
         ForgetRemovedObjects();
         EndEditing();
     }
@@ -79,28 +84,11 @@ void CTagPlacement::TextChanged() {
 bool CTagPlacement::HandleTextKey(QKeyEvent* event) {
     TAGTextBox* box = EditedBox();
     if (!box) return false;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers & Qt::ControlModifier) {
-        switch (event->key()) {
-            case Qt::Key_A:
-                TextCommand(kSelectAll);
-                return true;
-            case Qt::Key_C:
-                TextCommand(kCopy);
-                return true;
-            case Qt::Key_V:
-                TextCommand(kPaste);
-                return true;
-            case Qt::Key_X:
-                TextCommand(kCut);
-                return true;
-            case Qt::Key_Z:
-                TextCommand(kTextUndo);
-                return true;
-            default:
-                return false;
-        }
+    if (const int id = ControlKeyCommand(event)) {
+        TextCommand(id);
+        return true;
     }
+    if (event->modifiers() & Qt::ControlModifier) return false;
     const QRect before = ObjectArea(*box);
     bool changed = true;
     switch (event->key()) {
@@ -139,6 +127,7 @@ bool CTagPlacement::HandleTextKey(QKeyEvent* event) {
 }
 
 void CTagPlacement::InsertCharacter(char16_t code) {
+    ForgetRemovedObjects();
     TAGTextBox* box = EditedBox();
     if (!box) return;
     const QRect before = ObjectArea(*box);
@@ -160,6 +149,7 @@ void CTagPlacement::PasteText() {
 }
 
 void CTagPlacement::TextCommand(int id) {
+    ForgetRemovedObjects();
     TAGTextBox* box = EditedBox();
     if (!box) return;
     const QRect before = ObjectArea(*box);

@@ -93,9 +93,11 @@ RECT CTagPlacement::SlideRECT() const {
 }
 
 void CTagPlacement::Layout() {
+    ForgetRemovedObjects();
     status_->setGeometry(0, height() - CPositionStatus::kHeight, width(), CPositionStatus::kHeight);
     if (slideWidth_ == 0) return;
-    const QRect display = canvas_layout::DisplayRect(size(), CPositionStatus::kHeight, slideWidth_, slideHeight_);
+    const QRect display =
+        canvas_layout::DisplayRect(size(), CPositionStatus::kHeight, slideWidth_, slideHeight_);
     const bool resized = display.size() != display_.size();
     display_ = display;
     scale_ = slideHeight_ > 0 ? double(display_.height()) / slideHeight_ : 1.0;
@@ -105,8 +107,8 @@ void CTagPlacement::Layout() {
     ApplySnapSteps();
     if (resized) RefreshScaledBackground();
     if (focused_) PlaceHandles();
-    if (editing_) {
-        edit_.PlaceCaret(EditedBox()->text, 0);
+    if (TAGTextBox* box = EditedBox()) {
+        edit_.PlaceCaret(box->text, 0);
         PlaceCaret();
     }
 }
@@ -154,6 +156,7 @@ void CTagPlacement::InvalidateObject(const TandGObj& object) {
 }
 
 void CTagPlacement::SelectObject(TandGObj* object, bool add) {
+    ForgetRemovedObjects();
     if (object == focused_) return;
     if (!add) {
         for (auto& other : objects_.GetObjects())
@@ -176,7 +179,8 @@ void CTagPlacement::SelectObject(TandGObj* object, bool add) {
     PlaceHandles();
     handles_->show();
     handles_->raise();
-    if (hasFocus() || (focusWidget() && isAncestorOf(focusWidget()))) handles_->setFocus(Qt::OtherFocusReason);
+    if (hasFocus() || (focusWidget() && isAncestorOf(focusWidget())))
+        handles_->setFocus(Qt::OtherFocusReason);
     RefreshStatus();
     settingSpin_ = true;
     status_->SetSpin(int(objects_.Size()) - 1, IndexOf(object));
@@ -196,6 +200,7 @@ void CTagPlacement::PlaceHandles() {
 }
 
 void CTagPlacement::UpdateSelection() {
+    ForgetRemovedObjects();
     if (!focused_) return;
     PlaceHandles();
     InvalidateObject(*focused_);
@@ -210,14 +215,15 @@ void CTagPlacement::RefreshStatus() {
 }
 
 void CTagPlacement::OnHandlesChanged(const RECT& edges, int rotation) {
+    ForgetRemovedObjects();
     if (!focused_) return;
     const QRect before = ObjectArea(*focused_);
     focused_->rect = edges;
     focused_->rotation = rotation;
     update(before);
     InvalidateObject(*focused_);
-    if (editing_) {
-        edit_.PlaceCaret(EditedBox()->text, 0);
+    if (TAGTextBox* box = EditedBox()) {
+        edit_.PlaceCaret(box->text, 0);
         PlaceCaret();
     }
     RefreshStatus();
@@ -265,14 +271,18 @@ void CTagPlacement::AnnounceFocus() {
     // A screen reader hears which object the canvas has focused and what it says.
     QString description;
     if (focused_) {
-        static const char* const kinds[] = {"Text box", "Picture", "Flash movie", "Shape", "Group",
-                                            "Navigation buttons"};
+        static const char* const kinds[] = {"Text box", "Picture", "Flash movie",
+                                            "Shape",    "Group",   "Navigation buttons"};
         const int type = focused_->GetType();
         description = tr(type >= 0 && type < TandGObj::kTypeCount ? kinds[type] : "Object");
         if (type == TandGObj::kTextBox)
-            description += QStringLiteral(": ") + QString::fromStdWString(static_cast<TAGTextBox*>(focused_)->text);
+            description +=
+                QStringLiteral(": ") + QString::fromStdWString(static_cast<TAGTextBox*>(focused_)->text);
     }
-    setAccessibleDescription(description);
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    // The handles hold the keyboard focus while an object is focused: they say it too.
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(handles_)}) {
+        widget->setAccessibleDescription(description);
+        QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }

@@ -61,9 +61,9 @@ class CTagPlacement : public QWidget {
     ~CTagPlacement() override;
 
     void AddTips(CToolTipCtrlEx& tips);
-    void SetSlideSize(int width, int height);       // pixels of the show's frame rectangle
+    void SetSlideSize(int width, int height);         // pixels of the show's frame rectangle
     void SetBackground(const WinBitmap* background);  // owned by the page; null: light grey, no objects
-    void SetSlide(const TextVariableSlide* slide);  // nothing painted while null
+    void SetSlide(const TextVariableSlide* slide);    // nothing painted while null
     void SelectObject(TandGObj* object, bool add);
     void UpdateSelection();  // after the page changed the focused object's geometry
     void InvalidateObject(const TandGObj& object);
@@ -82,6 +82,7 @@ class CTagPlacement : public QWidget {
     QSize GridSpacing() const { return QSize(gridX_, gridY_); }
     std::uint32_t GridColour() const { return gridColour_; }
     bool IsCharacterMapWanted() const { return characterMapWanted_; }
+    bool IsCharacterMapShown() const;
     // The rubber band while one is dragged (window pixels), else empty.
     QRect RubberBand() const { return banding_ ? band_ : QRect(); }
     CLayeredAoiWnd* Handles() const { return handles_; }
@@ -151,12 +152,17 @@ class CTagPlacement : public QWidget {
     static QPainterPath HoverFrame(const TandGObj& object, const RECT& area);
 
     // Mouse and keys (CanvasInput.cpp).
+    // The command of a Ctrl key of the two key tables (select all, copy, paste, cut, undo); 0 for none.
+    static int ControlKeyCommand(const QKeyEvent* event);
+    // The keys of both tables, taken before any shortcut of the window.
+    static bool IsCanvasShortcut(const QKeyEvent* event);
     bool HandleObjectKey(QKeyEvent* event);
     bool HandleTextKey(QKeyEvent* event);
     void WalkObjects(bool forward);
     void LeaveCanvas(bool forward);
     void SetHover(const TandGObj* object);
-    // Lets go of objects the page took out of the list.
+    // Lets go of objects the page took out of the list without telling the canvas; every
+    // entry point calls it before touching the focused or hovered object.
     void ForgetRemovedObjects();
     void UpdateBand(QPoint point);
 

@@ -28,8 +28,8 @@ TEST(LayeredCaret, ShadowOffsetFollowsTheLine) {
         double dx, dy;
     };
     const Case cases[] = {
-        {{10, 10}, {10, 40}, 1.0, 1.0},           // upright: one pixel right and down
-        {{10, 10}, {40, 10}, 1.0, 1.0},           // lying flat
+        {{10, 10}, {10, 40}, 1.0, 1.0},             // upright: one pixel right and down
+        {{10, 10}, {40, 10}, 1.0, 1.0},             // lying flat
         {{10, 10}, {40, 40}, std::sqrt(2.0), 0.0},  // leaning
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <functional>
 #include <set>
 #include <QMimeData>
 #include <QDropEvent>
@@ -17,27 +18,14 @@
 #include "content/TagObjectList.h"
 #include "content/canvas/CanvasClipboard.h"
 #include "content/canvas/TagPlacement.h"
+#include "controls/ControlId.h"
+#include "controls/dialogs/Tips.h"
 #include "controls/picture/LayeredAoiWnd.h"
+#include "dialogs/objecttools/DlgUnicode.h"
 #include "controls/picture/PositionStatus.h"
-#include "document/core/TextVariables.h"
+#include "content/ContentDocument.h"
 
 namespace {
-
-// A slide that names itself; only the text variables read it.
-class Slide : public TextVariableSlide {
-  public:
-    std::wstring GetDisplayName() const override { return L"slide"; }
-    std::wstring GetPicturePath() const override { return L""; }
-    std::wstring GetLabel() const override { return L""; }
-    RECT GetCrop() const override { return RECT{}; }
-    const CameraInfo& GetCamera() const override { return camera_; }
-    int GetSlideNumber() const override { return 1; }
-    const UserVariableList& GetSlideVariables() const override { return variables_; }
-
-  private:
-    CameraInfo camera_;
-    UserVariableList variables_;
-};
 
 std::unique_ptr<TAGTextBox> Box(RECT rect, const wchar_t* text) {
     auto box = std::make_unique<TAGTextBox>();
@@ -49,7 +37,6 @@ std::unique_ptr<TAGTextBox> Box(RECT rect, const wchar_t* text) {
 // A canvas of 644 x 504 showing a 640 x 480 slide at (2, 2), between two line edits.
 struct Canvas {
     TagObjectList objects;
-    Slide slide;
     WinBitmap background{640, 480, 24};
     QWidget window;
     QLineEdit* before = new QLineEdit(&window);
@@ -69,7 +56,7 @@ struct Canvas {
         canvas->setFixedSize(644, 504);
         canvas->SetSlideSize(640, 480);
         canvas->SetBackground(&background);
-        canvas->SetSlide(&slide);
+        canvas->SetSlide(&EmptyVariableSlide());
         window.show();
         QApplication::setActiveWindow(&window);
         canvas->setFocus();
@@ -112,7 +99,8 @@ TEST(TagPlacement, TabWalksDownTheListAndLeavesAtBothEnds) {
     EXPECT_EQ(focused, (std::vector<TandGObj*>{c.At(2), c.At(1), c.At(0)}));
     EXPECT_TRUE(c.canvas->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the bottom object: leave
-    EXPECT_FALSE(c.canvas->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == c.canvas);
+    EXPECT_FALSE(c.canvas->isAncestorOf(QApplication::focusWidget()) ||
+                 QApplication::focusWidget() == c.canvas);
     EXPECT_EQ(c.canvas->FocusedObject(), c.At(0));
 
     c.canvas->SelectObject(c.At(2), false);
@@ -208,7 +196,8 @@ TEST(TagPlacement, FormatThatCountsIsTheLastRecognisedOne) {
         {{"text/plain", "application/x-trevolt-slides", "image/png"}, CanvasClip::kSlides},
         {{"image/png"}, CanvasClip::kNone},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatThatCounts(c.formats), c.expected) << c.formats.join(",").toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatThatCounts(c.formats), c.expected) << c.formats.join(",").toStdString();
 }
 
 TEST(TagPlacement, TextEditingPastesOnlyWhenTextCounts) {
@@ -281,6 +270,9 @@ TEST(TagPlacement, FocusedObjectIsDescribedForScreenReaders) {
     EXPECT_FALSE(c.canvas->accessibleName().isEmpty());
     c.canvas->SelectObject(c.At(0), false);
     EXPECT_EQ(c.canvas->accessibleDescription(), QStringLiteral("Text box: Text"));
+    EXPECT_EQ(c.canvas->Handles()->accessibleDescription(), QStringLiteral("Text box: Text"));
+    c.canvas->SelectObject(nullptr, false);
+    EXPECT_EQ(c.canvas->accessibleDescription(), QString());
 }
 
 TEST(TagPlacement, ObjectsTakenOutByThePageAreLetGo) {
@@ -292,6 +284,29 @@ TEST(TagPlacement, ObjectsTakenOutByThePageAreLetGo) {
     QTest::mouseMove(c.canvas, QPoint(5, 5));
     c.Picture();
     EXPECT_EQ(c.canvas->FocusedObject(), nullptr);
+
+    // The same for a text box being edited, whatever reaches the canvas next.
+    const std::vector<std::function<void(Canvas&)>> next = {
+        [](Canvas& c) { c.canvas->SelectObject(nullptr, false); },
+        [](Canvas& c) { c.canvas->UpdateSelection(); },
+        [](Canvas& c) { c.canvas->TextCommand(107); },
+        [](Canvas& c) { c.canvas->InsertCharacter(u'x'); },
+        [](Canvas& c) { c.canvas->CreateContextMenu(); },
+        [](Canvas& c) { QTest::keyClick(c.canvas, Qt::Key_X); },
+        [](Canvas& c) {
+            emit c.canvas->Handles()->aoiChanged(CTagPlacement::kHandlesId, RECT{0, 0, 10, 10}, 0);
+        },
+    };
+    for (const auto& step : next) {
+        Canvas e(1);
+        e.canvas->SelectObject(e.At(0), false);
+        QTest::mouseClick(e.canvas, Qt::LeftButton, {}, e.Centre(0));
+        ASSERT_TRUE(e.canvas->IsEditing());
+        e.objects.Clear();
+        step(e);
+        EXPECT_FALSE(e.canvas->IsEditing());
+        EXPECT_EQ(e.canvas->FocusedObject(), nullptr);
+    }
 }
 
 TEST(TagPlacement, HoverOutlineFollowsTheMouseButNotOntoTheFocusedObject) {
@@ -302,7 +317,7 @@ TEST(TagPlacement, HoverOutlineFollowsTheMouseButNotOntoTheFocusedObject) {
     const QImage hovered = c.Picture();
     QTest::mouseMove(c.canvas, QPoint(20, 400));  // empty slide
     EXPECT_EQ(c.canvas->HoveredObject(), nullptr);
-    EXPECT_NE(hovered, c.Picture());  // the frame was drawn and is gone
+    EXPECT_NE(hovered, c.Picture());          // the frame was drawn and is gone
     QTest::mouseMove(c.canvas, c.Centre(2));  // under the handles
     EXPECT_EQ(c.canvas->HoveredObject(), nullptr);
     QTest::mouseMove(c.canvas, QPoint(300, 495));  // over the strip
@@ -323,7 +338,8 @@ TEST(TagPlacement, StripSpinFocusesTheObjectAtItsPosition) {
 TEST(TagPlacement, DroppedLocalFilesGoToThePage) {
     Canvas c;
     QStringList dropped;
-    QObject::connect(c.canvas, &CTagPlacement::filesDropped, [&](const QStringList& paths) { dropped = paths; });
+    QObject::connect(c.canvas, &CTagPlacement::filesDropped,
+                     [&](const QStringList& paths) { dropped = paths; });
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile("/tmp/a.jpg"), QUrl("https://example.invalid/b.png"),
                   QUrl::fromLocalFile("/tmp/c.ttg")});
@@ -343,12 +359,13 @@ TEST(TagPlacement, TextMenuEnablesByTheSelectionAndTheClipboard) {
     SetClipboard({"image/png"});
     const auto describe = [&] {
         QStringList items;
-        for (QAction* action : c.canvas->CreateContextMenu()->actions())
-            if (!action->isSeparator())
-                items << action->text() + (action->isEnabled() ? "" : "(off)");
+        const auto menu = c.canvas->CreateContextMenu();
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) items << action->text() + (action->isEnabled() ? "" : "(off)");
         return items.join(",").toStdString();
     };
-    EXPECT_EQ(describe(), "Undo(off),Cut(off),Copy(off),Paste Text(off),Delete(off),Select All,Text Box,Variables");
+    EXPECT_EQ(describe(),
+              "Undo(off),Cut(off),Copy(off),Paste Text(off),Delete(off),Select All,Text Box,Variables");
     QTest::keyClick(c.canvas, Qt::Key_A, Qt::ControlModifier);
     SetClipboard({"text/plain"});
     EXPECT_EQ(describe(), "Undo(off),Cut,Copy,Paste Text,Delete,Select All,Text Box,Variables");
@@ -365,7 +382,43 @@ TEST(TagPlacement, EditingEndsWhenTheFocusLeavesOrAnotherObjectIsChosen) {
     emit c.canvas->Handles()->aoiChanged(CTagPlacement::kHandlesId, RECT{1000, 1000, 3000, 3000}, 0);
     EXPECT_TRUE(c.canvas->IsEditing());  // a move of the handles keeps editing
     EXPECT_EQ(c.canvas->TextEdit().Caret(), 0);
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);  // the text menu opening
+    QApplication::sendEvent(c.canvas, &popup);
+    EXPECT_TRUE(c.canvas->IsEditing());
     c.after->setFocus();
     EXPECT_FALSE(c.canvas->IsEditing());
     EXPECT_FALSE(c.canvas->Caret()->IsShown());
+}
+
+TEST(TagPlacement, CharacterMapShowsBesideTextBoxesAndTypesIntoTheEditedOne) {
+    Canvas c;
+    c.canvas->SelectObject(c.At(0), false);
+    emit c.canvas->StatusStrip()->notify(0);  // the "Unicode Character Map" button
+    EXPECT_TRUE(c.canvas->IsCharacterMapShown());
+    auto* map = c.canvas->findChild<DlgUnicode*>();
+    ASSERT_NE(map, nullptr);
+    QTest::mouseClick(c.canvas, Qt::LeftButton, {}, c.Centre(0));
+    ASSERT_TRUE(c.canvas->IsEditing());
+    for (int i = 0; i < 5; ++i) QTest::keyClick(c.canvas, Qt::Key_Left);
+    emit map->characterPicked(u'\u00E9');
+    EXPECT_EQ(static_cast<TAGTextBox&>(c.objects[0]).text, L"\u00E9Text");
+    c.canvas->SelectObject(nullptr, false);
+    EXPECT_FALSE(c.canvas->IsCharacterMapShown());
+    c.canvas->SelectObject(c.At(1), false);  // still wanted: back with the next text box
+    EXPECT_TRUE(c.canvas->IsCharacterMapShown());
+    emit map->closed();
+    map->hide();
+    c.canvas->SelectObject(c.At(2), false);
+    EXPECT_FALSE(c.canvas->IsCharacterMapShown());
+}
+
+TEST(TagPlacement, TipsNameTheHandlesAndTheStrip) {
+    Canvas c;
+    CToolTipCtrlEx tips(nullptr);
+    c.canvas->AddTips(tips);
+    const CToolTipCtrlEx::Tool* handles = tips.Find(c.canvas->Handles());
+    ASSERT_NE(handles, nullptr);
+    EXPECT_EQ(handles->stringId, 391);
+    EXPECT_EQ(tips.ToolCount(), 4u);  // the handles, the up-down and the two buttons
+    EXPECT_EQ(GetDlgItem(&c.window, CTagPlacement::kControlId), c.canvas);
 }
