@@ -23,6 +23,10 @@ bool showFileExtensions = false;
 const PictureInfo& PictureInfoCache::Lookup(const std::wstring& path) {
     for (const PictureInfo& entry : Entries())
         if (entry.path == path) return entry;
+    return Add(Read(path));
+}
+
+PictureInfo PictureInfoCache::Read(const std::wstring& path) {
     PictureInfo entry;
     entry.path = path;
     CameraInfo camera;
@@ -36,7 +40,13 @@ const PictureInfo& PictureInfoCache::Lookup(const std::wstring& path) {
                        WinBitmap::Fit8IfGrey | WinBitmap::Fit24 | WinBitmap::Fit32);
     entry.thumbnail = std::move(picture);
     entry.rotation = RotationFromOrientation(camera.orientation);
-    Entries().push_back(std::move(entry));
+    return entry;
+}
+
+const PictureInfo& PictureInfoCache::Add(PictureInfo info) {
+    for (const PictureInfo& entry : Entries())
+        if (entry.path == info.path) return entry;
+    Entries().push_back(std::move(info));
     return Entries().back();
 }
 

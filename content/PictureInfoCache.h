@@ -2,7 +2,7 @@
 // The program-wide cache of what adding and listing pictures needs of each picture file:
 // pixel size, a thumbnail fitted into 160 x 160 and the rotation the camera recorded.
 // The first request for a path decodes the picture; later ones are answered from memory.
-// User-interface thread only; nothing is locked.
+// User-interface thread only (but Read); nothing is locked.
 
 #include <cstdint>
 #include <string>
@@ -27,6 +27,12 @@ class PictureInfoCache {
     // that cannot be read passes the image library's exception on and adds nothing, so
     // the next request tries again.
     static const PictureInfo& Lookup(const std::wstring& path);
+    // The entry Lookup would make for the path, read without touching the cache: for worker
+    // threads. Throws as Lookup does.
+    static PictureInfo Read(const std::wstring& path);
+    // Takes an entry read elsewhere; when the path has one already, that one stays and is
+    // returned.
+    static const PictureInfo& Add(PictureInfo info);
     static void Clear();
     static std::size_t Size();
 };

@@ -44,6 +44,18 @@ TEST_F(PictureInfoCacheTest, OneEntryPerExactPathAndNoneForFailures) {
     EXPECT_EQ(PictureInfoCache::Size(), 1u);
 }
 
+TEST_F(PictureInfoCacheTest, ReadLeavesTheCacheAloneAndAddKeepsAnEarlierEntry) {
+    PictureInfo read = PictureInfoCache::Read(Picture("orientation6.jpg"));
+    EXPECT_EQ(read.rotation, 1);
+    EXPECT_EQ(PictureInfoCache::Size(), 0u);
+    const PictureInfo& added = PictureInfoCache::Add(read);
+    EXPECT_EQ(&PictureInfoCache::Lookup(Picture("orientation6.jpg")), &added);
+    read.width = 1;
+    EXPECT_EQ(&PictureInfoCache::Add(read), &added);
+    EXPECT_EQ(added.width, 400);
+    EXPECT_ANY_THROW(PictureInfoCache::Read(Picture("missing.jpg")));
+}
+
 TEST(PictureInfo, RotationFromOrientation) {
     const std::int32_t expected[] = {0, 0, 0, 2, 2, 1, 1, 3, 3, 0};
     for (int orientation = 0; orientation < 10; ++orientation)

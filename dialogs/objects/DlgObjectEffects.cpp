@@ -20,13 +20,19 @@ struct EffectGroup {
     std::vector<const char*> modes;
 };
 
-const EffectGroup kGroups[2] = {
-    {L"In", CDlgObjectEffects::kInStartId, CDlgObjectEffects::kInModeId, CDlgObjectEffects::kInStyleId,
-     CDlgObjectEffects::kInOptionsId, {"after the start of the slide", "after the start of the transition"}},
-    {L"Out", CDlgObjectEffects::kOutStartId, CDlgObjectEffects::kOutModeId, CDlgObjectEffects::kOutStyleId,
-     CDlgObjectEffects::kOutOptionsId,
-     {"before the end of the slide", "after the end of the slide", "after the in effect",
-      "after the start of the slide"}}};
+const EffectGroup kGroups[2] = {{L"In",
+                                 CDlgObjectEffects::kInStartId,
+                                 CDlgObjectEffects::kInModeId,
+                                 CDlgObjectEffects::kInStyleId,
+                                 CDlgObjectEffects::kInOptionsId,
+                                 {"after the start of the slide", "after the start of the transition"}},
+                                {L"Out",
+                                 CDlgObjectEffects::kOutStartId,
+                                 CDlgObjectEffects::kOutModeId,
+                                 CDlgObjectEffects::kOutStyleId,
+                                 CDlgObjectEffects::kOutOptionsId,
+                                 {"before the end of the slide", "after the end of the slide",
+                                  "after the in effect", "after the start of the slide"}}};
 
 }  // namespace
 

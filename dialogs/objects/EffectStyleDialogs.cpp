@@ -70,7 +70,9 @@ void EffectStyleFadeDlg::OnInitDialog() {
     EffectStyleDlgOptions::OnInitDialog();
 }
 
-void EffectStyleFadeDlg::DoDataExchange(DataExchange& dx) { DDX_DurationPanel(dx, settings_.duration); }
+void EffectStyleFadeDlg::DoDataExchange(DataExchange& dx) {
+    DDX_DurationPanel(dx, settings_.duration);
+}
 
 EffectStyleSlideRollDlg::EffectStyleSlideRollDlg(int templateId, EffectStyleSlideRoll& settings)
     : EffectStyleDlgOptions(templateId), settings_(settings) {
@@ -78,7 +80,8 @@ EffectStyleSlideRollDlg::EffectStyleSlideRollDlg(int templateId, EffectStyleSlid
     auto* directions = new QButtonGroup(this);
     auto* directionRow = new QHBoxLayout(direction);
     const wchar_t* names[] = {L"Left", L"Right", L"Up", L"Down"};
-    for (int i = 0; i < 4; ++i) directionRow->addWidget(AddRadio(direction, kLeftId + i, names[i], directions));
+    for (int i = 0; i < 4; ++i)
+        directionRow->addWidget(AddRadio(direction, kLeftId + i, names[i], directions));
 
     auto* modes = new QButtonGroup(this);
     auto* speedMode = AddRadio(this, kSpeedModeId, L"Speed", modes);
@@ -129,7 +132,8 @@ void EffectStyleSlideRollDlg::DoDataExchange(DataExchange& dx) {
 EffectStyleZoomDlg::EffectStyleZoomDlg(EffectStyleZoom& settings)
     : EffectStyleDlgOptions(kTemplateId), settings_(settings) {
     auto* fade = AddCheck(this, kFadeId, L"Fade");
-    QHBoxLayout* amount = AddBuddySlider(this, kAmountId, kAmountValueId, 0, 100, L"%", QStringLiteral("Amount"));
+    QHBoxLayout* amount =
+        AddBuddySlider(this, kAmountId, kAmountValueId, 0, 100, L"%", QStringLiteral("Amount"));
     amount->insertWidget(0, AddLabel(this, -1, L"Amount", GetDlgItem(this, kAmountId)));
     QVBoxLayout* layout = PanelLayout(this);
     layout->addLayout(DurationRow(this));
@@ -151,9 +155,12 @@ void EffectStyleZoomDlg::DoDataExchange(DataExchange& dx) {
 }
 
 std::unique_ptr<EffectStyleDlgOptions> CreateEffectOptionsDialog(PMStyle& style) {
-    if (auto* fade = StyleSettings<EffectStyleFade>(style)) return std::make_unique<EffectStyleFadeDlg>(*fade);
-    if (auto* slide = StyleSettings<EffectStyleSlide>(style)) return std::make_unique<EffectStyleSlideDlg>(*slide);
+    if (auto* fade = StyleSettings<EffectStyleFade>(style))
+        return std::make_unique<EffectStyleFadeDlg>(*fade);
+    if (auto* slide = StyleSettings<EffectStyleSlide>(style))
+        return std::make_unique<EffectStyleSlideDlg>(*slide);
     if (auto* roll = StyleSettings<GERoll>(style)) return std::make_unique<EffectStyleRollDlg>(*roll);
-    if (auto* zoom = StyleSettings<EffectStyleZoom>(style)) return std::make_unique<EffectStyleZoomDlg>(*zoom);
+    if (auto* zoom = StyleSettings<EffectStyleZoom>(style))
+        return std::make_unique<EffectStyleZoomDlg>(*zoom);
     return std::make_unique<EffectStyleNoneDlg>();
 }

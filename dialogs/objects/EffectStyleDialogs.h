@@ -75,7 +75,8 @@ class EffectStyleSlideDlg : public EffectStyleSlideRollDlg {
     Q_OBJECT
   public:
     static constexpr int kTemplateId = 418;
-    explicit EffectStyleSlideDlg(EffectStyleSlide& settings) : EffectStyleSlideRollDlg(kTemplateId, settings) {}
+    explicit EffectStyleSlideDlg(EffectStyleSlide& settings)
+        : EffectStyleSlideRollDlg(kTemplateId, settings) {}
 };
 
 class EffectStyleRollDlg : public EffectStyleSlideRollDlg {

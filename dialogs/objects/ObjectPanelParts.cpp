@@ -37,4 +37,6 @@ QHBoxLayout* AddBuddySlider(QWidget* parent, int id, int valueId, int minimum, i
     return row;
 }
 
-CBuddySlider* SliderOf(QWidget* parent, int id) { return qobject_cast<CBuddySlider*>(GetDlgItem(parent, id)); }
+CBuddySlider* SliderOf(QWidget* parent, int id) {
+    return qobject_cast<CBuddySlider*>(GetDlgItem(parent, id));
+}

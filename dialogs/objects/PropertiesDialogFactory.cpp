@@ -30,7 +30,8 @@ std::unique_ptr<CSubDlgTAGProps> CreatePropertiesDialog(TandGObj* object, const 
             panel = std::make_unique<CSubDlgTAGSlideNavProps>(context, parent);
             break;
         default:
-            return std::make_unique<CSubDlgTAGProps>(CSubDlgTAGProps::kEmptyTemplateId, QString(), context, parent);
+            return std::make_unique<CSubDlgTAGProps>(CSubDlgTAGProps::kEmptyTemplateId, QString(), context,
+                                                     parent);
     }
     panel->SetObject(object);
     return panel;

@@ -18,14 +18,15 @@
 namespace {
 
 constexpr int kShapeImage = 46;
-constexpr TipEntry kTips[] = {{CSubDlgTAGBackground::kFillId, 329},        {CSubDlgTAGBackground::kTransparencyId, 330},
-                              {CSubDlgTAGBackground::kBevelId, 352},       {CSubDlgTAGBackground::kShadowId, 489},
-                              {CSubDlgTAGBackground::kShapeButtonId, 432}, {CSubDlgTAGBackground::kPreviewId, 432}};
+constexpr TipEntry kTips[] = {
+    {CSubDlgTAGBackground::kFillId, 329},        {CSubDlgTAGBackground::kTransparencyId, 330},
+    {CSubDlgTAGBackground::kBevelId, 352},       {CSubDlgTAGBackground::kShadowId, 489},
+    {CSubDlgTAGBackground::kShapeButtonId, 432}, {CSubDlgTAGBackground::kPreviewId, 432}};
 
 const std::vector<std::wstring>& BevelNames() {
     static const std::vector<std::wstring> names{
-        L"No Bevel",      L"Raised 1 pt.",  L"Raised 2 pt.",  L"Raised 3 pt.",  L"Raised 4 pt.", L"Raised 5 pt.",
-        L"Indent 1 pt.",  L"Indent 2 pt.",  L"Indent 3 pt.",  L"Indent 4 pt.",  L"Indent 5 pt."};
+        L"No Bevel",     L"Raised 1 pt.", L"Raised 2 pt.", L"Raised 3 pt.", L"Raised 4 pt.", L"Raised 5 pt.",
+        L"Indent 1 pt.", L"Indent 2 pt.", L"Indent 3 pt.", L"Indent 4 pt.", L"Indent 5 pt."};
     return names;
 }
 
@@ -62,7 +63,8 @@ CSubDlgTAGBackground::CSubDlgTAGBackground()
     transparency_->setTickInterval(10);
     transparency_->setTickPosition(QSlider::TicksBelow);
     transparency_->SetBuddy(transparencyValue_);
-    transparencyValue_->setMinimumWidth(transparencyValue_->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    transparencyValue_->setMinimumWidth(
+        transparencyValue_->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
     SetAccessibleText(transparency_, QStringLiteral("Fill Transparency"));
     SetControlId(bevel_, kBevelId);
     SetAccessibleText(bevel_, QStringLiteral("Bevel"));
@@ -144,6 +146,8 @@ void CSubDlgTAGBackground::OnChooseShape() {
     std::uint16_t character = background_.glyph;
     const QPoint at = preview_->mapToGlobal(preview_->rect().bottomLeft());
     if (!ChooseShape(this, at, font, character)) return;
+    // The background stores its glyph in a byte: a wider character would become another.
+    if (character > 0xFF) return;
     if (!UpdateData(true)) return;
     background_.fontName = font;
     background_.glyph = BYTE(character);

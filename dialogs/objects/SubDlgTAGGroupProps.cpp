@@ -45,7 +45,9 @@ CSubDlgTAGGroupProps::CSubDlgTAGGroupProps(const TagPropsContext& context, QWidg
     connect(link, &QCheckBox::clicked, this, &CSubDlgTAGGroupProps::OnLink);
 }
 
-TAGGroup* CSubDlgTAGGroupProps::Group() const { return dynamic_cast<TAGGroup*>(Object()); }
+TAGGroup* CSubDlgTAGGroupProps::Group() const {
+    return dynamic_cast<TAGGroup*>(Object());
+}
 
 void CSubDlgTAGGroupProps::ExchangeObject(DataExchange& dx) {
     TAGGroup* group = Group();

@@ -31,7 +31,8 @@ CSubDlgTAGMovieProps::CSubDlgTAGMovieProps(const TagPropsContext& context, QWidg
     auto* fileName = AddLabel(this, kFileNameId, L"");
     auto* sizeText = AddLabel(this, kSizeTextId, L"");
     // Its tool tip names the command: the slide time becomes the movie's length.
-    auto* time = AddImageButton(this, kTimeId, 27, QStringLiteral("Set the slide time to the movie's length"));
+    auto* time =
+        AddImageButton(this, kTimeId, 27, QStringLiteral("Set the slide time to the movie's length"));
     time->setText(QStringLiteral("T"));
 
     auto* layout = new QVBoxLayout(this);
@@ -50,7 +51,9 @@ CSubDlgTAGMovieProps::CSubDlgTAGMovieProps(const TagPropsContext& context, QWidg
     connect(time, &QAbstractButton::clicked, this, &CSubDlgTAGMovieProps::OnTime);
 }
 
-TAGSwfMovie* CSubDlgTAGMovieProps::Movie() const { return dynamic_cast<TAGSwfMovie*>(Object()); }
+TAGSwfMovie* CSubDlgTAGMovieProps::Movie() const {
+    return dynamic_cast<TAGSwfMovie*>(Object());
+}
 
 void CSubDlgTAGMovieProps::ExchangeObject(DataExchange& dx) {
     TAGSwfMovie* movie = Movie();

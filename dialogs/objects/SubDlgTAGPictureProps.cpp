@@ -6,19 +6,20 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "content/PictureInfoCache.h"
 #include "content/TAGFileGraphic.h"
 #include "controls/ControlId.h"
 #include "controls/buttons/XPButtons.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/fields/BuddySlider.h"
+#include "content/PictureInfoCache.h"
 #include "dialogs/fill/FillPictureChoice.h"
 #include "dialogs/objects/FitRectToAspect.h"
 #include "dialogs/objects/ObjectPanelParts.h"
+#include "dialogs/objects/PictureReading.h"
 #include "dialogs/objects/SubDlgTAGBackground.h"
 #include "platform/msgbox/MessageBoxHook.h"
-#include "support/Exceptions.h"
 #include "support/Format.h"
+#include "support/PathName.h"
 
 namespace {
 constexpr TipEntry kTips[] = {{CSubDlgTAGPictureProps::kRotateLeftId, 186},
@@ -58,7 +59,8 @@ CSubDlgTAGPictureProps::CSubDlgTAGPictureProps(const TagPropsContext& context, Q
     fileName->setFocusPolicy(Qt::NoFocus);
     auto* keepShape = AddCheck(this, kKeepShapeId, L"Keep original shape");
     auto* dropShadow = AddCheck(this, kDropShadowId, L"Drop Shadow");
-    auto* border = AddBuddySlider(this, kBorderId, kBorderValueId, 0, 100, L" pixels", QStringLiteral("Border size"));
+    auto* border =
+        AddBuddySlider(this, kBorderId, kBorderValueId, 0, 100, L" pixels", QStringLiteral("Border size"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -84,7 +86,9 @@ CSubDlgTAGPictureProps::CSubDlgTAGPictureProps(const TagPropsContext& context, Q
     });
 }
 
-TAGPicture* CSubDlgTAGPictureProps::Picture() const { return dynamic_cast<TAGPicture*>(Object()); }
+TAGPicture* CSubDlgTAGPictureProps::Picture() const {
+    return dynamic_cast<TAGPicture*>(Object());
+}
 
 void CSubDlgTAGPictureProps::ExchangeObject(DataExchange& dx) {
     TAGPicture* picture = Picture();
@@ -115,19 +119,22 @@ void CSubDlgTAGPictureProps::OnOpen() {
 }
 
 bool CSubDlgTAGPictureProps::TakePicture(const std::wstring& path) {
-    TAGPicture* picture = Picture();
-    if (!picture) return false;
-    const PictureInfo* info = nullptr;
-    try {
-        info = &PictureInfoCache::Lookup(path);
-    } catch (const verbose_exception& e) {
-        const std::wstring reason = QString::fromUtf8(e.what()).toStdWString();
-        ShowMessageBox(FormatString(L"The file: %s\ncould not be read because:\n%s", path.c_str(), reason.c_str()),
+    TAGPicture* const asked = Picture();
+    if (!asked) return false;
+    const PictureReading reading = ReadPictureForObject(this, path);
+    if (reading.cancelled) return false;
+    if (!reading.info) {
+        // The path as the desktop writes it, not in the show's stored form.
+        const std::wstring shown = QString::fromStdString(NativePath(path)).toStdWString();
+        ShowMessageBox(FormatString(L"The file: %s\ncould not be read because:\n%s", shown.c_str(),
+                                    reading.error.c_str()),
                        MB_OK | MB_ICONERROR);
         return false;
     }
-    if (!UpdateData(true)) return false;
-    picture->SetPicture(*info);
+    // The picture goes only to the object it was asked for, should the page have moved on.
+    TAGPicture* picture = Picture();
+    if (picture != asked || !UpdateData(true)) return false;
+    picture->SetPicture(*reading.info);
     FitToOwnAspect(*picture, Context().frameSize);
     UpdateData(false);
     Notify(kChangedCode, kGeneralCategory);

@@ -26,9 +26,10 @@ class CSubDlgTAGPictureProps : public CSubDlgTAGProps {
 
     // Turns the picture a quarter (the buttons' commands).
     void Rotate(bool clockwise);
-    // Takes the picture of that path from the picture information cache; a picture that
-    // cannot be read is reported in a message box and the object keeps its own. True when
-    // the picture was taken.
+    // Takes the picture of that path through the picture information cache (read on a
+    // worker thread); a picture that cannot be read is reported in a message box and the
+    // object keeps its own, as it does when the wait is stopped. True when the picture was
+    // taken.
     bool TakePicture(const std::wstring& path);
 
   protected:

@@ -14,6 +14,7 @@
 #include "platform/Win32Types.h"
 
 class CSubDlgTAGBackground;
+class TAGFileGraphic;
 class TandGObj;
 
 // What a panel needs of the show around the object.
@@ -38,7 +39,8 @@ class CSubDlgTAGProps : public CSubDialog {
 
     // Shown by the page above the panel.
     QString Caption() const { return caption_; }
-    // Stores the object (null: none) and loads the controls from it.
+    // Stores the object (null: none; the page keeps it alive while the panel holds it) and
+    // loads the controls from it.
     virtual void SetObject(TandGObj* object);
     TandGObj* Object() const { return object_; }
     const TagPropsContext& Context() const { return context_; }
@@ -58,8 +60,6 @@ class CSubDlgTAGProps : public CSubDialog {
     void OnFileGraphicKeepShape();
 
     void OnInitDialog() override;
-    // The slide frame in pixels, for rectangles taken in pixels.
-    RECT FrameRect() const { return RECT{0, 0, context_.frameSize.cx, context_.frameSize.cy}; }
 
     void DoDataExchange(DataExchange& dx) final;
     // The object's values with the controls; only called with an object.
@@ -79,7 +79,6 @@ class CSubDlgTAGProps : public CSubDialog {
 
 // With the aspect lock set, the rectangle reshaped to the object's own proportions keeping
 // its area; nothing otherwise or for an object without a size.
-class TAGFileGraphic;
 void FitToOwnAspect(TAGFileGraphic& object, SIZE slide);
 
 // The panel of the object's kind, not yet placed; for null the empty panel (template 432,

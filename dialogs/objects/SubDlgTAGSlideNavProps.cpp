@@ -14,7 +14,8 @@ CSubDlgTAGSlideNavProps::CSubDlgTAGSlideNavProps(const TagPropsContext& context,
     : CSubDlgTAGProps(kTemplateId, QStringLiteral("Slide Navigation"), context, parent) {
     auto* constrain = AddCheck(this, kConstrainId, L"Constrain Shape");
     auto* crop = AddCheck(this, kCropId, L"Crop Thumbnail");
-    QHBoxLayout* size = AddBuddySlider(this, kSizeId, kSizeValueId, 50, 100, L"%", QStringLiteral("Thumbnail size"));
+    QHBoxLayout* size =
+        AddBuddySlider(this, kSizeId, kSizeValueId, 50, 100, L"%", QStringLiteral("Thumbnail size"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(constrain);

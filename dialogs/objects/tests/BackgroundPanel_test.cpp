@@ -14,6 +14,7 @@
 #include "dialogs/objects/SubDlgTAGBackground.h"
 #include "dialogs/objects/SubDlgTAGShapeProps.h"
 #include "dialogs/objects/tests/PanelHost.h"
+#include "resources/tests/SymbolFontSuite.h"
 
 using Sent = std::vector<std::pair<int, int>>;
 
@@ -62,12 +63,13 @@ TEST(BackgroundPanel, AChosenShapeIsStoredAndPreviewed) {
     std::wstring offeredFont;
     std::uint16_t offered = 0;
     bool answer = false;
-    const ShapeChooser previous = SetShapeChooser([&](QWidget*, QPoint, std::wstring& font, std::uint16_t& c) {
-        offeredFont = font;
-        offered = c;
-        if (answer) c = '7';
-        return answer;
-    });
+    const ShapeChooser previous =
+        SetShapeChooser([&](QWidget*, QPoint, std::wstring& font, std::uint16_t& c) {
+            offeredFont = font;
+            offered = c;
+            if (answer) c = '7';
+            return answer;
+        });
     qobject_cast<QAbstractButton*>(GetDlgItem(background, CSubDlgTAGBackground::kShapeButtonId))->click();
     EXPECT_EQ(offeredFont, std::wstring(kSymbolFontName));
     EXPECT_EQ(offered, '3');
@@ -96,4 +98,15 @@ TEST(BackgroundPictures, ShapePreviewIsTheGlyphInBlackAt24Pixels) {
     EXPECT_EQ(strip.size(), QSize(16 * 11, 16));
     // Raised pictures are light at the top-left edge, indented ones dark.
     EXPECT_GT(qGray(strip.pixel(16 * 3 + 2, 2)), qGray(strip.pixel(16 * 8 + 2, 2)));
+}
+
+class ShapePreviewWithSymbolFont : public SymbolFontSuite {};
+
+TEST_F(ShapePreviewWithSymbolFont, TheProgramsShapesShow) {
+    // The first shapes of the program's own font: each a figure of its own.
+    const QImage first = MakeShapePreview(kSymbolFontName, '2');
+    const QImage second = MakeShapePreview(kSymbolFontName, '6');
+    EXPECT_GT(Inked(first), 24 * 24 / 8);
+    EXPECT_GT(Inked(second), 24 * 24 / 8);
+    EXPECT_NE(first, second);
 }

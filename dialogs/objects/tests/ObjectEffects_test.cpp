@@ -89,7 +89,8 @@ TEST(ObjectEffects, StartTimesAreTypedInSecondsAndKeptInMilliseconds) {
     dialog.EnsureInitialized();
     auto* inStart = qobject_cast<QLineEdit*>(GetDlgItem(&dialog, CDlgObjectEffects::kInStartId));
     EXPECT_EQ(inStart->text(), QStringLiteral("0.5"));
-    EXPECT_EQ(qobject_cast<QComboBox*>(GetDlgItem(&dialog, CDlgObjectEffects::kOutModeId))->currentIndex(), 2);
+    EXPECT_EQ(qobject_cast<QComboBox*>(GetDlgItem(&dialog, CDlgObjectEffects::kOutModeId))->currentIndex(),
+              2);
     inStart->setText(QStringLiteral("1.25"));
     ASSERT_TRUE(dialog.UpdateData(true));
     EXPECT_EQ(dialog.in.startTime, 1250u);

@@ -40,9 +40,10 @@ TEST(PropertiesDialog, EachKindGetsItsPanelAndNoneTheEmptyOne) {
         TandGObj* object;
         int templateId;
         const char* caption;
-    } cases[] = {{&o.text, 428, "Text Box"}, {&o.picture, 496, "Picture"}, {&o.movie, 430, "SWF Movie"},
-                 {&o.shape, 431, "Shape"},   {&o.group, 433, "Group"},     {&o.button, 438, "Slide Navigation"},
-                 {nullptr, 432, ""}};
+    } cases[] = {
+        {&o.text, 428, "Text Box"}, {&o.picture, 496, "Picture"}, {&o.movie, 430, "SWF Movie"},
+        {&o.shape, 431, "Shape"},   {&o.group, 433, "Group"},     {&o.button, 438, "Slide Navigation"},
+        {nullptr, 432, ""}};
     for (const auto& c : cases) {
         PanelHost host(c.object);
         EXPECT_EQ(host.panel->TemplateId(), c.templateId);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
@@ -20,7 +21,7 @@ TAGPicture MakePicture() {
     picture.path = L"C:\\pictures\\beach.jpg";
     picture.width = 3000;
     picture.height = 2000;
-    picture.rect = RECT{1000, 1500, 5000, 4000};
+    picture.rect = RECT{1003, 1507, 5011, 4019};  // edges between pixels
     picture.SetThumbnail(WinBitmap(48, 32, 24));
     return picture;
 }
@@ -31,12 +32,13 @@ TEST(PictureProps, FourQuarterTurnsEitherWayRestoreThePicture) {
     for (const bool clockwise : {true, false}) {
         TAGPicture picture = MakePicture();
         PanelHost host(&picture);
-        auto* panel = static_cast<CSubDlgTAGPictureProps*>(host.panel);
+        auto* turn = host.Item<QAbstractButton>(clockwise ? CSubDlgTAGPictureProps::kRotateRightId
+                                                          : CSubDlgTAGPictureProps::kRotateLeftId);
         const RECT start = picture.rect;
         const RECT area{0, 0, 640, 480};
         const RECT pixels = picture.GetPixelRect(area);
 
-        panel->Rotate(clockwise);
+        turn->click();
         EXPECT_EQ(picture.rotationCode, clockwise ? 1u : 3u);
         EXPECT_EQ(picture.width, 2000);
         EXPECT_EQ(picture.height, 3000);
@@ -47,13 +49,18 @@ TEST(PictureProps, FourQuarterTurnsEitherWayRestoreThePicture) {
         EXPECT_NEAR(RectHeight(turned), RectWidth(pixels), 1);
         EXPECT_NEAR((turned.left + turned.right) / 2, (pixels.left + pixels.right) / 2, 1);
 
-        for (int i = 0; i < 3; ++i) panel->Rotate(clockwise);
+        for (int i = 0; i < 3; ++i) turn->click();
         EXPECT_EQ(picture.rotationCode, 0u);
         EXPECT_EQ(picture.width, 3000);
         EXPECT_EQ(picture.height, 2000);
         EXPECT_EQ(picture.GetThumbnail().Width(), 48);
-        EXPECT_EQ(RectWidth(picture.rect), RectWidth(start));
-        EXPECT_EQ(RectHeight(picture.rect), RectHeight(start));
+        // The turns work in slide pixels: there the size comes back exactly, and in 1/10,000
+        // of the slide to within a pixel.
+        const RECT back = picture.GetPixelRect(area);
+        EXPECT_EQ(RectWidth(back), RectWidth(pixels));
+        EXPECT_EQ(RectHeight(back), RectHeight(pixels));
+        EXPECT_NEAR(RectWidth(picture.rect), RectWidth(start), 10000 / 640 + 1);
+        EXPECT_NEAR(RectHeight(picture.rect), RectHeight(start), 10000 / 480 + 1);
         ASSERT_EQ(host.sent.size(), 4u);
         for (const auto& [code, category] : host.sent) EXPECT_EQ(std::pair(code, category), std::pair(0, 0));
     }
@@ -77,8 +84,9 @@ TEST(PictureProps, AnUnreadablePictureIsReportedAndTheObjectKeepsItsOwn) {
     }
     EXPECT_FALSE(static_cast<CSubDlgTAGPictureProps*>(host.panel)->TakePicture(path));
     SetMessageBoxHandler(previous);
-    EXPECT_EQ(shown.rfind(L"The file: " + path + L"\ncould not be read because:\n", 0), 0u) << shown;
-    EXPECT_GT(shown.size(), path.size() + 40);
+    const std::wstring native = QDir(folder.path()).filePath("broken.png").toStdWString();
+    EXPECT_EQ(shown.rfind(L"The file: " + native + L"\ncould not be read because:\n", 0), 0u) << shown;
+    EXPECT_GT(shown.size(), native.size() + 40);
     EXPECT_TRUE(picture == before);
     EXPECT_TRUE(host.sent.empty());
 }
