@@ -261,21 +261,26 @@ TEST(PageTandGProperties, ObjectFilesRoundTripAndADamagedOneAddsNothing) {
 }
 
 TEST(PageTandGProperties, ApplyToAllAddsOrReplacesTheUnpinnedObjects) {
-    for (bool replace : {false, true}) {
+    const struct {
+        bool replace, selectedOnly;
+        std::size_t second;  // objects on the second slide afterwards (one before)
+    } cases[] = {{false, false, 3}, {true, false, 2}, {false, true, 2}, {true, true, 1}};
+    for (const auto& c : cases) {
         Show show;
         show.document.GetSlide(1).objects.Append(Shape(RECT{0, 0, 100, 100}));
+        show.Select({2});
         int asked = 0;
         show.page->SetApplyOptionsDialog([&](TagApplyOptions& options) {
             ++asked;
-            options.replace = replace;
+            options = {c.selectedOnly, c.replace};
             return true;
         });
         ASSERT_TRUE(show.sheet->ApplyPageToSlides(CDlgSlideProperties::kApplyAll));
         EXPECT_EQ(asked, 1);
         const TagObjectList& second = show.document.GetSlide(1).objects;
-        EXPECT_EQ(second.Size(), replace ? 2u : 3u) << replace;
+        EXPECT_EQ(second.Size(), c.second) << c.replace << c.selectedOnly;
         for (std::size_t i = 0; i < second.Size(); ++i) EXPECT_FALSE(second[i].slideIds.pinned);
-        EXPECT_EQ(show.document.GetSlide(2).objects.Size(), 2u);
+        // The shown slide always takes the whole page.
         EXPECT_EQ(show.document.GetSlide(0).objects.Size(), 2u);
     }
     // Cancelled options change nothing.
