@@ -293,6 +293,7 @@ bool CPageTandGProperties::OnSetActive() {
     const bool active = CPageSlideProperties::OnSetActive();
     canvas_->SetBackground(&SlideSheet().BackgroundPicture());
     canvas_->show();
+    UpdateCommands();
     return active;
 }
 
