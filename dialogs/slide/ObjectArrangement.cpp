@@ -17,24 +17,33 @@ std::vector<TandGObj*> Selected(TagObjectList& list) {
     return selected;
 }
 
-bool IsPinned(const TandGObj& object) { return object.slideIds.pinned; }
-
-void Offset(RECT& r, std::int64_t dx, std::int64_t dy) {
-    r = RECT{ClampLong(r.left + dx), ClampLong(r.top + dy), ClampLong(r.right + dx), ClampLong(r.bottom + dy)};
+bool IsPinned(const TandGObj& object) {
+    return object.slideIds.pinned;
 }
 
-std::int64_t Width(const RECT& r) { return std::int64_t(r.right) - r.left; }
-std::int64_t Height(const RECT& r) { return std::int64_t(r.bottom) - r.top; }
+void Offset(RECT& r, std::int64_t dx, std::int64_t dy) {
+    r = RECT{ClampLong(r.left + dx), ClampLong(r.top + dy), ClampLong(r.right + dx),
+             ClampLong(r.bottom + dy)};
+}
+
+std::int64_t Width(const RECT& r) {
+    return std::int64_t(r.right) - r.left;
+}
+std::int64_t Height(const RECT& r) {
+    return std::int64_t(r.bottom) - r.top;
+}
 
 // Keeps a resized rectangle inside the slide: the size first, then the position.
 void ClampIntoSlide(RECT& r, double aspect, bool keepAspect) {
     if (Width(r) > kSlideUnits) {
         r.right = r.left + kSlideUnits;
-        if (keepAspect && aspect > 0) r.bottom = ClampLong(r.top + TruncClamp<std::int64_t>(kSlideUnits / aspect));
+        if (keepAspect && aspect > 0)
+            r.bottom = ClampLong(r.top + TruncClamp<std::int64_t>(kSlideUnits / aspect));
     }
     if (Height(r) > kSlideUnits) {
         r.bottom = r.top + kSlideUnits;
-        if (keepAspect && aspect > 0) r.right = ClampLong(r.left + TruncClamp<std::int64_t>(kSlideUnits * aspect));
+        if (keepAspect && aspect > 0)
+            r.right = ClampLong(r.left + TruncClamp<std::int64_t>(kSlideUnits * aspect));
     }
     if (r.left < 0)
         Offset(r, -std::int64_t(r.left), 0);
@@ -91,7 +100,8 @@ RECT NaturalSizeRect(int widthTwips, int heightTwips, int frameWidth, int frameH
     if (widthTwips <= 0 || heightTwips <= 0 || frameWidth <= 0 || frameHeight <= 0)
         return CentredRect(kSlideUnits, kSlideUnits);
     const std::int64_t height = std::int64_t(heightTwips) * kSlideUnits / (std::int64_t(frameHeight) * 20);
-    const double width = double(height) * (double(widthTwips) / heightTwips) / (double(frameWidth) / frameHeight);
+    const double width =
+        double(height) * (double(widthTwips) / heightTwips) / (double(frameWidth) / frameHeight);
     double w = std::trunc(width), h = double(height);
     if (w > kSlideUnits || h > kSlideUnits) {
         const double scale = double(kSlideUnits) / std::max(w, h);
@@ -243,10 +253,18 @@ void AlignSelected(TagObjectList& list, const TandGObj& current, Alignment align
         RECT& r = object->rect;
         std::int64_t dx = 0, dy = 0;
         switch (alignment) {
-            case Alignment::kLeft: dx = std::int64_t(c.left) - r.left; break;
-            case Alignment::kRight: dx = std::int64_t(c.right) - r.right; break;
-            case Alignment::kTop: dy = std::int64_t(c.top) - r.top; break;
-            case Alignment::kBottom: dy = std::int64_t(c.bottom) - r.bottom; break;
+            case Alignment::kLeft:
+                dx = std::int64_t(c.left) - r.left;
+                break;
+            case Alignment::kRight:
+                dx = std::int64_t(c.right) - r.right;
+                break;
+            case Alignment::kTop:
+                dy = std::int64_t(c.top) - r.top;
+                break;
+            case Alignment::kBottom:
+                dy = std::int64_t(c.bottom) - r.bottom;
+                break;
             case Alignment::kCentreHorizontal:
                 dx = (std::int64_t(c.right) + c.left) / 2 - (std::int64_t(r.right) + r.left) / 2;
                 break;
@@ -272,7 +290,8 @@ void MakeSameSize(TagObjectList& list, const TandGObj& current, bool width) {
         } else {
             const std::int64_t h = Height(current.rect);
             r.bottom = ClampLong(r.top + h);
-            if (keep) r.right = ClampLong(r.left + TruncClamp<std::int64_t>(double(h) * oldWidth / oldHeight));
+            if (keep)
+                r.right = ClampLong(r.left + TruncClamp<std::int64_t>(double(h) * oldWidth / oldHeight));
         }
         ClampIntoSlide(r, aspect, keep);
     }

@@ -88,12 +88,12 @@ void OffsetForPaste(TandGObj& object, int k);
 std::size_t SelectedCount(const TagObjectList& list);
 
 struct CommandStates {
-    bool pin = false;          // and delete, save, style, the mouse action (n > 0)
-    bool hideHere = false;     // n > 0 and the current object pinned
+    bool pin = false;           // and delete, save, style, the mouse action (n > 0)
+    bool hideHere = false;      // n > 0 and the current object pinned
     bool alignAndSize = false;  // align x6, same width and height, group (n > 1)
-    bool distribute = false;   // n > 2
-    bool ungroup = false;      // the current object is a group
-    bool effects = false;      // a current object that is not pinned
+    bool distribute = false;    // n > 2
+    bool ungroup = false;       // the current object is a group
+    bool effects = false;       // a current object that is not pinned
     bool moveUp = false;
     bool moveDown = false;
 };

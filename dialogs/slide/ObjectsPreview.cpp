@@ -17,7 +17,8 @@ std::wstring BuildObjectsPreviewMovie(const SlideRecord& slide, const TagObjectL
         auto only = std::make_unique<SlideRecord>(slide);
         only->objects.Clear();
         for (const auto& object : objects.GetObjects())
-            if (!(object->slideIds.pinned && object->slideIds.hiddenHere)) only->objects.Append(object->Clone());
+            if (!(object->slideIds.pinned && object->slideIds.hiddenHere))
+                only->objects.Append(object->Clone());
         only->SetTransition(CreateTransitionByName(L"None"));
         only->GetTransition().SetDuration(0);
         ShowProperties copy = show;

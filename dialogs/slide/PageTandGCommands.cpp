@@ -42,7 +42,9 @@ std::wstring FilterOf(const wchar_t* pairs) {
     return filter;
 }
 
-std::wstring ReasonOf(const std::exception& e) { return Utf8ToWide(e.what()); }
+std::wstring ReasonOf(const std::exception& e) {
+    return Utf8ToWide(e.what());
+}
 
 // The header of a Flash movie (a program path); false when the file is not one.
 bool ReadMovieHeader(const std::wstring& path, swf::SWFHeader& header) {
@@ -84,7 +86,8 @@ void CPageTandGProperties::RunCommand(int id) {
             pictureFolder_ = path;
             std::wstring reason;
             if (!AddPictureFile(path, reason))
-                ShowMessageBox(L"The file: " + path + L"\ncould not be read because:\n" + reason, MB_OK | MB_ICONERROR);
+                ShowMessageBox(L"The file: " + path + L"\ncould not be read because:\n" + reason,
+                               MB_OK | MB_ICONERROR);
             break;
         }
         case kAddMovieId: {
@@ -96,21 +99,33 @@ void CPageTandGProperties::RunCommand(int id) {
             break;
         }
         case kDeleteId:
-        case kDeleteCommand: Delete(); break;
-        case kAlignLeftId: withCurrent([this](TandGObj& c) { AlignSelected(objects_, c, Alignment::kLeft); }); break;
+        case kDeleteCommand:
+            Delete();
+            break;
+        case kAlignLeftId:
+            withCurrent([this](TandGObj& c) { AlignSelected(objects_, c, Alignment::kLeft); });
+            break;
         case kAlignCentreHorizontalId:
             withCurrent([this](TandGObj& c) { AlignSelected(objects_, c, Alignment::kCentreHorizontal); });
             break;
-        case kAlignRightId: withCurrent([this](TandGObj& c) { AlignSelected(objects_, c, Alignment::kRight); }); break;
-        case kAlignTopId: withCurrent([this](TandGObj& c) { AlignSelected(objects_, c, Alignment::kTop); }); break;
+        case kAlignRightId:
+            withCurrent([this](TandGObj& c) { AlignSelected(objects_, c, Alignment::kRight); });
+            break;
+        case kAlignTopId:
+            withCurrent([this](TandGObj& c) { AlignSelected(objects_, c, Alignment::kTop); });
+            break;
         case kAlignCentreVerticalId:
             withCurrent([this](TandGObj& c) { AlignSelected(objects_, c, Alignment::kCentreVertical); });
             break;
         case kAlignBottomId:
             withCurrent([this](TandGObj& c) { AlignSelected(objects_, c, Alignment::kBottom); });
             break;
-        case kSameWidthId: withCurrent([this](TandGObj& c) { MakeSameSize(objects_, c, true); }); break;
-        case kSameHeightId: withCurrent([this](TandGObj& c) { MakeSameSize(objects_, c, false); }); break;
+        case kSameWidthId:
+            withCurrent([this](TandGObj& c) { MakeSameSize(objects_, c, true); });
+            break;
+        case kSameHeightId:
+            withCurrent([this](TandGObj& c) { MakeSameSize(objects_, c, false); });
+            break;
         case kDistributeHorizontalId:
             DistributeSelected(objects_, true);
             RepaintAll();
@@ -124,26 +139,53 @@ void CPageTandGProperties::RunCommand(int id) {
             CentreSelected(objects_, id == kCentreAcrossCommand);
             RepaintAll();
             break;
-        case kMoveUpId: withCurrent([this](TandGObj& c) { MoveUp(objects_, c); }); break;
-        case kMoveDownId: withCurrent([this](TandGObj& c) { MoveDown(objects_, c); }); break;
-        case kPinId: TogglePin(); break;
-        case kHideHereId: withCurrent([this](TandGObj& c) { ToggleHiddenSelected(objects_, c); }); break;
-        case kGroupId: Group(); break;
-        case kUngroupId: Ungroup(); break;
-        case kEffectsId: RunEffects(); break;
-        case kPreviewId: StartPreview(); break;
+        case kMoveUpId:
+            withCurrent([this](TandGObj& c) { MoveUp(objects_, c); });
+            break;
+        case kMoveDownId:
+            withCurrent([this](TandGObj& c) { MoveDown(objects_, c); });
+            break;
+        case kPinId:
+            TogglePin();
+            break;
+        case kHideHereId:
+            withCurrent([this](TandGObj& c) { ToggleHiddenSelected(objects_, c); });
+            break;
+        case kGroupId:
+            Group();
+            break;
+        case kUngroupId:
+            Ungroup();
+            break;
+        case kEffectsId:
+            RunEffects();
+            break;
+        case kPreviewId:
+            StartPreview();
+            break;
         case kLoadId:
-        case kLoadCommand: AskLoadObjectFile(); break;
+        case kLoadCommand:
+            AskLoadObjectFile();
+            break;
         case kSaveId:
-        case kSaveCommand: AskSaveObjectFile(); break;
+        case kSaveCommand:
+            AskSaveObjectFile();
+            break;
         case kSelectAllCommand:
             for (auto& object : objects_.GetObjects()) object->selected = true;
             RepaintAll();
             break;
-        case kCopyCommand: Copy(); break;
-        case kCutCommand: Cut(); break;
-        case kPasteCommand: Paste(); break;
-        default: break;
+        case kCopyCommand:
+            Copy();
+            break;
+        case kCutCommand:
+            Cut();
+            break;
+        case kPasteCommand:
+            Paste();
+            break;
+        default:
+            break;
     }
 }
 
@@ -185,8 +227,8 @@ bool CPageTandGProperties::AddPictureFile(const std::wstring& path, std::wstring
         // The object's size is the picture's, turned as it is shown.
         const bool turned = info.rotation % 2 == 1;
         const RECT frame = FrameRect();
-        picture->rect = NaturalSizeRect((turned ? info.height : info.width) * 20, (turned ? info.width : info.height) * 20,
-                                        frame.right, frame.bottom);
+        picture->rect = NaturalSizeRect((turned ? info.height : info.width) * 20,
+                                        (turned ? info.width : info.height) * 20, frame.right, frame.bottom);
         Insert(std::move(picture));
         return true;
     } catch (const std::exception& e) {
@@ -203,8 +245,9 @@ bool CPageTandGProperties::AddMovieFile(const std::wstring& path, std::wstring& 
     }
     auto movie = std::make_unique<TAGSwfMovie>(header, path);
     const RECT frame = FrameRect();
-    movie->rect = NaturalSizeRect(int(header.frameSize.xmax - header.frameSize.xmin),
-                                  int(header.frameSize.ymax - header.frameSize.ymin), frame.right, frame.bottom);
+    movie->rect =
+        NaturalSizeRect(int(header.frameSize.xmax - header.frameSize.xmin),
+                        int(header.frameSize.ymax - header.frameSize.ymin), frame.right, frame.bottom);
     Insert(std::move(movie));
     return true;
 }
@@ -250,8 +293,9 @@ void CPageTandGProperties::Group() {
     if (SelectedCount(objects_) < 2) return;
     bool pinned = SelectionAllPinned(objects_);
     if (SelectionMixesPinning(objects_)) {
-        const int answer = ShowMessageBox(L"Group contains pinned and non-pinned objects\nMake the group pinned?",
-                                          MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer =
+            ShowMessageBox(L"Group contains pinned and non-pinned objects\nMake the group pinned?",
+                           MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL) return;
         pinned = answer == IDYES;
     }
@@ -381,7 +425,8 @@ void CPageTandGProperties::AskLoadObjectFile() {
     std::wstring reason;
     // A damaged file, or one of a newer build, adds nothing; the user learns why.
     if (!LoadObjectFile(path, reason))
-        ShowMessageBox(L"The file: " + path + L"\ncould not be read because:\n" + reason, MB_OK | MB_ICONERROR);
+        ShowMessageBox(L"The file: " + path + L"\ncould not be read because:\n" + reason,
+                       MB_OK | MB_ICONERROR);
 }
 
 void CPageTandGProperties::AskSaveObjectFile() {
@@ -390,7 +435,8 @@ void CPageTandGProperties::AskSaveObjectFile() {
     if (!dialog.GetSavePath(path, FilterOf(kObjectFileFilter).c_str(), L"ttg")) return;
     std::wstring reason;
     if (!SaveObjectFile(path, reason))
-        ShowMessageBox(L"The file: " + path + L"\ncould not be written because:\n" + reason, MB_OK | MB_ICONERROR);
+        ShowMessageBox(L"The file: " + path + L"\ncould not be written because:\n" + reason,
+                       MB_OK | MB_ICONERROR);
 }
 
 void CPageTandGProperties::StartPreview() {

@@ -69,37 +69,62 @@ constexpr StripButton kStripButtons[] = {
 };
 
 constexpr TipEntry kPageTips[] = {
-    {Page::kAddTextBoxId, 324},  {Page::kDeleteId, 325},      {Page::kAlignLeftId, 355},
-    {Page::kAlignCentreHorizontalId, 357}, {Page::kAlignRightId, 356}, {Page::kMoveUpId, 385},
-    {Page::kMoveDownId, 386},    {Page::kAddPictureId, 140},  {Page::kAddMovieId, 142},
-    {Page::kAddShapeId, 379},    {Page::kAddNavigationId, 389}, {Page::kAlignTopId, 380},
-    {Page::kAlignCentreVerticalId, 381}, {Page::kAlignBottomId, 382}, {Page::kGroupId, 189},
-    {Page::kUngroupId, 190},     {Page::kSameWidthId, 200},   {Page::kSameHeightId, 233},
-    {Page::kDistributeHorizontalId, 387}, {Page::kDistributeVerticalId, 388}, {Page::kPreviewId, 438},
-    {Page::kEffectsId, 400},     {Page::kLoadId, 422},        {Page::kSaveId, 423},
-    {Page::kStyleId, 358},       {Page::kPinId, 383},         {Page::kHideHereId, 384},
+    {Page::kAddTextBoxId, 324},
+    {Page::kDeleteId, 325},
+    {Page::kAlignLeftId, 355},
+    {Page::kAlignCentreHorizontalId, 357},
+    {Page::kAlignRightId, 356},
+    {Page::kMoveUpId, 385},
+    {Page::kMoveDownId, 386},
+    {Page::kAddPictureId, 140},
+    {Page::kAddMovieId, 142},
+    {Page::kAddShapeId, 379},
+    {Page::kAddNavigationId, 389},
+    {Page::kAlignTopId, 380},
+    {Page::kAlignCentreVerticalId, 381},
+    {Page::kAlignBottomId, 382},
+    {Page::kGroupId, 189},
+    {Page::kUngroupId, 190},
+    {Page::kSameWidthId, 200},
+    {Page::kSameHeightId, 233},
+    {Page::kDistributeHorizontalId, 387},
+    {Page::kDistributeVerticalId, 388},
+    {Page::kPreviewId, 438},
+    {Page::kEffectsId, 400},
+    {Page::kLoadId, 422},
+    {Page::kSaveId, 423},
+    {Page::kStyleId, 358},
+    {Page::kPinId, 383},
+    {Page::kHideHereId, 384},
     {CTagPlacement::kControlId, 350},
 };
 constexpr int kPageDefaultTip = 219;
 // A 24-pixel picture with its frame.
 constexpr int kStripButtonSide = 30;
 
-constexpr const wchar_t* kStyleNames[] = {L"Flat",     L"Push",      L"Pop",          L"Hot",
-                                          L"Hot Pop",  L"Cold",      L"Cold Pop",     L"Magnify",
-                                          L"Glow",     L"Spotlight", L"Magnify More", L"Magnify Max",
-                                          L"Mouse Over"};
+constexpr const wchar_t* kStyleNames[] = {
+    L"Flat",    L"Push", L"Pop",       L"Hot",          L"Hot Pop",     L"Cold",      L"Cold Pop",
+    L"Magnify", L"Glow", L"Spotlight", L"Magnify More", L"Magnify Max", L"Mouse Over"};
 
 // The prototype slot of a kind; groups have none.
-bool HasPrototype(int type) { return type >= 0 && type < 6 && type != TandGObj::kGroup; }
+bool HasPrototype(int type) {
+    return type >= 0 && type < 6 && type != TandGObj::kGroup;
+}
 
 std::unique_ptr<TandGObj> DefaultOf(int type) {
     switch (type) {
-        case TandGObj::kTextBox: return std::make_unique<TAGTextBox>();
-        case TandGObj::kPicture: return std::make_unique<TAGPicture>();
-        case TandGObj::kSwfMovie: return std::make_unique<TAGSwfMovie>();
-        case TandGObj::kShape: return std::make_unique<TAGShape>();
-        case TandGObj::kSlideNav: return std::make_unique<TAGSlideNav>();
-        default: return nullptr;
+        case TandGObj::kTextBox:
+            return std::make_unique<TAGTextBox>();
+        case TandGObj::kPicture:
+            return std::make_unique<TAGPicture>();
+        case TandGObj::kSwfMovie:
+            return std::make_unique<TAGSwfMovie>();
+        case TandGObj::kShape:
+            return std::make_unique<TAGShape>();
+        case TandGObj::kSlideNav:
+            return std::make_unique<TAGSlideNav>();
+        default:
+            return nullptr;
     }
 }
 
@@ -153,7 +178,8 @@ void CPageTandGProperties::BuildControls() {
         strip->addWidget(button);
         connect(button, &QAbstractButton::clicked, this, [this, id = b.id] { RunCommand(id); });
     }
-    for (auto [id, image, text] : {std::tuple{kPreviewId, 52, "Preview"}, std::tuple{kEffectsId, 23, "Effects"}}) {
+    for (auto [id, image, text] :
+         {std::tuple{kPreviewId, 52, "Preview"}, std::tuple{kEffectsId, 23, "Effects"}}) {
         auto* button = new PushButton24(image, this);
         SetControlId(button, id);
         button->setText(QString::fromLatin1(text));
@@ -187,10 +213,12 @@ void CPageTandGProperties::BuildControls() {
 
     mouseAction_->setParent(this);
     mouseAction_->hide();
-    connect(canvas_, &CTagPlacement::focusChanged, this, [this](TandGObj* object) { OnFocusChanged(object); });
+    connect(canvas_, &CTagPlacement::focusChanged, this,
+            [this](TandGObj* object) { OnFocusChanged(object); });
     connect(canvas_, &CTagPlacement::selectionChanged, this, [this] { UpdateCommands(); });
     connect(canvas_, &CTagPlacement::command, this, [this](int id) { RunCommand(id); });
-    connect(canvas_, &CTagPlacement::filesDropped, this, [this](const QStringList& paths) { AddDroppedFiles(paths); });
+    connect(canvas_, &CTagPlacement::filesDropped, this,
+            [this](const QStringList& paths) { AddDroppedFiles(paths); });
     connect(style_, qOverload<int>(&QComboBox::activated), this, [this] { OnStyleChanged(); });
 }
 
@@ -429,14 +457,21 @@ void CPageTandGProperties::OnMouseActionNotify(int category) {
                     if (isJump(source.kind)) action.slide = source.slide;
                 }
                 break;
-            case CSubMouseAction::kFileChosen: action.filePath = source.filePath; break;
-            case CSubMouseAction::kPlayPauseChanged: action.option = source.option; break;
+            case CSubMouseAction::kFileChosen:
+                action.filePath = source.filePath;
+                break;
+            case CSubMouseAction::kPlayPauseChanged:
+                action.option = source.option;
+                break;
             case CSubMouseAction::kHyperlinkEdited:
                 action.link = source.link;
                 action.pause = source.pause;
                 break;
-            case CSubMouseAction::kMailEdited: action.mail = source.mail; break;
-            default: break;
+            case CSubMouseAction::kMailEdited:
+                action.mail = source.mail;
+                break;
+            default:
+                break;
         }
         SyncNavigationAction(*object);
         canvas_->InvalidateObject(*object);
@@ -469,7 +504,8 @@ void CPageTandGProperties::UpdateCommands() {
 
 void CPageTandGProperties::EnableAll(bool enabled) {
     for (const StripButton& b : kStripButtons) GetDlgItem(this, b.id)->setEnabled(enabled);
-    for (int id : {kPreviewId, kEffectsId, kStyleId, kStyleLabelId}) GetDlgItem(this, id)->setEnabled(enabled);
+    for (int id : {kPreviewId, kEffectsId, kStyleId, kStyleLabelId})
+        GetDlgItem(this, id)->setEnabled(enabled);
     mouseAction_->setEnabled(enabled);
     if (properties_) properties_->setEnabled(enabled);
 }

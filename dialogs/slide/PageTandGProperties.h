@@ -25,7 +25,6 @@ class CTagPlacement;
 class QComboBox;
 class QGroupBox;
 
-
 // What an apply to several slides takes: the selected objects only; added to each slide's
 // objects or replacing them.
 struct TagApplyOptions {

@@ -38,7 +38,8 @@ TEST(ObjectArrangement, NewObjectsGoAfterTheCurrentOneOrAfterThePinnedBlock) {
         int current;  // -1: none
         std::size_t expected;
     } cases[] = {
-        {"ppuu", 2, 3}, {"ppuu", 3, 4}, {"ppuu", 0, 2}, {"ppuu", 1, 2}, {"ppuu", -1, 4}, {"", -1, 0}, {"pp", 0, 2},
+        {"ppuu", 2, 3},  {"ppuu", 3, 4}, {"ppuu", 0, 2}, {"ppuu", 1, 2},
+        {"ppuu", -1, 4}, {"", -1, 0},    {"pp", 0, 2},
     };
     for (const Case& c : cases) {
         TagObjectList list = MakeList(c.pattern);
@@ -227,8 +228,8 @@ TEST(ObjectArrangement, SameSizeKeepsTheAspectOfLockedObjectsAndStaysInTheSlide)
 
 TEST(ObjectArrangement, DistributingThreeCentresTheMiddleOneBetweenTheOuterTwo) {
     TagObjectList list = MakeList("UUU");
-    list[0].rect = RECT{8000, 0, 9000, 1000};  // right
-    list[1].rect = RECT{0, 0, 1000, 1000};     // left
+    list[0].rect = RECT{8000, 0, 9000, 1000};   // right
+    list[1].rect = RECT{0, 0, 1000, 1000};      // left
     list[2].rect = RECT{1000, 500, 1400, 700};  // middle, narrower
     DistributeSelected(list, true);
     EXPECT_TRUE(list[0].rect == (RECT{8000, 0, 9000, 1000}));
@@ -257,7 +258,8 @@ TEST(ObjectArrangement, RepeatedPastesStepByQuarters) {
         TAGShape shape;
         shape.rect = RECT{1000, 2000, 3000, 2800};
         OffsetForPaste(shape, k);
-        EXPECT_TRUE(shape.rect == (RECT{1000 + k * 500, 2000 + k * 200, 3000 + k * 500, 2800 + k * 200})) << k;
+        EXPECT_TRUE(shape.rect == (RECT{1000 + k * 500, 2000 + k * 200, 3000 + k * 500, 2800 + k * 200}))
+            << k;
     }
 }
 
@@ -267,10 +269,8 @@ TEST(ObjectArrangement, CommandStatesFollowTheSelection) {
         int current;
         bool pin, hide, align, distribute;
     } cases[] = {
-        {"uuu", -1, false, false, false, false},
-        {"Uuu", 0, true, false, false, false},
-        {"UUu", 0, true, false, true, false},
-        {"UUU", 0, true, false, true, true},
+        {"uuu", -1, false, false, false, false}, {"Uuu", 0, true, false, false, false},
+        {"UUu", 0, true, false, true, false},    {"UUU", 0, true, false, true, true},
         {"PUU", 0, true, true, true, true},
     };
     for (const Case& c : cases) {

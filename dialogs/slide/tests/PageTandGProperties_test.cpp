@@ -88,8 +88,10 @@ TEST(PageTandGProperties, ImageButtonsAreNamedByTheirToolTips) {
     const struct {
         int id;
         const char* name;
-    } cases[] = {{Page::kAddTextBoxId, "Add Text Box"}, {Page::kPinId, "Pin to Show"},
-                 {Page::kDistributeVerticalId, "Distribute Vertically"}, {Page::kPreviewId, "Preview"}};
+    } cases[] = {{Page::kAddTextBoxId, "Add Text Box"},
+                 {Page::kPinId, "Pin to Show"},
+                 {Page::kDistributeVerticalId, "Distribute Vertically"},
+                 {Page::kPreviewId, "Preview"}};
     for (const auto& c : cases) {
         auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(show.page, c.id));
         ASSERT_NE(button, nullptr) << c.name;
@@ -198,7 +200,8 @@ TEST(PageTandGProperties, GroupingPinnedAndUnpinnedObjectsAsks) {
         Answering answering(c.answer);
         show.page->RunCommand(Page::kGroupId);
         ASSERT_EQ(answering.texts.size(), 1u);
-        EXPECT_EQ(answering.texts[0], L"Group contains pinned and non-pinned objects\nMake the group pinned?");
+        EXPECT_EQ(answering.texts[0],
+                  L"Group contains pinned and non-pinned objects\nMake the group pinned?");
         TagObjectList& objects = show.page->Objects();
         EXPECT_EQ(objects.Size(), c.grouped ? 1u : 3u) << c.answer;
         if (!c.grouped) continue;

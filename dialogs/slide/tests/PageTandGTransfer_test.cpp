@@ -47,15 +47,17 @@ struct Sheet {
     Page* page = nullptr;
 };
 
-std::wstring ProgramPath(const QString& native) { return FromNativePath(native.toStdString()); }
+std::wstring ProgramPath(const QString& native) {
+    return FromNativePath(native.toStdString());
+}
 
 TEST(PageTandGTransfer, SlidesFromTheSlideListBecomeSteppingNavigationButtons) {
     Sheet s;
     std::vector<const SlideRecord*> copied{&s.document.GetSlide(1), &s.document.GetSlide(2)};
     const std::vector<BYTE> payload = WriteSlidePayload(copied);
     auto* mime = new QMimeData;
-    mime->setData(QLatin1String(kSlidePayloadMime), QByteArray(reinterpret_cast<const char*>(payload.data()),
-                                                                qsizetype(payload.size())));
+    mime->setData(QLatin1String(kSlidePayloadMime),
+                  QByteArray(reinterpret_cast<const char*>(payload.data()), qsizetype(payload.size())));
     QGuiApplication::clipboard()->setMimeData(mime);
     s.page->Paste();
     const TagObjectList& objects = s.page->Objects();
@@ -95,8 +97,8 @@ TEST(PageTandGTransfer, DroppedPicturesAndMoviesAreAddedAndFailuresListedTogethe
     Sheet s;
     // A movie of the show's own size.
     const QString movie = dir.filePath(QStringLiteral("movie.swf"));
-    ASSERT_EQ(BuildObjectsPreviewMovie(s.document.GetSlide(1), TagObjectList(), s.document.GetShowProperties(),
-                                       movie.toStdWString()),
+    ASSERT_EQ(BuildObjectsPreviewMovie(s.document.GetSlide(1), TagObjectList(),
+                                       s.document.GetShowProperties(), movie.toStdWString()),
               L"");
     s.page->AddDroppedFiles({picture, notes, broken, fake, movie});
     const TagObjectList& objects = s.page->Objects();
@@ -125,8 +127,8 @@ TEST(PageTandGTransfer, ThePreviewMovieLeavesOutPinnedObjectsHiddenOnTheSlide) {
             objects.Append(std::move(shape));
         }
         const QString file = dir.filePath(QString::number(hidden.size()) + QStringLiteral(".swf"));
-        const std::wstring built =
-            BuildObjectsPreviewMovie(document.GetSlide(0), objects, document.GetShowProperties(), file.toStdWString());
+        const std::wstring built = BuildObjectsPreviewMovie(
+            document.GetSlide(0), objects, document.GetShowProperties(), file.toStdWString());
         EXPECT_EQ(built, L"");
         swf::SWFReader reader;
         EXPECT_GT(reader.Open(file.toStdWString()), 0);
