@@ -20,16 +20,6 @@
 
 namespace {
 
-// Cancels the build from its frame steps.
-class CancelObserver : public BuildObserver {
-  public:
-    explicit CancelObserver(const std::atomic_bool* cancel) : cancel_(cancel) {}
-    bool StepProgress() override { return cancel_ && cancel_->load(); }
-
-  private:
-    const std::atomic_bool* cancel_;
-};
-
 constexpr int kBusyDelayMs = 500;
 
 }  // namespace
@@ -44,7 +34,7 @@ std::wstring BuildCameraPreviewMovie(SlideRecord& slide, const std::wstring& pat
         show.movie.height = height;
         std::vector<std::unique_ptr<SlideRecord>> slides;
         slides.push_back(std::make_unique<SlideRecord>(slide));
-        CancelObserver observer(cancel);
+        PreviewCancelObserver observer(cancel);
         CreateShow builder(ShowSource{&show, &slides}, kPublishPreview, &observer);
         builder.Movie().AddController(false);
         builder.SetCurrentSlide(0);
@@ -64,7 +54,8 @@ std::wstring CCameraPreview::ErrorText(const std::wstring& reason) {
 
 CCameraPreview::CCameraPreview(QWidget* host) : QObject(host), host_(host) {
     PathName path;
-    if (InitTempFilePath(path)) path_ = path.GetPath();
+    // The movie writer, reader and player take file-system paths, not the program's form.
+    if (InitTempFilePath(path)) path_ = std::filesystem::path(NativePath(path.GetPath())).wstring();
     connect(&watcher_, &QFutureWatcherBase::finished, this, &CCameraPreview::Built);
 }
 
@@ -78,6 +69,15 @@ CCameraPreview::~CCameraPreview() {
 }
 
 void CCameraPreview::Start(const SlideRecord& slide, int width, int height, const QRect& area) {
+    auto copy = std::make_shared<SlideRecord>(slide);
+    Start(
+        [copy, width, height](const std::wstring& path, const std::atomic_bool* cancel) {
+            return BuildCameraPreviewMovie(*copy, path, width, height, cancel);
+        },
+        area);
+}
+
+void CCameraPreview::Start(MovieBuilder build, const QRect& area) {
     if (IsBuilding()) return;
     area_ = area;
     active_ = true;
@@ -105,10 +105,9 @@ void CCameraPreview::Start(const SlideRecord& slide, int width, int height, cons
     }
     escape_->setEnabled(true);
     busyDelay_->start(kBusyDelayMs);
-    auto copy = std::make_shared<SlideRecord>(slide);
     const std::wstring path = path_;
-    watcher_.setFuture(QtConcurrent::run([copy, path, width, height, cancel = cancel_]() {
-        return BuildCameraPreviewMovie(*copy, path, width, height, cancel.get());
+    watcher_.setFuture(QtConcurrent::run([build = std::move(build), path, cancel = cancel_]() {
+        return build(path, cancel.get());
     }));
 }
 

@@ -4,6 +4,7 @@
 // Back, Pause, Play, Forward and close bar. Escape stops a build that is still running.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,12 +12,24 @@
 #include <QObject>
 #include <QRect>
 
+#include "moviebuilder/driver/BuildObserver.h"
+
 class CSubDlgFlashPlay;
 class QProgressBar;
 class QShortcut;
 class QTimer;
 class QWidget;
 class SlideRecord;
+
+// Cancels a preview build from its frame steps once the flag is set (null: never).
+class PreviewCancelObserver : public BuildObserver {
+  public:
+    explicit PreviewCancelObserver(const std::atomic_bool* cancel) : cancel_(cancel) {}
+    bool StepProgress() override { return cancel_ && cancel_->load(); }
+
+  private:
+    const std::atomic_bool* cancel_;
+};
 
 // The slide (its transition replaced by "None" of 0 ms) as the only slide of a default
 // show of that movie size, built in preview mode and saved to the path. Empty when the
@@ -37,9 +50,14 @@ class CCameraPreview : public QObject {
     explicit CCameraPreview(QWidget* host);
     ~CCameraPreview() override;
 
+    // The movie's file-system path.
     const std::wstring& Path() const { return path_; }
     // Builds a copy of the slide; the panel then covers the area (host pixels).
     void Start(const SlideRecord& slide, int width, int height, const QRect& area);
+    // Writes a movie to the path on a worker thread; empty when written, else why not.
+    using MovieBuilder = std::function<std::wstring(const std::wstring& path, const std::atomic_bool* cancel)>;
+    // Builds with the given builder (which owns copies of what it needs) instead.
+    void Start(MovieBuilder build, const QRect& area);
     // Stops a build, deletes the panel.
     void Close();
     bool IsActive() const { return active_; }

@@ -18,6 +18,7 @@
 #include "dialogs/slide/PageSlideSoundProperties.h"
 #include "dialogs/slide/PageSlideTemplate.h"
 #include "dialogs/slide/PageSlideWeb.h"
+#include "dialogs/slide/PageTandGProperties.h"
 #include "dialogs/slide/PageTransitionProperties.h"
 #include "dialogs/slide/SlideBackground.h"
 #include "document/TrevoltDoc.h"
@@ -85,7 +86,7 @@ CDlgSlideProperties::CDlgSlideProperties(CTrevoltDoc& document, int slideIndex, 
     UpdateTitle();
 
     // The pages in their tab order: transition, duration, edit (not for the master slide),
-    // sound, web, objects, and template (templates only); the objects page is not here yet.
+    // sound, web, objects, and template (templates only).
     AddSlidePage(new CPageTransitionProperties(this));
     auto* duration = new CPageDurationProperties(this);
     setDisplayTime_ = [duration](int milliseconds) { duration->SetDisplayTime(milliseconds); };
@@ -107,6 +108,7 @@ CDlgSlideProperties::CDlgSlideProperties(CTrevoltDoc& document, int slideIndex, 
     }
     AddSlidePage(new CPageSlideSoundProperties(this));
     AddSlidePage(new CPageSlideWeb(this));
+    AddSlidePage(new CPageTandGProperties(this));
     if (document_.IsTemplate()) AddSlidePage(new CPageSlideTemplate(this));
 
     SetTips(kSheetTips, int(std::size(kSheetTips)), kSheetDefaultTip);
