@@ -12,6 +12,7 @@ usage: publish_under_x.py TREVOLT TREVOLT_BUILD
 """
 import json
 import os
+import signal
 import struct
 import subprocess
 import sys
@@ -183,7 +184,8 @@ class PublishUnderX(unittest.TestCase):
 
         player = self.screen.find_window("^Beach Show$")
         self.assertIsNotNone(player, "the self-playing show did not start")
-        pid = int(self.screen.xdotool("getwindowpid", player)[0])
+        # Trevolt starts it on its own: it is found by its window.
+        pids = [int(pid) for pid in self.screen.xdotool("getwindowpid", player)]
         try:
             x, y, w, h = self.screen.shown_geometry(player)
             slide = self.screen.wait_for_pixel(x + w // 2, y + h // 2 - 20, red_or_blue)
@@ -192,8 +194,9 @@ class PublishUnderX(unittest.TestCase):
             self.assertEqual(wait_for(lambda: self.screen.windows("^Beach Show$"), lambda found: not found), [],
                              "the player did not close")
         finally:
-            if os.path.exists(f"/proc/{pid}"):
-                os.kill(pid, 9)
+            for pid in pids:
+                if os.path.exists(f"/proc/{pid}"):
+                    os.kill(pid, signal.SIGKILL)
 
     def screen_saver(self):
         self.command("File", "Publish", "Screen Saver...")
