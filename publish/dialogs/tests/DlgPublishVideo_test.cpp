@@ -129,7 +129,8 @@ TEST_F(PublishVideoDialog, OnlyTheChosenFormatsControlsAreEnabled) {
                 radio->setChecked(true);
             const bool wm = !avi && IsWindowsMediaAvailable();
             for (int id : {D::kProfileId, D::kLoadId, D::kDescriptionId, D::kVideoTextId, D::kAudioTextId})
-                EXPECT_EQ(GetDlgItem(&dialog, id)->isEnabled(), wm) << id << " avi " << avi << " click " << byClick;
+                EXPECT_EQ(GetDlgItem(&dialog, id)->isEnabled(), wm)
+                    << id << " avi " << avi << " click " << byClick;
             for (int id : {D::kCompressorId, D::kFrameSizeId, D::kFrameRateId})
                 EXPECT_EQ(GetDlgItem(&dialog, id)->isEnabled(), avi) << id << " click " << byClick;
             // System profiles cannot be removed; there is no profile editor; "Uncompressed"
