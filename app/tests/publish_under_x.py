@@ -6,7 +6,7 @@ trevolt-build makes of the same show; Self Playing Show writes a program that ca
 movie and plays it in Halvex's window when the user answers Yes; Screen Saver writes one
 that installs itself under the typed name and plays in the window XScreenSaver names; Video
 writes an AVI of the typed size and rate as ffprobe reads it; View > Preview Show plays
-the show, its time running, and Next steps to the other slide.
+the show, its time running, and Next, once paused, shows another slide.
 
 usage: publish_under_x.py TREVOLT TREVOLT_BUILD
 """
