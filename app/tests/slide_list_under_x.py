@@ -12,14 +12,13 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
 import threading
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
-from xdisplay import CONVERT, IMPORT, XDisplay, repeat_until, wait_for  # noqa: E402
-from accessibility import SessionBus, accessible_nodes, application  # noqa: E402
+from xdisplay import CONVERT, IMPORT, repeat_until, wait_for  # noqa: E402
+from accessibility import AccessibleDesktop, accessible_nodes, application  # noqa: E402
 
 TREVOLT, TREVOLT_BUILD, TRVDUMP, ARTIFACTS = sys.argv[1:5]
 del sys.argv[1:5]
@@ -34,14 +33,11 @@ def near(pixel, colour, tolerance=60):
 class SlideListUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.work = tempfile.TemporaryDirectory(prefix="slide_list_under_x_")
+        cls.desktop = AccessibleDesktop("slide_list_under_x_")
+        cls.work, cls.screen, cls.bus = cls.desktop.work, cls.desktop.screen, cls.desktop.bus
+        cls.pyatspi = cls.desktop.pyatspi
         root = cls.work.name
         os.makedirs(ARTIFACTS, exist_ok=True)
-        cls.screen = XDisplay(root)
-        cls.bus = SessionBus(dict(cls.screen.env, HOME=root, TMPDIR=root))
-        os.environ.update(DBUS_SESSION_BUS_ADDRESS=cls.bus.address, DISPLAY=cls.screen.name)
-        import pyatspi
-        cls.pyatspi = pyatspi
         for name, (r, g, b) in COLOURS.items():
             subprocess.run([CONVERT, "-size", "320x240", f"xc:#{r:02x}{g:02x}{b:02x}", "-quality", "95",
                             f"{root}/{name}.jpg"], check=True)
@@ -52,9 +48,7 @@ class SlideListUnderX(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.bus.close()
-        cls.screen.close()
-        cls.work.cleanup()
+        cls.desktop.close()
 
     # --- the programs and their nodes ---
 

@@ -12,13 +12,12 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
-from xdisplay import XDisplay, exited, repeat_until, wait_for, write_red_and_blue  # noqa: E402
-from accessibility import SessionBus, accessible_nodes, accessible_tree, application  # noqa: E402
+from xdisplay import exited, repeat_until, wait_for, write_red_and_blue  # noqa: E402
+from accessibility import AccessibleDesktop, accessible_nodes, accessible_tree, application  # noqa: E402
 
 TREVOLT, TREVOLT_BUILD, TRVDUMP, SWFINFO = sys.argv[1:5]
 del sys.argv[1:5]
@@ -27,14 +26,10 @@ del sys.argv[1:5]
 class TrevoltUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.work = tempfile.TemporaryDirectory(prefix="trevolt_under_x_")
+        cls.desktop = AccessibleDesktop("trevolt_under_x_")
+        cls.work, cls.screen, cls.bus = cls.desktop.work, cls.desktop.screen, cls.desktop.bus
+        cls.pyatspi = cls.desktop.pyatspi
         root = cls.work.name
-        cls.screen = XDisplay(root)
-        cls.bus = SessionBus(dict(cls.screen.env, HOME=root, TMPDIR=root))
-        # The client library finds the accessibility bus through these when it is loaded.
-        os.environ.update(DBUS_SESSION_BUS_ADDRESS=cls.bus.address, DISPLAY=cls.screen.name)
-        import pyatspi
-        cls.pyatspi = pyatspi
         write_red_and_blue(root)
         for name, pictures in (("holiday", ["red.jpg"]), ("garden", ["blue.jpg", "red.jpg"])):
             subprocess.run([TREVOLT_BUILD, "--save", f"{root}/{name}.trv", *[f"{root}/{p}" for p in pictures],
@@ -43,9 +38,7 @@ class TrevoltUnderX(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.bus.close()
-        cls.screen.close()
-        cls.work.cleanup()
+        cls.desktop.close()
 
     def application(self, pid):
         """Trevolt's node on the accessibility bus, waited for."""

@@ -38,7 +38,9 @@ class OwnerDrawButtonAccessible : public QAccessibleWidget {
         if (button_->GetKind() != COwnerDrawButton::Kind::Push) {
             s.checkable = true;
             s.checked = button_->isChecked();
-        } else if (button_->isChecked()) {
+        } else if (button_->isChecked() || button_->isDown()) {
+            // Held down by the program (a player's bar shows its paused state so): the
+            // pushed look a sighted user sees.
             s.pressed = true;
         }
         return s;

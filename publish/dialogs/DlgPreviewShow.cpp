@@ -68,8 +68,12 @@ CDlgPreviewShow::CDlgPreviewShow(CTrevoltDoc& document, BuildObserver& observer,
     SetControlId(slideNumber_, kSlideNumberId);
     time_ = new QLabel(QStringLiteral("00:00:00"), this);
     SetControlId(time_, kTimeId);
-    QLabel* slideLabel = AddLabel(this, kSlideLabelId, L"Slide", slideNumber_);
-    QLabel* timeLabel = AddLabel(this, kTimeLabelId, L"Time", time_);
+    // The captions label the texts without naming them: a screen reader says a text's own
+    // value after its caption.
+    QLabel* slideLabel = AddLabel(this, kSlideLabelId, L"Slide");
+    QLabel* timeLabel = AddLabel(this, kTimeLabelId, L"Time");
+    slideLabel->setBuddy(slideNumber_);
+    timeLabel->setBuddy(time_);
     QWidget* placeholder = AddPlaceholder(this, kPanelId);
 
     // The buttons and the icon stay at the top right, the slide and time at the lower

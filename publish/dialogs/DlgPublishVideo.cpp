@@ -64,7 +64,9 @@ void CDlgPublishVideo::BuildControls() {
     formatRow->addStretch(1);
     formatRow->addWidget(AddCheck(this, kTvSafeId, L"TV &Safe"));
     Body()->addLayout(formatRow);
-    connect(formats, &QButtonGroup::idClicked, this, [this] {
+    // Toggled, not clicked: a screen reader's toggle action checks a radio without a click.
+    connect(formats, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (!checked || initializing_) return;
         UpdateData(true);
         UpdateEnabled();
     });

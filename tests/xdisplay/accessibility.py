@@ -1,8 +1,13 @@
 """The desktop's accessibility bus for X tests: a D-Bus session of the test's own with the
-accessibility bus launched on it, a program's node on it, and walks of its tree."""
+accessibility bus launched on it (with an X display: `AccessibleDesktop`), a program's node
+on it, walks of its tree, and the nodes a screen-reader user goes by: a role and a name, or
+the label that names them."""
+import os
 import subprocess
+import tempfile
+import threading
 
-from xdisplay import wait_for
+from xdisplay import XDisplay, wait_for
 
 
 class SessionBus:
@@ -21,6 +26,27 @@ class SessionBus:
             process.terminate()
             process.wait()
         self.daemon.stdout.close()
+
+
+class AccessibleDesktop:
+    """An X display and a session bus with the accessibility bus, both the test's own, over
+    a temporary folder that is the programs' home and temporary folder (env). The client
+    library finds the bus when it is loaded, so pyatspi comes loaded as .pyatspi."""
+
+    def __init__(self, prefix):
+        self.work = tempfile.TemporaryDirectory(prefix=prefix)
+        self.root = self.work.name
+        self.screen = XDisplay(self.root)
+        self.bus = SessionBus(dict(self.screen.env, HOME=self.root, TMPDIR=self.root))
+        self.env = self.bus.env
+        os.environ.update(DBUS_SESSION_BUS_ADDRESS=self.bus.address, DISPLAY=self.screen.name)
+        import pyatspi
+        self.pyatspi = pyatspi
+
+    def close(self):
+        self.bus.close()
+        self.screen.close()
+        self.work.cleanup()
 
 
 def accessible_nodes(node, depth=0):
@@ -53,3 +79,48 @@ def application(pyatspi, pid):
         return None
 
     return wait_for(find)
+
+
+def find_node(top, role, name=None, starts=None, where=None, timeout=60):
+    """The first node under top with the role and the name (or name start) for which
+    where(node) holds, waited for; None when none comes. Nodes that go away while they are
+    read are passed over."""
+    def find():
+        for each, _ in accessible_nodes(top):
+            try:
+                if (each.getRoleName() == role and (name is None or each.name == name)
+                        and (starts is None or each.name.startswith(starts)) and (where is None or where(each))):
+                    return each
+            except Exception:
+                pass
+        return None
+    return wait_for(find, timeout=timeout)
+
+
+def labelled_by(node, label):
+    """Whether a label of that text names the node, as a screen reader finds a list box's
+    label (on this desktop a list box's own name is its chosen entry)."""
+    import pyatspi
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            if any(relation.getTarget(i).name == label for i in range(relation.getNTargets())):
+                return True
+    return False
+
+
+def press(node):
+    """The node's first action (a button's press, a menu item's choice)."""
+    node.queryAction().doAction(0)
+
+
+def press_in_background(node):
+    """Presses the node from a thread of its own, which it returns: an action that opens a
+    modal dialog answers only when the dialog closes."""
+    def press_waiting():
+        try:
+            press(node)
+        except Exception:
+            pass  # no answer within the bus's time-out: the dialog was still open
+    thread = threading.Thread(target=press_waiting, daemon=True)
+    thread.start()
+    return thread

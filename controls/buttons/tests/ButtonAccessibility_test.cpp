@@ -32,3 +32,14 @@ TEST(ButtonAccessibility, PictureButtonsAreNamedByTheirCommand) {
     sculpted.setToolTip(QStringLiteral("Play"));
     EXPECT_EQ(Accessible(&sculpted)->text(QAccessible::Name), QStringLiteral("Play"));
 }
+
+TEST(ButtonAccessibility, APushButtonHeldDownIsPressed) {
+    TBButton24 pause(4);
+    pause.setToolTip(QStringLiteral("Pause"));
+    QAccessibleInterface* a = Accessible(&pause);
+    EXPECT_FALSE(a->state().pressed);
+    pause.setDown(true);
+    EXPECT_TRUE(a->state().pressed);
+    pause.setDown(false);
+    EXPECT_FALSE(a->state().pressed);
+}

@@ -12,13 +12,12 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../../tests/xdisplay"))
-from xdisplay import CONVERT, IMPORT, Shot, XDisplay, close_window, exited, wait_for  # noqa: E402
-from accessibility import SessionBus, accessible_nodes, application  # noqa: E402
+from xdisplay import CONVERT, IMPORT, Shot, close_window, exited, wait_for  # noqa: E402
+from accessibility import AccessibleDesktop, accessible_nodes, application  # noqa: E402
 
 EDITOR, ARTIFACTS = sys.argv[1:3]
 del sys.argv[1:3]
@@ -35,14 +34,10 @@ def close_enough(seen, expected):
 class KeyFrameEditorUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.work = tempfile.TemporaryDirectory(prefix="keyframe_editor_under_x_")
+        cls.desktop = AccessibleDesktop("keyframe_editor_under_x_")
+        cls.work, cls.screen, cls.bus = cls.desktop.work, cls.desktop.screen, cls.desktop.bus
+        cls.pyatspi = cls.desktop.pyatspi
         root = cls.work.name
-        cls.screen = XDisplay(root)
-        cls.bus = SessionBus(dict(cls.screen.env, HOME=root, TMPDIR=root))
-        # The client library finds the accessibility bus through these when it is loaded.
-        os.environ.update(DBUS_SESSION_BUS_ADDRESS=cls.bus.address, DISPLAY=cls.screen.name)
-        import pyatspi
-        cls.pyatspi = pyatspi
         # ImageMagick's built-in photograph of a rose, made 1600 x 1200.
         cls.photo = f"{root}/rose.jpg"
         subprocess.run([CONVERT, "rose:", "-resize", "%dx%d!" % PHOTO_SIZE, "-quality", "92", cls.photo], check=True)
@@ -51,9 +46,7 @@ class KeyFrameEditorUnderX(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.bus.close()
-        cls.screen.close()
-        cls.work.cleanup()
+        cls.desktop.close()
 
     def save(self, name):
         """A screenshot of the screen as ARTIFACTS/name."""

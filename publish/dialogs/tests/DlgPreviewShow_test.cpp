@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
 
@@ -97,6 +98,24 @@ TEST_F(DlgPreviewShowTest, NextAndPreviousMoveTheSlide) {
     dialog_.StepSlide(-1);
     Ticks(1);
     EXPECT_EQ(Slide(), "1");
+}
+
+TEST_F(DlgPreviewShowTest, AScreenReaderHearsTheSlideAndTimeUnderTheirCaptions) {
+    UntilFirstSlide();
+    Ticks(5);
+    const struct {
+        int value, caption;
+    } texts[] = {{CDlgPreviewShow::kSlideNumberId, CDlgPreviewShow::kSlideLabelId},
+                 {CDlgPreviewShow::kTimeId, CDlgPreviewShow::kTimeLabelId}};
+    for (const auto& t : texts) {
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(GetDlgItem(&dialog_, t.value));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(QAccessible::Name), Shown(t.value)) << t.value;
+        const auto labels = shown->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << t.value;
+        EXPECT_EQ(labels[0].first->object(), GetDlgItem(&dialog_, t.caption));
+    }
+    EXPECT_EQ(Shown(CDlgPreviewShow::kSlideNumberId), QStringLiteral("1"));
 }
 
 TEST_F(DlgPreviewShowTest, TheTimeStopsAfterPauseAndRunsAgainAfterPlay) {

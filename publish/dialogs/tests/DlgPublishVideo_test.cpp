@@ -117,20 +117,28 @@ TEST_F(PublishVideoDialog, FrameRateOutsideFiveToThirtyBecomesThirty) {
 }
 
 TEST_F(PublishVideoDialog, OnlyTheChosenFormatsControlsAreEnabled) {
-    D dialog(profile_, avi_, key_, L"");
-    dialog.EnsureInitialized();
-    for (const bool avi : {true, false}) {
-        Item<QRadioButton>(dialog, avi ? D::kAviId : D::kWindowsMediaId)->click();
-        const bool wm = !avi && IsWindowsMediaAvailable();
-        for (int id : {D::kProfileId, D::kLoadId, D::kDescriptionId, D::kVideoTextId, D::kAudioTextId})
-            EXPECT_EQ(GetDlgItem(&dialog, id)->isEnabled(), wm) << id << " avi " << avi;
-        for (int id : {D::kCompressorId, D::kFrameSizeId, D::kFrameRateId})
-            EXPECT_EQ(GetDlgItem(&dialog, id)->isEnabled(), avi) << id;
-        // System profiles cannot be removed; there is no profile editor; "Uncompressed" has
-        // nothing to configure.
-        EXPECT_FALSE(GetDlgItem(&dialog, D::kRemoveId)->isEnabled());
-        EXPECT_FALSE(GetDlgItem(&dialog, D::kEditorId)->isEnabled());
-        EXPECT_FALSE(GetDlgItem(&dialog, D::kConfigureId)->isEnabled());
+    // Chosen by a click, or checked without one as a screen reader's toggle action does.
+    for (const bool byClick : {true, false}) {
+        D dialog(profile_, avi_, key_, L"");
+        dialog.EnsureInitialized();
+        for (const bool avi : {true, false}) {
+            QRadioButton* radio = Item<QRadioButton>(dialog, avi ? D::kAviId : D::kWindowsMediaId);
+            if (byClick)
+                radio->click();
+            else if (radio->isEnabled())
+                radio->setChecked(true);
+            const bool wm = !avi && IsWindowsMediaAvailable();
+            for (int id : {D::kProfileId, D::kLoadId, D::kDescriptionId, D::kVideoTextId, D::kAudioTextId})
+                EXPECT_EQ(GetDlgItem(&dialog, id)->isEnabled(), wm)
+                    << id << " avi " << avi << " click " << byClick;
+            for (int id : {D::kCompressorId, D::kFrameSizeId, D::kFrameRateId})
+                EXPECT_EQ(GetDlgItem(&dialog, id)->isEnabled(), avi) << id << " click " << byClick;
+            // System profiles cannot be removed; there is no profile editor; "Uncompressed"
+            // has nothing to configure.
+            EXPECT_FALSE(GetDlgItem(&dialog, D::kRemoveId)->isEnabled());
+            EXPECT_FALSE(GetDlgItem(&dialog, D::kEditorId)->isEnabled());
+            EXPECT_FALSE(GetDlgItem(&dialog, D::kConfigureId)->isEnabled());
+        }
     }
 }
 
