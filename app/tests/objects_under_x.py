@@ -1,0 +1,140 @@
+#!/usr/bin/python3
+"""Text on a slide through the desktop's accessibility bus, as a screen-reader user adds
+it: the first slide's properties from the Slide menu, the "Text and Graphics" page, "Add
+Text Box", text typed into the new box on the page's canvas, OK and Save. The saved show
+holds the text box with its text, and the movie built from it shows the text over the
+slide's picture.
+
+usage: objects_under_x.py TREVOLT TREVOLT_BUILD TRVDUMP SWFRENDER
+"""
+import json
+import os
+import subprocess
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
+from xdisplay import wait_for, write_red_and_blue  # noqa: E402
+from accessibility import AccessibleDesktop, accessible_nodes, application, find_node, press, \
+    press_in_background  # noqa: E402
+
+TREVOLT, TREVOLT_BUILD, TRVDUMP, SWFRENDER = sys.argv[1:5]
+del sys.argv[1:5]
+TEXT = "Hello there"
+CANVAS = "This window displays the text and graphics objects."
+
+
+class ObjectsUnderX(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = AccessibleDesktop("objects_under_x_")
+        cls.root, cls.screen, cls.pyatspi = cls.desktop.root, cls.desktop.screen, cls.desktop.pyatspi
+        cls.offscreen = dict(cls.desktop.env, QT_QPA_PLATFORM="offscreen")
+        write_red_and_blue(cls.root)
+        subprocess.run([TREVOLT_BUILD, "--save", f"{cls.root}/trip.trv", f"{cls.root}/red.jpg",
+                        f"{cls.root}/blue.jpg", "-o", f"{cls.root}/before.swf"],
+                       env=cls.offscreen, check=True, capture_output=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    def objects(self):
+        """The first slide's objects as (type, text) in the saved show."""
+        dump = subprocess.run([TRVDUMP, f"{self.root}/trip.trv"], capture_output=True, text=True, check=True)
+        slide = json.loads(dump.stdout)["slides"][0]
+        return [(o["type"], o.get("text")) for o in slide["objects"]["objects"]]
+
+    def showing(self, node):
+        return wait_for(lambda: node.getState().contains(self.pyatspi.STATE_SHOWING), timeout=60)
+
+    def test_text_box_journey(self):
+        with open(f"{self.root}/trevolt.log", "wb") as log:
+            trevolt = subprocess.Popen([TREVOLT, f"{self.root}/trip.trv"], env=self.desktop.env,
+                                       stdout=log, stderr=log)
+            try:
+                self.journey(trevolt)
+            finally:
+                if trevolt.poll() is None:
+                    trevolt.kill()
+                    trevolt.wait()
+        self.check_movie()
+
+    def journey(self, trevolt):
+        pyatspi = self.pyatspi
+        self.assertIsNotNone(self.screen.find_window("^trip - Trevolt$", trevolt.pid))
+        app = application(pyatspi, trevolt.pid)
+        self.assertIsNotNone(app, "Trevolt is not on the accessibility bus")
+        frame = app.getChildAtIndex(0)
+        self.assertEqual(self.objects(), [])
+
+        slides = find_node(frame, "list", "Slides")
+        self.assertTrue(wait_for(lambda: slides.childCount == 2, timeout=60))
+        first = slides.getChildAtIndex(0)
+        box = first.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.screen.xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
+        self.assertTrue(wait_for(lambda: first.getState().contains(pyatspi.STATE_SELECTED), timeout=60))
+        press(find_node(find_node(frame, "menu bar"), "menu item", "Slide"))
+        properties = find_node(frame, "menu item", "Slide Properties...")
+        self.assertTrue(wait_for(lambda: properties.getState().contains(pyatspi.STATE_SENSITIVE), timeout=60))
+        opener = press_in_background(properties)
+        self.assertIsNotNone(self.screen.find_window("^Slide Properties - .*red.jpg$", trevolt.pid))
+        sheet = find_node(app, "dialog", starts="Slide Properties - ")
+        self.assertIsNotNone(sheet)
+
+        press(find_node(sheet, "page tab", "Text and Graphics"))
+        add = find_node(sheet, "push button", "Add Text Box")
+        self.assertIsNotNone(add)
+        self.assertTrue(self.showing(add))
+        press(add)
+
+        # The new text box is focused on the canvas, centred on the slide; a click on it
+        # starts typing into it.
+        def canvas_node():
+            for each, _ in accessible_nodes(sheet):
+                try:
+                    if each.name.startswith(CANVAS) and each.getState().contains(pyatspi.STATE_SHOWING):
+                        return each
+                except Exception:
+                    pass
+            return None
+        canvas = wait_for(canvas_node, timeout=60)
+        self.assertIsNotNone(canvas, "the objects page's canvas is not on the bus")
+        self.assertTrue(wait_for(lambda: (canvas.description or "").startswith("Text box"), timeout=60),
+                        f"the canvas does not describe a focused text box: {canvas.description!r}")
+        area = canvas.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        # The slide fills the canvas above its 20-pixel position strip.
+        x, y = area.x + area.width // 2, area.y + (area.height - 20) // 2
+        self.screen.xdotool("mousemove", str(x), str(y), "click", "1")
+        self.screen.xdotool("type", "--delay", "60", TEXT)
+        press(find_node(sheet, "push button", "OK"))
+        self.assertEqual(wait_for(lambda: self.screen.windows("^Slide Properties", trevolt.pid), lambda w: not w), [])
+        opener.join(60)
+
+        menu_bar = find_node(frame, "menu bar")
+        press(find_node(menu_bar, "menu item", "File"))
+        save = find_node(menu_bar, "menu item", "Save")
+        self.assertTrue(wait_for(lambda: save.getState().contains(pyatspi.STATE_SENSITIVE), timeout=60))
+        press(save)
+        want = [(0, TEXT)]
+        self.assertEqual(wait_for(self.objects, lambda o: o == want, timeout=60), want)
+
+    def check_movie(self):
+        """The movie of the saved show shows the text where the slide was plain red."""
+        root = self.root
+        subprocess.run([TREVOLT_BUILD, f"{root}/trip.trv", "-o", f"{root}/after.swf"], env=self.offscreen,
+                       check=True, capture_output=True)
+        for name in ("before", "after"):
+            subprocess.run([SWFRENDER, f"{root}/{name}.swf", "-o", f"{root}/{name}.png", "--ticks", "60"],
+                           env=self.offscreen, check=True, capture_output=True)
+        # Frame 60 lies on the first slide after its objects came in. Pixels that differ by
+        # more than a quarter of the range: the text's.
+        compare = subprocess.run(["/usr/bin/compare-im6.q16", "-metric", "AE", "-fuzz", "25%",
+                                  f"{root}/before.png", f"{root}/after.png", "null:"],
+                                 capture_output=True, text=True)
+        self.assertGreater(float(compare.stderr.split()[0]), 50, "no text drawn over the slide in the movie")
+
+
+if __name__ == "__main__":
+    unittest.main()
