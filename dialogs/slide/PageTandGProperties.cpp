@@ -108,24 +108,7 @@ constexpr const wchar_t* kStyleNames[] = {
 
 // The prototype slot of a kind; groups have none.
 bool HasPrototype(int type) {
-    return type >= 0 && type < 6 && type != TandGObj::kGroup;
-}
-
-std::unique_ptr<TandGObj> DefaultOf(int type) {
-    switch (type) {
-        case TandGObj::kTextBox:
-            return std::make_unique<TAGTextBox>();
-        case TandGObj::kPicture:
-            return std::make_unique<TAGPicture>();
-        case TandGObj::kSwfMovie:
-            return std::make_unique<TAGSwfMovie>();
-        case TandGObj::kShape:
-            return std::make_unique<TAGShape>();
-        case TandGObj::kSlideNav:
-            return std::make_unique<TAGSlideNav>();
-        default:
-            return nullptr;
-    }
+    return type >= 0 && type < TandGObj::kTypeCount && type != TandGObj::kGroup;
 }
 
 QString ToolTipName(int stringId) {
@@ -139,7 +122,7 @@ CPageTandGProperties::CPageTandGProperties(slidesheet::SlideSheetServices* sheet
     : CPageSlideProperties(sheet, kTemplateId, 0, L"Text and Graphics"), mouseAction_(new CSubMouseAction) {
     SetTips(kPageTips, int(std::size(kPageTips)), kPageDefaultTip);
     for (int type = 0; type < 6; ++type)
-        if (HasPrototype(type)) prototypes_[type] = DefaultOf(type);
+        if (HasPrototype(type)) prototypes_[type] = CreateTagObject(type);
     BuildControls();
     askOptions_ = [this](TagApplyOptions& options) {
         CDlgApplyAllTAG dialog(this);
