@@ -1,5 +1,9 @@
 // The text box on slides and in the editor: drawing, character geometry, hit test, caret.
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +12,7 @@
 #include "content/ObjectDrawing.h"
 #include "content/TAGTextBox.h"
 #include "content/TextBoxLayout.h"
+#include "content/TextBoxLayoutCache.h"
 #include "document/core/TextVariables.h"
 #include "support/Exceptions.h"
 
@@ -31,15 +36,22 @@ BoxGeometry GeometryOf(const TAGTextBox& box, const RECT& area) {
     return g;
 }
 
-QPainterPath GlyphPaths(const TextBoxLayout& layout, const QPointF& offset) {
-    QPainterPath all;
-    all.setFillRule(Qt::WindingFill);
-    for (const TextLayoutGlyph& g : layout.Glyphs()) {
-        QPainterPath outline = g.font->GlyphOutline(g.glyph);
-        outline.translate(g.x + offset.x(), g.y + offset.y());
-        all.addPath(outline);
-    }
-    return all;
+std::shared_ptr<const TextBoxLayout> LayoutOf(const TAGTextBox& box, const BoxGeometry& g,
+                                              const std::wstring& text) {
+    return SharedTextBoxLayout(box.font, g.cellHeight, g.layout, text);
+}
+
+// What of the box the painter's clip lets through, in the box's turned coordinates, and the
+// margin (two device pixels) within which a glyph may still reach it; nothing when the
+// painter draws everywhere.
+std::pair<std::optional<QRectF>, double> VisiblePart(const QPainter& painter, const QTransform& turn) {
+    if (!painter.hasClipping()) return {};
+    const QTransform toDevice = turn * painter.deviceTransform();
+    const double scale = std::min(std::hypot(toDevice.m11(), toDevice.m12()), std::hypot(toDevice.m21(), toDevice.m22()));
+    bool invertible = false;
+    const QTransform fromLogical = turn.inverted(&invertible);
+    if (!invertible || !(scale > 1e-6)) return {};
+    return {fromLogical.mapRect(painter.clipBoundingRect()), 2 / scale + 1};
 }
 
 QColor TextColour(COLORREF c, int alpha) {
@@ -57,11 +69,14 @@ void DrawBox(const TAGTextBox& box, QPainter& painter, const RECT& area, const T
             // Without a document the tokens are shown as they are.
         }
     }
-    const TextBoxLayout layout(box.font, g.cellHeight, g.layout, text);
+    const auto shared = LayoutOf(box, g, text);
+    const TextBoxLayout& layout = *shared;
+    const QTransform turn = RotationAbout(g.centre, box.rotation);
+    const auto [visible, margin] = VisiblePart(painter, turn);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setTransform(RotationAbout(g.centre, box.rotation), true);
+    painter.setTransform(turn, true);
     box.background.Draw(painter, g.box);
     painter.setPen(Qt::NoPen);
     if (start != end && !slide) {
@@ -75,10 +90,10 @@ void DrawBox(const TAGTextBox& box, QPainter& painter, const RECT& area, const T
     }
     if (box.font.dropShadow) {
         const QColor shadow = QColor::fromRgba(0x60000000u);
-        painter.fillPath(GlyphPaths(layout, QPointF(1, 1)), shadow);
-        painter.fillPath(GlyphPaths(layout, QPointF(2, 2)), shadow);
+        painter.fillPath(layout.Outline(QPointF(1, 1), visible, margin), shadow);
+        painter.fillPath(layout.Outline(QPointF(2, 2), visible, margin), shadow);
     }
-    painter.fillPath(GlyphPaths(layout, QPointF()), TextColour(box.font.colour, 254));
+    painter.fillPath(layout.Outline(QPointF(), visible, margin), TextColour(box.font.colour, 254));
     painter.restore();
 }
 
@@ -94,12 +109,11 @@ void TAGTextBox::DrawWithSelection(QPainter& painter, const RECT& area, int star
 
 std::vector<QRectF> TAGTextBox::MeasureCharacters(const RECT& area) const {
     const BoxGeometry g = GeometryOf(*this, area);
-    const TextBoxLayout probeLayout(font, g.cellHeight, g.layout, L"\u200A ");
-    const QRectF probe = probeLayout.CharacterRects()[0];
-    const TextBoxLayout layout(font, g.cellHeight, g.layout, text);
+    const QRectF probe = LayoutOf(*this, g, L"\u200A ")->CharacterRects()[0];
+    const auto layout = LayoutOf(*this, g, text);
     std::vector<QRectF> rects;
     rects.reserve(text.size() + 1);
-    for (const QRectF& r : layout.CharacterRects()) {
+    for (const QRectF& r : layout->CharacterRects()) {
         if (r.width() == 0 && !rects.empty()) {
             const QRectF& previous = rects.back();
             rects.emplace_back(previous.right(), previous.top(), probe.width(), previous.height());

@@ -6,9 +6,12 @@
 // centred vertically. Positions are pixels of the area the box is drawn in.
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <QPainterPath>
 #include <QRectF>
 
 #include "Libraries/mfcgdi/text/Uniscribe.h"
@@ -39,6 +42,11 @@ class TextBoxLayout {
     double LineHeight() const { return lineHeight_; }
     const text::FontInstance& Font() const { return *style_->Font(); }
 
+    // The glyphs' outlines, each at its place moved by offset, in one path (winding fill);
+    // with visible, only of the glyphs whose ink comes within margin of it. Outlines are
+    // fetched once per layout; safe from any thread.
+    QPainterPath Outline(const QPointF& offset, const std::optional<QRectF>& visible = {}, double margin = 0) const;
+
   private:
     struct Segment;
     // A paragraph ends before its "\n", and before a "\r" that leads it.
@@ -55,6 +63,9 @@ class TextBoxLayout {
     std::vector<TextLayoutGlyph> glyphs_;
     std::vector<QRectF> rects_;
     std::vector<double> baselines_;
+    mutable std::once_flag outlinesFetched_;
+    mutable std::vector<QPainterPath> outlines_;  // per glyph, at the origin
+    mutable std::vector<QRectF> ink_;             // per glyph, at its place
 };
 
 // The text split at each "\n" and wrapped at maxWidth: a line that does not fit breaks
