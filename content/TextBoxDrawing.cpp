@@ -11,6 +11,7 @@
 
 #include "content/ObjectDrawing.h"
 #include "content/TAGTextBox.h"
+#include "content/TextBoxFill.h"
 #include "content/TextBoxLayout.h"
 #include "content/TextBoxLayoutCache.h"
 #include "document/core/TextVariables.h"
@@ -41,17 +42,17 @@ std::shared_ptr<const TextBoxLayout> LayoutOf(const TAGTextBox& box, const BoxGe
     return SharedTextBoxLayout(box.font, g.cellHeight, g.layout, text);
 }
 
-// What of the box the painter's clip lets through, in the box's turned coordinates, and the
-// margin (two device pixels) within which a glyph may still reach it; nothing when the
-// painter draws everywhere.
-std::pair<std::optional<QRectF>, double> VisiblePart(const QPainter& painter, const QTransform& turn) {
-    if (!painter.hasClipping()) return {};
-    const QTransform toDevice = turn * painter.deviceTransform();
-    const double scale = std::min(std::hypot(toDevice.m11(), toDevice.m12()), std::hypot(toDevice.m21(), toDevice.m22()));
-    bool invertible = false;
-    const QTransform fromLogical = turn.inverted(&invertible);
-    if (!invertible || !(scale > 1e-6)) return {};
-    return {fromLogical.mapRect(painter.clipBoundingRect()), 2 / scale + 1};
+bool SameGlyph(const TextLayoutGlyph& a, const TextLayoutGlyph& b) {
+    return a.font == b.font && a.glyph == b.glyph && a.x == b.x && a.y == b.y;
+}
+
+// The characters' rectangles the selection hatches; nothing without a selection.
+QRectF SelectionBounds(const TextBoxLayout& layout, int start, int end) {
+    QRectF bounds;
+    const auto& rects = layout.CharacterRects();
+    for (int i = std::max(0, std::min(start, end)); i < std::max(start, end) && i < int(rects.size()); ++i)
+        bounds |= rects[std::size_t(i)];
+    return bounds;
 }
 
 QColor TextColour(COLORREF c, int alpha) {
@@ -72,7 +73,6 @@ void DrawBox(const TAGTextBox& box, QPainter& painter, const RECT& area, const T
     const auto shared = LayoutOf(box, g, text);
     const TextBoxLayout& layout = *shared;
     const QTransform turn = RotationAbout(g.centre, box.rotation);
-    const auto [visible, margin] = VisiblePart(painter, turn);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -88,13 +88,15 @@ void DrawBox(const TAGTextBox& box, QPainter& painter, const RECT& area, const T
         painter.fillPath(selection, QColor::fromRgba(0xBEFFFFFFu));
         painter.fillPath(selection, QBrush(QColor::fromRgba(0xBE000000u), Qt::Dense4Pattern));
     }
+    std::vector<GlyphFill> fills;
     if (box.font.dropShadow) {
         const QColor shadow = QColor::fromRgba(0x60000000u);
-        painter.fillPath(layout.Outline(QPointF(1, 1), visible, margin), shadow);
-        painter.fillPath(layout.Outline(QPointF(2, 2), visible, margin), shadow);
+        fills.push_back({QPointF(1, 1), shadow});
+        fills.push_back({QPointF(2, 2), shadow});
     }
-    painter.fillPath(layout.Outline(QPointF(), visible, margin), TextColour(box.font.colour, 254));
+    fills.push_back({QPointF(), TextColour(box.font.colour, 254)});
     painter.restore();
+    FillGlyphs(painter, layout, turn, fills);
 }
 
 }  // namespace
@@ -164,6 +166,35 @@ std::array<POINT, 2> TAGTextBox::GetCaretLine(const RECT& area, int index) const
     const QPointF bottom = turn.map(QPointF(x, r.top() + height));
     return {POINT{LONG(std::lround(top.x())), LONG(std::lround(top.y()))},
             POINT{LONG(std::lround(bottom.x())), LONG(std::lround(bottom.y()))}};
+}
+
+QRect TAGTextBox::ChangedDrawing(const RECT& area, const std::wstring& before, int startBefore, int endBefore,
+                                 int start, int end) const {
+    const BoxGeometry g = GeometryOf(*this, area);
+    const auto old = LayoutOf(*this, g, before);
+    const auto now = LayoutOf(*this, g, text);
+    const auto& a = old->Glyphs();
+    const auto& b = now->Glyphs();
+    QRectF changed;
+    std::size_t prefix = 0, suffix = 0;
+    if (old->LineCount() != now->LineCount()) {
+        // The block is centred vertically: every line moved.
+        changed = QRectF(QPointF(g.box.left, g.box.top), QPointF(g.box.right, g.box.bottom));
+    } else {
+        while (prefix < a.size() && prefix < b.size() && SameGlyph(a[prefix], b[prefix])) ++prefix;
+        while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
+               SameGlyph(a[a.size() - 1 - suffix], b[b.size() - 1 - suffix]))
+            ++suffix;
+    }
+    // A pixel no changed glyph reaches is covered by the same outlines before and after.
+    for (std::size_t i = prefix; i + suffix < a.size(); ++i) changed |= old->GlyphInk(i);
+    for (std::size_t i = prefix; i + suffix < b.size(); ++i) changed |= now->GlyphInk(i);
+    if (startBefore != endBefore) changed |= SelectionBounds(*old, startBefore, endBefore);
+    if (start != end) changed |= SelectionBounds(*now, start, end);
+    if (changed.isEmpty()) return {};
+    // The shadow lies 2 pixels down and right; antialiasing reaches into the next pixel.
+    changed.adjust(0, 0, 2, 2);
+    return RotationAbout(g.centre, rotation).mapRect(changed).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 bool TAGTextBox::IsRightToLeftAt(int index) const {

@@ -240,16 +240,26 @@ void TextBoxLayout::PlaceLine(std::vector<Segment>& segments, double top) {
     }
 }
 
-QPainterPath TextBoxLayout::Outline(const QPointF& offset, const std::optional<QRectF>& visible,
-                                    double margin) const {
+void TextBoxLayout::FetchOutlines() const {
     std::call_once(outlinesFetched_, [this] {
         outlines_.reserve(glyphs_.size());
         ink_.reserve(glyphs_.size());
         for (const TextLayoutGlyph& g : glyphs_) {
             outlines_.push_back(g.font->GlyphOutline(g.glyph));
-            ink_.push_back(outlines_.back().boundingRect().translated(g.x, g.y));
+            // The control points hold the curves and whatever the rasteriser makes of them.
+            ink_.push_back(outlines_.back().controlPointRect().translated(g.x, g.y));
         }
     });
+}
+
+QRectF TextBoxLayout::GlyphInk(std::size_t i) const {
+    FetchOutlines();
+    return ink_.at(i);
+}
+
+QPainterPath TextBoxLayout::Outline(const QPointF& offset, const std::optional<QRectF>& visible,
+                                    double margin) const {
+    FetchOutlines();
     const QRectF reach = visible ? visible->adjusted(-margin, -margin, margin, margin) : QRectF();
     QPainterPath all;
     all.setFillRule(Qt::WindingFill);

@@ -45,7 +45,10 @@ class TextBoxLayout {
     // The glyphs' outlines, each at its place moved by offset, in one path (winding fill);
     // with visible, only of the glyphs whose ink comes within margin of it. Outlines are
     // fetched once per layout; safe from any thread.
-    QPainterPath Outline(const QPointF& offset, const std::optional<QRectF>& visible = {}, double margin = 0) const;
+    QPainterPath Outline(const QPointF& offset, const std::optional<QRectF>& visible = {},
+                         double margin = 0) const;
+    // The bounds of glyph i's outline at its place (empty for a glyph without ink).
+    QRectF GlyphInk(std::size_t i) const;
 
   private:
     struct Segment;
@@ -53,6 +56,7 @@ class TextBoxLayout {
     std::size_t ParagraphEnd(std::size_t start, std::size_t end) const;
     void LayOutParagraph(std::size_t start, std::size_t end, double& top);
     void PlaceLine(std::vector<Segment>& segments, double top);
+    void FetchOutlines() const;
 
     std::wstring text_;
     int alignment_;

@@ -41,7 +41,8 @@ class ThreadRawFonts {
             }
         }
         ForgetAtApplicationEnd();
-        fonts_.push_front({file, emPixels, QRawFont(QString::fromStdString(file), emPixels, QFont::PreferNoHinting)});
+        fonts_.push_front(
+            {file, emPixels, QRawFont(QString::fromStdString(file), emPixels, QFont::PreferNoHinting)});
         if (fonts_.size() > kKept) fonts_.pop_back();
         return fonts_.front().font;
     }
