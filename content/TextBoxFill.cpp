@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QPaintDevice>
 
@@ -46,11 +47,24 @@ void FillTiles(QPainter& painter, const TextBoxLayout& layout, const QTransform&
     if (painter.hasClipping())
         reach &= entry.inverted().mapRect(painter.transform().mapRect(painter.clipBoundingRect()));
     const QRect region = (ink & reach).toAlignedRect();
+    // Rows of tiles: a text line each when the text is not turned, so few glyphs reach two.
+    std::vector<int> rows;
+    if (IsWholePixelShift(turn)) {
+        for (double baseline : layout.Baselines()) {
+            const int top = int(std::floor(turn.map(QPointF(0, baseline - layout.Ascent())).y()));
+            if (top > region.top() && top <= region.bottom()) rows.push_back(top);
+        }
+    }
+    rows.insert(rows.begin(), region.top());
+    rows.push_back(region.bottom() + 1);
+    if (rows.size() == 2)
+        for (int y = region.top() + kTileHeight; y <= region.bottom(); y += kTileHeight)
+            rows.insert(rows.end() - 1, y);
     const QTransform fromTiles = turn.inverted();
-    for (int y = region.top(); y <= region.bottom(); y += kTileHeight) {
+    for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+        if (rows[r + 1] <= rows[r]) continue;
         for (int x = region.left(); x <= region.right(); x += kTileWidth) {
-            const QRect tile(x, y, std::min(kTileWidth, region.right() + 1 - x),
-                             std::min(kTileHeight, region.bottom() + 1 - y));
+            const QRect tile(x, rows[r], std::min(kTileWidth, region.right() + 1 - x), rows[r + 1] - rows[r]);
             const QRectF inBox = fromTiles.mapRect(QRectF(tile));
             painter.save();
             painter.setWorldTransform(entry);

@@ -40,6 +40,7 @@ class TextBoxLayout {
     int LineCount() const { return int(baselines_.size()); }
     const std::vector<double>& Baselines() const { return baselines_; }
     double LineHeight() const { return lineHeight_; }
+    double Ascent() const { return ascent_; }
     const text::FontInstance& Font() const { return *style_->Font(); }
 
     // The glyphs' outlines, each at its place moved by offset, in one path (winding fill);
