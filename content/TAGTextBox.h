@@ -77,6 +77,11 @@ class TAGTextBox : public TandGObj {
     int HitTestCharacter(const RECT& area, int x, int y) const;
     // The caret's top and bottom.
     std::array<POINT, 2> GetCaretLine(const RECT& area, int index) const;
+    // What DrawWithSelection draws differently after the text changed from before, and the
+    // selection from [startBefore, endBefore) to [start, end): a rectangle of area pixels
+    // holding every pixel that differs (the whole box when the lines moved).
+    QRect ChangedDrawing(const RECT& area, const std::wstring& before, int startBefore, int endBefore,
+                         int start, int end) const;
     // Whether the text reads right to left at the character.
     bool IsRightToLeftAt(int index) const;
 

@@ -1,5 +1,9 @@
 // The text box on slides and in the editor: drawing, character geometry, hit test, caret.
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -7,7 +11,9 @@
 
 #include "content/ObjectDrawing.h"
 #include "content/TAGTextBox.h"
+#include "content/TextBoxFill.h"
 #include "content/TextBoxLayout.h"
+#include "content/TextBoxLayoutCache.h"
 #include "document/core/TextVariables.h"
 #include "support/Exceptions.h"
 
@@ -31,15 +37,22 @@ BoxGeometry GeometryOf(const TAGTextBox& box, const RECT& area) {
     return g;
 }
 
-QPainterPath GlyphPaths(const TextBoxLayout& layout, const QPointF& offset) {
-    QPainterPath all;
-    all.setFillRule(Qt::WindingFill);
-    for (const TextLayoutGlyph& g : layout.Glyphs()) {
-        QPainterPath outline = g.font->GlyphOutline(g.glyph);
-        outline.translate(g.x + offset.x(), g.y + offset.y());
-        all.addPath(outline);
-    }
-    return all;
+std::shared_ptr<const TextBoxLayout> LayoutOf(const TAGTextBox& box, const BoxGeometry& g,
+                                              const std::wstring& text) {
+    return SharedTextBoxLayout(box.font, g.cellHeight, g.layout, text);
+}
+
+bool SameGlyph(const TextLayoutGlyph& a, const TextLayoutGlyph& b) {
+    return a.font == b.font && a.glyph == b.glyph && a.x == b.x && a.y == b.y;
+}
+
+// The characters' rectangles the selection hatches; nothing without a selection.
+QRectF SelectionBounds(const TextBoxLayout& layout, int start, int end) {
+    QRectF bounds;
+    const auto& rects = layout.CharacterRects();
+    for (int i = std::max(0, std::min(start, end)); i < std::max(start, end) && i < int(rects.size()); ++i)
+        bounds |= rects[std::size_t(i)];
+    return bounds;
 }
 
 QColor TextColour(COLORREF c, int alpha) {
@@ -57,11 +70,13 @@ void DrawBox(const TAGTextBox& box, QPainter& painter, const RECT& area, const T
             // Without a document the tokens are shown as they are.
         }
     }
-    const TextBoxLayout layout(box.font, g.cellHeight, g.layout, text);
+    const auto shared = LayoutOf(box, g, text);
+    const TextBoxLayout& layout = *shared;
+    const QTransform turn = RotationAbout(g.centre, box.rotation);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setTransform(RotationAbout(g.centre, box.rotation), true);
+    painter.setTransform(turn, true);
     box.background.Draw(painter, g.box);
     painter.setPen(Qt::NoPen);
     if (start != end && !slide) {
@@ -73,13 +88,15 @@ void DrawBox(const TAGTextBox& box, QPainter& painter, const RECT& area, const T
         painter.fillPath(selection, QColor::fromRgba(0xBEFFFFFFu));
         painter.fillPath(selection, QBrush(QColor::fromRgba(0xBE000000u), Qt::Dense4Pattern));
     }
+    std::vector<GlyphFill> fills;
     if (box.font.dropShadow) {
         const QColor shadow = QColor::fromRgba(0x60000000u);
-        painter.fillPath(GlyphPaths(layout, QPointF(1, 1)), shadow);
-        painter.fillPath(GlyphPaths(layout, QPointF(2, 2)), shadow);
+        fills.push_back({QPointF(1, 1), shadow});
+        fills.push_back({QPointF(2, 2), shadow});
     }
-    painter.fillPath(GlyphPaths(layout, QPointF()), TextColour(box.font.colour, 254));
+    fills.push_back({QPointF(), TextColour(box.font.colour, 254)});
     painter.restore();
+    FillGlyphs(painter, layout, turn, fills);
 }
 
 }  // namespace
@@ -94,12 +111,11 @@ void TAGTextBox::DrawWithSelection(QPainter& painter, const RECT& area, int star
 
 std::vector<QRectF> TAGTextBox::MeasureCharacters(const RECT& area) const {
     const BoxGeometry g = GeometryOf(*this, area);
-    const TextBoxLayout probeLayout(font, g.cellHeight, g.layout, L"\u200A ");
-    const QRectF probe = probeLayout.CharacterRects()[0];
-    const TextBoxLayout layout(font, g.cellHeight, g.layout, text);
+    const QRectF probe = LayoutOf(*this, g, L"\u200A ")->CharacterRects()[0];
+    const auto layout = LayoutOf(*this, g, text);
     std::vector<QRectF> rects;
     rects.reserve(text.size() + 1);
-    for (const QRectF& r : layout.CharacterRects()) {
+    for (const QRectF& r : layout->CharacterRects()) {
         if (r.width() == 0 && !rects.empty()) {
             const QRectF& previous = rects.back();
             rects.emplace_back(previous.right(), previous.top(), probe.width(), previous.height());
@@ -150,6 +166,35 @@ std::array<POINT, 2> TAGTextBox::GetCaretLine(const RECT& area, int index) const
     const QPointF bottom = turn.map(QPointF(x, r.top() + height));
     return {POINT{LONG(std::lround(top.x())), LONG(std::lround(top.y()))},
             POINT{LONG(std::lround(bottom.x())), LONG(std::lround(bottom.y()))}};
+}
+
+QRect TAGTextBox::ChangedDrawing(const RECT& area, const std::wstring& before, int startBefore, int endBefore,
+                                 int start, int end) const {
+    const BoxGeometry g = GeometryOf(*this, area);
+    const auto old = LayoutOf(*this, g, before);
+    const auto now = LayoutOf(*this, g, text);
+    const auto& a = old->Glyphs();
+    const auto& b = now->Glyphs();
+    QRectF changed;
+    std::size_t prefix = 0, suffix = 0;
+    if (old->LineCount() != now->LineCount()) {
+        // The block is centred vertically: every line moved.
+        changed = QRectF(QPointF(g.box.left, g.box.top), QPointF(g.box.right, g.box.bottom));
+    } else {
+        while (prefix < a.size() && prefix < b.size() && SameGlyph(a[prefix], b[prefix])) ++prefix;
+        while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
+               SameGlyph(a[a.size() - 1 - suffix], b[b.size() - 1 - suffix]))
+            ++suffix;
+    }
+    // A pixel no changed glyph reaches is covered by the same outlines before and after.
+    for (std::size_t i = prefix; i + suffix < a.size(); ++i) changed |= old->GlyphInk(i);
+    for (std::size_t i = prefix; i + suffix < b.size(); ++i) changed |= now->GlyphInk(i);
+    if (startBefore != endBefore) changed |= SelectionBounds(*old, startBefore, endBefore);
+    if (start != end) changed |= SelectionBounds(*now, start, end);
+    if (changed.isEmpty()) return {};
+    // The shadow lies 2 pixels down and right; antialiasing reaches into the next pixel.
+    changed.adjust(0, 0, 2, 2);
+    return RotationAbout(g.centre, rotation).mapRect(changed).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 bool TAGTextBox::IsRightToLeftAt(int index) const {

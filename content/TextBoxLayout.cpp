@@ -239,3 +239,37 @@ void TextBoxLayout::PlaceLine(std::vector<Segment>& segments, double top) {
         x += runWidth;
     }
 }
+
+void TextBoxLayout::FetchOutlines() const {
+    std::call_once(outlinesFetched_, [this] {
+        outlines_.reserve(glyphs_.size());
+        ink_.reserve(glyphs_.size());
+        for (const TextLayoutGlyph& g : glyphs_) {
+            outlines_.push_back(g.font->GlyphOutline(g.glyph));
+            // The control points hold the curves and whatever the rasteriser makes of them.
+            ink_.push_back(outlines_.back().controlPointRect().translated(g.x, g.y));
+        }
+    });
+}
+
+QRectF TextBoxLayout::GlyphInk(std::size_t i) const {
+    FetchOutlines();
+    return ink_.at(i);
+}
+
+QPainterPath TextBoxLayout::Outline(const QPointF& offset, const std::optional<QRectF>& visible,
+                                    double margin) const {
+    FetchOutlines();
+    const QRectF reach = visible ? visible->adjusted(-margin, -margin, margin, margin) : QRectF();
+    QPainterPath all;
+    all.setFillRule(Qt::WindingFill);
+    for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+        // A glyph's winding ends at its own edges, so leaving out one whose ink lies outside
+        // the visible area changes no visible pixel.
+        if (visible && !reach.intersects(ink_[i].translated(offset))) continue;
+        QPainterPath outline = outlines_[i];
+        outline.translate(glyphs_[i].x + offset.x(), glyphs_[i].y + offset.y());
+        all.addPath(outline);
+    }
+    return all;
+}

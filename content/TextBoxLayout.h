@@ -6,9 +6,12 @@
 // centred vertically. Positions are pixels of the area the box is drawn in.
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <QPainterPath>
 #include <QRectF>
 
 #include "Libraries/mfcgdi/text/Uniscribe.h"
@@ -37,7 +40,16 @@ class TextBoxLayout {
     int LineCount() const { return int(baselines_.size()); }
     const std::vector<double>& Baselines() const { return baselines_; }
     double LineHeight() const { return lineHeight_; }
+    double Ascent() const { return ascent_; }
     const text::FontInstance& Font() const { return *style_->Font(); }
+
+    // The glyphs' outlines, each at its place moved by offset, in one path (winding fill);
+    // with visible, only of the glyphs whose ink comes within margin of it. Outlines are
+    // fetched once per layout; safe from any thread.
+    QPainterPath Outline(const QPointF& offset, const std::optional<QRectF>& visible = {},
+                         double margin = 0) const;
+    // The bounds of glyph i's outline at its place (empty for a glyph without ink).
+    QRectF GlyphInk(std::size_t i) const;
 
   private:
     struct Segment;
@@ -45,6 +57,7 @@ class TextBoxLayout {
     std::size_t ParagraphEnd(std::size_t start, std::size_t end) const;
     void LayOutParagraph(std::size_t start, std::size_t end, double& top);
     void PlaceLine(std::vector<Segment>& segments, double top);
+    void FetchOutlines() const;
 
     std::wstring text_;
     int alignment_;
@@ -55,6 +68,9 @@ class TextBoxLayout {
     std::vector<TextLayoutGlyph> glyphs_;
     std::vector<QRectF> rects_;
     std::vector<double> baselines_;
+    mutable std::once_flag outlinesFetched_;
+    mutable std::vector<QPainterPath> outlines_;  // per glyph, at the origin
+    mutable std::vector<QRectF> ink_;             // per glyph, at its place
 };
 
 // The text split at each "\n" and wrapped at maxWidth: a line that does not fit breaks

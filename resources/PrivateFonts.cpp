@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "platform/resources/ProgramResources.h"
+#include "platform/text/Font.h"
 #include "support/Exceptions.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
@@ -54,6 +55,7 @@ bool AddPrivateFontFile(const std::string& path) {
     if (fonts.files.count(path)) return true;
     if (!AddToFontconfig(path)) return false;
     fonts.files[path] = AddToQt(path);
+    text::FontSetChanged();
     return true;
 }
 
@@ -67,6 +69,7 @@ bool RemovePrivateFontFile(const std::string& path) {
     // fontconfig forgets application fonts only all at once: clear, then add the others back.
     FcConfigAppFontClear(nullptr);
     for (const auto& [other, id] : fonts.files) AddToFontconfig(other);
+    text::FontSetChanged();
     return true;
 }
 

@@ -81,6 +81,16 @@ void CTagPlacement::TextChanged() {
     PlaceCaret();
 }
 
+void CTagPlacement::TextEdited(const std::wstring& before, int anchorBefore, int endBefore) {
+    TAGTextBox* box = EditedBox();
+    if (!box) return;
+    // Only what the edit changed: a keystroke in a long text redraws a line or two.
+    const QRect changed =
+        box->ChangedDrawing(DisplayRECT(), before, anchorBefore, endBefore, edit_.Anchor(), edit_.End());
+    if (!changed.isEmpty()) update(changed & ObjectArea(*box));
+    PlaceCaret();
+}
+
 bool CTagPlacement::HandleTextKey(QKeyEvent* event) {
     TAGTextBox* box = EditedBox();
     if (!box) return false;
@@ -89,7 +99,8 @@ bool CTagPlacement::HandleTextKey(QKeyEvent* event) {
         return true;
     }
     if (event->modifiers() & Qt::ControlModifier) return false;
-    const QRect before = ObjectArea(*box);
+    const std::wstring before = box->text;
+    const int anchorBefore = edit_.Anchor(), endBefore = edit_.End();
     bool changed = true;
     switch (event->key()) {
         case Qt::Key_Backspace:
@@ -121,8 +132,7 @@ bool CTagPlacement::HandleTextKey(QKeyEvent* event) {
             if (!changed) return false;
         }
     }
-    update(before);
-    TextChanged();
+    TextEdited(before, anchorBefore, endBefore);
     return true;
 }
 
@@ -130,11 +140,9 @@ void CTagPlacement::InsertCharacter(char16_t code) {
     ForgetRemovedObjects();
     TAGTextBox* box = EditedBox();
     if (!box) return;
-    const QRect before = ObjectArea(*box);
-    if (edit_.Type(box->text, code)) {
-        update(before);
-        TextChanged();
-    }
+    const std::wstring before = box->text;
+    const int anchorBefore = edit_.Anchor(), endBefore = edit_.End();
+    if (edit_.Type(box->text, code)) TextEdited(before, anchorBefore, endBefore);
 }
 
 void CTagPlacement::CopySelectedText() {

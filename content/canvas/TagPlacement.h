@@ -171,6 +171,8 @@ class CTagPlacement : public QWidget {
     void BeginEditing();
     void EndEditing();
     void TextChanged();
+    // Repaints what an edit changed from the text before it and its selection; moves the caret.
+    void TextEdited(const std::wstring& before, int anchorBefore, int endBefore);
     void PlaceCaret();
     void CopySelectedText();
     void PasteText();

@@ -3,9 +3,15 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include "platform/text/FontCatalog.h"
 
@@ -23,6 +29,46 @@ constexpr double kDefaultEmPixels = 16;
 int Round(double v) {
     return int(std::lround(v));
 }
+
+// The raw fonts one thread made, most recently used first.
+class ThreadRawFonts {
+  public:
+    QRawFont Get(const std::string& file, double emPixels) {
+        for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+            if (it->file == file && it->emPixels == emPixels) {
+                std::rotate(fonts_.begin(), it, std::next(it));
+                return fonts_.front().font;
+            }
+        }
+        ForgetAtApplicationEnd();
+        fonts_.push_front(
+            {file, emPixels, QRawFont(QString::fromStdString(file), emPixels, QFont::PreferNoHinting)});
+        if (fonts_.size() > kKept) fonts_.pop_back();
+        return fonts_.front().font;
+    }
+    void Clear() { fonts_.clear(); }
+
+  private:
+    static constexpr std::size_t kKept = 8;
+    struct Entry {
+        std::string file;
+        double emPixels = 0;
+        QRawFont font;
+    };
+    // The application thread's fonts go while Qt still runs, not at the program's exit.
+    static void ForgetAtApplicationEnd();
+    std::deque<Entry> fonts_;
+};
+
+thread_local ThreadRawFonts threadRawFonts;
+
+void ThreadRawFonts::ForgetAtApplicationEnd() {
+    static std::once_flag registered;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        std::call_once(registered, [] { qAddPostRoutine([] { threadRawFonts.Clear(); }); });
+}
+
 }  // namespace
 
 FontInstance::FontInstance(const LOGFONTW& logFont) : logFont_(logFont) {
@@ -96,29 +142,24 @@ std::int32_t FontInstance::GlyphAdvance64(std::uint32_t glyph) const {
     return hb_font_get_glyph_h_advance(hbFont_, glyph);
 }
 
-const QRawFont& FontInstance::RawFont() const {
-    if (!rawFont_) {
-        rawFont_ =
-            std::make_unique<QRawFont>(QString::fromStdString(file_), emPixels_, QFont::PreferNoHinting);
-    }
-    return *rawFont_;
+QRawFont FontInstance::RawFont() const {
+    return threadRawFonts.Get(file_, emPixels_);
 }
 
 QPainterPath FontInstance::GlyphOutline(std::uint32_t glyph) const {
-    const QRawFont& raw = RawFont();
+    {
+        std::lock_guard lock(outlinesMutex_);
+        if (auto found = outlines_.find(glyph); found != outlines_.end()) return found->second;
+    }
+    const QRawFont raw = RawFont();
+    // Without an application there are no outlines; nothing is kept, so they come later.
     if (!raw.isValid()) return {};
-    return raw.pathForGlyph(quint32(glyph));
+    QPainterPath outline = raw.pathForGlyph(quint32(glyph));
+    std::lock_guard lock(outlinesMutex_);
+    return outlines_.try_emplace(glyph, std::move(outline)).first->second;
 }
 
 }  // namespace text
-
-HFONT CreateFontIndirectW(const LOGFONTW& logFont) {
-    try {
-        return std::make_shared<const text::FontInstance>(logFont);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
 
 HFONT CreateFontW(LONG height, LONG width, LONG escapement, LONG orientation, LONG weight, BYTE italic,
                   BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,

@@ -3,11 +3,15 @@
 // font file opened at a pixel size, ready for shaping (HarfBuzz), metrics (FreeType) and
 // outlines and drawing (QtGui's QRawFont on the same file, so glyph ids agree).
 // Outlines and drawing need a QGuiApplication; shaping and metrics do not.
+// Fonts are shared: the same LOGFONTW gives the same instance, from any thread, until the
+// installed font set changes (text::FontSetChanged).
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include <QPainterPath>
 #include <QRawFont>
@@ -61,7 +65,8 @@ struct TEXTMETRICW {
 
 namespace text {
 
-// One font: immutable once made; shared by every HFONT copy.
+// One font: immutable once made (its outline cache aside); shared by every HFONT copy and
+// across threads.
 class FontInstance {
   public:
     // Throws std::runtime_error when no font file at all can be opened.
@@ -84,9 +89,12 @@ class FontInstance {
     std::uint32_t GlyphOf(char32_t c) const;
     // Horizontal advance of a glyph, in 1/64 pixel.
     std::int32_t GlyphAdvance64(std::uint32_t glyph) const;
-    // Outline of a glyph in pixels, y down, baseline at y = 0, origin at x = 0.
+    // Outline of a glyph in pixels, y down, baseline at y = 0, origin at x = 0. Loaded once
+    // and kept; safe from any thread.
     QPainterPath GlyphOutline(std::uint32_t glyph) const;
-    const QRawFont& RawFont() const;
+    // The calling thread's raw font of this font's file at its em size: Qt's font engines
+    // belong to the thread that made them, so each thread keeps its own few.
+    QRawFont RawFont() const;
 
   private:
     LOGFONTW logFont_;
@@ -97,14 +105,22 @@ class FontInstance {
     double emPixels_ = 16;
     TEXTMETRICW metrics_;
     hb_font_t* hbFont_ = nullptr;
-    mutable std::unique_ptr<QRawFont> rawFont_;
+    mutable std::mutex outlinesMutex_;
+    mutable std::unordered_map<std::uint32_t, QPainterPath> outlines_;
 };
+
+// Forgets the shared fonts: fonts were added to or removed from the installed set, so a
+// face name may now match another file.
+void FontSetChanged();
+// Counts the changes of the installed font set, for caches of what fonts made.
+unsigned FontSetGeneration();
 
 }  // namespace text
 
 using HFONT = std::shared_ptr<const text::FontInstance>;
 
-// A null handle when the font cannot be made.
+// A null handle when the font cannot be made. The same LOGFONTW gives the same shared
+// instance while it stays among the most recently used fonts.
 HFONT CreateFontIndirectW(const LOGFONTW& logFont);
 HFONT CreateFontW(LONG height, LONG width, LONG escapement, LONG orientation, LONG weight, BYTE italic,
                   BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
