@@ -1,5 +1,6 @@
 #include "publish/dialogs/DlgPreviewShow.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QResizeEvent>
@@ -64,6 +65,7 @@ CDlgPreviewShow::CDlgPreviewShow(CTrevoltDoc& document, BuildObserver& observer,
     actualSize_ = AddCylinderButton(this, kActualSizeId, L"Actual Size");
     auto* icon = new QLabel(this);
     SetControlId(icon, kIconId);
+    icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));  // the program's own
     slideNumber_ = new QLabel(QStringLiteral("888"), this);
     SetControlId(slideNumber_, kSlideNumberId);
     time_ = new QLabel(QStringLiteral("00:00:00"), this);
