@@ -25,7 +25,8 @@ QImage White() {
 }
 
 // transform: the painter's; turn: the box's own turn.
-QImage Filled(const TextBoxLayout& layout, const QTransform& transform, const QTransform& turn, bool outlines) {
+QImage Filled(const TextBoxLayout& layout, const QTransform& transform, const QTransform& turn,
+              bool outlines) {
     QImage image = White();
     QPainter painter(&image);
     painter.setTransform(transform);
