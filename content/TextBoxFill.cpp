@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include <QGlyphRun>
 #include <QPaintDevice>
+#include <QRawFont>
 
 namespace {
 
@@ -79,6 +81,52 @@ void FillTiles(QPainter& painter, const TextBoxLayout& layout, const QTransform&
     }
 }
 
+// Qt draws glyphs from its glyph cache up to this size on the device; above it, and under
+// transforms its cache cannot take, it fills their outlines itself, one glyph after the other.
+constexpr double kCachedGlyphPixels = 64;
+
+bool GlyphCacheServes(const TextBoxLayout& layout, const QTransform& toDevice) {
+    if (toDevice.type() >= QTransform::TxProject) return false;
+    double largest = 0;
+    for (const TextLayoutGlyph& g : layout.Glyphs())
+        if (g.font) largest = std::max(largest, g.font->EmPixels());
+    return largest * std::sqrt(std::abs(toDevice.determinant())) < kCachedGlyphPixels;
+}
+
+// The glyphs through Qt's glyph cache: masks rendered once per font engine, size, subpixel
+// phase and transform, then blended, where a fill of outlines walks every edge again on each
+// keystroke. Raw fonts are the calling thread's own. A glyph's ink is the font's rendering
+// of the same outline without hinting.
+void DrawGlyphRuns(QPainter& painter, const TextBoxLayout& layout, const std::optional<QRectF>& visible,
+                   double margin, const std::vector<GlyphFill>& fills) {
+    const auto& glyphs = layout.Glyphs();
+    const QRectF reach = visible ? visible->adjusted(-margin, -margin, margin, margin) : QRectF();
+    struct Run {
+        const text::FontInstance* font;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    for (const GlyphFill& f : fills) {
+        std::vector<Run> runs;
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const TextLayoutGlyph& g = glyphs[i];
+            if (!g.font || (visible && !reach.intersects(layout.GlyphInk(i).translated(f.offset)))) continue;
+            auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.font == g.font; });
+            if (run == runs.end()) run = runs.insert(runs.end(), Run{g.font, {}, {}});
+            run->indexes.push_back(quint32(g.glyph));
+            run->positions.push_back(QPointF(g.x, g.y) + f.offset);
+        }
+        painter.setPen(f.colour);
+        for (Run& r : runs) {
+            QGlyphRun glyphRun;
+            glyphRun.setRawFont(r.font->RawFont());
+            glyphRun.setGlyphIndexes(r.indexes);
+            glyphRun.setPositions(r.positions);
+            painter.drawGlyphRun(QPointF(), glyphRun);
+        }
+    }
+}
+
 }  // namespace
 
 void FillGlyphs(QPainter& painter, const TextBoxLayout& layout, const QTransform& turn,
@@ -87,9 +135,12 @@ void FillGlyphs(QPainter& painter, const TextBoxLayout& layout, const QTransform
     const auto [visible, margin] = VisiblePart(painter, turn);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setPen(Qt::NoPen);
     painter.setTransform(turn, true);
-    if (IsWholePixelShift(entry) && IsWholePixelShift(turn.inverted() * painter.deviceTransform())) {
+    if (GlyphCacheServes(layout, painter.deviceTransform())) {
+        DrawGlyphRuns(painter, layout, visible, margin, fills);
+    } else if (IsWholePixelShift(entry) && IsWholePixelShift(turn.inverted() * painter.deviceTransform())) {
         FillTiles(painter, layout, entry, turn, fills);
     } else {
         for (const GlyphFill& f : fills)

@@ -1,8 +1,10 @@
 #pragma once
-// The fill of a text box's glyphs: the outlines of a laid-out text filled with QPainter as
-// one path per colour, antialiased. Only the glyphs that reach what the painter's clip lets
-// through are filled; a text on whole device pixels goes tile by tile, which gives the same
-// pixels in a fraction of the time for long texts.
+// The fill of a text box's glyphs. Up to the size Qt's glyph cache serves, glyphs are drawn
+// from it (masks of the drawing thread's raw font, made once per size, subpixel phase and
+// transform); larger ones have their outlines filled with QPainter as one path per colour,
+// antialiased. Only the glyphs that reach what the painter's clip lets through are drawn;
+// outlines of a text on whole device pixels go tile by tile, which gives the same pixels in
+// a fraction of the time for long texts.
 
 #include <vector>
 
