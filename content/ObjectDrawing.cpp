@@ -1,5 +1,7 @@
 #include "content/ObjectDrawing.h"
 
+#include "content/DrawingSnapshot.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QThread>
@@ -52,5 +54,6 @@ bool MayReadDocument() {
 }
 
 const ContentDocument* DrawingDocument() {
+    if (const ContentDocument* snapshot = SnapshotDrawingDocument()) return snapshot;
     return MayReadDocument() ? FindContentDocument() : nullptr;
 }

@@ -33,7 +33,8 @@ class ObjectTurn {
 // as premultiplied unless its alpha mode says they are straight.
 QImage PaintableImage(const WinBitmap& picture);
 
-// The current show document when the calling thread may read it (the application's own
-// thread); null on worker threads, which draw list icons from copies of the objects.
+// The thread's drawing snapshot when one is held (DrawingSnapshot.h), else the current show
+// document when the calling thread may read it (the application's own thread); null on
+// worker threads without a snapshot.
 const ContentDocument* DrawingDocument();
 bool MayReadDocument();

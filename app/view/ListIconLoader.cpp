@@ -6,6 +6,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 
+#include "content/DrawingSnapshot.h"
 #include "document/ListIcon.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/render/ListIcons.h"
@@ -18,6 +19,7 @@ struct IconJob {
     SlidePicture picture;
     std::unique_ptr<TagObjectList> objects;  // only when a painter draws them
     std::unique_ptr<ShowProperties> show;    // with the objects
+    std::unique_ptr<DrawingSnapshot> targets;  // what navigation buttons show of the show
     int iconSize = 0;
 };
 
@@ -36,6 +38,7 @@ IconResult RunJob(const std::shared_ptr<IconJob>& job) {
     IconResult result;
     try {
         ListIconSource source = MakeListIconSource(job->thumbnail, job->picture);
+        DrawingSnapshotScope scope(job->targets.get());
         BuildListIcon(job->iconSize, result.icon, source.picture, job->objects.get(), job->show.get());
         result.newThumbnail = std::move(source.newThumbnail);
         result.ok = true;
@@ -62,6 +65,8 @@ void ListIconLoader::Request(const SlideRecord& slide) {
     if (ThumbnailsShowObjects() && HasListIconObjectPainter() && !slide.objects.Empty()) {
         job->objects = std::make_unique<TagObjectList>(slide.objects);
         job->show = std::make_unique<ShowProperties>(document_.GetShowProperties());
+        auto snapshot = std::make_unique<DrawingSnapshot>(document_, slide.objects);
+        if (!snapshot->Empty()) job->targets = std::move(snapshot);
     }
     job->iconSize = ListIconSize();
     const unsigned generation = generation_;

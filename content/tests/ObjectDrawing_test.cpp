@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "content/ContentDocument.h"
+#include "content/DrawingSnapshot.h"
 #include "content/ObjectPainting.h"
 #include "content/TAGFileGraphic.h"
 #include "content/TAGShapes.h"
@@ -403,4 +404,42 @@ TEST(ObjectDrawing, WorkersDrawIconsWithoutTheDocument) {
     EXPECT_EQ(pixel(70, 70), qRgb(255, 255, 255));
     EXPECT_EQ(pixel(5, 5), qRgb(255, 255, 255));
     EXPECT_TRUE(objects == before);
+}
+
+TEST(ObjectDrawing, WorkersHoldingASnapshotDrawTheTargetsThumbnail) {
+    ThumbnailShow show;
+    TagObjectList objects;
+    objects.Append(Button(Rel(0, 0, 500, 500), MouseAction::kJumpToSlide, 7));
+    auto group = std::make_unique<TAGGroup>();
+    group->rect = Rel(0, 500, 500, 1000);
+    group->members.Append(Button(RECT{0, 0, 10000, 10000}, MouseAction::kJumpToSlideIndex, 2));
+    objects.Append(std::move(group));
+    // Taken on the show's thread: one read per target, none later.
+    const DrawingSnapshot snapshot(show, objects);
+    EXPECT_EQ(show.thumbnailReads, 2);
+
+    WinBitmap icon(100, 100, 24);
+    icon.Fill(0xFFFFFFFFu);
+    std::thread worker([&] {
+        DrawingSnapshotScope scope(&snapshot);
+        DrawObjectsOnPicture(icon, RECT{0, 0, 100, 100}, RECT{0, 0, 100, 100}, 100 / 480.0, objects);
+    });
+    worker.join();
+    EXPECT_EQ(show.thumbnailReads, 2);
+    const auto pixel = [&](int x, int y) {
+        const BYTE* p = icon.PixelAt(x, y);
+        return qRgb(p[2], p[1], p[0]);
+    };
+    // Both buttons show the red and blue thumbnail, not the half-black stand-in.
+    EXPECT_TRUE(IsRed(pixel(15, 25)));
+    EXPECT_TRUE(IsRed(pixel(15, 75)));
+    // Without the scope the worker is back to the stand-in.
+    WinBitmap plain(100, 100, 24);
+    plain.Fill(0xFFFFFFFFu);
+    std::thread bare([&] {
+        DrawObjectsOnPicture(plain, RECT{0, 0, 100, 100}, RECT{0, 0, 100, 100}, 100 / 480.0, objects);
+    });
+    bare.join();
+    const BYTE* p = plain.PixelAt(15, 25);
+    EXPECT_EQ(p[2], 127);
 }
