@@ -30,7 +30,10 @@ env = None
 def setUpModule():
     global display, screen, work, env
     work = tempfile.TemporaryDirectory(prefix="players_under_x_")
+    unittest.addModuleCleanup(work.cleanup)
     screen = XDisplay(work.name)
+    # Cleanups run even when the set-up below fails, so the display never outlives the run.
+    unittest.addModuleCleanup(screen.close)
     env, display = screen.env, screen.name
     pictures = write_red_and_blue(work.name)
     subprocess.run([PICS2SWF, "-o", f"{work.name}/show.swf", "-r", "1", "--vars", *pictures], check=True,
@@ -38,11 +41,6 @@ def setUpModule():
     # Every slide waits for the buttons: the first stays however slowly the player starts.
     subprocess.run([PICS2SWF, "-o", f"{work.name}/stops.swf", "-r", "10", "--stop", "--vars", *pictures],
                    check=True, stdout=subprocess.DEVNULL)
-
-
-def tearDownModule():
-    screen.close()
-    work.cleanup()
 
 
 def record(name, data):
