@@ -29,16 +29,14 @@ class ObjectsUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desktop = AccessibleDesktop("objects_under_x_")
+        # Closed even when the set-up below fails, so no display outlives the run.
+        cls.addClassCleanup(cls.desktop.close)
         cls.root, cls.screen, cls.pyatspi = cls.desktop.root, cls.desktop.screen, cls.desktop.pyatspi
         cls.offscreen = dict(cls.desktop.env, QT_QPA_PLATFORM="offscreen")
         write_red_and_blue(cls.root)
         subprocess.run([TREVOLT_BUILD, "--save", f"{cls.root}/trip.trv", f"{cls.root}/red.jpg",
                         f"{cls.root}/blue.jpg", "-o", f"{cls.root}/before.swf"],
                        env=cls.offscreen, check=True, capture_output=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
 
     def objects(self):
         """The first slide's objects as (type, text) in the saved show."""

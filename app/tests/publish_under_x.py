@@ -57,6 +57,8 @@ class PublishUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desktop = AccessibleDesktop("publish_under_x_")
+        # Closed even when the set-up below fails, so no display outlives the run.
+        cls.addClassCleanup(cls.desktop.close)
         cls.root, cls.screen, cls.pyatspi = cls.desktop.root, cls.desktop.screen, cls.desktop.pyatspi
         write_red_and_blue(cls.root)
         offscreen = dict(cls.desktop.env, QT_QPA_PLATFORM="offscreen")
@@ -66,10 +68,6 @@ class PublishUnderX(unittest.TestCase):
         # The movie the builder makes of the saved show, which publishing must write too.
         subprocess.run([TREVOLT_BUILD, f"{cls.root}/trip.trv", "-o", f"{cls.root}/built.swf"], env=offscreen,
                        check=True, capture_output=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
 
     def test_publishing_journey(self):
         with open(f"{self.root}/trevolt.log", "wb") as log:

@@ -34,6 +34,8 @@ class SlideListUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desktop = AccessibleDesktop("slide_list_under_x_")
+        # Closed even when the set-up below fails, so no display outlives the run.
+        cls.addClassCleanup(cls.desktop.close)
         cls.work, cls.screen, cls.bus = cls.desktop.work, cls.desktop.screen, cls.desktop.bus
         cls.pyatspi = cls.desktop.pyatspi
         root = cls.work.name
@@ -45,10 +47,6 @@ class SlideListUnderX(unittest.TestCase):
             subprocess.run([TREVOLT_BUILD, "--save", f"{root}/{show}.trv", *[f"{root}/{p}.jpg" for p in pictures],
                             "-o", f"{root}/{show}.swf"], env=dict(cls.bus.env, QT_QPA_PLATFORM="offscreen"),
                            check=True, capture_output=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
 
     # --- the programs and their nodes ---
 

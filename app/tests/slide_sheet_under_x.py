@@ -31,6 +31,8 @@ class SlideSheetUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desktop = AccessibleDesktop("slide_sheet_under_x_")
+        # Closed even when the set-up below fails, so no display outlives the run.
+        cls.addClassCleanup(cls.desktop.close)
         cls.work, cls.screen, cls.bus = cls.desktop.work, cls.desktop.screen, cls.desktop.bus
         cls.pyatspi = cls.desktop.pyatspi
         root = cls.work.name
@@ -38,10 +40,6 @@ class SlideSheetUnderX(unittest.TestCase):
         subprocess.run([TREVOLT_BUILD, "--save", f"{root}/trip.trv", f"{root}/red.jpg", f"{root}/blue.jpg",
                         "-o", f"{root}/trip.swf"], env=dict(cls.bus.env, QT_QPA_PLATFORM="offscreen"),
                        check=True, capture_output=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
 
     def saved(self):
         """(transition, still time in ms, sound on) of each slide of the saved show."""

@@ -27,6 +27,8 @@ class TrevoltUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desktop = AccessibleDesktop("trevolt_under_x_")
+        # Closed even when the set-up below fails, so no display outlives the run.
+        cls.addClassCleanup(cls.desktop.close)
         cls.work, cls.screen, cls.bus = cls.desktop.work, cls.desktop.screen, cls.desktop.bus
         cls.pyatspi = cls.desktop.pyatspi
         root = cls.work.name
@@ -35,10 +37,6 @@ class TrevoltUnderX(unittest.TestCase):
             subprocess.run([TREVOLT_BUILD, "--save", f"{root}/{name}.trv", *[f"{root}/{p}" for p in pictures],
                             "-o", f"{root}/{name}.swf"], env=dict(cls.bus.env, QT_QPA_PLATFORM="offscreen"),
                            check=True, capture_output=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
 
     def application(self, pid):
         """Trevolt's node on the accessibility bus, waited for."""

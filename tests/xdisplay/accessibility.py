@@ -37,7 +37,12 @@ class AccessibleDesktop:
         self.work = tempfile.TemporaryDirectory(prefix=prefix)
         self.root = self.work.name
         self.screen = XDisplay(self.root)
-        self.bus = SessionBus(dict(self.screen.env, HOME=self.root, TMPDIR=self.root))
+        try:
+            self.bus = SessionBus(dict(self.screen.env, HOME=self.root, TMPDIR=self.root))
+        except BaseException:
+            self.screen.close()
+            self.work.cleanup()
+            raise
         self.env = self.bus.env
         os.environ.update(DBUS_SESSION_BUS_ADDRESS=self.bus.address, DISPLAY=self.screen.name)
         import pyatspi

@@ -35,6 +35,8 @@ class KeyFrameEditorUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desktop = AccessibleDesktop("keyframe_editor_under_x_")
+        # Closed even when the set-up below fails, so no display outlives the run.
+        cls.addClassCleanup(cls.desktop.close)
         cls.work, cls.screen, cls.bus = cls.desktop.work, cls.desktop.screen, cls.desktop.bus
         cls.pyatspi = cls.desktop.pyatspi
         root = cls.work.name
@@ -43,10 +45,6 @@ class KeyFrameEditorUnderX(unittest.TestCase):
         subprocess.run([CONVERT, "rose:", "-resize", "%dx%d!" % PHOTO_SIZE, "-quality", "92", cls.photo], check=True)
         shutil.rmtree(ARTIFACTS, ignore_errors=True)
         os.makedirs(ARTIFACTS)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
 
     def save(self, name):
         """A screenshot of the screen as ARTIFACTS/name."""
