@@ -20,13 +20,13 @@ struct EffectGroup {
     std::vector<const char*> modes;
 };
 
-const EffectGroup kGroups[2] = {{L"In",
+const EffectGroup kGroups[2] = {{L"&In",
                                  CDlgObjectEffects::kInStartId,
                                  CDlgObjectEffects::kInModeId,
                                  CDlgObjectEffects::kInStyleId,
                                  CDlgObjectEffects::kInOptionsId,
                                  {"after the start of the slide", "after the start of the transition"}},
-                                {L"Out",
+                                {L"&Out",
                                  CDlgObjectEffects::kOutStartId,
                                  CDlgObjectEffects::kOutModeId,
                                  CDlgObjectEffects::kOutStyleId,
@@ -46,7 +46,7 @@ CDlgObjectEffects::CDlgObjectEffects(const EffectStyleList& styles, QWidget* par
         start->setMaximumWidth(60);
         QComboBox* mode = AddCombo(group, g.modeId);
         for (const char* text : g.modes) mode->addItem(QString::fromLatin1(text));
-        SetAccessibleText(mode, QStringLiteral("Start ") + QString::fromWCharArray(g.title));
+        SetAccessibleText(mode, QStringLiteral("Start ") + StripMnemonic(QString::fromWCharArray(g.title)));
         QComboBox* style = AddCombo(group, g.styleId);
         for (const std::wstring& name : styles_.Names()) style->addItem(QString::fromStdWString(name));
         styleLists_[which] = style;
