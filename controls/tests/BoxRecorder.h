@@ -1,5 +1,6 @@
 #pragma once
-// Records the message boxes shown while it lives, answering each with OK.
+// Records the message boxes shown while it lives, answering each with the given answer
+// (OK unless told).
 
 #include <string>
 #include <vector>
@@ -8,10 +9,10 @@
 
 class BoxRecorder {
   public:
-    BoxRecorder() {
-        previous_ = SetMessageBoxHandler([this](const std::wstring& text, UINT) {
+    explicit BoxRecorder(int answer = IDOK) {
+        previous_ = SetMessageBoxHandler([this, answer](const std::wstring& text, UINT) {
             texts.push_back(text);
-            return IDOK;
+            return answer;
         });
     }
     ~BoxRecorder() { SetMessageBoxHandler(previous_); }

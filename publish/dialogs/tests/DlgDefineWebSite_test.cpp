@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <random>
 
+#include "controls/tests/BoxRecorder.h"
 #include "controls/ControlId.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "publish/dialogs/DlgDefineWebSite.h"
@@ -32,17 +33,7 @@ T* Item(QWidget& dialog, int id) {
 }
 
 // Answers every box with `answer` and keeps the texts.
-struct Boxes {
-    explicit Boxes(int answer) {
-        previous = SetMessageBoxHandler([this, answer](const std::wstring& text, UINT) {
-            texts.push_back(text);
-            return answer;
-        });
-    }
-    ~Boxes() { SetMessageBoxHandler(previous); }
-    std::vector<std::wstring> texts;
-    MessageBoxHandler previous;
-};
+using Boxes = BoxRecorder;
 
 WebsiteDefinition Folder(const std::wstring& name) {
     WebsiteDefinition d;

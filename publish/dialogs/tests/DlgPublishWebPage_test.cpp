@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "controls/tests/BoxRecorder.h"
 #include "controls/ControlId.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
@@ -27,17 +28,7 @@ namespace {
 
 using D = CDlgPublishWebPage;
 
-struct Boxes {
-    explicit Boxes(int answer) {
-        previous = SetMessageBoxHandler([this, answer](const std::wstring& text, UINT) {
-            texts.push_back(text);
-            return answer;
-        });
-    }
-    ~Boxes() { SetMessageBoxHandler(previous); }
-    std::vector<std::wstring> texts;
-    MessageBoxHandler previous;
-};
+using Boxes = BoxRecorder;
 
 template <class T>
 T* Item(QWidget& dialog, int id) {

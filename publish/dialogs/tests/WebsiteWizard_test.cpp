@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 
+#include "controls/tests/BoxRecorder.h"
 #include "controls/ControlId.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "publish/dialogs/WebsiteWizard.h"
@@ -19,17 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Boxes {
-    explicit Boxes(int answer) {
-        previous = SetMessageBoxHandler([this, answer](const std::wstring& text, UINT) {
-            texts.push_back(text);
-            return answer;
-        });
-    }
-    ~Boxes() { SetMessageBoxHandler(previous); }
-    std::vector<std::wstring> texts;
-    MessageBoxHandler previous;
-};
+using Boxes = BoxRecorder;
 
 // The wizard's active page's control.
 template <class T>
