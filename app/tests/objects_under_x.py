@@ -16,8 +16,8 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
 from xdisplay import wait_for, write_red_and_blue  # noqa: E402
-from accessibility import AccessibleDesktop, accessible_nodes, application, find_node, press, \
-    press_in_background  # noqa: E402
+from slide_sheet_opener import open_first_slide_sheet  # noqa: E402
+from accessibility import AccessibleDesktop, accessible_nodes, application, find_node, press  # noqa: E402
 
 TREVOLT, TREVOLT_BUILD, TRVDUMP, SWFRENDER = sys.argv[1:5]
 del sys.argv[1:5]
@@ -67,19 +67,7 @@ class ObjectsUnderX(unittest.TestCase):
         frame = app.getChildAtIndex(0)
         self.assertEqual(self.objects(), [])
 
-        slides = find_node(frame, "list", "Slides")
-        self.assertTrue(wait_for(lambda: slides.childCount == 2, timeout=60))
-        first = slides.getChildAtIndex(0)
-        box = first.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        self.screen.xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
-        self.assertTrue(wait_for(lambda: first.getState().contains(pyatspi.STATE_SELECTED), timeout=60))
-        press(find_node(find_node(frame, "menu bar"), "menu item", "Slide"))
-        properties = find_node(frame, "menu item", "Slide Properties...")
-        self.assertTrue(wait_for(lambda: properties.getState().contains(pyatspi.STATE_SENSITIVE), timeout=60))
-        opener = press_in_background(properties)
-        self.assertIsNotNone(self.screen.find_window("^Slide Properties - .*red.jpg$", trevolt.pid))
-        sheet = find_node(app, "dialog", starts="Slide Properties - ")
-        self.assertIsNotNone(sheet)
+        sheet, opener = open_first_slide_sheet(self, pyatspi, self.screen, app, trevolt, 2)
 
         press(find_node(sheet, "page tab", "Text and Graphics"))
         add = find_node(sheet, "push button", "Add Text Box")

@@ -12,12 +12,12 @@ import json
 import os
 import subprocess
 import sys
-import threading
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
 from xdisplay import repeat_until, wait_for, write_red_and_blue  # noqa: E402
+from slide_sheet_opener import open_first_slide_sheet  # noqa: E402
 from accessibility import AccessibleDesktop, application, find_node, press  # noqa: E402
 
 TREVOLT, TREVOLT_BUILD, TRVDUMP = sys.argv[1:4]
@@ -70,27 +70,7 @@ class SlideSheetUnderX(unittest.TestCase):
         self.assertNotIn(before[0][0], ("Fade", "Cube"))
         self.assertNotIn(before[1][0], ("Fade", "Cube"))
 
-        # The first slide gets the focus in the slide list; its properties come from the menu.
-        slides = find_node(frame, "list", "Slides")
-        self.assertIsNotNone(slides)
-        self.assertTrue(wait_for(lambda: slides.childCount == 2, timeout=60))
-        first = slides.getChildAtIndex(0)
-        box = first.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        self.screen.xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
-        self.assertTrue(wait_for(lambda: first.getState().contains(pyatspi.STATE_SELECTED), timeout=60),
-                        "the click did not select the first slide")
-        # The menu's commands are brought up to date when it opens.
-        press(find_node(find_node(frame, "menu bar"), "menu item", "Slide"))
-        properties = find_node(frame, "menu item", "Slide Properties...")
-        self.assertTrue(wait_for(lambda: properties.getState().contains(pyatspi.STATE_SENSITIVE), timeout=60),
-                        "Slide Properties... stays disabled with a focused slide")
-        # The sheet is modal: its opening action answers only when it closes.
-        opener = threading.Thread(target=press, args=(properties,), daemon=True)
-        opener.start()
-        self.assertIsNotNone(self.screen.find_window("^Slide Properties - .*red.jpg$", trevolt.pid),
-                             "the sheet did not open on the first slide")
-        sheet = find_node(app, "dialog", starts="Slide Properties - ")
-        self.assertIsNotNone(sheet)
+        sheet, opener = open_first_slide_sheet(self, pyatspi, self.screen, app, trevolt, 2)
 
         def page(name):
             """The sheet's own tab of that page, pressed (pages hold tab bars of their own)."""

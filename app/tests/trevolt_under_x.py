@@ -128,7 +128,7 @@ class TrevoltUnderX(unittest.TestCase):
         self.assertEqual(state["placementLength"], 44)  # closed through its window, placement kept
 
     def test_show_properties(self):
-        root, screen = self.work.name, self.screen
+        root = self.work.name
         show = f"{root}/props.trv"
         subprocess.run([TREVOLT_BUILD, "--save", show, f"{root}/red.jpg", "-o", f"{root}/props-before.swf"],
                        env=dict(self.bus.env, QT_QPA_PLATFORM="offscreen"), check=True, capture_output=True)
