@@ -66,8 +66,8 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     runtime_->soundHandler = [this](Clip& clip, const FrameCommand& c) {
         if (c.type == FrameCommand::StreamBlock) {
             if (clip.timeline->stream.present)
-                mixer_->StreamBlock(runtime_->HandleOf(clip), clip.timeline->stream, clip.frame, c.previousBlockFrame,
-                                    c.bytes);
+                mixer_->StreamBlock(runtime_->HandleOf(clip), clip.timeline->stream, clip.frame,
+                                    c.previousBlockFrame, c.bytes);
             return;
         }
         const Character* sound = movie_->Find(c.soundId);
