@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "Libraries/ImageFile/ImageFileStream.h"
+#include "publish/MovieStart.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
@@ -26,9 +28,8 @@ std::wstring SystemText(int error) {
     return Utf8ToWide(std::strerror(error));
 }
 
-bool HasSwfSignature(const unsigned char* head) {
-    return (head[0] == 'F' || head[0] == 'C' || head[0] == 'Z') && head[1] == 'W' && head[2] == 'S';
-}
+// Enough of a movie's start for its header and first tag header, also when compressed.
+constexpr std::size_t kMovieStartBytes = 64 * 1024;
 
 }  // namespace
 
@@ -44,11 +45,16 @@ std::wstring CheckLinkedFile(const LinkedFile& file) {
     if (::fstat(in.fd, &status) != 0) return SystemText(errno);
     if (!S_ISREG(status.st_mode)) return L"Not a regular file";
     if (file.kind == LinkedKind::kMovie) {
-        unsigned char head[8] = {};
-        const ssize_t got = ::read(in.fd, head, sizeof head);
-        if (got < 0) return SystemText(errno);
-        if (got < ssize_t(sizeof head) || !HasSwfSignature(head)) return L"Not a Flash movie";
-        return {};
+        std::vector<unsigned char> head(std::size_t(std::min<off_t>(status.st_size, kMovieStartBytes)));
+        std::size_t got = 0;
+        while (got < head.size()) {
+            const ssize_t n = ::read(in.fd, head.data() + got, head.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return SystemText(errno);
+            if (n == 0) break;
+            got += std::size_t(n);
+        }
+        return CheckMovieStart(head.data(), got, std::uint64_t(status.st_size));
     }
     try {
         IFCFileStream stream(native);

@@ -1,6 +1,7 @@
 #include "publish/dialogs/DialogPublishUi.h"
 
 #include "controls/VerboseErrorBox.h"
+#include "moviebuilder/driver/BuildObserver.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "platform/shell/Shell.h"
 #include "publish/dialogs/FtpLoginDialog.h"
@@ -34,6 +35,10 @@ void DialogPublishUi::ShowErrorText(const std::wstring& text) {
 
 void DialogPublishUi::ShowError(const std::wstring& heading, const verbose_exception& error) {
     ShowVerboseError(heading, error);
+}
+
+void DialogPublishUi::SetStatusText(const std::wstring& text) {
+    if (status_) status_->SetStatusText(0, text);
 }
 
 bool DialogPublishUi::AskLogin(FTPLogin& login) {

@@ -25,7 +25,7 @@ void RunPublishSelfPlayingShow(QWidget* owner, CTrevoltDoc& document, std::wstri
     SelfPlayingOptions options;
     CDlgSPShowOptions dialog(options, owner);
     if (dialog.DoModal() != IDOK) return;
-    DialogPublishUi ui(owner);
+    DialogPublishUi ui(owner, &observer);
     PublishSelfPlayingShow(document, options, path, observer, ui);
 }
 
@@ -37,7 +37,7 @@ void RunPublishScreenSaver(QWidget* owner, CTrevoltDoc& document, BuildObserver&
     std::wstring path = ProposeScreenSaverFileName(options);
     FileDialog save(L"Publish Screen Saver", owner);
     if (!save.GetSavePath(path, kScreenSaverFilter, L"exe")) return;
-    DialogPublishUi ui(owner);
+    DialogPublishUi ui(owner, &observer);
     PublishScreenSaver(document, options, path, observer, ui);
 }
 
@@ -45,7 +45,7 @@ void RunPublishAutoPlayCd(QWidget* owner, CTrevoltDoc& document, BuildObserver& 
     std::wstring folder = PathName(document.GetPathName()).GetFolder();
     FileDialog browse(L"Select a Folder for Auto-Play CD", owner);
     if (!browse.GetFolderPath(folder)) return;
-    DialogPublishUi ui(owner);
+    DialogPublishUi ui(owner, &observer);
     if (!PrepareAutoPlayCdFolder(folder, ui)) return;
     SelfPlayingOptions options;
     CDlgSPShowOptions dialog(options, owner);

@@ -3,7 +3,9 @@
 #include "controls/filedialog/FileDialog.h"
 #include "document/TrevoltDoc.h"
 #include "publish/video/AviExport.h"
+#include "moviebuilder/driver/BuildObserver.h"
 #include "support/PathName.h"
+#include "support/StringConvert.h"
 
 namespace {
 
@@ -19,8 +21,12 @@ std::optional<VideoResult> ExportChosenVideo(QWidget* owner, CTrevoltDoc& docume
     FileDialog dialog(L"Save Video As...", videoFolder, owner);
     if (!dialog.SaveFile(path, avi ? kAviFilter : kWmvFilter, avi ? L"avi" : L"wmv")) return std::nullopt;
     // Both exporters write under a name of their own and leave nothing at the path on failure.
-    return avi ? ExportVideoAVI(document, choice.avi, path.GetPath(), choice.titleSafe, observer)
-               : ExportVideoWMV(path.GetPath(), choice.profile, document, choice.titleSafe, observer);
+    const VideoResult result =
+        avi ? ExportVideoAVI(document, choice.avi, path.GetPath(), choice.titleSafe, observer)
+            : ExportVideoWMV(path.GetPath(), choice.profile, document, choice.titleSafe, observer);
+    if (result == VideoResult::kComplete)
+        observer.SetStatusText(0, L"Video written to " + Utf8ToWide(NativePath(path.GetPath())));
+    return result;
 }
 
 bool RunPublishVideoCommand(QWidget* owner, CTrevoltDoc& document, std::wstring& videoFolder,

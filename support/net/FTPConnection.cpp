@@ -8,6 +8,7 @@
 #include "platform/inet/FtpSession.h"
 #include "platform/Win32Error.h"
 #include "support/Exceptions.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 #include "support/net/URL.h"
 
@@ -191,7 +192,7 @@ void FTPConnection::GetFile(const std::wstring& remoteName, const std::wstring& 
         ThrowInet(e, L"FTP error: ", "FTPConnection::GetFile", __LINE__);
     }
     try {
-        CFileStream out(WideToUtf8(localPath), CFileStream::modeWrite);
+        CFileStream out(NativePath(localPath), CFileStream::modeWrite);
         std::vector<BYTE> buffer(64 * 1024);
         while (std::size_t n = download->Read(buffer.data(), buffer.size())) out.Write(buffer.data(), n);
         out.Commit();
@@ -204,7 +205,7 @@ void FTPConnection::GetFile(const std::wstring& remoteName, const std::wstring& 
 
 void FTPConnection::PutFile(const std::wstring& localPath, const std::wstring& remoteName) {
     CheckConnected("FTPConnection::PutFile");
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(WideToUtf8(localPath).c_str(), "rb"),
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(NativePath(localPath).c_str(), "rb"),
                                                        &std::fclose);
     if (!in) ThrowLocal(localPath, "FTPConnection::PutFile", __LINE__);
     try {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "support/Exceptions.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -89,15 +90,15 @@ DWORD FTPTransferThread::Run() {
         }
         try {
             std::unique_ptr<std::FILE, int (*)(std::FILE*)> local(
-                std::fopen(WideToUtf8(job.localPath).c_str(), "rb"), &std::fclose);
-            if (!local) throw LocalFileError(WideToUtf8(job.localPath) + ": " + std::strerror(errno));
+                std::fopen(NativePath(job.localPath).c_str(), "rb"), &std::fclose);
+            if (!local) throw LocalFileError(NativePath(job.localPath) + ": " + std::strerror(errno));
             RemoteFileRef remote = connection_.OpenFile(job.remoteName, true);
             std::vector<BYTE> block(kBlock);
             std::size_t n;
             do {
                 n = std::fread(block.data(), 1, kBlock, local.get());
                 if (n < kBlock && std::ferror(local.get()))
-                    throw LocalFileError(WideToUtf8(job.localPath) + ": " + std::strerror(errno));
+                    throw LocalFileError(NativePath(job.localPath) + ": " + std::strerror(errno));
                 bool cancel;
                 {
                     std::lock_guard lock(mutex_);
