@@ -31,9 +31,10 @@ void Record(const inet::Error& e) {
     SetLastError(e.Code());
 }
 
+// The failure in the network layer's words (what the server did), after the leading text.
 [[noreturn]] void ThrowInet(const inet::Error& e, const wchar_t* leading, const char* function, int line) {
     Record(e);
-    throw win32_inet_exception(leading, function, __FILE__, line);
+    throw win32_inet_exception(leading, Utf8ToWide(e.what()), e.Code(), function, __FILE__, line);
 }
 
 [[noreturn]] void ThrowLocal(const std::wstring& path, const char* function, int line) {
