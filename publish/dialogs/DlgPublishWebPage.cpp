@@ -1,5 +1,7 @@
 #include "publish/dialogs/DlgPublishWebPage.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,6 +15,7 @@
 #include "controls/pickers/OfficeColorCustom.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "publish/dialogs/DlgDefineWebSite.h"
+#include "publish/WebNames.h"
 #include "publish/dialogs/WebsiteWizard.h"
 #include "support/MessageBoxes.h"
 
@@ -205,6 +208,14 @@ void CDlgPublishWebPage::DeleteSelected() {
 
 void CDlgPublishWebPage::OnOK() {
     if (!UpdateData(true)) return;
+    for (const auto& [id, name] :
+         {std::pair{kHtmlNameId, &settings_.htmlFileName}, std::pair{kSwfNameId, &settings_.swfFileName}}) {
+        const std::wstring problem = WebFileNameProblem(*name);
+        if (problem.empty()) continue;
+        ErrorBoxF(L"%s", problem.c_str());
+        GetDlgItem(this, id)->setFocus();
+        return;
+    }
     if (sites_->currentIndex() >= 0) settings_.webSite = list_[std::size_t(sites_->currentIndex())].name;
     if (settings_.webSite.empty()) {
         ErrorBoxF(L"You must add a Web site or select one from the list to publish");

@@ -60,8 +60,11 @@ TEST(FtpSyncStatusDialog, PartsAreEnabledOnlyWithFilesAndChoicesComeBack) {
         for (int id : {1180, 1006, 1232})
             EXPECT_EQ(Item<QWidget>(dialog, id)->isEnabled(), !c.obsolete.empty()) << id;
     }
-    SyncChoice choice{{L"show.swf"}, {L"a.jpg"}, {L"old.jpg"}};
+    SyncChoice choice{{L"show.swf"}, {L"a.jpg"}, {L"old.jpg"}, {L"../victim.txt"}};
     CDlgFtpSyncStatus dialog(choice);
+    // Refused names stand apart from what will be deleted.
+    EXPECT_EQ(Item<QListWidget>(dialog, 1180)->count(), 1);
+    EXPECT_EQ(Item<QListWidget>(dialog, 1181)->item(0)->text(), QStringLiteral("../victim.txt"));
     Item<QCheckBox>(dialog, 1007)->setChecked(true);
     Item<QCheckBox>(dialog, 1006)->setChecked(true);
     dialog.accept();
