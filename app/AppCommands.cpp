@@ -222,16 +222,6 @@ void CTrevoltApp::OnTransitionOptions() {
         ApplyTransitionOptions(*document_, *working);
 }
 
-void CTrevoltApp::OnChosenTransitionOptions(int index, QPoint screenPoint) {
-    if (index < 0 || index >= document_->GetSlideCount()) return;
-    SlideRecord& slide = document_->GetSlide(index);
-    auto working = slide.GetTransition().Clone();
-    if (!dialogs_->RunTransitionOptions(mainFrame_.get(), *working, screenPoint) || *working == slide.GetTransition())
-        return;
-    slide.SetTransition(std::move(working));
-    document_->UpdateAllViews();
-}
-
 void CTrevoltApp::OnOptions() {
     OptionValues values = ReadOptionValues(*this);
     if (!dialogs_->RunOptions(mainFrame_.get(), values, [this] { CheckForUpdateNow(); })) return;

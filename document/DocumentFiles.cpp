@@ -136,6 +136,7 @@ void CTrevoltDoc::StartFromTemplate(bool folder) {
                 const std::vector<std::wstring> paths = ui.ChoosePictures(prompt.prompt, multiple);
                 if (paths.empty()) break;
                 std::vector<std::pair<std::wstring, std::wstring>> failures;
+                std::vector<const SlideRecord*> made;
                 ui.BeginProgress(int(paths.size()));
                 ui.SetStatusText(L"Adding Slides");
                 for (const std::wstring& path : paths) {
@@ -146,6 +147,7 @@ void CTrevoltDoc::StartFromTemplate(bool folder) {
                         failures.emplace_back(path, ExceptionMessage(e));
                         continue;
                     }
+                    made.push_back(&GetSlide(position));
                     // The first slide keeps the placeholder's id, so links to it still work.
                     if (first) GetSlide(position).id = prototype->id;
                     first = false;
@@ -153,6 +155,7 @@ void CTrevoltDoc::StartFromTemplate(bool folder) {
                     if (added >= prompt.count) break;
                 }
                 if (!failures.empty()) ui.ShowFailedFiles(failures);
+                CheckNewPictures(made);
                 ui.EndProgress();
                 if (!multiple || added >= prompt.count) break;
                 if (prompt.askAgain && !ui.AskYesNo(L"Insert more slides?")) break;
@@ -178,6 +181,7 @@ void CTrevoltDoc::StartFromTemplate(bool folder) {
 }
 
 bool CTrevoltDoc::OnSaveDocument(const std::wstring& path) {
+    CommitPendingEdits();
     if (templateMode_) {
         if (!SaveTemplate(path)) return false;
         SetModifiedFlag(false);
@@ -228,7 +232,7 @@ bool CTrevoltDoc::SaveTemplate(const std::wstring& path) {
 }
 
 bool CTrevoltDoc::SaveModified() {
-    if (!observers_.empty() && observers_.front()->HasUnappliedEdits()) SetModifiedFlag(true);
+    CommitPendingEdits();
     if (!IsModified()) return true;
     std::wstring name = PathName(pathName_).GetFileName();
     if (name.empty()) name = title_;

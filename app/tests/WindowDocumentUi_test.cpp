@@ -11,9 +11,11 @@
 #include "app/widgets/DlgReplaceFile.h"
 #include "controls/ControlId.h"
 #include "controls/filedialog/FileDialog.h"
+#include "controls/tests/BoxRecorder.h"
 #include "controls/tests/ModalAction.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/PathName.h"
+#include "support/StringConvert.h"
 
 namespace fs = std::filesystem;
 
@@ -58,4 +60,41 @@ TEST(WindowDocumentUi, PicturesComeFromTheProgramsDialogInTheRememberedFolder) {
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(chosen[0], FromNativePath((folder / "a.jpg").string()));
     EXPECT_EQ(chosen[1], FromNativePath((folder / "b.png").string()));
+}
+
+TEST(WindowDocumentUi, PicturesOfATypeTheProgramCannotReadAreRefusedWithAMessage) {
+    const fs::path folder = fs::path(std::getenv("TMPDIR")) / "window_ui_refused";
+    fs::create_directories(folder);
+    for (const char* name : {"a.jpg", "c.webp", "d.heic"}) std::ofstream(folder / name) << "x";
+    CTrevoltApp app;
+    app.pictureFolder = FromNativePath(folder.string());
+    WindowDocumentUi ui(app);
+    struct Case {
+        QString typed;
+        bool multiple;
+        std::size_t chosen;
+        std::vector<std::string> refused;
+    } cases[] = {
+        {QStringLiteral("\"a.jpg\" \"c.webp\" \"d.heic\""), true, 1, {"c.webp", "d.heic"}},
+        {QStringLiteral("c.webp"), false, 0, {"c.webp"}},
+        {QStringLiteral("a.jpg"), false, 1, {}},
+    };
+    for (const Case& c : cases) {
+        const FileDialog::Runner previous = FileDialog::SetRunner([&](QFileDialog& dialog) {
+            dialog.selectFile(c.typed);
+            static_cast<QDialog&>(dialog).accept();
+            return int(QDialog::Accepted);
+        });
+        BoxRecorder boxes;
+        const std::vector<std::wstring> chosen = ui.ChoosePictures(L"Insert Slide", c.multiple);
+        FileDialog::SetRunner(previous);
+        EXPECT_EQ(chosen.size(), c.chosen) << c.typed.toStdString();
+        ASSERT_EQ(boxes.texts.size(), c.refused.empty() ? 0u : 1u) << c.typed.toStdString();
+        for (const std::string& name : c.refused)
+            EXPECT_NE(boxes.texts[0].find(Utf8ToWide(name)), std::wstring::npos) << name;
+        if (!c.refused.empty()) {
+            EXPECT_NE(boxes.texts[0].find(L"jpg, jpeg, bmp"), std::wstring::npos);
+        }
+    }
+    fs::remove_all(folder);
 }
