@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "document/FormatTime.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/render/BitmapCache.h"
 #include "moviebuilder/render/SlideBitmap.h"
 #include "platform/archive/CArchive.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -56,7 +58,7 @@ void CheckMovieCanBeWritten(const std::wstring& path) {
     const std::string native = WideToUtf8(path);
     std::error_code ignored;
     if (std::filesystem::is_directory(native, ignored))
-        throw verbose_exception(L"Cannot write the movie file: " + path + L" is a folder",
+        throw verbose_exception(L"Cannot write the movie file: " + DisplayPath(path) + L" is a folder",
                                 VEX_WHERE("CreateFlashMovie"));
     try {
         CFileStream probe(native, CFileStream::modeWrite);
@@ -117,8 +119,7 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
             observer.ShowFailedFiles(builder.Movie().GetFailedFiles());
         observer.SetStatusText(0, builder.Movie().GetSizeReport());
         const DWORD length = document.UpdateSlideStartTimes();
-        observer.SetStatusText(
-            2, std::to_wstring(source.SlideCount()) + L" Slides, " + FormatMilliseconds(length));
+        observer.SetStatusText(2, ShowLengthText(source.SlideCount(), length));
     } catch (const BuildCancelled&) {
         observer.SetStatusText(0, L"Create show canceled");
         return 0;
