@@ -32,7 +32,8 @@
 namespace {
 
 constexpr const wchar_t* kUpdateQuestion = L"An update is available!\nDo you want to download it now?";
-constexpr const wchar_t* kTutorialQuestion = L"An online tutorial is available.\n\n Would you like to see the tutorial now?";
+constexpr const wchar_t* kTutorialQuestion =
+    L"An online tutorial is available.\n\n Would you like to see the tutorial now?";
 constexpr const wchar_t* kTutorialKey = L"TakeTutorial";
 
 // The wait cursor while the program is busy.

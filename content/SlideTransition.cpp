@@ -205,8 +205,8 @@ void WindowTransition::Load(CArchive& ar, ShowArchiveContext& context) {
     shape = ReadDword(ar);
 }
 std::wstring WindowTransition::Describe() const {
-    return FormatString(L"%s: %s %s %s", GetName(), closing ? L"close" : L"open",
-                        Word(kShapeWords, shape), ForSeconds().c_str());
+    return FormatString(L"%s: %s %s %s", GetName(), closing ? L"close" : L"open", Word(kShapeWords, shape),
+                        ForSeconds().c_str());
 }
 void WindowTransition::Randomize(UINT random) {
     closing = random & 1;
@@ -235,8 +235,8 @@ void BlindsTransition::Load(CArchive& ar, ShowArchiveContext& context) {
     slats = ReadDword(ar);
 }
 std::wstring BlindsTransition::Describe() const {
-    return FormatString(L"%s%s %s %s", closing ? L"Close" : L"Open",
-                        vertical ? L" Vertical " : L"", GetName(), ForSeconds().c_str());
+    return FormatString(L"%s%s %s %s", closing ? L"Close" : L"Open", vertical ? L" Vertical " : L"",
+                        GetName(), ForSeconds().c_str());
 }
 void BlindsTransition::Randomize(UINT random) {
     vertical = (random & 1) != 0;

@@ -24,7 +24,8 @@ std::wstring FormatSeconds(double seconds) {
 }
 
 std::wstring ShowLengthText(int slides, DWORD milliseconds) {
-    return FormatString(slides == 1 ? L"%d Slide, " : L"%d Slides, ", slides) + FormatMilliseconds(milliseconds);
+    return FormatString(slides == 1 ? L"%d Slide, " : L"%d Slides, ", slides) +
+           FormatMilliseconds(milliseconds);
 }
 
 std::wstring SlideStatusText(int number, int startMilliseconds) {

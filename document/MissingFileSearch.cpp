@@ -101,8 +101,9 @@ std::wstring MissingFilesQuestion(const MissingFileList& missing, bool again) {
     const std::size_t listed = std::min(missing.size(), kListedPaths);
     for (std::size_t k = 0; k < listed; ++k) text += DisplayPath(*missing[k]) + L"\n";
     if (missing.size() > kListedPaths)
-        text += FormatString(missing.size() - kListedPaths == 1 ? L"\t%d more file...\n" : L"\t%d more files...\n",
-                             int(missing.size() - kListedPaths));
+        text += FormatString(
+            missing.size() - kListedPaths == 1 ? L"\t%d more file...\n" : L"\t%d more files...\n",
+            int(missing.size() - kListedPaths));
     text += L"\nDo you want to search for these files in another location?";
     return text;
 }

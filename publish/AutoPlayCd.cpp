@@ -10,7 +10,6 @@
 #include "support/SFXFile.h"
 #include "support/StringConvert.h"
 
-
 namespace {
 
 std::wstring InFolder(const std::wstring& folder, const wchar_t* name) {
@@ -64,8 +63,10 @@ bool PrepareAutoPlayCdFolder(const std::wstring& folder, PublishUi& ui) {
         return false;
     const std::size_t others = entries.size() - ours;
     if (others == 0) return true;
-    if (ui.AskYesNoCancel(L"The folder: \"" + DisplayPath(folder) + L"\"\nContains " + std::to_wstring(others) +
-                          L" other files.\nDo you want to send these files to the recycle bin?") !=
+    if (ui.AskYesNoCancel(
+            L"The folder: \"" + DisplayPath(folder) + L"\"\nContains " + std::to_wstring(others) +
+            (others == 1 ? L" other file.\nDo you want to send this file to the recycle bin?"
+                         : L" other files.\nDo you want to send these files to the recycle bin?")) !=
         PublishUi::Answer::kYes)
         return true;
     // Everything in the folder goes, as the question says; what cannot be moved stays and is

@@ -30,7 +30,8 @@ std::wstring RecentFileDisplayName(const std::wstring& path, const std::wstring&
     const auto clean = [](const std::wstring& folder) {
         return QDir::cleanPath(QString::fromStdWString(DisplayPath(folder)));
     };
-    if (!currentFolder.empty() && !file.GetFolder().empty() && clean(file.GetFolder()) == clean(currentFolder))
+    if (!currentFolder.empty() && !file.GetFolder().empty() &&
+        clean(file.GetFolder()) == clean(currentFolder))
         return file.GetFileName();
     return DisplayPathFromHome(path);
 }

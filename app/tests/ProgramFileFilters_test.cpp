@@ -38,7 +38,8 @@ TEST(ProgramFileFilters, EachOffersAFileTypeWithAPattern) {
         SCOPED_TRACE(filter.name);
         const QStringList types = NameFiltersFromPairs(filter.pairs);
         ASSERT_FALSE(types.isEmpty());
-        for (const QString& type : types) EXPECT_TRUE(typeWithPattern.match(type).hasMatch()) << type.toStdString();
+        for (const QString& type : types)
+            EXPECT_TRUE(typeWithPattern.match(type).hasMatch()) << type.toStdString();
     }
 }
 

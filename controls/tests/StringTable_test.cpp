@@ -32,9 +32,10 @@ TEST(StringTable, TextsHaveNoPlainTypingErrors) {
     // ("the fade-in in seconds" is no doubled word.)
     const std::wregex doubled(L"(^|[^\\w-])(\\w+) \\2\\b", std::regex::icase);
     const std::wregex twoDots(L"[^.]\\.\\.(?!\\.)");
-    const wchar_t* const misspelt[] = {L"Backkgound", L"appearence", L"brighness", L"compresser", L"contol ",
-                                       L"continiously", L"independantly", L"neccesary", L"noticable", L"numer ",
-                                       L"obscurred", L"picures", L"seleced", L"webstite", L"actin ", L"messageto"};
+    const wchar_t* const misspelt[] = {L"Backkgound", L"appearence",   L"brighness",     L"compresser",
+                                       L"contol ",    L"continiously", L"independantly", L"neccesary",
+                                       L"noticable",  L"numer ",       L"obscurred",     L"picures",
+                                       L"seleced",    L"webstite",     L"actin ",        L"messageto"};
     int texts = 0;
     for (UINT id = 0; id <= 65535; ++id) {
         std::wstring text;

@@ -335,7 +335,8 @@ void CPageEditSlide::LoadFailed() {
 
 void CPageEditSlide::OpenFailed(const std::wstring& path, const std::wstring& reason) {
     // The slide keeps the picture it had: a path the page cannot show is not taken.
-    ShowMessageBox(L"An error occurred reading the file:\n" + DisplayPath(path) + L"\n " + reason, MB_OK | MB_ICONERROR);
+    ShowMessageBox(L"An error occurred reading the file:\n" + DisplayPath(path) + L"\n " + reason,
+                   MB_OK | MB_ICONERROR);
     EnablePictureControls(!failed_ && !picture_.pictureLess);
     emit pictureShown(false);
 }

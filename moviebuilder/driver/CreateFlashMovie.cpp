@@ -17,14 +17,6 @@
 
 namespace {
 
-std::wstring FormatMilliseconds(DWORD ms) {
-    const DWORD seconds = ms / 1000;
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%u:%02u.%u", unsigned(seconds / 60), unsigned(seconds % 60),
-                  unsigned(ms % 1000 / 100));
-    return text;
-}
-
 // Tells the observer's progress and wait cursor to end, whichever way the build ends.
 class BuildScope {
   public:

@@ -58,5 +58,6 @@ void DialogPublishUi::OpenInBrowser(const std::wstring& pathOrUrl) {
 }
 
 void DialogPublishUi::StartProgram(const std::wstring& path, const std::vector<std::wstring>& arguments) {
-    if (!StartPublishedProgram(path, arguments)) ErrorBoxF(L"%s could not be started.", DisplayPath(path).c_str());
+    if (!StartPublishedProgram(path, arguments))
+        ErrorBoxF(L"%s could not be started.", DisplayPath(path).c_str());
 }

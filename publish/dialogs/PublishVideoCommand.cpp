@@ -11,7 +11,8 @@ std::optional<VideoResult> ExportChosenVideo(QWidget* owner, CTrevoltDoc& docume
     const bool avi = choice.format == 1;
     PathName path(PathName(document.GetPathName()).GetTitle());
     FileDialog dialog(L"Save Video As...", videoFolder, owner);
-    if (!dialog.SaveFile(path, avi ? kAviFileFilter : kWmvFileFilter, avi ? L"avi" : L"wmv")) return std::nullopt;
+    if (!dialog.SaveFile(path, avi ? kAviFileFilter : kWmvFileFilter, avi ? L"avi" : L"wmv"))
+        return std::nullopt;
     // Both exporters write under a name of their own and leave nothing at the path on failure.
     return avi ? ExportVideoAVI(document, choice.avi, path.GetPath(), choice.titleSafe, observer)
                : ExportVideoWMV(path.GetPath(), choice.profile, document, choice.titleSafe, observer);

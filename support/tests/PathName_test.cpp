@@ -122,7 +122,8 @@ TEST(PathName, ShownInTheDesktopsFormWithNamesSplitOnEitherSeparator) {
         {L"/home/adam/y.jpg", L"/home/adam/y.jpg", L"/home/adam/y.jpg", L"y.jpg", L"/home/adam"},
         {L"<Slide #3>", L"<Slide #3>", L"<Slide #3>", L"<Slide #3>", L""},
         {L"photo.jpg", L"photo.jpg", L"photo.jpg", L"photo.jpg", L""},
-        {L"D:\\Pictures\\old.jpg", L"D:/Pictures/old.jpg", L"D:/Pictures/old.jpg", L"old.jpg", L"D:/Pictures"},
+        {L"D:\\Pictures\\old.jpg", L"D:/Pictures/old.jpg", L"D:/Pictures/old.jpg", L"old.jpg",
+         L"D:/Pictures"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "path " << testing::PrintToString(std::wstring(c.path)));

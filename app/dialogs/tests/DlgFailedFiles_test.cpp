@@ -63,7 +63,8 @@ TEST(DlgFailedFiles, ListsEveryFailureWithItsReasonUnderTheProgramsTitle) {
 
 TEST(DlgFailedFiles, ABuildsFailuresShowTheirExceptionsMessages) {
     const std::vector<file_exception> failures = {
-        file_exception(L"\\show\\sea.wav", verbose_exception(L"Unsupported sound format \u00e9", VEX_WHERE("test"))),
+        file_exception(L"\\show\\sea.wav",
+                       verbose_exception(L"Unsupported sound format \u00e9", VEX_WHERE("test"))),
     };
     QString name, reason;
     ModalAction look([&](QWidget* dialog) {

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QLabel>
 #include <unistd.h>
 #include <QScrollBar>
@@ -279,8 +282,10 @@ TEST_F(TrevoltViewTest, RowsShowNameAndFolderInTheDesktopsForm) {
         const char* folder;
         const char* timing;
     } cases[] = {
-        {L"\\tmp\\trip\\pics2swf-circle.jpg", 1000, "1. pics2swf-circle.jpg", "/tmp/trip", "Show for 1 second"},
-        {L"/tmp/trip/pics2swf-circle.jpg", 2500, "2. pics2swf-circle.jpg", "/tmp/trip", "Show for 2.5 seconds"},
+        {L"\\tmp\\trip\\pics2swf-circle.jpg", 1000, "1. pics2swf-circle.jpg", "/tmp/trip",
+         "Show for 1 second"},
+        {L"/tmp/trip/pics2swf-circle.jpg", 2500, "2. pics2swf-circle.jpg", "/tmp/trip",
+         "Show for 2.5 seconds"},
         {L"/tmp\\mixed/x.png", 0, "3. x.png", "/tmp/mixed", "Show for 0 seconds"},
         {L"x.png", 60000, "4. x.png", "", "Show for 60 seconds"},
     };
@@ -303,6 +308,27 @@ TEST_F(TrevoltViewTest, RowsShowNameAndFolderInTheDesktopsForm) {
         EXPECT_EQ(SlideListDelegate::TimingLine(slide), QString::fromUtf8(c.timing));
         EXPECT_EQ(slide.picture.path, c.path);
     }
+}
+
+// The context menu of a slide names its commands as the menus do, ellipsis included.
+TEST_F(TrevoltViewTest, ContextMenuNamesTheSlideCommands) {
+    AddBlankSlides(2);
+    CTrevoltView view(doc);
+    view.resize(600, 400);
+    view.show();
+    view.SetViewMode(SlideViewMode::kSlideSorter);
+    QStringList texts;
+    QTimer::singleShot(0, &view, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator()) texts << action->text();
+            menu->close();
+        }
+    });
+    const QPoint at = view.visualRect(view.Model().index(0, 0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &event);
+    EXPECT_EQ(texts, QStringList({"Cu&t", "&Copy", "&Paste", "Delete", "Flag Slide", "Properties..."}));
 }
 
 }  // namespace

@@ -136,7 +136,8 @@ TEST_F(SPShowOptionsDialog, OkRefusesACustomIconThatIsNoIcon) {
         Choose({c.file});
         dialog.OnBrowseIcon();
         EXPECT_TRUE(Item<QCheckBox>(dialog, CDlgSPShowOptions::kCustomIconId)->isChecked()) << c.file;
-        EXPECT_EQ(Item<QLabel>(dialog, CDlgSPShowOptions::kIconPathId)->text().toStdWString(), DisplayPath(path));
+        EXPECT_EQ(Item<QLabel>(dialog, CDlgSPShowOptions::kIconPathId)->text().toStdWString(),
+                  DisplayPath(path));
         dialog.accept();
         EXPECT_EQ(dialog.result(), c.closes ? IDOK : 0) << c.file;
         EXPECT_EQ(boxes_, c.closes ? std::vector<std::wstring>{}
