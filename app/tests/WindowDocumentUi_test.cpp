@@ -86,5 +86,6 @@ TEST(WindowDocumentUi, SaveAsOffersTheShowFileType) {
     FileDialog::SetRunner(previous);
     document.SetUi(nullptr);
     EXPECT_EQ(filters, QStringList{"Slide Show Files (*.trv) (*.trv)"});
-    EXPECT_EQ(selected, filters.value(0));
+    // The dialog shows the type by its description.
+    EXPECT_EQ(selected, QStringLiteral("Slide Show Files (*.trv)"));
 }
