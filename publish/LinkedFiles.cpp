@@ -67,7 +67,6 @@ std::wstring CheckLinkedFile(const LinkedFile& file) {
 
 std::wstring LeftOutFilesText(const std::vector<LeftOutFile>& files) {
     std::wstring text = L"These files the show names were not published:";
-    for (const LeftOutFile& file : files)
-        text += L"\n" + Utf8ToWide(NativePath(file.path)) + L": " + file.reason;
+    for (const LeftOutFile& file : files) text += L"\n" + DisplayPath(file.path) + L": " + file.reason;
     return text;
 }

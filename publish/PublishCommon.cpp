@@ -26,10 +26,6 @@ void CheckPlainFolder(const std::wstring& folder, const char* function) {
     }
 }
 
-std::wstring Shown(const std::wstring& path) {
-    return Utf8ToWide(NativePath(path));
-}
-
 ScratchFolder::ScratchFolder() {
     const std::string base = TempFolder.empty() ? shell::SystemTempPath() : NativePath(TempFolder);
     std::string pattern = base + "/publish-XXXXXX";

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 
 #include "app/TrevoltApp.h"
 #include "app/WindowDocumentUi.h"
@@ -13,6 +14,7 @@
 #include "controls/filedialog/FileDialog.h"
 #include "controls/tests/BoxRecorder.h"
 #include "controls/tests/ModalAction.h"
+#include "document/TrevoltDoc.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
@@ -30,11 +32,18 @@ TEST(WindowDocumentUi, ReplaceQuestionAnswersAsTheButtonPressed) {
                  {CDlgReplaceFile::kYesToAllId, DocumentUi::Answer::kYesToAll},
                  {IDCANCEL, DocumentUi::Answer::kCancel}};
     for (const auto& c : cases) {
+        QStringList shown;
         ModalAction press([&](QWidget* modal) {
-            ASSERT_NE(GetDlgItem(modal, CDlgReplaceFile::kMissingFileId), nullptr);
+            for (int id : {CDlgReplaceFile::kMissingFileId, CDlgReplaceFile::kFoundFileId}) {
+                auto* label = qobject_cast<QLabel*>(GetDlgItem(modal, id));
+                ASSERT_NE(label, nullptr);
+                shown << label->text();
+            }
             static_cast<QDialog*>(modal)->done(c.button);
         });
-        EXPECT_EQ(ui.AskReplaceFile(L"C:\\old\\a.jpg", L"C:\\new\\a.jpg"), c.answer);
+        EXPECT_EQ(ui.AskReplaceFile(L"C:\\old\\a.jpg", L"\\home\\ada\\new\\a.jpg"), c.answer);
+        // Both paths as the desktop writes them.
+        EXPECT_EQ(shown, QStringList({"C:/old/a.jpg", "/home/ada/new/a.jpg"}));
     }
 }
 
@@ -97,4 +106,25 @@ TEST(WindowDocumentUi, PicturesOfATypeTheProgramCannotReadAreRefusedWithAMessage
         }
     }
     fs::remove_all(folder);
+}
+
+// Save As offers the show files' type: the filter reaches the dialog whole.
+TEST(WindowDocumentUi, SaveAsOffersTheShowFileType) {
+    CTrevoltApp app;
+    WindowDocumentUi ui(app);
+    CTrevoltDoc document;
+    document.SetUi(&ui);
+    QStringList filters;
+    QString selected;
+    const FileDialog::Runner previous = FileDialog::SetRunner([&](QFileDialog& dialog) {
+        filters = dialog.nameFilters();
+        selected = dialog.selectedNameFilter();
+        return int(QDialog::Rejected);
+    });
+    document.OnFileSaveAs();
+    FileDialog::SetRunner(previous);
+    document.SetUi(nullptr);
+    EXPECT_EQ(filters, QStringList{"Slide Show Files (*.trv) (*.trv)"});
+    // The dialog shows the type by its description.
+    EXPECT_EQ(selected, QStringLiteral("Slide Show Files (*.trv)"));
 }

@@ -526,7 +526,7 @@ std::unique_ptr<QMenu> CTrevoltView::BuildContextMenu(int index) {
     flag->setCheckable(true);
     flag->setChecked(document_.GetSlide(index).flagged);
     menu->addSeparator();
-    add(QStringLiteral("Properties.."), cmd::kSlideProperties, anySelected);
+    add(QStringLiteral("Properties..."), cmd::kSlideProperties, anySelected);
     return menu;
 }
 

@@ -19,6 +19,9 @@ TEST(AudioFileError, Messages) {
         {67, 1, L"", L"The sound file could not be opened because the file format is not supported."},
         {1, 2, L"", L"The sound file could not be opened."},
         {66, 3, L"x.mp3", L"An error occurred reading the sound file:\nx.mp3\n"},
+        // A path kept in the program's form is named as the desktop writes it.
+        {2, 1, L"\\music\\song.wav",
+         L"The sound file:\n/music/song.wav\ncould not be opened because the file does not exist."},
         {69, 3, L"x.mp3",
          L"An error occurred reading the sound file:\nx.mp3\nthe compressed data is corrupt."},
         {70, 3, L"", L"An error occurred reading the sound file\nthe file is copy protected."},

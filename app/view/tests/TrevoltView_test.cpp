@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QLabel>
 #include <unistd.h>
 #include <QScrollBar>
@@ -13,6 +16,7 @@
 
 #include "app/view/SecondsSpinBox.h"
 #include "app/view/SlideEdit.h"
+#include "app/view/SlideListDelegate.h"
 #include "app/view/SlideListModel.h"
 #include "app/view/TrevoltView.h"
 #include "document/ListIcon.h"
@@ -339,6 +343,65 @@ TEST_F(TrevoltViewTest, SorterDrawsTheSelectedFrameAndTheFlag) {
             red = red || (c.red() > 180 && c.green() < 60 && c.blue() < 60);
         }
     EXPECT_TRUE(red);
+}
+
+// The row texts of slides whose shows keep their paths in either form: the name and the
+// folder as the desktop writes them, and "second" for one.
+TEST_F(TrevoltViewTest, RowsShowNameAndFolderInTheDesktopsForm) {
+    const struct {
+        const wchar_t* path;
+        int durationMs;
+        const char* caption;
+        const char* folder;
+        const char* timing;
+    } cases[] = {
+        {L"\\tmp\\trip\\pics2swf-circle.jpg", 1000, "1. pics2swf-circle.jpg", "/tmp/trip",
+         "Show for 1 second"},
+        {L"/tmp/trip/pics2swf-circle.jpg", 2500, "2. pics2swf-circle.jpg", "/tmp/trip",
+         "Show for 2.5 seconds"},
+        {L"/tmp\\mixed/x.png", 0, "3. x.png", "/tmp/mixed", "Show for 0 seconds"},
+        {L"x.png", 60000, "4. x.png", "", "Show for 60 seconds"},
+    };
+    for (const auto& c : cases) {
+        auto slide = std::make_unique<SlideRecord>();
+        slide->picture.pictureLess = false;
+        slide->picture.path = c.path;
+        slide->SetDuration(c.durationMs);
+        doc.InsertSlide(std::move(slide), doc.GetSlideCount());
+    }
+    CTrevoltView view(doc);
+    view.OnDocumentChanged();
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        const auto& c = cases[row];
+        SCOPED_TRACE(c.caption);
+        const SlideRecord& slide = doc.GetSlide(row);
+        EXPECT_EQ(view.Model().data(view.Model().index(row, 0), Qt::DisplayRole).toString(),
+                  QString::fromUtf8(c.caption));
+        EXPECT_EQ(SlideListDelegate::FolderLine(slide), QString::fromUtf8(c.folder));
+        EXPECT_EQ(SlideListDelegate::TimingLine(slide), QString::fromUtf8(c.timing));
+        EXPECT_EQ(slide.picture.path, c.path);
+    }
+}
+
+// The context menu of a slide names its commands as the menus do, ellipsis included.
+TEST_F(TrevoltViewTest, ContextMenuNamesTheSlideCommands) {
+    AddBlankSlides(2);
+    CTrevoltView view(doc);
+    view.resize(600, 400);
+    view.show();
+    view.SetViewMode(SlideViewMode::kSlideSorter);
+    QStringList texts;
+    QTimer::singleShot(0, &view, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator()) texts << action->text();
+            menu->close();
+        }
+    });
+    const QPoint at = view.visualRect(view.Model().index(0, 0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &event);
+    EXPECT_EQ(texts, QStringList({"Cu&t", "&Copy", "&Paste", "Delete", "Flag Slide", "Properties..."}));
 }
 
 }  // namespace
