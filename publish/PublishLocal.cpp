@@ -136,7 +136,7 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
             std::error_code error;
             std::filesystem::create_directories(std::filesystem::path(NativePath(playerFolder)), error);
             if (error)
-                throw verbose_exception(L"Failed to create the folder " + Shown(playerFolder) + L"\n\n" +
+                throw verbose_exception(L"Failed to create the folder " + DisplayPath(playerFolder) + L"\n\n" +
                                             Utf8ToWide(error.message()),
                                         VEX_WHERE("PublishLocal"));
         }
@@ -168,8 +168,8 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
             report.written.push_back(script);
         }
         report.completed = true;
-        ui.SetStatusText(report.page.empty() ? L"Web page files published to " + Shown(p)
-                                             : L"Web page published to " + Shown(report.page));
+        ui.SetStatusText(report.page.empty() ? L"Web page files published to " + DisplayPath(p)
+                                             : L"Web page published to " + DisplayPath(report.page));
         if (!report.page.empty()) ui.OpenInBrowser(report.page);
         return true;
     } catch (const verbose_exception& e) {

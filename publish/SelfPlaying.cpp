@@ -204,7 +204,7 @@ PublishOutcome PublishFlashFile(CTrevoltDoc& document, const std::wstring& path,
         ui.SetStatusText(L"SWF file creation cancelled");
         return PublishOutcome::kNotWritten;
     }
-    ui.SetStatusText(L"Flash file written to " + publish_detail::Shown(path));
+    ui.SetStatusText(L"Flash file written to " + DisplayPath(path));
     ui.Beep();
     return PublishOutcome::kWritten;
 }
