@@ -1,29 +1,20 @@
 #include "publish/LinkedFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "Libraries/ImageFile/ImageFileStream.h"
+#include "platform/ReadableFile.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
 
-// Closes on every way out.
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-std::wstring SystemText(int error) {
-    return Utf8ToWide(std::strerror(error));
+// A folder is no file to publish either.
+std::wstring OpenFailureText(int error) {
+    return Utf8ToWide(platform::OpenErrorText(error == EISDIR ? platform::kNotRegularFile : error));
 }
 
 bool HasSwfSignature(const unsigned char* head) {
@@ -34,19 +25,13 @@ bool HasSwfSignature(const unsigned char* head) {
 
 std::wstring CheckLinkedFile(const LinkedFile& file) {
     const std::string native = NativePath(file.path);
-    // Only a regular file is opened (opening a device can act on it), and it is checked again
-    // on what was opened, without waiting should it have become a FIFO meanwhile.
-    struct stat status {};
-    if (::stat(native.c_str(), &status) != 0) return SystemText(errno);
-    if (!S_ISREG(status.st_mode)) return L"Not a regular file";
-    Descriptor in{::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (in.fd < 0) return SystemText(errno);
-    if (::fstat(in.fd, &status) != 0) return SystemText(errno);
-    if (!S_ISREG(status.st_mode)) return L"Not a regular file";
+    // Only a regular file is opened (opening a device can act on it), without waiting on a FIFO.
+    platform::ReadableFile in;
+    if (const int error = in.Open(native)) return OpenFailureText(error);
     if (file.kind == LinkedKind::kMovie) {
         unsigned char head[8] = {};
-        const ssize_t got = ::read(in.fd, head, sizeof head);
-        if (got < 0) return SystemText(errno);
+        const ssize_t got = ::read(in.Descriptor(), head, sizeof head);
+        if (got < 0) return OpenFailureText(errno);
         if (got < ssize_t(sizeof head) || !HasSwfSignature(head)) return L"Not a Flash movie";
         return {};
     }

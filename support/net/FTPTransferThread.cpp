@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/ReadableFile.h"
 #include "support/Exceptions.h"
 #include "support/StringConvert.h"
 
@@ -88,8 +89,10 @@ DWORD FTPTransferThread::Run() {
             currentFile_ = job.remoteName;
         }
         try {
-            std::unique_ptr<std::FILE, int (*)(std::FILE*)> local(
-                std::fopen(WideToUtf8(job.localPath).c_str(), "rb"), &std::fclose);
+            platform::ReadableFile file;
+            if (const int error = file.Open(WideToUtf8(job.localPath)))
+                throw LocalFileError(WideToUtf8(job.localPath) + ": " + platform::OpenErrorText(error));
+            std::unique_ptr<std::FILE, int (*)(std::FILE*)> local(file.ReleaseToStdio(), &std::fclose);
             if (!local) throw LocalFileError(WideToUtf8(job.localPath) + ": " + std::strerror(errno));
             RemoteFileRef remote = connection_.OpenFile(job.remoteName, true);
             std::vector<BYTE> block(kBlock);
