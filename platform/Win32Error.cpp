@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ReadableFile.h"
+
 namespace {
 thread_local DWORD lastError = 0;
 }
@@ -69,6 +71,7 @@ const char* InternetErrorText(DWORD code) {
 
 std::string SystemErrorText(DWORD code) {
     if (const char* text = InternetErrorText(code)) return text;
+    if (code == DWORD(platform::kNotRegularFile)) return platform::OpenErrorText(platform::kNotRegularFile);
     // errno values are small; anything larger has no system text.
     if (code == 0 || code >= 4096) return {};
     char buffer[256];

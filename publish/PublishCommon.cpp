@@ -26,10 +26,6 @@ void CheckPlainFolder(const std::wstring& folder, const char* function) {
     }
 }
 
-std::wstring Shown(const std::wstring& path) {
-    return Utf8ToWide(NativePath(path));
-}
-
 ScratchFolder::ScratchFolder() {
     const std::string base = TempFolder.empty() ? shell::SystemTempPath() : NativePath(TempFolder);
     std::string pattern = base + "/publish-XXXXXX";
@@ -55,7 +51,7 @@ std::wstring FileNameOf(const std::wstring& path) {
 
 std::wstring FindTargetClash(const std::vector<PlannedFile>& files) {
     auto describe = [](const PlannedFile& file) {
-        return file.label.empty() ? ToForwardSlashes(file.source) : file.label;
+        return file.label.empty() ? DisplayPath(file.source) : file.label;
     };
     for (std::size_t later = 1; later < files.size(); ++later)
         for (std::size_t earlier = 0; earlier < later; ++earlier) {
@@ -63,7 +59,7 @@ std::wstring FindTargetClash(const std::vector<PlannedFile>& files) {
             const PlannedFile& b = files[later];
             const bool sameFile = !a.source.empty() && NativePath(a.source) == NativePath(b.source);
             if (sameFile || LowerAscii(a.target) != LowerAscii(b.target)) continue;
-            return L"Two files would be published as " + ToForwardSlashes(b.target) +
+            return L"Two files would be published as " + DisplayPath(b.target) +
                    L", and the second would replace the first:\n  " + describe(a) + L"\n  " + describe(b) +
                    L"\n\nRename one of them, or give movies and pictures sub-folders of their own.";
         }

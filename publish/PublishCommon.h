@@ -13,9 +13,6 @@ namespace publish_detail {
 // they are published to.
 void CheckPlainFolder(const std::wstring& folder, const char* function);
 
-// A path in the program's form as the user reads it on this system.
-std::wstring Shown(const std::wstring& path);
-
 // The file name of a path in either form ('/' or '\\' separated).
 std::wstring FileNameOf(const std::wstring& path);
 

@@ -16,7 +16,6 @@
 #include "support/TextUtils.h"
 
 using publish_detail::CheckPlainFolder;
-using publish_detail::Shown;
 
 namespace {
 
@@ -102,13 +101,13 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
                 missingFolders.push_back(folder);
         if (!missingFolders.empty()) {
             std::wstring question = L"The folder(s)\n";
-            for (const std::wstring& folder : missingFolders) question += L"\t" + Shown(folder) + L"\n";
+            for (const std::wstring& folder : missingFolders) question += L"\t" + DisplayPath(folder) + L"\n";
             if (!ui.AskYesNo(question + L"do not exist.\n\nCreate?")) return false;
             for (const std::wstring& folder : missingFolders) {
                 std::error_code error;
                 std::filesystem::create_directories(std::filesystem::path(NativePath(folder)), error);
                 if (error) {
-                    ui.ShowErrorText(L"Failed to create the folder " + Shown(folder) + L"\n\n" +
+                    ui.ShowErrorText(L"Failed to create the folder " + DisplayPath(folder) + L"\n\n" +
                                      Utf8ToWide(error.message()));
                     return false;
                 }
@@ -155,7 +154,7 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         for (const Copy& copy : copies)
             if (copy.askToReplace) targets.push_back(copy.to);
         for (const std::wstring& target : targets)
-            if (Exists(target)) existing.push_back(AbbreviateLeft(Shown(target), kShownNameLength));
+            if (Exists(target)) existing.push_back(AbbreviateLeft(DisplayPath(target), kShownNameLength));
         if (!existing.empty() &&
             !ui.AskYesNo(FormatOverwriteQuestion(
                 L"The following files exist and will be overwritten if you continue", existing)))
@@ -169,7 +168,7 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
             std::error_code error;
             std::filesystem::create_directories(std::filesystem::path(NativePath(playerFolder)), error);
             if (error)
-                throw verbose_exception(L"Failed to create the folder " + Shown(playerFolder) + L"\n\n" +
+                throw verbose_exception(L"Failed to create the folder " + DisplayPath(playerFolder) + L"\n\n" +
                                             Utf8ToWide(error.message()),
                                         VEX_WHERE("PublishLocal"));
         }
@@ -207,8 +206,8 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         }
         added.Keep();
         report.completed = true;
-        ui.SetStatusText(report.page.empty() ? L"Web page files published to " + Shown(p)
-                                             : L"Web page published to " + Shown(report.page));
+        ui.SetStatusText(report.page.empty() ? L"Web page files published to " + DisplayPath(p)
+                                             : L"Web page published to " + DisplayPath(report.page));
         if (!report.page.empty()) ui.OpenInBrowser(report.page);
         return true;
     } catch (const verbose_exception& e) {
