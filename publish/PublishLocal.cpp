@@ -92,28 +92,6 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         const std::wstring swfFolder = SubFolder(p, swfSub);
         const std::wstring photoFolder = SubFolder(p, photoSub);
 
-        std::vector<std::wstring> missingFolders;
-        for (const std::wstring& folder :
-             {r, webFolder.empty() ? std::wstring() : p, swfSub.empty() ? std::wstring() : swfFolder,
-              photoSub.empty() ? std::wstring() : photoFolder})
-            if (!folder.empty() && !Exists(folder) &&
-                std::find(missingFolders.begin(), missingFolders.end(), folder) == missingFolders.end())
-                missingFolders.push_back(folder);
-        if (!missingFolders.empty()) {
-            std::wstring question = L"The folder(s)\n";
-            for (const std::wstring& folder : missingFolders) question += L"\t" + DisplayPath(folder) + L"\n";
-            if (!ui.AskYesNo(question + L"do not exist.\n\nCreate?")) return false;
-            for (const std::wstring& folder : missingFolders) {
-                std::error_code error;
-                std::filesystem::create_directories(std::filesystem::path(NativePath(folder)), error);
-                if (error) {
-                    ui.ShowErrorText(L"Failed to create the folder " + DisplayPath(folder) + L"\n\n" +
-                                     Utf8ToWide(error.message()));
-                    return false;
-                }
-            }
-        }
-
         const std::wstring movieReference =
             swfSub.empty() ? settings.swfFileName : swfSub + L"\\" + settings.swfFileName;
         const std::wstring movieTarget = p + movieReference;
@@ -146,6 +124,28 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         if (const std::wstring clash = publish_detail::FindTargetClash(planned); !clash.empty()) {
             ui.ShowErrorText(clash);
             return false;
+        }
+
+        std::vector<std::wstring> missingFolders;
+        for (const std::wstring& folder :
+             {r, webFolder.empty() ? std::wstring() : p, swfSub.empty() ? std::wstring() : swfFolder,
+              photoSub.empty() ? std::wstring() : photoFolder})
+            if (!folder.empty() && !Exists(folder) &&
+                std::find(missingFolders.begin(), missingFolders.end(), folder) == missingFolders.end())
+                missingFolders.push_back(folder);
+        if (!missingFolders.empty()) {
+            std::wstring question = L"The folder(s)\n";
+            for (const std::wstring& folder : missingFolders) question += L"\t" + DisplayPath(folder) + L"\n";
+            if (!ui.AskYesNo(question + L"do not exist.\n\nCreate?")) return false;
+            for (const std::wstring& folder : missingFolders) {
+                std::error_code error;
+                std::filesystem::create_directories(std::filesystem::path(NativePath(folder)), error);
+                if (error) {
+                    ui.ShowErrorText(L"Failed to create the folder " + DisplayPath(folder) + L"\n\n" +
+                                     Utf8ToWide(error.message()));
+                    return false;
+                }
+            }
         }
 
         std::vector<std::wstring> existing;

@@ -141,7 +141,7 @@ TEST_F(PublishIntoFolder, TwoLinkedFilesOfOneNameAreRefusedNamingBoth) {
     ASSERT_EQ(ui.errors.size(), 1u);
     for (const fs::path& path : {dir_ / "a" / "clip.swf", dir_ / "b" / "CLIP.swf"})
         EXPECT_NE(ui.errors[0].find(Utf8ToWide(path.string())), std::wstring::npos) << WideToUtf8(ui.errors[0]);
-    EXPECT_TRUE(Published().empty());
+    EXPECT_FALSE(fs::exists(dir_ / "site"));
 
     // A linked movie named as the show's own movie would be overwritten by it.
     fs::rename(dir_ / "b" / "CLIP.swf", dir_ / "b" / "show.swf");
@@ -150,5 +150,5 @@ TEST_F(PublishIntoFolder, TwoLinkedFilesOfOneNameAreRefusedNamingBoth) {
     EXPECT_FALSE(Publish(second, report));
     ASSERT_EQ(second.errors.size(), 1u);
     EXPECT_NE(second.errors[0].find(L"the show's movie"), std::wstring::npos) << WideToUtf8(second.errors[0]);
-    EXPECT_TRUE(Published().empty());
+    EXPECT_FALSE(fs::exists(dir_ / "site"));
 }

@@ -51,7 +51,7 @@ TEST(FtpSyncStatusDialog, PartsAreEnabledOnlyWithFilesAndChoicesComeBack) {
         std::vector<std::wstring> upToDate, obsolete;
     };
     for (const Case& c : {Case{{}, {}}, Case{{L"a.jpg"}, {}}, Case{{}, {L"old.jpg"}}, Case{{L"a"}, {L"b"}}}) {
-        SyncChoice choice{{L"show.swf", L"index.html"}, c.upToDate, c.obsolete};
+        SyncChoice choice{{L"show.swf", L"index.html"}, c.upToDate, c.obsolete, {}};
         CDlgFtpSyncStatus dialog(choice);
         EXPECT_EQ(Item<QListWidget>(dialog, 1178)->count(), 2);
         EXPECT_EQ(Item<QListWidget>(dialog, 1179)->count(), int(c.upToDate.size()));
