@@ -39,8 +39,7 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
         return p && p->runtime_ ? &p->runtime_->Root() : nullptr;
     };
     scripts_->openUrl = [this](const std::string& url, const std::string& window) {
-        Player& top = host_ ? *host_ : *this;
-        if (top.openUrl) top.openUrl(url, window);
+        (host_ ? *host_ : *this).OpenUrl(url, window);
     };
     Player& top = host_ ? *host_ : *this;
     scripts_->replaceMovie = [&top](const std::filesystem::path& movie) { top.pendingMovie_ = movie; };
@@ -218,7 +217,27 @@ void Player::MouseMove(QPointF view) {
         if (level->scripts_) level->scripts_->MouseMove(stage);
 }
 
+void Player::OpenUrl(const std::string& url, const std::string& window) {
+    if (!openUrl) {
+        runtime_->Note("address not opened (no handler): " + url);
+        return;
+    }
+    if (!mayOpenUrl_) {
+        if (!std::exchange(refusalNoted_, true))
+            runtime_->Note("address not opened: one address opens for each click or key press: " + url);
+        return;
+    }
+    mayOpenUrl_ = false;
+    openUrl(url, window);
+}
+
+void Player::UserAction() {
+    mayOpenUrl_ = true;
+    refusalNoted_ = false;
+}
+
 void Player::MouseDown() {
+    UserAction();
     pressed_ = this;
     for (auto& [n, level] : levels_)
         if (level->scripts_ && level->scripts_->OverButton()) pressed_ = level.get();
@@ -232,6 +251,7 @@ void Player::MouseUp() {
 }
 
 void Player::KeyDown(int virtualKey, int character) {
+    UserAction();
     if (scripts_) scripts_->KeyDown(virtualKey, character);
     for (auto& [n, level] : levels_)
         if (level->scripts_) level->scripts_->KeyDown(virtualKey, character);

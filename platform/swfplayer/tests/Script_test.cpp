@@ -554,6 +554,7 @@ TEST_F(ScriptTest, AddressesFollowTheRules) {
         {"mailto:someone@example.com", "", A::Open},
         {"  JavaScript:alert(1)", "_self", A::Refused},
         {"file:///etc/passwd", "", A::Refused},
+        {"ftp://example.com/file", "", A::Refused},
         {"next.swf", "_level0", A::ReplaceMovie},
         {"sub\\next.swf", "", A::ReplaceMovie},
         {"next.swf", "_level3", A::LoadLevel},
