@@ -19,7 +19,7 @@ void Player::Load(const std::string& path) {
     if (!in) SWFPLAYER_THROW("swfplayer::Player::Load", "cannot open " + path);
     in.seekg(0, std::ios::end);
     const auto size = static_cast<std::size_t>(in.tellg());
-    if (size > Movie::kMaxBytes)
+    if (size > limits_.movie.bytes)
         SWFPLAYER_THROW("swfplayer::Player::Load", "movie larger than the player's cap: " + path);
     in.seekg(0);
     std::vector<std::uint8_t> bytes(size);
@@ -30,10 +30,11 @@ void Player::Load(const std::string& path) {
 
 void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path folder) {
     Unload();
-    movie_ = Movie::Load(std::move(bytes));
+    movie_ = Movie::Load(std::move(bytes), limits_.movie);
     runtime_ = std::make_unique<Runtime>(movie_);
     avm1::Interpreter* shared = host_ && host_->scripts_ ? &host_->scripts_->Interpreter() : nullptr;
     scripts_ = std::make_unique<ScriptHost>(*runtime_, std::move(folder), shared);
+    if (!shared) scripts_->Interpreter().SetLimits(limits_.scripts);
     scripts_->levelRoot = [this](int level) -> Clip* {
         Player* p = Level(level);
         return p && p->runtime_ ? &p->runtime_->Root() : nullptr;
@@ -161,6 +162,7 @@ void Player::LoadLevels() {
         }
         auto player = std::make_unique<Player>();
         player->host_ = this;
+        player->limits_ = limits_;
         try {
             player->Load(path.string());
             player->mixer_->SetVolume(mixer_->Volume());
@@ -294,6 +296,7 @@ void Player::Render(QImage& target, QPoint offset) {
     painter.setClipRect(view);
     const QTransform stage = StageTransform(offset);
     if (scripts_) scripts_->RefreshFields();
+    renderer_.SetMinFilterPixels(limits_.minFilterPixels);
     if (!host_ && !renderer_.BottomCovers(*runtime_, stage, QRectF(view)))
         painter.fillRect(view, movie_->background.rgb());
     renderer_.Draw(painter, *runtime_, stage);

@@ -31,6 +31,16 @@ class Player {
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
+    // The work a movie (with its levels) may make: its length, its pictures, its scripts,
+    // the area its filters work over.
+    // Hosts keep the player's caps; a fuzz target narrows them. Set before loading.
+    struct Limits {
+        MovieLimits movie;
+        avm1::Limits scripts;
+        double minFilterPixels = Renderer::kMinFilterPixels;  // see Renderer
+    };
+    void SetLimits(const Limits& limits) { limits_ = limits; }
+
     // Each replaces the current movie; on failure (MovieError) the player is left empty.
     // folder: where the movie's own local movies may be loaded from (Load: the movie's).
     void Load(const std::string& path);
@@ -112,6 +122,7 @@ class Player {
     void UserAction();
 
     Player* host_ = nullptr;  // the level 0 player of a level
+    Limits limits_;
     std::map<int, std::unique_ptr<Player>> levels_;
     std::vector<std::pair<int, std::filesystem::path>> pendingLevels_;
     Player* pressed_ = nullptr;  // where the mouse button went down
