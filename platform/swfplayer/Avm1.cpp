@@ -28,6 +28,8 @@ void Object::Set(const std::string& key, Value v) {
 }
 
 bool Object::Remove(const std::string& key) {
+    std::uint32_t i = 0;
+    if (kind == Array && ArrayIndex(key, i)) return elements.Erase(i);
     auto it = index.find(key);
     if (it == index.end()) return false;
     props.erase(props.begin() + static_cast<std::ptrdiff_t>(it->second));
@@ -69,12 +71,48 @@ Object* Interpreter::MakeObject(Object::Kind kind, Object* proto) {
 }
 
 Object* Interpreter::NewArray(std::vector<Value> elements) {
+    return NewArray(ArrayElements(std::move(elements)));
+}
+
+Object* Interpreter::NewArray(ArrayElements elements) {
     Object* a = NewObject(Object::Array, arrayProto);
-    std::size_t bytes = elements.size() * sizeof(Value);
-    for (const Value& v : elements) bytes += v.s.size();
+    WorkOnElements(elements.Count());
+    Charge(elements.Bytes());
     a->elements = std::move(elements);
-    Charge(bytes);
     return a;
+}
+
+std::string Interpreter::Join(const ArrayElements& elements, const std::string& sep) {
+    const std::uint32_t length = elements.Length();
+    if (length == 0) return {};
+    if (std::uint64_t(length - 1) * sep.size() > kMaxStringBytes) throw ScriptAbort{"string too long"};
+    if (joins_ >= limits_.calls) throw ScriptAbort{"arrays nested too deep"};
+    ++joins_;
+    struct Leave {
+        int& joins;
+        ~Leave() { --joins; }
+    } leave{joins_};
+    std::string s;
+    std::uint64_t separators = 0;  // written so far; element i follows separator i
+    auto separate = [&](std::uint64_t upTo) {
+        if (!sep.empty())
+            for (; separators < upTo; ++separators) s += sep;
+        separators = std::max(separators, upTo);
+    };
+    std::uint32_t i = 0;
+    std::size_t visited = 0;
+    for (std::uint64_t from = 0; from < length; from = std::uint64_t(i) + 1) {
+        const Value* found = elements.Next(static_cast<std::uint32_t>(from), i);
+        if (!found || i >= length) break;
+        const Value v = *found;  // its toString may change the array
+        if (++visited % 8 == 0) Spend(1);
+        separate(i);
+        if (!v.IsUndefined()) s += ToString(v);
+        if (s.size() > kMaxStringBytes) throw ScriptAbort{"string too long"};
+    }
+    separate(length - 1);
+    Work(s.size());
+    return s;
 }
 
 Object* Interpreter::NewNative(Native f) {
@@ -157,7 +195,8 @@ double Interpreter::ToNumber(const Value& v) {
         }
         case Value::ObjectRef:
             if (v.o->kind == Object::Boxed) return ToNumber(v.o->boxed);
-            if (v.o->kind == Object::Array && v.o->elements.size() == 1) return ToNumber(v.o->elements[0]);
+            if (v.o->kind == Object::Array && v.o->elements.Length() == 1)
+                return ToNumber(v.o->elements.Get(0));
             return NAN;
     }
     return NAN;
@@ -204,15 +243,7 @@ std::string Interpreter::ToString(const Value& v) {
             }
             if (o->kind == Object::Boxed) return ToString(o->boxed);
             if (o->kind == Object::FunctionKind) return "[type Function]";
-            if (o->kind == Object::Array) {
-                std::string s;
-                for (std::size_t i = 0; i < o->elements.size(); ++i) {
-                    if (i) s += ",";
-                    if (s.size() > (1u << 20)) throw ScriptAbort{"string too long"};
-                    s += o->elements[i].IsUndefined() ? std::string() : ToString(o->elements[i]);
-                }
-                return s;
-            }
+            if (o->kind == Object::Array) return Join(o->elements, ",");
             if (Value* f = o->Find(Key("toString")); f && f->type == Value::ObjectRef && f->o->function &&
                                                      !f->o->function->native && depth_ < limits_.calls) {
                 return ToString(Call(f->o, o, {}, nullptr));
@@ -328,11 +359,9 @@ Value Interpreter::GetMember(const Value& object, const std::string& name) {
     Object* o = object.o;
     const std::string key = Key(name);
     if (o->kind == Object::Array) {
-        if (key == "length") return static_cast<double>(o->elements.size());
-        char* end = nullptr;
-        const long i = std::strtol(name.c_str(), &end, 10);
-        if (!name.empty() && !*end)
-            return i >= 0 && static_cast<std::size_t>(i) < o->elements.size() ? o->elements[i] : Value();
+        if (key == "length") return static_cast<double>(o->elements.Length());
+        std::uint32_t i = 0;
+        if (ArrayIndex(name, i)) return o->elements.Get(i);
     }
     if (o->kind == Object::Clip) {
         DisplayObject* d = *o->clip;
@@ -366,16 +395,15 @@ void Interpreter::SetMember(const Value& object, const std::string& name, Value 
     const std::string key = Key(name);
     if (o->kind == Object::Array) {
         if (key == "length") {
-            const double n = ToNumber(v);
-            if (n >= 0 && n < 1e6) o->elements.resize(static_cast<std::size_t>(n));
+            // Only a number: a length past the elements takes no storage.
+            const double n = std::floor(ToNumber(v));
+            if (n >= 0 && n <= ArrayElements::kMaxLength)
+                o->elements.SetLength(static_cast<std::uint32_t>(n));
             return;
         }
-        char* end = nullptr;
-        const long i = std::strtol(name.c_str(), &end, 10);
-        if (!name.empty() && !*end && i >= 0) {
-            if (i >= 1000000) throw ScriptAbort{"array too long"};
-            if (static_cast<std::size_t>(i) >= o->elements.size()) o->elements.resize(i + 1);
-            o->elements[i] = std::move(v);
+        std::uint32_t i = 0;
+        if (ArrayIndex(name, i)) {
+            if (o->elements.Set(i, std::move(v))) Charge(ArrayElements::kElementBytes);
             return;
         }
     }

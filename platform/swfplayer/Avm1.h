@@ -63,17 +63,29 @@ class Interpreter {
 
     std::string ToString(const Value& v);
     double ToNumber(const Value& v);
-    // Work on strings (bytes copied or read) costs actions too, one for each 64 bytes: a
-    // script cannot make a bounded number of actions do unbounded work. Throws ScriptAbort
-    // when the budget runs out.
-    void Work(std::size_t bytes) {
-        const std::size_t cost = bytes / 64;
-        if (cost >= actionsLeft_ && cost) {
+    // Work on strings (bytes copied or read) costs actions too, one for each 64 bytes, and
+    // work on arrays one for each 8 elements: a script cannot make a bounded number of actions
+    // do unbounded work. Each throws ScriptAbort when the budget runs out.
+    void Work(std::size_t bytes) { Spend(bytes / 64); }
+    void WorkOnElements(std::size_t elements) { Spend(elements / 8); }
+    void Spend(std::size_t actions) {
+        if (actions >= actionsLeft_ && actions) {
             actionsLeft_ = 0;
             throw ScriptAbort{"the script ran too long"};
         }
-        actionsLeft_ -= cost;
+        actionsLeft_ -= actions;
     }
+    // Counts bytes a script made; throws ScriptAbort when the scripts hold more than the
+    // memory limit.
+    void Charge(std::size_t bytes) {
+        charged_ += bytes;
+        if (measured_ + charged_ > limits_.memory) Measure();
+    }
+    // Bytes of strings, values and objects the scripts hold, as the memory limit counts them.
+    std::size_t HeldBytes() const;
+    // The bounds scripts run within (the host may set narrower ones before scripts run).
+    const Limits& GetLimits() const { return limits_; }
+    void SetLimits(const Limits& limits) { limits_ = limits; }
     bool ToBoolean(const Value& v);
 
     // Calls a method or member function of an object with the host's clip context (for
@@ -90,6 +102,9 @@ class Interpreter {
     Object* ClipObject(DisplayObject& clip);
     Object* NewObject(Object::Kind kind = Object::Plain, Object* proto = nullptr);
     Object* NewArray(std::vector<Value> elements);
+    Object* NewArray(ArrayElements elements);
+    // An array's elements as text with sep between them (holes and undefined empty).
+    std::string Join(const ArrayElements& elements, const std::string& sep);
     Object* NewNative(Native f);
     std::string Key(const std::string& name) const;
     int Version() const { return version_; }
@@ -132,14 +147,7 @@ class Interpreter {
     void Goto(Clip* clip, const Value& frame, bool play, int bias);
     void GetUrl(Frame& f, const std::string& url, const std::string& target, int method);
     void InstallBuiltins();
-    // Counts bytes a script made; throws ScriptAbort when the scripts hold more than the
-    // memory limit.
-    void Charge(std::size_t bytes) {
-        charged_ += bytes;
-        if (measured_ + charged_ > limits_.memory) Measure();
-    }
     void Measure();
-    std::size_t HeldBytes() const;
     // An object without the arena's caps (clip objects, which the host asks for too).
     Object* MakeObject(Object::Kind kind, Object* proto);
     // Throws ScriptAbort when the native stack left is too small for one more call.
@@ -156,6 +164,7 @@ class Interpreter {
     std::size_t actionsLeft_ = 0;
     std::uint64_t budgetTick_ = kNoTick;  // the tick the budget was given for
     int depth_ = 0;
+    int joins_ = 0;  // joins running inside each other (arrays holding arrays)
     bool aborted_ = false;
     Limits limits_;
     std::vector<const Frame*> frames_;  // running, the outermost first

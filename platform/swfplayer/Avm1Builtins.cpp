@@ -16,6 +16,8 @@ std::string NumberToString(double n);
 namespace {
 
 constexpr double kDeg = 180 / 3.14159265358979323846;
+// The most arguments an array passes to a function.
+constexpr std::uint32_t kMaxArguments = 10000;
 
 QTransform WorldOf(const DisplayObject* d) {
     QTransform t;
@@ -225,7 +227,13 @@ void Interpreter::InstallBuiltins() {
     method(functionProto, "apply", [](Interpreter& in, Object* self, std::vector<Value>& a) -> Value {
         Object* thisArg = !a.empty() && a[0].type == Value::ObjectRef ? a[0].o : nullptr;
         std::vector<Value> rest;
-        if (a.size() > 1 && a[1].type == Value::ObjectRef) rest = a[1].o->elements;
+        if (a.size() > 1 && a[1].type == Value::ObjectRef && a[1].o->kind == Object::Array) {
+            const ArrayElements& e = a[1].o->elements;
+            if (e.Length() > kMaxArguments) throw ScriptAbort{"too many arguments"};
+            rest.resize(e.Length());
+            e.ForEach([&rest](std::uint32_t i, const Value& v) { rest[i] = v; });
+            in.WorkOnElements(rest.size());
+        }
         return in.Call(self, thisArg, std::move(rest), nullptr);
     });
 
@@ -233,94 +241,112 @@ void Interpreter::InstallBuiltins() {
     arrayProto = NewObject();
     ctor("Array", arrayProto, [](Interpreter& in, Object*, std::vector<Value>& a) -> Value {
         if (a.size() == 1 && a[0].type == Value::Number) {
+            // A length only: no storage.
             const double n = a[0].n;
-            return in.NewArray(std::vector<Value>(n >= 0 && n < 1e6 ? static_cast<std::size_t>(n) : 0));
+            ArrayElements none;
+            if (n >= 0 && n <= ArrayElements::kMaxLength && n == std::floor(n))
+                none.SetLength(static_cast<std::uint32_t>(n));
+            return in.NewArray(std::move(none));
         }
         return in.NewArray(a);
     });
-    auto elems = [](Object* self) -> std::vector<Value>* {
+    auto elems = [](Object* self) -> ArrayElements* {
         return self && self->kind == Object::Array ? &self->elements : nullptr;
     };
-    method(arrayProto, "push", [elems](Interpreter&, Object* self, std::vector<Value>& a) -> Value {
+    // Elements a method adds count in the scripts' memory, and moving elements costs actions.
+    auto grew = [](Interpreter& in, std::size_t before, const ArrayElements& e) {
+        if (e.Count() > before) in.Charge((e.Count() - before) * ArrayElements::kElementBytes);
+    };
+    method(arrayProto, "push", [elems, grew](Interpreter& in, Object* self, std::vector<Value>& a) -> Value {
         auto* e = elems(self);
         if (!e) return {};
-        if (e->size() + a.size() > 1000000) throw ScriptAbort{"array too long"};
-        e->insert(e->end(), a.begin(), a.end());
-        return static_cast<double>(e->size());
+        if (std::uint64_t(e->Length()) + a.size() > ArrayElements::kMaxLength)
+            throw ScriptAbort{"array too long"};
+        const std::size_t before = e->Count();
+        for (Value& v : a) e->Set(e->Length(), v);
+        grew(in, before, *e);
+        return static_cast<double>(e->Length());
     });
     method(arrayProto, "pop", [elems](Interpreter&, Object* self, std::vector<Value>&) -> Value {
         auto* e = elems(self);
-        if (!e || e->empty()) return {};
-        Value v = e->back();
-        e->pop_back();
+        if (!e || e->Length() == 0) return {};
+        Value v = e->Get(e->Length() - 1);
+        e->SetLength(e->Length() - 1);
         return v;
     });
-    method(arrayProto, "shift", [elems](Interpreter&, Object* self, std::vector<Value>&) -> Value {
+    method(arrayProto, "shift", [elems](Interpreter& in, Object* self, std::vector<Value>&) -> Value {
         auto* e = elems(self);
-        if (!e || e->empty()) return {};
-        Value v = e->front();
-        e->erase(e->begin());
+        if (!e || e->Length() == 0) return {};
+        in.WorkOnElements(e->Count());
+        Value v = e->Get(0);
+        e->Splice(0, 1, {});
         return v;
     });
-    method(arrayProto, "unshift", [elems](Interpreter&, Object* self, std::vector<Value>& a) -> Value {
-        auto* e = elems(self);
-        if (!e) return {};
-        e->insert(e->begin(), a.begin(), a.end());
-        return static_cast<double>(e->size());
-    });
+    method(arrayProto, "unshift",
+           [elems, grew](Interpreter& in, Object* self, std::vector<Value>& a) -> Value {
+               auto* e = elems(self);
+               if (!e) return {};
+               in.WorkOnElements(e->Count());
+               const std::size_t before = e->Count();
+               if (!e->Splice(0, 0, a)) throw ScriptAbort{"array too long"};
+               grew(in, before, *e);
+               return static_cast<double>(e->Length());
+           });
     method(arrayProto, "join", [elems](Interpreter& in, Object* self, std::vector<Value>& a) -> Value {
         auto* e = elems(self);
         if (!e) return {};
-        const std::string sep = a.empty() || a[0].IsUndefined() ? "," : in.ToString(a[0]);
-        std::string s;
-        for (std::size_t i = 0; i < e->size(); ++i) {
-            if (i) s += sep;
-            s += (*e)[i].IsUndefined() ? std::string() : in.ToString((*e)[i]);
-            if (s.size() > kMaxStringBytes) throw ScriptAbort{"string too long"};
-        }
-        return s;
+        return in.Join(*e, a.empty() || a[0].IsUndefined() ? "," : in.ToString(a[0]));
     });
     method(arrayProto, "toString", [](Interpreter& in, Object* self, std::vector<Value>&) -> Value {
         return in.ToString(Value(self));
     });
-    method(arrayProto, "reverse", [elems](Interpreter&, Object* self, std::vector<Value>&) -> Value {
-        if (auto* e = elems(self)) std::reverse(e->begin(), e->end());
+    method(arrayProto, "reverse", [elems](Interpreter& in, Object* self, std::vector<Value>&) -> Value {
+        if (auto* e = elems(self)) {
+            in.WorkOnElements(e->Count());
+            e->Reverse();
+        }
         return self;
     });
-    auto index = [](double i, std::size_t size) {
-        if (std::isnan(i)) return std::size_t(0);
+    auto index = [](double i, std::uint32_t size) {
+        if (std::isnan(i)) return std::uint32_t(0);
         if (i < 0) i += static_cast<double>(size);
-        return static_cast<std::size_t>(std::clamp(i, 0.0, static_cast<double>(size)));
+        return static_cast<std::uint32_t>(std::clamp(i, 0.0, static_cast<double>(size)));
     };
     method(arrayProto, "slice",
            [elems, index](Interpreter& in, Object* self, std::vector<Value>& a) -> Value {
                auto* e = elems(self);
                if (!e) return {};
-               const std::size_t from = index(a.empty() ? 0 : in.ToNumber(a[0]), e->size());
-               const std::size_t to = a.size() < 2 ? e->size() : index(in.ToNumber(a[1]), e->size());
-               return in.NewArray(from < to ? std::vector<Value>(e->begin() + from, e->begin() + to)
-                                            : std::vector<Value>());
+               const std::uint32_t from = index(a.empty() ? 0 : in.ToNumber(a[0]), e->Length());
+               const std::uint32_t to = a.size() < 2 ? e->Length() : index(in.ToNumber(a[1]), e->Length());
+               in.WorkOnElements(e->Count());
+               return in.NewArray(e->Slice(from, to));
            });
     method(arrayProto, "splice",
-           [elems, index](Interpreter& in, Object* self, std::vector<Value>& a) -> Value {
+           [elems, index, grew](Interpreter& in, Object* self, std::vector<Value>& a) -> Value {
                auto* e = elems(self);
                if (!e || a.empty()) return {};
-               const std::size_t from = index(in.ToNumber(a[0]), e->size());
-               const std::size_t count =
-                   a.size() < 2 ? e->size() - from
-                                : std::min(e->size() - from, index(in.ToNumber(a[1]), e->size() - from));
-               std::vector<Value> removed(e->begin() + from, e->begin() + from + count);
-               e->erase(e->begin() + from, e->begin() + from + count);
-               if (a.size() > 2) e->insert(e->begin() + from, a.begin() + 2, a.end());
+               const std::uint32_t from = index(in.ToNumber(a[0]), e->Length());
+               const std::uint32_t count =
+                   a.size() < 2 ? e->Length() - from : index(in.ToNumber(a[1]), e->Length() - from);
+               const std::vector<Value> inserted(a.size() > 2 ? a.begin() + 2 : a.end(), a.end());
+               in.WorkOnElements(e->Count());
+               const std::size_t before = e->Count();
+               ArrayElements removed;
+               if (!e->Splice(from, count, inserted, &removed)) throw ScriptAbort{"array too long"};
+               grew(in, before, *e);
                return in.NewArray(std::move(removed));
            });
     method(arrayProto, "concat", [elems](Interpreter& in, Object* self, std::vector<Value>& a) -> Value {
-        std::vector<Value> out = elems(self) ? *elems(self) : std::vector<Value>();
+        ArrayElements out = elems(self) ? *elems(self) : ArrayElements();
+        in.WorkOnElements(out.Count());
         for (Value& v : a) {
-            if (v.type == Value::ObjectRef && v.o->kind == Object::Array)
-                out.insert(out.end(), v.o->elements.begin(), v.o->elements.end());
-            else
-                out.push_back(v);
+            if (v.type == Value::ObjectRef && v.o->kind == Object::Array) {
+                in.WorkOnElements(v.o->elements.Count());
+                if (!out.Append(v.o->elements)) throw ScriptAbort{"array too long"};
+            } else {
+                if (out.Length() == ArrayElements::kMaxLength) throw ScriptAbort{"array too long"};
+                out.Set(out.Length(), v);
+            }
         }
         return in.NewArray(std::move(out));
     });
@@ -328,10 +354,17 @@ void Interpreter::InstallBuiltins() {
         auto* e = elems(self);
         if (!e) return {};
         const bool numeric = !a.empty() && a.back().type == Value::Number && (WrappedInt32(a.back().n) & 16);
-        std::stable_sort(e->begin(), e->end(), [&](const Value& x, const Value& y) {
+        // Sorted as a copy: a value's toString may change the array meanwhile.
+        std::vector<Value> values;
+        values.reserve(e->Count());
+        e->ForEach([&values](std::uint32_t, const Value& v) { values.push_back(v); });
+        in.WorkOnElements(values.size());
+        std::stable_sort(values.begin(), values.end(), [&](const Value& x, const Value& y) {
+            in.Spend(1);
             if (numeric) return in.ToNumber(x) < in.ToNumber(y);
             return in.ToString(x) < in.ToString(y);
         });
+        e->Arrange(std::move(values));
         return self;
     });
 

@@ -439,8 +439,9 @@ void Interpreter::Execute(Frame& f) {
                 const Value v = op == 0x46 ? GetVar(f, str(pop())) : pop();
                 push(Value::Null_());
                 if (v.type != Value::ObjectRef) break;
-                if (v.o->kind == Object::Array)
-                    for (std::size_t i = 0; i < v.o->elements.size(); ++i) push(NumberToString(double(i)));
+                if (v.o->kind == Object::Array)  // the elements held, not the holes
+                    v.o->elements.ForEach(
+                        [&](std::uint32_t i, const Value&) { push(NumberToString(double(i))); });
                 for (const auto& [name, value] : v.o->props) push(name);
                 if (v.o->kind == Object::Clip)
                     if (DisplayObject* d = *v.o->clip; d && d->type == ObjectType::Sprite)

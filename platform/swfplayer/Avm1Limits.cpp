@@ -36,7 +36,7 @@ std::size_t StringsBytes(const std::vector<std::string>& strings) {
 }
 
 std::size_t ObjectBytes(const Object& o) {
-    std::size_t n = sizeof(Object) + ValuesBytes(o.elements) + o.boxed.s.size();
+    std::size_t n = sizeof(Object) + o.elements.Bytes() + o.boxed.s.size();
     n += o.props.capacity() * sizeof(o.props[0]);
     for (const auto& [key, value] : o.props) n += 2 * key.size() + kIndexEntry + value.s.size();
     if (const Function* f = o.function.get()) {

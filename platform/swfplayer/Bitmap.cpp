@@ -85,17 +85,27 @@ std::vector<std::uint8_t> CleanJpeg(std::span<const std::uint8_t> tables,
 
 namespace {
 
-QImage DecodeImageData(std::span<const std::uint8_t> bytes, const char* where) {
+bool TooLarge(QSize size) {
+    return size.width() > kMaxBitmapSide || size.height() > kMaxBitmapSide ||
+           static_cast<long long>(size.width()) * size.height() > kMaxBitmapPixels;
+}
+
+QImage DecodeImageData(std::span<const std::uint8_t> bytes, const char* where, bool sizeOnly = false,
+                       QSize* size = nullptr) {
     QByteArray array = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                                static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&array);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAllocationLimit(static_cast<int>(kMaxBitmapPixels * 4 / (1024 * 1024)));
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > kMaxBitmapSide || size.height() > kMaxBitmapSide ||
-                           static_cast<long long>(size.width()) * size.height() > kMaxBitmapPixels))
-        SWFPLAYER_THROW(where, "picture larger than the player's cap");
+    const QSize header = reader.size();
+    if (header.isValid() && TooLarge(header)) SWFPLAYER_THROW(where, "picture larger than the player's cap");
+    if (sizeOnly) {
+        if (!header.isValid() || header.isEmpty())
+            SWFPLAYER_THROW(where, "cannot read the picture's size: " + reader.errorString().toStdString());
+        *size = header;
+        return {};
+    }
     QImage image = reader.read();
     if (image.isNull())
         SWFPLAYER_THROW(where, "cannot decode the picture: " + reader.errorString().toStdString());
@@ -113,6 +123,22 @@ void CheckSize(int w, int h, const char* where) {
 }
 
 }  // namespace
+
+QSize JpegSize(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data) {
+    QSize size;
+    if (!IsJpeg(data))
+        DecodeImageData(data, "swfplayer::JpegSize", true, &size);
+    else
+        DecodeImageData(CleanJpeg(tables, data), "swfplayer::JpegSize", true, &size);
+    return size;
+}
+
+QSize LosslessSize(Reader r) {
+    r.U8();  // format
+    const int w = r.U16(), h = r.U16();
+    CheckSize(w, h, "swfplayer::LosslessSize");
+    return QSize(w, h);
+}
 
 QImage DecodeJpeg(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data) {
     if (!IsJpeg(data)) return DecodeImageData(data, "swfplayer::DecodeJpeg");  // PNG or GIF

@@ -27,6 +27,12 @@ std::vector<std::uint8_t> Inflate(std::span<const std::uint8_t> data, std::size_
 std::vector<std::uint8_t> CleanJpeg(std::span<const std::uint8_t> tables,
                                     std::span<const std::uint8_t> image);
 
+// The size of the picture, read from its header (the caps checked): a JPEG (PNG, GIF)
+// with the movie's tables, a JPEG with an alpha plane, the rest of a DefineBitsLossless
+// tag after its character id. Each throws MovieError when the size cannot be read.
+QSize JpegSize(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data);
+QSize LosslessSize(Reader r);
+
 // Each throws MovieError when the data cannot be decoded.
 QImage DecodeJpeg(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data);
 // alpha: zlib-compressed, one byte a pixel; empty for none.

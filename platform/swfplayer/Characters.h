@@ -57,13 +57,15 @@ struct BitmapCharacter : Character {
     mutable QImage cachedImage;
 
     // Kept by the movie's DecodedBitmaps: the picture while it is held, how to decode it
-    // again from the movie's bytes, its place among the pictures held.
+    // (again) from the movie's bytes, its place among the pictures held.
     mutable QImage image;
     std::function<QImage()> decode;
     DecodedBitmaps* store = nullptr;
     mutable bool held = false;
     mutable std::list<const BitmapCharacter*>::iterator recent;
     mutable unsigned long long drawn = 0;  // the frame it was last drawn in
+    mutable bool failed = false;           // its bytes do not decode
+    mutable bool noted = false;            // the log says why it was left out
 };
 
 // One clip event handler of a placed sprite (PlaceObject2/3 clip actions).

@@ -273,20 +273,21 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
         case 90: {
             auto c = std::make_unique<BitmapCharacter>();
             c->id = r.U16();
-            // The spans point into the movie's bytes: a picture let go is decoded again from them.
-            if (code == 6) {
-                c->decode = [tables = jpegTables_, data = r.Rest()] { return DecodeJpeg(tables, data); };
-            } else if (code == 21) {
-                c->decode = [data = r.Rest()] { return DecodeJpeg({}, data); };
+            // The spans point into the movie's bytes: a picture let go is decoded again from
+            // them. Decoded as the movie's pictures allow (DecodedBitmaps); the size comes from
+            // the header.
+            if (code == 6 || code == 21) {
+                const Bytes tables = code == 6 ? jpegTables_ : Bytes(), data = r.Rest();
+                c->decode = [tables, data] { return DecodeJpeg(tables, data); };
+                c->size = JpegSize(tables, data);
             } else {
                 const std::uint32_t size = r.U32();
                 if (code == 90) r.U16();  // deblocking
                 const auto jpeg = r.Bytes(std::min<std::size_t>(size, r.Left()));
                 c->decode = [jpeg, alpha = r.Rest()] { return DecodeJpegWithAlpha(jpeg, alpha); };
+                c->size = JpegSize({}, jpeg);
             }
-            c->image = c->decode();
-            c->opaque = !c->image.hasAlphaChannel() || code == 6 || code == 21;
-            if (code == 35 || code == 90) c->opaque = false;
+            c->opaque = code == 6 || code == 21;
             Define(std::move(c));
             return;
         }
@@ -294,11 +295,11 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
         case 36: {
             auto c = std::make_unique<BitmapCharacter>();
             c->id = r.U16();
+            c->size = LosslessSize(r);
             c->decode = [data = r.Rest(), version = code == 20 ? 1 : 2] {
                 Reader bytes(data.data(), data.size());
                 return DecodeLossless(bytes, version);
             };
-            c->image = c->decode();
             c->opaque = code == 20;
             Define(std::move(c));
             return;
@@ -680,7 +681,7 @@ void MovieLoader::ReadEditText(Reader& r) {
     Define(std::move(t));
 }
 
-std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file) {
+std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLimits& limits) {
     if (file.size() < 8) SWFPLAYER_THROW("swfplayer::Movie::Load", "not a movie: too short");
     const char sig = static_cast<char>(file[0]);
     if ((sig != 'F' && sig != 'C') || file[1] != 'W' || file[2] != 'S') {
@@ -689,10 +690,12 @@ std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file) {
         SWFPLAYER_THROW("swfplayer::Movie::Load", "not a movie: no FWS or CWS signature");
     }
     auto movie = std::make_shared<Movie>();
+    movie->bitmaps_.SetLimits(limits.heldPixels, limits.decodePixelsPerTick, limits.maxDecodeAllowance);
+    movie->bitmaps_.note = [m = movie.get()](const std::string& line) { m->Note(line); };
     movie->version = file[3];
     const std::size_t declared = byteorder::LoadLE32(file.data() + 4);
     if (sig == 'C') {
-        const std::size_t limit = std::min(kMaxBytes, std::max<std::size_t>(declared, 8)) - 8;
+        const std::size_t limit = std::min(limits.bytes, std::max<std::size_t>(declared, 8)) - 8;
         std::vector<std::uint8_t> body;
         try {
             body = Inflate(std::span(file).subspan(8), limit);
@@ -703,7 +706,7 @@ std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file) {
         file.resize(8);
         file.insert(file.end(), body.begin(), body.end());
         file[0] = 'F';
-    } else if (file.size() > kMaxBytes) {
+    } else if (file.size() > limits.bytes) {
         SWFPLAYER_THROW("swfplayer::Movie::Load", "movie larger than the player's cap");
     }
     if (declared < file.size()) file.resize(std::max<std::size_t>(declared, 8));  // bytes past the length

@@ -18,14 +18,22 @@
 
 namespace swfplayer {
 
+// The work a movie may make: the player's caps unless a host narrows them.
+struct MovieLimits {
+    std::size_t bytes = 256u * 1024 * 1024;  // uncompressed file length
+    long long heldPixels = DecodedBitmaps::kMaxPixels;
+    long long decodePixelsPerTick = DecodedBitmaps::kDecodePixelsPerTick;
+    long long maxDecodeAllowance = DecodedBitmaps::kMaxDecodeAllowance;
+};
+
 class Movie {
   public:
     // Caps on what one movie may hold.
-    static constexpr std::size_t kMaxBytes = 256u * 1024 * 1024;  // uncompressed file length
+    static constexpr std::size_t kMaxBytes = MovieLimits{}.bytes;  // uncompressed file length
     static constexpr std::size_t kMaxNotes = 200;
 
     // Throws MovieError when the bytes are not a movie this player reads.
-    static std::shared_ptr<Movie> Load(std::vector<std::uint8_t> fileBytes);
+    static std::shared_ptr<Movie> Load(std::vector<std::uint8_t> fileBytes, const MovieLimits& limits = {});
 
     int version = 0;
     QRectF frameRect;      // twips

@@ -15,10 +15,9 @@ constexpr int kMaxNesting = 64;
 constexpr int kMaxLayerSide = 4096;
 constexpr int kMaxCoverageParts = 10000;  // characters one hit area may gather
 // The filters of one frame cost at most this many passes over the view's pixels (or over
-// 256 x 256 pixels, for small views): a layer that would go past it is made at a lower
-// resolution, and once little is left objects are drawn without their filters.
+// Renderer::kMinFilterPixels, for small views): a layer that would go past it is made at a
+// lower resolution, and once little is left objects are drawn without their filters.
 constexpr double kMaxFilterPasses = 16;
-constexpr double kMinFilterPixels = 1 << 16;
 
 const BitmapCharacter* FindBitmap(const Movie& movie, std::uint16_t id) {
     const Character* c = movie.Find(id);
@@ -70,7 +69,7 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
     nesting_ = 0;
     filterBudget_ =
         kMaxFilterPasses *
-        std::max(double(painter.device()->width()) * painter.device()->height(), kMinFilterPixels);
+        std::max(double(painter.device()->width()) * painter.device()->height(), minFilterPixels_);
     DrawList(painter, runtime.Root().children, stage, ColorTransform());
     // Layouts of fields that are gone are dropped now and then.
     if (fields_.size() > 4096) fields_.clear();
@@ -183,7 +182,12 @@ void Renderer::DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTr
 const QImage& Renderer::Colored(const BitmapCharacter& bitmap, const ColorTransform& color) {
     if (color.IsIdentity() || color.IsAlphaOnly()) return bitmap.Image();
     if (!bitmap.cachedImage.isNull() && bitmap.cachedTransform == color) return bitmap.cachedImage;
-    QImage out = bitmap.Image().convertToFormat(QImage::Format_ARGB32);
+    if (uncachedOf_ == &bitmap && uncachedTransform_ == color && !uncached_.isNull()) return uncached_;
+    // Colouring a picture is work like decoding it: it takes its share of the allowance.
+    static const QImage none;
+    const QImage& picture = bitmap.Image();
+    if (picture.isNull() || !movie_->Bitmaps().TakeCopyWork(bitmap)) return none;
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
@@ -194,6 +198,8 @@ const QImage& Renderer::Colored(const BitmapCharacter& bitmap, const ColorTransf
     // The copy stays with the picture when the movie's picture budget has room for it.
     if (bitmap.cachedImage.isNull() && !movie_->Bitmaps().RoomForCopy(bitmap)) {
         uncached_ = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        uncachedOf_ = &bitmap;
+        uncachedTransform_ = color;
         return uncached_;
     }
     bitmap.cachedImage = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -330,7 +336,7 @@ void Renderer::DrawFiltered(QPainter& p, const DisplayObject& object, const QTra
                            .toAlignedRect();
     const double work = double(area.width()) * area.height() * passes;
     if (area.isEmpty() || area.width() > kMaxLayerSide || area.height() > kMaxLayerSide ||
-        filterBudget_ < kMaxFilterPasses * kMinFilterPixels / 16) {
+        filterBudget_ < kMaxFilterPasses * minFilterPixels_ / 16) {
         DrawContent(p, object, world, color);
         return;
     }

@@ -15,6 +15,11 @@ namespace swfplayer {
 
 class Renderer {
   public:
+    // The least area a frame's filters may work over, as passes over it (the view's when
+    // larger): small views still get their filters.
+    static constexpr double kMinFilterPixels = 1 << 16;
+    void SetMinFilterPixels(double pixels) { minFilterPixels_ = pixels; }
+
     // Draws the display list with stage twips mapped to device pixels by stage.
     void Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage);
     // The object's outline in device coordinates (for masks and hit tests).
@@ -59,7 +64,10 @@ class Renderer {
     std::unordered_map<const TextCharacter*, std::vector<TextRun>> texts_;
     int nesting_ = 0;
     double filterBudget_ = 0;  // pixel passes the frame's filters may still make
-    QImage uncached_;          // a colour-transformed picture the budget had no room to keep
+    double minFilterPixels_ = kMinFilterPixels;
+    QImage uncached_;  // a colour-transformed picture the budget had no room to keep
+    const BitmapCharacter* uncachedOf_ = nullptr;
+    ColorTransform uncachedTransform_;
 };
 
 }  // namespace swfplayer

@@ -383,6 +383,7 @@ void Runtime::AdvanceChildren(DisplayList& list) {
 
 void Runtime::Tick() {
     ++ticks_;
+    movie_->Bitmaps().NewTick();
     if (root_->frame < 0) {
         EnterFrame(*root_, 0);
         AdvanceChildren(root_->children);

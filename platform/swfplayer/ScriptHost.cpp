@@ -478,7 +478,7 @@ ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::st
     const std::string lower = Lower(trimmed);
     if (lower.rfind("javascript:", 0) == 0 || lower.rfind("vbscript:", 0) == 0) return UrlAction::Refused;
     if (lower.rfind("fscommand:", 0) == 0 || trimmed.empty()) return UrlAction::Ignored;
-    for (const char* scheme : {"http://", "https://", "mailto:", "ftp://"})
+    for (const char* scheme : {"http://", "https://", "mailto:"})
         if (lower.rfind(scheme, 0) == 0) return UrlAction::Open;
     const auto colon = lower.find(':');
     if (colon != std::string::npos && colon > 1 && lower.find('/') > colon)

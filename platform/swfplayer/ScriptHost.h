@@ -1,10 +1,10 @@
 #pragma once
 // Scripts and input on a runtime: frame actions and clip events through the interpreter,
 // buttons driven by the mouse (hit tests through their hit-test state) and keys, and the
-// rules for addresses scripts open: web and mail addresses go to the host's handler, a
-// movie into level 0 replaces the running one and a movie into a higher level plays over
-// it when it lies in the movie's folder, and "javascript:" addresses and local paths
-// outside the folder are refused.
+// rules for addresses scripts open: web and mail addresses (http, https, mailto) go to the
+// host's handler, a movie into level 0 replaces the running one and a movie into a higher
+// level plays over it when it lies in the movie's folder; other schemes ("javascript:",
+// "file:", "ftp:" ...) and local paths outside the folder are refused.
 
 #include <QPointF>
 #include <filesystem>

@@ -398,6 +398,67 @@ TEST_F(PlayerTest, DecodesEveryKindOfBitmap) {
     }
 }
 
+// Lossless pictures of one colour each (a palette of one), side by side across a 40 x 10
+// stage; side a multiple of 4.
+std::vector<std::uint8_t> PicturesMovie(int count, int side) {
+    swf::FMovie m(8);
+    const std::vector<QRgb> colours{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+    const int width = 40 * 20 / count;
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t id = m.NextCharacterId();
+        std::vector<std::uint8_t> body{
+            3, std::uint8_t(side), std::uint8_t(side >> 8), std::uint8_t(side), std::uint8_t(side >> 8), 0};
+        const QRgb c = colours[std::size_t(i) % colours.size()];
+        std::vector<std::uint8_t> pixels{std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)),
+                                         std::uint8_t(qBlue(c))};
+        pixels.resize(pixels.size() + std::size_t(side) * side, 0);
+        const auto packed = Zlib(pixels);
+        body.insert(body.end(), packed.begin(), packed.end());
+        m.Add(std::make_unique<RawTag>(20, Id(id, body)));
+        auto shape = std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, width, 200));
+        const int fill = shape->AddFillStyle(std::make_unique<swf::FFillStyleBitmap>(
+            id, swf::FMatrix(double(width) / side, 200.0 / side, 0, 0), false));
+        shape->AddRectangle(0, 0, width, 200, 0, static_cast<std::uint16_t>(fill), 0);
+        m.PlaceObject(m.AddDef(std::move(shape))->id, i + 1, i * width, 0);
+    }
+    m.ShowFrame();
+    return Bytes(m, 40, 10);
+}
+
+TEST_F(PlayerTest, PicturesPastATicksDecodingWaitForTheNextTicks) {
+    const struct {
+        const char* name;
+        int count, side;
+        long long perTick, most;  // pixels decoded; 0: the player's own
+        std::vector<int> drawn;   // pictures drawn, frame by frame
+        int notes;
+    } cases[] = {
+        {"a built show's two largest pictures at once", 2, 4096, 0, 0, {2}, 0},
+        {"more than a tick may decode", 4, 100, 10000, 20000, {3, 4, 4}, 1},
+    };
+    for (const auto& c : cases) {
+        Player player;
+        if (c.perTick) {
+            Player::Limits limits;
+            limits.movie.decodePixelsPerTick = c.perTick;
+            limits.movie.maxDecodeAllowance = c.most;
+            player.SetLimits(limits);
+        }
+        player.LoadBytes(PicturesMovie(c.count, c.side));
+        std::vector<int> drawn;
+        for (std::size_t frame = 0; frame < c.drawn.size(); ++frame) {
+            const QImage image = Frame(player, 1);
+            int n = 0;
+            for (int i = 0; i < c.count; ++i) n += At(image, (2 * i + 1) * 20 / c.count, 5) != 0xffffffu;
+            drawn.push_back(n);
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.name;
+        int notes = 0;
+        for (const std::string& line : player.Log()) notes += line.find("left out") != std::string::npos;
+        EXPECT_EQ(notes, c.notes) << c.name;
+    }
+}
+
 TEST(CleanJpegTest, DropsMisplacedEndAndStartMarkers) {
     const std::vector<std::uint8_t> tables{0xff, 0xd8, 0xff, 0xdb, 0, 3, 7, 0xff, 0xd9};
     const std::vector<std::uint8_t> image{0xff, 0xd9, 0xff, 0xd8, 0xff, 0xc0, 0,    2,
