@@ -3,6 +3,7 @@
 // the question before the show is closed or replaced.
 #include <algorithm>
 
+#include "document/FormatTime.h"
 #include "document/TrevoltDoc.h"
 #include "platform/archive/CArchive.h"
 #include "support/Exceptions.h"
@@ -17,15 +18,6 @@ const wchar_t* const kShowFilter = L"Slide Show Files (*.trv)";
 const wchar_t* const kShowExtension = L"trv";
 const wchar_t* const kSaveShowTitle = L"Save Slide Show As...";
 const wchar_t* const kTemplateCategory = L"General";
-
-// Minutes, seconds and tenths when not zero, as the status bar shows a show's length.
-std::wstring FormatLength(DWORD milliseconds) {
-    const DWORD tenths = milliseconds / 100;
-    const DWORD seconds = tenths / 10;
-    if (tenths % 10)
-        return FormatString(L"%d:%02d.%1d", int(seconds / 60), int(seconds % 60), int(tenths % 10));
-    return FormatString(L"%d:%02d", int(seconds / 60), int(seconds % 60));
-}
 
 // A template's help is opened only when it is a document of a kind the template reader
 // writes; the desktop's opener gets the path as one argument and nothing is run.
@@ -59,7 +51,7 @@ bool CTrevoltDoc::OnOpenDocument(const std::wstring& path) {
         return false;
     }
     title_ = PathName(path).GetTitle();
-    ui_->SetStatusText(FormatString(L"%d Slides, ", GetSlideCount()) + FormatLength(UpdateSlideStartTimes()));
+    ui_->SetStatusText(ShowSummaryText(GetSlideCount(), UpdateSlideStartTimes()));
     UpdateAllViews();
     if (changedWhileLoading_) SetModifiedFlag(true);
     if (IsTestVersionBuild(fileBuild_)) {

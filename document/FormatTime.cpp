@@ -27,3 +27,7 @@ std::wstring SlideStatusText(int number, int startMilliseconds) {
     return FormatString(L" Slide %d", number) + L"  " +
            FormatMilliseconds(DWORD(std::max(startMilliseconds, 0)));
 }
+
+std::wstring ShowSummaryText(int slides, DWORD lengthMilliseconds) {
+    return FormatString(L"%d Slides, ", slides) + FormatMilliseconds(lengthMilliseconds);
+}

@@ -13,3 +13,6 @@ std::wstring FormatSeconds(double seconds);
 
 // The status bar's text for a slide: " Slide N", two spaces, its start time.
 std::wstring SlideStatusText(int number, int startMilliseconds);
+
+// The status bar's text for a whole show: "N Slides, " and its length.
+std::wstring ShowSummaryText(int slides, DWORD lengthMilliseconds);

@@ -97,7 +97,9 @@ TEST_F(PublishCommandsTest, ANeverSavedShowProposesNoNameInThePublishFolder) {
     EXPECT_EQ(proposed_, QString());
     EXPECT_EQ(startedIn_, QString::fromStdString(folder_.string()));
     EXPECT_TRUE(fs::is_regular_file(folder_ / "first.swf"));
-    EXPECT_NE(StatusText(), L"SWF file creation cancelled");
+    // The size report stays in the message pane after the build, the show's length beside it.
+    EXPECT_EQ(StatusText().rfind(L"SWF File: Total ", 0), 0u) << StatusText();
+    EXPECT_EQ(frame_->GetStatusBar()->GetPaneText(2).rfind(L"1 Slides, ", 0), 0u);
 }
 
 TEST_F(PublishCommandsTest, ASavedShowProposesItsTitleAndTheChosenFolderIsKept) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "document/FormatTime.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/CreateShow.h"
@@ -14,14 +15,6 @@
 #include "support/StringConvert.h"
 
 namespace {
-
-std::wstring FormatMilliseconds(DWORD ms) {
-    const DWORD seconds = ms / 1000;
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%u:%02u.%u", unsigned(seconds / 60), unsigned(seconds % 60),
-                  unsigned(ms % 1000 / 100));
-    return text;
-}
 
 // Tells the observer's progress and wait cursor to end, whichever way the build ends.
 class BuildScope {
@@ -102,8 +95,11 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         }
     }
     std::uint32_t frames = 0;
+    std::wstring sizeReport;
     try {
         CheckMovieCanBeWritten(path);
+        // The slides' start times go to the status bar as each slide is built.
+        document.UpdateSlideStartTimes();
         BuildScope scope(observer, source.CountFrames());
         BitmapCacheBuildMode cacheMode;
         CreateShow builder(source, mode, &observer);
@@ -115,10 +111,7 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         frames = builder.Movie().Save(path);
         if (!builder.Movie().GetFailedFiles().empty())
             observer.ShowFailedFiles(builder.Movie().GetFailedFiles());
-        observer.SetStatusText(0, builder.Movie().GetSizeReport());
-        const DWORD length = document.UpdateSlideStartTimes();
-        observer.SetStatusText(
-            2, std::to_wstring(source.SlideCount()) + L" Slides, " + FormatMilliseconds(length));
+        sizeReport = builder.Movie().GetSizeReport();
     } catch (const BuildCancelled&) {
         observer.SetStatusText(0, L"Create show canceled");
         return 0;
@@ -126,5 +119,9 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         observer.ShowError(L"Error creating the show", e);
         return 0;
     }
+    // After the progress has ended, which empties the message pane: the report stays there.
+    observer.SetStatusText(0, sizeReport);
+    const DWORD length = document.UpdateSlideStartTimes();
+    observer.SetStatusText(2, ShowSummaryText(source.SlideCount(), length));
     return frames;
 }
