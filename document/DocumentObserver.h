@@ -30,6 +30,10 @@ class DocumentObserver {
     virtual void OnListIconStale(int) {}
     // True while an in-place edit of the list has not been applied to the document.
     virtual bool HasUnappliedEdits() const { return false; }
+    // The show may have changed: its slides, their times, whether it has unsaved changes.
+    // Sent after every views update, undo record and setting of the modified flag, and for
+    // the list's in-place edits; texts that describe the show follow it here.
+    virtual void OnShowStateChanged() {}
 };
 
 // The questions the show reader asks.

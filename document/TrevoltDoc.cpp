@@ -63,7 +63,17 @@ bool CTrevoltDoc::OnNewDocument() {
     DeleteContents();
     pathName_.clear();
     SetModifiedFlag(false);
+    UpdateAllViews();
     return true;
+}
+
+void CTrevoltDoc::SetModifiedFlag(bool modified) {
+    modified_ = modified;
+    NotifyShowStateChanged();
+}
+
+bool CTrevoltDoc::HasUnsavedChanges() const {
+    return modified_ || (!observers_.empty() && observers_.front()->HasUnappliedEdits());
 }
 
 // --- slides ---
@@ -243,7 +253,14 @@ void CTrevoltDoc::RemoveObserver(DocumentObserver* observer) {
 }
 
 void CTrevoltDoc::UpdateAllViews() {
+    // A slide's start and the show's length are shown after every change, undo included.
+    UpdateSlideStartTimes();
     for (DocumentObserver* observer : observers_) observer->OnDocumentChanged();
+    NotifyShowStateChanged();
+}
+
+void CTrevoltDoc::NotifyShowStateChanged() {
+    for (DocumentObserver* observer : observers_) observer->OnShowStateChanged();
 }
 
 void CTrevoltDoc::SetReaderQuestions(ReaderQuestions* questions) {
