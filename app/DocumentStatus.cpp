@@ -8,15 +8,19 @@
 DocumentStatus::DocumentStatus(CTrevoltDoc& document, CMainFrame& frame)
     : document_(document), frame_(frame) {
     document_.AddObserver(this);
-    OnShowStateChanged();
+    OnShowEdited();
 }
 
 DocumentStatus::~DocumentStatus() {
     document_.RemoveObserver(this);
 }
 
-void DocumentStatus::OnShowStateChanged() {
-    frame_.setWindowModified(document_.HasUnsavedChanges());
+void DocumentStatus::OnShowEdited() {
+    OnModifiedChanged();
     frame_.GetStatusBar()->SetPaneText(
         kMessagePane, ShowSummaryText(document_.GetSlideCount(), document_.UpdateSlideStartTimes()));
+}
+
+void DocumentStatus::OnModifiedChanged() {
+    frame_.setWindowModified(document_.HasUnsavedChanges());
 }

@@ -1,8 +1,10 @@
 #pragma once
 // What the main window says about the open show, kept current by the document's change
-// notifications rather than by each command: after every change to the slides the message
-// pane shows the show's slide count and length, and the caption carries the unsaved mark
-// ("*", Qt's window-modified state) while the show has changes that are not saved.
+// notifications rather than by each command: after every edit of the show the message pane
+// shows its slide count and length, and the caption carries the unsaved mark ("*", Qt's
+// window-modified state) while the show has changes that are not saved. Saving, or a
+// setting a publish command keeps, changes only the mark: the pane keeps the command's
+// report.
 
 #include "document/DocumentObserver.h"
 
@@ -17,7 +19,8 @@ class DocumentStatus : public DocumentObserver {
     DocumentStatus(const DocumentStatus&) = delete;
     DocumentStatus& operator=(const DocumentStatus&) = delete;
 
-    void OnShowStateChanged() override;
+    void OnShowEdited() override;
+    void OnModifiedChanged() override;
 
   private:
     CTrevoltDoc& document_;

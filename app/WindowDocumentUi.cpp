@@ -32,6 +32,8 @@ class FolderSearchInput : public QObject {
     QWidget* prompt = nullptr;
 
     bool eventFilter(QObject* receiver, QEvent* event) override {
+        // The application is quitting: the search stops at the next folder.
+        if (event->type() == QEvent::Quit) escape = true;
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
             !InPrompt(receiver)) {
             escape = true;
@@ -73,7 +75,6 @@ void WindowDocumentUi::RunFolderSearch(const std::function<void()>& search) {
     std::exception_ptr failure;
     {
         TrevoltProgressBar busy(0);
-        QEventLoop loop;
         std::atomic_bool finished{false};
         std::thread worker([&] {
             try {
@@ -82,15 +83,13 @@ void WindowDocumentUi::RunFolderSearch(const std::function<void()>& search) {
                 failure = std::current_exception();
             }
             finished = true;
+            // Wakes the window's thread if it waits for events.
             QMetaObject::invokeMethod(
-                &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+                QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
         });
-        // The worker may be waiting for an answer: the events go on until it is done. A
-        // loop ended from elsewhere (the session closing) stops the search instead.
-        while (!finished) {
-            loop.exec();
-            if (!finished) run.input.escape = true;
-        }
+        // The worker may be waiting for an answer: events are handled until it is done,
+        // also once the application was asked to quit (when event loops no longer run).
+        while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         worker.join();
     }
     QCoreApplication::instance()->removeEventFilter(&run.input);

@@ -30,10 +30,11 @@ class DocumentObserver {
     virtual void OnListIconStale(int) {}
     // True while an in-place edit of the list has not been applied to the document.
     virtual bool HasUnappliedEdits() const { return false; }
-    // The show may have changed: its slides, their times, whether it has unsaved changes.
-    // Sent after every views update, undo record and setting of the modified flag, and for
-    // the list's in-place edits; texts that describe the show follow it here.
-    virtual void OnShowStateChanged() {}
+    // The show was edited: after every views update and undo record, and for the list's
+    // in-place edits. Texts that describe the show (its length) follow it here.
+    virtual void OnShowEdited() {}
+    // Whether the show has unsaved changes may have changed (the modified flag was set).
+    virtual void OnModifiedChanged() {}
 };
 
 // The questions the show reader asks.

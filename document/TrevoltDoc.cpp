@@ -69,7 +69,7 @@ bool CTrevoltDoc::OnNewDocument() {
 
 void CTrevoltDoc::SetModifiedFlag(bool modified) {
     modified_ = modified;
-    NotifyShowStateChanged();
+    for (DocumentObserver* observer : observers_) observer->OnModifiedChanged();
 }
 
 bool CTrevoltDoc::HasUnsavedChanges() const {
@@ -195,6 +195,7 @@ void CTrevoltDoc::AddUndoRecord(std::unique_ptr<UndoRecord> record) {
     record->wasModified = IsModified();
     undo_[std::size_t(undoIndex_)] = std::move(record);
     SetModifiedFlag(true);
+    NotifyShowEdited();
 }
 
 const UndoRecord* CTrevoltDoc::GetUndoRecord() const {
@@ -256,11 +257,11 @@ void CTrevoltDoc::UpdateAllViews() {
     // A slide's start and the show's length are shown after every change, undo included.
     UpdateSlideStartTimes();
     for (DocumentObserver* observer : observers_) observer->OnDocumentChanged();
-    NotifyShowStateChanged();
+    NotifyShowEdited();
 }
 
-void CTrevoltDoc::NotifyShowStateChanged() {
-    for (DocumentObserver* observer : observers_) observer->OnShowStateChanged();
+void CTrevoltDoc::NotifyShowEdited() {
+    for (DocumentObserver* observer : observers_) observer->OnShowEdited();
 }
 
 void CTrevoltDoc::SetReaderQuestions(ReaderQuestions* questions) {

@@ -103,7 +103,7 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
 
     // --- state ---
     bool IsModified() const { return modified_; }
-    // Tells the observers (OnShowStateChanged), whether or not the flag changes.
+    // Tells the observers (OnModifiedChanged).
     void SetModifiedFlag(bool modified = true);
     // Unsaved changes: the modified flag, or an in-place edit of a view not applied yet.
     bool HasUnsavedChanges() const;
@@ -216,10 +216,10 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     void AddObserver(DocumentObserver* observer);
     void RemoveObserver(DocumentObserver* observer);
     // Recomputes the slides' start times, then tells the views that the document changed
-    // and every observer that the show's state did.
+    // and every observer that the show was edited.
     void UpdateAllViews();
-    // A view edited slides in place (not yet under an undo record): OnShowStateChanged.
-    void NotifyShowStateChanged();
+    // A view edited slides in place (not yet under an undo record): OnShowEdited.
+    void NotifyShowEdited();
     // Null restores the default answers.
     void SetReaderQuestions(ReaderQuestions* questions);
     // Null restores the default (no windows: safe answers, every choice cancelled).

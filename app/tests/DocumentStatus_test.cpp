@@ -62,7 +62,7 @@ TEST_F(DocumentStatusTest, EveryCommandThatChangesTheSlidesBringsTheTextsUpToDat
     EXPECT_EQ(Pane(2), L" Slide 4  0:12");
 
     // A message of an earlier command goes with the next change.
-    app_.SetStatusText(L"Video creation complete");
+    frame_->GetStatusBar()->SetPaneText(0, L"Video creation complete");
     ASSERT_TRUE(frame_->RunCommand(cmd::kDeleteSlide));
     EXPECT_EQ(Pane(0), L"3 Slides, 0:12");
     ASSERT_TRUE(frame_->RunCommand(cmd::kEditUndo));
@@ -111,7 +111,10 @@ TEST_F(DocumentStatusTest, TheCaptionIsMarkedWhileTheShowHasUnsavedChanges) {
     EXPECT_TRUE(frame_->isWindowModified());
     SelectAndFocus(0);
     EXPECT_TRUE(frame_->isWindowModified());
+    // Saving changes the mark only: the message pane keeps an earlier command's report.
+    frame_->GetStatusBar()->SetPaneText(0, L"SWF File: Total 3 KB");
     ASSERT_TRUE(frame_->RunCommand(cmd::kFileSave));
     EXPECT_FALSE(frame_->isWindowModified());
+    EXPECT_EQ(Pane(0), L"SWF File: Total 3 KB");
     fs::remove(show);
 }

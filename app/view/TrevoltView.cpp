@@ -430,7 +430,7 @@ void CTrevoltView::OnFocusChanged(int index) {
 
 void CTrevoltView::MarkSlideEdited() {
     stripModified_ = true;
-    document_.NotifyShowStateChanged();
+    document_.NotifyShowEdited();
 }
 
 // --- document ---
