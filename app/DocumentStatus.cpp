@@ -18,7 +18,7 @@ DocumentStatus::~DocumentStatus() {
 void DocumentStatus::OnShowEdited() {
     OnModifiedChanged();
     frame_.GetStatusBar()->SetPaneText(
-        kMessagePane, ShowSummaryText(document_.GetSlideCount(), document_.UpdateSlideStartTimes()));
+        kMessagePane, ShowLengthText(document_.GetSlideCount(), document_.UpdateSlideStartTimes()));
 }
 
 void DocumentStatus::OnModifiedChanged() {

@@ -13,6 +13,5 @@ std::wstring FormatSeconds(double seconds);
 
 // The status bar's text for a slide: " Slide N", two spaces, its start time.
 std::wstring SlideStatusText(int number, int startMilliseconds);
-
-// The status bar's text for a whole show: "N Slides, " and its length.
-std::wstring ShowSummaryText(int slides, DWORD lengthMilliseconds);
+// The status bar's text for a show: "N Slides, " ("1 Slide, " for one) and its length.
+std::wstring ShowLengthText(int slides, DWORD milliseconds);

@@ -97,9 +97,12 @@ TEST_F(PublishCommandsTest, ANeverSavedShowProposesNoNameInThePublishFolder) {
     EXPECT_EQ(proposed_, QString());
     EXPECT_EQ(startedIn_, QString::fromStdString(folder_.string()));
     EXPECT_TRUE(fs::is_regular_file(folder_ / "first.swf"));
-    // The size report stays in the message pane after the build, the show's length beside it.
-    EXPECT_EQ(StatusText().rfind(L"SWF File: Total ", 0), 0u) << StatusText();
-    EXPECT_EQ(frame_->GetStatusBar()->GetPaneText(2).rfind(L"1 Slides, ", 0), 0u);
+    // The status bar says what was written and where, then the builder's size report.
+    const std::wstring written =
+        L"Flash file written to " + (folder_ / "first.swf").wstring() + L" - SWF File: Total ";
+    EXPECT_EQ(StatusText().substr(0, written.size()), written) << StatusText();
+    // It stays after the build, the show's length beside it.
+    EXPECT_EQ(frame_->GetStatusBar()->GetPaneText(2).rfind(L"1 Slide, ", 0), 0u);
 }
 
 TEST_F(PublishCommandsTest, ASavedShowProposesItsTitleAndTheChosenFolderIsKept) {

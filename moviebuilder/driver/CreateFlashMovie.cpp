@@ -12,6 +12,7 @@
 #include "moviebuilder/render/BitmapCache.h"
 #include "moviebuilder/render/SlideBitmap.h"
 #include "platform/archive/CArchive.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -49,7 +50,7 @@ void CheckMovieCanBeWritten(const std::wstring& path) {
     const std::string native = WideToUtf8(path);
     std::error_code ignored;
     if (std::filesystem::is_directory(native, ignored))
-        throw verbose_exception(L"Cannot write the movie file: " + path + L" is a folder",
+        throw verbose_exception(L"Cannot write the movie file: " + DisplayPath(path) + L" is a folder",
                                 VEX_WHERE("CreateFlashMovie"));
     try {
         CFileStream probe(native, CFileStream::modeWrite);
@@ -122,6 +123,6 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
     // After the progress has ended, which empties the message pane: the report stays there.
     observer.SetStatusText(0, sizeReport);
     const DWORD length = document.UpdateSlideStartTimes();
-    observer.SetStatusText(2, ShowSummaryText(source.SlideCount(), length));
+    observer.SetStatusText(2, ShowLengthText(source.SlideCount(), length));
     return frames;
 }
