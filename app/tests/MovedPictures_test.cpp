@@ -72,6 +72,8 @@ class MovedPicturesTest : public ::testing::Test {
     std::wstring In(const std::string& relative) const {
         return FromNativePath((folder_ / relative).string());
     }
+    // The same path as messages and the status bar show it.
+    std::wstring Shown(const std::string& relative) const { return DisplayPath(In(relative)); }
 
     // A show of the pictures (paths under "old"), saved; then "old" becomes "new".
     fs::path MoveShow(const std::vector<std::string>& pictures) {
@@ -115,14 +117,14 @@ TEST_F(MovedPicturesTest, TheFoundPicturesReplaceTheOldPaths) {
     EXPECT_EQ(Paths(), (std::vector<std::wstring>{In("new/lake.jpg"), In("new/trip/hill.jpg")}));
     ASSERT_EQ(questions_.size(), 1u);  // nothing missing any more: not asked again
     EXPECT_EQ(questions_[0].rfind(L"The following files could not be found in their\noriginal location:\n\n" +
-                                      In("old/lake.jpg") + L"\n",
+                                      Shown("old/lake.jpg") + L"\n",
                                   0),
               0u);
     // Each prompt came while the walk ran: the busy bar up, the folder being searched shown.
     EXPECT_EQ(busyAtPrompt_, (std::vector<bool>{true, true}));
     ASSERT_EQ(paneAtPrompt_.size(), 2u);
-    EXPECT_EQ(paneAtPrompt_[0], L"Searching: " + In("new"));
-    EXPECT_EQ(paneAtPrompt_[1], L"Searching: " + In("new") + L"\\trip");
+    EXPECT_EQ(paneAtPrompt_[0], L"Searching: " + Shown("new"));
+    EXPECT_EQ(paneAtPrompt_[1], L"Searching: " + Shown("new/trip"));
     EXPECT_TRUE(app_.GetDocument()->IsModified());
     EXPECT_EQ(frame_->GetStatusBar()->GetProgressCtrl(), nullptr);
     EXPECT_EQ(Pane(0), L"2 Slides, 0:08");
