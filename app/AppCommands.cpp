@@ -169,7 +169,8 @@ void CTrevoltApp::OnFileOpen() {
     std::wstring path;
     if (!dialog.GetOpenPath(path, kShowFileFilter)) return;
     if (!document_->SaveModified()) return;
-    if (!OpenShow(path)) NewDocument();
+    // A file that cannot be opened has said why and leaves the open show as it was.
+    OpenShow(path);
 }
 
 void CTrevoltApp::OpenRecentFile(int index) {

@@ -268,7 +268,8 @@ void CMainFrame::SetRecentFiles(const std::vector<std::string>& paths) {
 
 void CMainFrame::SetDocumentTitle(const std::wstring& documentTitle) {
     const std::wstring shown = documentTitle.empty() ? L"Untitled" : documentTitle;
-    setWindowTitle(QString::fromStdWString(shown + L" - " + title_));
+    // "[*]" is where Qt shows the unsaved mark while the window is modified.
+    setWindowTitle(QString::fromStdWString(shown + L"[*] - " + title_));
 }
 
 WINDOWPLACEMENT CMainFrame::GetWindowPlacement() const {

@@ -20,6 +20,7 @@
 
 class CMainFrame;
 class CTrevoltDoc;
+class DocumentStatus;
 class TrevoltApplication;
 class WindowDocumentUi;
 
@@ -74,8 +75,8 @@ class CTrevoltApp : public TrevoltData {
     // New: a new show after the save question; then, once the start-up prompts have run,
     // the start-up dialog flow.
     void OnFileNew();
-    // Open: "Open Slide Show" in the show folder; a file that cannot be opened leaves a
-    // new show.
+    // Open: "Open Slide Show" in the show folder; a file that cannot be opened leaves the
+    // open show as it was.
     void OnFileOpen();
     // Opens recent file index (from 0); one that cannot be opened leaves the list.
     void OpenRecentFile(int index);
@@ -185,14 +186,16 @@ class CTrevoltApp : public TrevoltData {
     CRecentFileList recentFiles_;
     std::wstring notedPath_;  // the show's path the recent files last saw
     std::unique_ptr<ApplicationDialogs> dialogs_;
-    // The show reader's answers: the program's questions, and new thumbnails for upgraded
-    // old shows.
-    ProgramReaderAnswers readerAnswers_;
-    ThumbnailRebuilder thumbnailRebuilder_{readerAnswers_};
     // Declared before the document, so that it outlives it.
     std::unique_ptr<WindowDocumentUi> documentUi_;
+    // The show reader's answers: the program's questions and the missing-file search, and
+    // new thumbnails for upgraded old shows.
+    ProgramReaderAnswers readerAnswers_;
+    ThumbnailRebuilder thumbnailRebuilder_{readerAnswers_};
     std::unique_ptr<CTrevoltDoc> document_;
     std::unique_ptr<CMainFrame> mainFrame_;
+    // The show's length and unsaved mark in the main window; goes before the window.
+    std::unique_ptr<DocumentStatus> documentStatus_;
 };
 
 // The one application object; null before it is made and after it is gone.

@@ -40,6 +40,11 @@ class DocumentObserver {
     // view reads the whole pictures (off the window's thread) and reports those that
     // cannot be read.
     virtual void CheckNewPictures(const std::vector<const SlideRecord*>&) {}
+    // The show was edited: after every views update and undo record, and for the list's
+    // in-place edits. Texts that describe the show (its length) follow it here.
+    virtual void OnShowEdited() {}
+    // Whether the show has unsaved changes may have changed (the modified flag was set).
+    virtual void OnModifiedChanged() {}
 };
 
 // The questions the show reader asks.

@@ -5,6 +5,7 @@
 // tests answer from a script. The defaults are a program without windows: boxes through
 // the message-box hook (which gives the safe answer), every choice cancelled, nothing shown.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,11 @@ class DocumentUi {
     virtual void EndProgress();
     // True when the user pressed Escape since the last call (polled between folders).
     virtual bool CancelRequested();
+    // Runs one folder search (SearchFolderForMissingFiles with this ui) and passes on what
+    // it throws. The program's windows run it on a worker thread, with a busy bar and
+    // Escape, so the search's SetStatusText, AskReplaceFile and CancelRequested may then
+    // come from that thread. Default: on the calling thread.
+    virtual void RunFolderSearch(const std::function<void()>& search);
     // Files that failed, with the error of each; shown together when any.
     virtual void ShowFailedFiles(const std::vector<std::pair<std::wstring, std::wstring>>& failures);
 

@@ -208,6 +208,8 @@ void CTrevoltDoc::AddSlidesFromFiles(const std::vector<std::wstring>& paths, int
         }
         if (!ui.StepProgress()) break;
     }
+    // Ended first: ending empties the message pane, which then shows the show's new length.
+    ui.EndProgress();
     ui.SetStatusReady();
     if (!failures.empty()) ui.ShowFailedFiles(failures);
     // Only the pictures' headers were read: the rest is read off the window's thread.
@@ -221,7 +223,6 @@ void CTrevoltDoc::AddSlidesFromFiles(const std::vector<std::wstring>& paths, int
     }
     UpdateSlideStartTimes();
     UpdateAllViews();
-    ui.EndProgress();
 }
 
 void CTrevoltDoc::ApplyMasterSlide(const SlideRecord& edited) {

@@ -116,7 +116,7 @@ void AskToSearchMissingFiles(MissingFileList& missing, DocumentUi& ui) {
         const std::wstring folder = ui.ChooseFolder(L"Choose Search Folder");
         if (folder.empty()) return;
         try {
-            SearchFolderForMissingFiles(folder, missing, ui);
+            ui.RunFolderSearch([&] { SearchFolderForMissingFiles(folder, missing, ui); });
         } catch (const SearchCancel&) {
             ui.SetStatusText(L"Search cancelled");
         }

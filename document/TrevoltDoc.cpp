@@ -63,7 +63,17 @@ bool CTrevoltDoc::OnNewDocument() {
     DeleteContents();
     pathName_.clear();
     SetModifiedFlag(false);
+    UpdateAllViews();
     return true;
+}
+
+void CTrevoltDoc::SetModifiedFlag(bool modified) {
+    modified_ = modified;
+    for (DocumentObserver* observer : observers_) observer->OnModifiedChanged();
+}
+
+bool CTrevoltDoc::HasUnsavedChanges() const {
+    return modified_ || (!observers_.empty() && observers_.front()->HasUnappliedEdits());
 }
 
 // --- slides ---
@@ -204,6 +214,7 @@ void CTrevoltDoc::AddUndoRecord(std::unique_ptr<UndoRecord> record) {
     record->wasModified = IsModified();
     undo_[std::size_t(undoIndex_)] = std::move(record);
     SetModifiedFlag(true);
+    NotifyShowEdited();
 }
 
 const UndoRecord* CTrevoltDoc::GetUndoRecord() const {
@@ -265,7 +276,14 @@ void CTrevoltDoc::RemoveObserver(DocumentObserver* observer) {
 }
 
 void CTrevoltDoc::UpdateAllViews() {
+    // A slide's start and the show's length are shown after every change, undo included.
+    UpdateSlideStartTimes();
     for (DocumentObserver* observer : observers_) observer->OnDocumentChanged();
+    NotifyShowEdited();
+}
+
+void CTrevoltDoc::NotifyShowEdited() {
+    for (DocumentObserver* observer : observers_) observer->OnShowEdited();
 }
 
 void CTrevoltDoc::CheckNewPictures(const std::vector<const SlideRecord*>& slides) {

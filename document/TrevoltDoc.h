@@ -103,7 +103,10 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
 
     // --- state ---
     bool IsModified() const { return modified_; }
-    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    // Tells the observers (OnModifiedChanged).
+    void SetModifiedFlag(bool modified = true);
+    // Unsaved changes: the modified flag, or an in-place edit of a view not applied yet.
+    bool HasUnsavedChanges() const;
     bool IsTemplate() const { return templateMode_; }
     void SetTemplateMode(bool on) { templateMode_ = on; }
     DWORD GetFileBuild() const { return fileBuild_; }
@@ -216,9 +219,14 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     std::size_t GetUndoSlotCount() const { return undo_.size(); }
 
     // --- views and questions ---
+    // The first observer is the slide list (the one asked for the focus and selection).
     void AddObserver(DocumentObserver* observer);
     void RemoveObserver(DocumentObserver* observer);
+    // Recomputes the slides' start times, then tells the views that the document changed
+    // and every observer that the show was edited.
     void UpdateAllViews();
+    // A view edited slides in place (not yet under an undo record): OnShowEdited.
+    void NotifyShowEdited();
     // The views check the whole pictures of slides just made from files.
     void CheckNewPictures(const std::vector<const SlideRecord*>& slides);
     // Null restores the default answers.

@@ -212,7 +212,7 @@ TEST_F(MainFrameTest, OpenedShowsJoinTheMenuAndOneThatIsGoneLeavesItWithAMessage
     CMainFrame& frame = app_.CreateMainFrame(true);
     ASSERT_TRUE(app_.OpenDocumentFile(Utf8ToWide(first.string())));
     ASSERT_TRUE(app_.OpenDocumentFile(Utf8ToWide(second.string())));
-    EXPECT_EQ(frame.windowTitle(), QStringLiteral("second - Trevolt"));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("second[*] - Trevolt"));
     ASSERT_NE(frame.MenuAction(cmd::kFileRecentFirst + 1), nullptr);
     EXPECT_TRUE(frame.MenuAction(cmd::kFileRecentFirst + 1)->text().endsWith(QStringLiteral("first.trv")));
     EXPECT_TRUE(frame.MenuAction(cmd::kFileRecentFirst)->text().startsWith(QStringLiteral("&1 ")));

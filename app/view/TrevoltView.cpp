@@ -630,6 +630,7 @@ void CTrevoltView::OnTimeChanged(bool transition, int hundredths) {
     document_.UpdateSlideStartTimes();
     model_->RowsChanged(GetFocusedItem(), GetFocusedItem());
     UpdateSlideEdit();
+    document_.NotifyShowEdited();
 }
 
 void CTrevoltView::OnTransitionChosen(int prototype) {
@@ -640,4 +641,5 @@ void CTrevoltView::OnTransitionChosen(int prototype) {
     document_.UpdateSlideStartTimes();
     model_->RowsChanged(GetFocusedItem(), GetFocusedItem());
     UpdateSlideEdit();
+    document_.NotifyShowEdited();
 }

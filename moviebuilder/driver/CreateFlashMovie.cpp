@@ -96,8 +96,11 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         }
     }
     std::uint32_t frames = 0;
+    std::wstring sizeReport;
     try {
         CheckMovieCanBeWritten(path);
+        // The slides' start times go to the status bar as each slide is built.
+        document.UpdateSlideStartTimes();
         BuildScope scope(observer, source.CountFrames());
         BitmapCacheBuildMode cacheMode;
         CreateShow builder(source, mode, &observer);
@@ -109,9 +112,7 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         frames = builder.Movie().Save(path);
         if (!builder.Movie().GetFailedFiles().empty())
             observer.ShowFailedFiles(builder.Movie().GetFailedFiles());
-        observer.SetStatusText(0, builder.Movie().GetSizeReport());
-        const DWORD length = document.UpdateSlideStartTimes();
-        observer.SetStatusText(2, ShowLengthText(source.SlideCount(), length));
+        sizeReport = builder.Movie().GetSizeReport();
     } catch (const BuildCancelled&) {
         observer.SetStatusText(0, L"Create show canceled");
         return 0;
@@ -119,5 +120,9 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         observer.ShowError(L"Error creating the show", e);
         return 0;
     }
+    // After the progress has ended, which empties the message pane: the report stays there.
+    observer.SetStatusText(0, sizeReport);
+    const DWORD length = document.UpdateSlideStartTimes();
+    observer.SetStatusText(2, ShowLengthText(source.SlideCount(), length));
     return frames;
 }
