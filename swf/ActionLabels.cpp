@@ -52,7 +52,8 @@ void FActionWaitForFrame::Write(FOutputStream& stream) const {
 void FActionWaitForFrame::Resolve(const FActionLayout& layout, long at) {
     const int count = layout.ActionsBetween(at + size, layout.LabelOffset(label));
     if (count < 0 || count > 255)
-        throw ErrorSWF(L"WaitForFrame skips more than 255 actions", VEX_WHERE("swf::FActionWaitForFrame::Resolve"));
+        throw ErrorSWF(L"WaitForFrame skips more than 255 actions",
+                       VEX_WHERE("swf::FActionWaitForFrame::Resolve"));
     skip = static_cast<std::uint8_t>(count);
 }
 
@@ -66,14 +67,14 @@ void FActionWith::Resolve(const FActionLayout& layout, long at) {
 }
 
 FActionTry::FActionTry(FTryBlocks b)
-    : FActionLabelled(kActionTry,
-                      3 + 7 + (b.catchInRegister ? 1 : static_cast<int>(b.catchName.size()) + 1)),
+    : FActionLabelled(kActionTry, 3 + 7 + (b.catchInRegister ? 1 : static_cast<int>(b.catchName.size()) + 1)),
       blocks(std::move(b)) {}
 
 void FActionTry::Write(FOutputStream& stream) const {
     const std::size_t target = blocks.catchInRegister ? 1 : blocks.catchName.size() + 1;
     WriteHead(stream, code, 7 + target, "swf::FActionTry::Write");
-    stream.WriteU8((blocks.hasCatch ? 1 : 0) | (blocks.hasFinally ? 2 : 0) | (blocks.catchInRegister ? 4 : 0));
+    stream.WriteU8((blocks.hasCatch ? 1 : 0) | (blocks.hasFinally ? 2 : 0) |
+                   (blocks.catchInRegister ? 4 : 0));
     stream.WriteU16(trySize);
     stream.WriteU16(catchSize);
     stream.WriteU16(finallySize);
@@ -93,7 +94,8 @@ void FActionTry::Resolve(const FActionLayout& layout, long at) {
 }
 
 FActionFunction::FActionFunction(std::string name, std::vector<std::string> params, int endLabel)
-    : FActionLabelled(kActionDefineFunction, 3 + static_cast<int>(name.size()) + 1 + 2 + StringsSize(params) + 2),
+    : FActionLabelled(kActionDefineFunction,
+                      3 + static_cast<int>(name.size()) + 1 + 2 + StringsSize(params) + 2),
       name(std::move(name)),
       params(std::move(params)),
       endLabel(endLabel) {

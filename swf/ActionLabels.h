@@ -53,7 +53,8 @@ class FActionBranch final : public FActionLabelled {
 // the actions up to the label while the frame is not loaded.
 class FActionWaitForFrame final : public FActionLabelled {
   public:
-    FActionWaitForFrame(std::uint16_t frame, int label) : FActionLabelled(kActionWaitForFrame, 6), frame(frame), label(label) {}
+    FActionWaitForFrame(std::uint16_t frame, int label)
+        : FActionLabelled(kActionWaitForFrame, 6), frame(frame), label(label) {}
     explicit FActionWaitForFrame(int label) : FActionLabelled(kActionWaitForFrame2, 4), label(label) {}
     void Write(FOutputStream& stream) const override;
     FActionRecord* Clone() const override { return new FActionWaitForFrame(*this); }

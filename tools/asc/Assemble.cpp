@@ -11,34 +11,97 @@ namespace {
 
 // Payload-free actions by their lower-case names (and call, which has an empty payload).
 const std::pair<const char*, int> kSimple[] = {
-    {"end", 0x00},           {"nextframe", 0x04},      {"previousframe", 0x05},  {"play", 0x06},
-    {"stop", 0x07},          {"togglequality", 0x08},  {"stopsounds", 0x09},     {"add", 0x0A},
-    {"subtract", 0x0B},      {"multiply", 0x0C},       {"divide", 0x0D},         {"equals", 0x0E},
-    {"less", 0x0F},          {"and", 0x10},            {"or", 0x11},             {"not", 0x12},
-    {"stringequals", 0x13},  {"stringlength", 0x14},   {"stringextract", 0x15},  {"pop", 0x17},
-    {"tointeger", 0x18},     {"getvariable", 0x1C},    {"setvariable", 0x1D},    {"settarget2", 0x20},
-    {"stringadd", 0x21},     {"getproperty", 0x22},    {"setproperty", 0x23},    {"clonesprite", 0x24},
-    {"removesprite", 0x25},  {"trace", 0x26},          {"startdrag", 0x27},      {"enddrag", 0x28},
-    {"stringless", 0x29},    {"throw", 0x2A},          {"castop", 0x2B},         {"implementsop", 0x2C},
-    {"fscommand2", 0x2D},    {"randomnumber", 0x30},   {"mbstringlength", 0x31}, {"chartoascii", 0x32},
-    {"asciitochar", 0x33},   {"gettime", 0x34},        {"mbstringextract", 0x35}, {"mbchartoascii", 0x36},
-    {"mbasciitochar", 0x37}, {"delete", 0x3A},         {"delete2", 0x3B},        {"definelocal", 0x3C},
-    {"callfunction", 0x3D},  {"return", 0x3E},         {"modulo", 0x3F},         {"newobject", 0x40},
-    {"definelocal2", 0x41},  {"initarray", 0x42},      {"initobject", 0x43},     {"typeof", 0x44},
-    {"targetpath", 0x45},    {"enumerate", 0x46},      {"add2", 0x47},           {"less2", 0x48},
-    {"equals2", 0x49},       {"tonumber", 0x4A},       {"tostring", 0x4B},       {"pushduplicate", 0x4C},
-    {"stackswap", 0x4D},     {"getmember", 0x4E},      {"setmember", 0x4F},      {"increment", 0x50},
-    {"decrement", 0x51},     {"callmethod", 0x52},     {"newmethod", 0x53},      {"instanceof", 0x54},
-    {"enumerate2", 0x55},    {"bitand", 0x60},         {"bitor", 0x61},          {"bitxor", 0x62},
-    {"bitlshift", 0x63},     {"bitrshift", 0x64},      {"biturshift", 0x65},     {"strictequals", 0x66},
-    {"greater", 0x67},       {"stringgreater", 0x68},  {"extends", 0x69},        {"call", 0x9E},
+    {"end", 0x00},
+    {"nextframe", 0x04},
+    {"previousframe", 0x05},
+    {"play", 0x06},
+    {"stop", 0x07},
+    {"togglequality", 0x08},
+    {"stopsounds", 0x09},
+    {"add", 0x0A},
+    {"subtract", 0x0B},
+    {"multiply", 0x0C},
+    {"divide", 0x0D},
+    {"equals", 0x0E},
+    {"less", 0x0F},
+    {"and", 0x10},
+    {"or", 0x11},
+    {"not", 0x12},
+    {"stringequals", 0x13},
+    {"stringlength", 0x14},
+    {"stringextract", 0x15},
+    {"pop", 0x17},
+    {"tointeger", 0x18},
+    {"getvariable", 0x1C},
+    {"setvariable", 0x1D},
+    {"settarget2", 0x20},
+    {"stringadd", 0x21},
+    {"getproperty", 0x22},
+    {"setproperty", 0x23},
+    {"clonesprite", 0x24},
+    {"removesprite", 0x25},
+    {"trace", 0x26},
+    {"startdrag", 0x27},
+    {"enddrag", 0x28},
+    {"stringless", 0x29},
+    {"throw", 0x2A},
+    {"castop", 0x2B},
+    {"implementsop", 0x2C},
+    {"fscommand2", 0x2D},
+    {"randomnumber", 0x30},
+    {"mbstringlength", 0x31},
+    {"chartoascii", 0x32},
+    {"asciitochar", 0x33},
+    {"gettime", 0x34},
+    {"mbstringextract", 0x35},
+    {"mbchartoascii", 0x36},
+    {"mbasciitochar", 0x37},
+    {"delete", 0x3A},
+    {"delete2", 0x3B},
+    {"definelocal", 0x3C},
+    {"callfunction", 0x3D},
+    {"return", 0x3E},
+    {"modulo", 0x3F},
+    {"newobject", 0x40},
+    {"definelocal2", 0x41},
+    {"initarray", 0x42},
+    {"initobject", 0x43},
+    {"typeof", 0x44},
+    {"targetpath", 0x45},
+    {"enumerate", 0x46},
+    {"add2", 0x47},
+    {"less2", 0x48},
+    {"equals2", 0x49},
+    {"tonumber", 0x4A},
+    {"tostring", 0x4B},
+    {"pushduplicate", 0x4C},
+    {"stackswap", 0x4D},
+    {"getmember", 0x4E},
+    {"setmember", 0x4F},
+    {"increment", 0x50},
+    {"decrement", 0x51},
+    {"callmethod", 0x52},
+    {"newmethod", 0x53},
+    {"instanceof", 0x54},
+    {"enumerate2", 0x55},
+    {"bitand", 0x60},
+    {"bitor", 0x61},
+    {"bitxor", 0x62},
+    {"bitlshift", 0x63},
+    {"bitrshift", 0x64},
+    {"biturshift", 0x65},
+    {"strictequals", 0x66},
+    {"greater", 0x67},
+    {"stringgreater", 0x68},
+    {"extends", 0x69},
+    {"call", 0x9E},
 };
 
 const std::pair<const char*, std::uint16_t> kFlags[] = {
-    {"preloadthis", swf::kPreloadThis},         {"suppressthis", swf::kSuppressThis},
+    {"preloadthis", swf::kPreloadThis},           {"suppressthis", swf::kSuppressThis},
     {"preloadarguments", swf::kPreloadArguments}, {"suppressarguments", swf::kSuppressArguments},
-    {"preloadsuper", swf::kPreloadSuper},       {"suppresssuper", swf::kSuppressSuper},
-    {"preloadroot", swf::kPreloadRoot},         {"preloadparent", swf::kPreloadParent},
+    {"preloadsuper", swf::kPreloadSuper},         {"suppresssuper", swf::kSuppressSuper},
+    {"preloadroot", swf::kPreloadRoot},           {"preloadparent", swf::kPreloadParent},
     {"preloadglobal", swf::kPreloadGlobal}};
 
 std::string Lower(std::string s) {
@@ -73,9 +136,11 @@ void Generator::Asm(const std::vector<AsmInstr>& code, AsmLabels& labels) {
                                  (high != low ? " to " + std::to_string(high) : "") + " operands");
         };
         auto number = [&](std::size_t i, double low, double high) {
-            if (ops[i].kind != AsmOperand::Number || !ops[i].isInteger || ops[i].number < low || ops[i].number > high)
-                Fail(in.pos, "'" + in.op + "' needs a whole number from " + std::to_string(static_cast<long>(low)) +
-                                 " to " + std::to_string(static_cast<long>(high)));
+            if (ops[i].kind != AsmOperand::Number || !ops[i].isInteger || ops[i].number < low ||
+                ops[i].number > high)
+                Fail(in.pos, "'" + in.op + "' needs a whole number from " +
+                                 std::to_string(static_cast<long>(low)) + " to " +
+                                 std::to_string(static_cast<long>(high)));
             return static_cast<long>(ops[i].number);
         };
         auto string = [&](std::size_t i) {
@@ -99,22 +164,30 @@ void Generator::Asm(const std::vector<AsmInstr>& code, AsmLabels& labels) {
                         else
                             out_.PushDouble(o.number);
                         break;
-                    case AsmOperand::String: out_.PushString(Encode(o.text, in.pos)); break;
+                    case AsmOperand::String:
+                        out_.PushString(Encode(o.text, in.pos));
+                        break;
                     case AsmOperand::Name:
-                        if (o.text == "true" || o.text == "false") out_.PushBool(o.text == "true");
-                        else if (o.text == "null") out_.PushNull();
-                        else if (o.text == "undefined") out_.PushUndefined();
+                        if (o.text == "true" || o.text == "false")
+                            out_.PushBool(o.text == "true");
+                        else if (o.text == "null")
+                            out_.PushNull();
+                        else if (o.text == "undefined")
+                            out_.PushUndefined();
                         else if (o.text == "NaN" || o.text == "Infinity" || o.text == "-Infinity")
                             out_.PushDouble(Special(o.text, 0));
-                        else Fail(in.pos, "not a value: '" + o.text + "'");
+                        else
+                            Fail(in.pos, "not a value: '" + o.text + "'");
                         break;
                     case AsmOperand::Typed: {
                         const double value = Special(o.typedText, o.number);
                         if (o.text == "r" || o.text == "c") {
                             if (!o.isInteger || value < 0 || value > (o.text == "r" ? 255 : 65535))
                                 Fail(in.pos, "'" + o.text + ":' needs a whole number in range");
-                            if (o.text == "r") out_.PushRegister(static_cast<std::uint8_t>(value));
-                            else out_.PushPoolIndex(static_cast<std::uint16_t>(value));
+                            if (o.text == "r")
+                                out_.PushRegister(static_cast<std::uint8_t>(value));
+                            else
+                                out_.PushPoolIndex(static_cast<std::uint16_t>(value));
                         } else if (o.text == "f") {
                             out_.PushFloat(static_cast<float>(value));
                         } else if (o.text == "d") {
@@ -134,20 +207,26 @@ void Generator::Asm(const std::vector<AsmInstr>& code, AsmLabels& labels) {
         } else if (op == "jump" || op == "if") {
             count(1, 1);
             if (ops[0].kind == AsmOperand::Name) {
-                if (op == "jump") out_.Jump(label(ops[0].text));
-                else out_.If(label(ops[0].text));
+                if (op == "jump")
+                    out_.Jump(label(ops[0].text));
+                else
+                    out_.If(label(ops[0].text));
             } else {
                 const auto offset = static_cast<std::int16_t>(number(0, -32768, 32767));
-                if (op == "jump") out_.AddAction(new swf::FActionJump(offset));
-                else out_.AddAction(new swf::FActionIf(offset));
+                if (op == "jump")
+                    out_.AddAction(new swf::FActionJump(offset));
+                else
+                    out_.AddAction(new swf::FActionIf(offset));
             }
         } else if (op == "gotoframe") {
             count(1, 1);
             out_.ActionGotoFrame(static_cast<std::uint16_t>(number(0, 0, 65535)));
         } else if (op == "gotolabel" || op == "settarget") {
             count(1, 1);
-            if (op == "gotolabel") out_.ActionGotoLabel(string(0));
-            else out_.ActionSetTarget(string(0));
+            if (op == "gotolabel")
+                out_.ActionGotoLabel(string(0));
+            else
+                out_.ActionSetTarget(string(0));
         } else if (op == "geturl") {
             count(2, 2);
             out_.AddAction(new swf::FActionGetURL(string(0), string(1)));
@@ -156,22 +235,30 @@ void Generator::Asm(const std::vector<AsmInstr>& code, AsmLabels& labels) {
             bool target = false, variables = false;
             for (const AsmOperand& o : ops) {
                 const std::string word = Lower(o.text);
-                if (o.kind != AsmOperand::Name) Fail(in.pos, "'getURL2' takes the words get, post, target, variables");
-                if (word == "get") method = 1;
-                else if (word == "post") method = 2;
-                else if (word == "target") target = true;
-                else if (word == "variables") variables = true;
-                else Fail(in.pos, "'getURL2' takes the words get, post, target, variables");
+                if (o.kind != AsmOperand::Name)
+                    Fail(in.pos, "'getURL2' takes the words get, post, target, variables");
+                if (word == "get")
+                    method = 1;
+                else if (word == "post")
+                    method = 2;
+                else if (word == "target")
+                    target = true;
+                else if (word == "variables")
+                    variables = true;
+                else
+                    Fail(in.pos, "'getURL2' takes the words get, post, target, variables");
             }
             out_.ActionGetURL2(method, target, variables);
         } else if (op == "gotoframe2") {
-            if (ops.empty() || ops[0].kind != AsmOperand::Name || (ops[0].text != "play" && ops[0].text != "stop"))
+            if (ops.empty() || ops[0].kind != AsmOperand::Name ||
+                (ops[0].text != "play" && ops[0].text != "stop"))
                 Fail(in.pos, "'gotoFrame2' takes play or stop, then optionally bias N");
             const bool play = ops[0].text == "play";
             if (ops.size() == 1) {
                 out_.ActionGotoFrame2(play);
             } else {
-                if (ops.size() != 3 || ops[1].text != "bias") Fail(in.pos, "'gotoFrame2' takes play or stop, then optionally bias N");
+                if (ops.size() != 3 || ops[1].text != "bias")
+                    Fail(in.pos, "'gotoFrame2' takes play or stop, then optionally bias N");
                 out_.ActionGotoFrame2(play, static_cast<std::uint16_t>(number(2, 0, 65535)));
             }
         } else if (op == "storeregister") {
@@ -186,18 +273,24 @@ void Generator::Asm(const std::vector<AsmInstr>& code, AsmLabels& labels) {
             const AsmOperand& skip = ops[stack ? 0 : 1];
             const auto frame = stack ? 0 : static_cast<std::uint16_t>(number(0, 0, 65535));
             if (skip.kind == AsmOperand::Name) {
-                if (stack) out_.ActionWaitForFrame2(label(skip.text));
-                else out_.ActionWaitForFrame(frame, label(skip.text));
+                if (stack)
+                    out_.ActionWaitForFrame2(label(skip.text));
+                else
+                    out_.ActionWaitForFrame(frame, label(skip.text));
             } else {
                 const auto n = static_cast<std::uint8_t>(number(stack ? 0 : 1, 0, 255));
-                if (stack) out_.ActionRaw(swf::kActionWaitForFrame2, {n});
-                else out_.ActionRaw(swf::kActionWaitForFrame, {static_cast<std::uint8_t>(frame), static_cast<std::uint8_t>(frame >> 8), n});
+                if (stack)
+                    out_.ActionRaw(swf::kActionWaitForFrame2, {n});
+                else
+                    out_.ActionRaw(swf::kActionWaitForFrame, {static_cast<std::uint8_t>(frame),
+                                                              static_cast<std::uint8_t>(frame >> 8), n});
             }
         } else if (op == "raw") {
             if (ops.empty()) Fail(in.pos, "'raw' needs an action code");
             const int code = static_cast<int>(number(0, 0, 255));
             std::vector<std::uint8_t> payload;
-            for (std::size_t i = 1; i < ops.size(); ++i) payload.push_back(static_cast<std::uint8_t>(number(i, 0, 255)));
+            for (std::size_t i = 1; i < ops.size(); ++i)
+                payload.push_back(static_cast<std::uint8_t>(number(i, 0, 255)));
             if (code < 0x80) {
                 if (!payload.empty()) Fail(in.pos, "an action below 0x80 has no payload");
                 out_.Action(code);
@@ -249,7 +342,8 @@ void Generator::Asm(const std::vector<AsmInstr>& code, AsmLabels& labels) {
             b.hasFinally = in.hasFinally;
             if (in.hasCatch) {
                 const AsmOperand& t = in.catchTarget;
-                if (t.kind == AsmOperand::Typed && t.text == "r" && t.isInteger && t.number >= 0 && t.number <= 255) {
+                if (t.kind == AsmOperand::Typed && t.text == "r" && t.isInteger && t.number >= 0 &&
+                    t.number <= 255) {
                     b.catchInRegister = true;
                     b.catchRegister = static_cast<std::uint8_t>(t.number);
                 } else if (t.kind == AsmOperand::String) {
@@ -274,8 +368,10 @@ void Generator::Asm(const std::vector<AsmInstr>& code, AsmLabels& labels) {
                 if (op == name) code = c;
             if (code < 0) Fail(in.pos, "unknown action '" + op + "'");
             count(0, 0);
-            if (code == swf::kActionCall) out_.ActionRaw(code, {});
-            else out_.Action(code);
+            if (code == swf::kActionCall)
+                out_.ActionRaw(code, {});
+            else
+                out_.Action(code);
         }
     }
 }

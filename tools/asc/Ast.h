@@ -20,28 +20,28 @@ using StmtList = std::vector<StmtPtr>;
 
 struct Expr {
     enum Kind {
-        Number,       // number
-        String,       // text
-        Bool,         // number: 1 true, 0 false
+        Number,  // number
+        String,  // text
+        Bool,    // number: 1 true, 0 false
         Null,
         Undefined,
-        Name,         // text
+        Name,  // text
         This,
         Super,
-        Member,       // a[0].text (a.b)
-        Index,        // a[0][a[1]]
-        Call,         // a[0](a[1...])
-        New,          // new a[0](a[1...])
-        Unary,        // text a[0]: ! - + ~ typeof void delete
-        Binary,       // a[0] text a[1]
-        Logical,      // a[0] && a[1], a[0] || a[1]
-        Assign,       // a[0] text a[1]; text "=" or a compound operator "+=" ...
-        Update,       // text "++" or "--" a[0]; prefix
-        Conditional,  // a[0] ? a[1] : a[2]
-        FunctionExpr, // function
-        Array,        // [a...]
-        Object,       // {keys[i]: a[i]}
-        Comma,        // a[0], a[1]
+        Member,        // a[0].text (a.b)
+        Index,         // a[0][a[1]]
+        Call,          // a[0](a[1...])
+        New,           // new a[0](a[1...])
+        Unary,         // text a[0]: ! - + ~ typeof void delete
+        Binary,        // a[0] text a[1]
+        Logical,       // a[0] && a[1], a[0] || a[1]
+        Assign,        // a[0] text a[1]; text "=" or a compound operator "+=" ...
+        Update,        // text "++" or "--" a[0]; prefix
+        Conditional,   // a[0] ? a[1] : a[2]
+        FunctionExpr,  // function
+        Array,         // [a...]
+        Object,        // {keys[i]: a[i]}
+        Comma,         // a[0], a[1]
     } kind;
     Position pos;
     std::string text;
@@ -58,7 +58,7 @@ struct Expr {
 // the parser read them; the code generator turns them into records.
 struct AsmOperand {
     enum Kind { Number, String, Name, Typed } kind;  // Typed: prefix:value, e.g. r:1 c:0 f:1.5 d:2
-    std::string text;    // a name, a string's value, the prefix of a typed value, a number's source
+    std::string text;  // a name, a string's value, the prefix of a typed value, a number's source
     double number = 0;
     bool isInteger = false;  // written without a point or exponent
     std::string typedText;   // a typed value's text after the prefix (a number's source or a name)
@@ -104,27 +104,27 @@ struct CatchClause {
 
 struct Stmt {
     enum Kind {
-        ExprStmt,        // e[0]
-        Var,             // names[i] = e[i] (e[i] null without a value)
-        If,              // if (e[0]) body else other
-        While,           // while (e[0]) body
-        DoWhile,         // do body while (e[0])
-        For,             // for (init; e[0]; e[1]) body; null parts allowed
-        ForIn,           // for (name or e[0] in e[1]) body; declared: var name
-        Switch,          // switch (e[0]) cases
+        ExprStmt,  // e[0]
+        Var,       // names[i] = e[i] (e[i] null without a value)
+        If,        // if (e[0]) body else other
+        While,     // while (e[0]) body
+        DoWhile,   // do body while (e[0])
+        For,       // for (init; e[0]; e[1]) body; null parts allowed
+        ForIn,     // for (name or e[0] in e[1]) body; declared: var name
+        Switch,    // switch (e[0]) cases
         Break,
         Continue,
-        Return,          // e[0] or none
-        With,            // with (e[0]) body
-        Try,             // try body catches finally
-        Throw,           // e[0]
-        Block,           // body
-        FunctionDecl,    // function
-        Class,           // cls
-        Import,          // text: a.b.C or a.b.*
-        TellTarget,      // tellTarget (e[0]) body
-        IfFrameLoaded,   // ifFrameLoaded (e[0]) body
-        Asm,             // asm
+        Return,         // e[0] or none
+        With,           // with (e[0]) body
+        Try,            // try body catches finally
+        Throw,          // e[0]
+        Block,          // body
+        FunctionDecl,   // function
+        Class,          // cls
+        Import,         // text: a.b.C or a.b.*
+        TellTarget,     // tellTarget (e[0]) body
+        IfFrameLoaded,  // ifFrameLoaded (e[0]) body
+        Asm,            // asm
         Empty,
     } kind;
     Position pos;

@@ -9,10 +9,11 @@ namespace asc {
 namespace {
 
 // The numbered properties of GetProperty and SetProperty.
-const char* const kProperties[] = {"_x",       "_y",           "_xscale",   "_yscale",    "_currentframe", "_totalframes",
-                                   "_alpha",   "_visible",     "_width",    "_height",    "_rotation",     "_target",
-                                   "_framesloaded", "_name",   "_droptarget", "_url",     "_highquality",  "_focusrect",
-                                   "_soundbuftime", "_quality", "_xmouse",  "_ymouse"};
+const char* const kProperties[] = {
+    "_x",          "_y",     "_xscale",      "_yscale",    "_currentframe", "_totalframes",  "_alpha",
+    "_visible",    "_width", "_height",      "_rotation",  "_target",       "_framesloaded", "_name",
+    "_droptarget", "_url",   "_highquality", "_focusrect", "_soundbuftime", "_quality",      "_xmouse",
+    "_ymouse"};
 
 int PropertyIndex(const Expr& e) {
     if (e.kind != Expr::Name && e.kind != Expr::String) return -1;
@@ -30,19 +31,45 @@ struct Form {
 };
 
 const Form kForms[] = {
-    {"trace", 1, 1, 4},          {"getTimer", 0, 0, 4},          {"gotoAndPlay", 1, 1, 1},
-    {"gotoAndStop", 1, 1, 1},    {"play", 0, 0, 1},               {"stop", 0, 0, 1},
-    {"nextFrame", 0, 0, 1},      {"prevFrame", 0, 0, 1},          {"toggleHighQuality", 0, 0, 1},
-    {"stopAllSounds", 0, 0, 1},  {"getProperty", 2, 2, 4},        {"setProperty", 3, 3, 4},
-    {"duplicateMovieClip", 3, 3, 4}, {"removeMovieClip", 1, 1, 4}, {"startDrag", 1, 6, 4},
-    {"stopDrag", 0, 0, 4},       {"getURL", 1, 3, 1},             {"loadMovie", 2, 3, 4},
-    {"loadMovieNum", 2, 3, 4},   {"loadVariables", 2, 3, 4},      {"loadVariablesNum", 2, 3, 4},
-    {"unloadMovie", 1, 1, 4},    {"unloadMovieNum", 1, 1, 3},     {"fscommand", 1, 2, 3},
-    {"eval", 1, 1, 4},           {"set", 2, 2, 4},                {"targetPath", 1, 1, 5},
-    {"chr", 1, 1, 4},            {"ord", 1, 1, 4},                {"mbchr", 1, 1, 4},
-    {"mbord", 1, 1, 4},          {"int", 1, 1, 4},                {"length", 1, 1, 4},
-    {"mblength", 1, 1, 4},       {"substring", 3, 3, 4},          {"mbsubstring", 3, 3, 4},
-    {"random", 1, 1, 4},         {"Number", 1, 1, 5},             {"String", 1, 1, 5},
+    {"trace", 1, 1, 4},
+    {"getTimer", 0, 0, 4},
+    {"gotoAndPlay", 1, 1, 1},
+    {"gotoAndStop", 1, 1, 1},
+    {"play", 0, 0, 1},
+    {"stop", 0, 0, 1},
+    {"nextFrame", 0, 0, 1},
+    {"prevFrame", 0, 0, 1},
+    {"toggleHighQuality", 0, 0, 1},
+    {"stopAllSounds", 0, 0, 1},
+    {"getProperty", 2, 2, 4},
+    {"setProperty", 3, 3, 4},
+    {"duplicateMovieClip", 3, 3, 4},
+    {"removeMovieClip", 1, 1, 4},
+    {"startDrag", 1, 6, 4},
+    {"stopDrag", 0, 0, 4},
+    {"getURL", 1, 3, 1},
+    {"loadMovie", 2, 3, 4},
+    {"loadMovieNum", 2, 3, 4},
+    {"loadVariables", 2, 3, 4},
+    {"loadVariablesNum", 2, 3, 4},
+    {"unloadMovie", 1, 1, 4},
+    {"unloadMovieNum", 1, 1, 3},
+    {"fscommand", 1, 2, 3},
+    {"eval", 1, 1, 4},
+    {"set", 2, 2, 4},
+    {"targetPath", 1, 1, 5},
+    {"chr", 1, 1, 4},
+    {"ord", 1, 1, 4},
+    {"mbchr", 1, 1, 4},
+    {"mbord", 1, 1, 4},
+    {"int", 1, 1, 4},
+    {"length", 1, 1, 4},
+    {"mblength", 1, 1, 4},
+    {"substring", 3, 3, 4},
+    {"mbsubstring", 3, 3, 4},
+    {"random", 1, 1, 4},
+    {"Number", 1, 1, 5},
+    {"String", 1, 1, 5},
     {"call", 1, 1, 4},
 };
 
@@ -72,9 +99,10 @@ bool Generator::Builtin(const Expr& call, bool wantValue) {
     if (count < form->minArgs || count > form->maxArgs) {
         // Number(a, b) and friends with other counts are ordinary calls.
         if (name == "Number" || name == "String" || name == "int" || name == "length") return false;
-        throw CompileError(call.pos, "'" + name + "' takes " + std::to_string(form->minArgs) +
-                                         (form->maxArgs != form->minArgs ? " to " + std::to_string(form->maxArgs) : "") +
-                                         " arguments");
+        throw CompileError(
+            call.pos, "'" + name + "' takes " + std::to_string(form->minArgs) +
+                          (form->maxArgs != form->minArgs ? " to " + std::to_string(form->maxArgs) : "") +
+                          " arguments");
     }
     Need(form->version, call.pos, "'" + name + "'");
     auto arg = [&](int i) -> const Expr& { return *call.a[i + 1]; };
@@ -147,8 +175,10 @@ bool Generator::Builtin(const Expr& call, bool wantValue) {
         } else {
             PushBool(false);
         }
-        if (count >= 2) Value(arg(1));
-        else PushBool(false);
+        if (count >= 2)
+            Value(arg(1));
+        else
+            PushBool(false);
         Value(arg(0));
         out_.Action(kActionStartDrag);
     } else if (name == "stopDrag") {
@@ -157,32 +187,42 @@ bool Generator::Builtin(const Expr& call, bool wantValue) {
         const Expr* window = optional(1);
         const int method = Method(optional(2));
         if (IsLiteralString(arg(0)) && (!window || IsLiteralString(*window)) && method == 0) {
-            out_.AddAction(new FActionGetURL(Encode(arg(0).text, arg(0).pos), window ? Encode(window->text, window->pos) : ""));
+            out_.AddAction(new FActionGetURL(Encode(arg(0).text, arg(0).pos),
+                                             window ? Encode(window->text, window->pos) : ""));
         } else {
             Need(4, call.pos, "'getURL' with an expression");
             Value(arg(0));
-            if (window) Value(*window);
-            else PushString("", call.pos);
+            if (window)
+                Value(*window);
+            else
+                PushString("", call.pos);
             out_.ActionGetURL2(method, false, false);
         }
     } else if (name == "loadMovie" || name == "loadVariables" || name == "unloadMovie") {
         const bool unload = name == "unloadMovie";
-        if (unload) PushString("", call.pos);
-        else Value(arg(0));
+        if (unload)
+            PushString("", call.pos);
+        else
+            Value(arg(0));
         Value(arg(unload ? 0 : 1));
         out_.ActionGetURL2(unload ? 0 : Method(optional(2)), true, name == "loadVariables");
     } else if (name == "loadMovieNum" || name == "loadVariablesNum" || name == "unloadMovieNum") {
         const bool unload = name == "unloadMovieNum";
         const Expr& level = arg(unload ? 0 : 1);
         const int method = unload ? 0 : Method(optional(2));
-        const bool literalLevel = level.kind == Expr::Number && level.number >= 0 && level.number == static_cast<int>(level.number);
-        const std::string levelName = literalLevel ? "_level" + std::to_string(static_cast<int>(level.number)) : "";
-        if (name != "loadVariablesNum" && literalLevel && method == 0 && (unload || IsLiteralString(arg(0)))) {
+        const bool literalLevel =
+            level.kind == Expr::Number && level.number >= 0 && level.number == static_cast<int>(level.number);
+        const std::string levelName =
+            literalLevel ? "_level" + std::to_string(static_cast<int>(level.number)) : "";
+        if (name != "loadVariablesNum" && literalLevel && method == 0 &&
+            (unload || IsLiteralString(arg(0)))) {
             out_.AddAction(new FActionGetURL(unload ? "" : Encode(arg(0).text, arg(0).pos), levelName));
         } else {
             Need(4, call.pos, "'" + name + "' with an expression");
-            if (unload) PushString("", call.pos);
-            else Value(arg(0));
+            if (unload)
+                PushString("", call.pos);
+            else
+                Value(arg(0));
             if (literalLevel) {
                 PushString(levelName, level.pos);
             } else {
@@ -202,8 +242,10 @@ bool Generator::Builtin(const Expr& call, bool wantValue) {
             PushString("FSCommand:", call.pos);
             Value(arg(0));
             out_.Action(v_ <= 4 ? kActionStringAdd : kActionAdd2);
-            if (args) Value(*args);
-            else PushString("", call.pos);
+            if (args)
+                Value(*args);
+            else
+                PushString("", call.pos);
             out_.ActionGetURL2(0, false, false);
         }
     } else if (name == "eval") {
@@ -226,10 +268,12 @@ bool Generator::Builtin(const Expr& call, bool wantValue) {
     } else {
         // One value in, one out.
         static const std::pair<const char*, int> unary[] = {
-            {"targetPath", kActionTargetPath}, {"chr", kActionAsciiToChar},     {"ord", kActionCharToAscii},
-            {"mbchr", kActionMBAsciiToChar},   {"mbord", kActionMBCharToAscii}, {"int", kActionToInteger},
-            {"length", kActionStringLength},   {"mblength", kActionMBStringLength}, {"random", kActionRandomNumber},
-            {"Number", kActionToNumber},       {"String", kActionToString}};
+            {"targetPath", kActionTargetPath}, {"chr", kActionAsciiToChar},
+            {"ord", kActionCharToAscii},       {"mbchr", kActionMBAsciiToChar},
+            {"mbord", kActionMBCharToAscii},   {"int", kActionToInteger},
+            {"length", kActionStringLength},   {"mblength", kActionMBStringLength},
+            {"random", kActionRandomNumber},   {"Number", kActionToNumber},
+            {"String", kActionToString}};
         if (name == "substring" || name == "mbsubstring") {
             for (int i = 0; i < 3; ++i) Value(arg(i));
             out_.Action(name == "substring" ? kActionStringExtract : kActionMBStringExtract);

@@ -15,8 +15,8 @@ struct Position {
 class CompileError : public std::runtime_error {
   public:
     CompileError(Position pos, const std::string& message)
-        : std::runtime_error("line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column) + ": " +
-                             message),
+        : std::runtime_error("line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column) +
+                             ": " + message),
           pos(pos),
           message(message) {}
     Position pos;

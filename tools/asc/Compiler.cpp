@@ -14,7 +14,8 @@ namespace {
 // A DoAction tag of bytes already written.
 class DoActionBytes final : public swf::FTag {
   public:
-    explicit DoActionBytes(std::vector<std::uint8_t> body) : swf::FTag(swf::kTagDoAction), body_(std::move(body)) {}
+    explicit DoActionBytes(std::vector<std::uint8_t> body)
+        : swf::FTag(swf::kTagDoAction), body_(std::move(body)) {}
     void Write(swf::FOutputStream& stream) override {
         stream.WriteTagHeader(code, body_.size());
         for (std::uint8_t b : body_) stream.WriteU8(b);

@@ -123,8 +123,10 @@ void Generator::Class(const ClassDecl& c, std::set<std::string>& done) {
         if (index >= 0) {
             const ClassVar& v = c.vars[index];
             if (!v.init) continue;
-            if (v.isStatic) self();
-            else prototype();
+            if (v.isStatic)
+                self();
+            else
+                prototype();
             PushString(v.name, v.pos);
             Value(*v.init);
             out_.Action(swf::kActionSetMember);
@@ -139,8 +141,10 @@ void Generator::Class(const ClassDecl& c, std::set<std::string>& done) {
                 properties.push_back(property);
             name = (m.accessor == Function::Getter ? "__get__" : "__set__") + m.name;
         }
-        if (m.isStatic) self();
-        else prototype();
+        if (m.isStatic)
+            self();
+        else
+            prototype();
         PushString(name, m.pos);
         FunctionValue(m, false);
         out_.Action(swf::kActionSetMember);
@@ -152,8 +156,10 @@ void Generator::Class(const ClassDecl& c, std::set<std::string>& done) {
             return false;
         };
         auto holder = [&] {
-            if (isStatic) self();
-            else prototype();
+            if (isStatic)
+                self();
+            else
+                prototype();
         };
         // holder.addProperty(name, getter, setter); a missing setter makes it read-only.
         if (has(Function::Setter)) {

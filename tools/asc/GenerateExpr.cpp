@@ -5,33 +5,65 @@ namespace asc {
 
 void Generator::Value(const Expr& e) {
     switch (e.kind) {
-        case Expr::Number: PushNumber(e.number); return;
-        case Expr::String: PushString(e.text, e.pos); return;
-        case Expr::Bool: PushBool(e.number != 0); return;
+        case Expr::Number:
+            PushNumber(e.number);
+            return;
+        case Expr::String:
+            PushString(e.text, e.pos);
+            return;
+        case Expr::Bool:
+            PushBool(e.number != 0);
+            return;
         case Expr::Null:
             Need(5, e.pos, "null");
             out_.PushNull();
             return;
-        case Expr::Undefined: PushUndefined(e.pos); return;
-        case Expr::Name: ReadName(e.text, e.pos); return;
-        case Expr::This: PushThis(e.pos); return;
-        case Expr::Super: PushSuper(e.pos); return;
+        case Expr::Undefined:
+            PushUndefined(e.pos);
+            return;
+        case Expr::Name:
+            ReadName(e.text, e.pos);
+            return;
+        case Expr::This:
+            PushThis(e.pos);
+            return;
+        case Expr::Super:
+            PushSuper(e.pos);
+            return;
         case Expr::Member:
         case Expr::Index:
             Need(5, e.pos, "a member");
-            if (e.a[0]->kind == Expr::Super) PushSuper(e.pos);
-            else Value(*e.a[0]);
-            if (e.kind == Expr::Member) PushString(e.text, e.pos);
-            else Value(*e.a[1]);
+            if (e.a[0]->kind == Expr::Super)
+                PushSuper(e.pos);
+            else
+                Value(*e.a[0]);
+            if (e.kind == Expr::Member)
+                PushString(e.text, e.pos);
+            else
+                Value(*e.a[1]);
             out_.ActionGetMember();
             return;
-        case Expr::Call: Call(e, true); return;
-        case Expr::New: New(e); return;
-        case Expr::Unary: Unary(e); return;
-        case Expr::Binary: BinaryOp(e); return;
-        case Expr::Logical: Logical(e); return;
-        case Expr::Assign: Assign(e, true); return;
-        case Expr::Update: Update(e, true); return;
+        case Expr::Call:
+            Call(e, true);
+            return;
+        case Expr::New:
+            New(e);
+            return;
+        case Expr::Unary:
+            Unary(e);
+            return;
+        case Expr::Binary:
+            BinaryOp(e);
+            return;
+        case Expr::Logical:
+            Logical(e);
+            return;
+        case Expr::Assign:
+            Assign(e, true);
+            return;
+        case Expr::Update:
+            Update(e, true);
+            return;
         case Expr::Conditional: {
             const int then = out_.NewLabel(), end = out_.NewLabel();
             Value(*e.a[0]);
@@ -43,7 +75,9 @@ void Generator::Value(const Expr& e) {
             out_.Label(end);
             return;
         }
-        case Expr::FunctionExpr: FunctionValue(*e.function, false); return;
+        case Expr::FunctionExpr:
+            FunctionValue(*e.function, false);
+            return;
         case Expr::Array:
             Need(5, e.pos, "an array literal");
             for (auto it = e.a.rbegin(); it != e.a.rend(); ++it) Value(**it);
@@ -68,9 +102,15 @@ void Generator::Value(const Expr& e) {
 
 void Generator::Effect(const Expr& e) {
     switch (e.kind) {
-        case Expr::Assign: Assign(e, false); return;
-        case Expr::Update: Update(e, false); return;
-        case Expr::Call: Call(e, false); return;
+        case Expr::Assign:
+            Assign(e, false);
+            return;
+        case Expr::Update:
+            Update(e, false);
+            return;
+        case Expr::Call:
+            Call(e, false);
+            return;
         case Expr::Comma:
             Effect(*e.a[0]);
             Effect(*e.a[1]);
@@ -86,16 +126,22 @@ bool Generator::MemberTarget(const Expr& target) {
     if (target.kind == Expr::Name) {
         const int member = ClassMember(target.text);
         if (!member || RegisterOf(target.text)) return false;
-        if (member == 1) PushThis(target.pos);
-        else PushClassObject(target.text, target.pos);
+        if (member == 1)
+            PushThis(target.pos);
+        else
+            PushClassObject(target.text, target.pos);
         PushString(target.text, target.pos);
         return true;
     }
     Need(5, target.pos, "a member");
-    if (target.a[0]->kind == Expr::Super) PushSuper(target.pos);
-    else Value(*target.a[0]);
-    if (target.kind == Expr::Member) PushString(target.text, target.pos);
-    else Value(*target.a[1]);
+    if (target.a[0]->kind == Expr::Super)
+        PushSuper(target.pos);
+    else
+        Value(*target.a[0]);
+    if (target.kind == Expr::Member)
+        PushString(target.text, target.pos);
+    else
+        Value(*target.a[1]);
     return true;
 }
 
@@ -119,7 +165,8 @@ void Generator::DuplicateMember(const Expr& target) {
     out_.ActionGetMember();
 }
 
-void Generator::StoreTarget(const Expr& target, const std::string& name, bool wantValue, int reg, bool member) {
+void Generator::StoreTarget(const Expr& target, const std::string& name, bool wantValue, int reg,
+                            bool member) {
     if (reg) {
         out_.ActionStoreRegister(static_cast<std::uint8_t>(reg));
         if (!wantValue) out_.ActionPop();
@@ -131,8 +178,10 @@ void Generator::StoreTarget(const Expr& target, const std::string& name, bool wa
         return;
     }
     if (wantValue) out_.ActionStoreRegister(0);
-    if (member) out_.Action(swf::kActionSetMember);
-    else out_.ActionSetVariable();
+    if (member)
+        out_.Action(swf::kActionSetMember);
+    else
+        out_.ActionSetVariable();
     if (wantValue) Scratch();
 }
 
@@ -147,8 +196,10 @@ void Generator::Assign(const Expr& e, bool wantValue) {
         member = MemberTarget(target);
         if (!member) PushString(target.text, target.pos);
         if (!op.empty()) {
-            if (member) DuplicateMember(target);
-            else ReadName(target.text, target.pos);
+            if (member)
+                DuplicateMember(target);
+            else
+                ReadName(target.text, target.pos);
         }
     }
     Value(*e.a[1]);
@@ -162,8 +213,10 @@ void Generator::Update(const Expr& e, bool wantValue) {
     auto step = [&] {
         if (v_ <= 4) {
             PushNumber(1);
-            if (up) out_.ActionAdd();
-            else out_.ActionSubtract();
+            if (up)
+                out_.ActionAdd();
+            else
+                out_.ActionSubtract();
         } else {
             out_.Action(up ? swf::kActionIncrement : swf::kActionDecrement);
         }
@@ -195,8 +248,10 @@ void Generator::Update(const Expr& e, bool wantValue) {
     if (wantValue && !e.prefix) out_.ActionStoreRegister(0);
     step();
     if (wantValue && e.prefix) out_.ActionStoreRegister(0);
-    if (member) out_.Action(swf::kActionSetMember);
-    else out_.ActionSetVariable();
+    if (member)
+        out_.Action(swf::kActionSetMember);
+    else
+        out_.ActionSetVariable();
     if (wantValue) Scratch();
 }
 
@@ -225,8 +280,10 @@ void Generator::Call(const Expr& e, bool wantValue) {
     Arguments(e, 1);
     if (name && !RegisterOf(callee.text) && (member || path.empty() || path == callee.text)) {
         if (member) {
-            if (member == 1) PushThis(callee.pos);
-            else PushClassObject(callee.text, callee.pos);
+            if (member == 1)
+                PushThis(callee.pos);
+            else
+                PushClassObject(callee.text, callee.pos);
             PushString(callee.text, callee.pos);
             out_.ActionCallMethod();
         } else {
@@ -234,10 +291,14 @@ void Generator::Call(const Expr& e, bool wantValue) {
             out_.ActionCallFunction();
         }
     } else if (callee.kind == Expr::Member || callee.kind == Expr::Index) {
-        if (callee.a[0]->kind == Expr::Super) PushSuper(callee.pos);
-        else Value(*callee.a[0]);
-        if (callee.kind == Expr::Member) PushString(callee.text, callee.pos);
-        else Value(*callee.a[1]);
+        if (callee.a[0]->kind == Expr::Super)
+            PushSuper(callee.pos);
+        else
+            Value(*callee.a[0]);
+        if (callee.kind == Expr::Member)
+            PushString(callee.text, callee.pos);
+        else
+            Value(*callee.a[1]);
         out_.ActionCallMethod();
     } else {
         // super(...), a register, a class by its path or any other value: called as a function.
@@ -265,8 +326,10 @@ void Generator::New(const Expr& e) {
         }
     } else if (ctor.kind == Expr::Member || ctor.kind == Expr::Index) {
         Value(*ctor.a[0]);
-        if (ctor.kind == Expr::Member) PushString(ctor.text, ctor.pos);
-        else Value(*ctor.a[1]);
+        if (ctor.kind == Expr::Member)
+            PushString(ctor.text, ctor.pos);
+        else
+            Value(*ctor.a[1]);
         out_.Action(swf::kActionNewMethod);
     } else {
         Value(ctor);
@@ -325,10 +388,14 @@ void Generator::Operator(const std::string& op, Position pos) {
     using namespace swf;
     const bool flash4 = v_ <= 4;
     auto simple = [&](int code) { out_.Action(code); };
-    if (op == "+") simple(flash4 ? kActionAdd : kActionAdd2);
-    else if (op == "-") simple(kActionSubtract);
-    else if (op == "*") simple(kActionMultiply);
-    else if (op == "/") simple(kActionDivide);
+    if (op == "+")
+        simple(flash4 ? kActionAdd : kActionAdd2);
+    else if (op == "-")
+        simple(kActionSubtract);
+    else if (op == "*")
+        simple(kActionMultiply);
+    else if (op == "/")
+        simple(kActionDivide);
     else if (op == "%") {
         Need(5, pos, "'%'");
         simple(kActionModulo);

@@ -14,17 +14,33 @@ void Generator::Statements(const StmtList& body, bool hoist) {
 
 void Generator::Statement(const Stmt& s) {
     switch (s.kind) {
-        case Stmt::ExprStmt: Effect(*s.e[0]); return;
-        case Stmt::Var: Var(s); return;
-        case Stmt::If: If(s); return;
+        case Stmt::ExprStmt:
+            Effect(*s.e[0]);
+            return;
+        case Stmt::Var:
+            Var(s);
+            return;
+        case Stmt::If:
+            If(s);
+            return;
         case Stmt::While:
         case Stmt::DoWhile:
-        case Stmt::For: Loops(s); return;
-        case Stmt::ForIn: ForIn(s); return;
-        case Stmt::Switch: Switch(s); return;
+        case Stmt::For:
+            Loops(s);
+            return;
+        case Stmt::ForIn:
+            ForIn(s);
+            return;
+        case Stmt::Switch:
+            Switch(s);
+            return;
         case Stmt::Break:
-        case Stmt::Continue: Jump(s); return;
-        case Stmt::Return: Return(s); return;
+        case Stmt::Continue:
+            Jump(s);
+            return;
+        case Stmt::Return:
+            Return(s);
+            return;
         case Stmt::With: {
             Need(5, s.pos, "'with'");
             Value(*s.e[0]);
@@ -34,18 +50,25 @@ void Generator::Statement(const Stmt& s) {
             out_.Label(end);
             return;
         }
-        case Stmt::Try: Try(s); return;
+        case Stmt::Try:
+            Try(s);
+            return;
         case Stmt::Throw:
             Need(7, s.pos, "'throw'");
             Value(*s.e[0]);
             out_.Action(swf::kActionThrow);
             return;
-        case Stmt::Block: Statements(s.body, false); return;
-        case Stmt::FunctionDecl: FunctionValue(*s.function, true); return;
+        case Stmt::Block:
+            Statements(s.body, false);
+            return;
+        case Stmt::FunctionDecl:
+            FunctionValue(*s.function, true);
+            return;
         case Stmt::Class:
             if (scope_ != &top_) throw CompileError(s.pos, "a class must be at the top level of the script");
             return;  // defined before the script's statements
-        case Stmt::Import: return;
+        case Stmt::Import:
+            return;
         case Stmt::TellTarget:
             if (s.e[0]->kind == Expr::String) {
                 out_.ActionSetTarget(Encode(s.e[0]->text, s.e[0]->pos));
@@ -78,7 +101,8 @@ void Generator::Statement(const Stmt& s) {
                 if (!label.placed) throw CompileError(s.pos, "label '" + name + "' is used but never placed");
             return;
         }
-        case Stmt::Empty: return;
+        case Stmt::Empty:
+            return;
     }
 }
 
@@ -128,8 +152,10 @@ void Generator::If(const Stmt& s) {
 void Generator::Loops(const Stmt& s) {
     const int top = out_.NewLabel(), next = out_.NewLabel(), end = out_.NewLabel();
     if (s.kind == Stmt::For && s.init) {
-        if (s.init->kind == Stmt::Var) Var(*s.init);
-        else Effect(*s.init->e[0]);
+        if (s.init->kind == Stmt::Var)
+            Var(*s.init);
+        else
+            Effect(*s.init->e[0]);
     }
     out_.Label(top);
     if (s.kind != Stmt::DoWhile && s.e[0]) {
@@ -175,7 +201,8 @@ void Generator::ForIn(const Stmt& s) {
                 path = x->text + path;
                 break;
             }
-            if (x->kind != Expr::Member) throw CompileError(object.pos, "SWF 5 enumerates only a variable path");
+            if (x->kind != Expr::Member)
+                throw CompileError(object.pos, "SWF 5 enumerates only a variable path");
             path = "." + x->text + path;
         }
         PushString(path, object.pos);
@@ -216,8 +243,10 @@ void Generator::StoreEnumerated(const Stmt& s) {
     }
     PushString(name, pos);
     Scratch();
-    if (s.declared) out_.Action(swf::kActionDefineLocal);
-    else out_.ActionSetVariable();
+    if (s.declared)
+        out_.Action(swf::kActionDefineLocal);
+    else
+        out_.ActionSetVariable();
 }
 
 void Generator::Switch(const Stmt& s) {
@@ -274,8 +303,10 @@ void Generator::Jump(const Stmt& s) {
 
 void Generator::Return(const Stmt& s) {
     Need(5, s.pos, "'return'");
-    if (s.e.empty()) out_.PushUndefined();
-    else Value(*s.e[0]);
+    if (s.e.empty())
+        out_.PushUndefined();
+    else
+        Value(*s.e[0]);
     int enumerations = 0;
     for (const Loop& l : scope_->loops) enumerations += l.enumerates ? 1 : 0;
     if (enumerations) {
@@ -304,12 +335,14 @@ void Generator::Try(const Stmt& s) {
     } else {
         b.catchName = Encode(caught, s.pos);
     }
+    // A try or catch block that ends goes on at the finally block without a jump: the player
+    // skips the catch block itself.
     out_.ActionTry(b);
     Statements(s.body, false);
-    if (b.hasCatch) out_.Jump(b.finallyLabel);
     out_.Label(b.catchLabel);
     bool rethrow = false;
-    for (const CatchClause& c : s.catches) {
+    for (std::size_t i = 0; i < s.catches.size(); ++i) {
+        const CatchClause& c = s.catches[i];
         const int next = out_.NewLabel();
         if (!c.type.empty()) {
             ReadName(caught, c.pos);
@@ -331,9 +364,9 @@ void Generator::Try(const Stmt& s) {
             }
         }
         Statements(c.body, false);
-        out_.Jump(b.finallyLabel);
-        out_.Label(next);
         rethrow = !c.type.empty();
+        if (rethrow || i + 1 < s.catches.size()) out_.Jump(b.finallyLabel);
+        out_.Label(next);
     }
     if (rethrow) {
         // No clause took the value: it goes on up.

@@ -263,16 +263,27 @@ Generator::Usage Generator::Analyze(const Function& f) const {
     expr = [&](const Expr* e) {
         if (!e) return;
         switch (e->kind) {
-            case Expr::This: u.thisUsed = true; break;
-            case Expr::Super: u.superUsed = true; break;
-            case Expr::FunctionExpr: u.nested = true; return;
+            case Expr::This:
+                u.thisUsed = true;
+                break;
+            case Expr::Super:
+                u.superUsed = true;
+                break;
+            case Expr::FunctionExpr:
+                u.nested = true;
+                return;
             case Expr::Name:
                 if (!locals.count(e->text)) {
-                    if (e->text == "arguments") u.argumentsUsed = true;
-                    else if (e->text == "_root") u.rootUsed = true;
-                    else if (e->text == "_parent") u.parentUsed = true;
-                    else if (e->text == "_global") u.globalUsed = true;
-                    else if (MemberOf(cls, e->text) == 1) u.thisUsed = true;
+                    if (e->text == "arguments")
+                        u.argumentsUsed = true;
+                    else if (e->text == "_root")
+                        u.rootUsed = true;
+                    else if (e->text == "_parent")
+                        u.parentUsed = true;
+                    else if (e->text == "_global")
+                        u.globalUsed = true;
+                    else if (MemberOf(cls, e->text) == 1)
+                        u.thisUsed = true;
                 }
                 break;
             case Expr::Call:
@@ -280,7 +291,8 @@ Generator::Usage Generator::Analyze(const Function& f) const {
                     !locals.count(e->a[0]->text))
                     u.eval = true;
                 break;
-            default: break;
+            default:
+                break;
         }
         for (const auto& c : e->a) expr(c.get());
     };
@@ -364,7 +376,8 @@ void Generator::FunctionValue(const Function& f, bool named) {
         // A constructor that does not call super() calls it first.
         bool calls = false;
         for (const auto& st : f.body)
-            if (st->kind == Stmt::ExprStmt && st->e[0]->kind == Expr::Call && st->e[0]->a[0]->kind == Expr::Super)
+            if (st->kind == Stmt::ExprStmt && st->e[0]->kind == Expr::Call &&
+                st->e[0]->a[0]->kind == Expr::Super)
                 calls = true;
         if (!calls) {
             PushNumber(0);
@@ -390,7 +403,8 @@ void Generator::Run(const Program& program) {
     }
     // Wildcard imports name the classes of this script in that package.
     for (const auto& s : program.body) {
-        if (s->kind != Stmt::Import || s->text.size() < 2 || s->text.substr(s->text.size() - 2) != ".*") continue;
+        if (s->kind != Stmt::Import || s->text.size() < 2 || s->text.substr(s->text.size() - 2) != ".*")
+            continue;
         const std::string package = s->text.substr(0, s->text.size() - 1);
         for (const auto& [full, cls] : classes_)
             if (full.rfind(package, 0) == 0 && full.find('.', package.size()) == std::string::npos)

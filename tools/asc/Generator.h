@@ -69,7 +69,7 @@ class Generator {
     int ClassMember(const std::string& name) const;
     int MemberOf(const ClassDecl* cls, const std::string& name, const ClassDecl** owner = nullptr) const;
     const ClassDecl* FindClass(const std::string& fullName) const;
-    std::string ClassPath(const std::string& name) const;  // full name of a known class, or ""
+    std::string ClassPath(const std::string& name) const;    // full name of a known class, or ""
     void PushPath(const std::string& dotted, Position pos);  // a.b.c as variable and members
     void PushGlobalPath(const std::vector<std::string>& parts, std::size_t count, Position pos);
     void PushThis(Position pos);

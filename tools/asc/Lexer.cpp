@@ -129,7 +129,8 @@ class Lexer {
             if (digits == 0) Fail(t.pos, "hexadecimal number without digits");
             t.number = v;
         } else {
-            bool octal = s_[i_] == '0' && i_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + 1]));
+            bool octal =
+                s_[i_] == '0' && i_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + 1]));
             while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) Take();
             if (i_ < s_.size() && s_[i_] == '.') {
                 octal = false;
@@ -183,17 +184,38 @@ class Lexer {
             const Position at = pos_;
             const char e = Take();
             switch (e) {
-                case 'n': t.text += '\n'; break;
-                case 'r': t.text += '\r'; break;
-                case 't': t.text += '\t'; break;
-                case 'b': t.text += '\b'; break;
-                case 'f': t.text += '\f'; break;
-                case 'v': t.text += '\v'; break;
-                case '0': t.text += '\0'; break;
-                case 'x': AppendUtf8(t.text, HexDigits(2, at)); break;
-                case 'u': AppendUtf8(t.text, HexDigits(4, at)); break;
-                case '\n': break;  // a line continued
-                default: t.text += e; break;
+                case 'n':
+                    t.text += '\n';
+                    break;
+                case 'r':
+                    t.text += '\r';
+                    break;
+                case 't':
+                    t.text += '\t';
+                    break;
+                case 'b':
+                    t.text += '\b';
+                    break;
+                case 'f':
+                    t.text += '\f';
+                    break;
+                case 'v':
+                    t.text += '\v';
+                    break;
+                case '0':
+                    t.text += '\0';
+                    break;
+                case 'x':
+                    AppendUtf8(t.text, HexDigits(2, at));
+                    break;
+                case 'u':
+                    AppendUtf8(t.text, HexDigits(4, at));
+                    break;
+                case '\n':
+                    break;  // a line continued
+                default:
+                    t.text += e;
+                    break;
             }
         }
     }

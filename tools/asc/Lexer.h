@@ -15,8 +15,8 @@ enum class TokenKind { End, Name, Number, String, Punct };
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string text;     // the name, the punctuator, the string's value (UTF-8) or the number's source
-    double number = 0;    // a number's value
+    std::string text;   // the name, the punctuator, the string's value (UTF-8) or the number's source
+    double number = 0;  // a number's value
     Position pos;
     bool lineBefore = false;
 

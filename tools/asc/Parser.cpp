@@ -11,12 +11,12 @@ namespace {
 
 // Words that cannot name a variable.
 const std::set<std::string> kReserved = {
-    "break",  "case",       "catch",   "class",    "continue", "default",   "delete", "do",     "else",
-    "extends", "false",     "finally", "for",      "function", "if",        "implements", "import", "in",
-    "instanceof", "interface", "new",  "null",     "return",   "super",     "switch", "this",   "throw",
-    "true",   "try",        "typeof",  "var",      "void",     "while",     "with",   "and",    "or",
-    "not",    "eq",         "ne",      "lt",       "gt",       "le",        "ge",     "add",    "asm",
-    "tellTarget", "ifFrameLoaded"};
+    "break",  "case",    "catch",      "class",     "continue", "default",    "delete",       "do",
+    "else",   "extends", "false",      "finally",   "for",      "function",   "if",           "implements",
+    "import", "in",      "instanceof", "interface", "new",      "null",       "return",       "super",
+    "switch", "this",    "throw",      "true",      "try",      "typeof",     "var",          "void",
+    "while",  "with",    "and",        "or",        "not",      "eq",         "ne",           "lt",
+    "gt",     "le",      "ge",         "add",       "asm",      "tellTarget", "ifFrameLoaded"};
 
 class Parser {
   public:
@@ -49,13 +49,19 @@ class Parser {
         Next();
         return true;
     }
-    [[noreturn]] void Fail(const Token& at, const std::string& message) { throw CompileError(at.pos, message); }
+    [[noreturn]] void Fail(const Token& at, const std::string& message) {
+        throw CompileError(at.pos, message);
+    }
     static std::string Describe(const Token& t) {
         switch (t.kind) {
-            case TokenKind::End: return "the end of the script";
-            case TokenKind::String: return "a string";
-            case TokenKind::Number: return "'" + t.text + "'";
-            default: return "'" + t.text + "'";
+            case TokenKind::End:
+                return "the end of the script";
+            case TokenKind::String:
+                return "a string";
+            case TokenKind::Number:
+                return "'" + t.text + "'";
+            default:
+                return "'" + t.text + "'";
         }
     }
     const Token& ExpectPunct(const char* p) {
@@ -148,8 +154,10 @@ class Parser {
             }
             if (w == "with" || w == "tellTarget" || w == "ifFrameLoaded") {
                 Next();
-                auto s = std::make_unique<Stmt>(
-                    w == "with" ? Stmt::With : w == "tellTarget" ? Stmt::TellTarget : Stmt::IfFrameLoaded, pos);
+                auto s = std::make_unique<Stmt>(w == "with"         ? Stmt::With
+                                                : w == "tellTarget" ? Stmt::TellTarget
+                                                                    : Stmt::IfFrameLoaded,
+                                                pos);
                 s->e.push_back(Condition());
                 s->body.push_back(Statement());
                 return s;
@@ -169,7 +177,8 @@ class Parser {
                 s->function = FunctionRest(pos, Identifier("a function name"));
                 return s;
             }
-            if (w == "class" || w == "interface" || w == "dynamic" || w == "intrinsic") return ClassStatement();
+            if (w == "class" || w == "interface" || w == "dynamic" || w == "intrinsic")
+                return ClassStatement();
             if (w == "import") {
                 Next();
                 auto s = std::make_unique<Stmt>(Stmt::Import, pos);
@@ -413,7 +422,8 @@ class Parser {
                 EndStatement();
                 continue;
             }
-            if (!AcceptName("function")) Fail(Peek(), "expected 'var' or 'function' but found " + Describe(Peek()));
+            if (!AcceptName("function"))
+                Fail(Peek(), "expected 'var' or 'function' but found " + Describe(Peek()));
             Function::Accessor accessor = Function::None;
             if ((AtName("get") || AtName("set")) && Peek(1).kind == TokenKind::Name)
                 accessor = Next().text == "get" ? Function::Getter : Function::Setter;
@@ -454,7 +464,8 @@ class Parser {
     }
 
     static bool IsAssignOp(const Token& t) {
-        static const std::set<std::string> ops = {"=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=", ">>>="};
+        static const std::set<std::string> ops = {
+            "=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=", ">>>="};
         return t.kind == TokenKind::Punct && ops.count(t.text);
     }
 
@@ -485,13 +496,21 @@ class Parser {
     // Binary operator levels, lowest first; words are the deprecated Flash 4/5 operators.
     static int Level(const Token& t, bool noIn) {
         static const std::vector<std::vector<std::string>> levels = {
-            {"||", "or"}, {"&&", "and"}, {"|"}, {"^"}, {"&"}, {"==", "!=", "===", "!==", "eq", "ne"},
-            {"<", ">", "<=", ">=", "instanceof", "lt", "gt", "le", "ge"}, {"<<", ">>", ">>>"}, {"+", "-", "add"},
+            {"||", "or"},
+            {"&&", "and"},
+            {"|"},
+            {"^"},
+            {"&"},
+            {"==", "!=", "===", "!==", "eq", "ne"},
+            {"<", ">", "<=", ">=", "instanceof", "lt", "gt", "le", "ge"},
+            {"<<", ">>", ">>>"},
+            {"+", "-", "add"},
             {"*", "/", "%"}};
         if (t.kind != TokenKind::Punct && t.kind != TokenKind::Name) return -1;
         if (noIn && t.text == "in") return -1;
         for (std::size_t i = 0; i < levels.size(); ++i)
-            if (std::find(levels[i].begin(), levels[i].end(), t.text) != levels[i].end()) return static_cast<int>(i);
+            if (std::find(levels[i].begin(), levels[i].end(), t.text) != levels[i].end())
+                return static_cast<int>(i);
         return -1;
     }
 
@@ -501,7 +520,8 @@ class Parser {
         while (Level(Peek(), noIn) == level) {
             const Token& op = Next();
             std::string text = op.text == "or" ? "||" : op.text == "and" ? "&&" : op.text;
-            auto e = std::make_unique<Expr>(text == "||" || text == "&&" ? Expr::Logical : Expr::Binary, op.pos);
+            auto e =
+                std::make_unique<Expr>(text == "||" || text == "&&" ? Expr::Logical : Expr::Binary, op.pos);
             e->text = text;
             e->a.push_back(std::move(left));
             e->a.push_back(Binary(level + 1, noIn));
@@ -514,7 +534,8 @@ class Parser {
         const Token& t = Peek();
         static const std::set<std::string> puncts = {"!", "-", "+", "~"};
         static const std::set<std::string> words = {"typeof", "void", "delete", "not"};
-        if ((t.kind == TokenKind::Punct && puncts.count(t.text)) || (t.kind == TokenKind::Name && words.count(t.text))) {
+        if ((t.kind == TokenKind::Punct && puncts.count(t.text)) ||
+            (t.kind == TokenKind::Name && words.count(t.text))) {
             Next();
             // A negative number literal stays a number.
             if (t.text == "-" && At(TokenKind::Number)) {
@@ -587,7 +608,8 @@ class Parser {
                 const Position pos = Next().pos;
                 auto m = std::make_unique<Expr>(Expr::Member, pos);
                 const Token& name = Peek();
-                if (name.kind != TokenKind::Name) Fail(name, "expected a member name but found " + Describe(name));
+                if (name.kind != TokenKind::Name)
+                    Fail(name, "expected a member name but found " + Describe(name));
                 Next();
                 m->text = name.text;
                 m->a.push_back(std::move(e));
@@ -623,7 +645,8 @@ class Parser {
                 const Position pos = Next().pos;
                 auto m = std::make_unique<Expr>(Expr::Member, pos);
                 const Token& name = Peek();
-                if (name.kind != TokenKind::Name) Fail(name, "expected a member name but found " + Describe(name));
+                if (name.kind != TokenKind::Name)
+                    Fail(name, "expected a member name but found " + Describe(name));
                 Next();
                 m->text = name.text;
                 m->a.push_back(std::move(e));
@@ -756,8 +779,8 @@ class Parser {
             o.kind = AsmOperand::Number;
             o.number = negative ? -v.number : v.number;
             o.text = (negative ? "-" : "") + v.text;
-            o.isInteger = v.text.find_first_of(".eE") == std::string::npos ||
-                          v.text.rfind("0x", 0) == 0 || v.text.rfind("0X", 0) == 0;
+            o.isInteger = v.text.find_first_of(".eE") == std::string::npos || v.text.rfind("0x", 0) == 0 ||
+                          v.text.rfind("0X", 0) == 0;
             return o;
         }
         if (v.kind == TokenKind::String && !negative) {
@@ -803,7 +826,8 @@ class Parser {
             return in;
         }
         in.op = op.text;
-        std::transform(in.op.begin(), in.op.end(), in.op.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(in.op.begin(), in.op.end(), in.op.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (in.op == "function" || in.op == "function2") {
             AsmOperand name;
             name.kind = AsmOperand::String;
@@ -818,7 +842,8 @@ class Parser {
                     if (!At(TokenKind::Number)) Fail(Peek(), "expected a register number");
                     reg = static_cast<int>(Next().number);
                 }
-                if (!At(TokenKind::Name)) Fail(Peek(), "expected a parameter name but found " + Describe(Peek()));
+                if (!At(TokenKind::Name))
+                    Fail(Peek(), "expected a parameter name but found " + Describe(Peek()));
                 in.params.emplace_back(reg, Next().text);
                 if (!AtPunct(")")) ExpectPunct(",");
             }

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/swfplayer/Error.h"
 #include "platform/swfplayer/Player.h"
 #include "tests/conformance/tests/Rig.h"
 #include "tools/asc/Compiler.h"
@@ -62,7 +63,12 @@ void RunOurs(Outcome& o) {
     swfplayer::Player player;
     std::vector<std::string> lines;
     player.trace = [&](const std::string& line) { lines.push_back(line); };
-    player.LoadBytes(o.movie);
+    try {
+        player.LoadBytes(o.movie);
+    } catch (const swfplayer::MovieError& e) {
+        o.ourLog = {std::string("the movie does not load: ") + e.what()};
+        return;
+    }
     // The end line comes in the first tick; a few more for a movie that is slow to start.
     for (int tick = 0; tick < 4 && std::find(lines.begin(), lines.end(), kEndLine) == lines.end(); ++tick)
         player.Step();
@@ -116,9 +122,12 @@ std::string Report(const Row& row, const Outcome& o) {
     }
     out << "  ours:     " << Lines(o.ours) << (o.ourEnd ? "" : " (the frame did not finish)") << "\n";
     if (!o.ourLog.empty()) out << "  our log:  " << Lines(o.ourLog) << "\n";
-    if (!o.ruffleRun) out << "  Ruffle:   not run (" << row.note << ")\n";
-    else if (!o.ruffleOk) out << "  Ruffle:   " << o.ruffleError << "\n";
-    else out << "  Ruffle:   " << Lines(o.ruffle) << "\n";
+    if (!o.ruffleRun)
+        out << "  Ruffle:   not run (" << row.note << ")\n";
+    else if (!o.ruffleOk)
+        out << "  Ruffle:   " << o.ruffleError << "\n";
+    else
+        out << "  Ruffle:   " << Lines(o.ruffle) << "\n";
     return out.str();
 }
 
@@ -135,8 +144,8 @@ std::vector<std::uint8_t> RowMovie(const Row& row) {
     return asc::OneFrameMovie({script, end}, row.version);
 }
 
-void RunTable(const std::vector<Row>& rows) {
-    if (!rig::Ready()) return;
+std::vector<RowResult> RunRows(const std::vector<Row>& rows) {
+    if (!rig::Ready()) return {};
     std::vector<Outcome> outcomes(rows.size());
     std::vector<const Row*> ruffleRows;
     std::vector<Outcome*> ruffleOutcomes;
@@ -156,19 +165,29 @@ void RunTable(const std::vector<Row>& rows) {
         }
     }
     RunRuffle(ruffleRows, ruffleOutcomes);
+    std::vector<RowResult> results(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         const Outcome& o = outcomes[i];
         const bool oursRight = o.compiled && o.ourEnd && o.ours == row.expected;
         const bool ruffleRight = !o.ruffleRun || (o.ruffleOk && o.ruffle == row.expected);
-        if (!oursRight || !ruffleRight) {
-            const char* what = !o.compiled      ? "does not compile"
-                               : !oursRight && !ruffleRight ? "our player and Ruffle differ from the expected lines"
-                               : !oursRight    ? "our player differs from the expected lines"
-                                               : "Ruffle differs from the expected lines";
-            ADD_FAILURE() << what << ": " << Report(row, o);
-        }
+        RowResult& r = results[i];
+        r.passed = oursRight && ruffleRight;
+        r.ruffleRun = o.ruffleRun;
+        if (r.passed) continue;
+        const char* what = !o.compiled ? "does not compile"
+                           : !oursRight && !ruffleRight
+                               ? "our player and Ruffle differ from the expected lines"
+                           : !oursRight ? "our player differs from the expected lines"
+                                        : "Ruffle differs from the expected lines";
+        r.report = std::string(what) + ": " + Report(row, o);
     }
+    return results;
+}
+
+void RunTable(const std::vector<Row>& rows) {
+    for (const RowResult& r : RunRows(rows))
+        if (!r.passed) ADD_FAILURE() << r.report;
 }
 
 }  // namespace scripttable

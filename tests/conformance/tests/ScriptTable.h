@@ -36,6 +36,15 @@ struct Row {
 // player's (and what it logged) and Ruffle's.
 void RunTable(const std::vector<Row>& rows);
 
+// What RunTable judges, one result per row in order: whether the row passed, and when not,
+// why and the report RunTable fails with. Empty (and a test failure) when the rig is missing.
+struct RowResult {
+    bool passed = false;
+    bool ruffleRun = false;  // false for a row with a note or one that does not compile
+    std::string report;
+};
+std::vector<RowResult> RunRows(const std::vector<Row>& rows);
+
 // The movie a row plays (exposed for tests of the runner). Throws asc::CompileError.
 std::vector<std::uint8_t> RowMovie(const Row& row);
 
