@@ -622,7 +622,7 @@ class Parser {
                 ExpectPunct("]");
                 e = std::move(m);
             } else if (AtPunct("(")) {
-                auto c = std::make_unique<Expr>(Expr::Call, Peek().pos);
+                auto c = std::make_unique<Expr>(Expr::Call, e->pos);
                 c->a.push_back(std::move(e));
                 for (auto& arg : Arguments()) c->a.push_back(std::move(arg));
                 e = std::move(c);
