@@ -9,14 +9,18 @@
 //     }
 //
 // One action a line or separated by ';' (names as the SWF format names them, any letter
-// case); a "name:" alone is a label; jumps, ifs and waitForFrame take a label or a number.
-// Typed values: r: register, c: constant-pool index, f: float, d: double; an integer
-// literal is an int, one with a point or exponent a double. Blocks: function "f" (a, b)
-// { ... }, function2 "f" (r:1 a, b) registers 3 preloadThis suppressArguments { ... },
-// with { ... }, try { ... } catch "e" { ... } finally { ... } (catch r:1 into a register);
-// raw CODE BYTE... writes any action with a length field. A constantPool in a raw block
-// turns off the pool the compiler gathers. It is a test tool: errors name a line and column,
-// nothing more is promised.
+// case); "name:" places a label; jump, if and waitForFrame take a label or a number (a
+// byte offset, a skip count). Push values: an integer literal is an int, one with a point
+// or exponent a double, NaN and Infinity doubles, "text" a string (pooled unless a raw
+// constantPool is written), true, false, null, undefined, and typed r:N register, c:N pool
+// index, f:X float, d:X double. Operands: gotoFrame N, gotoLabel "l", setTarget "t",
+// getURL "url", "target", getURL2 [get|post] [target] [variables], gotoFrame2 play|stop
+// [bias N], storeRegister N, strictMode N, waitForFrame N, skip, waitForFrame2 skip,
+// constantPool "a", "b". Blocks: function "f" (a, b) { ... }, function2 "f" (r:1 a, b)
+// registers 3 preloadThis suppressArguments { ... } (registers: highest parameter register
+// + 1 when left out), with { ... }, try { ... } catch "e" { ... } finally { ... } (catch r:1
+// into a register; either part may be left out). raw CODE BYTE... writes any action as
+// given. It is a test tool: errors name a line and column, nothing more is promised.
 
 #include <cstdint>
 #include <string>
