@@ -208,7 +208,7 @@ class ScreenReaderUnderX(unittest.TestCase):
         add = find_node(sheet, "push button", "Add Text Box")
         self.assertTrue(self.becomes(add, pyatspi.STATE_SHOWING))
         press(add)
-        button = find_node(sheet, "push button", "Backkgound Shape",
+        button = find_node(sheet, "push button", "Background Shape",
                            where=lambda node: self.has(node, pyatspi.STATE_SHOWING))
         self.assertIsNotNone(button, "the text box's panel shows no shape button")
         chooser_opener = press_in_background(button)  # the chooser is modal
