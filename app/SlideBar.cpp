@@ -67,6 +67,10 @@ CSlideBar::CSlideBar(QWidget* parent) : QWidget(parent) {
         // Its buddy is a text: the spin takes the keyboard itself.
         spins_[i]->SetFocusable(true);
         const int id = spinIds[i];
+        // Its value is the bar's position, hundredths of a second.
+        spins_[i]->SetAccessibleValue(
+            {[this, id] { return Position(id); }, 0, kSpinMaximum,
+             [](int hundredths) { return QStringLiteral("%1 seconds").arg(hundredths / 100.0, 0, 'f', 2); }});
         connect(spins_[i], &CSpinButton::deltaPos, this, [this, id](int delta) { Step(id, delta); });
         layout->addSpacing(8);
         layout->addWidget(texts_[i]);
@@ -108,12 +112,17 @@ int CSlideBar::Position(int spinId) const {
 }
 
 void CSlideBar::SetPosition(int spinId, int value) {
-    positions_[Slot(spinId)] = std::clamp(value, 0, kSpinMaximum);
+    const int slot = Slot(spinId);
+    value = std::clamp(value, 0, kSpinMaximum);
+    if (positions_[slot] == value) return;
+    positions_[slot] = value;
+    spins_[slot]->AccessibleValueChanged();
 }
 
 void CSlideBar::Step(int spinId, int delta) {
     const int value = Position(spinId) + delta;
     if (value < 0 || value > kSpinMaximum) return;
     positions_[Slot(spinId)] = value;
+    spins_[Slot(spinId)]->AccessibleValueChanged();
     emit positionChanged(spinId, value);
 }

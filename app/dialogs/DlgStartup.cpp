@@ -12,6 +12,7 @@
 
 #include "controls/ControlId.h"
 #include "controls/buttons/ImageList.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/PathName.h"
@@ -60,7 +61,7 @@ CDlgStartup::CDlgStartup(const std::vector<std::wstring>* recentFiles, QWidget* 
         grid->addWidget(picture, i, 0);
         QRadioButton* radio = AddRadio(this, radios[i].id, radios[i].text, choices);
         grid->addWidget(radio, i, 1);
-        connect(radio, &QRadioButton::clicked, this, [this] {
+        OnCheckChanged(radio, this, [this] {
             UpdateData(true);
             EnableList();
         });

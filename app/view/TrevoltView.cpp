@@ -494,7 +494,8 @@ void CTrevoltView::resizeEvent(QResizeEvent* event) {
 }
 
 void CTrevoltView::mouseDoubleClickEvent(QMouseEvent* event) {
-    RunCommand(cmd::kSlideProperties);
+    // The left button's: two quick right clicks are two context menus.
+    if (event->button() == Qt::LeftButton) RunCommand(cmd::kSlideProperties);
     QListView::mouseDoubleClickEvent(event);
 }
 
@@ -514,6 +515,9 @@ std::unique_ptr<QMenu> CTrevoltView::BuildContextMenu(int index) {
     auto add = [&](const QString& text, int id, bool enabled) {
         QAction* action = menu->addAction(text);
         action->setEnabled(enabled);
+        // Chosen through the accessibility bus, an item triggers without closing the menu a
+        // click or Return closes: the menu closes first.
+        connect(action, &QAction::triggered, menu.get(), &QMenu::close);
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         return action;
     };

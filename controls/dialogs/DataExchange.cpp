@@ -48,8 +48,21 @@ void DataExchange::Fail(const std::wstring& message) {
     throw Failure{};
 }
 
+namespace {
+thread_local int loadsRunning = 0;
+}  // namespace
+
+bool DataExchangeHost::LoadRunning() {
+    return loadsRunning > 0;
+}
+
 bool DataExchangeHost::UpdateData(bool saveAndValidate) {
     DataExchange dx(ExchangeWidget(), saveAndValidate);
+    struct LoadScope {
+        bool load;
+        explicit LoadScope(bool isLoad) : load(isLoad) { loadsRunning += load; }
+        ~LoadScope() { loadsRunning -= load; }
+    } scope(!saveAndValidate);
     try {
         DoDataExchange(dx);
         return true;

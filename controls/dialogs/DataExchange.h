@@ -52,6 +52,9 @@ class DataExchangeHost {
     virtual ~DataExchangeHost() = default;
     // Loads (false) or saves and validates (true); false when a save failed.
     bool UpdateData(bool saveAndValidate = true);
+    // Whether a load (UpdateData(false)) of any dialog runs on this thread: what its
+    // controls report meanwhile is the record's own values coming in, not a change.
+    static bool LoadRunning();
 
   protected:
     virtual void DoDataExchange(DataExchange& dx) = 0;

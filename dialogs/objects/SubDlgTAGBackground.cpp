@@ -9,6 +9,7 @@
 #include "app/widgets/TransparencySlider.h"
 #include "controls/ControlId.h"
 #include "controls/buttons/XPButtons.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/fields/IconComboBox.h"
 #include "dialogs/fill/MSOFillControl.h"
@@ -95,7 +96,7 @@ CSubDlgTAGBackground::CSubDlgTAGBackground()
     connect(transparency_, &QSlider::valueChanged, this, [this] {
         if (!loading_) Changed(TAGBackground::kTransparencyCategory, true);
     });
-    connect(shadow_, &QCheckBox::clicked, this, [this] { Changed(TAGBackground::kShadowCategory); });
+    OnCheckChanged(shadow_, this, [this] { Changed(TAGBackground::kShadowCategory); });
     connect(bevel_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
         if (!loading_) Changed(TAGBackground::kBevelCategory);
     });

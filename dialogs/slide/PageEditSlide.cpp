@@ -18,6 +18,7 @@
 #include "content/FrameDrawing.h"
 #include "controls/ControlId.h"
 #include "controls/buttons/XPButtons.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/fields/BuddySlider.h"
 #include "controls/picture/LayeredAoiWnd.h"
@@ -109,7 +110,7 @@ void CPageEditSlide::BuildControls() {
     QRadioButton* frame = AddRadio(this, kFrameId, L"&Frame", modes);
     QRadioButton* margins = AddRadio(this, kMarginsId, L"&Margins", modes);
     for (QRadioButton* radio : {frame, margins})
-        connect(radio, &QRadioButton::clicked, this, [this] {
+        OnCheckChanged(radio, this, [this] {
             if (ReadControls()) FillControls();
         });
     TBButton24* reset = ImageButton(this, kResetId, 6, "Reset margins");

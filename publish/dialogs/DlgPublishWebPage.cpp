@@ -11,6 +11,7 @@
 
 #include "controls/ControlId.h"
 #include "controls/buttons/XPButtons.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/pickers/OfficeColorCustom.h"
 #include "platform/msgbox/MessageBoxHook.h"
@@ -83,7 +84,7 @@ CDlgPublishWebPage::CDlgPublishWebPage(WebsiteList& list, bool& dontShowWizard, 
     Body()->addLayout(colourRow);
     AddOkCancelButtons();
 
-    connect(qobject_cast<QAbstractButton*>(GetDlgItem(this, kRelativeId)), &QAbstractButton::clicked, this, [this] {
+    OnCheckChanged(qobject_cast<QAbstractButton*>(GetDlgItem(this, kRelativeId)), this, [this] {
         UpdateData(true);
         UpdateEnabledStates();
     });

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "controls/ControlId.h"
+#include "controls/tests/CheckToggles.h"
 #include "controls/dialogs/ContextHelp.h"
 #include "controls/tests/ModalAction.h"
 #include "platform/msgbox/MessageBoxHook.h"
@@ -90,6 +91,19 @@ TEST(DlgStartup, TheListIsUsableOnlyWhileOpeningAnExistingShow) {
         QTest::mouseClick(Button(&dialog, radio), Qt::LeftButton);
         EXPECT_EQ(List(&dialog)->isEnabled(), enabled) << radio;
     }
+}
+
+// A screen reader's toggle and the program's setChecked switch the list as a click does.
+TEST(DlgStartup, TheListFollowsTheChoiceHoweverItIsMade) {
+    static const std::vector<std::wstring> recent = {L"/a/one.trv"};
+    for (const auto& [radio, choice] : {std::pair{Dlg::kOpenShowId, 0}, std::pair{Dlg::kNewShowId, 2}})
+        ExpectTogglesActAsAClick("choice " + std::to_string(radio), radio, [choice = choice] {
+            auto dialog = std::make_shared<Dlg>(&recent, nullptr, L"/a");
+            dialog->choice = choice;
+            dialog->show();
+            return ToggleWindow{dialog, dialog.get(),
+                                [d = dialog.get()] { return EnabledStates(d, {Dlg::kListId}); }};
+        });
 }
 
 // What OK hands back: the choice, the check box and the entry picked; a double click in the

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <unistd.h>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QUrl>
 #include <QtTest/QTest>
 #include <filesystem>
@@ -77,6 +78,24 @@ TEST_F(TrevoltViewTest, EmptyShow) {
     view.OnDeleteSlides();
     view.OnRotate(true);
     EXPECT_FALSE(doc.CanUndo());
+}
+
+// A left double click asks for the slide's properties; two quick right clicks (two context
+// menus) do not.
+TEST_F(TrevoltViewTest, OnlyALeftDoubleClickOpensTheProperties) {
+    AddBlankSlides(2);
+    CTrevoltView view(doc);
+    view.resize(600, 400);
+    view.show();
+    view.OnDocumentChanged();
+    view.SetFocusedItem(0);
+    QSignalSpy asked(&view, &CTrevoltView::slidePropertiesRequested);
+    const QPoint onFirst = view.visualRect(view.model()->index(0, 0)).center();
+    QTest::mouseDClick(view.viewport(), Qt::RightButton, {}, onFirst);
+    EXPECT_EQ(asked.count(), 0);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, onFirst);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.front().front().toInt(), 0);
 }
 
 TEST_F(TrevoltViewTest, ThumbnailSizeLimits) {
