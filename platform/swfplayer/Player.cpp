@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Error.h"
 
 namespace swfplayer {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/swfplayer/Characters.h"
-#include "platform/swfplayer/DecodedBitmaps.h"
+#include "platform/swfplayer/movie/Characters.h"
+#include "platform/swfplayer/movie/DecodedBitmaps.h"
 
 namespace {
 
