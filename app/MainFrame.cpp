@@ -149,6 +149,9 @@ void CMainFrame::BuildSlideBar() {
     slideBarDock_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     slideBar_ = new CSlideBar(slideBarDock_);
     slideBarDock_->addWidget(slideBar_);
+    QAction* options = slideBar_->OptionsAction();
+    Track(options);
+    connect(options, &QAction::triggered, this, [this] { RunCommand(cmd::kTransitionOptions); });
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, slideBarDock_);
     NameOverflowButton(slideBarDock_);

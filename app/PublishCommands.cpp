@@ -4,9 +4,11 @@
 #include <QApplication>
 
 #include "app/MainFrame.h"
+#include "app/StatusMessages.h"
 #include "app/TrevoltApp.h"
 #include "app/WindowBuildObserver.h"
 #include "controls/filedialog/FileDialog.h"
+#include "controls/filedialog/ProgramFileFilters.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/CreateShow.h"
 #include "support/PathName.h"
@@ -14,7 +16,16 @@
 
 namespace {
 
-constexpr wchar_t kFlashFilterPairs[] = L"Flash Files (*.swf)\0*.swf\0";
+// The build in the main window, keeping the last message it showed: once the movie is
+// written, the builder's size report.
+class SizeReportObserver : public WindowBuildObserver {
+  public:
+    void SetStatusText(int pane, const std::wstring& text) override {
+        if (pane == kMessagePane) sizeReport = text;
+        WindowBuildObserver::SetStatusText(pane, text);
+    }
+    std::wstring sizeReport;
+};
 
 }  // namespace
 
@@ -22,14 +33,17 @@ void CTrevoltApp::OnPublishFlashFile() {
     // The show's title is proposed: empty for a show never saved.
     PathName path(PathName(document_->GetPathName()).GetTitle());
     FileDialog dialog(L"Publish Slide Show", publishFolder, mainFrame_.get());
-    if (!dialog.SaveFile(path, kFlashFilterPairs, L"swf")) return;
+    if (!dialog.SaveFile(path, kFlashFileFilter, L"swf")) return;
     // The builder writes under a temporary name and renames it into place, so a cancelled
     // or failed build leaves nothing under the chosen name.
-    WindowBuildObserver observer;
-    if (CreateFlashMovie(*document_, Utf8ToWide(NativePath(path)), kPublishFile, observer) != 0)
+    SizeReportObserver observer;
+    if (CreateFlashMovie(*document_, Utf8ToWide(NativePath(path)), kPublishFile, observer) != 0) {
+        SetStatusText(L"Flash file written to " + Utf8ToWide(NativePath(path)) +
+                      (observer.sizeReport.empty() ? std::wstring() : L" - " + observer.sizeReport));
         QApplication::beep();
-    else
+    } else {
         SetStatusText(L"SWF file creation cancelled");
+    }
 }
 
 void CTrevoltApp::OnPreviewShow() {

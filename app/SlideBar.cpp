@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 
 #include "controls/ControlId.h"
 #include "controls/StringTable.h"
@@ -40,6 +42,16 @@ CSlideBar::CSlideBar(QWidget* parent) : QWidget(parent) {
     transitions_->setMinimumContentsLength(14);
     layout->addWidget(AddLabel(this, -1, L"Transition:", transitions_));
     layout->addWidget(transitions_);
+    // Choosing a transition opens nothing; its options are asked for here.
+    optionsAction_ = new QAction(QStringLiteral("Options..."), this);
+    optionsAction_->setData(kOptionsButton);
+    optionsAction_->setToolTip(QStringLiteral("Change the options of the slide's transition"));
+    optionsButton_ = new QToolButton(this);
+    SetControlId(optionsButton_, kOptionsButton);
+    optionsButton_->setDefaultAction(optionsAction_);
+    optionsButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SetAccessibleText(optionsButton_, QStringLiteral("Transition Options"));
+    layout->addWidget(optionsButton_);
 
     const int spinIds[2] = {kTransitionSpin, kSlideSpin};
     const int textIds[2] = {kTransitionText, kSlideText};

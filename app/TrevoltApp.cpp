@@ -215,8 +215,6 @@ CMainFrame& CTrevoltApp::CreateMainFrame(bool windowsMediaAvailable) {
     QObject::connect(view, &CTrevoltView::thumbnailSizeChanged, view,
                      [this](int pixels) { thumbnailSize = DWORD(pixels); });
     view->SetThumbnailSize(int(thumbnailSize));
-    QObject::connect(view, &CTrevoltView::transitionOptionsRequested, view,
-                     [this](int index, QPoint at) { OnChosenTransitionOptions(index, at); });
     // A dropped show replaces this one as File > Open would.
     view->SetShowOpener([this](const std::wstring& path) { return !document_->SaveModified() || OpenShow(path); });
     view->SetDropRefusal([] { return WindowBuildObserver::AnyRunning(); });

@@ -84,11 +84,9 @@ class CTrevoltApp : public TrevoltData {
     // The show's timing and random transitions through their dialogs.
     void OnChangeSlideTimings();
     void OnRandomizeTransitions();
-    // "Transition Options" for the selected slides of the starting slide's kind (one undo
-    // record), and for the focused slide's newly chosen transition below the list that
-    // chose it (the slide list's pending edit holds it).
+    // "Transition Options" (the menu item and the slide bar's button) for the selected
+    // slides of the starting slide's kind (one undo record).
     void OnTransitionOptions();
-    void OnChosenTransitionOptions(int index, QPoint screenPoint);
     // The slide sheet on a slide (-1: the master slide); the views show what it changed,
     // whichever button closed it.
     void OnSlideProperties(int slideIndex);

@@ -9,7 +9,31 @@
 #include "app/widgets/PictureFilter.h"
 #include "controls/MainWindow.h"
 #include "controls/filedialog/FileDialog.h"
+#include "document/TrevoltDoc.h"
 #include "platform/msgbox/MessageBoxHook.h"
+#include "support/PathName.h"
+
+namespace {
+
+// Names typed into the dialog need not match its filter: files of a type the program
+// cannot read are refused with the types it can.
+std::vector<std::wstring> RefuseUnreadableTypes(std::vector<std::wstring> paths, DocumentUi& ui) {
+    std::wstring refused;
+    std::erase_if(paths, [&refused](const std::wstring& path) {
+        if (IsPictureFile(path)) return false;
+        refused += L"\n" + PathName(path).GetFileName();
+        return true;
+    });
+    if (refused.empty()) return paths;
+    std::wstring types;
+    for (const std::wstring& extension : PictureFileExtensions())
+        types += (types.empty() ? L"" : L", ") + extension;
+    ui.ShowMessage(L"These files are not of a picture type this program can read:" + refused +
+                   L"\n\nIt reads pictures of the types " + types + L".");
+    return paths;
+}
+
+}  // namespace
 
 WindowDocumentUi::WindowDocumentUi(CTrevoltApp& app) : app_(app) {}
 
@@ -44,11 +68,11 @@ std::vector<std::wstring> WindowDocumentUi::ChoosePictures(const std::wstring& t
     std::vector<std::wstring> paths;
     if (multiple) {
         if (!dialog.GetOpenPaths(paths, filter.c_str())) paths.clear();
-        return paths;
+    } else {
+        std::wstring path;
+        if (dialog.GetOpenPath(path, filter.c_str())) paths.push_back(path);
     }
-    std::wstring path;
-    if (dialog.GetOpenPath(path, filter.c_str())) paths.push_back(path);
-    return paths;
+    return RefuseUnreadableTypes(std::move(paths), *this);
 }
 
 std::wstring WindowDocumentUi::ChooseSavePath(const std::wstring& title, const std::wstring& suggested,

@@ -14,6 +14,10 @@
 class CTrevoltDoc;
 class ShowProperties;
 
+// The show files' filter of the open and save dialogs: description and pattern pairs, the
+// literal's own NUL ending the list (the form every file filter of the program has).
+inline constexpr wchar_t kShowFileFilter[] = L"Slide Show Files (*.trv)\0*.trv\0";
+
 class DocumentUi {
   public:
     enum class Answer { kYes, kNo, kYesToAll, kCancel };
@@ -34,7 +38,8 @@ class DocumentUi {
     virtual std::wstring ChooseFolder(const std::wstring& title);
     // One picture, or several when multiple is set, with the "All Picture Files" filter.
     virtual std::vector<std::wstring> ChoosePictures(const std::wstring& title, bool multiple);
-    // The save dialog: asks before overwriting; suggested may be empty.
+    // The save dialog: asks before overwriting; suggested may be empty; the filter is
+    // description and pattern pairs ending with an empty string.
     virtual std::wstring ChooseSavePath(const std::wstring& title, const std::wstring& suggested,
                                         const std::wstring& filter, const std::wstring& defaultExtension);
     // The save-template dialog, opened with the name, the category and the information;

@@ -291,6 +291,7 @@ void CTrevoltDoc::OpenTemplate(const std::wstring& path) {
 
 void CTrevoltDoc::SaveShow(const std::wstring& path) {
     static const char* const kWhere = "CTrevoltDoc::OnSaveDocument";
+    CommitPendingEdits();
     try {
         CFileStream file(NativePath(path), CFileStream::modeWrite);
         CArchive ar(file, CArchive::store);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ReadableFile.h"
+
 namespace {
 thread_local DWORD lastError = 0;
 }
@@ -21,6 +23,7 @@ DWORD SetLastErrorFromErrno() {
 }
 
 std::string SystemErrorText(DWORD code) {
+    if (code == DWORD(platform::kNotRegularFile)) return platform::OpenErrorText(platform::kNotRegularFile);
     // errno values are small; anything larger (WinInet's 12000 range) has no system text.
     if (code == 0 || code >= 4096) return {};
     char buffer[256];

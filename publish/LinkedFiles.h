@@ -18,10 +18,9 @@ struct LinkedFile {
 };
 
 // Empty when the file may be published: a regular file (links followed) that is a movie
-// with an SWF signature ("FWS", "CWS" or "ZWS") or a picture whose description the picture
-// readers read (the readers of the running program must be registered). Otherwise why it
-// is left out, for the user. Nothing but the file's beginning is read; a device or FIFO is
-// never read at all.
+// (CheckMovieStart of MovieStart.h) or a picture whose description the picture readers read (the readers of
+// the running program must be registered). Otherwise why it is left out, for the user.
+// Nothing but the file's beginning is read; a device or FIFO is never read at all.
 std::wstring CheckLinkedFile(const LinkedFile& file);
 
 // A file left out and why.

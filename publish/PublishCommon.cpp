@@ -26,10 +26,6 @@ void CheckPlainFolder(const std::wstring& folder, const char* function) {
     }
 }
 
-std::wstring Shown(const std::wstring& path) {
-    return Utf8ToWide(NativePath(path));
-}
-
 ScratchFolder::ScratchFolder() {
     const std::string base = TempFolder.empty() ? shell::SystemTempPath() : NativePath(TempFolder);
     std::string pattern = base + "/publish-XXXXXX";
@@ -51,6 +47,12 @@ std::wstring ScratchFolder::NewFile(const std::wstring& name) {
 std::wstring FileNameOf(const std::wstring& path) {
     const std::size_t separator = path.find_last_of(L"/\\");
     return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+std::wstring LowerAscii(std::wstring text) {
+    for (wchar_t& c : text)
+        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
+    return text;
 }
 
 }  // namespace publish_detail

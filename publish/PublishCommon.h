@@ -12,11 +12,12 @@ namespace publish_detail {
 // they are published to.
 void CheckPlainFolder(const std::wstring& folder, const char* function);
 
-// A path in the program's form as the user reads it on this system.
-std::wstring Shown(const std::wstring& path);
-
 // The file name of a path in either form ('/' or '\\' separated).
 std::wstring FileNameOf(const std::wstring& path);
+
+// The text with ASCII letters in lower case: stored names compare so, as the file systems a
+// published show may be copied to do.
+std::wstring LowerAscii(std::wstring text);
 
 // A private folder for the temporary files of one publish, removed with its contents.
 class ScratchFolder {

@@ -1,6 +1,8 @@
 // Publishing a web page into a folder on this computer or the local network.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
@@ -8,12 +10,12 @@
 #include "publish/PublishCommon.h"
 #include "publish/WebNames.h"
 #include "publish/WebPage.h"
+#include "publish/WebPlayer.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 #include "support/TextUtils.h"
 
 using publish_detail::CheckPlainFolder;
-using publish_detail::Shown;
 
 namespace {
 
@@ -26,6 +28,18 @@ std::wstring SubFolder(const std::wstring& base, const std::wstring& sub) {
 bool Exists(const std::wstring& path) {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::path(NativePath(path)), error);
+}
+
+// Both files hold the same bytes.
+bool SameContent(const std::wstring& a, const std::wstring& b) {
+    std::error_code errorA, errorB;
+    const auto sizeA = std::filesystem::file_size(NativePath(a), errorA);
+    const auto sizeB = std::filesystem::file_size(NativePath(b), errorB);
+    if (errorA || errorB || sizeA != sizeB) return false;
+    std::ifstream first(NativePath(a), std::ios::binary);
+    std::ifstream second(NativePath(b), std::ios::binary);
+    return first && second &&
+           std::equal(std::istreambuf_iterator<char>(first), {}, std::istreambuf_iterator<char>(second), {});
 }
 
 }  // namespace
@@ -49,6 +63,7 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         const std::wstring photoSub = NormalizeSeparators(settings.photoSubFolder, L'\\', true);
         for (const std::wstring* folder : {&webFolder, &swfSub, &photoSub})
             CheckPlainFolder(*folder, "PublishLocal");
+        const std::vector<std::wstring> player = InstalledWebPlayerFiles();
 
         const std::wstring r = root + L"\\";
         const std::wstring p = SubFolder(r, webFolder);
@@ -64,13 +79,13 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
                 missingFolders.push_back(folder);
         if (!missingFolders.empty()) {
             std::wstring question = L"The folder(s)\n";
-            for (const std::wstring& folder : missingFolders) question += L"\t" + Shown(folder) + L"\n";
+            for (const std::wstring& folder : missingFolders) question += L"\t" + DisplayPath(folder) + L"\n";
             if (!ui.AskYesNo(question + L"do not exist.\n\nCreate?")) return false;
             for (const std::wstring& folder : missingFolders) {
                 std::error_code error;
                 std::filesystem::create_directories(std::filesystem::path(NativePath(folder)), error);
                 if (error) {
-                    ui.ShowErrorText(L"Failed to create the folder " + Shown(folder) + L"\n\n" +
+                    ui.ShowErrorText(L"Failed to create the folder " + DisplayPath(folder) + L"\n\n" +
                                      Utf8ToWide(error.message()));
                     return false;
                 }
@@ -83,6 +98,7 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         const std::wstring pageTarget = p + settings.htmlFileName;
         struct Copy {
             std::wstring from, to;
+            bool askToReplace = true;  // the player's files replace copies of themselves silently
         };
         std::vector<Copy> copies;
         std::vector<LeftOutFile> leftOut;
@@ -94,13 +110,19 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
                 copies.push_back({file.path, (file.kind == LinkedKind::kMovie ? swfFolder : photoFolder) +
                                                  publish_detail::FileNameOf(file.path)});
         }
+        const std::wstring playerFolder = p + kWebPlayerFolderName + L"\\";
+        for (const std::wstring& file : player) {
+            const std::wstring target = playerFolder + publish_detail::FileNameOf(file);
+            copies.push_back({file, target, !SameContent(file, target)});
+        }
 
         std::vector<std::wstring> existing;
         std::vector<std::wstring> targets = {movieTarget};
         if (!settings.dontPublishHtml) targets.push_back(pageTarget);
-        for (const Copy& copy : copies) targets.push_back(copy.to);
+        for (const Copy& copy : copies)
+            if (copy.askToReplace) targets.push_back(copy.to);
         for (const std::wstring& target : targets)
-            if (Exists(target)) existing.push_back(AbbreviateLeft(Shown(target), kShownNameLength));
+            if (Exists(target)) existing.push_back(AbbreviateLeft(DisplayPath(target), kShownNameLength));
         if (!existing.empty() &&
             !ui.AskYesNo(FormatOverwriteQuestion(
                 L"The following files exist and will be overwritten if you continue", existing)))
@@ -109,6 +131,14 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         if (!(settings == document.GetShowProperties().web)) {
             document.GetShowProperties().web = settings;
             document.SetModifiedFlag();
+        }
+        {
+            std::error_code error;
+            std::filesystem::create_directories(std::filesystem::path(NativePath(playerFolder)), error);
+            if (error)
+                throw verbose_exception(L"Failed to create the folder " + DisplayPath(playerFolder) + L"\n\n" +
+                                            Utf8ToWide(error.message()),
+                                        VEX_WHERE("PublishLocal"));
         }
         for (const Copy& copy : copies) {
             std::error_code error;
@@ -138,6 +168,8 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
             report.written.push_back(script);
         }
         report.completed = true;
+        ui.SetStatusText(report.page.empty() ? L"Web page files published to " + DisplayPath(p)
+                                             : L"Web page published to " + DisplayPath(report.page));
         if (!report.page.empty()) ui.OpenInBrowser(report.page);
         return true;
     } catch (const verbose_exception& e) {

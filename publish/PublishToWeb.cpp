@@ -10,6 +10,7 @@
 #include "publish/Upload.h"
 #include "publish/WebNames.h"
 #include "publish/WebPage.h"
+#include "publish/WebPlayer.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
@@ -64,7 +65,9 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
         const std::wstring photoSub = NormalizeSeparators(settings.photoSubFolder, L'/', true);
         for (const std::wstring* folder : {&webFolder, &swfSub, &photoSub})
             CheckPlainFolder(*folder, "PublishToWeb");
+        const std::vector<std::wstring> player = InstalledWebPlayerFiles();
         const std::wstring p = webFolder.empty() ? std::wstring() : webFolder + L"/";
+        const std::wstring playerFolder = p + kWebPlayerFolderName + L"/";
         const std::wstring swfFolder = RemoteSubFolder(p, swfSub);
         const std::wstring photoFolder = RemoteSubFolder(p, photoSub);
 
@@ -106,6 +109,16 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
                 }
             }
         }
+        // The web player's folder belongs to the page: made without asking.
+        if (!RemoteFolderExists(connection, start, playerFolder)) {
+            try {
+                CreateRemoteFolder(connection, start, playerFolder);
+            } catch (const verbose_exception& e) {
+                report.error = Utf8ToWide(e.what());
+                ui.ShowError(L"Error creating the remote directory: " + playerFolder, e);
+                return false;
+            }
+        }
 
         ScratchFolder scratch;
         std::vector<FtpTransferJob> jobs;
@@ -121,6 +134,8 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
                                            publish_detail::FileNameOf(file.path)});
         }
         if (!leftOut.empty()) ui.ShowErrorText(LeftOutFilesText(leftOut));
+        for (const std::wstring& file : player)
+            jobs.push_back({file, playerFolder + publish_detail::FileNameOf(file)});
         const std::wstring movieFile = scratch.NewFile(L"movie.swf");
         jobs.push_back({movieFile, swfFolder + settings.swfFileName});
         if (!settings.dontPublishHtml) {
@@ -212,6 +227,7 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
                         L"\n\nThe URL for your show is\n\n" + report.page +
                         L"\n\nDo you want to launch your Internet Browser to see the show now?"))
             ui.OpenInBrowser(report.page);
+        ui.SetStatusText(L"Web page published to " + report.page);
         build.EndWaitCursor();
         return true;
     } catch (const verbose_exception& e) {

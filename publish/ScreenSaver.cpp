@@ -1,9 +1,12 @@
 #include "publish/ScreenSaver.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 
 #include "document/TrevoltDoc.h"
 #include "platform/ByteOrder.h"
+#include "publish/PublishCommon.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
@@ -52,6 +55,13 @@ std::wstring ScreenSaverOptions::GetName() const {
     return name.empty() ? std::wstring(kDefaultScreenSaverName) : name;
 }
 
+std::wstring ScreenSaverInstallPath(const std::wstring& programPath) {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString title = QFileInfo(QString::fromStdString(NativePath(programPath))).completeBaseName();
+    return FromNativePath(
+        (data + QStringLiteral("/Quorvane/Screen Savers/") + title + QStringLiteral(".scr")).toStdString());
+}
+
 std::wstring ProposeScreenSaverName(const CTrevoltDoc& document) {
     std::wstring folder, title, extension;
     SplitPath(document.GetTitle(), folder, title, extension);
@@ -84,6 +94,14 @@ PublishOutcome PublishScreenSaver(CTrevoltDoc& document, const ScreenSaverOption
         ui.ShowError(L"Error creating Screen Saver.", e);
         return PublishOutcome::kFailed;
     }
-    if (options.install) ui.StartProgram(path, {L"-q"});
+    std::wstring status = L"Screen saver written to " + DisplayPath(path);
+    if (options.install) {
+        ui.StartProgram(path, {L"-q"});
+        const std::wstring installed = DisplayPath(ScreenSaverInstallPath(path));
+        status += L", installed as " + installed +
+                  L". To use it with XScreenSaver, add this line to the programs in ~/.xscreensaver: \"" +
+                  installed + L"\" -root";
+    }
+    ui.SetStatusText(status);
     return PublishOutcome::kWritten;
 }

@@ -40,9 +40,15 @@ std::wstring ProposeScreenSaverName(const CTrevoltDoc& document);
 // The save dialog's proposed file name: the screen saver's name + " Screen Saver".
 std::wstring ProposeScreenSaverFileName(const ScreenSaverOptions& options);
 
-// Publish > Screen Saver after the name and save dialogs. Written with install ticked: the
-// new file is started with "-q". Failed: shown as "Error creating Screen Saver." with the
-// error, nothing left on disk.
+// Where the host installs itself when started with "-q": the user's folder of screen
+// savers (data home + "/Quorvane/Screen Savers") and the program's file title + ".scr", the
+// rule of player/sorbine/Install.h. The program form.
+std::wstring ScreenSaverInstallPath(const std::wstring& programPath);
+
+// Publish > Screen Saver after the name and save dialogs. Written: the status bar says where;
+// with install ticked the new file is started with "-q" and the status bar also says where it
+// installs itself and how to choose it in XScreenSaver. Failed: shown as "Error creating
+// Screen Saver." with the error, nothing left on disk.
 PublishOutcome PublishScreenSaver(CTrevoltDoc& document, const ScreenSaverOptions& options,
                                   const std::wstring& path, BuildObserver& observer, PublishUi& ui,
                                   std::uint32_t* frames = nullptr);

@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <algorithm>
-#include <cwctype>
 #include <filesystem>
 #include <stdexcept>
 
@@ -21,17 +20,12 @@
 #include "support/ZLib.h"
 
 using publish_detail::FileNameOf;
+using publish_detail::LowerAscii;
 
 namespace {
 
 // Icon files are small; a larger file is no icon the program takes.
 constexpr std::uint64_t kMaxIconBytes = 16u << 20;
-
-std::wstring Lower(std::wstring text) {
-    for (wchar_t& c : text)
-        if (c < 128) c = wchar_t(std::towlower(c));
-    return text;
-}
 
 // The player shows the icon through Qt's icon loading, which takes every depth an icon
 // file may hold: the file is an icon when Qt reads one of its images.
@@ -82,10 +76,10 @@ std::vector<BYTE> ReadIconFile(const std::wstring& path) {
 
 std::wstring FindNameClash(const std::vector<std::wstring>& additionalFiles,
                            const std::vector<std::wstring>& storedNames) {
-    std::vector<std::wstring> taken = {Lower(kStoredMovieName), Lower(kStoredIconName)};
-    for (const std::wstring& name : storedNames) taken.push_back(Lower(name));
+    std::vector<std::wstring> taken = {LowerAscii(kStoredMovieName), LowerAscii(kStoredIconName)};
+    for (const std::wstring& name : storedNames) taken.push_back(LowerAscii(name));
     for (const std::wstring& path : additionalFiles) {
-        const std::wstring name = Lower(FileNameOf(path));
+        const std::wstring name = LowerAscii(FileNameOf(path));
         if (std::find(taken.begin(), taken.end(), name) != taken.end()) return path;
         taken.push_back(name);
     }
@@ -99,16 +93,17 @@ bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, cons
     publish_detail::ScratchFolder scratch;
     const std::wstring movie = scratch.NewFile(L"movie.swf");
 
-    // The player extracts every stored file into one folder: the actions name bare files.
+    // The player extracts every stored file into one folder: the actions name bare files,
+    // each stored file under a name of its own.
     LinkedSwfPaths links;
     links.Collect(document);
-    links.Redirect(L"");
+    links.Redirect(L"", {kStoredMovieName, kStoredIconName});
     std::vector<std::wstring> linkedNames;
     for (const std::wstring* path : links.GetUnique()) linkedNames.push_back(*path);
     // Two stored files of one name would overwrite each other when the show is extracted.
     const std::wstring clash = FindNameClash(additionalFiles, linkedNames);
     if (!clash.empty())
-        throw PublishFailure(L"The additional file \"" + publish_detail::Shown(clash) +
+        throw PublishFailure(L"The additional file \"" + DisplayPath(clash) +
                                  L"\" has the same name as another file of the show (\"" + FileNameOf(clash) +
                                  L"\").\nRename it or remove it from the additional files.",
                              VEX_WHERE("WriteSelfPlayingShow"));
@@ -128,18 +123,23 @@ bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, cons
 
     const std::uint32_t built = CreateFlashMovie(document, movie, kPublishFile, observer);
     const std::vector<std::wstring*> unique = links.GetUnique();
+    struct Stored {
+        std::wstring name, path;
+    };
+    std::vector<Stored> linked;
+    for (const std::wstring* name : unique) linked.push_back({*name, {}});
     links.Restore();
     // The taken paths now name the movies as the user chose them.
-    std::vector<std::wstring> linked;
-    for (const std::wstring* path : unique) linked.push_back(*path);
+    for (std::size_t i = 0; i < unique.size(); ++i) linked[i].path = *unique[i];
     if (frames) *frames = built;
     if (built == 0) return false;
     // Each stored movie as the user chose it, when it is one; the others are left out and listed.
     std::vector<file_exception> leftOut;
-    std::erase_if(linked, [&](const std::wstring& path) {
-        const std::wstring refused = CheckLinkedFile({path, LinkedKind::kMovie});
+    std::erase_if(linked, [&](const Stored& stored) {
+        const std::wstring refused = CheckLinkedFile({stored.path, LinkedKind::kMovie});
         if (refused.empty()) return false;
-        leftOut.emplace_back(path.c_str(), verbose_exception(refused, VEX_WHERE("WriteSelfPlayingShow")));
+        leftOut.emplace_back(stored.path.c_str(),
+                             verbose_exception(refused, VEX_WHERE("WriteSelfPlayingShow")));
         return true;
     });
 
@@ -148,7 +148,7 @@ bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, cons
         file->WriteFlags(flags);
         file->WriteFileEntry(kStoredMovieName, movie);
         if (flags & SFXFlagIcon) file->WriteEntry(kStoredIconName, icon);
-        for (const std::wstring& path : linked) file->WriteFileEntry(FileNameOf(path), path);
+        for (const Stored& stored : linked) file->WriteFileEntry(stored.name, stored.path);
         for (const std::wstring& path : additionalFiles) file->WriteFileEntry(FileNameOf(path), path);
         file->WriteTrailer();
         file->Commit();
@@ -181,7 +181,7 @@ std::wstring SelfPlayingOptions::Check() const {
     }
     const std::wstring clash = FindNameClash(additionalFiles, {});
     if (!clash.empty())
-        return L"The additional file \"" + publish_detail::Shown(clash) +
+        return L"The additional file \"" + DisplayPath(clash) +
                L"\" has the same name as another file of the show (\"" + FileNameOf(clash) +
                L"\").\nRename it or remove it from the additional files.";
     return {};
@@ -204,6 +204,7 @@ PublishOutcome PublishFlashFile(CTrevoltDoc& document, const std::wstring& path,
         ui.SetStatusText(L"SWF file creation cancelled");
         return PublishOutcome::kNotWritten;
     }
+    ui.SetStatusText(L"Flash file written to " + DisplayPath(path));
     ui.Beep();
     return PublishOutcome::kWritten;
 }

@@ -81,8 +81,8 @@ std::wstring ProposeSelfPlayingName(const CTrevoltDoc& document);
 
 enum class PublishOutcome { kWritten, kNotWritten, kFailed };
 
-// Publish > Flash File after the save dialog: the movie alone (mode 0). Not written: the
-// status bar says "SWF file creation cancelled".
+// Publish > Flash File after the save dialog: the movie alone (mode 0). Written: the status
+// bar says where. Not written: it says "SWF file creation cancelled".
 PublishOutcome PublishFlashFile(CTrevoltDoc& document, const std::wstring& path, BuildObserver& observer,
                                 PublishUi& ui, std::uint32_t* frames = nullptr);
 

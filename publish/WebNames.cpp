@@ -53,7 +53,9 @@ std::wstring FormatOverwriteQuestion(const std::wstring& message, const std::vec
     if (names.empty()) return {};
     std::wstring text = message + L"\n";
     for (std::size_t i = 0; i < names.size() && i < kListedNames; ++i) text += L"\n" + names[i];
-    if (names.size() > kListedNames)
-        text += L"\n\t" + std::to_wstring(names.size() - kListedNames) + L" more files...\n";
+    if (names.size() > kListedNames) {
+        const std::size_t others = names.size() - kListedNames;
+        text += L"\n\t" + std::to_wstring(others) + (others == 1 ? L" more file...\n" : L" more files...\n");
+    }
     return text + L"\n\nOverwrite?";
 }

@@ -6,6 +6,7 @@
 #include "document/TrevoltDoc.h"
 #include "platform/archive/CArchive.h"
 #include "platform/resources/ProgramResources.h"
+#include "publish/WebPlayer.h"
 #include "support/Exceptions.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
@@ -25,8 +26,9 @@ void WriteWholeFile(const std::wstring& path, const std::string& bytes, const ch
         file.Write(bytes.data(), bytes.size());
         file.Commit();
     } catch (const std::exception& e) {
-        throw verbose_exception(L"Couldn't open output file\n" + path + L"\n" + Utf8ToWide(e.what()),
-                                function, __FILE__, __LINE__);
+        throw verbose_exception(
+            L"Couldn't open output file\n" + DisplayPath(path) + L"\n" + Utf8ToWide(e.what()), function,
+            __FILE__, __LINE__);
     }
 }
 
@@ -101,6 +103,8 @@ std::string MakeWebPageHtml(const std::wstring& movieReference, const std::wstri
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
         rule69,
         "<!--Add the script code below to the <head> section on your Web page--->",
+        // The stand-in for the plug-in no browser has any more (WebPlayer.h).
+        "<script src=\"" + std::string(kWebPlayerScript) + "\" type=\"text/javascript\"></script>",
         "<script src=\"AC_RunActiveContent.js\" type=\"text/javascript\"></script>",
         "<!--end of script to copy to <head> section---------------------------->",
         rule69,

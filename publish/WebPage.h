@@ -10,7 +10,8 @@
 
 class CTrevoltDoc;
 
-// The page, written as a whole or not at all (CR LF line ends). The title and the movie
+// The page, written as a whole or not at all (CR LF line ends). It loads the web player
+// (WebPlayer.h) from the folder beside it before the movie's markup. The title and the movie
 // name are escaped for the HTML text, the attributes and the script strings they land in.
 // The movie reference is a path relative to the page ('\' or '/'); its extension is cut.
 // Throws verbose_exception "Couldn't open output file" when the file cannot be written.

@@ -50,10 +50,7 @@ void FTagSoundStreamBlockMP3::Write(FOutputStream& stream) {
     FOutputStream body;
     body.WriteU16(sampleCount);
     body.WriteS16(seekSamples);
-    if (size == 0)
-        body.WriteU32(0);
-    else
-        body.AddDataRef(data, size);
+    if (size) body.AddDataRef(data, size);
     FTag::WriteLongTag(stream, body);
 }
 

@@ -72,8 +72,9 @@ class FTagSoundStreamBlock : public FTag {
     std::size_t size;
 };
 
-// One frame's MP3 frames: u16 sample count, s16 seek samples, the frames (by reference);
-// an empty block has four zero bytes in place of the frames.
+// One frame's MP3 frames: u16 sample count, s16 seek samples, the frames (by reference).
+// An empty block ends after its seek: any bytes there would be read as MP3 data, which
+// decoders must skip to find the next frame.
 class FTagSoundStreamBlockMP3 : public FTagSoundStreamBlock {
   public:
     FTagSoundStreamBlockMP3(std::uint16_t sampleCount, std::int16_t seekSamples, const std::uint8_t* data,

@@ -77,7 +77,7 @@ void PlugInEditorRunners() { SetFillEffectsRunner(RunFillEffectsSheet); }
 
 bool EditorDialogs::PublishWebPage(QWidget* owner, CTrevoltDoc& document, WebsiteList& sites, bool& skipWizard,
                                    BuildObserver& build) {
-    DialogPublishUi ui(owner);
+    DialogPublishUi ui(owner, &build);
     PublishReport report;
     return RunPublishWebPage(document, {owner, &sites, &skipWizard, &build, &ui, {}}, report);
 }

@@ -97,7 +97,10 @@ TEST_F(PublishCommandsTest, ANeverSavedShowProposesNoNameInThePublishFolder) {
     EXPECT_EQ(proposed_, QString());
     EXPECT_EQ(startedIn_, QString::fromStdString(folder_.string()));
     EXPECT_TRUE(fs::is_regular_file(folder_ / "first.swf"));
-    EXPECT_NE(StatusText(), L"SWF file creation cancelled");
+    // The status bar says what was written and where, then the builder's size report.
+    const std::wstring written =
+        L"Flash file written to " + (folder_ / "first.swf").wstring() + L" - SWF File: Total ";
+    EXPECT_EQ(StatusText().substr(0, written.size()), written) << StatusText();
 }
 
 TEST_F(PublishCommandsTest, ASavedShowProposesItsTitleAndTheChosenFolderIsKept) {

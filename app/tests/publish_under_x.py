@@ -6,7 +6,9 @@ trevolt-build makes of the same show; Self Playing Show writes a program that ca
 movie and plays it in Halvex's window when the user answers Yes; Screen Saver writes one
 that installs itself under the typed name and plays in the window XScreenSaver names; Video
 writes an AVI of the typed size and rate as ffprobe reads it; View > Preview Show plays
-the show, its time running, and Next, once paused, shows another slide.
+the show, its time running, and Next, once paused, shows another slide. After the Flash
+file, the screen saver and the video the status bar says what was written and where (for
+the screen saver also where it installed itself and how XScreenSaver takes it).
 
 usage: publish_under_x.py TREVOLT TREVOLT_BUILD
 """
@@ -143,6 +145,13 @@ class PublishUnderX(unittest.TestCase):
             self.screen.xdotool("key", key)
             self.screen.xdotool("keyup", key)
 
+    def status_says(self, text):
+        """The status bar's message pane, as a screen reader reads it, says the text (waited
+        for: it changes as the work goes on)."""
+        pane = find_node(self.app, "label", starts=text)
+        self.assertIsNotNone(pane, f"the status bar does not say {text!r}")
+        return pane.name
+
     def save_as(self, title, proposed, path):
         """The save dialog of that title proposing that name: the path typed over it as the
         file name, then Return."""
@@ -162,6 +171,7 @@ class PublishUnderX(unittest.TestCase):
         self.assertTrue(wait_for(lambda: os.path.exists(movie)), "no movie written")
         self.assertEqual(read_bytes(movie), read_bytes(f"{self.root}/built.swf"),
                          "the published movie differs from trevolt-build's")
+        self.status_says(f"Flash file written to {movie} - SWF File: Total ")
 
     def self_playing_show(self):
         self.command("File", "Publish", "Self Playing Show...")
@@ -215,6 +225,8 @@ class PublishUnderX(unittest.TestCase):
         flags, files = stored_files(program)
         self.assertEqual((flags, [name for name, _ in files]), (0, ["brisplay.swf"]))
         repeat_until(lambda: self.screen.press(box, "Return"), lambda: not self.screen.windows("^Beach Days$"))
+        self.status_says(f"Screen saver written to {program}, installed as {installed}. To use it with "
+                         f"XScreenSaver, add this line to the programs in ~/.xscreensaver: \"{installed}\" -root")
 
         # It plays in the window XScreenSaver names.
         host = subprocess.Popen(["xmessage", "-geometry", "400x300+0+0", "host"], env=self.desktop.env)
@@ -258,6 +270,7 @@ class PublishUnderX(unittest.TestCase):
                                            "-of", "json", video], capture_output=True, text=True,
                                           check=True).stdout)["streams"][0]
         self.assertEqual((probe["width"], probe["height"], probe["r_frame_rate"]), (352, 288, "15/1"))
+        self.status_says(f"Video written to {video}")
 
     def preview(self):
         self.command("View", "Preview Show...")

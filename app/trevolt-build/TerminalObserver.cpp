@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -79,7 +80,7 @@ BuildObserver::Answer TerminalObserver::AskYesNoCancel(const std::wstring& text)
 }
 
 void TerminalObserver::ShowFailedFiles(const std::vector<file_exception>& files) {
-    for (const auto& f : files) failed.push_back({f.GetFileName(), Utf8ToWide(f.what())});
+    for (const auto& f : files) failed.push_back({DisplayPath(f.GetFileName()), Utf8ToWide(f.what())});
 }
 
 void TerminalObserver::ShowError(const std::wstring& heading, const verbose_exception& error) {

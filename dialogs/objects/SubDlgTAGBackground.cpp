@@ -73,9 +73,9 @@ CSubDlgTAGBackground::CSubDlgTAGBackground()
     shapeButton_->setFocusPolicy(Qt::StrongFocus);
     shapeButton_->setFixedSize(28, 28);
     // The program's own spelling of the shape's tip.
-    SetAccessibleText(shapeButton_, QStringLiteral("Backkgound Shape"));
+    SetAccessibleText(shapeButton_, QStringLiteral("Background Shape"));
     SetControlId(preview_, kPreviewId);
-    SetAccessibleText(preview_, QStringLiteral("Backkgound Shape"));
+    SetAccessibleText(preview_, QStringLiteral("Background Shape"));
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);

@@ -124,10 +124,8 @@ bool CSubDlgTAGPictureProps::TakePicture(const std::wstring& path) {
     const PictureReading reading = ReadPictureForObject(this, path);
     if (reading.cancelled) return false;
     if (!reading.info) {
-        // The path as the desktop writes it, not in the show's stored form.
-        const std::wstring shown = QString::fromStdString(NativePath(path)).toStdWString();
-        ShowMessageBox(FormatString(L"The file: %s\ncould not be read because:\n%s", shown.c_str(),
-                                    reading.error.c_str()),
+        ShowMessageBox(FormatString(L"The file: %s\ncould not be read because:\n%s",
+                                    DisplayPath(path).c_str(), reading.error.c_str()),
                        MB_OK | MB_ICONERROR);
         return false;
     }

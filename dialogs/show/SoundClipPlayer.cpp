@@ -47,8 +47,11 @@ bool SoundClipPlayer::Play(const SoundClip& clip) {
         return false;
     }
     framesLeft_ = std::llround(std::max(0.0, clip_.outPoint - clip_.inPoint) * format.sampleRate);
-    if (!output_->Open()) {  // no output device: nothing to hear
+    if (!output_->Open()) {
         file_.reset();
+        const std::wstring reason = output_->OpenFailure();
+        ShowMessageBox(L"No sound output could be opened" + (reason.empty() ? L"" : L": " + reason) + L".",
+                       MB_OK | MB_ICONERROR);
         return false;
     }
     Feed();

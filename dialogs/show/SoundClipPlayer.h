@@ -23,7 +23,8 @@ class SoundClipPlayer : public QObject {
     ~SoundClipPlayer() override;
 
     // Starts the clip, stopping one that plays. A file that cannot be read is named in a
-    // message box and nothing plays (false).
+    // message box, and so is an output that cannot be opened, with the reason; nothing
+    // plays then (false).
     bool Play(const SoundClip& clip);
     void Stop();
     bool IsPlaying() const { return file_ != nullptr; }

@@ -5,23 +5,17 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "document/FormatTime.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/render/BitmapCache.h"
 #include "moviebuilder/render/SlideBitmap.h"
 #include "platform/archive/CArchive.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
-
-std::wstring FormatMilliseconds(DWORD ms) {
-    const DWORD seconds = ms / 1000;
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%u:%02u.%u", unsigned(seconds / 60), unsigned(seconds % 60),
-                  unsigned(ms % 1000 / 100));
-    return text;
-}
 
 // Tells the observer's progress and wait cursor to end, whichever way the build ends.
 class BuildScope {
@@ -56,7 +50,7 @@ void CheckMovieCanBeWritten(const std::wstring& path) {
     const std::string native = WideToUtf8(path);
     std::error_code ignored;
     if (std::filesystem::is_directory(native, ignored))
-        throw verbose_exception(L"Cannot write the movie file: " + path + L" is a folder",
+        throw verbose_exception(L"Cannot write the movie file: " + DisplayPath(path) + L" is a folder",
                                 VEX_WHERE("CreateFlashMovie"));
     try {
         CFileStream probe(native, CFileStream::modeWrite);
@@ -117,8 +111,7 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
             observer.ShowFailedFiles(builder.Movie().GetFailedFiles());
         observer.SetStatusText(0, builder.Movie().GetSizeReport());
         const DWORD length = document.UpdateSlideStartTimes();
-        observer.SetStatusText(
-            2, std::to_wstring(source.SlideCount()) + L" Slides, " + FormatMilliseconds(length));
+        observer.SetStatusText(2, ShowLengthText(source.SlideCount(), length));
     } catch (const BuildCancelled&) {
         observer.SetStatusText(0, L"Create show canceled");
         return 0;

@@ -2,9 +2,9 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
+#include "platform/ReadableFile.h"
 #include "platform/swfplayer/movie/Error.h"
 
 namespace swfplayer {
@@ -15,16 +15,15 @@ Player::~Player() {
 }
 
 void Player::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) SWFPLAYER_THROW("swfplayer::Player::Load", "cannot open " + path);
-    in.seekg(0, std::ios::end);
-    const auto size = static_cast<std::size_t>(in.tellg());
-    if (size > Movie::kMaxBytes)
+    platform::ReadableFile file;
+    if (const int error = file.Open(path))
+        SWFPLAYER_THROW("swfplayer::Player::Load",
+                        "cannot open " + path + ": " + platform::OpenErrorText(error));
+    if (file.Size() > Movie::kMaxBytes)
         SWFPLAYER_THROW("swfplayer::Player::Load", "movie larger than the player's cap: " + path);
-    in.seekg(0);
-    std::vector<std::uint8_t> bytes(size);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (!in) SWFPLAYER_THROW("swfplayer::Player::Load", "cannot read " + path);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
+    if (file.ReadExactly(bytes.data(), bytes.size()) != 0)
+        SWFPLAYER_THROW("swfplayer::Player::Load", "cannot read " + path);
     LoadBytes(std::move(bytes), std::filesystem::absolute(path).parent_path());
 }
 
@@ -66,7 +65,8 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     runtime_->soundHandler = [this](Clip& clip, const FrameCommand& c) {
         if (c.type == FrameCommand::StreamBlock) {
             if (clip.timeline->stream.present)
-                mixer_->StreamBlock(runtime_->HandleOf(clip), clip.timeline->stream, clip.frame, c.bytes);
+                mixer_->StreamBlock(runtime_->HandleOf(clip), clip.timeline->stream, clip.frame,
+                                    c.previousBlockFrame, c.bytes);
             return;
         }
         const Character* sound = movie_->Find(c.soundId);

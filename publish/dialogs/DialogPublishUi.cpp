@@ -1,12 +1,14 @@
 #include "publish/dialogs/DialogPublishUi.h"
 
 #include "controls/VerboseErrorBox.h"
+#include "moviebuilder/driver/BuildObserver.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "platform/shell/Shell.h"
 #include "publish/dialogs/FtpLoginDialog.h"
 #include "publish/dialogs/FtpSyncStatusDialog.h"
 #include "publish/dialogs/FtpUploadDialog.h"
 #include "support/MessageBoxes.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 bool DialogPublishUi::AskYesNo(const std::wstring& text) {
@@ -36,6 +38,10 @@ void DialogPublishUi::ShowError(const std::wstring& heading, const verbose_excep
     ShowVerboseError(heading, error);
 }
 
+void DialogPublishUi::SetStatusText(const std::wstring& text) {
+    if (status_) status_->SetStatusText(0, text);
+}
+
 bool DialogPublishUi::AskLogin(FTPLogin& login) {
     CDlgFtpLoginSettings dialog(login, parent_);
     return dialog.exec() == QDialog::Accepted;
@@ -57,5 +63,6 @@ void DialogPublishUi::OpenInBrowser(const std::wstring& pathOrUrl) {
 }
 
 void DialogPublishUi::StartProgram(const std::wstring& path, const std::vector<std::wstring>& arguments) {
-    if (!StartPublishedProgram(path, arguments)) ErrorBoxF(L"%s could not be started.", path.c_str());
+    if (!StartPublishedProgram(path, arguments))
+        ErrorBoxF(L"%s could not be started.", DisplayPath(path).c_str());
 }

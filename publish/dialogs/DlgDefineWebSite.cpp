@@ -112,7 +112,7 @@ void CDlgDefineWebSite::DoDataExchange(DataExchange& dx) {
     int place = working_.ftp ? 1 : 0;
     DDX_Radio(dx, kLocalId, place);
     working_.ftp = place == 1;
-    DDX_Text(dx, kFolderId, working_.publishFolder);
+    DDX_PathText(dx, kFolderId, working_.publishFolder);
     DDX_Text(dx, kWebHostId, working_.wwwAddress);
     DDX_Text(dx, kFtpHostId, working_.login.host);
     DDX_Check(dx, kSameAsWebHostId, sameAsWebHost_);

@@ -97,11 +97,11 @@ CDlgPublishWebPage::CDlgPublishWebPage(WebsiteList& list, bool& dontShowWizard, 
 }
 
 void CDlgPublishWebPage::DoDataExchange(DataExchange& dx) {
-    DDX_Text(dx, kFolderId, settings_.folder);
+    DDX_PathText(dx, kFolderId, settings_.folder);
     DDX_Text(dx, kHtmlNameId, settings_.htmlFileName);
     DDX_Text(dx, kSwfNameId, settings_.swfFileName);
-    DDX_Text(dx, kSwfSubFolderId, settings_.swfSubFolder);
-    DDX_Text(dx, kPhotoSubFolderId, settings_.photoSubFolder);
+    DDX_PathText(dx, kSwfSubFolderId, settings_.swfSubFolder);
+    DDX_PathText(dx, kPhotoSubFolderId, settings_.photoSubFolder);
     DDX_Check(dx, kRelativeId, settings_.makeReferencesRelative);
     DDX_Check(dx, kCopySwfId, settings_.copyToSwfSubFolder);
     DDX_Check(dx, kDontPublishHtmlId, settings_.dontPublishHtml);

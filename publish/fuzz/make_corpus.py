@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the synchronisation-list reader's fuzz entry point: lists as
-publishing writes them (u32 version, u32 count, then per entry the local path, u64 local
-time, the remote path and u64 remote time, strings in the class library's archive form),
-an empty one, and one of an earlier kind that still held local paths, some narrow."""
+"""Writes the seed corpus of publishing's fuzz entry points.
+
+The synchronisation-list reader (".syc"): lists as publishing writes them (u32 version, u32
+count, then per entry the local path, u64 local time, the remote path and u64 remote time,
+strings in the class library's archive form), an empty one, and one of an earlier kind that
+still held local paths, some narrow.
+
+The movie check (".swf"): small movies uncompressed, zlib- and LZMA-compressed (the last
+with stand-in data), and a private text that begins with "FWS", which is no movie."""
 
 import os
 import struct
+import zlib
 
 
 def wide(text):
@@ -26,6 +32,25 @@ def sync_list(entries, version=1):
     return out
 
 
+def tag(code, data):
+    if len(data) < 0x3F:
+        return struct.pack("<H", code << 6 | len(data)) + data
+    return struct.pack("<HI", code << 6 | 0x3F, len(data)) + data
+
+
+def movie(signature=b"F", label=b"seed"):
+    """A white stage of no size, one labelled frame."""
+    body = (b"\x00\x00\x0c\x01\x00" + tag(9, b"\xff\xff\xff") + tag(43, label + b"\x00") + tag(1, b"") +
+            tag(0, b""))
+    head = signature + b"WS\x06" + struct.pack("<I", 8 + len(body))
+    if signature == b"C":
+        return head + zlib.compress(body)
+    if signature == b"Z":
+        data = b"stand-in LZMA data"
+        return head + struct.pack("<I", len(data)) + b"\x5d\x00\x00\x10\x00" + data
+    return head + body
+
+
 def main():
     corpus = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
     os.makedirs(corpus, exist_ok=True)
@@ -42,6 +67,12 @@ def main():
             (narrow("C:\\Shows\\Café.htm"), 3, narrow("site/Café.htm"), 4),
         ], version=0),
     }
+    seeds.update({
+        "movie.swf": movie(),
+        "compressed.swf": movie(b"C", b"x" * 100),
+        "lzma.swf": movie(b"Z"),
+        "private-text.swf": b"FWS is how my notes begin\nthe password is not here\n",
+    })
     for name, data in seeds.items():
         with open(os.path.join(corpus, name), "wb") as out:
             out.write(data)

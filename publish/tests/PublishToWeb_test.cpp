@@ -12,6 +12,8 @@
 #include "moviebuilder/render/SlideBitmap.h"
 #include "publish/PublishWeb.h"
 #include "publish/Upload.h"
+#include "publish/tests/StandInWebPlayer.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 #include "support/net/tests/FtpServer.h"
 
@@ -54,9 +56,11 @@ class AgreeingUi : public PublishUi {
     void ShowError(const std::wstring& heading, const verbose_exception&) override {
         errors.push_back(heading);
     }
+    void SetStatusText(const std::wstring& text) override { status = text; }
     UploadView& GetUploadView() override { return view; }
     RecordingView view;
     std::vector<std::wstring> errors;
+    std::wstring status;
 };
 
 class PublishToServer : public ::testing::Test {
@@ -64,9 +68,11 @@ class PublishToServer : public ::testing::Test {
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("publish-ftp-" + std::to_string(std::random_device()()));
         fs::create_directories(dir_ / "root");
+        player_ = std::make_unique<publish_test::StandInWebPlayer>(dir_ / "program");
     }
     void TearDown() override {
         server_.reset();
+        player_.reset();
         fs::remove_all(dir_);
     }
     // pyftpdlib sending and receiving at most 40,000 bytes a second.
@@ -112,7 +118,8 @@ class PublishToServer : public ::testing::Test {
             .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
         RegisterSlidePictureReaders();
         document.OnNewDocument();
-        ASSERT_TRUE(document.InsertSlideFromPicture((dir_ / "noise.jpg").wstring(),
+        // The picture's path in the form shows store it: backslashes.
+        ASSERT_TRUE(document.InsertSlideFromPicture(FromNativePath((dir_ / "noise.jpg").string()),
                                                     document.GetShowProperties().masterSlide, 0));
         document.GetSlide(0).webLink.clickAction.kind = MouseAction::kDownloadPicture;
         ShowProperties& show = document.GetShowProperties();
@@ -125,6 +132,7 @@ class PublishToServer : public ::testing::Test {
 
     fs::path dir_;
     std::unique_ptr<PeerProcess> server_;
+    std::unique_ptr<publish_test::StandInWebPlayer> player_;
 };
 
 }  // namespace
@@ -140,20 +148,23 @@ TEST_F(PublishToServer, VsftpdTakesAFirstPublishAndAnUnchangedSecond) {
     ASSERT_TRUE(
         PublishToWeb(Site(false), document.GetShowProperties().web, document, L"t", build, ui, first));
     ASSERT_TRUE(first.completed) << WideToUtf8(first.error);
+    EXPECT_EQ(ui.status, L"Web page published to http://127.0.0.1/show.htm");
     for (const char* name : {"show.swf", "show.htm", "noise.jpg", "show.syc"})
         EXPECT_TRUE(fs::exists(dir_ / "root" / name)) << name;
     EXPECT_EQ(fs::file_size(dir_ / "root" / "noise.jpg"), fs::file_size(dir_ / "noise.jpg"));
+    // The web player goes into its folder beside the page, made on the server without asking.
+    for (const std::string& name : publish_test::StandInWebPlayer::Names())
+        EXPECT_EQ(fs::file_size(dir_ / "root" / name), fs::file_size(dir_ / "program" / name)) << name;
 
     PublishReport second;
     ASSERT_TRUE(
         PublishToWeb(Site(false), document.GetShowProperties().web, document, L"t", build, ui, second));
     EXPECT_TRUE(second.completed) << WideToUtf8(second.error);
-    // The picture is up to date; only what every publish sends goes again.
-    EXPECT_EQ(std::count_if(second.unchanged.begin(), second.unchanged.end(),
-                            [](const std::wstring& p) { return p.ends_with(L"noise.jpg"); }),
-              1);
+    // The picture and the web player are up to date; only what every publish sends goes again.
+    EXPECT_EQ(second.unchanged,
+              (std::vector<std::wstring>{L"noise.jpg", L"ruffle/core.ruffle.js", L"ruffle/ruffle.js"}));
     for (const std::wstring& sent : second.written)
-        EXPECT_FALSE(sent.ends_with(L"noise.jpg")) << WideToUtf8(sent);
+        EXPECT_FALSE(sent.ends_with(L"noise.jpg") || sent.starts_with(L"ruffle/")) << WideToUtf8(sent);
     EXPECT_TRUE(ui.view.errors.empty());
 }
 
@@ -182,14 +193,16 @@ TEST_F(PublishToServer, UploadErrorEndsThePublishCleanly) {
     AgreeingUi ui;
     BuildObserver build;
     PublishReport report;
-    // Anonymous users may only read.
+    // Anonymous users may only read; the web player's folder is there already.
+    fs::create_directories(dir_ / "root" / "ruffle");
     EXPECT_TRUE(
         PublishToWeb(Site(false), document.GetShowProperties().web, document, L"t", build, ui, report));
     EXPECT_FALSE(report.completed);
     ASSERT_EQ(ui.view.errors.size(), 1u);
     EXPECT_EQ(ui.view.errors[0].rfind(L"An error occurred uploading the file.\n", 0), 0u);
     EXPECT_FALSE(fs::exists(dir_ / "root" / "show.syc"));
-    EXPECT_TRUE(fs::is_empty(dir_ / "root"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "root" / "ruffle"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "root"), {}), 1);
 }
 
 TEST_F(PublishToServer, UploadShowsRateOnlyOverTenPollsAndDoesNotCountMissingFiles) {

@@ -17,6 +17,8 @@
 #include "publish/LinkedSwfPaths.h"
 #include "publish/ScreenSaver.h"
 #include "publish/SelfPlaying.h"
+#include "publish/tests/TinyMovie.h"
+#include "support/PathName.h"
 #include "support/SFXFile.h"
 #include "support/StringConvert.h"
 
@@ -34,9 +36,9 @@ void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-// A stand-in movie: the header a Flash movie begins with, then the text.
+// A small movie told apart by the text.
 std::string Swf(const std::string& text) {
-    return std::string{'F', 'W', 'S', 6, char(8 + text.size()), 0, 0, 0} + text;
+    return publish_test::TinyMovie(text);
 }
 
 std::uint32_t U32(const std::string& b, std::size_t at) {
@@ -170,6 +172,13 @@ TEST_F(SelfPlaying, ContainerHoldsImageFlagsMovieIconLinkedMoviesAndAdditionalFi
     show.webLink.endAction = PlaySwf(dir_ / "other.swf");
     document.GetSlide(0).webLink.clickAction = PlaySwf(dir_ / "b" / "clip.swf");
     document.GetSlide(0).webLink.endAction = PlaySwf(dir_ / "a" / "clip.swf");
+    // A movie named like the show's own: stored under a name of its own as well.
+    Write(dir_ / "c" / "Brisplay.SWF", Swf("named like the show"));
+    ASSERT_TRUE(document.InsertSlideFromPicture(At("red.jpg"), show.masterSlide, 1));
+    document.GetSlide(1).webLink.clickAction = PlaySwf(dir_ / "c" / "Brisplay.SWF");
+    // The same file named in the form shows store paths is the same stored file.
+    document.GetSlide(1).webLink.endAction = PlaySwf(dir_ / "b" / "clip.swf");
+    document.GetSlide(1).webLink.endAction.filePath = FromNativePath((dir_ / "b" / "clip.swf").string());
 
     BuildObserver quiet;
     const std::vector<BYTE> image = StandInImage(3001);
@@ -185,25 +194,30 @@ TEST_F(SelfPlaying, ContainerHoldsImageFlagsMovieIconLinkedMoviesAndAdditionalFi
     EXPECT_EQ(c.flags, 0x13u);
     std::vector<std::string> names;
     for (const auto& record : c.records) names.push_back(record.first);
+    // Every stored file has a name of its own: two files named alike go under two names.
     EXPECT_EQ(names, (std::vector<std::string>{"brisplay.swf", "brisplay.ico", "clip.swf", "other.swf",
-                                               "notes.txt"}));
-    ASSERT_EQ(c.records.size(), 5u);
+                                               "clip_2.swf", "Brisplay_2.SWF", "notes.txt"}));
+    ASSERT_EQ(c.records.size(), 7u);
     EXPECT_EQ(c.records[1].second, std::string(icon.begin(), icon.end()));
     EXPECT_EQ(c.records[2].second, Swf("first clip"));
     EXPECT_EQ(c.records[3].second, Swf("other movie"));
-    EXPECT_EQ(c.records[4].second, "additional");
-    // While the movie was built the actions named the bare file names; now they are back.
+    EXPECT_EQ(c.records[4].second, Swf("another clip of the same name"));
+    EXPECT_EQ(c.records[5].second, Swf("named like the show"));
+    EXPECT_EQ(c.records[6].second, "additional");
+    // While the movie was built the actions named the stored names; now the paths are back.
     const std::string body = MovieBody(c.records[0].second);
-    EXPECT_NE(body.find(std::string("clip.swf\0_level0", 16)), std::string::npos);
-    EXPECT_NE(body.find(std::string("other.swf\0_level0", 17)), std::string::npos);
+    for (const std::string stored : {"clip.swf", "other.swf", "clip_2.swf", "Brisplay_2.SWF"})
+        EXPECT_NE(body.find(stored + std::string("\0_level0", 8)), std::string::npos) << stored;
     EXPECT_EQ(body.find("/clip.swf"), std::string::npos);
     EXPECT_EQ(show.webLink.clickAction.filePath, (dir_ / "a" / "clip.swf").wstring());
     EXPECT_EQ(document.GetSlide(0).webLink.clickAction.filePath, (dir_ / "b" / "clip.swf").wstring());
+    EXPECT_EQ(document.GetSlide(1).webLink.clickAction.filePath, (dir_ / "c" / "Brisplay.SWF").wstring());
     EXPECT_EQ(fs::status(dir_ / "out" / "show").permissions() & fs::perms::all, fs::perms(0755));
     EXPECT_EQ(OutFiles(), std::vector<std::string>{"show"});
 
     // Without an icon, links or files: image, flags, the movie as the Flash file holds it, trailer.
     document.GetSlide(0).webLink = {};
+    document.GetSlide(1).webLink = {};
     show.webLink = {};
     PublishUi ui;
     ASSERT_EQ(PublishFlashFile(document, At("flash.swf"), quiet, ui), PublishOutcome::kWritten);
@@ -348,12 +362,15 @@ TEST(LinkedSwfPathsTest, CollectsInOrderRedirectsTakesEachNameOnceAndRestores) {
         links.Redirect(L"");
         std::vector<std::wstring> names;
         for (const std::wstring* p : links.GetUnique()) names.push_back(*p);
-        EXPECT_EQ(names, (std::vector<std::wstring>{L"click.swf", L"end.swf", L"one.swf", L"object.swf",
-                                                    L"master.swf"}));
+        // Two files of one name from two folders: the later one gets a name of its own.
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"click.swf", L"end.swf", L"one.swf", L"one_2.swf",
+                                                    L"object.swf", L"master.swf"}));
         links.Redirect(L"D:\\play");
         EXPECT_EQ(show.webLink.clickAction.filePath, L"D:\\play\\click.swf");
-        links.Redirect(L"D:\\play\\");
-        EXPECT_EQ(document.GetSlide(0).webLink.endAction.filePath, L"D:\\play\\one.swf");
+        links.Redirect(L"D:\\play\\", {L"ONE.swf", L"one_2.swf", L"master"});
+        EXPECT_EQ(document.GetSlide(0).webLink.clickAction.filePath, L"D:\\play\\one_3.swf");
+        EXPECT_EQ(document.GetSlide(0).webLink.endAction.filePath, L"D:\\play\\one_4.swf");
+        EXPECT_EQ(show.masterObjects[0].action.filePath, L"D:\\play\\master.swf");
     }
     // The record gives the paths back when it goes, whatever happened meanwhile.
     EXPECT_EQ(show.webLink.clickAction.filePath, L"/s/click.swf");

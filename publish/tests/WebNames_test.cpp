@@ -47,4 +47,6 @@ TEST(WebNames, OverwriteQuestionListsTwentyTwoNamesAndCountsTheRest) {
     const std::wstring text = FormatOverwriteQuestion(L"M", names);
     EXPECT_NE(text.find(L"\nf22\n\t3 more files...\n\n\nOverwrite?"), std::wstring::npos) << text;
     EXPECT_EQ(text.find(L"f23"), std::wstring::npos);
+    names.resize(23);
+    EXPECT_NE(FormatOverwriteQuestion(L"M", names).find(L"\nf22\n\t1 more file...\n"), std::wstring::npos);
 }

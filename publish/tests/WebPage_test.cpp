@@ -43,8 +43,14 @@ TEST_F(WebPageFiles, PageCarriesSizeColourAndMovieNameWithCrLfLines) {
     const std::string page = Bytes(dir_ / "page.htm");
     EXPECT_EQ(page.substr(0, 14), "<html>\r\n<head>");
     EXPECT_EQ(page.substr(page.size() - 9), "</html>\r\n");
-    EXPECT_EQ(Count(page, "\r\n"), 28u);
-    EXPECT_EQ(Count(page, "\n"), 28u);
+    EXPECT_EQ(Count(page, "\r\n"), 29u);
+    EXPECT_EQ(Count(page, "\n"), 29u);
+    // The web player's script from the folder beside the page, before the movie's markup.
+    const std::size_t player =
+        page.find("<script src=\"ruffle/ruffle.js\" type=\"text/javascript\"></script>\r\n");
+    EXPECT_NE(player, std::string::npos);
+    EXPECT_LT(player, page.find("AC_FL_RunContent("));
+    EXPECT_LT(player, page.find("<noscript><object"));
     EXPECT_NE(page.find("<title>Holiday Slide Show</title>"), std::string::npos);
     EXPECT_NE(page.find("<body bgcolor=\"#abCDEF\">"), std::string::npos);
     EXPECT_EQ(Count(page, "swf/show"), 4u);
@@ -60,8 +66,8 @@ TEST_F(WebPageFiles, HostileTitleAndMovieNameStayInertText) {
     EXPECT_NE(page.find("<title>&lt;script&gt;alert(1)&lt;/script&gt; &amp; &#39;x&#39; Slide Show</title>"),
               std::string::npos)
         << page;
-    EXPECT_EQ(Count(page, "<script"), 2u);  // the page's own two
-    EXPECT_EQ(Count(page, "</script>"), 2u);
+    EXPECT_EQ(Count(page, "<script"), 3u);  // the page's own three
+    EXPECT_EQ(Count(page, "</script>"), 3u);
     // In the script the quote and markup are escapes; in the attributes entities.
     EXPECT_NE(page.find("'src','a\\x27b/x\\x3C/script\\x3E'"), std::string::npos) << page;
     EXPECT_NE(page.find("value=\"a&#39;b/x&lt;/script&gt;.swf\""), std::string::npos) << page;

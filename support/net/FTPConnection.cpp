@@ -6,8 +6,10 @@
 
 #include "platform/archive/CArchive.h"
 #include "platform/inet/FtpSession.h"
+#include "platform/ReadableFile.h"
 #include "platform/Win32Error.h"
 #include "support/Exceptions.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 #include "support/net/URL.h"
 
@@ -40,6 +42,16 @@ void Record(const inet::Error& e) {
     std::wstring message = path + L": ";
     AppendSystemErrorText(message, GetLastError());
     throw win32_exception(message, function, __FILE__, line);
+}
+
+// The local file to upload, opened as every named file is read; null with errno set.
+std::FILE* OpenLocalFile(const std::wstring& path) {
+    platform::ReadableFile file;
+    if (const int error = file.Open(NativePath(path))) {
+        errno = error;
+        return nullptr;
+    }
+    return file.ReleaseToStdio();
 }
 
 void FileTimeFromUnix(std::int64_t seconds, FILETIME& out) {
@@ -191,7 +203,7 @@ void FTPConnection::GetFile(const std::wstring& remoteName, const std::wstring& 
         ThrowInet(e, L"FTP error: ", "FTPConnection::GetFile", __LINE__);
     }
     try {
-        CFileStream out(WideToUtf8(localPath), CFileStream::modeWrite);
+        CFileStream out(NativePath(localPath), CFileStream::modeWrite);
         std::vector<BYTE> buffer(64 * 1024);
         while (std::size_t n = download->Read(buffer.data(), buffer.size())) out.Write(buffer.data(), n);
         out.Commit();
@@ -204,8 +216,7 @@ void FTPConnection::GetFile(const std::wstring& remoteName, const std::wstring& 
 
 void FTPConnection::PutFile(const std::wstring& localPath, const std::wstring& remoteName) {
     CheckConnected("FTPConnection::PutFile");
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(WideToUtf8(localPath).c_str(), "rb"),
-                                                       &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenLocalFile(localPath), &std::fclose);
     if (!in) ThrowLocal(localPath, "FTPConnection::PutFile", __LINE__);
     try {
         std::unique_ptr<inet::FtpUpload> upload = session_->OpenUpload(Resolve(remoteName));

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/ReadableFile.h"
 #include "support/Exceptions.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -88,16 +90,18 @@ DWORD FTPTransferThread::Run() {
             currentFile_ = job.remoteName;
         }
         try {
-            std::unique_ptr<std::FILE, int (*)(std::FILE*)> local(
-                std::fopen(WideToUtf8(job.localPath).c_str(), "rb"), &std::fclose);
-            if (!local) throw LocalFileError(WideToUtf8(job.localPath) + ": " + std::strerror(errno));
+            platform::ReadableFile file;
+            if (const int error = file.Open(NativePath(job.localPath)))
+                throw LocalFileError(NativePath(job.localPath) + ": " + platform::OpenErrorText(error));
+            std::unique_ptr<std::FILE, int (*)(std::FILE*)> local(file.ReleaseToStdio(), &std::fclose);
+            if (!local) throw LocalFileError(NativePath(job.localPath) + ": " + std::strerror(errno));
             RemoteFileRef remote = connection_.OpenFile(job.remoteName, true);
             std::vector<BYTE> block(kBlock);
             std::size_t n;
             do {
                 n = std::fread(block.data(), 1, kBlock, local.get());
                 if (n < kBlock && std::ferror(local.get()))
-                    throw LocalFileError(WideToUtf8(job.localPath) + ": " + std::strerror(errno));
+                    throw LocalFileError(NativePath(job.localPath) + ": " + std::strerror(errno));
                 bool cancel;
                 {
                     std::lock_guard lock(mutex_);

@@ -30,7 +30,7 @@ TEST(Sound, Tags) {
     const char* expected[] = {
         "46 0B 0B 2B 80 04 00 00",
         "46 0B 06 26 40 02 B3 FE",
-        "FF 04 08 00 00 00 00 00 00 00 00 00 00 00",
+        "FF 04 04 00 00 00 00 00 00 00",  // an empty block: no bytes where frames go
         "FF 04 0A 00 00 00 80 04 FD FF FF F3 64 C4 11 22",
         "C5 03 04 00 14 03 00",
         "C3 03 04 00 10",

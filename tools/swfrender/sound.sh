@@ -69,9 +69,12 @@ done
 
 # A show built once through: three one-second slides after half-second fades; the track
 # starts with the show's second frame and is cut at its length (four and a half seconds).
+# At the show's 11,025 Hz, 30 fps leave most frames' share without a whole MP3 frame.
 ffmpeg -v error -y -f lavfi -i "aevalsrc=0.4*sin(2*PI*(220+200*t)*t)|0.3*sin(2*PI*330*t):s=44100:d=8" \
     -c:a libmp3lame -b:a 128k "$dir/track.mp3"
-"$trevolt_build" --size 64x48 --fps 12 --seconds 1 --transition Fade:500 --no-loop --sound "$dir/track.mp3" \
-    "$dir/a.jpg" "$dir/b.jpg" "$dir/a.jpg" -o "$dir/show.swf" >/dev/null 2>&1
-check "$dir/show.swf" 12 "trevolt-build show" 0.2 4.4
+for fps in 12 30; do
+    "$trevolt_build" --size 64x48 --fps "$fps" --seconds 1 --transition Fade:500 --no-loop --sound "$dir/track.mp3" \
+        "$dir/a.jpg" "$dir/b.jpg" "$dir/a.jpg" -o "$dir/show.swf" >/dev/null 2>&1
+    check "$dir/show.swf" "$fps" "trevolt-build show at $fps fps" 0.2 4.4
+done
 echo "swfrender --wav: ok"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include "controls/dialogs/ContextHelp.h"
 #include "controls/tests/ModalAction.h"
 #include "platform/msgbox/MessageBoxHook.h"
+#include "support/PathName.h"
 
 namespace {
 
@@ -44,12 +46,24 @@ TEST(DlgStartup, ListsMoreFilesThenTheRecentFiles) {
          {L"/shows/here/trip.trv", L"", L"/shows/gone/missing.trv", L"/shows/here/sub/deep.trv"},
          false,
          {"More files...", "trip.trv", "/shows/gone/missing.trv", "/shows/here/sub/deep.trv"}},
+        {"files in the program's form",
+         {L"\\shows\\here\\trip.trv", L"\\shows\\gone\\missing.trv", L"\\shows\\here\\sub\\deep.trv"},
+         false,
+         {"More files...", "trip.trv", "/shows/gone/missing.trv", "/shows/here/sub/deep.trv"}},
     };
     for (const auto& c : cases) {
         Dlg dialog(c.noList ? nullptr : &c.recent, nullptr, L"/shows/here");
         dialog.show();
         EXPECT_EQ(Entries(&dialog), c.expected) << c.what;
         EXPECT_EQ(dialog.windowTitle(), "Start a Slide Show");
+    }
+    // A show in the home folder is listed from "~", as the File menu lists it.
+    const QString home = QDir::homePath();
+    if (home != QStringLiteral("/")) {
+        const std::vector<std::wstring> recent = {FromNativePath((home + "/shows/trip.trv").toStdString())};
+        Dlg dialog(&recent, nullptr, L"/elsewhere");
+        dialog.show();
+        EXPECT_EQ(Entries(&dialog), QStringList({"More files...", "~/shows/trip.trv"}));
     }
 }
 

@@ -196,14 +196,20 @@ TEST_F(TrevoltPublish, FtpSendsWhatChangedAndRemovesWhatTheShowNoLongerNeeds) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::set<std::string> always = {"site/swf/Trip.swf", "site/Trip.htm",
                                           "site/AC_RunActiveContent.js"};
+    std::set<std::string> unchanging = {"site/photos/2026/a.jpg", "site/photos/2026/b.jpg"};
+    // The web player beside the page, as installed beside the program.
+    for (const auto& file : fs::directory_iterator(fs::path(TREVOLT_PUBLISH).parent_path() / "ruffle"))
+        unchanging.insert("site/ruffle/" + file.path().filename().string());
     std::set<std::string> all = always;
-    all.insert({"site/photos/2026/a.jpg", "site/photos/2026/b.jpg"});
+    all.insert(unchanging.begin(), unchanging.end());
     EXPECT_EQ(Set(Json(run)["uploaded"]), all);
     EXPECT_EQ(Bytes(site / "swf" / "Trip.swf").substr(0, 3), "FWS");
     EXPECT_EQ(Bytes(site / "photos" / "2026" / "b.jpg"), Bytes(dir_ / "pics" / "b.jpg"));
     EXPECT_NE(Bytes(site / "Trip.htm").find("'src','swf/Trip'"), std::string::npos);
+    EXPECT_EQ(Bytes(site / "ruffle" / "ruffle.js"),
+              Bytes(fs::path(TREVOLT_PUBLISH).parent_path() / "ruffle" / "ruffle.js"));
     const QJsonArray list = SyncList(site / "Trip.syc");
-    ASSERT_EQ(list.size(), 5);
+    ASSERT_EQ(list.size(), qsizetype(all.size()));
     for (const QJsonValue& entry : list) {
         EXPECT_EQ(entry["local"].toString(), "");
         EXPECT_NE(entry["localTime"].toDouble(), 0);
@@ -215,8 +221,7 @@ TEST_F(TrevoltPublish, FtpSendsWhatChangedAndRemovesWhatTheShowNoLongerNeeds) {
     run = Publish("ftp " + Show({"a.jpg", "b.jpg"}) + options, env);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Set(Json(run)["uploaded"]), always);
-    EXPECT_EQ(Set(Json(run)["unchanged"]),
-              (std::set<std::string>{"site/photos/2026/a.jpg", "site/photos/2026/b.jpg"}));
+    EXPECT_EQ(Set(Json(run)["unchanged"]), unchanging);
 
     // A picture the show no longer offers: kept when asked, else deleted.
     run = Publish("ftp " + Show({"a.jpg"}) + options + " --keep-obsolete", env);
@@ -260,18 +265,21 @@ TEST_F(TrevoltPublish, TestSiteMakesTheRoundTripAndLeavesNothingBehind) {
 }
 
 TEST_F(TrevoltPublish, PublishedPagePlaysTheMovieInTheBrowser) {
-    for (const char* tool :
-         {"/usr/bin/node", "/usr/bin/chromium", RIG_DIR "/node_modules/@ruffle-rs/ruffle/ruffle.js"})
+    for (const char* tool : {"/usr/bin/node", "/usr/bin/chromium", RIG_DIR "/node_modules/playwright-core"})
         ASSERT_TRUE(fs::exists(tool)) << tool << " is missing: run scripts/install-deps";
     const std::string title = "<script>alert(1)</script> & 'x'";
     const Outcome run = Publish("web " + Pics() + " --size 160x120 --fps 6 --seconds 30 --title " +
                                 Quoted(title) + " -o " + Quoted((dir_ / "out").string()));
     ASSERT_EQ(run.status, 0) << run.err;
     const fs::path page = Json(run)["page"].toString().toStdString();
-    const Outcome shot =
-        RunCommand("/usr/bin/node " TEST_DIR "/pageshot.mjs " RIG_DIR " " + Quoted((dir_ / "out").string()) +
-                       " " + Quoted(page.filename().string()) + " " + Quoted((dir_ / "shot.png").string()),
-                   dir_ / "node.txt");
+    // The folder as a web server serves it: the page plays with the player published beside it.
+    servers_.push_back(std::make_unique<PeerProcess>(
+        std::vector<std::string>{PythonPath(), "-u", TEST_DIR "/http_server.py", (dir_ / "out").string()}));
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(servers_.back()->Port()) + "/" + page.filename().string();
+    const Outcome shot = RunCommand(
+        "/usr/bin/node " RIG_DIR "/pageshot.mjs " + Quoted(url) + " " + Quoted((dir_ / "shot.png").string()),
+        dir_ / "node.txt");
     ASSERT_EQ(shot.status, 0) << shot.out << shot.err;
     // The title stays text: the page runs only its own scripts.
     const QJsonObject seen = QJsonDocument::fromJson(QByteArray::fromStdString(shot.out)).object();

@@ -251,6 +251,37 @@ TEST(SoundPagePlay, ChosenFilePlaysOnRequestAndStopsWhenThePageCloses) {
     EXPECT_EQ(play->text(), QString("Pla&y"));
 }
 
+TEST(SoundPagePlay, AnOutputThatCannotBeOpenedIsSaidWithItsReason) {
+    // No sound server to reach: the system lists no output device.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/trevolt-test/native");
+    QTemporaryDir folder;
+    const QString path = folder.filePath("tone.wav");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Wave(800));
+    }
+    std::vector<std::wstring> messages;
+    const MessageBoxHandler previous = SetMessageBoxHandler([&messages](const std::wstring& text, UINT) {
+        messages.push_back(text);
+        return IDOK;
+    });
+    ShowProperties show;
+    show.soundTrack.include = true;
+    SoundClip clip;
+    clip.SetFile(path.toStdWString(), 0);
+    show.soundTrack.clips.clips = {clip};
+    CPageSoundProperties page(&show.soundTrack);  // the programs' own output
+    page.EnsureInitialized();
+    auto* play = static_cast<QAbstractButton*>(GetDlgItem(&page, CPageSoundProperties::kPlayId));
+    play->click();
+    SetMessageBoxHandler(previous);
+    if (page.Player().IsPlaying()) GTEST_SKIP() << "this machine's sound output opens without its server";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], L"No sound output could be opened: no sound output device was found.");
+    EXPECT_EQ(play->text(), QString("Pla&y"));
+}
+
 TEST(SoundPagePlay, FileThatVanishedIsNamedAndNothingPlays) {
     std::vector<std::wstring> messages;
     const MessageBoxHandler previous = SetMessageBoxHandler([&messages](const std::wstring& text, UINT) {

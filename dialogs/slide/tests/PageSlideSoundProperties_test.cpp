@@ -4,14 +4,17 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTemporaryDir>
 
 #include "controls/ControlId.h"
 #include "controls/SpinButton.h"
 #include "dialogs/show/SubDlgSoundFiles.h"
 #include "dialogs/slide/DlgSlideProperties.h"
 #include "dialogs/slide/tests/SheetDocument.h"
+#include "platform/msgbox/MessageBoxHook.h"
 
 namespace {
 
@@ -113,6 +116,56 @@ TEST(PageSlideSoundProperties, TheSlidesSoundFilesAreListedAndTheirChangesReachT
     }
     ASSERT_EQ(document.GetSlide(0).sound.clips.clips.size(), 1u);
     EXPECT_EQ(document.GetSlide(0).sound.clips.clips[0].file, L"/sounds/b.wav");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageSlideSoundProperties, PlayWithoutASoundOutputSaysWhy) {
+    // No sound server to reach: the system lists no output device.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/trevolt-test/native");
+    QTemporaryDir folder;
+    const QString path = folder.filePath("tone.wav");
+    {
+        // A tenth of a second of 8 kHz mono silence.
+        QByteArray wave;
+        const auto u32 = [&wave](quint32 v) { wave.append(reinterpret_cast<const char*>(&v), 4); };
+        const auto u16 = [&wave](quint16 v) { wave.append(reinterpret_cast<const char*>(&v), 2); };
+        wave.append("RIFF");
+        u32(36 + 1600);
+        wave.append("WAVEfmt ");
+        u32(16);
+        u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
+        wave.append("data");
+        u32(1600);
+        wave.append(QByteArray(1600, '\0'));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(wave);
+    }
+    std::vector<std::wstring> messages;
+    const MessageBoxHandler previous = SetMessageBoxHandler([&messages](const std::wstring& text, UINT) {
+        messages.push_back(text);
+        return IDOK;
+    });
+    CTrevoltDoc document;
+    FillWithBlankSlides(document, 1);
+    SlideSound& sound = document.GetSlide(0).sound;
+    sound.include = true;
+    SoundClip clip;
+    clip.SetFile(path.toStdWString(), 0);
+    sound.clips.clips = {clip};
+    CDlgSlideProperties sheet(document, 0, nullptr, 0);
+    Page* page = ActivePageOf<Page>(sheet);
+    ASSERT_NE(page, nullptr);
+    auto* play = qobject_cast<QAbstractButton*>(GetDlgItem(page, Page::kPlayId));
+    play->click();
+    SetMessageBoxHandler(previous);
+    if (page->IsPlaying()) GTEST_SKIP() << "this machine's sound output opens without its server";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], L"No sound output could be opened: no sound output device was found.");
+    EXPECT_EQ(play->text(), QStringLiteral("Pla&y"));
 }
 
 }  // namespace

@@ -83,11 +83,10 @@ TEST(PageTransitionProperties, ThePreviewIsASquareThirtyFrameMovieThatHoldsTheEn
             EXPECT_GE(cut.pixelColor(50, 100).red(), 240);
             EXPECT_LT(cut.pixelColor(50, 100).blue(), 24);
         }
-        // The slide's picture (red on its left) ends the movie, fitted within the square.
-        if (shown == Shown::kLaterSlide) {
-            EXPECT_GE(end.pixelColor(50, 100).red(), 240);
-            EXPECT_LT(end.pixelColor(50, 100).blue(), 24);
-        }
+        // The slide's picture (red on its left) ends the movie, fitted within the square,
+        // the first slide's too.
+        EXPECT_GE(end.pixelColor(50, 100).red(), 240);
+        EXPECT_LT(end.pixelColor(50, 100).blue(), 24);
     }
 }
 

@@ -65,19 +65,30 @@ std::pair<double, double> Decode(const std::filesystem::path& movie) {
 }  // namespace
 
 TEST(SoundStream, BlocksCarryThePlannedFramesAndSeeks) {
-    // 30 fps at 44,100 Hz: 1,470 samples a frame, 1,152 a MP3 frame.
-    FlashSlideShow show(30, 640 * 20, 480 * 20);
-    show.StartSoundStream(2, 4, false, 9, 44100);
-    for (int i = 0; i < 8; ++i) show.ShowFrame();
-    const auto blocks = Blocks(show);
-    ASSERT_EQ(blocks.size(), 8u);
-    const int frames[] = {1, 1, 2, 1, 1, 1, 2, 1};
-    const int seeks[] = {333, 651, 969, 135, 453, 771, 1089, 255};
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(blocks[std::size_t(i)]->sampleCount, frames[i] * 1152) << i;
-        EXPECT_EQ(blocks[std::size_t(i)]->seekSamples, seeks[i]) << i;
+    struct Case {
+        int rateIndex, frameSamples;
+        int frames[8], seeks[8];
+    } cases[] = {
+        // 30 fps at 44,100 Hz: 1,470 samples a movie frame, 1,152 a MP3 frame.
+        {2, 1152, {1, 1, 2, 1, 1, 1, 2, 1}, {333, 651, 969, 135, 453, 771, 1089, 255}},
+        // At 11,025 Hz (the show's default) 367.5 samples a movie frame against 576: a frame
+        // whose share holds no MP3 frame gets an empty block.
+        {0, 576, {1, 0, 1, 1, 0, 1, 1, 0}, {333, 0, 492, 284, 0, 443, 234, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rateIndex);
+        FlashSlideShow show(30, 640 * 20, 480 * 20);
+        show.StartSoundStream(c.rateIndex, 4, false, 9, 44100);
+        for (int i = 0; i < 8; ++i) show.ShowFrame();
+        const auto blocks = Blocks(show);
+        ASSERT_EQ(blocks.size(), 8u);
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(blocks[std::size_t(i)]->sampleCount, c.frames[i] * c.frameSamples) << i;
+            EXPECT_EQ(blocks[std::size_t(i)]->seekSamples, c.seeks[i]) << i;
+            EXPECT_EQ(blocks[std::size_t(i)]->size == 0, c.frames[i] == 0) << i;
+        }
+        EXPECT_GT(show.audioBytes, 0u);
     }
-    EXPECT_GT(show.audioBytes, 0u);
 }
 
 TEST(SoundStream, FfmpegDecodesTheStreamAtTheShowsRateForTheMoviesLength) {

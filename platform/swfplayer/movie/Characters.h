@@ -110,6 +110,7 @@ struct FrameCommand {
     Bytes bytes;                // Action, StreamBlock, InitAction
     std::uint16_t soundId = 0;  // StartSound; InitAction's sprite
     SoundInfo sound;
+    int previousBlockFrame = -1;  // StreamBlock: the frame of the timeline's block before it
 };
 
 struct Frame {

@@ -21,6 +21,21 @@ const char16_t kCp1252[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x
                               0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
+bool HasStreamBlock(const Frame& frame) {
+    return std::any_of(frame.commands.begin(), frame.commands.end(),
+                       [](const FrameCommand& c) { return c.type == FrameCommand::StreamBlock; });
+}
+
+// The frame of the last stream block read so far (current is the frame being read, after
+// the timeline's frames); -1 when none. Frames without a block lie between a stream's blocks
+// when a frame's share holds no whole MP3 frame.
+int PreviousStreamBlock(const Timeline& timeline, const Frame& current) {
+    if (HasStreamBlock(current)) return int(timeline.frames.size());
+    for (int f = int(timeline.frames.size()) - 1; f >= 0; --f)
+        if (HasStreamBlock(timeline.frames[std::size_t(f)])) return f;
+    return -1;
+}
+
 }  // namespace
 
 std::wstring DecodeText(const std::string& text, bool utf8) {
@@ -196,6 +211,7 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
         case 19: {
             FrameCommand c(FrameCommand::StreamBlock);
             c.bytes = r.Rest();
+            c.previousBlockFrame = PreviousStreamBlock(timeline, frame);
             frame.commands.push_back(std::move(c));
             return;
         }

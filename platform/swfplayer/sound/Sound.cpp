@@ -19,10 +19,12 @@ double TrueRate(int rate) {
     return rate == 5512 ? 5512.5 : rate;  // the lowest rate is a quarter of 22,050
 }
 
-// An MPEG audio decoder fed piece by piece; output is always 16-bit stereo.
+// An MPEG audio decoder fed piece by piece; output is always 16-bit stereo. Fed whole
+// frames (a stream's blocks), it decodes each as it comes instead of waiting for the next
+// frame's header to confirm the first.
 class Mp3Feed {
   public:
-    Mp3Feed() {
+    explicit Mp3Feed(bool wholeFrames = false) {
         static const bool ready = mpg123_init() == MPG123_OK;
         if (!ready) return;
         handle_ = mpg123_new(nullptr, nullptr);
@@ -30,9 +32,10 @@ class Mp3Feed {
         const long* rates = nullptr;
         std::size_t count = 0;
         mpg123_rates(&rates, &count);
-        bool ok =
-            mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0) == MPG123_OK &&
-            mpg123_format_none(handle_) == MPG123_OK;
+        bool ok = mpg123_param(handle_, MPG123_ADD_FLAGS,
+                               MPG123_QUIET | MPG123_FORCE_STEREO | (wholeFrames ? MPG123_NO_READAHEAD : 0),
+                               0) == MPG123_OK &&
+                  mpg123_format_none(handle_) == MPG123_OK;
         for (std::size_t i = 0; ok && i < count; ++i)
             ok = mpg123_format(handle_, rates[i], MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK;
         if (!ok || mpg123_open_feed(handle_) != MPG123_OK) {
@@ -100,14 +103,16 @@ struct Mixer::Stream {
     std::unique_ptr<CodecFeed> codec;  // Nellymoser, Speex
     double rate = 44100;
     std::vector<std::int16_t> queue;  // stereo frames at rate
-    std::size_t skip = 0;             // decoded frames still to drop (the block's seek)
+    int startFrame = 0;               // where the stream (re)started
+    bool seekTaken = false;           // the first block with samples came
+    std::size_t skip = 0;             // decoded frames still to drop (that block's seek)
     double pos = 0;
     bool failed = false;
-    // Blocks carry whole MP3 frames, up to one short of their movie frame's share: the
-    // stream starts that much late so that it then plays without gaps.
+    // Blocks carry whole MP3 frames, up to one short of their movie frame's share (and a
+    // frame's share may hold none): the stream starts that much late so that it then plays
+    // without gaps. Other blocks hold their share, rounded: a few samples cover that.
     std::size_t prebuffer = 0;
     bool started = false;
-    bool fed = false;  // a block came since the last mix
 };
 
 Mixer::Mixer() = default;
@@ -185,7 +190,7 @@ void Mixer::StartEvent(const SoundCharacter& s, const SoundInfo& info) {
 }
 
 void Mixer::StreamBlock(const std::shared_ptr<DisplayObject*>& owner, const StreamHead& head, int frame,
-                        std::span<const std::uint8_t> block) {
+                        int previousBlockFrame, std::span<const std::uint8_t> block) {
     Stream* stream = nullptr;
     for (auto& s : streams_)
         if (s->owner.lock() == owner) stream = s.get();
@@ -196,30 +201,35 @@ void Mixer::StreamBlock(const std::shared_ptr<DisplayObject*>& owner, const Stre
         stream->owner = owner;
     }
     Stream& s = *stream;
-    const bool restart = frame != s.lastFrame + 1;
+    const bool restart = previousBlockFrame != s.lastFrame;
     s.lastFrame = frame;
     if (restart) {
         s.head = head;
         s.rate = TrueRate(head.rate);
         s.queue.clear();
         s.pos = 0;
+        s.startFrame = frame;
+        s.seekTaken = false;
         s.skip = 0;
         s.failed = false;
         s.mp3.reset();
         s.codec.reset();
         s.started = false;
-        s.prebuffer = head.format == kMp3 ? (head.rate >= 32000 ? 1152 : 576) : 0;
+        s.prebuffer = head.format == kMp3 ? (head.rate >= 32000 ? 1152 : 576) : 4;
     }
-    s.fed = true;
     if (s.failed) return;
     const std::size_t room = kMaxStreamQueue;  // a block cannot pile up more than this
     switch (s.head.format) {
         case kMp3: {
-            if (block.size() < 4) return;
-            if (restart) {
-                s.mp3 = std::make_unique<Mp3Feed>();
-                s.skip = std::size_t(
-                    std::max<int>(static_cast<std::int16_t>(byteorder::LoadLE16(block.data() + 2)), 0));
+            if (restart) s.mp3 = std::make_unique<Mp3Feed>(true);
+            // A block of no samples holds no MP3 frame, whatever bytes follow its seek.
+            if (block.size() < 4 || byteorder::LoadLE16(block.data()) == 0) return;
+            if (!s.seekTaken) {
+                // The seek counts from this block's frame; the frames since the start
+                // have played silence.
+                const int seek = static_cast<std::int16_t>(byteorder::LoadLE16(block.data() + 2));
+                s.skip = std::size_t(std::max(seek - (frame - s.startFrame) * head.samplesPerFrame, 0));
+                s.seekTaken = true;
             }
             if (!s.mp3->Feed(block.subspan(4), s.queue, room)) {
                 Note("stream sound: damaged MP3 data; the stream stops");
@@ -314,8 +324,8 @@ void Mixer::Mix(std::span<std::int16_t> out) {
                 left *= EnvelopeGain(v.envelope, v.elapsed, false);
                 right *= EnvelopeGain(v.envelope, v.elapsed, true);
             }
-            acc[f * 2] += std::int32_t(left);
-            acc[f * 2 + 1] += std::int32_t(right);
+            acc[f * 2] += std::int32_t(std::lround(left));
+            acc[f * 2 + 1] += std::int32_t(std::lround(right));
             v.pos += step;
             ++v.elapsed;
         }
@@ -341,14 +351,10 @@ void Mixer::Mix(std::span<std::int16_t> out) {
             const std::size_t i = std::size_t(s.pos);
             const std::size_t j = i + 1 < available ? i + 1 : i;
             const double t = s.pos - double(i);
-            acc[f * 2] += std::int32_t(d[i * 2] + (d[j * 2] - d[i * 2]) * t);
-            acc[f * 2 + 1] += std::int32_t(d[i * 2 + 1] + (d[j * 2 + 1] - d[i * 2 + 1]) * t);
+            acc[f * 2] += std::int32_t(std::lround(d[i * 2] + (d[j * 2] - d[i * 2]) * t));
+            acc[f * 2 + 1] += std::int32_t(std::lround(d[i * 2 + 1] + (d[j * 2 + 1] - d[i * 2 + 1]) * t));
             s.pos += step;
         }
-        // A block that came short: its missing samples are dropped when they come, so the
-        // stream stays where its frames are.
-        if (f < frames && s.fed) s.skip += std::size_t(double(frames - f) * step);
-        s.fed = false;
         const std::size_t used = s.pos < 0 ? 0 : std::min(std::size_t(s.pos), available);
         s.queue.erase(s.queue.begin(), s.queue.begin() + std::ptrdiff_t(used * 2));
         s.pos = used == available ? 0 : s.pos - double(used);

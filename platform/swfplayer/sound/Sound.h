@@ -39,10 +39,11 @@ class Mixer {
     // Starts (or, with info.stop, stops) an event sound; id names the character.
     void StartEvent(const SoundCharacter& sound, const SoundInfo& info);
     // The block of a timeline's stream for the frame it enters. owner tells whether the
-    // timeline still exists (a null pointee ends its stream); a frame that does not follow
-    // the last one restarts the stream there.
+    // timeline still exists (a null pointee ends its stream). previousBlockFrame is the frame
+    // of the timeline's block before this one (-1 for none): the stream goes on when that is
+    // the last block it played (frames between them carry no block), else restarts here.
     void StreamBlock(const std::shared_ptr<DisplayObject*>& owner, const StreamHead& head, int frame,
-                     std::span<const std::uint8_t> block);
+                     int previousBlockFrame, std::span<const std::uint8_t> block);
     void StopAll();
     // The global volume, 0-100.
     void SetVolume(int volume);

@@ -8,6 +8,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "platform/ByteOrder.h"
 #include "platform/swfplayer/movie/Bitmap.h"
@@ -21,6 +24,7 @@
 #include "swf/Placement.h"
 #include "swf/Styles.h"
 #include "swf/Text.h"
+#include "tests/fifo/NamedPipe.h"
 
 namespace {
 
@@ -66,6 +70,19 @@ TEST_F(PlayerTest, RejectsWhatIsNotAMovie) {
     for (const auto& bytes : bad) {
         Player player;
         EXPECT_THROW(player.LoadBytes(bytes), swfplayer::MovieError) << bad.size();
+        EXPECT_FALSE(player.Loaded());
+    }
+}
+
+// A movie named on the command line may be a FIFO, a device or a folder: refused at once.
+TEST_F(PlayerTest, RefusesANamedFileThatIsNoMovieFileWithoutWaiting) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    testfifo::NamedPipe fifo(folder / ("player-test-fifo-" + std::to_string(::getpid()) + ".swf"));
+    ASSERT_TRUE(fifo.Made());
+    for (const std::string& path : {fifo.Path(), std::string("/dev/zero"), folder.string()}) {
+        Player player;
+        EXPECT_TRUE(fifo.ReturnsWithoutAWriter(
+            [&] { EXPECT_THROW(player.Load(path), swfplayer::MovieError) << path; }));
         EXPECT_FALSE(player.Loaded());
     }
 }

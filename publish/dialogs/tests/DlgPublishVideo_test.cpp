@@ -178,10 +178,16 @@ TEST_F(PublishVideoDialog, VideoCommandWritesTheChosenSizeAndRate) {
         dialog->accept();
     });
     std::wstring videoFolder;
-    BuildObserver observer;
+    struct : BuildObserver {
+        void SetStatusText(int pane, const std::wstring& text) override {
+            if (pane == 0) status = text;
+        }
+        std::wstring status;
+    } observer;
     const bool written = RunPublishVideoCommand(nullptr, document, videoFolder, L"", observer);
     FileDialog::SetRunner(previous);
     ASSERT_TRUE(written);
+    EXPECT_EQ(observer.status, L"Video written to " + out.wstring());
     EXPECT_EQ(peer::Run(peer::Tool("ffprobe") + " -v error -select_streams v:0 -show_entries "
                         "stream=width,height,r_frame_rate -of default=nw=1:nk=1 " + peer::Quote(out)),
               "320\n240\n15/1\n");

@@ -19,6 +19,7 @@
 #include "publish/dialogs/PublishWebPageCommand.h"
 #include "publish/dialogs/WebsiteWizard.h"
 #include "publish/dialogs/WebsiteWizardPages.h"
+#include "publish/tests/StandInWebPlayer.h"
 #include "support/StringConvert.h"
 #include "support/net/tests/FtpServer.h"
 
@@ -189,14 +190,17 @@ class PublishWebPageCommand : public ::testing::Test {
         show.movie.width = 80;
         show.movie.height = 60;
         show.movie.frameRate = 4;
+        player_ = std::make_unique<publish_test::StandInWebPlayer>(dir_ / "program");
     }
     void TearDown() override {
         server_.reset();
+        player_.reset();
         fs::remove_all(dir_);
     }
 
     fs::path dir_;
     std::unique_ptr<PeerProcess> server_;
+    std::unique_ptr<publish_test::StandInWebPlayer> player_;
     CTrevoltDoc document_;
 };
 
@@ -257,7 +261,8 @@ TEST_F(PublishWebPageCommand, UploadsTheShowAndFindsItsPictureUpToDateTheSecondT
     ASSERT_TRUE(RunPublishWebPage(document_, context, second));
     EXPECT_TRUE(second.completed) << WideToUtf8(second.error);
     ASSERT_EQ(ui.lists.size(), 2u);
-    EXPECT_EQ(ui.lists[1].upToDate, std::vector<std::wstring>{L"noise.jpg"});
+    EXPECT_EQ(ui.lists[1].upToDate,
+              (std::vector<std::wstring>{L"noise.jpg", L"ruffle/core.ruffle.js", L"ruffle/ruffle.js"}));
     EXPECT_TRUE(ui.errors.empty());
 
     // The folder site gets the same files, in the folder made on request.

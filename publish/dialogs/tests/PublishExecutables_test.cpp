@@ -21,7 +21,9 @@
 #include "platform/msgbox/MessageBoxHook.h"
 #include "publish/dialogs/DlgCreateScreenSaver.h"
 #include "publish/dialogs/DlgSPShowOptions.h"
+#include "publish/ScreenSaver.h"
 #include "support/PathName.h"
+#include "support/StringConvert.h"
 
 namespace fs = std::filesystem;
 
@@ -140,6 +142,14 @@ class CancellingObserver : public BuildObserver {
     bool StepProgress() override { return true; }
 };
 
+class StatusObserver : public BuildObserver {
+  public:
+    void SetStatusText(int pane, const std::wstring& text) override {
+        if (pane == 0) status = text;
+    }
+    std::wstring status;
+};
+
 }  // namespace
 
 TEST_F(PublishExecutablesFlow, ScreenSaverProposesItsNamesAndLeavesNothingWhenTheBuildIsCancelled) {
@@ -169,9 +179,12 @@ TEST_F(PublishExecutablesFlow, ScreenSaverProposesItsNamesAndLeavesNothingWhenTh
             return dialog.result();
         });
         CancellingObserver cancelling;
-        BuildObserver finishing;
+        StatusObserver finishing;
         RunPublishScreenSaver(nullptr, document, cancel ? static_cast<BuildObserver&>(cancelling) : finishing);
         delete watch;
+        if (!cancel) {
+            EXPECT_EQ(finishing.status, L"Screen saver written to " + (out / "party.exe").wstring());
+        }
 
         EXPECT_EQ(proposedName, QStringLiteral("Garden Party"));
         EXPECT_EQ(title, QStringLiteral("Publish Screen Saver"));
@@ -179,4 +192,36 @@ TEST_F(PublishExecutablesFlow, ScreenSaverProposesItsNamesAndLeavesNothingWhenTh
         EXPECT_TRUE(boxes_.empty());
         EXPECT_EQ(Names(out), cancel ? std::vector<std::string>{} : std::vector<std::string>{"party.exe"});
     }
+}
+
+// Installing is left to the written program ("-q"); the status bar says where it goes (the
+// folder the host installs into, player/sorbine) and how XScreenSaver takes it.
+TEST_F(PublishExecutablesFlow, AnInstalledScreenSaverSaysWhereAndHowToChooseIt) {
+    struct Recording : PublishUi {
+        void StartProgram(const std::wstring& path, const std::vector<std::wstring>& arguments) override {
+            started.push_back(path);
+            this->arguments = arguments;
+        }
+        void SetStatusText(const std::wstring& text) override { status = text; }
+        std::vector<std::wstring> started, arguments;
+        std::wstring status;
+    } ui;
+    CTrevoltDoc document;
+    document.OnNewDocument();
+    document.InsertSlideFromPicture(L"", document.GetShowProperties().masterSlide, 0);
+    document.GetShowProperties().movie.width = 80;
+    document.GetShowProperties().movie.height = 60;
+    fs::create_directories(dir_ / "out");
+    const std::wstring program = FromNativePath((dir_ / "out" / "Beach Days.exe").string());
+    BuildObserver quiet;
+    ASSERT_EQ(PublishScreenSaver(document, ScreenSaverOptions{L"Beach", true}, program, quiet, ui),
+              PublishOutcome::kWritten);
+    EXPECT_EQ(ui.started, std::vector<std::wstring>{program});
+    EXPECT_EQ(ui.arguments, std::vector<std::wstring>{L"-q"});
+    const std::string installed = (dir_ / "data" / "Quorvane" / "Screen Savers" / "Beach Days.scr").string();
+    EXPECT_EQ(WideToUtf8(ui.status), "Screen saver written to " + (dir_ / "out" / "Beach Days.exe").string() +
+                                         ", installed as " + installed +
+                                         ". To use it with XScreenSaver, add this line to the programs in "
+                                         "~/.xscreensaver: \"" +
+                                         installed + "\" -root");
 }

@@ -12,6 +12,7 @@
 
 #include "FtpServer.h"
 #include "platform/inet/PasswordStore.h"
+#include "support/PathName.h"
 #include "support/Exceptions.h"
 #include "support/StringConvert.h"
 
@@ -135,10 +136,11 @@ TEST_P(FtpPeers, UploadsAreByteIdenticalAndDownloadBack) {
     for (const Case& c : cases) {
         const std::vector<char> data = RandomBytes(c.size, unsigned(c.size));
         WriteFile(Local() / c.name, data);
-        ftp.PutFile((Local() / c.name).wstring(), Utf8ToWide(c.name));
+        // Local paths in the form shows store them (backslashes) reach the same files.
+        ftp.PutFile(FromNativePath((Local() / c.name).string()), Utf8ToWide(c.name));
         EXPECT_EQ(ReadFile(Root() / c.name), data) << c.name;
         const fs::path back = Local() / (std::string("back-") + c.name);
-        ftp.GetFile(Utf8ToWide(c.name), back.wstring());
+        ftp.GetFile(Utf8ToWide(c.name), FromNativePath(back.string()));
         EXPECT_EQ(ReadFile(back), data) << c.name;
     }
     // A failed download leaves an existing local file as it was.

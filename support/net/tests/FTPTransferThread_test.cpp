@@ -12,6 +12,7 @@
 
 #include "FtpServer.h"
 #include "platform/inet/PasswordStore.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace fs = std::filesystem;
@@ -87,22 +88,25 @@ class TransferTest : public ::testing::Test {
 
 TEST_F(TransferTest, UploadsEveryJobInOrder) {
     Start();
-    const std::vector<FtpTransferJob> jobs = {
+    std::vector<FtpTransferJob> jobs = {
         Job("empty.bin", 0, L"a-empty.bin"),
         Job("block.bin", 8192, L"b-block.bin"),
         Job("large.bin", 6 * 1024 * 1024 + 5, L"c-large.bin"),
+        Job("stored.bin", 100, L"d-stored.bin"),
     };
+    // A path as shows store it: backslashes.
+    jobs.back().localPath = FromNativePath(WideToUtf8(jobs.back().localPath));
     FTPTransferThread thread(ftp_, jobs);
     thread.Start();
     thread.SetRunGate();
     FtpTransferStatus status;
     const std::vector<std::wstring> seen = PollUntilDone(thread, status);
     EXPECT_FALSE(status.error) << WideToUtf8(status.errorText);
-    EXPECT_EQ(status.bytesSent, 8192u + 6 * 1024 * 1024 + 5);
-    EXPECT_EQ(status.currentFile, L"c-large.bin");
+    EXPECT_EQ(status.bytesSent, 8192u + 6 * 1024 * 1024 + 5 + 100);
+    EXPECT_EQ(status.currentFile, L"d-stored.bin");
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "files out of order";
     for (const FtpTransferJob& job : jobs)
-        EXPECT_EQ(ReadFile(Root() / WideToUtf8(job.remoteName)), ReadFile(job.localPath));
+        EXPECT_EQ(ReadFile(Root() / WideToUtf8(job.remoteName)), ReadFile(NativePath(job.localPath)));
 }
 
 TEST_F(TransferTest, EmptyJobListEndsAtOnce) {
