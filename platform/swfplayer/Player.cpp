@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "platform/ReadableFile.h"
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Error.h"
 
 namespace swfplayer {
 

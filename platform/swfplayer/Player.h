@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/swfplayer/Movie.h"
-#include "platform/swfplayer/Renderer.h"
-#include "platform/swfplayer/Runtime.h"
-#include "platform/swfplayer/ScriptHost.h"
-#include "platform/swfplayer/Sound.h"
+#include "platform/swfplayer/movie/Movie.h"
+#include "platform/swfplayer/render/Renderer.h"
+#include "platform/swfplayer/display/Runtime.h"
+#include "platform/swfplayer/script/ScriptHost.h"
+#include "platform/swfplayer/sound/Sound.h"
 
 namespace swfplayer {
 

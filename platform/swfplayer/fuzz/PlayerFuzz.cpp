@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/Player.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Error.h"
 
-#include "platform/swfplayer/Characters.h"
-#include "platform/swfplayer/DecodedBitmaps.h"
+#include "platform/swfplayer/movie/Characters.h"
+#include "platform/swfplayer/movie/DecodedBitmaps.h"
 
 namespace {
 

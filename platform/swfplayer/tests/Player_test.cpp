@@ -13,10 +13,10 @@
 #include <unistd.h>
 
 #include "platform/ByteOrder.h"
-#include "platform/swfplayer/Bitmap.h"
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Bitmap.h"
+#include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/Player.h"
-#include "platform/swfplayer/Reader.h"
+#include "platform/swfplayer/movie/Reader.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/Bitmaps.h"
 #include "swf/DisplayList.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/Asm.h"

@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/Player.h"
 #include "tests/conformance/tests/Rig.h"
 #include "tools/asc/Compiler.h"
