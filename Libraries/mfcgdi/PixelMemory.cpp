@@ -56,6 +56,24 @@ BYTE* Take(std::size_t bytes) {
     return nullptr;
 }
 
+// Gives back every kept block: the memory they hold may be what an allocation lacks.
+void ReleaseKept() {
+    Cache& c = TheCache();
+    std::lock_guard lock(c.mutex);
+    for (const Kept& kept : c.blocks) std::free(kept.memory);
+    c.blocks.clear();
+    c.bytes = 0;
+}
+
+BYTE* AllocateLarge(std::size_t bytes) {
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    auto* memory = static_cast<BYTE*>(std::aligned_alloc(kHugePage, rounded));
+    if (memory)
+        // Far fewer page faults on first touch; only advice, so a refusal changes nothing.
+        madvise(memory, rounded, MADV_HUGEPAGE);
+    return memory;
+}
+
 }  // namespace
 
 BYTE* AllocatePixelMemory(std::size_t bytes, bool clear) {
@@ -67,12 +85,10 @@ BYTE* AllocatePixelMemory(std::size_t bytes, bool clear) {
     // A thread of a budget waits here for room.
     if (!pixelmemory::Reserve(bytes)) return nullptr;
     BYTE* memory = Take(bytes);
+    if (!memory) memory = AllocateLarge(bytes);
     if (!memory) {
-        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        memory = static_cast<BYTE*>(std::aligned_alloc(kHugePage, rounded));
-        if (memory)
-            // Far fewer page faults on first touch; only advice, so a refusal changes nothing.
-            madvise(memory, rounded, MADV_HUGEPAGE);
+        ReleaseKept();
+        memory = AllocateLarge(bytes);
     }
     pixelmemory::Allocated(memory, bytes);
     if (memory && clear) std::memset(memory, 0, bytes);
