@@ -80,4 +80,21 @@ TEST(ScriptTable, RowsTodaysPlayerRuns) {
     scripttable::RunTable(rows);
 }
 
+// Arrays are objects with numbered properties and a length that is only a number: a far
+// index or a length set past the elements makes holes, not storage. SWF 4 has no arrays.
+// From SWF 7 on, join writes a hole as "undefined" (Ruffle does); the interpreter still
+// writes it empty there, so those versions wait for the new engine.
+TEST(ScriptTable, SparseArraysByVersion) {
+    const char* const source =
+        "var a = []; a[1000000] = 1; trace(a.length); trace(typeof a[5]);\n"
+        "var b = [1, 2, 3]; b.length = 1; trace(b.join(','));\n"
+        "var c = []; c.length = 5; trace(c.length); trace(c.join('-'));\n"
+        "var d = [1]; d[4] = 5; trace(d.join(','));";
+    const std::vector<std::string> lines = {"1000001", "undefined", "1", "5", "----", "1,,,,5"};
+    std::vector<Row> rows;
+    for (int version = 5; version <= 6; ++version)
+        rows.push_back({"sparse arrays", version, source, lines});
+    scripttable::RunTable(rows);
+}
+
 }  // namespace
