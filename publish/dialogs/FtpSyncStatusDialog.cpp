@@ -23,6 +23,8 @@ QListWidget* NameList(const std::vector<std::wstring>& names, int id, QWidget* p
 QGroupBox* Group(const char* title, int id, QWidget* content, QWidget* extra, QWidget* parent) {
     auto* group = new QGroupBox(QString::fromLatin1(title), parent);
     SetControlId(group, id);
+    // A group's title does not name the list in it for a screen reader.
+    content->setAccessibleName(group->title());
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(content);
     if (extra) layout->addWidget(extra);
