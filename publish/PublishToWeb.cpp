@@ -207,7 +207,7 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
         };
         choice.toUpload = shown(toUpload.GetRemotePaths());
         choice.upToDate = shown(unchanged.GetRemotePaths());
-        choice.obsolete = deletable.GetRemotePaths();
+        choice.obsolete = shown(deletable.GetRemotePaths());
         choice.refused = shown(report.refused);
         if (!ui.ConfirmSync(choice)) return false;
 
