@@ -1,8 +1,8 @@
 #pragma once
 // Draws a runtime's display list with QPainter: shapes (solid, gradient and bitmap fills,
-// lines), texts, colour transforms, clip layers as masks, filters through an offscreen
-// layer per filtered object. Outlines are built once per character; text layouts once per
-// field text.
+// lines), texts, colour transforms, clip layers as masks; filters, blend modes and cached
+// pictures through an offscreen layer per object, within a frame's budget of work.
+// Outlines are built once per character; text layouts once per field text.
 
 #include <QPainter>
 #include <QTransform>
@@ -32,14 +32,18 @@ class Renderer {
   private:
     void DrawList(QPainter& p, const DisplayList& list, const QTransform& world, const ColorTransform& color);
     void DrawObject(QPainter& p, const DisplayObject& object, const QTransform& parentWorld,
-                    const ColorTransform& parentColor, bool withFilters = true);
+                    const ColorTransform& parentColor);
     void DrawContent(QPainter& p, const DisplayObject& object, const QTransform& world,
                      const ColorTransform& color);
     void DrawShape(QPainter& p, const Shape& shape, const QTransform& world, const ColorTransform& color);
     void DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTransform& world,
                   const ColorTransform& color);
-    void DrawFiltered(QPainter& p, const DisplayObject& object, const QTransform& world,
-                      const ColorTransform& color);
+    // Objects with filters, a blend mode or a cached picture: drawn alone into a layer,
+    // filtered, and put on what lies under as their blend mode says.
+    void DrawLayered(QPainter& p, const DisplayObject& object, const QTransform& world,
+                     const ColorTransform& color);
+    // A line in the movie's notes, once per movie.
+    void Note(bool& noted, const std::string& line);
     QBrush Brush(const FillStyle& style, const ColorTransform& color, bool& smooth);
     const QImage& Colored(const BitmapCharacter& bitmap, const ColorTransform& color);
     // Text layouts read the fonts of the object's own movie: hit tests draw nothing and so
@@ -58,7 +62,10 @@ class Renderer {
     std::unordered_map<std::uint64_t, FieldLayout> fields_;
     std::unordered_map<const TextCharacter*, std::vector<TextRun>> texts_;
     int nesting_ = 0;
-    double filterBudget_ = 0;  // pixel passes the frame's filters may still make
+    double frameWork_ = 0;  // pixel passes the frame's layers and filters may still make
+    std::vector<QImage*> groups_;  // the layers being drawn into, innermost last
+    const Movie* noted_ = nullptr;  // the movie the flags below are for
+    bool notedBudget_ = false;
     QImage uncached_;          // a colour-transformed picture the budget had no room to keep
 };
 
