@@ -332,7 +332,8 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
     const bool cached = object.cacheAsBitmap || !object.filters.empty() || object.opaqueBackground;
     QTransform world = objectWorld;
     if (cached)
-        world *= QTransform::fromTranslate(std::round(world.dx()) - world.dx(), std::round(world.dy()) - world.dy());
+        world *= QTransform::fromTranslate(std::round(world.dx()) - world.dx(),
+                                           std::round(world.dy()) - world.dy());
     const QRectF box = Bounds(object, world);
     if (box.isEmpty() && !object.opaqueBackground) return;
     const QRect bounds = box.toAlignedRect();

@@ -62,8 +62,8 @@ class Renderer {
     std::unordered_map<std::uint64_t, FieldLayout> fields_;
     std::unordered_map<const TextCharacter*, std::vector<TextRun>> texts_;
     int nesting_ = 0;
-    double frameWork_ = 0;  // pixel passes the frame's layers and filters may still make
-    std::vector<QImage*> groups_;  // the layers being drawn into, innermost last
+    double frameWork_ = 0;          // pixel passes the frame's layers and filters may still make
+    std::vector<QImage*> groups_;   // the layers being drawn into, innermost last
     const Movie* noted_ = nullptr;  // the movie the flags below are for
     bool notedBudget_ = false;
     QImage uncached_;          // a colour-transformed picture the budget had no room to keep
