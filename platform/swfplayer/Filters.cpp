@@ -308,6 +308,28 @@ void ApplyFilter(QImage& layer, const Filter& f, float scale) {
     }
 }
 
+void TransformColors(QImage& layer, const ColorTransform& c) {
+    if (c.IsIdentity()) return;
+    if (c.IsAlphaOnly()) {
+        const int k = ClampedInt(std::lround(c.am * 255), 0, 255);
+        for (int y = 0; y < layer.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
+            for (int x = 0; x < layer.width(); ++x) row[x] = Scale(row[x], k);
+        }
+        return;
+    }
+    for (int y = 0; y < layer.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            const QRgb px = row[x];
+            const int a = qAlpha(px);
+            if (a == 0) continue;  // what the object leaves bare stays bare, as drawn directly
+            row[x] = Premultiplied(
+                c.Apply(QColor(qRed(px) * 255 / a, qGreen(px) * 255 / a, qBlue(px) * 255 / a, a)));
+        }
+    }
+}
+
 QImage ApplyDisplacementMap(const QImage& sourceImage, const DisplacementMap& d) {
     const QImage source = sourceImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage map = d.map.convertToFormat(QImage::Format_ARGB32);

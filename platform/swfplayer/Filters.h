@@ -19,6 +19,8 @@ QMargins FilterReach(const Filter& f, float scale);
 // What applying the filter costs on a layer of pixels: passes over those pixels.
 double FilterWork(const Filter& f, double pixels);
 void ApplyFilter(QImage& layer, const Filter& f, float scale);
+// A colour transform on every pixel of a premultiplied picture.
+void TransformColors(QImage& layer, const ColorTransform& color);
 
 struct DisplacementMap {
     enum Mode { Wrap, Clamp, Ignore, Color };

@@ -74,7 +74,7 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
     nesting_ = 0;
     if (noted_ != movie_) {
         noted_ = movie_;
-        notedBudget_ = false;
+        notedBudget_ = notedSize_ = false;
     }
     frameWork_ = kMaxFrameWork;
     DrawList(painter, runtime.Root().children, stage, ColorTransform());
@@ -347,6 +347,8 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
     QRect area = whole.intersected(device.marginsAdded(reach));
     bool withFilters = !object.filters.empty();
     if (withFilters && (whole.width() > kMaxFilteredSide || whole.height() > kMaxFilteredSide)) {
+        Note(notedSize_, "filters of some objects not drawn: their picture would pass " +
+                             std::to_string(kMaxFilteredSide) + " pixels a side");
         withFilters = false;
         area = bounds.intersected(device);
     }
@@ -374,9 +376,11 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
         if (object.opaqueBackground)
             lp.fillRect(bounds.translated(-area.topLeft()), object.opaqueBackground->rgb());
         groups_.push_back(&layer);
-        DrawContent(lp, object, world * QTransform::fromTranslate(-area.left(), -area.top()), color);
+        DrawContent(lp, object, world * QTransform::fromTranslate(-area.left(), -area.top()), ColorTransform());
         groups_.pop_back();
     }
+    // The colour transform acts on the picture as a whole: overlapping parts fade together.
+    TransformColors(layer, color);
     if (withFilters)
         for (const Filter& f : object.filters) ApplyFilter(layer, f, scale);
 

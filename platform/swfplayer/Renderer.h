@@ -65,7 +65,7 @@ class Renderer {
     double frameWork_ = 0;          // pixel passes the frame's layers and filters may still make
     std::vector<QImage*> groups_;   // the layers being drawn into, innermost last
     const Movie* noted_ = nullptr;  // the movie the flags below are for
-    bool notedBudget_ = false;
+    bool notedBudget_ = false, notedSize_ = false;
     QImage uncached_;          // a colour-transformed picture the budget had no room to keep
 };
 
