@@ -52,8 +52,9 @@ inline int Mix(int s, int b) {
     }
 }
 
-// Source over backdrop with the mode: co = cs (1 - ab) + cb (1 - as) + as ab B(Cs, Cb); the
-// layer becomes cs (1 - ab) + as ab B, which source over adds cb (1 - as) to.
+// The mode's result of the layer over the backdrop, into the layer. Add and subtract add or
+// take away the premultiplied source whole; the others mix plain colours as
+// co = cs (1 - ab) + cb (1 - as) + as ab B(Cs, Cb), alpha as source over.
 template <BlendMode mode>
 void Mix(QImage& layer, const QImage& backdrop) {
     const auto& unpremultiply = Unpremultipliers();
@@ -63,17 +64,32 @@ void Mix(QImage& layer, const QImage& backdrop) {
         for (int x = 0; x < layer.width(); ++x) {
             const QRgb s = row[x], b = under[x];
             const int as = qAlpha(s), ab = qAlpha(b);
-            if (as == 0 || ab == 0) continue;
-            const std::uint32_t us = unpremultiply[as], ub = unpremultiply[ab];
-            const int both = Mul(as, ab), keep = 255 - ab;
-            auto channel = [&](int cs, int cb) {
-                const int plainS = std::min(255u, (cs * us + 32768) >> 16);
-                const int plainB = std::min(255u, (cb * ub + 32768) >> 16);
-                return std::min(255, Mul(cs, keep) + Mul(both, Mix<mode>(plainS, plainB)));
-            };
-            const int r = channel(qRed(s), qRed(b)), g = channel(qGreen(s), qGreen(b)),
-                      bl = channel(qBlue(s), qBlue(b));
-            row[x] = qRgba(std::min(r, as), std::min(g, as), std::min(bl, as), as);
+            if (as == 0) {
+                row[x] = b;
+                continue;
+            }
+            const int alpha = as + Mul(ab, 255 - as);
+            if constexpr (mode == BlendMode::Add || mode == BlendMode::Subtract) {
+                auto channel = [&](int cs, int cb) {
+                    return std::min(alpha,
+                                    mode == BlendMode::Add ? std::min(255, cb + cs) : std::max(0, cb - cs));
+                };
+                row[x] = qRgba(channel(qRed(s), qRed(b)), channel(qGreen(s), qGreen(b)),
+                               channel(qBlue(s), qBlue(b)), alpha);
+                continue;
+            } else {
+                if (ab == 0) continue;
+                const std::uint32_t us = unpremultiply[as], ub = unpremultiply[ab];
+                const int both = Mul(as, ab), keepS = 255 - ab, keepB = 255 - as;
+                auto channel = [&](int cs, int cb) {
+                    const int plainS = std::min(255u, (cs * us + 32768) >> 16);
+                    const int plainB = std::min(255u, (cb * ub + 32768) >> 16);
+                    return std::min(alpha,
+                                    Mul(cs, keepS) + Mul(cb, keepB) + Mul(both, Mix<mode>(plainS, plainB)));
+                };
+                row[x] = qRgba(channel(qRed(s), qRed(b)), channel(qGreen(s), qGreen(b)),
+                               channel(qBlue(s), qBlue(b)), alpha);
+            }
         }
     }
 }
@@ -111,17 +127,18 @@ void MixWithBackdrop(QImage& layer, const QImage& backdrop, BlendMode mode) {
     }
 }
 
-void MaskGroup(QImage& group, const QImage& layer, QPoint at, BlendMode mode) {
+void MaskGroup(QImage& group, const QImage& layer, const QImage& cover, QPoint at, BlendMode mode) {
     const bool erase = mode == BlendMode::Erase;
-    for (int y = 0; y < group.height(); ++y) {
+    const int top = std::max(0, at.y()), bottom = std::min(group.height(), at.y() + layer.height());
+    const int left = std::max(0, at.x()), right = std::min(group.width(), at.x() + layer.width());
+    for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<QRgb*>(group.scanLine(y));
-        const int ly = y - at.y();
-        const auto* over =
-            ly >= 0 && ly < layer.height() ? reinterpret_cast<const QRgb*>(layer.constScanLine(ly)) : nullptr;
-        for (int x = 0; x < group.width(); ++x) {
-            const int lx = x - at.x();
-            const int a = over && lx >= 0 && lx < layer.width() ? qAlpha(over[lx]) : 0;
-            const int k = erase ? 255 - a : a;
+        const auto* over = reinterpret_cast<const QRgb*>(layer.constScanLine(y - at.y()));
+        const auto* covered =
+            erase ? nullptr : reinterpret_cast<const QRgb*>(cover.constScanLine(y - at.y()));
+        for (int x = left; x < right; ++x) {
+            const int a = qAlpha(over[x - at.x()]);
+            const int k = erase ? 255 - a : std::min(255, 255 - qAlpha(covered[x - at.x()]) + a);
             if (k == 255) continue;
             const QRgb p = row[x];
             row[x] = qRgba(Mul(qRed(p), k), Mul(qGreen(p), k), Mul(qBlue(p), k), Mul(qAlpha(p), k));

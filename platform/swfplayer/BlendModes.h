@@ -27,14 +27,14 @@ enum class BlendMode {
 // The placement's byte as a mode: 0 and values past hard light are normal.
 BlendMode BlendModeOf(int value);
 
-// Modes that mix colours with what lies under: the layer at `at` turned into what drawn
-// over the backdrop (source over) gives the mode's result. backdrop holds what lies
-// under the layer's rectangle (premultiplied, the layer's size).
+// Modes that mix colours with what lies under: the layer becomes the mode's result over the
+// backdrop, to be put in the backdrop's place. backdrop holds what lies under the layer's
+// rectangle (premultiplied, the layer's size).
 void MixWithBackdrop(QImage& layer, const QImage& backdrop, BlendMode mode);
 
-// Alpha and erase: the group's picture (premultiplied) keeps its pixels as much as the
-// layer at `at` covers them (alpha) or does not (erase); outside the layer alpha leaves
-// nothing and erase everything.
-void MaskGroup(QImage& group, const QImage& layer, QPoint at, BlendMode mode);
+// Alpha and erase act on the group's picture (premultiplied) where the object is drawn:
+// erase takes away as much as the layer at `at` covers, alpha keeps as much as it covers
+// of what its shape (cover: the object drawn opaque) covers. Elsewhere the group stays.
+void MaskGroup(QImage& group, const QImage& layer, const QImage& cover, QPoint at, BlendMode mode);
 
 }  // namespace swfplayer

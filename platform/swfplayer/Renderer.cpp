@@ -387,15 +387,29 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
     auto* target = p.device()->devType() == QInternal::Image ? static_cast<QImage*>(p.device()) : nullptr;
     if (mode == BlendMode::Alpha || mode == BlendMode::Erase) {
         // They act on the group they are drawn in: the picture of a clip drawn as a layer.
-        if (!groups_.empty() && target == groups_.back()) MaskGroup(*target, layer, area.topLeft(), mode);
+        if (groups_.empty() || target != groups_.back()) return;
+        QImage cover;
+        if (mode == BlendMode::Alpha) {
+            cover = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+            cover.fill(Qt::transparent);
+            QPainter cp(&cover);
+            cp.setRenderHint(QPainter::Antialiasing, true);
+            ColorTransform opaque;
+            opaque.am = 0;
+            opaque.aa = 255;
+            DrawContent(cp, object, world * QTransform::fromTranslate(-area.left(), -area.top()), opaque);
+        }
+        MaskGroup(*target, layer, cover, area.topLeft(), mode);
         return;
-    }
-    if (mode != BlendMode::Normal && mode != BlendMode::Layer && target) {
-        const QImage backdrop = target->copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        MixWithBackdrop(layer, backdrop, mode);
     }
     p.save();
     p.setWorldTransform(QTransform());
+    if (mode != BlendMode::Normal && mode != BlendMode::Layer && target) {
+        // The layer becomes the result and takes the backdrop's place.
+        const QImage backdrop = target->copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        MixWithBackdrop(layer, backdrop, mode);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+    }
     p.drawImage(area.topLeft(), layer);
     p.restore();
 }

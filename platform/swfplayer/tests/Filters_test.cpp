@@ -8,12 +8,14 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/swfplayer/Filters.h"
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/Filters.h"
 #include "swf/Placement.h"
+#include "swf/Shape.h"
 
 namespace {
 
@@ -107,6 +109,126 @@ TEST_F(FiltersTest, AnOversizedConvolutionIsRefused) {
     const QImage image = Frame(player, 1);
     EXPECT_EQ(image.pixel(20, 20) & 0xffffff, 0x000000u);  // red taken out by the matrix
     EXPECT_EQ(NotesWith(player, "convolution filter of 40 x 40 refused"), 1u);
+}
+
+// What a movie with one 50 x 50 pixel badge (red square, blue disc) with the filter draws.
+QImage Filtered(std::unique_ptr<swf::FFilter> filter) {
+    swf::FMovie m(8);
+    m.Add(std::make_unique<RawTag>(9, std::vector<std::uint8_t>{255, 255, 255}));  // background
+    auto shape = std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, 1000, 1000));
+    const int red = shape->AddSolidFill(FColor(220, 40, 40));
+    const int blue = shape->AddSolidFill(FColor(40, 60, 220));
+    shape->AddRectangle(0, 0, 1000, 1000, 0, static_cast<std::uint16_t>(red), 0);
+    shape->AddEllipse(swf::FRect(250, 250, 750, 750), 0, static_cast<std::uint16_t>(blue), 0);
+    shape->AddEnd();
+    m.PlaceObject(m.AddDef(std::move(shape))->id, 1, 600, 600)->AddFilter(std::move(filter));
+    m.ShowFrame();
+    Player player;
+    player.LoadBytes(Bytes(m, 100, 100));
+    return Frame(player, 1);
+}
+
+// Gradient glows and bevels whose ramps hold one colour a side draw what the plain glow and
+// bevel draw (which agree with Ruffle's; Ruffle draws no gradient filters).
+TEST_F(FiltersTest, GradientFiltersWithPlainRampsDrawAsThePlainFilters) {
+    using Stops = std::vector<swf::FFilterGradient::Stop>;
+    const FColor green(0, 200, 0), light(255, 255, 160), dark(0, 0, 128);
+    const Stops glowRamp = {{FColor(0, 200, 0, 0), 0}, {green, 255}};
+    // The bevel record's first colour lies on the side facing the light, as the ramp's start.
+    const Stops bevelRamp = {
+        {dark, 0}, {FColor(0, 0, 128, 0), 128}, {FColor(255, 255, 160, 0), 128}, {light, 255}};
+    const float angle = float(M_PI / 4);
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<swf::FFilter>()> gradient, plain;
+    };
+    const Case cases[] = {
+        {"outer glow",
+         [&] {
+             return std::make_unique<swf::FFilterGradient>(false, glowRamp, 10.f, 10.f, 0.f, 0.f, 2.f, 2,
+                                                           false, false, false);
+         },
+         [&] { return std::make_unique<swf::FFilterGlow>(green, 10.f, 10.f, 2.f, 2, false, false); }},
+        {"inner glow",
+         [&] {
+             return std::make_unique<swf::FFilterGradient>(false, glowRamp, 8.f, 8.f, 0.f, 0.f, 3.f, 1, true,
+                                                           false, false);
+         },
+         [&] { return std::make_unique<swf::FFilterGlow>(green, 8.f, 8.f, 3.f, 1, true, false); }},
+        {"knockout glow",
+         [&] {
+             return std::make_unique<swf::FFilterGradient>(false, glowRamp, 8.f, 8.f, 0.f, 0.f, 1.f, 3, false,
+                                                           true, false);
+         },
+         [&] { return std::make_unique<swf::FFilterGlow>(green, 8.f, 8.f, 1.f, 3, false, true); }},
+        {"inner bevel",
+         [&] {
+             return std::make_unique<swf::FFilterGradient>(true, bevelRamp, 6.f, 6.f, angle, 4.f, 1.f, 1,
+                                                           true, false, false);
+         },
+         [&] {
+             return std::make_unique<swf::FFilterBevel>(dark, light, 6.f, 6.f, angle, 4.f, 1.f, 1, true,
+                                                        false);
+         }},
+        {"outer bevel",
+         [&] {
+             return std::make_unique<swf::FFilterGradient>(true, bevelRamp, 8.f, 8.f, angle, 6.f, 2.f, 2,
+                                                           false, false, false);
+         },
+         [&] {
+             return std::make_unique<swf::FFilterBevel>(dark, light, 8.f, 8.f, angle, 6.f, 2.f, 2, false,
+                                                        false);
+         }},
+    };
+    for (const Case& c : cases) {
+        const QImage gradient = Filtered(c.gradient()), plain = Filtered(c.plain());
+        const Difference d = Compare(gradient, plain);
+        EXPECT_LE(d.mean, 1.0) << c.name;
+        EXPECT_LE(d.worstBlock, 4.0) << c.name;
+        EXPECT_GT(Compare(plain, Filtered(std::make_unique<swf::FFilterBlur>(0.f, 0.f, 1))).worstBlock, 20.0)
+            << c.name << ": the filter shows";
+    }
+}
+
+// Convolution on a row of red, green and clear pixels: the matrix weighs the neighbours,
+// the divisor and bias follow, edges repeat the edge pixel when clamped and take the
+// default colour when not; alpha kept when asked.
+TEST(ConvolutionTest, MatrixDivisorBiasEdgesAndAlpha) {
+    QImage row(3, 1, QImage::Format_ARGB32_Premultiplied);
+    row.setPixel(0, 0, 0xffff0000);
+    row.setPixel(1, 0, 0xff00ff00);
+    row.setPixel(2, 0, 0x00000000);
+    struct Case {
+        const char* name;
+        int columns;
+        std::vector<float> kernel;
+        float divisor, bias;
+        bool clamp, preserveAlpha;
+        QRgb first, second;  // premultiplied
+    };
+    const Case cases[] = {
+        {"scaled and biased", 1, {0.5f}, 1, 10, true, true, qRgba(138, 10, 10, 255), qRgba(10, 138, 10, 255)},
+        {"divided", 1, {2}, 4, 0, true, true, qRgba(128, 0, 0, 255), qRgba(0, 128, 0, 255)},
+        {"the left neighbour, clamped", 3, {1, 0, 0}, 1, 0, true, true, 0xffff0000, 0xffff0000},
+        {"the left neighbour, default colour", 3, {1, 0, 0}, 1, 0, false, true, 0xff0000ff, 0xffff0000},
+        {"alpha convolved too", 3, {0, 0, 1}, 1, 0, true, false, 0xff00ff00, 0x00000000},
+    };
+    for (const Case& c : cases) {
+        swfplayer::Filter f;
+        f.kind = swfplayer::FilterKind::Convolution;
+        f.matrixX = c.columns;
+        f.matrixY = 1;
+        f.kernel = c.kernel;
+        f.divisor = c.divisor;
+        f.bias = c.bias;
+        f.clamp = c.clamp;
+        f.preserveAlpha = c.preserveAlpha;
+        f.defaultColor = QColor(0, 0, 255);
+        QImage out = row;
+        swfplayer::ApplyFilter(out, f, 1);
+        EXPECT_EQ(out.pixel(0, 0), c.first) << c.name;
+        EXPECT_EQ(out.pixel(1, 0), c.second) << c.name;
+    }
 }
 
 // A 4 x 1 picture of red, green, blue and white read through a map over its last three

@@ -179,7 +179,9 @@ void BuildMasks(FMovie& m, const std::vector<std::uint8_t>& jpeg) {
 }
 
 // Filters and blend modes: one movie per case, each case a row of objects (50 x 50 pixels,
-// 100 pixels apart) with the variants of one filter or mode.
+// 100 pixels apart) with the variants of one filter or mode. Ruffle draws gradient glows,
+// gradient bevels and convolutions as if the filter were not there: the player's own
+// tests check those against the filters they reduce to.
 using Make = std::function<std::unique_ptr<FFilter>()>;
 
 template <class F, class... Args>
@@ -202,10 +204,6 @@ struct FilterCase {
     std::vector<Make> filters;  // one object each
 };
 
-const std::vector<FFilterGradient::Stop> kRamp = {
-    {FColor(255, 255, 255, 0), 0}, {FColor(255, 200, 0, 255), 128}, {FColor(200, 0, 200, 255), 255}};
-const std::vector<FFilterGradient::Stop> kBevelRamp = {
-    {FColor(255, 255, 255, 255), 0}, {FColor(0, 0, 0, 0), 128}, {FColor(0, 0, 128, 255), 255}};
 const float kQuarter = float(kPi / 4);
 
 const std::vector<FilterCase>& FilterCases() {
@@ -230,20 +228,6 @@ const std::vector<FilterCase>& FilterCases() {
                                2, false, false),
           Flagged<FFilterBevel>(0x10, 0, FColor(0, 0, 0, 255), FColor(255, 255, 255, 255), 6.f, 6.f, 2.f, 5.f,
                                 1.f, 1, false, false)}},
-        {"gradient glow",
-         {Filter<FFilterGradient>(false, kRamp, 10.f, 10.f, kQuarter, 0.f, 1.f, 2, false, false, false),
-          Filter<FFilterGradient>(false, kRamp, 10.f, 10.f, kQuarter, 6.f, 1.f, 1, true, false, false),
-          Filter<FFilterGradient>(false, kRamp, 8.f, 8.f, kQuarter, 4.f, 2.f, 1, false, true, false)}},
-        {"gradient bevel",
-         {Filter<FFilterGradient>(true, kBevelRamp, 6.f, 6.f, kQuarter, 4.f, 1.f, 1, true, false, false),
-          Filter<FFilterGradient>(true, kBevelRamp, 8.f, 8.f, kQuarter, 6.f, 1.f, 2, false, false, true)}},
-        {"convolution",
-         {Filter<FFilterConvolution>(3, 3, std::vector<float>{0, -1, 0, -1, 5, -1, 0, -1, 0}, 1.f, 0.f,
-                                     FColor(0, 0, 0, 0), true, true),
-          Filter<FFilterConvolution>(3, 3, std::vector<float>(9, 1.f), 9.f, 0.f, FColor(0, 0, 0, 0), true,
-                                     false),
-          Filter<FFilterConvolution>(3, 1, std::vector<float>{-1, 0, 1}, 1.f, 128.f, FColor(0, 255, 0, 255),
-                                     false, false)}},
         {"colour matrix",
          {Filter<FFilterColorMatrix>(std::array<float, 20>{
               0.3f, 0.59f, 0.11f, 0, 0, 0.3f, 0.59f, 0.11f, 0, 0, 0.3f, 0.59f, 0.11f, 0, 0, 0, 0, 0, 1, 0}),
