@@ -34,6 +34,13 @@ inline QRgb Premultiplied(const QColor& c, int coverage = 255) {
     return qRgba(Mul(c.red(), a), Mul(c.green(), a), Mul(c.blue(), a), a);
 }
 
+// The colour at each coverage 0-255, premultiplied: looked up per pixel.
+std::array<QRgb, 256> Shades(const QColor& c) {
+    std::array<QRgb, 256> shades{};
+    for (int v = 0; v < 256; ++v) shades[v] = Premultiplied(c, v);
+    return shades;
+}
+
 // The offset of a shadow or bevel in layer pixels.
 QPoint Offset(const Filter& f, float scale) {
     constexpr int kFar = 1 << 14;
@@ -136,9 +143,9 @@ void ShadowOrGlow(QImage& layer, const Filter& f, float scale) {
     const int pad = BoxReach(std::max(f.blurX, f.blurY) * scale, f.passes) +
                     std::max(std::abs(d.x()), std::abs(d.y())) + 1;
     const Coverage c = BlurredCoverage(layer, f, scale, pad, f.inner, true);
-    const QColor color = f.color;
+    const auto shades = Shades(f.color);
     Compose(layer, f.inner ? Area::Inner : Area::Outer, f.knockout, !f.compositeSource,
-            [&](int x, int y) { return Premultiplied(color, c.At(x - d.x(), y - d.y())); });
+            [&](int x, int y) { return shades[c.At(x - d.x(), y - d.y())]; });
 }
 
 void GradientGlow(QImage& layer, const Filter& f, float scale) {
@@ -169,10 +176,10 @@ void Bevel(QImage& layer, const Filter& f, float scale) {
                 [&](int x, int y) { return ramp[std::clamp(128 - difference(x, y) / 2, 0, 255)]; });
         return;
     }
-    const QColor highlight = f.color, shadow = f.shadowColor;
+    const auto highlight = Shades(f.color), shadow = Shades(f.shadowColor);
     Compose(layer, AreaOf(f), f.knockout, !f.compositeSource, [&](int x, int y) {
         const int v = difference(x, y);
-        return v >= 0 ? Premultiplied(highlight, v) : Premultiplied(shadow, -v);
+        return v >= 0 ? highlight[v] : shadow[-v];
     });
 }
 
