@@ -23,8 +23,13 @@ struct Box {
     int Reach() const { return half + (end > 0 ? 1 : 0); }
 };
 
-std::uint8_t Scaled(int v, float inverse) {
-    return static_cast<std::uint8_t>(static_cast<float>(v) * inverse + 0.5f);
+// v / total rounded, through a 32-bit fixed-point reciprocal (v stays below 2^24).
+std::uint32_t Reciprocal(int total) {
+    return static_cast<std::uint32_t>((std::uint64_t(1) << 32) / static_cast<std::uint64_t>(total));
+}
+
+std::uint8_t Scaled(std::int32_t v, std::uint32_t reciprocal, std::int32_t half) {
+    return static_cast<std::uint8_t>((std::uint64_t(std::uint32_t(v + half)) * reciprocal) >> 32);
 }
 
 // Columns of bytes (cols of them; src rows stride apart) from src into dst (rows cols apart).
@@ -35,20 +40,21 @@ void VerticalPass(const std::uint8_t* src, qsizetype stride, std::uint8_t* dst, 
     sums.assign(static_cast<std::size_t>(cols), 0);
     if (zeros.size() < static_cast<std::size_t>(cols)) zeros.assign(static_cast<std::size_t>(cols), 0);
     auto row = [&](int y) { return y >= 0 && y < rows ? src + y * stride : zeros.data(); };
-    std::int32_t* s = sums.data();
+    std::int32_t* __restrict s = sums.data();
     for (int y = 0; y <= std::min(box.half, rows - 1); ++y) {
-        const std::uint8_t* in = row(y);
+        const std::uint8_t* __restrict in = row(y);
         for (int x = 0; x < cols; ++x) s[x] += in[x];
     }
     const int end = box.end;
-    const float inverse = 1.f / static_cast<float>(box.total);
+    const std::uint32_t reciprocal = Reciprocal(box.total);
+    const std::int32_t half = box.total / 2;
     for (int y = 0; y < rows; ++y) {
-        const std::uint8_t* before = row(y - box.half - 1);
-        const std::uint8_t* after = row(y + box.half + 1);
-        const std::uint8_t* leaving = row(y - box.half);
-        std::uint8_t* out = dst + static_cast<qsizetype>(y) * cols;
+        const std::uint8_t* __restrict before = row(y - box.half - 1);
+        const std::uint8_t* __restrict after = row(y + box.half + 1);
+        const std::uint8_t* __restrict leaving = row(y - box.half);
+        std::uint8_t* __restrict out = dst + static_cast<qsizetype>(y) * cols;
         for (int x = 0; x < cols; ++x) {
-            out[x] = Scaled(s[x] * 256 + end * (before[x] + after[x]), inverse);
+            out[x] = Scaled(s[x] * 256 + end * (before[x] + after[x]), reciprocal, half);
             s[x] += after[x] - leaving[x];
         }
     }
@@ -61,12 +67,13 @@ void HorizontalPass(std::uint8_t* data, int width, int rows, qsizetype stride, c
     const int pad = (box.half + 1) * channels;
     const int n = width * channels;
     padded.assign(static_cast<std::size_t>(n + 2 * pad), 0);
-    std::uint8_t* t = padded.data() + pad;
+    std::uint8_t* __restrict t = padded.data() + pad;
     const int end = box.end;
-    const float inverse = 1.f / static_cast<float>(box.total);
+    const std::uint32_t reciprocal = Reciprocal(box.total);
+    const std::int32_t half = box.total / 2;
     const int reachBefore = (box.half + 1) * channels, reachAfter = box.half * channels;
     for (int y = 0; y < rows; ++y) {
-        std::uint8_t* line = data + y * stride;
+        std::uint8_t* __restrict line = data + y * stride;
         std::copy(line, line + n, t);
         std::int32_t s[channels] = {};
         for (int k = -box.half; k <= box.half; ++k)
@@ -74,8 +81,8 @@ void HorizontalPass(std::uint8_t* data, int width, int rows, qsizetype stride, c
         for (int i = 0; i < n; i += channels) {
             for (int c = 0; c < channels; ++c) {
                 const int j = i + c;
-                line[j] =
-                    Scaled(s[c] * 256 + end * (t[j - reachBefore] + t[j + reachAfter + channels]), inverse);
+                line[j] = Scaled(s[c] * 256 + end * (t[j - reachBefore] + t[j + reachAfter + channels]),
+                                 reciprocal, half);
                 s[c] += t[j + reachAfter + channels] - t[j - reachAfter];
             }
         }
