@@ -94,6 +94,7 @@ class MovieLoader {
     Movie& m_;
     Bytes jpegTables_;
     bool backgroundSet_ = false;
+    bool filterRefusalNoted_ = false;  // once per movie: a hostile one repeats it per placement
 };
 
 void MovieLoader::Define(std::unique_ptr<Character> c) {
@@ -417,7 +418,10 @@ Place MovieLoader::ReadPlace(Reader& r, int code) {
     if (flags2 & 0x01) {
         std::vector<std::string> refused;
         p.filters = ReadFilters(r, &refused);
-        for (const std::string& line : refused) m_.Note(line);
+        if (!refused.empty() && !filterRefusalNoted_) {
+            filterRefusalNoted_ = true;
+            m_.Note(refused.front());
+        }
     }
     if (flags2 & 0x02) p.blend = r.U8();
     // Writers may leave the cache byte out when it ends the record.
