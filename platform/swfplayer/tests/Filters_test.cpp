@@ -13,6 +13,7 @@
 #include "platform/swfplayer/Filters.h"
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/TestMovies.h"
+#include "swf/DisplayList.h"
 #include "swf/Filters.h"
 #include "swf/Placement.h"
 #include "swf/Shape.h"
@@ -109,6 +110,31 @@ TEST_F(FiltersTest, AnOversizedConvolutionIsRefused) {
     const QImage image = Frame(player, 1);
     EXPECT_EQ(image.pixel(20, 20) & 0xffffff, 0x000000u);  // red taken out by the matrix
     EXPECT_EQ(NotesWith(player, "convolution filter of 40 x 40 refused"), 1u);
+}
+
+// Alpha inside a clip drawn as a group (layer): the group keeps its pixels as much as the
+// object covers them where the object is drawn, and stays whole elsewhere; the object
+// itself is not drawn.
+TEST_F(FiltersTest, AlphaModeKeepsTheGroupAsMuchAsTheObjectCovers) {
+    swf::FMovie m(8);
+    m.Add(std::make_unique<RawTag>(9, std::vector<std::uint8_t>{255, 255, 255}));  // background
+    const auto square = Rect(m, 1200, 1200, FColor(0, 0, 255))->id;
+    const auto half = Rect(m, 1200, 1200, FColor(255, 0, 0, 128))->id;
+    auto sprite = std::make_unique<swf::FSprite>();
+    sprite->PlaceObject(square, 1, 0, 0);
+    sprite->PlaceObject(half, 2, 600, 600)->SetBlendMode(11);
+    sprite->ShowFrame();
+    const auto group = m.AddDef(std::move(sprite))->id;
+    m.PlaceObject(group, 1, 200, 200)->SetBlendMode(2);
+    m.ShowFrame();
+    Player player;
+    player.LoadBytes(Bytes(m, 100, 100));
+    const QImage image = Frame(player, 1);
+    EXPECT_EQ(image.pixel(20, 20) & 0xffffff, 0x0000ffu);  // the group outside the object
+    const QColor overlap = image.pixelColor(50, 50);       // half the blue over white
+    EXPECT_NEAR(overlap.red(), 127, 3);
+    EXPECT_NEAR(overlap.blue(), 255, 3);
+    EXPECT_EQ(image.pixel(80, 80) & 0xffffff, 0xffffffu);  // the object outside the group: nothing
 }
 
 // What a movie with one 50 x 50 pixel badge (red square, blue disc) with the filter draws.

@@ -275,16 +275,17 @@ void BuildBlendCases(FMovie& m, const std::vector<std::uint8_t>& modes) {
     m.ShowFrame();
 }
 
-// Layer, alpha and erase act on a clip drawn as a group: a clip at 60 % opacity holding two
+// Layer and erase act on a clip drawn as a group: a clip at 60 % opacity holding two
 // overlapping shapes, the upper one drawn with the mode (normal for layer itself); one
-// cell of 160 x 130 pixels each.
+// cell of 160 x 130 pixels each. (Ruffle's alpha mode draws the group in one movie and
+// leaves it out in another: the player's own tests check alpha.)
 void BuildGroupCases(FMovie& m) {
     const auto bar = samples::SolidRect(m, 2800, 400, FColor(0, 0, 0))->id;
     const auto lower = samples::SolidRect(m, 1200, 1200, FColor(0, 120, 255))->id;
     const auto upper = Ellipse(m, 1200, 1200, std::make_unique<FFillStyleSolid>(FColor(255, 0, 0, 128)))->id;
     std::uint16_t depth = 1;
     int x = 0;
-    for (std::uint8_t mode : {2, 11, 12}) {
+    for (std::uint8_t mode : {2, 12}) {
         auto sprite = std::make_unique<FSprite>();
         sprite->PlaceObject(lower, 1, 0, 0);
         auto* top = sprite->PlaceObject(upper, 2, 600, 600);
@@ -355,7 +356,7 @@ TEST_F(PlayerAgainstRuffle, FramesAgree) {
                                BuildBlendCases(m, {3, 4, 5, 6, 7, 8, 9, 10, 13, 14});
                            }),
                      1, "wgpu-webgl"});
-    shots.push_back({"group blend modes", write("group", 480, 130, BuildGroupCases), 1, "wgpu-webgl"});
+    shots.push_back({"group blend modes", write("group", 320, 130, BuildGroupCases), 1, "wgpu-webgl"});
     shots.push_back({"cached", write("cached", 360, 100, BuildCachedCase), 1, "wgpu-webgl"});
 
     // pics2swf: one frame per picture.
