@@ -284,6 +284,8 @@ double FilterWork(const Filter& f, double pixels) {
             return pixels * 2;
         case FilterKind::Convolution:
             return pixels * (2 + double(f.matrixX) * f.matrixY);
+        case FilterKind::Blur:  // every pass over four channels
+            return pixels * (2 + 6.0 * f.passes);
         default:
             return pixels * (3 + 2.0 * f.passes);
     }

@@ -17,11 +17,12 @@ constexpr int kMaxLayerSide = 4096;
 constexpr int kMaxCoverageParts = 10000;  // characters one hit area may gather
 // Flash leaves a filter out when the picture it makes would pass 2,880 pixels a side.
 constexpr int kMaxFilteredSide = 2880;
-// The work of one frame's filters and blend layers, in passes over a pixel: a 1280 x 720
-// stage of twenty filtered clips with ordinary blurs takes a tenth of it. Past it objects
+// The work of one frame's filters and blend layers, in passes over a pixel (a few
+// nanoseconds each): a 1280 x 720 stage of twenty filtered clips with ordinary blurs takes
+// a sixth of it, a hostile frame a tenth of a second at most. Past it objects
 // are drawn without their filters (a hostile movie's huge blurs or thousands of filtered
 // objects). Each layer counts a few thousand pixels whatever its size.
-constexpr double kMaxFrameWork = double(1 << 27);
+constexpr double kMaxFrameWork = double(1 << 25);
 constexpr double kLayerOverhead = 4096;
 
 const BitmapCharacter* FindBitmap(const Movie& movie, std::uint16_t id) {
