@@ -22,6 +22,7 @@
 #include "content/SlideTransition.h"
 #include "controls/AskMessageBox.h"
 #include "controls/filedialog/FileDialog.h"
+#include "document/DocumentUi.h"
 #include "document/EditChoices.h"
 #include "document/TransitionOptions.h"
 #include "document/TrevoltDoc.h"
@@ -30,9 +31,9 @@
 
 namespace {
 
-constexpr wchar_t kShowFilterPairs[] = L"Slide Show Files (*.trv)\0*.trv\0";
-constexpr const wchar_t* kUpdateQuestion = L"An update is available!\nDo you want do download it now?";
-constexpr const wchar_t* kTutorialQuestion = L"An online tutorial is available.\n\n Would you like see the tutorial now?";
+constexpr const wchar_t* kUpdateQuestion = L"An update is available!\nDo you want to download it now?";
+constexpr const wchar_t* kTutorialQuestion =
+    L"An online tutorial is available.\n\n Would you like to see the tutorial now?";
 constexpr const wchar_t* kTutorialKey = L"TakeTutorial";
 
 // The wait cursor while the program is busy.
@@ -166,9 +167,10 @@ void CTrevoltApp::OnFileNew() {
 void CTrevoltApp::OnFileOpen() {
     FileDialog dialog(L"Open Slide Show", showFolder);
     std::wstring path;
-    if (!dialog.GetOpenPath(path, kShowFilterPairs)) return;
+    if (!dialog.GetOpenPath(path, kShowFileFilter)) return;
     if (!document_->SaveModified()) return;
-    if (!OpenShow(path)) NewDocument();
+    // A file that cannot be opened has said why and leaves the open show as it was.
+    OpenShow(path);
 }
 
 void CTrevoltApp::OpenRecentFile(int index) {
@@ -220,16 +222,6 @@ void CTrevoltApp::OnTransitionOptions() {
     const auto working = document_->GetSlide(slide).GetTransition().Clone();
     if (dialogs_->RunTransitionOptions(mainFrame_.get(), *working, std::nullopt))
         ApplyTransitionOptions(*document_, *working);
-}
-
-void CTrevoltApp::OnChosenTransitionOptions(int index, QPoint screenPoint) {
-    if (index < 0 || index >= document_->GetSlideCount()) return;
-    SlideRecord& slide = document_->GetSlide(index);
-    auto working = slide.GetTransition().Clone();
-    if (!dialogs_->RunTransitionOptions(mainFrame_.get(), *working, screenPoint) || *working == slide.GetTransition())
-        return;
-    slide.SetTransition(std::move(working));
-    document_->UpdateAllViews();
 }
 
 void CTrevoltApp::OnOptions() {

@@ -8,6 +8,7 @@
 #include "app/TrevoltData.h"
 #include "controls/ProgramTitle.h"
 #include "platform/msgbox/MessageBoxHook.h"
+#include "support/PathName.h"
 
 void DefaultApplicationDialogs::RunAbout(QWidget*) {
     ShowMessageBox(GetProgramTitleText(), MB_OK | MB_ICONINFORMATION);
@@ -20,7 +21,7 @@ void DefaultApplicationDialogs::ShowSplash(QWidget* frame, std::function<void()>
 void DefaultApplicationDialogs::ShowFailedFiles(QWidget*, const FailedFiles& failures) {
     if (failures.empty()) return;
     std::wstring text = L"The following files failed to load:\n";
-    for (const auto& [file, reason] : failures) text += L"\n" + file + L": " + reason;
+    for (const auto& [file, reason] : failures) text += L"\n" + DisplayPath(file) + L": " + reason;
     ShowMessageBox(text, MB_OK | MB_ICONWARNING);
 }
 

@@ -149,6 +149,9 @@ void CMainFrame::BuildSlideBar() {
     slideBarDock_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     slideBar_ = new CSlideBar(slideBarDock_);
     slideBarDock_->addWidget(slideBar_);
+    QAction* options = slideBar_->OptionsAction();
+    Track(options);
+    connect(options, &QAction::triggered, this, [this] { RunCommand(cmd::kTransitionOptions); });
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, slideBarDock_);
     NameOverflowButton(slideBarDock_);
@@ -265,7 +268,8 @@ void CMainFrame::SetRecentFiles(const std::vector<std::string>& paths) {
 
 void CMainFrame::SetDocumentTitle(const std::wstring& documentTitle) {
     const std::wstring shown = documentTitle.empty() ? L"Untitled" : documentTitle;
-    setWindowTitle(QString::fromStdWString(shown + L" - " + title_));
+    // "[*]" is where Qt shows the unsaved mark while the window is modified.
+    setWindowTitle(QString::fromStdWString(shown + L"[*] - " + title_));
 }
 
 WINDOWPLACEMENT CMainFrame::GetWindowPlacement() const {

@@ -60,7 +60,8 @@ class CMainFrame : public QMainWindow {
 
     // The recent-file items of the File menu, in order (file-system paths).
     void SetRecentFiles(const std::vector<std::string>& paths);
-    // The caption: the show's title, " - " and the program title.
+    // The caption: the show's title, the unsaved mark ("*" while the window is modified),
+    // " - " and the program title.
     void SetDocumentTitle(const std::wstring& documentTitle);
     // Asked when the window is about to close (after its placement is kept); false keeps
     // it open.

@@ -33,6 +33,9 @@ class CStatusProgressCtrl : public QProgressBar {
 // Takes the input waiting for the program (the program is busy: keys and clicks are
 // dropped, closing is refused); true when a key among it was Escape.
 bool EscapePressedSinceLastLook();
+// For an event filter of the busy program: true (the event is taken) for keys, clicks and
+// the like; a request to close is refused.
+bool DropBusyInput(QEvent* event);
 
 class CProgressStatusBar : public QStatusBar {
   public:

@@ -8,14 +8,13 @@
 #include "app/TrevoltApp.h"
 #include "app/WindowBuildObserver.h"
 #include "controls/filedialog/FileDialog.h"
+#include "controls/filedialog/ProgramFileFilters.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/CreateShow.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
-
-constexpr wchar_t kFlashFilterPairs[] = L"Flash Files (*.swf)\0*.swf\0";
 
 // The build in the main window, keeping the last message it showed: once the movie is
 // written, the builder's size report.
@@ -34,7 +33,7 @@ void CTrevoltApp::OnPublishFlashFile() {
     // The show's title is proposed: empty for a show never saved.
     PathName path(PathName(document_->GetPathName()).GetTitle());
     FileDialog dialog(L"Publish Slide Show", publishFolder, mainFrame_.get());
-    if (!dialog.SaveFile(path, kFlashFilterPairs, L"swf")) return;
+    if (!dialog.SaveFile(path, kFlashFileFilter, L"swf")) return;
     // The builder writes under a temporary name and renames it into place, so a cancelled
     // or failed build leaves nothing under the chosen name.
     SizeReportObserver observer;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include <QDir>
-
 #include "controls/Profile.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -42,10 +41,7 @@ void CRecentFileList::Remove(int index) {
 
 QString CRecentFileList::MenuText(int index, const std::string& path) {
     const QString number = index + 1 < 10 ? QStringLiteral("&%1").arg(index + 1) : QStringLiteral("1&0");
-    QString shown = QString::fromStdString(path);
-    const QString home = QDir::homePath();
-    if (!home.isEmpty() && home != QLatin1String("/") && shown.startsWith(home + QLatin1Char('/')))
-        shown = QLatin1Char('~') + shown.mid(home.size());
+    QString shown = QString::fromStdWString(DisplayPathFromHome(Utf8ToWide(path)));
     // An '&' in a file name is text, not a mnemonic.
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));
     return number + QLatin1Char(' ') + shown;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 
 #include "controls/ControlId.h"
 #include "controls/StringTable.h"
@@ -40,6 +42,16 @@ CSlideBar::CSlideBar(QWidget* parent) : QWidget(parent) {
     transitions_->setMinimumContentsLength(14);
     layout->addWidget(AddLabel(this, -1, L"Transition:", transitions_));
     layout->addWidget(transitions_);
+    // Choosing a transition opens nothing; its options are asked for here.
+    optionsAction_ = new QAction(QStringLiteral("Options..."), this);
+    optionsAction_->setData(kOptionsButton);
+    optionsAction_->setToolTip(QStringLiteral("Change the options of the slide's transition"));
+    optionsButton_ = new QToolButton(this);
+    SetControlId(optionsButton_, kOptionsButton);
+    optionsButton_->setDefaultAction(optionsAction_);
+    optionsButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SetAccessibleText(optionsButton_, QStringLiteral("Transition Options"));
+    layout->addWidget(optionsButton_);
 
     const int spinIds[2] = {kTransitionSpin, kSlideSpin};
     const int textIds[2] = {kTransitionText, kSlideText};
@@ -55,6 +67,10 @@ CSlideBar::CSlideBar(QWidget* parent) : QWidget(parent) {
         // Its buddy is a text: the spin takes the keyboard itself.
         spins_[i]->SetFocusable(true);
         const int id = spinIds[i];
+        // Its value is the bar's position, hundredths of a second.
+        spins_[i]->SetAccessibleValue(
+            {[this, id] { return Position(id); }, 0, kSpinMaximum,
+             [](int hundredths) { return QStringLiteral("%1 seconds").arg(hundredths / 100.0, 0, 'f', 2); }});
         connect(spins_[i], &CSpinButton::deltaPos, this, [this, id](int delta) { Step(id, delta); });
         layout->addSpacing(8);
         layout->addWidget(texts_[i]);
@@ -96,12 +112,17 @@ int CSlideBar::Position(int spinId) const {
 }
 
 void CSlideBar::SetPosition(int spinId, int value) {
-    positions_[Slot(spinId)] = std::clamp(value, 0, kSpinMaximum);
+    const int slot = Slot(spinId);
+    value = std::clamp(value, 0, kSpinMaximum);
+    if (positions_[slot] == value) return;
+    positions_[slot] = value;
+    spins_[slot]->AccessibleValueChanged();
 }
 
 void CSlideBar::Step(int spinId, int delta) {
     const int value = Position(spinId) + delta;
     if (value < 0 || value > kSpinMaximum) return;
     positions_[Slot(spinId)] = value;
+    spins_[Slot(spinId)]->AccessibleValueChanged();
     emit positionChanged(spinId, value);
 }

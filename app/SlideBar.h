@@ -1,10 +1,12 @@
 #pragma once
 // The slide bar (dialog 187): the focused slide's transition and its timing, above the
 // slide list. "Transition:" with the transition list (1052); the transition time's text
-// (1046) and up-down (1054); the slide time's text (1047) and up-down (1024); the rotate
-// buttons "L" (1016) and "R" (1017). The up-downs count hundredths of a second from 0 to
-// 10,000 and speed up the longer they are held. The slide list fills and handles the bar;
-// it is disabled while no slide has the focus, as it is when made.
+// (1046) and up-down (1054); "Options..." for the transition's options (the Transition
+// Options command, whose action the frame keeps enabled with the command); the slide
+// time's text (1047) and up-down (1024); the rotate buttons "L" (1016) and "R" (1017).
+// The up-downs count hundredths of a second from 0 to 10,000 and speed up the longer they
+// are held. The slide list fills and handles the bar; it is disabled while no slide has
+// the focus, as it is when made.
 
 #include <vector>
 
@@ -13,8 +15,10 @@
 #include "app/CommandIds.h"
 #include "controls/SpinButton.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
+class QToolButton;
 class TBButton24;
 
 class CSlideBar : public QWidget {
@@ -28,6 +32,7 @@ class CSlideBar : public QWidget {
     static constexpr int kSlideText = 1047;
     static constexpr int kRotateLeft = cmd::kRotateLeft;
     static constexpr int kRotateRight = cmd::kRotateRight;
+    static constexpr int kOptionsButton = cmd::kTransitionOptions;
     static constexpr int kSpinMaximum = 10000;
 
     // (0 s: 10), (1 s: 20), (2 s: 50), (3 s: 100), (4 s: 200), (5 s: 1000).
@@ -39,6 +44,9 @@ class CSlideBar : public QWidget {
     CSpinButton* Spin(int id) const;
     QLabel* Text(int id) const;
     TBButton24* RotateButton(int id) const;
+    QToolButton* OptionsButton() const { return optionsButton_; }
+    // Carries the command's id as its data; triggered by the button.
+    QAction* OptionsAction() const { return optionsAction_; }
 
     // The up-down's position, always within 0 to kSpinMaximum.
     int Position(int spinId) const;
@@ -57,6 +65,8 @@ class CSlideBar : public QWidget {
     void Step(int spinId, int delta);
 
     QComboBox* transitions_;
+    QAction* optionsAction_;
+    QToolButton* optionsButton_;
     CSpinButton* spins_[2];
     QLabel* texts_[2];
     TBButton24* rotate_[2];

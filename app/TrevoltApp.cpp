@@ -9,6 +9,7 @@
 
 #include "Libraries/ImageFile/ExtraImageFileTypes.h"
 #include "app/BuildNumber.h"
+#include "app/DocumentStatus.h"
 #include "app/MainFrame.h"
 #include "app/templates/ShowTemplates.h"
 #include "app/StatusMessages.h"
@@ -100,6 +101,7 @@ CTrevoltApp::CTrevoltApp(TrevoltApplication* application)
       startupTime_(std::int64_t(std::time(nullptr))),
       dialogs_(std::make_unique<DefaultApplicationDialogs>()),
       documentUi_(std::make_unique<WindowDocumentUi>(*this)),
+      readerAnswers_(*documentUi_),
       document_(std::make_unique<CTrevoltDoc>()) {
     theApp = this;
     document_->SetReaderQuestions(&thumbnailRebuilder_);
@@ -107,6 +109,7 @@ CTrevoltApp::CTrevoltApp(TrevoltApplication* application)
 }
 
 CTrevoltApp::~CTrevoltApp() {
+    documentStatus_.reset();
     if (mainFrame_ && GetMainWindow() == mainFrame_.get()) SetMainWindow(nullptr);
     mainFrame_.reset();
     document_.reset();
@@ -205,6 +208,7 @@ void CTrevoltApp::SetApplicationDialogs(std::unique_ptr<ApplicationDialogs> dial
 }
 
 CMainFrame& CTrevoltApp::CreateMainFrame(bool windowsMediaAvailable) {
+    documentStatus_.reset();
     mainFrame_ = std::make_unique<CMainFrame>(*this, title_.empty() ? LoadResourceString(IDS_PROGRAM_TITLE) : title_,
                                               windowsMediaAvailable);
     mainFrame_->SetSetupNumber(options_.setupNumber);
@@ -215,8 +219,6 @@ CMainFrame& CTrevoltApp::CreateMainFrame(bool windowsMediaAvailable) {
     QObject::connect(view, &CTrevoltView::thumbnailSizeChanged, view,
                      [this](int pixels) { thumbnailSize = DWORD(pixels); });
     view->SetThumbnailSize(int(thumbnailSize));
-    QObject::connect(view, &CTrevoltView::transitionOptionsRequested, view,
-                     [this](int index, QPoint at) { OnChosenTransitionOptions(index, at); });
     // A dropped show replaces this one as File > Open would.
     view->SetShowOpener([this](const std::wstring& path) { return !document_->SaveModified() || OpenShow(path); });
     view->SetDropRefusal([] { return WindowBuildObserver::AnyRunning(); });
@@ -224,6 +226,9 @@ CMainFrame& CTrevoltApp::CreateMainFrame(bool windowsMediaAvailable) {
     RegisterCommands();
     mainFrame_->SetRecentFiles(recentFiles_.Entries());
     AfterCommand();
+    // After the view, the first of the document's observers, and once the caption has a
+    // place for the unsaved mark.
+    documentStatus_ = std::make_unique<DocumentStatus>(*document_, *mainFrame_);
     return *mainFrame_;
 }
 
@@ -260,7 +265,8 @@ bool CTrevoltApp::InitInstance(const std::vector<std::wstring>& arguments) {
 
         if (!ProcessCommandLine(file)) return false;
         mainFrame_->show();
-        SetStatusReady();
+        // An opened show keeps its slide count and length in the message pane.
+        if (file.empty()) SetStatusReady();
         if (splashEnabled_) GetApplicationDialogs().ShowSplash(mainFrame_.get(), [this] { RunStartupPrompts(); });
     } catch (const FatalError& e) {
         ReportFatalError(e);

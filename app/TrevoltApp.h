@@ -20,6 +20,7 @@
 
 class CMainFrame;
 class CTrevoltDoc;
+class DocumentStatus;
 class TrevoltApplication;
 class WindowDocumentUi;
 
@@ -74,8 +75,8 @@ class CTrevoltApp : public TrevoltData {
     // New: a new show after the save question; then, once the start-up prompts have run,
     // the start-up dialog flow.
     void OnFileNew();
-    // Open: "Open Slide Show" in the show folder; a file that cannot be opened leaves a
-    // new show.
+    // Open: "Open Slide Show" in the show folder; a file that cannot be opened leaves the
+    // open show as it was.
     void OnFileOpen();
     // Opens recent file index (from 0); one that cannot be opened leaves the list.
     void OpenRecentFile(int index);
@@ -84,11 +85,9 @@ class CTrevoltApp : public TrevoltData {
     // The show's timing and random transitions through their dialogs.
     void OnChangeSlideTimings();
     void OnRandomizeTransitions();
-    // "Transition Options" for the selected slides of the starting slide's kind (one undo
-    // record), and for the focused slide's newly chosen transition below the list that
-    // chose it (the slide list's pending edit holds it).
+    // "Transition Options" (the menu item and the slide bar's button) for the selected
+    // slides of the starting slide's kind (one undo record).
     void OnTransitionOptions();
-    void OnChosenTransitionOptions(int index, QPoint screenPoint);
     // The slide sheet on a slide (-1: the master slide); the views show what it changed,
     // whichever button closed it.
     void OnSlideProperties(int slideIndex);
@@ -187,14 +186,16 @@ class CTrevoltApp : public TrevoltData {
     CRecentFileList recentFiles_;
     std::wstring notedPath_;  // the show's path the recent files last saw
     std::unique_ptr<ApplicationDialogs> dialogs_;
-    // The show reader's answers: the program's questions, and new thumbnails for upgraded
-    // old shows.
-    ProgramReaderAnswers readerAnswers_;
-    ThumbnailRebuilder thumbnailRebuilder_{readerAnswers_};
     // Declared before the document, so that it outlives it.
     std::unique_ptr<WindowDocumentUi> documentUi_;
+    // The show reader's answers: the program's questions and the missing-file search, and
+    // new thumbnails for upgraded old shows.
+    ProgramReaderAnswers readerAnswers_;
+    ThumbnailRebuilder thumbnailRebuilder_{readerAnswers_};
     std::unique_ptr<CTrevoltDoc> document_;
     std::unique_ptr<CMainFrame> mainFrame_;
+    // The show's length and unsaved mark in the main window; goes before the window.
+    std::unique_ptr<DocumentStatus> documentStatus_;
 };
 
 // The one application object; null before it is made and after it is gone.

@@ -8,6 +8,7 @@
 
 #include "audio/MP3ACMDecoder.h"
 #include "audio/WaveFile.h"
+#include "support/PathName.h"
 
 namespace {
 
@@ -51,15 +52,16 @@ std::wstring AudioFile::Error::GetMessage() const {
 std::wstring AudioFile::Error::FormatMessage(const std::wstring& name) const {
     std::wstring text;
     const wchar_t* reason = ReasonText(code);
+    const std::wstring shown = DisplayPath(name);
     if (kind == 1 || kind == 2) {
         text = L"The sound file";
-        text += name.empty() ? L" " : L":\n" + name + L"\n";
+        text += shown.empty() ? L" " : L":\n" + shown + L"\n";
         text += L"could not be opened";
         if (reason) text += std::wstring(L" because ") + reason;
         text += L".";
     } else if (kind == 3) {
         text = L"An error occurred reading the sound file";
-        if (!name.empty()) text += L":\n" + name;
+        if (!shown.empty()) text += L":\n" + shown;
         text += L"\n";
         if (reason && (code == 65 || code == 68 || code == 69 || code == 70))
             text += std::wstring(reason) + L".";

@@ -31,7 +31,8 @@ class AudioFile {
         void SetFileName(const std::wstring& name);
         // The message for the error's own file name.
         std::wstring GetMessage() const;
-        // "The sound file:\n<name>\ncould not be opened because ..." and the like.
+        // "The sound file:\n<name>\ncould not be opened because ..." and the like, the name as the
+        // desktop writes a path.
         std::wstring FormatMessage(const std::wstring& name) const;
     };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/ByteOrder.h"
+#include "platform/ReadableFile.h"
 
 namespace {
 
@@ -121,7 +122,9 @@ std::uint64_t MP3ACMDecoder::WalkFrames(std::uint64_t start, std::uint64_t end) 
 void MP3ACMDecoder::Open(const std::wstring& path) {
     Close();
     if (int e = file_.Open(path)) {
-        if (e == ENOENT || e == ENOTDIR) throw Error(2, Error::kOpenFailed);
+        // A folder, a FIFO or a device is no usable file, as for the WAV reader.
+        if (e == ENOENT || e == ENOTDIR || e == EISDIR || e == platform::kNotRegularFile)
+            throw Error(2, Error::kOpenFailed);
         if (e == EACCES || e == EPERM) throw Error(3, Error::kOpenFailed);
         throw Error(1, Error::kOpenFailed);
     }

@@ -1,25 +1,19 @@
 #include "audio/SourceFile.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
+#include "platform/ReadableFile.h"
 #include "support/StringConvert.h"
 
 int SourceFile::Open(const std::wstring& path) {
     Close();
-    const std::string narrow = WideToUtf8(path);
-    errno = 0;
-    std::FILE* f = std::fopen(narrow.c_str(), "rb");
-    if (!f) return errno ? errno : ENOENT;
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        std::fclose(f);
-        return error;
-    }
+    platform::ReadableFile file;
+    if (const int error = file.Open(WideToUtf8(path))) return error;
+    const std::uint64_t size = file.Size();
+    std::FILE* f = file.ReleaseToStdio();
+    if (!f) return errno;
     file_ = f;
-    size_ = std::uint64_t(st.st_size);
+    size_ = size;
     return 0;
 }
 

@@ -13,7 +13,8 @@ class SourceFile {
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
 
-    // Returns 0 or the errno of the failure. A folder fails with EISDIR.
+    // Returns 0 or the error of the failure (platform/ReadableFile.h): a folder fails with
+    // EISDIR, a FIFO, a device or a socket at once with platform::kNotRegularFile.
     int Open(const std::wstring& path);
     void Close();
     bool IsOpen() const { return file_ != nullptr; }

@@ -83,7 +83,7 @@ bool GetShowFileExtensions() {
 }
 
 std::wstring PathFileName(const std::wstring& path) {
-    const std::size_t slash = path.rfind(L'\\');
+    const std::size_t slash = path.find_last_of(L"\\/");
     std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
     if (!showFileExtensions) {
         const std::size_t dot = name.rfind(L'.');

@@ -44,8 +44,8 @@ std::int32_t RotationFromOrientation(std::int32_t orientation);
 // Whether displayed file names keep their extension (an application option, initially off).
 void SetShowFileExtensions(bool show);
 bool GetShowFileExtensions();
-// The part of the path after its last backslash, without the part from its last dot on
-// unless extensions are shown.
+// The part of the path after its last separator ('\\' or '/'), without the part from its
+// last dot on unless extensions are shown.
 std::wstring PathFileName(const std::wstring& path);
 
 // A copy of the rectangle moved by (dx, dy).

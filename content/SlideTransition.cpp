@@ -67,8 +67,13 @@ void SlideTransition::Load(CArchive& ar, ShowArchiveContext&) {
     duration_ = ReadDword(ar);
 }
 
+std::wstring SlideTransition::ForSeconds() const {
+    const std::wstring seconds = FormatString(L"%.2g", Seconds());
+    return L"for " + seconds + (seconds == L"1" ? L" second" : L" seconds");
+}
+
 std::wstring SlideTransition::Describe() const {
-    return FormatString(L"%s for %.2g seconds", name_, Seconds());
+    return FormatString(L"%s %s", name_, ForSeconds().c_str());
 }
 
 PopupTransition::PopupTransition() : SlideTransition(kNone, 0) {}
@@ -109,7 +114,7 @@ void PushTransition::Load(CArchive& ar, ShowArchiveContext& context) {
     blur = ReadDword(ar) != 0;
 }
 std::wstring PushTransition::Describe() const {
-    return FormatString(L"%s %s for %.2g seconds", GetName(), Word(kPushWords, direction), Seconds());
+    return FormatString(L"%s %s %s", GetName(), Word(kPushWords, direction), ForSeconds().c_str());
 }
 void PushTransition::Randomize(UINT random) {
     direction = random & 3;
@@ -133,7 +138,7 @@ void AuntieEmTransition::Load(CArchive& ar, ShowArchiveContext& context) {
     blur = ReadDword(ar) != 0;
 }
 std::wstring AuntieEmTransition::Describe() const {
-    return FormatString(L"%s %d degrees for %.2g seconds", GetName(), int(angle), Seconds());
+    return FormatString(L"%s %d degrees %s", GetName(), int(angle), ForSeconds().c_str());
 }
 
 bool DirectionTransition::operator==(const SlideTransition& other) const {
@@ -154,7 +159,7 @@ std::unique_ptr<SlideTransition> WipeTransition::Clone() const {
     return CloneOf(*this);
 }
 std::wstring WipeTransition::Describe() const {
-    return FormatString(L"%s %s for %.2g seconds", GetName(), Word(kWipeWords, direction), Seconds());
+    return FormatString(L"%s %s %s", GetName(), Word(kWipeWords, direction), ForSeconds().c_str());
 }
 void WipeTransition::Randomize(UINT random) {
     direction = random % 6;
@@ -165,7 +170,7 @@ std::unique_ptr<SlideTransition> BookTransition::Clone() const {
     return CloneOf(*this);
 }
 std::wstring BookTransition::Describe() const {
-    return FormatString(L"%s %s for %.2g seconds", GetName(), Word(kSideWords, direction), Seconds());
+    return FormatString(L"%s %s %s", GetName(), Word(kSideWords, direction), ForSeconds().c_str());
 }
 void BookTransition::Randomize(UINT random) {
     direction = random & 1;
@@ -176,7 +181,7 @@ std::unique_ptr<SlideTransition> CubeTransition::Clone() const {
     return CloneOf(*this);
 }
 std::wstring CubeTransition::Describe() const {
-    return FormatString(L"%s %s for %.2g seconds", GetName(), Word(kSideWords, direction), Seconds());
+    return FormatString(L"%s %s %s", GetName(), Word(kSideWords, direction), ForSeconds().c_str());
 }
 void CubeTransition::Randomize(UINT random) {
     direction = random & 1;
@@ -200,8 +205,8 @@ void WindowTransition::Load(CArchive& ar, ShowArchiveContext& context) {
     shape = ReadDword(ar);
 }
 std::wstring WindowTransition::Describe() const {
-    return FormatString(L"%s: %s %s for %.2g seconds", GetName(), closing ? L"close" : L"open",
-                        Word(kShapeWords, shape), Seconds());
+    return FormatString(L"%s: %s %s %s", GetName(), closing ? L"close" : L"open", Word(kShapeWords, shape),
+                        ForSeconds().c_str());
 }
 void WindowTransition::Randomize(UINT random) {
     closing = random & 1;
@@ -230,8 +235,8 @@ void BlindsTransition::Load(CArchive& ar, ShowArchiveContext& context) {
     slats = ReadDword(ar);
 }
 std::wstring BlindsTransition::Describe() const {
-    return FormatString(L"%s%s %s for %.2g seconds", closing ? L"Close" : L"Open",
-                        vertical ? L" Vertical " : L"", GetName(), Seconds());
+    return FormatString(L"%s%s %s %s", closing ? L"Close" : L"Open", vertical ? L" Vertical " : L"",
+                        GetName(), ForSeconds().c_str());
 }
 void BlindsTransition::Randomize(UINT random) {
     vertical = (random & 1) != 0;

@@ -20,7 +20,7 @@ class SlideTransition {
     // u32 duration, then the kind's options.
     virtual void Store(CArchive& ar) const;
     virtual void Load(CArchive& ar, ShowArchiveContext& context);
-    // One line for lists and tips, e.g. "Dissolve for 1 seconds".
+    // One line for lists and tips, e.g. "Dissolve for 1 second".
     virtual std::wstring Describe() const;
     // Sets the kind's options from the bits of a random number (kinds without options and
     // Spin keep theirs).
@@ -43,6 +43,8 @@ class SlideTransition {
 
     // The duration in seconds as the descriptions show it ("%.2g").
     double Seconds() const { return duration_ / 1000.0; }
+    // "for N seconds" with Seconds(), "for 1 second" for one.
+    std::wstring ForSeconds() const;
 
   private:
     const wchar_t* name_;

@@ -1,11 +1,13 @@
 #include "controls/SpinButton.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 
+#include "controls/SpinButtonAccessible.h"
 
 int SpinAcceleration(int heldMs) {
     static constexpr int increments[] = {1, 2, 5, 10, 20, 100};
@@ -28,6 +30,7 @@ void CSpinButton::SetFocusable(bool focusable) {
 }
 
 CSpinButton::CSpinButton(QWidget* parent) : QWidget(parent) {
+    InstallSpinButtonAccessibility();
     setFocusPolicy(Qt::NoFocus);
     repeat_.setSingleShot(false);
     connect(&repeat_, &QTimer::timeout, this, &CSpinButton::Repeat);
@@ -99,6 +102,12 @@ void CSpinButton::Stop() {
         direction_ = 0;
         update();
     }
+}
+
+void CSpinButton::AccessibleValueChanged() {
+    if (!value_.value) return;
+    QAccessibleValueChangeEvent changed(this, value_.value());
+    QAccessible::updateAccessibility(&changed);
 }
 
 void CSpinButton::SetBuddy(QWidget* buddy) {

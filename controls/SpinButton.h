@@ -6,11 +6,17 @@
 // and Down in its buddy field do the same from the keyboard; a spin whose buddy cannot
 // take the focus takes it itself (SetFocusable). It never moves a value itself: the owner
 // applies the steps by its own rules (range, grid).
+//
+// A screen reader meets it as a spin box (SpinButtonAccessible.h) whose Increase and
+// Decrease actions step as Up and Down do; an up-down whose owner keeps a value of its own
+// (no buddy field shows it) lends that value to the screen reader (SetAccessibleValue).
 
+#include <functional>
 #include <vector>
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,6 +29,16 @@ struct SpinAccel {
     int seconds;
     int increment;
     friend bool operator==(const SpinAccel&, const SpinAccel&) = default;
+};
+
+// The value an owner keeps for an up-down, as a screen reader reads and sets it: `value`
+// gives it when asked, `text` (optional) says it in words. A value set from outside
+// reaches the owner as the steps to it (deltaPos), so the owner's rules still apply.
+struct SpinValue {
+    std::function<int()> value;
+    int minimum = 0;
+    int maximum = 0;
+    std::function<QString(int)> text;
 };
 
 class CSpinButton : public QWidget {
@@ -47,6 +63,12 @@ class CSpinButton : public QWidget {
     // The spin takes the keyboard focus itself (Tab reaches it; Up and Down step).
     void SetFocusable(bool focusable);
 
+    void SetAccessibleValue(SpinValue value) { value_ = std::move(value); }
+    // Null when the owner lent none.
+    const SpinValue* AccessibleValue() const { return value_.value ? &value_ : nullptr; }
+    // The owner tells a screen reader that its value changed.
+    void AccessibleValueChanged();
+
   signals:
     // Steps asked for: positive up, negative down.
     void deltaPos(int delta);
@@ -68,4 +90,5 @@ class CSpinButton : public QWidget {
     QTimer repeat_;
     QPointer<QWidget> buddy_;
     std::vector<SpinAccel> accel_;
+    SpinValue value_;
 };

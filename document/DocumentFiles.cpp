@@ -2,7 +2,9 @@
 // question, loading a template, making a show from one, saving shows and templates and
 // the question before the show is closed or replaced.
 #include <algorithm>
+#include <iterator>
 
+#include "document/FormatTime.h"
 #include "document/TrevoltDoc.h"
 #include "platform/archive/CArchive.h"
 #include "support/Exceptions.h"
@@ -13,19 +15,11 @@
 namespace {
 
 constexpr DWORD kFirstTestBuild = 2377, kFirstReleaseBuildAfterTests = 3616;
-const wchar_t* const kShowFilter = L"Slide Show Files (*.trv)";
+// The filter with its inner NULs (a std::wstring made from the pointer would end at the first).
+const std::wstring kShowFilter(std::begin(kShowFileFilter), std::end(kShowFileFilter));
 const wchar_t* const kShowExtension = L"trv";
 const wchar_t* const kSaveShowTitle = L"Save Slide Show As...";
 const wchar_t* const kTemplateCategory = L"General";
-
-// Minutes, seconds and tenths when not zero, as the status bar shows a show's length.
-std::wstring FormatLength(DWORD milliseconds) {
-    const DWORD tenths = milliseconds / 100;
-    const DWORD seconds = tenths / 10;
-    if (tenths % 10)
-        return FormatString(L"%d:%02d.%1d", int(seconds / 60), int(seconds % 60), int(tenths % 10));
-    return FormatString(L"%d:%02d", int(seconds / 60), int(seconds % 60));
-}
 
 // A template's help is opened only when it is a document of a kind the template reader
 // writes; the desktop's opener gets the path as one argument and nothing is run.
@@ -59,7 +53,7 @@ bool CTrevoltDoc::OnOpenDocument(const std::wstring& path) {
         return false;
     }
     title_ = PathName(path).GetTitle();
-    ui_->SetStatusText(FormatString(L"%d Slides, ", GetSlideCount()) + FormatLength(UpdateSlideStartTimes()));
+    ui_->SetStatusText(ShowLengthText(GetSlideCount(), UpdateSlideStartTimes()));
     UpdateAllViews();
     if (changedWhileLoading_) SetModifiedFlag(true);
     if (IsTestVersionBuild(fileBuild_)) {
@@ -136,6 +130,7 @@ void CTrevoltDoc::StartFromTemplate(bool folder) {
                 const std::vector<std::wstring> paths = ui.ChoosePictures(prompt.prompt, multiple);
                 if (paths.empty()) break;
                 std::vector<std::pair<std::wstring, std::wstring>> failures;
+                std::vector<const SlideRecord*> made;
                 ui.BeginProgress(int(paths.size()));
                 ui.SetStatusText(L"Adding Slides");
                 for (const std::wstring& path : paths) {
@@ -146,6 +141,7 @@ void CTrevoltDoc::StartFromTemplate(bool folder) {
                         failures.emplace_back(path, ExceptionMessage(e));
                         continue;
                     }
+                    made.push_back(&GetSlide(position));
                     // The first slide keeps the placeholder's id, so links to it still work.
                     if (first) GetSlide(position).id = prototype->id;
                     first = false;
@@ -153,6 +149,7 @@ void CTrevoltDoc::StartFromTemplate(bool folder) {
                     if (added >= prompt.count) break;
                 }
                 if (!failures.empty()) ui.ShowFailedFiles(failures);
+                CheckNewPictures(made);
                 ui.EndProgress();
                 if (!multiple || added >= prompt.count) break;
                 if (prompt.askAgain && !ui.AskYesNo(L"Insert more slides?")) break;
@@ -178,6 +175,7 @@ void CTrevoltDoc::StartFromTemplate(bool folder) {
 }
 
 bool CTrevoltDoc::OnSaveDocument(const std::wstring& path) {
+    CommitPendingEdits();
     if (templateMode_) {
         if (!SaveTemplate(path)) return false;
         SetModifiedFlag(false);
@@ -228,7 +226,7 @@ bool CTrevoltDoc::SaveTemplate(const std::wstring& path) {
 }
 
 bool CTrevoltDoc::SaveModified() {
-    if (!observers_.empty() && observers_.front()->HasUnappliedEdits()) SetModifiedFlag(true);
+    CommitPendingEdits();
     if (!IsModified()) return true;
     std::wstring name = PathName(pathName_).GetFileName();
     if (name.empty()) name = title_;

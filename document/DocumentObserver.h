@@ -12,6 +12,7 @@
 #include "platform/wintypes.h"
 
 class SlideRecord;
+class UndoRecord;
 
 // A view of the document (the slide list).
 class DocumentObserver {
@@ -28,8 +29,22 @@ class DocumentObserver {
     virtual void SetFocusedItem(int) {}
     // The slide's list icon must be drawn again (objects shown or not in thumbnails).
     virtual void OnListIconStale(int) {}
-    // True while an in-place edit of the list has not been applied to the document.
-    virtual bool HasUnappliedEdits() const { return false; }
+    // The undo step of in-place edits made to the document through the view (the slide
+    // bar's times and transition) and not yet in the history; null when there are none.
+    virtual const UndoRecord* PendingEdit() const { return nullptr; }
+    bool HasUnappliedEdits() const { return PendingEdit() != nullptr; }
+    // Puts the pending edits into the history as their undo step. The document asks before
+    // every undo, redo and save and before it records any other change.
+    virtual void CommitPendingEdits() {}
+    // Slides just made from picture files, of which only the header has been read: the
+    // view reads the whole pictures (off the window's thread) and reports those that
+    // cannot be read.
+    virtual void CheckNewPictures(const std::vector<const SlideRecord*>&) {}
+    // The show was edited: after every views update and undo record, and for the list's
+    // in-place edits. Texts that describe the show (its length) follow it here.
+    virtual void OnShowEdited() {}
+    // Whether the show has unsaved changes may have changed (the modified flag was set).
+    virtual void OnModifiedChanged() {}
 };
 
 // The questions the show reader asks.

@@ -62,6 +62,10 @@ bool DocumentUi::CancelRequested() {
     return false;
 }
 
+void DocumentUi::RunFolderSearch(const std::function<void()>& search) {
+    search();
+}
+
 void DocumentUi::ShowFailedFiles(const std::vector<std::pair<std::wstring, std::wstring>>&) {}
 
 void DocumentUi::OpenWithDesktop(const std::wstring& path) {

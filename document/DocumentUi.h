@@ -5,6 +5,7 @@
 // tests answer from a script. The defaults are a program without windows: boxes through
 // the message-box hook (which gives the safe answer), every choice cancelled, nothing shown.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,10 @@
 
 class CTrevoltDoc;
 class ShowProperties;
+
+// The show files' filter of the open and save dialogs: description and pattern pairs, the
+// literal's own NUL ending the list (the form every file filter of the program has).
+inline constexpr wchar_t kShowFileFilter[] = L"Slide Show Files (*.trv)\0*.trv\0";
 
 class DocumentUi {
   public:
@@ -34,7 +39,8 @@ class DocumentUi {
     virtual std::wstring ChooseFolder(const std::wstring& title);
     // One picture, or several when multiple is set, with the "All Picture Files" filter.
     virtual std::vector<std::wstring> ChoosePictures(const std::wstring& title, bool multiple);
-    // The save dialog: asks before overwriting; suggested may be empty.
+    // The save dialog: asks before overwriting; suggested may be empty; the filter is
+    // description and pattern pairs ending with an empty string.
     virtual std::wstring ChooseSavePath(const std::wstring& title, const std::wstring& suggested,
                                         const std::wstring& filter, const std::wstring& defaultExtension);
     // The save-template dialog, opened with the name, the category and the information;
@@ -60,6 +66,11 @@ class DocumentUi {
     virtual void EndProgress();
     // True when the user pressed Escape since the last call (polled between folders).
     virtual bool CancelRequested();
+    // Runs one folder search (SearchFolderForMissingFiles with this ui) and passes on what
+    // it throws. The program's windows run it on a worker thread, with a busy bar and
+    // Escape, so the search's SetStatusText, AskReplaceFile and CancelRequested may then
+    // come from that thread. Default: on the calling thread.
+    virtual void RunFolderSearch(const std::function<void()>& search);
     // Files that failed, with the error of each; shown together when any.
     virtual void ShowFailedFiles(const std::vector<std::pair<std::wstring, std::wstring>>& failures);
 

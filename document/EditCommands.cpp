@@ -179,10 +179,12 @@ void CTrevoltDoc::AddSlidesFromFiles(const std::vector<std::wstring>& paths, int
     std::unique_ptr<UndoRecord> first;
     std::unique_ptr<UndoListMulti> several;
     std::vector<std::pair<std::wstring, std::wstring>> failures;
+    std::vector<const SlideRecord*> made;
     int added = 0;
     for (const std::wstring& path : paths) {
         try {
             if (!InsertSlideFromPicture(path, show_.masterSlide, index)) continue;
+            made.push_back(&GetSlide(index));
             auto record = std::make_unique<UndoInsertSlide>(GetSlide(index), index);
             if (added == 0) {
                 first = std::move(record);
@@ -206,8 +208,12 @@ void CTrevoltDoc::AddSlidesFromFiles(const std::vector<std::wstring>& paths, int
         }
         if (!ui.StepProgress()) break;
     }
+    // Ended first: ending empties the message pane, which then shows the show's new length.
+    ui.EndProgress();
     ui.SetStatusReady();
     if (!failures.empty()) ui.ShowFailedFiles(failures);
+    // Only the pictures' headers were read: the rest is read off the window's thread.
+    CheckNewPictures(made);
     if (added == 1) {
         auto one = std::make_unique<UndoListMulti>(singular);
         one->Add(std::move(first));
@@ -217,7 +223,6 @@ void CTrevoltDoc::AddSlidesFromFiles(const std::vector<std::wstring>& paths, int
     }
     UpdateSlideStartTimes();
     UpdateAllViews();
-    ui.EndProgress();
 }
 
 void CTrevoltDoc::ApplyMasterSlide(const SlideRecord& edited) {

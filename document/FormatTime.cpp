@@ -23,6 +23,11 @@ std::wstring FormatSeconds(double seconds) {
     return FormatMilliseconds(whole);
 }
 
+std::wstring ShowLengthText(int slides, DWORD milliseconds) {
+    return FormatString(slides == 1 ? L"%d Slide, " : L"%d Slides, ", slides) +
+           FormatMilliseconds(milliseconds);
+}
+
 std::wstring SlideStatusText(int number, int startMilliseconds) {
     return FormatString(L" Slide %d", number) + L"  " +
            FormatMilliseconds(DWORD(std::max(startMilliseconds, 0)));

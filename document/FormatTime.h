@@ -13,3 +13,5 @@ std::wstring FormatSeconds(double seconds);
 
 // The status bar's text for a slide: " Slide N", two spaces, its start time.
 std::wstring SlideStatusText(int number, int startMilliseconds);
+// The status bar's text for a show: "N Slides, " ("1 Slide, " for one) and its length.
+std::wstring ShowLengthText(int slides, DWORD milliseconds);

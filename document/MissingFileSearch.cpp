@@ -40,7 +40,7 @@ class FolderSearch {
     // True when nothing is missing any more.
     bool Search(const std::wstring& folder) {
         namespace fs = std::filesystem;
-        ui_.SetStatusText(L"Searching: " + folder);
+        ui_.SetStatusText(L"Searching: " + DisplayPath(folder));
         std::error_code error;
         fs::directory_iterator it(NativePath(folder), error);
         if (error) return false;
@@ -99,9 +99,11 @@ std::wstring MissingFilesQuestion(const MissingFileList& missing, bool again) {
                                 L"search location:\n\n"
                               : L"The following files could not be found in their\noriginal location:\n\n";
     const std::size_t listed = std::min(missing.size(), kListedPaths);
-    for (std::size_t k = 0; k < listed; ++k) text += *missing[k] + L"\n";
+    for (std::size_t k = 0; k < listed; ++k) text += DisplayPath(*missing[k]) + L"\n";
     if (missing.size() > kListedPaths)
-        text += FormatString(L"\t%d more files...\n", int(missing.size() - kListedPaths));
+        text += FormatString(
+            missing.size() - kListedPaths == 1 ? L"\t%d more file...\n" : L"\t%d more files...\n",
+            int(missing.size() - kListedPaths));
     text += L"\nDo you want to search for these files in another location?";
     return text;
 }
@@ -114,7 +116,7 @@ void AskToSearchMissingFiles(MissingFileList& missing, DocumentUi& ui) {
         const std::wstring folder = ui.ChooseFolder(L"Choose Search Folder");
         if (folder.empty()) return;
         try {
-            SearchFolderForMissingFiles(folder, missing, ui);
+            ui.RunFolderSearch([&] { SearchFolderForMissingFiles(folder, missing, ui); });
         } catch (const SearchCancel&) {
             ui.SetStatusText(L"Search cancelled");
         }

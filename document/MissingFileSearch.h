@@ -15,9 +15,10 @@ class SearchCancel {};
 // The question's text: at most 21 paths, then how many more; again is set after a search.
 std::wstring MissingFilesQuestion(const MissingFileList& missing, bool again);
 
-// Asks whether to search, lets the user pick a folder and searches it, until nothing is
-// missing or the user says No or cancels the folder choice. Escape during a search shows
-// "Search cancelled" and asks again about what is still missing.
+// Asks whether to search, lets the user pick a folder and searches it (through
+// DocumentUi::RunFolderSearch), until nothing is missing or the user says No or cancels the
+// folder choice. Escape during a search shows "Search cancelled" and asks again about what
+// is still missing.
 void AskToSearchMissingFiles(MissingFileList& missing, DocumentUi& ui);
 
 // Searches the folder and every folder below it (symbolic links to folders are not

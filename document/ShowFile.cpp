@@ -8,6 +8,7 @@
 #include "document/RecordArchive.h"
 #include "document/TrevoltDoc.h"
 #include "document/core/MediaStreams.h"
+#include "platform/ByteOrder.h"
 #include "support/Exceptions.h"
 #include "support/MessageBoxes.h"
 #include "support/PathName.h"
@@ -100,6 +101,16 @@ class ReadProgress {
 // "Failed to open document." and the cause on a second line.
 std::wstring OpenFailure(const std::exception& cause) {
     return L"Failed to open document.\n" + ExceptionMessage(cause);
+}
+
+// A show file begins with the build that wrote it, a date packed into 16 bits. Other files
+// (text, pictures, damaged headers) would be read as a meaningless build number.
+bool HasShowHeader(ArchiveFile& file) {
+    BYTE bytes[4];
+    if (file.Read(bytes, sizeof bytes) != sizeof bytes) return false;
+    file.Seek(0);
+    const DWORD build = byteorder::LoadLE32(bytes);
+    return build <= 0xFFFF;
 }
 
 std::string ArchiveCauseText(const CArchiveException& e) {
@@ -248,10 +259,12 @@ void CTrevoltDoc::ReadFile(const std::wstring& path, bool asTemplate) {
     CTrevoltDoc loaded;
     loaded.questions_ = questions_;
     loaded.ui_ = ui_;
+    bool notAShow = false;
     try {
         CFileStream file(NativePath(path), CFileStream::modeRead);
         // An empty file opens as an empty show.
-        if (file.GetLength() != 0) {
+        notAShow = file.GetLength() != 0 && !HasShowHeader(file);
+        if (file.GetLength() != 0 && !notAShow) {
             CArchive ar(file, CArchive::load);
             if (asTemplate) {
                 loaded.ReadTemplate(ar);
@@ -268,6 +281,10 @@ void CTrevoltDoc::ReadFile(const std::wstring& path, bool asTemplate) {
     } catch (const verbose_exception& e) {
         throw verbose_exception(L"Failed to open document.", e, VEX_WHERE(kWhere));
     }
+    if (notAShow)
+        throw verbose_exception(
+            L"Failed to open document.\n" + PathName(path).GetFileName() + L" is not a slide show file.",
+            VEX_WHERE(kWhere));
     if (!observers_.empty()) observers_.front()->OnDocumentEmptied();
     // The next embedded id of this document goes on growing unless the file set its own.
     const DWORD nextId = embedded_.GetNextId();
@@ -291,6 +308,7 @@ void CTrevoltDoc::OpenTemplate(const std::wstring& path) {
 
 void CTrevoltDoc::SaveShow(const std::wstring& path) {
     static const char* const kWhere = "CTrevoltDoc::OnSaveDocument";
+    CommitPendingEdits();
     try {
         CFileStream file(NativePath(path), CFileStream::modeWrite);
         CArchive ar(file, CArchive::store);

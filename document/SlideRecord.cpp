@@ -207,8 +207,8 @@ unsigned SlideRecord::GetFrameCount(unsigned rate) const {
 
 std::wstring SlideRecord::GetDisplayName() const {
     if (picture.pictureLess) return picture.path;
-    const std::size_t slash = picture.path.rfind(L'\\');
-    return slash == std::wstring::npos ? picture.path : picture.path.substr(slash + 1);
+    // Shows keep paths in either form: names split on either separator.
+    return PathName(picture.path).GetFileName();
 }
 
 void SlideRecord::SetDefaultName() {

@@ -63,7 +63,17 @@ bool CTrevoltDoc::OnNewDocument() {
     DeleteContents();
     pathName_.clear();
     SetModifiedFlag(false);
+    UpdateAllViews();
     return true;
+}
+
+void CTrevoltDoc::SetModifiedFlag(bool modified) {
+    modified_ = modified;
+    for (DocumentObserver* observer : observers_) observer->OnModifiedChanged();
+}
+
+bool CTrevoltDoc::HasUnsavedChanges() const {
+    return modified_ || (!observers_.empty() && observers_.front()->HasUnappliedEdits());
 }
 
 // --- slides ---
@@ -177,7 +187,26 @@ DWORD CTrevoltDoc::UpdateSlideStartTimes() {
 
 // --- undo ---
 
+void CTrevoltDoc::CommitPendingEdits() {
+    // A view records its edits through AddUndoRecord, which comes back here.
+    if (committing_) return;
+    committing_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{committing_};
+    for (DocumentObserver* observer : std::vector<DocumentObserver*>(observers_))
+        observer->CommitPendingEdits();
+}
+
+const UndoRecord* CTrevoltDoc::PendingEdit() const {
+    for (const DocumentObserver* observer : observers_)
+        if (const UndoRecord* pending = observer->PendingEdit()) return pending;
+    return nullptr;
+}
+
 void CTrevoltDoc::AddUndoRecord(std::unique_ptr<UndoRecord> record) {
+    CommitPendingEdits();
     for (int i = undoIndex_ + 1; i < undoCount_; ++i) undo_[std::size_t(i)].reset();
     ++undoIndex_;
     undoCount_ = undoIndex_ + 1;
@@ -185,9 +214,11 @@ void CTrevoltDoc::AddUndoRecord(std::unique_ptr<UndoRecord> record) {
     record->wasModified = IsModified();
     undo_[std::size_t(undoIndex_)] = std::move(record);
     SetModifiedFlag(true);
+    NotifyShowEdited();
 }
 
 const UndoRecord* CTrevoltDoc::GetUndoRecord() const {
+    if (const UndoRecord* pending = PendingEdit()) return pending;
     return CanUndo() ? undo_[std::size_t(undoIndex_)].get() : nullptr;
 }
 
@@ -196,6 +227,7 @@ const UndoRecord* CTrevoltDoc::GetRedoRecord() const {
 }
 
 void CTrevoltDoc::Undo() {
+    CommitPendingEdits();
     if (!CanUndo()) return;
     DocumentObserver* view = observers_.empty() ? nullptr : observers_.front();
     SlideRecord* focused = nullptr;
@@ -216,6 +248,7 @@ void CTrevoltDoc::Undo() {
 }
 
 void CTrevoltDoc::Redo() {
+    CommitPendingEdits();
     if (!CanRedo()) return;
     DocumentObserver* view = observers_.empty() ? nullptr : observers_.front();
     SlideRecord* focused = nullptr;
@@ -243,7 +276,19 @@ void CTrevoltDoc::RemoveObserver(DocumentObserver* observer) {
 }
 
 void CTrevoltDoc::UpdateAllViews() {
+    // A slide's start and the show's length are shown after every change, undo included.
+    UpdateSlideStartTimes();
     for (DocumentObserver* observer : observers_) observer->OnDocumentChanged();
+    NotifyShowEdited();
+}
+
+void CTrevoltDoc::NotifyShowEdited() {
+    for (DocumentObserver* observer : observers_) observer->OnShowEdited();
+}
+
+void CTrevoltDoc::CheckNewPictures(const std::vector<const SlideRecord*>& slides) {
+    if (slides.empty()) return;
+    for (DocumentObserver* observer : observers_) observer->CheckNewPictures(slides);
 }
 
 void CTrevoltDoc::SetReaderQuestions(ReaderQuestions* questions) {

@@ -103,7 +103,10 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
 
     // --- state ---
     bool IsModified() const { return modified_; }
-    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    // Tells the observers (OnModifiedChanged).
+    void SetModifiedFlag(bool modified = true);
+    // Unsaved changes: the modified flag, or an in-place edit of a view not applied yet.
+    bool HasUnsavedChanges() const;
     bool IsTemplate() const { return templateMode_; }
     void SetTemplateMode(bool on) { templateMode_ = on; }
     DWORD GetFileBuild() const { return fileBuild_; }
@@ -196,12 +199,19 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     bool OnUpdateRedo(std::wstring& text) const;
 
     // --- undo ---
+    // Pushes the record after the views' pending edits (CommitPendingEdits), so that each
+    // change is undone after the ones made before it.
     void AddUndoRecord(std::unique_ptr<UndoRecord> record);
-    bool CanUndo() const { return undoIndex_ != -1; }
-    bool CanRedo() const { return undoIndex_ < undoCount_ - 1; }
+    // The views' in-place edits not yet recorded (the slide bar's) become their undo step.
+    // Undo, Redo, saving and every recorded change do this first.
+    void CommitPendingEdits();
+    // A pending edit counts as the newest step: it can be undone, and nothing redone past it.
+    bool CanUndo() const { return undoIndex_ != -1 || PendingEdit(); }
+    bool CanRedo() const { return undoIndex_ < undoCount_ - 1 && !PendingEdit(); }
     void Undo();
     void Redo();
-    // The record Undo would toggle next, or Redo; null when there is none.
+    // The record Undo would toggle next (a view's pending edit first), or Redo; null when
+    // there is none.
     const UndoRecord* GetUndoRecord() const;
     const UndoRecord* GetRedoRecord() const;
     int GetUndoIndex() const { return undoIndex_; }
@@ -209,9 +219,16 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     std::size_t GetUndoSlotCount() const { return undo_.size(); }
 
     // --- views and questions ---
+    // The first observer is the slide list (the one asked for the focus and selection).
     void AddObserver(DocumentObserver* observer);
     void RemoveObserver(DocumentObserver* observer);
+    // Recomputes the slides' start times, then tells the views that the document changed
+    // and every observer that the show was edited.
     void UpdateAllViews();
+    // A view edited slides in place (not yet under an undo record): OnShowEdited.
+    void NotifyShowEdited();
+    // The views check the whole pictures of slides just made from files.
+    void CheckNewPictures(const std::vector<const SlideRecord*>& slides);
     // Null restores the default answers.
     void SetReaderQuestions(ReaderQuestions* questions);
     // Null restores the default (no windows: safe answers, every choice cancelled).
@@ -232,6 +249,7 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     // Exchanges everything a show file fills with another document.
     void SwapContents(CTrevoltDoc& other);
     void ReadFile(const std::wstring& path, bool asTemplate);
+    const UndoRecord* PendingEdit() const;
 
     ShowProperties show_;
     SlideList slides_;
@@ -248,6 +266,7 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     std::wstring pathName_;
     std::wstring title_;
     std::vector<DocumentObserver*> observers_;
+    bool committing_ = false;  // the views' pending edits are being recorded
     ReaderQuestions* questions_;
     DocumentUi* ui_;
 };

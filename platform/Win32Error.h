@@ -12,8 +12,8 @@ void SetLastError(DWORD code);
 // Stores errno as the last error and returns it.
 DWORD SetLastErrorFromErrno();
 
-// The system's sentence for an error code, without a line break; empty when the system
-// has no text for it (WinInet codes, for instance).
+// The system's sentence for an error code, without a line break: the C library's for errno
+// values, our own for the network layer's (WinInet's) codes; empty when there is none.
 std::string SystemErrorText(DWORD code);
 
 // Win32 codes that the ported code compares against, mapped to their errno equivalents.
@@ -22,7 +22,7 @@ constexpr DWORD ERROR_FILE_NOT_FOUND = 2;   // ENOENT
 constexpr DWORD ERROR_ACCESS_DENIED = 13;   // EACCES
 constexpr DWORD ERROR_ALREADY_EXISTS = 17;  // EEXIST
 
-// WinInet codes (no system text on any platform).
+// WinInet codes.
 constexpr DWORD ERROR_INTERNET_TIMEOUT = 12002;
 constexpr DWORD ERROR_INTERNET_EXTENDED_ERROR = 12003;
 constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;

@@ -10,8 +10,6 @@
 #include "support/SFXFile.h"
 #include "support/StringConvert.h"
 
-using publish_detail::Shown;
-
 namespace {
 
 std::wstring InFolder(const std::wstring& folder, const wchar_t* name) {
@@ -52,7 +50,7 @@ std::string MakeAutoRunInf() {
 bool PrepareAutoPlayCdFolder(const std::wstring& folder, PublishUi& ui) {
     std::vector<std::wstring> entries;
     if (!ListFolderEntries(entries, folder)) {
-        ui.ShowErrorText(L"The folder \"" + Shown(folder) + L"\" cannot be read.");
+        ui.ShowErrorText(L"The folder \"" + DisplayPath(folder) + L"\" cannot be read.");
         return false;
     }
     if (entries.empty()) return true;
@@ -60,13 +58,15 @@ bool PrepareAutoPlayCdFolder(const std::wstring& folder, PublishUi& ui) {
         std::size_t(std::count_if(entries.begin(), entries.end(), [](const std::wstring& name) {
             return name == kAutoRunName || name == kCdIconName || name == kCdProgramName;
         }));
-    if (ours > 0 && !ui.AskYesNo(L"The folder \"" + Shown(folder) +
+    if (ours > 0 && !ui.AskYesNo(L"The folder \"" + DisplayPath(folder) +
                                  L"\" contains an Auto-Run Slide Show.\nDo you want to replace it?"))
         return false;
     const std::size_t others = entries.size() - ours;
     if (others == 0) return true;
-    if (ui.AskYesNoCancel(L"The folder: \"" + Shown(folder) + L"\"\nContains " + std::to_wstring(others) +
-                          L" other files.\nDo you want to send these files to the recycle bin?") !=
+    if (ui.AskYesNoCancel(
+            L"The folder: \"" + DisplayPath(folder) + L"\"\nContains " + std::to_wstring(others) +
+            (others == 1 ? L" other file.\nDo you want to send this file to the recycle bin?"
+                         : L" other files.\nDo you want to send these files to the recycle bin?")) !=
         PublishUi::Answer::kYes)
         return true;
     // Everything in the folder goes, as the question says; what cannot be moved stays and is
@@ -131,7 +131,7 @@ PublishOutcome WriteAutoPlayCd(CTrevoltDoc& document, const SelfPlayingOptions& 
     ui.ShowMessage(
         L"Auto-Play CD files created!\n\nUsing your CD-burning software, copy all the files in the folder "
         L"\"" +
-        Shown(folder) +
+        DisplayPath(folder) +
         L"\"\nto the root folder of the new CD.\nThe CD will automatically play the Slide Show whenever "
         L"it is put into a CD-ROM drive.");
     return PublishOutcome::kWritten;

@@ -1,31 +1,22 @@
 #include "publish/LinkedFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "Libraries/ImageFile/ImageFileStream.h"
+#include "platform/ReadableFile.h"
 #include "publish/MovieStart.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
 
-// Closes on every way out.
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-std::wstring SystemText(int error) {
-    return Utf8ToWide(std::strerror(error));
+// A folder is no file to publish either.
+std::wstring OpenFailureText(int error) {
+    return Utf8ToWide(platform::OpenErrorText(error == EISDIR ? platform::kNotRegularFile : error));
 }
 
 // Enough of a movie's start for its header and first tag header, also when compressed.
@@ -35,26 +26,20 @@ constexpr std::size_t kMovieStartBytes = 64 * 1024;
 
 std::wstring CheckLinkedFile(const LinkedFile& file) {
     const std::string native = NativePath(file.path);
-    // Only a regular file is opened (opening a device can act on it), and it is checked again
-    // on what was opened, without waiting should it have become a FIFO meanwhile.
-    struct stat status {};
-    if (::stat(native.c_str(), &status) != 0) return SystemText(errno);
-    if (!S_ISREG(status.st_mode)) return L"Not a regular file";
-    Descriptor in{::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (in.fd < 0) return SystemText(errno);
-    if (::fstat(in.fd, &status) != 0) return SystemText(errno);
-    if (!S_ISREG(status.st_mode)) return L"Not a regular file";
+    // Only a regular file is opened (opening a device can act on it), without waiting on a FIFO.
+    platform::ReadableFile in;
+    if (const int error = in.Open(native)) return OpenFailureText(error);
     if (file.kind == LinkedKind::kMovie) {
-        std::vector<unsigned char> head(std::size_t(std::min<off_t>(status.st_size, kMovieStartBytes)));
+        std::vector<unsigned char> head(std::size_t(std::min<std::uint64_t>(in.Size(), kMovieStartBytes)));
         std::size_t got = 0;
         while (got < head.size()) {
-            const ssize_t n = ::read(in.fd, head.data() + got, head.size() - got);
+            const ssize_t n = ::read(in.Descriptor(), head.data() + got, head.size() - got);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return SystemText(errno);
+            if (n < 0) return OpenFailureText(errno);
             if (n == 0) break;
             got += std::size_t(n);
         }
-        return CheckMovieStart(head.data(), got, std::uint64_t(status.st_size));
+        return CheckMovieStart(head.data(), got, in.Size());
     }
     try {
         IFCFileStream stream(native);
@@ -67,7 +52,6 @@ std::wstring CheckLinkedFile(const LinkedFile& file) {
 
 std::wstring LeftOutFilesText(const std::vector<LeftOutFile>& files) {
     std::wstring text = L"These files the show names were not published:";
-    for (const LeftOutFile& file : files)
-        text += L"\n" + Utf8ToWide(NativePath(file.path)) + L": " + file.reason;
+    for (const LeftOutFile& file : files) text += L"\n" + DisplayPath(file.path) + L": " + file.reason;
     return text;
 }

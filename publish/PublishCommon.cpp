@@ -26,10 +26,6 @@ void CheckPlainFolder(const std::wstring& folder, const char* function) {
     }
 }
 
-std::wstring Shown(const std::wstring& path) {
-    return Utf8ToWide(NativePath(path));
-}
-
 ScratchFolder::ScratchFolder() {
     const std::string base = TempFolder.empty() ? shell::SystemTempPath() : NativePath(TempFolder);
     std::string pattern = base + "/publish-XXXXXX";
@@ -51,6 +47,23 @@ std::wstring ScratchFolder::NewFile(const std::wstring& name) {
 std::wstring FileNameOf(const std::wstring& path) {
     const std::size_t separator = path.find_last_of(L"/\\");
     return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+std::wstring FindTargetClash(const std::vector<PlannedFile>& files) {
+    auto describe = [](const PlannedFile& file) {
+        return file.label.empty() ? DisplayPath(file.source) : file.label;
+    };
+    for (std::size_t later = 1; later < files.size(); ++later)
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            const PlannedFile& a = files[earlier];
+            const PlannedFile& b = files[later];
+            const bool sameFile = !a.source.empty() && NativePath(a.source) == NativePath(b.source);
+            if (sameFile || LowerAscii(a.target) != LowerAscii(b.target)) continue;
+            return L"Two files would be published as " + DisplayPath(b.target) +
+                   L", and the second would replace the first:\n  " + describe(a) + L"\n  " + describe(b) +
+                   L"\n\nRename one of them, or give movies and pictures sub-folders of their own.";
+        }
+    return {};
 }
 
 std::wstring LowerAscii(std::wstring text) {
@@ -82,4 +95,15 @@ bool CheckWebName(std::wstring& name, PublishUi& ui) {
         return false;
     name = web;
     return true;
+}
+
+bool CheckPageAndMovieNames(WebPublishSettings& settings, PublishUi& ui) {
+    for (const std::wstring* name : {&settings.htmlFileName, &settings.swfFileName}) {
+        const std::wstring problem = WebFileNameProblem(*name);
+        if (!problem.empty()) {
+            ui.ShowErrorText(problem);
+            return false;
+        }
+    }
+    return CheckWebName(settings.htmlFileName, ui) && CheckWebName(settings.swfFileName, ui);
 }

@@ -2,6 +2,7 @@
 // What the two ways of publishing a web page share inside this library.
 
 #include <string>
+#include <vector>
 
 #include "publish/PublishWeb.h"
 
@@ -12,15 +13,24 @@ namespace publish_detail {
 // they are published to.
 void CheckPlainFolder(const std::wstring& folder, const char* function);
 
-// A path in the program's form as the user reads it on this system.
-std::wstring Shown(const std::wstring& path);
-
 // The file name of a path in either form ('/' or '\\' separated).
 std::wstring FileNameOf(const std::wstring& path);
 
 // The text with ASCII letters in lower case: stored names compare so, as the file systems a
 // published show may be copied to do.
 std::wstring LowerAscii(std::wstring text);
+
+// A file a publish is about to place: where it goes and what it is.
+struct PlannedFile {
+    std::wstring target;  // in the publish's form ('\\' separated locally, '/' on a server)
+    std::wstring source;  // the local path; files of one path are one file
+    std::wstring label;   // what the publish makes ("the show's movie"), else empty
+};
+
+// Empty when every target takes one file; otherwise the message that names the first two
+// files going to one target (ASCII letter case aside, as the file systems a web folder may
+// be copied to compare names), of which the later would replace the earlier.
+std::wstring FindTargetClash(const std::vector<PlannedFile>& files);
 
 // A private folder for the temporary files of one publish, removed with its contents.
 class ScratchFolder {

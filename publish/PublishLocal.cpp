@@ -16,7 +16,6 @@
 #include "support/TextUtils.h"
 
 using publish_detail::CheckPlainFolder;
-using publish_detail::Shown;
 
 namespace {
 
@@ -43,6 +42,28 @@ bool SameContent(const std::wstring& a, const std::wstring& b) {
            std::equal(std::istreambuf_iterator<char>(first), {}, std::istreambuf_iterator<char>(second), {});
 }
 
+// The files a publish adds to the folder, removed again unless it completes: a failure or a
+// cancel on the way leaves no part of a web page behind.
+class NewFiles {
+  public:
+    ~NewFiles() {
+        if (keep_) return;
+        for (const std::wstring& path : paths_) {
+            std::error_code ignored;
+            std::filesystem::remove(std::filesystem::path(NativePath(path)), ignored);
+        }
+    }
+    // Called before the file is written.
+    void Note(const std::wstring& path) {
+        if (!Exists(path)) paths_.push_back(path);
+    }
+    void Keep() { keep_ = true; }
+
+  private:
+    std::vector<std::wstring> paths_;
+    bool keep_ = false;
+};
+
 }  // namespace
 
 bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const std::wstring& title,
@@ -55,7 +76,7 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
             ui.ShowErrorText(L"The publish folder is blank");
             return false;
         }
-        if (!CheckWebName(settings.htmlFileName, ui) || !CheckWebName(settings.swfFileName, ui)) return false;
+        if (!CheckPageAndMovieNames(settings, ui)) return false;
         if (settings.swfFileName.empty() || (!settings.dontPublishHtml && settings.htmlFileName.empty()))
             throw verbose_exception(L"The web page needs a movie file name and a page file name",
                                     VEX_WHERE("PublishLocal"));
@@ -70,28 +91,6 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         const std::wstring p = SubFolder(r, webFolder);
         const std::wstring swfFolder = SubFolder(p, swfSub);
         const std::wstring photoFolder = SubFolder(p, photoSub);
-
-        std::vector<std::wstring> missingFolders;
-        for (const std::wstring& folder :
-             {r, webFolder.empty() ? std::wstring() : p, swfSub.empty() ? std::wstring() : swfFolder,
-              photoSub.empty() ? std::wstring() : photoFolder})
-            if (!folder.empty() && !Exists(folder) &&
-                std::find(missingFolders.begin(), missingFolders.end(), folder) == missingFolders.end())
-                missingFolders.push_back(folder);
-        if (!missingFolders.empty()) {
-            std::wstring question = L"The folder(s)\n";
-            for (const std::wstring& folder : missingFolders) question += L"\t" + Shown(folder) + L"\n";
-            if (!ui.AskYesNo(question + L"do not exist.\n\nCreate?")) return false;
-            for (const std::wstring& folder : missingFolders) {
-                std::error_code error;
-                std::filesystem::create_directories(std::filesystem::path(NativePath(folder)), error);
-                if (error) {
-                    ui.ShowErrorText(L"Failed to create the folder " + Shown(folder) + L"\n\n" +
-                                     Utf8ToWide(error.message()));
-                    return false;
-                }
-            }
-        }
 
         const std::wstring movieReference =
             swfSub.empty() ? settings.swfFileName : swfSub + L"\\" + settings.swfFileName;
@@ -117,13 +116,45 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
             copies.push_back({file, target, !SameContent(file, target)});
         }
 
+        std::vector<publish_detail::PlannedFile> planned = {{movieTarget, {}, L"the show's movie"}};
+        if (!settings.dontPublishHtml) planned.push_back({pageTarget, {}, L"the web page"});
+        if (settings.publishJavaScript)
+            planned.push_back({p + L"AC_RunActiveContent.js", {}, L"the active-content script"});
+        for (const Copy& copy : copies) planned.push_back({copy.to, copy.from, {}});
+        if (const std::wstring clash = publish_detail::FindTargetClash(planned); !clash.empty()) {
+            ui.ShowErrorText(clash);
+            return false;
+        }
+
+        std::vector<std::wstring> missingFolders;
+        for (const std::wstring& folder :
+             {r, webFolder.empty() ? std::wstring() : p, swfSub.empty() ? std::wstring() : swfFolder,
+              photoSub.empty() ? std::wstring() : photoFolder})
+            if (!folder.empty() && !Exists(folder) &&
+                std::find(missingFolders.begin(), missingFolders.end(), folder) == missingFolders.end())
+                missingFolders.push_back(folder);
+        if (!missingFolders.empty()) {
+            std::wstring question = L"The folder(s)\n";
+            for (const std::wstring& folder : missingFolders) question += L"\t" + DisplayPath(folder) + L"\n";
+            if (!ui.AskYesNo(question + L"do not exist.\n\nCreate?")) return false;
+            for (const std::wstring& folder : missingFolders) {
+                std::error_code error;
+                std::filesystem::create_directories(std::filesystem::path(NativePath(folder)), error);
+                if (error) {
+                    ui.ShowErrorText(L"Failed to create the folder " + DisplayPath(folder) + L"\n\n" +
+                                     Utf8ToWide(error.message()));
+                    return false;
+                }
+            }
+        }
+
         std::vector<std::wstring> existing;
         std::vector<std::wstring> targets = {movieTarget};
         if (!settings.dontPublishHtml) targets.push_back(pageTarget);
         for (const Copy& copy : copies)
             if (copy.askToReplace) targets.push_back(copy.to);
         for (const std::wstring& target : targets)
-            if (Exists(target)) existing.push_back(AbbreviateLeft(Shown(target), kShownNameLength));
+            if (Exists(target)) existing.push_back(AbbreviateLeft(DisplayPath(target), kShownNameLength));
         if (!existing.empty() &&
             !ui.AskYesNo(FormatOverwriteQuestion(
                 L"The following files exist and will be overwritten if you continue", existing)))
@@ -137,11 +168,13 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
             std::error_code error;
             std::filesystem::create_directories(std::filesystem::path(NativePath(playerFolder)), error);
             if (error)
-                throw verbose_exception(L"Failed to create the folder " + Shown(playerFolder) + L"\n\n" +
+                throw verbose_exception(L"Failed to create the folder " + DisplayPath(playerFolder) + L"\n\n" +
                                             Utf8ToWide(error.message()),
                                         VEX_WHERE("PublishLocal"));
         }
+        NewFiles added;
         for (const Copy& copy : copies) {
+            added.Note(copy.to);
             std::error_code error;
             std::filesystem::copy_file(std::filesystem::path(NativePath(copy.from)),
                                        std::filesystem::path(NativePath(copy.to)),
@@ -154,10 +187,12 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         for (const LeftOutFile& file : leftOut) report.missing.push_back(file.path);
         if (!leftOut.empty()) ui.ShowErrorText(LeftOutFilesText(leftOut));
 
+        added.Note(movieTarget);
         report.frames = CreateFlashMovie(document, Utf8ToWide(NativePath(movieTarget)), kPublishWeb, build);
         if (report.frames == 0) return true;
         report.written.push_back(movieTarget);
         if (!settings.dontPublishHtml) {
+            added.Note(pageTarget);
             WriteWebPageHtml(movieReference, title, pageTarget, document.GetShowProperties().movie.width,
                              document.GetShowProperties().movie.height, settings.htmlBackground);
             report.written.push_back(pageTarget);
@@ -165,12 +200,14 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         }
         if (settings.publishJavaScript) {
             const std::wstring script = p + L"AC_RunActiveContent.js";
+            added.Note(script);
             WriteRunActiveContentScript(script);
             report.written.push_back(script);
         }
+        added.Keep();
         report.completed = true;
-        ui.SetStatusText(report.page.empty() ? L"Web page files published to " + Shown(p)
-                                             : L"Web page published to " + Shown(report.page));
+        ui.SetStatusText(report.page.empty() ? L"Web page files published to " + DisplayPath(p)
+                                             : L"Web page published to " + DisplayPath(report.page));
         if (!report.page.empty()) ui.OpenInBrowser(report.page);
         return true;
     } catch (const verbose_exception& e) {

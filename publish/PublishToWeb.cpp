@@ -56,7 +56,7 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
     ConnectionGuard guard{connection};
     try {
         WebPublishSettings settings = given;
-        if (!CheckWebName(settings.htmlFileName, ui) || !CheckWebName(settings.swfFileName, ui)) return false;
+        if (!CheckPageAndMovieNames(settings, ui)) return false;
         if (settings.swfFileName.empty() || settings.htmlFileName.empty())
             throw verbose_exception(L"The web page needs a movie file name and a page file name",
                                     VEX_WHERE("PublishToWeb"));
@@ -70,6 +70,53 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
         const std::wstring playerFolder = p + kWebPlayerFolderName + L"/";
         const std::wstring swfFolder = RemoteSubFolder(p, swfSub);
         const std::wstring photoFolder = RemoteSubFolder(p, photoSub);
+
+        ScratchFolder scratch;
+        std::vector<FtpTransferJob> jobs;
+        std::vector<publish_detail::PlannedFile> planned;
+        // label: what the publish makes; empty for a file of the user's
+        auto add = [&](const std::wstring& localPath, const std::wstring& remotePath, const wchar_t* label) {
+            jobs.push_back({localPath, remotePath});
+            planned.push_back({remotePath, label ? std::wstring() : localPath, label ? label : L""});
+        };
+        std::vector<LeftOutFile> leftOut;
+        for (const LinkedFile& file : CollectWebLinkedFiles(document)) {
+            const std::wstring refused = CheckLinkedFile(file);
+            if (!refused.empty()) {
+                leftOut.push_back({file.path, refused});
+                report.missing.push_back(file.path);
+                continue;
+            }
+            add(file.path,
+                (file.kind == LinkedKind::kMovie ? swfFolder : photoFolder) +
+                    publish_detail::FileNameOf(file.path),
+                nullptr);
+        }
+        if (!leftOut.empty()) ui.ShowErrorText(LeftOutFilesText(leftOut));
+        for (const std::wstring& file : player)
+            add(file, playerFolder + publish_detail::FileNameOf(file), nullptr);
+        const std::wstring movieFile = scratch.NewFile(L"movie.swf");
+        add(movieFile, swfFolder + settings.swfFileName, L"the show's movie");
+        if (!settings.dontPublishHtml) {
+            const std::wstring pageFile = scratch.NewFile(L"page.htm");
+            const std::wstring movieReference =
+                swfSub.empty() ? settings.swfFileName : swfSub + L"/" + settings.swfFileName;
+            WriteWebPageHtml(movieReference, title, pageFile, document.GetShowProperties().movie.width,
+                             document.GetShowProperties().movie.height, settings.htmlBackground);
+            add(pageFile, p + settings.htmlFileName, L"the web page");
+        }
+        if (settings.publishJavaScript) {
+            const std::wstring scriptFile = scratch.NewFile(L"script.js");
+            WriteRunActiveContentScript(scriptFile);
+            add(scriptFile, p + L"AC_RunActiveContent.js", L"the active-content script");
+        }
+        const std::wstring syncName = p + PathName(settings.htmlFileName).GetTitle() + L".syc";
+        planned.push_back({syncName, {}, L"the synchronization list"});
+        // Refused before anything reaches the server.
+        if (const std::wstring clash = publish_detail::FindTargetClash(planned); !clash.empty()) {
+            ui.ShowErrorText(clash);
+            return false;
+        }
 
         FTPLogin login = site.login;
         // A site that keeps no password: the one kept for the user, else the user is asked.
@@ -120,40 +167,7 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
             }
         }
 
-        ScratchFolder scratch;
-        std::vector<FtpTransferJob> jobs;
-        std::vector<LeftOutFile> leftOut;
-        for (const LinkedFile& file : CollectWebLinkedFiles(document)) {
-            const std::wstring refused = CheckLinkedFile(file);
-            if (!refused.empty()) {
-                leftOut.push_back({file.path, refused});
-                report.missing.push_back(file.path);
-                continue;
-            }
-            jobs.push_back({file.path, (file.kind == LinkedKind::kMovie ? swfFolder : photoFolder) +
-                                           publish_detail::FileNameOf(file.path)});
-        }
-        if (!leftOut.empty()) ui.ShowErrorText(LeftOutFilesText(leftOut));
-        for (const std::wstring& file : player)
-            jobs.push_back({file, playerFolder + publish_detail::FileNameOf(file)});
-        const std::wstring movieFile = scratch.NewFile(L"movie.swf");
-        jobs.push_back({movieFile, swfFolder + settings.swfFileName});
-        if (!settings.dontPublishHtml) {
-            const std::wstring pageFile = scratch.NewFile(L"page.htm");
-            const std::wstring movieReference =
-                swfSub.empty() ? settings.swfFileName : swfSub + L"/" + settings.swfFileName;
-            WriteWebPageHtml(movieReference, title, pageFile, document.GetShowProperties().movie.width,
-                             document.GetShowProperties().movie.height, settings.htmlBackground);
-            jobs.push_back({pageFile, p + settings.htmlFileName});
-        }
-        if (settings.publishJavaScript) {
-            const std::wstring scriptFile = scratch.NewFile(L"script.js");
-            WriteRunActiveContentScript(scriptFile);
-            jobs.push_back({scriptFile, p + L"AC_RunActiveContent.js"});
-        }
-
         ui.SetStatusText(L"Getting synchronization status");
-        const std::wstring syncName = p + PathName(settings.htmlFileName).GetTitle() + L".syc";
         FtpSyncList current = FtpSyncList::FromJobs(jobs);
         FtpSyncList old;
         const std::wstring oldSyncFile = scratch.NewFile(L"old.syc");
@@ -177,10 +191,24 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
         FtpSyncList::Compare(current, old, unchanged, toUpload, added, obsolete);
         toUpload.Append(added);
 
+        // The old list comes from the server: only files inside the publish folder are deleted.
+        FtpSyncList deletable;
+        for (const FtpSyncEntry& entry : obsolete.entries) {
+            if (IsRemotePathInside(entry.remotePath, p) && entry.remotePath != syncName)
+                deletable.entries.push_back(entry);
+            else
+                report.refused.push_back(entry.remotePath);
+        }
+
         SyncChoice choice;
-        choice.toUpload = toUpload.GetRemotePaths();
-        choice.upToDate = unchanged.GetRemotePaths();
-        choice.obsolete = obsolete.GetRemotePaths();
+        auto shown = [](std::vector<std::wstring> names) {
+            for (std::wstring& name : names) name = EscapeControlCharacters(name);
+            return names;
+        };
+        choice.toUpload = shown(toUpload.GetRemotePaths());
+        choice.upToDate = shown(unchanged.GetRemotePaths());
+        choice.obsolete = deletable.GetRemotePaths();
+        choice.refused = shown(report.refused);
         if (!ui.ConfirmSync(choice)) return false;
 
         if (!(settings == document.GetShowProperties().web)) {
@@ -194,11 +222,8 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
             toUpload.Append(unchanged);
         else
             report.unchanged = unchanged.GetRemotePaths();
-        for (const FtpSyncEntry& entry : obsolete.entries) {
-            // The list comes from the server: only files inside the publish folder are touched.
-            if (!IsRemotePathInside(entry.remotePath, p) || entry.remotePath == syncName)
-                report.refused.push_back(entry.remotePath);
-            else if (choice.dontDelete)
+        for (const FtpSyncEntry& entry : deletable.entries) {
+            if (choice.dontDelete)
                 report.kept.push_back(entry.remotePath);
             else if (connection.DeleteFile(entry.remotePath))
                 report.deleted.push_back(entry.remotePath);

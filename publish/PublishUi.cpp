@@ -24,6 +24,6 @@ bool PublishUi::Upload(FTPConnection& connection, const std::vector<FtpTransferJ
 }
 
 void PublishUi::OfferToPlay(const std::wstring& path) {
-    if (AskYesNo(L"The self-playing slide show was created sucessfully!\nDo you want to play it now?"))
+    if (AskYesNo(L"The self-playing slide show was created successfully!\nDo you want to play it now?"))
         StartProgram(path, {});
 }

@@ -16,11 +16,15 @@ class UploadView;
 // without waiting; false when it could not be started.
 bool StartPublishedProgram(const std::wstring& path, const std::vector<std::wstring>& arguments);
 
-// The three lists of an FTP publish the user confirms, and the choices made on them.
+// The lists of an FTP publish the user confirms, and the choices made on them. Names are
+// as shown: control characters escaped.
 struct SyncChoice {
     std::vector<std::wstring> toUpload;
     std::vector<std::wstring> upToDate;
-    std::vector<std::wstring> obsolete;
+    std::vector<std::wstring> obsolete;  // what will be deleted (unless dontDelete)
+    // Names the server's list holds that lie outside the publish folder (or are no file names
+    // at all); never deleted.
+    std::vector<std::wstring> refused;
     bool copyAnyway = false;  // upload the up-to-date files too
     bool dontDelete = false;  // keep the obsolete files on the server
 };

@@ -39,6 +39,9 @@ std::wstring GetDocumentTitle(const CTrevoltDoc& document);
 void ProposeWebNames(CTrevoltDoc& document);
 // The name, or (after the user agreed) its web name; false when the user declined.
 bool CheckWebName(std::wstring& name, PublishUi& ui);
+// The page and movie names of the settings: one that breaks the rule of WebFileNameProblem is
+// refused with its message (false), then each goes through CheckWebName.
+bool CheckPageAndMovieNames(WebPublishSettings& settings, PublishUi& ui);
 
 // The title goes into the page (GetDocumentTitle of the document, normally).
 bool PublishLocal(const WebPublishSettings& settings, CTrevoltDoc& document, const std::wstring& title,

@@ -94,10 +94,10 @@ PublishOutcome PublishScreenSaver(CTrevoltDoc& document, const ScreenSaverOption
         ui.ShowError(L"Error creating Screen Saver.", e);
         return PublishOutcome::kFailed;
     }
-    std::wstring status = L"Screen saver written to " + publish_detail::Shown(path);
+    std::wstring status = L"Screen saver written to " + DisplayPath(path);
     if (options.install) {
         ui.StartProgram(path, {L"-q"});
-        const std::wstring installed = publish_detail::Shown(ScreenSaverInstallPath(path));
+        const std::wstring installed = DisplayPath(ScreenSaverInstallPath(path));
         status += L", installed as " + installed +
                   L". To use it with XScreenSaver, add this line to the programs in ~/.xscreensaver: \"" +
                   installed + L"\" -root";

@@ -103,7 +103,7 @@ bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, cons
     // Two stored files of one name would overwrite each other when the show is extracted.
     const std::wstring clash = FindNameClash(additionalFiles, linkedNames);
     if (!clash.empty())
-        throw PublishFailure(L"The additional file \"" + publish_detail::Shown(clash) +
+        throw PublishFailure(L"The additional file \"" + DisplayPath(clash) +
                                  L"\" has the same name as another file of the show (\"" + FileNameOf(clash) +
                                  L"\").\nRename it or remove it from the additional files.",
                              VEX_WHERE("WriteSelfPlayingShow"));
@@ -181,7 +181,7 @@ std::wstring SelfPlayingOptions::Check() const {
     }
     const std::wstring clash = FindNameClash(additionalFiles, {});
     if (!clash.empty())
-        return L"The additional file \"" + publish_detail::Shown(clash) +
+        return L"The additional file \"" + DisplayPath(clash) +
                L"\" has the same name as another file of the show (\"" + FileNameOf(clash) +
                L"\").\nRename it or remove it from the additional files.";
     return {};
@@ -204,7 +204,7 @@ PublishOutcome PublishFlashFile(CTrevoltDoc& document, const std::wstring& path,
         ui.SetStatusText(L"SWF file creation cancelled");
         return PublishOutcome::kNotWritten;
     }
-    ui.SetStatusText(L"Flash file written to " + publish_detail::Shown(path));
+    ui.SetStatusText(L"Flash file written to " + DisplayPath(path));
     ui.Beep();
     return PublishOutcome::kWritten;
 }

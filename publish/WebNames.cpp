@@ -1,5 +1,7 @@
 #include "publish/WebNames.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -10,6 +12,10 @@ constexpr std::wstring_view kIllegalWebCharacters = L"\t \"<>[\\]^`{|}~#%$+,/:;=
 
 constexpr std::size_t kListedNames = 22;
 
+bool IsControl(wchar_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
 bool IsSeparator(wchar_t c) {
     return c == L'/' || c == L'\\';
 }
@@ -19,8 +25,30 @@ bool IsSeparator(wchar_t c) {
 std::wstring MakeWebName(const std::wstring& name) {
     std::wstring result = name;
     for (wchar_t& c : result)
-        if (kIllegalWebCharacters.find(c) != std::wstring_view::npos) c = L'_';
+        if (kIllegalWebCharacters.find(c) != std::wstring_view::npos || IsControl(c)) c = L'_';
     return result;
+}
+
+std::wstring WebFileNameProblem(const std::wstring& name) {
+    const bool dots = name == L"." || name == L"..";
+    if (!dots && std::none_of(name.begin(), name.end(), IsControl)) return {};
+    return L"The file name \"" + EscapeControlCharacters(name) +
+           L"\" cannot be used: a web file name may not be \".\" or \"..\" and may not hold control "
+           L"characters (line breaks, tabs, NUL).";
+}
+
+std::wstring EscapeControlCharacters(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        if (!IsControl(c)) {
+            out += c;
+            continue;
+        }
+        wchar_t escaped[8];
+        std::swprintf(escaped, 8, c <= 0xFF ? L"\\x%02X" : L"\\u%04X", unsigned(c));
+        out += escaped;
+    }
+    return out;
 }
 
 std::wstring NormalizeSeparators(const std::wstring& text, wchar_t separator, bool trimLeading) {
@@ -53,7 +81,9 @@ std::wstring FormatOverwriteQuestion(const std::wstring& message, const std::vec
     if (names.empty()) return {};
     std::wstring text = message + L"\n";
     for (std::size_t i = 0; i < names.size() && i < kListedNames; ++i) text += L"\n" + names[i];
-    if (names.size() > kListedNames)
-        text += L"\n\t" + std::to_wstring(names.size() - kListedNames) + L" more files...\n";
+    if (names.size() > kListedNames) {
+        const std::size_t others = names.size() - kListedNames;
+        text += L"\n\t" + std::to_wstring(others) + (others == 1 ? L" more file...\n" : L" more files...\n");
+    }
     return text + L"\n\nOverwrite?";
 }

@@ -6,8 +6,18 @@
 #include <vector>
 
 // The name with every character that does not belong in a web file name (blanks, URL
-// delimiters, quotes and '&') replaced by '_'.
+// delimiters, quotes, '&' and control characters) replaced by '_'.
 std::wstring MakeWebName(const std::wstring& name);
+
+// Empty when the name may name a published page or movie file; otherwise the message that
+// refuses it, stating the rule: a web file name is not "." or "..", and holds no control
+// character (a line break would pass into the file's name, a NUL would cut it short).
+std::wstring WebFileNameProblem(const std::wstring& name);
+
+// The text with each control character (C0, DEL, C1 and the Unicode line and paragraph
+// separators) written as an escape ("\x0D", "\u2028"), so that a name from outside shows on
+// one line as what it is.
+std::wstring EscapeControlCharacters(const std::wstring& text);
 
 // Trims runs of separators ('/', '\') and spaces at both ends (at the start only spaces
 // unless trimLeading) and turns every run of separators and spaces that holds a separator into one

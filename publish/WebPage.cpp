@@ -26,8 +26,9 @@ void WriteWholeFile(const std::wstring& path, const std::string& bytes, const ch
         file.Write(bytes.data(), bytes.size());
         file.Commit();
     } catch (const std::exception& e) {
-        throw verbose_exception(L"Couldn't open output file\n" + path + L"\n" + Utf8ToWide(e.what()),
-                                function, __FILE__, __LINE__);
+        throw verbose_exception(
+            L"Couldn't open output file\n" + DisplayPath(path) + L"\n" + Utf8ToWide(e.what()), function,
+            __FILE__, __LINE__);
     }
 }
 

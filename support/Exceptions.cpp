@@ -79,6 +79,13 @@ std::wstring SystemTextOf(DWORD code) {
 }
 }  // namespace
 
+std::wstring JoinErrorText(const std::wstring& leading, const std::wstring& text) {
+    if (leading.empty() || text.empty()) return leading + text;
+    const wchar_t last = leading.back();
+    if (last == L' ' || last == L'\n' || last == L'\t') return leading + text;
+    return leading + (last == L':' ? L" " : L": ") + text;
+}
+
 win32_exception::win32_exception(const char* function, const char* file, int line)
     : verbose_exception(SystemTextOf(GetLastError()).c_str(), function, file, line),
       errorCode_(GetLastError()) {}
@@ -89,9 +96,7 @@ win32_exception::win32_exception(const std::wstring& message, const char* functi
 
 std::wstring win32_exception::FormatError(DWORD code, const std::wstring& leading) {
     errorCode_ = code;
-    std::wstring text = leading;
-    AppendSystemErrorText(text, code);
-    return text;
+    return JoinErrorText(leading, SystemTextOf(code));
 }
 
 void SetInternetLastResponse(DWORD extendedError, const std::wstring& response) {
@@ -110,6 +115,14 @@ win32_inet_exception::win32_inet_exception(const wchar_t* leading, const char* f
                                            int line)
     : win32_inet_exception(FormatError(leading), function, file, line) {}
 
+win32_inet_exception::win32_inet_exception(const wchar_t* leading, const std::wstring& text, DWORD code,
+                                           const char* function, const char* file, int line)
+    : win32_inet_exception(Formatted{JoinErrorText(leading ? leading : L"", text), code, 0}, function, file,
+                           line) {
+    std::wstring response;
+    if (code == ERROR_INTERNET_EXTENDED_ERROR) GetInternetLastResponse(extendedError_, response);
+}
+
 win32_inet_exception::win32_inet_exception(const Formatted& error, const char* function, const char* file,
                                            int line)
     : win32_exception(error.message, function, file, line), extendedError_(error.extendedError) {
@@ -121,9 +134,10 @@ win32_inet_exception::Formatted win32_inet_exception::FormatError(const wchar_t*
     if (error.code == ERROR_INTERNET_EXTENDED_ERROR) {
         std::wstring response;
         GetInternetLastResponse(error.extendedError, response);
-        error.message += L"The host returned the following response:\n" + response;
+        error.message =
+            JoinErrorText(error.message, L"The host returned the following response:\n" + response);
     } else {
-        AppendSystemErrorText(error.message, error.code);
+        error.message = JoinErrorText(error.message, SystemTextOf(error.code));
     }
     return error;
 }

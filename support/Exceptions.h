@@ -79,6 +79,10 @@ class mfc_exception : public verbose_exception {
 // when the system has none.
 void AppendSystemErrorText(std::wstring& text, DWORD code);
 
+// A leading text ("Error listing ftp files") and the text it introduces, with ": " between
+// them unless the leading text already ends in a separator (": ", a blank or a line break).
+std::wstring JoinErrorText(const std::wstring& leading, const std::wstring& text);
+
 // A failed system call, with the system's text for the error code.
 class win32_exception : public verbose_exception {
   public:
@@ -89,7 +93,7 @@ class win32_exception : public verbose_exception {
     DWORD GetErrorCode() const { return errorCode_; }
 
   protected:
-    // Stores the code and returns the leading text followed by the system text of the code.
+    // Stores the code and returns the leading text joined to the system text of the code.
     std::wstring FormatError(DWORD code, const std::wstring& leading);
 
     DWORD errorCode_ = 0;
@@ -103,7 +107,12 @@ bool GetInternetLastResponse(DWORD& extendedError, std::wstring& response);
 // A failed network call, with the server's last reply when it sent one (error 12003).
 class win32_inet_exception : public win32_exception {
   public:
+    // The thread's last error: the leading text joined to the server's reply (error 12003) or
+    // to the system text of the code.
     win32_inet_exception(const wchar_t* leading, const char* function, const char* file, int line);
+    // A failure the network layer has put in words of its own (what the server did).
+    win32_inet_exception(const wchar_t* leading, const std::wstring& text, DWORD code, const char* function,
+                         const char* file, int line);
 
     DWORD GetExtendedError() const { return extendedError_; }
 
@@ -113,8 +122,6 @@ class win32_inet_exception : public win32_exception {
         DWORD code;
         DWORD extendedError;
     };
-    // The message for the thread's last error: the leading text, then the server's reply
-    // (error 12003) or the system text of the code.
     static Formatted FormatError(const wchar_t* leading);
     win32_inet_exception(const Formatted& error, const char* function, const char* file, int line);
 

@@ -9,6 +9,8 @@
 #include <cwctype>
 #include <vector>
 
+#include <QDir>
+
 #include "platform/shell/Shell.h"
 #include "platform/Win32Error.h"
 #include "support/AppPaths.h"
@@ -146,6 +148,21 @@ std::wstring ToForwardSlashes(const std::wstring& path) {
     return out;
 }
 
+std::wstring DisplayPath(const std::wstring& path) {
+    return ToForwardSlashes(path);
+}
+
+std::wstring DisplayPathFromHome(const std::wstring& path) {
+    const std::wstring shown = DisplayPath(path);
+    std::wstring home = QDir::homePath().toStdWString();
+    while (home.size() > 1 && home.back() == L'/') home.pop_back();
+    if (home.size() <= 1) return shown;
+    if (shown == home) return L"~";
+    if (shown.size() > home.size() && shown.compare(0, home.size(), home) == 0 && shown[home.size()] == L'/')
+        return L"~" + shown.substr(home.size());
+    return shown;
+}
+
 std::wstring GetFirstPathComponent(const std::wstring& text) {
     std::size_t cut = text.find(L'/');
     if (cut == std::wstring::npos) cut = text.find(L'\\');
@@ -153,7 +170,7 @@ std::wstring GetFirstPathComponent(const std::wstring& text) {
 }
 
 void SplitPath(const std::wstring& path, std::wstring& folder, std::wstring& title, std::wstring& extension) {
-    std::size_t slash = path.rfind(L'\\');
+    std::size_t slash = path.find_last_of(L"\\/");
     std::size_t dot = path.rfind(L'.');
     std::size_t nameStart = slash == std::wstring::npos ? 0 : slash + 1;
     folder = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);

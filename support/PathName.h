@@ -60,11 +60,18 @@ class PathName {
 
 // A copy with every backslash turned into '/' (paths written into web pages).
 std::wstring ToForwardSlashes(const std::wstring& path);
+// A path as the desktop writes it for its user: '/' separators, in whichever form the path is
+// kept ('\\' in shows and in memory, '/' from the file system). Every text that shows a user
+// a path or a folder goes through it; the path itself is kept as it was.
+std::wstring DisplayPath(const std::wstring& path);
+// DisplayPath with a path inside the user's home folder written from "~" (the recent-file
+// lists of the File menu and the start-up dialog).
+std::wstring DisplayPathFromHome(const std::wstring& path);
 // The text before the first '/' (or, without one, before the first backslash); the whole
 // text when it has neither.
 std::wstring GetFirstPathComponent(const std::wstring& text);
-// The split of PathName for plain strings: folder before the last backslash, title between
-// it and the last dot, extension after the last dot.
+// The split of PathName for plain strings: folder before the last separator ('\\' or '/'),
+// title between it and the last dot, extension after the last dot.
 void SplitPath(const std::wstring& path, std::wstring& folder, std::wstring& title, std::wstring& extension);
 
 // The path as the file system takes it: UTF-8 with '/' separators.

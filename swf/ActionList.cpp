@@ -1,6 +1,7 @@
 #include "swf/ActionList.h"
 
 #include <algorithm>
+#include <map>
 
 #include "support/StringConvert.h"
 #include "swf/ErrorSWF.h"
@@ -22,7 +23,8 @@ std::int16_t Offset16(long distance, const char* where) {
 
 }  // namespace
 
-FActionList::FActionList(const FActionList& other) : pool_(other.pool_) {
+FActionList::FActionList(const FActionList& other)
+    : pool_(other.pool_), poolStrings_(other.poolStrings_), nextLabel_(other.nextLabel_) {
     records_.reserve(other.records_.size());
     try {
         for (FActionRecord* r : other.records_) records_.push_back(Owned(r) ? r->Clone() : r);
@@ -38,6 +40,8 @@ FActionList& FActionList::operator=(const FActionList& other) {
     Clear();
     std::swap(pool_, copy.pool_);
     std::swap(records_, copy.records_);
+    poolStrings_ = copy.poolStrings_;
+    nextLabel_ = copy.nextLabel_;
     return *this;
 }
 
@@ -67,6 +71,9 @@ void FActionList::ActionGotoFrame(std::uint16_t frame) {
 }
 void FActionList::ActionGotoFrame2(bool play) {
     AddAction(new FActionGotoFrame2(play));
+}
+void FActionList::ActionGotoFrame2(bool play, std::uint16_t sceneBias) {
+    AddAction(new FActionGotoFrame2(play, sceneBias));
 }
 void FActionList::ActionGotoLabel(const std::string& label) {
     AddAction(new FActionGotoLabel(label));
@@ -124,6 +131,56 @@ void FActionList::PushBool(bool value) {
 }
 void FActionList::PushRegister(std::uint8_t reg) {
     AddAction(new FActionPush(FActionPush::Register{reg}));
+}
+
+void FActionList::PushNull() {
+    AddAction(new FActionPush(std::make_unique<FPushEmpty>(2)));
+}
+void FActionList::PushUndefined() {
+    AddAction(new FActionPush(std::make_unique<FPushEmpty>(3)));
+}
+void FActionList::PushDouble(double value) {
+    AddAction(new FActionPush(std::make_unique<FPushDouble>(value)));
+}
+void FActionList::PushPoolIndex(std::uint16_t index) {
+    AddAction(new FActionPush(std::make_unique<FPushPoolIndex>(index, index < 256 ? 8 : 9)));
+}
+
+void FActionList::ActionConstantPool(std::vector<std::string> strings) {
+    AddAction(new FActionConstantPool(std::move(strings)));
+}
+void FActionList::ActionRaw(int code, std::vector<std::uint8_t> payload) {
+    AddAction(new FActionRaw(code, std::move(payload)));
+}
+
+void FActionList::Label(int label) {
+    AddAction(new FActionLabel(label));
+}
+void FActionList::Jump(int label) {
+    AddAction(new FActionBranch(kActionJump, label));
+}
+void FActionList::If(int label) {
+    AddAction(new FActionBranch(kActionIf, label));
+}
+void FActionList::ActionWaitForFrame(std::uint16_t frame, int skipToLabel) {
+    AddAction(new FActionWaitForFrame(frame, skipToLabel));
+}
+void FActionList::ActionWaitForFrame2(int skipToLabel) {
+    AddAction(new FActionWaitForFrame(skipToLabel));
+}
+void FActionList::ActionWith(int endLabel) {
+    AddAction(new FActionWith(endLabel));
+}
+void FActionList::ActionTry(const FTryBlocks& blocks) {
+    AddAction(new FActionTry(blocks));
+}
+void FActionList::ActionDefineFunction(const std::string& name, const std::vector<std::string>& params,
+                                       int endLabel) {
+    AddAction(new FActionFunction(name, params, endLabel));
+}
+void FActionList::ActionDefineFunction2(const std::string& name, std::uint8_t registerCount, std::uint16_t flags,
+                                        const std::vector<FFunction2Param>& params, int endLabel) {
+    AddAction(new FActionFunction2(name, registerCount, flags, params, endLabel));
 }
 
 void FActionList::GetVar(const std::string& name) {
@@ -241,8 +298,8 @@ void FActionList::MergePushes() {
 
 void FActionList::PoolStrings(std::vector<std::string>& pool) {
     for (FActionRecord* r : records_) {
-        if (r->code == kActionDefineFunction) {
-            static_cast<FActionDefineFunction*>(r)->body->PoolStrings(pool);
+        if (auto* function = dynamic_cast<FActionDefineFunction*>(r)) {
+            function->body->PoolStrings(pool);
         } else if (r->code == kActionPush) {
             auto* push = static_cast<FActionPush*>(r);
             for (auto& value : push->values) {
@@ -272,7 +329,7 @@ namespace {
 // A function definition carries size 1 but writes its whole body; blocks that span one must
 // count what is written.
 long WrittenSize(const FActionRecord& r) {
-    if (r.code != kActionDefineFunction) return r.size;
+    if (!dynamic_cast<const FActionDefineFunction*>(&r)) return r.size;
     FOutputStream scratch;
     r.Write(scratch);
     return static_cast<long>(scratch.GetLength());
@@ -332,11 +389,62 @@ void FActionList::ResolveBlocks() {
         throw ErrorSWF(L"Unclosed action block", VEX_WHERE("swf::FActionList::ResolveBlocks"));
 }
 
+namespace {
+
+class Layout final : public FActionLayout {
+  public:
+    explicit Layout(const std::vector<FActionRecord*>& records) {
+        long total = 0;
+        for (const FActionRecord* r : records) {
+            const long size = WrittenSize(*r);
+            if (r->code == kActionPhLabel) {
+                const int id = static_cast<const FActionLabel*>(r)->id;
+                if (!labels_.emplace(id, total).second)
+                    throw ErrorSWF(L"Label placed twice", VEX_WHERE("swf::FActionList::ResolveLabels"));
+            }
+            // An if-then placeholder writes two actions.
+            const int actions = size == 0 ? 0 : (r->code == kActionPhIf && r->size == 6 ? 2 : 1);
+            for (int i = 0; i < actions; ++i) starts_.push_back(total);
+            offsets_.push_back(total);
+            total += size;
+        }
+    }
+    long LabelOffset(int label) const override {
+        const auto it = labels_.find(label);
+        if (it == labels_.end())
+            throw ErrorSWF(L"Label used but not placed", VEX_WHERE("swf::FActionList::ResolveLabels"));
+        return it->second;
+    }
+    int ActionsBetween(long from, long to) const override {
+        const auto first = std::lower_bound(starts_.begin(), starts_.end(), from);
+        const auto last = std::lower_bound(starts_.begin(), starts_.end(), to);
+        return static_cast<int>(last - first);
+    }
+    long OffsetOf(std::size_t index) const { return offsets_[index]; }
+
+  private:
+    std::map<int, long> labels_;
+    std::vector<long> starts_;  // of each written action, in order
+    std::vector<long> offsets_;  // of each record
+};
+
+}  // namespace
+
+void FActionList::ResolveLabels() {
+    bool any = false;
+    for (const FActionRecord* r : records_) any = any || r->code == kActionPhLabel || dynamic_cast<const FActionLabelled*>(r);
+    if (!any) return;
+    const Layout layout(records_);
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (auto* labelled = dynamic_cast<FActionLabelled*>(records_[i])) labelled->Resolve(layout, layout.OffsetOf(i));
+}
+
 void FActionList::Write(FOutputStream& stream) {
     MergePushes();
-    BuildConstantPool();
+    if (poolStrings_) BuildConstantPool();
     if (!pool_.empty()) FActionConstantPool(pool_).Write(stream);
     ResolveBlocks();
+    ResolveLabels();
     for (FActionRecord* r : records_) {
         if (r->code == kActionPush && r->size - 3 > 0xFFFF)
             throw ErrorSWF(L"Push too long for the SWF format", VEX_WHERE("swf::FActionList::Write"));

@@ -3,7 +3,9 @@
 // action, the script idioms the movie builder uses, structured if/else and counting-loop
 // blocks, and function definitions. Writing merges adjacent pushes, gathers every pushed
 // string into one constant pool, resolves block jumps and writes the records; the caller
-// appends ActionEnd.
+// appends ActionEnd. Every action of SWF 1-8 can be emitted: payload-free ones through
+// Action(code), the rest through their emitters, with labels for jumps, with and try
+// blocks and function bodies laid out in the list itself (ActionLabels.h).
 //
 // Ownership: records with code 128 or more belong to the list (deleted and cloned with
 // it); records below 128 are the shared payload-free records and are never deleted.
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "swf/ActionLabels.h"
 #include "swf/Actions.h"
 
 namespace swf {
@@ -64,9 +67,12 @@ class FActionList {
     void ActionIncrement() { AddSimple(kActionIncrement); }
     void ActionCallMethod() { AddSimple(kActionCallMethod); }
     void ActionGreater() { AddSimple(kActionGreater); }
+    // Any payload-free action (code below 0x80).
+    void Action(int code) { AddSimple(code); }
 
     void ActionGotoFrame(std::uint16_t frame);
     void ActionGotoFrame2(bool play);
+    void ActionGotoFrame2(bool play, std::uint16_t sceneBias);
     void ActionGotoLabel(const std::string& label);
     // The empty target returns to the list's own timeline.
     void ActionSetTarget(const std::string& target);
@@ -89,6 +95,36 @@ class FActionList {
     void PushUInt(std::uint32_t value);
     void PushBool(bool value);
     void PushRegister(std::uint8_t reg);
+    void PushNull();
+    void PushUndefined();
+    void PushDouble(double value);
+    // A constant-pool index as it stands (type 8 below 256, else 9), for a pool the caller
+    // emits with ActionConstantPool.
+    void PushPoolIndex(std::uint16_t index);
+
+    // A constant pool record in the list (besides the one writing gathers, which
+    // SetPoolStrings(false) turns off).
+    void ActionConstantPool(std::vector<std::string> strings);
+    // Pushed strings go into one constant pool when the list is written (the default); off,
+    // they stay in their pushes.
+    void SetPoolStrings(bool pool) { poolStrings_ = pool; }
+    // An action with a length field, written as given (see FActionRaw).
+    void ActionRaw(int code, std::vector<std::uint8_t> payload);
+
+    // Labels: NewLabel gives an id, Label places it (once) at the current end of the list.
+    int NewLabel() { return nextLabel_++; }
+    void Label(int label);
+    void Jump(int label);
+    void If(int label);
+    void ActionWaitForFrame(std::uint16_t frame, int skipToLabel);
+    void ActionWaitForFrame2(int skipToLabel);
+    // The with block, the try blocks and the function bodies are the records appended
+    // after the record, up to their labels.
+    void ActionWith(int endLabel);
+    void ActionTry(const FTryBlocks& blocks);
+    void ActionDefineFunction(const std::string& name, const std::vector<std::string>& params, int endLabel);
+    void ActionDefineFunction2(const std::string& name, std::uint8_t registerCount, std::uint16_t flags,
+                               const std::vector<FFunction2Param>& params, int endLabel);
 
     // push name; GetVariable
     void GetVar(const std::string& name);
@@ -119,12 +155,14 @@ class FActionList {
 
     // Writes the list (changing it in place: pushes merged, strings pooled, offsets filled
     // in); writing again gives the same bytes. Throws ErrorSWF for unbalanced blocks, block
-    // offsets beyond 16 bits, or a pool or push that does not fit its u16 length.
+    // offsets beyond 16 bits, a label used but not placed, or a pool or push that does not
+    // fit its u16 length.
     virtual void Write(FOutputStream& stream);
 
     void MergePushes();
     void BuildConstantPool();
     void ResolveBlocks();
+    void ResolveLabels();
 
   private:
     void AddSimple(int code) { records_.push_back(FActionSimple::Get(code)); }
@@ -132,6 +170,8 @@ class FActionList {
 
     std::vector<std::string> pool_;
     std::vector<FActionRecord*> records_;
+    bool poolStrings_ = true;
+    int nextLabel_ = 0;
 };
 
 }  // namespace swf

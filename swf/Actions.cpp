@@ -107,6 +107,11 @@ void FPushString::Write(FOutputStream& stream) const {
 void FPushFloat::Write(FOutputStream& stream) const {
     stream.WriteU32(std::bit_cast<std::uint32_t>(value));
 }
+void FPushDouble::Write(FOutputStream& stream) const {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    stream.WriteU32(static_cast<std::uint32_t>(bits >> 32));
+    stream.WriteU32(static_cast<std::uint32_t>(bits));
+}
 void FPushRegister::Write(FOutputStream& stream) const {
     stream.WriteU8(reg);
 }
@@ -138,6 +143,10 @@ FActionPush::FActionPush(std::int32_t value) : FActionRecord(kActionPush, 3) {
 }
 FActionPush::FActionPush(Register reg) : FActionRecord(kActionPush, 3) {
     AddValue(std::make_unique<FPushRegister>(reg.number));
+}
+
+FActionPush::FActionPush(std::unique_ptr<FPushBase> value) : FActionRecord(kActionPush, 3) {
+    AddValue(std::move(value));
 }
 
 FActionPush::FActionPush(const FActionPush& other) : FActionRecord(other) {
@@ -234,8 +243,20 @@ void FActionIf::Write(FOutputStream& stream) const {
 }
 
 void FActionGotoFrame2::Write(FOutputStream& stream) const {
-    WriteHeader(stream, code, 1, "swf::FActionGotoFrame2::Write");
-    stream.WriteU8(play);
+    WriteHeader(stream, code, hasBias ? 3 : 1, "swf::FActionGotoFrame2::Write");
+    stream.WriteU8(play | (hasBias ? 2 : 0));
+    if (hasBias) stream.WriteU16(sceneBias);
+}
+
+FActionRaw::FActionRaw(int code, std::vector<std::uint8_t> payload)
+    : FActionRecord(code, static_cast<int>(3 + payload.size())), payload(std::move(payload)) {
+    if (code < 0x80 || code > 0xFF)
+        throw ErrorSWF(L"Not an action code with a length field", VEX_WHERE("swf::FActionRaw::FActionRaw"));
+}
+
+void FActionRaw::Write(FOutputStream& stream) const {
+    WriteHeader(stream, code, payload.size(), "swf::FActionRaw::Write");
+    for (std::uint8_t b : payload) stream.WriteU8(b);
 }
 
 void FActionIfThenElse::Write(FOutputStream& stream) const {

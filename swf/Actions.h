@@ -43,13 +43,17 @@ class FActionSimple final : public FActionRecord {
     explicit constexpr FActionSimple(int code) : FActionRecord(code, 1) {}
 };
 
-// Action codes used by the emitters.
+// The action codes of SWF 1-8 (and the placeholders of structured blocks).
 enum ActionCode : int {
     kActionEnd = 0x00,
+    // SWF 3
     kActionNextFrame = 0x04,
     kActionPreviousFrame = 0x05,
     kActionPlay = 0x06,
     kActionStop = 0x07,
+    kActionToggleQuality = 0x08,
+    kActionStopSounds = 0x09,
+    // SWF 4
     kActionAdd = 0x0A,
     kActionSubtract = 0x0B,
     kActionMultiply = 0x0C,
@@ -57,37 +61,102 @@ enum ActionCode : int {
     kActionEquals = 0x0E,
     kActionLess = 0x0F,
     kActionAnd = 0x10,
+    kActionOr = 0x11,
     kActionNot = 0x12,
+    kActionStringEquals = 0x13,
+    kActionStringLength = 0x14,
+    kActionStringExtract = 0x15,
     kActionPop = 0x17,
     kActionToInteger = 0x18,
     kActionGetVariable = 0x1C,
     kActionSetVariable = 0x1D,
+    kActionSetTarget2 = 0x20,
     kActionStringAdd = 0x21,
     kActionGetProperty = 0x22,
     kActionSetProperty = 0x23,
+    kActionCloneSprite = 0x24,
+    kActionRemoveSprite = 0x25,
+    kActionTrace = 0x26,
+    kActionStartDrag = 0x27,
+    kActionEndDrag = 0x28,
+    kActionStringLess = 0x29,
+    // SWF 7
+    kActionThrow = 0x2A,
+    kActionCastOp = 0x2B,
+    kActionImplementsOp = 0x2C,
+    // Flash Lite's fscommand2
+    kActionFSCommand2 = 0x2D,
+    // SWF 4
+    kActionRandomNumber = 0x30,
+    kActionMBStringLength = 0x31,
+    kActionCharToAscii = 0x32,
+    kActionAsciiToChar = 0x33,
     kActionGetTime = 0x34,
+    kActionMBStringExtract = 0x35,
+    kActionMBCharToAscii = 0x36,
+    kActionMBAsciiToChar = 0x37,
+    // SWF 5
+    kActionDelete = 0x3A,
+    kActionDelete2 = 0x3B,
+    kActionDefineLocal = 0x3C,
     kActionCallFunction = 0x3D,
     kActionReturn = 0x3E,
     kActionModulo = 0x3F,
     kActionNewObject = 0x40,
+    kActionDefineLocal2 = 0x41,
     kActionInitArray = 0x42,
+    kActionInitObject = 0x43,
+    kActionTypeOf = 0x44,
+    kActionTargetPath = 0x45,
+    kActionEnumerate = 0x46,
+    kActionAdd2 = 0x47,
+    kActionLess2 = 0x48,
+    kActionEquals2 = 0x49,
+    kActionToNumber = 0x4A,
+    kActionToString = 0x4B,
     kActionPushDuplicate = 0x4C,
     kActionStackSwap = 0x4D,
     kActionGetMember = 0x4E,
+    kActionSetMember = 0x4F,
     kActionIncrement = 0x50,
+    kActionDecrement = 0x51,
     kActionCallMethod = 0x52,
+    kActionNewMethod = 0x53,
+    // SWF 6
+    kActionInstanceOf = 0x54,
+    kActionEnumerate2 = 0x55,
+    // SWF 5
+    kActionBitAnd = 0x60,
+    kActionBitOr = 0x61,
+    kActionBitXor = 0x62,
+    kActionBitLShift = 0x63,
+    kActionBitRShift = 0x64,
+    kActionBitURShift = 0x65,
+    // SWF 6
+    kActionStrictEquals = 0x66,
     kActionGreater = 0x67,
+    kActionStringGreater = 0x68,
+    // SWF 7
+    kActionExtends = 0x69,
+    // Actions with a length field.
     kActionGotoFrame = 0x81,
     kActionGetURL = 0x83,
     kActionStoreRegister = 0x87,
     kActionConstantPool = 0x88,
+    kActionStrictMode = 0x89,
+    kActionWaitForFrame = 0x8A,
     kActionSetTarget = 0x8B,
     kActionGotoLabel = 0x8C,
+    kActionWaitForFrame2 = 0x8D,
+    kActionDefineFunction2 = 0x8E,
+    kActionTry = 0x8F,
+    kActionWith = 0x94,
     kActionPush = 0x96,
     kActionJump = 0x99,
     kActionGetURL2 = 0x9A,
     kActionDefineFunction = 0x9B,
     kActionIf = 0x9D,
+    kActionCall = 0x9E,
     kActionGotoFrame2 = 0x9F,
     // Placeholders of structured blocks.
     kActionPhIf = 243,
@@ -95,6 +164,8 @@ enum ActionCode : int {
     kActionPhEndIf = 245,
     kActionPhFor = 246,
     kActionPhEndFor = 247,
+    // A label of the list's label-resolved records (ActionLabels.h).
+    kActionPhLabel = 248,
 };
 
 class FActionGotoFrame final : public FActionRecord {
@@ -176,6 +247,25 @@ class FPushFloat final : public FPushBase {
     float value;
 };
 
+// Null (type 2) and undefined (type 3): the type byte alone.
+class FPushEmpty final : public FPushBase {
+  public:
+    explicit FPushEmpty(std::uint8_t type) : FPushBase(type) {}
+    void Write(FOutputStream&) const override {}
+    std::unique_ptr<FPushBase> Clone() const override { return std::make_unique<FPushEmpty>(*this); }
+    int Size() const override { return 1; }
+};
+
+// A 64-bit double (type 6): the high 32 bits first, each half little-endian.
+class FPushDouble final : public FPushBase {
+  public:
+    explicit FPushDouble(double value) : FPushBase(6), value(value) {}
+    void Write(FOutputStream& stream) const override;
+    std::unique_ptr<FPushBase> Clone() const override { return std::make_unique<FPushDouble>(*this); }
+    int Size() const override { return 9; }
+    double value;
+};
+
 class FPushRegister final : public FPushBase {
   public:
     explicit FPushRegister(std::uint8_t reg) : FPushBase(4), reg(reg) {}
@@ -225,6 +315,8 @@ class FActionPush final : public FActionRecord {
         std::uint8_t number;
     };
     explicit FActionPush(Register reg);
+    // Any value: null, undefined, a double, a pool index.
+    explicit FActionPush(std::unique_ptr<FPushBase> value);
     FActionPush(const FActionPush& other);
 
     // Throws ErrorSWF when the payload does not fit the u16 length field.
@@ -285,9 +377,24 @@ class FActionIf final : public FActionRecord {
 class FActionGotoFrame2 final : public FActionRecord {
   public:
     explicit FActionGotoFrame2(bool play) : FActionRecord(kActionGotoFrame2, 4), play(play ? 1 : 0) {}
+    // With a scene bias added to the frame number (flag bit 1, then u16 bias).
+    FActionGotoFrame2(bool play, std::uint16_t sceneBias)
+        : FActionRecord(kActionGotoFrame2, 6), play(play ? 1 : 0), hasBias(true), sceneBias(sceneBias) {}
     void Write(FOutputStream& stream) const override;
     FActionRecord* Clone() const override { return new FActionGotoFrame2(*this); }
     std::uint8_t play;
+    bool hasBias = false;
+    std::uint16_t sceneBias = 0;
+};
+
+// An action with a length field (code 0x80 or more) written as given: the code, u16 the
+// payload length and the payload (an action no other record writes, or a malformed one).
+class FActionRaw final : public FActionRecord {
+  public:
+    FActionRaw(int code, std::vector<std::uint8_t> payload);
+    void Write(FOutputStream& stream) const override;
+    FActionRecord* Clone() const override { return new FActionRaw(*this); }
+    std::vector<std::uint8_t> payload;
 };
 
 // Placeholder of if/else: written as (Not,) If or Jump with the offset filled in when the

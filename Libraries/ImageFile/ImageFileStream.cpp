@@ -1,7 +1,5 @@
 #include "Libraries/ImageFile/ImageFileStream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <cstring>
 
 #include "Libraries/ImageFile/ImageFile.h"
+#include "platform/ReadableFile.h"
 #include "support/StringConvert.h"
 
 BYTE* ImageFileStream::MapWrite(UINT&) {
@@ -64,21 +63,18 @@ void IFMemoryStream::Seek(INT offset, INT origin) {
 // --- file stream ---
 
 IFCFileStream::IFCFileStream(const std::string& path) {
-    // Non-blocking, so that a FIFO named as a picture is refused instead of waited on.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) {
-        std::wstring text =
-            L"Failed to open image file " + Utf8ToWide(path) + L": " + Utf8ToWide(std::strerror(errno));
+    platform::ReadableFile file;
+    if (const int error = file.Open(path)) {
+        std::wstring text = L"Failed to open image file " + Utf8ToWide(path) + L": " +
+                            Utf8ToWide(platform::OpenErrorText(error));
         IMAGEFILE_THROW(text, "IFCFileStream::IFCFileStream");
     }
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size >= 0xFFFFFFFFll) {
-        ::close(fd_);
-        fd_ = -1;
-        std::wstring text = L"Failed to open image file " + Utf8ToWide(path);
+    if (file.Size() >= 0xFFFFFFFFull) {
+        std::wstring text = L"Failed to open image file " + Utf8ToWide(path) + L": the file is too large";
         IMAGEFILE_THROW(text, "IFCFileStream::IFCFileStream");
     }
-    size_ = UINT(info.st_size);
+    size_ = UINT(file.Size());
+    fd_ = file.Release();
 }
 
 IFCFileStream::~IFCFileStream() {

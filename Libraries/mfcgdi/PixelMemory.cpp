@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "Libraries/mfcgdi/PixelMemoryBudget.h"
+
 namespace {
 
 constexpr std::size_t kAlignment = 64;                      // whole cache lines
@@ -62,20 +64,24 @@ BYTE* AllocatePixelMemory(std::size_t bytes, bool clear) {
         if (memory && clear) std::memset(memory, 0, bytes);
         return memory;
     }
+    // A thread of a budget waits here for room.
+    if (!pixelmemory::Reserve(bytes)) return nullptr;
     BYTE* memory = Take(bytes);
     if (!memory) {
         const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
         memory = static_cast<BYTE*>(std::aligned_alloc(kHugePage, rounded));
-        if (!memory) return nullptr;
-        // Far fewer page faults on first touch; only advice, so a refusal changes nothing.
-        madvise(memory, rounded, MADV_HUGEPAGE);
+        if (memory)
+            // Far fewer page faults on first touch; only advice, so a refusal changes nothing.
+            madvise(memory, rounded, MADV_HUGEPAGE);
     }
-    if (clear) std::memset(memory, 0, bytes);
+    pixelmemory::Allocated(memory, bytes);
+    if (memory && clear) std::memset(memory, 0, bytes);
     return memory;
 }
 
 void FreePixelMemory(BYTE* memory, std::size_t bytes) noexcept {
     if (!memory) return;
+    if (bytes >= kLargeBlock) pixelmemory::Released(memory);
     if (bytes >= kLargeBlock && bytes <= kKeptBytes) {
         Cache& c = TheCache();
         std::lock_guard lock(c.mutex);

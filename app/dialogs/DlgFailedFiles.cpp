@@ -15,6 +15,7 @@
 #include "controls/MainWindow.h"
 #include "controls/dialogs/DialogControls.h"
 #include "platform/msgbox/MessageBoxHook.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 CDlgFailedFiles::CDlgFailedFiles(std::vector<FailedFile> failures, QWidget* parent)
@@ -57,7 +58,8 @@ void CDlgFailedFiles::OnInitDialog() {
     setWindowTitle(QGuiApplication::applicationDisplayName());
     CTipDialog::OnInitDialog();
     auto* list = qobject_cast<QListWidget*>(GetDlgItem(this, kListId));
-    for (const FailedFile& failure : failures_) list->addItem(QString::fromStdWString(failure.name));
+    for (const FailedFile& failure : failures_)
+        list->addItem(QString::fromStdWString(DisplayPath(failure.name)));
     if (!failures_.empty()) list->setCurrentRow(0);
     QApplication::beep();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The list of files an operation over many files could not use: the names on the left, the
-// reason for the selected one below, under the program's title. Operations collect their
-// failures and hand them over once at the end; an empty list shows nothing.
+// The list of files an operation over many files could not use: the paths on the left (as
+// the desktop writes them, whichever form they were kept in), the reason for the selected
+// one below, under the program's title. Operations collect their failures and hand them
+// over once at the end; an empty list shows nothing.
 
 #include <string>
 #include <utility>

@@ -1,7 +1,5 @@
 #include "app/dialogs/DlgStartup.h"
 
-#include <filesystem>
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -14,8 +12,10 @@
 
 #include "controls/ControlId.h"
 #include "controls/buttons/ImageList.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "platform/msgbox/MessageBoxHook.h"
+#include "support/PathName.h"
 
 std::vector<QImage> CutStartupPictures(const QImage& strip) {
     const int side = strip.height();
@@ -27,12 +27,14 @@ std::vector<QImage> CutStartupPictures(const QImage& strip) {
 }
 
 std::wstring RecentFileDisplayName(const std::wstring& path, const std::wstring& currentFolder) {
-    namespace fs = std::filesystem;
-    const fs::path file(path);
-    if (!currentFolder.empty() && file.has_parent_path() &&
-        file.parent_path().lexically_normal() == fs::path(currentFolder).lexically_normal())
-        return file.filename().wstring();
-    return path;
+    const PathName file(path);
+    const auto clean = [](const std::wstring& folder) {
+        return QDir::cleanPath(QString::fromStdWString(DisplayPath(folder)));
+    };
+    if (!currentFolder.empty() && !file.GetFolder().empty() &&
+        clean(file.GetFolder()) == clean(currentFolder))
+        return file.GetFileName();
+    return DisplayPathFromHome(path);
 }
 
 CDlgStartup::CDlgStartup(const std::vector<std::wstring>* recentFiles, QWidget* parent, std::wstring currentFolder)
@@ -59,7 +61,7 @@ CDlgStartup::CDlgStartup(const std::vector<std::wstring>* recentFiles, QWidget* 
         grid->addWidget(picture, i, 0);
         QRadioButton* radio = AddRadio(this, radios[i].id, radios[i].text, choices);
         grid->addWidget(radio, i, 1);
-        connect(radio, &QRadioButton::clicked, this, [this] {
+        OnCheckChanged(radio, this, [this] {
             UpdateData(true);
             EnableList();
         });

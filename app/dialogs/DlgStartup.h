@@ -55,6 +55,7 @@ class CDlgStartup : public CTipDialog {
 // height); null images when the strip is too short.
 std::vector<QImage> CutStartupPictures(const QImage& strip);
 
-// The name a recent file is listed under: the file name alone when it lies directly in the
-// current folder, else the whole path.
+// The name a recent file (either path form) is listed under: the file name alone when it
+// lies directly in the current folder, else the path as the File menu shows it (the
+// desktop's form, "~" for the home folder).
 std::wstring RecentFileDisplayName(const std::wstring& path, const std::wstring& currentFolder);

@@ -15,6 +15,7 @@
 #include "controls/buttons/XPButtons.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/filedialog/FileDialog.h"
+#include "controls/filedialog/ProgramFileFilters.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/MessageBoxes.h"
 #include "support/PathName.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kIntroTip = 418;
 constexpr TipEntry kTips[] = {{1001, 419}, {1040, 421}};
-const wchar_t* const kAllFilesFilter = L"All Files (*.*)\0*.*\0";
 
 }  // namespace
 
@@ -104,7 +104,9 @@ void CDlgSaveTemplate::OnBrowse() {
     auto* field = qobject_cast<QLineEdit*>(GetDlgItem(this, kHelpFileId));
     std::wstring path = field->text().toStdWString();
     FileDialog dialog(L"Select a help file", this);
-    if (dialog.GetOpenPath(path, kAllFilesFilter)) field->setText(QString::fromStdWString(path));
+    if (!dialog.GetOpenPath(path, kAllFilesFilter)) return;
+    info.helpFile = path;
+    field->setText(QString::fromStdWString(DisplayPath(path)));
 }
 
 void CDlgSaveTemplate::OnOK() {
@@ -119,7 +121,7 @@ void CDlgSaveTemplate::DoDataExchange(DataExchange& dx) {
     DDX_Text(dx, kNameId, name_);
     DDV_LibraryName(dx, name_);
     DDX_Check(dx, kExportableId, info.exportable);
-    DDX_Text(dx, kHelpFileId, info.helpFile);
+    DDX_PathText(dx, kHelpFileId, info.helpFile);
     DDX_Text(dx, kDescriptionId, info.description);
     DDX_Check(dx, kPromptToPreviewId, info.promptToPreview);
 }

@@ -11,6 +11,7 @@
 #include "controls/buttons/XPButtons.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/filedialog/FileDialog.h"
+#include "controls/filedialog/ProgramFileFilters.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/MessageBoxes.h"
 #include "support/PathName.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr int kIntroTip = 417;
 constexpr TipEntry kTips[] = {{1016, 412}, {1017, 415}, {1029, 413}, {1030, 414},
                               {1040, 416}, {1018, 424}, {1019, 425}};
-
-const wchar_t* const kTemplateFilter = L"Template Files (*.trt)\0*.trt\0";
 
 QAbstractButton* ToolButton(QWidget* parent, int id, int image, const char* name) {
     auto* button = new TBButton24(image, parent);
@@ -103,7 +102,7 @@ void CDlgTemplateMgr::OnImport() {
     std::wstring startFolder = showFolder_;
     FileDialog dialog(L"Import Template", startFolder, this);
     std::wstring chosen;
-    if (!dialog.GetOpenPath(chosen, kTemplateFilter)) return;
+    if (!dialog.GetOpenPath(chosen, kTemplateFileFilter)) return;
     const std::wstring title = PathName(chosen).GetTitle();
     const std::wstring target = Tabs()->Templates().GetFolder() + title + L"." + kTemplateExtension;
     if (PathName(target).Exists() &&
@@ -123,7 +122,7 @@ void CDlgTemplateMgr::OnExport() {
     std::wstring startFolder = showFolder_;
     FileDialog dialog(L"Export Template", startFolder, this);
     std::wstring chosen = Tabs()->SelectedTitle();
-    if (!dialog.GetSavePath(chosen, kTemplateFilter, kTemplateExtension)) return;
+    if (!dialog.GetSavePath(chosen, kTemplateFileFilter, kTemplateExtension)) return;
     std::wstring error;
     if (!CopyTemplateFile(source, chosen, error))
         MessageBoxF(MB_OK | MB_ICONERROR, L"Error copying file:\n%s", error.c_str());

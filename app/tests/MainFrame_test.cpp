@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -151,6 +152,53 @@ TEST_F(MainFrameTest, SlideBarControlsRangesAndAcceleration) {
     }
 }
 
+// A screen reader meets the bar's up-downs as spin boxes holding the bar's position; a value
+// set through them moves the bar as steps do, within 0 to 10,000.
+TEST_F(MainFrameTest, SlideBarUpDownsAreSpinBoxesWithTheBarsPosition) {
+    CSlideBar bar;
+    bar.setEnabled(true);
+    for (const auto& [spinId, name] : {std::pair{CSlideBar::kTransitionSpin, "Transition time"},
+                                       std::pair{CSlideBar::kSlideSpin, "Slide time"}}) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(bar.Spin(spinId));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->role(), QAccessible::SpinBox);
+        EXPECT_EQ(node->text(QAccessible::Name), QString::fromLatin1(name));
+        QAccessibleValueInterface* value = node->valueInterface();
+        ASSERT_NE(value, nullptr) << name;
+        EXPECT_EQ(value->minimumValue().toInt(), 0);
+        EXPECT_EQ(value->maximumValue().toInt(), 10000);
+
+        std::vector<int> reported;
+        const auto connection = QObject::connect(&bar, &CSlideBar::positionChanged,
+                                                 [&reported, spinId = spinId](int id, int position) {
+                                                     if (id == spinId) reported.push_back(position);
+                                                 });
+        bar.SetPosition(spinId, 250);
+        EXPECT_EQ(value->currentValue().toInt(), 250);
+        EXPECT_EQ(node->text(QAccessible::Value), QStringLiteral("2.50 seconds"));
+        value->setCurrentValue(550);
+        EXPECT_EQ(bar.Position(spinId), 550);
+        value->setCurrentValue(20000);
+        EXPECT_EQ(bar.Position(spinId), 10000);
+        value->setCurrentValue(-3);
+        EXPECT_EQ(bar.Position(spinId), 0);
+        // Increase and Decrease step as Up and Down: a tenth of a second.
+        QAccessibleActionInterface* actions = node->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        actions->doAction(QAccessibleActionInterface::increaseAction());
+        actions->doAction(QAccessibleActionInterface::increaseAction());
+        actions->doAction(QAccessibleActionInterface::decreaseAction());
+        EXPECT_EQ(value->currentValue().toInt(), 10);
+        EXPECT_EQ(reported, (std::vector<int>{550, 10000, 0, 10, 20, 10}));
+        QObject::disconnect(connection);
+    }
+    bar.setEnabled(false);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(bar.Spin(CSlideBar::kSlideSpin));
+    EXPECT_TRUE(node->actionInterface()->actionNames().isEmpty());
+    node->valueInterface()->setCurrentValue(700);
+    EXPECT_EQ(bar.Position(CSlideBar::kSlideSpin), 10);  // a disabled bar takes nothing
+}
+
 TEST_F(MainFrameTest, PlacementComesBackRestoredAtItsNormalRectangle) {
     app_.mainWindowPlacement = {};
     WINDOWPLACEMENT closed;
@@ -212,7 +260,7 @@ TEST_F(MainFrameTest, OpenedShowsJoinTheMenuAndOneThatIsGoneLeavesItWithAMessage
     CMainFrame& frame = app_.CreateMainFrame(true);
     ASSERT_TRUE(app_.OpenDocumentFile(Utf8ToWide(first.string())));
     ASSERT_TRUE(app_.OpenDocumentFile(Utf8ToWide(second.string())));
-    EXPECT_EQ(frame.windowTitle(), QStringLiteral("second - Trevolt"));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("second[*] - Trevolt"));
     ASSERT_NE(frame.MenuAction(cmd::kFileRecentFirst + 1), nullptr);
     EXPECT_TRUE(frame.MenuAction(cmd::kFileRecentFirst + 1)->text().endsWith(QStringLiteral("first.trv")));
     EXPECT_TRUE(frame.MenuAction(cmd::kFileRecentFirst)->text().startsWith(QStringLiteral("&1 ")));

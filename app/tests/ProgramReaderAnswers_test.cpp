@@ -9,7 +9,8 @@
 
 TEST(ProgramReaderAnswers, TheThumbnailUpgradeIsAskedUnlessTheUserSaidNotTo) {
     SetRegistryKey(L"Quorvane", L"Trevolt");
-    ProgramReaderAnswers answers;
+    DocumentUi ui;
+    ProgramReaderAnswers answers(ui);
     WriteProfileInt(L"Ask", L"UpgradeThumbs", 1);
     {
         ModalAction yes([](QWidget* modal) {

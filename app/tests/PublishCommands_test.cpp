@@ -101,6 +101,8 @@ TEST_F(PublishCommandsTest, ANeverSavedShowProposesNoNameInThePublishFolder) {
     const std::wstring written =
         L"Flash file written to " + (folder_ / "first.swf").wstring() + L" - SWF File: Total ";
     EXPECT_EQ(StatusText().substr(0, written.size()), written) << StatusText();
+    // It stays after the build, the show's length beside it.
+    EXPECT_EQ(frame_->GetStatusBar()->GetPaneText(2).rfind(L"1 Slide, ", 0), 0u);
 }
 
 TEST_F(PublishCommandsTest, ASavedShowProposesItsTitleAndTheChosenFolderIsKept) {

@@ -1,5 +1,5 @@
-// "Transition Options" in the main window: the command on the selected slides and the
-// options of a transition just chosen in the slide bar, with a scripted dialog.
+// "Transition Options" in the main window: the command on the selected slides, from the
+// menu and from the slide bar's button, with a scripted dialog.
 
 #include <gtest/gtest.h>
 
@@ -118,24 +118,31 @@ TEST_F(TransitionOptionsTest, OkChangesTheSelectedSlidesUnderOneRecordAndNothing
     EXPECT_EQ(Slats(2), 10u);
 }
 
-TEST_F(TransitionOptionsTest, ATransitionChosenInTheSlideBarOpensItsOptionsBelowTheList) {
+TEST_F(TransitionOptionsTest, ATransitionChosenInTheSlideBarOpensNothingAndTheBarsButtonOpensItsOptions) {
     CTrevoltView* view = frame_->GetSlideView();
+    doc_->GetSlide(1).selected = true;
+    view->SyncSelectionToList();
     view->SetFocusedItem(1);
     QComboBox* list = frame_->GetSlideBar()->TransitionList();
+    QAction* button = frame_->GetSlideBar()->OptionsAction();
+    frame_->UpdateCommandUi();
+    EXPECT_FALSE(button->isEnabled());  // "Dissolve" has no options
     dialogs_->answer = [](SlideTransition& t) {
         return (dynamic_cast<WindowTransition&>(t).shape = 3, true);
     };
     list->setCurrentIndex(7);
     emit list->activated(7);  // "Window"
+    EXPECT_EQ(dialogs_->runs, 0);
+    EXPECT_TRUE(view->HasUnappliedEdits());
+    frame_->UpdateCommandUi();
+    ASSERT_TRUE(button->isEnabled());
+    button->trigger();
     EXPECT_EQ(dialogs_->runs, 1);
-    EXPECT_EQ(dialogs_->shownAt, list->mapToGlobal(QPoint(0, list->height())));
     const auto& window = dynamic_cast<const WindowTransition&>(doc_->GetSlide(1).GetTransition());
     EXPECT_EQ(window.shape, 3u);
-    // Kind and options are one edit of the slide, recorded when the focus moves on.
-    EXPECT_TRUE(view->HasUnappliedEdits());
-    const int undoBefore = doc_->GetUndoIndex();
-    view->SetFocusedItem(0);
-    EXPECT_EQ(doc_->GetUndoIndex(), undoBefore + 1);
+    // The kind and then its options, each its own step, undone newest first.
+    doc_->Undo();
+    EXPECT_EQ(dynamic_cast<const WindowTransition&>(doc_->GetSlide(1).GetTransition()).shape, 0u);
     doc_->Undo();
     EXPECT_EQ(doc_->GetSlide(1).GetTransition().GetName(), std::wstring(L"Dissolve"));
 }

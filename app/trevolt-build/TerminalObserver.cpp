@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -34,6 +35,7 @@ bool TerminalObserver::Interrupted() {
 void TerminalObserver::SetStatusText(int pane, const std::wstring& text) {
     if (!terminal_ && pane == 0 && text.rfind(L"Creating Slide Show", 0) == 0)
         return;  // one line per slide only on a terminal's bar
+    if (pane == 2 && text.rfind(L" Slide ", 0) == 0) return;  // the slide's line above names it
     if (terminal_) std::fputs("\r\033[K", stderr);
     std::fprintf(stderr, "%s\n", WideToUtf8(text).c_str());
     if (terminal_) Draw(true);
@@ -79,7 +81,7 @@ BuildObserver::Answer TerminalObserver::AskYesNoCancel(const std::wstring& text)
 }
 
 void TerminalObserver::ShowFailedFiles(const std::vector<file_exception>& files) {
-    for (const auto& f : files) failed.push_back({f.GetFileName(), Utf8ToWide(f.what())});
+    for (const auto& f : files) failed.push_back({DisplayPath(f.GetFileName()), Utf8ToWide(f.what())});
 }
 
 void TerminalObserver::ShowError(const std::wstring& heading, const verbose_exception& error) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "publish/WebNames.h"
 #include "support/StringConvert.h"
 #include "support/net/URL.h"
 
@@ -71,6 +72,11 @@ PublishOptions ParsePublishOptions(const std::vector<std::string>& args) {
             options.www = value();
         } else if (a == "--title") {
             options.title = value();
+            // The title names the page's files as well.
+            if (EscapeControlCharacters(*options.title) != *options.title)
+                throw std::invalid_argument(
+                    "--title: the title names the page's files and may not hold control characters (line "
+                    "breaks, tabs)");
         } else if (a == "--keep-obsolete") {
             options.keepObsolete = true;
         } else if (a == "--full-screen") {

@@ -58,6 +58,7 @@ bool TerminalPublishUi::ConfirmSync(SyncChoice& choice) {
     List(keepObsolete_ ? "These files are no longer needed and will be kept"
                        : "These files are no longer needed and will be deleted",
          choice.obsolete);
+    List("These names from the server's list lie outside the folder and will not be deleted", choice.refused);
     choice.dontDelete = keepObsolete_;
     return !TerminalObserver::Interrupted();
 }

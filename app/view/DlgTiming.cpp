@@ -10,6 +10,7 @@
 
 #include "app/view/MinSec.h"
 #include "controls/ControlId.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "document/FormatTime.h"
 
@@ -61,17 +62,15 @@ DlgTiming::DlgTiming(QWidget* parent) : CTipDialog(kTemplateId, parent) {
     AddOkCancelButtons();
 
     for (int id : {kEntireShowId, kSelectedSlidesId})
-        connect(qobject_cast<QAbstractButton*>(GetDlgItem(this, id)), &QAbstractButton::clicked, this,
-                [this] {
-                    UpdateData(true);
-                    ApplyRangeRule();
-                });
+        OnCheckChanged(qobject_cast<QAbstractButton*>(GetDlgItem(this, id)), this, [this] {
+            UpdateData(true);
+            ApplyRangeRule();
+        });
     for (int id : {kSoundTrackId, kSlideSoundId, kExactTimeRadioId})
-        connect(qobject_cast<QAbstractButton*>(GetDlgItem(this, id)), &QAbstractButton::clicked, this,
-                [this] {
-                    UpdateData(true);
-                    ApplyExactTimeRule();
-                });
+        OnCheckChanged(qobject_cast<QAbstractButton*>(GetDlgItem(this, id)), this, [this] {
+            UpdateData(true);
+            ApplyExactTimeRule();
+        });
 }
 
 void DlgTiming::DoDataExchange(DataExchange& dx) {

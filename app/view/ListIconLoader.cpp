@@ -3,13 +3,14 @@
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QtConcurrent/qtconcurrenttask.h>
 #include <memory>
 
 #include "content/DrawingSnapshot.h"
 #include "document/ListIcon.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/render/ListIcons.h"
+#include "support/Exceptions.h"
 
 namespace {
 
@@ -27,7 +28,12 @@ struct IconResult {
     WinBitmap icon;
     std::optional<JpegBitmap> newThumbnail;
     bool ok = false;
+    std::wstring error;  // why the picture could not be read
 };
+
+// Rows in sight go before the slides checked after an insertion.
+constexpr int kRowPriority = 1;
+constexpr int kCheckPriority = 0;
 
 QThreadPool& IconPool() {
     static QThreadPool pool;
@@ -42,8 +48,9 @@ IconResult RunJob(const std::shared_ptr<IconJob>& job) {
         BuildListIcon(job->iconSize, result.icon, source.picture, job->objects.get(), job->show.get());
         result.newThumbnail = std::move(source.newThumbnail);
         result.ok = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A picture that cannot be read keeps the empty icon the delegate draws.
+        result.error = ExceptionMessage(e);
     }
     return result;
 }
@@ -58,6 +65,17 @@ ListIconLoader::~ListIconLoader() {
 }
 
 void ListIconLoader::Request(const SlideRecord& slide) {
+    Start(slide, kRowPriority);
+}
+
+void ListIconLoader::Check(const std::vector<const SlideRecord*>& slides) {
+    for (const SlideRecord* slide : slides) {
+        checking_.insert(slide);
+        Start(*slide, kCheckPriority);
+    }
+}
+
+void ListIconLoader::Start(const SlideRecord& slide, int priority) {
     if (!pending_.insert(&slide).second) return;
     auto job = std::make_shared<IconJob>();
     job->thumbnail = slide.thumbnail;
@@ -78,6 +96,11 @@ void ListIconLoader::Request(const SlideRecord& slide) {
         watcher->deleteLater();
         if (generation != generation_) return;
         pending_.erase(key);
+        if (checking_.erase(key)) {
+            if (!result.ok) checkFailures_.emplace_back(job->picture.path, result.error);
+            if (checking_.empty() && !checkFailures_.empty())
+                emit picturesFailed(std::exchange(checkFailures_, {}));
+        }
         const int index = document_.FindSlideIndex(key);
         if (index < 0 || !result.ok) return;
         SlideRecord& slide = document_.GetSlide(index);
@@ -87,12 +110,28 @@ void ListIconLoader::Request(const SlideRecord& slide) {
         slide.listIcon.Swap(result.icon);
         emit iconReady(index);
     });
-    watcher->setFuture(QtConcurrent::run(&IconPool(), RunJob, job));
+    watcher->setFuture(QtConcurrent::task([job] { return RunJob(job); })
+                           .onThreadPool(IconPool())
+                           .withPriority(priority)
+                           .spawn());
 }
 
 void ListIconLoader::Invalidate() {
     ++generation_;
     pending_.clear();
+    const std::set<const SlideRecord*> checking = std::exchange(checking_, {});
+    std::vector<const SlideRecord*> again;
+    for (const SlideRecord* slide : checking)
+        if (document_.FindSlideIndex(slide) >= 0) again.push_back(slide);
+    Check(again);
+    if (checking_.empty() && !checkFailures_.empty()) emit picturesFailed(std::exchange(checkFailures_, {}));
+}
+
+void ListIconLoader::Forget() {
+    ++generation_;
+    pending_.clear();
+    checking_.clear();
+    checkFailures_.clear();
 }
 
 void ListIconLoader::WaitForIdle() {

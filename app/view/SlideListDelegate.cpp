@@ -7,6 +7,7 @@
 #include "app/view/SlideListModel.h"
 #include "document/ListIcon.h"
 #include "document/TrevoltDoc.h"
+#include "support/PathName.h"
 
 namespace {
 
@@ -47,13 +48,24 @@ void DrawIndicators(QPainter& painter, const SlideRecord& slide, const QRect& th
     if (slide.flagged) draw(SlideIndicator::kFlag);
 }
 
-// The folder part of a media path: up to its last backslash.
-QString FolderPart(const std::wstring& path) {
-    const auto at = path.rfind(L'\\');
-    return at == std::wstring::npos ? QString() : QString::fromStdWString(path.substr(0, at));
+}  // namespace
+
+QString SlideListDelegate::Caption(int row, const SlideRecord& slide) {
+    return QStringLiteral("%1. %2").arg(row + 1).arg(QString::fromStdWString(slide.GetDisplayName()));
 }
 
-}  // namespace
+QString SlideListDelegate::FolderLine(const SlideRecord& slide) {
+    if (slide.picture.pictureLess) return {};
+    return QString::fromStdWString(DisplayPath(PathName(slide.picture.path).GetFolder()));
+}
+
+QString SlideListDelegate::TimingLine(const SlideRecord& slide) {
+    const double seconds = slide.GetDuration() / 1000.0;
+    return QStringLiteral("%1 for %2 %3")
+        .arg(QString::fromStdWString(MovementKindName(slide.movement.kind)))
+        .arg(seconds, 0, 'g', 6)
+        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+}
 
 SlideListDelegate::SlideListDelegate(SlideListModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model) {
@@ -102,8 +114,7 @@ void SlideListDelegate::PaintSorter(QPainter& painter, const QStyleOptionViewIte
     }
     DrawIndicators(painter, slide, thumbnail);
 
-    const QString caption =
-        QStringLiteral("%1. %2").arg(row + 1).arg(QString::fromStdWString(slide.GetDisplayName()));
+    const QString caption = Caption(row, slide);
     QRect label(thumbnail.left(), thumbnail.bottom() + 3, thumbnail.width(),
                 cell.bottom() - thumbnail.bottom() - 2);
     painter.setFont(option.font);
@@ -161,13 +172,9 @@ void SlideListDelegate::PaintListRow(QPainter& painter, const QStyleOptionViewIt
                          detailMetrics.elidedText(text, elide, textWidth));
         top += 18 - 2;
     };
-    line(SlideLineGlyph::kFolder, FolderPart(slide.picture.path), Qt::ElideMiddle);
+    line(SlideLineGlyph::kFolder, FolderLine(slide), Qt::ElideMiddle);
     if (compact) return;
-    line(SlideLineGlyph::kClock,
-         QStringLiteral("%1 for %2 seconds")
-             .arg(QString::fromStdWString(MovementKindName(slide.movement.kind)))
-             .arg(slide.GetDuration() / 1000.0, 0, 'g', 6),
-         Qt::ElideRight);
+    line(SlideLineGlyph::kClock, TimingLine(slide), Qt::ElideRight);
     line(SlideLineGlyph::kTransition, QString::fromStdWString(slide.GetTransition().Describe()),
          Qt::ElideRight);
 }

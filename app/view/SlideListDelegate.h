@@ -10,6 +10,7 @@
 #include "app/view/SlideViewMode.h"
 
 class SlideListModel;
+class SlideRecord;
 
 class SlideListDelegate : public QStyledItemDelegate {
   public:
@@ -27,6 +28,12 @@ class SlideListDelegate : public QStyledItemDelegate {
     static QSize SorterCell(int thumbnailSize) { return QSize(thumbnailSize + 8, thumbnailSize + 36); }
     // The height of a list row: the thumbnail size, half of it in the compact list.
     static int RowHeight(SlideViewMode mode, int thumbnailSize);
+
+    // The texts a slide shows: the sorter's caption ("3. name", row from 0), the lists'
+    // folder line (the picture's folder as the desktop writes it) and timing line.
+    static QString Caption(int row, const SlideRecord& slide);
+    static QString FolderLine(const SlideRecord& slide);
+    static QString TimingLine(const SlideRecord& slide);
 
   private:
     void PaintSorter(QPainter& painter, const QStyleOptionViewItem& option, int row) const;

@@ -1,5 +1,6 @@
 #include "app/view/SlideListModel.h"
 
+#include "app/view/SlideListDelegate.h"
 #include "document/ListIcon.h"
 #include "document/TrevoltDoc.h"
 #include "support/StringConvert.h"
@@ -21,9 +22,7 @@ QVariant SlideListModel::data(const QModelIndex& index, int role) const {
     SlideRecord* slide = Slide(index.row());
     if (!slide || !index.isValid()) return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return QStringLiteral("%1. %2")
-            .arg(index.row() + 1)
-            .arg(QString::fromStdWString(slide->GetDisplayName()));
+        return SlideListDelegate::Caption(index.row(), *slide);
     return {};
 }
 

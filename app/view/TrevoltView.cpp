@@ -77,6 +77,9 @@ CTrevoltView::CTrevoltView(CTrevoltDoc& document, QWidget* parent)
                                     nullptr, nullptr};
     Connect(stripControls_);
     connect(strip_, &CSlideEdit::doubleClicked, this, [this] { RunCommand(cmd::kSlideProperties); });
+    connect(
+        &model_->Loader(), &ListIconLoader::picturesFailed, this,
+        [this](const ListIconLoader::Failures& failures) { document_.GetUi().ShowFailedFiles(failures); });
     document_.AddObserver(this);
     ApplyModeLayout();
 }
@@ -84,7 +87,7 @@ CTrevoltView::CTrevoltView(CTrevoltDoc& document, QWidget* parent)
 CTrevoltView::~CTrevoltView() {
     WriteProfileInt(L"", kViewModeEntry, int(mode_));
     document_.RemoveObserver(this);
-    model_->Loader().Invalidate();
+    model_->Loader().Forget();
 }
 
 // --- commands ---
@@ -416,20 +419,35 @@ void CTrevoltView::currentChanged(const QModelIndex& current, const QModelIndex&
 
 void CTrevoltView::OnFocusChanged(int index) {
     // One undo record holds every edit made to a slide while it kept the focus.
-    if (pending_ && stripModified_) {
-        document_.AddUndoRecord(std::move(pending_));
-        document_.UpdateSlideStartTimes();
-    }
-    pending_.reset();
-    stripModified_ = false;
-    pendingSlide_ = model_->Slide(index);
-    if (pendingSlide_) pending_ = std::make_unique<UndoSlideProperties>(*pendingSlide_, L"Slide properties");
+    if (pending_ && model_->Slide(index) != pendingSlide_) CommitPendingEdits();
     document_.editorSlideIndex = index;
     UpdateSlideEdit();
 }
 
-void CTrevoltView::MarkSlideEdited() {
-    stripModified_ = true;
+SlideRecord* CTrevoltView::BeginSlideEdit() {
+    SlideRecord* slide = model_->Slide(GetFocusedItem());
+    if (!slide) return nullptr;
+    if (pending_ && pendingSlide_ != slide) CommitPendingEdits();
+    if (!pending_) {
+        // Taken now, not when the slide got the focus: an undo or a sheet may have changed
+        // the slide since.
+        pending_ = std::make_unique<UndoSlideProperties>(*slide, L"Slide properties");
+        pendingSlide_ = slide;
+    }
+    return slide;
+}
+
+const UndoRecord* CTrevoltView::PendingEdit() const {
+    return pending_.get();
+}
+
+void CTrevoltView::CommitPendingEdits() {
+    if (!pending_) return;
+    std::unique_ptr<UndoRecord> record = std::move(pending_);
+    pendingSlide_ = nullptr;
+    document_.AddUndoRecord(std::move(record));
+    document_.UpdateSlideStartTimes();
+    emit commandsChanged();
 }
 
 // --- document ---
@@ -445,20 +463,20 @@ void CTrevoltView::OnDocumentChanged() {
     if (focused >= 0)
         selectionModel()->setCurrentIndex(model_->index(focused, 0), QItemSelectionModel::NoUpdate);
     syncing_ = false;
-    if (model_->Slide(focused) != pendingSlide_)
-        OnFocusChanged(focused);
-    else
-        UpdateSlideEdit();
+    OnFocusChanged(focused);
 }
 
 void CTrevoltView::OnDocumentEmptied() {
     pending_.reset();
     pendingSlide_ = nullptr;
-    stripModified_ = false;
-    model_->Loader().Invalidate();
+    model_->Loader().Forget();
     syncing_ = true;
     model_->Reset();
     syncing_ = false;
+}
+
+void CTrevoltView::CheckNewPictures(const std::vector<const SlideRecord*>& slides) {
+    model_->Loader().Check(slides);
 }
 
 void CTrevoltView::OnListIconStale(int index) {
@@ -476,7 +494,8 @@ void CTrevoltView::resizeEvent(QResizeEvent* event) {
 }
 
 void CTrevoltView::mouseDoubleClickEvent(QMouseEvent* event) {
-    RunCommand(cmd::kSlideProperties);
+    // The left button's: two quick right clicks are two context menus.
+    if (event->button() == Qt::LeftButton) RunCommand(cmd::kSlideProperties);
     QListView::mouseDoubleClickEvent(event);
 }
 
@@ -496,6 +515,9 @@ std::unique_ptr<QMenu> CTrevoltView::BuildContextMenu(int index) {
     auto add = [&](const QString& text, int id, bool enabled) {
         QAction* action = menu->addAction(text);
         action->setEnabled(enabled);
+        // Chosen through the accessibility bus, an item triggers without closing the menu a
+        // click or Return closes: the menu closes first.
+        connect(action, &QAction::triggered, menu.get(), &QMenu::close);
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         return action;
     };
@@ -508,7 +530,7 @@ std::unique_ptr<QMenu> CTrevoltView::BuildContextMenu(int index) {
     flag->setCheckable(true);
     flag->setChecked(document_.GetSlide(index).flagged);
     menu->addSeparator();
-    add(QStringLiteral("Properties.."), cmd::kSlideProperties, anySelected);
+    add(QStringLiteral("Properties..."), cmd::kSlideProperties, anySelected);
     return menu;
 }
 
@@ -529,8 +551,7 @@ void CTrevoltView::Connect(const TimingControls& controls) {
         combo->clear();
         for (int i = 0; i < kTransitionCount; ++i)
             combo->addItem(QString::fromWCharArray(GetTransitionName(i)));
-        connect(combo, &QComboBox::activated, this,
-                [this, combo](int prototype) { OnTransitionChosen(prototype, combo); });
+        connect(combo, &QComboBox::activated, this, [this](int prototype) { OnTransitionChosen(prototype); });
     }
     for (QDoubleSpinBox* spin : {controls.slideTime, controls.transitionTime}) {
         if (!spin) continue;
@@ -600,25 +621,29 @@ void CTrevoltView::scrollContentsBy(int dx, int dy) {
 }
 
 void CTrevoltView::OnTimeChanged(bool transition, int hundredths) {
-    SlideRecord* slide = model_->Slide(GetFocusedItem());
-    if (!slide || hundredths < 0 || hundredths > kMaxHundredths) return;
+    const SlideRecord* focused = model_->Slide(GetFocusedItem());
+    if (!focused || hundredths < 0 || hundredths > kMaxHundredths) return;
+    const int milliseconds = hundredths * 10;
+    if (milliseconds == (transition ? int(focused->GetTransition().GetDuration()) : focused->GetDuration()))
+        return;
+    SlideRecord* slide = BeginSlideEdit();
     if (transition)
-        slide->GetTransition().SetDuration(UINT(hundredths) * 10);
+        slide->GetTransition().SetDuration(UINT(milliseconds));
     else
-        slide->SetDuration(hundredths * 10);
-    MarkSlideEdited();
+        slide->SetDuration(milliseconds);
     document_.UpdateSlideStartTimes();
     model_->RowsChanged(GetFocusedItem(), GetFocusedItem());
     UpdateSlideEdit();
+    document_.NotifyShowEdited();
 }
 
-void CTrevoltView::OnTransitionChosen(int prototype, QComboBox* combo) {
-    SlideRecord* slide = model_->Slide(GetFocusedItem());
-    if (!slide || prototype < 0) return;
-    if (GetTransitionName(prototype) == std::wstring(slide->GetTransition().GetName())) return;
-    slide->SetTransition(CloneTransitionPrototype(prototype));
-    MarkSlideEdited();
+void CTrevoltView::OnTransitionChosen(int prototype) {
+    const SlideRecord* focused = model_->Slide(GetFocusedItem());
+    if (!focused || prototype < 0) return;
+    if (GetTransitionName(prototype) == std::wstring(focused->GetTransition().GetName())) return;
+    BeginSlideEdit()->SetTransition(CloneTransitionPrototype(prototype));
+    document_.UpdateSlideStartTimes();
     model_->RowsChanged(GetFocusedItem(), GetFocusedItem());
     UpdateSlideEdit();
-    emit transitionOptionsRequested(GetFocusedItem(), combo->mapToGlobal(QPoint(0, combo->height())));
+    document_.NotifyShowEdited();
 }

@@ -37,7 +37,7 @@ class CTrevoltView : public QListView, public DocumentObserver {
   public:
     // Registers with the document as its view and reads "ViewMode" (default the sorter).
     explicit CTrevoltView(CTrevoltDoc& document, QWidget* parent = nullptr);
-    // Writes "ViewMode" back; an unpushed slide edit is dropped.
+    // Writes "ViewMode" back; an unrecorded slide edit is dropped.
     ~CTrevoltView() override;
 
     CTrevoltDoc& Document() const { return document_; }
@@ -82,6 +82,11 @@ class CTrevoltView : public QListView, public DocumentObserver {
     int InsertPosition() const;
 
     // --- the slide bar ---
+    // The edits of the slide bar and the strip go to the focused slide and are one undo
+    // step ("Slide properties") until another slide takes the focus or the document records
+    // anything else (an undo, a redo, a save, another change). Choosing a transition opens
+    // no options: the Transition Options command does.
+    //
     // Fills the transition list and follows the focused slide: the combo (transition names)
     // and the texts beside the slide bar's up-downs (any may be null). The up-downs count
     // hundredths of a second: slideBarChanged sets them, SetSlideBarTime takes their moves.
@@ -102,7 +107,11 @@ class CTrevoltView : public QListView, public DocumentObserver {
     int GetFocusedItem() const override;
     void SetFocusedItem(int index) override;
     void OnListIconStale(int index) override;
-    bool HasUnappliedEdits() const override { return stripModified_; }
+    const UndoRecord* PendingEdit() const override;
+    void CommitPendingEdits() override;
+    // The pictures are read whole by the icon workers; those that fail go to the document's
+    // failed-files list once all of them are read.
+    void CheckNewPictures(const std::vector<const SlideRecord*>& slides) override;
 
     void SyncSelectionFromList();
     void SyncSelectionToList();
@@ -159,10 +168,8 @@ class CTrevoltView : public QListView, public DocumentObserver {
     // The slide bar follows the focused slide: enabled while there is one, its up-downs at
     // the slide's and the transition's time (hundredths of a second; 0 without a slide).
     void slideBarChanged(bool enabled, int slideHundredths, int transitionHundredths);
-    // Commands whose windows live elsewhere: the slide properties sheet and the options of
-    // a newly chosen transition (below the combo, screen point).
+    // The slide properties sheet, whose window lives elsewhere.
     void slidePropertiesRequested(int index);
-    void transitionOptionsRequested(int index, QPoint screenPoint);
     // The selection, the focused slide or the show changed: the enabling of the commands
     // (and their keys) may have changed with it.
     void commandsChanged();
@@ -196,8 +203,11 @@ class CTrevoltView : public QListView, public DocumentObserver {
     void ApplyModeLayout();
     void OnFocusChanged(int index);
     void OnTimeChanged(bool transition, int hundredths);
-    void OnTransitionChosen(int prototype, QComboBox* combo);
-    void MarkSlideEdited();
+    void OnTransitionChosen(int prototype);
+    // The focused slide, about to be edited in place: its state before the edit is kept for
+    // the pending undo step (another slide's pending step is recorded first). Null without
+    // a focused slide.
+    SlideRecord* BeginSlideEdit();
     // Selection and focus set on the list without echoing back into the document.
     void SelectOnly(int index);
     // The focus to the slide, the selection as it is; scrolled into view.
@@ -212,7 +222,7 @@ class CTrevoltView : public QListView, public DocumentObserver {
     SlideListModel* model_;
     SlideListDelegate* delegate_;
     SlideViewMode mode_;
-    bool stripModified_ = false;
+    // The slide's state before its first in-place edit; null until an edit.
     std::unique_ptr<UndoSlideProperties> pending_;
     SlideRecord* pendingSlide_ = nullptr;  // the slide the pending record holds
     bool syncing_ = false;

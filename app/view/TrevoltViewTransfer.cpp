@@ -263,14 +263,16 @@ void CTrevoltView::DropFiles(const QList<QUrl>& urls, int position) {
         if (i == 0 && !path.empty() && IsShowFile(path) && showOpener_ && showOpener_(path)) return;
         if (skipped++ == 0) firstSkipped = path.empty() ? urls[i].toString().toStdWString() : path;
     }
+    if (!pictures.empty()) {
+        position = std::clamp(position, 0, document_.GetSlideCount());
+        const int before = document_.GetSlideCount();
+        SyncSelectionFromList();
+        document_.AddSlidesFromFiles(pictures, position, L"Drop file");
+        OnDocumentChanged();
+        if (document_.GetSlideCount() > before) FocusSlide(position);
+    }
+    // After the show's new length, which the change put in the message pane.
     if (skipped) emit statusText(SkippedFilesText(skipped, firstSkipped), 0);
-    if (pictures.empty()) return;
-    position = std::clamp(position, 0, document_.GetSlideCount());
-    const int before = document_.GetSlideCount();
-    SyncSelectionFromList();
-    document_.AddSlidesFromFiles(pictures, position, L"Drop file");
-    OnDocumentChanged();
-    if (document_.GetSlideCount() > before) FocusSlide(position);
 }
 
 // --- the clipboard ---

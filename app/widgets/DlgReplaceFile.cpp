@@ -60,6 +60,6 @@ void CDlgReplaceFile::OnOK() {
 }
 
 void CDlgReplaceFile::DoDataExchange(DataExchange& dx) {
-    DDX_Text(dx, kMissingFileId, missingFile);
-    DDX_Text(dx, kFoundFileId, foundFile);
+    DDX_PathText(dx, kMissingFileId, missingFile);
+    DDX_PathText(dx, kFoundFileId, foundFile);
 }

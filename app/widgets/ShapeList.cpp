@@ -110,6 +110,13 @@ CShapeList::CShapeList(QWidget* parent) : QListView(parent), model_(new ShapeLis
     setLayoutMode(QListView::Batched);
     setBatchSize(512);
     viewport()->setAutoFillBackground(true);
+    // A screen reader selects a cell without moving the current one: the choice follows
+    // the selection as it follows the keyboard.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList selected = selectionModel()->selectedIndexes();
+        if (!reselecting_ && selected.size() == 1 && selected.front() != currentIndex())
+            selectionModel()->setCurrentIndex(selected.front(), QItemSelectionModel::NoUpdate);
+    });
 }
 
 CShapeList::~CShapeList() = default;

@@ -1,7 +1,8 @@
 #pragma once
 // A grid of the characters one font really has within a code range, one 26 x 26 pixel cell
 // each, the glyph drawn black on white at 24 pixels in the middle 22 x 22 of its cell. The
-// user picks one with the mouse or the arrow keys; Enter or a double click activates it.
+// user picks one with the mouse or the arrow keys (or a screen reader selects it); Enter or
+// a double click activates it. Each cell is named by its code ("U+0041").
 //
 // The grid is a list view over the codes found, so only the cells in sight are laid out
 // and drawn; finding the codes asks the font's character map once per code (a 20,000-code

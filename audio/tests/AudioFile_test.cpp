@@ -7,6 +7,10 @@
 #include "audio/MP3ACMDecoder.h"
 #include "audio/WaveFile.h"
 #include "audio/tests/PeerTools.h"
+#include "tests/fifo/NamedPipe.h"
+
+#include <filesystem>
+#include <string>
 
 TEST(AudioFileError, Messages) {
     struct Case {
@@ -19,6 +23,9 @@ TEST(AudioFileError, Messages) {
         {67, 1, L"", L"The sound file could not be opened because the file format is not supported."},
         {1, 2, L"", L"The sound file could not be opened."},
         {66, 3, L"x.mp3", L"An error occurred reading the sound file:\nx.mp3\n"},
+        // A path kept in the program's form is named as the desktop writes it.
+        {2, 1, L"\\music\\song.wav",
+         L"The sound file:\n/music/song.wav\ncould not be opened because the file does not exist."},
         {69, 3, L"x.mp3",
          L"An error occurred reading the sound file:\nx.mp3\nthe compressed data is corrupt."},
         {70, 3, L"", L"An error occurred reading the sound file\nthe file is copy protected."},
@@ -58,6 +65,32 @@ TEST(AudioFile, CreateByExtension) {
         L"Sound Files\0*.wav;*.mp3;*.wma\0Wave Files (*.wav)\0*.wav\0MP3 Files (*.mp3)\0*.mp3\0"
         L"Windows Media Audio Files (*.wma)\0*.wma\0";
     EXPECT_EQ(filter, std::wstring(expected, std::size(expected)));  // the literal's own NUL ends the list
+}
+
+// A sound file named by a show may be a FIFO or a device: every reader refuses it at once.
+TEST(AudioFile, EveryReaderRefusesWhatIsNoRegularFileWithoutWaiting) {
+    for (const char* extension : {"wav", "mp3", "wma"}) {
+        const auto fifoPath = peer::TempDir() / (std::string("fifo.") + extension);
+        const auto devicePath = peer::TempDir() / (std::string("zero.") + extension);
+        std::filesystem::remove(devicePath);
+        std::filesystem::create_symlink("/dev/zero", devicePath);
+        testfifo::NamedPipe fifo(fifoPath);
+        ASSERT_TRUE(fifo.Made());
+        for (const auto& path : {fifoPath, devicePath}) {
+            int code = 0, kind = 0;
+            EXPECT_TRUE(fifo.ReturnsWithoutAWriter([&] {
+                try {
+                    AudioFile::Create(path.wstring())->OpenNative(path.wstring());
+                } catch (const AudioFile::Error& e) {
+                    code = e.code;
+                    kind = e.kind;
+                }
+            })) << path;
+            EXPECT_EQ(code, 2) << path;
+            EXPECT_EQ(kind, AudioFile::Error::kOpenFailed) << path;
+        }
+        std::filesystem::remove(devicePath);
+    }
 }
 
 TEST(AudioFile, SilenceSourceAndDuration) {

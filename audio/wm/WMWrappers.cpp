@@ -1,10 +1,9 @@
 #include "audio/wm/WMWrappers.h"
 
 #include <cerrno>
-#include <fstream>
-#include <sys/stat.h>
 
 #include "platform/ByteOrder.h"
+#include "platform/ReadableFile.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -95,18 +94,11 @@ WMProfile WMProfileManager::LoadSystemProfile(DWORD index) const {
 
 WMProfile WMProfileManager::LoadProfile(const std::wstring& path) const {
     static const char* kContext = "WMProfileManager::LoadProfile";
-    std::string file = WideToUtf8(path);
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        std::uintmax_t(info.st_size) > kMaxProfileBytes)
-        throw WMException(0, kContext);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw WMException(0, kContext);
-    std::vector<char> bytes(std::size_t(info.st_size));
-    if (!bytes.empty() && !in.read(bytes.data(), std::streamsize(bytes.size()))) {
-        int error = errno ? errno : EIO;
+    platform::ReadableFile file;
+    if (file.Open(WideToUtf8(path)) != 0 || file.Size() > kMaxProfileBytes) throw WMException(0, kContext);
+    std::vector<char> bytes(std::size_t(file.Size()));
+    if (const int error = file.ReadExactly(bytes.data(), bytes.size()))
         throw WMException(std::int32_t(0x80070000u | (unsigned(error) & 0xFFFF)), kContext);
-    }
     // UTF-16 text, ending at the first zero (a byte-order mark is skipped).
     std::u16string units;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {

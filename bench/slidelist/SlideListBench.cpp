@@ -8,8 +8,9 @@
 //    the event loop did not answer (a 2 ms watchdog timer's lateness); goal: below 50 ms.
 //    icon_MB and icons: the list icons held after the scroll (goal: bounded).
 //  - BM_InsertPhotos: 200 photographs of 12 megapixels inserted with the status bar's
-//    progress (insert_ms; insert_stall_ms its longest stall), until their icons are shown
-//    (icons_ms; stall_ms the longest stall of the whole), and
+//    progress (insert_ms; insert_stall_ms its longest stall), until the icons in sight are
+//    shown (icons_ms), until every photograph has been read whole in the background, which
+//    names those that cannot be (checked_ms; stall_ms the longest stall of the whole), and
 //    cancel_ms: from Escape to the end of an insertion stopped after a quarter.
 // Before measuring, a window shows a few slides once, as the program's start-up would:
 // the first text drawn in a process loads its fonts, some tens of milliseconds.
@@ -314,9 +315,10 @@ void BM_InsertPhotos(benchmark::State& state) {
         window.view->InsertFiles(photos, L"Insert slide");
         const double insertMs = clock.nsecsElapsed() / 1e6;
         const double insertStallMs = std::max(watch.LongestMs(), ui.lastStep.nsecsElapsed() / 1e6);
-        WaitUntil(
-            [&] { return window.view->Model().Loader().Pending() == 0 && FirstScreenShown(*window.view); });
+        WaitUntil([&] { return FirstScreenShown(*window.view); });
         const double iconsMs = clock.nsecsElapsed() / 1e6;
+        WaitUntil([&] { return window.view->Model().Loader().Pending() == 0; });
+        const double checkedMs = clock.nsecsElapsed() / 1e6;
         watch.Stop();
         state.SetIterationTime(iconsMs / 1e3);
 
@@ -344,6 +346,7 @@ void BM_InsertPhotos(benchmark::State& state) {
         window.view->Model().Loader().WaitForIdle();
         state.counters["insert_ms"] = insertMs;
         state.counters["icons_ms"] = iconsMs;
+        state.counters["checked_ms"] = checkedMs;
         state.counters["stall_ms"] = watch.LongestMs();
         state.counters["insert_stall_ms"] = insertStallMs;
         state.counters["progress_shown"] = ui.progressShown;

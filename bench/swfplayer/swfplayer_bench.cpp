@@ -3,9 +3,13 @@
 // (the floor of drawing this way). A 1280 x 720 stage of 20 clips with filters (shadows,
 // glows, bevels, blurs) and blend modes, against QPainter drawing the same clips plain: a
 // frame must stay within 16 ms. And a 1920 x 1080 show at 30 frames a second played
-// frame after frame (Step and Render), whose items per second must stay above 60.
+// frame after frame (Step and Render), whose items per second must stay above 60. And a
+// movie of eight 8191 x 8191 pictures, one a frame, played the same way: what the player
+// decodes a tick is bounded, so a tick stays well under a second (a few hundred
+// milliseconds at most, about 50 on average) where it took tens of seconds.
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -16,8 +20,11 @@
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/ShowMovies.h"
 #include "platform/swfplayer/tests/TestMovies.h"
+#include "swf/Bitmaps.h"
+#include "swf/DisplayList.h"
 #include "swf/Filters.h"
 #include "swf/Placement.h"
+#include "swf/Styles.h"
 
 namespace {
 
@@ -205,6 +212,55 @@ void BM_Show1080p_PlayFrames(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());  // frames
 }
 BENCHMARK(BM_Show1080p_PlayFrames)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// Eight lossless pictures of 8191 x 8191 pixels (one colour each, a palette of one), each
+// filling the 800 x 600 stage in a frame of its own.
+std::vector<std::uint8_t> LargePicturesMovie() {
+    constexpr int kSide = 8191, kStride = 8192;
+    swf::FMovie m(8);
+    for (int i = 0; i < 8; ++i) {
+        const std::uint16_t id = m.NextCharacterId();
+        std::vector<std::uint8_t> pixels{std::uint8_t(i * 30), std::uint8_t(255 - i * 30), 128};
+        pixels.resize(pixels.size() + std::size_t(kStride) * kSide, 0);
+        uLongf size = compressBound(uLong(pixels.size()));
+        std::vector<std::uint8_t> body{std::uint8_t(id),
+                                       std::uint8_t(id >> 8),
+                                       3,
+                                       std::uint8_t(kSide & 0xff),
+                                       std::uint8_t(kSide >> 8),
+                                       std::uint8_t(kSide & 0xff),
+                                       std::uint8_t(kSide >> 8),
+                                       0};
+        const std::size_t at = body.size();
+        body.resize(at + size);
+        compress2(body.data() + at, &size, pixels.data(), uLong(pixels.size()), 1);
+        body.resize(at + size);
+        m.Add(std::make_unique<testmovies::RawTag>(20, body));
+        auto shape = std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, 800 * 20, 600 * 20));
+        const int fill = shape->AddFillStyle(std::make_unique<swf::FFillStyleBitmap>(
+            id, swf::FMatrix(800.0 * 20 / kSide, 600.0 * 20 / kSide, 0, 0), false));
+        shape->AddRectangle(0, 0, 800 * 20, 600 * 20, 0, static_cast<std::uint16_t>(fill), 0);
+        if (i) m.RemoveObject(1);
+        m.PlaceObject(m.AddDef(std::move(shape))->id, 1);
+        m.ShowFrame();
+    }
+    return testmovies::Bytes(m, 800, 600);
+}
+
+void BM_LargePictures_PlayFrames(benchmark::State& state) {
+    App();
+    static const std::vector<std::uint8_t> movie = LargePicturesMovie();
+    swfplayer::Player player;
+    player.LoadBytes(movie);
+    QImage target(800, 600, QImage::Format_RGB32);
+    for (auto _ : state) {
+        player.Step();
+        player.Render(target);
+        benchmark::DoNotOptimize(target.bits());
+    }
+    state.SetItemsProcessed(state.iterations());  // ticks
+}
+BENCHMARK(BM_LargePictures_PlayFrames)->Unit(benchmark::kMillisecond)->Iterations(32);
 
 }  // namespace
 

@@ -67,6 +67,7 @@ TEST(PictureInfo, PathFileName) {
     EXPECT_EQ(PathFileName(L"C:\\pictures\\beach.jpg"), L"beach");
     EXPECT_EQ(PathFileName(L"beach"), L"beach");
     EXPECT_EQ(PathFileName(L"C:\\a.b\\name"), L"name");
+    EXPECT_EQ(PathFileName(L"/tmp/pictures/beach.jpg"), L"beach");
     SetShowFileExtensions(true);
     EXPECT_EQ(PathFileName(L"C:\\pictures\\beach.jpg"), L"beach.jpg");
     SetShowFileExtensions(false);

@@ -95,24 +95,24 @@ TEST(SlideTransition, RandomizeWithAllBitsSet) {
 
 TEST(SlideTransition, Descriptions) {
     auto dissolve = CloneTransitionPrototype(1);
-    EXPECT_EQ(dissolve->Describe(), L"Dissolve for 1 seconds");
+    EXPECT_EQ(dissolve->Describe(), L"Dissolve for 1 second");
     auto spin = CloneTransitionPrototype(5);
     spin->SetDuration(1500);
     EXPECT_EQ(spin->Describe(), L"Spin 540 degrees for 1.5 seconds");
     auto wipe = CloneTransitionPrototype(6);
     static_cast<WipeTransition&>(*wipe).direction = 4;
-    EXPECT_EQ(wipe->Describe(), L"Wipe out for 1 seconds");
+    EXPECT_EQ(wipe->Describe(), L"Wipe out for 1 second");
     auto window = CloneTransitionPrototype(7);
     static_cast<WindowTransition&>(*window).shape = 2;
-    EXPECT_EQ(window->Describe(), L"Window: open circle for 1 seconds");
+    EXPECT_EQ(window->Describe(), L"Window: open circle for 1 second");
     auto blinds = CloneTransitionPrototype(10);
-    EXPECT_EQ(blinds->Describe(), L"Open Blinds for 1 seconds");
+    EXPECT_EQ(blinds->Describe(), L"Open Blinds for 1 second");
     static_cast<BlindsTransition&>(*blinds).vertical = true;
     static_cast<BlindsTransition&>(*blinds).closing = true;
-    EXPECT_EQ(blinds->Describe(), L"Close Vertical  Blinds for 1 seconds");
+    EXPECT_EQ(blinds->Describe(), L"Close Vertical  Blinds for 1 second");
     auto push = CloneTransitionPrototype(4);
     static_cast<PushTransition&>(*push).direction = 99;  // from a damaged file
-    EXPECT_EQ(push->Describe(), L"Push  for 1 seconds");
+    EXPECT_EQ(push->Describe(), L"Push  for 1 second");
 }
 
 TEST(SlideTransition, BlindsFlagsAreWordsBeforeBuild1860) {

@@ -23,6 +23,7 @@
 #include "controls/ControlId.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/Exceptions.h"
+#include "support/PathName.h"
 
 DataExchange::DataExchange(QWidget* dialog, bool saveAndValidate)
     : dialog_(dialog), saving_(saveAndValidate) {}
@@ -47,8 +48,21 @@ void DataExchange::Fail(const std::wstring& message) {
     throw Failure{};
 }
 
+namespace {
+thread_local int loadsRunning = 0;
+}  // namespace
+
+bool DataExchangeHost::LoadRunning() {
+    return loadsRunning > 0;
+}
+
 bool DataExchangeHost::UpdateData(bool saveAndValidate) {
     DataExchange dx(ExchangeWidget(), saveAndValidate);
+    struct LoadScope {
+        bool load;
+        explicit LoadScope(bool isLoad) : load(isLoad) { loadsRunning += load; }
+        ~LoadScope() { loadsRunning -= load; }
+    } scope(!saveAndValidate);
     try {
         DoDataExchange(dx);
         return true;
@@ -243,6 +257,39 @@ void DDX_LBStrings(DataExchange& dx, int id, std::vector<std::wstring>& items) {
     const int selected = list->currentRow();
     list->clear();
     for (const std::wstring& item : items) list->addItem(ToQ(item));
+    if (selected >= 0 && list->count() > 0) list->setCurrentRow(std::min(selected, list->count() - 1));
+}
+
+void DDX_PathText(DataExchange& dx, int id, std::wstring& path) {
+    QWidget* control = dx.Control(id);
+    if (!dx.Saving()) {
+        SetTextOf(control, DisplayPath(path));
+        return;
+    }
+    const std::wstring text = TextOf(control);
+    if (text != DisplayPath(path)) path = text;
+}
+
+void DDX_LBPaths(DataExchange& dx, int id, std::vector<std::wstring>& paths) {
+    auto* list = qobject_cast<QListWidget*>(dx.Control(id));
+    if (!list) return;
+    if (dx.Saving()) {
+        paths.clear();
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem* item = list->item(i);
+            const QString kept = item->data(Qt::UserRole).toString();
+            const std::wstring text = FromQ(item->text());
+            paths.push_back(!kept.isNull() && DisplayPath(FromQ(kept)) == text ? FromQ(kept) : text);
+        }
+        return;
+    }
+    const QSignalBlocker quiet(list);
+    const int selected = list->currentRow();
+    list->clear();
+    for (const std::wstring& path : paths) {
+        auto* item = new QListWidgetItem(ToQ(DisplayPath(path)), list);
+        item->setData(Qt::UserRole, ToQ(path));
+    }
     if (selected >= 0 && list->count() > 0) list->setCurrentRow(std::min(selected, list->count() - 1));
 }
 

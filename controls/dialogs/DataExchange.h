@@ -52,6 +52,9 @@ class DataExchangeHost {
     virtual ~DataExchangeHost() = default;
     // Loads (false) or saves and validates (true); false when a save failed.
     bool UpdateData(bool saveAndValidate = true);
+    // Whether a load (UpdateData(false)) of any dialog runs on this thread: what its
+    // controls report meanwhile is the record's own values coming in, not a change.
+    static bool LoadRunning();
 
   protected:
     virtual void DoDataExchange(DataExchange& dx) = 0;
@@ -86,6 +89,11 @@ void DDX_CBStringExact(DataExchange& dx, int id, std::wstring& value);
 // List box: every item, the current row.
 void DDX_LBStrings(DataExchange& dx, int id, std::vector<std::wstring>& items);
 void DDX_LBIndex(DataExchange& dx, int id, int& index);
+// A path in a text control or a list box of paths: shown in the desktop's form
+// (DisplayPath). Saving keeps each path in the form it was kept in while its text still
+// reads so, and takes the text as typed otherwise.
+void DDX_PathText(DataExchange& dx, int id, std::wstring& path);
+void DDX_LBPaths(DataExchange& dx, int id, std::vector<std::wstring>& paths);
 // Check box: 0 unchecked, 1 checked, 2 partly.
 void DDX_Check(DataExchange& dx, int id, int& state);
 void DDX_Check(DataExchange& dx, int id, bool& checked);

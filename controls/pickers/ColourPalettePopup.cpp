@@ -1,6 +1,7 @@
 #include "controls/pickers/ColourPalettePopup.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -9,6 +10,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QToolTip>
+
+#include <mutex>
 
 #include "controls/dialogs/DialogControls.h"
 #include "controls/pickers/NamedColours.h"
@@ -41,10 +44,51 @@ class PaletteCellButton : public QAbstractButton {
     int position_;
 };
 
+// A cell as a screen reader meets it: a colour or the automatic cell is a radio button,
+// checked for the colour the palette opened with; a menu item is a button. Its action,
+// press or toggle alike, picks it as a click does (Qt's own radio button would only check
+// it, which picks nothing).
+class PaletteCellAccessible : public QAccessibleWidget {
+  public:
+    explicit PaletteCellAccessible(PaletteCellButton* cell) : QAccessibleWidget(cell), cell_(cell) {}
+
+    // The cell may become checkable after its node was made.
+    QAccessible::Role role() const override {
+        return cell_->isCheckable() ? QAccessible::RadioButton : QAccessible::Button;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = cell_->isCheckable();
+        s.checked = cell_->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override {
+        if (!cell_->isEnabled()) return {};
+        return cell_->isCheckable() ? QStringList{toggleAction(), pressAction()} : QStringList{pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (cell_->isEnabled() && (name == pressAction() || name == toggleAction())) cell_->click();
+    }
+
+  private:
+    PaletteCellButton* cell_;
+};
+
+// The palette itself is a window of its own, named after its picker.
+QAccessibleInterface* PaletteFactory(const QString&, QObject* object) {
+    if (auto* cell = dynamic_cast<PaletteCellButton*>(object)) return new PaletteCellAccessible(cell);
+    if (auto* palette = qobject_cast<ColourPalettePopup*>(object))
+        return new QAccessibleWidget(palette, QAccessible::Window);
+    return nullptr;
+}
+
 }  // namespace
 
 ColourPalettePopup::ColourPalettePopup(QWidget* owner, COLORREF shown, const QStringList& texts)
     : QWidget(owner, Qt::Popup), owner_(owner), texts_(texts) {
+    static std::once_flag accessible;
+    std::call_once(accessible, [] { QAccessible::installFactory(PaletteFactory); });
     setFont(QApplication::font("QMenu"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

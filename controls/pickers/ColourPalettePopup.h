@@ -6,7 +6,9 @@
 // cell) or cancelled (Escape, a click outside, the window closed by the system).
 //
 // Every cell is also a focusable child button named by its colour or text, so a screen
-// reader hears each cell as the keyboard reaches it and can press one.
+// reader hears each cell as the keyboard reaches it and can pick one: on the bus the palette
+// is a window named after its picker, a colour cell a radio button (checked for the colour
+// it opened with) whose toggle picks it as a press does.
 
 #include <vector>
 

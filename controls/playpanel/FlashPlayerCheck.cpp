@@ -35,7 +35,7 @@ FlashCheckPlan PlanFlashPlayerCheck(unsigned version, unsigned minimum, bool noS
     }
     if (noShowAgain) return plan;
     plan.action = FlashCheckPlan::WarnUpgrade;
-    plan.headline = L"You need to upgrade the The Macromedia Flash Player!";
+    plan.headline = L"You need to upgrade the Macromedia Flash Player!";
     plan.body = L"The installed version: " + std::to_wstring(version >> 16) + L".0 r" +
                 std::to_wstring(version & 0xFFFF) +
                 L" has known limitations and security vulnerabilities. It is strongly recommended that you "

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "dialogs/camera/CameraTips.h"
 #include "dialogs/subdialogs/DurationSubDialogs.h"
@@ -48,7 +49,7 @@ CSubDlgPan::CSubDlgPan() : CSubDialog(kTemplateId), panTime_(new CSubDlgDuration
     panTimeLabel_ = AddLabel(this, -1, L"Pan &time");
     form->addRow(panTimeLabel_, AddPlaceholder(this, kPanTimeId));
     for (QAbstractButton* button : kindGroup->buttons())
-        connect(button, &QAbstractButton::clicked, this, [this] {
+        OnCheckChanged(button, this, [this] {
             UpdateData(true);
             EnableStartSide();
         });

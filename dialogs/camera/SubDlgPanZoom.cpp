@@ -20,6 +20,7 @@
 
 #include "controls/ControlId.h"
 #include "controls/buttons/XPButtons.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/fields/DlgSeparator.h"
 #include "controls/picture/AOIHandles.h"
@@ -192,9 +193,9 @@ CSubDlgPanZoom::CSubDlgPanZoom()
     }
 
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(movie), static_cast<QAbstractButton*>(pictureShape)})
-        connect(button, &QAbstractButton::clicked, this, &Self::ShapeChosen);
+        OnCheckChanged(button, this, [this] { ShapeChosen(); });
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(lowPass), static_cast<QAbstractButton*>(through)})
-        connect(button, &QAbstractButton::clicked, this, [this] {
+        OnCheckChanged(button, this, [this] {
             if (!loading_) UpdateData(true);
         });
     connect(preview, &QAbstractButton::clicked, this, &Self::StartPreview);

@@ -13,6 +13,7 @@
 
 #include "controls/ControlId.h"
 #include "controls/buttons/XPButtons.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/picture/AOIHandles.h"
 #include "controls/picture/PictureWnd.h"
@@ -111,7 +112,7 @@ CSubDlgZoom::CSubDlgZoom()
     });
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(in), static_cast<QAbstractButton*>(out),
                                     static_cast<QAbstractButton*>(lowPass), static_cast<QAbstractButton*>(through)})
-        connect(button, &QAbstractButton::clicked, this, [this] {
+        OnCheckChanged(button, this, [this] {
             if (!loading_) UpdateData(true);
         });
     connect(preview, &QAbstractButton::clicked, this, &CSubDlgZoom::StartPreview);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/fields/BuddySlider.h"
 #include "controls/pickers/OfficeColorCustom.h"
@@ -77,7 +78,7 @@ CPageFillGradient::CPageFillGradient(FillProps* fill) : CTipPage(kTemplateId, 0,
     for (int i = 0; i < int(std::size(kStyles)); ++i) {
         auto* radio = AddRadio(styles, kFirstStyleId + i, kStyles[i], styleGroup);
         stylesLayout->addWidget(radio);
-        connect(radio, &QAbstractButton::clicked, this, &Page::OnChanged);
+        OnCheckChanged(radio, this, [this] { OnChanged(); });
     }
 
     auto* variants = AddGroup(this, -1, L"Variants");

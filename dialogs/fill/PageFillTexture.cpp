@@ -20,6 +20,7 @@
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/Exceptions.h"
+#include "support/PathName.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ void CPageFillTexture::OnOtherTexture() {
 
 void CPageFillTexture::TakeCustomTexture(const std::wstring& path, const QString& error) {
     if (!error.isEmpty()) {
-        ShowMessageBox(L"The texture \"" + path + L"\" cannot be read (" + error.toStdWString() +
+        ShowMessageBox(L"The texture \"" + DisplayPath(path) + L"\" cannot be read (" + error.toStdWString() +
                            L"). The fill stays as it was.",
                        MB_OK | MB_ICONWARNING);
         return;

@@ -16,6 +16,7 @@
 #include "controls/buttons/ImageList.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/filedialog/FileDialog.h"
+#include "controls/filedialog/ProgramFileFilters.h"
 #include "dialogs/links/DlgEditHyperlink.h"
 #include "dialogs/links/DlgSendMail.h"
 #include "document/TrevoltDoc.h"
@@ -28,7 +29,6 @@ constexpr TipEntry kActionTips[] = {{CSubMouseAction::kKindId, 136},  {CSubMouse
                                     {CSubMouseAction::kPauseId, 410}, {CSubMouseAction::kPlayPauseId, 411}};
 
 constexpr int kIconSide = 48;
-const wchar_t* const kSwfFilter = L"Flash Files (*.swf)\0*.swf\0";
 
 bool IsSlideJump(std::int32_t kind) {
     return kind == MouseAction::kJumpToSlide || kind == MouseAction::kJumpToSlideIndex;
@@ -251,7 +251,7 @@ void CSubMouseAction::OnBrowse() {
     UpdateData(true);
     FileDialog dialog(L"Select File", this);
     std::wstring path = action_.filePath;
-    if (!dialog.GetOpenPath(path, kSwfFilter)) return;
+    if (!dialog.GetOpenPath(path, kFlashFileFilter)) return;
     action_.filePath = path;
     Reload();
     Notify(kChangedCode, kFileChosen);

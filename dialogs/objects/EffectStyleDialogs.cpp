@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "dialogs/objects/ObjectPanelParts.h"
 #include "dialogs/subdialogs/DurationSubDialogs.h"
@@ -48,8 +49,8 @@ QVBoxLayout* PanelLayout(QWidget* panel) {
 
 void EffectStyleDlgOptions::ConnectModeButtons() {
     for (int id : {kSpeedModeId, kTimeModeId})
-        connect(qobject_cast<QAbstractButton*>(GetDlgItem(this, id)), &QAbstractButton::clicked, this,
-                [this] { UpdateData(true); });
+        OnCheckChanged(qobject_cast<QAbstractButton*>(GetDlgItem(this, id)), this,
+                       [this] { UpdateData(true); });
 }
 
 CSubDlgComboExactly* EffectStyleDlgOptions::CreateDurationPanel() {

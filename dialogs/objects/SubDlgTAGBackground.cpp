@@ -9,6 +9,7 @@
 #include "app/widgets/TransparencySlider.h"
 #include "controls/ControlId.h"
 #include "controls/buttons/XPButtons.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/fields/IconComboBox.h"
 #include "dialogs/fill/MSOFillControl.h"
@@ -73,9 +74,9 @@ CSubDlgTAGBackground::CSubDlgTAGBackground()
     shapeButton_->setFocusPolicy(Qt::StrongFocus);
     shapeButton_->setFixedSize(28, 28);
     // The program's own spelling of the shape's tip.
-    SetAccessibleText(shapeButton_, QStringLiteral("Backkgound Shape"));
+    SetAccessibleText(shapeButton_, QStringLiteral("Background Shape"));
     SetControlId(preview_, kPreviewId);
-    SetAccessibleText(preview_, QStringLiteral("Backkgound Shape"));
+    SetAccessibleText(preview_, QStringLiteral("Background Shape"));
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +96,7 @@ CSubDlgTAGBackground::CSubDlgTAGBackground()
     connect(transparency_, &QSlider::valueChanged, this, [this] {
         if (!loading_) Changed(TAGBackground::kTransparencyCategory, true);
     });
-    connect(shadow_, &QCheckBox::clicked, this, [this] { Changed(TAGBackground::kShadowCategory); });
+    OnCheckChanged(shadow_, this, [this] { Changed(TAGBackground::kShadowCategory); });
     connect(bevel_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
         if (!loading_) Changed(TAGBackground::kBevelCategory);
     });

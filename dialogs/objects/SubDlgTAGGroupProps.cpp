@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "content/TAGShapes.h"
 #include "controls/ControlId.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 
 namespace {
@@ -41,8 +43,8 @@ CSubDlgTAGGroupProps::CSubDlgTAGGroupProps(const TagPropsContext& context, QWidg
     layout->addWidget(notOver);
     layout->addStretch();
 
-    connect(constrain, &QCheckBox::clicked, this, [this] { SendChange(kGeneralCategory); });
-    connect(link, &QCheckBox::clicked, this, &CSubDlgTAGGroupProps::OnLink);
+    OnCheckChanged(constrain, this, [this] { SendChange(kGeneralCategory); });
+    OnCheckChanged(link, this, [this] { OnLink(); });
 }
 
 TAGGroup* CSubDlgTAGGroupProps::Group() const {
@@ -76,6 +78,8 @@ void CSubDlgTAGGroupProps::OnLink() {
     if (link->isChecked()) {
         TandGObj* member = group->FindSlideNav();
         if (!member) {
+            // Nothing to link to: the box goes back without a change to report.
+            const QSignalBlocker quiet(link);
             link->setChecked(false);
             return;
         }

@@ -8,6 +8,7 @@
 #include "content/PictureInfoCache.h"
 #include "content/TAGFileGraphic.h"
 #include "controls/buttons/XPButtons.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "dialogs/objects/ObjectPanelParts.h"
 #include "support/Format.h"
@@ -47,7 +48,7 @@ CSubDlgTAGMovieProps::CSubDlgTAGMovieProps(const TagPropsContext& context, QWidg
     layout->addWidget(clip);
     layout->addStretch();
 
-    connect(keepShape, &QCheckBox::clicked, this, &CSubDlgTAGMovieProps::OnFileGraphicKeepShape);
+    OnCheckChanged(keepShape, this, [this] { OnFileGraphicKeepShape(); });
     connect(time, &QAbstractButton::clicked, this, &CSubDlgTAGMovieProps::OnTime);
 }
 

@@ -9,6 +9,7 @@
 #include "content/TAGFileGraphic.h"
 #include "controls/ControlId.h"
 #include "controls/buttons/XPButtons.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/fields/BuddySlider.h"
 #include "content/PictureInfoCache.h"
@@ -79,8 +80,8 @@ CSubDlgTAGPictureProps::CSubDlgTAGPictureProps(const TagPropsContext& context, Q
     connect(rotateLeft, &QAbstractButton::clicked, this, [this] { Rotate(false); });
     connect(rotateRight, &QAbstractButton::clicked, this, [this] { Rotate(true); });
     connect(open, &QAbstractButton::clicked, this, &CSubDlgTAGPictureProps::OnOpen);
-    connect(keepShape, &QCheckBox::clicked, this, &CSubDlgTAGPictureProps::OnFileGraphicKeepShape);
-    connect(dropShadow, &QCheckBox::clicked, this, [this] { SendChange(kGeneralCategory); });
+    OnCheckChanged(keepShape, this, [this] { OnFileGraphicKeepShape(); });
+    OnCheckChanged(dropShadow, this, [this] { SendChange(kGeneralCategory); });
     connect(SliderOf(this, kBorderId), &QSlider::valueChanged, this, [this] {
         if (!Loading()) SendChange(kGeneralCategory);
     });
@@ -124,10 +125,8 @@ bool CSubDlgTAGPictureProps::TakePicture(const std::wstring& path) {
     const PictureReading reading = ReadPictureForObject(this, path);
     if (reading.cancelled) return false;
     if (!reading.info) {
-        // The path as the desktop writes it, not in the show's stored form.
-        const std::wstring shown = QString::fromStdString(NativePath(path)).toStdWString();
-        ShowMessageBox(FormatString(L"The file: %s\ncould not be read because:\n%s", shown.c_str(),
-                                    reading.error.c_str()),
+        ShowMessageBox(FormatString(L"The file: %s\ncould not be read because:\n%s",
+                                    DisplayPath(path).c_str(), reading.error.c_str()),
                        MB_OK | MB_ICONERROR);
         return false;
     }

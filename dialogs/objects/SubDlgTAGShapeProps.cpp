@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "content/TAGShapes.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "dialogs/objects/SubDlgTAGBackground.h"
 
@@ -20,7 +21,7 @@ CSubDlgTAGShapeProps::CSubDlgTAGShapeProps(const TagPropsContext& context, QWidg
     layout->addWidget(lock);
     layout->addWidget(AddBackgroundPlaceholder());
     layout->addStretch();
-    connect(lock, &QCheckBox::clicked, this, [this] { SendChange(kGeneralCategory); });
+    OnCheckChanged(lock, this, [this] { SendChange(kGeneralCategory); });
 }
 
 void CSubDlgTAGShapeProps::ExchangeObject(DataExchange& dx) {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "content/TAGShapes.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/fields/BuddySlider.h"
 #include "dialogs/objects/ObjectPanelParts.h"
@@ -23,8 +24,8 @@ CSubDlgTAGSlideNavProps::CSubDlgTAGSlideNavProps(const TagPropsContext& context,
     layout->addLayout(size);
     layout->addWidget(AddBackgroundPlaceholder());
     layout->addStretch();
-    connect(constrain, &QCheckBox::clicked, this, [this] { SendChange(kGeneralCategory); });
-    connect(crop, &QCheckBox::clicked, this, [this] { SendChange(TandGObj::kCropThumbnailCategory); });
+    OnCheckChanged(constrain, this, [this] { SendChange(kGeneralCategory); });
+    OnCheckChanged(crop, this, [this] { SendChange(TandGObj::kCropThumbnailCategory); });
     connect(SliderOf(this, kSizeId), &QSlider::valueChanged, this, [this] {
         if (!Loading()) SendChange(TandGObj::kThumbnailSizeCategory);
     });

@@ -1,9 +1,9 @@
 #include "dialogs/objecttools/CharDescriptionTable.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
+#include "platform/ReadableFile.h"
 #include "support/PathName.h"
 #include "support/ZLib.h"
 
@@ -50,13 +50,10 @@ bool CharDescriptionTable::LoadBlock(const BYTE* bytes, std::size_t size) {
 }
 
 bool CharDescriptionTable::MergeFile(const std::wstring& path) {
-    std::ifstream file(NativePath(path), std::ios::binary | std::ios::ate);
-    if (!file) return false;
-    const std::streamoff length = file.tellg();
-    if (length <= 0 || std::uintmax_t(length) > kMaxFileBytes) return false;
-    std::vector<BYTE> blob(static_cast<std::size_t>(length));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(blob.data()), length)) return false;
+    platform::ReadableFile file;
+    if (file.Open(NativePath(path)) != 0 || file.Size() == 0 || file.Size() > kMaxFileBytes) return false;
+    std::vector<BYTE> blob(static_cast<std::size_t>(file.Size()));
+    if (file.ReadExactly(blob.data(), blob.size()) != 0) return false;
 
     std::vector<Entry> merged;
     std::vector<char> texts;

@@ -22,6 +22,8 @@ constexpr int kGridRows = 8;
 CDlgChooseShape::CDlgChooseShape(QWidget* parent, int screenX, int screenY)
     : CTipDialog(kTemplateId, parent, false), x_(screenX), y_(screenY) {
     setWindowFlags(Qt::Popup);
+    // No caption shows; a screen reader says the name when the pop-up comes.
+    setWindowTitle(QStringLiteral("Choose Shape"));
     category_ = AddCombo(this, kCategoryId);
     for (const wchar_t* name : {L"Symbol Fonts", L"Text Fonts", L"All Fonts"})
         category_->addItem(QString::fromWCharArray(name));

@@ -47,6 +47,8 @@ DlgUnicode::DlgUnicode(QWidget* owner) : CResizableDialog(kAnchors, int(std::siz
 
     description_ = AddLabel(this, kDescriptionId, L"");
     description_->setTextFormat(Qt::PlainText);
+    // The dialog's background leaves it out (its row excludes it): it paints its own.
+    description_->setAutoFillBackground(true);
     description_->setGeometry(kMargin, descriptionTop, kWidth - 2 * kMargin, kRowHeight);
     setTabOrder(blocks_, grid_);
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/picture/PictureWnd.h"
 #include "dialogs/fill/MSOFillControl.h"
@@ -59,7 +60,7 @@ CPageControlProperties::CPageControlProperties(ControlBarSettings* settings, Sho
         const bool button = flag.id != kShownId && flag.id != kAutoHideId;
         auto* check = AddCheck(button ? static_cast<QWidget*>(buttons) : this, flag.id, flag.text);
         // Auto Hide changes nothing the preview shows.
-        if (flag.id != kAutoHideId) connect(check, &QAbstractButton::clicked, this, &Page::OnChanged);
+        if (flag.id != kAutoHideId) OnCheckChanged(check, this, [this] { OnChanged(); });
         (button ? buttonLayout : checks)->addWidget(check);
     }
     checks->insertWidget(1, buttons);

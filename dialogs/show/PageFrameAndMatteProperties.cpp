@@ -15,6 +15,7 @@
 
 #include "controls/ControlId.h"
 #include "controls/VerboseErrorBox.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/fields/UnitsEdit.h"
 #include "controls/picture/AOIHandles.h"
@@ -100,7 +101,7 @@ void CPageFrameAndMatteProperties::BuildControls() {
     for (int i = 0; i < 3; ++i) {
         units_[i] = AddRadio(this, unitTexts[i].first, unitTexts[i].second, unitButtons);
         unitsRow->addWidget(units_[i]);
-        connect(units_[i], &QRadioButton::clicked, this, [this, i] { OnUnitClicked(i); });
+        OnCheckChanged(units_[i], this, [this, i] { OnUnitClicked(i); });
     }
 
     matteColour_ = new CMSOFillControl(true, this);
@@ -161,11 +162,11 @@ void CPageFrameAndMatteProperties::BuildControls() {
     connect(frameStyle_, &QComboBox::activated, this, &Page::OnLookChanged);
     connect(texture_, &QComboBox::activated, this, &Page::OnLookChanged);
     connect(frameWidth_, &CUnitsEdit::changed, this, &Page::OnLookChanged);
-    connect(extended_, &QCheckBox::clicked, this, [this] { SaveQuietly(); });
+    OnCheckChanged(extended_, this, [this] { SaveQuietly(); });
     connect(border_, &QComboBox::activated, this, [this] {
         if (SaveQuietly()) RenderPreview(false);
     });
-    connect(alwaysShowIndex_, &QCheckBox::clicked, this, [this] {
+    OnCheckChanged(alwaysShowIndex_, this, [this] {
         if (SaveQuietly()) RenderPreview(false);
     });
     connect(example_, &QComboBox::activated, this, &Page::OnExampleChanged);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/picture/PictureWnd.h"
 #include "controls/pickers/OfficeColorCustom.h"
@@ -110,8 +111,7 @@ CPageIndexProperties::CPageIndexProperties(IndexSettings* settings, ShowPreviewR
     layout->addLayout(previewColumn, 1);
 
     for (int id : {kIncludeId, kHotTrackId, kHideWhenOutsideId})
-        connect(qobject_cast<QAbstractButton*>(GetDlgItem(this, id)), &QAbstractButton::clicked, this,
-                &Page::OnChanged);
+        OnCheckChanged(qobject_cast<QAbstractButton*>(GetDlgItem(this, id)), this, [this] { OnChanged(); });
     connect(fill_, &CMSOFillControl::fillChanged, this, &Page::OnChanged);
     connect(arrow_, &COfficeColorPicker::colorChanged, this, &Page::OnChanged);
     for (QComboBox* combo : {position, rows, thumbnails, showMode})

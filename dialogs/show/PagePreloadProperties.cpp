@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "dialogs/show/DlgPreloadStyle.h"
 
@@ -67,7 +68,7 @@ CPagePreloadProperties::CPagePreloadProperties(PreloadProperties* preload)
 
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(preloadCheck),
                                static_cast<QAbstractButton*>(fixed), static_cast<QAbstractButton*>(adaptive)})
-        connect(b, &QAbstractButton::clicked, this, &CPagePreloadProperties::OnClicked);
+        OnCheckChanged(b, this, [this] { OnClicked(); });
     connect(style, qOverload<int>(&QComboBox::activated), this, &CPagePreloadProperties::OnStyleChanged);
 }
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlId.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/fields/UnitsEdit.h"
 #include "controls/picture/PictureWnd.h"
@@ -103,7 +104,7 @@ CPageShowProperties::CPageShowProperties(MovieSettings* movie, ShowPreviewRender
     columns->addLayout(right, 1);
 
     connect(change, &QPushButton::clicked, this, &CPageShowProperties::OnChangeSize);
-    connect(loop, &QCheckBox::clicked, this, [this] {
+    OnCheckChanged(loop, this, [this] {
         if (!SaveRefreshing()) return;
         EnableControls();
     });

@@ -13,6 +13,7 @@
 
 #include "controls/ControlId.h"
 #include "controls/SpinButton.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "dialogs/show/SoundClipPlayer.h"
 #include "dialogs/show/SoundPlayButton.h"
@@ -78,7 +79,7 @@ CPageSoundProperties::CPageSoundProperties(SoundTrackProps* track,
     layout->addWidget(AddPlaceholder(this, CSubDlgMp3Comp::kPlaceholderId));
 
     for (QCheckBox* box : {include, synchronize})
-        connect(box, &QCheckBox::clicked, this, [this] {
+        OnCheckChanged(box, this, [this] {
             if (!UpdateData(true)) return;
             EnableControls();
         });

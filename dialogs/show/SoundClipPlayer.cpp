@@ -6,7 +6,7 @@
 
 #include "audio/AudioFile.h"
 #include "platform/msgbox/MessageBoxHook.h"
-#include "platform/swfplayer/Sound.h"
+#include "platform/swfplayer/sound/Sound.h"
 #include "platform/swfplayer/widget/SoundOutput.h"
 
 namespace {

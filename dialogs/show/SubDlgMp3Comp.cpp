@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "controls/ControlId.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "document/SlideSound.h"
 
@@ -70,7 +71,7 @@ CSubDlgMp3Comp::CSubDlgMp3Comp() : CSubDialog(kTemplateId) {
     for (QComboBox* combo : {sampleRates, dataRates})
         connect(combo, qOverload<int>(&QComboBox::activated), this, [this] { UpdateData(true); });
     for (QRadioButton* radio : {stereo, monoButton})
-        connect(radio, &QRadioButton::clicked, this, [this] { UpdateData(true); });
+        OnCheckChanged(radio, this, [this] { UpdateData(true); });
 }
 
 void CSubDlgMp3Comp::SetSettings(const Mp3CompressionSettings& settings) {

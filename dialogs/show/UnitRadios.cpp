@@ -5,10 +5,11 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 
 QGroupBox* MakeUnitRadios(QWidget* parent, int pixelsId, int inchesId, int centimetersId,
-                          std::function<void()> clicked) {
+                          std::function<void()> chosen) {
     QGroupBox* box = AddGroup(parent, -1, L"Units");
     auto* group = new QButtonGroup(box);
     auto* row = new QHBoxLayout(box);
@@ -16,7 +17,7 @@ QGroupBox* MakeUnitRadios(QWidget* parent, int pixelsId, int inchesId, int centi
          {std::pair{pixelsId, L"&Pixels"}, {inchesId, L"&Inches"}, {centimetersId, L"&Centimeters"}}) {
         QRadioButton* radio = AddRadio(box, id, text, group);
         row->addWidget(radio);
-        QObject::connect(radio, &QRadioButton::clicked, box, [clicked] { clicked(); });
+        OnCheckChanged(radio, box, chosen);
     }
     return box;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The three length-unit radio buttons ("Pixels", "Inches", "Centimeters") of the show
-// sheet's pages and the Change Movie Size dialog, in a group box of their own; `clicked`
-// runs after the user picks one.
+// sheet's pages and the Change Movie Size dialog, in a group box of their own; `chosen`
+// runs after one is checked (by a click, a screen reader's toggle or the program).
 
 #include <functional>
 
@@ -9,4 +9,4 @@ class QGroupBox;
 class QWidget;
 
 QGroupBox* MakeUnitRadios(QWidget* parent, int pixelsId, int inchesId, int centimetersId,
-                          std::function<void()> clicked);
+                          std::function<void()> chosen);

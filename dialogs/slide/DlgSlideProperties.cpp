@@ -23,6 +23,7 @@
 #include "dialogs/slide/SlideBackground.h"
 #include "document/TrevoltDoc.h"
 #include "support/Exceptions.h"
+#include "support/PathName.h"
 
 namespace {
 
@@ -300,7 +301,7 @@ void CDlgSlideProperties::CreateBackground() {
         DrawSlideBackground(document_.GetShowProperties(), working_, !IsMasterSlide(), background_);
     } catch (const verbose_exception& e) {
         // The frame and the dotted line stay.
-        ShowVerboseError(L"An error occurred loading the file:\n" + working_.picture.path, e,
+        ShowVerboseError(L"An error occurred loading the file:\n" + DisplayPath(working_.picture.path), e,
                          VEX_WHERE("CDlgSlideProperties::CreateBackground"));
     }
     backgroundStale_ = false;

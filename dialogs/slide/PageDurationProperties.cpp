@@ -52,7 +52,12 @@ CPageDurationProperties::CPageDurationProperties(slidesheet::SlideSheetServices*
     });
 }
 
-CPageDurationProperties::~CPageDurationProperties() = default;
+CPageDurationProperties::~CPageDurationProperties() {
+    // An editor joins the page when its kind is first shown; the others are deleted here,
+    // and with them the preview files the zoom editors hold.
+    for (QWidget* editor : std::initializer_list<QWidget*>{still_, pan_, zoom_, panZoom_})
+        if (!editor->parent()) delete editor;
+}
 
 bool CPageDurationProperties::NoPictureFile() const {
     return SlideSheet().LoadedSlide().picture.pictureLess;

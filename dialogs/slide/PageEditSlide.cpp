@@ -18,6 +18,7 @@
 #include "content/FrameDrawing.h"
 #include "controls/ControlId.h"
 #include "controls/buttons/XPButtons.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/fields/BuddySlider.h"
 #include "controls/picture/LayeredAoiWnd.h"
@@ -30,6 +31,7 @@
 #include "moviebuilder/render/SlideBitmap.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/Exceptions.h"
+#include "support/PathName.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ void CPageEditSlide::BuildControls() {
     QRadioButton* frame = AddRadio(this, kFrameId, L"&Frame", modes);
     QRadioButton* margins = AddRadio(this, kMarginsId, L"&Margins", modes);
     for (QRadioButton* radio : {frame, margins})
-        connect(radio, &QRadioButton::clicked, this, [this] {
+        OnCheckChanged(radio, this, [this] {
             if (ReadControls()) FillControls();
         });
     TBButton24* reset = ImageButton(this, kResetId, 6, "Reset margins");
@@ -334,7 +336,8 @@ void CPageEditSlide::LoadFailed() {
 
 void CPageEditSlide::OpenFailed(const std::wstring& path, const std::wstring& reason) {
     // The slide keeps the picture it had: a path the page cannot show is not taken.
-    ShowMessageBox(L"An error occurred reading the file:\n" + path + L"\n " + reason, MB_OK | MB_ICONERROR);
+    ShowMessageBox(L"An error occurred reading the file:\n" + DisplayPath(path) + L"\n " + reason,
+                   MB_OK | MB_ICONERROR);
     EnablePictureControls(!failed_ && !picture_.pictureLess);
     emit pictureShown(false);
 }
@@ -437,7 +440,7 @@ void CPageEditSlide::ShowFileOrName() {
     name_->setVisible(!file);
     fileLabel_->setText(DialogText(file ? L"File:" : L"&Name:"));
     SetLabelFor(fileLabel_, file ? static_cast<QWidget*>(fileName_) : name_);
-    if (file) fileName_->setText(QString::fromStdWString(picture_.path));
+    if (file) fileName_->setText(QString::fromStdWString(DisplayPath(picture_.path)));
 }
 
 void CPageEditSlide::ShowInfo() {

@@ -13,6 +13,7 @@
 #include "content/TAGTextBox.h"
 #include "content/canvas/TagPlacement.h"
 #include "controls/filedialog/FileDialog.h"
+#include "controls/filedialog/ProgramFileFilters.h"
 #include "dialogs/camera/CameraPreview.h"
 #include "dialogs/fill/FillPictureChoice.h"
 #include "dialogs/slide/ObjectArrangement.h"
@@ -31,16 +32,7 @@ using namespace objectpage;
 
 namespace {
 
-constexpr const wchar_t* kObjectFileFilter = L"Text and Graphics File (*.ttg)\0*.ttg\0\0";
-constexpr const wchar_t* kMovieFileFilter = L"Flash Files (*.swf)\0*.swf\0\0";
 constexpr std::size_t kMaxDroppedPath = 256;
-
-std::wstring FilterOf(const wchar_t* pairs) {
-    std::wstring filter;
-    for (const wchar_t* p = pairs; *p; p += std::wcslen(p) + 1) filter.append(p).push_back(L'\0');
-    filter.push_back(L'\0');
-    return filter;
-}
 
 std::wstring ReasonOf(const std::exception& e) {
     return Utf8ToWide(e.what());
@@ -86,14 +78,14 @@ void CPageTandGProperties::RunCommand(int id) {
             pictureFolder_ = path;
             std::wstring reason;
             if (!AddPictureFile(path, reason))
-                ShowMessageBox(L"The file: " + path + L"\ncould not be read because:\n" + reason,
+                ShowMessageBox(L"The file: " + DisplayPath(path) + L"\ncould not be read because:\n" + reason,
                                MB_OK | MB_ICONERROR);
             break;
         }
         case kAddMovieId: {
             FileDialog dialog(L"Open Flash Movie File", movieFolder_, this);
             std::wstring path;
-            if (!dialog.GetOpenPath(path, FilterOf(kMovieFileFilter).c_str())) break;
+            if (!dialog.GetOpenPath(path, kFlashFileFilter)) break;
             std::wstring reason;
             if (!AddMovieFile(path, reason)) ShowMessageBox(reason, MB_OK | MB_ICONERROR);
             break;
@@ -421,21 +413,21 @@ bool CPageTandGProperties::LoadObjectFile(const std::wstring& path, std::wstring
 void CPageTandGProperties::AskLoadObjectFile() {
     FileDialog dialog(L"Load Text and Graphics Objects", objectFolder_, this);
     std::wstring path;
-    if (!dialog.GetOpenPath(path, FilterOf(kObjectFileFilter).c_str())) return;
+    if (!dialog.GetOpenPath(path, kObjectFileFilter)) return;
     std::wstring reason;
     // A damaged file, or one of a newer build, adds nothing; the user learns why.
     if (!LoadObjectFile(path, reason))
-        ShowMessageBox(L"The file: " + path + L"\ncould not be read because:\n" + reason,
+        ShowMessageBox(L"The file: " + DisplayPath(path) + L"\ncould not be read because:\n" + reason,
                        MB_OK | MB_ICONERROR);
 }
 
 void CPageTandGProperties::AskSaveObjectFile() {
     FileDialog dialog(L"Save Text and Graphics Objects", objectFolder_, this);
     std::wstring path;
-    if (!dialog.GetSavePath(path, FilterOf(kObjectFileFilter).c_str(), L"ttg")) return;
+    if (!dialog.GetSavePath(path, kObjectFileFilter, L"ttg")) return;
     std::wstring reason;
     if (!SaveObjectFile(path, reason))
-        ShowMessageBox(L"The file: " + path + L"\ncould not be written because:\n" + reason,
+        ShowMessageBox(L"The file: " + DisplayPath(path) + L"\ncould not be written because:\n" + reason,
                        MB_OK | MB_ICONERROR);
 }
 

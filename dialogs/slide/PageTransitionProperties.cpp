@@ -111,6 +111,8 @@ CPageTransitionProperties::CPageTransitionProperties(slidesheet::SlideSheetServi
 
 CPageTransitionProperties::~CPageTransitionProperties() {
     watcher_.waitForFinished();
+    // A preview still being built when the page goes is never shown: its file goes too.
+    if (buildingPath_ != previewPath_) RemoveFile(buildingPath_);
     DeletePreview();
 }
 

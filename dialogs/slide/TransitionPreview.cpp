@@ -9,6 +9,7 @@
 namespace {
 
 constexpr COLORREF kBackgroundColour = kButtonFaceColour;
+constexpr int kBackgroundDepth = 1;
 
 JpegBitmap Background() {
     WinBitmap picture(32, 32, 24);
@@ -66,13 +67,14 @@ std::wstring BuildTransitionPreview(const TransitionPreviewSource& source, const
         const RECT whole{0, 0, source.side * 20, source.side * 20};
         movie.SetRects(whole, whole);
         movie.SetBackgroundPicture(Background(), false);
-        movie.PlaceSlidePicture(1);
+        movie.PlaceSlidePicture(kBackgroundDepth);
 
+        // Pictures go above the background at depth 1 (one placed on an occupied depth is
+        // not shown): the transition starts from there when there is no previous picture.
         MovieCharacter from;
+        from.depth = kBackgroundDepth;
         if (source.hasFrom) {
-            // Above the background at depth 1: a picture placed on an occupied depth is not shown.
-            MovieCharacter nothing;
-            nothing.depth = 1;
+            MovieCharacter nothing = from;
             from = Centred(movie, PreviewPicture(source.from, source.fromSlide.get(), source.side));
             std::unique_ptr<SlideTransition> cut = CreateTransitionByName(L"None");
             cut->SetDuration(0);

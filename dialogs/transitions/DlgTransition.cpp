@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "content/SlideTransition.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "dialogs/transitions/TransitionPageChoice.h"
 #include "dialogs/transitions/TransitionPages.h"
@@ -40,7 +41,7 @@ void CDlgTransition::AddRadioGroup(QBoxLayout* layout, std::initializer_list<Rad
     for (const RadioChoice& choice : buttons) {
         QRadioButton* radio = AddRadio(frame, choice.id, choice.text, group);
         column->addWidget(radio);
-        connect(radio, &QRadioButton::clicked, this, [this, &index, apply, i] {
+        OnCheckChanged(radio, this, [this, &index, apply, i] {
             index = i;
             apply();
             Changed();
@@ -55,8 +56,8 @@ void CDlgTransition::AddRadioGroup(QBoxLayout* layout, std::initializer_list<Rad
 void CDlgTransition::AddBlurCheck(QBoxLayout* layout, const wchar_t* text, bool& blur,
                                   std::function<void()> apply) {
     QCheckBox* check = AddCheck(this, kBlurId, text);
-    connect(check, &QCheckBox::clicked, this, [this, &blur, apply](bool checked) {
-        blur = checked;
+    OnCheckChanged(check, this, [this, check, &blur, apply] {
+        blur = check->isChecked();
         apply();
         Changed();
     });

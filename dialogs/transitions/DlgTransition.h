@@ -4,9 +4,10 @@
 // kChangedCode, so that a host with a live preview can play the transition again. The page
 // takes its host's placeholder (Create) like any sub-dialog.
 //
-// Radio buttons and check boxes take effect when clicked. A typed number is taken 600 ms
-// after the last key: text that is not a number changes nothing, a number out of range
-// shows the range message and the transition keeps its value.
+// Radio buttons and check boxes take effect when they change, by a click or a screen
+// reader's toggle alike. A typed number is taken 600 ms after the last key: text that is
+// not a number changes nothing, a number out of range shows the range message and the
+// transition keeps its value.
 
 #include <functional>
 #include <initializer_list>

@@ -12,5 +12,6 @@
 inline constexpr std::uint64_t kMaxCarriedFileBytes = 0xFFFFFFFFu;
 
 // The bytes of a regular file (program path form). Throws CFileException for a missing
-// file, a folder, a file of 4 GiB or more, or a failed read.
+// file, a folder, a FIFO or a device (refused without waiting), a file of 4 GiB or more, or
+// a failed read.
 std::vector<BYTE> ReadWholeFile(const std::wstring& path);

@@ -77,7 +77,7 @@ TEST(DocumentFiles, ATemplateOpensInTemplateModeWhateverTheCaseOfItsExtension) {
     ASSERT_TRUE(show.OnOpenDocument(folder.Path("show.trv")));
     EXPECT_FALSE(show.IsTemplate());
     EXPECT_FALSE(show.IsModified());
-    EXPECT_EQ(ui.statusTexts.back(), L"1 Slides, 0:02");
+    EXPECT_EQ(ui.statusTexts.back(), L"1 Slide, 0:02");
 }
 
 TEST(DocumentFiles, LoadingATemplateRetargetsJumpsToSlidesItLacks) {

@@ -1,6 +1,7 @@
 #include "document/TrevoltDoc.h"
 
 #include "content/ContentDocument.h"
+#include "document/core/TextVariables.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,32 @@ TEST(CTrevoltDoc, SlidesFromPictureFilesOnly) {
     EXPECT_EQ(doc.GetShowProperties().nextSlideId, 2u);
     EXPECT_TRUE(IsPictureFile(L"a\\B.JPEG"));
     EXPECT_FALSE(IsPictureFile(L"a.jpg.txt"));
+}
+
+// Shows keep their paths in the form they were written: backslashes from the program, '/'
+// from trevolt-build and scripts. A slide's name, and the text variables built on it, are
+// the file name in every form; the stored path stays as it is.
+TEST(SlideRecord, NameOfAPathInEitherFormIsItsFileName) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* name;
+    } cases[] = {
+        {L"C:\\Pictures\\sea.jpg", L"sea.jpg"},
+        {L"/tmp/build/pics2swf-circle.jpg", L"pics2swf-circle.jpg"},
+        {L"/tmp\\mixed/photo.png", L"photo.png"},
+        {L"photo.jpg", L"photo.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.path)));
+        SlideRecord slide;
+        slide.picture.pictureLess = false;
+        slide.picture.path = c.path;
+        EXPECT_EQ(slide.GetDisplayName(), c.name);
+        std::wstring text = L"^(Name)|^(FileName)|^(Label)";
+        ExpandTextVariables(text, slide.GetVariableSlide(), {});
+        EXPECT_EQ(text, std::wstring(c.name) + L"|" + c.name + L"|" + c.name);
+        EXPECT_EQ(slide.picture.path, c.path);
+    }
 }
 
 }  // namespace

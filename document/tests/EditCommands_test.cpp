@@ -133,7 +133,8 @@ class AddFiles : public ::testing::Test {
 
 TEST_F(AddFiles, SkippedAndFailedFilesAndOneRecordWithTheRightLabel) {
     struct Case {
-        std::vector<std::string> files;  // "text" is no picture, "bad" a broken one
+        // "text" is no picture, "bad" a broken one, "fake.jpg" a text under a picture's name
+        std::vector<std::string> files;
         const wchar_t* singular;
         const wchar_t* plural;
         int added;
@@ -145,6 +146,7 @@ TEST_F(AddFiles, SkippedAndFailedFilesAndOneRecordWithTheRightLabel) {
         {{"a.png", "b.png"}, kLabelInsertFolder, kLabelInsertFolder, 2, L"Insert folder", 0},
         {{"bad", "a.png"}, kLabelInsertSlide, L"", 1, L"Insert slide", 1},
         {{"text"}, kLabelInsertSlide, L"", 0, nullptr, 0},
+        {{"fake.jpg", "a.png"}, kLabelInsertSlide, L"", 1, L"Insert slide", 1},
     };
     for (const Case& c : cases) {
         ScriptedUi script;
@@ -161,6 +163,8 @@ TEST_F(AddFiles, SkippedAndFailedFilesAndOneRecordWithTheRightLabel) {
                 paths.push_back(folder.Write("notes.txt", {}));
             } else if (file == "bad") {
                 paths.push_back(folder.Write("bad.png", {1, 2, 3}));
+            } else if (file == "fake.jpg") {
+                paths.push_back(folder.Write("fake.jpg", {'n', 'o', 't', 'e', 's', '\n'}));
             } else {
                 paths.push_back(Picture(file.c_str()));
             }

@@ -24,4 +24,10 @@ TEST(FormatTime, SecondsTruncateToWholeMilliseconds) {
     EXPECT_EQ(FormatSeconds(1e12), L"71582:47.2");
 }
 
+TEST(FormatTime, ShowLengthCountsSlidesInTheSingularForOne) {
+    EXPECT_EQ(ShowLengthText(0, 0), L"0 Slides, 0:00");
+    EXPECT_EQ(ShowLengthText(1, 2000), L"1 Slide, 0:02");
+    EXPECT_EQ(ShowLengthText(12, 61250), L"12 Slides, 1:01.2");
+}
+
 }  // namespace

@@ -37,7 +37,7 @@ TEST(MissingFileSearch, QuestionListsAtMostTwentyOnePaths) {
     } cases[] = {
         {1, false, L"\nDo you want"},
         {21, false, L"\nDo you want"},
-        {22, false, L"\t1 more files...\n\nDo you want"},
+        {22, false, L"\t1 more file...\n\nDo you want"},
         {25, true, L"\t4 more files...\n\nDo you want"},
     };
     for (const Case& c : cases) {
@@ -55,6 +55,8 @@ TEST(MissingFileSearch, QuestionListsAtMostTwentyOnePaths) {
         EXPECT_NE(text.find(last + c.tail), std::wstring::npos) << c.count;
         EXPECT_EQ(text.find(L"p" + std::to_wstring(listed) + L".jpg"), std::wstring::npos) << c.count;
         EXPECT_TRUE(text.ends_with(L"\nDo you want to search for these files in another location?"));
+        // Paths as the desktop writes them, whichever form the show keeps.
+        EXPECT_NE(text.find(head + L"C:/show/p0.jpg\n"), std::wstring::npos) << c.count;
     }
 }
 
@@ -129,7 +131,11 @@ TEST_F(SearchTree, EscapeBetweenFoldersKeepsWhatWasFoundAndAsksAgain) {
     EXPECT_EQ(missing.paths[0], Found("one.jpg"));
     EXPECT_LT(missing.list.size(), 4u);
     EXPECT_GE(missing.list.size(), 1u);
-    EXPECT_NE(ui.questions[1].find(L"C:\\s\\"), std::wstring::npos);
+    EXPECT_NE(ui.questions[1].find(L"C:/s/"), std::wstring::npos);
+    EXPECT_EQ(ui.questions[1].find(L'\\'), std::wstring::npos);
+    ASSERT_FALSE(ui.statusTexts.empty());
+    EXPECT_EQ(ui.statusTexts.front(), L"Searching: " + DisplayPath(folder.Path("")));
+    EXPECT_EQ(ui.statusTexts.front().find(L'\\'), std::wstring::npos);
 }
 
 TEST(MissingFileSearch, OpeningAShowFindsItsPicturesInTheChosenFolder) {

@@ -98,6 +98,34 @@ TEST(ShowFile, IncompatibleBuildsAreRefused) {
     }
 }
 
+TEST(ShowFile, AFileThatIsNotAShowIsNamedSoWithoutABuildNumber) {
+    ScratchFolder folder;
+    std::mt19937 random(7);
+    std::vector<BYTE> noise(300);
+    for (BYTE& b : noise) b = BYTE(random());
+    noise[3] = 0xF3;  // a first word no build can have
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        {"notes.trv", {'H', 'e', 'l', 'l', 'o', ',', ' ', 's', 'h', 'o', 'w', '\n'}},
+        {"noise.trv", noise},
+        {"short.trv", {0x34, 0x15}},
+        {"past 16 bits.trv", {0, 0, 1, 0, 5, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(folder.Native() / c.name, c.bytes);
+        MessageBoxes boxes;
+        CTrevoltDoc target;
+        AddSlides(target, {7});
+        EXPECT_EQ(FailureOf(target, folder.Path(c.name)),
+                  std::string("Failed to open document.\n") + c.name + " is not a slide show file.");
+        EXPECT_TRUE(boxes.texts.empty()) << c.name;  // no build number is made of its bytes
+        ASSERT_EQ(target.GetSlideCount(), 1) << c.name;
+        EXPECT_EQ(target.GetSlide(0).id, 7u);
+    }
+}
+
 TEST(ShowFile, EmptyFileOpensAsAnEmptyShowAndMissingFileFails) {
     ScratchFolder folder;
     WriteBytes(folder.Native() / "empty.trv", {});

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Libraries/mfcgdi/PixelMemory.h"
 #include "platform/primitives/jpeg/JpegPrimitives.h"
 #include "platform/wintypes.h"
 #include "support/Exceptions.h"
@@ -84,8 +85,11 @@ class AlignedBuffer {
     T& operator[](size_t i) const { return data_.get()[i]; }
 
   private:
+    // The picture memory's own blocks: a build's memory budget counts the decoder's
+    // buffers with the pictures.
     struct Free {
-        void operator()(T* p) const { ::operator delete[](p, std::align_val_t(32)); }
+        size_t bytes = 0;
+        void operator()(T* p) const { FreePixelMemory(reinterpret_cast<BYTE*>(p), bytes); }
     };
     std::unique_ptr<T, Free> data_;
     size_t count_ = 0;
@@ -150,9 +154,10 @@ void StandardQuantTable(int id, int quality, uint8_t out[64]);
 template <typename T>
 void AlignedBuffer<T>::Allocate(size_t count) {
     if (count > IppJpegBase::MemoryLimit() / sizeof(T)) throw IppJpeg::Error(IppJpeg::kOutOfMemory);
-    T* p = static_cast<T*>(::operator new[](count * sizeof(T) + 32, std::align_val_t(32), std::nothrow));
+    // 32 bytes of slack past the end, the whole a multiple of the blocks' 64-byte alignment.
+    const size_t bytes = (count * sizeof(T) + 32 + 63) / 64 * 64;
+    BYTE* p = AllocatePixelMemory(bytes, true);
     if (!p) throw IppJpeg::Error(IppJpeg::kOutOfMemory);
-    std::fill_n(reinterpret_cast<std::byte*>(p), count * sizeof(T) + 32, std::byte{0});
-    data_.reset(p);
+    data_ = std::unique_ptr<T, Free>(reinterpret_cast<T*>(p), Free{bytes});
     count_ = count;
 }

@@ -306,6 +306,11 @@ void IppJpegD::ReadHeader(const Source& source, JpegImageParams& out) {
     size_ = source.data ? source.size : 0;
     position_ = std::min(source.start, size_);
     pendingMarker_ = 0;
+    // A stream begins with its start-of-image marker. Anything else is refused from its
+    // first bytes, not searched through for a marker: that would read every byte of a
+    // large file that is no picture at all.
+    if (size_ - position_ < 2 || data_[position_] != 0xFF || data_[position_ + 1] != 0xD8)
+        throw Error(kNotJpeg);
     if (!ReadMarkers(true)) throw Error(kNotJpeg);
 
     maxH_ = maxV_ = 1;

@@ -5,23 +5,17 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "document/FormatTime.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/render/BitmapCache.h"
 #include "moviebuilder/render/SlideBitmap.h"
 #include "platform/archive/CArchive.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
-
-std::wstring FormatMilliseconds(DWORD ms) {
-    const DWORD seconds = ms / 1000;
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%u:%02u.%u", unsigned(seconds / 60), unsigned(seconds % 60),
-                  unsigned(ms % 1000 / 100));
-    return text;
-}
 
 // Tells the observer's progress and wait cursor to end, whichever way the build ends.
 class BuildScope {
@@ -56,7 +50,7 @@ void CheckMovieCanBeWritten(const std::wstring& path) {
     const std::string native = WideToUtf8(path);
     std::error_code ignored;
     if (std::filesystem::is_directory(native, ignored))
-        throw verbose_exception(L"Cannot write the movie file: " + path + L" is a folder",
+        throw verbose_exception(L"Cannot write the movie file: " + DisplayPath(path) + L" is a folder",
                                 VEX_WHERE("CreateFlashMovie"));
     try {
         CFileStream probe(native, CFileStream::modeWrite);
@@ -102,8 +96,11 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         }
     }
     std::uint32_t frames = 0;
+    std::wstring sizeReport;
     try {
         CheckMovieCanBeWritten(path);
+        // The slides' start times go to the status bar as each slide is built.
+        document.UpdateSlideStartTimes();
         BuildScope scope(observer, source.CountFrames());
         BitmapCacheBuildMode cacheMode;
         CreateShow builder(source, mode, &observer);
@@ -115,10 +112,7 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         frames = builder.Movie().Save(path);
         if (!builder.Movie().GetFailedFiles().empty())
             observer.ShowFailedFiles(builder.Movie().GetFailedFiles());
-        observer.SetStatusText(0, builder.Movie().GetSizeReport());
-        const DWORD length = document.UpdateSlideStartTimes();
-        observer.SetStatusText(
-            2, std::to_wstring(source.SlideCount()) + L" Slides, " + FormatMilliseconds(length));
+        sizeReport = builder.Movie().GetSizeReport();
     } catch (const BuildCancelled&) {
         observer.SetStatusText(0, L"Create show canceled");
         return 0;
@@ -126,5 +120,9 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         observer.ShowError(L"Error creating the show", e);
         return 0;
     }
+    // After the progress has ended, which empties the message pane: the report stays there.
+    observer.SetStatusText(0, sizeReport);
+    const DWORD length = document.UpdateSlideStartTimes();
+    observer.SetStatusText(2, ShowLengthText(source.SlideCount(), length));
     return frames;
 }

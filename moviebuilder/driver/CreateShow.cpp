@@ -5,6 +5,7 @@
 
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
+#include "document/FormatTime.h"
 #include "document/core/TextVariables.h"
 #include "moviebuilder/textbox/TextBoxOutput.h"
 #include "moviebuilder/driver/BuildObserver.h"
@@ -318,9 +319,11 @@ void CreateShow::AddAllSlides() {
     for (int i = 0; i < count; ++i) {
         SetCurrentSlide(i);
         const SlideRecord& slide = CurrentSlide();
-        if (observer_)
+        if (observer_) {
+            observer_->SetStatusText(2, SlideStatusText(i + 1, slide.startTime));
             observer_->SetStatusText(
                 0, L"Creating Slide Show (ESC to cancel) Adding: " + slide.GetDisplayName());
+        }
         try {
             AddSlide();
         } catch (const BuildCancelled&) {

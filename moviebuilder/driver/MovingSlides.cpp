@@ -223,11 +223,15 @@ MovieCharacter CreateShow::MakePanSprite(const PanSettings& pan, const RECT& pic
     request.height = wh;
     request.depthFlags = WinBitmap::Fit24;
     request.cover = true;
-    WinBitmap rendered;
-    RenderPictureUncached(source, request, rendered);
-    JpegBitmapSpoil encoder(PictureQuality(show.movie.pictureCompression));
-    EncodedPicture encoded = EncodePicture(encoder, rendered);
-    rendered.Clear();
+    EncodedPicture encoded;
+    {
+        // Within the memory budget the workers making the next slides share.
+        const PixelMemoryBudget::Member member(pictures_->Budget());
+        WinBitmap rendered;
+        RenderPictureUncached(source, request, rendered);
+        JpegBitmapSpoil encoder(PictureQuality(show.movie.pictureCompression));
+        encoded = EncodePicture(encoder, rendered);
+    }
 
     auto sprite = std::make_unique<swf::FSprite>();
     SpriteFrames frames(*sprite);
@@ -350,12 +354,17 @@ MovieCharacter CreateShow::MakePanZoomSprite(const PanZoomProps& path, const REC
     request.height = rh;
     request.depthFlags = WinBitmap::Fit8IfGrey | WinBitmap::Fit24;
     request.lowPass = path.lowPass;
-    WinBitmap rendered;
-    RenderPictureUncached(part, request, rendered);
-    const int bw = rendered.Width(), bh = rendered.Height();
-    JpegBitmapSpoil encoder(PictureQuality(show.movie.pictureCompression));
-    EncodedPicture encoded = EncodePicture(encoder, rendered);
-    rendered.Clear();
+    int bw = 0, bh = 0;
+    EncodedPicture encoded;
+    {
+        // Within the memory budget the workers making the next slides share.
+        const PixelMemoryBudget::Member member(pictures_->Budget());
+        WinBitmap rendered;
+        RenderPictureUncached(part, request, rendered);
+        bw = rendered.Width(), bh = rendered.Height();
+        JpegBitmapSpoil encoder(PictureQuality(show.movie.pictureCompression));
+        encoded = EncodePicture(encoder, rendered);
+    }
 
     // The views in the bitmap's pixels; a view never shrinks to nothing.
     int maxW = 1, maxH = 1;

@@ -85,14 +85,17 @@ ReadingStatus::~ReadingStatus() {
 }
 
 SlidePictureSource::SlidePictureSource(const ShowSource& source, const RECT& pictureRect, std::size_t workers,
-                                       std::size_t window)
+                                       std::size_t window, std::size_t memoryBudget)
     : source_(source),
       pictureRect_(pictureRect),
       workerCount_(workers != 0 ? workers : std::max(1u, std::thread::hardware_concurrency())),
-      window_(int(std::min<std::size_t>(window != 0 ? window : 4 * workerCount_, 1u << 16))) {}
+      window_(int(std::min<std::size_t>(window != 0 ? window : 4 * workerCount_, 1u << 16))),
+      budget_(memoryBudget != 0 ? memoryBudget : PixelMemoryBudget::DefaultLimit()) {}
 
 SlidePictureSource::~SlidePictureSource() {
     for (auto& worker : workers_) worker.request_stop();
+    // A worker waiting for memory gives its picture up: nobody takes it any more.
+    budget_.RefuseWaiting();
     // jthreads join as they go; a worker wakes through the stop request.
     workers_.clear();
 }
@@ -113,6 +116,7 @@ bool SlidePictureSource::MadeAhead(int index) const {
 }
 
 void SlidePictureSource::Work(const std::stop_token& stop) {
+    const PixelMemoryBudget::Member member(budget_);
     std::vector<BYTE> encoderBuffer;
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -143,6 +147,7 @@ void SlidePictureSource::Work(const std::stop_token& stop) {
 }
 
 StaticPicture SlidePictureSource::Take(int index, const RECT& pictureRect) {
+    const PixelMemoryBudget::Member member(budget_);  // for a picture made here
     if (!SameRect(pictureRect, pictureRect_))
         return MakeStaticPicture(source_.Slide(index), *source_.show, pictureRect);
     Start();

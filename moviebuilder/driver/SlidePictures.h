@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Libraries/mfcgdi/PixelMemory.h"
+#include "Libraries/mfcgdi/PixelMemoryBudget.h"
 #include "moviebuilder/driver/CreateShow.h"
 
 // The JPEG quality of a picture-compression index (0 best ... 4 smallest).
@@ -46,12 +47,15 @@ class ReadingStatus {
 // A fixed pool of worker threads that renders the static pictures of the slides in order,
 // a window of slides ahead of the one the builder takes next; pictures made but not yet
 // taken are only their encoded bytes. Taking a picture no worker has started renders it
-// on the caller's thread.
+// on the caller's thread. The workers share one pixel memory budget: a worker waits for
+// room before it allocates a picture, so a show whose pictures fit in memory one at a time
+// always builds.
 class SlidePictureSource {
   public:
-    // workers 0: one per processor; window 0: four pictures per worker.
+    // workers 0: one per processor; window 0: four pictures per worker; memoryBudget 0:
+    // PixelMemoryBudget::DefaultLimit() (bytes).
     SlidePictureSource(const ShowSource& source, const RECT& pictureRect, std::size_t workers = 0,
-                       std::size_t window = 0);
+                       std::size_t window = 0, std::size_t memoryBudget = 0);
     // Pictures being made are finished (and dropped); the others are not started.
     ~SlidePictureSource();
     SlidePictureSource(const SlidePictureSource&) = delete;
@@ -63,6 +67,10 @@ class SlidePictureSource {
     // source was made for, else made now. Pictures of earlier slides not taken (slides that
     // failed before their turn) are dropped. A failure to make it is thrown here.
     StaticPicture Take(int index, const RECT& pictureRect);
+
+    // The workers' budget: the builder's own picture work joins it (a Member on its thread)
+    // while the workers run ahead.
+    PixelMemoryBudget& Budget() { return budget_; }
 
   private:
     struct Slot {
@@ -85,5 +93,6 @@ class SlidePictureSource {
     std::map<int, Slot> slots_;         // started, not yet taken
     // The workers' picture memory goes from one picture to the next.
     std::optional<KeepPixelMemory> keepMemory_;
+    PixelMemoryBudget budget_;
     std::vector<std::jthread> workers_;  // last: stopped and joined first
 };

@@ -9,6 +9,7 @@
 #include <bit>
 
 #include "platform/NewFileMode.h"
+#include "platform/ReadableFile.h"
 
 namespace {
 const char* CauseName(CArchiveException::Cause cause) {
@@ -36,7 +37,7 @@ CArchiveException::CArchiveException(Cause cause, const std::string& detail)
       m_cause(cause) {}
 
 CFileException::CFileException(int osError, const std::string& fileName, const std::string& action)
-    : std::runtime_error(action + " " + fileName + ": " + std::strerror(osError)),
+    : std::runtime_error(action + " " + fileName + ": " + platform::OpenErrorText(osError)),
       m_lOsError(osError),
       m_strFileName(fileName) {}
 
@@ -62,7 +63,9 @@ void CMemFile::Seek(std::uint64_t position) {
 
 CFileStream::CFileStream(const std::string& path, Mode mode) : path_(path), mode_(mode) {
     if (mode == modeRead) {
-        file_ = std::fopen(path.c_str(), "rb");
+        platform::ReadableFile file;
+        if (const int error = file.Open(path)) throw CFileException(error, path, "Cannot open");
+        file_ = file.ReleaseToStdio();
         if (!file_) throw CFileException(errno, path, "Cannot open");
         return;
     }

@@ -110,8 +110,31 @@ DWORD ErrorCodeOf(CURLcode code, bool redirected) {
         case CURLE_SSL_CERTPROBLEM:
         case CURLE_SSL_CIPHER:
             return kErrorSecureChannel;
+        case CURLE_LOGIN_DENIED:
+        case CURLE_FTP_WEIRD_PASS_REPLY:
+            return kErrorLoginFailure;
+        case CURLE_FTP_CANT_GET_HOST:
+            return kErrorCannotConnect;
+        // The server's answer to a command was not one the protocol allows there (a refusal
+        // the caller reads from the server's reply before it gets here).
         case CURLE_WEIRD_SERVER_REPLY:
         case CURLE_TOO_MANY_REDIRECTS:
+        case CURLE_FTP_WEIRD_PASV_REPLY:
+        case CURLE_FTP_WEIRD_227_FORMAT:
+        case CURLE_FTP_ACCEPT_FAILED:
+        case CURLE_FTP_COULDNT_SET_TYPE:
+        case CURLE_FTP_COULDNT_RETR_FILE:
+        case CURLE_FTP_PORT_FAILED:
+        case CURLE_FTP_COULDNT_USE_REST:
+        case CURLE_FTP_PRET_FAILED:
+        case CURLE_FTP_BAD_FILE_LIST:
+        case CURLE_QUOTE_ERROR:
+        case CURLE_UPLOAD_FAILED:
+        case CURLE_REMOTE_ACCESS_DENIED:
+        case CURLE_REMOTE_FILE_NOT_FOUND:
+        case CURLE_REMOTE_DISK_FULL:
+        case CURLE_REMOTE_FILE_EXISTS:
+        case CURLE_USE_SSL_FAILED:
             return kErrorInvalidResponse;
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:

@@ -12,7 +12,8 @@ namespace inet {
 
 namespace {
 constexpr std::size_t kMaxListing = 64u << 20;
-constexpr std::size_t kMaxReply = 4096;
+// Of a reply, as much is kept as an error message shows.
+constexpr std::size_t kMaxReply = 1000;
 constexpr std::size_t kDownloadBuffer = 256u << 10;
 
 bool Unreserved(unsigned char c) {
@@ -56,6 +57,27 @@ bool ServerRefusal(CURLcode code) {
         default:
             return false;
     }
+}
+
+// The line with control characters as "\xNN", so that a server's reply never reaches a
+// message or a terminal raw.
+void AppendEscaped(std::string& out, const std::string& line) {
+    static const char hex[] = "0123456789ABCDEF";
+    for (unsigned char c : line) {
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+}
+
+std::string WithReply(const std::string& sentence, const std::string& reply) {
+    if (reply.empty()) return sentence;
+    // "... understand." becomes "... understand:" and the reply on the next line.
+    return sentence.substr(0, sentence.size() - (sentence.ends_with('.') ? 1 : 0)) + ":\n" + reply;
 }
 
 }  // namespace
@@ -113,7 +135,11 @@ void FtpSession::Prepare(const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, replySeconds);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &FtpSession::HeaderCallback);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_);
+    errorText_[0] = 0;
     partialReply_.clear();
+    partialReplyBytes_ = 0;
+    lastReply_.clear();
 }
 
 void FtpSession::CheckIdle() const {
@@ -133,14 +159,23 @@ std::size_t FtpSession::HeaderCallback(char* data, std::size_t size, std::size_t
     const bool opens = coded && line.size() > 3 && line[3] == '-';
     const bool closes = coded && (line.size() == 3 || line[3] == ' ');
     std::string& reply = session->partialReply_;
-    if (!opens && !closes && reply.empty()) return length;
+    std::size_t& bytes = session->partialReplyBytes_;
+    if (!opens && !closes && bytes == 0) return length;
+    const bool first = bytes == 0;
     if (reply.size() < kMaxReply) {
-        if (!reply.empty()) reply += '\n';
-        reply += line.substr(0, kMaxReply - std::min(kMaxReply, reply.size()));
+        if (!first) reply += '\n';
+        AppendEscaped(reply, line.substr(0, kMaxReply - std::min(kMaxReply, reply.size())));
     }
-    if (closes && (reply.size() == line.size() || reply.compare(0, 3, line, 0, 3) == 0)) {
+    bytes += (first ? 0 : 1) + line.size();
+    if (closes && (first || reply.compare(0, 3, line, 0, 3) == 0)) {
+        if (reply.size() > kMaxReply || bytes > kMaxReply) {
+            reply.resize(std::min(reply.size(), kMaxReply));
+            // libcurl itself may have cut a long line: the length is what reached us.
+            reply += "... (cut: the reply is at least " + std::to_string(bytes) + " bytes long)";
+        }
         session->lastReply_ = reply;
         reply.clear();
+        bytes = 0;
     }
     return length;
 }
@@ -158,10 +193,21 @@ std::size_t FtpSession::CollectCallback(char* data, std::size_t size, std::size_
 
 void FtpSession::Throw(int result) {
     const CURLcode code = CURLcode(result);
-    if (code == CURLE_WRITE_ERROR && collectOverflow_) throw Error(kErrorTooLarge);
+    if (code == CURLE_WRITE_ERROR && collectOverflow_)
+        throw Error(kErrorTooLarge, "The server sent a listing of more than 64 MB.", lastReply_);
     const bool refusal = !lastReply_.empty() && (lastReply_[0] == '4' || lastReply_[0] == '5');
-    if (ServerRefusal(code) && refusal) throw Error(kErrorExtended, lastReply_);
-    throw Error(ErrorCodeOf(code), lastReply_);
+    // libcurl reads "421" (the server is closing the session) as a time-out.
+    if (refusal && (ServerRefusal(code) || lastReply_.starts_with("421")))
+        throw Error(kErrorExtended, lastReply_);
+    const DWORD mapped = ErrorCodeOf(code);
+    std::string text = Error::TextOf(mapped);
+    if (code == CURLE_PARTIAL_FILE)
+        text = "The server closed the connection before the whole file was sent.";
+    else if (mapped == kErrorInvalidResponse || mapped == kErrorLoginFailure)
+        text = WithReply(text, lastReply_);
+    else if (mapped == kErrorInternal && errorText_[0])
+        text = WithReply(text, errorText_);
+    throw Error(mapped, text, lastReply_);
 }
 
 void FtpSession::Run() {
@@ -202,6 +248,20 @@ void FtpSession::Command(const std::string& command) {
     curl_easy_setopt(transfer_->Easy(), CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(list);
     if (code != CURLE_OK) Throw(code);
+}
+
+void FtpSession::RemovePart(const std::string& path) {
+    // The failure that brought us here is what the caller reports.
+    const std::string reply = lastReply_;
+    char text[CURL_ERROR_SIZE];
+    std::memcpy(text, errorText_, sizeof text);
+    try {
+        DeleteFile(path);
+    } catch (const Error&) {
+        // Nothing more can be done about the part left behind.
+    }
+    lastReply_ = reply;
+    std::memcpy(errorText_, text, sizeof text);
 }
 
 void FtpSession::MakeFolder(const std::string& path) {
@@ -293,7 +353,8 @@ std::unique_ptr<FtpUpload> FtpSession::OpenUpload(const std::string& path) {
         up->open_ = false;
         if (code != CURLE_OK) Throw(code);
         // Finished without asking for data: cannot happen for an upload; treat as refused.
-        throw Error(kErrorInvalidResponse, lastReply_);
+        throw Error(kErrorInvalidResponse, WithReply(Error::TextOf(kErrorInvalidResponse), lastReply_),
+                    lastReply_);
     }
     return upload;
 }
@@ -369,27 +430,16 @@ void FtpUpload::Close() {
     session_.busy_ = false;
     if (code != CURLE_OK) {
         // The server refused the file at its end (disk full, quota): do not leave a part.
-        const std::string reply = session_.lastReply_;
-        try {
-            session_.DeleteFile(path_);
-        } catch (const Error&) {
-        }
-        session_.lastReply_ = reply;
+        session_.RemovePart(path_);
         session_.Throw(code);
     }
 }
 
 void FtpUpload::Fail() {
     open_ = false;
-    const std::string reply = session_.lastReply_;
     session_.transfer_->Abort();
     session_.busy_ = false;
-    try {
-        session_.DeleteFile(path_);
-    } catch (const Error&) {
-        // Nothing more can be done about the part left behind; the caller gets the error.
-    }
-    session_.lastReply_ = reply;
+    session_.RemovePart(path_);
 }
 
 FtpDownload::FtpDownload(FtpSession& session, std::string) : session_(session) {}

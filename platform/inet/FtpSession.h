@@ -4,12 +4,16 @@
 // with its certificate verified, plain FTP with servers that do not. The password is
 // only held in memory and never put into a URL or a log.
 //
-// Remote paths are absolute ("/site/index.html"). Every failure throws inet::Error; a
-// server's refusal is kErrorExtended with the server's reply. Time-outs: connectMs for the
-// connection and login, dataMs for each server reply and for a stalled transfer.
+// Remote paths are absolute ("/site/index.html"). Every failure throws inet::Error whose text
+// says what the server did: a refusal is kErrorExtended with the server's reply; a reply that
+// makes no sense where it came (kErrorInvalidResponse) or a refused login (kErrorLoginFailure)
+// quotes the reply; a closed connection is kErrorConnectionAborted. Time-outs: connectMs for
+// the connection and login, dataMs for each server reply and for a stalled transfer.
 //
 // One thread at a time; one open upload or download at a time (another request meanwhile
 // throws kErrorTransferInProgress).
+
+#include <curl/curl.h>
 
 #include <cstdint>
 #include <memory>
@@ -113,7 +117,9 @@ class FtpSession {
     std::unique_ptr<FtpUpload> OpenUpload(const std::string& path);
     std::unique_ptr<FtpDownload> OpenDownload(const std::string& path);
 
-    // The server's last complete reply, e.g. "550 No such file or directory."
+    // The server's last complete reply to the last request, e.g. "550 No such file or
+    // directory.", control characters escaped ("\x1B"); a long reply is cut and says how long
+    // it was.
     const std::string& LastResponse() const { return lastReply_; }
 
   private:
@@ -127,6 +133,8 @@ class FtpSession {
     [[noreturn]] void Throw(int code);
     void CheckIdle() const;
     void Command(const std::string& command);
+    // Deletes a partly written file, keeping the reply and text of the failure.
+    void RemovePart(const std::string& path);
     bool TryList(const std::string& folder, bool mlsd, std::string& body);
     static std::size_t HeaderCallback(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t CollectCallback(char* data, std::size_t size, std::size_t count, void* self);
@@ -136,7 +144,9 @@ class FtpSession {
     std::unique_ptr<CurlTransfer> transfer_;
     std::string home_ = "/";
     std::string partialReply_;
+    std::size_t partialReplyBytes_ = 0;  // of the reply being read, also past what is kept
     std::string lastReply_;
+    char errorText_[CURL_ERROR_SIZE] = {};  // libcurl's words for the last failure
     std::string collected_;
     bool collectOverflow_ = false;
     bool busy_ = false;  // an upload or download is open

@@ -16,6 +16,7 @@ constexpr DWORD kErrorExtended = 12003;  // the server answered with an error; s
 constexpr DWORD kErrorInternal = 12004;
 constexpr DWORD kErrorInvalidUrl = 12005;
 constexpr DWORD kErrorNameNotResolved = 12007;
+constexpr DWORD kErrorLoginFailure = 12015;
 constexpr DWORD kErrorCancelled = 12017;
 constexpr DWORD kErrorCannotConnect = 12029;
 constexpr DWORD kErrorConnectionAborted = 12030;
@@ -37,6 +38,7 @@ class Error : public std::runtime_error {
     // empty when the server sent none.
     const std::string& Response() const { return response_; }
 
+    // The sentence for the code: the platform's error text (platform/Win32Error.h).
     static std::string TextOf(DWORD code);
 
   private:

@@ -1,6 +1,7 @@
 #include "platform/registry/SettingsStore.h"
 
 #include "platform/ByteOrder.h"
+#include "platform/ReadableFile.h"
 #include "platform/Utf8.h"
 
 #include <dirent.h>
@@ -273,33 +274,19 @@ bool ParseValue(const std::string& text, Value& value) {
 }
 
 int ReadWholeFile(const std::string& path, std::string& text) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    struct stat st;
-    int error = fstat(fd, &st) != 0 ? errno : std::size_t(st.st_size) > MaxFileBytes ? EFBIG : 0;
-    if (error) {
-        close(fd);
-        return error;
-    }
+    platform::ReadableFile file;
+    if (const int error = file.Open(path)) return error;
+    if (file.Size() > MaxFileBytes) return EFBIG;
     text.clear();
     char buffer[65536];
     for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
+        ssize_t n = read(file.Descriptor(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = errno;
-            close(fd);
-            return error;
-        }
-        if (n == 0) break;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
         text.append(buffer, std::size_t(n));
-        if (text.size() > MaxFileBytes) {
-            close(fd);
-            return EFBIG;
-        }
+        if (text.size() > MaxFileBytes) return EFBIG;
     }
-    close(fd);
-    return 0;
 }
 
 int WriteAll(int fd, const std::string& text) {

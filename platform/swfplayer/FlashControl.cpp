@@ -1,6 +1,6 @@
 #include "platform/swfplayer/FlashControl.h"
 
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Error.h"
 
 namespace swfplayer {
 

@@ -2,10 +2,10 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
-#include "platform/swfplayer/Error.h"
+#include "platform/ReadableFile.h"
+#include "platform/swfplayer/movie/Error.h"
 
 namespace swfplayer {
 
@@ -15,32 +15,31 @@ Player::~Player() {
 }
 
 void Player::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) SWFPLAYER_THROW("swfplayer::Player::Load", "cannot open " + path);
-    in.seekg(0, std::ios::end);
-    const auto size = static_cast<std::size_t>(in.tellg());
-    if (size > Movie::kMaxBytes)
+    platform::ReadableFile file;
+    if (const int error = file.Open(path))
+        SWFPLAYER_THROW("swfplayer::Player::Load",
+                        "cannot open " + path + ": " + platform::OpenErrorText(error));
+    if (file.Size() > limits_.movie.bytes)
         SWFPLAYER_THROW("swfplayer::Player::Load", "movie larger than the player's cap: " + path);
-    in.seekg(0);
-    std::vector<std::uint8_t> bytes(size);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (!in) SWFPLAYER_THROW("swfplayer::Player::Load", "cannot read " + path);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
+    if (file.ReadExactly(bytes.data(), bytes.size()) != 0)
+        SWFPLAYER_THROW("swfplayer::Player::Load", "cannot read " + path);
     LoadBytes(std::move(bytes), std::filesystem::absolute(path).parent_path());
 }
 
 void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path folder) {
     Unload();
-    movie_ = Movie::Load(std::move(bytes));
+    movie_ = Movie::Load(std::move(bytes), limits_.movie);
     runtime_ = std::make_unique<Runtime>(movie_);
     avm1::Interpreter* shared = host_ && host_->scripts_ ? &host_->scripts_->Interpreter() : nullptr;
     scripts_ = std::make_unique<ScriptHost>(*runtime_, std::move(folder), shared);
+    if (!shared) scripts_->Interpreter().SetLimits(limits_.scripts);
     scripts_->levelRoot = [this](int level) -> Clip* {
         Player* p = Level(level);
         return p && p->runtime_ ? &p->runtime_->Root() : nullptr;
     };
     scripts_->openUrl = [this](const std::string& url, const std::string& window) {
-        Player& top = host_ ? *host_ : *this;
-        if (top.openUrl) top.openUrl(url, window);
+        (host_ ? *host_ : *this).OpenUrl(url, window);
     };
     Player& top = host_ ? *host_ : *this;
     scripts_->replaceMovie = [&top](const std::filesystem::path& movie) { top.pendingMovie_ = movie; };
@@ -163,6 +162,7 @@ void Player::LoadLevels() {
         }
         auto player = std::make_unique<Player>();
         player->host_ = this;
+        player->limits_ = limits_;
         try {
             player->Load(path.string());
             player->mixer_->SetVolume(mixer_->Volume());
@@ -219,7 +219,27 @@ void Player::MouseMove(QPointF view) {
         if (level->scripts_) level->scripts_->MouseMove(stage);
 }
 
+void Player::OpenUrl(const std::string& url, const std::string& window) {
+    if (!openUrl) {
+        runtime_->Note("address not opened (no handler): " + url);
+        return;
+    }
+    if (!mayOpenUrl_) {
+        if (!std::exchange(refusalNoted_, true))
+            runtime_->Note("address not opened: one address opens for each click or key press: " + url);
+        return;
+    }
+    mayOpenUrl_ = false;
+    openUrl(url, window);
+}
+
+void Player::UserAction() {
+    mayOpenUrl_ = true;
+    refusalNoted_ = false;
+}
+
 void Player::MouseDown() {
+    UserAction();
     pressed_ = this;
     for (auto& [n, level] : levels_)
         if (level->scripts_ && level->scripts_->OverButton()) pressed_ = level.get();
@@ -233,6 +253,7 @@ void Player::MouseUp() {
 }
 
 void Player::KeyDown(int virtualKey, int character) {
+    UserAction();
     if (scripts_) scripts_->KeyDown(virtualKey, character);
     for (auto& [n, level] : levels_)
         if (level->scripts_) level->scripts_->KeyDown(virtualKey, character);
@@ -275,6 +296,7 @@ void Player::Render(QImage& target, QPoint offset) {
     painter.setClipRect(view);
     const QTransform stage = StageTransform(offset);
     if (scripts_) scripts_->RefreshFields();
+    renderer_.SetMaxFrameWork(limits_.frameFilterWork);
     if (!host_ && !renderer_.BottomCovers(*runtime_, stage, QRectF(view)))
         painter.fillRect(view, movie_->background.rgb());
     renderer_.Draw(painter, *runtime_, stage);

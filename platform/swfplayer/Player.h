@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/swfplayer/Movie.h"
-#include "platform/swfplayer/Renderer.h"
-#include "platform/swfplayer/Runtime.h"
-#include "platform/swfplayer/ScriptHost.h"
-#include "platform/swfplayer/Sound.h"
+#include "platform/swfplayer/movie/Movie.h"
+#include "platform/swfplayer/render/Renderer.h"
+#include "platform/swfplayer/display/Runtime.h"
+#include "platform/swfplayer/script/ScriptHost.h"
+#include "platform/swfplayer/sound/Sound.h"
 
 namespace swfplayer {
 
@@ -30,6 +30,16 @@ class Player {
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
+
+    // The work a movie (with its levels) may make: its length, its pictures, its scripts,
+    // the work of a frame's filters and blend modes.
+    // Hosts keep the player's caps; a fuzz target narrows them. Set before loading.
+    struct Limits {
+        MovieLimits movie;
+        avm1::Limits scripts;
+        double frameFilterWork = Renderer::kMaxFrameWork;  // see Renderer
+    };
+    void SetLimits(const Limits& limits) { limits_ = limits; }
 
     // Each replaces the current movie; on failure (MovieError) the player is left empty.
     // folder: where the movie's own local movies may be loaded from (Load: the movie's).
@@ -72,7 +82,9 @@ class Player {
     void MouseUp();
     void KeyDown(int virtualKey, int character);
     void KeyUp(int virtualKey);
-    // Where web and mail addresses go (the desktop opens them); set before loading.
+    // Where web and mail addresses go (the desktop opens them); set before loading. The
+    // movie, with its levels, opens one address for each click or key press delivered here
+    // (MouseDown, KeyDown): a flood opens one, the rest are refused with a line in the log.
     std::function<void(const std::string& url, const std::string& window)> openUrl;
     std::function<void(bool visible)> showCursor;
     // Every line the movie's scripts (and those of its levels) trace, as they run; set before
@@ -104,11 +116,18 @@ class Player {
   private:
     void MixTick();
     void LoadLevels();
+    // An address the movie or one of its levels opens (on the level 0 player).
+    void OpenUrl(const std::string& url, const std::string& window);
+    // The user gave the movie a click or a key press: it may open one more address.
+    void UserAction();
 
     Player* host_ = nullptr;  // the level 0 player of a level
+    Limits limits_;
     std::map<int, std::unique_ptr<Player>> levels_;
     std::vector<std::pair<int, std::filesystem::path>> pendingLevels_;
     Player* pressed_ = nullptr;  // where the mouse button went down
+    bool mayOpenUrl_ = false;    // a user action has come since the last address opened
+    bool refusalNoted_ = false;  // an address refused since, with a line in the log
 
     std::shared_ptr<Movie> movie_;
     std::unique_ptr<Runtime> runtime_;

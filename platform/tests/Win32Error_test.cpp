@@ -20,6 +20,10 @@ TEST(Win32Error, ErrnoIsStored) {
 
 TEST(Win32Error, SystemTextKnownAndUnknownCodes) {
     EXPECT_EQ(SystemErrorText(ERROR_FILE_NOT_FOUND), "No such file or directory");
-    EXPECT_TRUE(SystemErrorText(ERROR_INTERNET_CANNOT_CONNECT).empty());
     EXPECT_TRUE(SystemErrorText(0).empty());
+    EXPECT_TRUE(SystemErrorText(99999).empty());
+    // The network layer's codes say what the server did.
+    EXPECT_EQ(SystemErrorText(ERROR_INTERNET_CONNECTION_ABORTED), "The server closed the connection.");
+    EXPECT_EQ(SystemErrorText(ERROR_INTERNET_CANNOT_CONNECT),
+              "A connection with the server could not be established.");
 }

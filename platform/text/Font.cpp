@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "platform/ReadableFile.h"
 #include "platform/text/FontCatalog.h"
 
 void SetFaceName(LOGFONTW& font, const std::wstring& face) {
@@ -41,8 +42,12 @@ class ThreadRawFonts {
             }
         }
         ForgetAtApplicationEnd();
-        fonts_.push_front(
-            {file, emPixels, QRawFont(QString::fromStdString(file), emPixels, QFont::PreferNoHinting)});
+        // Read as every named file is: a font file turned into a FIFO gives an empty font.
+        platform::ReadableFile opened;
+        QRawFont font;
+        if (opened.Open(file) == 0)
+            font = QRawFont(QString::fromStdString(opened.ReopenPath()), emPixels, QFont::PreferNoHinting);
+        fonts_.push_front({file, emPixels, font});
         if (fonts_.size() > kKept) fonts_.pop_back();
         return fonts_.front().font;
     }
@@ -80,7 +85,11 @@ FontInstance::FontInstance(const LOGFONTW& logFont) : logFont_(logFont) {
     family_ = match.family;
     exact_ = match.exact;
 
-    hb_blob_t* blob = hb_blob_create_from_file_or_fail(file_.c_str());
+    // Read as every named file is: a font file turned into a FIFO is refused at once.
+    platform::ReadableFile opened;
+    if (const int error = opened.Open(file_))
+        throw std::runtime_error("cannot read font file " + file_ + ": " + platform::OpenErrorText(error));
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(opened.ReopenPath().c_str());
     if (!blob) throw std::runtime_error("cannot read font file " + file_);
     hb_face_t* face = hb_face_create(blob, unsigned(faceIndex_));
     hb_blob_destroy(blob);

@@ -9,6 +9,7 @@
 #include <cwctype>
 #include <mutex>
 
+#include "platform/ReadableFile.h"
 #include "platform/Utf8.h"
 
 namespace text {
@@ -158,8 +159,11 @@ std::array<std::uint32_t, 4> ReadUnicodeRanges(const std::string& file, int face
     std::lock_guard lock(FreeTypeMutex());
     FT_Library library = FreeType();
     if (!library) return ranges;
+    // A font file is read as every named file is: a FIFO in a font folder is passed over.
+    platform::ReadableFile opened;
+    if (opened.Open(file) != 0) return ranges;
     FT_Face face = nullptr;
-    if (!FT_New_Face(library, file.c_str(), faceIndex, &face)) {
+    if (!FT_New_Face(library, opened.ReopenPath().c_str(), faceIndex, &face)) {
         if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
             os2 && os2->version != 0xFFFF) {
             ranges = {std::uint32_t(os2->ulUnicodeRange1), std::uint32_t(os2->ulUnicodeRange2),

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/PopupAccessibility.h"
+
 namespace {
 
 struct HeldMessage {
@@ -60,6 +62,7 @@ void BeginApplicationStart(const char* program) {
 }
 
 void EndApplicationStart() {
+    InstallPopupAccessibility();
     qInstallMessageHandler(previousHandler);
     for (const HeldMessage& m : held) {
         const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());

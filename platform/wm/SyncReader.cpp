@@ -1,5 +1,3 @@
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,25 +7,61 @@
 
 #include "platform/wm/FFmpegUtil.h"
 #include "platform/wm/Media.h"
+#include "platform/ReadableFile.h"
 #include "platform/Utf8.h"
 
 namespace wm {
 namespace {
 
-// The cause of a failed open. Opening the file ourselves tells a missing or forbidden file
-// (or a folder) from one whose contents FFmpeg cannot read.
-HRESULT OpenFailure(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return E_FILE_NOT_FOUND;
-        if (errno == EACCES || errno == EPERM) return E_ACCESSDENIED;
-        return NS_E_FILE_OPEN_FAILED;
-    }
-    struct stat info;
-    const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-    ::close(fd);
-    return folder ? E_FILE_NOT_FOUND : NS_E_INVALID_DATA;
+// The cause of a file that cannot be opened: missing or forbidden; a folder, a FIFO or a
+// device is no media file there is.
+HRESULT OpenFailure(int error) {
+    if (error == ENOENT || error == ENOTDIR || error == EISDIR || error == platform::kNotRegularFile)
+        return E_FILE_NOT_FOUND;
+    if (error == EACCES || error == EPERM) return E_ACCESSDENIED;
+    return NS_E_FILE_OPEN_FAILED;
 }
+
+// FFmpeg reads the file we opened, through our own I/O: it never opens a name itself (a
+// FIFO would hold it, and a name like "http:x" would reach its network protocols).
+class FileInput {
+  public:
+    explicit FileInput(platform::ReadableFile file) : file_(std::move(file)) {
+        constexpr int kBufferBytes = 64 * 1024;
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+        if (buffer)
+            io_ = avio_alloc_context(buffer, kBufferBytes, 0, this, &FileInput::Read, nullptr,
+                                     &FileInput::Seek);
+        if (!io_) av_free(buffer);
+    }
+    ~FileInput() {
+        if (io_) av_freep(&io_->buffer);
+        avio_context_free(&io_);
+    }
+    FileInput(const FileInput&) = delete;
+    FileInput& operator=(const FileInput&) = delete;
+
+    AVIOContext* Io() const { return io_; }
+
+  private:
+    static int Read(void* opaque, uint8_t* buffer, int size) {
+        const int fd = static_cast<FileInput*>(opaque)->file_.Descriptor();
+        ssize_t got;
+        do got = ::read(fd, buffer, std::size_t(size));
+        while (got < 0 && errno == EINTR);
+        if (got < 0) return AVERROR(errno);
+        return got == 0 ? AVERROR_EOF : int(got);
+    }
+    static int64_t Seek(void* opaque, int64_t offset, int whence) {
+        const platform::ReadableFile& file = static_cast<FileInput*>(opaque)->file_;
+        if (whence & AVSEEK_SIZE) return int64_t(file.Size());
+        const off_t at = ::lseek(file.Descriptor(), off_t(offset), whence & ~AVSEEK_FORCE);
+        return at < 0 ? AVERROR(errno) : int64_t(at);
+    }
+
+    platform::ReadableFile file_;
+    AVIOContext* io_ = nullptr;
+};
 
 struct StreamState {
     bool selected = false;
@@ -44,6 +78,7 @@ int OutputChannels(int channels) {
 }  // namespace
 
 struct SyncReader::Impl {
+    std::unique_ptr<FileInput> source;  // what `input` reads; outlives it
     AVFormatContext* input = nullptr;
     std::vector<StreamState> streams;
     std::deque<ReadSample> ready;
@@ -56,6 +91,7 @@ struct SyncReader::Impl {
         ready.clear();
         ended = false;
         if (input) avformat_close_input(&input);
+        source.reset();
     }
 
     void OpenDecoder(int index) {
@@ -130,9 +166,20 @@ void SyncReader::Open(const std::wstring& path) {
     // No file name holds a NUL: such a path names no file (and must not open a shorter one).
     if (path.find(L'\0') != std::wstring::npos) throw Failure{E_FILE_NOT_FOUND};
     const std::string utf8 = utf8::Encode(path);
+    platform::ReadableFile file;
+    if (const int error = file.Open(utf8)) throw Failure{OpenFailure(error)};
+    d.source = std::make_unique<FileInput>(std::move(file));
+    d.input = avformat_alloc_context();
+    if (!d.source->Io() || !d.input) {
+        d.Close();
+        throw Failure{E_OUTOFMEMORY};
+    }
+    d.input->pb = d.source->Io();
+    // The name still tells the format by its extension, as it would were FFmpeg to open it.
     if (avformat_open_input(&d.input, utf8.c_str(), nullptr, nullptr) < 0) {
-        d.input = nullptr;
-        throw Failure{OpenFailure(utf8)};
+        d.input = nullptr;  // freed by the failed open
+        d.Close();
+        throw Failure{NS_E_INVALID_DATA};
     }
     // A format guessed from scraps (a few bytes that happen to look like an MPEG frame) is
     // no media file.

@@ -12,7 +12,7 @@
 #include "controls/ControlId.h"
 #include "controls/buttons/CylinderButtonBar.h"
 #include "platform/msgbox/MessageBoxHook.h"
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Error.h"
 #include "player/halvex/AboutDialog.h"
 
 namespace halvex {

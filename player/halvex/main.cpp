@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments().mid(1);
     const std::string program = shell::ProgramFilePath();
 
+    // What a killed player left behind goes now.
+    player::RemoveStalePrivateFolders("halvex");
+
     // The player's settings (the version note switched off) live under the company's key.
     SetRegistryKey(L"Quorvane", L"Halvex");
     if (!CheckFlashPlayer(kHalvexMinimumFlashVersion)) return 1;
@@ -78,7 +81,7 @@ int main(int argc, char** argv) {
         QMessageBox::critical(
             nullptr, QStringLiteral("Halvex"),
             QStringLiteral("The show stored in this program cannot be played.\n%1").arg(e.what()));
-        return 1;
+        return player::QuitSignalled() ? player::kQuitSignalStatus : 1;
     } catch (const win32_exception&) {
         QMessageBox::warning(nullptr, QStringLiteral("Halvex"),
                              QStringLiteral("Failed to create temporary folder"));
@@ -86,7 +89,7 @@ int main(int argc, char** argv) {
         QMessageBox::critical(
             nullptr, QStringLiteral("Halvex"),
             QStringLiteral("The show stored in this program cannot be read.\n%1").arg(e.what()));
-        return 1;
+        return player::QuitSignalled() ? player::kQuitSignalStatus : 1;
     }
     if (show) {
         settings.selfPlaying = true;
@@ -102,9 +105,10 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
+        // Its message that the movie cannot be played may take a signal before the loop runs.
         halvex::HalvexWindow window(settings);
         window.show();
-        status = QApplication::exec();
+        status = player::ExecUnlessQuit();
     }
     return status;  // the extracted show goes with `show`
 }

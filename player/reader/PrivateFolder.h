@@ -1,7 +1,9 @@
 #pragma once
 // A new folder only this user can enter (mkdtemp, mode 0700) in the system's temporary
 // folder, removed with everything in it when the object goes. The stored show of a
-// self-playing program is extracted into one.
+// self-playing program is extracted into one. Its name records the process that made it
+// ("<prefix>-<pid>-XXXXXX"), which holds a lock on it while the object lives, so that a
+// folder left by a killed player is known as such at the next start.
 
 #include <memory>
 #include <optional>
@@ -24,7 +26,14 @@ class PrivateFolder {
 
   private:
     std::string path_;
+    int lock_ = -1;  // the folder, open and locked
 };
+
+// Removes the folders of players with this prefix that ended without removing theirs
+// (killed): in the system's temporary folder, named by the pattern above, owned by this user,
+// whose recorded process is gone and whose lock nobody holds. Links are never followed;
+// nothing else is touched. Returns how many went.
+int RemoveStalePrivateFolders(const std::string& prefix);
 
 struct ExtractedShow {
     std::uint32_t flags = 0;

@@ -41,4 +41,8 @@ bool QuitSignalled() {
     return signalled;
 }
 
+int ExecUnlessQuit() {
+    return signalled ? kQuitSignalStatus : QCoreApplication::exec();
+}
+
 }  // namespace player

@@ -16,4 +16,8 @@ bool QuitSignalled();
 // The exit status of a program ended by one of those signals.
 constexpr int kQuitSignalStatus = 128 + 15;
 
+// Runs the application's event loop, unless a signal already ended one (a message box's
+// before the loop began): QCoreApplication::exec starts afresh and would run on.
+int ExecUnlessQuit();
+
 }  // namespace player

@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
             break;
     }
 
+    // What a killed saver left behind goes now.
+    player::RemoveStalePrivateFolders("sorbine");
     std::optional<player::ExtractedShow> show;
     try {
         show = player::ExtractStoredShow(program, "sorbine");
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sorbine: the stored movie cannot be played\n");
             return 1;
         }
-        status = QApplication::exec();
+        status = player::ExecUnlessQuit();
     }
     return status;
 }

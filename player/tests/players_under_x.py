@@ -223,6 +223,33 @@ class Halvex(unittest.TestCase):
         left = wait_for(lambda: screen.windows("^(Halvex|no-temp)$", run.process.pid), lambda found: not found)
         self.assertEqual(left, [])
 
+    def test_ended_while_its_movie_cannot_be_played_it_leaves_nothing(self):
+        show = container(f"{work.name}/Broken Show", HALVEX, 0, [record("brisplay.swf", b"FWS\x08" + b"\xff" * 40)])
+        run = Run([show])
+        box = run.window("^Halvex$")
+        self.assertIsNotNone(box, run.output())
+        self.assertEqual(len(run.left_in_tmp()), 1, "the extraction folder while the message shows")
+        self.assertEqual(run.stop(), 128 + signal.SIGTERM)
+        self.assertEqual(run.left_in_tmp(), [])
+
+    def test_a_killed_players_folder_goes_at_the_next_start(self):
+        show = container(f"{work.name}/Killed", HALVEX, 0, [record("brisplay.swf", movie_bytes("stops"))])
+        first = Run([show])
+        self.assertIsNotNone(first.window("^Killed$"), first.output())
+        left = first.left_in_tmp()
+        self.assertEqual(len(left), 1)
+        first.process.kill()
+        first.process.wait(WAIT)
+        self.assertEqual(first.left_in_tmp(), left, "nothing cleans up after a kill")
+        os.mkdir(os.path.join(first.tmp, "not-a-players"))
+        second = Run([show], TMPDIR=first.tmp)
+        self.assertIsNotNone(second.window("^Killed$"), second.output())
+        now = first.left_in_tmp()
+        self.assertNotIn(left[0], now)
+        self.assertEqual(len(now), 2, now)
+        self.assertEqual(second.stop(), 128 + signal.SIGTERM)
+        self.assertEqual(first.left_in_tmp(), ["not-a-players"])
+
     def test_hostile_containers_write_nothing_outside_and_end_with_an_error(self):
         outside = f"/tmp/halvex-outside-{os.getpid()}"
         good = record("brisplay.swf", movie_bytes())
@@ -276,6 +303,22 @@ class Sorbine(unittest.TestCase):
                      lambda: run.process.poll() is not None, patience=1)
         self.assertEqual(exited(run.process), 0)
         self.assertEqual(run.left_in_tmp(), [])
+
+    def test_a_killed_savers_folder_goes_at_the_next_start(self):
+        saver = self.saver("Killed Saver")
+        first = Run([saver, "-s"])
+        self.assertIsNotNone(first.window("^Killed Saver$"), first.output())
+        left = first.left_in_tmp()
+        self.assertEqual(len(left), 1)
+        first.process.kill()
+        first.process.wait(WAIT)
+        second = Run([saver, "-s"], TMPDIR=first.tmp)
+        self.assertIsNotNone(second.window("^Killed Saver$"), second.output())
+        now = first.left_in_tmp()
+        self.assertNotIn(left[0], now)
+        self.assertEqual(len(now), 1, now)
+        self.assertEqual(second.stop(), 128 + signal.SIGTERM)
+        self.assertEqual(first.left_in_tmp(), [])
 
     def test_options_switch_shows_the_message(self):
         run = Run([self.saver("Options"), "-c"])

@@ -8,6 +8,7 @@
 #include "publish/dialogs/FtpSyncStatusDialog.h"
 #include "publish/dialogs/FtpUploadDialog.h"
 #include "support/MessageBoxes.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 bool DialogPublishUi::AskYesNo(const std::wstring& text) {
@@ -62,5 +63,6 @@ void DialogPublishUi::OpenInBrowser(const std::wstring& pathOrUrl) {
 }
 
 void DialogPublishUi::StartProgram(const std::wstring& path, const std::vector<std::wstring>& arguments) {
-    if (!StartPublishedProgram(path, arguments)) ErrorBoxF(L"%s could not be started.", path.c_str());
+    if (!StartPublishedProgram(path, arguments))
+        ErrorBoxF(L"%s could not be started.", DisplayPath(path).c_str());
 }

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "controls/ControlId.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/filedialog/FileDialog.h"
 #include "publish/WebsiteTools.h"
@@ -85,12 +86,11 @@ CDlgDefineWebSite::CDlgDefineWebSite(WebsiteList& list, bool editing, QWidget* p
     AddOkCancelButtons();
 
     for (int id : {kLocalId, kRemoteId, kUseWebHostId})
-        connect(Item<QAbstractButton>(this, id), &QAbstractButton::clicked, this, [this] {
+        OnCheckChanged(Item<QAbstractButton>(this, id), this, [this] {
             UpdateData(true);
             UpdateEnabledStates();
         });
-    connect(Item<QAbstractButton>(this, kSameAsWebHostId), &QAbstractButton::clicked, this,
-            [this] { OnSameAsWebHost(); });
+    OnCheckChanged(Item<QAbstractButton>(this, kSameAsWebHostId), this, [this] { OnSameAsWebHost(); });
     connect(webHost, &QLineEdit::textEdited, this, [this](const QString& text) { OnWebHostEdited(text); });
     connect(Item<QAbstractButton>(this, kBrowseId), &QAbstractButton::clicked, this, [this] { OnBrowse(); });
     connect(Item<QAbstractButton>(this, kTestId), &QAbstractButton::clicked, this, [this] { OnTest(); });
@@ -112,7 +112,7 @@ void CDlgDefineWebSite::DoDataExchange(DataExchange& dx) {
     int place = working_.ftp ? 1 : 0;
     DDX_Radio(dx, kLocalId, place);
     working_.ftp = place == 1;
-    DDX_Text(dx, kFolderId, working_.publishFolder);
+    DDX_PathText(dx, kFolderId, working_.publishFolder);
     DDX_Text(dx, kWebHostId, working_.wwwAddress);
     DDX_Text(dx, kFtpHostId, working_.login.host);
     DDX_Check(dx, kSameAsWebHostId, sameAsWebHost_);

@@ -15,7 +15,7 @@
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/CreateShow.h"
 #include "platform/msgbox/MessageBoxHook.h"
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Error.h"
 #include "support/AppPaths.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"

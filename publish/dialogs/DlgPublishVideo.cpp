@@ -17,6 +17,7 @@
 #include "controls/Profile.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/filedialog/FileDialog.h"
+#include "controls/filedialog/ProgramFileFilters.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "publish/dialogs/DlgInstallWM.h"
 #include "publish/video/VideoExport.h"
@@ -33,7 +34,6 @@ const TipEntry kTips[] = {
     {D::kConfigureId, 294},    {D::kFrameSizeId, 295},  {D::kFrameRateId, 296},
 };
 constexpr int kDefaultTip = 285;
-constexpr wchar_t kProfileFilter[] = L"Windows Media Profiles (*.prx)\0*.prx\0";
 
 std::wstring FileNameOf(const std::wstring& path) {
     return PathName(path).GetFileName();
@@ -229,7 +229,7 @@ void CDlgPublishVideo::OnLoadProfile() {
     UpdateData(true);
     std::wstring path;
     FileDialog dialog(L"Load Profile", this);
-    if (!dialog.GetOpenPath(path, kProfileFilter)) return;
+    if (!dialog.GetOpenPath(path, kProfileFileFilter)) return;
     WMProfileDescription d;
     try {
         d = DescribeProfile(manager_->LoadProfile(path));

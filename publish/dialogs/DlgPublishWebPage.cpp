@@ -1,5 +1,7 @@
 #include "publish/dialogs/DlgPublishWebPage.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,10 +11,12 @@
 
 #include "controls/ControlId.h"
 #include "controls/buttons/XPButtons.h"
+#include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/pickers/OfficeColorCustom.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "publish/dialogs/DlgDefineWebSite.h"
+#include "publish/WebNames.h"
 #include "publish/dialogs/WebsiteWizard.h"
 #include "support/MessageBoxes.h"
 
@@ -80,7 +84,7 @@ CDlgPublishWebPage::CDlgPublishWebPage(WebsiteList& list, bool& dontShowWizard, 
     Body()->addLayout(colourRow);
     AddOkCancelButtons();
 
-    connect(qobject_cast<QAbstractButton*>(GetDlgItem(this, kRelativeId)), &QAbstractButton::clicked, this, [this] {
+    OnCheckChanged(qobject_cast<QAbstractButton*>(GetDlgItem(this, kRelativeId)), this, [this] {
         UpdateData(true);
         UpdateEnabledStates();
     });
@@ -97,11 +101,11 @@ CDlgPublishWebPage::CDlgPublishWebPage(WebsiteList& list, bool& dontShowWizard, 
 }
 
 void CDlgPublishWebPage::DoDataExchange(DataExchange& dx) {
-    DDX_Text(dx, kFolderId, settings_.folder);
+    DDX_PathText(dx, kFolderId, settings_.folder);
     DDX_Text(dx, kHtmlNameId, settings_.htmlFileName);
     DDX_Text(dx, kSwfNameId, settings_.swfFileName);
-    DDX_Text(dx, kSwfSubFolderId, settings_.swfSubFolder);
-    DDX_Text(dx, kPhotoSubFolderId, settings_.photoSubFolder);
+    DDX_PathText(dx, kSwfSubFolderId, settings_.swfSubFolder);
+    DDX_PathText(dx, kPhotoSubFolderId, settings_.photoSubFolder);
     DDX_Check(dx, kRelativeId, settings_.makeReferencesRelative);
     DDX_Check(dx, kCopySwfId, settings_.copyToSwfSubFolder);
     DDX_Check(dx, kDontPublishHtmlId, settings_.dontPublishHtml);
@@ -205,6 +209,14 @@ void CDlgPublishWebPage::DeleteSelected() {
 
 void CDlgPublishWebPage::OnOK() {
     if (!UpdateData(true)) return;
+    for (const auto& [id, name] :
+         {std::pair{kHtmlNameId, &settings_.htmlFileName}, std::pair{kSwfNameId, &settings_.swfFileName}}) {
+        const std::wstring problem = WebFileNameProblem(*name);
+        if (problem.empty()) continue;
+        ErrorBoxF(L"%s", problem.c_str());
+        GetDlgItem(this, id)->setFocus();
+        return;
+    }
     if (sites_->currentIndex() >= 0) settings_.webSite = list_[std::size_t(sites_->currentIndex())].name;
     if (settings_.webSite.empty()) {
         ErrorBoxF(L"You must add a Web site or select one from the list to publish");

@@ -12,6 +12,7 @@
 #include "controls/buttons/XPButtons.h"
 #include "controls/dialogs/DialogControls.h"
 #include "controls/filedialog/FileDialog.h"
+#include "controls/filedialog/ProgramFileFilters.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/MessageBoxes.h"
 
@@ -23,8 +24,6 @@ constexpr TipEntry kTips[] = {
     {CDlgSPShowOptions::kBrowseIconId, 3473}, {CDlgSPShowOptions::kFilesId, 3474},
     {CDlgSPShowOptions::kAddFilesId, 3475},   {CDlgSPShowOptions::kRemoveFileId, 3476},
 };
-constexpr wchar_t kIconFilter[] = L"Icon Files (*.ico)\0*.ico\0";
-constexpr wchar_t kAllFilesFilter[] = L"All Files\0*.*\0";
 
 // A picture button named by its tool tip, reachable from the keyboard.
 TBButton24* AddImageButton(QWidget* parent, int id, int image, const QString& name) {
@@ -100,8 +99,8 @@ void CDlgSPShowOptions::OnInitDialog() {
 void CDlgSPShowOptions::DoDataExchange(DataExchange& dx) {
     DDX_Check(dx, kFullScreenId, working_.fullScreen);
     DDX_Check(dx, kCustomIconId, working_.customIcon);
-    DDX_Text(dx, kIconPathId, working_.iconPath);
-    DDX_LBStrings(dx, kFilesId, working_.additionalFiles);
+    DDX_PathText(dx, kIconPathId, working_.iconPath);
+    DDX_LBPaths(dx, kFilesId, working_.additionalFiles);
     DDX_Check(dx, kCloseAtEndId, working_.closeAtEnd);
 }
 
@@ -109,7 +108,7 @@ void CDlgSPShowOptions::OnBrowseIcon() {
     UpdateData(true);
     std::wstring path = working_.iconPath;
     FileDialog dialog(L"", this);
-    if (!dialog.GetOpenPath(path, kIconFilter)) return;
+    if (!dialog.GetOpenPath(path, kIconFileFilter)) return;
     working_.iconPath = path;
     working_.customIcon = true;
     UpdateData(false);

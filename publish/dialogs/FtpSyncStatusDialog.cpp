@@ -10,6 +10,9 @@
 
 namespace {
 
+constexpr int kRefusedGroupId = 1234;
+constexpr int kRefusedListId = 1181;
+
 QListWidget* NameList(const std::vector<std::wstring>& names, int id, QWidget* parent) {
     auto* list = new QListWidget(parent);
     SetControlId(list, id);
@@ -48,6 +51,11 @@ CDlgFtpSyncStatus::CDlgFtpSyncStatus(SyncChoice& choice, QWidget* parent) : QDia
     obsoleteGroup_ = Group("These files are no longer needed and will be deleted", 1232, obsoleteList_,
                            dontDelete_, this);
     layout->addWidget(obsoleteGroup_);
+    // Names from the server's list that the publish will not touch; only when there are some.
+    if (!choice.refused.empty())
+        layout->addWidget(
+            Group("These names from the server's list lie outside the folder and will not be deleted",
+                  kRefusedGroupId, NameList(choice.refused, kRefusedListId, this), nullptr, this));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

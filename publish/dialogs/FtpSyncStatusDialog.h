@@ -1,6 +1,7 @@
 #pragma once
 // "Sync Status": which files an FTP publish will upload, which are up to date and which it
-// will delete; the user may copy everything anyway or keep the obsolete files.
+// will delete; the user may copy everything anyway or keep the obsolete files. Names from the
+// server's list that it refuses to delete are shown apart (group 1234, list 1181).
 
 #include <QDialog>
 

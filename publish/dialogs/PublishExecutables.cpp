@@ -1,6 +1,7 @@
 #include "publish/dialogs/PublishExecutables.h"
 
 #include "controls/filedialog/FileDialog.h"
+#include "controls/filedialog/ProgramFileFilters.h"
 #include "document/TrevoltDoc.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "publish/AutoPlayCd.h"
@@ -10,18 +11,11 @@
 #include "publish/dialogs/DlgSPShowOptions.h"
 #include "support/PathName.h"
 
-namespace {
-
-constexpr wchar_t kSelfPlayingFilter[] = L"Self-Playing Slide Show files (*.exe)\0*.exe\0";
-constexpr wchar_t kScreenSaverFilter[] = L"Self-installing Screen Saver Files (*.exe)\0*.exe\0";
-
-}  // namespace
-
 void RunPublishSelfPlayingShow(QWidget* owner, CTrevoltDoc& document, std::wstring& publishFolder,
                                BuildObserver& observer) {
     std::wstring path = ProposeSelfPlayingName(document);
     FileDialog save(L"Publish Self Playing Slide Show", publishFolder, owner);
-    if (!save.GetSavePath(path, kSelfPlayingFilter, L"exe")) return;
+    if (!save.GetSavePath(path, kSelfPlayingFileFilter, L"exe")) return;
     SelfPlayingOptions options;
     CDlgSPShowOptions dialog(options, owner);
     if (dialog.DoModal() != IDOK) return;
@@ -36,7 +30,7 @@ void RunPublishScreenSaver(QWidget* owner, CTrevoltDoc& document, BuildObserver&
     if (dialog.DoModal() != IDOK) return;
     std::wstring path = ProposeScreenSaverFileName(options);
     FileDialog save(L"Publish Screen Saver", owner);
-    if (!save.GetSavePath(path, kScreenSaverFilter, L"exe")) return;
+    if (!save.GetSavePath(path, kScreenSaverFileFilter, L"exe")) return;
     DialogPublishUi ui(owner, &observer);
     PublishScreenSaver(document, options, path, observer, ui);
 }

@@ -1,25 +1,20 @@
 #include "publish/dialogs/PublishVideoCommand.h"
 
 #include "controls/filedialog/FileDialog.h"
+#include "controls/filedialog/ProgramFileFilters.h"
 #include "document/TrevoltDoc.h"
 #include "publish/video/AviExport.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
-namespace {
-
-constexpr wchar_t kWmvFilter[] = L"Windows Media Files (*.wmv)\0*.wmv\0";
-constexpr wchar_t kAviFilter[] = L"AVI Files (*.avi)\0*.avi\0";
-
-}  // namespace
-
 std::optional<VideoResult> ExportChosenVideo(QWidget* owner, CTrevoltDoc& document, const VideoChoice& choice,
                                              std::wstring& videoFolder, BuildObserver& observer) {
     const bool avi = choice.format == 1;
     PathName path(PathName(document.GetPathName()).GetTitle());
     FileDialog dialog(L"Save Video As...", videoFolder, owner);
-    if (!dialog.SaveFile(path, avi ? kAviFilter : kWmvFilter, avi ? L"avi" : L"wmv")) return std::nullopt;
+    if (!dialog.SaveFile(path, avi ? kAviFileFilter : kWmvFileFilter, avi ? L"avi" : L"wmv"))
+        return std::nullopt;
     // Both exporters write under a name of their own and leave nothing at the path on failure.
     const VideoResult result =
         avi ? ExportVideoAVI(document, choice.avi, path.GetPath(), choice.titleSafe, observer)

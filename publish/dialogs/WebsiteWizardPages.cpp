@@ -275,7 +275,9 @@ CDlgWebsiteWiz10::CDlgWebsiteWiz10(CWebsiteWizard& wizard)
     Connect(browse, this, [this] { OnBrowse(); });
 }
 
-void CDlgWebsiteWiz10::DoDataExchange(DataExchange& dx) { DDX_Text(dx, kFolderId, Definition().publishFolder); }
+void CDlgWebsiteWiz10::DoDataExchange(DataExchange& dx) {
+    DDX_PathText(dx, kFolderId, Definition().publishFolder);
+}
 
 int CDlgWebsiteWiz10::OnWizardNext() { return CDlgWebsiteWiz6::kTemplateId; }
 

@@ -1,6 +1,7 @@
 // Fuzz entry point of the synchronisation-list reader: a ".syc" file from the server reads
 // into entries or ends in an exception of our family, never in a crash or a huge allocation;
-// the remote paths it gives go through the deletion check as publishing does.
+// the remote paths it gives go through the deletion check and the escaping for the sync
+// question as publishing does.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "publish/FtpSyncList.h"
+#include "publish/WebNames.h"
 #include "support/Exceptions.h"
 #include "support/PathName.h"
 
@@ -27,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!list.entries.empty()) __builtin_trap();  // a failed read keeps the list as it was
         return 0;
     }
-    for (const FtpSyncEntry& entry : list.entries) (void)IsRemotePathInside(entry.remotePath, L"site/");
+    for (const FtpSyncEntry& entry : list.entries) {
+        if (!IsRemotePathInside(entry.remotePath, L"site/") &&
+            EscapeControlCharacters(entry.remotePath).find_first_of(L"\r\n") != std::wstring::npos)
+            __builtin_trap();  // a refused name is shown on one line
+    }
     return 0;
 }

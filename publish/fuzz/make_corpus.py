@@ -4,7 +4,8 @@
 The synchronisation-list reader (".syc"): lists as publishing writes them (u32 version, u32
 count, then per entry the local path, u64 local time, the remote path and u64 remote time,
 strings in the class library's archive form), an empty one, and one of an earlier kind that
-still held local paths, some narrow.
+still held local paths, some narrow, and one from a hostile server (names outside the folder,
+absolute, with line breaks).
 
 The movie check (".swf"): small movies uncompressed, zlib- and LZMA-compressed (the last
 with stand-in data), and a private text that begins with "FWS", which is no movie."""
@@ -66,6 +67,12 @@ def main():
             (wide("C:\\Shows\\Sommer.swf"), 1, wide("site/Sommer.swf"), 2),
             (narrow("C:\\Shows\\Café.htm"), 3, narrow("site/Café.htm"), 4),
         ], version=0),
+        "hostile-names.syc": sync_list([
+            (empty, 1, wide("../victim.txt"), 1),
+            (empty, 1, wide("/etc/passwd"), 1),
+            (empty, 1, wide("site/x\r\nDELE index.htm"), 1),
+            (empty, 1, wide("site/old.jpg"), 1),
+        ]),
     }
     seeds.update({
         "movie.swf": movie(),

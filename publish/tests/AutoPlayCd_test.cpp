@@ -135,7 +135,7 @@ TEST_F(AutoPlayCd, TheFolderIsCheckedBeforeTheOptions) {
         {{"AutoRun.inf", "slideshow.exe", "slideshow.ico"}, {Answer::kYes}, true, {replace}},
         {{"slideshow.exe"}, {Answer::kNo}, false, {replace}},
         // Another letter case is another file.
-        {{"autorun.inf"}, {Answer::kNo}, true, {others + L"1 other files."}},
+        {{"autorun.inf"}, {Answer::kNo}, true, {others + L"1 other file."}},
         {{"AutoRun.inf", "a.txt", "sub/b.txt"},
          {Answer::kYes, Answer::kCancel},
          true,

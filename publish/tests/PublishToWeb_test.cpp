@@ -10,6 +10,7 @@
 #include "imaging/jpeg/JpegBmp.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/render/SlideBitmap.h"
+#include "publish/FtpSyncList.h"
 #include "publish/PublishWeb.h"
 #include "publish/Upload.h"
 #include "publish/tests/StandInWebPlayer.h"
@@ -230,4 +231,38 @@ TEST_F(PublishToServer, UploadShowsRateOnlyOverTenPollsAndDoesNotCountMissingFil
     ASSERT_EQ(view.errors.size(), 1u);
     EXPECT_NE(view.errors[0].find(L"gone.bin"), std::wstring::npos);
     EXPECT_EQ(fs::file_size(dir_ / "root" / "big.bin"), data.size());
+}
+
+// The old list comes from the server: names outside the folder, absolute ones and ones with
+// line breaks are shown refused (escaped) and never deleted; only what will be deleted is
+// listed as such.
+TEST_F(PublishToServer, ServerListNamesOutsideTheFolderAreShownRefusedAndNeverDeleted) {
+    StartServer();
+    std::ofstream(dir_ / "victim.txt") << "outside";
+    std::ofstream(dir_ / "root" / "old.jpg") << "obsolete";
+    FtpSyncList planted;
+    for (const wchar_t* name : {L"../victim.txt", L"/abs.txt", L"x\r\nDELE show.htm", L"old.jpg"})
+        planted.entries.push_back({L"", 1, name, 1});
+    planted.Save(Utf8ToWide((dir_ / "root" / "show.syc").string()));
+
+    CTrevoltDoc document;
+    MakeShow(document);
+    struct ListingUi : AgreeingUi {
+        bool ConfirmSync(SyncChoice& choice) override {
+            seen = choice;
+            return true;
+        }
+        SyncChoice seen;
+    } ui;
+    BuildObserver build;
+    PublishReport report;
+    ASSERT_TRUE(PublishToWeb(Site(), document.GetShowProperties().web, document, L"t", build, ui, report));
+    EXPECT_TRUE(report.completed) << WideToUtf8(report.error);
+    EXPECT_EQ(ui.seen.obsolete, std::vector<std::wstring>{L"old.jpg"});
+    EXPECT_EQ(ui.seen.refused,
+              (std::vector<std::wstring>{L"../victim.txt", L"/abs.txt", L"x\\x0D\\x0ADELE show.htm"}));
+    EXPECT_EQ(report.deleted, std::vector<std::wstring>{L"old.jpg"});
+    EXPECT_FALSE(fs::exists(dir_ / "root" / "old.jpg"));
+    EXPECT_TRUE(fs::exists(dir_ / "victim.txt"));
+    EXPECT_TRUE(fs::exists(dir_ / "root" / "show.htm"));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "publish/WebNames.h"
+#include "support/StringConvert.h"
 
 TEST(WebNames, MakeWebNameReplacesEveryCharacterAServerOrPageWouldMisread) {
     const struct {
@@ -13,8 +14,33 @@ TEST(WebNames, MakeWebNameReplacesEveryCharacterAServerOrPageWouldMisread) {
         {L"it's Tom & Jerry.swf", L"it_s_Tom___Jerry.swf"},
         {L"plain-name_1.2.swf", L"plain-name_1.2.swf"},
         {L"Grüße.htm", L"Grüße.htm"},
+        {L"a\nb\r\x7F.htm", L"a_b__.htm"},
     };
     for (const auto& c : cases) EXPECT_EQ(MakeWebName(c.name), c.web) << c.name;
+}
+
+TEST(WebNames, NamesThatCannotNameAFileAreRefusedAndShownEscaped) {
+    const struct {
+        std::wstring name;
+        const wchar_t* shown;  // empty when the name passes
+    } cases[] = {
+        {L"show.htm", L""},
+        {L"...", L""},
+        {L".", L"\".\""},
+        {L"..", L"\"..\""},
+        {L"a\r\nb.htm", L"\"a\\x0D\\x0Ab.htm\""},
+        {std::wstring(L"a\0b", 3), L"\"a\\x00b\""},
+        {L"a\u2028b", L"\"a\\u2028b\""},
+    };
+    for (const auto& c : cases) {
+        const std::wstring problem = WebFileNameProblem(c.name);
+        if (!*c.shown) {
+            EXPECT_TRUE(problem.empty()) << problem.size();
+            continue;
+        }
+        EXPECT_EQ(problem.rfind(std::wstring(L"The file name ") + c.shown + L" cannot be used", 0), 0u)
+            << WideToUtf8(problem);
+    }
 }
 
 TEST(WebNames, NormalizeSeparatorsTrimsAndJoinsRunsOfSeparators) {
@@ -47,4 +73,6 @@ TEST(WebNames, OverwriteQuestionListsTwentyTwoNamesAndCountsTheRest) {
     const std::wstring text = FormatOverwriteQuestion(L"M", names);
     EXPECT_NE(text.find(L"\nf22\n\t3 more files...\n\n\nOverwrite?"), std::wstring::npos) << text;
     EXPECT_EQ(text.find(L"f23"), std::wstring::npos);
+    names.resize(23);
+    EXPECT_NE(FormatOverwriteQuestion(L"M", names).find(L"\nf22\n\t1 more file...\n"), std::wstring::npos);
 }

@@ -272,7 +272,7 @@ std::wstring AviErrorText(std::int32_t code) {
             return L"According to the registry, the type of file specified in AVIFileOpen does not have a "
                    L"handler to process it.";
         case 0x80044065:
-            return L"An usupported format or feature was attempted.";
+            return L"An unsupported format or feature was attempted.";
         case 0x80044066:
             return L"An unrecognized format was requested.";
         case 0x80044067:

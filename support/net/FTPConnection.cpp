@@ -6,6 +6,7 @@
 
 #include "platform/archive/CArchive.h"
 #include "platform/inet/FtpSession.h"
+#include "platform/ReadableFile.h"
 #include "platform/Win32Error.h"
 #include "support/Exceptions.h"
 #include "support/PathName.h"
@@ -31,9 +32,10 @@ void Record(const inet::Error& e) {
     SetLastError(e.Code());
 }
 
+// The failure in the network layer's words (what the server did), after the leading text.
 [[noreturn]] void ThrowInet(const inet::Error& e, const wchar_t* leading, const char* function, int line) {
     Record(e);
-    throw win32_inet_exception(leading, function, __FILE__, line);
+    throw win32_inet_exception(leading, Utf8ToWide(e.what()), e.Code(), function, __FILE__, line);
 }
 
 [[noreturn]] void ThrowLocal(const std::wstring& path, const char* function, int line) {
@@ -41,6 +43,16 @@ void Record(const inet::Error& e) {
     std::wstring message = path + L": ";
     AppendSystemErrorText(message, GetLastError());
     throw win32_exception(message, function, __FILE__, line);
+}
+
+// The local file to upload, opened as every named file is read; null with errno set.
+std::FILE* OpenLocalFile(const std::wstring& path) {
+    platform::ReadableFile file;
+    if (const int error = file.Open(NativePath(path))) {
+        errno = error;
+        return nullptr;
+    }
+    return file.ReleaseToStdio();
 }
 
 void FileTimeFromUnix(std::int64_t seconds, FILETIME& out) {
@@ -205,8 +217,7 @@ void FTPConnection::GetFile(const std::wstring& remoteName, const std::wstring& 
 
 void FTPConnection::PutFile(const std::wstring& localPath, const std::wstring& remoteName) {
     CheckConnected("FTPConnection::PutFile");
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(NativePath(localPath).c_str(), "rb"),
-                                                       &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenLocalFile(localPath), &std::fclose);
     if (!in) ThrowLocal(localPath, "FTPConnection::PutFile", __LINE__);
     try {
         std::unique_ptr<inet::FtpUpload> upload = session_->OpenUpload(Resolve(remoteName));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/ReadableFile.h"
 #include "support/Exceptions.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
@@ -89,8 +90,10 @@ DWORD FTPTransferThread::Run() {
             currentFile_ = job.remoteName;
         }
         try {
-            std::unique_ptr<std::FILE, int (*)(std::FILE*)> local(
-                std::fopen(NativePath(job.localPath).c_str(), "rb"), &std::fclose);
+            platform::ReadableFile file;
+            if (const int error = file.Open(NativePath(job.localPath)))
+                throw LocalFileError(NativePath(job.localPath) + ": " + platform::OpenErrorText(error));
+            std::unique_ptr<std::FILE, int (*)(std::FILE*)> local(file.ReleaseToStdio(), &std::fclose);
             if (!local) throw LocalFileError(NativePath(job.localPath) + ": " + std::strerror(errno));
             RemoteFileRef remote = connection_.OpenFile(job.remoteName, true);
             std::vector<BYTE> block(kBlock);

@@ -33,11 +33,29 @@ TEST(Win32Exceptions, SystemErrorTextBuiltOnceAndShared) {
     EXPECT_EQ(error.what(), first);
 }
 
-TEST(Win32Exceptions, InetErrorsWithoutSystemText) {
-    SetLastError(ERROR_INTERNET_CANNOT_CONNECT);
-    win32_inet_exception e(L"FTP error: ", VEX_WHERE("T::F"));
-    EXPECT_STREQ(e.what(), "FTP error: win32 error 12029");
-    EXPECT_EQ(e.GetErrorCode(), 12029u);
+TEST(Win32Exceptions, InetErrorsReadAsSentencesAfterTheirLeadingText) {
+    const struct {
+        const wchar_t* leading;
+        DWORD code;
+        const char* message;
+    } cases[] = {
+        {L"FTP error: ", ERROR_INTERNET_CANNOT_CONNECT,
+         "FTP error: A connection with the server could not be established.\n"},
+        {L"Error listing ftp files", ERROR_INTERNET_CONNECTION_ABORTED,
+         "Error listing ftp files: The server closed the connection.\n"},
+        {L"Closing:", ERROR_INTERNET_TIMEOUT, "Closing: The operation timed out.\n"},
+    };
+    for (const auto& c : cases) {
+        SetLastError(c.code);
+        win32_inet_exception e(c.leading, VEX_WHERE("T::F"));
+        EXPECT_STREQ(e.what(), c.message);
+        EXPECT_EQ(e.GetErrorCode(), c.code);
+    }
+    // The network layer's own words keep the code callers test.
+    win32_inet_exception own(L"Error listing ftp files", L"The server sent a listing of more than 64 MB.",
+                             12171, VEX_WHERE("T::F"));
+    EXPECT_STREQ(own.what(), "Error listing ftp files: The server sent a listing of more than 64 MB.");
+    EXPECT_EQ(own.GetErrorCode(), 12171u);
 }
 
 TEST(Win32Exceptions, InetExtendedErrorCarriesServerReply) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <QDir>
+
 #include "support/AppPaths.h"
 
 namespace {
@@ -73,7 +77,9 @@ TEST(PathName, SplitPathAndTextHelpers) {
     } cases[] = {{L"C:\\x\\file.name.txt", L"C:\\x", L"file.name", L"txt"},
                  {L"noext", L"", L"noext", L""},
                  {L"C:\\a.b\\file", L"C:\\a.b", L"", L"b\\file"},
-                 {L"notes.", L"", L"notes", L""}};
+                 {L"notes.", L"", L"notes", L""},
+                 {L"/tmp/shows/circle.jpg", L"/tmp/shows", L"circle", L"jpg"},
+                 {L"/tmp\\mixed/name.png", L"/tmp\\mixed", L"name", L"png"}};
     for (const auto& c : cases) {
         std::wstring folder = L"?", title = L"?", extension = L"?";
         SplitPath(c.path, folder, title, extension);
@@ -87,6 +93,49 @@ TEST(PathName, SplitPathAndTextHelpers) {
     EXPECT_EQ(GetFirstPathComponent(L"host"), L"host");
     EXPECT_EQ(NativePath(L"\\tmp\\Caf\u00e9\\a.jpg"), "/tmp/Caf\xc3\xa9/a.jpg");
     EXPECT_EQ(FromNativePath("/tmp/Caf\xc3\xa9"), L"\\tmp\\Caf\u00e9");
+}
+
+// One path in each form the program meets: as a show file or the program stores it
+// (backslashes), as trevolt-build and the file system write it ('/'), mixed, inside and
+// outside the home folder, a blank slide's name and a bare file name.
+TEST(PathName, ShownInTheDesktopsFormWithNamesSplitOnEitherSeparator) {
+    const char* savedHome = std::getenv("HOME");
+    const std::string previousHome = savedHome ? savedHome : "";
+    setenv("HOME", "/home/ada", 1);
+    ASSERT_EQ(QDir::homePath(), QStringLiteral("/home/ada"));
+    struct {
+        const wchar_t* path;
+        const wchar_t* shown;
+        const wchar_t* fromHome;
+        const wchar_t* fileName;
+        const wchar_t* shownFolder;
+    } cases[] = {
+        {L"\\tmp\\x\\pics2swf-circle.jpg", L"/tmp/x/pics2swf-circle.jpg", L"/tmp/x/pics2swf-circle.jpg",
+         L"pics2swf-circle.jpg", L"/tmp/x"},
+        {L"/tmp/x/pics2swf-circle.jpg", L"/tmp/x/pics2swf-circle.jpg", L"/tmp/x/pics2swf-circle.jpg",
+         L"pics2swf-circle.jpg", L"/tmp/x"},
+        {L"/tmp\\x/a.b\\c.png", L"/tmp/x/a.b/c.png", L"/tmp/x/a.b/c.png", L"c.png", L"/tmp/x/a.b"},
+        {L"\\home\\ada\\Pictures\\sea.jpg", L"/home/ada/Pictures/sea.jpg", L"~/Pictures/sea.jpg", L"sea.jpg",
+         L"/home/ada/Pictures"},
+        {L"/home/ada/show.trv", L"/home/ada/show.trv", L"~/show.trv", L"show.trv", L"/home/ada"},
+        {L"\\home\\ada", L"/home/ada", L"~", L"ada", L"/home"},
+        {L"/home/adam/y.jpg", L"/home/adam/y.jpg", L"/home/adam/y.jpg", L"y.jpg", L"/home/adam"},
+        {L"<Slide #3>", L"<Slide #3>", L"<Slide #3>", L"<Slide #3>", L""},
+        {L"photo.jpg", L"photo.jpg", L"photo.jpg", L"photo.jpg", L""},
+        {L"D:\\Pictures\\old.jpg", L"D:/Pictures/old.jpg", L"D:/Pictures/old.jpg", L"old.jpg",
+         L"D:/Pictures"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "path " << testing::PrintToString(std::wstring(c.path)));
+        EXPECT_EQ(DisplayPath(c.path), c.shown);
+        EXPECT_EQ(DisplayPathFromHome(c.path), c.fromHome);
+        EXPECT_EQ(PathName(c.path).GetFileName(), c.fileName);
+        EXPECT_EQ(DisplayPath(PathName(c.path).GetFolder()), c.shownFolder);
+    }
+    if (savedHome)
+        setenv("HOME", previousHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 }  // namespace

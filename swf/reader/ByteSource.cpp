@@ -1,11 +1,10 @@
 #include "swf/reader/ByteSource.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ReadableFile.h"
 #include "platform/win32_error.h"
 #include "support/StringConvert.h"
 #include "swf/ErrorSWF.h"
@@ -28,15 +27,17 @@ ByteSource::~ByteSource() = default;
 
 std::unique_ptr<ByteSource> ByteSource::FromFile(const std::wstring& path) {
     auto source = std::unique_ptr<ByteSource>(new ByteSource());
-    source->file_.reset(std::fopen(WideToUtf8(path).c_str(), "rb"));
-    struct stat info {};
-    if (source->file_ && fstat(fileno(source->file_.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
-        source->file_.reset();
-        errno = EISDIR;
+    platform::ReadableFile file;
+    int error = file.Open(WideToUtf8(path));
+    if (!error) {
+        source->file_.reset(file.ReleaseToStdio());
+        if (!source->file_) error = errno;
     }
-    if (!source->file_)
+    if (error) {
+        errno = error;
         throw ErrorSWF(L"File not found", SystemReason("swf::ByteSource::FromFile"),
                        VEX_WHERE("swf::SWFReader::Open"));
+    }
     return source;
 }
 

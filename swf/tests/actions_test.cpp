@@ -246,5 +246,143 @@ TEST(ActionList, IdiomsAndCopies) {
     EXPECT_EQ(List(original), "07 96 05 00 07 05 00 00 00");
 }
 
+TEST(ActionList, EveryPushType) {
+    FActionList list;
+    list.SetPoolStrings(false);
+    list.PushNull();
+    list.PushUndefined();
+    list.PushDouble(1.5);
+    list.PushPoolIndex(3);
+    list.PushPoolIndex(300);
+    list.PushString("a");
+    // One merged push: null, undefined, the double's high word first, both pool index forms,
+    // the string kept in its push.
+    EXPECT_EQ(List(list), "96 13 00 02 03 06 00 00 F8 3F 00 00 00 00 08 03 09 2C 01 00 61 00");
+}
+
+TEST(ActionList, GenericAndRawActions) {
+    FActionList list;
+    list.Action(kActionAdd2);
+    list.ActionRaw(kActionCall, {});
+    list.ActionRaw(kActionStrictMode, {1});
+    list.ActionGotoFrame2(false, 2);
+    list.ActionConstantPool({"x"});
+    EXPECT_EQ(List(list), "47 9E 00 00 89 01 00 01 9F 03 00 02 02 00 88 04 00 01 00 78 00");
+    EXPECT_THROW(list.ActionRaw(kActionAdd2, {}), ErrorSWF);
+}
+
+TEST(ActionList, LabelledRecords) {
+    struct Case {
+        const char* name;
+        void (*build)(FActionList&);
+        const char* bytes;
+    } cases[] = {
+        {"forward and backward jumps",
+         [](FActionList& l) {
+             const int top = l.NewLabel(), end = l.NewLabel();
+             l.Label(top);
+             l.PushBool(true);
+             l.If(end);
+             l.Jump(top);
+             l.Label(end);
+         },
+         // push true; if +5 (over the jump); jump -15 (to the push)
+         "96 02 00 05 01 9D 02 00 05 00 99 02 00 F1 FF"},
+        {"function body up to its label, crossed by a jump",
+         [](FActionList& l) {
+             const int skip = l.NewLabel(), end = l.NewLabel();
+             l.Jump(skip);
+             l.ActionDefineFunction("f", {"a"}, end);
+             l.ActionReturn();
+             l.Label(end);
+             l.Label(skip);
+         },
+         "99 02 00 0C 00 9B 08 00 66 00 01 00 61 00 01 00 3E"},
+        {"define function 2",
+         [](FActionList& l) {
+             const int end = l.NewLabel();
+             l.ActionDefineFunction2("", 3, kPreloadThis | kSuppressArguments, {{2, "a"}, {0, "b"}}, end);
+             l.PushRegister(2);
+             l.ActionReturn();
+             l.Label(end);
+         },
+         "8E 0E 00 00 02 00 03 09 00 02 61 00 00 62 00 06 00 96 02 00 04 02 3E"},
+        {"with",
+         [](FActionList& l) {
+             const int end = l.NewLabel();
+             l.ActionWith(end);
+             l.ActionPlay();
+             l.Label(end);
+         },
+         "94 02 00 01 00 06"},
+        {"try, catch into a variable, finally",
+         [](FActionList& l) {
+             FTryBlocks b;
+             b.hasCatch = b.hasFinally = true;
+             b.catchName = "e";
+             b.catchLabel = l.NewLabel();
+             b.finallyLabel = l.NewLabel();
+             b.endLabel = l.NewLabel();
+             l.ActionTry(b);
+             l.ActionPlay();
+             l.Label(b.catchLabel);
+             l.ActionStop();
+             l.ActionStop();
+             l.Label(b.finallyLabel);
+             l.Label(b.endLabel);
+         },
+         "8F 09 00 03 01 00 02 00 00 00 65 00 06 07 07"},
+        {"try, catch into a register",
+         [](FActionList& l) {
+             FTryBlocks b;
+             b.hasCatch = b.catchInRegister = true;
+             b.catchRegister = 1;
+             b.catchLabel = l.NewLabel();
+             b.finallyLabel = b.endLabel = l.NewLabel();
+             l.ActionTry(b);
+             l.Label(b.catchLabel);
+             l.ActionStop();
+             l.Label(b.endLabel);
+         },
+         "8F 08 00 05 00 00 01 00 00 00 01 07"},
+        {"wait for frame skips actions, not bytes",
+         [](FActionList& l) {
+             const int a = l.NewLabel(), b = l.NewLabel();
+             l.ActionWaitForFrame(4, a);
+             l.PushInt(1);
+             l.Action(kActionTrace);
+             l.Label(a);
+             l.ActionWaitForFrame2(b);
+             l.Label(b);
+         },
+         "8A 03 00 04 00 02 96 05 00 07 01 00 00 00 26 8D 01 00 00"},
+    };
+    for (const Case& c : cases) {
+        FActionList list;
+        c.build(list);
+        EXPECT_EQ(List(list), c.bytes) << c.name;
+        FActionList copy(list);
+        EXPECT_EQ(List(copy), c.bytes) << c.name << " (copy)";
+    }
+}
+
+TEST(ActionList, MisplacedLabelsThrow) {
+    FActionList unplaced;
+    unplaced.Jump(unplaced.NewLabel());
+    EXPECT_THROW(List(unplaced), ErrorSWF);
+    FActionList twice;
+    const int label = twice.NewLabel();
+    twice.Label(label);
+    twice.Label(label);
+    twice.Jump(label);
+    EXPECT_THROW(List(twice), ErrorSWF);
+    FActionList far;
+    const int end = far.NewLabel();
+    far.Jump(end);
+    for (int i = 0; i < 40000; ++i) far.ActionPlay();
+    far.Label(end);
+    EXPECT_THROW(List(far), ErrorSWF);
+}
+
 }  // namespace
 }  // namespace swf

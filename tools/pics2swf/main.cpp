@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "imaging/jpeg/IppJpegD.h"
+#include "platform/ReadableFile.h"
 #include "support/StringConvert.h"
 #include "swf/Bitmaps.h"
 #include "swf/Button.h"
@@ -151,15 +152,13 @@ struct Picture {
 };
 
 std::vector<std::uint8_t> ReadWhole(const std::string& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error("cannot open " + path);
-    const std::streamoff length = in.tellg();
-    if (length <= 0 || static_cast<std::uint64_t>(length) > limit)
+    platform::ReadableFile in;
+    if (const int error = in.Open(path))
+        throw std::runtime_error("cannot open " + path + ": " + platform::OpenErrorText(error));
+    if (in.Size() == 0 || in.Size() > limit)
         throw std::runtime_error(path + ": empty or larger than " + std::to_string(limit >> 20) + " MB");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), length))
-        throw std::runtime_error("cannot read " + path);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.Size()));
+    if (in.ReadExactly(bytes.data(), bytes.size()) != 0) throw std::runtime_error("cannot read " + path);
     return bytes;
 }
 

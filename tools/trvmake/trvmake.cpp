@@ -2,13 +2,15 @@
 // has a "template" record). Fields left out keep their defaults, so tests can make shows
 // of any shape. The file is written under a temporary name and renamed into place.
 // trvmake JSON -o SHOW
-#include <QFile>
 #include <QJsonDocument>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "document/TrevoltDoc.h"
 #include "document/json/DocumentJson.h"
+#include "platform/ReadableFile.h"
 #include "support/Exceptions.h"
 
 int main(int argc, char** argv) {
@@ -17,13 +19,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        QFile input(QString::fromLocal8Bit(argv[1]));
-        if (!input.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "trvmake: cannot open %s\n", argv[1]);
+        platform::ReadableFile input;
+        QByteArray text;
+        int failure = input.Open(argv[1]);
+        if (!failure && input.Size() > std::uint64_t(std::numeric_limits<int>::max())) failure = EFBIG;
+        if (!failure) {
+            text.resize(qsizetype(input.Size()));
+            failure = input.ReadExactly(text.data(), std::size_t(text.size()));
+        }
+        if (failure) {
+            std::fprintf(stderr, "trvmake: cannot open %s: %s\n", argv[1],
+                         platform::OpenErrorText(failure).c_str());
             return 1;
         }
         QJsonParseError error;
-        const QJsonDocument parsed = QJsonDocument::fromJson(input.readAll(), &error);
+        const QJsonDocument parsed = QJsonDocument::fromJson(text, &error);
         if (parsed.isNull() || !parsed.isObject()) {
             std::fprintf(stderr, "trvmake: %s: not a JSON object: %s\n", argv[1],
                          error.errorString().toLocal8Bit().constData());

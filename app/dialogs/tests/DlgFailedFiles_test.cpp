@@ -34,11 +34,12 @@ TEST(DlgFailedFiles, NothingToShowOpensNoDialog) {
     EXPECT_EQ(close.Count(), 0);
 }
 
-// The same file twice keeps both entries with their own reasons; the first is selected.
+// The same file twice keeps both entries with their own reasons; the first is selected. Paths
+// kept in the program's form are listed as the desktop writes them.
 TEST(DlgFailedFiles, ListsEveryFailureWithItsReasonUnderTheProgramsTitle) {
     const std::vector<std::pair<std::wstring, std::wstring>> failures = {
         {L"/photos/beach.jpg", L"Not a JPEG file"},
-        {L"/photos/dunes.png", L"The file is truncated"},
+        {L"\\photos\\dunes.png", L"The file is truncated"},
         {L"/photos/beach.jpg", L"Access denied"},
     };
     QStringList names, reasons, titles;
@@ -62,7 +63,8 @@ TEST(DlgFailedFiles, ListsEveryFailureWithItsReasonUnderTheProgramsTitle) {
 
 TEST(DlgFailedFiles, ABuildsFailuresShowTheirExceptionsMessages) {
     const std::vector<file_exception> failures = {
-        file_exception(L"/show/sea.wav", verbose_exception(L"Unsupported sound format \u00e9", VEX_WHERE("test"))),
+        file_exception(L"\\show\\sea.wav",
+                       verbose_exception(L"Unsupported sound format \u00e9", VEX_WHERE("test"))),
     };
     QString name, reason;
     ModalAction look([&](QWidget* dialog) {

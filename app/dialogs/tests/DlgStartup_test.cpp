@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
 
 #include "controls/ControlId.h"
+#include "controls/tests/CheckToggles.h"
 #include "controls/dialogs/ContextHelp.h"
 #include "controls/tests/ModalAction.h"
 #include "platform/msgbox/MessageBoxHook.h"
+#include "support/PathName.h"
 
 namespace {
 
@@ -44,12 +47,24 @@ TEST(DlgStartup, ListsMoreFilesThenTheRecentFiles) {
          {L"/shows/here/trip.trv", L"", L"/shows/gone/missing.trv", L"/shows/here/sub/deep.trv"},
          false,
          {"More files...", "trip.trv", "/shows/gone/missing.trv", "/shows/here/sub/deep.trv"}},
+        {"files in the program's form",
+         {L"\\shows\\here\\trip.trv", L"\\shows\\gone\\missing.trv", L"\\shows\\here\\sub\\deep.trv"},
+         false,
+         {"More files...", "trip.trv", "/shows/gone/missing.trv", "/shows/here/sub/deep.trv"}},
     };
     for (const auto& c : cases) {
         Dlg dialog(c.noList ? nullptr : &c.recent, nullptr, L"/shows/here");
         dialog.show();
         EXPECT_EQ(Entries(&dialog), c.expected) << c.what;
         EXPECT_EQ(dialog.windowTitle(), "Start a Slide Show");
+    }
+    // A show in the home folder is listed from "~", as the File menu lists it.
+    const QString home = QDir::homePath();
+    if (home != QStringLiteral("/")) {
+        const std::vector<std::wstring> recent = {FromNativePath((home + "/shows/trip.trv").toStdString())};
+        Dlg dialog(&recent, nullptr, L"/elsewhere");
+        dialog.show();
+        EXPECT_EQ(Entries(&dialog), QStringList({"More files...", "~/shows/trip.trv"}));
     }
 }
 
@@ -76,6 +91,19 @@ TEST(DlgStartup, TheListIsUsableOnlyWhileOpeningAnExistingShow) {
         QTest::mouseClick(Button(&dialog, radio), Qt::LeftButton);
         EXPECT_EQ(List(&dialog)->isEnabled(), enabled) << radio;
     }
+}
+
+// A screen reader's toggle and the program's setChecked switch the list as a click does.
+TEST(DlgStartup, TheListFollowsTheChoiceHoweverItIsMade) {
+    static const std::vector<std::wstring> recent = {L"/a/one.trv"};
+    for (const auto& [radio, choice] : {std::pair{Dlg::kOpenShowId, 0}, std::pair{Dlg::kNewShowId, 2}})
+        ExpectTogglesActAsAClick("choice " + std::to_string(radio), radio, [choice = choice] {
+            auto dialog = std::make_shared<Dlg>(&recent, nullptr, L"/a");
+            dialog->choice = choice;
+            dialog->show();
+            return ToggleWindow{dialog, dialog.get(),
+                                [d = dialog.get()] { return EnabledStates(d, {Dlg::kListId}); }};
+        });
 }
 
 // What OK hands back: the choice, the check box and the entry picked; a double click in the

@@ -11,6 +11,7 @@
 #include <random>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,11 +150,13 @@ TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
         {good},
         {At("missing.jpg") + " -o " + At("d.swf")},
         {At("damaged.trv") + " -o " + At("d.swf")},
+        {At("fifo.trv") + " -o " + At("d.swf")},    // refused, not waited on for ever
         {good + " -o " + At("damaged.trv/d.swf")},  // a file where the folder should be
     };
     std::ofstream(dir_ / "damaged.trv") << "not a show";
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.trv").c_str(), 0600), 0);
     for (const auto& c : refused) {
-        EXPECT_EQ(RunBuild(c.args).status, 1) << c.args;
+        EXPECT_EQ(RunBuild(c.args, "timeout 120").status, 1) << c.args;
         EXPECT_FALSE(fs::exists(dir_ / "d.swf")) << c.args;
     }
 }
@@ -178,17 +181,21 @@ TEST_F(TrevoltBuild, ASoundThatCannotBeReadIsAFailedFile) {
                   ("/usr/bin/ffmpeg -v error -f lavfi -i sine=d=1 -c:a libvorbis " + At("song.ogg")).c_str()),
               0);
     std::ofstream(dir_ / "words.wav") << "not a sound";
+    // A FIFO is no sound file there is: refused at once, never waited on for a writer.
+    for (const char* fifo : {"fifo.mp3", "fifo.wav", "fifo.wma"})
+        ASSERT_EQ(::mkfifo((dir_ / fifo).c_str(), 0600), 0);
     struct Case {
         std::string name;
         QString reason;
     };
     const Case cases[] = {
-        {"missing.mp3", "does not exist"},
-        {"song.ogg", "format is not supported"},
-        {"words.wav", "format is incorrect"},
+        {"missing.mp3", "does not exist"},    {"song.ogg", "format is not supported"},
+        {"words.wav", "format is incorrect"}, {"fifo.mp3", "does not exist"},
+        {"fifo.wav", "does not exist"},       {"fifo.wma", "does not exist"},
     };
     for (const Case& c : cases) {
-        const Outcome built = RunBuild("--sound " + At(c.name) + " " + picture + " -o " + At("s.swf"));
+        const Outcome built =
+            RunBuild("--sound " + At(c.name) + " " + picture + " -o " + At("s.swf"), "timeout 120");
         EXPECT_EQ(built.status, 3) << c.name;
         const QJsonArray failed =
             QJsonDocument::fromJson(QByteArray::fromStdString(built.out)).object()["failed"].toArray();

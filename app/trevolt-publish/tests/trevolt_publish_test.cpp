@@ -160,6 +160,11 @@ TEST_F(TrevoltPublish, FolderGetsPageMovieAndScriptWithTheTitleAsInertText) {
     EXPECT_NE(page.find("'src','_script_alert(1)__script_____x_'"), std::string::npos);
 
     EXPECT_EQ(Publish("web " + Pics() + " --mode web -o x").status, 1);
+    const Outcome lineBreak =
+        Publish("web " + Pics() + " --title " + Quoted("a\nb") + " -o " + Quoted((dir_ / "broken").string()));
+    EXPECT_EQ(lineBreak.status, 1);
+    EXPECT_NE(lineBreak.err.find("may not hold control characters"), std::string::npos) << lineBreak.err;
+    EXPECT_FALSE(fs::exists(dir_ / "broken"));
     EXPECT_EQ(Publish("ftp " + Pics() + " --url http://h/ --www http://h").status, 1);
     EXPECT_EQ(Publish("upload " + Pics()).status, 1);
 }

@@ -2,19 +2,31 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QLabel>
 #include <unistd.h>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QUrl>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/view/SecondsSpinBox.h"
 #include "app/view/SlideEdit.h"
+#include "app/view/SlideListDelegate.h"
 #include "app/view/SlideListModel.h"
 #include "app/view/TrevoltView.h"
 #include "document/ListIcon.h"
+#include "imaging/jpeg/JpegBmp.h"
+#include "moviebuilder/render/SlideBitmap.h"
 #include "document/TrevoltDoc.h"
 #include "support/PathName.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,8 +35,12 @@ class ChoosingUi : public DocumentUi {
   public:
     std::wstring ChooseFolder(const std::wstring&) override { return folder; }
     std::vector<std::wstring> ChoosePictures(const std::wstring&, bool) override { return pictures; }
+    void ShowFailedFiles(const std::vector<std::pair<std::wstring, std::wstring>>& failures) override {
+        failureLists.push_back(failures);
+    }
     std::wstring folder;
     std::vector<std::wstring> pictures;
+    std::vector<std::vector<std::pair<std::wstring, std::wstring>>> failureLists;
 };
 
 class TrevoltViewTest : public ::testing::Test {
@@ -62,6 +78,24 @@ TEST_F(TrevoltViewTest, EmptyShow) {
     view.OnDeleteSlides();
     view.OnRotate(true);
     EXPECT_FALSE(doc.CanUndo());
+}
+
+// A left double click asks for the slide's properties; two quick right clicks (two context
+// menus) do not.
+TEST_F(TrevoltViewTest, OnlyALeftDoubleClickOpensTheProperties) {
+    AddBlankSlides(2);
+    CTrevoltView view(doc);
+    view.resize(600, 400);
+    view.show();
+    view.OnDocumentChanged();
+    view.SetFocusedItem(0);
+    QSignalSpy asked(&view, &CTrevoltView::slidePropertiesRequested);
+    const QPoint onFirst = view.visualRect(view.model()->index(0, 0)).center();
+    QTest::mouseDClick(view.viewport(), Qt::RightButton, {}, onFirst);
+    EXPECT_EQ(asked.count(), 0);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, onFirst);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.front().front().toInt(), 0);
 }
 
 TEST_F(TrevoltViewTest, ThumbnailSizeLimits) {
@@ -132,7 +166,6 @@ TEST_F(TrevoltViewTest, FocusAfterDeleting) {
 }
 
 TEST_F(TrevoltViewTest, FolderNamesANewShow) {
-    namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("view_test_" + std::to_string(getpid())) / "Holiday";
     fs::create_directories(folder);
     fs::copy_file(VIEW_TEST_PNG, folder / "a.png");
@@ -203,25 +236,88 @@ TEST_F(TrevoltViewTest, EditsOfOneFocusedSlideAreOneRecord) {
     EXPECT_EQ(bar.slide, 300);
     EXPECT_EQ(bar.transition, 50);
     EXPECT_EQ(transitionText.text(), QStringLiteral("for   0.5 sec."));
-    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_EQ(doc.GetUndoIndex(), -1);  // pending, not yet in the history
     view.SetFocusedItem(1);
-    ASSERT_TRUE(doc.CanUndo());
+    ASSERT_EQ(doc.GetUndoIndex(), 0);
     EXPECT_EQ(doc.GetUndoRecord()->GetLabel(), L"Slide properties");
     view.SetFocusedItem(2);  // no edit: no record
     EXPECT_EQ(doc.GetUndoIndex(), 0);
 
-    // The transition the slide has already opens no options and is no edit.
-    int optionsAsked = 0;
-    QObject::connect(&view, &CTrevoltView::transitionOptionsRequested, [&](int, QPoint) { ++optionsAsked; });
+    // The transition the slide has already is no edit.
     const int same = transitions.currentIndex();
     emit transitions.activated(same);
-    EXPECT_EQ(optionsAsked, 0);
     EXPECT_FALSE(view.HasUnappliedEdits());
     emit transitions.activated(same == 3 ? 4 : 3);
-    EXPECT_EQ(optionsAsked, 1);
     EXPECT_TRUE(view.HasUnappliedEdits());
+    // Undo takes back the pending edit first, then the one recorded before it.
+    doc.Undo();
+    EXPECT_EQ(GetTransitionIndex(doc.GetSlide(2).GetTransition()), same);
+    EXPECT_EQ(doc.GetSlide(0).GetDuration(), 3000);
     doc.Undo();
     EXPECT_NE(doc.GetSlide(0).GetDuration(), 3000);
+}
+
+TEST_F(TrevoltViewTest, APendingSlideBarEditIsRecordedBeforeAnythingElseTheDocumentDoes) {
+    AddBlankSlides(3);
+    const int original = doc.GetSlide(0).GetDuration();
+    const auto edited = [&] { return doc.GetSlide(0).GetDuration() == 2500; };
+    const std::filesystem::path saved = std::filesystem::temp_directory_path() / "pending_edit_test.trv";
+    struct Case {
+        const char* what;
+        std::function<void(CTrevoltView&)> after;  // what follows the edit
+        int undos;                                 // Undo steps that take the edit back
+    } cases[] = {
+        {"undo at once", [](CTrevoltView&) {}, 1},
+        {"another slide focused", [](CTrevoltView& v) { v.SetFocusedItem(1); }, 1},
+        {"saved", [&](CTrevoltView&) { doc.SaveShow(FromNativePath(saved.string())); }, 1},
+        // A change recorded later is undone first, the edit after it.
+        {"slide turned",
+         [&](CTrevoltView& v) {
+             v.SyncSelectionFromList();
+             doc.RotateSelectedSlides(true);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTrevoltView view(doc);
+        view.SetFocusedItem(0);
+        view.selectionModel()->select(view.Model().index(0), QItemSelectionModel::ClearAndSelect);
+        const int undoBefore = doc.GetUndoIndex();
+        view.SetSlideBarTime(false, 250);
+        ASSERT_TRUE(edited());
+        ASSERT_TRUE(doc.CanUndo());
+        EXPECT_EQ(doc.GetUndoRecord()->GetLabel(), L"Slide properties");
+        c.after(view);
+        for (int i = 0; i < c.undos; ++i) doc.Undo();
+        EXPECT_EQ(doc.GetSlide(0).GetDuration(), original);
+        EXPECT_EQ(doc.GetUndoIndex(), undoBefore);
+        // The redo stays when the focus moves on, and brings the edit back.
+        view.SetFocusedItem(2);
+        ASSERT_TRUE(doc.CanRedo());
+        for (int i = 0; i < c.undos; ++i) doc.Redo();
+        EXPECT_TRUE(edited());
+        for (int i = 0; i < c.undos; ++i) doc.Undo();
+    }
+    std::filesystem::remove(saved);
+}
+
+TEST_F(TrevoltViewTest, APendingEditKeepsTheSlideAsItWasJustBeforeTheEdit) {
+    AddBlankSlides(2);
+    CTrevoltView view(doc);
+    view.SetFocusedItem(0);
+    view.selectionModel()->select(view.Model().index(0), QItemSelectionModel::ClearAndSelect);
+    view.SyncSelectionFromList();
+    const int original = doc.GetSlide(0).GetDuration();
+    // Turned while it has the focus, then timed in the slide bar.
+    doc.RotateSelectedSlides(true);
+    view.SetSlideBarTime(false, 250);
+    view.SetFocusedItem(1);
+    doc.Undo();  // the time
+    EXPECT_EQ(doc.GetSlide(0).GetDuration(), original);
+    EXPECT_EQ(doc.GetSlide(0).picture.rotation, 1);
+    doc.Undo();  // the turn
+    EXPECT_EQ(doc.GetSlide(0).picture.rotation, 0);
 }
 
 TEST_F(TrevoltViewTest, StripFollowsTheFocusedRowOfTheDetailedList) {
@@ -268,4 +364,135 @@ TEST_F(TrevoltViewTest, SorterDrawsTheSelectedFrameAndTheFlag) {
     EXPECT_TRUE(red);
 }
 
+// The row texts of slides whose shows keep their paths in either form: the name and the
+// folder as the desktop writes them, and "second" for one.
+TEST_F(TrevoltViewTest, RowsShowNameAndFolderInTheDesktopsForm) {
+    const struct {
+        const wchar_t* path;
+        int durationMs;
+        const char* caption;
+        const char* folder;
+        const char* timing;
+    } cases[] = {
+        {L"\\tmp\\trip\\pics2swf-circle.jpg", 1000, "1. pics2swf-circle.jpg", "/tmp/trip",
+         "Show for 1 second"},
+        {L"/tmp/trip/pics2swf-circle.jpg", 2500, "2. pics2swf-circle.jpg", "/tmp/trip",
+         "Show for 2.5 seconds"},
+        {L"/tmp\\mixed/x.png", 0, "3. x.png", "/tmp/mixed", "Show for 0 seconds"},
+        {L"x.png", 60000, "4. x.png", "", "Show for 60 seconds"},
+    };
+    for (const auto& c : cases) {
+        auto slide = std::make_unique<SlideRecord>();
+        slide->picture.pictureLess = false;
+        slide->picture.path = c.path;
+        slide->SetDuration(c.durationMs);
+        doc.InsertSlide(std::move(slide), doc.GetSlideCount());
+    }
+    CTrevoltView view(doc);
+    view.OnDocumentChanged();
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        const auto& c = cases[row];
+        SCOPED_TRACE(c.caption);
+        const SlideRecord& slide = doc.GetSlide(row);
+        EXPECT_EQ(view.Model().data(view.Model().index(row, 0), Qt::DisplayRole).toString(),
+                  QString::fromUtf8(c.caption));
+        EXPECT_EQ(SlideListDelegate::FolderLine(slide), QString::fromUtf8(c.folder));
+        EXPECT_EQ(SlideListDelegate::TimingLine(slide), QString::fromUtf8(c.timing));
+        EXPECT_EQ(slide.picture.path, c.path);
+    }
+}
+
+// The context menu of a slide names its commands as the menus do, ellipsis included.
+TEST_F(TrevoltViewTest, ContextMenuNamesTheSlideCommands) {
+    AddBlankSlides(2);
+    CTrevoltView view(doc);
+    view.resize(600, 400);
+    view.show();
+    view.SetViewMode(SlideViewMode::kSlideSorter);
+    QStringList texts;
+    QTimer::singleShot(0, &view, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator()) texts << action->text();
+            menu->close();
+        }
+    });
+    const QPoint at = view.visualRect(view.Model().index(0, 0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &event);
+    EXPECT_EQ(texts, QStringList({"Cu&t", "&Copy", "&Paste", "Delete", "Flag Slide", "Properties..."}));
+}
+
 }  // namespace
+
+TEST_F(TrevoltViewTest, APictureThatCannotBeReadIsNamedWhenItIsInserted) {
+    RegisterSlidePictureReaders();
+    const fs::path folder = fs::temp_directory_path() / ("view_unreadable_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    // A detailed photograph, the same cut short, and words under a picture's name.
+    WinBitmap picture(320, 240, 24);
+    for (int y = 0; y < picture.Height(); ++y) {
+        BYTE* row = picture.Row(y);
+        for (int x = 0; x < 3 * picture.Width(); ++x) row[x] = BYTE((x * 7) ^ (y * 13));
+    }
+    JpegBitmap jpeg(90);
+    jpeg.Encode(picture);
+    const auto write = [&](const char* name, const void* bytes, std::size_t size) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(static_cast<const char*>(bytes), std::streamsize(size));
+        return FromNativePath((folder / name).string());
+    };
+    const std::wstring good = write("good.jpg", jpeg.Bytes().data(), jpeg.Bytes().size());
+    const std::wstring cut = write("cut.jpg", jpeg.Bytes().data(), jpeg.Bytes().size() / 2);
+    const std::wstring text = write("text.jpg", "not a picture", 13);
+    const auto url = [](const std::wstring& path) {
+        return QUrl::fromLocalFile(QString::fromStdString(NativePath(path)));
+    };
+
+    struct Case {
+        const char* how;
+        std::function<void(CTrevoltView&)> insert;
+        std::size_t headerFailures;  // named at once, the slide not made
+    } cases[] = {
+        {"Insert Slide",
+         [&](CTrevoltView& view) {
+             ui.pictures = {good, cut, text};
+             view.OnInsertSlide();
+         },
+         1},
+        {"dropped",
+         [&](CTrevoltView& view) {
+             view.DropFiles({url(good), url(cut), url(text)}, 0);
+         },
+         1},
+        {"a template's placeholder",
+         [&](CTrevoltView&) {
+             doc.InsertSlideFromPicture(L"", doc.GetShowProperties().masterSlide, 0);
+             doc.GetSlide(0).templatePrompt.mode = SlideTemplatePrompt::kPromptForSlide;
+             ui.pictures = {good, cut};
+             doc.StartFromTemplate(false);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        doc.OnNewDocument();
+        ui.failureLists.clear();
+        CTrevoltView view(doc);
+        c.insert(view);
+        EXPECT_EQ(doc.GetSlideCount(), 2);
+        ASSERT_EQ(ui.failureLists.size(), c.headerFailures);
+        if (c.headerFailures) {
+            EXPECT_EQ(ui.failureLists[0].at(0).first, text);
+        }
+        // The cut photograph is named as soon as the workers have read it whole.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui.failureLists.size() > c.headerFailures; }, 60000));
+        ASSERT_EQ(ui.failureLists.size(), c.headerFailures + 1);
+        const auto& late = ui.failureLists.back();
+        ASSERT_EQ(late.size(), 1u);
+        EXPECT_EQ(late[0].first, cut);
+        EXPECT_FALSE(late[0].second.empty());
+        EXPECT_EQ(view.Model().Loader().Checking(), 0);
+    }
+    fs::remove_all(folder);
+}

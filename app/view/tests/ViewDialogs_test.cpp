@@ -10,6 +10,7 @@
 #include "app/view/DlgRandomizeTransitions.h"
 #include "app/view/DlgTiming.h"
 #include "app/view/MinSec.h"
+#include "controls/tests/CheckToggles.h"
 #include "controls/tests/KeyboardWalk.h"
 #include "controls/tests/ModalAction.h"
 #include "controls/ControlId.h"
@@ -51,6 +52,34 @@ TEST(DlgTiming, WithoutSelectionOrSoundStartsOnTheShowsExactTime) {
     EXPECT_TRUE(Checked(&dialog, DlgTiming::kExactTimeRadioId));
     EXPECT_TRUE(Enabled(&dialog, DlgTiming::kExactTimeId));
     EXPECT_EQ(qobject_cast<QLineEdit*>(GetDlgItem(&dialog, DlgTiming::kExactTimeId))->text(), "1:15");
+}
+
+// A screen reader's toggle and the program's setChecked apply the range and time rules as a
+// click does.
+TEST(DlgTiming, TheRulesFollowTheRadiosHoweverTheyChange) {
+    const struct {
+        int radio;
+        int timeTo;
+    } cases[] = {{DlgTiming::kEntireShowId, DlgTiming::kSlideSound},
+                 {DlgTiming::kExactTimeRadioId, DlgTiming::kSoundTrack},
+                 {DlgTiming::kSlideSoundId, DlgTiming::kExactTime}};
+    for (const auto& c : cases)
+        ExpectTogglesActAsAClick("radio " + std::to_string(c.radio), c.radio, [c] {
+            auto dialog = std::make_shared<DlgTiming>();
+            dialog->showLength = 75;
+            dialog->selectionLength = 20;
+            dialog->soundTrackLength = 30;
+            dialog->slideSoundLength = 12;
+            dialog->timeTo = c.timeTo;
+            dialog->EnsureInitialized();
+            return ToggleWindow{dialog, dialog.get(), [d = dialog.get()] {
+                                    return EnabledStates(
+                                               d, {DlgTiming::kSlideSoundId, DlgTiming::kExactTimeId}) +
+                                           qobject_cast<QLineEdit*>(GetDlgItem(d, DlgTiming::kExactTimeId))
+                                               ->text()
+                                               .toStdString();
+                                }};
+        });
 }
 
 TEST(DlgTiming, TypedTimeAndTextThatIsNotATime) {

@@ -27,10 +27,14 @@ TEST(DlgReplaceFile, ShowsBothPathsUnderTheProgramsTitle) {
     EXPECT_EQ(dialog.windowTitle(), QGuiApplication::applicationDisplayName());
     EXPECT_EQ(LabelTexts(dialog),
               QStringList({"Matching file name found.",
-                           "Do you want to replace the reference to the file:", "C:\\Shows\\beach.jpg",
-                           "With a reference to this file?", "D:\\Moved\\beach.jpg"}));
-    EXPECT_EQ(qobject_cast<QLabel*>(GetDlgItem(&dialog, 1187))->text(), "C:\\Shows\\beach.jpg");
-    EXPECT_EQ(qobject_cast<QLabel*>(GetDlgItem(&dialog, 1188))->text(), "D:\\Moved\\beach.jpg");
+                           "Do you want to replace the reference to the file:", "C:/Shows/beach.jpg",
+                           "With a reference to this file?", "D:/Moved/beach.jpg"}));
+    // The paths as the desktop writes them; the dialog's values stay as the show keeps them.
+    EXPECT_EQ(qobject_cast<QLabel*>(GetDlgItem(&dialog, 1187))->text(), "C:/Shows/beach.jpg");
+    EXPECT_EQ(qobject_cast<QLabel*>(GetDlgItem(&dialog, 1188))->text(), "D:/Moved/beach.jpg");
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.missingFile, L"C:\\Shows\\beach.jpg");
+    EXPECT_EQ(dialog.foundFile, L"D:\\Moved\\beach.jpg");
 
     const struct {
         int id;

@@ -225,6 +225,25 @@ TEST(OfficeColorPicker, PaletteCellsAreNamedAndPressableForScreenReaders) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.picker->IsPaletteOpen(); }, 5000));
     EXPECT_EQ(window.picker->GetColor(), COLORREF(0xFFFFFF));
     EXPECT_EQ(changed.count(), 1);
+
+    // The palette is a window named after its picker; a colour cell is a radio button whose
+    // first action, toggle, picks it as a press does.
+    window.picker->setAccessibleName(QStringLiteral("Bar Color"));
+    window.picker->click();
+    palette = QAccessible::queryAccessibleInterface(window.Palette());
+    EXPECT_EQ(palette->role(), QAccessible::Window);
+    EXPECT_EQ(palette->text(QAccessible::Name), QStringLiteral("Bar Color"));
+    QAccessibleInterface* red = nullptr;
+    for (int i = 0; i < palette->childCount(); ++i)
+        if (palette->child(i)->text(QAccessible::Name) == QStringLiteral("Red")) red = palette->child(i);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->role(), QAccessible::RadioButton);
+    EXPECT_EQ(palette->child(40)->role(), QAccessible::Button);
+    ASSERT_EQ(red->actionInterface()->actionNames().value(0), QAccessibleActionInterface::toggleAction());
+    red->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.picker->IsPaletteOpen(); }, 5000));
+    EXPECT_EQ(window.picker->GetColor(), kRed);
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST(OfficeColorPicker, MoreColorsCancelRestoresAndOkCommits) {

@@ -33,7 +33,7 @@ TEST(FlashPlayerCheckTest, PlanForEachVersion) {
     EXPECT_EQ(PlanFlashPlayerCheck(0, kHalvexMinimumFlashVersion, false).headline,
               L"The Macromedia Flash Player is not installed!");
     EXPECT_EQ(PlanFlashPlayerCheck(0x50000, kHalvexMinimumFlashVersion, false).headline,
-              L"You need to upgrade the The Macromedia Flash Player!");
+              L"You need to upgrade the Macromedia Flash Player!");
 }
 
 TEST(FlashPlayerCheckTest, OurPlayerPassesBothPrograms) {

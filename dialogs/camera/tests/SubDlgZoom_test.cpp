@@ -10,6 +10,7 @@
 #include "controls/picture/AOIHandles.h"
 #include "controls/picture/PictureWnd.h"
 #include "controls/picture/PositionStatus.h"
+#include "controls/tests/CheckToggles.h"
 #include "dialogs/camera/SubDlgPan.h"
 #include "dialogs/camera/SubDlgZoom.h"
 #include "dialogs/camera/ZoomGeometry.h"
@@ -104,6 +105,27 @@ TEST(SubDlgZoom, PictureThatCannotBeRenderedLeavesTheControlsDisabled) {
     EXPECT_EQ(editor->Picture().AoiCount(), 0);
     EXPECT_FALSE(GetDlgItem(editor, CSubDlgZoom::kPreviewId)->isEnabled());
     EXPECT_FALSE(editor->Slider().isEnabled());
+}
+
+// A screen reader's toggle and setChecked offer the start side as a click does.
+TEST(SubDlgPan, TheStartSideFollowsTheKindHoweverItIsChosen) {
+    for (const bool bounce : {false, true})
+        ExpectTogglesActAsAClick(
+            bounce ? "Continuous" : "Bounce", bounce ? CSubDlgPan::kContinuousId : CSubDlgPan::kBounceId,
+            [bounce] {
+                struct Rig {
+                    PanProps pan;
+                    CameraFixture fixture;  // goes first, with the editor
+                };
+                auto rig = std::make_shared<Rig>();
+                rig->pan.bounce = bounce;
+                auto* editor = new CSubDlgPan;
+                EXPECT_TRUE(editor->Attach(&rig->pan, &rig->fixture.host));
+                return ToggleWindow{rig, editor, [editor] {
+                                        return EnabledStates(
+                                            editor, {CSubDlgPan::kLeftOrTopId, CSubDlgPan::kRightOrBottomId});
+                                    }};
+            });
 }
 
 TEST(SubDlgPan, NumberOfPansOutsideOneToOneHundredIsRefused) {

@@ -7,6 +7,7 @@
 #include "controls/ControlId.h"
 #include "controls/fields/BuddySlider.h"
 #include "controls/pickers/OfficeColorPicker.h"
+#include "controls/tests/CheckToggles.h"
 #include "dialogs/fill/FillSampleWnd.h"
 #include "dialogs/fill/PageFillGradient.h"
 
@@ -104,6 +105,20 @@ TEST(PageFillGradient, ChangesMakeAGradientAndRedrawTheVariants) {
     p.Item<QAbstractButton>(Page::kFirstVariantId + 2)->click();
     EXPECT_EQ(p.fill.gradient.variant, FillGradient::kOneTwoOne);
     EXPECT_EQ(reports, 3);
+}
+
+// A screen reader's toggle and setChecked choose a style as a click does.
+TEST(PageFillGradient, AStyleChosenWithoutAClickIsReportedAsAClick) {
+    ExpectTogglesActAsAClick("diagonal down", Page::kFirstStyleId + FillGradient::kDiagonalDown, [] {
+        auto p = std::make_shared<GradientPage>();
+        auto reports = std::make_shared<int>(0);
+        QObject::connect(&p->page, &Page::fillChanged, [reports] { ++*reports; });
+        return ToggleWindow{p, &p->page, [p = p.get(), reports] {
+                                return std::to_string(*reports) + " " + std::to_string(int(p->fill.type)) +
+                                       " " +
+                                       std::to_string(p->page.VariantSample(0)->ShownFill().gradient.kind);
+                            }};
+    });
 }
 
 TEST(PageFillGradient, LoadingTheControlsChangesNothing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,6 +87,34 @@ TEST_F(ChooseShape, AClickOnAGlyphAcceptsIt) {
     EXPECT_TRUE(dialog.picked);
     EXPECT_EQ(dialog.character, u'4');
     EXPECT_EQ(dialog.fontName, kSymbolFont);
+}
+
+// A screen reader finds the pop-up by its name and the cells by their codes; selecting a cell
+// makes it the choice, and Return takes it.
+TEST_F(ChooseShape, AScreenReadersSelectionIsTheChoiceReturnTakes) {
+    CDlgChooseShape dialog(nullptr, 50, 50);
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    Open(dialog, kSymbolFont, u'2');
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&dialog)->text(QAccessible::Name),
+              QStringLiteral("Choose Shape"));
+    CShapeList* grid = Grid(&dialog);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Shapes"));
+    QAccessibleInterface* four = nullptr;
+    for (int i = 0; i < list->childCount() && !four; ++i)
+        if (list->child(i)->text(QAccessible::Name) == QStringLiteral("U+0034")) four = list->child(i);
+    ASSERT_NE(four, nullptr);
+    ASSERT_NE(four->actionInterface(), nullptr);
+    four->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(four->state().selected);
+    EXPECT_EQ(grid->SelectedCharacter(), u'4');
+    EXPECT_EQ(dialog.character, u'4');
+    EXPECT_EQ(finished.count(), 0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(dialog.result(), IDOK);
+    EXPECT_EQ(dialog.character, u'4');
 }
 
 TEST_F(ChooseShape, AClickOutsideRejectsOnce) {

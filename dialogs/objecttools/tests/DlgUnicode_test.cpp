@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -121,3 +122,20 @@ TEST_F(UnicodeMap, ClosingHidesAndTheChosenBlockStays) {
 }
 
 }  // namespace
+
+// The name read-out is kept out of the dialog's own background, so it paints its own: the
+// screen under it shows the window's colour beside the name, never what was there before.
+TEST_F(UnicodeMap, TheNameReadOutShowsOnTheWindowsColour) {
+    map_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map_));
+    auto* description = qobject_cast<QLabel*>(GetDlgItem(map_, DlgUnicode::kDescriptionId));
+    description->setText(QStringLiteral("U+0041:  Latin Capital Letter A"));
+    map_->repaint();
+    const QImage shot = map_->screen()->grabWindow(map_->winId()).toImage();
+    // Past the end of the text, and above and below it.
+    const QRect box = description->geometry();
+    const QColor window = map_->palette().color(QPalette::Window);
+    for (const QPoint point :
+         {box.topRight() + QPoint(-3, 2), box.bottomRight() - QPoint(3, 2), box.bottomLeft() + QPoint(3, -1)})
+        EXPECT_EQ(shot.pixelColor(point), window) << point.x() << "," << point.y();
+}

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "controls/tests/KeyboardWalk.h"
 #include "dialogs/slide/tests/FakeSlideSheet.h"
 #include "dialogs/subdialogs/DurationSubDialogs.h"
+#include "support/AppPaths.h"
+#include "support/PathName.h"
 
 namespace {
 
@@ -105,4 +109,20 @@ TEST(PageDurationProperties, EveryControlIsNamedAndReachedByTab) {
         duration.page.SelectKind(kind);
         EXPECT_EQ(UnnamedTabStops(&duration.page), std::vector<std::string>{}) << kind;
     }
+}
+
+// The camera editors the page holds keep preview files in the program's temporary folder;
+// those of kinds never shown go with the page as well as the shown one.
+TEST(PageDurationProperties, NothingIsLeftInTheTemporaryFolder) {
+    QTemporaryDir temporary;
+    const std::wstring kept = TempFolder;
+    SetTempFolder(FromNativePath(temporary.path().toStdString()));
+    for (int kind : {kMovementShow, kMovementZoom, kMovementPanZoom}) {
+        {
+            DurationPage duration(true, kind);
+            duration.page.OnSetActive();
+        }
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << kind;
+    }
+    SetTempFolder(kept);
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "controls/ControlId.h"
@@ -17,6 +19,8 @@
 #include "dialogs/transitions/DlgTransition.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "platform/swfplayer/Player.h"
+#include "support/AppPaths.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -83,11 +87,10 @@ TEST(PageTransitionProperties, ThePreviewIsASquareThirtyFrameMovieThatHoldsTheEn
             EXPECT_GE(cut.pixelColor(50, 100).red(), 240);
             EXPECT_LT(cut.pixelColor(50, 100).blue(), 24);
         }
-        // The slide's picture (red on its left) ends the movie, fitted within the square.
-        if (shown == Shown::kLaterSlide) {
-            EXPECT_GE(end.pixelColor(50, 100).red(), 240);
-            EXPECT_LT(end.pixelColor(50, 100).blue(), 24);
-        }
+        // The slide's picture (red on its left) ends the movie, fitted within the square,
+        // the first slide's too.
+        EXPECT_GE(end.pixelColor(50, 100).red(), 240);
+        EXPECT_LT(end.pixelColor(50, 100).blue(), 24);
     }
 }
 
@@ -244,4 +247,22 @@ TEST(PageTransitionProperties, ATypedOptionNotYetTakenIsReadBackBeforeSaving) {
         }
         EXPECT_EQ(dynamic_cast<const BlindsTransition&>(transition.page.Transition()).slats, c.slats) << c.typed;
     }
+}
+
+// A preview being built when the page goes leaves no file behind, nor does a shown one.
+TEST(PageTransitionProperties, NothingIsLeftInTheTemporaryFolder) {
+    QTemporaryDir temporary;
+    const std::wstring kept = TempFolder;
+    SetTempFolder(FromNativePath(temporary.path().toStdString()));
+    for (bool waitForThePreview : {false, true}) {
+        {
+            TransitionPage transition(Shown::kFirstSlide);
+            transition.page.OnSetActive();
+            if (waitForThePreview) {
+                ASSERT_TRUE(transition.Built());
+            }
+        }
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << waitForThePreview;
+    }
+    SetTempFolder(kept);
 }

@@ -14,6 +14,7 @@
 #include "content/SlideTransition.h"
 #include "controls/ControlId.h"
 #include "controls/dialogs/DialogControls.h"
+#include "controls/tests/CheckToggles.h"
 #include "dialogs/transitions/DlgTransition.h"
 #include "platform/msgbox/MessageBoxHook.h"
 
@@ -124,15 +125,17 @@ TEST(TransitionPages, ClicksWriteIntoTheTransitionAndNotifyAtOnce) {
         {L"Blinds", 1010, [](SlideTransition& t) { dynamic_cast<BlindsTransition&>(t).vertical = true; }},
         {L"Blinds", 1025, [](SlideTransition& t) { dynamic_cast<BlindsTransition&>(t).closing = true; }},
     };
-    for (const Case& c : cases) {
-        Host host(c.kind);
-        auto expected = host.transition->Clone();
-        c.expect(*expected);
-        ASSERT_NE(*expected, *host.transition) << c.kind << " " << c.id;
-        host.Button(c.id)->click();
-        EXPECT_EQ(*host.transition, *expected) << c.kind << " " << c.id;
-        EXPECT_EQ(host.changes, 1) << c.kind << " " << c.id;
-    }
+    // A screen reader's toggle (which clicks nothing) and setChecked act as a click does.
+    for (const Case& c : cases)
+        for (ToggleWay way : {ToggleWay::kClick, ToggleWay::kScreenReader, ToggleWay::kSetChecked}) {
+            Host host(c.kind);
+            auto expected = host.transition->Clone();
+            c.expect(*expected);
+            ASSERT_NE(*expected, *host.transition) << c.kind << " " << c.id;
+            ToggleBy(host.Button(c.id), way);
+            EXPECT_EQ(*host.transition, *expected) << c.kind << " " << c.id << " by " << ToggleWayName(way);
+            EXPECT_EQ(host.changes, 1) << c.kind << " " << c.id << " by " << ToggleWayName(way);
+        }
 }
 
 TEST(TransitionPages, TypedNumbersAreTakenAfterAPauseWithinTheirRange) {

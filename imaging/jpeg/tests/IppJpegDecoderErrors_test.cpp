@@ -109,6 +109,15 @@ TEST(IppJpegDecoderErrors, UnsupportedAndBrokenStreamsGiveTheirTexts) {
         {"no JPEG at all", std::vector<BYTE>(100, 0x42), "not a JPEG stream"},
         {"empty", {}, "not a JPEG stream"},
         {"start of image only", {0xFF, 0xD8, 0xFF, 0xFF, 0xFF}, "not a JPEG stream"},
+        // Refused from its first bytes, however long the rest (a huge file of zeros is not
+        // read through in search of a marker).
+        {"zeros before the start of image",
+         [&] {
+             auto b = std::vector<BYTE>(4, 0);
+             b.insert(b.end(), base.begin(), base.end());
+             return b;
+         }(),
+         "not a JPEG stream"},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { DecodeAll(c.bytes); }), c.error) << c.name;
 }

@@ -214,6 +214,34 @@ TEST(CreateShow, EachSlidesPictureIsAnnouncedWhileItIsRead) {
     EXPECT_EQ(status.open, 0);
 }
 
+// The slide pane follows the slide being built; once the progress has ended (which empties
+// the message pane) the size report goes to the message pane and the show's length to the
+// slide pane, where they stay.
+TEST(CreateShow, TheSizeReportComesAfterTheProgressHasEnded) {
+    Scratch scratch;
+    CTrevoltDoc document;
+    MakeShow(document,
+             {scratch.Picture("red.jpg", 64, 48, 0xFF0000), scratch.Picture("green.jpg", 64, 48, 0x00FF00)},
+             64, 48, 10, 1500, L"None", 0);
+    struct Panes : BuildObserver {
+        std::vector<std::pair<int, std::wstring>> shown;  // pane -1: the progress ended
+        void SetStatusText(int pane, const std::wstring& text) override { shown.emplace_back(pane, text); }
+        void EndProgress() override { shown.emplace_back(-1, L""); }
+    } panes;
+    ASSERT_NE(CreateFlashMovie(document, scratch.Path("s.swf").wstring(), kPublishFile, panes), 0u);
+    std::vector<std::wstring> slidePane;
+    for (const auto& [pane, text] : panes.shown)
+        if (pane == 2) slidePane.push_back(text);
+    EXPECT_EQ(slidePane,
+              (std::vector<std::wstring>{L" Slide 1  0:00", L" Slide 2  0:01.5", L"2 Slides, 0:03"}));
+    ASSERT_GE(panes.shown.size(), 3u);
+    const auto last = panes.shown.end() - 3;
+    EXPECT_EQ(last[0].first, -1);
+    EXPECT_EQ(last[1].first, 0);
+    EXPECT_EQ(last[1].second.rfind(L"SWF File: Total ", 0), 0u) << last[1].second;
+    EXPECT_EQ(last[2], (std::pair<int, std::wstring>{2, L"2 Slides, 0:03"}));
+}
+
 // The slide picture's path goes into the movie only for a show that offers it for download,
 // wherever that action sits. Objects are drawn: an application runs.
 using CreateShowWithObjects = testgui::GuiApplicationTest;

@@ -2,8 +2,13 @@
 // as it would have made it itself, failures at the slide they belong to, in any order it
 // takes them.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <zlib.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "moviebuilder/driver/SlidePictures.h"
 #include "moviebuilder/driver/tests/BuildFixture.h"
@@ -34,6 +39,52 @@ struct Show {
         return MakeStaticPicture(source.Slide(index), *source.show, r);
     }
 };
+
+// A black RGB PNG of the size: a few hundred kilobytes of deflated zeros that decode to
+// width x height x 3 bytes.
+void WriteBlackPng(const std::filesystem::path& path, int width, int height) {
+    std::ofstream out(path, std::ios::binary);
+    auto chunk = [&](const char* type, const std::string& data) {
+        const auto be32 = [](std::uint32_t v) {
+            return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        };
+        const std::string body = type + data;
+        const auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+        out << be32(std::uint32_t(data.size())) << body << be32(std::uint32_t(crc));
+    };
+    out << "\x89PNG\r\n\x1a\n";
+    std::string header{char(width >> 24),  char(width >> 16),  char(width >> 8),  char(width),
+                       char(height >> 24), char(height >> 16), char(height >> 8), char(height)};
+    header += std::string{8, 2, 0, 0, 0};
+    chunk("IHDR", header);
+    z_stream z{};
+    deflateInit(&z, Z_BEST_SPEED);
+    const std::string row(std::size_t(width) * 3 + 1, '\0');  // filter byte and pixels
+    std::string compressed;
+    std::vector<Bytef> buffer(1 << 16);
+    for (int y = 0; y <= height; ++y) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        z.avail_in = y < height ? uInt(row.size()) : 0;
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = uInt(buffer.size());
+            deflate(&z, y < height ? Z_NO_FLUSH : Z_FINISH);
+            compressed.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    chunk("IDAT", compressed);
+    chunk("IEND", "");
+}
+
+// The address space the process uses now, bytes.
+std::uint64_t AddressSpaceInUse() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0) return std::strtoull(line.c_str() + 7, nullptr, 10) * 1024;
+    return 0;
+}
 
 void ExpectSame(const StaticPicture& made, const StaticPicture& alone) {
     EXPECT_EQ(made.encoded.width, alone.encoded.width);
@@ -71,4 +122,45 @@ TEST(SlidePictureSource, SlidesPassedOverAndOtherRectanglesAreMadeAsAsked) {
     ExpectSame(other, show.Alone(7, smaller));
     // Going back (a one-slide preview of an earlier slide) makes it again.
     ExpectSame(pictures.Take(0, show.rect), show.Alone(0, show.rect));
+}
+
+// Pictures that fit in memory one at a time all come, however many workers decode side by
+// side: under an address-space limit with room for one and a half of them (and the
+// workers' own needs), two decoded together would run out of memory.
+TEST(SlidePictureSource, PicturesThatFitOneAtATimeAllComeUnderAMemoryLimit) {
+    Scratch scratch;
+    constexpr int kSide = 16000;  // 768 MB decoded
+    constexpr std::uint64_t kPicture = std::uint64_t(kSide) * kSide * 3;
+    const auto path = scratch.Path("bomb.png");
+    WriteBlackPng(path, kSide, kSide);
+    CTrevoltDoc document;
+    MakeShow(document, {path.wstring(), path.wstring(), path.wstring()}, 320, 240, 10, 1000, L"None", 0);
+    const ShowSource source{&document.GetShowProperties(), &document.GetSlides()};
+    const RECT rect = source.show->GetPictureRect();
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+    // Two workers' stacks and allocation arenas, and the decoder's and encoder's own buffers.
+    constexpr std::uint64_t kWorkerNeeds = std::uint64_t(400) << 20;
+    rlimit limited = saved;
+    limited.rlim_cur = AddressSpaceInUse() + kPicture * 3 / 2 + kWorkerNeeds;
+    if (saved.rlim_cur != RLIM_INFINITY && saved.rlim_cur < limited.rlim_cur)
+        GTEST_SKIP() << "a lower limit holds";
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+    std::vector<std::string> failures;
+    std::vector<int> widths;
+    {
+        SlidePictureSource pictures(source, rect, 2, 3);
+        pictures.Start();
+        for (int i = 0; i < 3; ++i) {
+            try {
+                widths.push_back(pictures.Take(i, rect).encoded.width);
+            } catch (const std::exception& e) {
+                failures.push_back(std::to_string(i) + ": " + e.what());
+            }
+        }
+    }
+    ::setrlimit(RLIMIT_AS, &saved);
+    EXPECT_EQ(failures, std::vector<std::string>());
+    EXPECT_EQ(widths.size(), 3u);
 }

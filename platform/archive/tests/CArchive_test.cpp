@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include "tests/fifo/NamedPipe.h"
 
 TEST(CArchive, IntegersAreLittleEndianAndRoundTrip) {
     CMemFile file;
@@ -78,4 +83,35 @@ TEST(CFileStream, UncommittedWriteLeavesOldFileAlone) {
 TEST(CFileStream, MissingFileThrows) {
     EXPECT_THROW(CFileStream("/nonexistent/dir/file", CFileStream::modeRead), CFileException);
     EXPECT_THROW(CFileStream("/nonexistent/dir/file", CFileStream::modeWrite), CFileException);
+}
+
+// Every record file read by name (shows, templates, object files, texture groups, sync
+// lists, stored shows) opens here: a FIFO, a device or a folder is refused at once, with
+// what it is in the message.
+TEST(CFileStream, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("carchive_fifo_test" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "folder.trv");
+    testfifo::NamedPipe fifo(dir / "fifo.trv");
+    ASSERT_TRUE(fifo.Made());
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {fifo.Path(), "Not a regular file"},
+        {"/dev/zero", "Not a regular file"},
+        {(dir / "folder.trv").string(), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        EXPECT_TRUE(fifo.ReturnsWithoutAWriter([&] {
+            try {
+                CFileStream in(c.path, CFileStream::modeRead);
+            } catch (const CFileException& e) {
+                message = e.what();
+            }
+        }));
+        EXPECT_EQ(message, "Cannot open " + c.path + ": " + c.reason);
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -23,6 +23,13 @@ TEST(CurlErrors, OneReadingForEveryTransfer) {
         {CURLE_UNSUPPORTED_PROTOCOL, false, inet::kErrorInvalidUrl},
         {CURLE_UNSUPPORTED_PROTOCOL, true, inet::kErrorInvalidResponse},
         {CURLE_OUT_OF_MEMORY, false, inet::kErrorInternal},
+        // What an FTP server can do wrong is named as such, never an internal error.
+        {CURLE_FTP_WEIRD_PASV_REPLY, false, inet::kErrorInvalidResponse},
+        {CURLE_FTP_WEIRD_227_FORMAT, false, inet::kErrorInvalidResponse},
+        {CURLE_QUOTE_ERROR, false, inet::kErrorInvalidResponse},
+        {CURLE_FTP_WEIRD_PASS_REPLY, false, inet::kErrorLoginFailure},
+        {CURLE_LOGIN_DENIED, false, inet::kErrorLoginFailure},
+        {CURLE_FTP_CANT_GET_HOST, false, inet::kErrorCannotConnect},
     };
     for (const auto& c : cases)
         EXPECT_EQ(inet::ErrorCodeOf(c.code, c.redirected), c.expected) << curl_easy_strerror(c.code);

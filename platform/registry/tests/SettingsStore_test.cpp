@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/fifo/NamedPipe.h"
+
 namespace fs = std::filesystem;
 using registry::Value;
 
@@ -196,6 +198,23 @@ TEST_F(StoreTest, AFileThatCannotBeReadIsNeverOverwritten) {
     EXPECT_EQ(fs::file_size(file_), size);
     Value v;
     EXPECT_EQ(store.GetValue(L"A", L"Keep", v), ENOENT) << "too large to read";
+}
+
+// A FIFO in the settings file's place: nothing waits for a writer, and it stays a FIFO.
+TEST_F(StoreTest, ASettingsFileThatIsAFifoIsNeitherWaitedOnNorReplaced) {
+    fs::create_directories(file_.parent_path());
+    testfifo::NamedPipe fifo(file_);
+    ASSERT_TRUE(fifo.Made());
+    registry::Store store(file_.string());
+    int written = 0, read = 0;
+    Value v;
+    EXPECT_TRUE(fifo.ReturnsWithoutAWriter([&] {
+        written = store.SetValue(key, L"Other", {registry::REG_DWORD, {1, 0, 0, 0}});
+        read = store.GetValue(key, L"Other", v);
+    }));
+    EXPECT_NE(written, 0);
+    EXPECT_EQ(read, ENOENT);
+    EXPECT_TRUE(fs::is_fifo(file_));
 }
 
 TEST(SettingsFolder, FollowsXdgConfigHome) {

@@ -1,7 +1,9 @@
 // Fuzz entry point of the player: any bytes either fail to load with MovieError or load and
 // play a hundred ticks, each drawn into a small picture and its sound mixed, with the mouse
 // moving, pressing and releasing over the stage and a key now and then, without a crash or
-// a hang.
+// a hang. The player's caps are narrowed so that the work one input may make is bounded
+// (the movie's length, the pixels it decodes, the actions its scripts run, the work of a
+// frame's filters): an input that takes long is a real hang, not a large movie.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -9,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/Player.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,6 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)app;
     swfplayer::Player player;
+    swfplayer::Player::Limits limits;
+    limits.movie.bytes = 16u << 20;
+    limits.movie.heldPixels = 4 << 20;
+    limits.movie.decodePixelsPerTick = 1 << 20;
+    limits.movie.maxDecodeAllowance = 4 << 20;
+    limits.scripts.actions = 20000;
+    limits.scripts.objects = 20000;
+    limits.scripts.memory = 32u << 20;
+    limits.frameFilterWork = 1 << 18;
+    player.SetLimits(limits);
     try {
         player.LoadBytes(std::vector<std::uint8_t>(data, data + size));
     } catch (const swfplayer::MovieError&) {

@@ -1,15 +1,19 @@
 // The movie's decoded pictures within their budget: pictures past it are let go as they
 // load and decoded again when drawn, the least recently drawn giving way; a frame never
-// pushes out what it has drawn; colour-transformed copies count in the budget.
+// pushes out what it has drawn; colour-transformed copies count in the budget. Decoding
+// takes from an allowance that grows tick by tick; what waits for it, or fails, says so once.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "platform/swfplayer/Characters.h"
-#include "platform/swfplayer/DecodedBitmaps.h"
+#include "platform/swfplayer/movie/Error.h"
+
+#include "platform/swfplayer/movie/Characters.h"
+#include "platform/swfplayer/movie/DecodedBitmaps.h"
 
 namespace {
 
@@ -79,6 +83,47 @@ TEST_F(DecodedBitmapsTest, AColourTransformedCopyTakesItsShare) {
     EXPECT_FALSE(C().Image().isNull());  // a and its copy give way together
     EXPECT_TRUE(A().cachedImage.isNull());
     EXPECT_EQ(store.HeldPixels(), 100);
+}
+
+TEST(DecodedBitmapsAllowance, PicturesWaitForTheAllowanceAndABadOneIsTriedOnce) {
+    // Room for ten 10 x 10 pictures; 100 pixels decoded a tick, 300 at most. The first
+    // picture's bytes do not decode.
+    swfplayer::DecodedBitmaps store{1000, 100, 300};
+    std::vector<std::string> notes;
+    store.note = [&notes](const std::string& line) { notes.push_back(line); };
+    std::vector<std::unique_ptr<BitmapCharacter>> bitmaps;
+    std::vector<int> decodes(4, 0);
+    for (int i = 0; i < 4; ++i) {
+        auto b = std::make_unique<BitmapCharacter>();
+        b->id = static_cast<std::uint16_t>(i + 1);
+        b->size = QSize(10, 10);
+        b->decode = [&decodes, i] {
+            ++decodes[i];
+            if (i == 0) throw swfplayer::MovieError("test", __FILE__, __LINE__, "damaged");
+            QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::red);
+            return image;
+        };
+        store.Add(*b);
+        bitmaps.push_back(std::move(b));
+    }
+    EXPECT_EQ(decodes, (std::vector<int>{1, 1, 1, 0})) << "loading decodes what the allowance lets it";
+    auto frame = [&] {
+        store.NewFrame();
+        int drawn = 0;
+        for (const auto& b : bitmaps) drawn += !b->Image().isNull();
+        return drawn;
+    };
+    EXPECT_EQ(frame(), 2) << "the last waits for the allowance";
+    for (int tick = 0; tick < 5; ++tick) {
+        store.NewTick();
+        frame();
+    }
+    EXPECT_EQ(frame(), 3);
+    EXPECT_EQ(decodes, (std::vector<int>{1, 1, 1, 1})) << "a picture that fails is not decoded again";
+    ASSERT_EQ(notes.size(), 2u) << "one line for each bitmap left out";
+    EXPECT_EQ(notes[0].rfind("bitmap 1 (10 x 10) cannot be decoded", 0), 0u) << notes[0];
+    EXPECT_EQ(notes[1].rfind("bitmap 4 (10 x 10) left out until it can be decoded", 0), 0u) << notes[1];
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/swfplayer/Filters.h"
+#include "platform/swfplayer/render/Filters.h"
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/DisplayList.h"

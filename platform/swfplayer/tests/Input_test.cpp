@@ -249,6 +249,43 @@ TEST_F(InputTest, StaticTextTakesTheMouseInClipsAndButtons) {
     EXPECT_FALSE(player.Scripts()->OverButton());
 }
 
+TEST_F(InputTest, AMovieOpensOneAddressForEachClickOrKeyPress) {
+    // getURL(url, "_blank")
+    auto open = [](const std::string& url) { return Asm().Str(url).Str("_blank").GetUrl2(); };
+    // Every frame asks for an address of its own; btn's release asks for two; a key listener
+    // for one.
+    Asm script = open("http://example.com/start");
+    script.Get("_root").Str("onEnterFrame").Function("", {}, open("http://example.com/frame")).Op(0x4F);
+    script.Get("btn")
+        .Str("onRelease")
+        .Function("", {}, Asm(open("http://example.com/release")).Add(open("mailto:a@example.com")))
+        .Op(0x4F);
+    script.Set("k").Int(0).Str("Object").Op(0x40).Store();
+    script.Get("k").Str("onKeyDown").Function("", {}, open("https://example.com/key")).Op(0x4F);
+    script.Get("k").Int(1).Get("Key").Str("addListener").Op(0x52).Op(0x17);
+
+    swfplayer::Player player;
+    std::vector<std::string> opened;
+    player.openUrl = [&opened](const std::string& url, const std::string&) { opened.push_back(url); };
+    player.LoadBytes(ClipMovie(script));
+    for (int i = 0; i < 5; ++i) player.Step();
+    EXPECT_TRUE(opened.empty()) << "nothing before the user's first click or key press";
+    player.MouseMove({20, 20});
+    player.MouseDown();
+    player.MouseUp();
+    for (int i = 0; i < 5; ++i) player.Step();
+    player.KeyDown(65, 'a');
+    player.KeyUp(65);
+    player.KeyDown(66, 'b');
+    player.KeyUp(66);
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://example.com/release", "https://example.com/key",
+                                                "https://example.com/key"}));
+    int refusals = 0;
+    for (const std::string& line : player.Log())
+        refusals += line.find("address not opened") != std::string::npos;
+    EXPECT_EQ(refusals, 2) << "one line for what the movie asked before the click, one after it";
+}
+
 TEST_F(InputTest, ButtonSoundsPlayOnTheirStateChanges) {
     swf::FMovie m(7);
     const auto hit = testmovies::Rect(m, 1000, 1000, swf::FColor(255, 0, 0))->id;

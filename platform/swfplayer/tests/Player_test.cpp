@@ -8,12 +8,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "platform/ByteOrder.h"
-#include "platform/swfplayer/Bitmap.h"
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Bitmap.h"
+#include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/Player.h"
-#include "platform/swfplayer/Reader.h"
+#include "platform/swfplayer/movie/Reader.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/Bitmaps.h"
 #include "swf/DisplayList.h"
@@ -21,6 +24,7 @@
 #include "swf/Placement.h"
 #include "swf/Styles.h"
 #include "swf/Text.h"
+#include "tests/fifo/NamedPipe.h"
 
 namespace {
 
@@ -66,6 +70,19 @@ TEST_F(PlayerTest, RejectsWhatIsNotAMovie) {
     for (const auto& bytes : bad) {
         Player player;
         EXPECT_THROW(player.LoadBytes(bytes), swfplayer::MovieError) << bad.size();
+        EXPECT_FALSE(player.Loaded());
+    }
+}
+
+// A movie named on the command line may be a FIFO, a device or a folder: refused at once.
+TEST_F(PlayerTest, RefusesANamedFileThatIsNoMovieFileWithoutWaiting) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    testfifo::NamedPipe fifo(folder / ("player-test-fifo-" + std::to_string(::getpid()) + ".swf"));
+    ASSERT_TRUE(fifo.Made());
+    for (const std::string& path : {fifo.Path(), std::string("/dev/zero"), folder.string()}) {
+        Player player;
+        EXPECT_TRUE(fifo.ReturnsWithoutAWriter(
+            [&] { EXPECT_THROW(player.Load(path), swfplayer::MovieError) << path; }));
         EXPECT_FALSE(player.Loaded());
     }
 }
@@ -378,6 +395,67 @@ TEST_F(PlayerTest, DecodesEveryKindOfBitmap) {
         EXPECT_NEAR(qRed(got), qRed(c.expected), c.tolerance) << c.name;
         EXPECT_NEAR(qGreen(got), qGreen(c.expected), c.tolerance) << c.name;
         EXPECT_NEAR(qBlue(got), qBlue(c.expected), c.tolerance) << c.name;
+    }
+}
+
+// Lossless pictures of one colour each (a palette of one), side by side across a 40 x 10
+// stage; side a multiple of 4.
+std::vector<std::uint8_t> PicturesMovie(int count, int side) {
+    swf::FMovie m(8);
+    const std::vector<QRgb> colours{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+    const int width = 40 * 20 / count;
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t id = m.NextCharacterId();
+        std::vector<std::uint8_t> body{
+            3, std::uint8_t(side), std::uint8_t(side >> 8), std::uint8_t(side), std::uint8_t(side >> 8), 0};
+        const QRgb c = colours[std::size_t(i) % colours.size()];
+        std::vector<std::uint8_t> pixels{std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)),
+                                         std::uint8_t(qBlue(c))};
+        pixels.resize(pixels.size() + std::size_t(side) * side, 0);
+        const auto packed = Zlib(pixels);
+        body.insert(body.end(), packed.begin(), packed.end());
+        m.Add(std::make_unique<RawTag>(20, Id(id, body)));
+        auto shape = std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, width, 200));
+        const int fill = shape->AddFillStyle(std::make_unique<swf::FFillStyleBitmap>(
+            id, swf::FMatrix(double(width) / side, 200.0 / side, 0, 0), false));
+        shape->AddRectangle(0, 0, width, 200, 0, static_cast<std::uint16_t>(fill), 0);
+        m.PlaceObject(m.AddDef(std::move(shape))->id, i + 1, i * width, 0);
+    }
+    m.ShowFrame();
+    return Bytes(m, 40, 10);
+}
+
+TEST_F(PlayerTest, PicturesPastATicksDecodingWaitForTheNextTicks) {
+    const struct {
+        const char* name;
+        int count, side;
+        long long perTick, most;  // pixels decoded; 0: the player's own
+        std::vector<int> drawn;   // pictures drawn, frame by frame
+        int notes;
+    } cases[] = {
+        {"a built show's two largest pictures at once", 2, 4096, 0, 0, {2}, 0},
+        {"more than a tick may decode", 4, 100, 10000, 20000, {3, 4, 4}, 1},
+    };
+    for (const auto& c : cases) {
+        Player player;
+        if (c.perTick) {
+            Player::Limits limits;
+            limits.movie.decodePixelsPerTick = c.perTick;
+            limits.movie.maxDecodeAllowance = c.most;
+            player.SetLimits(limits);
+        }
+        player.LoadBytes(PicturesMovie(c.count, c.side));
+        std::vector<int> drawn;
+        for (std::size_t frame = 0; frame < c.drawn.size(); ++frame) {
+            const QImage image = Frame(player, 1);
+            int n = 0;
+            for (int i = 0; i < c.count; ++i) n += At(image, (2 * i + 1) * 20 / c.count, 5) != 0xffffffu;
+            drawn.push_back(n);
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.name;
+        int notes = 0;
+        for (const std::string& line : player.Log()) notes += line.find("left out") != std::string::npos;
+        EXPECT_EQ(notes, c.notes) << c.name;
     }
 }
 

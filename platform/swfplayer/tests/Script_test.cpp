@@ -10,7 +10,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/Asm.h"
@@ -274,6 +274,27 @@ Asm LongStringPushedForEver() {
     return a.Label("top").Get("s").Jump("top");
 }
 
+// Pieces of array scripts: a = []; a[key] = value; a.method(args); a.name.
+Asm NewArray(const std::string& a) {
+    return Asm().Set(a).Int(0).Op(0x42).Store();
+}
+Asm SetElement(const std::string& a, double key, const Asm& value) {
+    return Asm().Get(a).Num(key).Add(value).Op(0x4F);
+}
+Asm Method(const std::string& a, const std::string& method, std::vector<Asm> args = {}) {
+    Asm out;
+    for (auto it = args.rbegin(); it != args.rend(); ++it) out.Add(*it);
+    return out.Int(static_cast<int>(args.size())).Get(a).Str(method).Op(0x52);
+}
+Asm Member(const std::string& a, const std::string& name) {
+    return Asm().Get(a).Str(name).Op(0x4E);
+}
+Asm Joined(std::vector<Asm> parts) {  // the parts as text, ":" between them
+    Asm out = parts[0];
+    for (std::size_t i = 1; i < parts.size(); ++i) out.Str(":").Op(0x47).Add(parts[i]).Op(0x47);
+    return out;
+}
+
 TEST_F(ScriptTest, ForeignScriptsGiveActionScriptValues) {
     for (const Case& c : Cases()) {
         swfplayer::Player player;
@@ -311,8 +332,33 @@ TEST_F(ScriptTest, RunawayScriptsAreStoppedWithALogLine) {
          "too long"},
         {"uncaught exception", Asm().Str("boom").Op(0x2A), "uncaught exception: boom"},
         {"a long string pushed for ever", LongStringPushedForEver(), "ran too long"},
-        {"arrays of a million elements made for ever",
-         Asm().Label("top").Int(999999).Int(1).Str("Array").Op(0x40).Op(0x17).Jump("top"), "too much memory"},
+        {"an array of a long string doubled for ever",
+         Asm()
+             .Set("a")
+             .Str(std::string(1000, 'x'))
+             .Int(1)
+             .Op(0x42)
+             .Store()
+             .Label("top")
+             .Set("a")
+             .Get("a")
+             .Int(1)
+             .Get("a")
+             .Str("concat")
+             .Op(0x52)
+             .Store()
+             .Jump("top"),
+         "too much memory"},
+        {"an array holding itself, joined",
+         Asm()
+             .Add(NewArray("a"))
+             .Add(Method("a", "push", {Asm().Get("a")}))
+             .Op(0x17)
+             .Add(Method("a", "join"))
+             .Op(0x17),
+         "nested too deep"},
+        {"array lengths set for ever",
+         Asm().Label("top").Int(0).Op(0x42).Str("length").Int(999999).Op(0x4F).Jump("top"), "ran too long"},
         {"endless loop out of a try block", Asm().Try(Asm().JumpBy(-17), "e", nullptr, nullptr),
          "ran too long"},
     };
@@ -325,6 +371,113 @@ TEST_F(ScriptTest, RunawayScriptsAreStoppedWithALogLine) {
         for (const auto& line : player.Log()) found |= line.find(c.logged) != std::string::npos;
         EXPECT_TRUE(found) << c.name;
         EXPECT_EQ(player.FrameNumber(), 0) << c.name;
+    }
+}
+
+TEST_F(ScriptTest, ArraysAreSparseAndTheirLengthOnlyANumber) {
+    const struct {
+        const char* name;
+        Asm script;  // leaves its answer in "r"
+        const char* expected;
+    } cases[] = {
+        {"an index far past the elements",
+         Asm()
+             .Add(NewArray("a"))
+             .Add(SetElement("a", 3000000, Asm().Str("x")))
+             .Set("r")
+             .Add(Joined({Member("a", "length"), Member("a", "3000000"), Member("a", "5")}))
+             .Store(),
+         "3000001:x:undefined"},
+        {"a length past the elements, pushed to and cut back",
+         Asm()
+             .Set("a")
+             .Int(3)
+             .Int(2)
+             .Int(1)
+             .Int(3)
+             .Op(0x42)
+             .Store()
+             .Get("a")
+             .Str("length")
+             .Num(4e9)
+             .Op(0x4F)
+             .Add(Method("a", "push", {Asm().Int(9)}))
+             .Op(0x17)
+             .Set("r")
+             .Add(Joined({Member("a", "length"), Member("a", "4000000000")}))
+             .Store()
+             .Get("a")
+             .Str("length")
+             .Int(2)
+             .Op(0x4F)
+             .Set("r")
+             .Get("r")
+             .Str(":")
+             .Op(0x47)
+             .Add(Method("a", "join", {Asm().Str("-")}))
+             .Op(0x47)
+             .Store(),
+         "4000000001:9:1-2"},
+        {"holes join empty",
+         Asm()
+             .Add(NewArray("a"))
+             .Add(SetElement("a", 2, Asm().Str("c")))
+             .Add(SetElement("a", 5, Asm().Str("f")))
+             .Set("r")
+             .Add(Method("a", "join", {Asm().Str("-")}))
+             .Store(),
+         "--c---f"},
+        {"shift and unshift across a gap",
+         Asm()
+             .Add(NewArray("a"))
+             .Add(SetElement("a", 0, Asm().Str("a")))
+             .Add(SetElement("a", 1000000, Asm().Str("z")))
+             .Add(Method("a", "shift"))
+             .Op(0x17)
+             .Add(Method("a", "unshift", {Asm().Str("b"), Asm().Str("c")}))
+             .Op(0x17)
+             .Set("r")
+             .Add(Joined({Member("a", "length"), Member("a", "1"), Member("a", "1000001")}))
+             .Store(),
+         "1000002:c:z"},
+        {"a length of a billion joins at once",
+         Asm()
+             .Add(NewArray("a"))
+             .Get("a")
+             .Str("length")
+             .Num(1e9)
+             .Op(0x4F)
+             .Set("r")
+             .Add(Method("a", "join", {Asm().Str("")}))
+             .Str("length")
+             .Op(0x4E)
+             .Store(),
+         "0"},
+        {"a million holes made by a length",
+         Asm()
+             .Add(NewArray("a"))
+             .Get("a")
+             .Str("length")
+             .Int(999999)
+             .Op(0x4F)
+             .Set("r")
+             .Add(Joined({Member("a", "length"), Member("a", "999998")}))
+             .Store(),
+         "999999:undefined"},
+    };
+    for (const auto& c : cases) {
+        swfplayer::Player player;
+        player.LoadBytes(Movie(7, c.script));
+        player.Step();
+        std::string r = "(not set)";
+        try {
+            r = swfplayer::FlashControl(player).GetVariable("r");
+        } catch (const swfplayer::MovieError&) {
+        }
+        EXPECT_EQ(r, c.expected) << c.name;
+        for (const auto& line : player.Log()) ADD_FAILURE() << c.name << ": " << line;
+        EXPECT_LT(player.Scripts()->Interpreter().HeldBytes(), 1u << 20)
+            << c.name << ": holes take no storage";
     }
 }
 
@@ -401,6 +554,7 @@ TEST_F(ScriptTest, AddressesFollowTheRules) {
         {"mailto:someone@example.com", "", A::Open},
         {"  JavaScript:alert(1)", "_self", A::Refused},
         {"file:///etc/passwd", "", A::Refused},
+        {"ftp://example.com/file", "", A::Refused},
         {"next.swf", "_level0", A::ReplaceMovie},
         {"sub\\next.swf", "", A::ReplaceMovie},
         {"next.swf", "_level3", A::LoadLevel},

@@ -5,7 +5,7 @@
 
 #include <QGuiApplication>
 
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/ShowMovies.h"

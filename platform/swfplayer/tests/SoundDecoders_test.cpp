@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/swfplayer/Player.h"
-#include "platform/swfplayer/SoundDecoders.h"
+#include "platform/swfplayer/sound/SoundDecoders.h"
 
 namespace swfplayer {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/swfplayer/Sound.h"
+#include "platform/swfplayer/sound/Sound.h"
 
 namespace swfplayer {
 namespace {

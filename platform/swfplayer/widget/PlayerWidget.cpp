@@ -3,9 +3,35 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 #include <cmath>
+#include <utility>
+
+#include "platform/shell/Shell.h"
 
 namespace swfplayer {
+
+namespace {
+
+LinkOpener& CurrentOpener() {
+    static LinkOpener opener = [](const std::string& url) { return shell::OpenWithDesktop(url); };
+    return opener;
+}
+
+}  // namespace
+
+LinkOpener SetLinkOpener(LinkOpener opener) {
+    return std::exchange(CurrentOpener(), std::move(opener));
+}
+
+bool OpenMovieLink(const std::string& address) {
+    const QUrl url(QString::fromStdString(address).trimmed(), QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    if (!url.isValid() || !(web ? !url.host().isEmpty() : scheme == QLatin1String("mailto"))) return false;
+    const LinkOpener& opener = CurrentOpener();
+    return opener && opener(url.toString(QUrl::FullyEncoded).toStdString());
+}
 
 int VirtualKey(int key) {
     switch (key) {
@@ -57,6 +83,11 @@ PlayerWidget::PlayerWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&clock_, &QTimer::timeout, this, [this] { Tick(); });
     clock_.setTimerType(Qt::PreciseTimer);
+    player_.openUrl = [this](const std::string& url, const std::string&) {
+        // The desktop chooses the window: a browser tab or the mail program.
+        if (!OpenMovieLink(url) && player_.GetRuntime())
+            player_.GetRuntime()->Note("address not opened: " + url);
+    };
 }
 
 PlayerWidget::~PlayerWidget() {
@@ -103,12 +134,6 @@ void PlayerWidget::Tick() {
     update();
 }
 
-QPointF PlayerWidget::ToStage(QPointF p) const {
-    bool ok = false;
-    const QTransform inverse = player_.StageTransform().inverted(&ok);
-    return ok ? inverse.map(p) : QPointF();
-}
-
 void PlayerWidget::paintEvent(QPaintEvent*) {
     player_.SetViewSize(size());
     QImage frame(size(), QImage::Format_RGB32);
@@ -118,22 +143,21 @@ void PlayerWidget::paintEvent(QPaintEvent*) {
 }
 
 void PlayerWidget::mouseMoveEvent(QMouseEvent* e) {
-    if (player_.Scripts()) player_.Scripts()->MouseMove(ToStage(e->position()));
+    player_.MouseMove(e->position());
     emit mouseMoved(e->position().toPoint());
 }
 
 void PlayerWidget::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;  // the right button is swallowed
-    if (player_.Scripts()) {
-        player_.Scripts()->MouseMove(ToStage(e->position()));
-        player_.Scripts()->MouseDown();
-    }
+    // Through the player, which gives the levels their share and counts the click.
+    player_.MouseMove(e->position());
+    player_.MouseDown();
     update();
 }
 
 void PlayerWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
-    if (player_.Scripts()) player_.Scripts()->MouseUp();
+    player_.MouseUp();
     update();
 }
 
@@ -147,13 +171,12 @@ void PlayerWidget::keyPressEvent(QKeyEvent* e) {
         return;
     }
     const QString text = e->text();
-    if (player_.Scripts())
-        player_.Scripts()->KeyDown(VirtualKey(e->key()), text.isEmpty() ? 0 : text.at(0).unicode());
+    player_.KeyDown(VirtualKey(e->key()), text.isEmpty() ? 0 : text.at(0).unicode());
     update();
 }
 
 void PlayerWidget::keyReleaseEvent(QKeyEvent* e) {
-    if (player_.Scripts() && !e->isAutoRepeat()) player_.Scripts()->KeyUp(VirtualKey(e->key()));
+    if (!e->isAutoRepeat()) player_.KeyUp(VirtualKey(e->key()));
 }
 
 void PlayerWidget::contextMenuEvent(QContextMenuEvent* e) {

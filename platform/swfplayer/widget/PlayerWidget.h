@@ -6,12 +6,16 @@
 // the cursor can be hidden on request. The clock follows the wall clock: ticks that fall
 // behind are all run and drawn once (frames dropped), so the sound, produced tick by tick,
 // never drifts from the pictures; it goes to the programs' sound output (SoundOutput).
+// The web and mail addresses the movie opens (one for each click or key press it got, as
+// the player allows) go to the user's browser or mail program through the link opener.
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
@@ -48,7 +52,6 @@ class PlayerWidget : public QWidget {
   private:
     void Tick();
     void OpenAudio();
-    QPointF ToStage(QPointF widget) const;
 
     Player player_;
     FlashControl control_{player_};
@@ -61,5 +64,15 @@ class PlayerWidget : public QWidget {
 
 // The Windows virtual-key code of a Qt key (0 when it has none).
 int VirtualKey(int qtKey);
+
+// Opens an address with the user's browser or mail program; false when it could not.
+using LinkOpener = std::function<bool(const std::string& url)>;
+// The opener every player widget uses (by default the desktop's, through xdg-open); tests
+// put a fake in its place. Returns the one it replaces.
+LinkOpener SetLinkOpener(LinkOpener opener);
+// An address a movie opens: a well-formed http or https address with a host, or a mailto
+// address, goes to the link opener in its encoded form (true when opened); anything else is
+// refused.
+bool OpenMovieLink(const std::string& url);
 
 }  // namespace swfplayer

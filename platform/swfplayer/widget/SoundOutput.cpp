@@ -4,7 +4,7 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
-#include "platform/swfplayer/Sound.h"
+#include "platform/swfplayer/sound/Sound.h"
 
 namespace swfplayer {
 

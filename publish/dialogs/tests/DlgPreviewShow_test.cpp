@@ -18,7 +18,7 @@
 #include "document/DocumentUi.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Error.h"
 #include "publish/dialogs/DlgPreviewShow.h"
 #include "support/AppPaths.h"
 #include "support/PathName.h"

@@ -79,6 +79,33 @@ TEST(DlgPublishWebPage, AMissingSiteIsReportedOnceAndOkNeedsASite) {
     EXPECT_EQ(dialog.Settings().webSite, L"Site 2");
 }
 
+// A name that would reach the file system broken is refused at OK, with the rule.
+TEST(DlgPublishWebPage, OkRefusesPageAndMovieNamesThatBreakTheRule) {
+    WebsiteList list = Sites(1);
+    bool dontShow = false;
+    D dialog(list, dontShow);
+    dialog.Settings().webSite = L"Site 1";
+    Boxes boxes(IDOK);
+    dialog.show();
+    for (const auto& [id, name] : {std::pair{D::kHtmlNameId, QStringLiteral("..")},
+                                   std::pair{D::kSwfNameId, QStringLiteral("a\nb.swf")}}) {
+        Item<QLineEdit>(dialog, D::kHtmlNameId)->setText(QStringLiteral("show.htm"));
+        Item<QLineEdit>(dialog, D::kSwfNameId)->setText(QStringLiteral("show.swf"));
+        Item<QLineEdit>(dialog, id)->setText(name);
+        boxes.texts.clear();
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find(L"may not be \".\" or \"..\" and may not hold control characters"),
+                  std::wstring::npos)
+            << WideToUtf8(boxes.texts[0]);
+        EXPECT_EQ(boxes.texts[0].find(L'\n'), std::wstring::npos);  // the name shows escaped
+    }
+    Item<QLineEdit>(dialog, D::kSwfNameId)->setText(QStringLiteral("show.swf"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), IDOK);
+}
+
 TEST(DlgPublishWebPage, DeletingSelectsTheEntryBeforeAndRemovesAtOnce) {
     struct Case {
         int count, deleted, selectedAfter;

@@ -96,8 +96,10 @@ TEST_F(SPShowOptionsDialog, AddsEachFileOnceRemovesTheSelectedOneAndStoresOnOkOn
         Choose({"a.txt", "b.txt"});
         dialog.OnAddFiles();
         ASSERT_EQ(list->count(), 2);
-        EXPECT_EQ(list->item(0)->text().toStdWString(), a);
-        EXPECT_EQ(list->item(1)->text().toStdWString(), b);
+        // Listed as the desktop writes a path; kept in the program's form.
+        EXPECT_EQ(list->item(0)->text().toStdWString(), DisplayPath(a));
+        ASSERT_NE(a, DisplayPath(a));
+        EXPECT_EQ(list->item(1)->text().toStdWString(), DisplayPath(b));
         EXPECT_FALSE(remove->isEnabled());
         list->setCurrentRow(0);
         EXPECT_TRUE(remove->isEnabled());
@@ -126,7 +128,7 @@ TEST_F(SPShowOptionsDialog, OkRefusesACustomIconThatIsNoIcon) {
                           {"empty.ico", "", false},
                           {"real.ico", std::string(standard->begin(), standard->end()), true}};
     for (const Case& c : cases) {
-        Make(c.file, c.bytes);
+        const std::wstring path = Make(c.file, c.bytes);
         boxes_.clear();
         SelfPlayingOptions options;
         CDlgSPShowOptions dialog(options);
@@ -134,11 +136,14 @@ TEST_F(SPShowOptionsDialog, OkRefusesACustomIconThatIsNoIcon) {
         Choose({c.file});
         dialog.OnBrowseIcon();
         EXPECT_TRUE(Item<QCheckBox>(dialog, CDlgSPShowOptions::kCustomIconId)->isChecked()) << c.file;
+        EXPECT_EQ(Item<QLabel>(dialog, CDlgSPShowOptions::kIconPathId)->text().toStdWString(),
+                  DisplayPath(path));
         dialog.accept();
         EXPECT_EQ(dialog.result(), c.closes ? IDOK : 0) << c.file;
         EXPECT_EQ(boxes_, c.closes ? std::vector<std::wstring>{}
                                    : std::vector<std::wstring>{kInvalidIconMessage})
             << c.file;
         EXPECT_EQ(options.customIcon, c.closes) << c.file;
+        EXPECT_EQ(options.iconPath, c.closes ? path : std::wstring()) << c.file;
     }
 }

@@ -51,7 +51,7 @@ TEST(FtpSyncStatusDialog, PartsAreEnabledOnlyWithFilesAndChoicesComeBack) {
         std::vector<std::wstring> upToDate, obsolete;
     };
     for (const Case& c : {Case{{}, {}}, Case{{L"a.jpg"}, {}}, Case{{}, {L"old.jpg"}}, Case{{L"a"}, {L"b"}}}) {
-        SyncChoice choice{{L"show.swf", L"index.html"}, c.upToDate, c.obsolete};
+        SyncChoice choice{{L"show.swf", L"index.html"}, c.upToDate, c.obsolete, {}};
         CDlgFtpSyncStatus dialog(choice);
         EXPECT_EQ(Item<QListWidget>(dialog, 1178)->count(), 2);
         EXPECT_EQ(Item<QListWidget>(dialog, 1179)->count(), int(c.upToDate.size()));
@@ -60,8 +60,11 @@ TEST(FtpSyncStatusDialog, PartsAreEnabledOnlyWithFilesAndChoicesComeBack) {
         for (int id : {1180, 1006, 1232})
             EXPECT_EQ(Item<QWidget>(dialog, id)->isEnabled(), !c.obsolete.empty()) << id;
     }
-    SyncChoice choice{{L"show.swf"}, {L"a.jpg"}, {L"old.jpg"}};
+    SyncChoice choice{{L"show.swf"}, {L"a.jpg"}, {L"old.jpg"}, {L"../victim.txt"}};
     CDlgFtpSyncStatus dialog(choice);
+    // Refused names stand apart from what will be deleted.
+    EXPECT_EQ(Item<QListWidget>(dialog, 1180)->count(), 1);
+    EXPECT_EQ(Item<QListWidget>(dialog, 1181)->item(0)->text(), QStringLiteral("../victim.txt"));
     Item<QCheckBox>(dialog, 1007)->setChecked(true);
     Item<QCheckBox>(dialog, 1006)->setChecked(true);
     dialog.accept();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "FtpServer.h"
+#include "platform/Win32Error.h"
 #include "platform/inet/PasswordStore.h"
 #include "support/PathName.h"
 #include "support/Exceptions.h"
@@ -339,6 +340,73 @@ TEST(FtpTimeouts, ClosedPortAndSilentServerFailInTime) {
         EXPECT_LE(seconds, ftp.GetConnectTimeout() / 1000.0 + 2) << name;
         EXPECT_FALSE(ftp.IsConnected()) << name;
     }
+}
+
+// A server that misbehaves is named for what it did, in a sentence after the operation's
+// leading text; the codes stay those of the network layer.
+TEST(FtpMisbehavingServers, MessagesSayWhatTheServerDid) {
+    inet::PasswordStore::UseSecretService(false);
+    const fs::path dir = fs::temp_directory_path() / ("ftp_misbehaving_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    WriteFile(dir / "upload.bin", RandomBytes(200000, 9));
+    enum class Step { kConnect, kList, kPut };
+    const struct {
+        const char* mode;
+        Step step;
+        std::string message;  // the whole message, or its start when it ends in "..."
+        DWORD code;
+    } cases[] = {
+        {"close-on-list", Step::kList, "Error listing ftp files: The server closed the connection.", 12030},
+        {"close-during-upload", Step::kPut, "FTP error: The server closed the connection.", 12030},
+        {"huge-refusal", Step::kList,
+         "Error listing ftp files: The host returned the following response:\n550 yyyy...", 12003},
+        {"control-characters", Step::kList,
+         "Error listing ftp files: The host returned the following response:\n"
+         "550 \\x1B[31mNo\\x1B[0m listing\\x07 today",
+         12003},
+        {"account-wanted", Step::kConnect, "The server refused the login:\n332 Need account for login",
+         12015},
+        {"garbled-passive", Step::kList,
+         "Error listing ftp files: The server sent a reply the program does not understand:\n22...", 12152},
+        {"busy", Step::kConnect,
+         "The host returned the following response:\n421 Too many connections, try again later", 12003},
+    };
+    for (const auto& c : cases) {
+        PeerProcess server({PythonPath(), TEST_SOURCE_DIR "/tests/misbehaving_ftp_server.py", c.mode});
+        const FTPLogin login{L"127.0.0.1:" + std::to_wstring(server.Port()), L"user", L"password"};
+        FTPConnection ftp;
+        std::vector<FtpListEntry> entries;
+        const std::string error = ErrorOf([&] {
+            ftp.Connect(login);
+            if (c.step == Step::kList) ftp.List(entries, L"*");
+            if (c.step == Step::kPut) ftp.PutFile((dir / "upload.bin").wstring(), L"upload.bin");
+        });
+        if (c.message.ends_with("...")) {
+            const std::string start = c.message.substr(0, c.message.size() - 3);
+            EXPECT_EQ(error.substr(0, start.size()), start) << c.mode;
+        } else {
+            EXPECT_EQ(error, c.message) << c.mode;
+        }
+        EXPECT_EQ(GetLastError(), c.code) << c.mode;
+        EXPECT_EQ(error.find("win32 error"), std::string::npos) << c.mode;
+        // A reply of 60 kB is cut to what a message box can show, and says so.
+        EXPECT_LT(error.size(), 1200u) << c.mode;
+        if (std::string(c.mode) == "huge-refusal") {
+            EXPECT_NE(error.find("(cut: the reply is at least"), std::string::npos);
+        }
+    }
+    // A listing line of 60 kB is one odd name; the others are read as sent.
+    PeerProcess server(
+        {PythonPath(), TEST_SOURCE_DIR "/tests/misbehaving_ftp_server.py", "huge-listing-line"});
+    FTPConnection ftp;
+    ftp.Connect(FTPLogin{L"127.0.0.1:" + std::to_wstring(server.Port()), L"user", L"password"});
+    std::vector<FtpListEntry> entries;
+    ftp.List(entries, L"*.txt");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, L"a.txt");
+    EXPECT_EQ(entries[1].name, L"b.txt");
+    fs::remove_all(dir);
+    inet::PasswordStore::UseSecretService(true);
 }
 
 // A server that offers TLS gets TLS before the login; a certificate that cannot be verified

@@ -11,6 +11,7 @@
 #include "swf/reader/ImportedTags.h"
 #include "swf/reader/SWFReader.h"
 #include "swf/reader/tests/ReaderTestUtil.h"
+#include "tests/fifo/NamedPipe.h"
 
 namespace swf::test {
 namespace {
@@ -111,16 +112,23 @@ TEST(SWFReader, FailedOpenKeepsItsCause) {
     } cases[] = {
         {dir.path_.wstring() + L"/missing.swf", L"No such file or directory"},
         {dir.path_.wstring(), L"Is a directory"},
+        {dir.path_.wstring() + L"/fifo.swf", L"Not a regular file"},
+        {L"/dev/zero", L"Not a regular file"},
     };
+    testfifo::NamedPipe fifo(dir.path_ / "fifo.swf");
+    ASSERT_TRUE(fifo.Made());
     for (const auto& c : cases) {
         SWFReader r;
-        try {
-            r.Open(c.path);
-            ADD_FAILURE() << "opened";
-        } catch (const ErrorSWF& e) {
-            EXPECT_STREQ(e.what(), "File not found");
-            EXPECT_NE(std::wstring(e.GetDetail()).find(c.reason), std::wstring::npos) << e.GetDetail();
-        }
+        // A FIFO is refused without waiting for a writer.
+        EXPECT_TRUE(fifo.ReturnsWithoutAWriter([&] {
+            try {
+                r.Open(c.path);
+                ADD_FAILURE() << "opened";
+            } catch (const ErrorSWF& e) {
+                EXPECT_STREQ(e.what(), "File not found");
+                EXPECT_NE(std::wstring(e.GetDetail()).find(c.reason), std::wstring::npos) << e.GetDetail();
+            }
+        }));
     }
 }
 

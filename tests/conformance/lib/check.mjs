@@ -179,6 +179,7 @@ function checkParsedTags(tags, defined, where, report) {
     if (tag.type === TagType.DefineButton) for (const c of tag.actions ?? []) blocks.push(c.actions);
     blocks.forEach((b, i) => {
       report.actionBlocks++;
+      report.blocks.push(b);
       report.actions += checkActions(b, `${place} actions ${i}`).length;
     });
     if (tag.type === TagType.DefineSprite) checkParsedTags(tag.tags, defined, `${place} >`, report);
@@ -201,7 +202,7 @@ export function checkMovie(fileBytes) {
   } catch (e) {
     fail(`swf-parser: ${e.message}`);
   }
-  const report = { actionBlocks: 0, actions: 0 };
+  const report = { actionBlocks: 0, actions: 0, blocks: [] };
   checkParsedTags(movie.tags, new Set(), "movie", report);
   return { header, movie, report };
 }
@@ -213,7 +214,7 @@ function nameTags(tags) {
 // JSON of a checked movie, byte arrays shortened and tags named.
 export function toJson(file, header, report, movie) {
   return JSON.stringify(
-    { file, header, report, tags: nameTags(movie.tags) },
+    { file, header, report: { actionBlocks: report.actionBlocks, actions: report.actions }, tags: nameTags(movie.tags) },
     (key, v) => (v instanceof Uint8Array ? { bytes: v.length } : typeof v === "bigint" ? v.toString() : v),
     1,
   );

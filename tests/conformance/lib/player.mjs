@@ -32,7 +32,7 @@ const RUFFLE_WARNING = /(?:^|%c|\s)WARN(?:%c|\s|$)/;
 // and the MP3 decoder then misses the bit reservoir of the frames before: not the movie's fault.
 const RUFFLE_RESYNC = /mpa: invalid main_data_begin, underflow/;
 export const isRuffleProblem = (text) => RUFFLE_PROBLEM.test(text) && !RUFFLE_RESYNC.test(text);
-const isRuffleWarning = (text) => RUFFLE_WARNING.test(text);
+export const isRuffleWarning = (text) => RUFFLE_WARNING.test(text);
 
 const mimeTypes = { ".js": "text/javascript", ".wasm": "application/wasm", ".map": "application/json" };
 
@@ -168,6 +168,84 @@ export async function forEachMovie(movies, page, use, failed) {
         failed(movie, e);
       } finally {
         await tab.close().catch(() => {});
+      }
+    }
+  } finally {
+    if (context) await context.close().catch(() => {});
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  return failures;
+}
+
+// A page whose one Ruffle player plays movie after movie: window.playMovie(url) loads the
+// movie stopped, puts a trace observer in place (window.traced), then starts it and sets
+// window.tracing; a load failure goes to window.ruffleLoadError.
+function reusablePage({ width, height, config = {} }) {
+  const base = rufflePage({ width, height, url: "", config });
+  const start = base.indexOf('<script>\nwindow.addEventListener("load"');
+  return `${base.slice(0, start)}<script>
+window.addEventListener("load", () => {
+  const player = window.RufflePlayer.newest().createPlayer();
+  player.id = "player";
+  document.body.appendChild(player);
+  const api = player.ruffle ? player.ruffle() : player;
+  window.rufflePlayer = player;
+  window.ruffleApi = api;
+  window.playMovie = async (url) => {
+    window.traced = [];
+    window.tracing = false;
+    window.ruffleLoadError = null;
+    try {
+      await api.load({ url, allowScriptAccess: true });
+      api.traceObserver = (line) => window.traced.push(String(line));
+      window.tracing = true;
+      (api.resume ?? api.play).call(api);
+    } catch (e) {
+      window.ruffleLoadError = String(e);
+    }
+  };
+});
+</script></body></html>`;
+}
+
+// Plays many movies in one Chromium launch and, while they succeed, in one tab, so that
+// Ruffle is started once: each movie gets a fresh player state from window.playMovie (see
+// reusablePage). use(tab, movie, url, problems) plays it (problems: the ERROR and WARN lines
+// logged since the movie started); a use that throws hands the movie and the error to
+// failed(movie, error), and the next movie gets a new tab. Returns how many failed.
+export async function forEachMovieInOneTab(movies, { width, height, config }, use, failed) {
+  requireRig();
+  const server = await serve((pathname) => {
+    let m;
+    if (pathname === "/page") return { body: reusablePage({ width, height, config }), type: HTML };
+    if ((m = /^\/movie\/(\d+)\.swf$/.exec(pathname)) && movies[m[1]]) return { body: movies[m[1]].bytes, type: SWF };
+    return null;
+  });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "swfrig-profile-"));
+  let failures = 0;
+  let context;
+  let tab = null;
+  const problems = [];
+  try {
+    context = await launch(profile, { width: Math.max(width, 1), height: Math.max(height, 1) }, 60000);
+    for (let i = 0; i < movies.length; ++i) {
+      try {
+        if (!tab) {
+          tab = await context.newPage();
+          tab.on("console", (msg) => {
+            if (isRuffleProblem(msg.text())) problems.push(msg.text());
+          });
+          await tab.goto(`http://127.0.0.1:${server.address().port}/page`, { timeout: 60000 });
+          await tab.waitForFunction(() => window.playMovie, null, { timeout: 60000 });
+        }
+        problems.length = 0;
+        await use(tab, movies[i], `/movie/${i}.swf`, problems);
+      } catch (e) {
+        failures++;
+        failed(movies[i], e);
+        if (tab) await tab.close().catch(() => {});
+        tab = null;
       }
     }
   } finally {

@@ -16,7 +16,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/swfplayer/Error.h"
+#include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/TestMovies.h"

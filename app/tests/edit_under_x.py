@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+"""Editing the show in Trevolt on an Xvfb display with the desktop's accessibility bus, as a
+user and a screen-reader user do it: a slide inserted from a photograph cut short names the
+file in the failed-files list at once; Ctrl+Z right after a change of the slide bar's
+transition time takes that change back, and Redo stays offered when another slide is
+focused.
+
+usage: edit_under_x.py TREVOLT TREVOLT_BUILD
+"""
+import os
+import subprocess
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
+from xdisplay import CONVERT, repeat_until, wait_for  # noqa: E402
+from accessibility import AccessibleDesktop, accessible_nodes, find_node, press_in_background  # noqa: E402
+
+TREVOLT, TREVOLT_BUILD = sys.argv[1:3]
+del sys.argv[1:3]
+
+
+class EditUnderX(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = AccessibleDesktop("edit_under_x_")
+        # Closed even when the set-up below fails, so no display outlives the run.
+        cls.addClassCleanup(cls.desktop.close)
+        cls.work, cls.screen, cls.bus = cls.desktop.work, cls.desktop.screen, cls.desktop.bus
+        cls.pyatspi = cls.desktop.pyatspi
+        root = cls.work.name
+        # Photographs with detail, so that half of one stops inside its picture data.
+        for name, pattern in (("sea", "gradient:blue-white"), ("field", "gradient:green-yellow")):
+            subprocess.run([CONVERT, "-size", "640x480", pattern, "-swirl", "90", "-quality", "92",
+                            f"{root}/{name}.jpg"], check=True)
+        with open(f"{root}/field.jpg", "rb") as whole, open(f"{root}/cut.jpg", "wb") as cut:
+            data = whole.read()
+            cut.write(data[:len(data) // 2])
+        subprocess.run([TREVOLT_BUILD, "--save", f"{root}/two.trv", f"{root}/sea.jpg", f"{root}/field.jpg",
+                        "-o", f"{root}/two.swf"], env=dict(cls.bus.env, QT_QPA_PLATFORM="offscreen"),
+                       check=True, capture_output=True)
+
+    def start(self):
+        """Trevolt with the two-slide show: (process, its window, its frame on the bus)."""
+        root = self.work.name
+        log = open(f"{root}/trevolt-{self.id().rsplit('.', 1)[-1]}.log", "wb")
+        process = subprocess.Popen([TREVOLT, f"{root}/two.trv"], env=self.bus.env, stdout=log, stderr=log)
+
+        def stop():
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            log.close()
+
+        self.addCleanup(stop)
+        window = self.screen.find_window("^two - Trevolt$", process.pid)
+        self.assertIsNotNone(window, "the show does not open")
+        app = wait_for(lambda: self.application(process.pid))
+        self.assertIsNotNone(app, "Trevolt is not on the accessibility bus")
+        return process, window, app
+
+    def application(self, pid):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app is not None and app.get_process_id() == pid:
+                    return app
+            except Exception:
+                pass
+        return None
+
+    def click(self, node, dy_fraction=0.5):
+        box = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        x, y = box.x + box.width // 2, box.y + max(1, int(box.height * dy_fraction))
+        self.screen.xdotool("mousemove", "--sync", str(x), str(y))
+        self.screen.xdotool("click", "1")
+
+    def enabled(self, node):
+        return node is not None and node.getState().contains(self.pyatspi.STATE_ENABLED)
+
+    def test_a_photograph_cut_short_is_named_when_inserted(self):
+        process, window, app = self.start()
+        insert = find_node(app, "menu item", "Insert Slide...")
+        self.assertIsNotNone(insert, "no Insert Slide... item")
+        press_in_background(insert)
+        dialog = self.screen.find_window("^Insert Slide$", process.pid)
+        self.assertIsNotNone(dialog, "Insert Slide shows no dialog")
+        self.screen.xdotool("windowfocus", "--sync", dialog)
+        self.screen.xdotool("type", "--delay", "20", f"{self.work.name}/cut.jpg")
+        self.screen.xdotool("key", "Return")
+        # The failed-files list, a dialog of its own, names the file.
+        heading = "The following files failed to load:"
+
+        def failed_files():
+            return find_node(app, "dialog", timeout=1,
+                             where=lambda node: any(each.name == heading for each, _ in accessible_nodes(node)))
+
+        dialog = wait_for(failed_files)
+        self.assertIsNotNone(dialog, "no failed-files list")
+        named = find_node(dialog, "list item", where=lambda node: node.name.endswith("cut.jpg"))
+        self.assertIsNotNone(named, "the failed-files list does not name the photograph cut short")
+        press_in_background(find_node(dialog, "push button", "OK"))
+        self.assertTrue(wait_for(lambda: failed_files() is None), "the failed-files list stayed")
+        self.assertIsNone(process.poll())
+
+    def test_undo_right_after_a_slide_bar_edit_takes_it_back(self):
+        process, window, app = self.start()
+        slides = find_node(app, "list", "Slides")
+        self.assertIsNotNone(slides, "no slide list on the bus")
+        self.assertTrue(wait_for(lambda: slides.childCount == 2), "the show's two slides are not listed")
+        self.click(slides.getChildAtIndex(0))
+
+        def transition_text():
+            node = find_node(app, "label", starts="for ", timeout=5)
+            return node.name if node is not None else None
+
+        before = wait_for(transition_text)
+        self.assertIsNotNone(before, "the slide bar shows no transition time")
+        spin = wait_for(lambda: next((node for node, _ in accessible_nodes(app) if node.name == "Transition time"), None))
+        self.assertIsNotNone(spin, "no transition time up-down on the bus")
+        # Its upper half steps the time up.
+        repeat_until(lambda: self.click(spin, 0.25), lambda: transition_text() not in (None, before))
+        changed = transition_text()
+        self.assertNotEqual(changed, before, "the up-down changed nothing")
+
+        self.screen.xdotool("windowfocus", "--sync", window)
+        repeat_until(lambda: self.screen.xdotool("key", "ctrl+z"), lambda: transition_text() == before, patience=5)
+        self.assertEqual(transition_text(), before, "Ctrl+Z did not take the slide bar's change back")
+
+        # Another slide focused keeps the change to redo.
+        self.click(slides.getChildAtIndex(1))
+        self.assertTrue(wait_for(lambda: self.enabled(find_node(app, "menu item", starts="Redo", timeout=5))),
+                        "focusing another slide dropped the redo")
+        self.click(slides.getChildAtIndex(0))
+        repeat_until(lambda: self.screen.xdotool("key", "ctrl+y"), lambda: transition_text() == changed, patience=5)
+        self.assertEqual(transition_text(), changed, "Ctrl+Y did not bring the change back")
+
+
+if __name__ == "__main__":
+    unittest.main()

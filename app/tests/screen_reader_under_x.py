@@ -1,0 +1,234 @@
+#!/usr/bin/python3
+"""Trevolt on an Xvfb display driven only through the desktop's accessibility bus, as a
+screen-reader user drives it: the start-up dialog's choices switch its list of shows; the
+slide bar's up-down is a spin box with the slide's time, set through the bus; the slide
+list's context menu, the colour palette and the shape chooser come onto the bus with named
+entries that pick what they say; toggling "Preload the slide show" enables what depends on
+it. The saved show holds every choice.
+
+usage: screen_reader_under_x.py TREVOLT TREVOLT_BUILD TRVDUMP
+"""
+import json
+import os
+import subprocess
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
+from xdisplay import repeat_until, wait_for, write_red_and_blue  # noqa: E402
+from slide_sheet_opener import open_first_slide_sheet  # noqa: E402
+from accessibility import (AccessibleDesktop, accessible_nodes, application, find_node, labelled_by,  # noqa: E402
+                           press, press_in_background)
+
+TREVOLT, TREVOLT_BUILD, TRVDUMP = sys.argv[1:4]
+del sys.argv[1:4]
+RED = 0x0000FF  # as the show stores a colour: 0x00BBGGRR
+
+
+class ScreenReaderUnderX(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = AccessibleDesktop("screen_reader_under_x_")
+        # Closed even when the set-up below fails, so no display outlives the run.
+        cls.addClassCleanup(cls.desktop.close)
+        cls.root, cls.screen, cls.pyatspi = cls.desktop.root, cls.desktop.screen, cls.desktop.pyatspi
+        write_red_and_blue(cls.root)
+        subprocess.run([TREVOLT_BUILD, "--save", f"{cls.root}/trip.trv", f"{cls.root}/red.jpg",
+                        f"{cls.root}/blue.jpg", "-o", f"{cls.root}/trip.swf"],
+                       env=dict(cls.desktop.env, QT_QPA_PLATFORM="offscreen"), check=True, capture_output=True)
+
+    def start(self, *args):
+        """Trevolt with the arguments, killed at the test's end; (process, its node)."""
+        log = open(f"{self.root}/trevolt-{self.id().rsplit('.', 1)[-1]}.log", "wb")
+        trevolt = subprocess.Popen([TREVOLT, *args], env=self.desktop.env, stdout=log, stderr=log)
+
+        def stop():
+            if trevolt.poll() is None:
+                trevolt.kill()
+                trevolt.wait()
+            log.close()
+
+        self.addCleanup(stop)
+        app = application(self.pyatspi, trevolt.pid)
+        self.assertIsNotNone(app, "Trevolt is not on the accessibility bus")
+        return trevolt, app
+
+    def has(self, node, state):
+        return node.getState().contains(state)
+
+    def becomes(self, node, state, present=True):
+        """Waits until the node has (or lacks) the state; whether it does then."""
+        return wait_for(lambda: self.has(node, state) == present, timeout=60)
+
+    def saved(self):
+        dump = subprocess.run([TRVDUMP, f"{self.root}/trip.trv"], capture_output=True, text=True, check=True)
+        return json.loads(dump.stdout)
+
+    def click(self, node, button="1"):
+        box = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        self.screen.xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                            "click", button)
+
+    def popup(self, app, role, name=None):
+        """A shown pop-up among the program's windows on the bus, waited for."""
+        return find_node(app, role, name, where=lambda node: node.getIndexInParent() >= 0
+                         and node.parent is not None and node.parent.getRoleName() == "application"
+                         and self.has(node, self.pyatspi.STATE_SHOWING))
+
+    @staticmethod
+    def windows(app):
+        """(role, name) of the program's windows on the bus, for failure messages."""
+        return [(child.getRoleName(), child.name) for child in (app.getChildAtIndex(i) for i in range(app.childCount))
+                if child is not None]
+
+    def test_start_up_choices_switch_the_list(self):
+        trevolt, app = self.start()
+        # The tutorial question comes first; Escape answers No.
+        start = repeat_until(lambda: self.screen.xdotool("key", "Escape"),
+                             lambda: self.screen.windows("^Start a Slide Show$", trevolt.pid))
+        self.assertTrue(start, "no start-up dialog")
+        dialog = find_node(app, "dialog", "Start a Slide Show")
+        self.assertIsNotNone(dialog)
+        shows = find_node(dialog, "list")
+        self.assertIsNotNone(shows)
+        enabled = self.pyatspi.STATE_ENABLED
+        self.assertTrue(self.becomes(shows, enabled, present=False), "the list of shows starts enabled")
+        for choice, usable in (("Open an existing slide show", True), ("Create a new slide show", False),
+                               ("Open an existing slide show", True), ("Create a new show from a folder", False)):
+            radio = find_node(dialog, "radio button", choice)
+            self.assertIsNotNone(radio, choice)
+            press(radio)  # a radio button's one action: toggle
+            self.assertTrue(self.becomes(radio, self.pyatspi.STATE_CHECKED), choice)
+            self.assertTrue(self.becomes(shows, enabled, present=usable), f"{choice}: the list is not switched")
+
+    def test_pop_ups_and_the_slide_bar(self):
+        pyatspi = self.pyatspi
+        trevolt, app = self.start(f"{self.root}/trip.trv")
+        self.assertIsNotNone(self.screen.find_window("^trip - Trevolt$", trevolt.pid))
+        frame = app.getChildAtIndex(0)
+        slides = find_node(frame, "list", "Slides")
+        self.assertIsNotNone(slides, "the slide list has no name")
+        self.assertTrue(wait_for(lambda: slides.childCount == 2, timeout=60))
+        first = slides.getChildAtIndex(0)
+        self.click(first)
+        self.assertTrue(self.becomes(first, pyatspi.STATE_SELECTED), "the click did not select the first slide")
+
+        # The slide bar's up-down: a spin box holding the slide time in hundredths of a second.
+        spin = find_node(frame, "spin button", "Slide time")
+        self.assertIsNotNone(spin, "the slide time's up-down is no spin box")
+        self.assertTrue(self.becomes(spin, pyatspi.STATE_ENABLED))
+        value = spin.queryValue()
+        shown = self.saved()["slides"][0]["movement"]["showTime"] // 10
+        self.assertEqual(wait_for(lambda: value.currentValue, lambda v: v == shown, timeout=60), shown)
+        self.assertEqual((value.minimumValue, value.maximumValue), (0, 10000))
+        value.currentValue = 550
+        self.assertEqual(wait_for(lambda: value.currentValue, lambda v: v == 550, timeout=60), 550)
+
+        # The slide list's context menu: a pop-up on the bus whose "Flag Slide" flags the slide.
+        def flag_item():
+            menu = repeat_until(lambda: self.click(first, "3"), lambda: self.popup(app, "popup menu"), timeout=60)
+            self.assertIsNotNone(menu, "the context menu is not on the bus")
+            item = find_node(menu, "menu item", "Flag Slide")
+            self.assertIsNotNone(item, [n.name for n, _ in accessible_nodes(menu)])
+            return menu, item
+
+        menu, item = flag_item()
+        self.assertFalse(self.has(item, pyatspi.STATE_CHECKED))
+        press(item)
+        self.assertTrue(wait_for(lambda: not self.has(menu, pyatspi.STATE_SHOWING), timeout=60))
+        menu, item = flag_item()
+        self.assertTrue(self.becomes(item, pyatspi.STATE_CHECKED), "Flag Slide did not flag the slide")
+        self.screen.xdotool("key", "Escape")
+        self.assertTrue(wait_for(lambda: not self.has(menu, pyatspi.STATE_SHOWING), timeout=60))
+
+        self.show_properties(app, trevolt)
+        self.shape(app, trevolt)
+
+        menu_bar = find_node(frame, "menu bar")
+        press(find_node(menu_bar, "menu item", "File"))
+        save = find_node(menu_bar, "menu item", "Save")
+        self.assertTrue(self.becomes(save, pyatspi.STATE_SENSITIVE))
+        press(save)
+
+        def kept():
+            show = self.saved()
+            objects = show["slides"][0]["objects"]["objects"]
+            return (show["slides"][0]["movement"]["showTime"], show["show"]["preload"]["preload"],
+                    show["show"]["preload"]["style"]["barColour"], objects and objects[0]["background"]["glyph"])
+
+        want = (5500, True, RED, self.glyph)
+        self.assertEqual(wait_for(kept, lambda k: k == want, timeout=60), want)
+
+    def show_properties(self, app, trevolt):
+        """Show > Slide Show Properties, the Preload page: "Preload the slide show" toggled
+        enables the style and its options; "Bar Color" opens the palette, whose "Red" picks
+        red; OK."""
+        pyatspi = self.pyatspi
+        frame = app.getChildAtIndex(0)
+        menu_bar = find_node(frame, "menu bar")
+        press(find_node(menu_bar, "menu item", "Show"))
+        opener = press_in_background(find_node(menu_bar, "menu item", "Slide Show Properties..."))
+        sheet = find_node(app, "dialog", "Slide Show Properties")
+        self.assertIsNotNone(sheet, "the show's sheet did not open")
+        press(find_node(sheet, "page tab", "Preload"))
+        preload = find_node(sheet, "check box", "Preload the slide show")
+        self.assertTrue(self.becomes(preload, pyatspi.STATE_SHOWING))
+        style = find_node(sheet, "combo box", where=lambda node: labelled_by(node, "Progress Style"))
+        colour = find_node(sheet, "push button", "Bar Color")
+        self.assertIsNotNone(style)
+        self.assertIsNotNone(colour)
+        for dependent in (style, colour):
+            self.assertFalse(self.has(dependent, pyatspi.STATE_ENABLED), dependent.name)
+        press(preload)  # a check box's first action: toggle, which clicks nothing
+        self.assertTrue(self.becomes(preload, pyatspi.STATE_CHECKED))
+        for dependent in (style, colour):
+            self.assertTrue(self.becomes(dependent, pyatspi.STATE_ENABLED), f"{dependent.name} stays disabled")
+
+        press(colour)
+        palette = self.popup(app, "frame", "Bar Color")
+        self.assertIsNotNone(palette, f"the colour palette is not on the bus: {self.windows(app)}")
+        cells = [node.name for node, _ in accessible_nodes(palette) if node.getRoleName() == "radio button"]
+        self.assertEqual(len(cells), 40, cells)
+        self.assertIn("Red", cells)
+        press(find_node(palette, "radio button", "Red"))
+        self.assertTrue(wait_for(lambda: not self.has(palette, pyatspi.STATE_SHOWING), timeout=60),
+                        "the palette stayed")
+        press(find_node(sheet, "push button", "OK"))
+        self.assertEqual(wait_for(lambda: self.screen.windows("^Slide Show Properties$", trevolt.pid),
+                                  lambda w: not w), [])
+        opener.join(60)
+
+    def shape(self, app, trevolt):
+        """The first slide's properties, "Text and Graphics", a new text box; its background
+        shape through the shape chooser, a cell selected on the bus and Return; OK."""
+        pyatspi = self.pyatspi
+        sheet, opener = open_first_slide_sheet(self, pyatspi, self.screen, app, trevolt, 2)
+        press(find_node(sheet, "page tab", "Text and Graphics"))
+        add = find_node(sheet, "push button", "Add Text Box")
+        self.assertTrue(self.becomes(add, pyatspi.STATE_SHOWING))
+        press(add)
+        button = find_node(sheet, "push button", "Background Shape",
+                           where=lambda node: self.has(node, pyatspi.STATE_SHOWING))
+        self.assertIsNotNone(button, "the text box's panel shows no shape button")
+        chooser_opener = press_in_background(button)  # the chooser is modal
+        chooser = self.popup(app, "dialog", "Choose Shape")
+        self.assertIsNotNone(chooser, f"the shape chooser is not on the bus: {self.windows(app)}")
+        grid = find_node(chooser, "list", "Shapes")
+        self.assertIsNotNone(grid)
+        self.assertTrue(wait_for(lambda: grid.childCount > 3, timeout=60))
+        cell = grid.getChildAtIndex(3)
+        self.assertRegex(cell.name, r"^U\+00[0-9A-F]{2}$")
+        self.glyph = int(cell.name[2:], 16)
+        press(cell)  # a cell's one action: toggle its selection
+        self.assertTrue(self.becomes(cell, pyatspi.STATE_SELECTED))
+        repeat_until(lambda: self.screen.xdotool("key", "Return"), lambda: not chooser_opener.is_alive(),
+                     timeout=60)
+        self.assertFalse(chooser_opener.is_alive(), "Return did not take the shape")
+        press(find_node(sheet, "push button", "OK"))
+        self.assertEqual(wait_for(lambda: self.screen.windows("^Slide Properties", trevolt.pid), lambda w: not w), [])
+        opener.join(60)
+
+
+if __name__ == "__main__":
+    unittest.main()

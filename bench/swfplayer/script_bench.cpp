@@ -1,0 +1,88 @@
+// A frame script's loop of ordinary work: arithmetic, a property read and write, a string
+// concatenation and a function call in every iteration, run by the player's interpreter.
+// The loop traces getTimer() before and after; the benchmark times loading the movie and
+// running its first frame, and reports the script's own milliseconds per iteration.
+//
+// The present interpreter stops a tick's scripts after two million actions and charges
+// string copies to the same budget, so its run is five thousand iterations; the counter
+// "us_per_iteration" compares runs of different lengths.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <string>
+#include <vector>
+
+#include "platform/swfplayer/Player.h"
+#include "platform/swfplayer/tests/Asm.h"
+#include "platform/swfplayer/tests/TestMovies.h"
+#include "swf/Movie.h"
+
+namespace {
+
+using testmovies::Asm;
+
+QGuiApplication& App() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "script_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+// function f(a, b) { return a + b; } o = {}; o.v = 0; s = "";
+// trace(getTimer()); for (i = 0; i < n; ++i) { x = i * 2 + 1; o.v = o.v + x; s = s + "x";
+// y = f(i, x); } trace(getTimer()); trace(s.length);
+std::vector<std::uint8_t> LoopMovie(int iterations) {
+    Asm body;
+    body.Get("a").Get("b").Op(0x47).Op(0x3E);
+    Asm script;
+    script.Function("f", {"a", "b"}, body);
+    script.Set("o").Int(0).Op(0x43).Store();
+    script.Get("o").Str("v").Int(0).Op(0x4F);
+    script.Set("s").Str("").Store();
+    script.Op(0x34).Trace();
+    script.Set("i").Int(0).Store();
+    script.Label("loop").Get("i").Int(iterations).Op(0x48).Op(0x12).If("done");
+    script.Set("x").Get("i").Int(2).Op(0x0C).Int(1).Op(0x47).Store();
+    script.Get("o").Str("v").Get("o").Str("v").Op(0x4E).Get("x").Op(0x47).Op(0x4F);
+    script.Set("s").Get("s").Str("x").Op(0x47).Store();
+    script.Set("y").Get("x").Get("i").Int(2).Str("f").Op(0x3D).Store();
+    script.Set("i").Get("i").Op(0x50).Store();
+    script.Jump("loop");
+    script.Label("done").Op(0x34).Trace();
+    script.Get("s").Str("length").Op(0x4E).Trace();
+    swf::FMovie movie(8);
+    movie.Add(std::make_unique<testmovies::RawTag>(12, script.Bytes()));
+    movie.ShowFrame();
+    return testmovies::Bytes(movie, 20, 20);
+}
+
+void BM_ScriptLoop(benchmark::State& state) {
+    App();
+    const int iterations = static_cast<int>(state.range(0));
+    const auto bytes = LoopMovie(iterations);
+    double scriptMs = 0;
+    for (auto _ : state) {
+        swfplayer::Player player;
+        std::vector<std::string> lines;
+        player.trace = [&](const std::string& line) { lines.push_back(line); };
+        player.LoadBytes(bytes);
+        player.Step();
+        if (lines.size() != 3 || lines[2] != std::to_string(iterations)) {
+            std::string got;
+            for (const auto& line : lines) got += line + "|";
+            state.SkipWithError(("the loop did not finish: " + got).c_str());
+            return;
+        }
+        scriptMs += std::stod(lines[1]) - std::stod(lines[0]);
+    }
+    state.counters["us_per_iteration"] =
+        benchmark::Counter(scriptMs * 1000 / iterations / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_ScriptLoop)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

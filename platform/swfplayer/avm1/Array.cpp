@@ -1,0 +1,162 @@
+#include "platform/swfplayer/avm1/Array.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/swfplayer/avm1/Interp.h"
+
+namespace swfplayer::avm1 {
+
+namespace {
+
+// How far past the dense part an index may lie and still extend it.
+constexpr std::uint32_t kDenseSlack = 1024;
+
+bool IsLength(Interp& in, String* name) {
+    const String* length = in.N().length;
+    return name == length || (!in.CaseSensitive() && name->Folded() == length->Folded());
+}
+
+}  // namespace
+
+void ArrayObject::Trace(Tracer& tracer) const {
+    Object::Trace(tracer);
+    tracer.MarkAll(dense_);
+}
+
+std::size_t ArrayObject::Bytes() const {
+    return Object::Bytes() + sizeof(*this) - sizeof(Object) + dense_.capacity() * sizeof(Value);
+}
+
+std::uint32_t ArrayObject::Count() const {
+    return length_ >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(length_);
+}
+
+bool ArrayObject::GetOwn(Interp& in, String* name, Value& out) {
+    std::uint32_t i;
+    if (name->ArrayIndex(i)) {
+        if (i >= dense_.size() || dense_[i].IsHole()) return false;
+        out = dense_[i];
+        return true;
+    }
+    if (!IsLength(in, name)) return false;
+    out = Value(length_);
+    return true;
+}
+
+bool ArrayObject::SetOwn(Interp& in, String* name, const Value& value) {
+    std::uint32_t i;
+    if (name->ArrayIndex(i)) {
+        Set(in, i, value);
+        return true;
+    }
+    if (!IsLength(in, name)) return false;
+    SetLength(in, in.ToNumber(value));
+    return true;
+}
+
+bool ArrayObject::DeleteOwn(Interp& in, String* name, bool& deleted) {
+    std::uint32_t i;
+    if (name->ArrayIndex(i)) {
+        if (i < dense_.size()) {
+            deleted = !dense_[i].IsHole();
+            dense_[i] = Value::Hole();
+            return true;
+        }
+        Property* p = Own().Find(name, true);
+        if (!p) return false;
+        Own().Remove(*p);
+        --sparse_;
+        deleted = true;
+        return true;
+    }
+    if (!IsLength(in, name)) return false;
+    deleted = false;
+    return true;
+}
+
+bool ArrayObject::HasOwn(Interp& in, String* name) {
+    std::uint32_t i;
+    if (name->ArrayIndex(i)) return i < dense_.size() && !dense_[i].IsHole();
+    return IsLength(in, name);
+}
+
+void ArrayObject::OwnKeys(Interp& in, std::vector<String*>& keys) {
+    for (std::size_t i = 0; i < dense_.size(); ++i)
+        if (!dense_[i].IsHole()) keys.push_back(in.Str().Index(static_cast<std::uint32_t>(i)));
+}
+
+Value ArrayObject::Get(Interp& in, std::uint32_t index) {
+    if (index < dense_.size()) return dense_[index].IsHole() ? Value() : dense_[index];
+    if (!sparse_) return Value();
+    Property* p = Own().Find(in.Str().Index(index), true);
+    return p ? p->value : Value();
+}
+
+bool ArrayObject::Has(Interp& in, std::uint32_t index) {
+    if (index < dense_.size()) return !dense_[index].IsHole();
+    return sparse_ && Own().Find(in.Str().Index(index), true);
+}
+
+void ArrayObject::Set(Interp& in, std::uint32_t index, const Value& value) {
+    Value v = value;
+    v.hole = false;
+    if (index < dense_.size()) {
+        dense_[index] = v;
+    } else if (index < kMaxDense && index <= dense_.size() + kDenseSlack) {
+        Grow(in, index + 1);
+        dense_[index] = v;
+    } else {
+        String* name = in.Str().Index(index);
+        if (Property* p = Own().Find(name, true)) {
+            p->value = v;
+        } else {
+            Own().Add(name, v);
+            in.Charge(sizeof(Property));
+            ++sparse_;
+        }
+    }
+    length_ = std::max(length_, double(index) + 1);
+}
+
+void ArrayObject::Delete(Interp& in, std::uint32_t index) {
+    bool deleted = false;
+    DeleteOwn(in, in.Str().Index(index), deleted);
+}
+
+void ArrayObject::Push(Interp& in, const Value& value) {
+    Set(in, Count(), value);
+}
+
+void ArrayObject::Grow(Interp& in, std::uint32_t size) {
+    const std::size_t old = dense_.size();
+    const std::size_t capacity = dense_.capacity();
+    dense_.resize(size, Value::Hole());
+    if (dense_.capacity() > capacity) in.Charge((dense_.capacity() - capacity) * sizeof(Value));
+    // Elements held as properties move into the dense part that now covers them.
+    for (std::size_t i = old; i < size && sparse_; ++i) {
+        if (Property* p = Own().Find(in.Str().Index(static_cast<std::uint32_t>(i)), true)) {
+            dense_[i] = p->value;
+            Own().Remove(*p);
+            --sparse_;
+        }
+    }
+}
+
+void ArrayObject::SetLength(Interp&, double length) {
+    if (std::isnan(length) || length < 0) return;
+    length = std::min(std::floor(length), 4294967295.0);
+    if (length < double(dense_.size())) dense_.resize(static_cast<std::size_t>(length));
+    if (sparse_) {
+        for (Property& p : Own().Entries()) {
+            std::uint32_t i;
+            if (p.name && p.name->ArrayIndex(i) && double(i) >= length) {
+                Own().Remove(p);
+                --sparse_;
+            }
+        }
+    }
+    length_ = length;
+}
+
+}  // namespace swfplayer::avm1

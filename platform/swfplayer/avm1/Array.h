@@ -1,0 +1,58 @@
+#pragma once
+// Arrays: `length` is a number of their own; the elements below a bound sit in a dense
+// vector (holes marked), the others are ordinary properties named by their index, so that
+// `a[1000000] = 1` or `a.length = 4e9` allocates nothing large. Indices, length and
+// elements are answered through the object hooks; the built-in methods use the element
+// calls here.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/swfplayer/avm1/Object.h"
+
+namespace swfplayer::avm1 {
+
+class ArrayObject final : public Object {
+  public:
+    // Indices from this one on are never held dense.
+    static constexpr std::uint32_t kMaxDense = 1000000;
+
+    explicit ArrayObject(Object* proto) : Object(proto, ObjectKind::Array) { hooks_ = true; }
+    void Trace(Tracer& tracer) const override;
+    std::size_t Bytes() const override;
+
+    bool GetOwn(Interp& in, String* name, Value& out) override;
+    bool SetOwn(Interp& in, String* name, const Value& value) override;
+    bool DeleteOwn(Interp& in, String* name, bool& deleted) override;
+    bool HasOwn(Interp& in, String* name) override;
+    void OwnKeys(Interp& in, std::vector<String*>& keys) override;
+
+    double Length() const { return length_; }
+    // The length as a count of elements to visit (at most 2^32 - 1).
+    std::uint32_t Count() const;
+    // Sets the length; elements at and past it go.
+    void SetLength(Interp& in, double length);
+
+    // The element at an index (undefined for a hole), and whether it is set.
+    Value Get(Interp& in, std::uint32_t index);
+    bool Has(Interp& in, std::uint32_t index);
+    // Sets the element (the length grows past it).
+    void Set(Interp& in, std::uint32_t index, const Value& value);
+    void Delete(Interp& in, std::uint32_t index);
+    // Appends at the length.
+    void Push(Interp& in, const Value& value);
+
+    // The dense part, for the built-ins' fast paths: elements [0, Dense().size()).
+    const std::vector<Value>& Dense() const { return dense_; }
+    // Whether every element lies in the dense part.
+    bool AllDense() const { return sparse_ == 0; }
+
+  private:
+    void Grow(Interp& in, std::uint32_t size);
+
+    std::vector<Value> dense_;
+    double length_ = 0;
+    std::uint32_t sparse_ = 0;  // index properties in the map
+};
+
+}  // namespace swfplayer::avm1

@@ -1,0 +1,218 @@
+// The interpreter's set-up, its roots and budgets, and the entry points of the host.
+#include "platform/swfplayer/avm1/Interp.h"
+
+#include <algorithm>
+
+#include "platform/swfplayer/avm1/Frame.h"
+
+namespace swfplayer::avm1 {
+
+namespace {
+
+// Decoded blocks kept for their next run; past this the cache starts afresh (blocks in
+// use stay alive through their frames and functions).
+constexpr std::size_t kCodeCacheBytes = 64u << 20;
+
+}  // namespace
+
+void Limits::Apply(int maxRecursion, int timeoutSeconds) {
+    if (maxRecursion > 0) calls = std::min(maxRecursion, 65535);
+    // The default budget stands for Flash Player's fifteen seconds.
+    if (timeoutSeconds > 0)
+        actions = std::max<std::uint64_t>(actions / 15 * std::min(timeoutSeconds, 600), 1000000);
+}
+
+Interp::Interp(DisplayHost& host, Limits limits)
+    : strings_(heap_), host_(host), limits_(limits), stack_(new Value[limits.stack + 1]) {
+    auto n = [this](const char* name) { return strings_.InternLatin1(name); };
+    names_ = Names{n("this"),        n("_global"),         n("_root"),     n("_parent"),   n("_level"),
+                   n("arguments"),   n("callee"),          n("caller"),    n("prototype"), n("__proto__"),
+                   n("constructor"), n("__constructor__"), n("length"),    n("toString"),  n("valueOf"),
+                   n("__resolve"),   n("super"),           n(""),          n("undefined"), n("null"),
+                   n("true"),        n("false"),           n("NaN"),       n("Infinity"),  n("-Infinity"),
+                   n("object"),      n("function"),        n("movieclip"), n("number"),    n("boolean"),
+                   n("string"),      n("Error"),           n("message"),   n("name")};
+    protos.object = heap_.Make<Object>(nullptr);
+    protos.function = heap_.Make<Object>(protos.object);
+    global_ = heap_.Make<Object>(protos.object);
+    heap_.AddRoots([this](Tracer& tracer) { TraceRoots(tracer); });
+}
+
+Interp::~Interp() = default;
+
+void Interp::TraceRoots(Tracer& tracer) {
+    String* const* names = &names_.this_;
+    for (std::size_t i = 0; i < sizeof(Names) / sizeof(String*); ++i) tracer.Mark(names[i]);
+    tracer.Mark(global_);
+    for (Object* p :
+         {protos.object, protos.function, protos.array, protos.string, protos.number, protos.boolean})
+        tracer.Mark(p);
+    for (std::size_t i = 0; i < sp_; ++i) tracer.Mark(stack_[i]);
+    tracer.MarkAll(registers_);
+    for (const Frame* f = top_; f; f = f->caller) f->Trace(tracer);
+    for (const auto& [bytes, code] : codes_) tracer.Mark(code);
+}
+
+void Interp::StartTick(std::uint64_t tick) {
+    // A clip event that a running script's goto sets off runs inside it, on its budget; the
+    // scripts of one tick share one budget however many the frame queues.
+    if (top_ || depth_ != 0 || budgetTick_ == tick) return;
+    budgetTick_ = tick;
+    actionsLeft_ = limits_.actions;
+}
+
+void Interp::CollectIfWanted() {
+    if (!top_ && nativeDepth_ == 0 && heap_.CollectionWanted()) heap_.Collect();
+}
+
+void Interp::SafePoint() {
+    if (nativeDepth_ == 0) {
+        heap_.Collect();
+        if (heap_.LiveBytes() > limits_.memory) throw ScriptAbort{"the scripts hold too much memory"};
+    } else if (heap_.LiveBytes() + heap_.AllocatedSinceCollection() > limits_.memory) {
+        // Nothing can be collected until the natives return: what they made counts whole.
+        throw ScriptAbort{"the scripts hold too much memory"};
+    }
+}
+
+Code* Interp::CodeFor(std::span<const std::uint8_t> actions, int version) {
+    auto it = codes_.find(actions.data());
+    if (it != codes_.end()) {
+        // The bytes may be another movie's now at the same address: compare them.
+        Code* code = it->second;
+        const auto source = code->Source();
+        if (code->Version() == version && source.size() == actions.size() &&
+            std::equal(source.begin(), source.end(), actions.begin()))
+            return code;
+    }
+    if (codeBytes_ > kCodeCacheBytes) {
+        codes_.clear();
+        codeBytes_ = 0;
+    }
+    Code* code = heap_.Make<Code>(strings_, actions, version);
+    codes_[actions.data()] = code;
+    codeBytes_ += actions.size();
+    return code;
+}
+
+void Interp::RunBlock(Object* timeline, std::span<const std::uint8_t> actions, int version) {
+    if (actions.empty() || !timeline) return;
+    const std::size_t sp = sp_;
+    const std::size_t registers = registers_.size();
+    const int depth = depth_;
+    try {
+        Frame f;
+        f.code = CodeFor(actions, version);
+        f.base = f.target = timeline;
+        f.self = Value(timeline);
+        f.version = version;
+        f.stackBase = sp_;
+        // Four registers of its own.
+        f.regBase = registers_.size();
+        f.regCount = 4;
+        registers_.resize(registers_.size() + 4);
+        RunFrame(f);
+    } catch (const ScriptAbort& a) {
+        Log(a.why + "; the script was stopped");
+    } catch (const ScriptThrow& t) {
+        Log("uncaught exception: " +
+            (t.value.IsObject() ? std::string("[object]") : ToString(t.value)->ToUtf8()) +
+            "; the script was stopped");
+    }
+    sp_ = std::min(sp_, sp);
+    registers_.resize(registers);
+    depth_ = depth;
+}
+
+void Interp::CallFromHost(Object* object, String* name, std::span<const Value> args) {
+    if (!object) return;
+    const std::size_t sp = sp_;
+    const int depth = depth_;
+    try {
+        const Value fn = GetMember(Value(object), name);
+        if (fn.IsObject() && fn.o->Is(ObjectKind::Function)) Call(fn, Value(object), args);
+    } catch (const ScriptAbort& a) {
+        Log(a.why + "; the script was stopped");
+    } catch (const ScriptThrow& t) {
+        Log("uncaught exception: " +
+            (t.value.IsObject() ? std::string("[object]") : ToString(t.value)->ToUtf8()) +
+            "; the script was stopped");
+    }
+    sp_ = std::min(sp_, sp);
+    depth_ = depth;
+}
+
+Value Interp::GetVariable(Object* timeline, String* path) {
+    Frame f;
+    f.base = f.target = timeline;
+    f.self = Value(timeline);
+    f.version = version_;
+    f.caller = top_;
+    struct Push {
+        Interp& in;
+        Frame* saved;
+        ~Push() { in.top_ = saved; }
+    } push{*this, top_};
+    top_ = &f;
+    try {
+        return GetVar(f, strings_.Intern(path));
+    } catch (const ScriptAbort& a) {
+        Log(a.why);
+    } catch (const ScriptThrow&) {
+        Log("uncaught exception while reading a variable");
+    }
+    return Value();
+}
+
+bool Interp::HasVariable(Object* timeline, String* path) {
+    String *target, *name;
+    Object* holder = timeline;
+    path = strings_.Intern(path);
+    if (SplitPath(path, target, name)) {
+        holder = host_.ResolvePath(timeline, target);
+        if (!holder) return false;
+        path = strings_.Intern(name);
+    } else {
+        for (std::uint32_t i = 0; i < path->Length(); ++i)
+            if (path->At(i) == u'.') return !GetVariable(timeline, path).IsUndefined();
+    }
+    Value ignored;
+    try {
+        return FindMember(holder, path, ignored);
+    } catch (const ScriptAbort&) {
+    } catch (const ScriptThrow&) {
+    }
+    return false;
+}
+
+Object* Interp::NewObject(Object* proto) {
+    return heap_.Make<Object>(proto ? proto : protos.object);
+}
+
+ArrayObject* Interp::NewArray(std::span<const Value> elements) {
+    ArrayObject* a = heap_.Make<ArrayObject>(protos.array ? protos.array : protos.object);
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        a->Set(*this, static_cast<std::uint32_t>(i), elements[i]);
+    return a;
+}
+
+FunctionObject* Interp::NewNative(NativeFn fn, std::int32_t data) {
+    FunctionObject* f = heap_.Make<FunctionObject>(protos.function);
+    f->native = fn;
+    f->data = data;
+    return f;
+}
+
+void Interp::Throw(const Value& value) {
+    throw ScriptThrow{value};
+}
+
+Object* Interp::CurrentTarget() const {
+    return top_ ? (top_->targetMissing ? nullptr : top_->target) : nullptr;
+}
+
+Object* Interp::CurrentThis() const {
+    return top_ && top_->self.IsObject() ? top_->self.o : nullptr;
+}
+
+}  // namespace swfplayer::avm1

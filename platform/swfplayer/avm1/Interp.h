@@ -1,0 +1,273 @@
+#pragma once
+// The ActionScript 1 and 2 engine (AVM1) of movies of versions 1 to 8. One interpreter
+// serves a movie and the movies in levels above it: one heap, one set of globals. Code
+// runs with the version of the movie that holds it (a function with the version of the
+// movie that defined it): conversions, operators and the case of names follow it.
+//
+// Bounds end a running block with a line in the log, never a hang or a crash: the operand
+// stack, the actions of a tick (work on long strings, sorts and joins counts by its size),
+// call depth, the native stack the calls take, and the memory the scripts hold after a
+// collection.
+//
+// For natives (see Native.h): values a native holds in locals stay alive while it runs,
+// even when it calls back into scripts, because no collection runs while any native is on
+// the stack (apart from Function.call and apply, which hold nothing of their own).
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/swfplayer/avm1/Array.h"
+#include "platform/swfplayer/avm1/Code.h"
+#include "platform/swfplayer/avm1/DisplayHost.h"
+#include "platform/swfplayer/avm1/Errors.h"
+#include "platform/swfplayer/avm1/Function.h"
+#include "platform/swfplayer/avm1/Heap.h"
+#include "platform/swfplayer/avm1/Object.h"
+#include "platform/swfplayer/avm1/String.h"
+#include "platform/swfplayer/avm1/Value.h"
+
+namespace swfplayer::avm1 {
+
+struct Limits {
+    std::size_t stack = 65536;  // values on the operand stack, every frame together
+    // Action units in one tick (its frame scripts, events and handlers together): about
+    // the fifteen seconds after which Flash Player offers to stop a script.
+    std::uint64_t actions = 200000000;
+    int calls = 256;                  // nested calls
+    std::size_t memory = 256u << 20;  // bytes the scripts hold after a collection
+    // The ScriptLimits tag: its recursion depth, and its timeout scaling the actions.
+    void Apply(int maxRecursion, int timeoutSeconds);
+};
+
+// Interned names the engine looks for.
+struct Names {
+    String *this_, *global, *root, *parent, *level, *arguments, *callee, *caller, *prototype, *proto,
+        *constructor, *ctor, *length, *toString, *valueOf, *resolve, *super, *empty, *undefined, *null,
+        *true_, *false_, *nan, *infinity, *minusInfinity, *object, *function, *movieclip, *number, *boolean,
+        *string, *error, *message, *name;
+};
+
+class Interp {
+  public:
+    Interp(DisplayHost& host, Limits limits = {});
+    ~Interp();
+    Interp(const Interp&) = delete;
+    Interp& operator=(const Interp&) = delete;
+
+    Heap& GetHeap() { return heap_; }
+    Strings& Str() { return strings_; }
+    const Names& N() const { return names_; }
+    DisplayHost& Host() { return host_; }
+    const Limits& GetLimits() const { return limits_; }
+    void SetLimits(const Limits& limits) { limits_ = limits; }
+
+    // The globals and the prototypes the engine itself needs (set up by the built-ins).
+    Object* Global() const { return global_; }
+    struct Prototypes {
+        Object *object = nullptr, *function = nullptr, *array = nullptr, *string = nullptr, *number = nullptr,
+               *boolean = nullptr;
+    };
+    Prototypes protos;
+
+    // --- running code (from the host) ---
+
+    // Runs an action block on a timeline; a bound reached or an uncaught exception ends it
+    // with a line in the log.
+    void RunBlock(Object* timeline, std::span<const std::uint8_t> actions, int version);
+    // Calls a method or member function (events, listeners) with the same logging; nothing
+    // when the member is not a function.
+    void CallFromHost(Object* object, String* name, std::span<const Value> args = {});
+    // Scripts that run next, up to the next tick, get a budget of their own (each input
+    // event does).
+    void NewBudget() { budgetTick_ = kNoTick; }
+    // Starts the tick's budget if this is a new tick (the host's tick counter).
+    void StartTick(std::uint64_t tick);
+    // A safe point between ticks: collects when the heap asks for it.
+    void CollectIfWanted();
+    // The version of code running now (the host's default between scripts).
+    int Version() const { return version_; }
+    void SetDefaultVersion(int version) { defaultVersion_ = version_ = version; }
+
+    // Variables by path from a timeline ("a/b:c", "a.b.c", "c"), as the host's readers
+    // and text fields bound to variables name them; undefined when none.
+    Value GetVariable(Object* timeline, String* path);
+    bool HasVariable(Object* timeline, String* path);
+
+    // --- for natives and the host ---
+
+    // Calls a function value; throws ScriptThrow and ScriptAbort through.
+    Value Call(const Value& function, const Value& self, std::span<const Value> args);
+    // `new` on a constructor value.
+    Value Construct(const Value& constructor, std::span<const Value> args);
+    Value CallMethod(const Value& object, String* name, std::span<const Value> args);
+
+    Value GetMember(const Value& object, String* name);
+    void SetMember(const Value& object, String* name, const Value& value);
+    bool DeleteMember(Object* object, String* name);
+    // Own or inherited, as `in` and scope lookups see it; out holds the value when found.
+    bool FindMember(Object* object, String* name, Value& out);
+    bool HasOwnMember(Object* object, String* name);
+    // Names for..in lists: own enumerable properties, then the prototypes', each once.
+    std::vector<String*> EnumerableNames(Object* object);
+    // Defines or replaces an own property, flags and all (for built-ins).
+    void DefineOwn(Object* object, String* name, const Value& value, std::uint16_t flags = 0);
+    Property* FindOwn(Object* object, String* name);
+    bool CaseSensitive() const { return version_ >= 7; }
+
+    // Conversions by the version of the running code.
+    double ToNumber(const Value& v);
+    String* ToString(const Value& v);
+    bool ToBoolean(const Value& v);
+    enum class Hint { None, Number, String };
+    Value ToPrimitive(const Value& v, Hint hint = Hint::None);
+    // The object a value calls methods on (a String, Number or Boolean object for a
+    // primitive); null for undefined and null.
+    Object* ToObject(const Value& v);
+    double ToInteger(const Value& v);
+    std::int32_t ToInt32(const Value& v);
+    std::uint32_t ToUint32(const Value& v);
+    // What trace prints for a value (undefined is "undefined" in every version).
+    String* TraceText(const Value& v);
+    String* NumberToString(double n);
+    // A name for a value used as a property key.
+    String* Key(const Value& v);
+    String* Intern(std::string_view ascii) { return strings_.InternLatin1(ascii); }
+
+    Object* NewObject(Object* proto = nullptr);
+    ArrayObject* NewArray(std::span<const Value> elements = {});
+    FunctionObject* NewNative(NativeFn fn, std::int32_t data = 0);
+    // The data word of the native running now.
+    std::int32_t NativeData() const { return nativeData_; }
+
+    // Throws a value as a script's throw does.
+    [[noreturn]] void Throw(const Value& value);
+    // Counts work against the action budget (one unit per action; natives count their
+    // work in units too) and aborts the script when it runs out.
+    void Work(std::uint64_t units) {
+        if (units >= actionsLeft_) {
+            actionsLeft_ = 0;
+            throw ScriptAbort{"the script ran too long"};
+        }
+        actionsLeft_ -= units;
+    }
+    // Memory a native took for cells' storage outside the heap's own charge.
+    void Charge(std::size_t bytes) { heap_.Charge(bytes); }
+    void Log(const std::string& line) { host_.Log(line); }
+
+    // The clip objects' class and property hooks need the timeline running now.
+    Object* CurrentTarget() const;
+    Object* CurrentThis() const;
+
+  private:
+    struct Frame;
+    friend struct Frame;
+    friend class NativeScope;
+
+    static constexpr std::uint64_t kNoTick = ~std::uint64_t(0);
+
+    // Frames and calls (Call.cpp).
+    // home: the object the function was found on (its super starts above it).
+    Value CallScript(FunctionObject* fn, const Value& self, std::span<const Value> args, Object* home);
+    Value CallWithHome(const Value& function, const Value& self, std::span<const Value> args, Object* home);
+    Object* MakeSuper(Frame& f);
+    Value CallNative(FunctionObject* fn, const Value& self, std::span<const Value> args);
+    void RunFrame(Frame& f);
+    FunctionObject* Define(Frame& f, const Instr& ins);
+    Code* CodeFor(std::span<const std::uint8_t> actions, int version);
+    void EnterCall();
+    void LeaveCall() { --depth_; }
+    void CheckNativeStack() const;
+
+    // The action loop (Loop.cpp) and its helpers.
+    void Execute(Frame& f, std::uint32_t begin, std::uint32_t end);
+    void SafePoint();
+    void DoTry(Frame& f, const Instr& ins);
+    void DoWith(Frame& f, const Instr& ins);
+    void DoCallFrame(Frame& f, const Value& frame);
+    void DoGoto(Frame& f, const Value& frame, bool play, int bias);
+    void DoGetUrl(Frame& f, String* url, String* target, int flags);
+    void DoNewObject(Frame& f, bool method);
+    void DoCall(Frame& f, bool method);
+    void DoEnumerate(Frame& f, bool objectOnStack);
+    void DoExtends();
+    void DoInitObject();
+    void DoInitArray();
+    void DoCastOp();
+    void DoImplementsOp();
+    Object* ClipOf(Frame& f, const Value& target);
+
+    // Variables and timelines (Variables.cpp).
+    Value GetVar(Frame& f, String* name);
+    void SetVar(Frame& f, String* name, const Value& value);
+    void DefineLocal(Frame& f, String* name, const Value& value);
+    bool DeleteVar(Frame& f, String* name);
+    bool SpecialName(Frame& f, String* name, Value& out);
+    Object* Target(Frame& f) const;
+    void SetTarget(Frame& f, Object* target, bool missing);
+    Object* ResolveTargetPath(Frame& f, String* path);
+    bool SplitPath(String* path, String*& target, String*& name);
+
+    // Members (Members.cpp).
+    // Found on object or its prototypes; holder tells on which.
+    bool GetFromChain(Object* object, String* name, const Value& self, Value& out, Object** holder = nullptr);
+    bool SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value);
+    Value CallWatcher(Object* object, Object::Watch& watch, const Value& old, const Value& value);
+    Object* PrototypeOf(const Value& primitive) const;
+
+    // Operators (Operators.cpp).
+  public:
+    Value Add2(const Value& a, const Value& b);
+    bool Equals2(const Value& a, const Value& b);
+    // Less2: true, false, or undefined (a NaN among the operands).
+    Value Less2(const Value& a, const Value& b);
+    bool StrictEquals(const Value& a, const Value& b);
+    String* TypeOf(const Value& v);
+    bool InstanceOf(const Value& object, const Value& constructor);
+
+  private:
+    void TraceRoots(Tracer& tracer);
+
+    Heap heap_;
+    Strings strings_;
+    Names names_{};
+    DisplayHost& host_;
+    Limits limits_;
+    Object* global_ = nullptr;
+
+    // The operand stack, shared by nested calls (its storage never moves).
+    std::unique_ptr<Value[]> stack_;
+    std::size_t sp_ = 0;
+    std::vector<Value> registers_;
+    Frame* top_ = nullptr;
+
+    std::unordered_map<const std::uint8_t*, Code*> codes_;
+    std::size_t codeBytes_ = 0;
+
+    std::uint64_t actionsLeft_ = 0;
+    std::uint64_t budgetTick_ = kNoTick;
+    int depth_ = 0;
+    int nativeDepth_ = 0;  // natives running that hold values in C++ locals
+    std::int32_t nativeData_ = 0;
+    int version_ = 8;
+    int defaultVersion_ = 8;
+};
+
+// Raises the native depth for its lifetime: no collection runs while C++ code holds values
+// of its own and may call scripts (natives, getters, valueOf during a conversion).
+class NativeScope {
+  public:
+    explicit NativeScope(Interp& in) : in_(in) { ++in_.nativeDepth_; }
+    ~NativeScope() { --in_.nativeDepth_; }
+    NativeScope(const NativeScope&) = delete;
+    NativeScope& operator=(const NativeScope&) = delete;
+
+  private:
+    Interp& in_;
+};
+
+}  // namespace swfplayer::avm1

@@ -1,0 +1,247 @@
+// Members of objects: lookups up the prototype chain (hooks first, then the map; getters,
+// setters and watchers called; __resolve for what is not found), assignment, deletion,
+// enumeration, methods and constructors.
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/swfplayer/avm1/Frame.h"
+#include "platform/swfplayer/avm1/Interp.h"
+
+namespace swfplayer::avm1 {
+
+namespace {
+
+// Scripts can make prototype chains circular: a lookup walks this many links at most.
+constexpr int kMaxChain = 256;
+
+bool SameName(const Interp& in, const String* a, const String* b) {
+    return a == b || (!in.CaseSensitive() && a->Folded() == b->Folded());
+}
+
+}  // namespace
+
+Property* Interp::FindOwn(Object* object, String* name) {
+    Property* p = object->Own().Find(name, CaseSensitive());
+    return p && property::Visible(p->flags, version_) ? p : nullptr;
+}
+
+void Interp::DefineOwn(Object* object, String* name, const Value& value, std::uint16_t flags) {
+    if (Property* p = object->Own().Find(name, true)) {
+        p->value = value;
+        p->flags = flags;
+        return;
+    }
+    object->Own().Add(name, value, flags);
+    heap_.Charge(sizeof(Property));
+}
+
+bool Interp::GetFromChain(Object* object, String* name, const Value& self, Value& out, Object** holder) {
+    int links = 0;
+    for (Object* o = object; o && links < kMaxChain; o = o->Proto(), ++links) {
+        if (holder) *holder = o;
+        if (o->HasHooks() && o->GetOwn(*this, name, out)) return true;
+        Property* p = o->Own().Find(name, CaseSensitive());
+        if (!p || !property::Visible(p->flags, version_)) continue;
+        if (p->flags & property::kAccessor) {
+            Object* getter = static_cast<Accessor*>(p->value.o)->getter;
+            NativeScope scope(*this);
+            out = getter ? Call(Value(getter), self, {}) : Value();
+            return true;
+        }
+        out = p->value;
+        return true;
+    }
+    return false;
+}
+
+Object* Interp::PrototypeOf(const Value& primitive) const {
+    switch (primitive.type) {
+        case Value::Type::String:
+            return protos.string;
+        case Value::Type::Number:
+            return protos.number;
+        case Value::Type::Boolean:
+            return protos.boolean;
+        default:
+            return nullptr;
+    }
+}
+
+Value Interp::GetMember(const Value& object, String* name) {
+    Value out;
+    if (!object.IsObject()) {
+        if (object.IsString() && SameName(*this, name, names_.length))
+            return Value(static_cast<double>(object.s->Length()));
+        if (Object* proto = PrototypeOf(object)) GetFromChain(proto, name, object, out);
+        return out;
+    }
+    Object* o = object.o;
+    if (o->Is(ObjectKind::Super)) {
+        auto* super = static_cast<SuperObject*>(o);
+        GetFromChain(super->start, name, Value(super->self), out);
+        return out;
+    }
+    if (SameName(*this, name, names_.proto)) return o->Proto() ? Value(o->Proto()) : Value();
+    if (GetFromChain(o, name, object, out)) return out;
+    if (name != names_.resolve) {
+        Value resolve;
+        if (GetFromChain(o, names_.resolve, object, resolve) && resolve.IsObject() &&
+            resolve.o->Is(ObjectKind::Function)) {
+            NativeScope scope(*this);
+            const Value args[] = {Value(name)};
+            return Call(resolve, object, args);
+        }
+    }
+    return out;
+}
+
+bool Interp::FindMember(Object* object, String* name, Value& out) {
+    if (SameName(*this, name, names_.proto)) {
+        out = object->Proto() ? Value(object->Proto()) : Value();
+        return object->Proto() != nullptr;
+    }
+    return GetFromChain(object, name, Value(object), out);
+}
+
+bool Interp::HasOwnMember(Object* object, String* name) {
+    if (object->HasHooks() && object->HasOwn(*this, name)) return true;
+    return FindOwn(object, name) != nullptr;
+}
+
+bool Interp::SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value) {
+    int links = 0;
+    for (Object* o = object; o && links < kMaxChain; o = o->Proto(), ++links) {
+        Property* p = o->Own().Find(name, CaseSensitive());
+        if (!p || !property::Visible(p->flags, version_)) continue;
+        if (!(p->flags & property::kAccessor)) return false;
+        Object* setter = static_cast<Accessor*>(p->value.o)->setter;
+        if (setter) {
+            NativeScope scope(*this);
+            const Value args[] = {value};
+            Call(Value(setter), self, args);
+        }
+        return true;
+    }
+    return false;
+}
+
+Value Interp::CallWatcher(Object* object, Object::Watch& watch, const Value& old, const Value& value) {
+    NativeScope scope(*this);
+    const Value args[] = {Value(watch.name), old, value, watch.data};
+    return Call(Value(watch.callback), Value(object), args);
+}
+
+void Interp::SetMember(const Value& object, String* name, const Value& value) {
+    if (!object.IsObject()) return;
+    Object* o = object.o;
+    if (o->Is(ObjectKind::Super)) o = static_cast<SuperObject*>(o)->self;
+    if (SameName(*this, name, names_.proto)) {
+        if (value.IsObject() && value.o != o)
+            o->SetProto(value.o);
+        else if (value.IsNullish())
+            o->SetProto(nullptr);
+        return;
+    }
+    if (o->HasHooks() && o->SetOwn(*this, name, value)) return;
+    Value v = value;
+    v.hole = false;
+    Property* p = o->Own().Find(name, CaseSensitive());
+    if (p && property::Visible(p->flags, version_)) {
+        if (p->flags & property::kAccessor) {
+            SetThroughAccessor(o, name, Value(o), value);
+            return;
+        }
+        if (p->flags & property::kReadOnly) return;
+    } else if (!p && SetThroughAccessor(o->Proto(), name, Value(o), value)) {
+        return;
+    }
+    if (auto* watches = o->Watches()) {
+        for (std::size_t i = 0; i < watches->size(); ++i) {
+            Object::Watch& w = (*watches)[i];
+            if (!SameName(*this, w.name, name)) continue;
+            Property* now = o->Own().Find(name, CaseSensitive());
+            const Value old = now && !(now->flags & property::kAccessor) ? now->value : Value();
+            Object::Watch copy = w;
+            v = CallWatcher(o, copy, old, v);
+            break;
+        }
+        p = o->Own().Find(name, CaseSensitive());  // the watcher may have changed the map
+    }
+    if (p) {
+        p->value = v;
+        p->flags &= ~(property::kVersion6 | property::kVersion7 | property::kVersion8 | property::kVersion9);
+        return;
+    }
+    o->Own().Add(name, v);
+    heap_.Charge(sizeof(Property));
+}
+
+bool Interp::DeleteMember(Object* object, String* name) {
+    if (object->HasHooks()) {
+        bool deleted = false;
+        if (object->DeleteOwn(*this, name, deleted)) return deleted;
+    }
+    Property* p = FindOwn(object, name);
+    if (!p || (p->flags & property::kDontDelete)) return false;
+    object->Own().Remove(*p);
+    return true;
+}
+
+std::vector<String*> Interp::EnumerableNames(Object* object) {
+    std::vector<String*> names;
+    std::unordered_set<const String*> seen;
+    std::vector<String*> hooked;
+    int links = 0;
+    for (Object* o = object; o && links < kMaxChain; o = o->Proto(), ++links) {
+        hooked.clear();
+        if (o->HasHooks()) o->OwnKeys(*this, hooked);
+        auto visit = [&](String* name, bool enumerable) {
+            const String* key = CaseSensitive() ? name : name->Folded();
+            if (seen.insert(key).second && enumerable) names.push_back(name);
+        };
+        // Newest first, as Flash Player lists them.
+        const auto& entries = o->Own().Entries();
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            if (!it->name || !property::Visible(it->flags, version_)) continue;
+            visit(it->name, !(it->flags & property::kDontEnum));
+        }
+        for (auto it = hooked.rbegin(); it != hooked.rend(); ++it) visit(*it, true);
+        Work(entries.size() / 16 + hooked.size() / 16);
+    }
+    return names;
+}
+
+Value Interp::CallMethod(const Value& object, String* name, std::span<const Value> args) {
+    if (object.IsObject() && object.o->Is(ObjectKind::Super)) {
+        auto* super = static_cast<SuperObject*>(object.o);
+        if (!name || name->Empty())
+            return CallWithHome(super->constructor, Value(super->self), args, super->start);
+        Object* home = nullptr;
+        Value fn;
+        GetFromChain(super->start, name, Value(super->self), fn, &home);
+        return CallWithHome(fn, Value(super->self), args, home);
+    }
+    if (!name || name->Empty()) return Call(object, Value(), args);
+    Object* home = nullptr;
+    Value fn;
+    if (object.IsObject() && !SameName(*this, name, names_.proto) &&
+        GetFromChain(object.o, name, object, fn, &home))
+        return CallWithHome(fn, object, args, home);
+    fn = GetMember(object, name);
+    return Call(fn, object, args);
+}
+
+Value Interp::Construct(const Value& constructor, std::span<const Value> args) {
+    if (!constructor.IsObject() || !constructor.o->Is(ObjectKind::Function)) return Value();
+    auto* fn = static_cast<FunctionObject*>(constructor.o);
+    const Value protoValue = GetMember(constructor, names_.prototype);
+    Object* proto = protoValue.IsObject() ? protoValue.o : protos.object;
+    Object* made = fn->allocate ? fn->allocate(*this, proto) : NewObject(proto);
+    DefineOwn(made, names_.ctor, constructor, property::kDontEnum);
+    if (version_ <= 5) DefineOwn(made, names_.constructor, constructor, property::kDontEnum);
+    const Value result = CallWithHome(constructor, Value(made), args, proto);
+    if (result.IsObject() && fn->IsNative()) return result;
+    return Value(made);
+}
+
+}  // namespace swfplayer::avm1

@@ -1,0 +1,112 @@
+#pragma once
+// Script objects: own properties in a PropertyMap, the __proto__ link, and what some
+// objects carry besides (the interfaces of a class for implementsOp, watchers). Kinds with
+// properties of their own making (an array's length and indices, a clip's _x and its
+// children by name) are subclasses that set HasHooks and answer the hooks; the
+// interpreter asks the hooks before the map.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/swfplayer/avm1/Cell.h"
+#include "platform/swfplayer/avm1/PropertyMap.h"
+#include "platform/swfplayer/avm1/Value.h"
+
+namespace swfplayer::avm1 {
+
+class Interp;
+class String;
+
+// What typeof, conversions and the host tell objects apart by.
+enum class ObjectKind : std::uint8_t {
+    Plain,
+    Function,
+    Array,
+    Boxed,       // a String, Number or Boolean object
+    Activation,  // a function call's locals
+    Super,
+    Accessor,  // addProperty's pair (never seen by scripts)
+    Clip,      // a movie clip (typeof "movieclip")
+    Display,   // another object of the display list (button, text field)
+    Date,
+    Error,
+    Host,  // other objects of host classes
+};
+
+class Object : public Cell {
+  public:
+    explicit Object(Object* proto, ObjectKind kind = ObjectKind::Plain)
+        : Cell(CellKind::Object), proto_(proto), kind_(kind) {}
+    ~Object() override;
+
+    ObjectKind Kind() const { return kind_; }
+    bool Is(ObjectKind kind) const { return kind_ == kind; }
+    Object* Proto() const { return proto_; }
+    void SetProto(Object* proto) { proto_ = proto; }
+    PropertyMap& Own() { return own_; }
+    const PropertyMap& Own() const { return own_; }
+    bool HasHooks() const { return hooks_; }
+
+    // Hooks for the properties an object makes itself; each returns false for names it
+    // does not make (the map is asked then).
+    virtual bool GetOwn(Interp& in, String* name, Value& out);
+    virtual bool SetOwn(Interp& in, String* name, const Value& value);
+    // deleted: whether it went (false for one that may not be deleted).
+    virtual bool DeleteOwn(Interp& in, String* name, bool& deleted);
+    virtual bool HasOwn(Interp& in, String* name);
+    // The names it makes that for..in lists, in the order it lists them.
+    virtual void OwnKeys(Interp& in, std::vector<String*>& keys);
+
+    // The interfaces a class implements (implementsOp), on its prototype.
+    const std::vector<Object*>& Interfaces() const;
+    void SetInterfaces(std::vector<Object*> interfaces);
+
+    struct Watch {
+        String* name;
+        Object* callback;
+        Value data;
+    };
+    // Watchers set by watch(), by name.
+    std::vector<Watch>* Watches() { return extra_ ? &extra_->watches : nullptr; }
+    std::vector<Watch>& MakeWatches();
+
+    void Trace(Tracer& tracer) const override;
+    std::size_t Bytes() const override;
+
+  protected:
+    bool hooks_ = false;
+
+  private:
+    struct Extra {
+        std::vector<Object*> interfaces;
+        std::vector<Watch> watches;
+    };
+    Extra& MakeExtra();
+
+    Object* proto_;
+    PropertyMap own_;
+    std::unique_ptr<Extra> extra_;
+    ObjectKind kind_;
+};
+
+// A getter and setter added by addProperty.
+class Accessor final : public Object {
+  public:
+    Accessor(Object* getter, Object* setter)
+        : Object(nullptr, ObjectKind::Accessor), getter(getter), setter(setter) {}
+    void Trace(Tracer& tracer) const override;
+    Object* getter;
+    Object* setter;
+};
+
+// A String, Number or Boolean object and the primitive it holds.
+class BoxedObject final : public Object {
+  public:
+    BoxedObject(Object* proto, const Value& primitive)
+        : Object(proto, ObjectKind::Boxed), primitive(primitive) {}
+    void Trace(Tracer& tracer) const override;
+    Value primitive;
+};
+
+}  // namespace swfplayer::avm1

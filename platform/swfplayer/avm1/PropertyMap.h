@@ -1,0 +1,77 @@
+#pragma once
+// An object's own properties in creation order: interned name, value and flags. Lookups
+// find a name by pointer: case-sensitively (movies of version 7 and later) or by its
+// case-folded twin (older movies). Small maps are searched in order; larger ones keep an
+// open-addressing index on the folded name. Deleting leaves a gap that keeps the order of
+// the others (gaps are squeezed out when they pile up).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/swfplayer/avm1/Value.h"
+
+namespace swfplayer::avm1 {
+
+class String;
+class Tracer;
+
+// The ASSetPropFlags bits: the low three, and those that hide a property from the code of
+// movies older than a version.
+namespace property {
+constexpr std::uint16_t kDontEnum = 0x01;
+constexpr std::uint16_t kDontDelete = 0x02;
+constexpr std::uint16_t kReadOnly = 0x04;
+constexpr std::uint16_t kVersion6 = 0x80;    // seen from version 6 on
+constexpr std::uint16_t kVersion7 = 0x400;   // from version 7 on
+constexpr std::uint16_t kVersion8 = 0x1000;  // from version 8 on
+constexpr std::uint16_t kVersion9 = 0x2000;  // never seen by these movies
+// Our own: the value is an Accessor (addProperty's getter and setter).
+constexpr std::uint16_t kAccessor = 0x8000;
+// The bits ASSetPropFlags may set or clear.
+constexpr std::uint16_t kScriptBits = 0x7FFF;
+
+// Whether code of the movie version sees a property with these flags.
+inline bool Visible(std::uint16_t flags, int version) {
+    if (!(flags & (kVersion6 | kVersion7 | kVersion8 | kVersion9))) return true;
+    if (flags & kVersion9) return false;
+    if (flags & kVersion8) return version >= 8;
+    if (flags & kVersion7) return version >= 7;
+    return version >= 6;
+}
+}  // namespace property
+
+struct Property {
+    String* name;  // null: a deleted entry
+    Value value;
+    std::uint16_t flags;
+};
+
+class PropertyMap {
+  public:
+    // Null when absent (whatever its flags).
+    Property* Find(const String* name, bool caseSensitive);
+    // Appends a property the caller knows is absent.
+    Property& Add(String* name, const Value& value, std::uint16_t flags = 0);
+    void Remove(Property& property);
+
+    std::size_t Count() const { return live_; }
+    // Entries in creation order; deleted ones have a null name.
+    const std::vector<Property>& Entries() const { return entries_; }
+    std::vector<Property>& Entries() { return entries_; }
+
+    void Trace(Tracer& tracer) const;
+    std::size_t Bytes() const {
+        return entries_.capacity() * sizeof(Property) + index_.capacity() * sizeof(std::uint32_t);
+    }
+
+  private:
+    static constexpr std::size_t kIndexFrom = 8;  // entries before an index pays
+    void Rebuild();
+    void IndexEntry(std::uint32_t entry);
+
+    std::vector<Property> entries_;
+    std::vector<std::uint32_t> index_;  // entry + 1, 0 for an empty slot; size a power of two
+    std::size_t live_ = 0;
+};
+
+}  // namespace swfplayer::avm1

@@ -1,0 +1,104 @@
+#pragma once
+// Instances on the stage: the objects a timeline places (shapes, sprites, buttons, texts)
+// and the sprite clips with their own display lists and frame position. The runtime
+// (Runtime.h) creates them and moves their timelines.
+
+#include <QTransform>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/swfplayer/movie/Characters.h"
+
+namespace swfplayer {
+
+class Clip;
+class Runtime;
+
+enum class ObjectType { Shape, Morph, Sprite, Button, Text, EditText };
+
+class DisplayObject {
+  public:
+    DisplayObject(ObjectType t, const Character* c, Clip* p, Runtime& rt)
+        : type(t), character(c), parent(p), runtime(rt) {}
+    virtual ~DisplayObject() = default;
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    // Sets the fields the placement carries.
+    void Apply(const Place& place);
+    // The path from the root in dot form ("_level0.a.b").
+    std::string Path() const;
+
+    ObjectType type;
+    const Character* character;
+    Clip* parent;
+    Runtime& runtime;
+    int depth = 0;
+    QTransform matrix;
+    ColorTransform color;
+    int ratio = 0;
+    std::string name;
+    int clipDepth = 0;
+    std::vector<Filter> filters;
+    int blend = 0;  // 0 and 1 normal, 2 layer ... 14 hard light, as the placement has it
+    bool cacheAsBitmap = false;
+    std::optional<QColor> opaqueBackground;
+    bool visible = true;
+    int createdFrame = -1;     // the parent's frame that placed it; -1 when a script made it
+    std::uint64_t serial = 0;  // creation order, unique in the runtime
+
+    // The scales and rotation as a script last set them, kept while the matrix they made
+    // stands: read back from the matrix, a negative scale would come back positive and
+    // turned half round, and every value with rounding noise.
+    struct ScriptScale {
+        QTransform made;
+        double xscale, yscale;  // percent
+        double rotation;        // degrees
+        double skew;            // radians from the x axis' turn to the y axis'
+    };
+    std::optional<ScriptScale> scriptScale;
+};
+
+using DisplayList = std::map<int, std::unique_ptr<DisplayObject>>;
+
+class Clip : public DisplayObject {
+  public:
+    Clip(const Character* c, const Timeline& t, Clip* p, Runtime& rt)
+        : DisplayObject(ObjectType::Sprite, c, p, rt), timeline(&t) {}
+
+    int FrameCount() const { return static_cast<int>(timeline->frames.size()); }
+    // Finds a child by instance name (ignoring case before version 7).
+    DisplayObject* Child(const std::string& name) const;
+
+    const Timeline* timeline;
+    int frame = -1;  // 0-based; -1 before the first frame is entered
+    bool playing = true;
+    bool skipAdvance = false;  // placed during this tick: it advances from the next one
+    DisplayList children;
+    std::vector<ClipAction> clipActions;
+    bool removed = false;
+};
+
+class ButtonObject : public DisplayObject {
+  public:
+    enum State { Up = 1, Over = 2, Down = 4, Hit = 8 };
+    ButtonObject(const ButtonCharacter* b, Clip* p, Runtime& rt)
+        : DisplayObject(ObjectType::Button, b, p, rt) {}
+    const ButtonCharacter& Button() const { return *static_cast<const ButtonCharacter*>(character); }
+
+    int state = Up;
+    DisplayList children;  // the records of the current state
+};
+
+class EditTextObject : public DisplayObject {
+  public:
+    EditTextObject(const EditTextCharacter* e, Clip* p, Runtime& rt)
+        : DisplayObject(ObjectType::EditText, e, p, rt) {}
+    const EditTextCharacter& Field() const { return *static_cast<const EditTextCharacter*>(character); }
+    std::wstring text;
+};
+
+}  // namespace swfplayer

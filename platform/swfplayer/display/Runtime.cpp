@@ -1,0 +1,414 @@
+#include "platform/swfplayer/display/Runtime.h"
+
+#include <algorithm>
+
+namespace swfplayer {
+
+namespace {
+// Bounds the work of one tick on hostile movies: objects created and nested clips.
+constexpr int kMaxNesting = 64;
+constexpr std::size_t kMaxPending = 100000;
+}  // namespace
+
+void DisplayObject::Apply(const Place& p) {
+    if (p.matrix) matrix = *p.matrix;
+    if (p.color) color = *p.color;
+    if (p.ratio) ratio = *p.ratio;
+    if (p.name) name = *p.name;
+    if (p.clipDepth) clipDepth = *p.clipDepth;
+    if (p.filters) filters = *p.filters;
+    if (p.blend) blend = *p.blend;
+    if (p.cacheAsBitmap) cacheAsBitmap = *p.cacheAsBitmap;
+    if (p.opaqueBackground) opaqueBackground = p.opaqueBackground;
+    if (p.visible) visible = *p.visible;
+    if (!p.clipActions.empty() && type == ObjectType::Sprite)
+        static_cast<Clip*>(this)->clipActions = p.clipActions;
+}
+
+std::string DisplayObject::Path() const {
+    if (!parent) return "_level0";
+    return parent->Path() + "." + name;
+}
+
+DisplayObject* Clip::Child(const std::string& wanted) const {
+    const bool ignoreCase = runtime.GetMovie().version < 7;
+    for (const auto& [depth, child] : children) {
+        if (child->name == wanted) return child.get();
+        if (ignoreCase && child->name.size() == wanted.size() &&
+            std::equal(wanted.begin(), wanted.end(), child->name.begin(), [](char a, char b) {
+                return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
+            }))
+            return child.get();
+    }
+    return nullptr;
+}
+
+Runtime::Runtime(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
+    root_ = std::make_unique<Clip>(nullptr, movie_->root, nullptr, *this);
+    root_->serial = ++serial_;
+}
+
+Runtime::~Runtime() {
+    for (auto& [object, handle] : handles_) *handle = nullptr;
+}
+
+ObjectHandle Runtime::HandleOf(DisplayObject& object) {
+    auto& h = handles_[&object];
+    if (!h) h = std::make_shared<DisplayObject*>(&object);
+    return h;
+}
+
+void Runtime::Forget(DisplayObject& object) {
+    auto it = handles_.find(&object);
+    if (it != handles_.end()) {
+        *it->second = nullptr;
+        handles_.erase(it);
+    }
+    auto forgetList = [this](DisplayList& list) {
+        for (auto& [d, child] : list) Forget(*child);
+    };
+    if (object.type == ObjectType::Sprite) {
+        static_cast<Clip&>(object).removed = true;
+        forgetList(static_cast<Clip&>(object).children);
+    }
+    if (object.type == ObjectType::Button) forgetList(static_cast<ButtonObject&>(object).children);
+}
+
+void Runtime::Remove(Clip& clip, int depth) {
+    auto it = clip.children.find(depth);
+    if (it == clip.children.end()) return;
+    Forget(*it->second);
+    clip.children.erase(it);
+}
+
+std::unique_ptr<DisplayObject> Runtime::Create(std::uint16_t id, Clip* parent, int depth) {
+    const Character* c = movie_->Find(id);
+    if (!c) {
+        Note("placed character " + std::to_string(id) + " is not defined");
+        return nullptr;
+    }
+    int nesting = 0;
+    for (Clip* p = parent; p; p = p->parent) ++nesting;
+    std::unique_ptr<DisplayObject> object;
+    switch (c->kind) {
+        case CharacterKind::Shape:
+            object = std::make_unique<DisplayObject>(ObjectType::Shape, c, parent, *this);
+            break;
+        case CharacterKind::Morph:
+            object = std::make_unique<DisplayObject>(ObjectType::Morph, c, parent, *this);
+            break;
+        case CharacterKind::Text:
+            object = std::make_unique<DisplayObject>(ObjectType::Text, c, parent, *this);
+            break;
+        case CharacterKind::EditText: {
+            auto e =
+                std::make_unique<EditTextObject>(static_cast<const EditTextCharacter*>(c), parent, *this);
+            e->text = e->Field().initialText;
+            object = std::move(e);
+            break;
+        }
+        case CharacterKind::Sprite: {
+            if (nesting > kMaxNesting) {
+                Note("sprites nested too deep; not placed");
+                return nullptr;
+            }
+            object =
+                std::make_unique<Clip>(c, static_cast<const SpriteCharacter*>(c)->timeline, parent, *this);
+            break;
+        }
+        case CharacterKind::Button: {
+            if (nesting > kMaxNesting) return nullptr;
+            object = std::make_unique<ButtonObject>(static_cast<const ButtonCharacter*>(c), parent, *this);
+            break;
+        }
+        default:
+            Note("character " + std::to_string(id) + " cannot be placed");
+            return nullptr;
+    }
+    object->depth = depth;
+    object->serial = ++serial_;
+    if (object->type == ObjectType::Button) {
+        auto& b = static_cast<ButtonObject&>(*object);
+        b.state = 0;
+        SetButtonState(b, ButtonObject::Up);
+    }
+    return object;
+}
+
+void Runtime::NameInstance(DisplayObject& object) {
+    // Players name what scripts can reach "instance1", "instance2"... in placing order.
+    const bool reachable = object.type == ObjectType::Sprite || object.type == ObjectType::Button ||
+                           object.type == ObjectType::EditText;
+    if (reachable && object.name.empty()) object.name = "instance" + std::to_string(++instances_);
+}
+
+void Runtime::SetButtonState(ButtonObject& b, int state) {
+    if (b.state == state) return;
+    b.state = state;
+    for (auto& [d, child] : b.children) Forget(*child);
+    b.children.clear();
+    for (const ButtonRecord& rec : b.Button().records) {
+        if (!(rec.states & state) || b.children.count(rec.depth)) continue;
+        if (rec.character == b.character->id) continue;  // a button inside itself
+        auto child = Create(rec.character, b.parent, rec.depth);
+        if (!child) continue;
+        child->matrix = rec.matrix;
+        child->color = rec.color;
+        child->filters = rec.filters;
+        child->blend = rec.blend;
+        if (child->type == ObjectType::Sprite) {
+            auto& clip = static_cast<Clip&>(*child);
+            EnterFrame(clip, 0);
+            clip.skipAdvance = true;
+        }
+        b.children.emplace(rec.depth, std::move(child));
+    }
+}
+
+void Runtime::Queue(Clip& clip, int frame) {
+    if (frame < 0 || frame >= clip.FrameCount()) return;
+    for (const FrameCommand& c : clip.timeline->frames[frame].commands) QueueCommand(clip, c);
+}
+
+void Runtime::QueueCommand(Clip& clip, const FrameCommand& c) {
+    if (c.type == FrameCommand::Action || c.type == FrameCommand::InitAction) {
+        if (pending.size() < kMaxPending) pending.push_back({HandleOf(clip), &c});
+    } else if ((c.type == FrameCommand::StartSound || c.type == FrameCommand::StreamBlock) && soundHandler) {
+        soundHandler(clip, c);
+    }
+}
+
+void Runtime::RunDisplay(Clip& clip, int frame, bool queue) {
+    if (frame < 0 || frame >= clip.FrameCount()) return;
+    // Scripts queue in the frame's tag order: a script written before a placement runs
+    // before the placed clip's first frame, as Flash does.
+    for (const FrameCommand& c : clip.timeline->frames[frame].commands) {
+        if (clip.removed) return;
+        if (c.type == FrameCommand::PlaceObject)
+            Place(clip, c.place, frame);
+        else if (c.type == FrameCommand::RemoveObject)
+            Remove(clip, c.depth);
+        else if (queue)
+            QueueCommand(clip, c);
+    }
+}
+
+void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {
+    auto it = clip.children.find(p.depth);
+    DisplayObject* existing = it == clip.children.end() ? nullptr : it->second.get();
+    if (!p.move || !existing) {
+        if (existing || !p.character) return;  // a placement on a taken depth is ignored
+        auto object = Create(*p.character, &clip, p.depth);
+        if (!object) return;
+        object->Apply(p);
+        NameInstance(*object);
+        object->createdFrame = frame;
+        DisplayObject* raw = object.get();
+        clip.children.emplace(p.depth, std::move(object));
+        if (raw->type == ObjectType::Sprite) {
+            auto& child = static_cast<Clip&>(*raw);
+            EnterFrame(child, 0);
+            child.skipAdvance = true;
+            if (clipEventHandler) clipEventHandler(child);
+        }
+        return;
+    }
+    if (p.character && existing->character && *p.character != existing->character->id) {
+        // Another character at the same depth: a new instance that keeps the placement.
+        auto object = Create(*p.character, &clip, p.depth);
+        if (!object) return;
+        object->matrix = existing->matrix;
+        object->color = existing->color;
+        object->ratio = existing->ratio;
+        object->name = existing->name;
+        object->clipDepth = existing->clipDepth;
+        object->filters = existing->filters;
+        object->createdFrame = frame;
+        object->Apply(p);
+        Forget(*existing);
+        DisplayObject* raw = object.get();
+        it->second = std::move(object);
+        if (raw->type == ObjectType::Sprite) {
+            EnterFrame(static_cast<Clip&>(*raw), 0);
+            static_cast<Clip&>(*raw).skipAdvance = true;
+        }
+        return;
+    }
+    existing->Apply(p);
+}
+
+void Runtime::EnterFrame(Clip& clip, int frame) {
+    clip.frame = frame;
+    if (&clip == root_.get() && frame + 1 == clip.FrameCount()) rootReachedLastFrame_ = true;
+    RunDisplay(clip, frame, true);
+}
+
+void Runtime::Rebuild(Clip& clip, int target) {
+    // What playing from the first frame to the target would leave at each depth.
+    struct Planned {
+        std::uint16_t character = 0;
+        int created = 0;
+        std::vector<const swfplayer::Place*> places;  // every placement since its creation
+    };
+    std::map<int, Planned> plan;
+    for (int f = 0; f <= target; ++f) {
+        for (const FrameCommand& c : clip.timeline->frames[f].commands) {
+            if (c.type == FrameCommand::RemoveObject) {
+                plan.erase(c.depth);
+            } else if (c.type == FrameCommand::PlaceObject) {
+                const swfplayer::Place& p = c.place;
+                auto it = plan.find(p.depth);
+                if (!p.move || it == plan.end()) {
+                    if (it != plan.end() || !p.character) continue;
+                    plan[p.depth] = Planned{*p.character, f, {&p}};
+                } else if (p.character && *p.character != it->second.character) {
+                    it->second.character = *p.character;
+                    it->second.created = f;
+                    it->second.places.push_back(&p);
+                } else {
+                    it->second.places.push_back(&p);
+                }
+            }
+        }
+    }
+    // Keep the instances that the target frame holds unchanged since their creation;
+    // remove the rest (objects made by scripts stay).
+    for (auto it = clip.children.begin(); it != clip.children.end();) {
+        DisplayObject& child = *it->second;
+        auto p = plan.find(it->first);
+        const bool keep = child.createdFrame < 0 ||
+                          (p != plan.end() && child.character && child.character->id == p->second.character &&
+                           child.createdFrame == p->second.created);
+        if (!keep) {
+            Forget(child);
+            it = clip.children.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [depth, planned] : plan) {
+        auto it = clip.children.find(depth);
+        if (it != clip.children.end()) {
+            if (it->second->createdFrame < 0) continue;
+            DisplayObject& child = *it->second;
+            child.matrix = QTransform();
+            child.color = ColorTransform();
+            child.ratio = 0;
+            child.clipDepth = 0;
+            child.filters.clear();
+            for (const swfplayer::Place* p : planned.places) child.Apply(*p);
+            continue;
+        }
+        auto object = Create(planned.character, &clip, depth);
+        if (!object) continue;
+        for (const swfplayer::Place* p : planned.places) object->Apply(*p);
+        NameInstance(*object);
+        object->createdFrame = planned.created;
+        DisplayObject* raw = object.get();
+        clip.children.emplace(depth, std::move(object));
+        if (raw->type == ObjectType::Sprite) {
+            EnterFrame(static_cast<Clip&>(*raw), 0);
+            static_cast<Clip&>(*raw).skipAdvance = true;
+            if (clipEventHandler) clipEventHandler(static_cast<Clip&>(*raw));
+        }
+    }
+    clip.frame = target;
+}
+
+void Runtime::Goto(Clip& clip, int frame, bool play) {
+    clip.playing = play;
+    if (clip.FrameCount() == 0) return;
+    // Past the last frame the clip shows its last without running that frame's scripts and
+    // sounds, as Flash Player does.
+    const bool past = frame >= clip.FrameCount();
+    frame = std::clamp(frame, 0, clip.FrameCount() - 1);
+    if (frame == clip.frame) return;
+    if (frame > clip.frame) {
+        for (int f = clip.frame + 1; f < frame && !clip.removed; ++f) RunDisplay(clip, f, false);
+        if (clip.removed) return;
+        clip.frame = frame;
+        RunDisplay(clip, frame, !past);
+        return;
+    }
+    Rebuild(clip, frame);
+    Queue(clip, frame);
+}
+
+void Runtime::Advance(Clip& clip) {
+    // Children move first, so their frame scripts run before their parent's, as in Flash.
+    const ObjectHandle self = HandleOf(clip);
+    AdvanceChildren(clip.children);
+    if (!*self || clip.removed) return;
+    if (clip.skipAdvance) {
+        clip.skipAdvance = false;
+        return;
+    }
+    if (!clip.playing || clip.frame < 0) return;
+    const int next = clip.frame + 1;
+    if (next < clip.FrameCount()) {
+        EnterFrame(clip, next);
+    } else if (&clip == root_.get() && !loop) {
+        clip.playing = false;
+    } else if (clip.FrameCount() > 1) {
+        Rebuild(clip, 0);
+        Queue(clip, 0);
+    }
+    // What this frame placed has shown its first frame in this tick and moves from the next.
+    if (*self && !clip.removed) Settle(clip.children);
+}
+
+void Runtime::Settle(DisplayList& list) {
+    for (auto& [depth, child] : list) {
+        if (child->type == ObjectType::Button) {
+            Settle(static_cast<ButtonObject&>(*child).children);
+        } else if (child->type == ObjectType::Sprite && static_cast<Clip&>(*child).skipAdvance) {
+            static_cast<Clip&>(*child).skipAdvance = false;
+            Settle(static_cast<Clip&>(*child).children);
+        }
+    }
+}
+
+void Runtime::AdvanceChildren(DisplayList& list) {
+    std::vector<ObjectHandle> order;
+    for (auto& [depth, child] : list)
+        if (child->type == ObjectType::Sprite || child->type == ObjectType::Button)
+            order.push_back(HandleOf(*child));
+    for (const ObjectHandle& h : order) {
+        DisplayObject* object = *h;
+        if (!object) continue;
+        if (object->type == ObjectType::Sprite)
+            Advance(static_cast<Clip&>(*object));
+        else
+            AdvanceChildren(static_cast<ButtonObject&>(*object).children);
+    }
+}
+
+void Runtime::Tick() {
+    ++ticks_;
+    movie_->Bitmaps().NewTick();
+    if (root_->frame < 0) {
+        EnterFrame(*root_, 0);
+        AdvanceChildren(root_->children);
+    } else {
+        Advance(*root_);
+    }
+    RunPending();
+}
+
+void Runtime::RunPending() {
+    // Actions may queue more (gotos); the cap ends a movie that keeps doing so.
+    std::size_t budget = kMaxPending;
+    while (!pending.empty() && budget--) {
+        Pending p = pending.front();
+        pending.pop_front();
+        DisplayObject* object = *p.clip;
+        if (!object || !actionHandler) continue;
+        actionHandler(static_cast<Clip&>(*object), *p.command);
+    }
+    if (!pending.empty()) {
+        Note("frame actions keep queueing more; the rest dropped");
+        pending.clear();
+    }
+}
+
+}  // namespace swfplayer

@@ -1,0 +1,43 @@
+#pragma once
+// Bitmap characters decoded into premultiplied 32-bit pictures: JPEG (with the movie's
+// shared tables, with a zlib alpha plane), PNG and GIF data in JPEG tags, and the
+// lossless formats (8-bit palette, 15-bit and 32-bit colour, with or without alpha).
+
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace swfplayer {
+
+class Reader;
+
+// Caps on one decoded picture.
+constexpr int kMaxBitmapSide = 16384;
+constexpr long long kMaxBitmapPixels = 64LL * 1024 * 1024;
+
+// Inflates zlib data, refusing more than limit bytes of output. Throws MovieError on
+// damaged data or output over the limit.
+std::vector<std::uint8_t> Inflate(std::span<const std::uint8_t> data, std::size_t limit);
+
+// A JPEG stream made decodable: the erroneous end-and-start marker pairs old movies put
+// between their table and image parts (or in front) are dropped, and tables, when given,
+// go in front of the image.
+std::vector<std::uint8_t> CleanJpeg(std::span<const std::uint8_t> tables,
+                                    std::span<const std::uint8_t> image);
+
+// The size of the picture, read from its header (the caps checked): a JPEG (PNG, GIF)
+// with the movie's tables, a JPEG with an alpha plane, the rest of a DefineBitsLossless
+// tag after its character id. Each throws MovieError when the size cannot be read.
+QSize JpegSize(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data);
+QSize LosslessSize(Reader r);
+
+// Each throws MovieError when the data cannot be decoded.
+QImage DecodeJpeg(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data);
+// alpha: zlib-compressed, one byte a pixel; empty for none.
+QImage DecodeJpegWithAlpha(std::span<const std::uint8_t> data, std::span<const std::uint8_t> alpha);
+// The rest of a DefineBitsLossless tag after its character id.
+QImage DecodeLossless(Reader& r, int version);
+
+}  // namespace swfplayer

@@ -1,0 +1,90 @@
+#pragma once
+// The decoded pictures of one movie's bitmaps, within a budget of pixels held and a budget
+// of pixels decoded. Bitmaps are decoded as the movie loads while both budgets allow, and
+// kept while they fit; one that does not, or that others pushed out, is decoded again from
+// the movie's bytes when it is drawn, and the pictures drawn longest ago give way to it. A
+// movie of many large pictures then takes the budget's memory, not the sum of its
+// pictures'; a frame showing more than the budget holds leaves out the pictures that do not
+// fit rather than decoding them again and again.
+//
+// Decoding (and making colour-transformed copies) takes pixels from an allowance that
+// grows by kDecodePixelsPerTick a tick up to kMaxDecodeAllowance, more than the largest
+// picture: a picture the allowance has no room for is left out until it has, so a tick
+// never decodes much more than a slide show's largest picture, and a movie whose pictures
+// keep pushing each other out decodes a few Mpixels a tick. Each bitmap left out says so
+// once through note.
+
+#include <QImage>
+#include <functional>
+#include <list>
+#include <string>
+
+namespace swfplayer {
+
+struct BitmapCharacter;
+
+class DecodedBitmaps {
+  public:
+    static constexpr long long kMaxPixels = 128LL << 20;  // 512 MB at 32 bits a pixel
+    static constexpr long long kDecodePixelsPerTick = 8LL << 20;
+    static constexpr long long kMaxDecodeAllowance = 96LL << 20;
+
+    explicit DecodedBitmaps(long long maxPixels = kMaxPixels, long long decodePerTick = kDecodePixelsPerTick,
+                            long long maxAllowance = kMaxDecodeAllowance)
+        : max_(maxPixels), perTick_(decodePerTick), maxAllowance_(maxAllowance), allowance_(maxAllowance) {}
+    DecodedBitmaps(const DecodedBitmaps&) = delete;
+    DecodedBitmaps& operator=(const DecodedBitmaps&) = delete;
+
+    // Before the first bitmap is added.
+    void SetLimits(long long maxPixels, long long decodePerTick, long long maxAllowance) {
+        max_ = maxPixels;
+        perTick_ = decodePerTick;
+        maxAllowance_ = allowance_ = maxAllowance;
+    }
+
+    // What a bitmap left out says (once a bitmap).
+    std::function<void(const std::string& line)> note;
+
+    // A bitmap just loaded, its size known: its picture, when given, is kept when it fits
+    // the budget, else let go; without one it is decoded now when both budgets allow.
+    void Add(BitmapCharacter& bitmap);
+    // A new tick: the allowance grows.
+    void NewTick() { allowance_ = std::min(allowance_ + perTick_, maxAllowance_); }
+    // A new frame is being drawn.
+    void NewFrame() { ++frame_; }
+    // The bitmap's picture, decoded again when it is not held; the least recently drawn
+    // others are let go to make room for it. Empty when it cannot be decoded, the pictures
+    // drawn in this frame leave no room or the allowance has none for it yet.
+    const QImage& Image(const BitmapCharacter& bitmap);
+    // Makes room, as for a picture, for a colour-transformed copy of a held bitmap's picture
+    // that the renderer keeps with it (BitmapCharacter::cachedImage); false when there is none.
+    bool RoomForCopy(const BitmapCharacter& bitmap);
+    // Takes the work of a colour-transformed copy of the bitmap's picture from the
+    // allowance; false (the copy is not to be made now) when it has no room for it.
+    bool TakeCopyWork(const BitmapCharacter& bitmap);
+    // Pixels of the pictures and copies held.
+    long long HeldPixels() const { return pixels_; }
+    long long Allowance() const { return allowance_; }
+
+  private:
+    // Lets pictures not drawn in this frame go, the least recent first, until pixels more
+    // fit; false (nothing let go) when they cannot.
+    bool MakeRoom(long long pixels);
+    void Hold(const BitmapCharacter& bitmap);
+    void Release(const BitmapCharacter& bitmap);
+    // Takes pixels from the allowance; false when it has no room for them.
+    bool TakeWork(long long pixels);
+    // Decodes the bitmap's picture; empty (and the bitmap marked failed) when it cannot.
+    QImage Decode(const BitmapCharacter& bitmap);
+    void NoteOnce(const BitmapCharacter& bitmap, const std::string& why);
+
+    long long max_;
+    long long perTick_;
+    long long maxAllowance_;
+    long long allowance_;
+    long long pixels_ = 0;
+    unsigned long long frame_ = 1;
+    std::list<const BitmapCharacter*> recent_;  // held, the most recently drawn first
+};
+
+}  // namespace swfplayer

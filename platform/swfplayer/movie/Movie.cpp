@@ -1,0 +1,744 @@
+#include "platform/swfplayer/movie/Movie.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/ByteOrder.h"
+#include "platform/Utf8.h"
+#include "platform/swfplayer/movie/Bitmap.h"
+#include "platform/swfplayer/movie/Error.h"
+#include "platform/swfplayer/movie/Reader.h"
+
+namespace swfplayer {
+
+namespace {
+
+constexpr int kMaxFrames = 16000;
+constexpr int kMaxSpriteDepth = 4;  // sprites nest only one deep in files; a little slack
+
+const char16_t kCp1252[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                              0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                              0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+bool HasStreamBlock(const Frame& frame) {
+    return std::any_of(frame.commands.begin(), frame.commands.end(),
+                       [](const FrameCommand& c) { return c.type == FrameCommand::StreamBlock; });
+}
+
+// The frame of the last stream block read so far (current is the frame being read, after
+// the timeline's frames); -1 when none. Frames without a block lie between a stream's blocks
+// when a frame's share holds no whole MP3 frame.
+int PreviousStreamBlock(const Timeline& timeline, const Frame& current) {
+    if (HasStreamBlock(current)) return int(timeline.frames.size());
+    for (int f = int(timeline.frames.size()) - 1; f >= 0; --f)
+        if (HasStreamBlock(timeline.frames[std::size_t(f)])) return f;
+    return -1;
+}
+
+}  // namespace
+
+std::wstring DecodeText(const std::string& text, bool utf8) {
+    if (utf8) return utf8::Decode(text);
+    std::wstring out;
+    out.reserve(text.size());
+    for (unsigned char c : text) out.push_back(c >= 0x80 && c < 0xa0 ? kCp1252[c - 0x80] : c);
+    return out;
+}
+
+std::wstring Movie::Decode(const std::string& text) const {
+    return DecodeText(text, version >= 6);
+}
+
+void Movie::Note(std::string line) {
+    if (notes.size() < kMaxNotes) notes.push_back(std::move(line));
+}
+
+const Character* Movie::Find(std::uint16_t id) const {
+    auto it = characters_.find(id);
+    return it == characters_.end() ? nullptr : it->second.get();
+}
+
+int Timeline::FindLabel(const std::string& label, bool ignoreCase) const {
+    auto it = labels.find(label);
+    if (it != labels.end()) return it->second;
+    if (!ignoreCase) return -1;
+    for (const auto& [name, frame] : labels)
+        if (name.size() == label.size() &&
+            std::equal(name.begin(), name.end(), label.begin(), [](char a, char b) {
+                return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
+            }))
+            return frame;
+    return -1;
+}
+
+// Reads the tags into the movie's dictionary and timelines.
+class MovieLoader {
+  public:
+    explicit MovieLoader(Movie& movie) : m_(movie) {}
+
+    void ReadTimeline(Reader& r, Timeline& timeline, int nesting);
+
+  private:
+    void ReadTag(int code, Reader& body, Timeline& timeline, Frame& frame, int nesting);
+    void Define(std::unique_ptr<Character> c);
+    Place ReadPlace(Reader& r, int code);
+    std::vector<ClipAction> ReadClipActions(Reader& r);
+    SoundInfo ReadSoundInfo(Reader& r);
+    void ReadButton(Reader& r, int code);
+    void ReadFont(Reader& r, int code);
+    void ReadFontInfo(Reader& r, int code);
+    void ReadText(Reader& r, int code);
+    void ReadEditText(Reader& r);
+
+    Movie& m_;
+    Bytes jpegTables_;
+    bool backgroundSet_ = false;
+    bool filterRefusalNoted_ = false;  // once per movie: a hostile one repeats it per placement
+};
+
+void MovieLoader::Define(std::unique_ptr<Character> c) {
+    // A second definition of an id is ignored, as players do.
+    if (m_.characters_.count(c->id)) {
+        m_.Note("character " + std::to_string(c->id) + " defined twice; the first definition stays");
+        return;
+    }
+    if (c->kind == CharacterKind::Bitmap) m_.bitmaps_.Add(static_cast<BitmapCharacter&>(*c));
+    m_.characters_.emplace(c->id, std::move(c));
+}
+
+void MovieLoader::ReadTimeline(Reader& r, Timeline& timeline, int nesting) {
+    Frame frame;
+    while (!r.AtEnd()) {
+        if (r.Left() < 2) {
+            m_.Note("a tag header is cut off");
+            break;
+        }
+        const std::uint16_t head = r.U16();
+        const int code = head >> 6;
+        std::size_t length = head & 0x3f;
+        if (length == 0x3f) {
+            if (r.Left() < 4) {
+                m_.Note("a long tag header is cut off");
+                break;
+            }
+            length = r.U32();
+        }
+        if (length > r.Left()) {
+            m_.Note("tag " + std::to_string(code) + " is longer than the file; its bytes are cut off");
+            length = r.Left();
+        }
+        Reader body = r.Sub(length);
+        if (code == 0) break;
+        if (code == 1) {
+            if (timeline.frames.size() >= kMaxFrames) {
+                m_.Note("too many frames; the rest are left out");
+                return;
+            }
+            timeline.frames.push_back(std::move(frame));
+            frame = Frame();
+            continue;
+        }
+        try {
+            ReadTag(code, body, timeline, frame, nesting);
+        } catch (const MovieError& e) {
+            m_.Note("tag " + std::to_string(code) + " skipped: " + e.what());
+        } catch (const std::bad_alloc&) {
+            m_.Note("tag " + std::to_string(code) + " skipped: out of memory");
+        }
+    }
+    // Commands after the last ShowFrame make one more frame, as players show them.
+    if (!frame.commands.empty() || !frame.labels.empty()) timeline.frames.push_back(std::move(frame));
+}
+
+void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame, int nesting) {
+    const bool root = nesting == 0;
+    switch (code) {
+        case 4:
+        case 26:
+        case 70: {
+            FrameCommand c(FrameCommand::PlaceObject);
+            c.place = ReadPlace(r, code);
+            frame.commands.push_back(std::move(c));
+            return;
+        }
+        case 5:
+        case 28: {
+            FrameCommand c(FrameCommand::RemoveObject);
+            if (code == 5) r.U16();
+            c.depth = r.U16();
+            frame.commands.push_back(std::move(c));
+            return;
+        }
+        case 12: {
+            FrameCommand c(FrameCommand::Action);
+            c.bytes = r.Rest();
+            frame.commands.push_back(std::move(c));
+            return;
+        }
+        case 43: {
+            std::string label = r.CString();
+            const int index = static_cast<int>(timeline.frames.size());
+            timeline.labels.emplace(label, index);
+            frame.labels.push_back(std::move(label));
+            return;
+        }
+        case 15:
+        case 89: {
+            FrameCommand c(FrameCommand::StartSound);
+            if (code == 89) {
+                r.CString();  // a class name: AS3 only
+                return;
+            }
+            c.soundId = r.U16();
+            c.sound = ReadSoundInfo(r);
+            frame.commands.push_back(std::move(c));
+            return;
+        }
+        case 18:
+        case 45: {
+            r.U8();  // playback format
+            const int flags = r.U8();
+            StreamHead& s = timeline.stream;
+            s.present = true;
+            s.format = flags >> 4;
+            static const int rates[] = {5512, 11025, 22050, 44100};
+            s.rate = rates[(flags >> 2) & 3];
+            s.sixteenBit = flags & 2;
+            s.stereo = flags & 1;
+            s.samplesPerFrame = r.U16();
+            return;
+        }
+        case 19: {
+            FrameCommand c(FrameCommand::StreamBlock);
+            c.bytes = r.Rest();
+            c.previousBlockFrame = PreviousStreamBlock(timeline, frame);
+            frame.commands.push_back(std::move(c));
+            return;
+        }
+        case 9:  // the first background colour counts, as players take it
+            if (root && !backgroundSet_) {
+                m_.background = ReadRgb(r);
+                backgroundSet_ = true;
+            }
+            return;
+        case 59: {
+            if (!root) return;
+            FrameCommand c(FrameCommand::InitAction);
+            c.soundId = r.U16();
+            c.bytes = r.Rest();
+            frame.commands.push_back(std::move(c));
+            return;
+        }
+        case 69:
+            if (root) m_.actionScript3 = r.U8() & 0x08;
+            return;
+        case 72:
+        case 82:
+            m_.actionScript3 = true;
+            return;
+        default:
+            break;
+    }
+    if (!root) {
+        m_.Note("tag " + std::to_string(code) + " inside a sprite ignored");
+        return;
+    }
+    switch (code) {
+        case 2:
+        case 22:
+        case 32:
+        case 83: {
+            auto c = std::make_unique<ShapeCharacter>();
+            c->id = r.U16();
+            const int version = code == 2 ? 1 : code == 22 ? 2 : code == 32 ? 3 : 4;
+            c->shape = Shape::Read(r, version);
+            Define(std::move(c));
+            return;
+        }
+        case 46:
+        case 84: {
+            auto c = std::make_unique<MorphCharacter>();
+            c->id = r.U16();
+            c->morph = MorphShape::Read(r, code == 46 ? 1 : 2);
+            Define(std::move(c));
+            return;
+        }
+        case 8: {
+            jpegTables_ = r.Rest();
+            return;
+        }
+        case 6:
+        case 21:
+        case 35:
+        case 90: {
+            auto c = std::make_unique<BitmapCharacter>();
+            c->id = r.U16();
+            // The spans point into the movie's bytes: a picture let go is decoded again from
+            // them. Decoded as the movie's pictures allow (DecodedBitmaps); the size comes from
+            // the header.
+            if (code == 6 || code == 21) {
+                const Bytes tables = code == 6 ? jpegTables_ : Bytes(), data = r.Rest();
+                c->decode = [tables, data] { return DecodeJpeg(tables, data); };
+                c->size = JpegSize(tables, data);
+            } else {
+                const std::uint32_t size = r.U32();
+                if (code == 90) r.U16();  // deblocking
+                const auto jpeg = r.Bytes(std::min<std::size_t>(size, r.Left()));
+                c->decode = [jpeg, alpha = r.Rest()] { return DecodeJpegWithAlpha(jpeg, alpha); };
+                c->size = JpegSize({}, jpeg);
+            }
+            c->opaque = code == 6 || code == 21;
+            Define(std::move(c));
+            return;
+        }
+        case 20:
+        case 36: {
+            auto c = std::make_unique<BitmapCharacter>();
+            c->id = r.U16();
+            c->size = LosslessSize(r);
+            c->decode = [data = r.Rest(), version = code == 20 ? 1 : 2] {
+                Reader bytes(data.data(), data.size());
+                return DecodeLossless(bytes, version);
+            };
+            c->opaque = code == 20;
+            Define(std::move(c));
+            return;
+        }
+        case 39: {
+            if (nesting >= kMaxSpriteDepth) return;
+            auto c = std::make_unique<SpriteCharacter>();
+            c->id = r.U16();
+            r.U16();  // frame count: the ShowFrame tags count
+            Reader rest = r.Sub(r.Left());
+            ReadTimeline(rest, c->timeline, nesting + 1);
+            Define(std::move(c));
+            return;
+        }
+        case 7:
+        case 34:
+            ReadButton(r, code);
+            return;
+        case 23: {  // DefineButtonCxform
+            const std::uint16_t id = r.U16();
+            auto it = m_.characters_.find(id);
+            if (it == m_.characters_.end() || it->second->kind != CharacterKind::Button) return;
+            const ColorTransform cx = ReadColorTransform(r, false);
+            for (auto& rec : static_cast<ButtonCharacter&>(*it->second).records) rec.color = cx;
+            return;
+        }
+        case 17: {  // DefineButtonSound
+            const std::uint16_t id = r.U16();
+            auto it = m_.characters_.find(id);
+            if (it == m_.characters_.end() || it->second->kind != CharacterKind::Button) return;
+            auto& b = static_cast<ButtonCharacter&>(*it->second);
+            for (int i = 0; i < 4; ++i) {
+                b.sounds[i] = r.U16();
+                if (b.sounds[i]) b.soundInfo[i] = ReadSoundInfo(r);
+            }
+            return;
+        }
+        case 10:
+        case 48:
+        case 75:
+            ReadFont(r, code);
+            return;
+        case 13:
+        case 62:
+            ReadFontInfo(r, code);
+            return;
+        case 11:
+        case 33:
+            ReadText(r, code);
+            return;
+        case 37:
+            ReadEditText(r);
+            return;
+        case 14: {
+            auto c = std::make_unique<SoundCharacter>();
+            c->id = r.U16();
+            const int flags = r.U8();
+            c->format = flags >> 4;
+            static const int rates[] = {5512, 11025, 22050, 44100};
+            c->rate = rates[(flags >> 2) & 3];
+            c->sixteenBit = flags & 2;
+            c->stereo = flags & 1;
+            c->sampleCount = r.U32();
+            c->data = r.Rest();
+            Define(std::move(c));
+            return;
+        }
+        case 56: {  // ExportAssets
+            const int count = r.U16();
+            for (int i = 0; i < count; ++i) {
+                const std::uint16_t id = r.U16();
+                m_.exports[r.CString()] = id;
+            }
+            return;
+        }
+        case 24:  // Protect
+        case 77:  // Metadata
+        case 65:  // ScriptLimits
+        case 66:  // SetTabIndex
+        case 41:  // ProductInfo
+        case 74:  // CSMTextSettings
+        case 73:  // DefineFontAlignZones
+        case 88:  // DefineFontName
+        case 78:  // DefineScalingGrid
+        case 86:  // DefineSceneAndFrameLabelData
+        case 76:  // SymbolClass
+        case 63:  // DebugID
+        case 64:  // EnableDebugger2
+        case 58:  // EnableDebugger
+            return;
+        default:
+            m_.Note("tag " + std::to_string(code) + " not played; skipped");
+    }
+}
+
+Place MovieLoader::ReadPlace(Reader& r, int code) {
+    Place p;
+    if (code == 4) {
+        p.character = r.U16();
+        p.depth = r.U16();
+        p.matrix = ReadMatrix(r);
+        if (!r.AtEnd()) p.color = ReadColorTransform(r, false);
+        return p;
+    }
+    const int flags = r.U8();
+    const int flags2 = code == 70 ? r.U8() : 0;
+    p.depth = r.U16();
+    p.move = flags & 1;
+    if ((flags2 & 0x08) || ((flags2 & 0x10) && (flags & 2))) r.CString();  // class name
+    if (flags & 2) p.character = r.U16();
+    if (flags & 4) p.matrix = ReadMatrix(r);
+    if (flags & 8) p.color = ReadColorTransform(r, true);
+    if (flags & 16) p.ratio = r.U16();
+    if (flags & 32) p.name = r.CString();
+    if (flags & 64) p.clipDepth = r.U16();
+    if (flags2 & 0x01) {
+        std::vector<std::string> refused;
+        p.filters = ReadFilters(r, &refused);
+        if (!refused.empty() && !filterRefusalNoted_) {
+            filterRefusalNoted_ = true;
+            m_.Note(refused.front());
+        }
+    }
+    if (flags2 & 0x02) p.blend = r.U8();
+    // Writers may leave the cache byte out when it ends the record.
+    if (flags2 & 0x04) p.cacheAsBitmap = r.AtEnd() || r.U8() != 0;
+    if (flags2 & 0x20) p.visible = r.U8() != 0;
+    if (flags2 & 0x40) p.opaqueBackground = ReadRgba(r);
+    if (flags & 128) p.clipActions = ReadClipActions(r);
+    return p;
+}
+
+std::vector<ClipAction> MovieLoader::ReadClipActions(Reader& r) {
+    std::vector<ClipAction> list;
+    const bool wide = m_.version >= 6;
+    r.U16();
+    if (wide)
+        r.U32();
+    else
+        r.U16();
+    while (!r.AtEnd()) {
+        const std::uint32_t events = wide ? r.U32() : r.U16();
+        if (!events) break;
+        ClipAction a;
+        a.events = events;
+        std::size_t size = r.U32();
+        size = std::min(size, r.Left());
+        Reader body = r.Sub(size);
+        if (events & 0x00020000) a.keyCode = body.U8();  // key press
+        a.actions = body.Rest();
+        list.push_back(a);
+    }
+    return list;
+}
+
+SoundInfo MovieLoader::ReadSoundInfo(Reader& r) {
+    SoundInfo s;
+    const int flags = r.U8();
+    s.stop = flags & 0x20;
+    s.noMultiple = flags & 0x10;
+    if (flags & 0x01) {
+        s.hasIn = true;
+        s.inPoint = r.U32();
+    }
+    if (flags & 0x02) {
+        s.hasOut = true;
+        s.outPoint = r.U32();
+    }
+    if (flags & 0x04) s.loops = r.U16();
+    if (flags & 0x08) {
+        const int points = r.U8();
+        for (int i = 0; i < points; ++i) {
+            SoundInfo::Envelope e;
+            e.position = r.U32();
+            e.left = r.U16();
+            e.right = r.U16();
+            s.envelope.push_back(e);
+        }
+    }
+    return s;
+}
+
+void MovieLoader::ReadButton(Reader& r, int code) {
+    auto b = std::make_unique<ButtonCharacter>();
+    b->id = r.U16();
+    std::size_t actionOffset = 0;
+    std::size_t actionFrom = 0;
+    if (code == 34) {
+        b->trackAsMenu = r.U8() & 1;
+        actionFrom = r.Position();
+        actionOffset = r.U16();
+    }
+    while (!r.AtEnd()) {
+        const int flags = r.U8();
+        if (flags == 0) break;
+        ButtonRecord rec;
+        rec.states = flags & 0x0f;
+        rec.character = r.U16();
+        rec.depth = r.U16();
+        rec.matrix = ReadMatrix(r);
+        if (code == 34) {
+            rec.color = ReadColorTransform(r, true);
+            if (flags & 0x10) rec.filters = ReadFilters(r);
+            if (flags & 0x20) rec.blend = r.U8();
+        }
+        b->records.push_back(std::move(rec));
+    }
+    if (code == 7) {
+        ButtonCondition c;
+        c.conditions = 0x0008;  // over down to over up: release
+        c.actions = r.Rest();
+        b->conditions.push_back(c);
+    } else if (actionOffset) {
+        Reader all = r;  // the conditions start at actionFrom + actionOffset
+        std::size_t at = actionFrom + actionOffset;
+        while (at + 4 <= all.Size()) {
+            Reader head(all.Here() - all.Position() + at, all.Size() - at);
+            const std::size_t next = head.U16();
+            const int conditions = head.U16();
+            const std::size_t end = next ? std::min(all.Size(), at + next) : all.Size();
+            if (end < at + 4) break;
+            ButtonCondition c;
+            c.conditions = conditions & 0x01ff;  // the state transitions (bits 0-8)
+            c.keyCode = (conditions >> 9) & 0x7f;
+            c.actions = Bytes(all.Here() - all.Position() + at + 4, end - at - 4);
+            b->conditions.push_back(c);
+            if (!next) break;
+            at += next;
+        }
+    }
+    Define(std::move(b));
+}
+
+void MovieLoader::ReadFont(Reader& r, int code) {
+    auto f = std::make_unique<FontCharacter>();
+    f->id = r.U16();
+    if (code == 10) {
+        if (r.AtEnd()) {  // a device font: its name comes in DefineFontInfo
+            Define(std::move(f));
+            return;
+        }
+        const std::size_t start = r.Position();
+        const std::size_t first = r.U16();
+        const std::size_t count = first / 2;
+        std::vector<std::size_t> offsets{first};
+        for (std::size_t i = 1; i < count; ++i) offsets.push_back(r.U16());
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t from = start + offsets[i];
+            const std::size_t to = i + 1 < count ? start + offsets[i + 1] : r.Size();
+            if (from > to || to > r.Size())
+                SWFPLAYER_THROW("swfplayer::MovieLoader::ReadFont", "bad glyph offset");
+            Reader g(r.Here() - r.Position() + from, to - from);
+            f->glyphs.push_back(Shape::ReadGlyph(g));
+        }
+        Define(std::move(f));
+        return;
+    }
+    const int flags = r.U8();
+    r.U8();  // language
+    const int nameLength = r.U8();
+    const auto name = r.Bytes(nameLength);
+    f->name.assign(name.begin(), name.end());
+    while (!f->name.empty() && f->name.back() == 0) f->name.pop_back();
+    f->bold = flags & 1;
+    f->italic = flags & 2;
+    const bool wideCodes = flags & 4;
+    const bool wideOffsets = flags & 8;
+    f->hasLayout = flags & 0x80;
+    if (code == 75) f->emSize = 20480;
+    const std::size_t count = r.U16();
+    if (count == 0) {
+        // A device font: a name and no glyphs. Writers differ in what follows (a code table
+        // offset or not, a layout or not), and none of it serves a font without glyphs.
+        Define(std::move(f));
+        return;
+    }
+    const std::size_t start = r.Position();
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i <= count; ++i) offsets.push_back(wideOffsets ? r.U32() : r.U16());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t from = start + offsets[i];
+        const std::size_t to = start + offsets[i + 1];
+        if (from > to || to > r.Size())
+            SWFPLAYER_THROW("swfplayer::MovieLoader::ReadFont", "bad glyph offset");
+        Reader g(r.Here() - r.Position() + from, to - from);
+        try {
+            f->glyphs.push_back(Shape::ReadGlyph(g));
+        } catch (const MovieError&) {
+            f->glyphs.push_back(std::make_unique<Shape>());
+        }
+    }
+    r.Skip(start + offsets[count] - r.Position());
+    for (std::size_t i = 0; i < count; ++i) f->codes.push_back(wideCodes ? r.U16() : r.U8());
+    if (f->hasLayout) {
+        f->ascent = r.U16();
+        f->descent = r.U16();
+        f->leading = r.S16();
+        for (std::size_t i = 0; i < count; ++i) f->advances.push_back(r.S16());
+        // Glyph bounds and kerning follow; the player does not use them.
+    }
+    Define(std::move(f));
+}
+
+void MovieLoader::ReadFontInfo(Reader& r, int code) {
+    const std::uint16_t id = r.U16();
+    auto it = m_.characters_.find(id);
+    if (it == m_.characters_.end() || it->second->kind != CharacterKind::Font) return;
+    auto& f = static_cast<FontCharacter&>(*it->second);
+    const auto name = r.Bytes(r.U8());
+    f.name.assign(name.begin(), name.end());
+    const int flags = r.U8();
+    if (code == 62) r.U8();  // language
+    f.bold = flags & 2;
+    f.italic = flags & 4;
+    const bool wide = flags & 1;
+    f.codes.clear();
+    for (std::size_t i = 0; i < f.glyphs.size() && !r.AtEnd(); ++i)
+        f.codes.push_back(wide ? r.U16() : r.U8());
+}
+
+int FontCharacter::GlyphFor(char32_t code) const {
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (codes[i] == code) return static_cast<int>(i);
+    return -1;
+}
+
+void MovieLoader::ReadText(Reader& r, int code) {
+    auto t = std::make_unique<TextCharacter>();
+    t->id = r.U16();
+    t->bounds = ReadRect(r);
+    t->matrix = ReadMatrix(r);
+    const int glyphBits = r.U8(), advanceBits = r.U8();
+    if (glyphBits > 32 || advanceBits > 32)
+        SWFPLAYER_THROW("swfplayer::MovieLoader::ReadText", "bad bit counts");
+    TextRecord state;
+    state.color = QColor(0, 0, 0);
+    while (!r.AtEnd()) {
+        const int flags = r.U8();
+        if (flags == 0) break;
+        TextRecord rec = state;
+        rec.glyphs.clear();
+        if (flags & 8) rec.font = r.U16();
+        if (flags & 4) rec.color = code == 33 ? ReadRgba(r) : ReadRgb(r);
+        if (flags & 1) rec.x = r.S16();
+        if (flags & 2) rec.y = r.S16();
+        if (flags & 8) rec.height = r.U16();
+        const int count = r.U8();
+        float x = rec.x;
+        for (int i = 0; i < count; ++i) {
+            TextGlyph g;
+            g.index = static_cast<int>(r.UB(glyphBits));
+            g.advance = static_cast<float>(r.SB(advanceBits));
+            rec.glyphs.push_back(g);
+            x += g.advance;
+        }
+        r.Align();
+        state = rec;
+        state.x = x;  // the next record goes on where this one ended
+        t->records.push_back(std::move(rec));
+    }
+    Define(std::move(t));
+}
+
+void MovieLoader::ReadEditText(Reader& r) {
+    auto t = std::make_unique<EditTextCharacter>();
+    t->id = r.U16();
+    t->bounds = ReadRect(r);
+    t->flags = r.U16();
+    t->flags = static_cast<std::uint16_t>(((t->flags & 0xff) << 8) |
+                                          (t->flags >> 8));  // bit 15 is the first byte's top bit
+    if (t->flags & 0x0100) t->font = r.U16();
+    if (t->flags & 0x0080) r.CString();  // font class
+    if (t->flags & 0x0180) t->height = r.U16();
+    if (t->flags & 0x0400) t->color = ReadRgba(r);
+    if (t->flags & 0x0200) t->maxLength = r.U16();
+    if (t->flags & 0x0020) {
+        t->align = std::min<int>(r.U8(), 3);
+        t->leftMargin = r.U16();
+        t->rightMargin = r.U16();
+        t->indent = r.U16();
+        t->leading = r.S16();
+    }
+    t->variable = r.CString();
+    if (t->flags & 0x8000) t->initialText = m_.Decode(r.CString());
+    Define(std::move(t));
+}
+
+std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLimits& limits) {
+    if (file.size() < 8) SWFPLAYER_THROW("swfplayer::Movie::Load", "not a movie: too short");
+    const char sig = static_cast<char>(file[0]);
+    if ((sig != 'F' && sig != 'C') || file[1] != 'W' || file[2] != 'S') {
+        if (sig == 'Z' && file[1] == 'W' && file[2] == 'S')
+            SWFPLAYER_THROW("swfplayer::Movie::Load", "LZMA-compressed movies are not played");
+        SWFPLAYER_THROW("swfplayer::Movie::Load", "not a movie: no FWS or CWS signature");
+    }
+    auto movie = std::make_shared<Movie>();
+    movie->bitmaps_.SetLimits(limits.heldPixels, limits.decodePixelsPerTick, limits.maxDecodeAllowance);
+    movie->bitmaps_.note = [m = movie.get()](const std::string& line) { m->Note(line); };
+    movie->version = file[3];
+    const std::size_t declared = byteorder::LoadLE32(file.data() + 4);
+    if (sig == 'C') {
+        const std::size_t limit = std::min(limits.bytes, std::max<std::size_t>(declared, 8)) - 8;
+        std::vector<std::uint8_t> body;
+        try {
+            body = Inflate(std::span(file).subspan(8), limit);
+        } catch (const MovieError&) {
+            movie->Note("the compressed body is damaged; playing what came out");
+        }
+        if (body.empty()) SWFPLAYER_THROW("swfplayer::Movie::Load", "the compressed body yields nothing");
+        file.resize(8);
+        file.insert(file.end(), body.begin(), body.end());
+        file[0] = 'F';
+    } else if (file.size() > limits.bytes) {
+        SWFPLAYER_THROW("swfplayer::Movie::Load", "movie larger than the player's cap");
+    }
+    if (declared < file.size()) file.resize(std::max<std::size_t>(declared, 8));  // bytes past the length
+    movie->bytes_ = std::move(file);
+    movie->byteLength = movie->bytes_.size();
+    Reader r(movie->bytes_.data(), movie->bytes_.size());
+    r.Skip(8);
+    try {
+        movie->frameRect = ReadRect(r);
+        movie->frameRate = r.U16() / 256.f;
+        movie->declaredFrames = r.U16();
+    } catch (const MovieError&) {
+        SWFPLAYER_THROW("swfplayer::Movie::Load", "the movie header is cut off");
+    }
+    // Rates of 0 (and absurd ones) play as fast as players allow.
+    if (!(movie->frameRate > 0.01f)) movie->frameRate = 12;
+    movie->frameRate = std::min(movie->frameRate, 120.f);
+    if (!movie->frameRect.isValid() || movie->frameRect.width() > 20 * 16384 ||
+        movie->frameRect.height() > 20 * 16384)
+        SWFPLAYER_THROW("swfplayer::Movie::Load", "bad stage size");
+    MovieLoader loader(*movie);
+    Reader tags = r.Sub(r.Left());
+    loader.ReadTimeline(tags, movie->root, 0);
+    if (movie->root.frames.empty()) movie->root.frames.emplace_back();
+    return movie;
+}
+
+}  // namespace swfplayer

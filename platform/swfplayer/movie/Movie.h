@@ -1,0 +1,69 @@
+#pragma once
+// A loaded movie: its header, the dictionary of characters and the root timeline. Loading
+// reads FWS and CWS files of any version; each definition or control tag is read through a
+// reader bounded to the tag, and a tag that is damaged or unknown is skipped with a line in
+// the movie's notes. Only a damaged header (or a zlib body that yields nothing) fails the
+// load.
+
+#include <QColor>
+#include <QRectF>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/swfplayer/movie/Characters.h"
+
+namespace swfplayer {
+
+// The work a movie may make: the player's caps unless a host narrows them.
+struct MovieLimits {
+    std::size_t bytes = 256u * 1024 * 1024;  // uncompressed file length
+    long long heldPixels = DecodedBitmaps::kMaxPixels;
+    long long decodePixelsPerTick = DecodedBitmaps::kDecodePixelsPerTick;
+    long long maxDecodeAllowance = DecodedBitmaps::kMaxDecodeAllowance;
+};
+
+class Movie {
+  public:
+    // Caps on what one movie may hold.
+    static constexpr std::size_t kMaxBytes = MovieLimits{}.bytes;  // uncompressed file length
+    static constexpr std::size_t kMaxNotes = 200;
+
+    // Throws MovieError when the bytes are not a movie this player reads.
+    static std::shared_ptr<Movie> Load(std::vector<std::uint8_t> fileBytes, const MovieLimits& limits = {});
+
+    int version = 0;
+    QRectF frameRect;      // twips
+    float frameRate = 12;  // frames per second
+    int declaredFrames = 0;
+    std::size_t byteLength = 0;  // the file's uncompressed length
+    QColor background = QColor(255, 255, 255);
+    bool actionScript3 = false;  // DoABC: frames play without scripts
+    Timeline root;
+    std::vector<std::string> notes;  // what loading skipped and why
+
+    const Character* Find(std::uint16_t id) const;
+    // The decoded pictures of the bitmaps (drawing decodes them again when needed).
+    DecodedBitmaps& Bitmaps() const { return bitmaps_; }
+    // Exported names of characters (for attaching by name).
+    std::unordered_map<std::string, std::uint16_t> exports;
+
+    // Text of the movie (UTF-8 from version 6, Windows-1252 before) as wide text.
+    std::wstring Decode(const std::string& text) const;
+
+    void Note(std::string line);
+
+  private:
+    friend class MovieLoader;
+    std::vector<std::uint8_t> bytes_;  // the uncompressed file; spans point here
+    std::unordered_map<std::uint16_t, std::unique_ptr<Character>> characters_;
+    mutable DecodedBitmaps bitmaps_;
+};
+
+// Windows-1252 or UTF-8 (invalid sequences become U+FFFD) to wide text.
+std::wstring DecodeText(const std::string& text, bool utf8);
+
+}  // namespace swfplayer

@@ -1,0 +1,474 @@
+#include "platform/swfplayer/movie/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/swfplayer/movie/Error.h"
+#include "platform/swfplayer/movie/Reader.h"
+#include "platform/swfplayer/movie/Records.h"
+
+namespace swfplayer {
+
+namespace {
+
+// Bounds on what one shape may hold, far above what real movies use.
+constexpr std::size_t kMaxEdges = 1'000'000;
+constexpr int kMaxGroups = 4096;
+
+QColor ReadColor(Reader& r, int version) {
+    return version >= 3 ? ReadRgba(r) : ReadRgb(r);
+}
+
+std::size_t ReadCount(Reader& r, int version) {
+    std::size_t n = r.U8();
+    if (n == 0xff && version >= 2) n = r.U16();
+    return n;
+}
+
+void ReadGradient(Reader& r, FillStyle& f, int version) {
+    const int head = r.U8();
+    f.spread = std::min((head >> 6) & 3, 2);
+    const int count = head & 0x0f;
+    for (int i = 0; i < count; ++i) {
+        const float ratio = r.U8() / 255.f;
+        f.stops.push_back({ratio, ReadColor(r, version)});
+    }
+    if (f.type == FillStyle::Focal) f.focal = std::clamp(r.Fixed8(), -1.f, 1.f);
+}
+
+FillStyle ReadFill(Reader& r, int version) {
+    FillStyle f;
+    f.type = r.U8();
+    if (f.type == FillStyle::Solid) {
+        f.color = ReadColor(r, version);
+    } else if (f.type == FillStyle::Linear || f.type == FillStyle::Radial || f.type == FillStyle::Focal) {
+        f.matrix = ReadMatrix(r);
+        ReadGradient(r, f, version);
+    } else if (f.IsBitmap()) {
+        f.bitmapId = r.U16();
+        f.matrix = ReadMatrix(r);
+    } else {
+        SWFPLAYER_THROW("swfplayer::ReadFill", "unknown fill style type " + std::to_string(f.type));
+    }
+    return f;
+}
+
+Qt::PenCapStyle Cap(int code) {
+    return code == 1 ? Qt::FlatCap : code == 2 ? Qt::SquareCap : Qt::RoundCap;
+}
+
+Qt::PenJoinStyle Join(int code) {
+    return code == 1 ? Qt::BevelJoin : code == 2 ? Qt::MiterJoin : Qt::RoundJoin;
+}
+
+LineStyle ReadLine(Reader& r, int version) {
+    LineStyle l;
+    l.width = r.U16();
+    if (version < 4) {
+        l.color = ReadColor(r, version);
+        return l;
+    }
+    const int startCap = static_cast<int>(r.UB(2));
+    const int join = static_cast<int>(r.UB(2));
+    l.hasFill = r.UB(1);
+    r.UB(3);  // scaling and hinting flags
+    r.UB(5);
+    r.UB(1);  // no close
+    r.UB(2);  // end cap: the start cap is used for both
+    l.cap = Cap(startCap);
+    l.join = Join(join);
+    if (join == 2) l.miter = std::max(1.f, r.Fixed8());
+    if (l.hasFill) {
+        l.fill = ReadFill(r, version);
+        l.color = l.fill.type == FillStyle::Solid ? l.fill.color
+                  : l.fill.stops.empty()          ? QColor(0, 0, 0)
+                                                  : l.fill.stops.front().color;
+        if (l.fill.type == FillStyle::Solid) l.hasFill = false;
+    } else {
+        l.color = ReadRgba(r);
+    }
+    return l;
+}
+
+void ReadStyles(Reader& r, int version, StyleGroup& g) {
+    const std::size_t fills = ReadCount(r, version);
+    for (std::size_t i = 0; i < fills; ++i) g.fills.push_back(ReadFill(r, version));
+    const std::size_t lines = ReadCount(r, version);
+    for (std::size_t i = 0; i < lines; ++i) g.lines.push_back(ReadLine(r, version));
+}
+
+// Reads shape records after the style arrays; appends edges. newStyles reads a further
+// style group (nullptr for glyphs and morph shapes, which have none).
+template <class NewStyles>
+void ReadRecords(Reader& r, std::vector<Edge>& edges, NewStyles newStyles, int& group) {
+    r.Align();
+    int fillBits = static_cast<int>(r.UB(4));
+    int lineBits = static_cast<int>(r.UB(4));
+    QPointF pos(0, 0);
+    int fill0 = 0, fill1 = 0, line = 0;
+    while (true) {
+        if (r.UB(1) == 0) {
+            const int flags = static_cast<int>(r.UB(5));
+            if (flags == 0) break;
+            if (flags & 1) {
+                const int bits = static_cast<int>(r.UB(5));
+                const double x = r.SB(bits), y = r.SB(bits);
+                pos = QPointF(x, y);
+            }
+            if (flags & 2) fill0 = static_cast<int>(r.UB(fillBits));
+            if (flags & 4) fill1 = static_cast<int>(r.UB(fillBits));
+            if (flags & 8) line = static_cast<int>(r.UB(lineBits));
+            if (flags & 16) {
+                if (!newStyles(r)) break;  // glyphs: the flag ends the record list
+                ++group;
+                if (group >= kMaxGroups) SWFPLAYER_THROW("swfplayer::ReadRecords", "too many style groups");
+                fillBits = static_cast<int>(r.UB(4));
+                lineBits = static_cast<int>(r.UB(4));
+                fill0 = fill1 = line = 0;
+            }
+            continue;
+        }
+        Edge e;
+        e.from = pos;
+        e.fill0 = fill0;
+        e.fill1 = fill1;
+        e.line = line;
+        e.group = group;
+        const bool straight = r.UB(1);
+        const int bits = static_cast<int>(r.UB(4)) + 2;
+        if (straight) {
+            double dx = 0, dy = 0;
+            if (r.UB(1)) {
+                dx = r.SB(bits);
+                dy = r.SB(bits);
+            } else if (r.UB(1)) {
+                dy = r.SB(bits);
+            } else {
+                dx = r.SB(bits);
+            }
+            e.to = pos + QPointF(dx, dy);
+            e.control = (e.from + e.to) / 2;
+        } else {
+            const double cx = r.SB(bits), cy = r.SB(bits), ax = r.SB(bits), ay = r.SB(bits);
+            e.control = pos + QPointF(cx, cy);
+            e.to = e.control + QPointF(ax, ay);
+            e.curve = true;
+        }
+        pos = e.to;
+        if (edges.size() >= kMaxEdges) SWFPLAYER_THROW("swfplayer::ReadRecords", "too many edges in a shape");
+        edges.push_back(e);
+    }
+}
+
+struct PointKey {
+    long long x, y;
+    bool operator==(const PointKey&) const = default;
+};
+struct PointHash {
+    std::size_t operator()(const PointKey& k) const { return std::hash<long long>()(k.x * 1000003 ^ k.y); }
+};
+PointKey Key(QPointF p) {
+    return {std::llround(p.x()), std::llround(p.y())};
+}
+
+void AddEdge(QPainterPath& path, const Edge& e) {
+    if (e.curve)
+        path.quadTo(e.control, e.to);
+    else
+        path.lineTo(e.to);
+}
+
+// Joins directed edges into contours: each contour follows edges whose start meets the
+// previous end, and is closed where it cannot go on.
+QPainterPath JoinContours(const std::vector<Edge>& list) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    std::unordered_multimap<PointKey, std::size_t, PointHash> starts;
+    starts.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) starts.emplace(Key(list[i].from), i);
+    std::vector<bool> used(list.size(), false);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (used[i]) continue;
+        used[i] = true;
+        const PointKey first = Key(list[i].from);
+        path.moveTo(list[i].from);
+        AddEdge(path, list[i]);
+        PointKey end = Key(list[i].to);
+        while (!(end == first)) {
+            auto [b, e] = starts.equal_range(end);
+            std::size_t next = list.size();
+            for (auto it = b; it != e; ++it)
+                if (!used[it->second]) {
+                    next = it->second;
+                    break;
+                }
+            if (next == list.size()) break;
+            used[next] = true;
+            AddEdge(path, list[next]);
+            end = Key(list[next].to);
+        }
+        path.closeSubpath();
+    }
+    return path;
+}
+
+Edge Reversed(const Edge& e) {
+    Edge r = e;
+    std::swap(r.from, r.to);
+    return r;
+}
+
+}  // namespace
+
+ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vector<Edge>& edges) {
+    ShapeOutline out;
+    out.all.setFillRule(Qt::WindingFill);
+    out.layers.resize(groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const StyleGroup& group = groups[g];
+        std::vector<std::vector<Edge>> fills(group.fills.size());
+        std::vector<QPainterPath> lines(group.lines.size());
+        std::vector<QPointF> lineEnd(group.lines.size(), QPointF(NAN, NAN));
+        for (const Edge& e : edges) {
+            if (e.group != static_cast<int>(g)) continue;
+            if (e.fill1 > 0 && e.fill1 <= static_cast<int>(fills.size())) fills[e.fill1 - 1].push_back(e);
+            if (e.fill0 > 0 && e.fill0 <= static_cast<int>(fills.size()))
+                fills[e.fill0 - 1].push_back(Reversed(e));
+            if (e.line > 0 && e.line <= static_cast<int>(lines.size())) {
+                QPainterPath& p = lines[e.line - 1];
+                if (lineEnd[e.line - 1] != e.from) p.moveTo(e.from);
+                AddEdge(p, e);
+                lineEnd[e.line - 1] = e.to;
+            }
+        }
+        for (std::size_t i = 0; i < fills.size(); ++i) {
+            if (fills[i].empty()) continue;
+            QPainterPath path = JoinContours(fills[i]);
+            out.all.addPath(path);
+            out.layers[g].fills.push_back({&group.fills[i], std::move(path)});
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!lines[i].isEmpty()) out.layers[g].lines.push_back({&group.lines[i], std::move(lines[i])});
+    }
+    return out;
+}
+
+const ShapeOutline& Shape::Outline() const {
+    std::call_once(built_, [this] { outline_ = BuildOutline(groups, edges); });
+    return outline_;
+}
+
+std::unique_ptr<Shape> Shape::Read(Reader& r, int version) {
+    auto s = std::make_unique<Shape>();
+    s->bounds = ReadRect(r);
+    if (version >= 4) {
+        ReadRect(r);  // edge bounds
+        r.U8();       // flags
+    }
+    s->groups.emplace_back();
+    ReadStyles(r, version, s->groups.back());
+    int group = 0;
+    ReadRecords(
+        r, s->edges,
+        [&](Reader& rr) {
+            s->groups.emplace_back();
+            ReadStyles(rr, version, s->groups.back());
+            return true;
+        },
+        group);
+    return s;
+}
+
+std::unique_ptr<Shape> Shape::ReadGlyph(Reader& r) {
+    auto s = std::make_unique<Shape>();
+    StyleGroup g;
+    FillStyle black;
+    black.color = QColor(0, 0, 0);
+    g.fills.push_back(black);
+    s->groups.push_back(std::move(g));
+    int group = 0;
+    ReadRecords(
+        r, s->edges, [](Reader&) { return false; }, group);
+    for (Edge& e : s->edges) {
+        // Glyphs fill with style 1 on either side; any nonzero index means the glyph.
+        if (e.fill0) e.fill0 = 1;
+        if (e.fill1) e.fill1 = 1;
+        e.line = 0;
+    }
+    QRectF box;
+    for (const Edge& e : s->edges) box |= QRectF(e.from, e.to).normalized() | QRectF(e.control, e.control);
+    s->bounds = box;
+    return s;
+}
+
+// --- morph shapes ---
+
+namespace {
+
+void ReadMorphGradient(Reader& r, FillStyle& a, FillStyle& b) {
+    const int head = r.U8();
+    a.spread = b.spread = std::min((head >> 6) & 3, 2);
+    const int count = head & 0x0f;
+    for (int i = 0; i < count; ++i) {
+        const float ra = r.U8() / 255.f;
+        const QColor ca = ReadRgba(r);
+        const float rb = r.U8() / 255.f;
+        const QColor cb = ReadRgba(r);
+        a.stops.push_back({ra, ca});
+        b.stops.push_back({rb, cb});
+    }
+    if (a.type == FillStyle::Focal) {
+        a.focal = std::clamp(r.Fixed8(), -1.f, 1.f);
+        b.focal = std::clamp(r.Fixed8(), -1.f, 1.f);
+    }
+}
+
+void ReadMorphFill(Reader& r, FillStyle& a, FillStyle& b) {
+    a.type = b.type = r.U8();
+    if (a.type == FillStyle::Solid) {
+        a.color = ReadRgba(r);
+        b.color = ReadRgba(r);
+    } else if (a.IsGradient()) {
+        a.matrix = ReadMatrix(r);
+        b.matrix = ReadMatrix(r);
+        ReadMorphGradient(r, a, b);
+    } else if (a.IsBitmap()) {
+        a.bitmapId = b.bitmapId = r.U16();
+        a.matrix = ReadMatrix(r);
+        b.matrix = ReadMatrix(r);
+    } else {
+        SWFPLAYER_THROW("swfplayer::ReadMorphFill", "unknown fill style type " + std::to_string(a.type));
+    }
+}
+
+float Mix(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+QColor Mix(QColor a, QColor b, float t) {
+    return QColor(std::lround(Mix(a.red(), b.red(), t)), std::lround(Mix(a.green(), b.green(), t)),
+                  std::lround(Mix(a.blue(), b.blue(), t)), std::lround(Mix(a.alpha(), b.alpha(), t)));
+}
+QPointF Mix(QPointF a, QPointF b, float t) {
+    return a + (b - a) * t;
+}
+QTransform Mix(const QTransform& a, const QTransform& b, float t) {
+    return QTransform(Mix(a.m11(), b.m11(), t), Mix(a.m12(), b.m12(), t), Mix(a.m21(), b.m21(), t),
+                      Mix(a.m22(), b.m22(), t), Mix(a.dx(), b.dx(), t), Mix(a.dy(), b.dy(), t));
+}
+FillStyle Mix(const FillStyle& a, const FillStyle& b, float t) {
+    FillStyle f = a;
+    f.color = Mix(a.color, b.color, t);
+    f.matrix = Mix(a.matrix, b.matrix, t);
+    f.focal = Mix(a.focal, b.focal, t);
+    for (std::size_t i = 0; i < f.stops.size() && i < b.stops.size(); ++i) {
+        f.stops[i].ratio = Mix(a.stops[i].ratio, b.stops[i].ratio, t);
+        f.stops[i].color = Mix(a.stops[i].color, b.stops[i].color, t);
+    }
+    return f;
+}
+
+}  // namespace
+
+std::unique_ptr<MorphShape> MorphShape::Read(Reader& r, int version) {
+    auto m = std::make_unique<MorphShape>();
+    m->startBounds = ReadRect(r);
+    m->endBounds = ReadRect(r);
+    if (version >= 2) {
+        ReadRect(r);
+        ReadRect(r);
+        r.U8();
+    }
+    const std::uint32_t offset = r.U32();
+    const std::size_t afterOffset = r.Position();
+    std::size_t fills = r.U8();
+    if (fills == 0xff) fills = r.U16();
+    for (std::size_t i = 0; i < fills; ++i) {
+        FillStyle a, b;
+        ReadMorphFill(r, a, b);
+        m->startFills.push_back(a);
+        m->endFills.push_back(b);
+    }
+    std::size_t lines = r.U8();
+    if (lines == 0xff) lines = r.U16();
+    for (std::size_t i = 0; i < lines; ++i) {
+        LineStyle a, b;
+        a.width = r.U16();
+        b.width = r.U16();
+        if (version >= 2) {
+            const int startCap = static_cast<int>(r.UB(2));
+            const int join = static_cast<int>(r.UB(2));
+            const bool hasFill = r.UB(1);
+            r.UB(11);
+            a.cap = b.cap = Cap(startCap);
+            a.join = b.join = Join(join);
+            if (join == 2) a.miter = b.miter = std::max(1.f, r.Fixed8());
+            if (hasFill) {
+                ReadMorphFill(r, a.fill, b.fill);
+                a.color = a.fill.type == FillStyle::Solid ? a.fill.color : QColor(0, 0, 0);
+                b.color = b.fill.type == FillStyle::Solid ? b.fill.color : QColor(0, 0, 0);
+            } else {
+                a.color = ReadRgba(r);
+                b.color = ReadRgba(r);
+            }
+        } else {
+            a.color = ReadRgba(r);
+            b.color = ReadRgba(r);
+        }
+        m->startLines.push_back(a);
+        m->endLines.push_back(b);
+    }
+    int group = 0;
+    ReadRecords(
+        r, m->startEdges, [](Reader&) { return false; }, group);
+    if (offset < r.Size() && afterOffset + offset <= r.Size()) {
+        Reader end(r.Here() - r.Position() + afterOffset + offset, r.Size() - afterOffset - offset);
+        group = 0;
+        try {
+            ReadRecords(
+                end, m->endEdges, [](Reader&) { return false; }, group);
+        } catch (const MovieError&) {
+            m->endEdges.clear();
+        }
+    }
+    return m;
+}
+
+const Shape& MorphShape::At(int ratio) const {
+    std::lock_guard lock(mutex_);
+    if (auto it = cache_.find(ratio); it != cache_.end()) return *it->second;
+    if (cache_.size() >= 64) cache_.clear();
+    const float t = std::clamp(ratio / 65535.f, 0.f, 1.f);
+    auto s = std::make_unique<Shape>();
+    s->bounds = QRectF(Mix(startBounds.topLeft(), endBounds.topLeft(), t),
+                       Mix(startBounds.bottomRight(), endBounds.bottomRight(), t));
+    StyleGroup g;
+    for (std::size_t i = 0; i < startFills.size(); ++i) g.fills.push_back(Mix(startFills[i], endFills[i], t));
+    for (std::size_t i = 0; i < startLines.size(); ++i) {
+        LineStyle l = startLines[i];
+        l.width = Mix(startLines[i].width, endLines[i].width, t);
+        l.color = Mix(startLines[i].color, endLines[i].color, t);
+        g.lines.push_back(l);
+    }
+    s->groups.push_back(std::move(g));
+    // Edges pair in order; a start edge without a partner keeps its place.
+    s->edges = startEdges;
+    if (endEdges.size() == startEdges.size()) {
+        for (std::size_t i = 0; i < s->edges.size(); ++i) {
+            Edge& e = s->edges[i];
+            const Edge& b = endEdges[i];
+            e.from = Mix(e.from, b.from, t);
+            e.control = Mix(e.control, b.control, t);
+            e.to = Mix(e.to, b.to, t);
+            e.curve = e.curve || b.curve;
+        }
+    }
+    // Interpolated end points may no longer meet exactly: snap each edge to its predecessor.
+    for (std::size_t i = 1; i < s->edges.size(); ++i)
+        if (startEdges[i].from == startEdges[i - 1].to) s->edges[i].from = s->edges[i - 1].to;
+    const Shape& result = *s;
+    cache_[ratio] = std::move(s);
+    return result;
+}
+
+}  // namespace swfplayer

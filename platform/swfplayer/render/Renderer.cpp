@@ -1,0 +1,535 @@
+#include "platform/swfplayer/render/Renderer.h"
+
+#include <QLinearGradient>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/swfplayer/render/BlendModes.h"
+#include "platform/swfplayer/render/Filters.h"
+
+namespace swfplayer {
+
+namespace {
+
+constexpr int kMaxNesting = 64;
+constexpr int kMaxLayerSide = 4096;
+constexpr int kMaxCoverageParts = 10000;  // characters one hit area may gather
+// Flash leaves a filter out when the picture it makes would pass 2,880 pixels a side.
+constexpr int kMaxFilteredSide = 2880;
+// Each layer counts a few thousand pixel passes whatever its size.
+constexpr double kLayerOverhead = 4096;
+
+const BitmapCharacter* FindBitmap(const Movie& movie, std::uint16_t id) {
+    const Character* c = movie.Find(id);
+    return c && c->kind == CharacterKind::Bitmap ? static_cast<const BitmapCharacter*>(c) : nullptr;
+}
+
+const Shape* ShapeOf(const DisplayObject& o) {
+    if (o.type == ObjectType::Shape) return static_cast<const ShapeCharacter*>(o.character)->shape.get();
+    if (o.type == ObjectType::Morph)
+        return &static_cast<const MorphCharacter*>(o.character)->morph->At(o.ratio);
+    return nullptr;
+}
+
+const DisplayList* ChildrenOf(const DisplayObject& o) {
+    if (o.type == ObjectType::Sprite) return &static_cast<const Clip&>(o).children;
+    if (o.type == ObjectType::Button) return &static_cast<const ButtonObject&>(o).children;
+    return nullptr;
+}
+
+bool Invisible(const ColorTransform& c) {
+    return c.am <= 0 && c.aa <= 0;
+}
+
+// A path that is exactly the axis-aligned rectangle r.
+bool IsRect(const QPainterPath& path, const QRectF& r) {
+    const int n = path.elementCount();
+    if (n < 4 || n > 6) return false;
+    const QRectF box = path.boundingRect();
+    if (std::abs(box.left() - r.left()) > 0.5 || std::abs(box.top() - r.top()) > 0.5 ||
+        std::abs(box.right() - r.right()) > 0.5 || std::abs(box.bottom() - r.bottom()) > 0.5)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const auto e = path.elementAt(i);
+        if (e.isCurveTo()) return false;
+        const bool onX = std::abs(e.x - box.left()) < 0.5 || std::abs(e.x - box.right()) < 0.5;
+        const bool onY = std::abs(e.y - box.top()) < 0.5 || std::abs(e.y - box.bottom()) < 0.5;
+        if (!onX || !onY) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage) {
+    movie_ = &runtime.GetMovie();
+    movie_->Bitmaps().NewFrame();
+    stageScale_ = static_cast<float>(std::sqrt(std::abs(stage.determinant()))) * 20;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    nesting_ = 0;
+    if (noted_ != movie_) {
+        noted_ = movie_;
+        notedBudget_ = notedSize_ = false;
+    }
+    frameWork_ = maxFrameWork_;
+    DrawList(painter, runtime.Root().children, stage, ColorTransform());
+    // Layouts of fields that are gone are dropped now and then.
+    if (fields_.size() > 4096) fields_.clear();
+}
+
+void Renderer::DrawList(QPainter& p, const DisplayList& list, const QTransform& world,
+                        const ColorTransform& color) {
+    if (++nesting_ > kMaxNesting) {
+        --nesting_;
+        return;
+    }
+    struct Mask {
+        int until;
+        QPainterPath path;
+    };
+    std::vector<Mask> masks;
+    for (const auto& [depth, object] : list) {
+        while (!masks.empty() && masks.back().until < depth) masks.pop_back();
+        if (object->clipDepth > 0) {
+            const QTransform objectWorld = object->matrix * world;
+            masks.push_back({object->clipDepth, Coverage(*object, objectWorld)});
+            continue;
+        }
+        if (masks.empty()) {
+            DrawObject(p, *object, world, color);
+            continue;
+        }
+        p.save();
+        p.setWorldTransform(QTransform());
+        for (const Mask& m : masks) p.setClipPath(m.path, Qt::IntersectClip);
+        DrawObject(p, *object, world, color);
+        p.restore();
+    }
+    --nesting_;
+}
+
+void Renderer::DrawObject(QPainter& p, const DisplayObject& object, const QTransform& parentWorld,
+                          const ColorTransform& parentColor) {
+    if (!object.visible) return;
+    const QTransform world = object.matrix * parentWorld;
+    const ColorTransform color = object.color.Then(parentColor);
+    if (Invisible(color)) return;
+    if (!object.filters.empty() || object.blend > 1 || object.cacheAsBitmap || object.opaqueBackground) {
+        DrawLayered(p, object, world, color);
+        return;
+    }
+    DrawContent(p, object, world, color);
+}
+
+void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTransform& world,
+                           const ColorTransform& color) {
+    switch (object.type) {
+        case ObjectType::Shape:
+        case ObjectType::Morph:
+            DrawShape(p, *ShapeOf(object), world, color);
+            return;
+        case ObjectType::Sprite:
+        case ObjectType::Button:
+            DrawList(p, *ChildrenOf(object), world, color);
+            return;
+        case ObjectType::Text: {
+            const auto& text = *static_cast<const TextCharacter*>(object.character);
+            DrawRuns(p, StaticTextRuns(object.runtime.GetMovie(), text), text.matrix * world, color);
+            return;
+        }
+        case ObjectType::EditText: {
+            const auto& field = static_cast<const EditTextObject&>(object);
+            const EditTextCharacter& def = field.Field();
+            // A field shows only what lies inside its bounds.
+            p.save();
+            p.setWorldTransform(world);
+            p.setClipRect(def.bounds, Qt::IntersectClip);
+            if (def.Border()) {
+                p.setWorldTransform(world);
+                p.setPen(QPen(color.Apply(QColor(0, 0, 0)), 0));
+                p.setBrush(color.Apply(QColor(255, 255, 255)));
+                p.drawRect(def.bounds);
+            }
+            DrawRuns(p, EditTextRuns(field), world, color);
+            p.restore();
+            return;
+        }
+    }
+}
+
+const std::vector<TextRun>& Renderer::StaticTextRuns(const Movie& movie, const TextCharacter& text) {
+    auto it = texts_.find(&text);
+    if (it == texts_.end()) it = texts_.emplace(&text, LayoutStaticText(movie, text)).first;
+    return it->second;
+}
+
+const std::vector<TextRun>& Renderer::EditTextRuns(const EditTextObject& field) {
+    FieldLayout& layout = fields_[field.serial];
+    if (layout.runs.empty() || layout.text != field.text) {
+        layout.text = field.text;
+        layout.runs = LayoutEditText(field.runtime.GetMovie(), field.Field(), field.text);
+    }
+    return layout.runs;
+}
+
+void Renderer::DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTransform& world,
+                        const ColorTransform& color) {
+    p.setWorldTransform(world);
+    for (const TextRun& run : runs) {
+        if (run.path.isEmpty()) continue;
+        p.fillPath(run.path, color.Apply(run.color));
+    }
+}
+
+const QImage& Renderer::Colored(const BitmapCharacter& bitmap, const ColorTransform& color) {
+    if (color.IsIdentity() || color.IsAlphaOnly()) return bitmap.Image();
+    if (!bitmap.cachedImage.isNull() && bitmap.cachedTransform == color) return bitmap.cachedImage;
+    if (uncachedOf_ == &bitmap && uncachedTransform_ == color && !uncached_.isNull()) return uncached_;
+    // Colouring a picture is work like decoding it: it takes its share of the allowance.
+    static const QImage none;
+    const QImage& picture = bitmap.Image();
+    if (picture.isNull() || !movie_->Bitmaps().TakeCopyWork(bitmap)) return none;
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QColor c = color.Apply(QColor::fromRgba(row[x]));
+            row[x] = c.rgba();
+        }
+    }
+    // The copy stays with the picture when the movie's picture budget has room for it.
+    if (bitmap.cachedImage.isNull() && !movie_->Bitmaps().RoomForCopy(bitmap)) {
+        uncached_ = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        uncachedOf_ = &bitmap;
+        uncachedTransform_ = color;
+        return uncached_;
+    }
+    bitmap.cachedImage = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    bitmap.cachedTransform = color;
+    return bitmap.cachedImage;
+}
+
+QBrush Renderer::Brush(const FillStyle& style, const ColorTransform& color, bool& smooth) {
+    smooth = false;
+    if (style.IsGradient()) {
+        QGradientStops stops;
+        float last = -1;
+        QColor lastColor;
+        for (const GradientStop& s : style.stops) {
+            // Equal ratios would make Qt drop a stop; a tiny step keeps the hard edge.
+            float at = std::max(s.ratio, last + 1e-5f);
+            at = std::min(at, 1.f);
+            const QColor c = color.Apply(s.color);
+            // Qt blends premultiplied colours, players blend them as they are: between
+            // stops of different alpha, intermediate stops keep the two close.
+            if (!stops.isEmpty() && c.alpha() != lastColor.alpha()) {
+                constexpr int kSteps = 16;
+                for (int k = 1; k < kSteps; ++k) {
+                    const float t = float(k) / kSteps;
+                    auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+                    stops.append(
+                        {last + (at - last) * t,
+                         QColor(mix(lastColor.red(), c.red()), mix(lastColor.green(), c.green()),
+                                mix(lastColor.blue(), c.blue()), mix(lastColor.alpha(), c.alpha()))});
+                }
+            }
+            last = at;
+            lastColor = c;
+            stops.append({at, c});
+        }
+        if (stops.isEmpty()) return QBrush(Qt::NoBrush);
+        QGradient g;
+        if (style.type == FillStyle::Linear)
+            g = QLinearGradient(-16384, 0, 16384, 0);
+        else
+            g = QRadialGradient(QPointF(0, 0), 16384, QPointF(style.focal * 16384, 0));
+        g.setStops(stops);
+        g.setSpread(style.spread == 1   ? QGradient::ReflectSpread
+                    : style.spread == 2 ? QGradient::RepeatSpread
+                                        : QGradient::PadSpread);
+        QBrush brush(g);
+        brush.setTransform(style.matrix);
+        return brush;
+    }
+    if (style.IsBitmap()) {
+        const BitmapCharacter* bitmap = FindBitmap(*movie_, style.bitmapId);
+        if (!bitmap) return QBrush(Qt::NoBrush);
+        QBrush brush(Colored(*bitmap, color));
+        brush.setTransform(style.matrix);
+        smooth = style.Smoothed();
+        return brush;
+    }
+    return QBrush(color.Apply(style.color));
+}
+
+void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& world,
+                         const ColorTransform& color) {
+    const ShapeOutline& outline = shape.Outline();
+    const double deviceScale = std::sqrt(std::abs(world.determinant()));
+    for (const ShapeOutline::Layer& layer : outline.layers) {
+        for (const ShapeOutline::Fill& fill : layer.fills) {
+            const FillStyle& style = *fill.style;
+            if (style.IsBitmap()) {
+                const BitmapCharacter* bitmap = FindBitmap(*movie_, style.bitmapId);
+                if (!bitmap) continue;
+                const QRectF imageRect = style.matrix.mapRect(QRectF(QPointF(), bitmap->size));
+                const bool axisAligned = !style.matrix.m12() && !style.matrix.m21();
+                if (axisAligned && IsRect(fill.path, imageRect)) {
+                    // A picture filling its own rectangle: drawn directly, the fast path.
+                    p.setWorldTransform(style.matrix * world);
+                    p.setRenderHint(QPainter::SmoothPixmapTransform, style.Smoothed());
+                    const qreal opacity = p.opacity();
+                    if (color.IsAlphaOnly()) p.setOpacity(opacity * std::clamp(color.am, 0.f, 1.f));
+                    p.drawImage(QPointF(0, 0), Colored(*bitmap, color));
+                    p.setOpacity(opacity);
+                    continue;
+                }
+            }
+            bool smooth = false;
+            QBrush brush = Brush(style, color, smooth);
+            if (brush.style() == Qt::NoBrush) continue;
+            p.setWorldTransform(world);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+            const qreal opacity = p.opacity();
+            if (style.IsBitmap() && color.IsAlphaOnly())
+                p.setOpacity(opacity * std::clamp(color.am, 0.f, 1.f));
+            p.fillPath(fill.path, brush);
+            p.setOpacity(opacity);
+        }
+        for (const ShapeOutline::Line& line : layer.lines) {
+            const LineStyle& style = *line.style;
+            p.setWorldTransform(world);
+            QPen pen;
+            if (style.hasFill) {
+                bool smooth = false;
+                pen.setBrush(Brush(style.fill, color, smooth));
+            } else {
+                pen.setColor(color.Apply(style.color));
+            }
+            // Lines thinner than a pixel are drawn one pixel wide.
+            if (style.width * deviceScale < 1) {
+                pen.setCosmetic(true);
+                pen.setWidthF(1);
+            } else {
+                pen.setWidthF(style.width);
+            }
+            pen.setCapStyle(style.cap);
+            pen.setJoinStyle(style.join);
+            pen.setMiterLimit(style.miter);
+            p.strokePath(line.path, pen);
+        }
+    }
+}
+
+void Renderer::Note(bool& noted, const std::string& line) {
+    if (noted) return;
+    noted = true;
+    const_cast<Movie*>(movie_)->Note(line);
+}
+
+void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTransform& objectWorld,
+                           const ColorTransform& color) {
+    const BlendMode mode = BlendModeOf(object.blend);
+    // Filtered and cached objects are drawn as a picture at whole pixels.
+    const bool cached = object.cacheAsBitmap || !object.filters.empty() || object.opaqueBackground;
+    QTransform world = objectWorld;
+    if (cached)
+        world *= QTransform::fromTranslate(std::round(world.dx()) - world.dx(),
+                                           std::round(world.dy()) - world.dy());
+    const QRectF box = Bounds(object, world);
+    if (box.isEmpty() && !object.opaqueBackground) return;
+    const QRect bounds = box.toAlignedRect();
+
+    // The region grows by each filter's reach in turn, as Flash grows it.
+    const float scale = stageScale_;
+    QMargins reach;
+    for (const Filter& f : object.filters) reach += FilterReach(f, scale);
+    const QRect whole = bounds.marginsAdded(reach);
+    const QRect device(0, 0, p.device()->width(), p.device()->height());
+    QRect area = whole.intersected(device.marginsAdded(reach));
+    bool withFilters = !object.filters.empty();
+    if (withFilters && (whole.width() > kMaxFilteredSide || whole.height() > kMaxFilteredSide)) {
+        Note(notedSize_, "filters of some objects not drawn: their picture would pass " +
+                             std::to_string(kMaxFilteredSide) + " pixels a side");
+        withFilters = false;
+        area = bounds.intersected(device);
+    }
+    if (area.isEmpty() || area.width() > kMaxLayerSide || area.height() > kMaxLayerSide) {
+        if (!area.isEmpty()) DrawContent(p, object, objectWorld, color);
+        return;
+    }
+    const double pixels = double(area.width()) * area.height();
+    double work = kLayerOverhead + 3 * pixels;
+    if (withFilters)
+        for (const Filter& f : object.filters) work += FilterWork(f, pixels);
+    if (work > frameWork_) {
+        Note(notedBudget_, "filters and blend modes of some objects not drawn: the frame's work would pass " +
+                               std::to_string(static_cast<long long>(maxFrameWork_)) + " pixel passes");
+        DrawContent(p, object, objectWorld, color);
+        return;
+    }
+    frameWork_ -= work;
+
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHint(QPainter::Antialiasing, true);
+        if (object.opaqueBackground)
+            lp.fillRect(bounds.translated(-area.topLeft()), object.opaqueBackground->rgb());
+        groups_.push_back(&layer);
+        DrawContent(lp, object, world * QTransform::fromTranslate(-area.left(), -area.top()),
+                    ColorTransform());
+        groups_.pop_back();
+    }
+    // The colour transform acts on the picture as a whole: overlapping parts fade together.
+    TransformColors(layer, color);
+    if (withFilters)
+        for (const Filter& f : object.filters) ApplyFilter(layer, f, scale);
+
+    auto* target = p.device()->devType() == QInternal::Image ? static_cast<QImage*>(p.device()) : nullptr;
+    if (mode == BlendMode::Alpha || mode == BlendMode::Erase) {
+        // They act on the group they are drawn in: the picture of a clip drawn as a layer.
+        if (groups_.empty() || target != groups_.back()) return;
+        QImage cover;
+        if (mode == BlendMode::Alpha) {
+            cover = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+            cover.fill(Qt::transparent);
+            QPainter cp(&cover);
+            cp.setRenderHint(QPainter::Antialiasing, true);
+            ColorTransform opaque;
+            opaque.am = 0;
+            opaque.aa = 255;
+            DrawContent(cp, object, world * QTransform::fromTranslate(-area.left(), -area.top()), opaque);
+        }
+        MaskGroup(*target, layer, cover, area.topLeft(), mode);
+        return;
+    }
+    p.save();
+    p.setWorldTransform(QTransform());
+    if (mode != BlendMode::Normal && mode != BlendMode::Layer && target) {
+        // The layer becomes the result and takes the backdrop's place.
+        const QImage backdrop = target->copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        MixWithBackdrop(layer, backdrop, mode);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+    }
+    p.drawImage(area.topLeft(), layer);
+    p.restore();
+}
+
+bool Renderer::BottomCovers(const Runtime& runtime, const QTransform& stage, const QRectF& area) {
+    const DisplayList& list = runtime.Root().children;
+    if (list.empty()) return false;
+    const DisplayObject& o = *list.begin()->second;
+    if (o.type != ObjectType::Shape || !o.visible || o.clipDepth || !o.filters.empty() || o.blend > 1)
+        return false;
+    if (!(o.color.am >= 1 && o.color.aa >= 0) && !(o.color.am * 255 + o.color.aa >= 255)) return false;
+    const ShapeOutline& outline = ShapeOf(o)->Outline();
+    if (outline.layers.size() != 1 || outline.layers[0].fills.size() != 1 || !outline.layers[0].lines.empty())
+        return false;
+    const auto& fill = outline.layers[0].fills[0];
+    if (!fill.style->IsBitmap()) return false;
+    const BitmapCharacter* bitmap = FindBitmap(runtime.GetMovie(), fill.style->bitmapId);
+    if (!bitmap || !bitmap->opaque) return false;
+    const QRectF imageRect = fill.style->matrix.mapRect(QRectF(QPointF(), bitmap->size));
+    if (fill.style->matrix.m12() || fill.style->matrix.m21() || !IsRect(fill.path, imageRect)) return false;
+    const QTransform world = o.matrix * stage;
+    if (world.m12() || world.m21()) return false;
+    return world.mapRect(imageRect).adjusted(0.5, 0.5, -0.5, -0.5).contains(area);
+}
+
+QPainterPath Renderer::Coverage(const DisplayObject& object, const QTransform& world) {
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    if (!object.visible) return out;
+    if (const Shape* shape = ShapeOf(object)) return world.map(shape->Outline().all);
+    if (const DisplayList* list = ChildrenOf(object)) {
+        if (++nesting_ <= kMaxNesting)
+            for (const auto& [d, child] : *list)
+                if (child->clipDepth == 0) out.addPath(Coverage(*child, child->matrix * world));
+        --nesting_;
+        return out;
+    }
+    if (object.type == ObjectType::Text) {
+        const auto& text = *static_cast<const TextCharacter*>(object.character);
+        for (const TextRun& run : StaticTextRuns(object.runtime.GetMovie(), text))
+            out.addPath((text.matrix * world).map(run.path));
+        return out;
+    }
+    if (object.type == ObjectType::EditText) {
+        out.addPolygon(world.map(QPolygonF(static_cast<const EditTextObject&>(object).Field().bounds)));
+        out.closeSubpath();
+    }
+    return out;
+}
+
+QPainterPath Renderer::CharacterCoverage(const Movie& movie, std::uint16_t id, const QTransform& world) {
+    int budget = kMaxCoverageParts;
+    return CharacterCoverage(movie, id, world, 0, budget);
+}
+
+QPainterPath Renderer::CharacterCoverage(const Movie& movie, std::uint16_t id, const QTransform& world,
+                                         int nesting, int& budget) {
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    const Character* c = movie.Find(id);
+    if (!c || nesting > kMaxNesting || --budget < 0) return out;
+    switch (c->kind) {
+        case CharacterKind::Shape:
+            return world.map(static_cast<const ShapeCharacter*>(c)->shape->Outline().all);
+        case CharacterKind::Morph:
+            return world.map(static_cast<const MorphCharacter*>(c)->morph->At(0).Outline().all);
+        case CharacterKind::Text: {
+            const auto& text = *static_cast<const TextCharacter*>(c);
+            for (const TextRun& run : StaticTextRuns(movie, text))
+                out.addPath((text.matrix * world).map(run.path));
+            return out;
+        }
+        case CharacterKind::EditText:
+            out.addPolygon(world.map(QPolygonF(static_cast<const EditTextCharacter*>(c)->bounds)));
+            out.closeSubpath();
+            return out;
+        case CharacterKind::Sprite: {
+            const Timeline& timeline = static_cast<const SpriteCharacter*>(c)->timeline;
+            if (timeline.frames.empty()) return out;
+            for (const FrameCommand& command : timeline.frames[0].commands) {
+                const Place& place = command.place;
+                if (command.type != FrameCommand::PlaceObject || !place.character || place.clipDepth)
+                    continue;
+                out.addPath(CharacterCoverage(movie, *place.character,
+                                              place.matrix.value_or(QTransform()) * world, nesting + 1,
+                                              budget));
+            }
+            return out;
+        }
+        case CharacterKind::Button:
+            for (const ButtonRecord& rec : static_cast<const ButtonCharacter*>(c)->records)
+                if (rec.states & ButtonObject::Hit)
+                    out.addPath(
+                        CharacterCoverage(movie, rec.character, rec.matrix * world, nesting + 1, budget));
+            return out;
+        default:
+            return out;
+    }
+}
+
+QRectF Renderer::Bounds(const DisplayObject& object, const QTransform& world) {
+    if (const Shape* shape = ShapeOf(object)) return world.mapRect(shape->bounds);
+    if (const DisplayList* list = ChildrenOf(object)) {
+        QRectF box;
+        if (++nesting_ <= kMaxNesting)
+            for (const auto& [d, child] : *list) box |= Bounds(*child, child->matrix * world);
+        --nesting_;
+        return box;
+    }
+    if (object.type == ObjectType::Text) {
+        const auto& text = *static_cast<const TextCharacter*>(object.character);
+        return (text.matrix * world).mapRect(text.bounds);
+    }
+    if (object.type == ObjectType::EditText)
+        return world.mapRect(static_cast<const EditTextObject&>(object).Field().bounds);
+    return {};
+}
+
+}  // namespace swfplayer

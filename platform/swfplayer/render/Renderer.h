@@ -1,0 +1,83 @@
+#pragma once
+// Draws a runtime's display list with QPainter: shapes (solid, gradient and bitmap fills,
+// lines), texts, colour transforms, clip layers as masks; filters, blend modes and cached
+// pictures through an offscreen layer per object, within a frame's budget of work.
+// Outlines are built once per character; text layouts once per field text.
+
+#include <QPainter>
+#include <QTransform>
+#include <unordered_map>
+
+#include "platform/swfplayer/display/Runtime.h"
+#include "platform/swfplayer/display/TextLayout.h"
+
+namespace swfplayer {
+
+class Renderer {
+  public:
+    // The work of one frame's filters, blend modes and cached pictures, in passes over a
+    // pixel (a few nanoseconds each): a 1280 x 720 stage of twenty filtered clips with
+    // ordinary blurs takes a sixth of it, a hostile frame a tenth of a second at most. Past
+    // it objects are drawn without their filters (a hostile movie's huge blurs or thousands
+    // of filtered objects). A host may narrow it.
+    static constexpr double kMaxFrameWork = double(1 << 25);
+    void SetMaxFrameWork(double work) { maxFrameWork_ = work; }
+
+    // Draws the display list with stage twips mapped to device pixels by stage.
+    void Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage);
+    // The object's outline in device coordinates (for masks and hit tests).
+    QPainterPath Coverage(const DisplayObject& object, const QTransform& world);
+    // The outline of a character of movie as placed (a sprite's first frame, a button's
+    // hit-test state) in device coordinates, without making an instance of it: the hit area
+    // of a button's hit-test state.
+    QPainterPath CharacterCoverage(const Movie& movie, std::uint16_t id, const QTransform& world);
+    // The object's bounds in device coordinates.
+    QRectF Bounds(const DisplayObject& object, const QTransform& world);
+    // Whether the bottom object of the display list is an opaque picture covering area (in
+    // device pixels): then nothing under it needs drawing.
+    bool BottomCovers(const Runtime& runtime, const QTransform& stage, const QRectF& area);
+
+  private:
+    void DrawList(QPainter& p, const DisplayList& list, const QTransform& world, const ColorTransform& color);
+    void DrawObject(QPainter& p, const DisplayObject& object, const QTransform& parentWorld,
+                    const ColorTransform& parentColor);
+    void DrawContent(QPainter& p, const DisplayObject& object, const QTransform& world,
+                     const ColorTransform& color);
+    void DrawShape(QPainter& p, const Shape& shape, const QTransform& world, const ColorTransform& color);
+    void DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTransform& world,
+                  const ColorTransform& color);
+    // Objects with filters, a blend mode or a cached picture: drawn alone into a layer,
+    // filtered, and put on what lies under as their blend mode says.
+    void DrawLayered(QPainter& p, const DisplayObject& object, const QTransform& world,
+                     const ColorTransform& color);
+    // A line in the movie's notes, once per movie.
+    void Note(bool& noted, const std::string& line);
+    QBrush Brush(const FillStyle& style, const ColorTransform& color, bool& smooth);
+    const QImage& Colored(const BitmapCharacter& bitmap, const ColorTransform& color);
+    // Text layouts read the fonts of the object's own movie: hit tests draw nothing and so
+    // have no movie of their own.
+    QPainterPath CharacterCoverage(const Movie& movie, std::uint16_t id, const QTransform& world, int nesting,
+                                   int& budget);
+    const std::vector<TextRun>& EditTextRuns(const EditTextObject& field);
+    const std::vector<TextRun>& StaticTextRuns(const Movie& movie, const TextCharacter& text);
+
+    const Movie* movie_ = nullptr;
+    float stageScale_ = 1;
+    struct FieldLayout {
+        std::wstring text;
+        std::vector<TextRun> runs;
+    };
+    std::unordered_map<std::uint64_t, FieldLayout> fields_;
+    std::unordered_map<const TextCharacter*, std::vector<TextRun>> texts_;
+    int nesting_ = 0;
+    double maxFrameWork_ = kMaxFrameWork;
+    double frameWork_ = 0;          // pixel passes the frame's layers and filters may still make
+    std::vector<QImage*> groups_;   // the layers being drawn into, innermost last
+    const Movie* noted_ = nullptr;  // the movie the flags below are for
+    bool notedBudget_ = false, notedSize_ = false;
+    QImage uncached_;  // a colour-transformed picture the budget had no room to keep
+    const BitmapCharacter* uncachedOf_ = nullptr;
+    ColorTransform uncachedTransform_;
+};
+
+}  // namespace swfplayer

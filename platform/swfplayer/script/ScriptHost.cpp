@@ -1,0 +1,526 @@
+#include "platform/swfplayer/script/ScriptHost.h"
+
+#include <QPainterPath>
+#include <algorithm>
+#include <chrono>
+
+#include "platform/Utf8.h"
+#include "platform/swfplayer/render/Renderer.h"
+
+namespace swfplayer {
+
+namespace {
+
+// Clip event bits of PlaceObject2/3 (version 6 and later layout).
+constexpr std::uint32_t kLoad = 0x01, kEnterFrame = 0x02, kMouseMove = 0x08, kMouseDown = 0x10,
+                        kMouseUp = 0x20, kKeyDown = 0x40, kKeyUp = 0x80, kKeyPress = 0x20000;
+// Button condition bits.
+constexpr int kRollOver = 0x01, kRollOut = 0x02, kPress = 0x04, kRelease = 0x08, kDragOut = 0x10,
+              kDragOver = 0x20, kReleaseOutside = 0x40;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The key code a button condition uses for a Windows virtual key, 0 when none.
+int ButtonKeyCode(int vk, int ascii) {
+    switch (vk) {
+        case 37:
+            return 1;
+        case 39:
+            return 2;
+        case 36:
+            return 3;
+        case 35:
+            return 4;
+        case 45:
+            return 5;
+        case 46:
+            return 6;
+        case 8:
+            return 8;
+        case 13:
+            return 13;
+        case 38:
+            return 14;
+        case 40:
+            return 15;
+        case 33:
+            return 16;
+        case 34:
+            return 17;
+        case 9:
+            return 18;
+        case 27:
+            return 19;
+        default:
+            return ascii >= 32 && ascii < 127 ? ascii : 0;
+    }
+}
+
+}  // namespace
+
+ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, avm1::Interpreter* shared)
+    : runtime_(runtime), folder_(std::move(folder)) {
+    if (!runtime_.GetMovie().actionScript3) {
+        runtime_.actionHandler = [this](Clip& clip, const FrameCommand& c) { RunCommand(clip, c); };
+        runtime_.clipEventHandler = [this](Clip& clip) { ClipEvent(clip, kLoad); };
+    }
+    if (shared) {
+        interpreter_ = shared;
+        ownsInterpreter_ = false;
+        return;
+    }
+    avm1::Host host;
+    host.getUrl = [this](const std::string& url, const std::string& window, int) { GetUrl(url, window); };
+    host.trace = [this](const std::string& line) {
+        if (trace)
+            trace(line);
+        else
+            runtime_.Note("trace: " + line);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    host.timeMs = [start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    host.showCursor = [this](bool visible) {
+        if (showCursor) showCursor(visible);
+    };
+    host.setVolume = [this](int volume) {
+        if (setVolume) setVolume(volume);
+    };
+    host.stopSounds = [this] {
+        if (stopSounds) stopSounds();
+    };
+    host.levelRoot = [this](int level) -> Clip* {
+        if (level == 0) return &runtime_.Root();
+        return levelRoot ? levelRoot(level) : nullptr;
+    };
+    ownInterpreter_ = std::make_unique<avm1::Interpreter>(runtime_, std::move(host));
+    interpreter_ = ownInterpreter_.get();
+}
+
+bool ScriptHost::HandCursor() {
+    DisplayObject* d = hover_ ? *hover_ : nullptr;
+    if (!d) return false;
+    if (d->type != ObjectType::Sprite) return true;
+    const avm1::Value v = interpreter_->GetMember(interpreter_->ClipObject(*d), "useHandCursor");
+    return v.IsUndefined() || interpreter_->ToBoolean(v);
+}
+
+ScriptHost::~ScriptHost() {
+    runtime_.actionHandler = nullptr;
+    runtime_.clipEventHandler = nullptr;
+}
+
+void ScriptHost::RunCommand(Clip& clip, const FrameCommand& c) {
+    if (c.type == FrameCommand::InitAction) {
+        if (std::find(initDone_.begin(), initDone_.end(), c.soundId) != initDone_.end()) return;
+        initDone_.push_back(c.soundId);
+    }
+    interpreter_->Run(clip, c.bytes);
+}
+
+void ScriptHost::ClipEvent(Clip& clip, std::uint32_t event, int key) {
+    if (runtime_.GetMovie().actionScript3) return;
+    const ObjectHandle handle = runtime_.HandleOf(clip);
+    for (const ClipAction& a : clip.clipActions) {
+        if (!(a.events & event)) continue;
+        if (event == kKeyPress && a.keyCode != key) continue;
+        if (!*handle) return;
+        interpreter_->Run(clip, a.actions);
+    }
+}
+
+void ScriptHost::ClipEvents(DisplayList& list, std::uint32_t event, int key) {
+    std::vector<ObjectHandle> clips;
+    for (auto& [depth, child] : list)
+        if (child->type == ObjectType::Sprite) clips.push_back(runtime_.HandleOf(*child));
+    for (const ObjectHandle& h : clips) {
+        DisplayObject* d = *h;
+        if (!d) continue;
+        auto& clip = static_cast<Clip&>(*d);
+        ClipEvent(clip, event, key);
+        if (*h) ClipEvents(clip.children, event, key);
+    }
+}
+
+std::vector<ObjectHandle> ScriptHost::ClipsRootFirst() {
+    std::vector<ObjectHandle> clips{runtime_.HandleOf(runtime_.Root())};
+    for (std::size_t i = 0; i < clips.size() && clips.size() < 10000; ++i) {
+        DisplayObject* d = *clips[i];
+        if (!d) continue;
+        for (auto& [depth, child] : static_cast<Clip*>(d)->children)
+            if (child->type == ObjectType::Sprite) clips.push_back(runtime_.HandleOf(*child));
+    }
+    return clips;
+}
+
+void ScriptHost::AfterTick() {
+    if (runtime_.GetMovie().actionScript3) return;
+    ClipEvents(runtime_.Root().children, kEnterFrame, 0);
+    // onEnterFrame handlers set by scripts, the root's first.
+    const std::vector<ObjectHandle> clips = ClipsRootFirst();
+    for (const ObjectHandle& h : clips) {
+        DisplayObject* d = *h;
+        if (!d) continue;
+        avm1::Object* o = interpreter_->ClipObject(*d);
+        if (o->Find(interpreter_->Key("onEnterFrame"))) interpreter_->CallMember(o, "onEnterFrame", {});
+    }
+    runtime_.RunPending();
+}
+
+void ScriptHost::RefreshFields() {
+    RefreshFields(runtime_.Root(), 0);
+}
+
+void ScriptHost::RefreshFields(Clip& clip, int nesting) {
+    if (nesting > 64) return;
+    for (auto& [depth, child] : clip.children) {
+        if (child->type == ObjectType::Sprite) {
+            RefreshFields(static_cast<Clip&>(*child), nesting + 1);
+        } else if (child->type == ObjectType::EditText) {
+            auto& field = static_cast<EditTextObject&>(*child);
+            const std::string& variable = field.Field().variable;
+            if (variable.empty()) continue;
+            // The variable and any path in its name start from the field's timeline.
+            if (!interpreter_->HasVariable(variable, &clip)) continue;
+            try {  // a value's own toString may run away or throw
+                field.text = utf8::Decode(interpreter_->ToString(interpreter_->GetVariable(variable, &clip)));
+            } catch (const avm1::ScriptAbort&) {
+            } catch (const avm1::ScriptThrow&) {
+            }
+        }
+    }
+}
+
+namespace {
+
+// The stage transform of an object (its own matrix included).
+QTransform WorldOf(const DisplayObject& object) {
+    QTransform world = object.matrix;
+    int guard = 0;
+    for (const DisplayObject* p = object.parent; p && guard < 256; p = p->parent, ++guard)
+        world = world * p->matrix;
+    return world;
+}
+
+// The handlers that make a clip act as a button, by the event they answer.
+const char* ClipHandler(int condition) {
+    switch (condition) {
+        case kRollOver:
+            return "onRollOver";
+        case kRollOut:
+            return "onRollOut";
+        case kPress:
+            return "onPress";
+        case kRelease:
+            return "onRelease";
+        case kReleaseOutside:
+            return "onReleaseOutside";
+        case kDragOut:
+            return "onDragOut";
+        case kDragOver:
+            return "onDragOver";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+bool ScriptHost::ActsAsButton(Clip& clip) {
+    avm1::Object* o = interpreter_->ClipObject(clip);
+    const avm1::Value enabled = interpreter_->GetMember(o, "enabled");
+    if (!enabled.IsUndefined() && !interpreter_->ToBoolean(enabled)) return false;
+    for (int condition : {kPress, kRelease, kReleaseOutside, kRollOver, kRollOut, kDragOver, kDragOut}) {
+        const avm1::Value handler = interpreter_->GetMember(o, ClipHandler(condition));
+        if (handler.type == avm1::Value::ObjectRef && handler.o->function) return true;
+    }
+    return false;
+}
+
+bool ScriptHost::ClipHit(Clip& clip, const QTransform& world, QPointF stage) {
+    Renderer& r = hitRenderer_;
+    const avm1::Value area = interpreter_->GetMember(interpreter_->ClipObject(clip), "hitArea");
+    if (avm1::IsClipValue(area) && *area.o->clip && *area.o->clip != &clip) {
+        // A hit area counts hidden too (it usually is).
+        const DisplayObject& a = **area.o->clip;
+        const QTransform world = WorldOf(a);
+        if (a.type != ObjectType::Sprite) return r.Coverage(a, world).contains(stage);
+        for (const auto& [depth, child] : static_cast<const Clip&>(a).children)
+            if (!child->clipDepth && r.Coverage(*child, child->matrix * world).contains(stage)) return true;
+        return false;
+    }
+    return r.Coverage(clip, world).contains(stage);
+}
+
+DisplayObject* ScriptHost::InteractiveAt(QPointF stage) {
+    // The topmost button, or clip acting as one, under the point; a clip acting as a button
+    // takes the events of everything inside it.
+    std::function<DisplayObject*(DisplayList&, const QTransform&, int)> search =
+        [&](DisplayList& list, const QTransform& parent, int nesting) -> DisplayObject* {
+        if (nesting > 64) return nullptr;
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            DisplayObject& d = *it->second;
+            if (!d.visible || d.clipDepth) continue;
+            const QTransform world = d.matrix * parent;
+            if (d.type == ObjectType::Sprite) {
+                auto& clip = static_cast<Clip&>(d);
+                if (!runtime_.GetMovie().actionScript3 && ActsAsButton(clip)) {
+                    if (ClipHit(clip, world, stage)) return &clip;
+                    continue;
+                }
+                if (DisplayObject* b = search(clip.children, world, nesting + 1)) return b;
+            } else if (d.type == ObjectType::Button) {
+                auto& b = static_cast<ButtonObject&>(d);
+                for (const ButtonRecord& rec : b.Button().records) {
+                    if (!(rec.states & ButtonObject::Hit)) continue;
+                    const Character* c = runtime_.GetMovie().Find(rec.character);
+                    const QTransform t = rec.matrix * world;
+                    if (c && c->kind == CharacterKind::Shape) {
+                        if (t.map(static_cast<const ShapeCharacter*>(c)->shape->Outline().all)
+                                .contains(stage))
+                            return &b;
+                    } else if (c && c->kind == CharacterKind::Sprite) {
+                        // What the sprite shows in its first frame, without an instance that
+                        // would run its scripts.
+                        if (hitRenderer_.CharacterCoverage(runtime_.GetMovie(), rec.character, t)
+                                .contains(stage))
+                            return &b;
+                    } else if (c && c->kind == CharacterKind::Text) {
+                        const auto* text = static_cast<const TextCharacter*>(c);
+                        if ((text->matrix * t).mapRect(text->bounds).contains(stage)) return &b;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    };
+    return search(runtime_.Root().children, QTransform(), 0);
+}
+
+void ScriptHost::ButtonEvent(DisplayObject& object, int condition) {
+    const ObjectHandle handle = runtime_.HandleOf(object);
+    if (object.type == ObjectType::Sprite) {
+        if (const char* name = ClipHandler(condition))
+            interpreter_->CallMember(interpreter_->ClipObject(object), name, {});
+        runtime_.RunPending();
+        return;
+    }
+    auto& button = static_cast<ButtonObject&>(object);
+    for (const ButtonCondition& c : button.Button().conditions) {
+        if (!(c.conditions & condition)) continue;
+        DisplayObject* d = *handle;
+        if (!d || !button.parent) return;
+        interpreter_->Run(*button.parent, c.actions);
+    }
+    runtime_.RunPending();
+}
+
+void ScriptHost::SetState(DisplayObject& object, int state, int sound) {
+    if (object.type == ObjectType::Button) {
+        auto& button = static_cast<ButtonObject&>(object);
+        runtime_.SetButtonState(button, state);
+        if (sound >= 0 && buttonSound && button.Button().sounds[sound]) buttonSound(button.Button(), sound);
+        return;
+    }
+    // A clip acting as a button shows its "_up", "_over" or "_down" frame when it has one.
+    auto& clip = static_cast<Clip&>(object);
+    const char* label = state == ButtonObject::Down ? "_down" : state == ButtonObject::Over ? "_over" : "_up";
+    const int frame = clip.timeline->FindLabel(label, runtime_.GetMovie().version < 7);
+    if (frame >= 0) runtime_.Goto(clip, frame, false);
+}
+
+void ScriptHost::MouseEvents(std::uint32_t event, const char* name) {
+    ClipEvents(runtime_.Root().children, event, 0);
+    // Clips with the handler as a method, the root's first, then the listeners.
+    const std::vector<ObjectHandle> clips = ClipsRootFirst();
+    for (const ObjectHandle& h : clips)
+        if (DisplayObject* d = *h) interpreter_->CallMember(interpreter_->ClipObject(*d), name, {});
+    if (ownsInterpreter_)
+        for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->mouseListeners))
+            interpreter_->CallMember(l, name, {});
+    runtime_.RunPending();
+}
+
+// Mouse clip events, clip handlers and listeners come first; then the button or clip under
+// the mouse changes state and runs its handlers.
+void ScriptHost::MouseMove(QPointF stage) {
+    interpreter_->NewBudget();
+    mouse_ = stage;
+    interpreter_->mouseX = stage.x();
+    interpreter_->mouseY = stage.y();
+    MouseEvents(kMouseMove, "onMouseMove");
+    DisplayObject* now = InteractiveAt(stage);
+    DisplayObject* before = hover_ ? *hover_ : nullptr;
+    DisplayObject* pressed = pressed_ ? *pressed_ : nullptr;
+    if (now != before) {
+        hover_ = now ? runtime_.HandleOf(*now) : nullptr;
+        if (before) {
+            if (pressed == before) {
+                SetState(*before, ButtonObject::Over, -1);
+                ButtonEvent(*before, kDragOut);
+            } else if (!pressed) {
+                SetState(*before, ButtonObject::Up, 0);
+                ButtonEvent(*before, kRollOut);
+            }
+        }
+        now = hover_ ? *hover_ : nullptr;
+        if (now) {
+            if (pressed == now) {
+                SetState(*now, ButtonObject::Down, -1);
+                ButtonEvent(*now, kDragOver);
+            } else if (!pressed) {
+                SetState(*now, ButtonObject::Over, 1);
+                ButtonEvent(*now, kRollOver);
+            }
+        }
+    }
+}
+
+void ScriptHost::MouseDown() {
+    interpreter_->NewBudget();
+    MouseEvents(kMouseDown, "onMouseDown");
+    DisplayObject* over = hover_ ? *hover_ : nullptr;
+    if (over) {
+        pressed_ = runtime_.HandleOf(*over);
+        SetState(*over, ButtonObject::Down, 2);
+        ButtonEvent(*over, kPress);
+    }
+}
+
+void ScriptHost::MouseUp() {
+    interpreter_->NewBudget();
+    MouseEvents(kMouseUp, "onMouseUp");
+    DisplayObject* pressed = pressed_ ? *pressed_ : nullptr;
+    DisplayObject* over = hover_ ? *hover_ : nullptr;
+    pressed_ = nullptr;
+    if (!pressed) return;
+    if (pressed == over) {
+        SetState(*pressed, ButtonObject::Over, 3);
+        ButtonEvent(*pressed, kRelease);
+        return;
+    }
+    SetState(*pressed, ButtonObject::Up, -1);
+    ButtonEvent(*pressed, kReleaseOutside);
+    // What the mouse came to rest on while the button was held rolls over now.
+    over = hover_ ? *hover_ : nullptr;
+    if (over && over != pressed) {
+        SetState(*over, ButtonObject::Over, 1);
+        ButtonEvent(*over, kRollOver);
+    }
+}
+
+void ScriptHost::KeyButtons(DisplayList& list, int keyCode) {
+    std::vector<ObjectHandle> objects;
+    for (auto& [depth, child] : list) objects.push_back(runtime_.HandleOf(*child));
+    for (const ObjectHandle& h : objects) {
+        DisplayObject* d = *h;
+        if (!d) continue;
+        if (d->type == ObjectType::Sprite) {
+            KeyButtons(static_cast<Clip*>(d)->children, keyCode);
+        } else if (d->type == ObjectType::Button) {
+            auto& b = static_cast<ButtonObject&>(*d);
+            for (const ButtonCondition& c : b.Button().conditions) {
+                if (c.keyCode != keyCode || !*h || !b.parent) continue;
+                interpreter_->Run(*b.parent, c.actions);
+            }
+        }
+    }
+}
+
+void ScriptHost::KeyDown(int code, int ascii) {
+    interpreter_->NewBudget();
+    if (code >= 0 && code < 256) interpreter_->keysDown[code] = true;
+    interpreter_->lastKey = code;
+    interpreter_->lastAscii = ascii;
+    if (const int buttonKey = ButtonKeyCode(code, ascii)) KeyButtons(runtime_.Root().children, buttonKey);
+    ClipEvents(runtime_.Root().children, kKeyDown, 0);
+    if (const int buttonKey = ButtonKeyCode(code, ascii))
+        ClipEvents(runtime_.Root().children, kKeyPress, buttonKey);
+    if (ownsInterpreter_)
+        for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->keyListeners))
+            interpreter_->CallMember(l, "onKeyDown", {});
+    runtime_.RunPending();
+}
+
+void ScriptHost::KeyUp(int code) {
+    interpreter_->NewBudget();
+    if (code >= 0 && code < 256) interpreter_->keysDown[code] = false;
+    interpreter_->lastKey = code;
+    ClipEvents(runtime_.Root().children, kKeyUp, 0);
+    if (ownsInterpreter_)
+        for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->keyListeners))
+            interpreter_->CallMember(l, "onKeyUp", {});
+    runtime_.RunPending();
+}
+
+int ScriptHost::LevelOf(const std::string& window) {
+    const std::string w = Lower(window);
+    if (w.empty() || w == "_root") return 0;
+    if (w.rfind("_level", 0) != 0 || w.size() == 6 || w.size() > 10) return -1;
+    int level = 0;
+    for (std::size_t i = 6; i < w.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(w[i]))) return -1;
+        level = level * 10 + (w[i] - '0');
+    }
+    return level <= kMaxLevel ? level : -1;
+}
+
+ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::string& window,
+                                           std::filesystem::path& movie) const {
+    std::string trimmed = url;
+    while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.front()))) trimmed.erase(0, 1);
+    const int level = LevelOf(window);
+    if (trimmed.empty() && level > 0) return UrlAction::UnloadLevel;
+    const std::string lower = Lower(trimmed);
+    if (lower.rfind("javascript:", 0) == 0 || lower.rfind("vbscript:", 0) == 0) return UrlAction::Refused;
+    if (lower.rfind("fscommand:", 0) == 0 || trimmed.empty()) return UrlAction::Ignored;
+    for (const char* scheme : {"http://", "https://", "mailto:"})
+        if (lower.rfind(scheme, 0) == 0) return UrlAction::Open;
+    const auto colon = lower.find(':');
+    if (colon != std::string::npos && colon > 1 && lower.find('/') > colon)
+        return UrlAction::Refused;  // other schemes
+    // A local movie: only into a level, only inside the movie's own folder.
+    if (folder_.empty() || level < 0) return UrlAction::Refused;
+    std::string path = trimmed;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.size() < 4 || Lower(path.substr(path.size() - 4)) != ".swf") return UrlAction::Refused;
+    std::error_code ec;
+    const auto base = std::filesystem::weakly_canonical(folder_, ec);
+    const auto full =
+        std::filesystem::weakly_canonical(folder_ / std::filesystem::path(path).relative_path(), ec);
+    if (ec || std::filesystem::path(path).is_absolute()) return UrlAction::Refused;
+    const auto rel = full.lexically_relative(base);
+    if (rel.empty() || rel.native().rfind("..", 0) == 0) return UrlAction::Refused;
+    movie = full;
+    return level == 0 ? UrlAction::ReplaceMovie : UrlAction::LoadLevel;
+}
+
+void ScriptHost::GetUrl(const std::string& url, const std::string& window) {
+    std::filesystem::path movie;
+    switch (Classify(url, window, movie)) {
+        case UrlAction::Open:
+            if (openUrl)
+                openUrl(url, window);
+            else
+                runtime_.Note("address not opened (no handler): " + url);
+            return;
+        case UrlAction::ReplaceMovie:
+            if (replaceMovie) replaceMovie(movie);
+            return;
+        case UrlAction::LoadLevel:
+        case UrlAction::UnloadLevel:
+            if (loadLevel) loadLevel(LevelOf(window), movie);
+            return;
+        case UrlAction::Refused:
+            runtime_.Note("address refused: " + url);
+            return;
+        case UrlAction::Ignored:
+            return;
+    }
+}
+
+}  // namespace swfplayer

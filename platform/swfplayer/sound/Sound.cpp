@@ -1,0 +1,410 @@
+#include "platform/swfplayer/sound/Sound.h"
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "platform/ByteOrder.h"
+#include "platform/swfplayer/movie/Error.h"
+#include "platform/swfplayer/sound/SoundDecoders.h"
+
+namespace swfplayer {
+
+namespace {
+
+double TrueRate(int rate) {
+    return rate == 5512 ? 5512.5 : rate;  // the lowest rate is a quarter of 22,050
+}
+
+// An MPEG audio decoder fed piece by piece; output is always 16-bit stereo. Fed whole
+// frames (a stream's blocks), it decodes each as it comes instead of waiting for the next
+// frame's header to confirm the first.
+class Mp3Feed {
+  public:
+    explicit Mp3Feed(bool wholeFrames = false) {
+        static const bool ready = mpg123_init() == MPG123_OK;
+        if (!ready) return;
+        handle_ = mpg123_new(nullptr, nullptr);
+        if (!handle_) return;
+        const long* rates = nullptr;
+        std::size_t count = 0;
+        mpg123_rates(&rates, &count);
+        bool ok = mpg123_param(handle_, MPG123_ADD_FLAGS,
+                               MPG123_QUIET | MPG123_FORCE_STEREO | (wholeFrames ? MPG123_NO_READAHEAD : 0),
+                               0) == MPG123_OK &&
+                  mpg123_format_none(handle_) == MPG123_OK;
+        for (std::size_t i = 0; ok && i < count; ++i)
+            ok = mpg123_format(handle_, rates[i], MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK;
+        if (!ok || mpg123_open_feed(handle_) != MPG123_OK) {
+            mpg123_delete(handle_);
+            handle_ = nullptr;
+        }
+    }
+    ~Mp3Feed() { mpg123_delete(handle_); }
+    Mp3Feed(const Mp3Feed&) = delete;
+    Mp3Feed& operator=(const Mp3Feed&) = delete;
+
+    // Appends what the bytes complete to out, keeping out at most capFrames frames. False
+    // when the data is not MPEG audio the decoder can go on with.
+    bool Feed(std::span<const std::uint8_t> in, std::vector<std::int16_t>& out, std::size_t capFrames) {
+        if (!handle_) return false;
+        if (!in.empty() && mpg123_feed(handle_, in.data(), in.size()) != MPG123_OK) return false;
+        std::int16_t buffer[8192];
+        for (int idle = 0; idle < 8;) {
+            std::size_t done = 0;
+            const int r = mpg123_read(handle_, buffer, sizeof buffer, &done);
+            const std::size_t room = capFrames * 2 > out.size() ? capFrames * 2 - out.size() : 0;
+            const std::size_t samples = std::min(done / 2, room);
+            out.insert(out.end(), buffer, buffer + samples);
+            if (r == MPG123_NEW_FORMAT) {
+                long rate = 0;
+                int channels = 0, encoding = 0;
+                if (mpg123_getformat(handle_, &rate, &channels, &encoding) == MPG123_OK) rate_ = int(rate);
+                continue;
+            }
+            if (r == MPG123_NEED_MORE || r == MPG123_DONE) return true;
+            if (r != MPG123_OK) return false;
+            idle = done ? 0 : idle + 1;
+        }
+        return true;
+    }
+    int Rate() const { return rate_; }
+
+  private:
+    mpg123_handle* handle_ = nullptr;
+    int rate_ = 0;
+};
+
+}  // namespace
+
+struct Mixer::Decoded {
+    double rate = 44100;
+    std::vector<std::int16_t> frames;  // stereo
+};
+
+struct Mixer::Voice {
+    std::shared_ptr<const Decoded> sound;
+    std::uint16_t id = 0;
+    std::size_t begin = 0, end = 0;
+    int loopsLeft = 1;
+    double pos = 0;
+    std::uint64_t elapsed = 0;  // output frames since the start, for the envelope
+    std::vector<SoundInfo::Envelope> envelope;
+};
+
+struct Mixer::Stream {
+    std::weak_ptr<DisplayObject*> owner;
+    StreamHead head;
+    int lastFrame = -2;
+    std::unique_ptr<Mp3Feed> mp3;
+    std::unique_ptr<CodecFeed> codec;  // Nellymoser, Speex
+    double rate = 44100;
+    std::vector<std::int16_t> queue;  // stereo frames at rate
+    int startFrame = 0;               // where the stream (re)started
+    bool seekTaken = false;           // the first block with samples came
+    std::size_t skip = 0;             // decoded frames still to drop (that block's seek)
+    double pos = 0;
+    bool failed = false;
+    // Blocks carry whole MP3 frames, up to one short of their movie frame's share (and a
+    // frame's share may hold none): the stream starts that much late so that it then plays
+    // without gaps. Other blocks hold their share, rounded: a few samples cover that.
+    std::size_t prebuffer = 0;
+    bool started = false;
+};
+
+Mixer::Mixer() = default;
+Mixer::~Mixer() = default;
+
+void Mixer::Note(const std::string& line) {
+    if (std::find(noted_.begin(), noted_.end(), line) != noted_.end()) return;
+    noted_.push_back(line);
+    if (note) note(line);
+}
+
+std::shared_ptr<const Mixer::Decoded> Mixer::Decode(const SoundCharacter& s) {
+    if (auto it = decoded_.find(s.id); it != decoded_.end()) return it->second;
+    auto d = std::make_shared<Decoded>();
+    d->rate = TrueRate(s.rate);
+    const std::size_t cap =
+        std::min<std::size_t>(kMaxDecodedFrames, std::max<std::uint32_t>(s.sampleCount, 1) + 4608);
+    switch (s.format) {
+        case kMp3: {
+            if (s.data.size() < 2) break;
+            const int seek = static_cast<std::int16_t>(byteorder::LoadLE16(s.data.data()));
+            Mp3Feed feed;
+            if (!feed.Feed(s.data.subspan(2), d->frames, cap + std::max(seek, 0)))
+                Note("sound " + std::to_string(s.id) + ": damaged MP3 data, played as far as it decodes");
+            if (feed.Rate()) d->rate = feed.Rate();
+            const std::size_t drop = std::min<std::size_t>(std::max(seek, 0), d->frames.size() / 2);
+            d->frames.erase(d->frames.begin(), d->frames.begin() + std::ptrdiff_t(drop * 2));
+            break;
+        }
+        case kPcmNative:
+        case kPcmLittle:
+            DecodePcm(s.data, s.sixteenBit, s.stereo, d->frames, cap);
+            break;
+        case kAdpcm:
+            DecodeAdpcm(s.data, s.stereo, d->frames, cap);
+            break;
+        default: {
+            d->rate = CodecFeed::RateOf(s.format, s.rate);
+            auto feed = CodecFeed::Open(s.format, s.rate);
+            if (!feed)
+                Note("sound " + std::to_string(s.id) + ": format " + std::to_string(s.format) +
+                     " is not played");
+            else if (!feed->Feed(s.data, d->frames, cap))
+                Note("sound " + std::to_string(s.id) + ": damaged data, played as far as it decodes");
+        }
+    }
+    // Keep the cache bounded: a movie of many long sounds decodes them again when needed.
+    std::size_t total = d->frames.size() / 2;
+    for (const auto& [id, other] : decoded_) total += other->frames.size() / 2;
+    if (total > 2 * kMaxDecodedFrames) decoded_.clear();
+    decoded_[s.id] = d;
+    return d;
+}
+
+void Mixer::StartEvent(const SoundCharacter& s, const SoundInfo& info) {
+    auto same = [&](const std::unique_ptr<Voice>& v) { return v->id == s.id; };
+    if (info.stop) {
+        std::erase_if(voices_, same);
+        return;
+    }
+    if (info.noMultiple && std::any_of(voices_.begin(), voices_.end(), same)) return;
+    auto v = std::make_unique<Voice>();
+    v->sound = Decode(s);
+    v->id = s.id;
+    const std::size_t length = v->sound->frames.size() / 2;
+    const double toSource = v->sound->rate / kRate;  // in and out points count 44.1 kHz samples
+    v->begin = info.hasIn ? std::min(length, std::size_t(info.inPoint * toSource)) : 0;
+    v->end = info.hasOut ? std::min(length, std::size_t(info.outPoint * toSource)) : length;
+    if (v->end <= v->begin) return;
+    v->loopsLeft = std::max(info.loops, 1);
+    v->pos = double(v->begin);
+    v->envelope = info.envelope;
+    if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
+    voices_.push_back(std::move(v));
+}
+
+void Mixer::StreamBlock(const std::shared_ptr<DisplayObject*>& owner, const StreamHead& head, int frame,
+                        int previousBlockFrame, std::span<const std::uint8_t> block) {
+    Stream* stream = nullptr;
+    for (auto& s : streams_)
+        if (s->owner.lock() == owner) stream = s.get();
+    if (!stream) {
+        if (streams_.size() >= kMaxVoices) streams_.erase(streams_.begin());
+        streams_.push_back(std::make_unique<Stream>());
+        stream = streams_.back().get();
+        stream->owner = owner;
+    }
+    Stream& s = *stream;
+    const bool restart = previousBlockFrame != s.lastFrame;
+    s.lastFrame = frame;
+    if (restart) {
+        s.head = head;
+        s.rate = TrueRate(head.rate);
+        s.queue.clear();
+        s.pos = 0;
+        s.startFrame = frame;
+        s.seekTaken = false;
+        s.skip = 0;
+        s.failed = false;
+        s.mp3.reset();
+        s.codec.reset();
+        s.started = false;
+        s.prebuffer = head.format == kMp3 ? (head.rate >= 32000 ? 1152 : 576) : 4;
+    }
+    if (s.failed) return;
+    const std::size_t room = kMaxStreamQueue;  // a block cannot pile up more than this
+    switch (s.head.format) {
+        case kMp3: {
+            if (restart) s.mp3 = std::make_unique<Mp3Feed>(true);
+            // A block of no samples holds no MP3 frame, whatever bytes follow its seek.
+            if (block.size() < 4 || byteorder::LoadLE16(block.data()) == 0) return;
+            if (!s.seekTaken) {
+                // The seek counts from this block's frame; the frames since the start
+                // have played silence.
+                const int seek = static_cast<std::int16_t>(byteorder::LoadLE16(block.data() + 2));
+                s.skip = std::size_t(std::max(seek - (frame - s.startFrame) * head.samplesPerFrame, 0));
+                s.seekTaken = true;
+            }
+            if (!s.mp3->Feed(block.subspan(4), s.queue, room)) {
+                Note("stream sound: damaged MP3 data; the stream stops");
+                s.failed = true;
+            }
+            if (s.mp3->Rate()) s.rate = s.mp3->Rate();
+            break;
+        }
+        case kPcmNative:
+        case kPcmLittle:
+            DecodePcm(block, s.head.sixteenBit, s.head.stereo, s.queue, room);
+            break;
+        case kAdpcm:
+            DecodeAdpcm(block, s.head.stereo, s.queue, room);
+            break;
+        default:
+            if (restart) {
+                s.rate = CodecFeed::RateOf(s.head.format, s.head.rate);
+                s.codec = CodecFeed::Open(s.head.format, s.head.rate);
+            }
+            if (!s.codec) {
+                Note("stream sound: format " + std::to_string(s.head.format) + " is not played");
+                s.failed = true;
+            } else if (!s.codec->Feed(block, s.queue, room)) {
+                Note("stream sound: damaged data; the stream stops");
+                s.failed = true;
+            }
+    }
+    const std::size_t drop = std::min(s.skip, s.queue.size() / 2);
+    s.queue.erase(s.queue.begin(), s.queue.begin() + std::ptrdiff_t(drop * 2));
+    s.skip -= drop;
+}
+
+void Mixer::StopAll() {
+    voices_.clear();
+    streams_.clear();
+}
+
+void Mixer::SetVolume(int volume) {
+    volume_ = std::clamp(volume, 0, 100);
+}
+
+bool Mixer::Active() const {
+    if (!voices_.empty()) return true;
+    return std::any_of(streams_.begin(), streams_.end(),
+                       [](const auto& s) { return s->queue.size() > s->pos * 2; });
+}
+
+namespace {
+
+double EnvelopeGain(const std::vector<SoundInfo::Envelope>& points, std::uint64_t at, bool right) {
+    auto level = [&](const SoundInfo::Envelope& e) { return (right ? e.right : e.left) / 32768.0; };
+    if (points.empty()) return 1;
+    if (at <= points.front().position) return level(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const auto& a = points[i - 1];
+        const auto& b = points[i];
+        if (at < b.position) {
+            const double t =
+                b.position > a.position ? double(at - a.position) / (b.position - a.position) : 1;
+            return level(a) + (level(b) - level(a)) * t;
+        }
+    }
+    return level(points.back());
+}
+
+}  // namespace
+
+void Mixer::Mix(std::span<std::int16_t> out) {
+    const std::size_t frames = out.size() / 2;
+    std::vector<std::int32_t> acc(frames * 2, 0);
+    // Each source: linear interpolation between neighbouring frames at its own rate.
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        Voice& v = **it;
+        const std::int16_t* d = v.sound->frames.data();
+        const double step = v.sound->rate / kRate;
+        bool done = false;
+        for (std::size_t f = 0; f < frames; ++f) {
+            if (v.pos >= double(v.end)) {
+                if (--v.loopsLeft <= 0) {
+                    done = true;
+                    break;
+                }
+                v.pos = double(v.begin) + std::fmod(v.pos - double(v.end), double(v.end - v.begin));
+            }
+            const std::size_t i = std::size_t(v.pos);
+            const std::size_t j = i + 1 < v.end ? i + 1 : i;
+            const double t = v.pos - double(i);
+            double left = d[i * 2] + (d[j * 2] - d[i * 2]) * t;
+            double right = d[i * 2 + 1] + (d[j * 2 + 1] - d[i * 2 + 1]) * t;
+            if (!v.envelope.empty()) {
+                left *= EnvelopeGain(v.envelope, v.elapsed, false);
+                right *= EnvelopeGain(v.envelope, v.elapsed, true);
+            }
+            acc[f * 2] += std::int32_t(std::lround(left));
+            acc[f * 2 + 1] += std::int32_t(std::lround(right));
+            v.pos += step;
+            ++v.elapsed;
+        }
+        it = done ? voices_.erase(it) : it + 1;
+    }
+    for (auto it = streams_.begin(); it != streams_.end();) {
+        Stream& s = **it;
+        if (s.owner.expired() || !*s.owner.lock()) {
+            it = streams_.erase(it);
+            continue;
+        }
+        const std::size_t available = s.queue.size() / 2;
+        const double step = s.rate / kRate;
+        if (!s.started) {
+            // Silence ahead of the first samples covers what is not in hand yet.
+            s.started = true;
+            s.pos = std::min(0.0, double(available) - double(s.prebuffer) - double(frames) * step);
+        }
+        const std::int16_t* d = s.queue.data();
+        std::size_t f = 0;
+        for (; f < frames && s.pos < 0; ++f) s.pos = std::min(s.pos + step, 0.0);
+        for (; f < frames && std::size_t(s.pos) < available; ++f) {
+            const std::size_t i = std::size_t(s.pos);
+            const std::size_t j = i + 1 < available ? i + 1 : i;
+            const double t = s.pos - double(i);
+            acc[f * 2] += std::int32_t(std::lround(d[i * 2] + (d[j * 2] - d[i * 2]) * t));
+            acc[f * 2 + 1] += std::int32_t(std::lround(d[i * 2 + 1] + (d[j * 2 + 1] - d[i * 2 + 1]) * t));
+            s.pos += step;
+        }
+        const std::size_t used = s.pos < 0 ? 0 : std::min(std::size_t(s.pos), available);
+        s.queue.erase(s.queue.begin(), s.queue.begin() + std::ptrdiff_t(used * 2));
+        s.pos = used == available ? 0 : s.pos - double(used);
+        ++it;
+    }
+    for (std::size_t k = 0; k < frames * 2; ++k)
+        out[k] = static_cast<std::int16_t>(std::clamp(acc[k] * volume_ / 100, -32768, 32767));
+    if (out.size() % 2) out.back() = 0;
+}
+
+void WriteWav(const std::filesystem::path& path, std::span<const std::int16_t> samples, int rate,
+              int channels) {
+    const std::uint64_t dataBytes = samples.size() * 2;
+    if (dataBytes > 0xFFFFFFFFu - 36)
+        SWFPLAYER_THROW("swfplayer::WriteWav", "too much sound for one WAV file: " + path.string());
+    std::uint8_t header[44];
+    std::memcpy(header, "RIFF", 4);
+    byteorder::StoreLE32(header + 4, std::uint32_t(36 + dataBytes));
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    byteorder::StoreLE32(header + 16, 16);
+    byteorder::StoreLE16(header + 20, 1);
+    byteorder::StoreLE16(header + 22, std::uint16_t(channels));
+    byteorder::StoreLE32(header + 24, std::uint32_t(rate));
+    byteorder::StoreLE32(header + 28, std::uint32_t(rate * channels * 2));
+    byteorder::StoreLE16(header + 32, std::uint16_t(channels * 2));
+    byteorder::StoreLE16(header + 34, 16);
+    std::memcpy(header + 36, "data", 4);
+    byteorder::StoreLE32(header + 40, std::uint32_t(dataBytes));
+    std::filesystem::path partial = path;
+    partial += ".part";
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(header), sizeof header);
+        std::vector<std::uint8_t> bytes(dataBytes);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            byteorder::StoreLE16(bytes.data() + i * 2, static_cast<std::uint16_t>(samples[i]));
+        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        file.close();
+        if (!file) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            SWFPLAYER_THROW("swfplayer::WriteWav", "cannot write " + path.string());
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, path, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+        SWFPLAYER_THROW("swfplayer::WriteWav", "cannot write " + path.string());
+    }
+}
+
+}  // namespace swfplayer

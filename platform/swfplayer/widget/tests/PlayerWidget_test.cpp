@@ -1,0 +1,98 @@
+// The widget hands the addresses a movie opens to the link opener (a fake here, never the
+// desktop): only web and mail addresses, encoded, and one for each click it delivered.
+
+#include "platform/swfplayer/widget/PlayerWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/swfplayer/tests/Asm.h"
+#include "platform/swfplayer/tests/TestMovies.h"
+#include "swf/DisplayList.h"
+#include "swf/Movie.h"
+
+namespace {
+
+using testmovies::Asm;
+
+class LinkOpenerTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+    void SetUp() override {
+        previous_ = swfplayer::SetLinkOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override { swfplayer::SetLinkOpener(previous_); }
+
+    std::vector<std::string> opened;
+
+  private:
+    swfplayer::LinkOpener previous_;
+};
+
+TEST_F(LinkOpenerTest, OnlyWebAndMailAddressesReachTheOpener) {
+    const struct {
+        const char* address;
+        const char* opened;  // null: refused
+    } cases[] = {
+        {"http://example.com/x", "http://example.com/x"},
+        {" HTTPS://Example.com/a b?q=1 2", "https://example.com/a%20b?q=1%202"},
+        {"mailto:a@example.com?subject=Hi there", "mailto:a@example.com?subject=Hi%20there"},
+        {"http:///no-host", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"ftp://example.com/file", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"-x", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        EXPECT_EQ(swfplayer::OpenMovieLink(c.address), c.opened != nullptr) << c.address;
+        EXPECT_EQ(opened, c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{})
+            << c.address;
+    }
+}
+
+TEST_F(LinkOpenerTest, AClickOnAMovieLinkOpensItOnce) {
+    // A clip "btn" covering the 100 x 100 stage asks for two addresses when released.
+    swf::FMovie m(7);
+    auto sprite = std::make_unique<swf::FSprite>();
+    sprite->PlaceObject(testmovies::Rect(m, 2000, 2000, swf::FColor(255, 0, 0))->id, 1);
+    sprite->ShowFrame();
+    m.PlaceObject(m.AddDefTag(std::move(sprite))->id, 1, 0, 0, "btn");
+    Asm release;
+    release.Str("http://example.com/a b")
+        .Str("_blank")
+        .GetUrl2()
+        .Str("mailto:a@example.com")
+        .Str("")
+        .GetUrl2();
+    m.Add(std::make_unique<testmovies::RawTag>(
+        12, Asm().Get("btn").Str("onRelease").Function("", {}, release).Op(0x4F).Op(0x07).Bytes()));
+    m.ShowFrame();
+
+    swfplayer::PlayerWidget widget;
+    widget.resize(100, 100);
+    widget.GetPlayer().LoadBytes(testmovies::Bytes(m, 100, 100));
+    widget.GetPlayer().Step();
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(opened, std::vector<std::string>{"http://example.com/a%20b"});
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(opened.size(), 2u) << "the next click opens the next";
+}
+
+}  // namespace
