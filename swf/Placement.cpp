@@ -69,6 +69,23 @@ void FTagPlaceObject2::AddClipAction(std::uint32_t eventFlags, const FActionList
     flags |= kHasClipActions;
 }
 
+void FTagPlaceObject2::SetBlendMode(std::uint8_t mode) {
+    blendMode = mode;
+    code = kTagPlaceObject3;
+    flags |= kHasBlendMode;
+}
+
+void FTagPlaceObject2::SetCacheAsBitmap() {
+    code = kTagPlaceObject3;
+    flags |= kHasCacheAsBitmap;
+}
+
+void FTagPlaceObject2::SetOpaqueBackground(const FColor& color) {
+    opaqueBackground = color;
+    code = kTagPlaceObject3;
+    flags |= kHasOpaqueBackground;
+}
+
 void FTagPlaceObject2::Write(FOutputStream& stream) {
     FOutputStream body;
     if (code == kTagPlaceObject3)
@@ -82,6 +99,9 @@ void FTagPlaceObject2::Write(FOutputStream& stream) {
     if (flags & kHasName) body.WriteString(name);
     if (flags & kHasClipDepth) body.WriteU16(clipDepth);
     if (flags & kHasFilterList) filters.Write(body);
+    if (flags & kHasBlendMode) body.WriteU8(blendMode);
+    if (flags & kHasCacheAsBitmap) body.WriteU8(1);
+    if (flags & kHasOpaqueBackground) opaqueBackground.Write(body, true);
     if (flags & kHasClipActions) clipActions.Write(body);
     WriteTag(stream, body);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// PlaceObject2 (PlaceObject3 once a filter is attached): puts, moves, recolours or masks a
-// character at a depth. Construction sets the flags from what is given; the tag writes
-// exactly the fields its flags announce.
+// PlaceObject2 (PlaceObject3 once a filter, blend mode, cached picture or background is
+// set): puts, moves, recolours or masks a character at a depth. Construction sets the flags
+// from what is given; the tag writes exactly the fields its flags announce.
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +50,9 @@ class FTagPlaceObject2 : public FTag {
         kHasClipDepth = 0x40,
         kHasClipActions = 0x80,
         kHasFilterList = 0x100,
+        kHasBlendMode = 0x200,
+        kHasCacheAsBitmap = 0x400,
+        kHasOpaqueBackground = 0x4000,
     };
 
     FTagPlaceObject2(std::uint16_t id, std::uint16_t depth);
@@ -68,6 +71,10 @@ class FTagPlaceObject2 : public FTag {
     // Code becomes PlaceObject3 and the filter joins the filter list.
     void AddFilter(std::unique_ptr<FFilter> filter);
     void AddClipAction(std::uint32_t eventFlags, const FActionList& actions);
+    // Each makes the tag PlaceObject3. mode: 1 normal ... 14 hard light.
+    void SetBlendMode(std::uint8_t mode);
+    void SetCacheAsBitmap();
+    void SetOpaqueBackground(const FColor& color);
     void Write(FOutputStream& stream) override;
 
     std::uint32_t flags = 0;
@@ -79,6 +86,8 @@ class FTagPlaceObject2 : public FTag {
     std::uint16_t clipDepth = 0;
     FClipActions clipActions;
     FFilterList filters;
+    std::uint8_t blendMode = 1;
+    FColor opaqueBackground;
 
   protected:
     // A move (no character) of depth.

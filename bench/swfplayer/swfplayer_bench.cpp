@@ -1,6 +1,8 @@
 // A frame in the middle of a fade between two full-stage photographs at 1280 x 720: our
 // Render against QPainter drawing the same two pictures with the same transforms and alpha
-// (the floor of drawing this way). And a 1920 x 1080 show at 30 frames a second played
+// (the floor of drawing this way). A 1280 x 720 stage of 20 clips with filters (shadows,
+// glows, bevels, blurs) and blend modes, against QPainter drawing the same clips plain: a
+// frame must stay within 16 ms. And a 1920 x 1080 show at 30 frames a second played
 // frame after frame (Step and Render), whose items per second must stay above 60. And a
 // movie of eight 8191 x 8191 pictures, one a frame, played the same way: what the player
 // decodes a tick is bounded, so a tick stays well under a second (a few hundred
@@ -20,6 +22,8 @@
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/Bitmaps.h"
 #include "swf/DisplayList.h"
+#include "swf/Filters.h"
+#include "swf/Placement.h"
 #include "swf/Styles.h"
 
 namespace {
@@ -110,6 +114,80 @@ void BM_FadeFrame_QPainter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FadeFrame_QPainter)->Unit(benchmark::kMillisecond);
+
+// 20 clips of 140 x 140 pixels, four rows of five over a full-stage backdrop; the kth has
+// the kth filter of the list below, and every fourth a blend mode instead of normal.
+constexpr int kClips = 20, kClipSide = 140;
+
+QPoint ClipPlace(int k) {
+    return QPoint(60 + (k % 5) * 240, 20 + (k / 5) * 175);
+}
+
+std::unique_ptr<swf::FFilter> ClipFilter(int k) {
+    const float angle = 0.785f;
+    switch (k % 5) {
+        case 0:
+            return std::make_unique<swf::FFilterDropShadow>(swf::FColor(0, 0, 0, 200), 8.f, 8.f, angle, 6.f,
+                                                            1.f, 2, false, false);
+        case 1:
+            return std::make_unique<swf::FFilterGlow>(swf::FColor(255, 220, 0), 10.f, 10.f, 2.f, 1, false,
+                                                      false);
+        case 2:
+            return std::make_unique<swf::FFilterBevel>(swf::FColor(0, 0, 0), swf::FColor(255, 255, 255), 5.f,
+                                                       5.f, angle, 4.f, 1.f, 1, true, false);
+        case 3:
+            return std::make_unique<swf::FFilterBlur>(6.f, 6.f, 3);
+        default:
+            return std::make_unique<swf::FFilterDropShadow>(swf::FColor(0, 0, 80, 255), 6.f, 6.f, angle, 4.f,
+                                                            1.f, 1, true, false);
+    }
+}
+
+const std::vector<std::uint8_t>& FilteredClips() {
+    static const std::vector<std::uint8_t> bytes = [] {
+        swf::FMovie m(8);
+        m.PlaceObject(testmovies::Rect(m, 1280 * 20, 720 * 20, swf::FColor(90, 130, 170))->id, 1, 0, 0);
+        const auto clip = testmovies::Rect(m, kClipSide * 20, kClipSide * 20, swf::FColor(200, 60, 40))->id;
+        for (int k = 0; k < kClips; ++k) {
+            const QPoint at = ClipPlace(k);
+            auto* placed = m.PlaceObject(clip, static_cast<std::uint16_t>(k + 2), at.x() * 20, at.y() * 20);
+            placed->AddFilter(ClipFilter(k));
+            if (k % 4 == 3)
+                placed->SetBlendMode(static_cast<std::uint8_t>(3 + k / 4));  // multiply, screen...
+        }
+        m.ShowFrame();
+        return testmovies::Bytes(m, 1280, 720);
+    }();
+    return bytes;
+}
+
+void BM_FilteredClips_Player(benchmark::State& state) {
+    App();
+    swfplayer::Player player;
+    player.LoadBytes(FilteredClips());
+    player.Step();
+    QImage target(1280, 720, QImage::Format_RGB32);
+    for (auto _ : state) {
+        player.Render(target);
+        benchmark::DoNotOptimize(target.bits());
+    }
+}
+BENCHMARK(BM_FilteredClips_Player)->Unit(benchmark::kMillisecond);
+
+void BM_FilteredClips_QPainter(benchmark::State& state) {
+    App();
+    QImage target(1280, 720, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&target);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(target.rect(), QColor(90, 130, 170));
+        for (int k = 0; k < kClips; ++k)
+            p.fillRect(QRect(ClipPlace(k), QSize(kClipSide, kClipSide)), QColor(200, 60, 40));
+        p.end();
+        benchmark::DoNotOptimize(target.bits());
+    }
+}
+BENCHMARK(BM_FilteredClips_QPainter)->Unit(benchmark::kMillisecond);
 
 void BM_Show1080p_PlayFrames(benchmark::State& state) {
     App();

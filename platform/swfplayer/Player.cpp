@@ -296,7 +296,7 @@ void Player::Render(QImage& target, QPoint offset) {
     painter.setClipRect(view);
     const QTransform stage = StageTransform(offset);
     if (scripts_) scripts_->RefreshFields();
-    renderer_.SetMinFilterPixels(limits_.minFilterPixels);
+    renderer_.SetMaxFrameWork(limits_.frameFilterWork);
     if (!host_ && !renderer_.BottomCovers(*runtime_, stage, QRectF(view)))
         painter.fillRect(view, movie_->background.rgb());
     renderer_.Draw(painter, *runtime_, stage);

@@ -32,12 +32,12 @@ class Player {
     Player& operator=(const Player&) = delete;
 
     // The work a movie (with its levels) may make: its length, its pictures, its scripts,
-    // the area its filters work over.
+    // the work of a frame's filters and blend modes.
     // Hosts keep the player's caps; a fuzz target narrows them. Set before loading.
     struct Limits {
         MovieLimits movie;
         avm1::Limits scripts;
-        double minFilterPixels = Renderer::kMinFilterPixels;  // see Renderer
+        double frameFilterWork = Renderer::kMaxFrameWork;  // see Renderer
     };
     void SetLimits(const Limits& limits) { limits_ = limits; }
 

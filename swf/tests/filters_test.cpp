@@ -32,6 +32,20 @@ TEST(Filters, RecordBytes) {
          std::make_unique<FFilterDropShadow>(FColor(1, 2, 3, 4), -1.5f, 0.f, -0.00001f, 0.f, 2.999f, 0x13,
                                              false, false),
          "00 01 02 03 04 00 80 FE FF 00 00 00 00 00 00 00 00 00 00 00 00 FF 02 23"},
+        {"blur: passes in the top 5 bits", std::make_unique<FFilterBlur>(2.f, 0.5f, 3),
+         "01 00 00 02 00 00 80 00 00 18"},
+        {"glow: no angle or distance",
+         std::make_unique<FFilterGlow>(FColor(0, 255, 0, 255), 2.f, 2.f, 1.5f, 17, true, false),
+         "02 00 FF 00 FF 00 00 02 00 00 00 02 00 80 01 B1"},
+        {"gradient bevel: colours, then ratios, then the tail",
+         std::make_unique<FFilterGradient>(
+             true, std::vector<FFilterGradient::Stop>{{FColor(1, 2, 3, 4), 0}, {FColor(5, 6, 7, 8), 255}},
+             2.f, 2.f, 0.785385f, 2.f, 1.f, 2, false, false, true),
+         "07 02 01 02 03 04 05 06 07 08 00 FF " + tail + " 32"},
+        {"convolution: floats, default colour, clamp and preserve alpha",
+         std::make_unique<FFilterConvolution>(1, 1, std::vector<float>{2.f}, 1.f, 0.f, FColor(9, 9, 9, 0),
+                                              true, true),
+         "05 01 01 00 00 80 3F 00 00 00 00 00 00 00 40 09 09 09 00 03"},
     };
     for (auto& c : cases) {
         EXPECT_EQ(Written([&](FOutputStream& s) { c.filter->Write(s); }), c.bytes) << c.name;

@@ -74,6 +74,17 @@ TEST(Placement, FiltersMakePlaceObject3) {
     EXPECT_EQ(Body(tag), "22 01 01 00 05 00 61 00 01 EE");
 }
 
+TEST(Placement, BlendCacheAndBackgroundFollowTheFilters) {
+    FTagPlaceObject2 tag(5, 1);
+    tag.SetOpaqueBackground(FColor(1, 2, 3, 4));
+    tag.SetCacheAsBitmap();
+    tag.SetBlendMode(3);
+    EXPECT_EQ(tag.code, 70);
+    EXPECT_EQ(Body(tag), "02 46 01 00 05 00 03 01 01 02 03 04");
+    tag.AddFilter(std::make_unique<FilterByte>());
+    EXPECT_EQ(Body(tag), "02 47 01 00 05 00 01 EE 03 01 01 02 03 04");
+}
+
 TEST(Placement, ClipActions) {
     FActionList actions;
     actions.ActionStop();

@@ -43,7 +43,9 @@ class DisplayObject {
     std::string name;
     int clipDepth = 0;
     std::vector<Filter> filters;
-    int blend = 0;
+    int blend = 0;  // 0 and 1 normal, 2 layer ... 14 hard light, as the placement has it
+    bool cacheAsBitmap = false;
+    std::optional<QColor> opaqueBackground;
     bool visible = true;
     int createdFrame = -1;     // the parent's frame that placed it; -1 when a script made it
     std::uint64_t serial = 0;  // creation order, unique in the runtime

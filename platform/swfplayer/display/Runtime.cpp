@@ -18,6 +18,8 @@ void DisplayObject::Apply(const Place& p) {
     if (p.clipDepth) clipDepth = *p.clipDepth;
     if (p.filters) filters = *p.filters;
     if (p.blend) blend = *p.blend;
+    if (p.cacheAsBitmap) cacheAsBitmap = *p.cacheAsBitmap;
+    if (p.opaqueBackground) opaqueBackground = p.opaqueBackground;
     if (p.visible) visible = *p.visible;
     if (!p.clipActions.empty() && type == ObjectType::Sprite)
         static_cast<Clip*>(this)->clipActions = p.clipActions;

@@ -2,8 +2,8 @@
 // play a hundred ticks, each drawn into a small picture and its sound mixed, with the mouse
 // moving, pressing and releasing over the stage and a key now and then, without a crash or
 // a hang. The player's caps are narrowed so that the work one input may make is bounded
-// (the movie's length, the pixels it decodes, the actions its scripts run, the area it
-// is drawn and filtered over): an input that takes long is a real hang, not a large movie.
+// (the movie's length, the pixels it decodes, the actions its scripts run, the work of a
+// frame's filters): an input that takes long is a real hang, not a large movie.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.scripts.actions = 20000;
     limits.scripts.objects = 20000;
     limits.scripts.memory = 32u << 20;
-    limits.minFilterPixels = 40 * 30;
+    limits.frameFilterWork = 1 << 18;
     player.SetLimits(limits);
     try {
         player.LoadBytes(std::vector<std::uint8_t>(data, data + size));

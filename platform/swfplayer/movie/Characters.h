@@ -87,6 +87,8 @@ struct Place {
     std::optional<int> clipDepth;
     std::optional<std::vector<Filter>> filters;
     std::optional<int> blend;
+    std::optional<bool> cacheAsBitmap;
+    std::optional<QColor> opaqueBackground;
     std::optional<bool> visible;
     std::vector<ClipAction> clipActions;
 };

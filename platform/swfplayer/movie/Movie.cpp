@@ -94,6 +94,7 @@ class MovieLoader {
     Movie& m_;
     Bytes jpegTables_;
     bool backgroundSet_ = false;
+    bool filterRefusalNoted_ = false;  // once per movie: a hostile one repeats it per placement
 };
 
 void MovieLoader::Define(std::unique_ptr<Character> c) {
@@ -415,13 +416,19 @@ Place MovieLoader::ReadPlace(Reader& r, int code) {
     if (flags & 16) p.ratio = r.U16();
     if (flags & 32) p.name = r.CString();
     if (flags & 64) p.clipDepth = r.U16();
-    if (flags2 & 0x01) p.filters = ReadFilters(r);
-    if (flags2 & 0x02) p.blend = r.U8();
-    if (flags2 & 0x04) r.U8();  // cache as bitmap
-    if (flags2 & 0x20) {
-        p.visible = r.U8() != 0;
-        if (r.Left() >= 4) r.U32();  // background colour
+    if (flags2 & 0x01) {
+        std::vector<std::string> refused;
+        p.filters = ReadFilters(r, &refused);
+        if (!refused.empty() && !filterRefusalNoted_) {
+            filterRefusalNoted_ = true;
+            m_.Note(refused.front());
+        }
     }
+    if (flags2 & 0x02) p.blend = r.U8();
+    // Writers may leave the cache byte out when it ends the record.
+    if (flags2 & 0x04) p.cacheAsBitmap = r.AtEnd() || r.U8() != 0;
+    if (flags2 & 0x20) p.visible = r.U8() != 0;
+    if (flags2 & 0x40) p.opaqueBackground = ReadRgba(r);
     if (flags & 128) p.clipActions = ReadClipActions(r);
     return p;
 }

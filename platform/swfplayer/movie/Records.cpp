@@ -9,6 +9,10 @@
 namespace swfplayer {
 
 namespace {
+float Finite(float v) {
+    return std::isfinite(v) ? v : 0;
+}
+
 int Clamp255(float v) {
     return ClampedInt(v + 0.5f, 0, 255);
 }
@@ -91,81 +95,97 @@ QColor ReadRgba(Reader& r) {
     return QColor(red, green, blue, alpha);
 }
 
-std::vector<Filter> ReadFilters(Reader& r) {
+std::vector<Filter> ReadFilters(Reader& r, std::vector<std::string>* refused) {
     std::vector<Filter> filters;
     const int count = r.U8();
     for (int i = 0; i < count; ++i) {
         Filter f;
         const int id = r.U8();
         f.kind = static_cast<FilterKind>(id);
-        switch (id) {
-            case 0:    // drop shadow
-            case 2:    // glow
-            case 3: {  // bevel
+        // The flag byte shared by the shadow kinds: inner, knockout, composite source, then
+        // on top and four bits of passes (bevels and gradients) or five bits of passes.
+        auto readFlags = [&](bool hasOnTop) {
+            const int flags = r.U8();
+            f.inner = flags & 0x80;
+            f.knockout = flags & 0x40;
+            f.compositeSource = flags & 0x20;
+            f.onTop = hasOnTop && (flags & 0x10);
+            f.passes = flags & (hasOnTop ? 0x0f : 0x1f);
+        };
+        bool keep = true;
+        switch (f.kind) {
+            case FilterKind::DropShadow:
+            case FilterKind::Glow:
+            case FilterKind::Bevel:
                 f.color = ReadRgba(r);
-                if (id == 3) f.highlight = ReadRgba(r);
+                if (f.kind == FilterKind::Bevel) f.shadowColor = ReadRgba(r);
                 f.blurX = r.Fixed16();
                 f.blurY = r.Fixed16();
-                if (id != 2) {
+                if (f.kind != FilterKind::Glow) {
                     f.angle = r.Fixed16();
                     f.distance = r.Fixed16();
                 }
                 f.strength = r.Fixed8();
-                const int flags = r.U8();
-                f.inner = flags & 0x80;
-                f.knockout = flags & 0x40;
-                if (id == 3) {
-                    f.onTop = flags & 0x10;
-                    f.passes = flags & 0x0f;
-                } else {
-                    f.passes = flags & 0x1f;
-                }
+                readFlags(f.kind == FilterKind::Bevel);
                 break;
-            }
-            case 1:
+            case FilterKind::Blur:
                 f.blurX = r.Fixed16();
                 f.blurY = r.Fixed16();
                 f.passes = r.U8() >> 3;
                 break;
-            case 4:
-            case 7: {  // gradient glow and bevel: kept as their first colour
+            case FilterKind::GradientGlow:
+            case FilterKind::GradientBevel: {
                 const int n = r.U8();
-                for (int k = 0; k < n; ++k) {
-                    const QColor c = ReadRgba(r);
-                    if (k == 0) f.color = c;
-                }
-                r.Skip(n);
+                for (int k = 0; k < n; ++k) f.gradientColors.push_back(ReadRgba(r));
+                for (int k = 0; k < n; ++k) f.gradientRatios.push_back(r.U8());
                 f.blurX = r.Fixed16();
                 f.blurY = r.Fixed16();
                 f.angle = r.Fixed16();
                 f.distance = r.Fixed16();
                 f.strength = r.Fixed8();
+                readFlags(true);
+                break;
+            }
+            case FilterKind::Convolution: {
+                f.matrixX = r.U8();
+                f.matrixY = r.U8();
+                f.divisor = r.Float();
+                f.bias = r.Float();
+                keep = f.matrixX <= kMaxConvolutionSide && f.matrixY <= kMaxConvolutionSide;
+                const std::size_t cells = std::size_t(f.matrixX) * f.matrixY;
+                if (keep) {
+                    f.kernel.resize(cells);
+                    for (float& k : f.kernel) k = Finite(r.Float());
+                } else {
+                    r.Skip(4 * cells);
+                    if (refused)
+                        refused->push_back("convolution filter of " + std::to_string(f.matrixX) + " x " +
+                                           std::to_string(f.matrixY) + " refused: at most " +
+                                           std::to_string(kMaxConvolutionSide) + " a side");
+                }
+                f.defaultColor = ReadRgba(r);
                 const int flags = r.U8();
-                f.inner = flags & 0x80;
-                f.knockout = flags & 0x40;
-                f.passes = flags & 0x0f;
-                f.kind = id == 4 ? FilterKind::Glow : FilterKind::Bevel;
-                f.highlight = f.color;
+                f.clamp = flags & 0x02;
+                f.preserveAlpha = flags & 0x01;
+                if (!std::isfinite(f.divisor)) f.divisor = 1;
+                if (!std::isfinite(f.bias)) f.bias = 0;
                 break;
             }
-            case 5: {
-                const int cols = r.U8(), rows = r.U8();
-                r.Skip(8 + 4 * std::size_t(cols) * rows + 4 + 1);
-                break;
-            }
-            case 6:
-                for (float& m : f.matrix) m = r.Float();
+            case FilterKind::ColorMatrix:
+                for (float& m : f.matrix) m = Finite(r.Float());
                 break;
             default:
                 return filters;  // an unknown filter ends the list: its length is unknown
         }
+        // Flash's ranges: blur 0-255, quality 0-15, strength 0-255.
         f.passes = std::clamp(f.passes, 0, 15);
         f.blurX = std::clamp(f.blurX, 0.f, 255.f);
         f.blurY = std::clamp(f.blurY, 0.f, 255.f);
+        f.strength = std::clamp(f.strength, 0.f, 255.f);
         if (!std::isfinite(f.angle)) f.angle = 0;
         if (!std::isfinite(f.distance)) f.distance = 0;
         f.distance = std::clamp(f.distance, -512.f, 512.f);
-        if (id != 5) filters.push_back(f);
+        if (keep) filters.push_back(std::move(f));
     }
     return filters;
 }

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QTransform>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace swfplayer {
@@ -37,17 +38,33 @@ enum class FilterKind {
     GradientBevel = 7
 };
 
+// One filter of a placement's filter list, every field its record carries.
 struct Filter {
     FilterKind kind = FilterKind::Blur;
-    QColor color, highlight;     // shadow (or glow) colour; a bevel's second colour
-    float blurX = 0, blurY = 0;  // pixels
+    // Drop shadow and glow: the colour. Bevel: color is the highlight, on the edges facing
+    // the light (the record's first colour, as Flash reads it), shadowColor the other.
+    QColor color, shadowColor;
+    float blurX = 0, blurY = 0;  // stage pixels, at most 255
     float angle = 0;             // radians
-    float distance = 0;          // pixels
+    float distance = 0;          // stage pixels
     float strength = 1;
-    bool inner = false, knockout = false, onTop = false;
-    int passes = 1;
-    float matrix[20] = {};  // colour matrix
+    // compositeSource false is the script side's hideObject.
+    bool inner = false, knockout = false, compositeSource = true, onTop = false;
+    int passes = 1;  // the quality: box passes
+    // Gradient glow and bevel: the ramp the blurred coverage is read through.
+    std::vector<QColor> gradientColors;
+    std::vector<int> gradientRatios;  // 0-255, one per colour
+    float matrix[20] = {};            // colour matrix, offsets in 0-255
+    // Convolution: matrixX columns by matrixY rows, row after row.
+    int matrixX = 0, matrixY = 0;
+    std::vector<float> kernel;
+    float divisor = 1, bias = 0;
+    QColor defaultColor;  // outside the picture when not clamped
+    bool clamp = true, preserveAlpha = false;
 };
+
+// The largest convolution matrix side Flash takes; a record past it is refused.
+constexpr int kMaxConvolutionSide = 15;
 
 QRectF ReadRect(Reader& r);
 QTransform ReadMatrix(Reader& r);
@@ -55,6 +72,8 @@ QTransform ReadMatrix(Reader& r);
 ColorTransform ReadColorTransform(Reader& r, bool withAlpha);
 QColor ReadRgb(Reader& r);
 QColor ReadRgba(Reader& r);
-std::vector<Filter> ReadFilters(Reader& r);
+// Records past what Flash takes (a convolution matrix past kMaxConvolutionSide a side) are
+// read past and left out, each with a line in refused when given.
+std::vector<Filter> ReadFilters(Reader& r, std::vector<std::string>* refused = nullptr);
 
 }  // namespace swfplayer

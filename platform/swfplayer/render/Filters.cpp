@@ -1,117 +1,186 @@
 #include "platform/swfplayer/render/Filters.h"
 
-#include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "platform/NumberCast.h"
+#include "platform/swfplayer/render/BoxBlur.h"
 
 namespace swfplayer {
 
 namespace {
 
-// Past this a filter reaches beyond any layer drawn (layers are at most 4,096 pixels a side).
-constexpr int kMaxFilterMargin = 1 << 16;
-
-// One box pass over a row or column of n values, stride apart, window w (odd or even).
-void BoxLine(std::uint8_t* data, int n, int stride, int w, std::vector<int>& tmp) {
-    if (w <= 1 || n <= 0) return;
-    tmp.resize(n);
-    for (int i = 0; i < n; ++i) tmp[i] = data[static_cast<std::ptrdiff_t>(i) * stride];
-    const int before = w / 2, after = w - 1 - before;
-    int sum = 0;
-    for (int i = 0; i <= std::min(after, n - 1); ++i) sum += tmp[i];
-    for (int i = 0; i < n; ++i) {
-        data[static_cast<std::ptrdiff_t>(i) * stride] = static_cast<std::uint8_t>((sum + w / 2) / w);
-        const int out = i - before, in = i + after + 1;
-        if (out >= 0 && out < n) sum -= tmp[out];
-        if (in >= 0 && in < n) sum += tmp[in];
-    }
+// a * b / 255, rounded, for 8-bit values.
+inline int Mul(int a, int b) {
+    const int t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
 }
 
-// Box blur of one 8-bit plane (width x height, rows stride bytes apart, values pixel apart).
-void BlurPlane(std::uint8_t* base, int width, int height, int rowStride, int pixel, float bx, float by,
-               int passes) {
-    const int wx = ClampedInt(std::round(bx), 1, 1 << 24);
-    const int wy = ClampedInt(std::round(by), 1, 1 << 24);
-    std::vector<int> tmp;
-    for (int p = 0; p < passes; ++p) {
-        if (wx > 1)
-            for (int y = 0; y < height; ++y)
-                BoxLine(base + static_cast<std::ptrdiff_t>(y) * rowStride, width, pixel, wx, tmp);
-        if (wy > 1)
-            for (int x = 0; x < width; ++x)
-                BoxLine(base + static_cast<std::ptrdiff_t>(x) * pixel, height, rowStride, wy, tmp);
-    }
+inline QRgb Scale(QRgb c, int k) {
+    return qRgba(Mul(qRed(c), k), Mul(qGreen(c), k), Mul(qBlue(c), k), Mul(qAlpha(c), k));
 }
 
-QImage AlphaPlane(const QImage& layer, int dx, int dy) {
-    QImage a(layer.size(), QImage::Format_Alpha8);
-    a.fill(0);
+// Premultiplied top over bottom.
+inline QRgb Over(QRgb top, QRgb bottom) {
+    const int k = 255 - qAlpha(top);
+    return qRgba(qRed(top) + Mul(qRed(bottom), k), qGreen(top) + Mul(qGreen(bottom), k),
+                 qBlue(top) + Mul(qBlue(bottom), k), qAlpha(top) + Mul(qAlpha(bottom), k));
+}
+
+inline QRgb Premultiplied(const QColor& c, int coverage = 255) {
+    const int a = Mul(c.alpha(), coverage);
+    return qRgba(Mul(c.red(), a), Mul(c.green(), a), Mul(c.blue(), a), a);
+}
+
+// The colour at each coverage 0-255, premultiplied: looked up per pixel.
+std::array<QRgb, 256> Shades(const QColor& c) {
+    std::array<QRgb, 256> shades{};
+    for (int v = 0; v < 256; ++v) shades[v] = Premultiplied(c, v);
+    return shades;
+}
+
+// The offset of a shadow or bevel in layer pixels.
+QPoint Offset(const Filter& f, float scale) {
+    constexpr int kFar = 1 << 14;
+    return QPoint(ClampedInt(std::round(std::cos(f.angle) * f.distance * scale), -kFar, kFar),
+                  ClampedInt(std::round(std::sin(f.angle) * f.distance * scale), -kFar, kFar));
+}
+
+bool HasOffset(FilterKind k) {
+    return k == FilterKind::DropShadow || k == FilterKind::Bevel || k == FilterKind::GradientGlow ||
+           k == FilterKind::GradientBevel;
+}
+
+// The layer's alpha (inverted for inner shadows and glows), padded on every side by pad
+// pixels of what lies outside the layer, blurred and multiplied by the strength.
+struct Coverage {
+    int pad = 0, width = 0;
+    std::vector<std::uint8_t> values;
+    int At(int x, int y) const {  // layer coordinates
+        return values[static_cast<std::size_t>(y + pad) * width + (x + pad)];
+    }
+};
+
+Coverage BlurredCoverage(const QImage& layer, const Filter& f, float scale, int pad, bool invert,
+                         bool applyStrength) {
+    Coverage c;
+    c.pad = pad;
+    c.width = layer.width() + 2 * pad;
+    const int height = layer.height() + 2 * pad;
+    c.values.assign(static_cast<std::size_t>(c.width) * height, invert ? 255 : 0);
     for (int y = 0; y < layer.height(); ++y) {
-        const int sy = y - dy;
-        if (sy < 0 || sy >= layer.height()) continue;
-        const auto* in = reinterpret_cast<const QRgb*>(layer.constScanLine(sy));
-        std::uint8_t* out = a.scanLine(y);
+        const auto* in = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        std::uint8_t* out = c.values.data() + static_cast<std::size_t>(y + pad) * c.width + pad;
+        for (int x = 0; x < layer.width(); ++x)
+            out[x] = static_cast<std::uint8_t>(qAlpha(in[x]) ^ (invert ? 255 : 0));
+    }
+    BlurPlane(c.values.data(), c.width, height, c.width, f.blurX * scale, f.blurY * scale, f.passes);
+    if (applyStrength && f.strength != 1) {
+        const int k = ClampedInt(std::lround(f.strength * 256), 0, 255 * 256);
+        for (std::uint8_t& v : c.values) v = static_cast<std::uint8_t>(std::min(255, (v * k + 128) >> 8));
+    }
+    return c;
+}
+
+enum class Area { Inner, Outer, Full };
+
+// Puts the effect (a premultiplied pixel for each layer pixel) with the object: inner
+// effects lie on the object, outer ones around it, full ones everywhere; knockout and
+// hidden objects leave only the effect (knockout cutting the object's shape out of an
+// outer one).
+template <class Effect>
+void Compose(QImage& layer, Area area, bool knockout, bool hideObject, Effect effect) {
+    for (int y = 0; y < layer.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
         for (int x = 0; x < layer.width(); ++x) {
-            const int sx = x - dx;
-            if (sx >= 0 && sx < layer.width()) out[x] = static_cast<std::uint8_t>(qAlpha(in[sx]));
+            const QRgb src = row[x];
+            QRgb e = effect(x, y);
+            if (area == Area::Inner) e = Scale(e, qAlpha(src));
+            if (area == Area::Outer && knockout) e = Scale(e, 255 - qAlpha(src));
+            if (knockout || hideObject)
+                row[x] = e;
+            else
+                row[x] = area == Area::Outer ? Over(src, e) : Over(e, src);
         }
     }
-    return a;
 }
 
-void BlurAlpha(QImage& a, float bx, float by, int passes) {
-    BlurPlane(a.bits(), a.width(), a.height(), static_cast<int>(a.bytesPerLine()), 1, bx, by,
-              std::max(passes, 1));
-}
-
-// A coloured layer from a coverage plane: colour with alpha = colour alpha * coverage.
-QImage Colorize(const QImage& coverage, QColor color, float strength) {
-    QImage out(coverage.size(), QImage::Format_ARGB32_Premultiplied);
-    const int red = color.red(), green = color.green(), blue = color.blue(), alpha = color.alpha();
-    for (int y = 0; y < coverage.height(); ++y) {
-        const std::uint8_t* in = coverage.constScanLine(y);
-        auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < coverage.width(); ++x) {
-            const int a = std::min(255, static_cast<int>(in[x] * strength + 0.5f)) * alpha / 255;
-            o[x] = qRgba(red * a / 255, green * a / 255, blue * a / 255, a);
+// The 256 colours of a gradient ramp, premultiplied.
+std::array<QRgb, 256> Ramp(const Filter& f) {
+    std::array<QRgb, 256> ramp{};
+    const std::size_t n = std::min(f.gradientColors.size(), f.gradientRatios.size());
+    if (n == 0) return ramp;
+    for (int i = 0; i < 256; ++i) {
+        std::size_t k = 0;
+        while (k < n && f.gradientRatios[k] < i) ++k;
+        QColor c;
+        if (k == 0) {
+            c = f.gradientColors[0];
+        } else if (k == n) {
+            c = f.gradientColors[n - 1];
+        } else {
+            const QColor &a = f.gradientColors[k - 1], &b = f.gradientColors[k];
+            const int r0 = f.gradientRatios[k - 1], r1 = f.gradientRatios[k];
+            const float t = r1 > r0 ? float(i - r0) / float(r1 - r0) : 1.f;
+            auto mix = [t](int u, int v) { return static_cast<int>(std::lround(u + (v - u) * t)); };
+            c = QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()),
+                       mix(a.alpha(), b.alpha()));
         }
+        ramp[i] = Premultiplied(c);
     }
-    return out;
+    return ramp;
 }
 
-void Invert(QImage& a) {
-    for (int y = 0; y < a.height(); ++y) {
-        std::uint8_t* p = a.scanLine(y);
-        for (int x = 0; x < a.width(); ++x) p[x] = static_cast<std::uint8_t>(255 - p[x]);
-    }
+Area AreaOf(const Filter& f) {
+    if (f.onTop) return Area::Full;
+    return f.inner ? Area::Inner : Area::Outer;
 }
 
-// Composites effect with the object: inner effects lie on the object, outer ones under it;
-// knockout leaves only the effect.
-void Combine(QImage& layer, const QImage& effect, bool inner, bool knockout) {
-    QImage result(layer.size(), QImage::Format_ARGB32_Premultiplied);
-    result.fill(Qt::transparent);
-    QPainter p(&result);
-    if (inner) {
-        if (!knockout) p.drawImage(0, 0, layer);
-        p.setCompositionMode(knockout ? QPainter::CompositionMode_Source
-                                      : QPainter::CompositionMode_SourceAtop);
-        p.drawImage(0, 0, effect);
-        if (knockout) {
-            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            p.drawImage(0, 0, layer);
-        }
-    } else {
-        p.drawImage(0, 0, effect);
-        p.setCompositionMode(knockout ? QPainter::CompositionMode_DestinationOut
-                                      : QPainter::CompositionMode_SourceOver);
-        p.drawImage(0, 0, layer);
+void ShadowOrGlow(QImage& layer, const Filter& f, float scale) {
+    const QPoint d = f.kind == FilterKind::Glow ? QPoint() : Offset(f, scale);
+    const int pad = BoxReach(std::max(f.blurX, f.blurY) * scale, f.passes) +
+                    std::max(std::abs(d.x()), std::abs(d.y())) + 1;
+    const Coverage c = BlurredCoverage(layer, f, scale, pad, f.inner, true);
+    const auto shades = Shades(f.color);
+    Compose(layer, f.inner ? Area::Inner : Area::Outer, f.knockout, !f.compositeSource,
+            [&](int x, int y) { return shades[c.At(x - d.x(), y - d.y())]; });
+}
+
+void GradientGlow(QImage& layer, const Filter& f, float scale) {
+    const QPoint d = Offset(f, scale);
+    const int pad = BoxReach(std::max(f.blurX, f.blurY) * scale, f.passes) +
+                    std::max(std::abs(d.x()), std::abs(d.y())) + 1;
+    const Coverage c = BlurredCoverage(layer, f, scale, pad, f.inner && !f.onTop, true);
+    const auto ramp = Ramp(f);
+    Compose(layer, AreaOf(f), f.knockout, !f.compositeSource,
+            [&](int x, int y) { return ramp[c.At(x - d.x(), y - d.y())]; });
+}
+
+// Bevels: the blurred coverage seen from the light (p + d) against from the shade
+// (p - d); where the light side has more, the highlight, else the shadow.
+void Bevel(QImage& layer, const Filter& f, float scale) {
+    const QPoint d = Offset(f, scale);
+    const int pad = BoxReach(std::max(f.blurX, f.blurY) * scale, f.passes) +
+                    std::max(std::abs(d.x()), std::abs(d.y())) + 1;
+    const Coverage c = BlurredCoverage(layer, f, scale, pad, false, false);
+    const float strength = f.strength;
+    auto difference = [&](int x, int y) {
+        const float v = (c.At(x + d.x(), y + d.y()) - c.At(x - d.x(), y - d.y())) * strength;
+        return static_cast<int>(std::clamp(v, -255.f, 255.f));
+    };
+    if (f.kind == FilterKind::GradientBevel) {
+        const auto ramp = Ramp(f);
+        Compose(layer, AreaOf(f), f.knockout, !f.compositeSource,
+                [&](int x, int y) { return ramp[std::clamp(128 - difference(x, y) / 2, 0, 255)]; });
+        return;
     }
-    p.end();
-    layer = std::move(result);
+    const auto highlight = Shades(f.color), shadow = Shades(f.shadowColor);
+    Compose(layer, AreaOf(f), f.knockout, !f.compositeSource, [&](int x, int y) {
+        const int v = difference(x, y);
+        return v >= 0 ? highlight[v] : shadow[-v];
+    });
 }
 
 void ColorMatrix(QImage& layer, const float* m) {
@@ -137,76 +206,195 @@ void ColorMatrix(QImage& layer, const float* m) {
     }
 }
 
-}  // namespace
-
-void BoxBlur(QImage& image, float bx, float by, int passes) {
-    for (int c = 0; c < 4; ++c)
-        BlurPlane(image.bits() + c, image.width(), image.height(), static_cast<int>(image.bytesPerLine()), 4,
-                  bx, by, std::max(passes, 1));
+// Each channel the sum of the matrix times the pixels around, divided, plus the bias;
+// on unpremultiplied colours.
+void Convolution(QImage& layer, const Filter& f) {
+    if (f.matrixX <= 0 || f.matrixY <= 0 || f.kernel.size() != std::size_t(f.matrixX) * f.matrixY) return;
+    const QImage src = layer.convertToFormat(QImage::Format_ARGB32);
+    const int w = src.width(), h = src.height();
+    const float divisor = f.divisor != 0 ? f.divisor : 1;
+    const QRgb outside = f.defaultColor.rgba();
+    const int cx = f.matrixX / 2, cy = f.matrixY / 2;
+    QImage out(src.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            float sr = 0, sg = 0, sb = 0, sa = 0;
+            for (int j = 0; j < f.matrixY; ++j) {
+                int sy = y + j - cy;
+                const bool rowOut = sy < 0 || sy >= h;
+                if (rowOut && f.clamp) sy = std::clamp(sy, 0, h - 1);
+                const auto* in =
+                    rowOut && !f.clamp ? nullptr : reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+                for (int i = 0; i < f.matrixX; ++i) {
+                    int sx = x + i - cx;
+                    QRgb p;
+                    if (!in || ((sx < 0 || sx >= w) && !f.clamp)) {
+                        p = outside;
+                    } else {
+                        sx = std::clamp(sx, 0, w - 1);
+                        p = in[sx];
+                    }
+                    const float k = f.kernel[static_cast<std::size_t>(j) * f.matrixX + i];
+                    sr += k * qRed(p);
+                    sg += k * qGreen(p);
+                    sb += k * qBlue(p);
+                    sa += k * qAlpha(p);
+                }
+            }
+            auto channel = [&](float s) { return ClampedInt(std::lround(s / divisor + f.bias), 0, 255); };
+            const QRgb self = reinterpret_cast<const QRgb*>(src.constScanLine(y))[x];
+            o[x] = qRgba(channel(sr), channel(sg), channel(sb), f.preserveAlpha ? qAlpha(self) : channel(sa));
+        }
+    }
+    layer = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-int FilterMargin(const Filter& f, float scale) {
-    const float blur = std::max(f.blurX, f.blurY) * std::max(f.passes, 1);
-    return ClampedInt(std::ceil((blur + std::abs(f.distance)) * scale), 0, kMaxFilterMargin) + 2;
+}  // namespace
+
+QMargins FilterReach(const Filter& f, float scale) {
+    switch (f.kind) {
+        case FilterKind::Blur: {
+            const int rx = BoxReach(f.blurX * scale, f.passes), ry = BoxReach(f.blurY * scale, f.passes);
+            return QMargins(rx, ry, rx, ry);
+        }
+        case FilterKind::DropShadow:
+        case FilterKind::Glow:
+        case FilterKind::Bevel:
+        case FilterKind::GradientGlow:
+        case FilterKind::GradientBevel: {
+            if (f.inner && !f.onTop) return {};
+            const int rx = BoxReach(f.blurX * scale, f.passes), ry = BoxReach(f.blurY * scale, f.passes);
+            const QPoint d = HasOffset(f.kind) ? Offset(f, scale) : QPoint();
+            // A shadow reaches one way; a bevel's highlight and shadow both.
+            if (f.kind == FilterKind::DropShadow)
+                return QMargins(rx + std::max(0, -d.x()), ry + std::max(0, -d.y()), rx + std::max(0, d.x()),
+                                ry + std::max(0, d.y()));
+            return QMargins(rx + std::abs(d.x()), ry + std::abs(d.y()), rx + std::abs(d.x()),
+                            ry + std::abs(d.y()));
+        }
+        default:
+            return {};
+    }
+}
+
+double FilterWork(const Filter& f, double pixels) {
+    switch (f.kind) {
+        case FilterKind::ColorMatrix:
+            return pixels * 2;
+        case FilterKind::Convolution:
+            return pixels * (2 + double(f.matrixX) * f.matrixY);
+        case FilterKind::Blur:  // every pass over four channels
+            return pixels * (2 + 6.0 * f.passes);
+        default:
+            return pixels * (3 + 2.0 * f.passes);
+    }
 }
 
 void ApplyFilter(QImage& layer, const Filter& f, float scale) {
-    const float bx = f.blurX * scale, by = f.blurY * scale;
-    const int dx =
-        ClampedInt(std::round(std::cos(f.angle) * f.distance * scale), -kMaxFilterMargin, kMaxFilterMargin);
-    const int dy =
-        ClampedInt(std::round(std::sin(f.angle) * f.distance * scale), -kMaxFilterMargin, kMaxFilterMargin);
+    if (layer.isNull()) return;
     switch (f.kind) {
         case FilterKind::Blur:
-            BoxBlur(layer, bx, by, f.passes);
+            BlurImage(layer, f.blurX * scale, f.blurY * scale, f.passes);
             return;
         case FilterKind::DropShadow:
-        case FilterKind::Glow: {
-            if (f.passes == 0) return;
-            QImage a =
-                AlphaPlane(layer, f.kind == FilterKind::Glow ? 0 : dx, f.kind == FilterKind::Glow ? 0 : dy);
-            if (f.inner) Invert(a);
-            BlurAlpha(a, bx, by, f.passes);
-            Combine(layer, Colorize(a, f.color, f.strength), f.inner, f.knockout);
+        case FilterKind::Glow:
+            ShadowOrGlow(layer, f, scale);
             return;
-        }
-        case FilterKind::Bevel: {
-            if (f.passes == 0) return;
-            // The file's first colour lights the edges facing the light (as players read it).
-            QImage lit = AlphaPlane(layer, dx, dy), dark = AlphaPlane(layer, -dx, -dy);
-            BlurAlpha(lit, bx, by, f.passes);
-            BlurAlpha(dark, bx, by, f.passes);
-            QImage high(layer.size(), QImage::Format_Alpha8), shade(layer.size(), QImage::Format_Alpha8);
-            for (int y = 0; y < layer.height(); ++y) {
-                const std::uint8_t* l = lit.constScanLine(y);
-                const std::uint8_t* d = dark.constScanLine(y);
-                std::uint8_t* h = high.scanLine(y);
-                std::uint8_t* s = shade.scanLine(y);
-                for (int x = 0; x < layer.width(); ++x) {
-                    const float diff = (int(d[x]) - int(l[x])) * f.strength;
-                    h[x] = static_cast<std::uint8_t>(std::clamp(diff, 0.f, 255.f));
-                    s[x] = static_cast<std::uint8_t>(std::clamp(-diff, 0.f, 255.f));
-                }
-            }
-            QImage effect = Colorize(high, f.color, 1);
-            {
-                QPainter p(&effect);
-                p.drawImage(0, 0, Colorize(shade, f.highlight, 1));
-            }
-            if (f.onTop) {
-                QPainter p(&layer);
-                p.drawImage(0, 0, effect);
-                return;
-            }
-            Combine(layer, effect, f.inner, f.knockout);
+        case FilterKind::GradientGlow:
+            GradientGlow(layer, f, scale);
             return;
-        }
+        case FilterKind::Bevel:
+        case FilterKind::GradientBevel:
+            Bevel(layer, f, scale);
+            return;
         case FilterKind::ColorMatrix:
             ColorMatrix(layer, f.matrix);
             return;
-        default:
+        case FilterKind::Convolution:
+            Convolution(layer, f);
             return;
     }
+}
+
+void TransformColors(QImage& layer, const ColorTransform& c) {
+    if (c.IsIdentity()) return;
+    if (c.IsAlphaOnly()) {
+        const int k = ClampedInt(std::lround(c.am * 255), 0, 255);
+        for (int y = 0; y < layer.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
+            for (int x = 0; x < layer.width(); ++x) row[x] = Scale(row[x], k);
+        }
+        return;
+    }
+    for (int y = 0; y < layer.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            const QRgb px = row[x];
+            const int a = qAlpha(px);
+            if (a == 0) continue;  // what the object leaves bare stays bare, as drawn directly
+            row[x] = Premultiplied(
+                c.Apply(QColor(qRed(px) * 255 / a, qGreen(px) * 255 / a, qBlue(px) * 255 / a, a)));
+        }
+    }
+}
+
+QImage ApplyDisplacementMap(const QImage& sourceImage, const DisplacementMap& d) {
+    const QImage source = sourceImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage map = d.map.convertToFormat(QImage::Format_ARGB32);
+    QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
+    const int w = source.width(), h = source.height();
+    auto component = [](QRgb p, int which) {
+        switch (which) {
+            case 1:
+                return qRed(p);
+            case 2:
+                return qGreen(p);
+            case 4:
+                return qBlue(p);
+            case 8:
+                return qAlpha(p);
+            default:
+                return 128;
+        }
+    };
+    const QRgb outside = Premultiplied(d.color);
+    for (int y = 0; y < h; ++y) {
+        auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const int my = y - d.mapPoint.y();
+        const auto* mapRow =
+            my >= 0 && my < map.height() ? reinterpret_cast<const QRgb*>(map.constScanLine(my)) : nullptr;
+        for (int x = 0; x < w; ++x) {
+            const int mx = x - d.mapPoint.x();
+            int sx = x, sy = y;
+            if (mapRow && mx >= 0 && mx < map.width()) {
+                const QRgb m = mapRow[mx];
+                sx = x + static_cast<int>(std::floor((component(m, d.componentX) - 128) * d.scaleX / 256));
+                sy = y + static_cast<int>(std::floor((component(m, d.componentY) - 128) * d.scaleY / 256));
+            }
+            if (sx < 0 || sx >= w || sy < 0 || sy >= h) {
+                switch (d.mode) {
+                    case DisplacementMap::Wrap:
+                        sx = ((sx % w) + w) % w;
+                        sy = ((sy % h) + h) % h;
+                        break;
+                    case DisplacementMap::Clamp:
+                        sx = std::clamp(sx, 0, w - 1);
+                        sy = std::clamp(sy, 0, h - 1);
+                        break;
+                    case DisplacementMap::Ignore:
+                        sx = x;
+                        sy = y;
+                        break;
+                    case DisplacementMap::Color:
+                        o[x] = outside;
+                        continue;
+                }
+            }
+            o[x] = reinterpret_cast<const QRgb*>(source.constScanLine(sy))[sx];
+        }
+    }
+    return out;
 }
 
 }  // namespace swfplayer

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/swfplayer/render/BlendModes.h"
 #include "platform/swfplayer/render/Filters.h"
 
 namespace swfplayer {
@@ -14,10 +15,10 @@ namespace {
 constexpr int kMaxNesting = 64;
 constexpr int kMaxLayerSide = 4096;
 constexpr int kMaxCoverageParts = 10000;  // characters one hit area may gather
-// The filters of one frame cost at most this many passes over the view's pixels (or over
-// Renderer::kMinFilterPixels, for small views): a layer that would go past it is made at a
-// lower resolution, and once little is left objects are drawn without their filters.
-constexpr double kMaxFilterPasses = 16;
+// Flash leaves a filter out when the picture it makes would pass 2,880 pixels a side.
+constexpr int kMaxFilteredSide = 2880;
+// Each layer counts a few thousand pixel passes whatever its size.
+constexpr double kLayerOverhead = 4096;
 
 const BitmapCharacter* FindBitmap(const Movie& movie, std::uint16_t id) {
     const Character* c = movie.Find(id);
@@ -67,9 +68,11 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
     stageScale_ = static_cast<float>(std::sqrt(std::abs(stage.determinant()))) * 20;
     painter.setRenderHint(QPainter::Antialiasing, true);
     nesting_ = 0;
-    filterBudget_ =
-        kMaxFilterPasses *
-        std::max(double(painter.device()->width()) * painter.device()->height(), minFilterPixels_);
+    if (noted_ != movie_) {
+        noted_ = movie_;
+        notedBudget_ = notedSize_ = false;
+    }
+    frameWork_ = maxFrameWork_;
     DrawList(painter, runtime.Root().children, stage, ColorTransform());
     // Layouts of fields that are gone are dropped now and then.
     if (fields_.size() > 4096) fields_.clear();
@@ -107,13 +110,13 @@ void Renderer::DrawList(QPainter& p, const DisplayList& list, const QTransform& 
 }
 
 void Renderer::DrawObject(QPainter& p, const DisplayObject& object, const QTransform& parentWorld,
-                          const ColorTransform& parentColor, bool withFilters) {
+                          const ColorTransform& parentColor) {
     if (!object.visible) return;
     const QTransform world = object.matrix * parentWorld;
     const ColorTransform color = object.color.Then(parentColor);
     if (Invisible(color)) return;
-    if (withFilters && !object.filters.empty()) {
-        DrawFiltered(p, object, world, color);
+    if (!object.filters.empty() || object.blend > 1 || object.cacheAsBitmap || object.opaqueBackground) {
+        DrawLayered(p, object, world, color);
         return;
     }
     DrawContent(p, object, world, color);
@@ -319,50 +322,99 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
     }
 }
 
-void Renderer::DrawFiltered(QPainter& p, const DisplayObject& object, const QTransform& world,
-                            const ColorTransform& color) {
-    const float scale = stageScale_;  // filter pixels are stage pixels
-    int margin = 0;
-    double passes = 0;  // passes over the layer the filters make
-    for (const Filter& f : object.filters) {
-        margin += FilterMargin(f, scale);
-        passes += std::max(f.passes, 1) + 1;
+void Renderer::Note(bool& noted, const std::string& line) {
+    if (noted) return;
+    noted = true;
+    const_cast<Movie*>(movie_)->Note(line);
+}
+
+void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTransform& objectWorld,
+                           const ColorTransform& color) {
+    const BlendMode mode = BlendModeOf(object.blend);
+    // Filtered and cached objects are drawn as a picture at whole pixels.
+    const bool cached = object.cacheAsBitmap || !object.filters.empty() || object.opaqueBackground;
+    QTransform world = objectWorld;
+    if (cached)
+        world *= QTransform::fromTranslate(std::round(world.dx()) - world.dx(),
+                                           std::round(world.dy()) - world.dy());
+    const QRectF box = Bounds(object, world);
+    if (box.isEmpty() && !object.opaqueBackground) return;
+    const QRect bounds = box.toAlignedRect();
+
+    // The region grows by each filter's reach in turn, as Flash grows it.
+    const float scale = stageScale_;
+    QMargins reach;
+    for (const Filter& f : object.filters) reach += FilterReach(f, scale);
+    const QRect whole = bounds.marginsAdded(reach);
+    const QRect device(0, 0, p.device()->width(), p.device()->height());
+    QRect area = whole.intersected(device.marginsAdded(reach));
+    bool withFilters = !object.filters.empty();
+    if (withFilters && (whole.width() > kMaxFilteredSide || whole.height() > kMaxFilteredSide)) {
+        Note(notedSize_, "filters of some objects not drawn: their picture would pass " +
+                             std::to_string(kMaxFilteredSide) + " pixels a side");
+        withFilters = false;
+        area = bounds.intersected(device);
     }
-    // In floating point until it lies within the device (and the reach of its filters).
-    const QRectF device(0, 0, p.device()->width(), p.device()->height());
-    const QRect area = Bounds(object, world)
-                           .adjusted(-margin, -margin, margin, margin)
-                           .intersected(device.adjusted(-margin, -margin, margin, margin))
-                           .toAlignedRect();
-    const double work = double(area.width()) * area.height() * passes;
-    if (area.isEmpty() || area.width() > kMaxLayerSide || area.height() > kMaxLayerSide ||
-        filterBudget_ < kMaxFilterPasses * minFilterPixels_ / 16) {
-        DrawContent(p, object, world, color);
+    if (area.isEmpty() || area.width() > kMaxLayerSide || area.height() > kMaxLayerSide) {
+        if (!area.isEmpty()) DrawContent(p, object, objectWorld, color);
         return;
     }
-    const double reduce = work > filterBudget_ ? std::sqrt(filterBudget_ / work) : 1;
-    filterBudget_ -= work * reduce * reduce;
-    QImage layer(std::max(1, static_cast<int>(std::ceil(area.width() * reduce))),
-                 std::max(1, static_cast<int>(std::ceil(area.height() * reduce))),
-                 QImage::Format_ARGB32_Premultiplied);
+    const double pixels = double(area.width()) * area.height();
+    double work = kLayerOverhead + 3 * pixels;
+    if (withFilters)
+        for (const Filter& f : object.filters) work += FilterWork(f, pixels);
+    if (work > frameWork_) {
+        Note(notedBudget_, "filters and blend modes of some objects not drawn: the frame's work would pass " +
+                               std::to_string(static_cast<long long>(maxFrameWork_)) + " pixel passes");
+        DrawContent(p, object, objectWorld, color);
+        return;
+    }
+    frameWork_ -= work;
+
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
         QPainter lp(&layer);
         lp.setRenderHint(QPainter::Antialiasing, true);
-        DrawContent(lp, object,
-                    world * QTransform::fromTranslate(-area.left(), -area.top()) *
-                        QTransform::fromScale(reduce, reduce),
-                    color);
+        if (object.opaqueBackground)
+            lp.fillRect(bounds.translated(-area.topLeft()), object.opaqueBackground->rgb());
+        groups_.push_back(&layer);
+        DrawContent(lp, object, world * QTransform::fromTranslate(-area.left(), -area.top()),
+                    ColorTransform());
+        groups_.pop_back();
     }
-    for (const Filter& f : object.filters) ApplyFilter(layer, f, static_cast<float>(scale * reduce));
+    // The colour transform acts on the picture as a whole: overlapping parts fade together.
+    TransformColors(layer, color);
+    if (withFilters)
+        for (const Filter& f : object.filters) ApplyFilter(layer, f, scale);
+
+    auto* target = p.device()->devType() == QInternal::Image ? static_cast<QImage*>(p.device()) : nullptr;
+    if (mode == BlendMode::Alpha || mode == BlendMode::Erase) {
+        // They act on the group they are drawn in: the picture of a clip drawn as a layer.
+        if (groups_.empty() || target != groups_.back()) return;
+        QImage cover;
+        if (mode == BlendMode::Alpha) {
+            cover = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+            cover.fill(Qt::transparent);
+            QPainter cp(&cover);
+            cp.setRenderHint(QPainter::Antialiasing, true);
+            ColorTransform opaque;
+            opaque.am = 0;
+            opaque.aa = 255;
+            DrawContent(cp, object, world * QTransform::fromTranslate(-area.left(), -area.top()), opaque);
+        }
+        MaskGroup(*target, layer, cover, area.topLeft(), mode);
+        return;
+    }
     p.save();
     p.setWorldTransform(QTransform());
-    if (reduce < 1) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p.drawImage(QRectF(area.topLeft(), QSizeF(layer.width() / reduce, layer.height() / reduce)), layer);
-    } else {
-        p.drawImage(area.topLeft(), layer);
+    if (mode != BlendMode::Normal && mode != BlendMode::Layer && target) {
+        // The layer becomes the result and takes the backdrop's place.
+        const QImage backdrop = target->copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        MixWithBackdrop(layer, backdrop, mode);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
     }
+    p.drawImage(area.topLeft(), layer);
     p.restore();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Draws a runtime's display list with QPainter: shapes (solid, gradient and bitmap fills,
-// lines), texts, colour transforms, clip layers as masks, filters through an offscreen
-// layer per filtered object. Outlines are built once per character; text layouts once per
-// field text.
+// lines), texts, colour transforms, clip layers as masks; filters, blend modes and cached
+// pictures through an offscreen layer per object, within a frame's budget of work.
+// Outlines are built once per character; text layouts once per field text.
 
 #include <QPainter>
 #include <QTransform>
@@ -15,10 +15,13 @@ namespace swfplayer {
 
 class Renderer {
   public:
-    // The least area a frame's filters may work over, as passes over it (the view's when
-    // larger): small views still get their filters.
-    static constexpr double kMinFilterPixels = 1 << 16;
-    void SetMinFilterPixels(double pixels) { minFilterPixels_ = pixels; }
+    // The work of one frame's filters, blend modes and cached pictures, in passes over a
+    // pixel (a few nanoseconds each): a 1280 x 720 stage of twenty filtered clips with
+    // ordinary blurs takes a sixth of it, a hostile frame a tenth of a second at most. Past
+    // it objects are drawn without their filters (a hostile movie's huge blurs or thousands
+    // of filtered objects). A host may narrow it.
+    static constexpr double kMaxFrameWork = double(1 << 25);
+    void SetMaxFrameWork(double work) { maxFrameWork_ = work; }
 
     // Draws the display list with stage twips mapped to device pixels by stage.
     void Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage);
@@ -37,14 +40,18 @@ class Renderer {
   private:
     void DrawList(QPainter& p, const DisplayList& list, const QTransform& world, const ColorTransform& color);
     void DrawObject(QPainter& p, const DisplayObject& object, const QTransform& parentWorld,
-                    const ColorTransform& parentColor, bool withFilters = true);
+                    const ColorTransform& parentColor);
     void DrawContent(QPainter& p, const DisplayObject& object, const QTransform& world,
                      const ColorTransform& color);
     void DrawShape(QPainter& p, const Shape& shape, const QTransform& world, const ColorTransform& color);
     void DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTransform& world,
                   const ColorTransform& color);
-    void DrawFiltered(QPainter& p, const DisplayObject& object, const QTransform& world,
-                      const ColorTransform& color);
+    // Objects with filters, a blend mode or a cached picture: drawn alone into a layer,
+    // filtered, and put on what lies under as their blend mode says.
+    void DrawLayered(QPainter& p, const DisplayObject& object, const QTransform& world,
+                     const ColorTransform& color);
+    // A line in the movie's notes, once per movie.
+    void Note(bool& noted, const std::string& line);
     QBrush Brush(const FillStyle& style, const ColorTransform& color, bool& smooth);
     const QImage& Colored(const BitmapCharacter& bitmap, const ColorTransform& color);
     // Text layouts read the fonts of the object's own movie: hit tests draw nothing and so
@@ -63,8 +70,11 @@ class Renderer {
     std::unordered_map<std::uint64_t, FieldLayout> fields_;
     std::unordered_map<const TextCharacter*, std::vector<TextRun>> texts_;
     int nesting_ = 0;
-    double filterBudget_ = 0;  // pixel passes the frame's filters may still make
-    double minFilterPixels_ = kMinFilterPixels;
+    double maxFrameWork_ = kMaxFrameWork;
+    double frameWork_ = 0;          // pixel passes the frame's layers and filters may still make
+    std::vector<QImage*> groups_;   // the layers being drawn into, innermost last
+    const Movie* noted_ = nullptr;  // the movie the flags below are for
+    bool notedBudget_ = false, notedSize_ = false;
     QImage uncached_;  // a colour-transformed picture the budget had no room to keep
     const BitmapCharacter* uncachedOf_ = nullptr;
     ColorTransform uncachedTransform_;

@@ -178,6 +178,144 @@ void BuildMasks(FMovie& m, const std::vector<std::uint8_t>& jpeg) {
     m.ShowFrame();
 }
 
+// Filters and blend modes: one movie per case, each case a row of objects (50 x 50 pixels,
+// 100 pixels apart) with the variants of one filter or mode. Ruffle draws gradient glows,
+// gradient bevels and convolutions as if the filter were not there: the player's own
+// tests check those against the filters they reduce to.
+using Make = std::function<std::unique_ptr<FFilter>()>;
+
+template <class F, class... Args>
+Make Filter(Args... args) {
+    return [=] { return std::unique_ptr<FFilter>(std::make_unique<F>(args...)); };
+}
+
+// A filter with its flag byte changed: set and cleared bits.
+template <class F, class... Args>
+Make Flagged(std::uint8_t set, std::uint8_t clear, Args... args) {
+    return [=] {
+        auto f = std::make_unique<F>(args...);
+        f->flags = static_cast<std::uint8_t>((f->flags | set) & ~clear);
+        return std::unique_ptr<FFilter>(std::move(f));
+    };
+}
+
+struct FilterCase {
+    const char* name;
+    std::vector<Make> filters;  // one object each
+};
+
+const float kQuarter = float(kPi / 4);
+
+const std::vector<FilterCase>& FilterCases() {
+    static const std::vector<FilterCase> cases = {
+        {"blur",
+         {Filter<FFilterBlur>(8.f, 4.f, 1), Filter<FFilterBlur>(10.f, 10.f, 3),
+          Filter<FFilterBlur>(3.5f, 3.5f, 2)}},
+        {"drop shadow",
+         {Filter<FFilterDropShadow>(FColor(0, 0, 0, 200), 6.f, 6.f, kQuarter, 8.f, 1.f, 1, false, false),
+          Filter<FFilterDropShadow>(FColor(0, 0, 80, 255), 8.f, 8.f, kQuarter, 4.f, 1.f, 2, true, false),
+          Filter<FFilterDropShadow>(FColor(0, 0, 0, 255), 4.f, 4.f, 2.f, 10.f, 2.f, 1, false, true),
+          Flagged<FFilterDropShadow>(0, 0x20, FColor(0, 0, 0, 255), 6.f, 6.f, kQuarter, 6.f, 1.f, 3, false,
+                                     false)}},
+        {"glow",
+         {Filter<FFilterGlow>(FColor(0, 200, 0, 255), 12.f, 12.f, 2.f, 2, false, false),
+          Filter<FFilterGlow>(FColor(255, 255, 0, 255), 10.f, 10.f, 1.f, 1, true, false),
+          Filter<FFilterGlow>(FColor(0, 0, 255, 255), 8.f, 8.f, 1.f, 3, false, true)}},
+        {"bevel",
+         {Filter<FFilterBevel>(FColor(0, 0, 0, 255), FColor(255, 255, 255, 255), 6.f, 6.f, kQuarter, 4.f, 1.f,
+                               1, true, false),
+          Filter<FFilterBevel>(FColor(0, 0, 128, 255), FColor(255, 255, 0, 255), 8.f, 8.f, kQuarter, 6.f, 2.f,
+                               2, false, false),
+          Flagged<FFilterBevel>(0x10, 0, FColor(0, 0, 0, 255), FColor(255, 255, 255, 255), 6.f, 6.f, 2.f, 5.f,
+                                1.f, 1, false, false)}},
+        {"colour matrix",
+         {Filter<FFilterColorMatrix>(std::array<float, 20>{
+              0.3f, 0.59f, 0.11f, 0, 0, 0.3f, 0.59f, 0.11f, 0, 0, 0.3f, 0.59f, 0.11f, 0, 0, 0, 0, 0, 1, 0}),
+          Filter<FFilterColorMatrix>(
+              std::array<float, 20>{0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 40, 0, 0, 0, 0.5f, 0})}},
+    };
+    return cases;
+}
+
+// A red square with a blue disc on it, 50 x 50 pixels.
+std::uint16_t Badge(FMovie& m) {
+    auto shape = std::make_unique<FTagDefineShape3>(FRect(0, 0, 1000, 1000));
+    const int red = shape->AddSolidFill(FColor(220, 40, 40));
+    const int blue = shape->AddSolidFill(FColor(40, 60, 220));
+    shape->AddRectangle(0, 0, 1000, 1000, 0, static_cast<std::uint16_t>(red), 0);
+    shape->AddEllipse(FRect(250, 250, 750, 750), 0, static_cast<std::uint16_t>(blue), 0);
+    shape->AddEnd();
+    return m.AddDef(std::move(shape))->id;
+}
+
+void BuildFilterCase(FMovie& m, const FilterCase& c) {
+    const std::uint16_t badge = Badge(m);
+    for (std::size_t i = 0; i < c.filters.size(); ++i)
+        m.PlaceObject(badge, static_cast<std::uint16_t>(i + 1), int(600 + 2000 * i), 600)
+            ->AddFilter(c.filters[i]());
+    m.ShowFrame();
+}
+
+// Blend modes (placement values 3 multiply ... 14 hard light, but 11 and 12), one cell
+// each, 140 x 100 pixels in rows of five: a half transparent orange disc over a white, grey
+// and dark blue backdrop.
+void BuildBlendCases(FMovie& m, const std::vector<std::uint8_t>& modes) {
+    const auto white = samples::SolidRect(m, 800, 1600, FColor(255, 255, 255))->id;
+    const auto grey = samples::SolidRect(m, 800, 1600, FColor(128, 128, 128))->id;
+    const auto blue = samples::SolidRect(m, 800, 1600, FColor(20, 40, 120))->id;
+    const auto disc = Ellipse(m, 2000, 1200, std::make_unique<FFillStyleSolid>(FColor(255, 140, 0, 180)))->id;
+    std::uint16_t depth = 1;
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        const int x = int(i % 5) * 2800, y = int(i / 5) * 2000;
+        m.PlaceObject(white, depth++, x + 200, y + 200);
+        m.PlaceObject(grey, depth++, x + 1000, y + 200);
+        m.PlaceObject(blue, depth++, x + 1800, y + 200);
+        m.PlaceObject(disc, depth++, x + 400, y + 400)->SetBlendMode(modes[i]);
+    }
+    m.ShowFrame();
+}
+
+// Layer and erase act on a clip drawn as a group: a clip at 60 % opacity holding two
+// overlapping shapes, the upper one drawn with the mode (normal for layer itself); one
+// cell of 160 x 130 pixels each. (Ruffle's alpha mode draws the group in one movie and
+// leaves it out in another: the player's own tests check alpha.)
+void BuildGroupCases(FMovie& m) {
+    const auto bar = samples::SolidRect(m, 2800, 400, FColor(0, 0, 0))->id;
+    const auto lower = samples::SolidRect(m, 1200, 1200, FColor(0, 120, 255))->id;
+    const auto upper = Ellipse(m, 1200, 1200, std::make_unique<FFillStyleSolid>(FColor(255, 0, 0, 128)))->id;
+    std::uint16_t depth = 1;
+    int x = 0;
+    for (std::uint8_t mode : {2, 12}) {
+        auto sprite = std::make_unique<FSprite>();
+        sprite->PlaceObject(lower, 1, 0, 0);
+        auto* top = sprite->PlaceObject(upper, 2, 600, 600);
+        if (mode != 2) top->SetBlendMode(mode);
+        sprite->ShowFrame();
+        const auto id = m.AddDef(std::move(sprite))->id;
+        m.PlaceObject(bar, depth++, x + 100, 900);
+        auto* group = m.PlaceObject(id, depth++, x + 400, 200);
+        group->colorTransform = FAlphaTransform(256, 256, 256, 160, 0, 0, 0, 0);
+        group->flags |= FTagPlaceObject2::kHasColorTransform;
+        group->SetBlendMode(2);
+        x += 3200;
+    }
+    m.ShowFrame();
+}
+
+// Cached pictures: a clip at a fractional place drawn at whole pixels, one with an opaque
+// background; a clip scaled up with a blur (the blur is in stage pixels).
+void BuildCachedCase(FMovie& m) {
+    const std::uint16_t badge = Badge(m);
+    m.PlaceObject(badge, 1, 610, 610)->SetCacheAsBitmap();
+    auto* backed = m.PlaceObject(
+        Ellipse(m, 1000, 800, std::make_unique<FFillStyleSolid>(FColor(0, 150, 0)))->id, 2, 2600, 600);
+    backed->SetCacheAsBitmap();
+    backed->SetOpaqueBackground(FColor(250, 220, 120, 255));
+    m.PlaceObject(badge, 3, FMatrix(2.0, 1.0, 4200, 600))
+        ->AddFilter(std::make_unique<FFilterBlur>(6.f, 6.f, 1));
+    m.ShowFrame();
+}
+
 class PlayerAgainstRuffle : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -207,6 +345,19 @@ TEST_F(PlayerAgainstRuffle, FramesAgree) {
     shots.push_back({"text", write("text", 240, 160, BuildText), 1});
     shots.push_back({"filters", write("filters", 250, 120, BuildFilters), 1, "wgpu-webgl"});
     shots.push_back({"masks", write("masks", 320, 240, [&](FMovie& m) { BuildMasks(m, jpeg); }), 1});
+    for (const FilterCase& c : FilterCases())
+        shots.push_back(
+            {std::string("filter ") + c.name,
+             write(std::string("filter ") + c.name, 400, 100, [&](FMovie& m) { BuildFilterCase(m, c); }), 1,
+             "wgpu-webgl"});
+    shots.push_back({"blend modes",
+                     write("blend", 700, 200,
+                           [](FMovie& m) {
+                               BuildBlendCases(m, {3, 4, 5, 6, 7, 8, 9, 10, 13, 14});
+                           }),
+                     1, "wgpu-webgl"});
+    shots.push_back({"group blend modes", write("group", 320, 130, BuildGroupCases), 1, "wgpu-webgl"});
+    shots.push_back({"cached", write("cached", 360, 100, BuildCachedCase), 1, "wgpu-webgl"});
 
     // pics2swf: one frame per picture.
     const fs::path pics = dir / "pics.swf";
