@@ -59,23 +59,11 @@ std::string Lines(const std::vector<std::string>& lines) {
     return out + "]";
 }
 
-void RunOurs(Outcome& o) {
-    swfplayer::Player player;
-    std::vector<std::string> lines;
-    player.trace = [&](const std::string& line) { lines.push_back(line); };
-    try {
-        player.LoadBytes(o.movie);
-    } catch (const swfplayer::MovieError& e) {
-        o.ourLog = {std::string("the movie does not load: ") + e.what()};
-        return;
-    }
-    // The end line comes in the first tick; a few more for a movie that is slow to start.
-    for (int tick = 0; tick < 4 && std::find(lines.begin(), lines.end(), kEndLine) == lines.end(); ++tick)
-        player.Step();
-    const auto end = std::find(lines.begin(), lines.end(), kEndLine);
-    o.ourEnd = end != lines.end();
-    o.ours.assign(lines.begin(), end);
-    o.ourLog = player.Log();
+void RunOurs(Outcome& o, const OurRunner& runner) {
+    OurRun run = runner(o.movie);
+    o.ourEnd = run.finished;
+    o.ours = std::move(run.lines);
+    o.ourLog = std::move(run.log);
 }
 
 void RunRuffle(const std::vector<const Row*>& rows, std::vector<Outcome*>& outcomes) {
@@ -133,6 +121,31 @@ std::string Report(const Row& row, const Outcome& o) {
 
 }  // namespace
 
+const char* EndLine() {
+    return kEndLine;
+}
+
+OurRun RunInPlayer(const std::vector<std::uint8_t>& movie) {
+    OurRun run;
+    swfplayer::Player player;
+    std::vector<std::string> lines;
+    player.trace = [&](const std::string& line) { lines.push_back(line); };
+    try {
+        player.LoadBytes(movie);
+    } catch (const swfplayer::MovieError& e) {
+        run.log = {std::string("the movie does not load: ") + e.what()};
+        return run;
+    }
+    // The end line comes in the first tick; a few more for a movie that is slow to start.
+    for (int tick = 0; tick < 4 && std::find(lines.begin(), lines.end(), kEndLine) == lines.end(); ++tick)
+        player.Step();
+    const auto end = std::find(lines.begin(), lines.end(), kEndLine);
+    run.finished = end != lines.end();
+    run.lines.assign(lines.begin(), end);
+    run.log = player.Log();
+    return run;
+}
+
 std::vector<std::uint8_t> RowMovie(const Row& row) {
     asc::Options options;
     options.version = row.version;
@@ -144,7 +157,7 @@ std::vector<std::uint8_t> RowMovie(const Row& row) {
     return asc::OneFrameMovie({script, end}, row.version);
 }
 
-std::vector<RowResult> RunRows(const std::vector<Row>& rows) {
+std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ours) {
     if (!rig::Ready()) return {};
     std::vector<Outcome> outcomes(rows.size());
     std::vector<const Row*> ruffleRows;
@@ -158,7 +171,7 @@ std::vector<RowResult> RunRows(const std::vector<Row>& rows) {
             o.compileError = e.what();
             continue;
         }
-        RunOurs(o);
+        RunOurs(o, ours);
         if (rows[i].note.empty()) {
             ruffleRows.push_back(&rows[i]);
             ruffleOutcomes.push_back(&o);
@@ -185,8 +198,8 @@ std::vector<RowResult> RunRows(const std::vector<Row>& rows) {
     return results;
 }
 
-void RunTable(const std::vector<Row>& rows) {
-    for (const RowResult& r : RunRows(rows))
+void RunTable(const std::vector<Row>& rows, const OurRunner& ours) {
+    for (const RowResult& r : RunRows(rows, ours))
         if (!r.passed) ADD_FAILURE() << r.report;
 }
 

@@ -18,6 +18,7 @@
 // Only what the first frame traces is compared; rows end before the movie's second tick.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,22 @@ struct Row {
     bool defineFunction1 = false;       // DefineFunction where SWF 7+ would use DefineFunction2
 };
 
+// What our side of a row gives: the lines the movie traced before the runner's end line,
+// whether that line came (the frame finished), and what was logged.
+struct OurRun {
+    std::vector<std::string> lines;
+    std::vector<std::string> log;
+    bool finished = false;
+};
+// Plays a row's movie on our side; the runner's end line is EndLine().
+using OurRunner = std::function<OurRun(const std::vector<std::uint8_t>& movie)>;
+const char* EndLine();
+// Our player, as the desktop hosts run it (the default runner).
+OurRun RunInPlayer(const std::vector<std::uint8_t>& movie);
+
 // Adds one test failure per row that fails, with the row's source, the expected lines, our
-// player's (and what it logged) and Ruffle's.
-void RunTable(const std::vector<Row>& rows);
+// side's (and what it logged) and Ruffle's.
+void RunTable(const std::vector<Row>& rows, const OurRunner& ours = RunInPlayer);
 
 // What RunTable judges, one result per row in order: whether the row passed, and when not,
 // why and the report RunTable fails with. Empty (and a test failure) when the rig is missing.
@@ -43,7 +57,7 @@ struct RowResult {
     bool ruffleRun = false;  // false for a row with a note or one that does not compile
     std::string report;
 };
-std::vector<RowResult> RunRows(const std::vector<Row>& rows);
+std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ours = RunInPlayer);
 
 // The movie a row plays (exposed for tests of the runner). Throws asc::CompileError.
 std::vector<std::uint8_t> RowMovie(const Row& row);
