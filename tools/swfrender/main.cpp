@@ -2,13 +2,13 @@
 //           [--goto-label LABEL] [--goto-frame N] [--press KEY] [--click X,Y] [--get VAR]... [--trace]
 // Loads a movie in our player and runs it tick by tick, K ticks (1 by default; the first
 // shows its first frame). Before a tick runs, the events of that tick are delivered to the
-// movie: those of the events file (see Events.h: pointer moves, mouse button, keys, wheel,
-// each at a tick), then those of the commands, which each take the next tick from tick 2
-// in the order given: a jump to a root label or frame (from 0, stopped there, as the
-// control's TGotoLabel and TGotoFrame do), a key pressed and released (a key name such as
-// space, left, enter, or one character), a click at a point in movie pixels. The run lasts
-// until the last event's tick when that comes after K. A movie ends the run itself with
-// fscommand("quit"): after the tick it came in (other fscommands are ignored).
+// movie: those of the commands, which each take the next tick from tick 2 in the order
+// given, then those of the events file (see Events.h: pointer moves, mouse button, keys,
+// wheel, each at a tick). The commands: a jump to a root label or frame (from 0, stopped
+// there, as the control's TGotoLabel and TGotoFrame do), a key pressed and released (a key
+// name such as space, left, enter, or one character), a click at a point in movie pixels.
+// The run lasts until the last event's tick when that comes after K. A movie ends the run
+// itself with fscommand("quit"), after the tick it came in (other fscommands are ignored).
 // Draws the current frame at the movie's size (or the given one) into a PNG and prints
 // {"frame": N, "width": W, "height": H, "vars": {...}} with N the root's frame from 0 and
 // the --get variables' values (null when not defined). --wav writes the sound the ticks
@@ -16,9 +16,9 @@
 // needed. --trace prints every line the movie's scripts trace on stdout as it runs, all of
 // them, before the JSON line (without it they join the log on stderr, which keeps the
 // first 200 lines of log). A stage larger than 4,096 pixels a side is drawn scaled down to
-// fit, with a line on stderr (a movie's header alone would otherwise ask for a gigabyte picture).
-// A bad command line exits with status 2, a bad events file (each bad line named on stderr)
-// or a movie that cannot be played with 1.
+// fit, with a line on stderr (a movie's header alone would otherwise ask for a gigabyte
+// picture). A bad command line exits with status 2; a bad events file (each bad line named
+// on stderr, nothing run) or a movie that cannot be played with 1.
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
