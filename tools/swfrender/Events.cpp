@@ -194,7 +194,8 @@ ParsedEvents ParseEvents(std::istream& in) {
             previous = tick;
             previousLine = number;
         } catch (const BadLine& bad) {
-            parsed.errors.push_back(std::to_string(number) + ": " + bad.why);
+            if (++parsed.badLines <= static_cast<long>(ParsedEvents::kMaxErrors))
+                parsed.errors.push_back(std::to_string(number) + ": " + bad.why);
         }
     }
     return parsed;

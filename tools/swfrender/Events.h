@@ -44,7 +44,9 @@ std::pair<int, int> KeyByName(const std::string& name);
 
 struct ParsedEvents {
     std::vector<Event> events;
-    std::vector<std::string> errors;  // "LINE: why", one for each bad line
+    std::vector<std::string> errors;  // "LINE: why" for the first kMaxErrors bad lines
+    long badLines = 0;
+    static constexpr std::size_t kMaxErrors = 20;
 };
 ParsedEvents ParseEvents(std::istream& in);
 

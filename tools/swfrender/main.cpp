@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ReadableFile.h"
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
@@ -70,20 +71,28 @@ std::string Json(const std::string& s) {
 
 // Reads an events file; false (each bad line named on stderr) when it has bad lines.
 bool ReadEvents(const std::string& path, std::vector<swfrender::Event>& out) {
-    std::ifstream in(path);
+    platform::ReadableFile file;
+    if (const int error = file.Open(path)) {
+        std::cerr << "swfrender: cannot read the events file " << path << ": "
+                  << platform::OpenErrorText(error) << "\n";
+        return false;
+    }
+    std::ifstream in(file.ReopenPath());
     if (!in) {
         std::cerr << "swfrender: cannot read the events file " << path << "\n";
         return false;
     }
     swfrender::ParsedEvents parsed = swfrender::ParseEvents(in);
-    if (in.bad()) parsed.errors.push_back("cannot read past this line");
-    constexpr std::size_t kShown = 20;
-    for (std::size_t i = 0; i < std::min(parsed.errors.size(), kShown); ++i)
-        std::cerr << "swfrender: " << path << ":" << parsed.errors[i] << "\n";
-    if (parsed.errors.size() > kShown)
-        std::cerr << "swfrender: " << path << ": " << parsed.errors.size() - kShown << " more bad lines\n";
+    for (const std::string& error : parsed.errors) std::cerr << "swfrender: " << path << ":" << error << "\n";
+    if (parsed.badLines > static_cast<long>(parsed.errors.size()))
+        std::cerr << "swfrender: " << path << ": " << parsed.badLines - parsed.errors.size()
+                  << " more bad lines\n";
+    if (in.bad()) {
+        std::cerr << "swfrender: cannot read the events file " << path << " to its end\n";
+        return false;
+    }
     out = std::move(parsed.events);
-    return parsed.errors.empty();
+    return parsed.badLines == 0;
 }
 
 void Deliver(const swfrender::Event& e, swfplayer::Player& player, swfplayer::FlashControl& control) {

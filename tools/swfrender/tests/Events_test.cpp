@@ -119,6 +119,12 @@ TEST(EventsFile, BadLinesAreNamedWithWhy) {
     ASSERT_EQ(parsed.errors.size(), 2u);
     EXPECT_EQ(parsed.errors[0].substr(0, 3), "2: ");
     EXPECT_EQ(parsed.errors[1].substr(0, 3), "4: ");
+    // A file of nothing but bad lines keeps the first few reasons and counts the rest.
+    std::string junk;
+    for (int i = 0; i < 1000; ++i) junk += "x\n";
+    const auto many = Parse(junk);
+    EXPECT_EQ(many.badLines, 1000);
+    EXPECT_EQ(many.errors.size(), swfrender::ParsedEvents::kMaxErrors);
 }
 
 }  // namespace

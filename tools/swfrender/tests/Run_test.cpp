@@ -158,7 +158,10 @@ TEST_F(SwfrenderRun, BadEventsFileIsRefusedBeforeTheMovieRuns) {
 
     run = Swfrender({Q(File("m.swf")), "-o", Q(File("a.png")), "--events", Q(File("none.txt"))});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "swfrender: cannot read the events file " + File("none.txt").string() + "\n");
+    EXPECT_EQ(run.err, "swfrender: cannot read the events file " + File("none.txt").string() +
+                           ": No such file or directory\n");
+    run = Swfrender({Q(File("m.swf")), "-o", Q(File("a.png")), "--events", Q(dir_)});
+    EXPECT_EQ(run.err, "swfrender: cannot read the events file " + dir_.string() + ": Is a directory\n");
 }
 
 // The quit comes from a frame script or from a handler of an event of the tick; the run
