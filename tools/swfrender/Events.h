@@ -14,6 +14,9 @@
 //                            down and then up
 //     17 wheel -3            the wheel turned by -3 lines (towards the user)
 //
+// Key names: backspace, tab, enter, shift, control, alt, capslock, escape, space, pageup,
+// pagedown, end, home, left, up, right, down, insert, delete, f1 to f12. A key given by
+// its code types no character unless one is given ('#' starts a comment: "51 35" types it).
 // Ticks may not go backwards from one line to the next; events of one tick are delivered
 // in order, before the tick runs.
 
