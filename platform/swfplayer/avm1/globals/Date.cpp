@@ -112,7 +112,11 @@ double FullYear(double year) {
 // The time of fields given from the second argument on, the others at their start.
 double TimeOfFields(Interp& in, std::span<const Value> args, std::size_t given) {
     double f[kFieldCount] = {0, 0, 1, 0, 0, 0, 0};
-    for (std::size_t i = 0; i < given && i < kFieldCount; ++i) f[i] = Whole(in, args[i]);
+    // Arguments past the milliseconds are converted all the same (their valueOf runs).
+    for (std::size_t i = 0; i < given; ++i) {
+        const double v = Whole(in, args[i]);
+        if (i < kFieldCount) f[i] = v;
+    }
     const double t = MakeDate(MakeDay(FullYear(f[kYear]), f[kMonth], f[kDate]),
                               MakeTime(f[kHours], f[kMinutes], f[kSeconds], f[kMs]));
     return std::isfinite(t) ? t : NAN;
@@ -179,9 +183,12 @@ double Set(Interp& in, double t, std::int32_t method, std::span<const Value> arg
     const Field first = kFirst[kind - kSetFullYear];
     // The date setters take fields up to the day, the time setters up to the milliseconds.
     const std::size_t most = first <= kDate ? kDate + 1 - first : kFieldCount - first;
-    const std::size_t given = std::min(Given(args), most);
+    const std::size_t all = Given(args), given = std::min(all, most);
     double values[kFieldCount];
-    for (std::size_t i = 0; i < given; ++i) values[i] = in.ToNumber(args[i]);
+    for (std::size_t i = 0; i < all; ++i) {
+        const double v = in.ToNumber(args[i]);
+        if (i < given) values[i] = v;
+    }
     if (given == 0 || !Valid(t)) return NAN;
     // setYear: 0 to 99 are 1900 to 1999.
     if (kind == kSetYear && values[0] >= 0 && values[0] <= 99) values[0] += 1900;

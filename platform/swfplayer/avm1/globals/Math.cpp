@@ -1,6 +1,6 @@
 // Flash Player 8's Math: its constants (read-only) and functions. Arguments left out are
 // NaN whatever the version (an undefined given is converted as the version converts it);
-// max and min compare their first two arguments only, as Flash does; round is
+// every function converts its first two arguments; max and min compare those only; round is
 // floor(x + 0.5); random comes from the host.
 #include <cmath>
 
@@ -115,10 +115,11 @@ Value Call(Interp& in, Value, std::span<const Value> args) {
         default:
             break;
     }
-    // Converted in order: valueOf of the first runs before the second's.
+    // Every function converts its first two arguments, in order, whether it uses the
+    // second or not (their valueOf runs).
     const double a = Arg(in, args, 0);
-    if (function < kAtan2) return Value(One(function, a));
     const double b = Arg(in, args, 1);
+    if (function < kAtan2) return Value(One(function, a));
     switch (function) {
         case kAtan2:
             return Value(std::atan2(a, b));
