@@ -129,8 +129,7 @@ String* Text(Interp& in, double t) {
 Value Construct(Interp& in, Value self, std::span<const Value> args) {
     if (!self.IsObject() || !self.o->Is(ObjectKind::Date)) return Value(Text(in, Now()));
     auto* date = static_cast<DateObject*>(self.o);
-    // A lone undefined is a number to SWF 7 on (NaN), no argument to older movies.
-    const std::size_t given = args.size() == 1 && in.Version() >= 7 ? 1 : Given(args);
+    const std::size_t given = Given(args);
     if (given == 0)
         date->time = Now();
     else if (given == 1)

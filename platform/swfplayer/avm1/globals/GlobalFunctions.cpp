@@ -1,4 +1,5 @@
-// The global functions: escape, unescape, parseInt, parseFloat, isNaN, isFinite, ASSetPropFlags, ASnative, ASSetNative.
+// The global functions: escape, unescape, parseInt, parseFloat, isNaN, isFinite, ASSetPropFlags, ASnative,
+// ASSetNative.
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/avm1/globals/Install.h"
 
