@@ -210,8 +210,9 @@ TEST(EngineDate, RowsInUtc) {
         {"a Date in arithmetic and comparisons",
          8,
          "var d = new Date(2026, 0, 2, 3, 4, 5, 6); trace(d + 1); trace(d - 0); trace(d == d.getTime());"
+         "trace(d == d.toString()); trace(d == \"1767323045006\");"
          "trace(d < new Date(2027, 0)); trace(new Date(2026, 0, 2) - new Date(2026, 0, 1));",
-         {"Fri Jan 2 03:04:05 GMT+0000 20261", "1767323045006", "true", "true", "86400000"}},
+         {"Fri Jan 2 03:04:05 GMT+0000 20261", "1767323045006", "true", "false", "true", "true", "86400000"}},
         {"SWF 5 movies see Date and getUTCYear",
          5,
          "trace(typeof Date); trace(typeof Date.prototype.getUTCYear); trace(new Date(0));",
