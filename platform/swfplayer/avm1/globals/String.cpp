@@ -110,6 +110,7 @@ Value IndexOf(Interp& in, Value self, std::span<const Value> args) {
 }
 
 Value LastIndexOf(Interp& in, Value self, std::span<const Value> args) {
+    if (args.empty()) return Value();
     String* s = ThisString(in, self);
     String* needle = in.ToString(Arg(args, 0));
     const std::uint32_t n = s->Length(), m = needle->Length();
@@ -142,6 +143,7 @@ Value Slice(Interp& in, Value self, std::span<const Value> args) {
 }
 
 Value Substr(Interp& in, Value self, std::span<const Value> args) {
+    if (args.empty()) return Value();
     String* s = ThisString(in, self);
     const double n = s->Length();
     const double begin = RelativeIndex(Position(in, Arg(args, 0)), n);
@@ -151,6 +153,7 @@ Value Substr(Interp& in, Value self, std::span<const Value> args) {
 }
 
 Value Substring(Interp& in, Value self, std::span<const Value> args) {
+    if (args.empty()) return Value();
     String* s = ThisString(in, self);
     const double n = s->Length();
     auto clamp = [&](const Value& v) { return std::clamp(Position(in, v), 0.0, n); };
@@ -173,10 +176,11 @@ Value Split(Interp& in, Value self, std::span<const Value> args) {
     }
     String* sep = in.ToString(separator);
     const std::uint32_t n = s->Length();
-    in.Work(n / 16);
     if (sep->Empty()) {
-        for (std::uint32_t i = 0; i < n && out->Length() < limit; ++i)
+        for (std::uint32_t i = 0; i < n && out->Length() < limit; ++i) {
+            in.Work(1);
             out->Push(in, Value(in.Str().Substring(s, i, 1)));
+        }
         return Value(static_cast<Object*>(out));
     }
     std::uint32_t from = 0;
@@ -187,6 +191,7 @@ Value Split(Interp& in, Value self, std::span<const Value> args) {
             break;
         }
         const auto i = static_cast<std::uint32_t>(at);
+        in.Work(1);
         out->Push(in, Value(in.Str().Substring(s, from, i - from)));
         from = i + sep->Length();
     }
