@@ -4,7 +4,8 @@
 //
 // Arguments end at the first undefined one: Date.UTC(2026, 1, undefined, 5) is February 1,
 // and a setter without its first argument makes the date invalid. Setters leave an invalid
-// date invalid. Times are not clipped to the ECMAScript range.
+// date invalid. Times are not clipped to the ECMAScript range; fields that make a time
+// beyond what the calendar names (about 270 million years) make an invalid date.
 #include <cmath>
 
 #include "platform/swfplayer/avm1/Interp.h"
@@ -119,7 +120,7 @@ double TimeOfFields(Interp& in, std::span<const Value> args, std::size_t given) 
     }
     const double t = MakeDate(MakeDay(FullYear(f[kYear]), f[kMonth], f[kDate]),
                               MakeTime(f[kHours], f[kMinutes], f[kSeconds], f[kMs]));
-    return std::isfinite(t) ? t : NAN;
+    return Valid(t) ? t : NAN;
 }
 
 String* Text(Interp& in, double t) {
@@ -197,7 +198,7 @@ double Set(Interp& in, double t, std::int32_t method, std::span<const Value> arg
     const double local = MakeDate(MakeDay(f[kYear], f[kMonth], f[kDate]),
                                   MakeTime(f[kHours], f[kMinutes], f[kSeconds], f[kMs]));
     const double result = utc ? local : calendar::Utc(local);
-    return std::isfinite(result) ? result : NAN;
+    return Valid(result) ? result : NAN;
 }
 
 Value Method(Interp& in, Value self, std::span<const Value> args) {
