@@ -23,6 +23,14 @@ TEST(EngineMath, Rows) {
          "trace(typeof Math); trace(typeof Math.abs); trace(Math.__proto__ == Object.prototype);"
          "trace(new Math());",
          {"3.14159265358979", "3.14159265358979", "1", "", "object", "function", "true", "undefined"}},
+        {"names in any case up to SWF 6",
+         6,
+         "trace(math.pi); trace(Math.ABS(-1)); trace(date.utc(2026, 0)); trace(new date(0).gettime());",
+         {"3.14159265358979", "1", "1767225600000", "0"}},
+        {"names in their own case from SWF 7",
+         7,
+         "trace(math.pi); trace(Math.ABS(-1)); trace(date.utc(2026, 0)); trace(new date(0).gettime());",
+         {"undefined", "undefined", "undefined", "undefined"}},
         {"round is floor(x + 0.5)",
          8,
          "trace(Math.round(-0.5)); trace(Math.round(2.5)); trace(Math.round(-2.5)); trace(Math.round(-0.6));"

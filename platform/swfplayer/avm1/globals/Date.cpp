@@ -129,8 +129,20 @@ String* Text(Interp& in, double t) {
     return in.Str().MakeLatin1(Format(t));
 }
 
+// The Date `new` has just made: `new` calls the constructor right after allocating, so the
+// constructor knows it is constructing (called as a function, on a Date or not, it only
+// gives the time now as text and changes nothing).
+thread_local Object* allocated = nullptr;
+
+Object* Allocate(Interp& in, Object* proto) {
+    allocated = in.GetHeap().Make<DateObject>(proto, NAN);
+    return allocated;
+}
+
 Value Construct(Interp& in, Value self, std::span<const Value> args) {
-    if (!self.IsObject() || !self.o->Is(ObjectKind::Date)) return Value(Text(in, Now()));
+    const bool constructing = self.IsObject() && self.o == allocated;
+    allocated = nullptr;
+    if (!constructing) return Value(Text(in, Now()));
     auto* date = static_cast<DateObject*>(self.o);
     const std::size_t given = Given(args);
     if (given == 0)
@@ -140,10 +152,6 @@ Value Construct(Interp& in, Value self, std::span<const Value> args) {
     else
         date->time = calendar::Utc(TimeOfFields(in, args, given));
     return self;
-}
-
-Object* Allocate(Interp& in, Object* proto) {
-    return in.GetHeap().Make<DateObject>(proto, NAN);
 }
 
 Value DateUtc(Interp& in, Value, std::span<const Value> args) {
