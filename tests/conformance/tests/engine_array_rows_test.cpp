@@ -35,6 +35,14 @@ const std::vector<Row> kConstruction = {
      "a[1000000] = 1; trace(a.length);\n"
      "a.length = 3; trace(a[1000000]); trace(a[5]);",
      {"6", "x", "undefined", "1000001", "undefined", "undefined"}},
+    {"length by its name's case before version 7",
+     6,
+     "var a = [1, 2]; trace(a.LENGTH); a.Length = 1; trace(a);",
+     {"2", "1"}},
+    {"length by its exact name from version 7",
+     7,
+     "var a = [1, 2]; trace(a.LENGTH); a.Length = 1; trace(a); trace(a.Length);",
+     {"undefined", "1,2", "1"}},
     {"length set to what is not a count",
      7,
      "var b = [1, 2, 3]; b.length = -1; trace(b[0]); trace(b.length);\n"
