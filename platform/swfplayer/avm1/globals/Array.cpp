@@ -69,14 +69,14 @@ class Elements {
             in_.SetMember(Value(object_), in_.N().length, Value(n));
     }
     // The elements from begin up to end. The copy is bounded by the memory limit (work
-    // alone would let a long one take gigabytes before the next safe point).
+    // alone would let a long one take gigabytes before the next safe point); it is gone
+    // when the method returns, so it is not charged as the scripts' storage.
     std::vector<Value> Read(std::uint32_t begin, std::uint32_t end) {
         std::vector<Value> out;
         if (end <= begin) return out;
         const std::uint32_t count = end - begin;
         in_.Work(count);
         if (count > in_.GetLimits().memory / sizeof(Value)) throw ScriptAbort{"an array grew too long"};
-        in_.Charge(std::size_t(count) * sizeof(Value));
         if (!array_) {
             out.reserve(count);
             for (std::uint32_t i = begin; i < end; ++i) out.push_back(Get(i));
