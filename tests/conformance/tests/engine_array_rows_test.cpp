@@ -194,6 +194,17 @@ const std::vector<Row> kSort = {
      "b.sortOn(['x', 'y']); trace(b[0].y + b[1].y + b[2].y);\n"
      "var r = b.sortOn('y', Array.RETURNINDEXEDARRAY); trace(r);",
      {"abc", "1,10,2", "1,2,10", "10", "zab", "1,2,0"}},
+    {"sortOn reads fields of strings too",
+     7,
+     "var a = ['bb', 'a', 'ccc']; a.sortOn('length'); trace(a);\n"
+     "a = [{x: 'b'}, 'zz', {x: 'a'}]; a.sortOn('x'); trace(a[0].x + '|' + a[1].x + '|' + a[2]);",
+     {"a,bb,ccc", "a|b|zz"}},
+    {"case-insensitive sorts keep equal elements in order",
+     7,
+     "trace(['b', 'B', 'a', 'A'].sort(Array.CASEINSENSITIVE)); trace(['B', 'b', 'A', "
+     "'a'].sort(Array.CASEINSENSITIVE));\n"
+     "trace([2, 1, 2, 1].sort(function (x, y) { return 0; }));",
+     {"a,A,b,B", "A,a,B,b", "2,1,2,1"}},
     {"sortOn with options by field",
      7,
      "var b = [{x: 1, y: 'b'}, {x: 10, y: 'a'}, {x: 2, y: 'a'}];\n"

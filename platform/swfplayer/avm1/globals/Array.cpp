@@ -408,8 +408,8 @@ Value SortOn(Interp& in, Value self, std::span<const Value> args) {
     fieldOptions.resize(fields.size(), options);
     return SortElements(in, o, options & ~kDescending, [&](const Value& a, const Value& b) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            const Value fa = a.IsObject() ? in.GetMember(a, fields[i]) : Value();
-            const Value fb = b.IsObject() ? in.GetMember(b, fields[i]) : Value();
+            const Value fa = a.IsNullish() ? Value() : in.GetMember(a, fields[i]);
+            const Value fb = b.IsNullish() ? Value() : in.GetMember(b, fields[i]);
             int c = CompareByOptions(in, fa, fb, fieldOptions[i]);
             if (fieldOptions[i] & kDescending) c = -c;
             if (c != 0) return c;
