@@ -1,5 +1,6 @@
 #pragma once
-// Instances on the stage: the objects a timeline places (shapes, sprites, buttons, texts)
+// Instances on the stage: the objects a timeline places (shapes, sprites, buttons, texts,
+// videos)
 // and the sprite clips with their own display lists and frame position. The runtime
 // (Runtime.h) creates them and moves their timelines.
 
@@ -11,13 +12,14 @@
 #include <vector>
 
 #include "platform/swfplayer/movie/Characters.h"
+#include "platform/swfplayer/video/VideoStream.h"
 
 namespace swfplayer {
 
 class Clip;
 class Runtime;
 
-enum class ObjectType { Shape, Morph, Sprite, Button, Text, EditText };
+enum class ObjectType { Shape, Morph, Sprite, Button, Text, EditText, Video };
 
 class DisplayObject {
   public:
@@ -99,6 +101,21 @@ class EditTextObject : public DisplayObject {
         : DisplayObject(ObjectType::EditText, e, p, rt) {}
     const EditTextCharacter& Field() const { return *static_cast<const EditTextCharacter*>(character); }
     std::wstring text;
+};
+
+// A video stream placed on a timeline: it shows the frame its ratio names, decoded when
+// drawn (the stream's decoder is made on the first draw and kept with the instance).
+class VideoObject : public DisplayObject {
+  public:
+    VideoObject(const VideoCharacter* v, Clip* p, Runtime& rt) : DisplayObject(ObjectType::Video, v, p, rt) {}
+    const VideoCharacter& Video() const { return *static_cast<const VideoCharacter*>(character); }
+    // The picture of the frame the ratio names; null before the stream's first packet.
+    const QImage& Picture() const;
+    // The rectangle the picture is drawn into, in twips.
+    QRectF Bounds() const { return QRectF(0, 0, Video().width * 20.0, Video().height * 20.0); }
+
+  private:
+    mutable std::unique_ptr<video::VideoStream> stream_;
 };
 
 }  // namespace swfplayer

@@ -90,11 +90,13 @@ class MovieLoader {
     void ReadFontInfo(Reader& r, int code);
     void ReadText(Reader& r, int code);
     void ReadEditText(Reader& r);
+    void ReadVideoFrame(Reader& r);
 
     Movie& m_;
     Bytes jpegTables_;
     bool backgroundSet_ = false;
     bool filterRefusalNoted_ = false;  // once per movie: a hostile one repeats it per placement
+    bool strayVideoNoted_ = false;     // likewise for packets of no stream
 };
 
 void MovieLoader::Define(std::unique_ptr<Character> c) {
@@ -230,6 +232,9 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             frame.commands.push_back(std::move(c));
             return;
         }
+        case 61:  // VideoFrame: its stream's packet, whichever timeline holds it
+            ReadVideoFrame(r);
+            return;
         case 69:
             if (root) m_.actionScript3 = r.U8() & 0x08;
             return;
@@ -354,6 +359,19 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
         case 37:
             ReadEditText(r);
             return;
+        case 60: {
+            auto c = std::make_unique<VideoCharacter>();
+            c->id = r.U16();
+            c->declaredFrames = r.U16();
+            c->width = r.U16();
+            c->height = r.U16();
+            const int flags = r.U8();
+            c->deblocking = (flags >> 1) & 7;
+            c->smoothing = flags & 1;
+            c->codec = r.U8();
+            Define(std::move(c));
+            return;
+        }
         case 14: {
             auto c = std::make_unique<SoundCharacter>();
             c->id = r.U16();
@@ -686,6 +704,28 @@ void MovieLoader::ReadEditText(Reader& r) {
     t->variable = r.CString();
     if (t->flags & 0x8000) t->initialText = m_.Decode(r.CString());
     Define(std::move(t));
+}
+
+void MovieLoader::ReadVideoFrame(Reader& r) {
+    const std::uint16_t id = r.U16();
+    const int frame = r.U16();
+    auto it = m_.characters_.find(id);
+    if (it == m_.characters_.end() || it->second->kind != CharacterKind::Video) {
+        if (!strayVideoNoted_)
+            m_.Note("a video frame names stream " + std::to_string(id) + ", which is no video stream; skipped");
+        strayVideoNoted_ = true;
+        return;
+    }
+    auto& packets = static_cast<VideoCharacter&>(*it->second).packets;
+    const VideoCharacter::Packet packet{frame, r.Rest()};
+    auto at = std::lower_bound(packets.begin(), packets.end(), frame,
+                               [](const VideoCharacter::Packet& p, int f) { return p.frame < f; });
+    if (at != packets.end() && at->frame == frame) {
+        m_.Note("video stream " + std::to_string(id) + " has frame " + std::to_string(frame) +
+                " twice; the first stays");
+        return;
+    }
+    packets.insert(at, packet);
 }
 
 std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLimits& limits) {
