@@ -12,8 +12,7 @@ const QImage& VideoObject::Picture() const {
         video::VideoDecoder::Options options;
         options.deblock = v.deblocking != 1;
         stream_ = std::make_unique<video::VideoStream>(
-            v.codec, std::move(packets), options,
-            [&rt = runtime, id = v.id](const std::string& line) {
+            v.codec, std::move(packets), options, [&rt = runtime, id = v.id](const std::string& line) {
                 rt.Note("video stream " + std::to_string(id) + ": " + line);
             });
     }

@@ -143,7 +143,8 @@ std::uint32_t FlvReader::Seek(std::uint32_t time) {
 }
 
 double FlvReader::Duration() const {
-    if (const Amf0Value* d = metadata_.Find("duration"); d && d->type == Amf0Value::Type::Number && d->number > 0)
+    if (const Amf0Value* d = metadata_.Find("duration");
+        d && d->type == Amf0Value::Type::Number && d->number > 0)
         return d->number;
     std::uint32_t last = 0;
     for (const Entry& e : tags_) last = std::max(last, e.time);

@@ -46,7 +46,8 @@ bool ScreenKey(std::span<const std::uint8_t> packet, bool version2) {
         const int flags = packet[at++];
         if (flags & 0x01) return false;  // a palette follows: not taken as a seek point
     }
-    const long long blocks = (long long)((width + blockWidth - 1) / blockWidth) * ((height + blockHeight - 1) / blockHeight);
+    const long long blocks =
+        (long long)((width + blockWidth - 1) / blockWidth) * ((height + blockHeight - 1) / blockHeight);
     for (long long i = 0; i < blocks; ++i) {
         if (at + 2 > packet.size()) return false;
         const std::size_t size = std::size_t(packet[at]) << 8 | packet[at + 1];

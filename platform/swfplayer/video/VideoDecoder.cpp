@@ -79,7 +79,7 @@ void VideoDecoder::Reset() {
     if (context_) avcodec_flush_buffers(context_);
 }
 
-bool VideoDecoder::Decode(std::span<const std::uint8_t> bytes) {
+bool VideoDecoder::Decode(std::span<const std::uint8_t> bytes, bool key) {
     if (!context_) return false;
     // VP6 in an FLV file: a byte of crop (right and bottom) before the codec's data.
     int cropRight = 0, cropBottom = 0;
@@ -95,6 +95,7 @@ bool VideoDecoder::Decode(std::span<const std::uint8_t> bytes) {
     // libavcodec reads a little past the end of a packet: the padding is zeroed.
     if (av_new_packet(packet_, int(bytes.size())) < 0) return Fail("out of memory for a video packet");
     std::memcpy(packet_->data, bytes.data(), bytes.size());
+    if (key) packet_->flags |= AV_PKT_FLAG_KEY;
     int r = avcodec_send_packet(context_, packet_);
     av_packet_unref(packet_);
     if (r < 0) return Fail("a video packet does not decode: " + AvError(r));
@@ -105,7 +106,8 @@ bool VideoDecoder::Decode(std::span<const std::uint8_t> bytes) {
         av_frame_unref(frame_);
         if (!ok) return false;
     }
-    if (r != AVERROR(EAGAIN) && r != AVERROR_EOF) return Fail("a video packet does not decode: " + AvError(r));
+    if (r != AVERROR(EAGAIN) && r != AVERROR_EOF)
+        return Fail("a video packet does not decode: " + AvError(r));
     if (!got) return Fail("a video packet made no picture");
     if ((cropRight || cropBottom) && picture_.width() > cropRight && picture_.height() > cropBottom)
         picture_ = picture_.copy(0, 0, picture_.width() - cropRight, picture_.height() - cropBottom);
@@ -115,13 +117,14 @@ bool VideoDecoder::Decode(std::span<const std::uint8_t> bytes) {
 bool VideoDecoder::Convert(const AVFrame& frame) {
     const int w = frame.width, h = frame.height;
     if (w <= 0 || h <= 0 || (long long)w * h > kMaxPixels)
-        return Fail("a video picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused");
+        return Fail("a video picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                    " pixels refused");
     const auto format = AVPixelFormat(frame.format);
     const AVPixFmtDescriptor* description = av_pix_fmt_desc_get(format);
     if (!description) return Fail("a video picture in an unknown pixel format");
     const bool alpha = description->flags & AV_PIX_FMT_FLAG_ALPHA;
-    scaler_ = sws_getCachedContext(scaler_, w, h, format, w, h, AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr,
-                                   nullptr);
+    scaler_ = sws_getCachedContext(scaler_, w, h, format, w, h, AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr,
+                                   nullptr, nullptr);
     if (!scaler_) return Fail("a video picture's pixel format is not converted");
     QImage out(w, h, QImage::Format_ARGB32);
     if (out.isNull()) return Fail("out of memory for a video picture");

@@ -37,9 +37,10 @@ class VideoDecoder {
 
     bool Ready() const { return context_ != nullptr; }
     Codec GetCodec() const { return codec_; }
-    // Decodes one packet. False when it does not decode (Error() says why); the picture
-    // then stays as it was.
-    bool Decode(std::span<const std::uint8_t> packet);
+    // Decodes one packet, key when it decodes on its own (some codecs keep a key frame's
+    // picture for the frames after it). False when it does not decode (Error() says why);
+    // the picture then stays as it was.
+    bool Decode(std::span<const std::uint8_t> packet, bool key);
     // Forgets the pictures earlier packets built (before decoding from a key frame).
     void Reset();
     // The last picture decoded (premultiplied ARGB32); null before the first.

@@ -23,7 +23,7 @@ void VideoStream::Note(const std::string& line) {
 void VideoStream::DecodeAt(std::size_t index) {
     ++decoded_;
     current_ = (long long)index;
-    if (!decoder_.Decode(packets_[index].bytes))
+    if (!decoder_.Decode(packets_[index].bytes, key_[index]))
         Note("frame " + std::to_string(packets_[index].frame) + ": " + decoder_.Error());
 }
 
@@ -37,8 +37,9 @@ const QImage& VideoStream::Show(int frame) {
     // Forward with no key frame between: go on from the picture held. Otherwise from the
     // last key frame at or before the target (the first packet when there is none).
     long long from = current_ + 1;
-    const bool onward = current_ >= 0 && target > current_ &&
-                        std::none_of(key_.begin() + from, key_.begin() + target + 1, [](bool k) { return k; });
+    const bool onward =
+        current_ >= 0 && target > current_ &&
+        std::none_of(key_.begin() + from, key_.begin() + target + 1, [](bool k) { return k; });
     if (!onward) {
         from = target;
         while (from > 0 && !key_[std::size_t(from)]) --from;

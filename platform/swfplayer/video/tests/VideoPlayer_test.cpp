@@ -1,0 +1,151 @@
+// Movies of video streams played by our player: each frame shows the stream frame its
+// placement's ratio names, stretched to the stream's size, under the placement's colour
+// transform, compared with ffmpeg's decode of the same packets; bad movies are notes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/swfplayer/Player.h"
+#include "platform/swfplayer/tests/TestMovies.h"
+#include "platform/swfplayer/video/tests/VideoFiles.h"
+
+namespace swfplayer {
+namespace {
+
+namespace fs = std::filesystem;
+using videotest::Folder;
+
+std::vector<std::vector<std::uint8_t>> Packets(const fs::path& flv) {
+    std::vector<std::vector<std::uint8_t>> packets;
+    for (auto& tag : videotest::VideoTags(flv)) packets.push_back(std::move(tag.data));
+    return packets;
+}
+
+QImage Colored(QImage picture, int redMul, int greenMul, int blueMul) {
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] = qRgb(std::min(255, qRed(row[x]) * redMul / 256),
+                          std::min(255, qGreen(row[x]) * greenMul / 256),
+                          std::min(255, qBlue(row[x]) * blueMul / 256));
+    }
+    return picture;
+}
+
+struct PlayCase {
+    const char* name;
+    const char* encoder;
+    int codec;
+    int scale;  // the stream's declared size over its coded size
+    bool smoothing;
+    int redMul, greenMul, blueMul;
+};
+
+class PlayedLikeFfmpeg : public testing::TestWithParam<PlayCase> {};
+
+// Played frame by frame, then after gotos back and forward.
+TEST_P(PlayedLikeFfmpeg, FrameByFrameAndAfterGotos) {
+    const PlayCase& c = GetParam();
+    Folder folder;
+    const fs::path flv = folder / "clip.flv";
+    ASSERT_TRUE(videotest::EncodeFlv(flv, c.encoder, 18, 80, 48, 6));
+    const auto reference = videotest::FfmpegFrames(flv, 80, 48);
+    ASSERT_EQ(reference.size(), 18u);
+    videotest::MovieOptions o;
+    o.codec = c.codec;
+    o.width = 80 * c.scale;
+    o.height = 48 * c.scale;
+    o.smoothing = c.smoothing;
+    o.redMul = c.redMul;
+    o.greenMul = c.greenMul;
+    o.blueMul = c.blueMul;
+    Player player;
+    player.LoadBytes(videotest::VideoMovie(Packets(flv), o));
+    player.Stop();
+    auto expected = [&](int frame) {
+        QImage picture = reference[std::size_t(frame)];
+        if (c.scale != 1)
+            picture = picture.scaled(o.width, o.height, Qt::IgnoreAspectRatio,
+                                     c.smoothing ? Qt::SmoothTransformation : Qt::FastTransformation);
+        return Colored(picture, c.redMul, c.greenMul, c.blueMul);
+    };
+    auto check = [&](int frame) {
+        player.GotoFrame(frame, false);
+        const auto d = testmovies::Compare(testmovies::Frame(player), expected(frame));
+        EXPECT_LT(d.mean, 3.0) << "frame " << frame;
+        EXPECT_LE(d.worstBlock, 20.0) << "frame " << frame;
+    };
+    for (int f = 0; f < 18; ++f) check(f);
+    for (int f : {2, 15, 7, 0, 17}) check(f);
+    for (const auto& line : player.Log()) ADD_FAILURE() << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Movies, PlayedLikeFfmpeg,
+                         testing::Values(PlayCase{"sorenson", "flv1", 2, 1, false, 256, 256, 256},
+                                         PlayCase{"screen", "flashsv", 3, 1, false, 256, 256, 256},
+                                         PlayCase{"stretched_smoothed", "flv1", 2, 2, true, 256, 256, 256},
+                                         PlayCase{"colour_transformed", "flv1", 2, 1, false, 0, 128, 256}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+bool LogHas(Player& player, const std::string& words) {
+    return std::any_of(player.Log().begin(), player.Log().end(),
+                       [&](const std::string& line) { return line.find(words) != std::string::npos; });
+}
+
+// Bad movies: each plays every frame, draws, and says what was wrong.
+TEST(VideoMovies, BadStreamsAreNotes) {
+    Folder folder;
+    const fs::path flv = folder / "clip.flv";
+    ASSERT_TRUE(videotest::EncodeFlv(flv, "flv1", 6, 80, 48, 6));
+    const auto packets = Packets(flv);
+    ASSERT_EQ(packets.size(), 6u);
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> movie;
+        const char* note;
+    };
+    std::vector<Case> cases;
+    {
+        auto cut = packets;
+        cut[0].resize(cut[0].size() / 4);
+        for (std::size_t i = 1; i < cut.size(); ++i) cut[i].assign(cut[i].size(), 0xff);
+        cases.push_back({"damaged stream", videotest::VideoMovie(cut, {2, 80, 48}), "video stream 1"});
+    }
+    {
+        videotest::MovieOptions huge{2, 65535, 65535, 80, 48};
+        cases.push_back({"huge declared size", videotest::VideoMovie(packets, huge), nullptr});
+    }
+    {
+        videotest::MovieOptions unknown{9, 80, 48};
+        cases.push_back({"unknown codec", videotest::VideoMovie(packets, unknown), "unknown codec"});
+    }
+    {
+        std::vector<std::uint8_t> tags;
+        videotest::Tag(tags, 61, {0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x84});  // stream 7, never defined
+        videotest::Tag(tags, 61, {0x01});                                      // too short to name one
+        videotest::Tag(tags, 1, {});
+        cases.push_back({"frame of no stream", videotest::Movie(tags, 80, 48, 1), "no video stream"});
+    }
+    {
+        // The movie's last bytes cut off in the middle of a VideoFrame.
+        auto movie = videotest::VideoMovie(packets, {2, 80, 48});
+        movie.resize(movie.size() - packets.back().size() / 2 - 20);
+        cases.push_back({"truncated movie", movie, "cut off"});
+    }
+    for (const Case& c : cases) {
+        Player player;
+        player.LoadBytes(c.movie);
+        for (int i = 0; i < 8; ++i) testmovies::Frame(player, 1);
+        player.GotoFrame(0, false);
+        testmovies::Frame(player);
+        if (c.note) {
+            EXPECT_TRUE(LogHas(player, c.note)) << c.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace swfplayer
