@@ -34,29 +34,36 @@ bool H263Key(std::span<const std::uint8_t> packet) {
     return b.Read(2) == 0;
 }
 
-// Screen video: a key frame carries every block (a block of size 0 is unchanged).
-bool ScreenKey(std::span<const std::uint8_t> packet, bool version2) {
-    if (packet.size() < 4) return false;
+// Walks a Screen Video packet's blocks: whether they fill it exactly, and whether every one
+// is coded alone (a key frame; a block of size 0 is unchanged).
+struct ScreenWalk {
+    bool fits = false;
+    bool key = false;
+};
+ScreenWalk WalkScreen(std::span<const std::uint8_t> packet, bool version2) {
+    ScreenWalk walk;
+    if (packet.size() < 4) return walk;
     const int blockWidth = ((packet[0] >> 4) + 1) * 16, width = (packet[0] & 0x0f) << 8 | packet[1];
     const int blockHeight = ((packet[2] >> 4) + 1) * 16, height = (packet[2] & 0x0f) << 8 | packet[3];
-    if (!width || !height) return false;
+    if (!width || !height) return walk;
     std::size_t at = 4;
     if (version2) {
-        if (at >= packet.size()) return false;
-        const int flags = packet[at++];
-        if (flags & 0x01) return false;  // a palette follows: not taken as a seek point
+        if (at >= packet.size()) return walk;
+        if (packet[at++] & 0x01) return walk;  // a palette follows: not walked
     }
     const long long blocks =
         (long long)((width + blockWidth - 1) / blockWidth) * ((height + blockHeight - 1) / blockHeight);
+    walk.key = true;
     for (long long i = 0; i < blocks; ++i) {
-        if (at + 2 > packet.size()) return false;
+        if (at + 2 > packet.size()) return walk;
         const std::size_t size = std::size_t(packet[at]) << 8 | packet[at + 1];
-        if (!size) return false;
-        // A block coded as a difference from, or primed with, the last key frame's.
-        if (version2 && (at + 2 >= packet.size() || (packet[at + 2] & 0x05))) return false;
+        // An unchanged block, or one coded as a difference from (or primed with) the last
+        // key frame's.
+        if (!size || (version2 && (at + 2 >= packet.size() || (packet[at + 2] & 0x05)))) walk.key = false;
         at += 2 + size;
     }
-    return true;
+    walk.fits = at == packet.size();
+    return walk;
 }
 
 }  // namespace
@@ -82,14 +89,24 @@ const char* CodecName(int id) {
     }
 }
 
+std::span<const std::uint8_t> ScreenPacket(Codec codec, std::span<const std::uint8_t> packet) {
+    if (packet.size() < 5 || (packet[0] & 0x0f) != int(codec)) return packet;
+    const int frameType = packet[0] >> 4;
+    if (frameType < 1 || frameType > 3) return packet;
+    const bool version2 = codec == Codec::ScreenVideo2;
+    if (WalkScreen(packet, version2).fits || !WalkScreen(packet.subspan(1), version2).fits) return packet;
+    return packet.subspan(1);
+}
+
 bool IsKeyFrame(Codec codec, std::span<const std::uint8_t> packet) {
     switch (codec) {
         case Codec::SorensonH263:
             return H263Key(packet);
         case Codec::ScreenVideo:
-            return ScreenKey(packet, false);
-        case Codec::ScreenVideo2:
-            return ScreenKey(packet, true);
+        case Codec::ScreenVideo2: {
+            const ScreenWalk walk = WalkScreen(ScreenPacket(codec, packet), codec == Codec::ScreenVideo2);
+            return walk.fits && walk.key;
+        }
         case Codec::Vp6:
             return !packet.empty() && !(packet[0] & 0x80);
         case Codec::Vp6Alpha:  // the alpha data's offset first

@@ -23,6 +23,10 @@ enum class Packing { Swf, Flv };
 bool IsKnownCodec(int id);
 // The codec's name for notes ("Sorenson H.263", "codec 9" for an unknown one).
 const char* CodecName(int id);
+// A movie's Screen Video packet without the byte of frame type and codec that some movies
+// put before it, as FLV files do; the packet as it is when its blocks fill it without that
+// byte.
+std::span<const std::uint8_t> ScreenPacket(Codec codec, std::span<const std::uint8_t> packet);
 // Whether a packet of a movie's VideoFrame (Packing::Swf) decodes on its own; false for a
 // packet too short to tell.
 bool IsKeyFrame(Codec codec, std::span<const std::uint8_t> packet);

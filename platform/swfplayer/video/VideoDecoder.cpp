@@ -90,6 +90,8 @@ bool VideoDecoder::Decode(std::span<const std::uint8_t> bytes, bool key) {
         cropBottom = bytes[0] & 0x0f;
         bytes = bytes.subspan(1);
     }
+    if (options_.packing == Packing::Swf && (codec_ == Codec::ScreenVideo || codec_ == Codec::ScreenVideo2))
+        bytes = ScreenPacket(codec_, bytes);
     if (bytes.empty()) return Fail("an empty video packet");
     if (bytes.size() > 64u * 1024 * 1024) return Fail("a video packet past 64 MB");
     // libavcodec reads a little past the end of a packet: the padding is zeroed.

@@ -16,9 +16,14 @@ namespace {
 namespace fs = std::filesystem;
 using videotest::Folder;
 
-std::vector<std::vector<std::uint8_t>> Packets(const fs::path& flv) {
+// The packets of the file's video; with frameByte, each after the byte of frame type and
+// codec the FLV tag has (as some movies carry Screen Video).
+std::vector<std::vector<std::uint8_t>> Packets(const fs::path& flv, bool frameByte = false) {
     std::vector<std::vector<std::uint8_t>> packets;
-    for (auto& tag : videotest::VideoTags(flv)) packets.push_back(std::move(tag.data));
+    for (auto& tag : videotest::VideoTags(flv)) {
+        if (frameByte) tag.data.insert(tag.data.begin(), std::uint8_t(tag.frameType << 4 | tag.codec));
+        packets.push_back(std::move(tag.data));
+    }
     return packets;
 }
 
@@ -41,6 +46,7 @@ struct PlayCase {
     int scale;  // the stream's declared size over its coded size
     bool smoothing;
     int redMul, greenMul, blueMul;
+    bool frameByte = false;
 };
 
 class PlayedLikeFfmpeg : public testing::TestWithParam<PlayCase> {};
@@ -62,7 +68,7 @@ TEST_P(PlayedLikeFfmpeg, FrameByFrameAndAfterGotos) {
     o.greenMul = c.greenMul;
     o.blueMul = c.blueMul;
     Player player;
-    player.LoadBytes(videotest::VideoMovie(Packets(flv), o));
+    player.LoadBytes(videotest::VideoMovie(Packets(flv, c.frameByte), o));
     player.Stop();
     auto expected = [&](int frame) {
         QImage picture = reference[std::size_t(frame)];
@@ -82,12 +88,15 @@ TEST_P(PlayedLikeFfmpeg, FrameByFrameAndAfterGotos) {
     for (const auto& line : player.Log()) ADD_FAILURE() << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Movies, PlayedLikeFfmpeg,
-                         testing::Values(PlayCase{"sorenson", "flv1", 2, 1, false, 256, 256, 256},
-                                         PlayCase{"screen", "flashsv", 3, 1, false, 256, 256, 256},
-                                         PlayCase{"stretched_smoothed", "flv1", 2, 2, true, 256, 256, 256},
-                                         PlayCase{"colour_transformed", "flv1", 2, 1, false, 0, 128, 256}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Movies, PlayedLikeFfmpeg,
+    testing::Values(PlayCase{"sorenson", "flv1", 2, 1, false, 256, 256, 256},
+                    PlayCase{"screen", "flashsv", 3, 1, false, 256, 256, 256},
+                    PlayCase{"screen_after_frame_byte", "flashsv", 3, 1, false, 256, 256, 256, true},
+                    PlayCase{"screen2_after_frame_byte", "flashsv2", 6, 1, false, 256, 256, 256, true},
+                    PlayCase{"stretched_smoothed", "flv1", 2, 2, true, 256, 256, 256},
+                    PlayCase{"colour_transformed", "flv1", 2, 1, false, 0, 128, 256}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 bool LogHas(Player& player, const std::string& words) {
     return std::any_of(player.Log().begin(), player.Log().end(),
