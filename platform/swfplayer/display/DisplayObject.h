@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/swfplayer/movie/Characters.h"
-#include "platform/swfplayer/video/VideoStream.h"
 
 namespace swfplayer {
 
@@ -104,18 +103,16 @@ class EditTextObject : public DisplayObject {
 };
 
 // A video stream placed on a timeline: it shows the frame its ratio names, decoded when
-// drawn (the stream's decoder is made on the first draw and kept with the instance).
+// drawn by a decoder the runtime keeps for it (VideoStreams).
 class VideoObject : public DisplayObject {
   public:
     VideoObject(const VideoCharacter* v, Clip* p, Runtime& rt) : DisplayObject(ObjectType::Video, v, p, rt) {}
+    ~VideoObject() override;
     const VideoCharacter& Video() const { return *static_cast<const VideoCharacter*>(character); }
     // The picture of the frame the ratio names; null before the stream's first packet.
     const QImage& Picture() const;
     // The rectangle the picture is drawn into, in twips.
     QRectF Bounds() const { return QRectF(0, 0, Video().width * 20.0, Video().height * 20.0); }
-
-  private:
-    mutable std::unique_ptr<video::VideoStream> stream_;
 };
 
 }  // namespace swfplayer

@@ -712,7 +712,8 @@ void MovieLoader::ReadVideoFrame(Reader& r) {
     auto it = m_.characters_.find(id);
     if (it == m_.characters_.end() || it->second->kind != CharacterKind::Video) {
         if (!strayVideoNoted_)
-            m_.Note("a video frame names stream " + std::to_string(id) + ", which is no video stream; skipped");
+            m_.Note("a video frame names stream " + std::to_string(id) +
+                    ", which is no video stream; skipped");
         strayVideoNoted_ = true;
         return;
     }

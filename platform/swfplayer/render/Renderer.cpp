@@ -185,8 +185,8 @@ void Renderer::DrawVideo(QPainter& p, const VideoObject& video, const QTransform
     const QRectF bounds = video.Bounds();
     if (bounds.isEmpty()) return;
     p.save();
-    p.setWorldTransform(QTransform::fromScale(bounds.width() / picture.width(), bounds.height() / picture.height()) *
-                        world);
+    p.setWorldTransform(
+        QTransform::fromScale(bounds.width() / picture.width(), bounds.height() / picture.height()) * world);
     p.setRenderHint(QPainter::SmoothPixmapTransform, video.Video().smoothing);
     if (color.IsAlphaOnly()) {
         p.setOpacity(p.opacity() * std::clamp(color.am, 0.f, 1.f));
@@ -578,7 +578,8 @@ QRectF Renderer::Bounds(const DisplayObject& object, const QTransform& world) {
     }
     if (object.type == ObjectType::EditText)
         return world.mapRect(static_cast<const EditTextObject&>(object).Field().bounds);
-    if (object.type == ObjectType::Video) return world.mapRect(static_cast<const VideoObject&>(object).Bounds());
+    if (object.type == ObjectType::Video)
+        return world.mapRect(static_cast<const VideoObject&>(object).Bounds());
     return {};
 }
 

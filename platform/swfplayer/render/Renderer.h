@@ -45,7 +45,8 @@ class Renderer {
     void DrawContent(QPainter& p, const DisplayObject& object, const QTransform& world,
                      const ColorTransform& color);
     void DrawShape(QPainter& p, const Shape& shape, const QTransform& world, const ColorTransform& color);
-    void DrawVideo(QPainter& p, const VideoObject& video, const QTransform& world, const ColorTransform& color);
+    void DrawVideo(QPainter& p, const VideoObject& video, const QTransform& world,
+                   const ColorTransform& color);
     void DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTransform& world,
                   const ColorTransform& color);
     // Objects with filters, a blend mode or a cached picture: drawn alone into a layer,

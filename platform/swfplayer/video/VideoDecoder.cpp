@@ -56,7 +56,9 @@ VideoDecoder::VideoDecoder(int codec, Options options) : codec_(Codec(codec)), o
     }
     context_->thread_count = 1;
     context_->max_pixels = kMaxPixels;
-    if (!options.deblock) context_->skip_loop_filter = AVDISCARD_ALL;
+    // Sorenson's deblocking is a filter its packets ask for, which a stream's flag may turn
+    // off; VP6's filter is part of how its frames are rebuilt and stays.
+    if (!options.deblock && codec_ == Codec::SorensonH263) context_->skip_loop_filter = AVDISCARD_ALL;
     if (const int r = avcodec_open2(context_, decoder, nullptr); r < 0) {
         avcodec_free_context(&context_);
         error_ = std::string(CodecName(codec)) + " decoder does not open: " + AvError(r);

@@ -25,7 +25,7 @@ class VideoDecoder {
 
     struct Options {
         Packing packing = Packing::Swf;
-        bool deblock = true;  // a stream's flag may turn the codec's loop filter off
+        bool deblock = true;  // false: Sorenson H.263's deblocking filter is left out
     };
     // Fails (Ready() false, Error() says why) for an unknown codec or one this libavcodec
     // lacks.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/swfplayer/Player.h"
+#include "platform/swfplayer/display/VideoStreams.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "platform/swfplayer/video/tests/VideoFiles.h"
 
@@ -154,6 +155,35 @@ TEST(VideoMovies, BadStreamsAreNotes) {
             EXPECT_TRUE(LogHas(player, c.note)) << c.name;
         }
     }
+}
+
+// Many video objects of large pictures: the decoders drawn longest ago are let go within
+// the pixel bound, and each object still shows its picture when drawn.
+TEST(VideoMovies, DecodersStayWithinThePixelBound) {
+    Folder folder;
+    const fs::path flv = folder / "large.flv";
+    ASSERT_TRUE(videotest::EncodeFlv(flv, "flashsv", 1, 2048, 2048, 1));
+    auto tags = videotest::VideoTags(flv);
+    ASSERT_EQ(tags.size(), 1u);
+    VideoCharacter video;
+    video.codec = 3;
+    video.width = video.height = 2048;
+    video.packets.push_back({0, tags[0].data});
+    VideoStreams streams;
+    std::vector<std::string> notes;
+    const auto note = [&](const std::string& line) { notes.push_back(line); };
+    const std::size_t most = std::size_t(VideoStreams::kMaxPixels / (2048 * 2048));
+    // The first objects again after the bound let their decoders go.
+    std::vector<std::uint64_t> order;
+    for (std::uint64_t serial = 1; serial <= most + 2; ++serial) order.push_back(serial);
+    order.insert(order.end(), {1, 2});
+    for (std::uint64_t serial : order) {
+        EXPECT_EQ(streams.Show(serial, video, 0, note).size(), QSize(2048, 2048));
+        EXPECT_LE(streams.Count(), most);
+    }
+    streams.Forget(2);
+    EXPECT_EQ(streams.Count(), most - 1);
+    EXPECT_TRUE(notes.empty());
 }
 
 }  // namespace
