@@ -78,6 +78,8 @@ class MovieLoader {
     explicit MovieLoader(Movie& movie) : m_(movie) {}
 
     void ReadTimeline(Reader& r, Timeline& timeline, int nesting);
+    // Puts each video stream's packets in frame order, the first of a frame written twice kept.
+    void SortVideoFrames();
 
   private:
     void ReadTag(int code, Reader& body, Timeline& timeline, Frame& frame, int nesting);
@@ -717,16 +719,30 @@ void MovieLoader::ReadVideoFrame(Reader& r) {
         strayVideoNoted_ = true;
         return;
     }
-    auto& packets = static_cast<VideoCharacter&>(*it->second).packets;
-    const VideoCharacter::Packet packet{frame, r.Rest()};
-    auto at = std::lower_bound(packets.begin(), packets.end(), frame,
-                               [](const VideoCharacter::Packet& p, int f) { return p.frame < f; });
-    if (at != packets.end() && at->frame == frame) {
-        m_.Note("video stream " + std::to_string(id) + " has frame " + std::to_string(frame) +
-                " twice; the first stays");
-        return;
+    // In order as written, put in order (and twice-written frames dropped) by SortVideoFrames.
+    static_cast<VideoCharacter&>(*it->second).packets.push_back({frame, r.Rest()});
+}
+
+void MovieLoader::SortVideoFrames() {
+    for (auto& [id, c] : m_.characters_) {
+        if (c->kind != CharacterKind::Video) continue;
+        auto& packets = static_cast<VideoCharacter&>(*c).packets;
+        const auto byFrame = [](const VideoCharacter::Packet& a, const VideoCharacter::Packet& b) {
+            return a.frame < b.frame;
+        };
+        if (std::is_sorted(packets.begin(), packets.end(), byFrame) &&
+            std::adjacent_find(packets.begin(), packets.end(), [](const auto& a, const auto& b) {
+                return a.frame == b.frame;
+            }) == packets.end())
+            continue;
+        std::stable_sort(packets.begin(), packets.end(), byFrame);
+        const auto end = std::unique(packets.begin(), packets.end(),
+                                     [](const auto& a, const auto& b) { return a.frame == b.frame; });
+        if (end != packets.end())
+            m_.Note("video stream " + std::to_string(id) +
+                    " has frames written twice; the first of each stays");
+        packets.erase(end, packets.end());
     }
-    packets.insert(at, packet);
 }
 
 std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLimits& limits) {
@@ -778,6 +794,7 @@ std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLi
     MovieLoader loader(*movie);
     Reader tags = r.Sub(r.Left());
     loader.ReadTimeline(tags, movie->root, 0);
+    loader.SortVideoFrames();
     if (movie->root.frames.empty()) movie->root.frames.emplace_back();
     return movie;
 }

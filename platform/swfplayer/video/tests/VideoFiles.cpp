@@ -127,12 +127,18 @@ std::vector<std::uint8_t> VideoMovie(const std::vector<std::vector<std::uint8_t>
     define.push_back(o.smoothing ? 1 : 0);
     define.push_back(std::uint8_t(o.codec));
     Tag(tags, 60, define);
-    for (std::size_t f = 0; f < packets.size(); ++f) {
+    auto videoFrame = [&](std::size_t f, const std::vector<std::uint8_t>& packet) {
         std::vector<std::uint8_t> frame;
         U16(frame, 1);
         U16(frame, int(f));
-        frame.insert(frame.end(), packets[f].begin(), packets[f].end());
+        frame.insert(frame.end(), packet.begin(), packet.end());
         Tag(tags, 61, frame);
+    };
+    if (o.upFrontReversed)
+        for (std::size_t f = packets.size(); f-- > 0;) videoFrame(f, packets[f]);
+    if (o.duplicateFirst) videoFrame(0, std::vector<std::uint8_t>(64, 0xee));
+    for (std::size_t f = 0; f < packets.size(); ++f) {
+        if (!o.upFrontReversed) videoFrame(f, packets[f]);
         // PlaceObject2: the first places the stream with its matrix and colour, the rest
         // move it to their frame's ratio.
         std::vector<std::uint8_t> place;

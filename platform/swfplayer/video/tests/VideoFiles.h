@@ -40,6 +40,10 @@ struct MovieOptions {
     bool smoothing = false;
     // The placement's colour transform multipliers (red, green, blue), 256 for none.
     int redMul = 256, greenMul = 256, blueMul = 256;
+    // Every VideoFrame in the first frame, last packet first; then, with duplicateFirst, a
+    // second (garbage) packet for frame 0.
+    bool upFrontReversed = false;
+    bool duplicateFirst = false;
 };
 // A movie of one frame per packet: frame n shows stream frame n at the stage's origin.
 std::vector<std::uint8_t> VideoMovie(const std::vector<std::vector<std::uint8_t>>& packets,

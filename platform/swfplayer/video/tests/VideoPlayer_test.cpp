@@ -48,6 +48,7 @@ struct PlayCase {
     bool smoothing;
     int redMul, greenMul, blueMul;
     bool frameByte = false;
+    bool upFrontReversed = false;
 };
 
 class PlayedLikeFfmpeg : public testing::TestWithParam<PlayCase> {};
@@ -68,6 +69,7 @@ TEST_P(PlayedLikeFfmpeg, FrameByFrameAndAfterGotos) {
     o.redMul = c.redMul;
     o.greenMul = c.greenMul;
     o.blueMul = c.blueMul;
+    o.upFrontReversed = c.upFrontReversed;
     Player player;
     player.LoadBytes(videotest::VideoMovie(Packets(flv, c.frameByte), o));
     player.Stop();
@@ -95,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PlayCase{"screen", "flashsv", 3, 1, false, 256, 256, 256},
                     PlayCase{"screen_after_frame_byte", "flashsv", 3, 1, false, 256, 256, 256, true},
                     PlayCase{"screen2_after_frame_byte", "flashsv2", 6, 1, false, 256, 256, 256, true},
+                    PlayCase{"packets_up_front_reversed", "flv1", 2, 1, false, 256, 256, 256, false, true},
                     PlayCase{"stretched_smoothed", "flv1", 2, 2, true, 256, 256, 256},
                     PlayCase{"colour_transformed", "flv1", 2, 1, false, 0, 128, 256}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -123,6 +126,11 @@ TEST(VideoMovies, BadStreamsAreNotes) {
         cut[0].resize(cut[0].size() / 4);
         for (std::size_t i = 1; i < cut.size(); ++i) cut[i].assign(cut[i].size(), 0xff);
         cases.push_back({"damaged stream", videotest::VideoMovie(cut, {2, 80, 48}), "video stream 1"});
+    }
+    {
+        videotest::MovieOptions twice{2, 80, 48};
+        twice.upFrontReversed = twice.duplicateFirst = true;
+        cases.push_back({"frame written twice", videotest::VideoMovie(packets, twice), "written twice"});
     }
     {
         videotest::MovieOptions huge{2, 65535, 65535, 80, 48};
