@@ -5,7 +5,7 @@
 
 namespace swfplayer {
 
-const QImage& VideoStreams::Show(std::uint64_t serial, const VideoCharacter& v, int ratio,
+const QImage& VideoStreams::Show(std::uint64_t serial, const VideoCharacter& v, int ratio, int deblocking,
                                  const std::function<void(const std::string&)>& note) {
     Entry& entry = streams_[serial];
     if (!entry.stream) {
@@ -13,7 +13,7 @@ const QImage& VideoStreams::Show(std::uint64_t serial, const VideoCharacter& v, 
         packets.reserve(v.packets.size());
         for (const auto& p : v.packets) packets.push_back({p.frame, p.bytes});
         video::VideoDecoder::Options options;
-        options.deblock = v.deblocking != 1;
+        options.deblock = deblocking != 1;
         entry.stream = std::make_unique<video::VideoStream>(v.codec, std::move(packets), options, note);
     }
     entry.used = ++clock_;
@@ -38,10 +38,27 @@ VideoObject::~VideoObject() {
 }
 
 const QImage& VideoObject::Picture() const {
-    return runtime.Videos().Show(serial, Video(), ratio,
-                                 [&rt = runtime, id = Video().id](const std::string& line) {
-                                     rt.Note("video stream " + std::to_string(id) + ": " + line);
-                                 });
+    static const QImage none;
+    const QImage& picture =
+        source ? source->Picture()
+               : runtime.Videos().Show(serial, Video(), ratio, deblocking,
+                                       [&rt = runtime, id = Video().id](const std::string& line) {
+                                           rt.Note("video stream " + std::to_string(id) + ": " + line);
+                                       });
+    if (cleared_ && picture.cacheKey() == clearedPicture_) return none;
+    cleared_ = false;
+    return picture;
+}
+
+void VideoObject::Clear() {
+    clearedPicture_ = Picture().cacheKey();
+    cleared_ = true;
+}
+
+void VideoObject::SetDeblocking(int value) {
+    if (value == deblocking) return;
+    deblocking = value;
+    runtime.Videos().Forget(serial);
 }
 
 }  // namespace swfplayer

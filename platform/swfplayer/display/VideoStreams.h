@@ -19,8 +19,9 @@ class VideoStreams {
   public:
     static constexpr long long kMaxPixels = 32LL << 20;
 
-    // The picture of the stream frame the ratio names for the object of that serial.
-    const QImage& Show(std::uint64_t serial, const VideoCharacter& video, int ratio,
+    // The picture of the stream frame the ratio names for the object of that serial (its
+    // decoder made with the deblocking setting given the first time).
+    const QImage& Show(std::uint64_t serial, const VideoCharacter& video, int ratio, int deblocking,
                        const std::function<void(const std::string&)>& note);
     // The object is gone.
     void Forget(std::uint64_t serial) { streams_.erase(serial); }

@@ -187,7 +187,7 @@ void Renderer::DrawVideo(QPainter& p, const VideoObject& video, const QTransform
     p.save();
     p.setWorldTransform(
         QTransform::fromScale(bounds.width() / picture.width(), bounds.height() / picture.height()) * world);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, video.Video().smoothing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, video.smoothing);
     if (color.IsAlphaOnly()) {
         p.setOpacity(p.opacity() * std::clamp(color.am, 0.f, 1.f));
         p.drawImage(QPointF(0, 0), picture);

@@ -37,7 +37,7 @@ bool EncodeFlv(const fs::path& out, const std::string& encoder, int frames, int 
 std::vector<QImage> FfmpegFrames(const fs::path& flv, int width, int height) {
     const fs::path raw = fs::path(flv).replace_extension(".bgra");
     const std::string command = "ffmpeg -nostdin -v error -y -i '" + flv.string() +
-                                "' -f rawvideo -pix_fmt bgra '" + raw.string() + "' >/dev/null 2>&1";
+                                "' -fps_mode passthrough -f rawvideo -pix_fmt bgra '" + raw.string() + "' >/dev/null 2>&1";
     std::vector<QImage> frames;
     if (std::system(command.c_str()) != 0) return frames;
     std::ifstream in(raw, std::ios::binary);

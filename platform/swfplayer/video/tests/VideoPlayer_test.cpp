@@ -8,6 +8,7 @@
 
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/display/VideoStreams.h"
+#include "platform/swfplayer/video/FlvVideoTrack.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "platform/swfplayer/video/tests/VideoFiles.h"
 
@@ -165,6 +166,43 @@ TEST(VideoMovies, BadStreamsAreNotes) {
     }
 }
 
+// What the Video class will do to a placed video: a stream played from a file shown in place
+// of the movie's frames, clear() until the next picture, smoothing set by a script.
+TEST(VideoMovies, SourceClearAndSmoothing) {
+    Folder folder;
+    const fs::path own = folder / "own.flv", file = folder / "file.flv";
+    ASSERT_TRUE(videotest::EncodeFlv(own, "flv1", 6, 80, 48, 6));
+    ASSERT_TRUE(videotest::EncodeFlv(file, "flashsv", 6, 40, 24, 6));
+    const auto fileFrames = videotest::FfmpegFrames(file, 40, 24);
+    ASSERT_EQ(fileFrames.size(), 6u);
+    Player player;
+    player.LoadBytes(videotest::VideoMovie(Packets(own), {2, 80, 48}));
+    player.GotoFrame(0, false);
+    ASSERT_TRUE(player.GetRuntime()->Root().children.count(1));
+    auto& video = dynamic_cast<VideoObject&>(*player.GetRuntime()->Root().children.at(1));
+
+    std::string error;
+    std::shared_ptr<video::FlvVideoTrack> track = video::FlvVideoTrack::Open(file, error);
+    ASSERT_TRUE(track) << error;
+    track->AdvanceTo(0);
+    video.source = track;
+    auto expected = [&](int frame, bool smooth) {
+        return fileFrames[std::size_t(frame)].scaled(
+            80, 48, Qt::IgnoreAspectRatio, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+    };
+    EXPECT_LE(testmovies::Compare(testmovies::Frame(player), expected(0, false)).worstBlock, 20.0);
+    video.smoothing = true;
+    EXPECT_LE(testmovies::Compare(testmovies::Frame(player), expected(0, true)).worstBlock, 20.0);
+
+    video.Clear();
+    QImage cleared = testmovies::Frame(player);
+    cleared.fill(Qt::black);
+    EXPECT_EQ(testmovies::Compare(testmovies::Frame(player), cleared).worstBlock, 0.0);
+    track->AdvanceTo(track->Reader().Duration() * 1000);
+    EXPECT_LE(testmovies::Compare(testmovies::Frame(player), expected(5, true)).worstBlock, 20.0);
+    for (const auto& line : player.Log()) ADD_FAILURE() << line;
+}
+
 // Many video objects of large pictures: the decoders drawn longest ago are let go within
 // the pixel bound, and each object still shows its picture when drawn.
 TEST(VideoMovies, DecodersStayWithinThePixelBound) {
@@ -186,7 +224,7 @@ TEST(VideoMovies, DecodersStayWithinThePixelBound) {
     for (std::uint64_t serial = 1; serial <= most + 2; ++serial) order.push_back(serial);
     order.insert(order.end(), {1, 2});
     for (std::uint64_t serial : order) {
-        EXPECT_EQ(streams.Show(serial, video, 0, note).size(), QSize(2048, 2048));
+        EXPECT_EQ(streams.Show(serial, video, 0, 0, note).size(), QSize(2048, 2048));
         EXPECT_LE(streams.Count(), most);
     }
     streams.Forget(2);

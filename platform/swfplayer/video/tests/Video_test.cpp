@@ -9,6 +9,7 @@
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "platform/swfplayer/video/Amf0.h"
 #include "platform/swfplayer/video/FlvReader.h"
+#include "platform/swfplayer/video/FlvVideoTrack.h"
 #include "platform/swfplayer/video/VideoStream.h"
 #include "platform/swfplayer/video/tests/VideoFiles.h"
 
@@ -142,6 +143,40 @@ TEST(FlvReader, DamagedFilesPlayUpToTheDamage) {
         EXPECT_FALSE(error.empty()) << c.name;
     }
     EXPECT_FALSE(FlvReader::Open(folder / "missing.flv", error));
+}
+
+// An FLV file's video played by time, as a stream played from a file shows it: the picture
+// due at each time, and after seeks back and forward.
+TEST(FlvVideoTrack, ShowsThePictureDueAndSeeks) {
+    Folder folder;
+    const fs::path flv = folder / "clip.flv";
+    ASSERT_TRUE(videotest::EncodeFlv(flv, "flashsv2", 24, 96, 64, 6, true));
+    const auto tags = videotest::VideoTags(flv);
+    const auto reference = videotest::FfmpegFrames(flv, 96, 64);
+    ASSERT_EQ(reference.size(), 24u);
+    std::string error;
+    auto track = FlvVideoTrack::Open(flv, error);
+    ASSERT_TRUE(track) << error;
+    EXPECT_TRUE(track->Picture().isNull());
+    auto expectShown = [&](int frame) {
+        EXPECT_EQ(track->PictureTime(), tags[std::size_t(frame)].time);
+        EXPECT_LE(testmovies::Compare(track->Picture(), reference[std::size_t(frame)]).worstBlock, 20.0)
+            << "frame " << frame;
+    };
+    for (int f = 0; f < 24; f += 5) {
+        // Halfway to the next frame's time: still this frame.
+        track->AdvanceTo(tags[std::size_t(f)].time + 40);
+        expectShown(f);
+    }
+    EXPECT_FALSE(track->Ended());
+    track->AdvanceTo(60000);
+    expectShown(23);
+    EXPECT_TRUE(track->Ended());
+    for (int f : {3, 14, 20, 0}) {
+        track->Seek(tags[std::size_t(f)].time);
+        expectShown(f);
+    }
+    EXPECT_TRUE(track->Notes().empty());
 }
 
 TEST(Amf0, ReadsValuesAndRefusesDamage) {
