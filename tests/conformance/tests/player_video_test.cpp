@@ -1,8 +1,9 @@
 // Video movies in our player against Ruffle: ffmpeg's test pattern encoded as Sorenson
 // H.263 and Screen Video, wrapped into movies (one VideoFrame and one placement per
-// frame), frames after the first and after a jump back drawn by both. Ruffle plays Screen
-// Video in movies only with the FLV frame byte before each packet, so those movies carry
-// it (our player reads both forms). VP6 has no encoder in ffmpeg and is not compared here.
+// frame), frames after the first and after a jump back drawn by both, one turned and
+// scaled. Ruffle plays Screen Video in movies only with the FLV frame byte before each
+// packet, so those movies carry it (our player reads both forms); it draws video without
+// its filters, so none are compared. VP6 has no encoder in ffmpeg and is not compared.
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,11 @@ TEST_F(VideoAgainstRuffle, FramesAgree) {
         const char* encoder;
         int codec;
         int scale;
+        bool turned = false;
     };
-    for (const Clip& c : {Clip{"sorenson", "flv1", 2, 1}, Clip{"screen", "flashsv", 3, 1},
-                          Clip{"sorenson stretched", "flv1", 2, 2}}) {
+    for (const Clip& c :
+         {Clip{"sorenson", "flv1", 2, 1}, Clip{"screen", "flashsv", 3, 1},
+          Clip{"sorenson stretched", "flv1", 2, 2}, Clip{"sorenson turned", "flv1", 2, 1, true}}) {
         const fs::path flv = dir / (std::string(c.encoder) + ".flv");
         if (!fs::exists(flv)) {
             ASSERT_TRUE(videotest::EncodeFlv(flv, c.encoder, 18, 160, 96, 6));
@@ -61,6 +64,7 @@ TEST_F(VideoAgainstRuffle, FramesAgree) {
         o.codec = c.codec;
         o.width = 160 * c.scale;
         o.height = 96 * c.scale;
+        o.turned = c.turned;
         const auto movie = videotest::VideoMovie(packets, o);
         const fs::path path = dir / (std::string(c.name) + ".swf");
         std::ofstream(path, std::ios::binary)

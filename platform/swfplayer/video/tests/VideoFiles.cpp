@@ -1,5 +1,6 @@
 #include "platform/swfplayer/video/tests/VideoFiles.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,7 +38,8 @@ bool EncodeFlv(const fs::path& out, const std::string& encoder, int frames, int 
 std::vector<QImage> FfmpegFrames(const fs::path& flv, int width, int height) {
     const fs::path raw = fs::path(flv).replace_extension(".bgra");
     const std::string command = "ffmpeg -nostdin -v error -y -i '" + flv.string() +
-                                "' -fps_mode passthrough -f rawvideo -pix_fmt bgra '" + raw.string() + "' >/dev/null 2>&1";
+                                "' -fps_mode passthrough -f rawvideo -pix_fmt bgra '" + raw.string() +
+                                "' >/dev/null 2>&1";
     std::vector<QImage> frames;
     if (std::system(command.c_str()) != 0) return frames;
     std::ifstream in(raw, std::ios::binary);
@@ -148,7 +150,33 @@ std::vector<std::uint8_t> VideoMovie(const std::vector<std::vector<std::uint8_t>
         U16(place, 1);
         if (first) {
             U16(place, 1);
-            place.push_back(0);  // identity matrix: no scale, no rotation, no translation
+            if (o.turned) {
+                const double turn = 3.14159265358979 / 10, scale = 0.7;
+                const int stageW = (o.stageWidth ? o.stageWidth : o.width) * 20;
+                const int stageH = (o.stageHeight ? o.stageHeight : o.height) * 20;
+                const double a = scale * std::cos(turn), b = scale * std::sin(turn);
+                // About the centre: the picture's centre goes to the stage's.
+                const double cx = o.width * 10.0, cy = o.height * 10.0;
+                const double tx = stageW / 2.0 - (a * cx - b * cy), ty = stageH / 2.0 - (b * cx + a * cy);
+                auto fixed = [](double v) {
+                    return std::uint32_t(std::int32_t(std::lround(v * 65536))) & 0xfffff;
+                };
+                auto twips = [](double v) { return std::uint32_t(std::int32_t(std::lround(v))) & 0xffff; };
+                Bits m{place};
+                m.Put(1, 1);
+                m.Put(20, 5);
+                m.Put(fixed(a), 20);
+                m.Put(fixed(a), 20);
+                m.Put(1, 1);
+                m.Put(20, 5);
+                m.Put(fixed(b), 20);
+                m.Put(fixed(-b), 20);
+                m.Put(16, 5);
+                m.Put(twips(tx), 16);
+                m.Put(twips(ty), 16);
+            } else {
+                place.push_back(0);  // identity matrix: no scale, no rotation, no translation
+            }
             if (colored) {
                 Bits cx{place};
                 cx.Put(0, 1);  // no additions

@@ -44,6 +44,9 @@ struct MovieOptions {
     // second (garbage) packet for frame 0.
     bool upFrontReversed = false;
     bool duplicateFirst = false;
+    // The placement turned a fifth of a right angle about the stage's centre and scaled to
+    // 70%.
+    bool turned = false;
 };
 // A movie of one frame per packet: frame n shows stream frame n at the stage's origin.
 std::vector<std::uint8_t> VideoMovie(const std::vector<std::vector<std::uint8_t>>& packets,
