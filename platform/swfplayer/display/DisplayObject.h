@@ -1,8 +1,7 @@
 #pragma once
 // Instances on the stage: the objects a timeline places (shapes, sprites, buttons, texts,
-// videos)
-// and the sprite clips with their own display lists and frame position. The runtime
-// (Runtime.h) creates them and moves their timelines.
+// videos) and the sprite clips with their own display lists and frame position. The
+// runtime (Runtime.h) creates them and moves their timelines.
 
 #include <QTransform>
 #include <map>

@@ -1,8 +1,8 @@
 #pragma once
 // The movie's characters as the player keeps them after loading: the dictionary entries
 // (shapes, bitmaps, sprites with their timelines, buttons, fonts, texts, sounds, video
-// streams) and the
-// frame commands of a timeline. Byte spans point into the movie's own bytes.
+// streams) and the frame commands of a timeline. Byte spans point into the movie's own
+// bytes.
 
 #include <QColor>
 #include <QImage>
