@@ -1,7 +1,7 @@
 #pragma once
-// Instances on the stage: the objects a timeline places (shapes, sprites, buttons, texts)
-// and the sprite clips with their own display lists and frame position. The runtime
-// (Runtime.h) creates them and moves their timelines.
+// Instances on the stage: the objects a timeline places (shapes, sprites, buttons, texts,
+// videos) and the sprite clips with their own display lists and frame position. The
+// runtime (Runtime.h) creates them and moves their timelines.
 
 #include <QTransform>
 #include <map>
@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "platform/swfplayer/movie/Characters.h"
+#include "platform/swfplayer/video/VideoSource.h"
 
 namespace swfplayer {
 
 class Clip;
 class Runtime;
 
-enum class ObjectType { Shape, Morph, Sprite, Button, Text, EditText };
+enum class ObjectType { Shape, Morph, Sprite, Button, Text, EditText, Video };
 
 class DisplayObject {
   public:
@@ -99,6 +100,37 @@ class EditTextObject : public DisplayObject {
         : DisplayObject(ObjectType::EditText, e, p, rt) {}
     const EditTextCharacter& Field() const { return *static_cast<const EditTextCharacter*>(character); }
     std::wstring text;
+};
+
+// A video stream placed on a timeline: it shows the frame its ratio names, decoded when
+// drawn by a decoder the runtime keeps for it (VideoStreams), or the pictures of a source
+// attached to it (a stream played from a file).
+class VideoObject : public DisplayObject {
+  public:
+    VideoObject(const VideoCharacter* v, Clip* p, Runtime& rt)
+        : DisplayObject(ObjectType::Video, v, p, rt), smoothing(v->smoothing), deblocking(v->deblocking) {}
+    ~VideoObject() override;
+    const VideoCharacter& Video() const { return *static_cast<const VideoCharacter*>(character); }
+    // The picture to draw: the source's when one is attached, else the frame the ratio names;
+    // null before the first packet and after Clear until the picture changes.
+    const QImage& Picture() const;
+    // The rectangle the picture is drawn into, in twips.
+    QRectF Bounds() const { return QRectF(0, 0, Video().width * 20.0, Video().height * 20.0); }
+
+    // Shows nothing until the next picture (the stream's next frame or the source's).
+    void Clear();
+    // Whether a scaled picture is smoothed; the stream's flag until a script sets it.
+    bool smoothing;
+    // 1 turns Sorenson H.263's deblocking off; read when the stream's decoder is made (a
+    // change lets the decoder go: SetDeblocking).
+    int deblocking;
+    void SetDeblocking(int value);
+    // Shown in place of the stream's frames while set.
+    std::shared_ptr<const video::VideoSource> source;
+
+  private:
+    mutable bool cleared_ = false;
+    qint64 clearedPicture_ = 0;  // the picture hidden by Clear
 };
 
 }  // namespace swfplayer

@@ -121,6 +121,9 @@ std::unique_ptr<DisplayObject> Runtime::Create(std::uint16_t id, Clip* parent, i
             object = std::make_unique<ButtonObject>(static_cast<const ButtonCharacter*>(c), parent, *this);
             break;
         }
+        case CharacterKind::Video:
+            object = std::make_unique<VideoObject>(static_cast<const VideoCharacter*>(c), parent, *this);
+            break;
         default:
             Note("character " + std::to_string(id) + " cannot be placed");
             return nullptr;

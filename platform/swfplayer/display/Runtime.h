@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/swfplayer/display/DisplayObject.h"
+#include "platform/swfplayer/display/VideoStreams.h"
 #include "platform/swfplayer/movie/Movie.h"
 
 namespace swfplayer {
@@ -62,6 +63,8 @@ class Runtime {
     void Remove(Clip& clip, int depth);
 
     void Note(const std::string& line) { const_cast<Movie&>(*movie_).Note(line); }
+    // The decoders of the video objects on the stage.
+    VideoStreams& Videos() { return videos_; }
     std::uint64_t TickCount() const { return ticks_; }
     // Whether the root has entered its last frame, by playing or by a goto. A looping movie
     // may leave it within the same tick (its own jump back, or starting again).
@@ -82,6 +85,7 @@ class Runtime {
     void QueueCommand(Clip& clip, const FrameCommand& command);
 
     std::shared_ptr<const Movie> movie_;
+    VideoStreams videos_;  // outlives the objects, which let go of their decoders
     std::unique_ptr<Clip> root_;
     std::uint64_t ticks_ = 0;
     std::uint64_t serial_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The movie's characters as the player keeps them after loading: the dictionary entries
-// (shapes, bitmaps, sprites with their timelines, buttons, fonts, texts, sounds) and the
-// frame commands of a timeline. Byte spans point into the movie's own bytes.
+// (shapes, bitmaps, sprites with their timelines, buttons, fonts, texts, sounds, video
+// streams) and the frame commands of a timeline. Byte spans point into the movie's own
+// bytes.
 
 #include <QColor>
 #include <QImage>
@@ -25,7 +26,7 @@ namespace swfplayer {
 
 using Bytes = std::span<const std::uint8_t>;
 
-enum class CharacterKind { Shape, Morph, Bitmap, Sprite, Button, Font, Text, EditText, Sound };
+enum class CharacterKind { Shape, Morph, Bitmap, Sprite, Button, Font, Text, EditText, Sound, Video };
 
 struct Character {
     explicit Character(CharacterKind k) : kind(k) {}
@@ -230,6 +231,21 @@ struct SoundCharacter : Character {
     bool stereo = false, sixteenBit = true;
     std::uint32_t sampleCount = 0;
     Bytes data;
+};
+
+// A DefineVideoStream and the packets of its VideoFrame tags, wherever they stand.
+struct VideoCharacter : Character {
+    VideoCharacter() : Character(CharacterKind::Video) {}
+    int declaredFrames = 0;
+    int width = 0, height = 0;  // pixels: the size the pictures are drawn at
+    int deblocking = 0;         // 0 as the packets say, 1 off, 2 and up on
+    bool smoothing = false;
+    int codec = 0;
+    struct Packet {
+        int frame;
+        Bytes bytes;
+    };
+    std::vector<Packet> packets;  // in rising frame order, one per frame number
 };
 
 }  // namespace swfplayer

@@ -78,6 +78,8 @@ class MovieLoader {
     explicit MovieLoader(Movie& movie) : m_(movie) {}
 
     void ReadTimeline(Reader& r, Timeline& timeline, int nesting);
+    // Puts each video stream's packets in frame order, the first of a frame written twice kept.
+    void SortVideoFrames();
 
   private:
     void ReadTag(int code, Reader& body, Timeline& timeline, Frame& frame, int nesting);
@@ -90,11 +92,13 @@ class MovieLoader {
     void ReadFontInfo(Reader& r, int code);
     void ReadText(Reader& r, int code);
     void ReadEditText(Reader& r);
+    void ReadVideoFrame(Reader& r);
 
     Movie& m_;
     Bytes jpegTables_;
     bool backgroundSet_ = false;
     bool filterRefusalNoted_ = false;  // once per movie: a hostile one repeats it per placement
+    bool strayVideoNoted_ = false;     // likewise for packets of no stream
 };
 
 void MovieLoader::Define(std::unique_ptr<Character> c) {
@@ -230,6 +234,9 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             frame.commands.push_back(std::move(c));
             return;
         }
+        case 61:  // VideoFrame: its stream's packet, whichever timeline holds it
+            ReadVideoFrame(r);
+            return;
         case 69:
             if (root) m_.actionScript3 = r.U8() & 0x08;
             return;
@@ -354,6 +361,19 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
         case 37:
             ReadEditText(r);
             return;
+        case 60: {
+            auto c = std::make_unique<VideoCharacter>();
+            c->id = r.U16();
+            c->declaredFrames = r.U16();
+            c->width = r.U16();
+            c->height = r.U16();
+            const int flags = r.U8();
+            c->deblocking = (flags >> 1) & 7;
+            c->smoothing = flags & 1;
+            c->codec = r.U8();
+            Define(std::move(c));
+            return;
+        }
         case 14: {
             auto c = std::make_unique<SoundCharacter>();
             c->id = r.U16();
@@ -688,6 +708,43 @@ void MovieLoader::ReadEditText(Reader& r) {
     Define(std::move(t));
 }
 
+void MovieLoader::ReadVideoFrame(Reader& r) {
+    const std::uint16_t id = r.U16();
+    const int frame = r.U16();
+    auto it = m_.characters_.find(id);
+    if (it == m_.characters_.end() || it->second->kind != CharacterKind::Video) {
+        if (!strayVideoNoted_)
+            m_.Note("a video frame names stream " + std::to_string(id) +
+                    ", which is no video stream; skipped");
+        strayVideoNoted_ = true;
+        return;
+    }
+    // In order as written, put in order (and twice-written frames dropped) by SortVideoFrames.
+    static_cast<VideoCharacter&>(*it->second).packets.push_back({frame, r.Rest()});
+}
+
+void MovieLoader::SortVideoFrames() {
+    for (auto& [id, c] : m_.characters_) {
+        if (c->kind != CharacterKind::Video) continue;
+        auto& packets = static_cast<VideoCharacter&>(*c).packets;
+        const auto byFrame = [](const VideoCharacter::Packet& a, const VideoCharacter::Packet& b) {
+            return a.frame < b.frame;
+        };
+        if (std::is_sorted(packets.begin(), packets.end(), byFrame) &&
+            std::adjacent_find(packets.begin(), packets.end(), [](const auto& a, const auto& b) {
+                return a.frame == b.frame;
+            }) == packets.end())
+            continue;
+        std::stable_sort(packets.begin(), packets.end(), byFrame);
+        const auto end = std::unique(packets.begin(), packets.end(),
+                                     [](const auto& a, const auto& b) { return a.frame == b.frame; });
+        if (end != packets.end())
+            m_.Note("video stream " + std::to_string(id) +
+                    " has frames written twice; the first of each stays");
+        packets.erase(end, packets.end());
+    }
+}
+
 std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLimits& limits) {
     if (file.size() < 8) SWFPLAYER_THROW("swfplayer::Movie::Load", "not a movie: too short");
     const char sig = static_cast<char>(file[0]);
@@ -737,6 +794,7 @@ std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLi
     MovieLoader loader(*movie);
     Reader tags = r.Sub(r.Left());
     loader.ReadTimeline(tags, movie->root, 0);
+    loader.SortVideoFrames();
     if (movie->root.frames.empty()) movie->root.frames.emplace_back();
     return movie;
 }

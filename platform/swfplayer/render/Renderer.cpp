@@ -62,6 +62,22 @@ bool IsRect(const QPainterPath& path, const QRectF& r) {
     return true;
 }
 
+// A picture under a colour transform other than an opacity, made anew each frame (video
+// pictures change every frame).
+QImage ColorTransformed(const QImage& picture, const ColorTransform& color) {
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    auto channel = [](int v, float m, float a) { return std::clamp(int(std::lround(v * m + a)), 0, 255); };
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb c = row[x];
+            row[x] = qRgba(channel(qRed(c), color.rm, color.ra), channel(qGreen(c), color.gm, color.ga),
+                           channel(qBlue(c), color.bm, color.ba), channel(qAlpha(c), color.am, color.aa));
+        }
+    }
+    return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 }  // namespace
 
 void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage) {
@@ -157,7 +173,30 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
             p.restore();
             return;
         }
+        case ObjectType::Video:
+            DrawVideo(p, static_cast<const VideoObject&>(object), world, color);
+            return;
     }
+}
+
+void Renderer::DrawVideo(QPainter& p, const VideoObject& video, const QTransform& world,
+                         const ColorTransform& color) {
+    const QImage& picture = video.Picture();
+    if (picture.isNull()) return;
+    // The picture stretched to the stream's declared size, smoothed as the stream says.
+    const QRectF bounds = video.Bounds();
+    if (bounds.isEmpty()) return;
+    p.save();
+    p.setWorldTransform(
+        QTransform::fromScale(bounds.width() / picture.width(), bounds.height() / picture.height()) * world);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, video.smoothing);
+    if (color.IsAlphaOnly()) {
+        p.setOpacity(p.opacity() * std::clamp(color.am, 0.f, 1.f));
+        p.drawImage(QPointF(0, 0), picture);
+    } else {
+        p.drawImage(QPointF(0, 0), ColorTransformed(picture, color));
+    }
+    p.restore();
 }
 
 const std::vector<TextRun>& Renderer::StaticTextRuns(const Movie& movie, const TextCharacter& text) {
@@ -472,6 +511,10 @@ QPainterPath Renderer::Coverage(const DisplayObject& object, const QTransform& w
         out.addPolygon(world.map(QPolygonF(static_cast<const EditTextObject&>(object).Field().bounds)));
         out.closeSubpath();
     }
+    if (object.type == ObjectType::Video) {
+        out.addPolygon(world.map(QPolygonF(static_cast<const VideoObject&>(object).Bounds())));
+        out.closeSubpath();
+    }
     return out;
 }
 
@@ -501,6 +544,12 @@ QPainterPath Renderer::CharacterCoverage(const Movie& movie, std::uint16_t id, c
             out.addPolygon(world.map(QPolygonF(static_cast<const EditTextCharacter*>(c)->bounds)));
             out.closeSubpath();
             return out;
+        case CharacterKind::Video: {
+            const auto& v = *static_cast<const VideoCharacter*>(c);
+            out.addPolygon(world.map(QPolygonF(QRectF(0, 0, v.width * 20.0, v.height * 20.0))));
+            out.closeSubpath();
+            return out;
+        }
         case CharacterKind::Sprite: {
             const Timeline& timeline = static_cast<const SpriteCharacter*>(c)->timeline;
             if (timeline.frames.empty()) return out;
@@ -540,6 +589,8 @@ QRectF Renderer::Bounds(const DisplayObject& object, const QTransform& world) {
     }
     if (object.type == ObjectType::EditText)
         return world.mapRect(static_cast<const EditTextObject&>(object).Field().bounds);
+    if (object.type == ObjectType::Video)
+        return world.mapRect(static_cast<const VideoObject&>(object).Bounds());
     return {};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a runtime's display list with QPainter: shapes (solid, gradient and bitmap fills,
-// lines), texts, colour transforms, clip layers as masks; filters, blend modes and cached
-// pictures through an offscreen layer per object, within a frame's budget of work.
+// lines), texts, video pictures, colour transforms, clip layers as masks; filters, blend
+// modes and cached pictures through an offscreen layer per object, within a frame's budget
+// of work.
 // Outlines are built once per character; text layouts once per field text.
 
 #include <QPainter>
@@ -44,6 +45,8 @@ class Renderer {
     void DrawContent(QPainter& p, const DisplayObject& object, const QTransform& world,
                      const ColorTransform& color);
     void DrawShape(QPainter& p, const Shape& shape, const QTransform& world, const ColorTransform& color);
+    void DrawVideo(QPainter& p, const VideoObject& video, const QTransform& world,
+                   const ColorTransform& color);
     void DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTransform& world,
                   const ColorTransform& color);
     // Objects with filters, a blend mode or a cached picture: drawn alone into a layer,

@@ -1,0 +1,154 @@
+#include "platform/swfplayer/video/FlvReader.h"
+
+#include <algorithm>
+
+namespace swfplayer::video {
+
+namespace {
+
+std::uint32_t Be(const std::uint8_t* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = v << 8 | p[i];
+    return v;
+}
+
+}  // namespace
+
+std::unique_ptr<FlvReader> FlvReader::Open(const std::filesystem::path& path, std::string& error) {
+    std::unique_ptr<FlvReader> reader(new FlvReader());
+    reader->file_.open(path, std::ios::binary);
+    std::error_code code;
+    const auto fileSize = std::filesystem::file_size(path, code);
+    if (!reader->file_ || code) {
+        error = "the file does not open";
+        return nullptr;
+    }
+    std::uint8_t head[9];
+    if (!reader->file_.read(reinterpret_cast<char*>(head), sizeof head) || head[0] != 'F' || head[1] != 'L' ||
+        head[2] != 'V') {
+        error = "not an FLV file";
+        return nullptr;
+    }
+    reader->hasAudio_ = head[4] & 4;
+    reader->hasVideo_ = head[4] & 1;
+    const std::uint32_t headerSize = Be(head + 5, 4);
+    if (headerSize < 9 || headerSize > fileSize) {
+        error = "the FLV header is damaged";
+        return nullptr;
+    }
+    reader->file_.seekg(headerSize);
+    reader->Index(fileSize);
+    // onMetaData: a script tag named so, usually the first.
+    for (const Entry& e : reader->tags_) {
+        if (e.type != 18) continue;
+        auto tag = reader->Read(e);
+        if (!tag) break;
+        Amf0Reader amf(tag->data);
+        auto name = amf.Next();
+        if (!name || name->string != "onMetaData") continue;
+        if (auto value = amf.Next(); value && value->type == Amf0Value::Type::Object)
+            reader->metadata_ = std::move(*value);
+        else if (!amf.Error().empty())
+            reader->Note("onMetaData is damaged: " + amf.Error());
+        break;
+    }
+    return reader;
+}
+
+void FlvReader::Note(std::string line) {
+    if (notes_.size() < kMaxNotes) notes_.push_back(std::move(line));
+}
+
+void FlvReader::Index(std::uint64_t fileSize) {
+    // After the header: the size of a previous tag (0), then tag, size, tag, size ...
+    std::uint64_t at = std::uint64_t(file_.tellg()) + 4;
+    while (at + 11 <= fileSize) {
+        if (tags_.size() >= kMaxTags) {
+            Note("more than " + std::to_string(kMaxTags) + " tags; the rest are left out");
+            break;
+        }
+        std::uint8_t h[12];
+        file_.seekg(std::streamoff(at));
+        const bool withFirstByte = at + 12 <= fileSize;
+        if (!file_.read(reinterpret_cast<char*>(h), withFirstByte ? 12 : 11)) break;
+        const std::uint8_t type = h[0] & 0x1f;
+        const std::uint32_t size = Be(h + 1, 3);
+        const std::uint32_t time = Be(h + 4, 3) | std::uint32_t(h[7]) << 24;
+        if (at + 11 + size > fileSize) {
+            Note("the file is cut off in a tag at byte " + std::to_string(at));
+            break;
+        }
+        if (h[0] & 0x20) {
+            Note("an encrypted tag at byte " + std::to_string(at) + " is skipped");
+        } else if (type == 8 || type == 9 || type == 18) {
+            const bool key = type == 9 && size > 0 && ((h[11] >> 4) == 1 || (h[11] >> 4) == 4);
+            if (type == 9 && size > 0 && !videoCodec_ && (h[11] >> 4) != 5) videoCodec_ = h[11] & 0x0f;
+            tags_.push_back({at, time, size, type, key});
+        } else {
+            Note("a tag of unknown type " + std::to_string(type) + " is skipped");
+        }
+        at += 11 + std::uint64_t(size) + 4;
+    }
+    file_.clear();
+}
+
+std::optional<FlvTag> FlvReader::Read(const Entry& e) {
+    FlvTag tag;
+    tag.kind = FlvTag::Kind(e.type);
+    tag.time = e.time;
+    std::vector<std::uint8_t> body(e.size);
+    file_.clear();
+    file_.seekg(std::streamoff(e.offset + 11));
+    if (!file_.read(reinterpret_cast<char*>(body.data()), std::streamsize(body.size()))) {
+        Note("the file could not be read at byte " + std::to_string(e.offset));
+        return std::nullopt;
+    }
+    if (tag.kind == FlvTag::Kind::Script) {
+        tag.data = std::move(body);
+        return tag;
+    }
+    if (body.empty()) {
+        tag.data = {};
+        return tag;
+    }
+    const int first = body[0];
+    if (tag.kind == FlvTag::Kind::Video) {
+        tag.frameType = first >> 4;
+        tag.codec = first & 0x0f;
+    } else {
+        tag.soundFormat = first >> 4;
+        tag.soundRate = (first >> 2) & 3;
+        tag.sixteenBit = first & 2;
+        tag.stereo = first & 1;
+    }
+    tag.data.assign(body.begin() + 1, body.end());
+    return tag;
+}
+
+std::optional<FlvTag> FlvReader::Next() {
+    if (next_ >= tags_.size()) return std::nullopt;
+    return Read(tags_[next_++]);
+}
+
+std::uint32_t FlvReader::Seek(std::uint32_t time) {
+    std::size_t found = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < tags_.size() && tags_[i].time <= time; ++i)
+        if (tags_[i].key) {
+            found = i;
+            any = true;
+        }
+    next_ = found;
+    return any ? tags_[found].time : 0;
+}
+
+double FlvReader::Duration() const {
+    if (const Amf0Value* d = metadata_.Find("duration");
+        d && d->type == Amf0Value::Type::Number && d->number > 0)
+        return d->number;
+    std::uint32_t last = 0;
+    for (const Entry& e : tags_) last = std::max(last, e.time);
+    return last / 1000.0;
+}
+
+}  // namespace swfplayer::video

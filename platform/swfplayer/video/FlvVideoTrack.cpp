@@ -1,0 +1,63 @@
+#include "platform/swfplayer/video/FlvVideoTrack.h"
+
+namespace swfplayer::video {
+
+std::unique_ptr<FlvVideoTrack> FlvVideoTrack::Open(const std::filesystem::path& path, std::string& error) {
+    auto reader = FlvReader::Open(path, error);
+    if (!reader) return nullptr;
+    std::unique_ptr<FlvVideoTrack> track(new FlvVideoTrack());
+    track->reader_ = std::move(reader);
+    track->NextVideo();
+    return track;
+}
+
+void FlvVideoTrack::Note(std::string line) {
+    if (notes_.size() < kMaxNotes) notes_.push_back(std::move(line));
+}
+
+std::vector<std::string> FlvVideoTrack::Notes() const {
+    std::vector<std::string> all = reader_->Notes();
+    all.insert(all.end(), notes_.begin(), notes_.end());
+    return all;
+}
+
+void FlvVideoTrack::NextVideo() {
+    pending_.reset();
+    while (auto tag = reader_->Next()) {
+        // Command frames (type 5) carry no picture.
+        if (tag->kind == FlvTag::Kind::Video && tag->frameType != 5) {
+            pending_ = std::move(tag);
+            return;
+        }
+    }
+}
+
+void FlvVideoTrack::AdvanceTo(std::uint32_t time) {
+    while (pending_ && pending_->time <= time) {
+        const FlvTag& tag = *pending_;
+        if (!decoder_ || decoderCodec_ != tag.codec) {
+            VideoDecoder::Options options;
+            options.packing = Packing::Flv;
+            decoder_ = std::make_unique<VideoDecoder>(tag.codec, options);
+            decoderCodec_ = tag.codec;
+            if (!decoder_->Ready()) Note(decoder_->Error());
+        }
+        if (decoder_->Ready() && !decoder_->Decode(tag.data, tag.KeyFrame()))
+            Note("video at " + std::to_string(tag.time) + " ms: " + decoder_->Error());
+        shownTime_ = tag.time;
+        NextVideo();
+    }
+}
+
+void FlvVideoTrack::Seek(std::uint32_t time) {
+    reader_->Seek(time);
+    if (decoder_) decoder_->Reset();
+    NextVideo();
+    AdvanceTo(time);
+}
+
+const QImage& FlvVideoTrack::Picture() const {
+    return decoder_ ? decoder_->Picture() : none_;
+}
+
+}  // namespace swfplayer::video

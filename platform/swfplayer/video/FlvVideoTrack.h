@@ -1,0 +1,53 @@
+#pragma once
+// The video of a local FLV file played by time: packets decoded up to the time asked for,
+// seeks to the key frame before a time and on from there, a decoder made again when the
+// codec changes. Damage in the file or its packets becomes notes (the reader's and a few of
+// its own); the last good picture stays.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/swfplayer/video/FlvReader.h"
+#include "platform/swfplayer/video/VideoDecoder.h"
+#include "platform/swfplayer/video/VideoSource.h"
+
+namespace swfplayer::video {
+
+class FlvVideoTrack : public VideoSource {
+  public:
+    static constexpr int kMaxNotes = 20;
+
+    // Null when the file does not open as FLV; error says why.
+    static std::unique_ptr<FlvVideoTrack> Open(const std::filesystem::path& path, std::string& error);
+
+    // Decodes the packets due by time (milliseconds from the file's start).
+    void AdvanceTo(std::uint32_t time);
+    // Shows the picture of time, decoded from the key frame at or before it.
+    void Seek(std::uint32_t time);
+    // Whether every video packet has been shown.
+    bool Ended() const { return !pending_; }
+    // The time of the packet shown, 0 before the first.
+    std::uint32_t PictureTime() const { return shownTime_; }
+
+    const QImage& Picture() const override;
+    const FlvReader& Reader() const { return *reader_; }
+    // The reader's notes, then the track's own.
+    std::vector<std::string> Notes() const;
+
+  private:
+    void NextVideo();
+    void Note(std::string line);
+
+    std::unique_ptr<FlvReader> reader_;
+    std::unique_ptr<VideoDecoder> decoder_;
+    int decoderCodec_ = 0;
+    std::optional<FlvTag> pending_;  // the next video packet, not yet due
+    std::uint32_t shownTime_ = 0;
+    std::vector<std::string> notes_;
+    QImage none_;
+};
+
+}  // namespace swfplayer::video

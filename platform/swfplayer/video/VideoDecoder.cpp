@@ -1,0 +1,148 @@
+#include "platform/swfplayer/video/VideoDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/error.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstring>
+#include <vector>
+
+namespace swfplayer::video {
+
+namespace {
+
+AVCodecID CodecId(int codec) {
+    switch (codec) {
+        case 2:
+            return AV_CODEC_ID_FLV1;
+        case 3:
+            return AV_CODEC_ID_FLASHSV;
+        case 4:
+            return AV_CODEC_ID_VP6F;
+        case 5:
+            return AV_CODEC_ID_VP6A;
+        case 6:
+            return AV_CODEC_ID_FLASHSV2;
+        default:
+            return AV_CODEC_ID_NONE;
+    }
+}
+
+std::string AvError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+VideoDecoder::VideoDecoder(int codec, Options options) : codec_(Codec(codec)), options_(options) {
+    const AVCodecID id = CodecId(codec);
+    const AVCodec* decoder = id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_decoder(id);
+    if (!decoder) {
+        error_ = std::string(CodecName(codec)) + " is not decoded by this player";
+        return;
+    }
+    context_ = avcodec_alloc_context3(decoder);
+    packet_ = av_packet_alloc();
+    frame_ = av_frame_alloc();
+    if (!context_ || !packet_ || !frame_) {
+        avcodec_free_context(&context_);
+        error_ = "out of memory for a video decoder";
+        return;
+    }
+    context_->thread_count = 1;
+    context_->max_pixels = kMaxPixels;
+    // Sorenson's deblocking is a filter its packets ask for, which a stream's flag may turn
+    // off; VP6's filter is part of how its frames are rebuilt and stays.
+    if (!options.deblock && codec_ == Codec::SorensonH263) context_->skip_loop_filter = AVDISCARD_ALL;
+    if (const int r = avcodec_open2(context_, decoder, nullptr); r < 0) {
+        avcodec_free_context(&context_);
+        error_ = std::string(CodecName(codec)) + " decoder does not open: " + AvError(r);
+    }
+}
+
+VideoDecoder::~VideoDecoder() {
+    sws_freeContext(scaler_);
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    avcodec_free_context(&context_);
+}
+
+bool VideoDecoder::Fail(std::string why) {
+    error_ = std::move(why);
+    return false;
+}
+
+void VideoDecoder::Reset() {
+    if (context_) avcodec_flush_buffers(context_);
+}
+
+bool VideoDecoder::Decode(std::span<const std::uint8_t> bytes, bool key) {
+    if (!context_) return false;
+    // VP6 in an FLV file: a byte of crop (right and bottom) before the codec's data.
+    int cropRight = 0, cropBottom = 0;
+    const bool vp6 = codec_ == Codec::Vp6 || codec_ == Codec::Vp6Alpha;
+    if (vp6 && options_.packing == Packing::Flv) {
+        if (bytes.empty()) return Fail("an empty video packet");
+        cropRight = bytes[0] >> 4;
+        cropBottom = bytes[0] & 0x0f;
+        bytes = bytes.subspan(1);
+    }
+    if (options_.packing == Packing::Swf && (codec_ == Codec::ScreenVideo || codec_ == Codec::ScreenVideo2))
+        bytes = ScreenPacket(codec_, bytes);
+    if (bytes.empty()) return Fail("an empty video packet");
+    if (bytes.size() > 64u * 1024 * 1024) return Fail("a video packet past 64 MB");
+    // libavcodec reads a little past the end of a packet: the padding is zeroed.
+    if (av_new_packet(packet_, int(bytes.size())) < 0) return Fail("out of memory for a video packet");
+    std::memcpy(packet_->data, bytes.data(), bytes.size());
+    if (key) packet_->flags |= AV_PKT_FLAG_KEY;
+    int r = avcodec_send_packet(context_, packet_);
+    av_packet_unref(packet_);
+    if (r < 0) return Fail("a video packet does not decode: " + AvError(r));
+    bool got = false;
+    while ((r = avcodec_receive_frame(context_, frame_)) >= 0) {
+        got = true;
+        const bool ok = Convert(*frame_);
+        av_frame_unref(frame_);
+        if (!ok) return false;
+    }
+    if (r != AVERROR(EAGAIN) && r != AVERROR_EOF)
+        return Fail("a video packet does not decode: " + AvError(r));
+    if (!got) return Fail("a video packet made no picture");
+    if ((cropRight || cropBottom) && picture_.width() > cropRight && picture_.height() > cropBottom)
+        picture_ = picture_.copy(0, 0, picture_.width() - cropRight, picture_.height() - cropBottom);
+    return true;
+}
+
+bool VideoDecoder::Convert(const AVFrame& frame) {
+    const int w = frame.width, h = frame.height;
+    if (w <= 0 || h <= 0 || (long long)w * h > kMaxPixels)
+        return Fail("a video picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                    " pixels refused");
+    const auto format = AVPixelFormat(frame.format);
+    const AVPixFmtDescriptor* description = av_pix_fmt_desc_get(format);
+    if (!description) return Fail("a video picture in an unknown pixel format");
+    const bool alpha = description->flags & AV_PIX_FMT_FLAG_ALPHA;
+    scaler_ = sws_getCachedContext(scaler_, w, h, format, w, h, AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr,
+                                   nullptr, nullptr);
+    if (!scaler_) return Fail("a video picture's pixel format is not converted");
+    QImage out(w, h, QImage::Format_ARGB32);
+    if (out.isNull()) return Fail("out of memory for a video picture");
+    // BGRA bytes are ARGB32 words on a little-endian machine.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    std::uint8_t* planes[4] = {out.bits(), nullptr, nullptr, nullptr};
+    int strides[4] = {int(out.bytesPerLine()), 0, 0, 0};
+    sws_scale(scaler_, frame.data, frame.linesize, 0, h, planes, strides);
+    if (alpha)
+        out.convertTo(QImage::Format_ARGB32_Premultiplied);
+    else
+        out.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);  // every pixel opaque
+    picture_ = std::move(out);
+    return true;
+}
+
+}  // namespace swfplayer::video
