@@ -91,6 +91,47 @@ TEST(InterpTest, BoundsEndTheBlockAndTheNextRuns) {
     }
 }
 
+// Timeline actions reach the host with the frame numbers, labels and addresses it is given.
+TEST(InterpTest, TimelineActionsGoThroughTheHost) {
+    const struct {
+        const char* source;
+        int version;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"gotoAndPlay(3); gotoAndStop('intro'); play(); stop(); nextFrame(); prevFrame();",
+         6,
+         {"gotoFrame 2 stop", "play", "gotoLabel intro stop", "play", "stop", "nextFrame", "prevFrame"}},
+        // Frames from expressions: numbers from 1, strings that are numbers too, labels.
+        {"var f = 2; gotoAndStop(f + 1); var g = '4'; gotoAndPlay(g); var l = 'end'; gotoAndStop(l);",
+         6,
+         {"gotoFrame 2 stop", "gotoFrame 3 play", "gotoLabel end stop"}},
+        {"getURL('http://example.com/', '_blank'); fscommand('quit', 'now'); loadVariablesNum('v.txt', 1, "
+         "'GET');",
+         6,
+         {"getURL http://example.com/ _blank 0", "fscommand quit now", "getURL v.txt _level1 1"}},
+        {"duplicateMovieClip('_root', 'copy', 5); removeMovieClip('_root'); startDrag('_root', true); "
+         "stopDrag();",
+         6,
+         {"cloneSprite copy 16389", "removeSprite", "startDrag center", "endDrag"}},
+        {"toggleHighQuality(); stopAllSounds(); tellTarget ('nowhere') { play(); } play();",
+         4,
+         {"toggleQuality", "stopSounds", "play"}},
+        // Frame 0 is loaded, frame 5 is not: the two actions after the second wait are skipped.
+        {"asm {\n waitForFrame 0, 1\n play\n waitForFrame 5, 2\n stop\n stop\n nextFrame\n}",
+         4,
+         {"play", "nextFrame"}},
+    };
+    for (const auto& c : cases) {
+        StubHost host;
+        Interp in(host);
+        host.Attach(in);
+        in.StartTick(1);
+        in.RunBlock(host.RootClip(), Compile(c.source, c.version), c.version);
+        EXPECT_EQ(host.calls, c.calls) << c.source;
+        EXPECT_TRUE(host.logs.empty()) << c.source << ": " << host.logs.front();
+    }
+}
+
 TEST(InterpTest, GarbageIsCollectedWhileALoopRuns) {
     Limits limits;
     limits.memory = 8u << 20;
