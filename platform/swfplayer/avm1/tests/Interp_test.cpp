@@ -132,6 +132,24 @@ TEST(InterpTest, TimelineActionsGoThroughTheHost) {
     }
 }
 
+// call() runs a frame's scripts on their timeline, inside the calling script; a frame that
+// calls itself ends at the call depth.
+TEST(InterpTest, CallRunsAFramesScripts) {
+    StubHost host;
+    Interp in(host);
+    host.Attach(in);
+    in.StartTick(1);
+    host.frameScripts["sub"] = Compile("shared = shared * 10; trace('in sub ' + shared);", 6);
+    host.frameScripts["3"] = Compile("call('3');", 6);
+    in.RunBlock(host.RootClip(),
+                Compile("shared = 4; call('sub'); trace(shared); call(9); trace('after');", 6), 6);
+    EXPECT_EQ(host.traces, (std::vector<std::string>{"in sub 40", "40", "after"}));
+    EXPECT_TRUE(host.logs.empty());
+    in.RunBlock(host.RootClip(), Compile("call(3);", 6), 6);
+    ASSERT_EQ(host.logs.size(), 1u);
+    EXPECT_NE(host.logs[0].find("calls nested too deep"), std::string::npos) << host.logs[0];
+}
+
 TEST(InterpTest, GarbageIsCollectedWhileALoopRuns) {
     Limits limits;
     limits.memory = 8u << 20;

@@ -166,8 +166,15 @@ bool StubHost::FrameLoaded(Object*, int frame) {
     return frame == 0;
 }
 
-FrameScripts StubHost::ScriptsOf(Object*, const Value&) {
-    return {};
+FrameScripts StubHost::ScriptsOf(Object* clip, const Value& frame) {
+    FrameScripts scripts;
+    if (clip != root_) return scripts;
+    scripts.version = frameScriptsVersion;
+    const std::string key = frame.IsString()   ? frame.s->ToUtf8()
+                            : frame.IsNumber() ? std::to_string(static_cast<long long>(frame.n))
+                                               : std::string();
+    if (auto it = frameScripts.find(key); it != frameScripts.end()) scripts.blocks.push_back(it->second);
+    return scripts;
 }
 
 void StubHost::CloneSprite(Object*, String* name, int depth) {
