@@ -74,6 +74,33 @@ TEST(EngineVariables, GlobalsTargetsAndResolve) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
+TEST(EngineVariables, ScopesOfFunctions) {
+    const std::vector<Row> rows = {
+        {"a function made inside with keeps the object",
+         6,
+         "var o = {p: 'from o'}; var f; with (o) { f = function () { return p; }; } var p = 'timeline'; "
+         "trace(f());",
+         {"from o"}},
+        // The farthest prototype's names first, each object's newest first; a name once.
+        {"for..in lists the prototypes' properties, then its own",
+         6,
+         "function A() {} A.prototype.a1 = 1; A.prototype.a2 = 2; A.prototype.shared = 0;\n"
+         "function B() { this.own = 1; this.shared = 1; } B.prototype = new A(); B.prototype.b = 2;\n"
+         "var made = new B(); made.later = 3; for (var k in made) trace(k);",
+         {"a2", "a1", "b", "later", "shared", "own"}},
+        {"for..in over an array",
+         6,
+         "var a = [10, 20]; a.x = 'y'; for (var k in a) trace(k + '=' + a[k]);",
+         {"x=y", "1=20", "0=10"}},
+        {"a local shadows the timeline inside nested functions",
+         7,
+         "var v = 't'; function outer() { var v = 'o'; function inner() { return v; } return inner(); } "
+         "trace(outer());",
+         {"o"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
 // A NaN index of getProperty and setProperty is no property: undefined, and a set does
 // nothing (not _x).
 TEST(EngineVariables, NumberedProperties) {
