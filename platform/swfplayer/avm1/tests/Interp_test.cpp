@@ -165,6 +165,25 @@ TEST(InterpTest, GarbageIsCollectedWhileALoopRuns) {
     EXPECT_LT(run.liveBytes, limits.memory / 4);
 }
 
+// What frames, registers and the operand stack hold survives the collections that a loop
+// of garbage sets off while they hold it.
+TEST(InterpTest, CollectionsKeepWhatScriptsHold) {
+    const Outcome run = RunBlocks(
+        {Compile(
+            "function build(n) { var head = null; for (var i = 0; i < n; i++) {\n"
+            "  var junk = 'x' + i + 'y'; head = {v: i, next: head, s: junk}; } return head; }\n"
+            "var sum = 0; var count = 0; for (var p = build(100000); p != null; p = p.next) { sum += p.v; "
+            "count++; }\n"
+            "trace(count); trace(sum);\n"
+            "function churn(tag) { var s = ''; for (var i = 0; i < 150000; i++) s = 'z' + i; return {kept: "
+            "tag}; }\n"
+            "function two(a, b) { return a.kept + b.kept; } trace(two(churn('first '), churn('second')));",
+            7)},
+        7);
+    EXPECT_TRUE(run.logs.empty()) << run.logs.front();
+    EXPECT_EQ(run.traces, (std::vector<std::string>{"100000", "4999950000", "first second"}));
+}
+
 TEST(InterpTest, AMillionOrdinaryIterationsFinishOnTheDefaultBudget) {
     const Outcome run =
         RunBlocks({Compile("function f(a, b) { return a + b; } var o = {v: 0}; var s = '';\n"
