@@ -92,6 +92,11 @@ TEST(EngineVariables, ScopesOfFunctions) {
          6,
          "var a = [10, 20]; a.x = 'y'; for (var k in a) trace(k + '=' + a[k]);",
          {"x=y", "1=20", "0=10"}},
+        {"var without a value and delete inside a function",
+         6,
+         "var t = 'timeline'; function f() { var t; trace(typeof t); t = 'local'; trace(delete t); trace(t); "
+         "} f(); trace(t);",
+         {"undefined", "true", "timeline", "timeline"}},
         {"a local shadows the timeline inside nested functions",
          7,
          "var v = 't'; function outer() { var v = 'o'; function inner() { return v; } return inner(); } "
