@@ -457,6 +457,14 @@ void ScriptHost::KeyUp(int code) {
     runtime_.RunPending();
 }
 
+void ScriptHost::MouseWheel(int delta) {
+    interpreter_->NewBudget();
+    if (ownsInterpreter_)
+        for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->mouseListeners))
+            interpreter_->CallMember(l, "onMouseWheel", {avm1::Value(static_cast<double>(delta))});
+    runtime_.RunPending();
+}
+
 int ScriptHost::LevelOf(const std::string& window) {
     const std::string w = Lower(window);
     if (w.empty() || w == "_root") return 0;
@@ -500,6 +508,10 @@ ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::st
 }
 
 void ScriptHost::GetUrl(const std::string& url, const std::string& window) {
+    if (Lower(url.substr(0, 10)) == "fscommand:") {
+        if (fsCommand) fsCommand(url.substr(10), window);
+        return;
+    }
     std::filesystem::path movie;
     switch (Classify(url, window, movie)) {
         case UrlAction::Open:

@@ -38,6 +38,8 @@ class ScriptHost {
     std::function<void(bool visible)> showCursor;
     // Each line a script traces, as it runs; without a handler the line goes to the log.
     std::function<void(const std::string& line)> trace;
+    // fscommand(command, args): the address "FSCommand:command" with args as its window.
+    std::function<void(const std::string& command, const std::string& args)> fsCommand;
     std::function<void(int volume)> setVolume;
     std::function<void()> stopSounds;
     // The root of the movie in a level above 0, null when the level is empty.
@@ -55,6 +57,8 @@ class ScriptHost {
     void MouseUp();
     void KeyDown(int code, int ascii);
     void KeyUp(int code);
+    // The wheel turned by delta lines (positive away from the user): Mouse listeners' onMouseWheel.
+    void MouseWheel(int delta);
     // Whether the mouse is over a button or a clip acting as one.
     bool OverButton() const { return hover_ != nullptr && *hover_ != nullptr; }
     // Whether the cursor over it is the hand (a clip's useHandCursor may turn it off).
