@@ -1,5 +1,4 @@
-// The test compiler's rows that today's player runs, played in the new engine (the sparse
-// array rows wait for Array's join).
+// The test compiler's rows that today's player runs, played in the new engine.
 #include <gtest/gtest.h>
 
 #include "tests/conformance/tests/AscRows.h"
@@ -9,6 +8,10 @@ namespace {
 
 TEST(EngineAscRows, RowsTodaysPlayerRuns) {
     scripttable::RunTable(ascrows::TodaysPlayerRows(), engine::RunInEngine);
+}
+
+TEST(EngineAscRows, SparseArraysByVersion) {
+    scripttable::RunTable(ascrows::SparseArrayRows(), engine::RunInEngine);
 }
 
 }  // namespace
