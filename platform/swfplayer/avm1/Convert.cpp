@@ -22,10 +22,12 @@ double NotANumber(int version) {
 }  // namespace
 
 double StringToNumber(const String& s, int version) {
-    std::uint32_t begin = 0, end = s.Length();
+    std::uint32_t begin = 0;
+    const std::uint32_t end = s.Length();
+    // White space before a number is skipped, white space after it is not a number.
     while (begin < end && Space(s.At(begin))) ++begin;
     if (begin == end) return NotANumber(version);
-    // Only ASCII can be part of a number: copy the trimmed text as bytes.
+    // Only ASCII can be part of a number: copy the text as bytes.
     std::string text;
     text.reserve(end - begin);
     for (std::uint32_t i = begin; i < end; ++i) {
@@ -33,22 +35,33 @@ double StringToNumber(const String& s, int version) {
         if (c >= 0x80) return NotANumber(version);
         text.push_back(static_cast<char>(c));
     }
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    // "0x" hex (a 32-bit integer) and octal-looking integers ("010" is 8) from version 6.
+    if (version >= 6 && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         char* stop = nullptr;
         const long long h = std::strtoll(text.c_str() + 2, &stop, 16);
         if (*stop || text[2] == '-' || text[2] == '+' || std::isspace(static_cast<unsigned char>(text[2])))
             return NotANumber(version);
         return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(h)));
     }
+    if (version >= 6) {
+        const std::size_t digits = text[0] == '-' || text[0] == '+' ? 1 : 0;
+        if (text.size() > digits + 1 && text[digits] == '0' &&
+            text.find_first_not_of("01234567", digits) == std::string::npos) {
+            const double octal = static_cast<double>(std::strtoull(text.c_str() + digits, nullptr, 8));
+            return text[0] == '-' ? -octal : octal;
+        }
+    }
     const char first = text[0];
     if (!(first >= '0' && first <= '9') && first != '-' && first != '+' && first != '.')
         return NotANumber(version);
-    // White space before a number is skipped, white space after it is not a number.
     // strtod would take "inf", "nan" and hex after a sign: only digits, a point and an
     // exponent are a number here.
     for (char c : text)
         if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
             return NotANumber(version);
+    // An exponent without digits is left out ("1e" is 1).
+    const std::size_t e = text.find_first_of("eE");
+    if (e != std::string::npos && text.find_first_of("0123456789", e) == std::string::npos) text.erase(e);
     char* stop = nullptr;
     const double d = std::strtod(text.c_str(), &stop);
     if (*stop || stop == text.c_str()) return NotANumber(version);
@@ -59,20 +72,33 @@ std::string FormatNumber(double n) {
     if (std::isnan(n)) return "NaN";
     if (std::isinf(n)) return n > 0 ? "Infinity" : "-Infinity";
     if (n == 0) return "0";
+    // 15 significant digits and the decimal exponent.
     char buffer[48];
-    if (n == std::floor(n) && std::abs(n) < 1e15) {
-        std::snprintf(buffer, sizeof buffer, "%.0f", n);
-        return buffer;
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::abs(n));
+    std::string digits;
+    const char* p = buffer;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.') digits.push_back(*p);
+    const int exponent = std::atoi(p + 1);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out = n < 0 ? "-" : "";
+    if (exponent >= 15 || exponent < -5) {
+        // "1.5e+21", "1e-7".
+        out += digits[0];
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        out += exponent < 0 ? "e-" : "e+";
+        out += std::to_string(std::abs(exponent));
+    } else if (exponent >= 0) {
+        const auto whole = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= whole) {
+            out += digits + std::string(whole - digits.size(), '0');
+        } else {
+            out += digits.substr(0, whole) + "." + digits.substr(whole);
+        }
+    } else {
+        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     }
-    std::snprintf(buffer, sizeof buffer, "%.15g", n);
-    std::string s = buffer;
-    const auto e = s.find('e');
-    if (e != std::string::npos) {
-        // "1e-07" as Flash writes it: "1e-7".
-        const std::size_t digits = e + 2;
-        while (digits + 1 < s.size() && s[digits] == '0') s.erase(digits, 1);
-    }
-    return s;
+    return out;
 }
 
 String* NumberToString(Strings& strings, double n) {

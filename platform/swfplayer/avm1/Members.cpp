@@ -209,18 +209,21 @@ bool Interp::DeleteMember(Object* object, String* name) {
 }
 
 std::vector<String*> Interp::EnumerableNames(Object* object) {
-    std::vector<String*> names;
+    // Each name once, from the object up (a name is where it is nearest); listed from the
+    // farthest prototype down, each object's own names newest first, as Flash Player lists
+    // them.
+    std::vector<std::vector<String*>> levels;
     std::unordered_set<const String*> seen;
     std::vector<String*> hooked;
     int links = 0;
     for (Object* o = object; o && links < kMaxChain; o = o->Proto(), ++links) {
+        std::vector<String*>& names = levels.emplace_back();
         hooked.clear();
         if (o->HasHooks()) o->OwnKeys(*this, hooked);
         auto visit = [&](String* name, bool enumerable) {
             const String* key = CaseSensitive() ? name : name->Folded();
             if (seen.insert(key).second && enumerable) names.push_back(name);
         };
-        // Newest first, as Flash Player lists them.
         const auto& entries = o->Own().Entries();
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
             if (!it->name || !property::Visible(it->flags, version_)) continue;
@@ -229,6 +232,9 @@ std::vector<String*> Interp::EnumerableNames(Object* object) {
         for (auto it = hooked.rbegin(); it != hooked.rend(); ++it) visit(*it, true);
         Work(entries.size() / 16 + hooked.size() / 16);
     }
+    std::vector<String*> names;
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+        names.insert(names.end(), level->begin(), level->end());
     return names;
 }
 

@@ -36,14 +36,50 @@ TEST(EngineConversions, StringsToNumbers) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
+TEST(EngineConversions, NumberFormsByVersion) {
+    const char* const source =
+        "trace('010' * 1); trace('-010' * 1); trace('0x10' * 1); trace('+5' * 1); trace('5.' * 1); "
+        "trace('1e' * 1);\n"
+        "trace('Infinity' * 1); trace('-0x10' * 1); trace('089' * 1); trace('1E2' * 1);";
+    const std::vector<Row> rows = {
+        {"number forms in SWF 5", 5, source, {"10", "-10", "NaN", "5", "5", "1", "NaN", "NaN", "89", "100"}},
+        {"number forms in SWF 6", 6, source, {"8", "-8", "16", "5", "5", "1", "NaN", "NaN", "89", "100"}},
+        {"number forms in SWF 7", 7, source, {"8", "-8", "16", "5", "5", "1", "NaN", "NaN", "89", "100"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+TEST(EngineConversions, KeysAndTraceText) {
+    const char* const source =
+        "var o = {}; o[1.5] = 'a'; o[true] = 'b'; o[null] = 'd';\n"
+        "for (var k in o) trace(k + '=' + o[k]);\n"
+        "trace(null); trace(undefined); trace(true); trace(function () {});";
+    const std::vector<Row> rows = {
+        {"keys and trace text in SWF 6",
+         6,
+         source,
+         {"null=d", "true=b", "1.5=a", "null", "undefined", "true", "[type Function]"}},
+        {"keys and trace text in SWF 7",
+         7,
+         source,
+         {"null=d", "true=b", "1.5=a", "null", "undefined", "true", "[type Function]"}},
+        {"trace in SWF 5",
+         5,
+         "var u; trace(u); trace(null); trace(true); trace(1.5);",
+         {"undefined", "null", "true", "1.5"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
 TEST(EngineConversions, NumbersToStrings) {
     const std::vector<Row> rows = {
         {"numbers to strings",
          6,
          "trace(0.1 + 0.2); trace(1 / 3); trace(1e15); trace(123456789012345678); trace(1e-7);\n"
-         "trace(-0); trace(1 / 0); trace(-1 / 0); trace(0 / 0); trace(2.5e21); trace(100);",
+         "trace(-0); trace(1 / 0); trace(-1 / 0); trace(0 / 0); trace(2.5e21); trace(100);\n"
+         "trace(0.000001); trace(0.00001); trace(123456789012345); trace(1234567890123456); trace(-1.5e-10);",
          {"0.3", "0.333333333333333", "1e+15", "1.23456789012346e+17", "1e-7", "0", "Infinity", "-Infinity",
-          "NaN", "2.5e+21", "100"}},
+          "NaN", "2.5e+21", "100", "1e-6", "0.00001", "123456789012345", "1.23456789012346e+15", "-1.5e-10"}},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
 }

@@ -120,6 +120,7 @@ TEST(EngineFunctions, ClassesAndSuper) {
         "super.speak() + ' (woof)'; } }\n"
         "var d = new Dog('rex'); trace(d.speak()); trace(d instanceof Animal); trace(d instanceof Dog);";
     const std::vector<Row> rows = {
+        {"super() and super.m() in SWF 6", 6, source, {"rex! makes a sound (woof)", "true", "true"}},
         {"super() and super.m() in SWF 7", 7, source, {"rex! makes a sound (woof)", "true", "true"}},
         {"super() and super.m() in SWF 8", 8, source, {"rex! makes a sound (woof)", "true", "true"}},
     };

@@ -17,11 +17,14 @@ TEST(ConvertTest, StringsToNumbers) {
         const char16_t* text;
         double version7, version4;  // NaN written as NAN
     } cases[] = {
-        {u"12", 12, 12},   {u"  -3.5e2", -350, -350}, {u"12 ", NAN, 0},
-        {u"0x1F", 31, 31}, {u"0xFFFFFFFF", -1, -1},  // hex is a 32-bit integer
-        {u".5", 0.5, 0.5}, {u"", NAN, 0},
-        {u"   ", NAN, 0},  {u"abc", NAN, 0},
-        {u"12px", NAN, 0}, {u"inf", NAN, 0},
+        {u"12", 12, 12},        {u"  -3.5e2", -350, -350},
+        {u"12 ", NAN, 0},       {u"0x1F", 31, 0},
+        {u"0xFFFFFFFF", -1, 0},                      // hex is a 32-bit integer, from version 6
+        {u"010", 8, 10},        {u"-010", -8, -10},  // octal-looking from version 6
+        {u"089", 89, 89},       {u"1e", 1, 1},
+        {u".5", 0.5, 0.5},      {u"", NAN, 0},
+        {u"   ", NAN, 0},       {u"abc", NAN, 0},
+        {u"12px", NAN, 0},      {u"inf", NAN, 0},
         {u"0x", NAN, 0},
     };
     for (const auto& c : cases) {
@@ -49,6 +52,11 @@ TEST(ConvertTest, NumbersToStrings) {
                  {123456789012345, "123456789012345"},
                  {1e21, "1e+21"},
                  {1.5e-7, "1.5e-7"},
+                 {0.00001, "0.00001"},
+                 {0.000001, "1e-6"},
+                 {-0.0000123456789012345, "-0.0000123456789012345"},
+                 {100, "100"},
+                 {1234567890123456, "1.23456789012346e+15"},
                  {0.1 + 0.2, "0.3"},
                  {NAN, "NaN"},
                  {INFINITY, "Infinity"},

@@ -26,6 +26,9 @@ class StubHost final : public DisplayHost {
     std::vector<std::string> logs;
     // Timeline actions and requests in order ("gotoFrame 2 play", "getURL a b", ...).
     std::vector<std::string> calls;
+    // The scripts of the root's frames for the Call action, by label or number ("2").
+    std::map<std::string, std::vector<std::uint8_t>> frameScripts;
+    int frameScriptsVersion = 8;
 
     Object* ResolvePath(Object* from, String* path) override;
     Object* Root(Object* timeline) override;
