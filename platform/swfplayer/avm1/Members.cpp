@@ -176,6 +176,7 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
             if (!SameName(*this, w.name, name)) continue;
             const Value old = p && !(p->flags & property::kAccessor) ? p->value : Value();
             Object::Watch copy = w;
+            copy.name = name;  // the watcher is told the name as the set wrote it
             v = CallWatcher(o, copy, old, v);
             break;
         }
