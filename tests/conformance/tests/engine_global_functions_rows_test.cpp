@@ -116,6 +116,13 @@ TEST(EngineGlobalFunctions, ASSetPropFlags) {
          "'1');\n"
          "trace(u.isPropertyEnumerable('a')); trace(ASSetPropFlags(u, 'a', 0, 1));",
          {"false", "true", "10 2 3", "21", "10", "undefined", "false true", "true", "false", "undefined"}},
+        {"clearing a version bit shows a built-in to an older movie",
+         5,
+         "ASSetPropFlags(Object.prototype, 'hasOwnProperty', 0, 128); var o = {a: 1}; "
+         "trace(o.hasOwnProperty('a'));\n"
+         "trace(typeof Object.prototype.watch); ASSetPropFlags(Object.prototype, null, 0, 128); "
+         "trace(typeof Object.prototype.watch);",
+         {"true", "undefined", "function"}},
     };
     const char* const versions =
         "var q = {v6: 1, v7: 2, v8: 3, v9: 4, w: 6};\n"
