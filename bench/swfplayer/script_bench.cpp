@@ -1,5 +1,6 @@
 // A frame script's loop of ordinary work: arithmetic, a property read and write, a string
-// concatenation and a function call in every iteration, run by the player's interpreter.
+// concatenation and a function call in every iteration, run by the player's interpreter
+// and by the new ActionScript engine (a million iterations, with a stub host).
 // The loop traces getTimer() before and after; the benchmark times loading the movie and
 // running its first frame, and reports the script's own milliseconds per iteration.
 //
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/swfplayer/Player.h"
+#include "bench/swfplayer/EngineLoop.h"
 #include "platform/swfplayer/tests/Asm.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/Movie.h"
@@ -34,7 +36,7 @@ QGuiApplication& App() {
 // function f(a, b) { return a + b; } o = {}; o.v = 0; s = "";
 // trace(getTimer()); for (i = 0; i < n; ++i) { x = i * 2 + 1; o.v = o.v + x; s = s + "x";
 // y = f(i, x); } trace(getTimer()); trace(s.length);
-std::vector<std::uint8_t> LoopMovie(int iterations) {
+std::vector<std::uint8_t> LoopScript(int iterations) {
     Asm body;
     body.Get("a").Get("b").Op(0x47).Op(0x3E);
     Asm script;
@@ -53,8 +55,12 @@ std::vector<std::uint8_t> LoopMovie(int iterations) {
     script.Jump("loop");
     script.Label("done").Op(0x34).Trace();
     script.Get("s").Str("length").Op(0x4E).Trace();
+    return script.Bytes();
+}
+
+std::vector<std::uint8_t> LoopMovie(int iterations) {
     swf::FMovie movie(8);
-    movie.Add(std::make_unique<testmovies::RawTag>(12, script.Bytes()));
+    movie.Add(std::make_unique<testmovies::RawTag>(12, LoopScript(iterations)));
     movie.ShowFrame();
     return testmovies::Bytes(movie, 20, 20);
 }
@@ -82,6 +88,24 @@ void BM_ScriptLoop(benchmark::State& state) {
         benchmark::Counter(scriptMs * 1000 / iterations / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ScriptLoop)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_EngineLoop(benchmark::State& state) {
+    const int iterations = static_cast<int>(state.range(0));
+    const auto script = LoopScript(iterations);
+    double scriptMs = 0;
+    for (auto _ : state) {
+        std::string error;
+        const double ms = enginebench::RunScript(script, iterations, error);
+        if (!error.empty()) {
+            state.SkipWithError(("the loop did not finish: " + error).c_str());
+            return;
+        }
+        scriptMs += ms;
+    }
+    state.counters["us_per_iteration"] =
+        benchmark::Counter(scriptMs * 1000 / iterations / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_EngineLoop)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

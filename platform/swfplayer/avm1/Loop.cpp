@@ -214,7 +214,7 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
             case op::DefineLocal2: {
                 String* name = Key(Pop(f));
                 if (!f.callee) {
-                    Object* t = Target(f);
+                    Object* t = f.target;
                     if (t && !HasOwnMember(t, name)) SetMember(Value(t), name, Value());
                 } else if (!f.activation || !HasOwnMember(f.activation, name)) {
                     DefineLocal(f, name, Value());

@@ -47,7 +47,7 @@ void Interp::DoCall(Frame& f, bool method) {
     } else {
         // A plain call's this is the calling timeline.
         const Value fn = GetVar(f, Key(name));
-        Object* timeline = Target(f) ? Target(f) : f.base;
+        Object* timeline = f.target;
         result = Call(fn, timeline ? Value(timeline) : Value(), list);
     }
     sp_ = restore;
@@ -87,9 +87,9 @@ void Interp::DoInitObject(Frame& f) {
     std::size_t n = Count(*this, Pop(f));
     n = std::min(n, (sp_ - f.stackBase) / 2);
     Object* o = NewObject();
-    // The pairs lie name, value from the bottom up: the last pair is on top.
+    // The pairs lie name, value from the bottom up; the last pair (on top) is made first.
     const std::size_t base = sp_ - 2 * n;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = n; i-- > 0;) {
         const Value name = stack_[base + 2 * i];
         const Value value = stack_[base + 2 * i + 1];
         SetMember(Value(o), Key(name), value);
@@ -113,7 +113,7 @@ void Interp::DoDefineFunction(Frame& f, const Instr& ins) {
     if (name && !name->Empty()) {
         if (f.callee)
             DefineLocal(f, name, Value(static_cast<Object*>(fn)));
-        else if (Object* t = Target(f))
+        else if (Object* t = f.target)
             SetMember(Value(t), name, Value(static_cast<Object*>(fn)));
     } else {
         Push(Value(static_cast<Object*>(fn)));

@@ -64,7 +64,8 @@ bool Interp::StrictEquals(const Value& a, const Value& b) {
         case Value::Type::Boolean:
             return a.b == b.b;
         case Value::Type::Number:
-            return a.n == b.n;
+            // NaN equals itself in AVM1.
+            return a.n == b.n || (std::isnan(a.n) && std::isnan(b.n));
         case Value::Type::String:
             return a.s == b.s || a.s->Equals(*b.s);
         case Value::Type::Object:

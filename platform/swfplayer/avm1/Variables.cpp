@@ -40,6 +40,8 @@ PathKind KindOfPath(const String* name) {
 
 }  // namespace
 
+// Timeline actions go nowhere under a target that is not there; variables stay on the
+// timeline (f.target is the base then).
 Object* Interp::Target(Frame& f) const {
     return f.targetMissing ? nullptr : f.target;
 }
@@ -185,7 +187,7 @@ Value Interp::GetVar(Frame& f, String* name) {
     if (f.activation && FindMember(f.activation, name, out)) return out;
     for (Scope* s = f.scope; s; s = s->parent)
         if (FindMember(s->object, name, out)) return out;
-    if (Object* t = Target(f); t && FindMember(t, name, out)) return out;
+    if (Object* t = f.target; t && FindMember(t, name, out)) return out;
     // Flash 4 had no NaN or Infinity.
     if (version_ <= 4 && (SameName(*this, name, names_.nan) || SameName(*this, name, names_.infinity)))
         return Value();
@@ -230,12 +232,12 @@ void Interp::SetVar(Frame& f, String* name, const Value& value) {
             return;
         }
     }
-    if (Object* t = Target(f)) SetMember(Value(t), name, value);
+    if (Object* t = f.target) SetMember(Value(t), name, value);
 }
 
 void Interp::DefineLocal(Frame& f, String* name, const Value& value) {
     if (!f.callee) {
-        if (Object* t = Target(f)) SetMember(Value(t), name, value);
+        if (Object* t = f.target) SetMember(Value(t), name, value);
         return;
     }
     if (!f.activation) {
@@ -252,7 +254,7 @@ bool Interp::DeleteVar(Frame& f, String* name) {
     if (f.activation && HasOwnMember(f.activation, name)) return DeleteMember(f.activation, name);
     for (Scope* s = f.scope; s; s = s->parent)
         if (Holds(*this, s->object, name)) return DeleteMember(s->object, name);
-    if (Object* t = Target(f); t && Holds(*this, t, name)) return DeleteMember(t, name);
+    if (Object* t = f.target; t && Holds(*this, t, name)) return DeleteMember(t, name);
     if (Holds(*this, global_, name)) return DeleteMember(global_, name);
     return false;
 }

@@ -45,4 +45,54 @@ TEST(EngineVariables, CaseByVersion) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
+TEST(EngineVariables, GlobalsTargetsAndResolve) {
+    const std::vector<Row> rows = {
+        {"_global is below the timeline",
+         6,
+         "_global.g = 'global'; trace(g); var g = 'timeline'; trace(g); trace(_global.g);",
+         {"global", "timeline", "global"}},
+        {"_global in SWF 5",
+         5,
+         "_global.g = 1; trace(g); trace(typeof _global);",
+         {"undefined", "undefined"}},
+        {"__resolve answers what is missing",
+         6,
+         "var o = {a: 1}; o.__resolve = function (n) { return 'r:' + n; }; trace(o.a); trace(o.zz);",
+         {"1", "r:zz"}},
+        // Variables under a target that is not there stay on the timeline.
+        {"tellTarget and a missing target",
+         6,
+         "tellTarget ('_root') { t1 = 1; } trace(t1); tellTarget ('nowhere') { t2 = 2; } trace(t2);",
+         {"1", "2"}},
+        // Newest first; an object literal makes its properties from the last one.
+        {"for..in order", 6, "var o = {a: 1, b: 2}; o.c = 3; for (var k in o) trace(k);", {"c", "a", "b"}},
+        {"var on the timeline sets the timeline",
+         6,
+         "var tv = 4; trace(_root.tv); function f() { var tv = 5; } f(); trace(tv);",
+         {"4", "4"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+// A NaN index of getProperty and setProperty is no property: undefined, and a set does
+// nothing (not _x).
+TEST(EngineVariables, NumberedProperties) {
+    const std::vector<Row> rows = {
+        {"getProperty and setProperty",
+         6,
+         "setProperty('', _alpha, 50); trace(getProperty('', _alpha)); trace(_root._xscale);",
+         {"50", "100"}},
+        {"a NaN index is no property",
+         6,
+         "asm {\n push \"\", NaN\n getProperty\n trace\n push \"\", NaN, 77\n setProperty\n"
+         " push \"\", 0\n getProperty\n trace\n}",
+         {"undefined", "0"}},
+        {"NaN and Infinity are not globals in SWF 4",
+         4,
+         "trace(NaN); trace(Infinity); trace(5 / 0);",
+         {"undefined", "undefined", "#ERROR#"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
 }  // namespace

@@ -1,14 +1,56 @@
 #include "platform/swfplayer/avm1/tests/StubHost.h"
 
+#include <iterator>
+
 #include "platform/swfplayer/avm1/Interp.h"
 
 namespace swfplayer::avm1 {
+
+namespace {
+
+constexpr const char* kPropertyNames[] = {
+    "_x",          "_y",     "_xscale",      "_yscale",    "_currentframe", "_totalframes",  "_alpha",
+    "_visible",    "_width", "_height",      "_rotation",  "_target",       "_framesloaded", "_name",
+    "_droptarget", "_url",   "_highquality", "_focusrect", "_soundbuftime", "_quality",      "_xmouse",
+    "_ymouse"};
+
+// The root timeline: its numbered properties answer by name too.
+class StubClip final : public Object {
+  public:
+    StubClip(Object* proto, StubHost& host) : Object(proto, ObjectKind::Clip), host_(host) { hooks_ = true; }
+    bool GetOwn(Interp&, String* name, Value& out) override {
+        const int i = Index(name);
+        if (i < 0) return false;
+        out = host_.GetProperty(this, i);
+        return true;
+    }
+    bool SetOwn(Interp&, String* name, const Value& value) override {
+        const int i = Index(name);
+        if (i < 0) return false;
+        host_.SetProperty(this, i, value);
+        return true;
+    }
+
+  private:
+    static int Index(String* name) {
+        if (name->Empty() || name->At(0) != u'_') return -1;
+        std::string lower = name->ToAscii();
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        for (int i = 0; i < static_cast<int>(std::size(kPropertyNames)); ++i)
+            if (lower == kPropertyNames[i]) return i;
+        return -1;
+    }
+    StubHost& host_;
+};
+
+}  // namespace
 
 StubHost::StubHost() : start_(std::chrono::steady_clock::now()) {}
 
 void StubHost::Attach(Interp& in) {
     in_ = &in;
-    root_ = in.GetHeap().Make<Object>(in.protos.object, ObjectKind::Clip);
+    root_ = in.GetHeap().Make<StubClip>(in.protos.object, *this);
     in.GetHeap().AddRoots([this](Tracer& tracer) {
         tracer.Mark(root_);
         for (const auto& [index, value] : properties_) tracer.Mark(value);
