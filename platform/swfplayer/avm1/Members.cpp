@@ -191,7 +191,7 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     if (!p && SetThroughAccessor(o->Proto(), name, Value(o), v)) return;
     if (p) {
         p->value = v;
-        p->flags &= ~(property::kVersion6 | property::kVersion7 | property::kVersion8 | property::kVersion9);
+        p->flags &= ~property::kVersionBits;
         return;
     }
     o->Own().Add(name, v);

@@ -125,16 +125,21 @@ TEST(EngineGlobalFunctions, ASSetPropFlags) {
          {"true", "undefined", "function"}},
     };
     const char* const versions =
-        "var q = {v6: 1, v7: 2, v8: 3, v9: 4, w: 6};\n"
+        "var q = {v6: 1, v7: 2, v8: 3, v9: 4, w: 6, n6: 7, v10: 8};\n"
         "ASSetPropFlags(q, 'v6', 128); ASSetPropFlags(q, 'v7', 1024); ASSetPropFlags(q, 'v8', 4096); "
         "ASSetPropFlags(q, 'v9', 8192);\n"
-        "ASSetPropFlags(q, 'w', 512); trace(q.v6 + ' ' + q.v7 + ' ' + q.v8 + ' ' + q.v9 + ' ' + q.w);\n"
-        "ASSetPropFlags(q, null, 0, 65535); trace(q.v6 + ' ' + q.v7 + ' ' + q.v8 + ' ' + q.v9 + ' ' + q.w);";
+        "ASSetPropFlags(q, 'w', 512); ASSetPropFlags(q, 'n6', 256); ASSetPropFlags(q, 'v10', 16384);\n"
+        "trace(q.v6 + ' ' + q.v7 + ' ' + q.v8 + ' ' + q.v9 + ' ' + q.w + ' ' + q.n6 + ' ' + q.v10);\n"
+        "ASSetPropFlags(q, null, 0, 65535);\n"
+        "trace(q.v6 + ' ' + q.v7 + ' ' + q.v8 + ' ' + q.v9 + ' ' + q.w + ' ' + q.n6 + ' ' + q.v10);";
     const std::vector<Row> byVersion = {
-        {"the version bits in version 5", 5, versions, {"    6", "1 2 3 4 6"}},
-        {"the version bits in version 6", 6, versions, {"1    6", "1 2 3 4 6"}},
-        {"the version bits in version 7", 7, versions, {"1 2 undefined undefined 6", "1 2 3 4 6"}},
-        {"the version bits in version 8", 8, versions, {"1 2 3 undefined 6", "1 2 3 4 6"}},
+        {"the version bits in version 5", 5, versions, {"    6 7 ", "1 2 3 4 6 7 8"}},
+        {"the version bits in version 6", 6, versions, {"1    6  ", "1 2 3 4 6 7 8"}},
+        {"the version bits in version 7",
+         7,
+         versions,
+         {"1 2 undefined undefined 6 7 undefined", "1 2 3 4 6 7 8"}},
+        {"the version bits in version 8", 8, versions, {"1 2 3 undefined 6 7 undefined", "1 2 3 4 6 7 8"}},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
     scripttable::RunTable(byVersion, engine::RunInEngine);
