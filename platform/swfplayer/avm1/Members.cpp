@@ -176,6 +176,7 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
             if (!SameName(*this, w.name, name)) continue;
             const Value old = p && !(p->flags & property::kAccessor) ? p->value : Value();
             Object::Watch copy = w;
+            copy.name = name;  // the watcher is told the name as the set wrote it
             v = CallWatcher(o, copy, old, v);
             break;
         }
@@ -190,7 +191,7 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     if (!p && SetThroughAccessor(o->Proto(), name, Value(o), v)) return;
     if (p) {
         p->value = v;
-        p->flags &= ~(property::kVersion6 | property::kVersion7 | property::kVersion8 | property::kVersion9);
+        p->flags &= ~property::kVersionBits;
         return;
     }
     o->Own().Add(name, v);

@@ -21,10 +21,15 @@ namespace property {
 constexpr std::uint16_t kDontEnum = 0x01;
 constexpr std::uint16_t kDontDelete = 0x02;
 constexpr std::uint16_t kReadOnly = 0x04;
-constexpr std::uint16_t kVersion6 = 0x80;    // seen from version 6 on
-constexpr std::uint16_t kVersion7 = 0x400;   // from version 7 on
-constexpr std::uint16_t kVersion8 = 0x1000;  // from version 8 on
-constexpr std::uint16_t kVersion9 = 0x2000;  // never seen by these movies
+constexpr std::uint16_t kVersion6 = 0x80;      // seen from version 6 on
+constexpr std::uint16_t kVersion7 = 0x400;     // from version 7 on
+constexpr std::uint16_t kVersion8 = 0x1000;    // from version 8 on
+constexpr std::uint16_t kVersion9 = 0x2000;    // never seen by these movies
+constexpr std::uint16_t kNotVersion6 = 0x100;  // hidden from version 6 only
+constexpr std::uint16_t kVersion10 = 0x4000;   // never seen by these movies
+// The bits that decide which versions see a property.
+constexpr std::uint16_t kVersionBits =
+    kVersion6 | kVersion7 | kVersion8 | kVersion9 | kNotVersion6 | kVersion10;
 // Our own: the value is an Accessor (addProperty's getter and setter).
 constexpr std::uint16_t kAccessor = 0x8000;
 // The bits ASSetPropFlags may set or clear.
@@ -32,11 +37,13 @@ constexpr std::uint16_t kScriptBits = 0x7FFF;
 
 // Whether code of the movie version sees a property with these flags.
 inline bool Visible(std::uint16_t flags, int version) {
-    if (!(flags & (kVersion6 | kVersion7 | kVersion8 | kVersion9))) return true;
-    if (flags & kVersion9) return false;
+    if (!(flags & kVersionBits)) return true;
+    if (flags & (kVersion9 | kVersion10)) return false;
+    if ((flags & kNotVersion6) && version == 6) return false;
     if (flags & kVersion8) return version >= 8;
     if (flags & kVersion7) return version >= 7;
-    return version >= 6;
+    if (flags & kVersion6) return version >= 6;
+    return true;
 }
 }  // namespace property
 

@@ -10,8 +10,6 @@
 #include <map>
 #include <sstream>
 
-#include "platform/swfplayer/movie/Error.h"
-#include "platform/swfplayer/Player.h"
 #include "tests/conformance/tests/Rig.h"
 #include "tools/asc/Compiler.h"
 
@@ -123,27 +121,6 @@ std::string Report(const Row& row, const Outcome& o) {
 
 const char* EndLine() {
     return kEndLine;
-}
-
-OurRun RunInPlayer(const std::vector<std::uint8_t>& movie) {
-    OurRun run;
-    swfplayer::Player player;
-    std::vector<std::string> lines;
-    player.trace = [&](const std::string& line) { lines.push_back(line); };
-    try {
-        player.LoadBytes(movie);
-    } catch (const swfplayer::MovieError& e) {
-        run.log = {std::string("the movie does not load: ") + e.what()};
-        return run;
-    }
-    // The end line comes in the first tick; a few more for a movie that is slow to start.
-    for (int tick = 0; tick < 4 && std::find(lines.begin(), lines.end(), kEndLine) == lines.end(); ++tick)
-        player.Step();
-    const auto end = std::find(lines.begin(), lines.end(), kEndLine);
-    run.finished = end != lines.end();
-    run.lines.assign(lines.begin(), end);
-    run.log = player.Log();
-    return run;
 }
 
 std::vector<std::uint8_t> RowMovie(const Row& row) {

@@ -68,10 +68,9 @@ void InstallFunction(Interp& in) {
     FunctionObject* ctor = in.NewNative(Construct);
     in.DefineOwn(ctor, in.N().prototype, Value(proto), kBuiltinMethod);
     in.DefineOwn(proto, in.N().constructor, Value(static_cast<Object*>(ctor)), property::kDontEnum);
-    constexpr std::uint16_t kFrom6 = kBuiltinMethod | property::kVersion6;
     // They only pass values on: a collection may run while the function they call runs.
-    DefineMethod(in, proto, "call", CallMethod, kFrom6)->passesThrough = true;
-    DefineMethod(in, proto, "apply", Apply, kFrom6)->passesThrough = true;
+    DefineMethod(in, proto, "call", CallMethod)->passesThrough = true;
+    DefineMethod(in, proto, "apply", Apply)->passesThrough = true;
     in.DefineOwn(in.Global(), in.Intern("Function"), Value(static_cast<Object*>(ctor)),
                  property::kDontEnum | property::kVersion6);
 }

@@ -104,11 +104,12 @@ Value IsPropertyEnumerable(Interp& in, Value self, std::span<const Value> args) 
     return Value(self.o->HasHooks() && self.o->HasOwn(in, name));
 }
 
-Value IsPrototypeOf(Interp&, Value self, std::span<const Value> args) {
-    const Value v = Arg(args, 0);
-    if (!self.IsObject() || !v.IsObject()) return Value(false);
+Value IsPrototypeOf(Interp& in, Value self, std::span<const Value> args) {
+    // A primitive is asked as the object it becomes.
+    Object* object = in.ToObject(Arg(args, 0));
+    if (!self.IsObject() || !object) return Value(false);
     int links = 0;
-    for (Object* o = v.o->Proto(); o && links < kMaxChain; o = o->Proto(), ++links)
+    for (Object* o = object->Proto(); o && links < kMaxChain; o = o->Proto(), ++links)
         if (o == self.o) return Value(true);
     return Value(false);
 }

@@ -25,6 +25,16 @@ int DigitValue(char16_t c) {
     return 99;
 }
 
+// Whether the digits from i on are all octal (a leading 0 then makes the number octal).
+bool IsOctal(const String& text, std::uint32_t i) {
+    bool any = false;
+    for (; i < text.Length() && text.At(i) >= u'0' && text.At(i) <= u'9'; ++i) {
+        if (text.At(i) > u'7') return false;
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace
 
 double ParseInt(const String& text, int radix) {
@@ -36,10 +46,12 @@ double ParseInt(const String& text, int radix) {
     } else if (n > 0 && (text.At(0) == u'-' || text.At(0) == u'+') && HexPrefix(text, 1)) {
         return NAN;
     }
+    const bool automatic = radix == 0;
     if (radix == 0) radix = 10;
     while (i < n && Space(text.At(i))) ++i;
     bool negative = false;
     if (i < n && (text.At(i) == u'-' || text.At(i) == u'+')) negative = text.At(i++) == u'-';
+    if (automatic && i + 1 < n && text.At(i) == u'0' && IsOctal(text, i + 1)) radix = 8;
     double value = 0;
     bool any = false;
     for (; i < n; ++i) {
@@ -78,10 +90,13 @@ double ParseFloat(const String& text) {
         std::string exponent = "e";
         if (text.At(j) == u'-' || text.At(j) == u'+') exponent.push_back(static_cast<char>(text.At(j++)));
         bool digits = false;
+        std::size_t significant = 0;
         for (; j < n && text.At(j) >= u'0' && text.At(j) <= u'9'; ++j) {
-            // Past a dozen digits the number is 0 or infinite anyway.
-            if ((exponent.size() > 2 || text.At(j) != u'0') && exponent.size() < 14)
+            // Leading zeros skipped; past a dozen digits the number is 0 or infinite anyway.
+            if ((significant > 0 || text.At(j) != u'0') && significant < 12) {
                 exponent.push_back(static_cast<char>(text.At(j)));
+                ++significant;
+            }
             digits = true;
         }
         if (digits) number += exponent;
