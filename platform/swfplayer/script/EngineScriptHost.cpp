@@ -1,0 +1,605 @@
+#include "platform/swfplayer/script/EngineScriptHost.h"
+
+#include <QPainterPath>
+#include <algorithm>
+#include <chrono>
+
+#include "platform/Utf8.h"
+#include "platform/swfplayer/avm1/globals/Globals.h"
+#include "platform/swfplayer/render/Renderer.h"
+#include "platform/swfplayer/script/Classes.h"
+
+namespace swfplayer {
+
+namespace {
+
+// Clip event bits of PlaceObject2/3 (version 6 and later layout).
+constexpr std::uint32_t kLoad = 0x01, kEnterFrame = 0x02, kMouseMove = 0x08, kMouseDown = 0x10,
+                        kMouseUp = 0x20, kKeyDown = 0x40, kKeyUp = 0x80, kKeyPress = 0x20000;
+// Button condition bits.
+constexpr int kRollOver = 0x01, kRollOut = 0x02, kPress = 0x04, kRelease = 0x08, kDragOut = 0x10,
+              kDragOver = 0x20, kReleaseOutside = 0x40;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The key code a button condition uses for a Windows virtual key, 0 when none.
+int ButtonKeyCode(int vk, int ascii) {
+    switch (vk) {
+        case 37:
+            return 1;
+        case 39:
+            return 2;
+        case 36:
+            return 3;
+        case 35:
+            return 4;
+        case 45:
+            return 5;
+        case 46:
+            return 6;
+        case 8:
+            return 8;
+        case 13:
+            return 13;
+        case 38:
+            return 14;
+        case 40:
+            return 15;
+        case 33:
+            return 16;
+        case 34:
+            return 17;
+        case 9:
+            return 18;
+        case 27:
+            return 19;
+        default:
+            return ascii >= 32 && ascii < 127 ? ascii : 0;
+    }
+}
+
+}  // namespace
+
+EngineScriptHost::EngineScriptHost(Runtime& runtime, std::filesystem::path folder, EngineScriptHost* shared,
+                                   int level)
+    : runtime_(runtime), folder_(std::move(folder)), owner_(shared ? shared : this), level_(level) {
+    if (!runtime_.GetMovie().actionScript3) {
+        runtime_.actionHandler = [this](Clip& clip, const FrameCommand& c) { RunCommand(clip, c); };
+        runtime_.clipEventHandler = [this](Clip& clip) { ClipEvent(clip, kLoad); };
+    }
+    if (shared) {
+        host_ = shared->host_;
+        interp_ = shared->interp_;
+        host_->SetLevel(level_, &runtime_);
+        return;
+    }
+    ownHost_ = std::make_unique<script::RuntimeHost>();
+    host_ = ownHost_.get();
+    host_->SetLevel(0, &runtime_);
+    ownInterp_ = std::make_unique<avm1::Interp>(*host_);
+    interp_ = ownInterp_.get();
+    host_->Attach(*interp_);
+    interp_->SetDefaultVersion(runtime_.GetMovie().version);
+    avm1::InstallGlobals(*interp_);
+    script::InstallHostClasses(*interp_);
+
+    host_->getUrl = [this](const std::string& url, const std::string& window) { GetUrl(url, window); };
+    host_->fscommand = [this](const std::string& command, const std::string& args) {
+        if (fscommand) fscommand(command, args);
+    };
+    host_->trace = [this](const std::string& line) {
+        if (trace)
+            trace(line);
+        else
+            runtime_.Note("trace: " + line);
+    };
+    host_->log = [this](const std::string& line) { runtime_.Note("script: " + line); };
+    host_->showCursor = [this](bool visible) {
+        if (showCursor) showCursor(visible);
+    };
+    host_->setVolume = [this](int volume) {
+        if (setVolume) setVolume(volume);
+    };
+    host_->stopSounds = [this] {
+        if (stopSounds) stopSounds();
+    };
+    host_->levelRoot = [this](int level) -> Clip* { return levelRoot ? levelRoot(level) : nullptr; };
+}
+
+bool EngineScriptHost::HandCursor() {
+    DisplayObject* d = hover_ ? *hover_ : nullptr;
+    if (!d) return false;
+    if (d->type != ObjectType::Sprite) return true;
+    avm1::NativeScope hold(*interp_);
+    try {
+        const avm1::Value v = interp_->GetMember(ObjectOf(*d), interp_->Intern("useHandCursor"));
+        return v.IsUndefined() || interp_->ToBoolean(v);
+    } catch (const avm1::ScriptAbort&) {
+    } catch (const avm1::ScriptThrow&) {
+    }
+    return true;
+}
+
+EngineScriptHost::~EngineScriptHost() {
+    runtime_.actionHandler = nullptr;
+    runtime_.clipEventHandler = nullptr;
+    if (owner_ != this) host_->SetLevel(level_, nullptr);
+}
+
+void EngineScriptHost::StartRun() {
+    interp_->StartTick(owner_->runtime_.TickCount());
+}
+
+void EngineScriptHost::Run(Clip& clip, Bytes actions) {
+    StartRun();
+    interp_->RunBlock(ObjectOf(clip), actions, clip.runtime.GetMovie().version);
+}
+
+void EngineScriptHost::CallMember(DisplayObject& object, const std::string& name) {
+    StartRun();
+    interp_->CallFromHost(ObjectOf(object), interp_->Intern(name));
+}
+
+Clip* EngineScriptHost::ResolveTarget(const std::string& path) {
+    DisplayObject* d = host_->ResolveFrom(&runtime_.Root(), path);
+    return d && d->type == ObjectType::Sprite ? static_cast<Clip*>(d) : nullptr;
+}
+
+bool EngineScriptHost::HasVariable(const std::string& path) {
+    return interp_->HasVariable(ObjectOf(runtime_.Root()), interp_->Str().MakeUtf8(path));
+}
+
+std::optional<std::string> EngineScriptHost::VariableText(const std::string& path, std::string* why) {
+    StartRun();
+    avm1::NativeScope hold(*interp_);
+    try {  // a value's own toString may run away or throw
+        const avm1::Value v = interp_->GetVariable(ObjectOf(runtime_.Root()), interp_->Str().MakeUtf8(path));
+        return interp_->ToString(v)->ToUtf8();
+    } catch (const avm1::ScriptAbort& a) {
+        if (why) *why = a.why;
+    } catch (const avm1::ScriptThrow&) {
+        if (why) *why = "its value threw an exception";
+    }
+    return std::nullopt;
+}
+
+std::size_t EngineScriptHost::HeldBytes() {
+    interp_->GetHeap().Collect();
+    return interp_->GetHeap().LiveBytes();
+}
+
+void EngineScriptHost::Broadcast(const char* object, const char* event) {
+    const avm1::Value holder = interp_->GetMember(avm1::Value(interp_->Global()), interp_->Intern(object));
+    if (!holder.IsObject()) return;
+    // No collection while the list is held here.
+    avm1::NativeScope hold(*interp_);
+    for (avm1::Object* listener : script::ListenersOf(*interp_, holder.o))
+        interp_->CallFromHost(listener, interp_->Intern(event));
+}
+
+void EngineScriptHost::RunCommand(Clip& clip, const FrameCommand& c) {
+    if (c.type == FrameCommand::InitAction) {
+        if (std::find(initDone_.begin(), initDone_.end(), c.soundId) != initDone_.end()) return;
+        initDone_.push_back(c.soundId);
+    }
+    Run(clip, c.bytes);
+}
+
+void EngineScriptHost::ClipEvent(Clip& clip, std::uint32_t event, int key) {
+    if (runtime_.GetMovie().actionScript3) return;
+    const ObjectHandle handle = runtime_.HandleOf(clip);
+    for (const ClipAction& a : clip.clipActions) {
+        if (!(a.events & event)) continue;
+        if (event == kKeyPress && a.keyCode != key) continue;
+        if (!*handle) return;
+        Run(clip, a.actions);
+    }
+}
+
+void EngineScriptHost::ClipEvents(DisplayList& list, std::uint32_t event, int key) {
+    std::vector<ObjectHandle> clips;
+    for (auto& [depth, child] : list)
+        if (child->type == ObjectType::Sprite) clips.push_back(runtime_.HandleOf(*child));
+    for (const ObjectHandle& h : clips) {
+        DisplayObject* d = *h;
+        if (!d) continue;
+        auto& clip = static_cast<Clip&>(*d);
+        ClipEvent(clip, event, key);
+        if (*h) ClipEvents(clip.children, event, key);
+    }
+}
+
+std::vector<ObjectHandle> EngineScriptHost::ClipsRootFirst() {
+    std::vector<ObjectHandle> clips{runtime_.HandleOf(runtime_.Root())};
+    for (std::size_t i = 0; i < clips.size() && clips.size() < 10000; ++i) {
+        DisplayObject* d = *clips[i];
+        if (!d) continue;
+        for (auto& [depth, child] : static_cast<Clip*>(d)->children)
+            if (child->type == ObjectType::Sprite) clips.push_back(runtime_.HandleOf(*child));
+    }
+    return clips;
+}
+
+void EngineScriptHost::AfterTick() {
+    if (runtime_.GetMovie().actionScript3) return;
+    ClipEvents(runtime_.Root().children, kEnterFrame, 0);
+    // onEnterFrame handlers set by scripts, the root's first.
+    const std::vector<ObjectHandle> clips = ClipsRootFirst();
+    for (const ObjectHandle& h : clips) {
+        DisplayObject* d = *h;
+        if (!d) continue;
+        avm1::Object* o = ObjectOf(*d);
+        if (interp_->FindOwn(o, interp_->Intern("onEnterFrame"))) CallMember(*d, "onEnterFrame");
+    }
+    runtime_.RunPending();
+    // A safe point between ticks.
+    if (owner_ == this) interp_->CollectIfWanted();
+}
+
+void EngineScriptHost::RefreshFields() {
+    RefreshFields(runtime_.Root(), 0);
+}
+
+void EngineScriptHost::RefreshFields(Clip& clip, int nesting) {
+    if (nesting > 64) return;
+    for (auto& [depth, child] : clip.children) {
+        if (child->type == ObjectType::Sprite) {
+            RefreshFields(static_cast<Clip&>(*child), nesting + 1);
+        } else if (child->type == ObjectType::EditText) {
+            auto& field = static_cast<EditTextObject&>(*child);
+            const std::string& variable = field.Field().variable;
+            if (variable.empty()) continue;
+            // The variable and any path in its name start from the field's timeline.
+            avm1::Object* timeline = ObjectOf(clip);
+            avm1::String* path = interp_->Str().MakeUtf8(variable);
+            if (!interp_->HasVariable(timeline, path)) continue;
+            StartRun();
+            avm1::NativeScope hold(*interp_);
+            try {  // a value's own toString may run away or throw
+                field.text = utf8::Decode(interp_->ToString(interp_->GetVariable(timeline, path))->ToUtf8());
+            } catch (const avm1::ScriptAbort&) {
+            } catch (const avm1::ScriptThrow&) {
+            }
+        }
+    }
+}
+
+namespace {
+
+// The stage transform of an object (its own matrix included).
+QTransform WorldOf(const DisplayObject& object) {
+    QTransform world = object.matrix;
+    int guard = 0;
+    for (const DisplayObject* p = object.parent; p && guard < 256; p = p->parent, ++guard)
+        world = world * p->matrix;
+    return world;
+}
+
+// The handlers that make a clip act as a button, by the event they answer.
+const char* ClipHandler(int condition) {
+    switch (condition) {
+        case kRollOver:
+            return "onRollOver";
+        case kRollOut:
+            return "onRollOut";
+        case kPress:
+            return "onPress";
+        case kRelease:
+            return "onRelease";
+        case kReleaseOutside:
+            return "onReleaseOutside";
+        case kDragOut:
+            return "onDragOut";
+        case kDragOver:
+            return "onDragOver";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+bool EngineScriptHost::ActsAsButton(Clip& clip) {
+    avm1::Object* o = ObjectOf(clip);
+    avm1::NativeScope hold(*interp_);
+    try {  // getters may run away or throw
+        const avm1::Value enabled = interp_->GetMember(avm1::Value(o), interp_->Intern("enabled"));
+        if (!enabled.IsUndefined() && !interp_->ToBoolean(enabled)) return false;
+        for (int condition : {kPress, kRelease, kReleaseOutside, kRollOver, kRollOut, kDragOver, kDragOut}) {
+            const avm1::Value handler =
+                interp_->GetMember(avm1::Value(o), interp_->Intern(ClipHandler(condition)));
+            if (handler.IsObject() && handler.o->Is(avm1::ObjectKind::Function)) return true;
+        }
+    } catch (const avm1::ScriptAbort&) {
+    } catch (const avm1::ScriptThrow&) {
+    }
+    return false;
+}
+
+bool EngineScriptHost::ClipHit(Clip& clip, const QTransform& world, QPointF stage) {
+    Renderer& r = hitRenderer_;
+    avm1::Value area;
+    {
+        avm1::NativeScope hold(*interp_);
+        try {
+            area = interp_->GetMember(avm1::Value(ObjectOf(clip)), interp_->Intern("hitArea"));
+        } catch (const avm1::ScriptAbort&) {
+        } catch (const avm1::ScriptThrow&) {
+        }
+    }
+    const DisplayObject* areaObject = area.IsObject() ? host_->DisplayOf(area.o) : nullptr;
+    if (areaObject && areaObject != &clip) {
+        // A hit area counts hidden too (it usually is).
+        const DisplayObject& a = *areaObject;
+        const QTransform world = WorldOf(a);
+        if (a.type != ObjectType::Sprite) return r.Coverage(a, world).contains(stage);
+        for (const auto& [depth, child] : static_cast<const Clip&>(a).children)
+            if (!child->clipDepth && r.Coverage(*child, child->matrix * world).contains(stage)) return true;
+        return false;
+    }
+    return r.Coverage(clip, world).contains(stage);
+}
+
+DisplayObject* EngineScriptHost::InteractiveAt(QPointF stage) {
+    // The topmost button, or clip acting as one, under the point; a clip acting as a button
+    // takes the events of everything inside it.
+    std::function<DisplayObject*(DisplayList&, const QTransform&, int)> search =
+        [&](DisplayList& list, const QTransform& parent, int nesting) -> DisplayObject* {
+        if (nesting > 64) return nullptr;
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            DisplayObject& d = *it->second;
+            if (!d.visible || d.clipDepth) continue;
+            const QTransform world = d.matrix * parent;
+            if (d.type == ObjectType::Sprite) {
+                auto& clip = static_cast<Clip&>(d);
+                if (!runtime_.GetMovie().actionScript3 && ActsAsButton(clip)) {
+                    if (ClipHit(clip, world, stage)) return &clip;
+                    continue;
+                }
+                if (DisplayObject* b = search(clip.children, world, nesting + 1)) return b;
+            } else if (d.type == ObjectType::Button) {
+                auto& b = static_cast<ButtonObject&>(d);
+                for (const ButtonRecord& rec : b.Button().records) {
+                    if (!(rec.states & ButtonObject::Hit)) continue;
+                    const Character* c = runtime_.GetMovie().Find(rec.character);
+                    const QTransform t = rec.matrix * world;
+                    if (c && c->kind == CharacterKind::Shape) {
+                        if (t.map(static_cast<const ShapeCharacter*>(c)->shape->Outline().all)
+                                .contains(stage))
+                            return &b;
+                    } else if (c && c->kind == CharacterKind::Sprite) {
+                        // What the sprite shows in its first frame, without an instance that
+                        // would run its scripts.
+                        if (hitRenderer_.CharacterCoverage(runtime_.GetMovie(), rec.character, t)
+                                .contains(stage))
+                            return &b;
+                    } else if (c && c->kind == CharacterKind::Text) {
+                        const auto* text = static_cast<const TextCharacter*>(c);
+                        if ((text->matrix * t).mapRect(text->bounds).contains(stage)) return &b;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    };
+    return search(runtime_.Root().children, QTransform(), 0);
+}
+
+void EngineScriptHost::ButtonEvent(DisplayObject& object, int condition) {
+    const ObjectHandle handle = runtime_.HandleOf(object);
+    if (object.type == ObjectType::Sprite) {
+        if (const char* name = ClipHandler(condition)) CallMember(object, name);
+        runtime_.RunPending();
+        return;
+    }
+    auto& button = static_cast<ButtonObject&>(object);
+    for (const ButtonCondition& c : button.Button().conditions) {
+        if (!(c.conditions & condition)) continue;
+        DisplayObject* d = *handle;
+        if (!d || !button.parent) return;
+        Run(*button.parent, c.actions);
+    }
+    runtime_.RunPending();
+}
+
+void EngineScriptHost::SetState(DisplayObject& object, int state, int sound) {
+    if (object.type == ObjectType::Button) {
+        auto& button = static_cast<ButtonObject&>(object);
+        runtime_.SetButtonState(button, state);
+        if (sound >= 0 && buttonSound && button.Button().sounds[sound]) buttonSound(button.Button(), sound);
+        return;
+    }
+    // A clip acting as a button shows its "_up", "_over" or "_down" frame when it has one.
+    auto& clip = static_cast<Clip&>(object);
+    const char* label = state == ButtonObject::Down ? "_down" : state == ButtonObject::Over ? "_over" : "_up";
+    const int frame = clip.timeline->FindLabel(label, runtime_.GetMovie().version < 7);
+    if (frame >= 0) runtime_.Goto(clip, frame, false);
+}
+
+void EngineScriptHost::MouseEvents(std::uint32_t event, const char* name) {
+    ClipEvents(runtime_.Root().children, event, 0);
+    // Clips with the handler as a method, the root's first, then the listeners.
+    const std::vector<ObjectHandle> clips = ClipsRootFirst();
+    for (const ObjectHandle& h : clips)
+        if (DisplayObject* d = *h) CallMember(*d, name);
+    if (owner_ == this) Broadcast("Mouse", name);
+    runtime_.RunPending();
+}
+
+// Mouse clip events, clip handlers and listeners come first; then the button or clip under
+// the mouse changes state and runs its handlers.
+void EngineScriptHost::MouseMove(QPointF stage) {
+    interp_->NewBudget();
+    mouse_ = stage;
+    host_->mouse = stage;
+    MouseEvents(kMouseMove, "onMouseMove");
+    DisplayObject* now = InteractiveAt(stage);
+    DisplayObject* before = hover_ ? *hover_ : nullptr;
+    DisplayObject* pressed = pressed_ ? *pressed_ : nullptr;
+    if (now != before) {
+        hover_ = now ? runtime_.HandleOf(*now) : nullptr;
+        if (before) {
+            if (pressed == before) {
+                SetState(*before, ButtonObject::Over, -1);
+                ButtonEvent(*before, kDragOut);
+            } else if (!pressed) {
+                SetState(*before, ButtonObject::Up, 0);
+                ButtonEvent(*before, kRollOut);
+            }
+        }
+        now = hover_ ? *hover_ : nullptr;
+        if (now) {
+            if (pressed == now) {
+                SetState(*now, ButtonObject::Down, -1);
+                ButtonEvent(*now, kDragOver);
+            } else if (!pressed) {
+                SetState(*now, ButtonObject::Over, 1);
+                ButtonEvent(*now, kRollOver);
+            }
+        }
+    }
+}
+
+void EngineScriptHost::MouseDown() {
+    interp_->NewBudget();
+    MouseEvents(kMouseDown, "onMouseDown");
+    DisplayObject* over = hover_ ? *hover_ : nullptr;
+    if (over) {
+        pressed_ = runtime_.HandleOf(*over);
+        SetState(*over, ButtonObject::Down, 2);
+        ButtonEvent(*over, kPress);
+    }
+}
+
+void EngineScriptHost::MouseUp() {
+    interp_->NewBudget();
+    MouseEvents(kMouseUp, "onMouseUp");
+    DisplayObject* pressed = pressed_ ? *pressed_ : nullptr;
+    DisplayObject* over = hover_ ? *hover_ : nullptr;
+    pressed_ = nullptr;
+    if (!pressed) return;
+    if (pressed == over) {
+        SetState(*pressed, ButtonObject::Over, 3);
+        ButtonEvent(*pressed, kRelease);
+        return;
+    }
+    SetState(*pressed, ButtonObject::Up, -1);
+    ButtonEvent(*pressed, kReleaseOutside);
+    // What the mouse came to rest on while the button was held rolls over now.
+    over = hover_ ? *hover_ : nullptr;
+    if (over && over != pressed) {
+        SetState(*over, ButtonObject::Over, 1);
+        ButtonEvent(*over, kRollOver);
+    }
+}
+
+void EngineScriptHost::KeyButtons(DisplayList& list, int keyCode) {
+    std::vector<ObjectHandle> objects;
+    for (auto& [depth, child] : list) objects.push_back(runtime_.HandleOf(*child));
+    for (const ObjectHandle& h : objects) {
+        DisplayObject* d = *h;
+        if (!d) continue;
+        if (d->type == ObjectType::Sprite) {
+            KeyButtons(static_cast<Clip*>(d)->children, keyCode);
+        } else if (d->type == ObjectType::Button) {
+            auto& b = static_cast<ButtonObject&>(*d);
+            for (const ButtonCondition& c : b.Button().conditions) {
+                if (c.keyCode != keyCode || !*h || !b.parent) continue;
+                Run(*b.parent, c.actions);
+            }
+        }
+    }
+}
+
+void EngineScriptHost::KeyDown(int code, int ascii) {
+    interp_->NewBudget();
+    if (code >= 0 && code < 256) host_->keysDown[static_cast<std::size_t>(code)] = true;
+    host_->lastKey = code;
+    host_->lastAscii = ascii;
+    if (const int buttonKey = ButtonKeyCode(code, ascii)) KeyButtons(runtime_.Root().children, buttonKey);
+    ClipEvents(runtime_.Root().children, kKeyDown, 0);
+    if (const int buttonKey = ButtonKeyCode(code, ascii))
+        ClipEvents(runtime_.Root().children, kKeyPress, buttonKey);
+    if (owner_ == this) Broadcast("Key", "onKeyDown");
+    runtime_.RunPending();
+}
+
+void EngineScriptHost::KeyUp(int code) {
+    interp_->NewBudget();
+    if (code >= 0 && code < 256) host_->keysDown[static_cast<std::size_t>(code)] = false;
+    host_->lastKey = code;
+    ClipEvents(runtime_.Root().children, kKeyUp, 0);
+    if (owner_ == this) Broadcast("Key", "onKeyUp");
+    runtime_.RunPending();
+}
+
+int EngineScriptHost::LevelOf(const std::string& window) {
+    const std::string w = Lower(window);
+    if (w.empty() || w == "_root") return 0;
+    if (w.rfind("_level", 0) != 0 || w.size() == 6 || w.size() > 10) return -1;
+    int level = 0;
+    for (std::size_t i = 6; i < w.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(w[i]))) return -1;
+        level = level * 10 + (w[i] - '0');
+    }
+    return level <= kMaxLevel ? level : -1;
+}
+
+EngineScriptHost::UrlAction EngineScriptHost::Classify(const std::string& url, const std::string& window,
+                                                       std::filesystem::path& movie) const {
+    std::string trimmed = url;
+    while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.front()))) trimmed.erase(0, 1);
+    const int level = LevelOf(window);
+    if (trimmed.empty() && level > 0) return UrlAction::UnloadLevel;
+    const std::string lower = Lower(trimmed);
+    if (lower.rfind("javascript:", 0) == 0 || lower.rfind("vbscript:", 0) == 0) return UrlAction::Refused;
+    if (lower.rfind("fscommand:", 0) == 0 || trimmed.empty()) return UrlAction::Ignored;
+    for (const char* scheme : {"http://", "https://", "mailto:"})
+        if (lower.rfind(scheme, 0) == 0) return UrlAction::Open;
+    const auto colon = lower.find(':');
+    if (colon != std::string::npos && colon > 1 && lower.find('/') > colon)
+        return UrlAction::Refused;  // other schemes
+    // A local movie: only into a level, only inside the movie's own folder.
+    if (folder_.empty() || level < 0) return UrlAction::Refused;
+    std::string path = trimmed;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.size() < 4 || Lower(path.substr(path.size() - 4)) != ".swf") return UrlAction::Refused;
+    std::error_code ec;
+    const auto base = std::filesystem::weakly_canonical(folder_, ec);
+    const auto full =
+        std::filesystem::weakly_canonical(folder_ / std::filesystem::path(path).relative_path(), ec);
+    if (ec || std::filesystem::path(path).is_absolute()) return UrlAction::Refused;
+    const auto rel = full.lexically_relative(base);
+    if (rel.empty() || rel.native().rfind("..", 0) == 0) return UrlAction::Refused;
+    movie = full;
+    return level == 0 ? UrlAction::ReplaceMovie : UrlAction::LoadLevel;
+}
+
+void EngineScriptHost::GetUrl(const std::string& url, const std::string& window) {
+    std::filesystem::path movie;
+    switch (Classify(url, window, movie)) {
+        case UrlAction::Open:
+            if (openUrl)
+                openUrl(url, window);
+            else
+                runtime_.Note("address not opened (no handler): " + url);
+            return;
+        case UrlAction::ReplaceMovie:
+            if (replaceMovie) replaceMovie(movie);
+            return;
+        case UrlAction::LoadLevel:
+        case UrlAction::UnloadLevel:
+            if (loadLevel) loadLevel(LevelOf(window), movie);
+            return;
+        case UrlAction::Refused:
+            runtime_.Note("address refused: " + url);
+            return;
+        case UrlAction::Ignored:
+            return;
+    }
+}
+
+}  // namespace swfplayer
