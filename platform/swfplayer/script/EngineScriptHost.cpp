@@ -88,7 +88,7 @@ EngineScriptHost::EngineScriptHost(Runtime& runtime, std::filesystem::path folde
 
     host_->getUrl = [this](const std::string& url, const std::string& window) { GetUrl(url, window); };
     host_->fscommand = [this](const std::string& command, const std::string& args) {
-        if (fscommand) fscommand(command, args);
+        if (fsCommand) fsCommand(command, args);
     };
     host_->trace = [this](const std::string& line) {
         if (trace)
@@ -171,13 +171,13 @@ std::size_t EngineScriptHost::HeldBytes() {
     return interp_->GetHeap().LiveBytes();
 }
 
-void EngineScriptHost::Broadcast(const char* object, const char* event) {
+void EngineScriptHost::Broadcast(const char* object, const char* event, std::span<const avm1::Value> args) {
     const avm1::Value holder = interp_->GetMember(avm1::Value(interp_->Global()), interp_->Intern(object));
     if (!holder.IsObject()) return;
     // No collection while the list is held here.
     avm1::NativeScope hold(*interp_);
     for (avm1::Object* listener : script::ListenersOf(*interp_, holder.o))
-        interp_->CallFromHost(listener, interp_->Intern(event));
+        interp_->CallFromHost(listener, interp_->Intern(event), args);
 }
 
 void EngineScriptHost::RunCommand(Clip& clip, const FrameCommand& c) {
@@ -533,6 +533,13 @@ void EngineScriptHost::KeyUp(int code) {
     host_->lastKey = code;
     ClipEvents(runtime_.Root().children, kKeyUp, 0);
     if (owner_ == this) Broadcast("Key", "onKeyUp");
+    runtime_.RunPending();
+}
+
+void EngineScriptHost::MouseWheel(int delta) {
+    interp_->NewBudget();
+    const avm1::Value args[] = {avm1::Value(delta)};
+    if (owner_ == this) Broadcast("Mouse", "onMouseWheel", args);
     runtime_.RunPending();
 }
 

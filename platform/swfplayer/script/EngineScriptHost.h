@@ -56,8 +56,8 @@ class EngineScriptHost {
     // Each line a script traces, as it runs; without a handler the line goes to the log.
     std::function<void(const std::string& line)> trace;
     std::function<void(int volume)> setVolume;
-    // fscommand(command, args) and "FSCommand:" addresses.
-    std::function<void(const std::string& command, const std::string& args)> fscommand;
+    // fscommand(command, args): the address "FSCommand:command" with args as its window.
+    std::function<void(const std::string& command, const std::string& args)> fsCommand;
     std::function<void()> stopSounds;
     // The root of the movie in a level above 0, null when the level is empty.
     std::function<Clip*(int level)> levelRoot;
@@ -74,6 +74,8 @@ class EngineScriptHost {
     void MouseUp();
     void KeyDown(int code, int ascii);
     void KeyUp(int code);
+    // The wheel turned by delta lines (positive away from the user): Mouse listeners' onMouseWheel.
+    void MouseWheel(int delta);
     // Whether the mouse is over a button or a clip acting as one.
     bool OverButton() const { return hover_ != nullptr && *hover_ != nullptr; }
     // Whether the cursor over it is the hand (a clip's useHandCursor may turn it off).
@@ -108,7 +110,7 @@ class EngineScriptHost {
     // Starts the tick's budget of actions (the clock of level 0).
     void StartRun();
     // Tells the listeners of Key or Mouse an event.
-    void Broadcast(const char* object, const char* event);
+    void Broadcast(const char* object, const char* event, std::span<const avm1::Value> args = {});
 
     Runtime& runtime_;
     std::filesystem::path folder_;
