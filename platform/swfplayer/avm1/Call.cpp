@@ -161,6 +161,8 @@ void Interp::RunFrame(Frame& f) {
             in.registers_.resize(f.regBase);
         }
     } pop{*this, f};
+    // A timeline's block starts at its first action (instruction 0 is the block's end).
+    if (!f.callee) f.pc = f.code->IndexAt(0);
     const std::uint32_t begin = f.callee ? f.callee->bodyBegin : 0;
     const std::uint32_t end =
         f.callee ? f.callee->bodyEnd : static_cast<std::uint32_t>(f.code->Source().size());

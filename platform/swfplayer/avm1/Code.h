@@ -7,6 +7,7 @@
 // own copy of the bytes, so functions defined in it outlive the movie that held it.
 
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -204,7 +205,8 @@ class Code final : public Cell {
     std::vector<std::uint32_t> at_;  // instruction per offset; kNone where none starts
     std::vector<PushItem> pushes_;
     std::vector<String*> strings_;
-    std::vector<std::vector<Value>> pools_;
+    // A deque: frames and functions hold pools by address while later decoding adds more.
+    std::deque<std::vector<Value>> pools_;
     std::vector<FunctionInfo> functions_;
     std::vector<TryInfo> tries_;
     Strings& names_;

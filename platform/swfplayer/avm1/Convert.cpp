@@ -24,7 +24,6 @@ double NotANumber(int version) {
 double StringToNumber(const String& s, int version) {
     std::uint32_t begin = 0, end = s.Length();
     while (begin < end && Space(s.At(begin))) ++begin;
-    while (end > begin && Space(s.At(end - 1))) --end;
     if (begin == end) return NotANumber(version);
     // Only ASCII can be part of a number: copy the trimmed text as bytes.
     std::string text;
@@ -44,6 +43,7 @@ double StringToNumber(const String& s, int version) {
     const char first = text[0];
     if (!(first >= '0' && first <= '9') && first != '-' && first != '+' && first != '.')
         return NotANumber(version);
+    // White space before a number is skipped, white space after it is not a number.
     // strtod would take "inf", "nan" and hex after a sign: only digits, a point and an
     // exponent are a number here.
     for (char c : text)

@@ -48,4 +48,14 @@ struct Interp::Frame {
     }
 };
 
+inline Value Interp::Pop(Frame& f) {
+    if (sp_ <= f.stackBase) return Value();
+    return stack_[--sp_];
+}
+
+inline void Interp::Push(const Value& v) {
+    if (sp_ >= limits_.stack) throw ScriptAbort{"the operand stack is full"};
+    stack_[sp_++] = v;
+}
+
 }  // namespace swfplayer::avm1

@@ -100,6 +100,8 @@ void Interp::RunBlock(Object* timeline, std::span<const std::uint8_t> actions, i
     const std::size_t sp = sp_;
     const std::size_t registers = registers_.size();
     const int depth = depth_;
+    const int savedVersion = version_;
+    version_ = version;
     try {
         Frame f;
         f.code = CodeFor(actions, version);
@@ -122,6 +124,7 @@ void Interp::RunBlock(Object* timeline, std::span<const std::uint8_t> actions, i
     sp_ = std::min(sp_, sp);
     registers_.resize(registers);
     depth_ = depth;
+    version_ = savedVersion;
 }
 
 void Interp::CallFromHost(Object* object, String* name, std::span<const Value> args) {

@@ -194,12 +194,22 @@ class Interp {
     void DoNewObject(Frame& f, bool method);
     void DoCall(Frame& f, bool method);
     void DoEnumerate(Frame& f, bool objectOnStack);
-    void DoExtends();
-    void DoInitObject();
-    void DoInitArray();
-    void DoCastOp();
-    void DoImplementsOp();
+    void DoExtends(Frame& f);
+    void DoInitObject(Frame& f);
+    void DoInitArray(Frame& f);
+    void DoCastOp(Frame& f);
+    void DoImplementsOp(Frame& f);
+    void DoDefineFunction(Frame& f, const Instr& ins);
+    void DoGetProperty(Frame& f);
+    void DoSetProperty(Frame& f);
+    void DoTimelineAction(Frame& f, const Instr& ins);
     Object* ClipOf(Frame& f, const Value& target);
+    // The operand stack (Frame.h): a pop past the frame's part gives undefined.
+    inline Value Pop(Frame& f);
+    inline void Push(const Value& v);
+    // Takes n arguments off the stack (the first on top) and lays them out above it in
+    // order, where they stay rooted while the call runs; returns where they start.
+    Value* TakeArgs(Frame& f, std::size_t& n, std::size_t& restore);
 
     // Variables and timelines (Variables.cpp).
     Value GetVar(Frame& f, String* name);

@@ -17,7 +17,7 @@ TEST(ConvertTest, StringsToNumbers) {
         const char16_t* text;
         double version7, version4;  // NaN written as NAN
     } cases[] = {
-        {u"12", 12, 12},   {u"  -3.5e2\t", -350, -350},
+        {u"12", 12, 12},   {u"  -3.5e2", -350, -350}, {u"12 ", NAN, 0},
         {u"0x1F", 31, 31}, {u"0xFFFFFFFF", -1, -1},  // hex is a 32-bit integer
         {u".5", 0.5, 0.5}, {u"", NAN, 0},
         {u"   ", NAN, 0},  {u"abc", NAN, 0},

@@ -1,0 +1,158 @@
+// The operators of Flash 5 and later by version (addition, equality, comparison, typeof,
+// instanceof) and the class actions (extends, cast, implements).
+#include <cmath>
+
+#include "platform/swfplayer/avm1/Frame.h"
+#include "platform/swfplayer/avm1/Interp.h"
+
+namespace swfplayer::avm1 {
+
+namespace {
+
+// Scripts can make prototype chains circular: a walk takes this many links at most.
+constexpr int kMaxChain = 256;
+
+}  // namespace
+
+Value Interp::Add2(const Value& a, const Value& b) {
+    if (a.IsNumber() && b.IsNumber()) return Value(a.n + b.n);
+    const Value pa = ToPrimitive(a), pb = ToPrimitive(b);
+    if (pa.IsString() || pb.IsString()) {
+        String* sa = ToString(pa);
+        String* sb = ToString(pb);
+        if (std::uint64_t(sa->Length()) + sb->Length() > kMaxStringLength)
+            throw ScriptAbort{"a string grew past its limit"};
+        Work((sa->Length() + sb->Length()) / 4096);
+        return Value(strings_.Concat(sa, sb));
+    }
+    return Value(ToNumber(pa) + ToNumber(pb));
+}
+
+bool Interp::Equals2(const Value& a, const Value& b) {
+    if (a.type == b.type) return StrictEquals(a, b);
+    if (a.IsNullish() && b.IsNullish()) return true;
+    if (a.IsNullish() || b.IsNullish()) return false;
+    if (a.IsNumber() && b.IsString()) return a.n == ToNumber(b);
+    if (a.IsString() && b.IsNumber()) return ToNumber(a) == b.n;
+    if (a.IsBoolean()) return Equals2(Value(a.b ? 1.0 : 0.0), b);
+    if (b.IsBoolean()) return Equals2(a, Value(b.b ? 1.0 : 0.0));
+    if (a.IsObject()) {
+        const Value pa = ToPrimitive(a);
+        return !pa.IsObject() && Equals2(pa, b);
+    }
+    if (b.IsObject()) {
+        const Value pb = ToPrimitive(b);
+        return !pb.IsObject() && Equals2(a, pb);
+    }
+    return false;
+}
+
+Value Interp::Less2(const Value& a, const Value& b) {
+    const Value pa = ToPrimitive(a, Hint::Number), pb = ToPrimitive(b, Hint::Number);
+    if (pa.IsString() && pb.IsString()) return Value(pa.s->Compare(*pb.s) < 0);
+    const double na = ToNumber(pa), nb = ToNumber(pb);
+    if (std::isnan(na) || std::isnan(nb)) return Value();
+    return Value(na < nb);
+}
+
+bool Interp::StrictEquals(const Value& a, const Value& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case Value::Type::Undefined:
+        case Value::Type::Null:
+            return true;
+        case Value::Type::Boolean:
+            return a.b == b.b;
+        case Value::Type::Number:
+            return a.n == b.n;
+        case Value::Type::String:
+            return a.s == b.s || a.s->Equals(*b.s);
+        case Value::Type::Object:
+            return a.o == b.o;
+    }
+    return false;
+}
+
+String* Interp::TypeOf(const Value& v) {
+    switch (v.type) {
+        case Value::Type::Undefined:
+            return names_.undefined;
+        case Value::Type::Null:
+            return names_.null;
+        case Value::Type::Boolean:
+            return names_.boolean;
+        case Value::Type::Number:
+            return names_.number;
+        case Value::Type::String:
+            return names_.string;
+        case Value::Type::Object:
+            break;
+    }
+    if (v.o->Is(ObjectKind::Function)) return names_.function;
+    if (v.o->Is(ObjectKind::Clip)) return names_.movieclip;
+    return names_.object;
+}
+
+namespace {
+
+bool Implements(Object* proto, Object* target, int depth) {
+    if (!proto || depth > 8) return false;
+    for (Object* i : proto->Interfaces()) {
+        if (i == target) return true;
+        if (Implements(i, target, depth + 1)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Interp::InstanceOf(const Value& object, const Value& constructor) {
+    if (!object.IsObject() || !constructor.IsObject()) return false;
+    const Value prototype = GetMember(constructor, names_.prototype);
+    if (!prototype.IsObject()) return false;
+    int links = 0;
+    for (Object* p = object.o->Proto(); p && links < kMaxChain; p = p->Proto(), ++links) {
+        if (p == prototype.o) return true;
+        // Interfaces are kept on prototypes as the interfaces' prototypes.
+        if (Implements(p, prototype.o, 0)) return true;
+    }
+    return false;
+}
+
+void Interp::DoExtends(Frame& f) {
+    const Value superclass = Pop(f);
+    const Value subclass = Pop(f);
+    if (!subclass.IsObject() || !superclass.IsObject()) return;
+    const Value superProto = GetMember(superclass, names_.prototype);
+    Object* proto = heap_.Make<Object>(superProto.IsObject() ? superProto.o : nullptr);
+    DefineOwn(proto, names_.ctor, superclass, property::kDontEnum);
+    // The prototype of SWF 5 and 6 classes also answers `constructor`.
+    if (version_ <= 6) DefineOwn(proto, names_.constructor, superclass, property::kDontEnum);
+    SetMember(subclass, names_.prototype, Value(proto));
+}
+
+void Interp::DoCastOp(Frame& f) {
+    const Value object = Pop(f);
+    const Value constructor = Pop(f);
+    Push(InstanceOf(object, constructor) ? object : Value::Null());
+}
+
+void Interp::DoImplementsOp(Frame& f) {
+    const Value constructor = Pop(f);
+    const double count = ToNumber(Pop(f));
+    std::vector<Object*> interfaces;
+    const std::size_t available = sp_ - f.stackBase;
+    const std::size_t n =
+        count > 0 ? static_cast<std::size_t>(std::min<double>(count, double(available))) : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Value iface = Pop(f);
+        if (!iface.IsObject()) continue;
+        const Value proto = GetMember(iface, names_.prototype);
+        if (proto.IsObject()) interfaces.push_back(proto.o);
+    }
+    if (!constructor.IsObject()) return;
+    const Value proto = GetMember(constructor, names_.prototype);
+    if (proto.IsObject()) proto.o->SetInterfaces(std::move(interfaces));
+}
+
+}  // namespace swfplayer::avm1

@@ -1,0 +1,147 @@
+// Conversions on values by the version of the running code: numbers, strings, booleans,
+// primitives (the valueOf and toString calls on objects), objects and integers.
+#include <cmath>
+
+#include "platform/NumberCast.h"
+#include "platform/swfplayer/avm1/Convert.h"
+#include "platform/swfplayer/avm1/Frame.h"
+#include "platform/swfplayer/avm1/Interp.h"
+
+namespace swfplayer::avm1 {
+
+namespace {
+
+bool IsFunction(const Value& v) {
+    return v.IsObject() && v.o->Is(ObjectKind::Function);
+}
+
+}  // namespace
+
+double Interp::ToNumber(const Value& v) {
+    switch (v.type) {
+        case Value::Type::Number:
+            return v.n;
+        case Value::Type::Undefined:
+        case Value::Type::Null:
+            return version_ <= 6 ? 0 : NAN;
+        case Value::Type::Boolean:
+            return v.b ? 1 : 0;
+        case Value::Type::String:
+            return StringToNumber(*v.s, version_);
+        case Value::Type::Object:
+            break;
+    }
+    if (v.o->Is(ObjectKind::Clip) || v.o->Is(ObjectKind::Display)) return NAN;
+    const Value p = ToPrimitive(v, Hint::Number);
+    if (p.IsObject()) return NAN;
+    return ToNumber(p);
+}
+
+String* Interp::ToString(const Value& v) {
+    switch (v.type) {
+        case Value::Type::String:
+            return v.s;
+        case Value::Type::Number:
+            return NumberToString(v.n);
+        case Value::Type::Undefined:
+            return version_ <= 6 ? names_.empty : names_.undefined;
+        case Value::Type::Null:
+            return names_.null;
+        case Value::Type::Boolean:
+            if (version_ <= 4) return strings_.Index(v.b ? 1 : 0);
+            return v.b ? names_.true_ : names_.false_;
+        case Value::Type::Object:
+            break;
+    }
+    const Value p = ToPrimitive(v, Hint::String);
+    if (p.IsObject()) return strings_.InternLatin1(IsFunction(p) ? "[type Function]" : "[type Object]");
+    return ToString(p);
+}
+
+bool Interp::ToBoolean(const Value& v) {
+    switch (v.type) {
+        case Value::Type::Boolean:
+            return v.b;
+        case Value::Type::Number:
+            return v.n != 0 && !std::isnan(v.n);
+        case Value::Type::String:
+            // Movies before 7 take a string's truth from its number ("1" true, "abc" false).
+            if (version_ >= 7) return !v.s->Empty();
+            {
+                const double n = StringToNumber(*v.s, version_);
+                return n != 0 && !std::isnan(n);
+            }
+        case Value::Type::Object:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Value Interp::ToPrimitive(const Value& v, Hint hint) {
+    if (!v.IsObject()) return v;
+    Object* o = v.o;
+    if (o->Is(ObjectKind::Clip) || o->Is(ObjectKind::Display)) {
+        String* path = host_.TargetPath(o);
+        return path ? Value(path) : Value(names_.empty);
+    }
+    if (hint == Hint::None) hint = o->Is(ObjectKind::Date) ? Hint::String : Hint::Number;
+    NativeScope scope(*this);
+    auto call = [&](String* name, Value& out) {
+        Value fn;
+        Object* holder = nullptr;
+        if (!GetFromChain(o, name, v, fn, &holder) || !IsFunction(fn)) return false;
+        out = CallWithHome(fn, v, {}, holder);
+        return true;
+    };
+    Value result;
+    if (hint == Hint::Number) {
+        // Without a valueOf to call, an object is undefined to arithmetic; what valueOf
+        // gives is taken as it is, an object too (which is NaN then).
+        if (!call(names_.valueOf, result)) return Value();
+        return result;
+    }
+    if (call(names_.toString, result)) return result;
+    return Value(strings_.InternLatin1(o->Is(ObjectKind::Function) ? "[type Function]" : "[type Object]"));
+}
+
+Object* Interp::ToObject(const Value& v) {
+    if (v.IsObject()) return v.o;
+    if (v.IsNullish()) return nullptr;
+    Object* proto = PrototypeOf(v);
+    return heap_.Make<BoxedObject>(proto ? proto : protos.object, v);
+}
+
+double Interp::ToInteger(const Value& v) {
+    const double n = ToNumber(v);
+    if (std::isnan(n)) return 0;
+    return std::trunc(n);
+}
+
+std::int32_t Interp::ToInt32(const Value& v) {
+    return WrappedInt32(ToNumber(v));
+}
+
+std::uint32_t Interp::ToUint32(const Value& v) {
+    return static_cast<std::uint32_t>(WrappedInt32(ToNumber(v)));
+}
+
+String* Interp::TraceText(const Value& v) {
+    if (v.IsUndefined()) return names_.undefined;
+    return ToString(v);
+}
+
+String* Interp::NumberToString(double n) {
+    return avm1::NumberToString(strings_, n);
+}
+
+String* Interp::Key(const Value& v) {
+    if (v.IsString()) return v.s->Interned() ? v.s : strings_.Intern(v.s);
+    if (v.IsNumber()) {
+        const double n = v.n;
+        if (n >= 0 && n < 1024 && n == std::floor(n)) return strings_.Index(static_cast<std::uint32_t>(n));
+    }
+    return strings_.Intern(ToString(v));
+}
+
+}  // namespace swfplayer::avm1

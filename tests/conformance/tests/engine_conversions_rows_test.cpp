@@ -1,0 +1,101 @@
+// Conversions in the new engine, by version: to number, to string, to boolean, and the
+// order of valueOf and toString calls on objects.
+#include <gtest/gtest.h>
+
+#include "tests/conformance/tests/EngineRunner.h"
+
+namespace {
+
+using scripttable::Row;
+
+TEST(EngineConversions, UndefinedAndNullByVersion) {
+    const char* const source = "var u; trace(u + 1); trace('[' + u + ']'); trace(null + 1); trace(u);";
+    const std::vector<Row> rows = {
+        {"undefined in SWF 5", 5, source, {"1", "[]", "1", "undefined"}},
+        {"undefined in SWF 6", 6, source, {"1", "[]", "1", "undefined"}},
+        {"undefined in SWF 7", 7, source, {"NaN", "[undefined]", "NaN", "undefined"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+TEST(EngineConversions, StringsToNumbers) {
+    const char* const source =
+        "trace(' 12' * 1); trace('\\t12' * 1); trace('12 ' * 1); trace('0x1A' * 1); trace('1e3' * 1); "
+        "trace('abc' * 1); trace('' * 1);\n"
+        "trace('-.5' * 1); trace('12px' * 1);";
+    const std::vector<Row> rows = {
+        {"strings to numbers in SWF 6",
+         6,
+         source,
+         {"12", "12", "NaN", "26", "1000", "NaN", "NaN", "-0.5", "NaN"}},
+        {"strings to numbers in SWF 8",
+         8,
+         source,
+         {"12", "12", "NaN", "26", "1000", "NaN", "NaN", "-0.5", "NaN"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+TEST(EngineConversions, NumbersToStrings) {
+    const std::vector<Row> rows = {
+        {"numbers to strings",
+         6,
+         "trace(0.1 + 0.2); trace(1 / 3); trace(1e15); trace(123456789012345678); trace(1e-7);\n"
+         "trace(-0); trace(1 / 0); trace(-1 / 0); trace(0 / 0); trace(2.5e21); trace(100);",
+         {"0.3", "0.333333333333333", "1e+15", "1.23456789012346e+17", "1e-7", "0", "Infinity", "-Infinity",
+          "NaN", "2.5e+21", "100"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+TEST(EngineConversions, Booleans) {
+    const char* const source =
+        "if ('abc') trace('abc true'); else trace('abc false');\n"
+        "if ('1') trace('1 true'); else trace('1 false');\n"
+        "if ('') trace('empty true'); else trace('empty false');\n"
+        "trace(true + 1); trace('' + true);";
+    const std::vector<Row> rows = {
+        {"strings as booleans in SWF 6", 6, source, {"abc false", "1 true", "empty false", "2", "true"}},
+        {"strings as booleans in SWF 7", 7, source, {"abc true", "1 true", "empty false", "2", "true"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+TEST(EngineConversions, ValueOfAndToString) {
+    const std::vector<Row> rows = {
+        {"valueOf for numbers, toString for strings",
+         6,
+         "var o = {valueOf: function () { trace('valueOf'); return 5; }, toString: function () { "
+         "trace('toString'); "
+         "return 'T'; }};\ntrace(o * 2); trace(o + 1); trace('' + o); trace(String(o));",
+         {"valueOf", "10", "valueOf", "6", "valueOf", "5", "toString", "T"}},
+        {"an object without methods names its type",
+         6,
+         "var o = {}; o.__proto__ = null; trace(o); trace(o + 'x');",
+         {"[type Object]", "x"}},
+        {"an object with only toString",
+         6,
+         "var o = {}; o.__proto__ = null; o.toString = function () { return 'T'; }; trace(o + 'x'); trace(o "
+         "* 1); "
+         "trace(o);",
+         {"x", "0", "T"}},
+        {"valueOf that gives an object",
+         6,
+         "var o = {}; o.__proto__ = null; o.valueOf = function () { return o; }; "
+         "o.toString = function () { return '7'; }; trace(o + 1); trace(o * 2);",
+         {"NaN", "NaN"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+TEST(EngineConversions, Flash4) {
+    const std::vector<Row> rows = {
+        {"Flash 4 numbers and strings",
+         4,
+         "x = 'abc'; trace(x + 1); y = '7'; trace(y * 2); trace(5 / 0); trace(1 == 1); trace(NaN); trace(u);",
+         {"1", "14", "#ERROR#", "1", "undefined", "undefined"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+}  // namespace

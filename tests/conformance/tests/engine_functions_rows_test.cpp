@@ -1,0 +1,129 @@
+// Functions in the new engine: definitions and calls, arguments, this, closures by
+// version, constructors, AS2 classes with super, DefineFunction2's registers.
+#include <gtest/gtest.h>
+
+#include "tests/conformance/tests/EngineRunner.h"
+
+namespace {
+
+using scripttable::Row;
+
+TEST(EngineFunctions, CallsAndArguments) {
+    const std::vector<Row> rows = {
+        {"trace, arithmetic and a call",
+         6,
+         "function plus(a, b) { return a + b; }\ntrace(plus(2, 3)); trace(plus('x', 1)); trace(plus(1));",
+         {"5", "x1", "1"}},
+        {"recursion",
+         6,
+         "function fact(n) { return n <= 1 ? 1 : n * fact(n - 1); } trace(fact(10));",
+         {"3628800"}},
+        {"a function without return gives undefined",
+         6,
+         "function f() {} trace(f()); trace(typeof f);",
+         {"undefined", "function"}},
+        {"arguments, callee and caller",
+         6,
+         "function f() { trace(arguments.length); trace(arguments[1]); trace(arguments.callee == f); "
+         "trace(arguments.caller == g); }\nfunction g() { f(1, 'two', 3); } g();",
+         {"3", "two", "true", "true"}},
+        {"missing arguments are undefined", 7, "function f(a, b) { trace(typeof b); } f(1);", {"undefined"}},
+        {"methods see this",
+         6,
+         "var o = {n: 4}; o.get = function () { return this.n; }; trace(o.get()); o['n'] = 9; "
+         "trace(o.get());",
+         {"4", "9"}},
+        {"a plain call's this is the timeline",
+         6,
+         "function f() { trace(this == _root); trace(this == o); }\nvar o = {m: function () { f(); }}; f(); "
+         "o.m();",
+         {"true", "false", "true", "false"}},
+        {"locals stay in the call",
+         6,
+         "var x = 1; function f() { var x = 2; y = 3; return x; } trace(f()); trace(x); trace(y);",
+         {"2", "1", "3"}},
+        {"functions defined later in the block are there before",
+         6,
+         "trace(f()); function f() { return 'early'; }",
+         {"early"}},
+        {"DefineFunction in SWF 7",
+         7,
+         "function f(a) { var b = a * 2; return b + arguments.length; } trace(f(5));",
+         {"11"},
+         "",
+         true},
+        {"registers of DefineFunction2 preload this and arguments",
+         7,
+         "asm {\n push \"n\", 7\n setVariable\n function2 \"f\" (r:3 a) registers 4 preloadThis "
+         "preloadArguments {\n"
+         "  push r:1\n  trace\n  push r:2, \"length\"\n  getMember\n  trace\n  push r:3\n  trace\n }\n"
+         " push \"q\", 1, \"f\"\n callFunction\n pop\n}",
+         {"_level0", "1", "q"}},
+        {"suppressed arguments",
+         7,
+         "asm {\n function2 \"f\" () suppressArguments {\n  push \"arguments\"\n  getVariable\n  typeOf\n  "
+         "trace\n }\n"
+         " push 1, 1, \"f\"\n callFunction\n pop\n}",
+         {"undefined"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+// A function keeps the scopes it was defined in from SWF 6 on; SWF 5 functions see only
+// their own locals and their timeline.
+TEST(EngineFunctions, ClosuresByVersion) {
+    const char* const source =
+        "function counter() { var n = 0; return function () { n = n + 1; return n; }; }\n"
+        "var c = counter(); c(); trace(c()); trace(typeof n);\n"
+        "function outer() { var secret = 'in'; return function () { return secret; }; }\n"
+        "trace(outer()());";
+    const std::vector<Row> rows = {
+        // Without closures n is the timeline's.
+        {"closures in SWF 5", 5, source, {"2", "number", "undefined"}},
+        {"closures in SWF 6", 6, source, {"2", "undefined", "in"}},
+        {"closures in SWF 8", 8, source, {"2", "undefined", "in"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+TEST(EngineFunctions, Constructors) {
+    const std::vector<Row> rows = {
+        {"new makes an object of the prototype",
+         6,
+         "function P(x) { this.x = x; } P.prototype.twice = function () { return this.x * 2; };\n"
+         "var made = new P(4); trace(made.x); trace(made.twice()); trace(made instanceof P); trace(typeof "
+         "made);",
+         {"4", "8", "true", "object"}},
+        {"a constructor that returns an object",
+         6,
+         "function Q() { this.a = 1; return {b: 2}; } var q = new Q(); trace(q.a); trace(q.b);",
+         {"1", "undefined"}},
+        {"a constructor that returns a primitive",
+         6,
+         "function R() { this.a = 1; return 5; } trace(new R().a);",
+         {"1"}},
+        {"new of what is not a function", 6, "var x = 3; var o = new x(); trace(typeof o);", {"undefined"}},
+        {"__proto__ and prototype chains",
+         6,
+         "function A() {} A.prototype.k = 'a'; function B() {} B.prototype = new A();\n"
+         "var made = new B(); trace(made.k); trace(made instanceof A); B.prototype.k = 'b'; trace(made.k);",
+         {"a", "true", "b"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+TEST(EngineFunctions, ClassesAndSuper) {
+    const char* const source =
+        "class Animal { var name; function Animal(n) { name = n; } function speak() { return name + ' makes "
+        "a sound'; } }\n"
+        "class Dog extends Animal { function Dog(n) { super(n + '!'); } function speak() { return "
+        "super.speak() + ' (woof)'; } }\n"
+        "var d = new Dog('rex'); trace(d.speak()); trace(d instanceof Animal); trace(d instanceof Dog);";
+    const std::vector<Row> rows = {
+        {"super() and super.m() in SWF 7", 7, source, {"rex! makes a sound (woof)", "true", "true"}},
+        {"super() and super.m() in SWF 8", 8, source, {"rex! makes a sound (woof)", "true", "true"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+}  // namespace
