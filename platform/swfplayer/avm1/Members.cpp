@@ -18,6 +18,20 @@ bool SameName(const Interp& in, const String* a, const String* b) {
     return a == b || (!in.CaseSensitive() && a->Folded() == b->Folded());
 }
 
+// Getters, setters and watchers running inside each other (a getter reading its own
+// property): past this many, a get gives undefined and a set stores without them, as
+// Flash Player does, rather than ending the script.
+constexpr int kMaxAccessorDepth = 65;
+thread_local int accessorDepth = 0;
+
+struct AccessorCall {
+    AccessorCall() { ++accessorDepth; }
+    ~AccessorCall() { --accessorDepth; }
+    AccessorCall(const AccessorCall&) = delete;
+    AccessorCall& operator=(const AccessorCall&) = delete;
+    static bool Allowed() { return accessorDepth < kMaxAccessorDepth; }
+};
+
 }  // namespace
 
 Property* Interp::FindOwn(Object* object, String* name) {
@@ -44,8 +58,11 @@ bool Interp::GetFromChain(Object* object, String* name, const Value& self, Value
         if (!p || !property::Visible(p->flags, version_)) continue;
         if (p->flags & property::kAccessor) {
             Object* getter = static_cast<Accessor*>(p->value.o)->getter;
+            out = Value();
+            if (!getter || !AccessorCall::Allowed()) return true;
             NativeScope scope(*this);
-            out = getter ? Call(Value(getter), self, {}) : Value();
+            AccessorCall call;
+            out = Call(Value(getter), self, {});
             return true;
         }
         out = p->value;
@@ -115,8 +132,9 @@ bool Interp::SetThroughAccessor(Object* object, String* name, const Value& self,
         if (!p || !property::Visible(p->flags, version_)) continue;
         if (!(p->flags & property::kAccessor)) return false;
         Object* setter = static_cast<Accessor*>(p->value.o)->setter;
-        if (setter) {
+        if (setter && AccessorCall::Allowed()) {
             NativeScope scope(*this);
+            AccessorCall call;
             const Value args[] = {value};
             Call(Value(setter), self, args);
         }
@@ -126,7 +144,9 @@ bool Interp::SetThroughAccessor(Object* object, String* name, const Value& self,
 }
 
 Value Interp::CallWatcher(Object* object, Object::Watch& watch, const Value& old, const Value& value) {
+    if (!AccessorCall::Allowed()) return value;
     NativeScope scope(*this);
+    AccessorCall call;
     const Value args[] = {Value(watch.name), old, value, watch.data};
     return Call(Value(watch.callback), Value(object), args);
 }
@@ -146,27 +166,28 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     Value v = value;
     v.hole = false;
     Property* p = o->Own().Find(name, CaseSensitive());
-    if (p && property::Visible(p->flags, version_)) {
-        if (p->flags & property::kAccessor) {
-            SetThroughAccessor(o, name, Value(o), value);
-            return;
-        }
-        if (p->flags & property::kReadOnly) return;
-    } else if (!p && SetThroughAccessor(o->Proto(), name, Value(o), value)) {
-        return;
-    }
+    if (p && !property::Visible(p->flags, version_)) p = nullptr;
+    if (p && (p->flags & property::kReadOnly) && !(p->flags & property::kAccessor)) return;
+    // A watcher sees the set first (an accessor's old value is undefined to it) and
+    // decides the value stored or handed to the setter.
     if (auto* watches = o->Watches()) {
         for (std::size_t i = 0; i < watches->size(); ++i) {
             Object::Watch& w = (*watches)[i];
             if (!SameName(*this, w.name, name)) continue;
-            Property* now = o->Own().Find(name, CaseSensitive());
-            const Value old = now && !(now->flags & property::kAccessor) ? now->value : Value();
+            const Value old = p && !(p->flags & property::kAccessor) ? p->value : Value();
             Object::Watch copy = w;
             v = CallWatcher(o, copy, old, v);
             break;
         }
         p = o->Own().Find(name, CaseSensitive());  // the watcher may have changed the map
+        if (p && !property::Visible(p->flags, version_)) p = nullptr;
     }
+    if (p && (p->flags & property::kAccessor)) {
+        SetThroughAccessor(o, name, Value(o), v);
+        return;
+    }
+    p = o->Own().Find(name, CaseSensitive());
+    if (!p && SetThroughAccessor(o->Proto(), name, Value(o), v)) return;
     if (p) {
         p->value = v;
         p->flags &= ~(property::kVersion6 | property::kVersion7 | property::kVersion8 | property::kVersion9);

@@ -1,9 +1,423 @@
-// Flash Player 8's Array.
+// Flash Player 8's Array. The methods work on arrays through their element calls and on
+// other objects through their `length` and numbered members, as Flash lets them.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "platform/swfplayer/avm1/Interp.h"
+#include "platform/swfplayer/avm1/globals/Arguments.h"
 #include "platform/swfplayer/avm1/globals/Install.h"
+#include "platform/swfplayer/avm1/globals/Sorting.h"
+#include "platform/swfplayer/avm1/globals/TextCase.h"
 
 namespace swfplayer::avm1 {
 
-void InstallArray(Interp&) {}
+namespace {
+
+constexpr std::uint16_t kMethod = property::kDontEnum | property::kDontDelete;
+
+// The array `new Array` made, until its constructor runs: the native fills it then
+// instead of making another (Array called as a function always makes a new one).
+thread_local ArrayObject* freshArray = nullptr;
+
+Object* AllocateArray(Interp& in, Object* proto) {
+    freshArray = in.GetHeap().Make<ArrayObject>(proto);
+    return freshArray;
+}
+
+// An array or an array-like object, as the methods see it.
+class Elements {
+  public:
+    Elements(Interp& in, Object* object)
+        : in_(in),
+          object_(object),
+          array_(object->Is(ObjectKind::Array) ? static_cast<ArrayObject*>(object) : nullptr) {}
+
+    ArrayObject* Array() const { return array_; }
+
+    std::uint32_t Length() {
+        if (array_) return array_->Count();
+        const double n = in_.ToNumber(in_.GetMember(Value(object_), in_.N().length));
+        if (std::isnan(n) || n <= 0) return 0;
+        return n >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(n);
+    }
+    // A hole reads as Value::Hole(), so that moving elements keeps it one.
+    Value Get(std::uint32_t i) {
+        if (array_) return array_->Has(in_, i) ? array_->Get(in_, i) : Value::Hole();
+        Value out;
+        if (!in_.FindMember(object_, in_.Str().Index(i), out)) return Value::Hole();
+        return in_.GetMember(Value(object_), in_.Str().Index(i));
+    }
+    void Set(std::uint32_t i, const Value& v) {
+        if (v.IsHole()) {
+            Delete(i);
+        } else if (array_) {
+            array_->Set(in_, i, v);
+        } else {
+            in_.SetMember(Value(object_), in_.Str().Index(i), v);
+        }
+    }
+    void Delete(std::uint32_t i) {
+        if (array_)
+            array_->Delete(in_, i);
+        else
+            in_.DeleteMember(object_, in_.Str().Index(i));
+    }
+    void SetLength(double n) {
+        if (array_)
+            array_->SetLength(in_, n);
+        else
+            in_.SetMember(Value(object_), in_.N().length, Value(n));
+    }
+    // Every element from begin on, holes kept.
+    std::vector<Value> Read(std::uint32_t begin, std::uint32_t end) {
+        std::vector<Value> out;
+        if (end <= begin) return out;
+        in_.Work(end - begin);
+        out.reserve(std::min<std::uint32_t>(end - begin, ArrayObject::kMaxDense));
+        for (std::uint32_t i = begin; i < end; ++i) out.push_back(Get(i));
+        return out;
+    }
+    // Replaces every element by these.
+    void Write(const std::vector<Value>& values) {
+        in_.Work(values.size());
+        SetLength(0);
+        for (std::size_t i = 0; i < values.size(); ++i) Set(static_cast<std::uint32_t>(i), values[i]);
+        SetLength(static_cast<double>(values.size()));
+    }
+
+  private:
+    Interp& in_;
+    Object* object_;
+    ArrayObject* array_;
+};
+
+Object* SelfObject(const Value& self) {
+    return self.IsObject() ? self.o : nullptr;
+}
+
+ArrayObject* ArrayOf(Interp& in, const std::vector<Value>& values) {
+    ArrayObject* a = in.NewArray();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!values[i].IsHole()) a->Set(in, static_cast<std::uint32_t>(i), values[i]);
+    a->SetLength(in, static_cast<double>(values.size()));
+    return a;
+}
+
+Value Construct(Interp& in, Value self, std::span<const Value> args) {
+    ArrayObject* a = nullptr;
+    if (self.IsObject() && self.o == freshArray) a = freshArray;
+    freshArray = nullptr;
+    if (!a) a = in.NewArray();
+    if (args.size() == 1 && args[0].IsNumber()) {
+        // The length as the player's integer conversion makes it.
+        const double n = args[0].n;
+        double length = std::isnan(n) || std::isinf(n) ? -2147483648.0 : std::trunc(n);
+        if (length > 2147483647.0 || length < -2147483648.0) length = -2147483648.0;
+        a->SetLength(in, length);
+        return Value(static_cast<Object*>(a));
+    }
+    in.Work(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) a->Set(in, static_cast<std::uint32_t>(i), args[i]);
+    return Value(static_cast<Object*>(a));
+}
+
+Value Push(Interp& in, Value self, std::span<const Value> args) {
+    Object* o = SelfObject(self);
+    if (!o) return Value();
+    Elements e(in, o);
+    std::uint32_t length = e.Length();
+    in.Work(args.size());
+    for (const Value& v : args) {
+        if (length == 0xFFFFFFFFu) break;
+        e.Set(length++, v);
+    }
+    if (!e.Array()) e.SetLength(length);
+    return Value(static_cast<double>(length));
+}
+
+Value Pop(Interp& in, Value self, std::span<const Value>) {
+    Object* o = SelfObject(self);
+    if (!o) return Value();
+    Elements e(in, o);
+    const std::uint32_t length = e.Length();
+    if (length == 0) return Value();
+    Value last = e.Get(length - 1);
+    last.hole = false;
+    e.Delete(length - 1);
+    e.SetLength(length - 1);
+    return last;
+}
+
+Value Shift(Interp& in, Value self, std::span<const Value>) {
+    Object* o = SelfObject(self);
+    if (!o) return Value();
+    Elements e(in, o);
+    const std::uint32_t length = e.Length();
+    if (length == 0) return Value();
+    std::vector<Value> rest = e.Read(0, length);
+    Value first = rest.front();
+    first.hole = false;
+    rest.erase(rest.begin());
+    e.Write(rest);
+    return first;
+}
+
+Value Unshift(Interp& in, Value self, std::span<const Value> args) {
+    Object* o = SelfObject(self);
+    if (!o) return Value();
+    Elements e(in, o);
+    const std::uint32_t length = e.Length();
+    std::vector<Value> values(args.begin(), args.end());
+    const std::vector<Value> old = e.Read(0, length);
+    values.insert(values.end(), old.begin(), old.end());
+    e.Write(values);
+    return Value(static_cast<double>(values.size()));
+}
+
+Value Splice(Interp& in, Value self, std::span<const Value> args) {
+    Object* o = SelfObject(self);
+    if (!o || args.empty()) return Value();
+    Elements e(in, o);
+    const std::uint32_t length = e.Length();
+    const auto start = static_cast<std::uint32_t>(RelativeIndex(in.ToInteger(args[0]), length));
+    std::uint32_t count = length - start;
+    if (args.size() > 1) {
+        const double n = in.ToInteger(args[1]);
+        if (n < 0) return Value();
+        count = static_cast<std::uint32_t>(std::min<double>(n, count));
+    }
+    std::vector<Value> values = e.Read(0, length);
+    std::vector<Value> removed(values.begin() + start, values.begin() + start + count);
+    values.erase(values.begin() + start, values.begin() + start + count);
+    values.insert(values.begin() + start, args.begin() + std::min<std::size_t>(2, args.size()), args.end());
+    e.Write(values);
+    return Value(static_cast<Object*>(ArrayOf(in, removed)));
+}
+
+Value Slice(Interp& in, Value self, std::span<const Value> args) {
+    Object* o = SelfObject(self);
+    if (!o) return Value();
+    Elements e(in, o);
+    const double length = e.Length();
+    const double begin = args.size() > 0 ? RelativeIndex(in.ToInteger(args[0]), length) : 0;
+    const double end =
+        args.size() > 1 && !args[1].IsUndefined() ? RelativeIndex(in.ToInteger(args[1]), length) : length;
+    return Value(static_cast<Object*>(
+        ArrayOf(in, e.Read(static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)))));
+}
+
+Value Concat(Interp& in, Value self, std::span<const Value> args) {
+    Object* o = SelfObject(self);
+    if (!o) return Value();
+    Elements e(in, o);
+    std::vector<Value> values = e.Read(0, e.Length());
+    for (const Value& v : args) {
+        if (v.IsObject() && v.o->Is(ObjectKind::Array)) {
+            Elements inner(in, v.o);
+            const std::vector<Value> more = inner.Read(0, inner.Length());
+            if (values.size() + more.size() > 0xFFFFFFFFu) throw ScriptAbort{"an array grew too long"};
+            values.insert(values.end(), more.begin(), more.end());
+        } else {
+            values.push_back(v);
+        }
+    }
+    return Value(static_cast<Object*>(ArrayOf(in, values)));
+}
+
+// The elements joined by a separator, each as ToString makes it.
+String* JoinElements(Interp& in, Object* o, String* separator) {
+    Elements e(in, o);
+    const std::uint32_t length = e.Length();
+    in.Work(length);
+    std::u16string text;
+    const std::u16string sep = separator->ToU16();
+    for (std::uint32_t i = 0; i < length; ++i) {
+        if (i > 0) text += sep;
+        Value v = e.Get(i);
+        v.hole = false;
+        String* piece = in.ToString(v);
+        in.Work((piece->Length() + sep.size()) / 64);
+        text += piece->ToU16();
+        if (text.size() > kMaxStringLength) throw ScriptAbort{"a string grew too long"};
+    }
+    return in.Str().Make(text);
+}
+
+Value Join(Interp& in, Value self, std::span<const Value> args) {
+    Object* o = SelfObject(self);
+    if (!o) return Value();
+    String* separator = args.empty() ? in.Intern(",") : in.ToString(args[0]);
+    return Value(JoinElements(in, o, separator));
+}
+
+Value ToStringMethod(Interp& in, Value self, std::span<const Value>) {
+    Object* o = SelfObject(self);
+    if (!o) return Value();
+    return Value(JoinElements(in, o, in.Intern(",")));
+}
+
+Value Reverse(Interp& in, Value self, std::span<const Value>) {
+    Object* o = SelfObject(self);
+    if (!o) return Value();
+    Elements e(in, o);
+    std::vector<Value> values = e.Read(0, e.Length());
+    std::reverse(values.begin(), values.end());
+    e.Write(values);
+    return self;
+}
+
+// --- sort and sortOn ---
+
+constexpr std::uint32_t kCaseInsensitive = 1;
+constexpr std::uint32_t kDescending = 2;
+constexpr std::uint32_t kUniqueSort = 4;
+constexpr std::uint32_t kReturnIndexedArray = 8;
+constexpr std::uint32_t kNumeric = 16;
+
+// Sorts the elements (or returns their indices in sorted order) by a comparison of
+// elements; a unique sort that finds two equal returns 0 and leaves the array.
+Value SortElements(Interp& in, Object* o, std::uint32_t options,
+                   const std::function<int(const Value&, const Value&)>& compare) {
+    Elements e(in, o);
+    const std::vector<Value> values = e.Read(0, e.Length());
+    std::vector<std::uint32_t> order(values.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    bool clash = false;
+    MergeSort(in, order, [&](std::uint32_t a, std::uint32_t b) {
+        int c = compare(values[a], values[b]);
+        if (c == 0) clash = true;
+        return (options & kDescending) ? -c : c;
+    });
+    if ((options & kUniqueSort) && clash) return Value(0);
+    if (options & kReturnIndexedArray) {
+        std::vector<Value> indices(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) indices[i] = Value(static_cast<double>(order[i]));
+        return Value(static_cast<Object*>(ArrayOf(in, indices)));
+    }
+    std::vector<Value> sorted(values.size());
+    for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = values[order[i]];
+    e.Write(sorted);
+    return Value(o);
+}
+
+int CompareStrings(String* a, String* b, bool caseInsensitive) {
+    if (!caseInsensitive) return a->Compare(*b);
+    const std::uint32_t n = std::min(a->Length(), b->Length());
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const char16_t x = LowerUnit(a->At(i)), y = LowerUnit(b->At(i));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a->Length() == b->Length() ? 0 : (a->Length() < b->Length() ? -1 : 1);
+}
+
+// Two values by the options: numbers by value with NUMERIC, everything else as strings;
+// undefined after everything.
+int CompareByOptions(Interp& in, const Value& a, const Value& b, std::uint32_t options) {
+    const bool ua = a.IsUndefined(), ub = b.IsUndefined();
+    if (ua || ub) return ua == ub ? 0 : (ua ? 1 : -1);
+    if ((options & kNumeric) && a.IsNumber() && b.IsNumber()) {
+        if (a.n < b.n) return -1;
+        if (a.n > b.n) return 1;
+        if (a.n == b.n) return 0;
+        return std::isnan(a.n) ? (std::isnan(b.n) ? 0 : 1) : -1;
+    }
+    return CompareStrings(in.ToString(a), in.ToString(b), options & kCaseInsensitive);
+}
+
+std::uint32_t Options(Interp& in, const Value& v) {
+    return v.IsUndefined() ? 0 : in.ToUint32(v);
+}
+
+Value Sort(Interp& in, Value self, std::span<const Value> args) {
+    Object* o = SelfObject(self);
+    if (!o) return Value();
+    const Value first = Arg(args, 0);
+    if (first.IsObject() && first.o->Is(ObjectKind::Function)) {
+        const std::uint32_t options = Options(in, Arg(args, 1));
+        return SortElements(in, o, options, [&](const Value& a, const Value& b) {
+            const Value pair[] = {a, b};
+            const double c = in.ToNumber(in.Call(first, Value(), pair));
+            return c > 0 ? 1 : (c < 0 ? -1 : 0);
+        });
+    }
+    const std::uint32_t options = Options(in, first);
+    return SortElements(in, o, options,
+                        [&](const Value& a, const Value& b) { return CompareByOptions(in, a, b, options); });
+}
+
+Value SortOn(Interp& in, Value self, std::span<const Value> args) {
+    Object* o = SelfObject(self);
+    if (!o) return Value();
+    std::vector<String*> fields;
+    std::vector<std::uint32_t> fieldOptions;
+    const Value names = Arg(args, 0);
+    if (names.IsObject() && names.o->Is(ObjectKind::Array)) {
+        Elements list(in, names.o);
+        for (const Value& v : list.Read(0, list.Length())) fields.push_back(in.Str().Intern(in.ToString(v)));
+    } else if (!names.IsUndefined()) {
+        fields.push_back(in.Str().Intern(in.ToString(names)));
+    }
+    if (fields.empty()) return Value();
+    const Value opts = Arg(args, 1);
+    std::uint32_t options = 0;
+    if (opts.IsObject() && opts.o->Is(ObjectKind::Array)) {
+        Elements list(in, opts.o);
+        for (const Value& v : list.Read(0, list.Length())) fieldOptions.push_back(Options(in, v));
+        if (fieldOptions.size() != fields.size()) fieldOptions.clear();
+        if (!fieldOptions.empty()) options = fieldOptions[0] & (kUniqueSort | kReturnIndexedArray);
+    } else {
+        options = Options(in, opts);
+    }
+    fieldOptions.resize(fields.size(), options);
+    return SortElements(in, o, options & ~kDescending, [&](const Value& a, const Value& b) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const Value fa = a.IsObject() ? in.GetMember(a, fields[i]) : Value();
+            const Value fb = b.IsObject() ? in.GetMember(b, fields[i]) : Value();
+            int c = CompareByOptions(in, fa, fb, fieldOptions[i]);
+            if (fieldOptions[i] & kDescending) c = -c;
+            if (c != 0) return c;
+        }
+        return 0;
+    });
+}
+
+}  // namespace
+
+void InstallArray(Interp& in) {
+    Object* proto = in.NewObject(in.protos.object);
+    in.protos.array = proto;
+    FunctionObject* ctor = in.NewNative(Construct);
+    ctor->allocate = AllocateArray;
+    in.DefineOwn(ctor, in.N().prototype, Value(proto), kMethod);
+    in.DefineOwn(proto, in.N().constructor, Value(static_cast<Object*>(ctor)), property::kDontEnum);
+
+    const struct {
+        const char* name;
+        NativeFn fn;
+    } methods[] = {
+        {"push", Push},       {"pop", Pop},       {"shift", Shift},
+        {"unshift", Unshift}, {"splice", Splice}, {"slice", Slice},
+        {"concat", Concat},   {"join", Join},     {"toString", ToStringMethod},
+        {"reverse", Reverse}, {"sort", Sort},     {"sortOn", SortOn},
+    };
+    for (const auto& m : methods) in.DefineOwn(proto, in.Intern(m.name), Value(in.NewNative(m.fn)), kMethod);
+
+    const struct {
+        const char* name;
+        std::uint32_t value;
+    } constants[] = {{"CASEINSENSITIVE", kCaseInsensitive},
+                     {"DESCENDING", kDescending},
+                     {"UNIQUESORT", kUniqueSort},
+                     {"RETURNINDEXEDARRAY", kReturnIndexedArray},
+                     {"NUMERIC", kNumeric}};
+    for (const auto& c : constants)
+        in.DefineOwn(ctor, in.Intern(c.name), Value(static_cast<double>(c.value)),
+                     kMethod | property::kReadOnly);
+    in.DefineOwn(in.Global(), in.Intern("Array"), Value(static_cast<Object*>(ctor)), property::kDontEnum);
+}
 
 }  // namespace swfplayer::avm1

@@ -1,9 +1,96 @@
-// Flash Player 8's AsBroadcaster.
+// Flash Player 8's AsBroadcaster: initialize gives an object a _listeners array and the
+// methods that add, remove and call its listeners.
+#include <algorithm>
+#include <vector>
+
 #include "platform/swfplayer/avm1/Interp.h"
+#include "platform/swfplayer/avm1/globals/Arguments.h"
 #include "platform/swfplayer/avm1/globals/Install.h"
+#include "platform/swfplayer/avm1/globals/Natives.h"
 
 namespace swfplayer::avm1 {
 
-void InstallAsBroadcaster(Interp&) {}
+namespace {
+
+// The listeners past which a list is not searched (a length a script set to billions).
+constexpr double kMaxListeners = 1u << 20;
+
+String* Listeners(Interp& in) {
+    return in.Intern("_listeners");
+}
+
+std::uint32_t LengthOf(Interp& in, const Value& list) {
+    const double length = in.ToNumber(in.GetMember(list, in.N().length));
+    return length > 0 ? static_cast<std::uint32_t>(std::min(length, kMaxListeners)) : 0;
+}
+
+// The index of listener in list, or -1.
+double IndexOf(Interp& in, const Value& list, const Value& listener) {
+    const std::uint32_t count = LengthOf(in, list);
+    in.Work(count / 16);
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (in.StrictEquals(in.GetMember(list, in.Str().Index(i)), listener)) return i;
+    return -1;
+}
+
+// addListener(listener): appended once (a listener already there stays where it is).
+Value AddListener(Interp& in, Value self, std::span<const Value> args) {
+    const Value list = in.GetMember(self, Listeners(in));
+    if (list.IsObject() && IndexOf(in, list, Arg(args, 0)) < 0) {
+        const Value listener[] = {Arg(args, 0)};
+        in.CallMethod(list, in.Intern("push"), listener);
+    }
+    return Value(true);
+}
+
+Value RemoveListener(Interp& in, Value self, std::span<const Value> args) {
+    const Value list = in.GetMember(self, Listeners(in));
+    if (!list.IsObject()) return Value(false);
+    const double i = IndexOf(in, list, Arg(args, 0));
+    if (i < 0) return Value(false);
+    const Value splice[] = {Value(i), Value(1)};
+    in.CallMethod(list, in.Intern("splice"), splice);
+    return Value(true);
+}
+
+// broadcastMessage(name, args...): calls name on each listener there when it starts.
+Value BroadcastMessage(Interp& in, Value self, std::span<const Value> args) {
+    if (args.empty()) return Value();
+    String* name = in.Str().Intern(in.ToString(args[0]));
+    const Value list = in.GetMember(self, Listeners(in));
+    if (list.IsObject()) {
+        std::vector<Value> listeners;
+        const std::uint32_t count = LengthOf(in, list);
+        in.Work(count / 16);
+        listeners.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i) listeners.push_back(in.GetMember(list, in.Str().Index(i)));
+        for (const Value& listener : listeners) in.CallMethod(listener, name, args.subspan(1));
+    }
+    return Value(true);
+}
+
+// initialize(object): the methods as AsBroadcaster holds them now, and an empty list.
+Value Initialize(Interp& in, Value self, std::span<const Value> args) {
+    const Value target = Arg(args, 0);
+    if (!target.IsObject()) return Value();
+    const Value ab = self.IsObject() ? self : in.GetMember(Value(in.Global()), in.Intern("AsBroadcaster"));
+    for (const char* name : {"broadcastMessage", "addListener", "removeListener"}) {
+        String* key = in.Intern(name);
+        in.DefineOwn(target.o, key, ab.IsObject() ? in.GetMember(ab, key) : Value(), property::kDontEnum);
+    }
+    in.DefineOwn(target.o, Listeners(in), Value(static_cast<Object*>(in.NewArray())), property::kDontEnum);
+    return Value();
+}
+
+}  // namespace
+
+void InstallAsBroadcaster(Interp& in) {
+    Object* ab = in.NewObject(in.protos.object);
+    DefineMethod(in, ab, "initialize", Initialize);
+    DefineMethod(in, ab, "addListener", AddListener);
+    DefineMethod(in, ab, "removeListener", RemoveListener);
+    DefineMethod(in, ab, "broadcastMessage", BroadcastMessage);
+    in.DefineOwn(in.Global(), in.Intern("AsBroadcaster"), Value(ab), property::kDontEnum);
+}
 
 }  // namespace swfplayer::avm1

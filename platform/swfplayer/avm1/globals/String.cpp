@@ -1,9 +1,238 @@
-// Flash Player 8's String.
+// Flash Player 8's String. Positions count UTF-16 units; the methods work on the string
+// `this` converts to (a String object gives the string it holds).
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "platform/swfplayer/avm1/Interp.h"
+#include "platform/swfplayer/avm1/globals/Arguments.h"
 #include "platform/swfplayer/avm1/globals/Install.h"
+#include "platform/swfplayer/avm1/globals/TextCase.h"
 
 namespace swfplayer::avm1 {
 
-void InstallString(Interp&) {}
+namespace {
+
+constexpr std::uint16_t kMethod = property::kDontEnum | property::kDontDelete;
+
+// `new String` makes the object with this marker for its constructor to fill.
+Object* AllocateString(Interp& in, Object* proto) {
+    return in.GetHeap().Make<BoxedObject>(proto, Value::Hole());
+}
+
+BoxedObject* Fresh(const Value& self) {
+    if (!self.IsObject() || !self.o->Is(ObjectKind::Boxed)) return nullptr;
+    auto* boxed = static_cast<BoxedObject*>(self.o);
+    return boxed->primitive.IsHole() ? boxed : nullptr;
+}
+
+String* ThisString(Interp& in, const Value& self) {
+    if (self.IsString()) return self.s;
+    if (self.IsObject() && self.o->Is(ObjectKind::Boxed)) {
+        const Value& p = static_cast<BoxedObject*>(self.o)->primitive;
+        if (p.IsString()) return p.s;
+    }
+    return in.ToString(self);
+}
+
+// A position argument: NaN and undefined as 0, fractions cut.
+double Position(Interp& in, const Value& v) {
+    return in.ToInteger(v);
+}
+
+Value Construct(Interp& in, Value self, std::span<const Value> args) {
+    String* s = args.empty() ? in.N().empty : in.ToString(args[0]);
+    if (BoxedObject* boxed = Fresh(self)) {
+        boxed->primitive = Value(s);
+        in.DefineOwn(boxed, in.N().length, Value(static_cast<double>(s->Length())), kMethod);
+        return self;
+    }
+    return Value(s);
+}
+
+Value ValueOf(Interp& in, Value self, std::span<const Value>) {
+    if (self.IsString()) return self;
+    if (self.IsObject() && self.o->Is(ObjectKind::Boxed)) {
+        const Value& p = static_cast<BoxedObject*>(self.o)->primitive;
+        if (p.IsString()) return p;
+    }
+    (void)in;
+    return Value();
+}
+
+Value CharAt(Interp& in, Value self, std::span<const Value> args) {
+    String* s = ThisString(in, self);
+    const double i = Position(in, Arg(args, 0));
+    if (i < 0 || i >= s->Length()) return Value(in.N().empty);
+    return Value(in.Str().Substring(s, static_cast<std::uint32_t>(i), 1));
+}
+
+Value CharCodeAt(Interp& in, Value self, std::span<const Value> args) {
+    String* s = ThisString(in, self);
+    const double i = Position(in, Arg(args, 0));
+    if (i < 0 || i >= s->Length()) return Value(std::numeric_limits<double>::quiet_NaN());
+    return Value(static_cast<double>(s->At(static_cast<std::uint32_t>(i))));
+}
+
+Value ConcatMethod(Interp& in, Value self, std::span<const Value> args) {
+    String* s = ThisString(in, self);
+    for (const Value& v : args) s = in.Str().Concat(s, in.ToString(v));
+    return Value(s);
+}
+
+Value FromCharCode(Interp& in, Value, std::span<const Value> args) {
+    std::u16string units;
+    in.Work(args.size());
+    for (const Value& v : args) units.push_back(static_cast<char16_t>(in.ToUint32(v) & 0xFFFF));
+    return Value(in.Str().Make(units));
+}
+
+// Where needle occurs in s at or after from (-1 when nowhere).
+double Find(Interp& in, String* s, String* needle, std::uint32_t from) {
+    const std::uint32_t n = s->Length(), m = needle->Length();
+    if (m > n || from > n - m) return -1;
+    in.Work(static_cast<std::uint64_t>(n - from) * std::max<std::uint32_t>(m, 1) / 64);
+    for (std::uint32_t i = from; i + m <= n; ++i) {
+        std::uint32_t k = 0;
+        while (k < m && s->At(i + k) == needle->At(k)) ++k;
+        if (k == m) return i;
+    }
+    return -1;
+}
+
+Value IndexOf(Interp& in, Value self, std::span<const Value> args) {
+    if (args.empty()) return Value();
+    String* s = ThisString(in, self);
+    String* needle = in.ToString(Arg(args, 0));
+    const double from = args.size() > 1 ? Position(in, args[1]) : 0;
+    if (from > s->Length()) return Value(-1);
+    return Value(Find(in, s, needle, static_cast<std::uint32_t>(std::max(from, 0.0))));
+}
+
+Value LastIndexOf(Interp& in, Value self, std::span<const Value> args) {
+    String* s = ThisString(in, self);
+    String* needle = in.ToString(Arg(args, 0));
+    const std::uint32_t n = s->Length(), m = needle->Length();
+    double from = args.size() > 1 ? Position(in, args[1]) : n;
+    if (from < 0 || m > n) return Value(-1);
+    from = std::min<double>(from, n - m);
+    in.Work(static_cast<std::uint64_t>(from) * std::max<std::uint32_t>(m, 1) / 64);
+    for (auto i = static_cast<std::int64_t>(from); i >= 0; --i) {
+        std::uint32_t k = 0;
+        while (k < m && s->At(static_cast<std::uint32_t>(i) + k) == needle->At(k)) ++k;
+        if (k == m) return Value(static_cast<double>(i));
+    }
+    return Value(-1);
+}
+
+Value Part(Interp& in, String* s, double begin, double end) {
+    if (end <= begin) return Value(in.N().empty);
+    return Value(
+        in.Str().Substring(s, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)));
+}
+
+Value Slice(Interp& in, Value self, std::span<const Value> args) {
+    if (args.empty()) return Value();
+    String* s = ThisString(in, self);
+    const double n = s->Length();
+    const double begin = RelativeIndex(Position(in, Arg(args, 0)), n);
+    const double end =
+        args.size() > 1 && !args[1].IsUndefined() ? RelativeIndex(Position(in, args[1]), n) : n;
+    return Part(in, s, begin, end);
+}
+
+Value Substr(Interp& in, Value self, std::span<const Value> args) {
+    String* s = ThisString(in, self);
+    const double n = s->Length();
+    const double begin = RelativeIndex(Position(in, Arg(args, 0)), n);
+    double count = n - begin;
+    if (args.size() > 1 && !args[1].IsUndefined()) count = std::min(count, Position(in, args[1]));
+    return Part(in, s, begin, begin + std::max(count, 0.0));
+}
+
+Value Substring(Interp& in, Value self, std::span<const Value> args) {
+    String* s = ThisString(in, self);
+    const double n = s->Length();
+    auto clamp = [&](const Value& v) { return std::clamp(Position(in, v), 0.0, n); };
+    double begin = clamp(Arg(args, 0));
+    double end = args.size() > 1 && !args[1].IsUndefined() ? clamp(args[1]) : n;
+    if (begin > end) std::swap(begin, end);
+    return Part(in, s, begin, end);
+}
+
+Value Split(Interp& in, Value self, std::span<const Value> args) {
+    String* s = ThisString(in, self);
+    ArrayObject* out = in.NewArray();
+    double limit = 4294967295.0;
+    if (args.size() > 1 && !args[1].IsUndefined()) limit = Position(in, args[1]);
+    if (limit <= 0) return Value(static_cast<Object*>(out));
+    const Value separator = Arg(args, 0);
+    if (separator.IsUndefined()) {
+        out->Push(in, Value(s));
+        return Value(static_cast<Object*>(out));
+    }
+    String* sep = in.ToString(separator);
+    const std::uint32_t n = s->Length();
+    in.Work(n / 16);
+    if (sep->Empty()) {
+        for (std::uint32_t i = 0; i < n && out->Length() < limit; ++i)
+            out->Push(in, Value(in.Str().Substring(s, i, 1)));
+        return Value(static_cast<Object*>(out));
+    }
+    std::uint32_t from = 0;
+    while (out->Length() < limit) {
+        const double at = Find(in, s, sep, from);
+        if (at < 0) {
+            out->Push(in, Value(in.Str().Substring(s, from, n - from)));
+            break;
+        }
+        const auto i = static_cast<std::uint32_t>(at);
+        out->Push(in, Value(in.Str().Substring(s, from, i - from)));
+        from = i + sep->Length();
+    }
+    return Value(static_cast<Object*>(out));
+}
+
+template <char16_t (*Map)(char16_t)>
+Value ChangeCase(Interp& in, Value self, std::span<const Value>) {
+    String* s = ThisString(in, self);
+    in.Work(s->Length() / 64);
+    std::u16string units = s->ToU16();
+    for (char16_t& c : units) c = Map(c);
+    return Value(in.Str().Make(units));
+}
+
+}  // namespace
+
+void InstallString(Interp& in) {
+    Object* proto = in.NewObject(in.protos.object);
+    in.protos.string = proto;
+    FunctionObject* ctor = in.NewNative(Construct);
+    ctor->allocate = AllocateString;
+    in.DefineOwn(ctor, in.N().prototype, Value(proto), kMethod);
+    in.DefineOwn(proto, in.N().constructor, Value(static_cast<Object*>(ctor)), property::kDontEnum);
+    in.DefineOwn(ctor, in.Intern("fromCharCode"), Value(in.NewNative(FromCharCode)), kMethod);
+
+    const struct {
+        const char* name;
+        NativeFn fn;
+    } methods[] = {
+        {"valueOf", ValueOf},
+        {"toString", ValueOf},
+        {"charAt", CharAt},
+        {"charCodeAt", CharCodeAt},
+        {"concat", ConcatMethod},
+        {"indexOf", IndexOf},
+        {"lastIndexOf", LastIndexOf},
+        {"slice", Slice},
+        {"substr", Substr},
+        {"substring", Substring},
+        {"split", Split},
+        {"toLowerCase", ChangeCase<LowerUnit>},
+        {"toUpperCase", ChangeCase<UpperUnit>},
+    };
+    for (const auto& m : methods) in.DefineOwn(proto, in.Intern(m.name), Value(in.NewNative(m.fn)), kMethod);
+    in.DefineOwn(in.Global(), in.Intern("String"), Value(static_cast<Object*>(ctor)), property::kDontEnum);
+}
 
 }  // namespace swfplayer::avm1

@@ -1,0 +1,42 @@
+#include "platform/swfplayer/avm1/globals/Natives.h"
+
+#include "platform/swfplayer/avm1/Interp.h"
+#include "platform/swfplayer/avm1/globals/State.h"
+
+namespace swfplayer::avm1 {
+
+namespace {
+
+std::uint32_t Key(int category, int index) {
+    return (static_cast<std::uint32_t>(category) << 16) | (static_cast<std::uint32_t>(index) & 0xFFFF);
+}
+
+}  // namespace
+
+void RegisterNative(Interp& in, int category, int index, NativeFn fn, std::int32_t data) {
+    BuiltinState::Of(in).natives[Key(category, index)] = {fn, data};
+}
+
+FunctionObject* MakeRegisteredNative(Interp& in, int category, int index) {
+    if (category < 0 || category > 0xFFFF || index < 0 || index > 0xFFFF) return nullptr;
+    const auto& natives = BuiltinState::Of(in).natives;
+    const auto it = natives.find(Key(category, index));
+    if (it == natives.end()) return nullptr;
+    return in.NewNative(it->second.fn, it->second.data);
+}
+
+FunctionObject* DefineMethod(Interp& in, Object* on, const char* name, NativeFn fn, std::uint16_t flags,
+                             int category, int index) {
+    FunctionObject* f = in.NewNative(fn);
+    in.DefineOwn(on, in.Intern(name), Value(static_cast<Object*>(f)), flags);
+    if (category >= 0) RegisterNative(in, category, index, fn);
+    return f;
+}
+
+void DefineAccessor(Interp& in, Object* on, String* name, FunctionObject* getter, FunctionObject* setter,
+                    std::uint16_t flags) {
+    auto* pair = in.GetHeap().Make<Accessor>(getter, setter);
+    in.DefineOwn(on, name, Value(static_cast<Object*>(pair)), flags | property::kAccessor);
+}
+
+}  // namespace swfplayer::avm1

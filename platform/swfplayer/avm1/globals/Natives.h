@@ -1,0 +1,32 @@
+#pragma once
+// Helpers for installing natives, shared by the files of this folder (the other built-in
+// classes may use them too): methods defined with their flags and entered in the table
+// that ASnative(category, index) reads, as Flash Player numbers its built-ins.
+
+#include <cstdint>
+
+#include "platform/swfplayer/avm1/Function.h"
+#include "platform/swfplayer/avm1/PropertyMap.h"
+
+namespace swfplayer::avm1 {
+
+class Interp;
+
+// The flags Flash gives the methods of its built-in prototypes and classes.
+constexpr std::uint16_t kBuiltinMethod = property::kDontEnum | property::kDontDelete;
+
+// Enters fn (with its data word) in the table ASnative reads.
+void RegisterNative(Interp& in, int category, int index, NativeFn fn, std::int32_t data = 0);
+// A new function object for the table's entry; null when there is none.
+FunctionObject* MakeRegisteredNative(Interp& in, int category, int index);
+
+// Defines on `on` a native method named name (flags as given) and returns it; with a
+// category, also enters it in the ASnative table at (category, index).
+FunctionObject* DefineMethod(Interp& in, Object* on, const char* name, NativeFn fn,
+                             std::uint16_t flags = kBuiltinMethod, int category = -1, int index = 0);
+
+// Defines a getter and setter pair of natives (setter may be null: assignments are ignored).
+void DefineAccessor(Interp& in, Object* on, String* name, FunctionObject* getter, FunctionObject* setter,
+                    std::uint16_t flags);
+
+}  // namespace swfplayer::avm1

@@ -1,0 +1,148 @@
+// Array in the engine: rows by rule and version, as Flash Player 8 traces them.
+#include <gtest/gtest.h>
+
+#include "tests/conformance/tests/EngineRunner.h"
+#include "tests/conformance/tests/ScriptTable.h"
+
+namespace {
+
+using scripttable::Row;
+
+const std::vector<Row> kConstruction = {
+    {"constructor forms",
+     7,
+     "var a = new Array(); trace(a.length);\n"
+     "a = new Array(3); trace(a.length); trace(a);\n"
+     "a = new Array(1, 2); trace(a.length); trace(a);\n"
+     "a = new Array('3'); trace(a.length); trace(a);\n"
+     "a = Array(2); trace(a.length);\n"
+     "a = Array(4, 5); trace(a);",
+     {"0", "3", "undefined,undefined,undefined", "2", "1,2", "1", "3", "2", "4,5"}},
+    {"holes join empty before version 7", 6, "var a = new Array(3); trace(a); trace(a.length);", {",,", "3"}},
+    {"invalid lengths",
+     7,
+     "trace(new Array(-1).length); trace(new Array(1.5).length); trace(new Array(NaN).length);\n"
+     "trace(new Array(true).length);",
+     {"-1", "1", "-2147483648", "1"}},
+    {"length set and get",
+     7,
+     "var a = [1, 2, 3, 4]; a.length = 2; trace(a); a.length = 4; trace(a);\n"
+     "a.length = -1; trace(a.length); a.length = 'x'; trace(a.length); a.length = 2.7; trace(a.length);",
+     {"1,2", "1,2,undefined,undefined", "-1", "x", "2.7"}},
+    {"writes past the length grow it",
+     7,
+     "var a = []; a[5] = 'x'; trace(a.length); trace(a[5]); trace(a[4]);\n"
+     "a[1000000] = 1; trace(a.length);\n"
+     "a.length = 3; trace(a[1000000]); trace(a[5]);",
+     {"6", "x", "undefined", "1000001", "undefined", "undefined"}},
+    {"constants",
+     7,
+     "trace(Array.CASEINSENSITIVE); trace(Array.DESCENDING); trace(Array.UNIQUESORT);\n"
+     "trace(Array.RETURNINDEXEDARRAY); trace(Array.NUMERIC);",
+     {"1", "2", "4", "8", "16"}},
+    {"typeof and instanceof",
+     6,
+     "var a = [1]; trace(typeof a); trace(a instanceof Array);",
+     {"object", "true"}},
+};
+
+const std::vector<Row> kMethods = {
+    {"push, pop, shift and unshift",
+     7,
+     "var a = [1]; trace(a.push(2, 3)); trace(a); trace(a.pop()); trace(a.shift()); trace(a);\n"
+     "trace(a.unshift('x', 'y')); trace(a); trace([].pop()); trace([].shift()); trace(a.push());",
+     {"3", "1,2,3", "3", "1", "2", "3", "x,y,2", "undefined", "undefined", "3"}},
+    {"splice forms",
+     7,
+     "var a = [0, 1, 2, 3, 4]; trace(a.splice(3)); trace(a);\n"
+     "a = [0, 1, 2, 3, 4]; trace(a.splice(1, 2)); trace(a);\n"
+     "a = [0, 1, 2, 3, 4]; trace(a.splice(1, 1, 'a', 'b')); trace(a);\n"
+     "a = [0, 1, 2, 3, 4]; trace(a.splice(-2, 1)); trace(a);\n"
+     "a = [0, 1, 2]; trace(a.splice(1, 0, 'x')); trace(a);\n"
+     "a = [0, 1, 2]; trace(a.splice(5, 1, 'y')); trace(a);\n"
+     "a = [0, 1, 2]; trace(a.splice(-9, 1)); trace(a);\n"
+     "a = [0, 1, 2]; trace(a.splice(1, -1)); trace(a);\n"
+     "a = [0, 1, 2]; trace(a.splice()); trace(a);",
+     {"3,4", "0,1,2", "1,2", "0,3,4", "1", "0,a,b,2,3,4", "3", "0,1,2,4", "", "0,x,1,2", "", "0,1,2,y", "0",
+      "1,2", "undefined", "0,1,2", "undefined", "0,1,2"}},
+    {"slice",
+     7,
+     "var a = [0, 1, 2, 3]; trace(a.slice()); trace(a.slice(1)); trace(a.slice(1, 3));\n"
+     "trace(a.slice(-2)); trace(a.slice(-3, -1)); trace(a.slice(3, 1)); trace(a.slice(9));",
+     {"0,1,2,3", "1,2,3", "1,2", "2,3", "1,2", "", ""}},
+    {"concat flattens one level",
+     7,
+     "var a = [1, 2]; var b = a.concat(3, [4, [5, 6]], 'x'); trace(b.length); trace(b); trace(b[4]);\n"
+     "trace(a); trace(a.concat() == a);",
+     {"6", "1,2,3,4,5,6,x", "5,6", "1,2", "false"}},
+    {"join and toString",
+     7,
+     "var a = [1, 'b', null, undefined, true]; trace(a.join()); trace(a.join('-'));\n"
+     "trace(a.join('')); trace(a.toString()); trace([[1, 2], [3]].join(';')); trace(a.join(undefined));",
+     {"1,b,null,undefined,true", "1-b-null-undefined-true", "1bnullundefinedtrue", "1,b,null,undefined,true",
+      "1,2;3", "1undefinedbundefinednullundefinedundefinedundefinedtrue"}},
+    {"join writes undefined empty before version 7",
+     6,
+     "var a = [1, undefined, 2]; trace(a.join()); a = []; a[2] = 'z'; trace(a);",
+     {"1,,2", ",,z"}},
+    {"reverse", 7, "var a = [1, 2, 3]; var r = a.reverse(); trace(a); trace(r == a);", {"3,2,1", "true"}},
+    {"a hole is read as undefined and is not own",
+     7,
+     "var a = [1]; a[2] = 3; trace(a[1]); trace(a.hasOwnProperty(1)); trace(a.hasOwnProperty(2));\n"
+     "var n = 0; for (var k in a) n++; trace(n);",
+     {"undefined", "false", "true", "2"}},
+};
+
+const std::vector<Row> kSort = {
+    {"sort by string order",
+     7,
+     "var a = [10, 9, 'b', 'B', 1, 'a']; var r = a.sort(); trace(a); trace(r == a);",
+     {"1,10,9,B,a,b", "true"}},
+    {"sort with a comparator",
+     7,
+     "var a = [3, 1, 2]; a.sort(function (x, y) { return y - x; }); trace(a);\n"
+     "a.sort(function (x, y) { return x > y ? 1 : (x < y ? -1 : 0); }); trace(a);",
+     {"3,2,1", "1,2,3"}},
+    {"sort options",
+     7,
+     "var a = ['b', 'A', 'c', 'B']; trace(a.sort(Array.CASEINSENSITIVE));\n"
+     "trace([1, 3, 2].sort(Array.DESCENDING));\n"
+     "trace([10, 9, 100].sort(Array.NUMERIC)); trace([10, 9, 100].sort(Array.NUMERIC | Array.DESCENDING));\n"
+     "trace([3, 1, 2].sort(Array.RETURNINDEXEDARRAY)); var b = [3, 1, 2]; b.sort(Array.RETURNINDEXEDARRAY); "
+     "trace(b);",
+     {"A,b,B,c", "3,2,1", "9,10,100", "100,10,9", "1,2,0", "3,1,2"}},
+    {"a unique sort that clashes returns 0 and leaves the array",
+     7,
+     "var a = [2, 1, 2]; trace(a.sort(Array.UNIQUESORT)); trace(a);\n"
+     "trace([2, 1, 3].sort(Array.UNIQUESORT));\n"
+     "var b = ['a', 'A']; trace(b.sort(Array.UNIQUESORT | Array.CASEINSENSITIVE)); trace(b);",
+     {"0", "2,1,2", "1,2,3", "0", "a,A"}},
+    {"a comparator and options",
+     7,
+     "var a = [1, 2, 3]; trace(a.sort(function (x, y) { return x - y; }, Array.DESCENDING));",
+     {"3,2,1"}},
+    {"undefined sorts last", 7, "var a = ['b', undefined, 'a']; a.sort(); trace(a);", {"a,b,undefined"}},
+    {"sortOn one field and several",
+     7,
+     "var a = [{n: 'b', v: 2}, {n: 'a', v: 10}, {n: 'c', v: 1}];\n"
+     "a.sortOn('n'); trace(a[0].n + a[1].n + a[2].n);\n"
+     "a.sortOn('v'); trace(a[0].v + ',' + a[1].v + ',' + a[2].v);\n"
+     "a.sortOn('v', Array.NUMERIC); trace(a[0].v + ',' + a[1].v + ',' + a[2].v);\n"
+     "a.sortOn('v', Array.NUMERIC | Array.DESCENDING); trace(a[0].v);\n"
+     "var b = [{x: 1, y: 'b'}, {x: 0, y: 'z'}, {x: 1, y: 'a'}];\n"
+     "b.sortOn(['x', 'y']); trace(b[0].y + b[1].y + b[2].y);\n"
+     "var r = b.sortOn('y', Array.RETURNINDEXEDARRAY); trace(r);",
+     {"abc", "1,10,2", "1,2,10", "10", "zab", "1,2,0"}},
+};
+
+TEST(EngineArrayRows, Construction) {
+    scripttable::RunTable(kConstruction, engine::RunInEngine);
+}
+TEST(EngineArrayRows, Methods) {
+    scripttable::RunTable(kMethods, engine::RunInEngine);
+}
+TEST(EngineArrayRows, Sort) {
+    scripttable::RunTable(kSort, engine::RunInEngine);
+}
+
+}  // namespace

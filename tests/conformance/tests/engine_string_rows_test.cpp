@@ -1,0 +1,95 @@
+// String in the engine: rows by rule and version, as Flash Player 8 traces them.
+#include <gtest/gtest.h>
+
+#include "tests/conformance/tests/EngineRunner.h"
+#include "tests/conformance/tests/ScriptTable.h"
+
+namespace {
+
+using scripttable::Row;
+
+const std::vector<Row> kConstruction = {
+    {"constructor and function forms",
+     7,
+     "var s = new String('ab'); trace(typeof s); trace(s); trace(s.length); trace(s.valueOf());\n"
+     "trace(typeof String(5)); trace(String(5)); trace(String()); trace(String(undefined));\n"
+     "trace(new String().length); trace(s.toString() == 'ab'); trace(s == 'ab');",
+     {"object", "ab", "2", "ab", "string", "5", "", "undefined", "0", "true", "true"}},
+    {"undefined is empty before version 7",
+     6,
+     "trace(String(undefined).length); trace(new String(undefined).length);",
+     {"0", "0"}},
+    {"length counts UTF-16 units",
+     7,
+     "trace('h\\u00e9\\u4e2d'.length); trace(String.fromCharCode(0xD83D, 0xDE00).length);",
+     {"3", "2"}},
+};
+
+const std::vector<Row> kMethods = {
+    {"charAt and charCodeAt",
+     7,
+     "var s = 'abc'; trace(s.charAt(1)); trace(s.charAt(-1)); trace(s.charAt(3)); trace(s.charAt(NaN));\n"
+     "trace(s.charAt(1.9)); trace(s.charCodeAt(0)); trace(s.charCodeAt(5)); trace(s.charCodeAt(-1));\n"
+     "trace(s.charCodeAt(NaN)); trace(s.charCodeAt());",
+     {"b", "", "", "a", "b", "97", "NaN", "NaN", "97", "97"}},
+    {"concat and fromCharCode",
+     7,
+     "trace('a'.concat('b', 1, null)); trace(String.fromCharCode(72, 105)); trace(String.fromCharCode());\n"
+     "trace(String.fromCharCode(65601).charCodeAt(0));",
+     {"ab1null", "Hi", "", "65"}},
+    {"indexOf and lastIndexOf",
+     7,
+     "var s = 'abcabc'; trace(s.indexOf('b')); trace(s.indexOf('b', 2)); trace(s.indexOf('z'));\n"
+     "trace(s.indexOf('')); trace(s.indexOf('a', -5)); trace(s.indexOf('', 9)); trace(s.indexOf());\n"
+     "trace(s.lastIndexOf('b')); trace(s.lastIndexOf('b', 3)); trace(s.lastIndexOf('c', -1));\n"
+     "trace(s.lastIndexOf('')); trace(s.lastIndexOf('a', 100));",
+     {"1", "4", "-1", "0", "0", "-1", "undefined", "4", "1", "-1", "6", "3"}},
+    {"slice",
+     7,
+     "var s = 'abcdef'; trace(s.slice(2)); trace(s.slice(1, 3)); trace(s.slice(-2)); trace(s.slice(-4, "
+     "-1));\n"
+     "trace(s.slice(3, 1)); trace(s.slice(NaN, 2)); trace(s.slice());",
+     {"cdef", "bc", "ef", "cde", "", "ab", "undefined"}},
+    {"substr",
+     7,
+     "var s = 'abcdef'; trace(s.substr(2)); trace(s.substr(1, 3)); trace(s.substr(-2)); trace(s.substr(-3, "
+     "2));\n"
+     "trace(s.substr(2, -1)); trace(s.substr(NaN, 2)); trace(s.substr(9)); trace(s.substr(1, NaN));",
+     {"cdef", "bcd", "ef", "de", "", "ab", "", ""}},
+    {"substring",
+     7,
+     "var s = 'abcdef'; trace(s.substring(2)); trace(s.substring(1, 3)); trace(s.substring(3, 1));\n"
+     "trace(s.substring(-2, 2)); trace(s.substring(NaN, 2)); trace(s.substring(2, NaN)); "
+     "trace(s.substring(4, 99));",
+     {"cdef", "bc", "bc", "ab", "ab", "ab", "ef"}},
+    {"split",
+     7,
+     "var s = 'a,b,,c'; var p = s.split(','); trace(p.length); trace(p);\n"
+     "trace('abc'.split('').length); trace('abc'.split('')); trace(s.split(',', 2)); "
+     "trace(s.split().length);\n"
+     "trace(s.split(undefined).length); trace(''.split(',').length); trace('a--b'.split('--'));\n"
+     "trace(s.split(',', 0).length);",
+     {"4", "a,b,,c", "3", "a,b,c", "a,b", "1", "1", "1", "a,b", "0"}},
+    {"split by an undefined separator before version 7",
+     6,
+     "trace('abc'.split(undefined).length); trace('abc'.split().length);",
+     {"1", "1"}},
+    {"case",
+     7,
+     "trace('aBc\\u00e9'.toUpperCase()); trace('AbC\\u00c9'.toLowerCase()); trace('x1!'.toUpperCase());",
+     {"ABC\xc3\x89", "abc\xc3\xa9", "X1!"}},
+    {"methods on primitives and other values",
+     7,
+     "var n = 12345; trace(String.prototype.charAt.call(n, 1)); trace('abc'.toString()); "
+     "trace('abc'.valueOf());",
+     {"2", "abc", "abc"}},
+};
+
+TEST(EngineStringRows, Construction) {
+    scripttable::RunTable(kConstruction, engine::RunInEngine);
+}
+TEST(EngineStringRows, Methods) {
+    scripttable::RunTable(kMethods, engine::RunInEngine);
+}
+
+}  // namespace
