@@ -22,6 +22,7 @@ bool IsLength(Interp& in, String* name) {
 void ArrayObject::Trace(Tracer& tracer) const {
     Object::Trace(tracer);
     tracer.MarkAll(dense_);
+    tracer.Mark(lengthAsSet_);
 }
 
 std::size_t ArrayObject::Bytes() const {
@@ -40,7 +41,7 @@ bool ArrayObject::GetOwn(Interp& in, String* name, Value& out) {
         return true;
     }
     if (!IsLength(in, name)) return false;
-    out = Value(length_);
+    out = lengthSet_ ? lengthAsSet_ : Value(length_);
     return true;
 }
 
@@ -51,7 +52,7 @@ bool ArrayObject::SetOwn(Interp& in, String* name, const Value& value) {
         return true;
     }
     if (!IsLength(in, name)) return false;
-    SetLength(in, in.ToNumber(value));
+    SetLengthValue(in, value);
     return true;
 }
 
@@ -117,6 +118,7 @@ void ArrayObject::Set(Interp& in, std::uint32_t index, const Value& value) {
         }
     }
     length_ = std::max(length_, double(index) + 1);
+    lengthSet_ = false;
 }
 
 void ArrayObject::Delete(Interp& in, std::uint32_t index) {
@@ -143,8 +145,16 @@ void ArrayObject::Grow(Interp& in, std::uint32_t size) {
     }
 }
 
+void ArrayObject::SetLengthValue(Interp& in, const Value& value) {
+    SetLength(in, in.ToNumber(value));
+    lengthSet_ = !value.IsNumber() || value.n != length_;
+    lengthAsSet_ = value;
+    lengthAsSet_.hole = false;
+}
+
 void ArrayObject::SetLength(Interp&, double length) {
-    if (std::isnan(length) || length < 0) return;
+    lengthSet_ = false;
+    if (std::isnan(length) || length < 0) length = 0;
     length = std::min(std::floor(length), 4294967295.0);
     if (length < double(dense_.size())) dense_.resize(static_cast<std::size_t>(length));
     if (sparse_) {

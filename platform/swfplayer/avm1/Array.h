@@ -28,6 +28,10 @@ class ArrayObject final : public Object {
     void OwnKeys(Interp& in, std::vector<String*>& keys) override;
 
     double Length() const { return length_; }
+    // Sets `length` as a script does: the elements at and past the count it converts to go
+    // (all of them for a negative count or one that is not a number), and `length` reads
+    // back the value as given until an element is set.
+    void SetLengthValue(Interp& in, const Value& value);
     // The length as a count of elements to visit (at most 2^32 - 1).
     std::uint32_t Count() const;
     // Sets the length; elements at and past it go.
@@ -53,6 +57,8 @@ class ArrayObject final : public Object {
     std::vector<Value> dense_;
     double length_ = 0;
     std::uint32_t sparse_ = 0;  // index properties in the map
+    Value lengthAsSet_;         // what `length` reads when set to something not a count
+    bool lengthSet_ = false;
 };
 
 }  // namespace swfplayer::avm1

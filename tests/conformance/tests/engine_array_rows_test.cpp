@@ -35,6 +35,13 @@ const std::vector<Row> kConstruction = {
      "a[1000000] = 1; trace(a.length);\n"
      "a.length = 3; trace(a[1000000]); trace(a[5]);",
      {"6", "x", "undefined", "1000001", "undefined", "undefined"}},
+    {"length set to what is not a count",
+     7,
+     "var b = [1, 2, 3]; b.length = -1; trace(b[0]); trace(b.length);\n"
+     "var c = [1, 2]; c.length = 'x'; c.push(3); trace(c.length); trace(c);\n"
+     "var d = []; d['2'] = 1; trace(d.length); d.x = 1; trace(d.length);",
+     {"undefined", "-1", "1", "3", "3", "3"}},
+    {"constants before version 7", 6, "trace(Array.NUMERIC); trace([3, 1, 2].sort());", {"16", "1,2,3"}},
     {"constants",
      7,
      "trace(Array.CASEINSENSITIVE); trace(Array.DESCENDING); trace(Array.UNIQUESORT);\n"
@@ -86,6 +93,29 @@ const std::vector<Row> kMethods = {
      "var a = [1, undefined, 2]; trace(a.join()); a = []; a[2] = 'z'; trace(a);",
      {"1,,2", ",,z"}},
     {"reverse", 7, "var a = [1, 2, 3]; var r = a.reverse(); trace(a); trace(r == a);", {"3,2,1", "true"}},
+    {"splice and slice convert their arguments",
+     7,
+     "var a = [0, 1, 2]; trace(a.splice(NaN, 1)); trace(a); a = [0, 1, 2]; trace(a.splice('1')); trace(a);\n"
+     "a = [0, 1, 2]; trace(a.splice(1, undefined)); trace(a);\n"
+     "a = [0, 1, 2, 3]; trace(a.slice(undefined)); trace(a.slice(1, undefined)); trace(a.slice(NaN, NaN));\n"
+     "trace(a.slice('1', '3'));",
+     {"0", "1,2", "1,2", "0", "undefined", "0,1,2", "0,1,2,3", "1,2,3", "", "1,2"}},
+    {"pop at a hole",
+     7,
+     "var a = []; a[3] = 1; trace(a.pop()); trace(a.length); trace(a.pop()); trace(a.length);",
+     {"1", "3", "undefined", "2"}},
+    {"methods that move elements fill holes",
+     7,
+     "var a = []; a[2] = 1; trace(a.slice().hasOwnProperty(0)); trace(a.concat().hasOwnProperty(0));\n"
+     "a.reverse(); trace(a.hasOwnProperty(2)); var b = new Array(3); var n = 0; for (var k in b) n++; "
+     "trace(n);",
+     {"true", "true", "true", "0"}},
+    {"methods on an object that is not an array",
+     7,
+     "var o = {length: 2}; o[0] = 'a'; o[1] = 'b'; trace([1].concat(o).length);\n"
+     "trace(Array.prototype.join.call(o, '+')); Array.prototype.push.call(o, 'c'); trace(o.length); "
+     "trace(o[2]);",
+     {"2", "a+b", "3", "c"}},
     {"a hole is read as undefined and is not own",
      7,
      "var a = [1]; a[2] = 3; trace(a[1]); trace(a.hasOwnProperty(1)); trace(a.hasOwnProperty(2));\n"
@@ -121,7 +151,30 @@ const std::vector<Row> kSort = {
      7,
      "var a = [1, 2, 3]; trace(a.sort(function (x, y) { return x - y; }, Array.DESCENDING));",
      {"3,2,1"}},
-    {"undefined sorts last", 7, "var a = ['b', undefined, 'a']; a.sort(); trace(a);", {"a,b,undefined"}},
+    {"undefined sorts as the string it converts to",
+     7,
+     "var a = ['b', undefined, 'a', null, 'z']; a.sort(); trace(a);\n"
+     "trace(['b', 'undefined', 'v', undefined, 'w'].sort());",
+     {"a,b,null,undefined,z", "b,undefined,undefined,v,w"}},
+    {"undefined sorts first before version 7",
+     6,
+     "var a = ['b', undefined, 'a', null]; a.sort(); trace(a.length); trace(a[0] + '|' + a[1] + '|' + a[2] + "
+     "'|' + a[3]);\n"
+     "var b = [2, 1]; trace(b.sort() == b); trace([1, 1].sort(Array.UNIQUESORT | "
+     "Array.RETURNINDEXEDARRAY));\n"
+     "trace(['b', 'a'].sort(Array.UNIQUESORT | Array.RETURNINDEXEDARRAY));",
+     {"4", "|a|b|null", "true", "0", "1,0"}},
+    {"numeric sorts compare numbers only with numbers",
+     7,
+     "trace(['10', '9', 1].sort(Array.NUMERIC)); trace([10, '9', 1, 'x'].sort(Array.NUMERIC));\n"
+     "trace([3, undefined, null, 'a', 1].sort(Array.NUMERIC));",
+     {"1,10,9", "1,10,9,x", "1,3,a,null,undefined"}},
+    {"comparators answering booleans and strings",
+     7,
+     "var a = [3, 1, 2]; a.sort(function (x, y) { return x > y; }); trace(a);\n"
+     "a.sort(function (x, y) { return String(y - x); }); trace(a);\n"
+     "trace([2, 1].sort(function (x, y) { return x - y; }, Array.RETURNINDEXEDARRAY));",
+     {"1,2,3", "3,2,1", "1,0"}},
     {"sortOn one field and several",
      7,
      "var a = [{n: 'b', v: 2}, {n: 'a', v: 10}, {n: 'c', v: 1}];\n"
@@ -133,6 +186,13 @@ const std::vector<Row> kSort = {
      "b.sortOn(['x', 'y']); trace(b[0].y + b[1].y + b[2].y);\n"
      "var r = b.sortOn('y', Array.RETURNINDEXEDARRAY); trace(r);",
      {"abc", "1,10,2", "1,2,10", "10", "zab", "1,2,0"}},
+    {"sortOn with options by field",
+     7,
+     "var b = [{x: 1, y: 'b'}, {x: 10, y: 'a'}, {x: 2, y: 'a'}];\n"
+     "b.sortOn(['y', 'x'], [0, Array.NUMERIC | Array.DESCENDING]); trace(b[0].x + ',' + b[1].x + ',' + "
+     "b[2].x);\n"
+     "trace(b.sortOn('q').length); trace(b.sortOn());",
+     {"10,2,1", "3", "undefined"}},
 };
 
 TEST(EngineArrayRows, Construction) {

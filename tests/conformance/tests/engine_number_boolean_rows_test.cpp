@@ -30,6 +30,13 @@ const std::vector<Row> kNumber = {
      "trace((10).toString(37)); trace((NaN).toString(16)); trace((0).toString(2)); "
      "trace((4294967296).toString(16));",
      {"ff", "11111111", "-ff", "z", "11", "10", "1.5", "10", "10", "-(0000000", "0", "-(0000000"}},
+    {"toString and valueOf of other values",
+     7,
+     "trace(Number.prototype.toString.call('5')); trace(Number.prototype.valueOf.call(5)); "
+     "trace((5).toString(undefined));\n"
+     "trace((255).toString('16')); trace((-0.5).toString(2)); trace((2147483647).toString(36));\n"
+     "trace((-2147483648).toString(16)); trace(new Number(7).toString(8));",
+     {"undefined", "5", "5", "ff", "0", "zik0zj", "-(0000000", "7"}},
     {"valueOf",
      7,
      "var n = new Number(2.5); trace(n.valueOf()); trace(typeof n.valueOf());",
@@ -43,6 +50,11 @@ const std::vector<Row> kBoolean = {
      "trace(Boolean('')); trace(Boolean('a')); trace(Boolean(0)); trace(new Boolean().valueOf());\n"
      "trace(typeof Boolean(1)); trace(true.toString());",
      {"object", "true", "true", "true", "false", "true", "false", "false", "boolean", "true"}},
+    {"without an argument and on other values",
+     7,
+     "trace(Boolean.prototype.toString.call(1)); trace(Boolean()); trace(new Boolean('false').valueOf());\n"
+     "trace(Boolean.prototype.valueOf.call(true));",
+     {"undefined", "undefined", "true", "true"}},
     {"strings by their number before version 7",
      6,
      "trace(Boolean('a')); trace(Boolean('1'));",

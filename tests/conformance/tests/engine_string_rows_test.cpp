@@ -78,6 +78,30 @@ const std::vector<Row> kMethods = {
      7,
      "trace('aBc\\u00e9'.toUpperCase()); trace('AbC\\u00c9'.toLowerCase()); trace('x1!'.toUpperCase());",
      {"ABC\xc3\x89", "abc\xc3\xa9", "X1!"}},
+    {"more case mappings",
+     7,
+     "trace('\\u00df\\u00ff\\u03b1\\u0430\\u0131'.toUpperCase()); "
+     "trace('\\u0178\\u0391\\u0410\\u0130I'.toLowerCase());",
+     {"ßŸΑАI", "ÿαаii"}},
+    {"methods without arguments",
+     7,
+     "var s = 'abc'; trace(s.substr()); trace(s.substring()); trace(s.charAt()); trace(s.lastIndexOf());\n"
+     "trace(s.split()); trace(s.concat()); trace(s.indexOf(undefined)); trace('a,b'.split(',', -1));\n"
+     "trace('a,b'.split(',', 1.5)); trace('a,b'.split(',', NaN)); trace('abc'.split('', 2));",
+     {"undefined", "undefined", "a", "undefined", "abc", "abc", "-1", "", "a", "", "a,b"}},
+    {"version 5 arguments",
+     5,
+     "var s = 'abcdef'; trace(s.substr(-2)); trace(s.slice(-2)); trace(s.substring(3, 1)); "
+     "trace(String(undefined));\n"
+     "trace(s.indexOf(undefined));",
+     {"ef", "ef", "bc", "", "0"}},
+    {"String objects",
+     7,
+     "trace(String.prototype.toString.call(5)); trace(String.prototype.valueOf.call(new Number(3)));\n"
+     "var s = new String('abc'); s.length = 9; trace(s.length); trace(s.hasOwnProperty('length'));\n"
+     "var n = 0; for (var k in new String('xy')) n++; trace(n); trace(String.fromCharCode('66', 67.9, "
+     "-1).length);",
+     {"undefined", "undefined", "9", "true", "0", "3"}},
     {"methods on primitives and other values",
      7,
      "var n = 12345; trace(String.prototype.charAt.call(n, 1)); trace('abc'.toString()); "

@@ -44,17 +44,13 @@ class Elements {
         if (std::isnan(n) || n <= 0) return 0;
         return n >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(n);
     }
-    // A hole reads as Value::Hole(), so that moving elements keeps it one.
+    // A hole reads as undefined: the methods that move elements fill holes.
     Value Get(std::uint32_t i) {
-        if (array_) return array_->Has(in_, i) ? array_->Get(in_, i) : Value::Hole();
-        Value out;
-        if (!in_.FindMember(object_, in_.Str().Index(i), out)) return Value::Hole();
+        if (array_) return array_->Get(in_, i);
         return in_.GetMember(Value(object_), in_.Str().Index(i));
     }
     void Set(std::uint32_t i, const Value& v) {
-        if (v.IsHole()) {
-            Delete(i);
-        } else if (array_) {
+        if (array_) {
             array_->Set(in_, i, v);
         } else {
             in_.SetMember(Value(object_), in_.Str().Index(i), v);
@@ -68,24 +64,47 @@ class Elements {
     }
     void SetLength(double n) {
         if (array_)
-            array_->SetLength(in_, n);
+            array_->SetLengthValue(in_, Value(n));
         else
             in_.SetMember(Value(object_), in_.N().length, Value(n));
     }
-    // Every element from begin on, holes kept.
+    // The elements from begin up to end. The copy is bounded by the memory limit (work
+    // alone would let a long one take gigabytes before the next safe point).
     std::vector<Value> Read(std::uint32_t begin, std::uint32_t end) {
         std::vector<Value> out;
         if (end <= begin) return out;
-        in_.Work(end - begin);
-        out.reserve(std::min<std::uint32_t>(end - begin, ArrayObject::kMaxDense));
-        for (std::uint32_t i = begin; i < end; ++i) out.push_back(Get(i));
+        const std::uint32_t count = end - begin;
+        in_.Work(count);
+        if (count > in_.GetLimits().memory / sizeof(Value)) throw ScriptAbort{"an array grew too long"};
+        in_.Charge(std::size_t(count) * sizeof(Value));
+        if (!array_) {
+            out.reserve(count);
+            for (std::uint32_t i = begin; i < end; ++i) out.push_back(Get(i));
+            return out;
+        }
+        out.resize(count);
+        const auto& dense = array_->Dense();
+        for (std::uint32_t i = begin; i < end && i < dense.size(); ++i) {
+            out[i - begin] = dense[i];
+            out[i - begin].hole = false;
+        }
+        if (!array_->AllDense()) {
+            for (const Property& p : array_->Own().Entries()) {
+                std::uint32_t i;
+                if (p.name && p.name->ArrayIndex(i) && i >= begin && i < end) out[i - begin] = p.value;
+            }
+        }
         return out;
     }
-    // Replaces every element by these.
+    // Replaces every element by these. Past the dense part of an array, undefined values
+    // stay holes rather than become a property each.
     void Write(const std::vector<Value>& values) {
         in_.Work(values.size());
         SetLength(0);
-        for (std::size_t i = 0; i < values.size(); ++i) Set(static_cast<std::uint32_t>(i), values[i]);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (array_ && i >= ArrayObject::kMaxDense && values[i].IsUndefined()) continue;
+            Set(static_cast<std::uint32_t>(i), values[i]);
+        }
         SetLength(static_cast<double>(values.size()));
     }
 
@@ -102,7 +121,8 @@ Object* SelfObject(const Value& self) {
 ArrayObject* ArrayOf(Interp& in, const std::vector<Value>& values) {
     ArrayObject* a = in.NewArray();
     for (std::size_t i = 0; i < values.size(); ++i)
-        if (!values[i].IsHole()) a->Set(in, static_cast<std::uint32_t>(i), values[i]);
+        if (i < ArrayObject::kMaxDense || !values[i].IsUndefined())
+            a->Set(in, static_cast<std::uint32_t>(i), values[i]);
     a->SetLength(in, static_cast<double>(values.size()));
     return a;
 }
@@ -117,7 +137,7 @@ Value Construct(Interp& in, Value self, std::span<const Value> args) {
         const double n = args[0].n;
         double length = std::isnan(n) || std::isinf(n) ? -2147483648.0 : std::trunc(n);
         if (length > 2147483647.0 || length < -2147483648.0) length = -2147483648.0;
-        a->SetLength(in, length);
+        a->SetLengthValue(in, Value(length));
         return Value(static_cast<Object*>(a));
     }
     in.Work(args.size());
@@ -145,8 +165,7 @@ Value Pop(Interp& in, Value self, std::span<const Value>) {
     Elements e(in, o);
     const std::uint32_t length = e.Length();
     if (length == 0) return Value();
-    Value last = e.Get(length - 1);
-    last.hole = false;
+    const Value last = e.Get(length - 1);
     e.Delete(length - 1);
     e.SetLength(length - 1);
     return last;
@@ -159,8 +178,7 @@ Value Shift(Interp& in, Value self, std::span<const Value>) {
     const std::uint32_t length = e.Length();
     if (length == 0) return Value();
     std::vector<Value> rest = e.Read(0, length);
-    Value first = rest.front();
-    first.hole = false;
+    const Value first = rest.front();
     rest.erase(rest.begin());
     e.Write(rest);
     return first;
@@ -186,8 +204,8 @@ Value Splice(Interp& in, Value self, std::span<const Value> args) {
     const auto start = static_cast<std::uint32_t>(RelativeIndex(in.ToInteger(args[0]), length));
     std::uint32_t count = length - start;
     if (args.size() > 1) {
-        const double n = in.ToInteger(args[1]);
-        if (n < 0) return Value();
+        const double n = in.ToNumber(args[1]);
+        if (std::isnan(n) || n < 0) return Value();
         count = static_cast<std::uint32_t>(std::min<double>(n, count));
     }
     std::vector<Value> values = e.Read(0, length);
@@ -237,9 +255,7 @@ String* JoinElements(Interp& in, Object* o, String* separator) {
     const std::u16string sep = separator->ToU16();
     for (std::uint32_t i = 0; i < length; ++i) {
         if (i > 0) text += sep;
-        Value v = e.Get(i);
-        v.hole = false;
-        String* piece = in.ToString(v);
+        String* piece = in.ToString(e.Get(i));
         in.Work((piece->Length() + sep.size()) / 64);
         text += piece->ToU16();
         if (text.size() > kMaxStringLength) throw ScriptAbort{"a string grew too long"};
@@ -314,11 +330,9 @@ int CompareStrings(String* a, String* b, bool caseInsensitive) {
     return a->Length() == b->Length() ? 0 : (a->Length() < b->Length() ? -1 : 1);
 }
 
-// Two values by the options: numbers by value with NUMERIC, everything else as strings;
-// undefined after everything.
+// Two values by the options: numbers by value with NUMERIC, everything else (undefined
+// too) as the strings they convert to.
 int CompareByOptions(Interp& in, const Value& a, const Value& b, std::uint32_t options) {
-    const bool ua = a.IsUndefined(), ub = b.IsUndefined();
-    if (ua || ub) return ua == ub ? 0 : (ua ? 1 : -1);
     if ((options & kNumeric) && a.IsNumber() && b.IsNumber()) {
         if (a.n < b.n) return -1;
         if (a.n > b.n) return 1;

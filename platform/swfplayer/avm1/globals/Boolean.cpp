@@ -21,7 +21,8 @@ Value Construct(Interp& in, Value self, std::span<const Value> args) {
             return self;
         }
     }
-    return Value(b);
+    // Called as a function without an argument it gives undefined.
+    return args.empty() ? Value() : Value(b);
 }
 
 // The boolean `this` holds: a boolean or a Boolean object; null for anything else.

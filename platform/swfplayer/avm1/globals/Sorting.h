@@ -10,7 +10,8 @@
 
 namespace swfplayer::avm1 {
 
-// compare(a, b): negative, zero or positive.
+// compare(a, b): negative, zero or positive; only a positive answer puts b before a (as
+// the player's sort, so that a comparator answering true and false sorts too).
 template <class Compare>
 void MergeSort(Interp& in, std::vector<std::uint32_t>& items, Compare compare) {
     const std::size_t n = items.size();

@@ -87,16 +87,27 @@ Value FromCharCode(Interp& in, Value, std::span<const Value> args) {
     return Value(in.Str().Make(units));
 }
 
+// Whether needle occurs in s at i; counts the units compared as work (a unit of work per
+// 64 units).
+bool MatchAt(Interp& in, String* s, String* needle, std::uint32_t i, std::uint64_t& compared) {
+    const std::uint32_t m = needle->Length();
+    std::uint32_t k = 0;
+    while (k < m && s->At(i + k) == needle->At(k)) ++k;
+    compared += k + 1;
+    if (compared >= 65536) {
+        in.Work(compared / 64);
+        compared %= 64;
+    }
+    return k == m;
+}
+
 // Where needle occurs in s at or after from (-1 when nowhere).
 double Find(Interp& in, String* s, String* needle, std::uint32_t from) {
     const std::uint32_t n = s->Length(), m = needle->Length();
     if (m > n || from > n - m) return -1;
-    in.Work(static_cast<std::uint64_t>(n - from) * std::max<std::uint32_t>(m, 1) / 64);
-    for (std::uint32_t i = from; i + m <= n; ++i) {
-        std::uint32_t k = 0;
-        while (k < m && s->At(i + k) == needle->At(k)) ++k;
-        if (k == m) return i;
-    }
+    std::uint64_t compared = 0;
+    for (std::uint32_t i = from; i + m <= n; ++i)
+        if (MatchAt(in, s, needle, i, compared)) return i;
     return -1;
 }
 
@@ -110,18 +121,17 @@ Value IndexOf(Interp& in, Value self, std::span<const Value> args) {
 }
 
 Value LastIndexOf(Interp& in, Value self, std::span<const Value> args) {
+    if (args.empty()) return Value();
     String* s = ThisString(in, self);
     String* needle = in.ToString(Arg(args, 0));
     const std::uint32_t n = s->Length(), m = needle->Length();
     double from = args.size() > 1 ? Position(in, args[1]) : n;
     if (from < 0 || m > n) return Value(-1);
     from = std::min<double>(from, n - m);
-    in.Work(static_cast<std::uint64_t>(from) * std::max<std::uint32_t>(m, 1) / 64);
-    for (auto i = static_cast<std::int64_t>(from); i >= 0; --i) {
-        std::uint32_t k = 0;
-        while (k < m && s->At(static_cast<std::uint32_t>(i) + k) == needle->At(k)) ++k;
-        if (k == m) return Value(static_cast<double>(i));
-    }
+    std::uint64_t compared = 0;
+    for (auto i = static_cast<std::int64_t>(from); i >= 0; --i)
+        if (MatchAt(in, s, needle, static_cast<std::uint32_t>(i), compared))
+            return Value(static_cast<double>(i));
     return Value(-1);
 }
 
@@ -142,6 +152,7 @@ Value Slice(Interp& in, Value self, std::span<const Value> args) {
 }
 
 Value Substr(Interp& in, Value self, std::span<const Value> args) {
+    if (args.empty()) return Value();
     String* s = ThisString(in, self);
     const double n = s->Length();
     const double begin = RelativeIndex(Position(in, Arg(args, 0)), n);
@@ -151,6 +162,7 @@ Value Substr(Interp& in, Value self, std::span<const Value> args) {
 }
 
 Value Substring(Interp& in, Value self, std::span<const Value> args) {
+    if (args.empty()) return Value();
     String* s = ThisString(in, self);
     const double n = s->Length();
     auto clamp = [&](const Value& v) { return std::clamp(Position(in, v), 0.0, n); };
@@ -173,10 +185,11 @@ Value Split(Interp& in, Value self, std::span<const Value> args) {
     }
     String* sep = in.ToString(separator);
     const std::uint32_t n = s->Length();
-    in.Work(n / 16);
     if (sep->Empty()) {
-        for (std::uint32_t i = 0; i < n && out->Length() < limit; ++i)
+        for (std::uint32_t i = 0; i < n && out->Length() < limit; ++i) {
+            in.Work(1);
             out->Push(in, Value(in.Str().Substring(s, i, 1)));
+        }
         return Value(static_cast<Object*>(out));
     }
     std::uint32_t from = 0;
@@ -187,6 +200,7 @@ Value Split(Interp& in, Value self, std::span<const Value> args) {
             break;
         }
         const auto i = static_cast<std::uint32_t>(at);
+        in.Work(1);
         out->Push(in, Value(in.Str().Substring(s, from, i - from)));
         from = i + sep->Length();
     }
