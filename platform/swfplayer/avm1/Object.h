@@ -109,4 +109,11 @@ class BoxedObject final : public Object {
     Value primitive;
 };
 
+// A Date and the moment it holds: milliseconds since 1970 UTC, NaN when invalid.
+class DateObject final : public Object {
+  public:
+    DateObject(Object* proto, double time) : Object(proto, ObjectKind::Date), time(time) {}
+    double time;
+};
+
 }  // namespace swfplayer::avm1

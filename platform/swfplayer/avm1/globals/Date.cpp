@@ -1,9 +1,242 @@
-// Flash Player 8's Date.
+// Flash Player 8's Date: the constructor (now, milliseconds, or year, month and the rest in
+// local time), Date() as a function (the time now as text), Date.UTC, and the getters and
+// setters in local time and UTC. Methods called on anything but a Date give undefined.
+//
+// Arguments end at the first undefined one: Date.UTC(2026, 1, undefined, 5) is February 1,
+// and a setter without its first argument makes the date invalid. Setters leave an invalid
+// date invalid. Times are not clipped to the ECMAScript range.
+#include <cmath>
+
 #include "platform/swfplayer/avm1/Interp.h"
+#include "platform/swfplayer/avm1/globals/Calendar.h"
 #include "platform/swfplayer/avm1/globals/Install.h"
 
 namespace swfplayer::avm1 {
 
-void InstallDate(Interp&) {}
+namespace {
+
+using namespace calendar;
+
+enum Field { kYear, kMonth, kDate, kHours, kMinutes, kSeconds, kMs, kFieldCount };
+
+enum Method : std::int32_t {
+    kGetTime,
+    kValueOf,
+    kToString,
+    kGetTimezoneOffset,
+    kSetTime,
+    // Getters and setters, local then UTC: the method plus kUtcBias is the UTC form.
+    kGetFullYear,
+    kGetYear,
+    kGetMonth,
+    kGetDate,
+    kGetDay,
+    kGetHours,
+    kGetMinutes,
+    kGetSeconds,
+    kGetMilliseconds,
+    kSetFullYear,
+    kSetYear,
+    kSetMonth,
+    kSetDate,
+    kSetHours,
+    kSetMinutes,
+    kSetSeconds,
+    kSetMilliseconds,
+    kUtcBias = 100,
+};
+
+struct Named {
+    const char* name;
+    std::int32_t method;
+};
+
+constexpr Named kMethods[] = {
+    {"getTime", kGetTime},
+    {"valueOf", kValueOf},
+    {"toString", kToString},
+    {"getTimezoneOffset", kGetTimezoneOffset},
+    {"setTime", kSetTime},
+    {"getFullYear", kGetFullYear},
+    {"getYear", kGetYear},
+    {"getMonth", kGetMonth},
+    {"getDate", kGetDate},
+    {"getDay", kGetDay},
+    {"getHours", kGetHours},
+    {"getMinutes", kGetMinutes},
+    {"getSeconds", kGetSeconds},
+    {"getMilliseconds", kGetMilliseconds},
+    {"setFullYear", kSetFullYear},
+    {"setYear", kSetYear},
+    {"setMonth", kSetMonth},
+    {"setDate", kSetDate},
+    {"setHours", kSetHours},
+    {"setMinutes", kSetMinutes},
+    {"setSeconds", kSetSeconds},
+    {"setMilliseconds", kSetMilliseconds},
+    {"getUTCFullYear", kUtcBias + kGetFullYear},
+    {"getUTCYear", kUtcBias + kGetYear},
+    {"getUTCMonth", kUtcBias + kGetMonth},
+    {"getUTCDate", kUtcBias + kGetDate},
+    {"getUTCDay", kUtcBias + kGetDay},
+    {"getUTCHours", kUtcBias + kGetHours},
+    {"getUTCMinutes", kUtcBias + kGetMinutes},
+    {"getUTCSeconds", kUtcBias + kGetSeconds},
+    {"getUTCMilliseconds", kUtcBias + kGetMilliseconds},
+    {"setUTCFullYear", kUtcBias + kSetFullYear},
+    {"setUTCMonth", kUtcBias + kSetMonth},
+    {"setUTCDate", kUtcBias + kSetDate},
+    {"setUTCHours", kUtcBias + kSetHours},
+    {"setUTCMinutes", kUtcBias + kSetMinutes},
+    {"setUTCSeconds", kUtcBias + kSetSeconds},
+    {"setUTCMilliseconds", kUtcBias + kSetMilliseconds},
+};
+
+// The arguments up to the first undefined one.
+std::size_t Given(std::span<const Value> args) {
+    std::size_t n = 0;
+    while (n < args.size() && !args[n].IsUndefined()) ++n;
+    return n;
+}
+
+// A number argument as the calendar takes it: toward zero, NaN and infinities kept.
+double Whole(Interp& in, const Value& v) {
+    return std::trunc(in.ToNumber(v));
+}
+
+// Years 0 to 99 (and below) given to the constructor and Date.UTC are 1900 and on.
+double FullYear(double year) {
+    return year < 100 ? year + 1900 : year;
+}
+
+// The time of fields given from the second argument on, the others at their start.
+double TimeOfFields(Interp& in, std::span<const Value> args, std::size_t given) {
+    double f[kFieldCount] = {0, 0, 1, 0, 0, 0, 0};
+    // Arguments past the milliseconds are converted all the same (their valueOf runs).
+    for (std::size_t i = 0; i < given; ++i) {
+        const double v = Whole(in, args[i]);
+        if (i < kFieldCount) f[i] = v;
+    }
+    const double t = MakeDate(MakeDay(FullYear(f[kYear]), f[kMonth], f[kDate]),
+                              MakeTime(f[kHours], f[kMinutes], f[kSeconds], f[kMs]));
+    return std::isfinite(t) ? t : NAN;
+}
+
+String* Text(Interp& in, double t) {
+    return in.Str().MakeLatin1(Format(t));
+}
+
+Value Construct(Interp& in, Value self, std::span<const Value> args) {
+    if (!self.IsObject() || !self.o->Is(ObjectKind::Date)) return Value(Text(in, Now()));
+    auto* date = static_cast<DateObject*>(self.o);
+    const std::size_t given = Given(args);
+    if (given == 0)
+        date->time = Now();
+    else if (given == 1)
+        date->time = in.ToNumber(args[0]);
+    else
+        date->time = calendar::Utc(TimeOfFields(in, args, given));
+    return self;
+}
+
+Object* Allocate(Interp& in, Object* proto) {
+    return in.GetHeap().Make<DateObject>(proto, NAN);
+}
+
+Value DateUtc(Interp& in, Value, std::span<const Value> args) {
+    const std::size_t given = Given(args);
+    if (given < 2) return Value();
+    return Value(TimeOfFields(in, args, given));
+}
+
+double Get(double t, std::int32_t method) {
+    if (!Valid(t)) return NAN;
+    const bool utc = method >= kUtcBias;
+    const Fields f = Split(utc ? t : LocalTime(t));
+    switch (utc ? method - kUtcBias : method) {
+        case kGetFullYear:
+            return f.year;
+        case kGetYear:
+            return f.year - 1900;
+        case kGetMonth:
+            return f.month;
+        case kGetDate:
+            return f.date;
+        case kGetDay:
+            return f.weekday;
+        case kGetHours:
+            return f.hours;
+        case kGetMinutes:
+            return f.minutes;
+        case kGetSeconds:
+            return f.seconds;
+        default:
+            return f.ms;
+    }
+}
+
+double Set(Interp& in, double t, std::int32_t method, std::span<const Value> args) {
+    const bool utc = method >= kUtcBias;
+    const std::int32_t kind = utc ? method - kUtcBias : method;
+    static constexpr Field kFirst[] = {kYear, kYear, kMonth, kDate, kHours, kMinutes, kSeconds, kMs};
+    const Field first = kFirst[kind - kSetFullYear];
+    // The date setters take fields up to the day, the time setters up to the milliseconds.
+    const std::size_t most = first <= kDate ? kDate + 1 - first : kFieldCount - first;
+    const std::size_t all = Given(args), given = std::min(all, most);
+    double values[kFieldCount];
+    for (std::size_t i = 0; i < all; ++i) {
+        const double v = in.ToNumber(args[i]);
+        if (i < given) values[i] = v;
+    }
+    if (given == 0 || !Valid(t)) return NAN;
+    // setYear: 0 to 99 are 1900 to 1999.
+    if (kind == kSetYear && values[0] >= 0 && values[0] <= 99) values[0] += 1900;
+    const Fields now = Split(utc ? t : LocalTime(t));
+    double f[kFieldCount] = {now.year, now.month, now.date, now.hours, now.minutes, now.seconds, now.ms};
+    for (std::size_t i = 0; i < given; ++i) f[first + i] = std::trunc(values[i]);
+    const double local = MakeDate(MakeDay(f[kYear], f[kMonth], f[kDate]),
+                                  MakeTime(f[kHours], f[kMinutes], f[kSeconds], f[kMs]));
+    const double result = utc ? local : calendar::Utc(local);
+    return std::isfinite(result) ? result : NAN;
+}
+
+Value Method(Interp& in, Value self, std::span<const Value> args) {
+    if (!self.IsObject() || !self.o->Is(ObjectKind::Date)) return Value();
+    auto* date = static_cast<DateObject*>(self.o);
+    const std::int32_t method = in.NativeData();
+    switch (method) {
+        case kGetTime:
+        case kValueOf:
+            return Value(date->time);
+        case kToString:
+            return Value(Text(in, date->time));
+        case kGetTimezoneOffset:
+            return Value(Valid(date->time) ? -LocalOffset(date->time) / 60000 : NAN);
+        case kSetTime:
+            date->time = Given(args) == 0 ? NAN : Whole(in, args[0]);
+            return Value(date->time);
+        default:
+            break;
+    }
+    const std::int32_t kind = method >= kUtcBias ? method - kUtcBias : method;
+    if (kind < kSetFullYear) return Value(Get(date->time, method));
+    date->time = Set(in, date->time, method, args);
+    return Value(date->time);
+}
+
+}  // namespace
+
+void InstallDate(Interp& in) {
+    using namespace property;
+    FunctionObject* ctor = in.NewNative(Construct);
+    ctor->allocate = Allocate;
+    Object* proto = in.NewObject();
+    for (const Named& m : kMethods)
+        in.DefineOwn(proto, in.Intern(m.name), Value(in.NewNative(Method, m.method)), kDontEnum);
+    in.DefineOwn(proto, in.N().constructor, Value(ctor), kDontEnum);
+    in.DefineOwn(ctor, in.N().prototype, Value(proto), kDontEnum | kDontDelete);
+    in.DefineOwn(ctor, in.Intern("UTC"), Value(in.NewNative(DateUtc)), kDontEnum);
+    in.DefineOwn(in.Global(), in.Intern("Date"), Value(ctor), kDontEnum);
+}
 
 }  // namespace swfplayer::avm1

@@ -1,0 +1,144 @@
+#include "platform/swfplayer/avm1/globals/Calendar.h"
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+namespace swfplayer::avm1::calendar {
+
+namespace {
+
+// About 270 million years either way: the days fit 64-bit integers with room to spare.
+constexpr double kMaxTime = 8.64e18;
+constexpr double kMaxYear = 1e9;
+constexpr double kMsPerHour = 3600000.0, kMsPerMinute = 60000.0;
+
+// Days since 1970-01-01 of a civil date (month 1-12, day 1-31).
+std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+struct Civil {
+    std::int64_t year;
+    int month, day;  // 1-12, 1-31
+};
+
+Civil CivilFromDays(std::int64_t z) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return {yoe + era * 400 + (m <= 2), m, d};
+}
+
+bool Leap(std::int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+int Weekday(std::int64_t days) {
+    return static_cast<int>(((days + 4) % 7 + 7) % 7);
+}
+
+// A year of today's rules that starts on the same weekday as a year of that length.
+std::int64_t EquivalentYear(std::int64_t year) {
+    static const std::array<std::int64_t, 14> years = [] {
+        std::array<std::int64_t, 14> found{};
+        for (std::int64_t y = 2008; y < 2036; ++y)
+            found[(Leap(y) ? 7 : 0) + Weekday(DaysFromCivil(y, 1, 1))] = y;
+        return found;
+    }();
+    return years[(Leap(year) ? 7 : 0) + Weekday(DaysFromCivil(year, 1, 1))];
+}
+
+}  // namespace
+
+bool Valid(double t) {
+    return std::isfinite(t) && std::fabs(t) <= kMaxTime;
+}
+
+double MakeDay(double year, double month, double date) {
+    if (!std::isfinite(year) || !std::isfinite(month) || !std::isfinite(date)) return NAN;
+    const double y = year + std::floor(month / 12);
+    if (std::fabs(y) > kMaxYear) return NAN;
+    const int m = static_cast<int>(month - std::floor(month / 12) * 12);
+    return static_cast<double>(DaysFromCivil(static_cast<std::int64_t>(y), m + 1, 1)) + date - 1;
+}
+
+double MakeTime(double hours, double minutes, double seconds, double ms) {
+    if (!std::isfinite(hours) || !std::isfinite(minutes) || !std::isfinite(seconds) || !std::isfinite(ms))
+        return NAN;
+    return hours * kMsPerHour + minutes * kMsPerMinute + seconds * 1000 + ms;
+}
+
+Fields Split(double t) {
+    const double day = std::floor(t / kMsPerDay);
+    const double inDay = t - day * kMsPerDay;
+    const auto days = static_cast<std::int64_t>(day);
+    const Civil c = CivilFromDays(days);
+    return {static_cast<double>(c.year),
+            static_cast<double>(c.month - 1),
+            static_cast<double>(c.day),
+            static_cast<double>(Weekday(days)),
+            std::floor(inDay / kMsPerHour),
+            std::fmod(std::floor(inDay / kMsPerMinute), 60),
+            std::fmod(std::floor(inDay / 1000), 60),
+            std::fmod(inDay, 1000)};
+}
+
+double LocalOffset(double utc) {
+    if (!Valid(utc)) return 0;
+    tzset();
+    const Fields f = Split(utc);
+    double t = utc;
+    if (f.year < 1970 || f.year > 2037) {
+        const double inDay = utc - std::floor(utc / kMsPerDay) * kMsPerDay;
+        t = MakeDate(
+            MakeDay(static_cast<double>(EquivalentYear(static_cast<std::int64_t>(f.year))), f.month, f.date),
+            inDay);
+    }
+    const auto seconds = static_cast<std::time_t>(std::floor(t / 1000));
+    std::tm tm{};
+    if (!localtime_r(&seconds, &tm)) return 0;
+    return static_cast<double>(tm.tm_gmtoff) * 1000;
+}
+
+double Utc(double local) {
+    if (!Valid(local)) return local;
+    tzset();
+    const double standard = -static_cast<double>(timezone) * 1000;
+    const double utc = local - LocalOffset(local - standard);
+    return LocalTime(utc) == local ? utc : local - standard;
+}
+
+std::string Format(double utc) {
+    if (!Valid(utc)) return "Invalid Date";
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const double offset = LocalOffset(utc);
+    const Fields f = Split(utc + offset);
+    const auto minutes = static_cast<long>(std::fabs(offset) / kMsPerMinute);
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %s %d %02d:%02d:%02d GMT%c%02ld%02ld %lld", kDays[int(f.weekday)],
+                  kMonths[int(f.month)], int(f.date), int(f.hours), int(f.minutes), int(f.seconds),
+                  offset < 0 ? '-' : '+', minutes / 60, minutes % 60, static_cast<long long>(f.year));
+    return text;
+}
+
+double Now() {
+    using namespace std::chrono;
+    return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace swfplayer::avm1::calendar
