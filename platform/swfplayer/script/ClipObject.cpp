@@ -47,10 +47,27 @@ DisplayObject* ClipObject::Resolve(RuntimeHost& host) const {
     return host.FindPath(path_);
 }
 
+void ClipObject::Rebind(ObjectHandle handle, int level, avm1::Object* proto) {
+    handle_ = std::move(handle);
+    level_ = level;
+    Own() = avm1::PropertyMap();
+    SetProto(proto);
+}
+
+ClipObject* ClipObject::Current(RuntimeHost& host, DisplayObject*& d) {
+    if ((d = *handle_)) return this;
+    if (!(d = host.FindPath(path_))) return nullptr;
+    return host.ObjectOf(*d);  // this one, when it takes the display object
+}
+
 bool ClipObject::GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) {
     RuntimeHost& host = HostOf(in);
-    DisplayObject* d = Resolve(host);
-    if (!d) return false;
+    DisplayObject* d = nullptr;
+    ClipObject* current = Current(host, d);
+    if (current != this) {
+        out = current ? in.GetMember(avm1::Value(current), name) : avm1::Value();
+        return true;
+    }
     if (const int index = host.PropertyIndex(name); index >= 0) {
         out = host.Property(*d, index);
         return true;
@@ -76,8 +93,12 @@ bool ClipObject::GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) 
 
 bool ClipObject::SetOwn(avm1::Interp& in, avm1::String* name, const avm1::Value& value) {
     RuntimeHost& host = HostOf(in);
-    DisplayObject* d = Resolve(host);
-    if (!d) return false;
+    DisplayObject* d = nullptr;
+    ClipObject* current = Current(host, d);
+    if (current != this) {
+        if (current) in.SetMember(avm1::Value(current), name, value);
+        return true;
+    }
     if (const int index = host.PropertyIndex(name); index >= 0) {
         if (Settable(index)) host.SetProperty(*d, index, value);
         return true;
@@ -98,8 +119,9 @@ bool ClipObject::SetOwn(avm1::Interp& in, avm1::String* name, const avm1::Value&
 
 bool ClipObject::HasOwn(avm1::Interp& in, avm1::String* name) {
     RuntimeHost& host = HostOf(in);
-    DisplayObject* d = Resolve(host);
-    if (!d) return false;
+    DisplayObject* d = nullptr;
+    ClipObject* current = Current(host, d);
+    if (current != this) return current && in.HasOwnMember(current, name);
     if (host.PropertyIndex(name) >= 0) return true;
     if (SpecialOf(in, name) != Special::None) return SpecialOf(in, name) == Special::Root || d->parent;
     return d->type == ObjectType::Sprite && static_cast<Clip*>(d)->Child(name->ToUtf8());

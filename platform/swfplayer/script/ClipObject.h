@@ -1,9 +1,10 @@
 #pragma once
 // The script object of a display object: one per clip, button or text field, made when a
 // script or the host first asks for it. While the display object is on the display list
-// the host keeps its object alive; once it is gone the object stays valid for scripts that
-// hold it and finds its display object again by its target path (a clip placed anew under
-// the same name answers for it, as Flash Player has it).
+// the host keeps its object alive. Once it is gone the object stays valid for scripts that
+// hold it, as a target path: every member reads undefined and sets do nothing until a
+// display object of the same kind stands at its path again, which then takes this object
+// for its own (its variables start afresh), as Flash Player has it.
 
 #include <string>
 
@@ -24,6 +25,8 @@ class ClipObject final : public avm1::Object {
 
     // The display object now: its own while it lives, else one at its path; null when none.
     DisplayObject* Resolve(RuntimeHost& host) const;
+    // Takes a display object that stands at this object's path now (the host's call).
+    void Rebind(ObjectHandle handle, int level, avm1::Object* proto);
     DisplayObject* Live() const { return *handle_; }
     const ObjectHandle& Handle() const { return handle_; }
     int Level() const { return level_; }
@@ -36,6 +39,10 @@ class ClipObject final : public avm1::Object {
     bool HasOwn(avm1::Interp& in, avm1::String* name) override;
 
   private:
+    // The object that answers for this one now: itself (d its display object), the object
+    // of the display object at its path, or null when none stands there.
+    ClipObject* Current(RuntimeHost& host, DisplayObject*& d);
+
     ObjectHandle handle_;
     int level_;
     std::string path_;

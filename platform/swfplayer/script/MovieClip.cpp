@@ -37,18 +37,18 @@ void Goto(Interp& in, Clip& clip, const Value& frame, bool play) {
         const long n = std::strtol(label.c_str(), &end, 10);
         if (!label.empty() && !*end) {
             const int number = ClampedInt(double(n), -1000000000, 1000000000);
-            if (number >= 1) target->runtime.Goto(*target, number - 1, play);
+            if (number >= 1) host.Goto(*target, number - 1, play);
             return;
         }
         const int f = target->timeline->FindLabel(label, in.Version() < 7);
-        if (f >= 0) target->runtime.Goto(*target, f, play);
+        if (f >= 0) host.Goto(*target, f, play);
         return;
     }
     const double n = in.ToNumber(frame);
     if (std::isnan(n)) return;
     // Frames count from 1: a goto to frame 0 or before does nothing, not even stop.
     const int number = ClampedInt(n, -1000000000, 1000000000);
-    if (number >= 1) clip.runtime.Goto(clip, number - 1, play);
+    if (number >= 1) host.Goto(clip, number - 1, play);
 }
 
 Value Play(Interp& in, Value self, Args) {
@@ -72,12 +72,12 @@ Value GotoAndStop(Interp& in, Value self, Args args) {
 }
 
 Value NextFrame(Interp& in, Value self, Args) {
-    if (Clip* c = SelfClip(in, self)) c->runtime.Goto(*c, c->frame + 1, false);
+    if (Clip* c = SelfClip(in, self)) HostOf(in).Goto(*c, c->frame + 1, false);
     return {};
 }
 
 Value PrevFrame(Interp& in, Value self, Args) {
-    if (Clip* c = SelfClip(in, self)) c->runtime.Goto(*c, std::max(0, c->frame - 1), false);
+    if (Clip* c = SelfClip(in, self)) HostOf(in).Goto(*c, std::max(0, c->frame - 1), false);
     return {};
 }
 

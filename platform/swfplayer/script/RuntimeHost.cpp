@@ -21,6 +21,9 @@ constexpr const char* kPropertyNames[] = {
     "_droptarget", "_url",   "_highquality", "_focusrect", "_soundbuftime", "_quality",      "_xmouse",
     "_ymouse"};
 constexpr int kPropertyCount = 22;
+// What a goto costs against the action budget: it runs the display list's commands, about
+// as long as a few hundred plain actions.
+constexpr std::uint64_t kGotoWork = 256;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -94,6 +97,16 @@ void RuntimeHost::TraceRoots(avm1::Tracer& tracer) {
 
 void RuntimeHost::SweepTable() {
     std::erase_if(objects_, [](const auto& entry) { return !avm1::Heap::IsMarked(entry.second); });
+    std::erase_if(byPath_, [](const auto& entry) { return !avm1::Heap::IsMarked(entry.second); });
+}
+
+void RuntimeHost::Unlist(ClipObject* object) {
+    auto [from, to] = byPath_.equal_range(object->Path());
+    for (auto it = from; it != to; ++it)
+        if (it->second == object) {
+            byPath_.erase(it);
+            return;
+        }
 }
 
 void RuntimeHost::SetLevel(int level, Runtime* runtime) {
@@ -155,9 +168,20 @@ ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
                           : d.type == ObjectType::EditText ? textFieldProto
                                                            : in_->protos.object;
     const auto kind = d.type == ObjectType::Sprite ? avm1::ObjectKind::Clip : avm1::ObjectKind::Display;
-    auto* o =
-        in_->GetHeap().Make<ClipObject>(proto, kind, d.runtime.HandleOf(d), LevelOf(d.runtime), DotPath(d));
+    std::string path = DotPath(d);
+    // An object whose display object is gone from this path takes this one.
+    auto [from, to] = byPath_.equal_range(path);
+    for (auto it = from; it != to; ++it) {
+        ClipObject* o = it->second;
+        if (o->Live() || !o->Is(kind)) continue;
+        std::erase_if(objects_, [o](const auto& entry) { return entry.second == o; });
+        o->Rebind(d.runtime.HandleOf(d), LevelOf(d.runtime), proto);
+        objects_[key] = o;
+        return o;
+    }
+    auto* o = in_->GetHeap().Make<ClipObject>(proto, kind, d.runtime.HandleOf(d), LevelOf(d.runtime), path);
     objects_[key] = o;
+    byPath_.emplace(std::move(path), o);
     return o;
 }
 
@@ -234,11 +258,9 @@ DisplayObject* RuntimeHost::ResolveFrom(DisplayObject* from, const std::string& 
 int RuntimeHost::PropertyIndex(avm1::String* name) {
     if (!name || name->Empty() || name->At(0) != '_') return -1;
     if (!name->Interned()) name = in_->Str().Intern(name);
-    const bool caseSensitive = in_->CaseSensitive();
-    for (int i = 0; i < kPropertyCount; ++i) {
-        avm1::String* p = propertyNames_[i];
-        if (p == name || (!caseSensitive && p->Folded() == name->Folded())) return i;
-    }
+    // Their case never matters, in any version.
+    for (int i = 0; i < kPropertyCount; ++i)
+        if (propertyNames_[i]->Folded() == name->Folded()) return i;
     return -1;
 }
 
@@ -302,16 +324,20 @@ void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v)
     if (index == 13) {
         d.name = in_->ToString(v)->ToUtf8();
         const auto it = objects_.find({&d.runtime, d.serial});
-        if (it != objects_.end() && it->second->Live() == &d) it->second->SetPath(DotPath(d));
+        if (it != objects_.end() && it->second->Live() == &d) {
+            Unlist(it->second);
+            it->second->SetPath(DotPath(d));
+            byPath_.emplace(it->second->Path(), it->second);
+        }
         return;
     }
-    if (index == 7) {
-        d.visible = in_->ToBoolean(v);
-        return;
-    }
-    if (index < 0 || index > 10) return;
+    if (index < 0 || index > 10 || v.IsNullish()) return;  // undefined and null change nothing
     const double n = in_->ToNumber(v);
-    if (std::isnan(n)) return;  // an invalid value is ignored, not 0
+    if (std::isnan(n)) return;  // nor does any value that is not a number
+    if (index == 7) {
+        d.visible = n != 0;
+        return;
+    }
     QTransform& m = d.matrix;
     DisplayObject::ScriptScale scale = ScaleOf(d);
     switch (index) {
@@ -395,9 +421,14 @@ void RuntimeHost::SetProperty(avm1::Object* clip, int index, const avm1::Value& 
     if (DisplayObject* d = DisplayOf(clip)) SetProperty(*d, index, value);
 }
 
+void RuntimeHost::Goto(Clip& clip, int frame, bool play) {
+    in_->Work(kGotoWork);
+    clip.runtime.Goto(clip, frame, play);
+}
+
 void RuntimeHost::GotoFrame(avm1::Object* clip, int frame, bool play) {
     Clip* c = ClipOf(clip);
-    if (c && frame >= 0) c->runtime.Goto(*c, frame, play);
+    if (c && frame >= 0) Goto(*c, frame, play);
 }
 
 bool RuntimeHost::GotoLabel(avm1::Object* clip, avm1::String* label, bool play) {
@@ -405,7 +436,7 @@ bool RuntimeHost::GotoLabel(avm1::Object* clip, avm1::String* label, bool play) 
     if (!c) return false;
     const int frame = c->timeline->FindLabel(label->ToUtf8(), in_->Version() < 7);
     if (frame < 0) return false;
-    c->runtime.Goto(*c, frame, play);
+    Goto(*c, frame, play);
     return true;
 }
 
@@ -418,11 +449,11 @@ void RuntimeHost::Stop(avm1::Object* clip) {
 }
 
 void RuntimeHost::NextFrame(avm1::Object* clip) {
-    if (Clip* c = ClipOf(clip)) c->runtime.Goto(*c, c->frame + 1, false);
+    if (Clip* c = ClipOf(clip)) Goto(*c, c->frame + 1, false);
 }
 
 void RuntimeHost::PrevFrame(avm1::Object* clip) {
-    if (Clip* c = ClipOf(clip)) c->runtime.Goto(*c, std::max(0, c->frame - 1), false);
+    if (Clip* c = ClipOf(clip)) Goto(*c, std::max(0, c->frame - 1), false);
 }
 
 int RuntimeHost::CurrentFrame(avm1::Object* clip) {
@@ -494,8 +525,12 @@ void RuntimeHost::Log(const std::string& line) {
     if (log) log(line);
 }
 
+// The movie clock: the ticks of level 0 at its frame rate, so that timers and getTimer keep
+// step with the frames however fast they are drawn.
 double RuntimeHost::Timer() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    const Runtime* level0 = LevelRuntime(0);
+    if (!level0) return 0;
+    return static_cast<double>(level0->TickCount()) * 1000 / std::max(level0->GetMovie().frameRate, 0.01f);
 }
 
 double RuntimeHost::Random() {

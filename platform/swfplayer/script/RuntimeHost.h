@@ -5,11 +5,11 @@
 // trace lines, the clock, sounds), which goes to the handlers the script host sets.
 
 #include <QPointF>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -104,6 +104,8 @@ class RuntimeHost final : public avm1::DisplayHost {
     void ToggleQuality() override {}
     void StopSounds() override;
 
+    // Moves a clip to a frame (from 0), counted against the action budget.
+    void Goto(Clip& clip, int frame, bool play);
     // The numbered properties on a display object (index 0 to 21; others are none).
     avm1::Value Property(DisplayObject& d, int index);
     void SetProperty(DisplayObject& d, int index, const avm1::Value& value);
@@ -120,6 +122,7 @@ class RuntimeHost final : public avm1::DisplayHost {
     Clip* LevelClip(int n);
     // "_levelN" (case by the version) as a level number, -1 for other names.
     static int LevelName(const std::string& name, bool ignoreCase);
+    void Unlist(ClipObject* object);
 
     avm1::Interp* in_ = nullptr;
     int rootsId_ = 0;
@@ -127,8 +130,9 @@ class RuntimeHost final : public avm1::DisplayHost {
     // Objects by runtime and serial; entries whose display object is gone stay while a
     // script holds their object.
     std::map<std::pair<const Runtime*, std::uint64_t>, ClipObject*> objects_;
+    // The same objects by their paths, for a display object placed where one was.
+    std::unordered_multimap<std::string, ClipObject*> byPath_;
     std::vector<avm1::String*> propertyNames_;
-    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::mt19937 random_{std::random_device{}()};
 };
 
