@@ -50,6 +50,9 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
         if (top.showCursor) top.showCursor(visible);
     };
     if (top.trace) scripts_->trace = [&top](const std::string& line) { top.trace(line); };
+    scripts_->fsCommand = [&top](const std::string& command, const std::string& args) {
+        if (top.fscommand) top.fscommand(command, args);
+    };
     mixer_ = std::make_unique<Mixer>();
     mixer_->note = [this](const std::string& line) { movie_->Note(line); };
     scripts_->setVolume = [this](int volume) {
@@ -264,6 +267,11 @@ void Player::KeyUp(int virtualKey) {
     if (scripts_) scripts_->KeyUp(virtualKey);
     for (auto& [n, level] : levels_)
         if (level->scripts_) level->scripts_->KeyUp(virtualKey);
+}
+
+void Player::MouseWheel(int delta) {
+    // The levels share this movie's interpreter, and with it the Mouse listeners.
+    if (scripts_) scripts_->MouseWheel(delta);
 }
 
 void Player::GotoFrame(int frame, bool play) {

@@ -82,6 +82,8 @@ class Player {
     void MouseUp();
     void KeyDown(int virtualKey, int character);
     void KeyUp(int virtualKey);
+    // The wheel turned by delta lines, positive away from the user (Flash's delta).
+    void MouseWheel(int delta);
     // Where web and mail addresses go (the desktop opens them); set before loading. The
     // movie, with its levels, opens one address for each click or key press delivered here
     // (MouseDown, KeyDown): a flood opens one, the rest are refused with a line in the log.
@@ -90,6 +92,9 @@ class Player {
     // Every line the movie's scripts (and those of its levels) trace, as they run; set before
     // loading. Without it the lines go to the log.
     std::function<void(const std::string& line)> trace;
+    // What the movie or one of its levels says with fscommand(command, args) (the control's
+    // FSCommand event): "quit", "fullscreen", "exec" ... are the host's to honour or ignore.
+    std::function<void(const std::string& command, const std::string& args)> fscommand;
 
     // Sound: each Step mixes one tick's share of the movie's sound (Mixer::kRate frames a
     // second, stereo, the share rounded so that no sample is lost between ticks). It goes

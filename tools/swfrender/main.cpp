@@ -1,10 +1,14 @@
-// swfrender MOVIE.swf [-o OUT.png] [--wav OUT.wav] [--size WxH] [--ticks K] [--goto-label LABEL]
-//           [--goto-frame N] [--press KEY] [--click X,Y] [--get VAR]... [--trace]
-// Loads a movie in our player and advances it one tick (its first frame shown, its actions
-// run); then applies the commands in the order given, each followed by one tick: a jump to
-// a root label or frame (from 0, stopped there, as the control's TGotoLabel and TGotoFrame
-// do), a key pressed and released (space, left, right, up, down, enter, escape, home, end or
-// one character), a click at a point in movie pixels. Further ticks follow until K in all.
+// swfrender MOVIE.swf [-o OUT.png] [--wav OUT.wav] [--size WxH] [--ticks K] [--events FILE]
+//           [--goto-label LABEL] [--goto-frame N] [--press KEY] [--click X,Y] [--get VAR]... [--trace]
+// Loads a movie in our player and runs it tick by tick, K ticks (1 by default; the first
+// shows its first frame). Before a tick runs, the events of that tick are delivered to the
+// movie: those of the commands, which each take the next tick from tick 2 in the order
+// given, then those of the events file (see Events.h: pointer moves, mouse button, keys,
+// wheel, each at a tick). The commands: a jump to a root label or frame (from 0, stopped
+// there, as the control's TGotoLabel and TGotoFrame do), a key pressed and released (a key
+// name such as space, left, enter, or one character), a click at a point in movie pixels.
+// The run lasts until the last event's tick when that comes after K. A movie ends the run
+// itself with fscommand("quit"), after the tick it came in (other fscommands are ignored).
 // Draws the current frame at the movie's size (or the given one) into a PNG and prints
 // {"frame": N, "width": W, "height": H, "vars": {...}} with N the root's frame from 0 and
 // the --get variables' values (null when not defined). --wav writes the sound the ticks
@@ -12,19 +16,24 @@
 // needed. --trace prints every line the movie's scripts trace on stdout as it runs, all of
 // them, before the JSON line (without it they join the log on stderr, which keeps the
 // first 200 lines of log). A stage larger than 4,096 pixels a side is drawn scaled down to
-// fit, with a line on stderr (a movie's header alone would otherwise ask for a gigabyte picture).
+// fit, with a line on stderr (a movie's header alone would otherwise ask for a gigabyte
+// picture). A bad command line exits with status 2; a bad events file (each bad line named
+// on stderr, nothing run) or a movie that cannot be played with 1.
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "platform/ReadableFile.h"
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
+#include "tools/swfrender/Events.h"
 
 namespace {
 
@@ -33,17 +42,15 @@ constexpr int kMaxStageSide = 4096;
 int Usage() {
     std::fprintf(stderr,
                  "usage: swfrender MOVIE.swf [-o OUT.png] [--wav OUT.wav] [--size WxH] [--ticks K]\n"
-                 "                 [--goto-label LABEL] [--goto-frame N] [--press KEY] [--click X,Y]\n"
-                 "                 [--get VAR]... [--trace]\n"
-                 "--trace: each line the movie traces goes to stdout as it runs, before the JSON line\n");
+                 "                 [--events FILE] [--goto-label LABEL] [--goto-frame N] [--press KEY]\n"
+                 "                 [--click X,Y] [--get VAR]... [--trace]\n"
+                 "--trace: each line the movie traces goes to stdout as it runs, before the JSON line\n"
+                 "--events: one event a line at a tick from 1, delivered before the tick runs:\n"
+                 "  12 move X Y | 12 press | 12 release | 12 click X Y | 12 wheel DELTA\n"
+                 "  12 key down KEY [CHARACTER] | 12 key up KEY | 12 key press KEY [CHARACTER]\n"
+                 "  (KEY: a name such as enter, left, f1, one character, or a code of two or more digits)\n");
     return 2;
 }
-
-struct Command {
-    enum { Label, Frame, Press, Click } kind;
-    std::string text;
-    int a = 0, b = 0;
-};
 
 std::string Json(const std::string& s) {
     std::string out = "\"";
@@ -62,19 +69,60 @@ std::string Json(const std::string& s) {
     return out + "\"";
 }
 
-// A key name's virtual-key code and character; code 0 for an unknown name.
-std::pair<int, int> KeyOf(const std::string& name) {
-    static const std::pair<const char*, int> names[] = {
-        {"space", 32}, {"left", 37},   {"right", 39}, {"up", 38},  {"down", 40},
-        {"enter", 13}, {"escape", 27}, {"home", 36},  {"end", 35}, {"tab", 9}};
-    for (const auto& [n, code] : names)
-        if (name == n) return {code, code == 32 || code == 13 || code == 9 || code == 27 ? code : 0};
-    if (name.size() == 1) {
-        const int c = static_cast<unsigned char>(name[0]);
-        const int upper = std::toupper(c);
-        return {std::isalnum(c) ? upper : c, c};
+// Reads an events file; false (each bad line named on stderr) when it has bad lines.
+bool ReadEvents(const std::string& path, std::vector<swfrender::Event>& out) {
+    platform::ReadableFile file;
+    if (const int error = file.Open(path)) {
+        std::cerr << "swfrender: cannot read the events file " << path << ": "
+                  << platform::OpenErrorText(error) << "\n";
+        return false;
     }
-    return {0, 0};
+    std::ifstream in(file.ReopenPath());
+    if (!in) {
+        std::cerr << "swfrender: cannot read the events file " << path << "\n";
+        return false;
+    }
+    swfrender::ParsedEvents parsed = swfrender::ParseEvents(in);
+    for (const std::string& error : parsed.errors) std::cerr << "swfrender: " << path << ":" << error << "\n";
+    if (parsed.badLines > static_cast<long>(parsed.errors.size()))
+        std::cerr << "swfrender: " << path << ": " << parsed.badLines - parsed.errors.size()
+                  << " more bad lines\n";
+    if (in.bad()) {
+        std::cerr << "swfrender: cannot read the events file " << path << " to its end\n";
+        return false;
+    }
+    out = std::move(parsed.events);
+    return parsed.badLines == 0;
+}
+
+void Deliver(const swfrender::Event& e, swfplayer::Player& player, swfplayer::FlashControl& control) {
+    using Kind = swfrender::Event::Kind;
+    switch (e.kind) {
+        case Kind::Move:
+            player.MouseMove(QPointF(e.x, e.y));
+            break;
+        case Kind::Press:
+            player.MouseDown();
+            break;
+        case Kind::Release:
+            player.MouseUp();
+            break;
+        case Kind::KeyDown:
+            player.KeyDown(e.key, e.character);
+            break;
+        case Kind::KeyUp:
+            player.KeyUp(e.key);
+            break;
+        case Kind::Wheel:
+            player.MouseWheel(e.number);
+            break;
+        case Kind::GotoLabel:
+            control.TGotoLabel("/", e.label);
+            break;
+        case Kind::GotoFrame:
+            control.TGotoFrame("/", e.number);
+            break;
+    }
 }
 
 }  // namespace
@@ -83,8 +131,17 @@ int main(int argc, char** argv) {
     std::string movie, out, wav;
     int width = 0, height = 0;
     long ticks = 1;
-    std::vector<Command> commands;
+    std::vector<swfrender::Event> commands, events;
+    std::string eventsFile;
     std::vector<std::string> gets;
+    using Kind = swfrender::Event::Kind;
+    // Each command takes the next tick from tick 2.
+    auto command = [&commands](Kind kind) -> swfrender::Event& {
+        swfrender::Event e;
+        e.kind = kind;
+        e.tick = commands.empty() ? 2 : commands.back().tick + 1;
+        return commands.emplace_back(e);
+    };
     bool trace = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -100,22 +157,36 @@ int main(int argc, char** argv) {
         } else if (a == "--ticks" && more) {
             char* end = nullptr;
             ticks = std::strtol(argv[++i], &end, 10);
-            if (*end || ticks < 0 || ticks > 1000000) return Usage();
+            if (*end || ticks < 0 || ticks > swfrender::kMaxTick) return Usage();
+        } else if (a == "--events" && more) {
+            eventsFile = argv[++i];
         } else if (a == "--goto-label" && more) {
-            commands.push_back({Command::Label, argv[++i]});
+            command(Kind::GotoLabel).label = argv[++i];
         } else if (a == "--goto-frame" && more) {
             char* end = nullptr;
             const long n = std::strtol(argv[++i], &end, 10);
             if (*end || n < 0 || n > 65535) return Usage();
-            commands.push_back({Command::Frame, {}, static_cast<int>(n)});
+            command(Kind::GotoFrame).number = static_cast<int>(n);
         } else if (a == "--press" && more) {
-            const auto key = KeyOf(argv[++i]);
-            if (!key.first) return Usage();
-            commands.push_back({Command::Press, {}, key.first, key.second});
+            const auto [code, character] = swfrender::KeyByName(argv[++i]);
+            if (!code) return Usage();
+            swfrender::Event& down = command(Kind::KeyDown);
+            down.key = code;
+            down.character = character;
+            swfrender::Event up = down;
+            up.kind = Kind::KeyUp;
+            commands.push_back(up);
         } else if (a == "--click" && more) {
             int x = 0, y = 0;
             if (std::sscanf(argv[++i], "%d,%d", &x, &y) != 2) return Usage();
-            commands.push_back({Command::Click, {}, x, y});
+            swfrender::Event& move = command(Kind::Move);
+            move.x = x;
+            move.y = y;
+            swfrender::Event e = move;
+            for (const Kind kind : {Kind::Press, Kind::Release}) {
+                e.kind = kind;
+                commands.push_back(e);
+            }
         } else if (a == "--get" && more) {
             gets.push_back(argv[++i]);
         } else if (a == "--trace") {
@@ -128,7 +199,15 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (movie.empty() || (out.empty() && wav.empty())) return Usage();
+    if (movie.empty() || (out.empty() && wav.empty()) ||
+        (!commands.empty() && commands.back().tick > swfrender::kMaxTick))
+        return Usage();
+    if (!eventsFile.empty() && !ReadEvents(eventsFile, events)) return 1;
+    // The commands' events go first within a tick.
+    events.insert(events.begin(), commands.begin(), commands.end());
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return a.tick < b.tick; });
+    if (!events.empty()) ticks = std::max(ticks, events.back().tick);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     try {
@@ -142,37 +221,21 @@ int main(int argc, char** argv) {
                 std::fputc('\n', stdout);
                 std::fflush(stdout);
             };
+        bool quit = false;
+        player.fscommand = [&quit](const std::string& command, const std::string&) {
+            std::string lower = command;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (lower == "quit") quit = true;
+        };
         player.Load(movie);
         player.RecordAudio(!wav.empty());
+        player.SetViewSize(player.MovieSize());  // events in movie pixels
         swfplayer::FlashControl control(player);
-        long done = 0;
-        if (ticks > 0 || !commands.empty()) {
+        auto next = events.begin();
+        for (long tick = 1; tick <= ticks && !quit; ++tick) {
+            for (; next != events.end() && next->tick == tick; ++next) Deliver(*next, player, control);
             player.Step();
-            ++done;
         }
-        for (const Command& c : commands) {
-            switch (c.kind) {
-                case Command::Label:
-                    control.TGotoLabel("/", c.text);
-                    break;
-                case Command::Frame:
-                    control.TGotoFrame("/", c.a);
-                    break;
-                case Command::Press:
-                    player.KeyDown(c.a, c.b);
-                    player.KeyUp(c.a);
-                    break;
-                case Command::Click:
-                    player.SetViewSize(player.MovieSize());
-                    player.MouseMove(QPointF(c.a, c.b));
-                    player.MouseDown();
-                    player.MouseUp();
-                    break;
-            }
-            player.Step();
-            ++done;
-        }
-        for (; done < ticks; ++done) player.Step();
         if (width) {
             player.SetViewSize(QSize(width, height));
         } else {

@@ -130,6 +130,20 @@ void ArrayObject::Push(Interp& in, const Value& value) {
     Set(in, Count(), value);
 }
 
+bool ArrayObject::SpliceDense(Interp& in, std::uint32_t start, std::uint32_t count,
+                              std::span<const Value> insert) {
+    if (sparse_ || lengthSet_ || length_ != double(dense_.size()) || start > dense_.size() ||
+        count > dense_.size() - start || dense_.size() - count + insert.size() >= kMaxDense)
+        return false;
+    const std::size_t capacity = dense_.capacity();
+    dense_.erase(dense_.begin() + start, dense_.begin() + start + count);
+    dense_.insert(dense_.begin() + start, insert.begin(), insert.end());
+    for (Value& v : dense_) v.hole = false;
+    if (dense_.capacity() > capacity) in.Charge((dense_.capacity() - capacity) * sizeof(Value));
+    length_ = double(dense_.size());
+    return true;
+}
+
 void ArrayObject::Grow(Interp& in, std::uint32_t size) {
     const std::size_t old = dense_.size();
     const std::size_t capacity = dense_.capacity();

@@ -6,6 +6,7 @@
 // calls here.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/swfplayer/avm1/Object.h"
@@ -45,6 +46,11 @@ class ArrayObject final : public Object {
     void Delete(Interp& in, std::uint32_t index);
     // Appends at the length.
     void Push(Interp& in, const Value& value);
+
+    // Replaces count elements at start by insert, moving those after, in place; holes
+    // become undefined. Only for arrays whose elements all lie in the dense part up to the
+    // length, staying there: false otherwise, with nothing changed.
+    bool SpliceDense(Interp& in, std::uint32_t start, std::uint32_t count, std::span<const Value> insert);
 
     // The dense part, for the built-ins' fast paths: elements [0, Dense().size()).
     const std::vector<Value>& Dense() const { return dense_; }

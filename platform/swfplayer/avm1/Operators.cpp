@@ -36,12 +36,13 @@ bool Interp::Equals2(const Value& a, const Value& b) {
     if (a.IsString() && b.IsNumber()) return ToNumber(a) == b.n;
     if (a.IsBoolean()) return Equals2(Value(a.b ? 1.0 : 0.0), b);
     if (b.IsBoolean()) return Equals2(a, Value(b.b ? 1.0 : 0.0));
+    // A Date compares by its valueOf here, as other objects do (only + prefers its text).
     if (a.IsObject()) {
-        const Value pa = ToPrimitive(a);
+        const Value pa = ToPrimitive(a, Hint::Number);
         return !pa.IsObject() && Equals2(pa, b);
     }
     if (b.IsObject()) {
-        const Value pb = ToPrimitive(b);
+        const Value pb = ToPrimitive(b, Hint::Number);
         return !pb.IsObject() && Equals2(a, pb);
     }
     return false;

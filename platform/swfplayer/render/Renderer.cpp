@@ -3,7 +3,9 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/swfplayer/render/BlendModes.h"
 #include "platform/swfplayer/render/Filters.h"
@@ -191,11 +193,20 @@ const QImage& Renderer::Colored(const BitmapCharacter& bitmap, const ColorTransf
     const QImage& picture = bitmap.Image();
     if (picture.isNull() || !movie_->Bitmaps().TakeCopyWork(bitmap)) return none;
     QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    // Each channel maps on its own: a table per channel instead of arithmetic per pixel.
+    std::array<std::array<std::uint8_t, 256>, 4> map;
+    for (int v = 0; v < 256; ++v) {
+        const QColor c = color.Apply(QColor(v, v, v, v));
+        map[0][v] = std::uint8_t(c.red());
+        map[1][v] = std::uint8_t(c.green());
+        map[2][v] = std::uint8_t(c.blue());
+        map[3][v] = std::uint8_t(c.alpha());
+    }
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
-            const QColor c = color.Apply(QColor::fromRgba(row[x]));
-            row[x] = c.rgba();
+            const QRgb px = row[x];
+            row[x] = qRgba(map[0][qRed(px)], map[1][qGreen(px)], map[2][qBlue(px)], map[3][qAlpha(px)]);
         }
     }
     // The copy stays with the picture when the movie's picture budget has room for it.

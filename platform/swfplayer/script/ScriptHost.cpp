@@ -591,6 +591,10 @@ ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::st
 }
 
 void ScriptHost::GetUrl(const std::string& url, const std::string& window) {
+    if (Lower(url.substr(0, 10)) == "fscommand:") {
+        if (fsCommand) fsCommand(url.substr(10), window);
+        return;
+    }
     std::filesystem::path movie;
     switch (Classify(url, window, movie)) {
         case UrlAction::Open:

@@ -56,9 +56,9 @@ class ScriptHost {
     std::function<void(bool visible)> showCursor;
     // Each line a script traces, as it runs; without a handler the line goes to the log.
     std::function<void(const std::string& line)> trace;
-    std::function<void(int volume)> setVolume;
     // fscommand(command, args): the address "FSCommand:command" with args as its window.
     std::function<void(const std::string& command, const std::string& args)> fsCommand;
+    std::function<void(int volume)> setVolume;
     std::function<void()> stopSounds;
     // The root of the movie in a level above 0, null when the level is empty.
     std::function<Clip*(int level)> levelRoot;

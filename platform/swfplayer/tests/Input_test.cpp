@@ -286,6 +286,32 @@ TEST_F(InputTest, AMovieOpensOneAddressForEachClickOrKeyPress) {
     EXPECT_EQ(refusals, 2) << "one line for what the movie asked before the click, one after it";
 }
 
+TEST_F(InputTest, FsCommandsGoToTheHostWithTheirArguments) {
+    // GetURL "FSCommand:quit", "" as Flash's compiler writes fscommand("quit"), then GetURL2
+    // with other spellings and arguments; none waits for a click, none is an address.
+    auto getUrl = [](const std::string& url, const std::string& window) {
+        const std::string body = url + '\0' + window + '\0';
+        Asm a;
+        a.Op(0x83).Op(static_cast<std::uint8_t>(body.size())).Op(static_cast<std::uint8_t>(body.size() >> 8));
+        for (char c : body) a.Op(static_cast<std::uint8_t>(c));
+        return a;
+    };
+    Asm script = getUrl("FSCommand:quit", "");
+    script.Add(Asm().Str("fscommand:fullscreen").Str("true").GetUrl2());
+    script.Add(Asm().Str("FSCOMMAND:trapallkeys").Str("").GetUrl2());
+    swfplayer::Player player;
+    std::vector<std::string> commands, opened;
+    player.fscommand = [&](const std::string& command, const std::string& args) {
+        commands.push_back(command + "(" + args + ")");
+    };
+    player.openUrl = [&opened](const std::string& url, const std::string&) { opened.push_back(url); };
+    player.LoadBytes(ClipMovie(script));
+    player.Step();
+    EXPECT_EQ(commands, (std::vector<std::string>{"quit()", "fullscreen(true)", "trapallkeys()"}));
+    EXPECT_TRUE(opened.empty());
+    for (const std::string& line : player.Log()) EXPECT_EQ(line.find("address"), std::string::npos) << line;
+}
+
 TEST_F(InputTest, ButtonSoundsPlayOnTheirStateChanges) {
     swf::FMovie m(7);
     const auto hit = testmovies::Rect(m, 1000, 1000, swf::FColor(255, 0, 0))->id;

@@ -35,6 +35,14 @@ const std::vector<Row> kConstruction = {
      "a[1000000] = 1; trace(a.length);\n"
      "a.length = 3; trace(a[1000000]); trace(a[5]);",
      {"6", "x", "undefined", "1000001", "undefined", "undefined"}},
+    {"length by its name's case before version 7",
+     6,
+     "var a = [1, 2]; trace(a.LENGTH); a.Length = 1; trace(a);",
+     {"2", "1"}},
+    {"length by its exact name from version 7",
+     7,
+     "var a = [1, 2]; trace(a.LENGTH); a.Length = 1; trace(a); trace(a.Length);",
+     {"undefined", "1,2", "1"}},
     {"length set to what is not a count",
      7,
      "var b = [1, 2, 3]; b.length = -1; trace(b[0]); trace(b.length);\n"
@@ -186,6 +194,17 @@ const std::vector<Row> kSort = {
      "b.sortOn(['x', 'y']); trace(b[0].y + b[1].y + b[2].y);\n"
      "var r = b.sortOn('y', Array.RETURNINDEXEDARRAY); trace(r);",
      {"abc", "1,10,2", "1,2,10", "10", "zab", "1,2,0"}},
+    {"sortOn reads fields of strings too",
+     7,
+     "var a = ['bb', 'a', 'ccc']; a.sortOn('length'); trace(a);\n"
+     "a = [{x: 'b'}, 'zz', {x: 'a'}]; a.sortOn('x'); trace(a[0].x + '|' + a[1].x + '|' + a[2]);",
+     {"a,bb,ccc", "a|b|zz"}},
+    {"case-insensitive sorts keep equal elements in order",
+     7,
+     "trace(['b', 'B', 'a', 'A'].sort(Array.CASEINSENSITIVE)); trace(['B', 'b', 'A', "
+     "'a'].sort(Array.CASEINSENSITIVE));\n"
+     "trace([2, 1, 2, 1].sort(function (x, y) { return 0; }));",
+     {"a,A,b,B", "A,a,B,b", "2,1,2,1"}},
     {"sortOn with options by field",
      7,
      "var b = [{x: 1, y: 'b'}, {x: 10, y: 'a'}, {x: 2, y: 'a'}];\n"

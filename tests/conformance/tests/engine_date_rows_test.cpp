@@ -207,11 +207,25 @@ TEST(EngineDate, RowsInUtc) {
          "+= k;"
          "trace(s);",
          {"object", "true", "true", "true", "true", ""}},
+        {"ASnative(103, n): Flash's numbers for Date's methods; the methods can't be deleted",
+         8,
+         "var d = new Date(2026, 11, 14, 15, 22, 32, 5); var s = \"\";"
+         "for (var i = 0; i < 21; i++) if (i < 9 || i == 16 || i == 18 || i == 19) { d.f = ASnative(103, i); "
+         "s += d.f() + \",\"; }"
+         "for (var i = 128; i < 137; i++) { d.f = ASnative(103, i); s += d.f() + \",\"; } trace(s);"
+         "d.f = ASnative(103, 20); trace(d.f(99)); d.f = ASnative(103, 143); trace(d.f(7));"
+         "trace(ASnative(103, 257)(2026, 0)); trace(delete Date.prototype.getTime); trace(delete Date.UTC);"
+         "trace(typeof Date.UTC); trace(delete Date); trace(typeof Date);",
+         {"2026,126,11,14,1,15,22,32,5,1797261752005,0,Mon Dec 14 15:22:32 GMT+0000 "
+          "2026,2026,126,11,14,1,15,22,32,5,",
+          "945184952005", "945184952007", "1767225600000", "false", "false", "function", "true",
+          "undefined"}},
         {"a Date in arithmetic and comparisons",
          8,
          "var d = new Date(2026, 0, 2, 3, 4, 5, 6); trace(d + 1); trace(d - 0); trace(d == d.getTime());"
+         "trace(d == d.toString()); trace(d == \"1767323045006\");"
          "trace(d < new Date(2027, 0)); trace(new Date(2026, 0, 2) - new Date(2026, 0, 1));",
-         {"Fri Jan 2 03:04:05 GMT+0000 20261", "1767323045006", "true", "true", "86400000"}},
+         {"Fri Jan 2 03:04:05 GMT+0000 20261", "1767323045006", "true", "false", "true", "true", "86400000"}},
         {"SWF 5 movies see Date and getUTCYear",
          5,
          "trace(typeof Date); trace(typeof Date.prototype.getUTCYear); trace(new Date(0));",

@@ -23,6 +23,14 @@ TEST(EngineMath, Rows) {
          "trace(typeof Math); trace(typeof Math.abs); trace(Math.__proto__ == Object.prototype);"
          "trace(new Math());",
          {"3.14159265358979", "3.14159265358979", "1", "", "object", "function", "true", "undefined"}},
+        {"names in any case up to SWF 6",
+         6,
+         "trace(math.pi); trace(Math.ABS(-1)); trace(date.utc(2026, 0)); trace(new date(0).gettime());",
+         {"3.14159265358979", "1", "1767225600000", "0"}},
+        {"names in their own case from SWF 7",
+         7,
+         "trace(math.pi); trace(Math.ABS(-1)); trace(date.utc(2026, 0)); trace(new date(0).gettime());",
+         {"undefined", "undefined", "undefined", "undefined"}},
         {"round is floor(x + 0.5)",
          8,
          "trace(Math.round(-0.5)); trace(Math.round(2.5)); trace(Math.round(-2.5)); trace(Math.round(-0.6));"
@@ -84,6 +92,15 @@ TEST(EngineMath, Rows) {
          "false; }"
          "trace(ok); trace(typeof Math.random());",
          {"true", "number"}},
+        {"ASnative(200, n) is Math's nth function; the functions stay, Math itself may go",
+         8,
+         "var s = \"\"; for (var i = 0; i < 18; i++) if (i != 11) s += ASnative(200, i)(0.5, 2) + \",\"; "
+         "trace(s);"
+         "trace(delete Math.abs); trace(typeof Math.abs); trace(delete Math); trace(typeof Math);",
+         {"0.5,0.5,2,0.479425538604203,0.877582561890373,0.244978663126864,0.54630248984379,1.64872127070013,"
+          "-0.693147180559945,0.707106781186548,1,0,1,0.463647609000806,0.523598775598299,1.0471975511966,0."
+          "25,",
+          "false", "function", "true", "undefined"}},
         // Flash 4 had no objects, but Flash Player 8 gives SWF 4 movies Math all the same.
         {"SWF 4 movies reach Math through raw actions",
          4,

@@ -18,9 +18,10 @@ const std::vector<Row> kNumber = {
     {"undefined is 0 before version 7", 6, "trace(Number(undefined)); trace(Number('x'));", {"0", "NaN"}},
     {"constants",
      7,
-     "trace(Number.MAX_VALUE); trace(Number.MIN_VALUE); trace(Number.NaN); trace(Number.NEGATIVE_INFINITY);\n"
+     "trace(Number.MAX_VALUE > 1.79769313486231e308); trace(Number.MAX_VALUE * 2); trace(Number.MIN_VALUE);\n"
+     "trace(Number.MIN_VALUE / 2); trace(Number.NaN); trace(Number.NEGATIVE_INFINITY); "
      "trace(Number.POSITIVE_INFINITY);",
-     {"1.79769313486231e+308", "4.94065645841247e-324", "NaN", "-Infinity", "Infinity"}},
+     {"true", "Infinity", "4.94065645841247e-324", "0", "NaN", "-Infinity", "Infinity"}},
     {"toString with a radix",
      7,
      "trace((255).toString(16)); trace((255).toString(2)); trace((-255).toString(16)); "

@@ -126,6 +126,10 @@ void BuildBitmaps(FMovie& m, const std::vector<std::uint8_t>& jpeg) {
         std::make_unique<FFillStyleBitmap>(lossless->id, FMatrix(800.0, 800.0, 0, 0), false));
     shape->AddRectangle(0, 0, 1600, 1600, 0, static_cast<std::uint16_t>(f), 0);
     m.PlaceObject(m.AddDef(std::move(shape))->id, 5, 3800, 2800);
+    // A tinted photo: multipliers and offsets on every channel, alpha among them.
+    auto* tinted = m.PlaceObject(photo(bits->id, 320, 240, 0.25, false, true), 6, 3600, 1440);
+    tinted->colorTransform = FAlphaTransform(128, 256, 96, 200, 60, 0, -30, 0);
+    tinted->flags |= FTagPlaceObject2::kHasColorTransform;
     m.ShowFrame();
 }
 

@@ -18,6 +18,9 @@ namespace swfplayer::avm1 {
 namespace {
 
 constexpr std::uint16_t kMethod = property::kDontEnum | property::kDontDelete;
+// Values copied or moved in bulk for one unit of work (an action costs far more than a
+// value's copy: a queue drained by shift must not look like a runaway script).
+constexpr std::uint32_t kValuesPerUnit = 16;
 
 // The array `new Array` made, until its constructor runs: the native fills it then
 // instead of making another (Array called as a function always makes a new one).
@@ -69,14 +72,14 @@ class Elements {
             in_.SetMember(Value(object_), in_.N().length, Value(n));
     }
     // The elements from begin up to end. The copy is bounded by the memory limit (work
-    // alone would let a long one take gigabytes before the next safe point).
+    // alone would let a long one take gigabytes before the next safe point); it is gone
+    // when the method returns, so it is not charged as the scripts' storage.
     std::vector<Value> Read(std::uint32_t begin, std::uint32_t end) {
         std::vector<Value> out;
         if (end <= begin) return out;
         const std::uint32_t count = end - begin;
-        in_.Work(count);
+        in_.Work(1 + count / kValuesPerUnit);
         if (count > in_.GetLimits().memory / sizeof(Value)) throw ScriptAbort{"an array grew too long"};
-        in_.Charge(std::size_t(count) * sizeof(Value));
         if (!array_) {
             out.reserve(count);
             for (std::uint32_t i = begin; i < end; ++i) out.push_back(Get(i));
@@ -99,7 +102,7 @@ class Elements {
     // Replaces every element by these. Past the dense part of an array, undefined values
     // stay holes rather than become a property each.
     void Write(const std::vector<Value>& values) {
-        in_.Work(values.size());
+        in_.Work(1 + values.size() / kValuesPerUnit);
         SetLength(0);
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (array_ && i >= ArrayObject::kMaxDense && values[i].IsUndefined()) continue;
@@ -177,6 +180,11 @@ Value Shift(Interp& in, Value self, std::span<const Value>) {
     Elements e(in, o);
     const std::uint32_t length = e.Length();
     if (length == 0) return Value();
+    if (ArrayObject* a = e.Array()) {
+        const Value first = a->Get(in, 0);
+        in.Work(1 + length / kValuesPerUnit);
+        if (a->SpliceDense(in, 0, 1, {})) return first;
+    }
     std::vector<Value> rest = e.Read(0, length);
     const Value first = rest.front();
     rest.erase(rest.begin());
@@ -189,6 +197,10 @@ Value Unshift(Interp& in, Value self, std::span<const Value> args) {
     if (!o) return Value();
     Elements e(in, o);
     const std::uint32_t length = e.Length();
+    if (ArrayObject* a = e.Array()) {
+        in.Work(1 + (length + args.size()) / kValuesPerUnit);
+        if (a->SpliceDense(in, 0, 0, args)) return Value(a->Length());
+    }
     std::vector<Value> values(args.begin(), args.end());
     const std::vector<Value> old = e.Read(0, length);
     values.insert(values.end(), old.begin(), old.end());
@@ -208,10 +220,17 @@ Value Splice(Interp& in, Value self, std::span<const Value> args) {
         if (std::isnan(n) || n < 0) return Value();
         count = static_cast<std::uint32_t>(std::min<double>(n, count));
     }
+    const auto inserted = args.subspan(std::min<std::size_t>(2, args.size()));
+    if (ArrayObject* a = e.Array(); a && a->AllDense()) {
+        const std::vector<Value> removed = e.Read(start, start + count);
+        in.Work(1 + (length + inserted.size()) / kValuesPerUnit);
+        if (a->SpliceDense(in, start, count, inserted))
+            return Value(static_cast<Object*>(ArrayOf(in, removed)));
+    }
     std::vector<Value> values = e.Read(0, length);
     std::vector<Value> removed(values.begin() + start, values.begin() + start + count);
     values.erase(values.begin() + start, values.begin() + start + count);
-    values.insert(values.begin() + start, args.begin() + std::min<std::size_t>(2, args.size()), args.end());
+    values.insert(values.begin() + start, inserted.begin(), inserted.end());
     e.Write(values);
     return Value(static_cast<Object*>(ArrayOf(in, removed)));
 }
@@ -389,8 +408,8 @@ Value SortOn(Interp& in, Value self, std::span<const Value> args) {
     fieldOptions.resize(fields.size(), options);
     return SortElements(in, o, options & ~kDescending, [&](const Value& a, const Value& b) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            const Value fa = a.IsObject() ? in.GetMember(a, fields[i]) : Value();
-            const Value fb = b.IsObject() ? in.GetMember(b, fields[i]) : Value();
+            const Value fa = a.IsNullish() ? Value() : in.GetMember(a, fields[i]);
+            const Value fb = b.IsNullish() ? Value() : in.GetMember(b, fields[i]);
             int c = CompareByOptions(in, fa, fb, fieldOptions[i]);
             if (fieldOptions[i] & kDescending) c = -c;
             if (c != 0) return c;

@@ -4,12 +4,14 @@
 //
 // Arguments end at the first undefined one: Date.UTC(2026, 1, undefined, 5) is February 1,
 // and a setter without its first argument makes the date invalid. Setters leave an invalid
-// date invalid. Times are not clipped to the ECMAScript range.
+// date invalid. Times are not clipped to the ECMAScript range; fields that make a time
+// beyond what the calendar names (about 270 million years) make an invalid date.
 #include <cmath>
 
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/avm1/globals/Calendar.h"
 #include "platform/swfplayer/avm1/globals/Install.h"
+#include "platform/swfplayer/avm1/globals/Natives.h"
 
 namespace swfplayer::avm1 {
 
@@ -49,47 +51,48 @@ enum Method : std::int32_t {
 struct Named {
     const char* name;
     std::int32_t method;
+    int asnative;  // ASnative(103, n); -1 for none
 };
 
 constexpr Named kMethods[] = {
-    {"getTime", kGetTime},
-    {"valueOf", kValueOf},
-    {"toString", kToString},
-    {"getTimezoneOffset", kGetTimezoneOffset},
-    {"setTime", kSetTime},
-    {"getFullYear", kGetFullYear},
-    {"getYear", kGetYear},
-    {"getMonth", kGetMonth},
-    {"getDate", kGetDate},
-    {"getDay", kGetDay},
-    {"getHours", kGetHours},
-    {"getMinutes", kGetMinutes},
-    {"getSeconds", kGetSeconds},
-    {"getMilliseconds", kGetMilliseconds},
-    {"setFullYear", kSetFullYear},
-    {"setYear", kSetYear},
-    {"setMonth", kSetMonth},
-    {"setDate", kSetDate},
-    {"setHours", kSetHours},
-    {"setMinutes", kSetMinutes},
-    {"setSeconds", kSetSeconds},
-    {"setMilliseconds", kSetMilliseconds},
-    {"getUTCFullYear", kUtcBias + kGetFullYear},
-    {"getUTCYear", kUtcBias + kGetYear},
-    {"getUTCMonth", kUtcBias + kGetMonth},
-    {"getUTCDate", kUtcBias + kGetDate},
-    {"getUTCDay", kUtcBias + kGetDay},
-    {"getUTCHours", kUtcBias + kGetHours},
-    {"getUTCMinutes", kUtcBias + kGetMinutes},
-    {"getUTCSeconds", kUtcBias + kGetSeconds},
-    {"getUTCMilliseconds", kUtcBias + kGetMilliseconds},
-    {"setUTCFullYear", kUtcBias + kSetFullYear},
-    {"setUTCMonth", kUtcBias + kSetMonth},
-    {"setUTCDate", kUtcBias + kSetDate},
-    {"setUTCHours", kUtcBias + kSetHours},
-    {"setUTCMinutes", kUtcBias + kSetMinutes},
-    {"setUTCSeconds", kUtcBias + kSetSeconds},
-    {"setUTCMilliseconds", kUtcBias + kSetMilliseconds},
+    {"getTime", kGetTime, 16},
+    {"valueOf", kValueOf, -1},
+    {"toString", kToString, 19},
+    {"getTimezoneOffset", kGetTimezoneOffset, 18},
+    {"setTime", kSetTime, 17},
+    {"getFullYear", kGetFullYear, 0},
+    {"getYear", kGetYear, 1},
+    {"getMonth", kGetMonth, 2},
+    {"getDate", kGetDate, 3},
+    {"getDay", kGetDay, 4},
+    {"getHours", kGetHours, 5},
+    {"getMinutes", kGetMinutes, 6},
+    {"getSeconds", kGetSeconds, 7},
+    {"getMilliseconds", kGetMilliseconds, 8},
+    {"setFullYear", kSetFullYear, 9},
+    {"setYear", kSetYear, 20},
+    {"setMonth", kSetMonth, 10},
+    {"setDate", kSetDate, 11},
+    {"setHours", kSetHours, 12},
+    {"setMinutes", kSetMinutes, 13},
+    {"setSeconds", kSetSeconds, 14},
+    {"setMilliseconds", kSetMilliseconds, 15},
+    {"getUTCFullYear", kUtcBias + kGetFullYear, 128},
+    {"getUTCYear", kUtcBias + kGetYear, 129},
+    {"getUTCMonth", kUtcBias + kGetMonth, 130},
+    {"getUTCDate", kUtcBias + kGetDate, 131},
+    {"getUTCDay", kUtcBias + kGetDay, 132},
+    {"getUTCHours", kUtcBias + kGetHours, 133},
+    {"getUTCMinutes", kUtcBias + kGetMinutes, 134},
+    {"getUTCSeconds", kUtcBias + kGetSeconds, 135},
+    {"getUTCMilliseconds", kUtcBias + kGetMilliseconds, 136},
+    {"setUTCFullYear", kUtcBias + kSetFullYear, 137},
+    {"setUTCMonth", kUtcBias + kSetMonth, 138},
+    {"setUTCDate", kUtcBias + kSetDate, 139},
+    {"setUTCHours", kUtcBias + kSetHours, 140},
+    {"setUTCMinutes", kUtcBias + kSetMinutes, 141},
+    {"setUTCSeconds", kUtcBias + kSetSeconds, 142},
+    {"setUTCMilliseconds", kUtcBias + kSetMilliseconds, 143},
 };
 
 // The arguments up to the first undefined one.
@@ -119,15 +122,27 @@ double TimeOfFields(Interp& in, std::span<const Value> args, std::size_t given) 
     }
     const double t = MakeDate(MakeDay(FullYear(f[kYear]), f[kMonth], f[kDate]),
                               MakeTime(f[kHours], f[kMinutes], f[kSeconds], f[kMs]));
-    return std::isfinite(t) ? t : NAN;
+    return Valid(t) ? t : NAN;
 }
 
 String* Text(Interp& in, double t) {
     return in.Str().MakeLatin1(Format(t));
 }
 
+// The Date `new` has just made: `new` calls the constructor right after allocating, so the
+// constructor knows it is constructing (called as a function, on a Date or not, it only
+// gives the time now as text and changes nothing).
+thread_local Object* allocated = nullptr;
+
+Object* Allocate(Interp& in, Object* proto) {
+    allocated = in.GetHeap().Make<DateObject>(proto, NAN);
+    return allocated;
+}
+
 Value Construct(Interp& in, Value self, std::span<const Value> args) {
-    if (!self.IsObject() || !self.o->Is(ObjectKind::Date)) return Value(Text(in, Now()));
+    const bool constructing = self.IsObject() && self.o == allocated;
+    allocated = nullptr;
+    if (!constructing) return Value(Text(in, Now()));
     auto* date = static_cast<DateObject*>(self.o);
     const std::size_t given = Given(args);
     if (given == 0)
@@ -137,10 +152,6 @@ Value Construct(Interp& in, Value self, std::span<const Value> args) {
     else
         date->time = calendar::Utc(TimeOfFields(in, args, given));
     return self;
-}
-
-Object* Allocate(Interp& in, Object* proto) {
-    return in.GetHeap().Make<DateObject>(proto, NAN);
 }
 
 Value DateUtc(Interp& in, Value, std::span<const Value> args) {
@@ -197,7 +208,7 @@ double Set(Interp& in, double t, std::int32_t method, std::span<const Value> arg
     const double local = MakeDate(MakeDay(f[kYear], f[kMonth], f[kDate]),
                                   MakeTime(f[kHours], f[kMinutes], f[kSeconds], f[kMs]));
     const double result = utc ? local : calendar::Utc(local);
-    return std::isfinite(result) ? result : NAN;
+    return Valid(result) ? result : NAN;
 }
 
 Value Method(Interp& in, Value self, std::span<const Value> args) {
@@ -231,11 +242,16 @@ void InstallDate(Interp& in) {
     FunctionObject* ctor = in.NewNative(Construct);
     ctor->allocate = Allocate;
     Object* proto = in.NewObject();
-    for (const Named& m : kMethods)
-        in.DefineOwn(proto, in.Intern(m.name), Value(in.NewNative(Method, m.method)), kDontEnum);
+    // Flash's numbers for ASnative: 103, then the method's (the UTC forms from 128).
+    constexpr int kCategory = 103, kUtcIndex = 257;
+    for (const Named& m : kMethods) {
+        in.DefineOwn(proto, in.Intern(m.name), Value(in.NewNative(Method, m.method)), kBuiltinMethod);
+        if (m.asnative >= 0) RegisterNative(in, kCategory, m.asnative, Method, m.method);
+    }
     in.DefineOwn(proto, in.N().constructor, Value(ctor), kDontEnum);
     in.DefineOwn(ctor, in.N().prototype, Value(proto), kDontEnum | kDontDelete);
-    in.DefineOwn(ctor, in.Intern("UTC"), Value(in.NewNative(DateUtc)), kDontEnum);
+    in.DefineOwn(ctor, in.Intern("UTC"), Value(in.NewNative(DateUtc)), kBuiltinMethod);
+    RegisterNative(in, kCategory, kUtcIndex, DateUtc);
     in.DefineOwn(in.Global(), in.Intern("Date"), Value(ctor), kDontEnum);
 }
 

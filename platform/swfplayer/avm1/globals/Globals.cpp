@@ -10,9 +10,9 @@ namespace {
 using Installer = void (*)(Interp&);
 
 constexpr Installer kInstallers[] = {
-    InstallObject, InstallFunction, InstallArray, InstallString,        InstallNumber, InstallBoolean,
-    InstallMath,   InstallDate,     InstallError, InstallAsBroadcaster, InstallTimers, InstallGlobalFunctions,
-    InstallSystem,
+    InstallObject, InstallFunction,     InstallArray, InstallString,        InstallNumber,
+    InstallBoolean, InstallMath,        InstallDate,  InstallError,         InstallAsBroadcaster,
+    InstallTimers, InstallGlobalFunctions, InstallSystem,
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/avm1/globals/Install.h"
+#include "platform/swfplayer/avm1/globals/Natives.h"
 
 namespace swfplayer::avm1 {
 
@@ -139,8 +140,12 @@ void InstallMath(Interp& in) {
     Object* math = in.NewObject();
     for (const Constant& c : kConstants)
         in.DefineOwn(math, in.Intern(c.name), Value(c.value), kDontEnum | kDontDelete | kReadOnly);
-    for (const Named& f : kFunctions)
-        in.DefineOwn(math, in.Intern(f.name), Value(in.NewNative(Call, f.function)), kDontEnum);
+    // In Flash's order: ASnative(200, n) is the table's nth function.
+    for (int i = 0; i < int(std::size(kFunctions)); ++i) {
+        const Named& f = kFunctions[i];
+        in.DefineOwn(math, in.Intern(f.name), Value(in.NewNative(Call, f.function)), kBuiltinMethod);
+        RegisterNative(in, 200, i, Call, f.function);
+    }
     in.DefineOwn(in.Global(), in.Intern("Math"), Value(math), kDontEnum);
 }
 

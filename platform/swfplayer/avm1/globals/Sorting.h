@@ -22,7 +22,7 @@ void MergeSort(Interp& in, std::vector<std::uint32_t>& items, Compare compare) {
             const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
             std::size_t i = lo, j = mid, k = lo;
             while (i < mid && j < hi)
-                scratch[k++] = compare(items[j], items[i]) < 0 ? items[j++] : items[i++];
+                scratch[k++] = compare(items[i], items[j]) > 0 ? items[j++] : items[i++];
             while (i < mid) scratch[k++] = items[i++];
             while (j < hi) scratch[k++] = items[j++];
         }

@@ -44,6 +44,19 @@ TEST_F(Library, AMillionElementsSortWithinTheActionBound) {
     for (std::uint32_t i : {0u, 1u, 500000u, 999999u}) EXPECT_EQ(a->Get(in, i).n, double(i));
 }
 
+TEST_F(Library, AQueueDrainedByShiftStaysWithinTheActionBound) {
+    // Moving elements costs far less than an action: 20000 shifts of a 20000-element queue
+    // (and as many unshifts and splices) are ordinary work for one frame.
+    ArrayObject* a = Numbers(20000);
+    const Value queue(static_cast<Object*>(a));
+    double sum = 0;
+    while (a->Length() > 0) sum += Method(queue, "shift").n;
+    EXPECT_EQ(sum, 19999.0 * 20000 / 2);
+    for (int i = 0; i < 20000; ++i) Method(queue, "unshift", {Value(i)});
+    EXPECT_EQ(a->Get(in, 0).n, 19999);
+    while (a->Length() > 0) Method(queue, "splice", {Value(0), Value(1)});
+}
+
 TEST_F(Library, HugeLengthsEndTheScriptInsteadOfAllocating) {
     // Each visits every index up to the length: the action bound ends them early.
     for (const char* method : {"join", "reverse", "sort", "slice", "shift", "concat"}) {

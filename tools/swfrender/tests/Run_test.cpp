@@ -1,0 +1,230 @@
+// swfrender run on movies compiled from scripts: an events file driving a button, keys,
+// the pointer and the wheel, tick by tick; a bad events file refused before anything runs;
+// fscommand("quit") ending the run after its tick; traced lines out while a run goes on.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "swf/Button.h"
+#include "swf/Movie.h"
+#include "swf/OutputStream.h"
+#include "swf/Shape.h"
+#include "swf/Tag.h"
+#include "tools/asc/Compiler.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+swf::FActionList Actions(const std::string& source) {
+    swf::FActionList list;
+    asc::Compile(source, asc::Options{}, list);
+    return list;
+}
+
+// A 200 x 100 pixel movie, one frame for each script; with a 50 x 50 button at (100, 20)
+// that traces "press" and "release".
+void WriteMovie(const fs::path& path, const std::vector<std::string>& frames, bool button = false) {
+    swf::FMovie movie(8);
+    if (button) {
+        auto shape = std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, 1000, 1000));
+        const int fill = shape->AddSolidFill(swf::FColor(200, 30, 30));
+        shape->AddRectangle(0, 0, 1000, 1000, 0, static_cast<std::uint16_t>(fill), 0);
+        const std::uint16_t rect = movie.AddDef(std::move(shape))->id;
+        auto b = swf::FTagDefineButton2::Create(false);
+        b->AddRecord(0xF, rect, 1, swf::FMatrix(), swf::FAlphaTransform());
+        b->AddCondAction(Actions("trace('press');"), swf::FButtonCondAction::kPress, 0);
+        b->AddCondAction(Actions("trace('release');"), swf::FButtonCondAction::kRelease, 0);
+        movie.PlaceObject(movie.AddButton(std::move(b))->id, 1, 2000, 400);
+    }
+    for (const std::string& script : frames) {
+        movie.DoAction(Actions(script));
+        movie.ShowFrame();
+    }
+    swf::FOutputStream out;
+    movie.WriteMovie(out, 200 * 20, 100 * 20, 12);
+    const auto& bytes = out.GetContent();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Result {
+    int status = -1;
+    std::vector<std::string> out;  // stdout's lines
+    std::string err;
+};
+
+class SwfrenderRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("swfrender_run_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path File(const std::string& name, const std::string& text = {}) {
+        if (!text.empty()) std::ofstream(dir_ / name) << text;
+        return dir_ / name;
+    }
+
+    static Result Swfrender(const QStringList& args) {
+        QProcess p;
+        p.start(SWFRENDER, args);
+        Result run;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            return run;
+        }
+        run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+            if (!line.isEmpty()) run.out.push_back(line.toStdString());
+        run.err = p.readAllStandardError().toStdString();
+        return run;
+    }
+
+    static QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+    fs::path dir_;
+};
+
+// A movie of ten frames whose first sets up the listeners; the lines name the frame shown
+// when each event came, so they show each event delivered before its tick ran.
+TEST_F(SwfrenderRun, EventsDriveTheButtonKeysPointerAndWheel) {
+    std::vector<std::string> frames(10, "");
+    frames[0] =
+        "var k = {}; k.onKeyDown = function () { trace('down ' + Key.getCode() + ' ' + Key.getAscii() + ' at "
+        "' + "
+        "_root._currentframe); };"
+        "k.onKeyUp = function () { trace('up ' + Key.getCode()); }; Key.addListener(k);"
+        "var m = {}; m.onMouseMove = function () { trace('move ' + _root._xmouse + ' ' + _root._ymouse); };"
+        "m.onMouseWheel = function (d) { trace('wheel ' + d + ' at ' + _root._currentframe); };"
+        "Mouse.addListener(m);";
+    frames[9] = "stop();";
+    WriteMovie(File("input.swf"), frames, true);
+    File("events.txt",
+         "# the button is at (100, 20), 50 pixels a side\n"
+         "2 move 10 10\n"
+         "2 press      # not on the button\n"
+         "2 release\n"
+         "3 click 110 30\n"
+         "4 key press a\n"
+         "6 key down Enter\n"
+         "6 key up enter\n"
+         "7 wheel -3\n"
+         "7 key down 65 66\n");
+    const Result run = Swfrender({Q(File("input.swf")), "-o", Q(File("a.png")), "--trace", "--events",
+                                  Q(File("events.txt")), "--click", "120,40", "--press", "space"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> expected = {
+        "move 120 40",
+        "press",
+        "release",
+        "move 10 10",  // tick 2, the --click first
+        "down 32 32 at 2",
+        "up 32",  // tick 3, --press
+        "move 110 30",
+        "press",
+        "release",  // tick 3
+        "down 65 97 at 3",
+        "up 65",  // tick 4
+        "down 13 13 at 5",
+        "up 13",  // tick 6
+        "wheel -3 at 6",
+        "down 65 66 at 6",                                   // tick 7
+        "{\"frame\": 6, \"width\": 200, \"height\": 100}"};  // the run lasts 7 ticks
+    EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(SwfrenderRun, BadEventsFileIsRefusedBeforeTheMovieRuns) {
+    WriteMovie(File("m.swf"), {"trace('ran');"});
+    File("bad.txt", "2 press\n2 jump\n\n1 release\n");
+    Result run =
+        Swfrender({Q(File("m.swf")), "-o", Q(File("a.png")), "--trace", "--events", Q(File("bad.txt"))});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.empty());
+    const std::string file = File("bad.txt").string();
+    EXPECT_EQ(run.err, "swfrender: " + file +
+                           ":2: no event \"jump\" (move, press, release, click, key, wheel)\n" +
+                           "swfrender: " + file + ":4: tick 1 comes before tick 2 of line 1\n");
+    EXPECT_FALSE(fs::exists(File("a.png")));
+
+    run = Swfrender({Q(File("m.swf")), "-o", Q(File("a.png")), "--events", Q(File("none.txt"))});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "swfrender: cannot read the events file " + File("none.txt").string() +
+                           ": No such file or directory\n");
+    run = Swfrender({Q(File("m.swf")), "-o", Q(File("a.png")), "--events", Q(dir_)});
+    EXPECT_EQ(run.err, "swfrender: cannot read the events file " + dir_.string() + ": Is a directory\n");
+}
+
+// The quit comes from a frame script or from a handler of an event of the tick; the run
+// ends after that tick with the picture and the sound of the ticks run written.
+TEST_F(SwfrenderRun, QuitEndsTheRunAfterItsTick) {
+    std::vector<std::string> frames;
+    for (int i = 1; i <= 10; ++i) frames.push_back("trace('frame " + std::to_string(i) + "');");
+    frames[0] +=
+        "var k = {}; k.onKeyDown = function () { fscommand('quit'); trace('quit by key'); };"
+        "Key.addListener(k);";
+    frames[1] += "fscommand('fullscreen', 'true'); fscommand('Quitter');";  // ignored
+    WriteMovie(File("byframe.swf"), [&] {
+        auto f = frames;
+        f[3] += "fscommand('QUIT'); trace('after the quit');";
+        return f;
+    }());
+    WriteMovie(File("bykey.swf"), frames);
+    File("key.txt", "3 key press space\n");
+    const struct {
+        const char* movie;
+        QStringList events;
+        int ticks;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"byframe.swf",
+         {},
+         4,
+         {"frame 1", "frame 2", "frame 3", "frame 4", "after the quit",
+          "{\"frame\": 3, \"width\": 200, \"height\": 100}"}},
+        {"bykey.swf",
+         {"--events", Q(File("key.txt"))},
+         3,
+         {"frame 1", "frame 2", "quit by key", "frame 3", "{\"frame\": 2, \"width\": 200, \"height\": 100}"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove(File("a.png"));
+        fs::remove(File("a.wav"));
+        const Result run = Swfrender(QStringList{Q(File(c.movie)), "-o", Q(File("a.png")), "--wav",
+                                                 Q(File("a.wav")), "--trace", "--ticks", "10"} +
+                                     c.events);
+        EXPECT_EQ(run.status, 0) << c.movie << ": " << run.err;
+        EXPECT_EQ(run.out, c.lines) << c.movie;
+        EXPECT_TRUE(fs::exists(File("a.png"))) << c.movie;
+        // 44,100 frames a second of 4 bytes at 12 ticks a second, after a 44-byte header.
+        EXPECT_NEAR(static_cast<double>(fs::file_size(File("a.wav"))), 44 + c.ticks * 44100 * 4 / 12.0, 8)
+            << c.movie;
+    }
+}
+
+// A movie that traces a line and then works on for hours: the line is out while the run
+// still goes on.
+TEST_F(SwfrenderRun, TracedLinesAreOutWhileTheRunGoesOn) {
+    WriteMovie(File("long.swf"), {"trace('ready');", "for (var i = 0; i < 100000; i++) {} gotoAndPlay(2);"});
+    QProcess p;
+    p.start(SWFRENDER, {Q(File("long.swf")), "-o", Q(File("a.png")), "--trace", "--ticks", "1000000"});
+    ASSERT_TRUE(p.waitForStarted(60000));
+    std::string out;
+    while (out.find('\n') == std::string::npos && p.waitForReadyRead(120000))
+        out += p.readAllStandardOutput().toStdString();
+    EXPECT_EQ(out, "ready\n");
+    EXPECT_EQ(p.state(), QProcess::Running);
+    p.kill();
+    p.waitForFinished();
+}
+
+}  // namespace
