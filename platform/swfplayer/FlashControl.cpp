@@ -49,7 +49,7 @@ void FlashControl::Forward() {
 Clip& FlashControl::TargetClip(const std::string& target, const char* where) {
     Runtime* runtime = player_.GetRuntime();
     if (!runtime) SWFPLAYER_THROW(where, "no movie is loaded");
-    Clip* clip = player_.Scripts() ? player_.Scripts()->Interpreter().ResolveTarget(target) : nullptr;
+    Clip* clip = player_.Scripts() ? player_.Scripts()->ResolveTarget(target) : nullptr;
     if (!clip && (target.empty() || target == "/")) clip = &runtime->Root();
     if (!clip) SWFPLAYER_THROW(where, "no movie clip " + target);
     return *clip;
@@ -74,15 +74,11 @@ void FlashControl::TGotoLabel(const std::string& target, const std::string& labe
 std::string FlashControl::GetVariable(const std::string& name) {
     ScriptHost* scripts = player_.Scripts();
     if (!scripts) SWFPLAYER_THROW("swfplayer::FlashControl::GetVariable", "no movie is loaded");
-    auto& in = scripts->Interpreter();
-    if (!in.HasVariable(name)) SWFPLAYER_THROW("swfplayer::FlashControl::GetVariable", "no variable " + name);
-    try {  // a value's own toString may run away or throw
-        return in.ToString(in.GetVariable(name));
-    } catch (const avm1::ScriptAbort& a) {
-        SWFPLAYER_THROW("swfplayer::FlashControl::GetVariable", name + ": " + a.why);
-    } catch (const avm1::ScriptThrow&) {
-        SWFPLAYER_THROW("swfplayer::FlashControl::GetVariable", name + ": its value threw an exception");
-    }
+    if (!scripts->HasVariable(name))
+        SWFPLAYER_THROW("swfplayer::FlashControl::GetVariable", "no variable " + name);
+    std::string why;
+    if (auto text = scripts->VariableText(name, &why)) return *text;
+    SWFPLAYER_THROW("swfplayer::FlashControl::GetVariable", name + ": " + why);
 }
 
 }  // namespace swfplayer

@@ -31,9 +31,9 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     Unload();
     movie_ = Movie::Load(std::move(bytes), limits_.movie);
     runtime_ = std::make_unique<Runtime>(movie_);
-    avm1::Interpreter* shared = host_ && host_->scripts_ ? &host_->scripts_->Interpreter() : nullptr;
-    scripts_ = std::make_unique<ScriptHost>(*runtime_, std::move(folder), shared);
-    if (!shared) scripts_->Interpreter().SetLimits(limits_.scripts);
+    ScriptHost* shared = host_ ? host_->scripts_.get() : nullptr;
+    scripts_ = std::make_unique<ScriptHost>(*runtime_, std::move(folder), shared, shared ? levelNumber_ : 0,
+                                            limits_.scripts);
     scripts_->levelRoot = [this](int level) -> Clip* {
         Player* p = Level(level);
         return p && p->runtime_ ? &p->runtime_->Root() : nullptr;
@@ -165,6 +165,7 @@ void Player::LoadLevels() {
         }
         auto player = std::make_unique<Player>();
         player->host_ = this;
+        player->levelNumber_ = level;
         player->limits_ = limits_;
         try {
             player->Load(path.string());

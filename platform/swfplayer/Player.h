@@ -127,6 +127,7 @@ class Player {
     void UserAction();
 
     Player* host_ = nullptr;  // the level 0 player of a level
+    int levelNumber_ = 0;     // the level this player plays in
     Limits limits_;
     std::map<int, std::unique_ptr<Player>> levels_;
     std::vector<std::pair<int, std::filesystem::path>> pendingLevels_;

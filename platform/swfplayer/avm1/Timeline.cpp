@@ -72,7 +72,8 @@ void Interp::DoGoto(Frame& f, const Value& frame, bool play, int bias) {
     }
     if (!clip) return;
     const double n = ToNumber(which);
-    if (std::isnan(n)) return;
+    // Frames count from 1: a goto to frame 0 or before does nothing, not even stop.
+    if (std::isnan(n) || std::trunc(n) + bias < 1) return;
     host_.GotoFrame(clip, ClampedInt<int>(std::trunc(n) - 1 + bias, 0, 0xFFFFFF), play);
 }
 

@@ -31,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.movie.decodePixelsPerTick = 1 << 20;
     limits.movie.maxDecodeAllowance = 4 << 20;
     limits.scripts.actions = 20000;
-    limits.scripts.objects = 20000;
     limits.scripts.memory = 32u << 20;
     limits.frameFilterWork = 1 << 18;
     player.SetLimits(limits);

@@ -5,7 +5,10 @@
 #include <chrono>
 
 #include "platform/Utf8.h"
+#include "platform/swfplayer/avm1/globals/Globals.h"
+#include "platform/swfplayer/avm1/globals/Timers.h"
 #include "platform/swfplayer/render/Renderer.h"
+#include "platform/swfplayer/script/Classes.h"
 
 namespace swfplayer {
 
@@ -61,57 +64,121 @@ int ButtonKeyCode(int vk, int ascii) {
 
 }  // namespace
 
-ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, avm1::Interpreter* shared)
-    : runtime_(runtime), folder_(std::move(folder)) {
+ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHost* shared, int level,
+                       const avm1::Limits& limits)
+    : runtime_(runtime), folder_(std::move(folder)), owner_(shared ? shared : this), level_(level) {
     if (!runtime_.GetMovie().actionScript3) {
         runtime_.actionHandler = [this](Clip& clip, const FrameCommand& c) { RunCommand(clip, c); };
         runtime_.clipEventHandler = [this](Clip& clip) { ClipEvent(clip, kLoad); };
     }
     if (shared) {
-        interpreter_ = shared;
-        ownsInterpreter_ = false;
+        host_ = shared->host_;
+        interp_ = shared->interp_;
+        host_->SetLevel(level_, &runtime_);
         return;
     }
-    avm1::Host host;
-    host.getUrl = [this](const std::string& url, const std::string& window, int) { GetUrl(url, window); };
-    host.trace = [this](const std::string& line) {
+    ownHost_ = std::make_unique<script::RuntimeHost>();
+    host_ = ownHost_.get();
+    host_->SetLevel(0, &runtime_);
+    ownInterp_ = std::make_unique<avm1::Interp>(*host_, limits);
+    interp_ = ownInterp_.get();
+    host_->Attach(*interp_);
+    interp_->SetDefaultVersion(runtime_.GetMovie().version);
+    avm1::InstallGlobals(*interp_);
+    script::InstallHostClasses(*interp_);
+
+    host_->getUrl = [this](const std::string& url, const std::string& window) { GetUrl(url, window); };
+    host_->fscommand = [this](const std::string& command, const std::string& args) {
+        if (fsCommand) fsCommand(command, args);
+    };
+    host_->trace = [this](const std::string& line) {
         if (trace)
             trace(line);
         else
             runtime_.Note("trace: " + line);
     };
-    const auto start = std::chrono::steady_clock::now();
-    host.timeMs = [start] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    };
-    host.showCursor = [this](bool visible) {
+    host_->log = [this](const std::string& line) { runtime_.Note("script: " + line); };
+    host_->showCursor = [this](bool visible) {
         if (showCursor) showCursor(visible);
     };
-    host.setVolume = [this](int volume) {
+    host_->setVolume = [this](int volume) {
         if (setVolume) setVolume(volume);
     };
-    host.stopSounds = [this] {
+    host_->stopSounds = [this] {
         if (stopSounds) stopSounds();
     };
-    host.levelRoot = [this](int level) -> Clip* {
-        if (level == 0) return &runtime_.Root();
-        return levelRoot ? levelRoot(level) : nullptr;
-    };
-    ownInterpreter_ = std::make_unique<avm1::Interpreter>(runtime_, std::move(host));
-    interpreter_ = ownInterpreter_.get();
+    host_->levelRoot = [this](int level) -> Clip* { return levelRoot ? levelRoot(level) : nullptr; };
 }
 
 bool ScriptHost::HandCursor() {
     DisplayObject* d = hover_ ? *hover_ : nullptr;
     if (!d) return false;
     if (d->type != ObjectType::Sprite) return true;
-    const avm1::Value v = interpreter_->GetMember(interpreter_->ClipObject(*d), "useHandCursor");
-    return v.IsUndefined() || interpreter_->ToBoolean(v);
+    avm1::NativeScope hold(*interp_);
+    try {
+        const avm1::Value v = interp_->GetMember(ObjectOf(*d), interp_->Intern("useHandCursor"));
+        return v.IsUndefined() || interp_->ToBoolean(v);
+    } catch (const avm1::ScriptAbort&) {
+    } catch (const avm1::ScriptThrow&) {
+    }
+    return true;
 }
 
 ScriptHost::~ScriptHost() {
     runtime_.actionHandler = nullptr;
     runtime_.clipEventHandler = nullptr;
+    if (owner_ != this) host_->SetLevel(level_, nullptr);
+}
+
+void ScriptHost::StartRun() {
+    interp_->StartTick(owner_->runtime_.TickCount());
+}
+
+void ScriptHost::Run(Clip& clip, Bytes actions) {
+    StartRun();
+    interp_->RunBlock(ObjectOf(clip), actions, clip.runtime.GetMovie().version);
+}
+
+void ScriptHost::CallMember(DisplayObject& object, const std::string& name) {
+    StartRun();
+    interp_->CallFromHost(ObjectOf(object), interp_->Intern(name));
+}
+
+Clip* ScriptHost::ResolveTarget(const std::string& path) {
+    DisplayObject* d = host_->ResolveFrom(&runtime_.Root(), path);
+    return d && d->type == ObjectType::Sprite ? static_cast<Clip*>(d) : nullptr;
+}
+
+bool ScriptHost::HasVariable(const std::string& path) {
+    return interp_->HasVariable(ObjectOf(runtime_.Root()), interp_->Str().MakeUtf8(path));
+}
+
+std::optional<std::string> ScriptHost::VariableText(const std::string& path, std::string* why) {
+    StartRun();
+    avm1::NativeScope hold(*interp_);
+    try {  // a value's own toString may run away or throw
+        const avm1::Value v = interp_->GetVariable(ObjectOf(runtime_.Root()), interp_->Str().MakeUtf8(path));
+        return interp_->ToString(v)->ToUtf8();
+    } catch (const avm1::ScriptAbort& a) {
+        if (why) *why = a.why;
+    } catch (const avm1::ScriptThrow&) {
+        if (why) *why = "its value threw an exception";
+    }
+    return std::nullopt;
+}
+
+std::size_t ScriptHost::HeldBytes() {
+    interp_->GetHeap().Collect();
+    return interp_->GetHeap().LiveBytes();
+}
+
+void ScriptHost::Broadcast(const char* object, const char* event, std::span<const avm1::Value> args) {
+    const avm1::Value holder = interp_->GetMember(avm1::Value(interp_->Global()), interp_->Intern(object));
+    if (!holder.IsObject()) return;
+    // No collection while the list is held here.
+    avm1::NativeScope hold(*interp_);
+    for (avm1::Object* listener : script::ListenersOf(*interp_, holder.o))
+        interp_->CallFromHost(listener, interp_->Intern(event), args);
 }
 
 void ScriptHost::RunCommand(Clip& clip, const FrameCommand& c) {
@@ -119,7 +186,7 @@ void ScriptHost::RunCommand(Clip& clip, const FrameCommand& c) {
         if (std::find(initDone_.begin(), initDone_.end(), c.soundId) != initDone_.end()) return;
         initDone_.push_back(c.soundId);
     }
-    interpreter_->Run(clip, c.bytes);
+    Run(clip, c.bytes);
 }
 
 void ScriptHost::ClipEvent(Clip& clip, std::uint32_t event, int key) {
@@ -129,7 +196,7 @@ void ScriptHost::ClipEvent(Clip& clip, std::uint32_t event, int key) {
         if (!(a.events & event)) continue;
         if (event == kKeyPress && a.keyCode != key) continue;
         if (!*handle) return;
-        interpreter_->Run(clip, a.actions);
+        Run(clip, a.actions);
     }
 }
 
@@ -165,10 +232,16 @@ void ScriptHost::AfterTick() {
     for (const ObjectHandle& h : clips) {
         DisplayObject* d = *h;
         if (!d) continue;
-        avm1::Object* o = interpreter_->ClipObject(*d);
-        if (o->Find(interpreter_->Key("onEnterFrame"))) interpreter_->CallMember(o, "onEnterFrame", {});
+        avm1::Object* o = ObjectOf(*d);
+        if (interp_->FindOwn(o, interp_->Intern("onEnterFrame"))) CallMember(*d, "onEnterFrame");
     }
     runtime_.RunPending();
+    if (owner_ != this) return;
+    // The interval timers on the movie clock, then a safe point between ticks.
+    StartRun();
+    avm1::TimersOf(*interp_).Run(*interp_, host_->Timer());
+    runtime_.RunPending();
+    interp_->CollectIfWanted();
 }
 
 void ScriptHost::RefreshFields() {
@@ -185,9 +258,13 @@ void ScriptHost::RefreshFields(Clip& clip, int nesting) {
             const std::string& variable = field.Field().variable;
             if (variable.empty()) continue;
             // The variable and any path in its name start from the field's timeline.
-            if (!interpreter_->HasVariable(variable, &clip)) continue;
+            avm1::Object* timeline = ObjectOf(clip);
+            avm1::String* path = interp_->Str().MakeUtf8(variable);
+            if (!interp_->HasVariable(timeline, path)) continue;
+            StartRun();
+            avm1::NativeScope hold(*interp_);
             try {  // a value's own toString may run away or throw
-                field.text = utf8::Decode(interpreter_->ToString(interpreter_->GetVariable(variable, &clip)));
+                field.text = utf8::Decode(interp_->ToString(interp_->GetVariable(timeline, path))->ToUtf8());
             } catch (const avm1::ScriptAbort&) {
             } catch (const avm1::ScriptThrow&) {
             }
@@ -231,22 +308,37 @@ const char* ClipHandler(int condition) {
 }  // namespace
 
 bool ScriptHost::ActsAsButton(Clip& clip) {
-    avm1::Object* o = interpreter_->ClipObject(clip);
-    const avm1::Value enabled = interpreter_->GetMember(o, "enabled");
-    if (!enabled.IsUndefined() && !interpreter_->ToBoolean(enabled)) return false;
-    for (int condition : {kPress, kRelease, kReleaseOutside, kRollOver, kRollOut, kDragOver, kDragOut}) {
-        const avm1::Value handler = interpreter_->GetMember(o, ClipHandler(condition));
-        if (handler.type == avm1::Value::ObjectRef && handler.o->function) return true;
+    avm1::Object* o = ObjectOf(clip);
+    avm1::NativeScope hold(*interp_);
+    try {  // getters may run away or throw
+        const avm1::Value enabled = interp_->GetMember(avm1::Value(o), interp_->Intern("enabled"));
+        if (!enabled.IsUndefined() && !interp_->ToBoolean(enabled)) return false;
+        for (int condition : {kPress, kRelease, kReleaseOutside, kRollOver, kRollOut, kDragOver, kDragOut}) {
+            const avm1::Value handler =
+                interp_->GetMember(avm1::Value(o), interp_->Intern(ClipHandler(condition)));
+            if (handler.IsObject() && handler.o->Is(avm1::ObjectKind::Function)) return true;
+        }
+    } catch (const avm1::ScriptAbort&) {
+    } catch (const avm1::ScriptThrow&) {
     }
     return false;
 }
 
 bool ScriptHost::ClipHit(Clip& clip, const QTransform& world, QPointF stage) {
     Renderer& r = hitRenderer_;
-    const avm1::Value area = interpreter_->GetMember(interpreter_->ClipObject(clip), "hitArea");
-    if (avm1::IsClipValue(area) && *area.o->clip && *area.o->clip != &clip) {
+    avm1::Value area;
+    {
+        avm1::NativeScope hold(*interp_);
+        try {
+            area = interp_->GetMember(avm1::Value(ObjectOf(clip)), interp_->Intern("hitArea"));
+        } catch (const avm1::ScriptAbort&) {
+        } catch (const avm1::ScriptThrow&) {
+        }
+    }
+    const DisplayObject* areaObject = area.IsObject() ? host_->DisplayOf(area.o) : nullptr;
+    if (areaObject && areaObject != &clip) {
         // A hit area counts hidden too (it usually is).
-        const DisplayObject& a = **area.o->clip;
+        const DisplayObject& a = *areaObject;
         const QTransform world = WorldOf(a);
         if (a.type != ObjectType::Sprite) return r.Coverage(a, world).contains(stage);
         for (const auto& [depth, child] : static_cast<const Clip&>(a).children)
@@ -304,8 +396,7 @@ DisplayObject* ScriptHost::InteractiveAt(QPointF stage) {
 void ScriptHost::ButtonEvent(DisplayObject& object, int condition) {
     const ObjectHandle handle = runtime_.HandleOf(object);
     if (object.type == ObjectType::Sprite) {
-        if (const char* name = ClipHandler(condition))
-            interpreter_->CallMember(interpreter_->ClipObject(object), name, {});
+        if (const char* name = ClipHandler(condition)) CallMember(object, name);
         runtime_.RunPending();
         return;
     }
@@ -314,7 +405,7 @@ void ScriptHost::ButtonEvent(DisplayObject& object, int condition) {
         if (!(c.conditions & condition)) continue;
         DisplayObject* d = *handle;
         if (!d || !button.parent) return;
-        interpreter_->Run(*button.parent, c.actions);
+        Run(*button.parent, c.actions);
     }
     runtime_.RunPending();
 }
@@ -338,20 +429,17 @@ void ScriptHost::MouseEvents(std::uint32_t event, const char* name) {
     // Clips with the handler as a method, the root's first, then the listeners.
     const std::vector<ObjectHandle> clips = ClipsRootFirst();
     for (const ObjectHandle& h : clips)
-        if (DisplayObject* d = *h) interpreter_->CallMember(interpreter_->ClipObject(*d), name, {});
-    if (ownsInterpreter_)
-        for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->mouseListeners))
-            interpreter_->CallMember(l, name, {});
+        if (DisplayObject* d = *h) CallMember(*d, name);
+    if (owner_ == this) Broadcast("Mouse", name);
     runtime_.RunPending();
 }
 
 // Mouse clip events, clip handlers and listeners come first; then the button or clip under
 // the mouse changes state and runs its handlers.
 void ScriptHost::MouseMove(QPointF stage) {
-    interpreter_->NewBudget();
+    interp_->NewBudget();
     mouse_ = stage;
-    interpreter_->mouseX = stage.x();
-    interpreter_->mouseY = stage.y();
+    host_->mouse = stage;
     MouseEvents(kMouseMove, "onMouseMove");
     DisplayObject* now = InteractiveAt(stage);
     DisplayObject* before = hover_ ? *hover_ : nullptr;
@@ -381,7 +469,7 @@ void ScriptHost::MouseMove(QPointF stage) {
 }
 
 void ScriptHost::MouseDown() {
-    interpreter_->NewBudget();
+    interp_->NewBudget();
     MouseEvents(kMouseDown, "onMouseDown");
     DisplayObject* over = hover_ ? *hover_ : nullptr;
     if (over) {
@@ -392,7 +480,7 @@ void ScriptHost::MouseDown() {
 }
 
 void ScriptHost::MouseUp() {
-    interpreter_->NewBudget();
+    interp_->NewBudget();
     MouseEvents(kMouseUp, "onMouseUp");
     DisplayObject* pressed = pressed_ ? *pressed_ : nullptr;
     DisplayObject* over = hover_ ? *hover_ : nullptr;
@@ -425,43 +513,38 @@ void ScriptHost::KeyButtons(DisplayList& list, int keyCode) {
             auto& b = static_cast<ButtonObject&>(*d);
             for (const ButtonCondition& c : b.Button().conditions) {
                 if (c.keyCode != keyCode || !*h || !b.parent) continue;
-                interpreter_->Run(*b.parent, c.actions);
+                Run(*b.parent, c.actions);
             }
         }
     }
 }
 
 void ScriptHost::KeyDown(int code, int ascii) {
-    interpreter_->NewBudget();
-    if (code >= 0 && code < 256) interpreter_->keysDown[code] = true;
-    interpreter_->lastKey = code;
-    interpreter_->lastAscii = ascii;
+    interp_->NewBudget();
+    if (code >= 0 && code < 256) host_->keysDown[static_cast<std::size_t>(code)] = true;
+    host_->lastKey = code;
+    host_->lastAscii = ascii;
     if (const int buttonKey = ButtonKeyCode(code, ascii)) KeyButtons(runtime_.Root().children, buttonKey);
     ClipEvents(runtime_.Root().children, kKeyDown, 0);
     if (const int buttonKey = ButtonKeyCode(code, ascii))
         ClipEvents(runtime_.Root().children, kKeyPress, buttonKey);
-    if (ownsInterpreter_)
-        for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->keyListeners))
-            interpreter_->CallMember(l, "onKeyDown", {});
+    if (owner_ == this) Broadcast("Key", "onKeyDown");
     runtime_.RunPending();
 }
 
 void ScriptHost::KeyUp(int code) {
-    interpreter_->NewBudget();
-    if (code >= 0 && code < 256) interpreter_->keysDown[code] = false;
-    interpreter_->lastKey = code;
+    interp_->NewBudget();
+    if (code >= 0 && code < 256) host_->keysDown[static_cast<std::size_t>(code)] = false;
+    host_->lastKey = code;
     ClipEvents(runtime_.Root().children, kKeyUp, 0);
-    if (ownsInterpreter_)
-        for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->keyListeners))
-            interpreter_->CallMember(l, "onKeyUp", {});
+    if (owner_ == this) Broadcast("Key", "onKeyUp");
     runtime_.RunPending();
 }
 
 void ScriptHost::MouseWheel(int delta) {
-    interpreter_->NewBudget();
-    if (ownsInterpreter_)
-        for (avm1::Object* l : std::vector<avm1::Object*>(interpreter_->mouseListeners))
-            interpreter_->CallMember(l, "onMouseWheel", {avm1::Value(static_cast<double>(delta))});
+    interp_->NewBudget();
+    const avm1::Value args[] = {avm1::Value(delta)};
+    if (owner_ == this) Broadcast("Mouse", "onMouseWheel", args);
     runtime_.RunPending();
 }
 

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "platform/swfplayer/script/Avm1.h"
+#include "platform/swfplayer/avm1/Interp.h"
+#include "platform/swfplayer/script/RuntimeHost.h"
 #include "platform/swfplayer/render/Renderer.h"
 #include "platform/swfplayer/display/Runtime.h"
 
@@ -23,10 +25,26 @@ class ScriptHost {
     // folder: the movie's folder (empty for a movie from bytes: local movies are refused).
     // A movie in a level above 0 shares level 0's interpreter (shared): one set of globals,
     // listeners and objects for all levels, as scripts that reach across levels expect.
-    ScriptHost(Runtime& runtime, std::filesystem::path folder, avm1::Interpreter* shared = nullptr);
+    // limits: the bounds of the interpreter a level 0 movie makes (the levels share it).
+    ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHost* shared = nullptr, int level = 0,
+               const avm1::Limits& limits = {});
     ~ScriptHost();
 
-    avm1::Interpreter& Interpreter() { return *interpreter_; }
+    avm1::Interp& Engine() { return *interp_; }
+    script::RuntimeHost& Host() { return *host_; }
+
+    // Runs an action block on a clip of this movie, as its frame scripts run.
+    void Run(Clip& clip, Bytes actions);
+    // Calls a clip's method by name (as the host's events do); nothing when it has none.
+    void CallMember(DisplayObject& object, const std::string& name);
+    // The clip a target path names from the root ("/a/b", "a.b", "_level1"); null when none.
+    Clip* ResolveTarget(const std::string& path);
+    // A variable by path from the root ("/a:b", "a.b.c", "c") and its text; nothing
+    // when there is no such variable or its value fails to become text.
+    bool HasVariable(const std::string& path);
+    std::optional<std::string> VariableText(const std::string& path, std::string* why = nullptr);
+    // The bytes the scripts hold after a collection.
+    std::size_t HeldBytes();
 
     // Host handlers. openUrl gets web and mail addresses with their window name;
     // replaceMovie a checked path of a movie for level 0 (the player loads it after the
@@ -89,11 +107,21 @@ class ScriptHost {
     void KeyButtons(DisplayList& list, int keyCode);
     void RefreshFields(Clip& clip, int nesting);
 
+    avm1::Object* ObjectOf(DisplayObject& object) { return host_->ObjectOf(object); }
+    // Starts the tick's budget of actions (the clock of level 0).
+    void StartRun();
+    // Tells the listeners of Key or Mouse an event.
+    void Broadcast(const char* object, const char* event, std::span<const avm1::Value> args = {});
+
     Runtime& runtime_;
     std::filesystem::path folder_;
-    std::unique_ptr<avm1::Interpreter> ownInterpreter_;
-    avm1::Interpreter* interpreter_ = nullptr;
-    bool ownsInterpreter_ = true;
+    ScriptHost* owner_;  // level 0's script host (this one for level 0)
+    int level_;
+    // The host goes after the interpreter whose heap holds its objects.
+    std::unique_ptr<script::RuntimeHost> ownHost_;
+    std::unique_ptr<avm1::Interp> ownInterp_;
+    script::RuntimeHost* host_ = nullptr;
+    avm1::Interp* interp_ = nullptr;
     ObjectHandle hover_, pressed_;
     Renderer hitRenderer_;  // for hit tests: keeps their text layouts between mouse moves
     QPointF mouse_;

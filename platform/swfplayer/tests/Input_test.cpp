@@ -71,7 +71,7 @@ class InputTest : public ::testing::Test {
         swfplayer::FlashControl control(player);
         const std::string log = control.GetVariable("/:log");
         Asm clear = Asm().Set("log").Str("").Store();
-        player.Scripts()->Interpreter().Run(player.GetRuntime()->Root(), clear.Bytes());
+        player.Scripts()->Run(player.GetRuntime()->Root(), clear.Bytes());
         return log;
     }
 };
@@ -148,7 +148,7 @@ TEST_F(InputTest, HitAreaEnabledAndHandCursor) {
     EXPECT_EQ(click({20, 20}), "") << "the clip's own shape no longer counts";
     EXPECT_EQ(click({120, 120}), "press,") << "its hidden hit area does";
 
-    auto run = [&](Asm a) { player.Scripts()->Interpreter().Run(player.GetRuntime()->Root(), a.Bytes()); };
+    auto run = [&](Asm a) { player.Scripts()->Run(player.GetRuntime()->Root(), a.Bytes()); };
     run(Asm().Get("btn").Str("enabled").Int(0).Op(0x4F));
     EXPECT_EQ(click({120, 120}), "") << "a disabled clip is no button";
     run(Asm().Get("btn").Str("enabled").Int(1).Op(0x4F).Get("btn").Str("useHandCursor").Int(0).Op(0x4F));

@@ -78,22 +78,22 @@ TEST_F(ShowTest, TheHostsCommandsMoveTheShow) {
 
 TEST_F(ShowTest, MuteKeepsTheVolumeToRestore) {
     player_.Step();
-    auto& in = player_.Scripts()->Interpreter();
-    in.volume = 80;
+    swfplayer::ScriptHost& scripts = *player_.Scripts();
+    scripts.Host().volume = 80;
     swfplayer::Clip& root = player_.GetRuntime()->Root();
     (void)root;
     control_.TGotoFrame("/__togglepp", 1);
     // Calling the root functions as the mouse actions do.
     auto call = [&](const char* name) {
-        in.CallMember(in.ClipObject(player_.GetRuntime()->Root()), name, {});
+        scripts.CallMember(player_.GetRuntime()->Root(), name);
         player_.GetRuntime()->RunPending();
     };
     call("__mute");
     EXPECT_EQ(control_.GetVariable("__bMuted"), "true");
-    EXPECT_EQ(in.volume, 0);
+    EXPECT_EQ(scripts.Host().volume, 0);
     call("__unmute");
     EXPECT_EQ(control_.GetVariable("__bMuted"), "false");
-    EXPECT_EQ(in.volume, 80);
+    EXPECT_EQ(scripts.Host().volume, 80);
 }
 
 }  // namespace

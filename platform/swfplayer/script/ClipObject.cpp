@@ -1,0 +1,140 @@
+#include "platform/swfplayer/script/ClipObject.h"
+
+#include "platform/Utf8.h"
+#include "platform/swfplayer/avm1/Interp.h"
+#include "platform/swfplayer/script/RuntimeHost.h"
+
+namespace swfplayer::script {
+
+namespace {
+
+bool SameName(const std::string& a, const std::string& b, bool ignoreCase) {
+    if (a.size() != b.size()) return false;
+    if (!ignoreCase) return a == b;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Names an object answers itself: the numbered properties, _parent and _root.
+enum class Special { None, Parent, Root };
+
+Special SpecialOf(avm1::Interp& in, avm1::String* name) {
+    if (name->Empty() || name->At(0) != '_') return Special::None;
+    const bool ignoreCase = !in.CaseSensitive();
+    const std::string n = name->ToAscii();
+    if (SameName(n, "_parent", ignoreCase)) return Special::Parent;
+    if (SameName(n, "_root", ignoreCase)) return Special::Root;
+    return Special::None;
+}
+
+// Properties a script may set; the others are read only.
+bool Settable(int index) {
+    return index <= 3 || (index >= 6 && index <= 10) || index == 13;
+}
+
+}  // namespace
+
+ClipObject::ClipObject(avm1::Object* proto, avm1::ObjectKind kind, ObjectHandle handle, int level,
+                       std::string path)
+    : Object(proto, kind), handle_(std::move(handle)), level_(level), path_(std::move(path)) {
+    hooks_ = true;
+}
+
+DisplayObject* ClipObject::Resolve(RuntimeHost& host) const {
+    if (DisplayObject* d = *handle_) return d;
+    return host.FindPath(path_);
+}
+
+void ClipObject::Rebind(ObjectHandle handle, int level, avm1::Object* proto) {
+    handle_ = std::move(handle);
+    level_ = level;
+    Own() = avm1::PropertyMap();
+    SetProto(proto);
+}
+
+ClipObject* ClipObject::Current(RuntimeHost& host, DisplayObject*& d) {
+    if ((d = *handle_)) return this;
+    if (!(d = host.FindPath(path_))) return nullptr;
+    return host.ObjectOf(*d);  // this one, when it takes the display object
+}
+
+bool ClipObject::GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) {
+    RuntimeHost& host = HostOf(in);
+    DisplayObject* d = nullptr;
+    ClipObject* current = Current(host, d);
+    if (current != this) {
+        out = current ? in.GetMember(avm1::Value(current), name) : avm1::Value();
+        return true;
+    }
+    if (const int index = host.PropertyIndex(name); index >= 0) {
+        out = host.Property(*d, index);
+        return true;
+    }
+    switch (SpecialOf(in, name)) {
+        case Special::Parent:
+            if (!d->parent) return false;
+            out = host.ObjectOf(*d->parent);
+            return true;
+        case Special::Root:
+            out = host.ObjectOf(d->runtime.Root());
+            return true;
+        case Special::None:
+            break;
+    }
+    // The clip's own variables come before its children of the same name.
+    if (d->type != ObjectType::Sprite || Own().Find(name, in.CaseSensitive())) return false;
+    DisplayObject* child = static_cast<Clip*>(d)->Child(name->ToUtf8());
+    if (!child) return false;
+    out = host.ObjectOf(*child);
+    return true;
+}
+
+bool ClipObject::SetOwn(avm1::Interp& in, avm1::String* name, const avm1::Value& value) {
+    RuntimeHost& host = HostOf(in);
+    DisplayObject* d = nullptr;
+    ClipObject* current = Current(host, d);
+    if (current != this) {
+        if (current) in.SetMember(avm1::Value(current), name, value);
+        return true;
+    }
+    if (const int index = host.PropertyIndex(name); index >= 0) {
+        if (Settable(index)) host.SetProperty(*d, index, value);
+        return true;
+    }
+    // A variable bound to a text field shows in it; the clip keeps the variable too.
+    if (d->type == ObjectType::Sprite) {
+        const std::string n = name->ToUtf8();
+        const bool ignoreCase = !in.CaseSensitive();
+        for (auto& [depth, child] : static_cast<Clip*>(d)->children) {
+            if (child->type != ObjectType::EditText) continue;
+            auto& field = static_cast<EditTextObject&>(*child);
+            if (SameName(field.Field().variable, n, ignoreCase))
+                field.text = utf8::Decode(in.ToString(value)->ToUtf8());
+        }
+    }
+    return false;
+}
+
+bool ClipObject::HasOwn(avm1::Interp& in, avm1::String* name) {
+    RuntimeHost& host = HostOf(in);
+    DisplayObject* d = nullptr;
+    ClipObject* current = Current(host, d);
+    if (current != this) return current && in.HasOwnMember(current, name);
+    if (host.PropertyIndex(name) >= 0) return true;
+    if (SpecialOf(in, name) != Special::None) return SpecialOf(in, name) == Special::Root || d->parent;
+    return d->type == ObjectType::Sprite && static_cast<Clip*>(d)->Child(name->ToUtf8());
+}
+
+ClipObject* AsClip(avm1::Object* o) {
+    return o && (o->Is(avm1::ObjectKind::Clip) || o->Is(avm1::ObjectKind::Display))
+               ? static_cast<ClipObject*>(o)
+               : nullptr;
+}
+
+ClipObject* AsClip(const avm1::Value& v) {
+    return v.IsObject() ? AsClip(v.o) : nullptr;
+}
+
+}  // namespace swfplayer::script

@@ -1,0 +1,173 @@
+// MovieClip: the timeline methods, the movie's bytes, depth, hit tests and addresses. Its
+// properties (_x, _name ...) and children by name are the clip objects' own (ClipObject).
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/NumberCast.h"
+#include "platform/swfplayer/render/Renderer.h"
+#include "platform/swfplayer/script/Classes.h"
+#include "platform/swfplayer/script/RuntimeHost.h"
+
+namespace swfplayer::script {
+
+namespace {
+
+using avm1::Interp;
+using avm1::Value;
+using Args = std::span<const Value>;
+
+Clip* SelfClip(Interp& in, const Value& self) {
+    return self.IsObject() ? HostOf(in).ClipOf(self.o) : nullptr;
+}
+
+// gotoAndPlay and gotoAndStop: a frame number (from 1), a label, or "path:frame".
+void Goto(Interp& in, Clip& clip, const Value& frame, bool play) {
+    RuntimeHost& host = HostOf(in);
+    if (frame.IsString()) {
+        std::string label = frame.s->ToUtf8();
+        Clip* target = &clip;
+        if (const auto colon = label.rfind(':'); colon != std::string::npos) {
+            DisplayObject* d = host.ResolveFrom(&clip, label.substr(0, colon));
+            target = d && d->type == ObjectType::Sprite ? static_cast<Clip*>(d) : nullptr;
+            label = label.substr(colon + 1);
+            if (!target) return;
+        }
+        char* end = nullptr;
+        const long n = std::strtol(label.c_str(), &end, 10);
+        if (!label.empty() && !*end) {
+            const int number = ClampedInt(double(n), -1000000000, 1000000000);
+            if (number >= 1) host.Goto(*target, number - 1, play);
+            return;
+        }
+        const int f = target->timeline->FindLabel(label, in.Version() < 7);
+        if (f >= 0) host.Goto(*target, f, play);
+        return;
+    }
+    const double n = in.ToNumber(frame);
+    if (std::isnan(n)) return;
+    // Frames count from 1: a goto to frame 0 or before does nothing, not even stop.
+    const int number = ClampedInt(n, -1000000000, 1000000000);
+    if (number >= 1) host.Goto(clip, number - 1, play);
+}
+
+Value Play(Interp& in, Value self, Args) {
+    if (Clip* c = SelfClip(in, self)) c->playing = true;
+    return {};
+}
+
+Value Stop(Interp& in, Value self, Args) {
+    if (Clip* c = SelfClip(in, self)) c->playing = false;
+    return {};
+}
+
+Value GotoAndPlay(Interp& in, Value self, Args args) {
+    if (Clip* c = SelfClip(in, self); c && !args.empty()) Goto(in, *c, args[0], true);
+    return {};
+}
+
+Value GotoAndStop(Interp& in, Value self, Args args) {
+    if (Clip* c = SelfClip(in, self); c && !args.empty()) Goto(in, *c, args[0], false);
+    return {};
+}
+
+Value NextFrame(Interp& in, Value self, Args) {
+    if (Clip* c = SelfClip(in, self)) HostOf(in).Goto(*c, c->frame + 1, false);
+    return {};
+}
+
+Value PrevFrame(Interp& in, Value self, Args) {
+    if (Clip* c = SelfClip(in, self)) HostOf(in).Goto(*c, std::max(0, c->frame - 1), false);
+    return {};
+}
+
+// The whole movie is loaded before it plays: loaded and total are its length.
+Value GetBytes(Interp& in, Value self, Args) {
+    Clip* c = SelfClip(in, self);
+    return c ? Value(static_cast<double>(c->runtime.GetMovie().byteLength)) : Value();
+}
+
+Value GetDepth(Interp& in, Value self, Args) {
+    Clip* c = SelfClip(in, self);
+    return c ? Value(static_cast<double>(c->depth)) : Value();
+}
+
+Value HitTest(Interp& in, Value self, Args args) {
+    Clip* c = SelfClip(in, self);
+    if (!c) return {};
+    if (args.size() < 2) return false;
+    Renderer r;
+    QTransform world;
+    int guard = 0;
+    for (const DisplayObject* d = c; d && guard < 256; d = d->parent, ++guard) world = world * d->matrix;
+    const QPointF p(in.ToNumber(args[0]) * 20, in.ToNumber(args[1]) * 20);
+    if (args.size() >= 3 && in.ToBoolean(args[2])) return r.Coverage(*c, world).contains(p);
+    return r.Bounds(*c, world).contains(p);
+}
+
+Value GetUrl(Interp& in, Value self, Args args) {
+    if (!SelfClip(in, self)) return {};
+    RuntimeHost& host = HostOf(in);
+    avm1::UrlRequest request;
+    request.url = in.ToString(Arg(args, 0))->ToUtf8();
+    request.target = args.size() > 1 ? in.ToString(args[1])->ToUtf8() : std::string();
+    host.GetUrl(request);
+    return {};
+}
+
+Value LoadMovie(Interp& in, Value self, Args args) {
+    Clip* c = SelfClip(in, self);
+    if (!c) return {};
+    const std::string url = in.ToString(Arg(args, 0))->ToUtf8();
+    // Into the root only: a movie inside a clip is not played.
+    if (c->parent) {
+        c->runtime.Note("a movie loaded into a clip is not played: " + url);
+        return {};
+    }
+    avm1::UrlRequest request;
+    request.url = url;
+    request.target = "_level" + std::to_string(HostOf(in).LevelOf(c->runtime));
+    HostOf(in).GetUrl(request);
+    return {};
+}
+
+Value RemoveMovieClip(Interp& in, Value self, Args) {
+    if (Clip* c = SelfClip(in, self); c && c->parent && c->createdFrame < 0)
+        c->runtime.Remove(*c->parent, c->depth);
+    return {};
+}
+
+// Depths and dragging come with the display list's script calls; until then these do
+// nothing.
+Value Nothing(Interp&, Value, Args) {
+    return {};
+}
+
+Value Construct(Interp&, Value self, Args) {
+    return self;
+}
+
+}  // namespace
+
+void InstallMovieClip(Interp& in) {
+    avm1::Object* proto = Class(in, "MovieClip", Construct);
+    HostOf(in).clipProto = proto;
+    Method(in, proto, "play", Play);
+    Method(in, proto, "stop", Stop);
+    Method(in, proto, "gotoAndPlay", GotoAndPlay);
+    Method(in, proto, "gotoAndStop", GotoAndStop);
+    Method(in, proto, "nextFrame", NextFrame);
+    Method(in, proto, "prevFrame", PrevFrame);
+    Method(in, proto, "getBytesLoaded", GetBytes);
+    Method(in, proto, "getBytesTotal", GetBytes);
+    Method(in, proto, "getDepth", GetDepth);
+    Method(in, proto, "hitTest", HitTest);
+    Method(in, proto, "getURL", GetUrl);
+    Method(in, proto, "loadMovie", LoadMovie);
+    Method(in, proto, "removeMovieClip", RemoveMovieClip);
+    Method(in, proto, "swapDepths", Nothing);
+    Method(in, proto, "startDrag", Nothing);
+    Method(in, proto, "stopDrag", Nothing);
+}
+
+}  // namespace swfplayer::script

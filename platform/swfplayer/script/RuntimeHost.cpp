@@ -1,0 +1,544 @@
+#include "platform/swfplayer/script/RuntimeHost.h"
+
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/NumberCast.h"
+#include "platform/Utf8.h"
+#include "platform/swfplayer/avm1/Interp.h"
+#include "platform/swfplayer/render/Renderer.h"
+
+namespace swfplayer::script {
+
+namespace {
+
+constexpr double kDeg = 180 / 3.14159265358979323846;
+
+constexpr const char* kPropertyNames[] = {
+    "_x",          "_y",     "_xscale",      "_yscale",    "_currentframe", "_totalframes",  "_alpha",
+    "_visible",    "_width", "_height",      "_rotation",  "_target",       "_framesloaded", "_name",
+    "_droptarget", "_url",   "_highquality", "_focusrect", "_soundbuftime", "_quality",      "_xmouse",
+    "_ymouse"};
+constexpr int kPropertyCount = 22;
+// What a goto costs against the action budget: it runs the display list's commands, about
+// as long as a few hundred plain actions.
+constexpr std::uint64_t kGotoWork = 256;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+QTransform WorldOf(const DisplayObject* d) {
+    QTransform t;
+    int guard = 0;
+    for (; d && guard < 256; d = d->parent, ++guard) t = t * d->matrix;
+    return t;
+}
+
+bool SameLinearPart(const QTransform& a, const QTransform& b) {
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22();
+}
+
+// The scales and rotation a script set while the matrix they made stands, else the matrix's.
+DisplayObject::ScriptScale ScaleOf(const DisplayObject& d) {
+    const QTransform& m = d.matrix;
+    if (d.scriptScale && SameLinearPart(d.scriptScale->made, m)) return *d.scriptScale;
+    const double xTurn = std::atan2(m.m12(), m.m11()), yTurn = std::atan2(-m.m21(), m.m22());
+    return {m, std::hypot(m.m11(), m.m12()) * 100, std::hypot(m.m21(), m.m22()) * 100, xTurn * kDeg,
+            yTurn - xTurn};
+}
+
+// Builds the matrix from scales and rotation, keeping its translation and the skew of the
+// y axis (a mirrored placement stays mirrored), and keeps the values as set.
+void SetScale(DisplayObject& d, DisplayObject::ScriptScale s) {
+    const double xTurn = s.rotation / kDeg, yTurn = xTurn + s.skew;
+    d.matrix = QTransform(s.xscale / 100 * std::cos(xTurn), s.xscale / 100 * std::sin(xTurn),
+                          -s.yscale / 100 * std::sin(yTurn), s.yscale / 100 * std::cos(yTurn), d.matrix.dx(),
+                          d.matrix.dy());
+    s.made = d.matrix;
+    d.scriptScale = s;
+}
+
+// Pixels to whole twips, cut toward zero as the format stores positions.
+double Twips(double pixels) {
+    return std::trunc(std::clamp(pixels * 20, -2147483648.0, 2147483647.0));
+}
+
+}  // namespace
+
+RuntimeHost& HostOf(avm1::Interp& in) {
+    return static_cast<RuntimeHost&>(in.Host());
+}
+
+RuntimeHost::RuntimeHost() = default;
+// The interpreter (and its heap) goes before its host: nothing to unregister.
+RuntimeHost::~RuntimeHost() = default;
+
+void RuntimeHost::Attach(avm1::Interp& in) {
+    in_ = &in;
+    for (const char* name : kPropertyNames) propertyNames_.push_back(in.Intern(name));
+    rootsId_ = in.GetHeap().AddRoots([this](avm1::Tracer& t) { TraceRoots(t); });
+    in.GetHeap().AddWeakTable([this] { SweepTable(); });
+}
+
+void RuntimeHost::TraceRoots(avm1::Tracer& tracer) {
+    // The objects of display objects on the display list, the names and prototypes the
+    // host uses.
+    for (const auto& [key, object] : objects_)
+        if (object->Live()) tracer.Mark(object);
+    for (avm1::String* name : propertyNames_) tracer.Mark(name);
+    tracer.Mark(clipProto);
+    tracer.Mark(buttonProto);
+    tracer.Mark(textFieldProto);
+    for (avm1::Object* o : kept) tracer.Mark(o);
+}
+
+void RuntimeHost::SweepTable() {
+    std::erase_if(objects_, [](const auto& entry) { return !avm1::Heap::IsMarked(entry.second); });
+    std::erase_if(byPath_, [](const auto& entry) { return !avm1::Heap::IsMarked(entry.second); });
+}
+
+void RuntimeHost::Unlist(ClipObject* object) {
+    auto [from, to] = byPath_.equal_range(object->Path());
+    for (auto it = from; it != to; ++it)
+        if (it->second == object) {
+            byPath_.erase(it);
+            return;
+        }
+}
+
+void RuntimeHost::SetLevel(int level, Runtime* runtime) {
+    if (runtime)
+        levels_[level] = runtime;
+    else
+        levels_.erase(level);
+}
+
+Runtime* RuntimeHost::LevelRuntime(int level) const {
+    const auto it = levels_.find(level);
+    return it == levels_.end() ? nullptr : it->second;
+}
+
+int RuntimeHost::LevelOf(const Runtime& runtime) const {
+    for (const auto& [level, r] : levels_)
+        if (r == &runtime) return level;
+    return 0;
+}
+
+Clip* RuntimeHost::LevelClip(int n) {
+    if (Runtime* r = LevelRuntime(n)) return &r->Root();
+    return n > 0 && levelRoot ? levelRoot(n) : nullptr;
+}
+
+int RuntimeHost::LevelName(const std::string& name, bool ignoreCase) {
+    const std::string n = ignoreCase ? Lower(name) : name;
+    if (n.rfind("_level", 0) != 0 || n.size() == 6 || n.size() > 10) return -1;
+    int level = 0;
+    for (std::size_t i = 6; i < n.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(n[i]))) return -1;
+        level = level * 10 + (n[i] - '0');
+    }
+    return level;
+}
+
+std::string RuntimeHost::SlashPath(const DisplayObject& object) {
+    std::string path;
+    int guard = 0;
+    for (const DisplayObject* p = &object; p && p->parent && guard < 256; p = p->parent, ++guard)
+        path = "/" + p->name + path;
+    return path.empty() ? std::string("/") : path;
+}
+
+std::string RuntimeHost::DotPath(const DisplayObject& object) const {
+    std::string path;
+    int guard = 0;
+    const DisplayObject* p = &object;
+    for (; p->parent && guard < 256; p = p->parent, ++guard) path = "." + p->name + path;
+    return "_level" + std::to_string(LevelOf(p->runtime)) + path;
+}
+
+ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
+    const auto key = std::make_pair(static_cast<const Runtime*>(&d.runtime), d.serial);
+    const auto it = objects_.find(key);
+    if (it != objects_.end() && it->second->Live() == &d) return it->second;
+    avm1::Object* proto = d.type == ObjectType::Sprite     ? clipProto
+                          : d.type == ObjectType::Button   ? buttonProto
+                          : d.type == ObjectType::EditText ? textFieldProto
+                                                           : in_->protos.object;
+    const auto kind = d.type == ObjectType::Sprite ? avm1::ObjectKind::Clip : avm1::ObjectKind::Display;
+    std::string path = DotPath(d);
+    // An object whose display object is gone from this path takes this one.
+    auto [from, to] = byPath_.equal_range(path);
+    for (auto it = from; it != to; ++it) {
+        ClipObject* o = it->second;
+        if (o->Live() || !o->Is(kind)) continue;
+        std::erase_if(objects_, [o](const auto& entry) { return entry.second == o; });
+        o->Rebind(d.runtime.HandleOf(d), LevelOf(d.runtime), proto);
+        objects_[key] = o;
+        return o;
+    }
+    auto* o = in_->GetHeap().Make<ClipObject>(proto, kind, d.runtime.HandleOf(d), LevelOf(d.runtime), path);
+    objects_[key] = o;
+    byPath_.emplace(std::move(path), o);
+    return o;
+}
+
+DisplayObject* RuntimeHost::DisplayOf(avm1::Object* object) {
+    ClipObject* c = AsClip(object);
+    return c ? c->Resolve(*this) : nullptr;
+}
+
+Clip* RuntimeHost::ClipOf(avm1::Object* object) {
+    DisplayObject* d = DisplayOf(object);
+    return d && d->type == ObjectType::Sprite ? static_cast<Clip*>(d) : nullptr;
+}
+
+DisplayObject* RuntimeHost::FindPath(const std::string& path) {
+    std::size_t dot = path.find('.');
+    const int level = LevelName(path.substr(0, dot), true);
+    if (level < 0) return nullptr;
+    DisplayObject* at = LevelClip(level);
+    while (at && dot != std::string::npos) {
+        const std::size_t next = path.find('.', dot + 1);
+        const std::string name =
+            path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1);
+        at = at->type == ObjectType::Sprite ? static_cast<Clip*>(at)->Child(name) : nullptr;
+        dot = next;
+    }
+    return at;
+}
+
+DisplayObject* RuntimeHost::ResolveFrom(DisplayObject* from, const std::string& path) {
+    if (!from) return nullptr;
+    const bool dots = path.find('/') == std::string::npos;
+    const bool ignoreCase = in_ ? in_->Version() < 7 : VersionOf(*from) < 7;
+    DisplayObject* at = from;
+    Clip& root = at->runtime.Root();  // "/" and "_root" are the root of the timeline's own level
+    std::size_t i = 0;
+    if (!path.empty() && path[0] == '/') {
+        at = &root;
+        i = 1;
+    }
+    int steps = 0;
+    while (i <= path.size() && at) {
+        if (++steps > 10000) return nullptr;
+        // ".." is the parent in every syntax; dot paths would split it into empty parts.
+        if (path.compare(i, 2, "..") == 0 &&
+            (i + 2 == path.size() || path[i + 2] == '/' || path[i + 2] == ':')) {
+            at = at->parent;
+            i += 3;
+            continue;
+        }
+        std::size_t end = path.find_first_of(dots ? "./" : "/", i);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(i, end - i);
+        i = end + 1;
+        if (!part.empty() && part.back() == ':') part.pop_back();
+        if (part.empty() || part == ".") continue;
+        const std::string key = ignoreCase ? Lower(part) : part;
+        if (key == "_root") {
+            at = &root;
+        } else if (const int level = LevelName(part, ignoreCase); level >= 0) {
+            at = LevelClip(level);
+        } else if (key == "_parent") {
+            at = at->parent;
+        } else if (key == "this") {
+        } else if (at->type == ObjectType::Sprite) {
+            at = static_cast<Clip*>(at)->Child(part);
+        } else {
+            return nullptr;
+        }
+        if (end == path.size()) break;
+    }
+    return at;
+}
+
+int RuntimeHost::PropertyIndex(avm1::String* name) {
+    if (!name || name->Empty() || name->At(0) != '_') return -1;
+    if (!name->Interned()) name = in_->Str().Intern(name);
+    // Their case never matters, in any version.
+    for (int i = 0; i < kPropertyCount; ++i)
+        if (propertyNames_[i]->Folded() == name->Folded()) return i;
+    return -1;
+}
+
+avm1::Value RuntimeHost::Property(DisplayObject& d, int index) {
+    const QTransform& m = d.matrix;
+    auto text = [this](const std::string& s) { return avm1::Value(in_->Str().MakeUtf8(s)); };
+    switch (index) {
+        case 0:
+            return m.dx() / 20;
+        case 1:
+            return m.dy() / 20;
+        case 2:
+            return ScaleOf(d).xscale;
+        case 3:
+            return ScaleOf(d).yscale;
+        case 4:
+            return d.type == ObjectType::Sprite ? static_cast<Clip&>(d).frame + 1.0 : 1.0;
+        case 5:
+        case 12:
+            return d.type == ObjectType::Sprite ? static_cast<double>(static_cast<Clip&>(d).FrameCount())
+                                                : 1.0;
+        case 6:
+            return d.color.am * 100.0;
+        case 7:
+            return in_->Version() >= 5 ? avm1::Value(d.visible) : avm1::Value(d.visible ? 1 : 0);
+        case 8:
+        case 9: {
+            Renderer r;
+            const QRectF box = r.Bounds(d, d.matrix);
+            return (index == 8 ? box.width() : box.height()) / 20;
+        }
+        case 10:
+            return ScaleOf(d).rotation;
+        case 11:
+            return text(SlashPath(d));
+        case 13:
+            return text(d.name);
+        case 14:
+        case 15:
+            return avm1::Value(in_->Str().Empty());
+        case 16:
+        case 17:
+            return 1.0;
+        case 18:
+            return 5.0;
+        case 19:
+            return text("HIGH");
+        case 20:
+        case 21: {
+            bool ok = false;
+            const QTransform inverse = WorldOf(&d).inverted(&ok);
+            const QPointF p = inverse.map(mouse);
+            return std::round((index == 20 ? p.x() : p.y()) / 20);
+        }
+        default:
+            return {};
+    }
+}
+
+void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v) {
+    if (index == 13) {
+        d.name = in_->ToString(v)->ToUtf8();
+        const auto it = objects_.find({&d.runtime, d.serial});
+        if (it != objects_.end() && it->second->Live() == &d) {
+            Unlist(it->second);
+            it->second->SetPath(DotPath(d));
+            byPath_.emplace(it->second->Path(), it->second);
+        }
+        return;
+    }
+    if (index < 0 || index > 10 || v.IsNullish()) return;  // undefined and null change nothing
+    const double n = in_->ToNumber(v);
+    if (std::isnan(n)) return;  // nor does any value that is not a number
+    if (index == 7) {
+        d.visible = n != 0;
+        return;
+    }
+    QTransform& m = d.matrix;
+    DisplayObject::ScriptScale scale = ScaleOf(d);
+    switch (index) {
+        case 0:
+            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), Twips(n), m.dy());
+            break;
+        case 1:
+            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), Twips(n));
+            break;
+        case 2:
+            scale.xscale = n;
+            SetScale(d, scale);
+            break;
+        case 3:
+            scale.yscale = n;
+            SetScale(d, scale);
+            break;
+        case 6:
+            // The colour transform holds its multipliers in 1/256 steps.
+            d.color.am = static_cast<float>(std::trunc(std::clamp(n * 2.56, -32768.0, 32767.0)) / 256);
+            break;
+        case 8:
+        case 9: {
+            Renderer r;
+            const QRectF box = r.Bounds(d, d.matrix);
+            const double size = index == 8 ? box.width() : box.height();
+            if (size > 0) {
+                (index == 8 ? scale.xscale : scale.yscale) *= n * 20 / size;
+                SetScale(d, scale);
+            }
+            break;
+        }
+        case 10: {
+            double degrees = std::fmod(n, 360);  // kept within -180 to 180, as players read it back
+            if (degrees > 180) degrees -= 360;
+            if (degrees < -180) degrees += 360;
+            scale.rotation = degrees;
+            SetScale(d, scale);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// --- avm1::DisplayHost ---
+
+avm1::Object* RuntimeHost::ResolvePath(avm1::Object* from, avm1::String* path) {
+    DisplayObject* d = ResolveFrom(DisplayOf(from), path->ToUtf8());
+    return d ? ObjectOf(*d) : nullptr;
+}
+
+avm1::Object* RuntimeHost::Root(avm1::Object* timeline) {
+    DisplayObject* d = DisplayOf(timeline);
+    if (d) return ObjectOf(d->runtime.Root());
+    Clip* level0 = LevelClip(0);
+    return level0 ? ObjectOf(*level0) : nullptr;
+}
+
+avm1::Object* RuntimeHost::Parent(avm1::Object* timeline) {
+    DisplayObject* d = DisplayOf(timeline);
+    return d && d->parent ? ObjectOf(*d->parent) : nullptr;
+}
+
+avm1::Object* RuntimeHost::Level(int n) {
+    Clip* c = n >= 0 ? LevelClip(n) : nullptr;
+    return c ? ObjectOf(*c) : nullptr;
+}
+
+avm1::String* RuntimeHost::TargetPath(avm1::Object* clip) {
+    DisplayObject* d = DisplayOf(clip);
+    return d ? in_->Str().MakeUtf8(DotPath(*d)) : nullptr;
+}
+
+avm1::Value RuntimeHost::GetProperty(avm1::Object* clip, int index) {
+    DisplayObject* d = DisplayOf(clip);
+    return d && index >= 0 && index < kPropertyCount ? Property(*d, index) : avm1::Value();
+}
+
+void RuntimeHost::SetProperty(avm1::Object* clip, int index, const avm1::Value& value) {
+    if (DisplayObject* d = DisplayOf(clip)) SetProperty(*d, index, value);
+}
+
+void RuntimeHost::Goto(Clip& clip, int frame, bool play) {
+    in_->Work(kGotoWork);
+    clip.runtime.Goto(clip, frame, play);
+}
+
+void RuntimeHost::GotoFrame(avm1::Object* clip, int frame, bool play) {
+    Clip* c = ClipOf(clip);
+    if (c && frame >= 0) Goto(*c, frame, play);
+}
+
+bool RuntimeHost::GotoLabel(avm1::Object* clip, avm1::String* label, bool play) {
+    Clip* c = ClipOf(clip);
+    if (!c) return false;
+    const int frame = c->timeline->FindLabel(label->ToUtf8(), in_->Version() < 7);
+    if (frame < 0) return false;
+    Goto(*c, frame, play);
+    return true;
+}
+
+void RuntimeHost::Play(avm1::Object* clip) {
+    if (Clip* c = ClipOf(clip)) c->playing = true;
+}
+
+void RuntimeHost::Stop(avm1::Object* clip) {
+    if (Clip* c = ClipOf(clip)) c->playing = false;
+}
+
+void RuntimeHost::NextFrame(avm1::Object* clip) {
+    if (Clip* c = ClipOf(clip)) Goto(*c, c->frame + 1, false);
+}
+
+void RuntimeHost::PrevFrame(avm1::Object* clip) {
+    if (Clip* c = ClipOf(clip)) Goto(*c, std::max(0, c->frame - 1), false);
+}
+
+int RuntimeHost::CurrentFrame(avm1::Object* clip) {
+    Clip* c = ClipOf(clip);
+    return c ? std::max(0, c->frame) : 0;
+}
+
+// The whole movie is loaded before it plays.
+bool RuntimeHost::FrameLoaded(avm1::Object*, int) {
+    return true;
+}
+
+avm1::FrameScripts RuntimeHost::ScriptsOf(avm1::Object* clip, const avm1::Value& frame) {
+    avm1::FrameScripts scripts;
+    Clip* c = ClipOf(clip);
+    if (!c) return scripts;
+    scripts.version = VersionOf(*c);
+    int index = -1;
+    if (frame.IsString()) {
+        const std::string label = frame.s->ToUtf8();
+        char* end = nullptr;
+        const long n = std::strtol(label.c_str(), &end, 10);
+        index = !label.empty() && !*end ? ClampedInt<int>(double(n)) - 1
+                                        : c->timeline->FindLabel(label, in_->Version() < 7);
+    } else {
+        const double n = in_->ToNumber(frame);
+        if (std::isnan(n)) return scripts;
+        index = ClampedInt<int>(n) - 1;
+    }
+    if (index < 0 || index >= c->FrameCount()) return scripts;
+    for (const FrameCommand& command : c->timeline->frames[static_cast<std::size_t>(index)].commands)
+        if (command.type == FrameCommand::Action)
+            scripts.blocks.emplace_back(command.bytes.data(), command.bytes.size());
+    return scripts;
+}
+
+// Duplicating clips and dragging come with the display list's script calls; until then the
+// actions do nothing, as before.
+void RuntimeHost::CloneSprite(avm1::Object*, avm1::String*, int) {}
+
+void RuntimeHost::RemoveSprite(avm1::Object* clip) {
+    DisplayObject* d = DisplayOf(clip);
+    if (d && d->parent && d->createdFrame < 0) d->runtime.Remove(*d->parent, d->depth);
+}
+
+void RuntimeHost::StartDrag(avm1::Object*, bool, const double*) {}
+
+void RuntimeHost::EndDrag() {}
+
+void RuntimeHost::GetUrl(const avm1::UrlRequest& request) {
+    std::string window = request.target;
+    if (request.loadTarget && window.empty()) window = "_level0";
+    if (Lower(request.url.substr(0, 10)) == "fscommand:") {
+        FsCommand(request.url.substr(10), request.target);
+        return;
+    }
+    if (getUrl) getUrl(request.url, window);
+}
+
+void RuntimeHost::FsCommand(const std::string& command, const std::string& args) {
+    if (fscommand) fscommand(command, args);
+}
+
+void RuntimeHost::Trace(const std::string& line) {
+    if (trace) trace(line);
+}
+
+void RuntimeHost::Log(const std::string& line) {
+    if (log) log(line);
+}
+
+// The movie clock: the ticks of level 0 at its frame rate, so that timers and getTimer keep
+// step with the frames however fast they are drawn.
+double RuntimeHost::Timer() {
+    const Runtime* level0 = LevelRuntime(0);
+    if (!level0) return 0;
+    return static_cast<double>(level0->TickCount()) * 1000 / std::max(level0->GetMovie().frameRate, 0.01f);
+}
+
+double RuntimeHost::Random() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(random_);
+}
+
+void RuntimeHost::StopSounds() {
+    if (stopSounds) stopSounds();
+}
+
+}  // namespace swfplayer::script

@@ -1,0 +1,142 @@
+#pragma once
+// What the engine asks of the display list, answered over the runtimes of level 0 and the
+// levels above it (one interpreter and one host serve them all): target paths, the
+// numbered properties, gotos, the clip objects, and what scripts ask of the world (addresses,
+// trace lines, the clock, sounds), which goes to the handlers the script host sets.
+
+#include <QPointF>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/swfplayer/avm1/DisplayHost.h"
+#include "platform/swfplayer/display/Runtime.h"
+#include "platform/swfplayer/script/ClipObject.h"
+
+namespace swfplayer::avm1 {
+class Interp;
+}
+
+namespace swfplayer::script {
+
+class RuntimeHost final : public avm1::DisplayHost {
+  public:
+    RuntimeHost();
+    ~RuntimeHost() override;
+
+    // Set once the interpreter over this host is made.
+    void Attach(avm1::Interp& in);
+    avm1::Interp& In() { return *in_; }
+
+    // The runtimes of the levels (level 0 first; a level's runtime goes when it unloads).
+    void SetLevel(int level, Runtime* runtime);
+    Runtime* LevelRuntime(int level) const;
+    int LevelOf(const Runtime& runtime) const;
+
+    // The object of a display object (made on first use).
+    ClipObject* ObjectOf(DisplayObject& object);
+    // The display object a timeline or clip value names now; null when none.
+    DisplayObject* DisplayOf(avm1::Object* object);
+    Clip* ClipOf(avm1::Object* object);
+    // The display object at an absolute target path ("_level0.a.b"); null when none.
+    DisplayObject* FindPath(const std::string& path);
+    // The slash form of a display object's path ("/a/b", "/" for a root).
+    static std::string SlashPath(const DisplayObject& object);
+    std::string DotPath(const DisplayObject& object) const;
+    // The version of the movie a display object belongs to.
+    static int VersionOf(const DisplayObject& object) { return object.runtime.GetMovie().version; }
+
+    // The prototypes the host's objects are made with (set by the classes).
+    avm1::Object* clipProto = nullptr;
+    avm1::Object* buttonProto = nullptr;
+    avm1::Object* textFieldProto = nullptr;
+    // Objects the host reaches besides the display list (Key, Mouse, Stage): kept alive.
+    std::vector<avm1::Object*> kept;
+
+    // Input state the Key and Mouse classes and the mouse properties read.
+    QPointF mouse;  // stage twips
+    std::vector<bool> keysDown = std::vector<bool>(256, false);
+    int lastKey = 0, lastAscii = 0;
+    int volume = 100;
+
+    // Handlers (set by the script host).
+    std::function<void(const std::string& url, const std::string& window)> getUrl;
+    std::function<void(const std::string& command, const std::string& args)> fscommand;
+    std::function<void(const std::string& line)> trace;
+    std::function<void(const std::string& line)> log;
+    std::function<void()> stopSounds;
+    std::function<void(int volume)> setVolume;
+    std::function<void(bool visible)> showCursor;
+    // The root of a level above 0 that has no runtime registered here; null when empty.
+    std::function<Clip*(int level)> levelRoot;
+
+    // --- avm1::DisplayHost ---
+    avm1::Object* ResolvePath(avm1::Object* from, avm1::String* path) override;
+    avm1::Object* Root(avm1::Object* timeline) override;
+    avm1::Object* Parent(avm1::Object* timeline) override;
+    avm1::Object* Level(int n) override;
+    avm1::String* TargetPath(avm1::Object* clip) override;
+    avm1::Value GetProperty(avm1::Object* clip, int index) override;
+    void SetProperty(avm1::Object* clip, int index, const avm1::Value& value) override;
+    void GotoFrame(avm1::Object* clip, int frame, bool play) override;
+    bool GotoLabel(avm1::Object* clip, avm1::String* label, bool play) override;
+    void Play(avm1::Object* clip) override;
+    void Stop(avm1::Object* clip) override;
+    void NextFrame(avm1::Object* clip) override;
+    void PrevFrame(avm1::Object* clip) override;
+    int CurrentFrame(avm1::Object* clip) override;
+    bool FrameLoaded(avm1::Object* clip, int frame) override;
+    avm1::FrameScripts ScriptsOf(avm1::Object* clip, const avm1::Value& frame) override;
+    void CloneSprite(avm1::Object* source, avm1::String* name, int depth) override;
+    void RemoveSprite(avm1::Object* clip) override;
+    void StartDrag(avm1::Object* clip, bool lockCenter, const double* rect) override;
+    void EndDrag() override;
+    void GetUrl(const avm1::UrlRequest& request) override;
+    void FsCommand(const std::string& command, const std::string& args) override;
+    void Trace(const std::string& line) override;
+    void Log(const std::string& line) override;
+    double Timer() override;
+    double Random() override;
+    void ToggleQuality() override {}
+    void StopSounds() override;
+
+    // Moves a clip to a frame (from 0), counted against the action budget.
+    void Goto(Clip& clip, int frame, bool play);
+    // The numbered properties on a display object (index 0 to 21; others are none).
+    avm1::Value Property(DisplayObject& d, int index);
+    void SetProperty(DisplayObject& d, int index, const avm1::Value& value);
+    // The index of a property name ("_x" is 0), -1 for other names.
+    int PropertyIndex(avm1::String* name);
+
+    // A path from a display object ("a/b", "../c", "_root.a", "_level1", "this"); dots
+    // separate names when the path has no slash.
+    DisplayObject* ResolveFrom(DisplayObject* from, const std::string& path);
+
+  private:
+    void TraceRoots(avm1::Tracer& tracer);
+    void SweepTable();
+    Clip* LevelClip(int n);
+    // "_levelN" (case by the version) as a level number, -1 for other names.
+    static int LevelName(const std::string& name, bool ignoreCase);
+    void Unlist(ClipObject* object);
+
+    avm1::Interp* in_ = nullptr;
+    int rootsId_ = 0;
+    std::map<int, Runtime*> levels_;
+    // Objects by runtime and serial; entries whose display object is gone stay while a
+    // script holds their object.
+    std::map<std::pair<const Runtime*, std::uint64_t>, ClipObject*> objects_;
+    // The same objects by their paths, for a display object placed where one was.
+    std::unordered_multimap<std::string, ClipObject*> byPath_;
+    std::vector<avm1::String*> propertyNames_;
+    std::mt19937 random_{std::random_device{}()};
+};
+
+// The host of the interpreter running a native.
+RuntimeHost& HostOf(avm1::Interp& in);
+
+}  // namespace swfplayer::script
