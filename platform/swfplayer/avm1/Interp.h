@@ -232,6 +232,8 @@ class Interp {
     // Operators (Operators.cpp).
   public:
     Value Add2(const Value& a, const Value& b);
+    // a joined with b, the units copied counted against the action budget.
+    String* Concat(String* a, String* b);
     bool Equals2(const Value& a, const Value& b);
     // Less2: true, false, or undefined (a NaN among the operands).
     Value Less2(const Value& a, const Value& b);

@@ -153,7 +153,7 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
                 String* a = ToString(Pop(f));
                 if (std::uint64_t(a->Length()) + b->Length() > kMaxStringLength)
                     throw ScriptAbort{"a string grew past its limit"};
-                Push(Value(strings_.Concat(a, b)));
+                Push(Value(Concat(a, b)));
                 break;
             }
             case op::StringLength:

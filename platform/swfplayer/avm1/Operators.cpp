@@ -22,10 +22,16 @@ Value Interp::Add2(const Value& a, const Value& b) {
         String* sb = ToString(pb);
         if (std::uint64_t(sa->Length()) + sb->Length() > kMaxStringLength)
             throw ScriptAbort{"a string grew past its limit"};
-        Work((sa->Length() + sb->Length()) / 4096);
-        return Value(strings_.Concat(sa, sb));
+        return Value(Concat(sa, sb));
     }
     return Value(ToNumber(pa) + ToNumber(pb));
+}
+
+String* Interp::Concat(String* a, String* b) {
+    String* s = strings_.Concat(a, b);
+    // Copying is work as actions are: an action's worth for every 256 units copied.
+    Work(strings_.TakeCopiedUnits() / 256);
+    return s;
 }
 
 bool Interp::Equals2(const Value& a, const Value& b) {

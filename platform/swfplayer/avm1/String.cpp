@@ -267,10 +267,12 @@ String* Strings::Concat(String* a, String* b) {
     const std::uint64_t length = std::uint64_t(a->Length()) + b->Length();
     if (length > kMaxStringLength) throw ScriptAbort{"a string grew too long"};
     const bool wide = a->Wide() || b->Wide();
+    copied_ += b->Length();
     StringBuffer* buffer = a->buffer_;
     if (!buffer || buffer->Used() != a->Length() || (wide && !buffer->Wide())) {
         // A short result is one plain string; a longer one starts a buffer that later
         // appends to it extend in place.
+        copied_ += a->Length();
         if (length < 64) {
             String* s = Allocate(static_cast<std::uint32_t>(length), wide);
             for (std::uint32_t i = 0; i < a->Length(); ++i)

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/swfplayer/avm1/Cell.h"
@@ -121,6 +122,9 @@ class Strings {
     // Windows-1252, the code page of the strings of movies before version 6.
     String* MakeCodePage(std::string_view bytes);
     String* Concat(String* a, String* b);
+    // Units Concat copied since the last call: the work a caller counts against its budget
+    // (an append in place copies only what it adds).
+    std::uint64_t TakeCopiedUnits() { return std::exchange(copied_, 0); }
     String* Substring(String* s, std::uint32_t begin, std::uint32_t length);
     // A string of count units of one value (for fills and single characters).
     String* Repeat(char16_t unit, std::uint32_t count);
@@ -148,6 +152,7 @@ class Strings {
     std::size_t count_ = 0;
     String* empty_ = nullptr;
     std::vector<String*> indexes_;
+    std::uint64_t copied_ = 0;
 };
 
 }  // namespace swfplayer::avm1

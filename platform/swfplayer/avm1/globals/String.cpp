@@ -76,7 +76,7 @@ Value CharCodeAt(Interp& in, Value self, std::span<const Value> args) {
 
 Value ConcatMethod(Interp& in, Value self, std::span<const Value> args) {
     String* s = ThisString(in, self);
-    for (const Value& v : args) s = in.Str().Concat(s, in.ToString(v));
+    for (const Value& v : args) s = in.Concat(s, in.ToString(v));
     return Value(s);
 }
 

@@ -82,6 +82,12 @@ TEST(InterpTest, BoundsEndTheBlockAndTheNextRuns) {
          {},
          "a string grew past its limit"},
         {"with blocks nested deep", NestedWiths(3000), {}, "blocks nested too deep"},
+        // Each join copies 128 K units: the copying counts, not only the actions.
+        {"a long string copied over and over",
+         Compile("trace('start'); var s = 'x'; for (var i = 0; i < 16; i++) s += s;\n"
+                 "for (var k = 0; k < 5000; k++) { var t = s + s; }",
+                 6),
+         fewActions, "the script ran too long"},
     };
     for (const auto& c : cases) {
         const Outcome run = RunBlocks({c.block, Compile("trace('next');", 6)}, 6, c.limits);
