@@ -35,9 +35,10 @@ namespace swfplayer::avm1 {
 
 struct Limits {
     std::size_t stack = 65536;  // values on the operand stack, every frame together
-    // Action units in one tick (its frame scripts, events and handlers together): about
-    // the fifteen seconds after which Flash Player offers to stop a script.
-    std::uint64_t actions = 200000000;
+    // Action units in one tick (its frame scripts, events and handlers together): they
+    // stand for the fifteen seconds after which Flash Player offers to stop a script, and
+    // take a few here (a loop of a million ordinary iterations uses under half of them).
+    std::uint64_t actions = 100000000;
     int calls = 256;                  // nested calls
     std::size_t memory = 256u << 20;  // bytes the scripts hold after a collection
     // The ScriptLimits tag: its recursion depth, and its timeout scaling the actions.
