@@ -31,14 +31,15 @@ function(trevolt_label_tests)
   set_tests_properties(${ARGN} PROPERTIES LABELS "${labels}")
 endfunction()
 
-# trevolt_add_tests(NAME name SOURCES a.cpp ... LIBS lib ... [GUI] [ENVIRONMENT VAR=value ...])
+# trevolt_add_tests(NAME name SOURCES a.cpp ... LIBS lib ... [GUI] [ENVIRONMENT VAR=value ...]
+#                   [FIXTURE name])
 # Builds one GoogleTest executable and registers each of its tests with CTest, labelled by
 # the folder's path (trevolt_folder_labels). GUI: every test of the program runs with a
 # QGuiApplication (offscreen), made by the shared test main of tests/gui; for a fresh
 # application per test use the fixture in tests/gui/GuiApplication.h instead. LABEL, when
-# given, must be one of the folder names.
+# given, must be one of the folder names. FIXTURE: every test requires that CTest fixture.
 function(trevolt_add_tests)
-  cmake_parse_arguments(T "GUI" "NAME;LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME;LABEL;FIXTURE" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   trevolt_folder_labels(labels)
   if(T_LABEL AND NOT T_LABEL IN_LIST labels)
     message(FATAL_ERROR "${T_NAME}: label '${T_LABEL}' is not a folder name of ${labels}")
@@ -56,9 +57,13 @@ function(trevolt_add_tests)
   # The labels go on the folder (every test defined in it gets them): a list passed through
   # gtest_discover_tests' PROPERTIES would be split into separate property names.
   set_property(DIRECTORY APPEND PROPERTY LABELS ${labels})
+  set(properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  if(T_FIXTURE)
+    list(APPEND properties FIXTURES_REQUIRED ${T_FIXTURE})
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    PROPERTIES ${properties})
   if(T_ENVIRONMENT)
     # For the same reason the whole environment is set by a script CTest reads after the
     # discovered tests, where the list stays one value.

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -64,12 +67,74 @@ void RunOurs(Outcome& o, const OurRunner& runner) {
     o.ourLog = std::move(run.log);
 }
 
-void RunRuffle(const std::vector<const Row*>& rows, std::vector<Outcome*>& outcomes) {
-    if (rows.empty()) return;
+// Ruffle's lines for rows can come from one run of every table's rows in one launch
+// (table-cache beside swftrace.mjs): with SCRIPTTABLE_COLLECT=DIR a table only writes its
+// rows' movies there; with SCRIPTTABLE_RUFFLE_CACHE=DIR it reads what Ruffle traced for them
+// and plays live only the rows not found. Movies are grouped by the time zone (TZ) the
+// table plays them in, as Ruffle's dates follow it.
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string MovieKey(const std::vector<std::uint8_t>& movie) {
+    return QCryptographicHash::hash(QByteArrayView(movie.data(), static_cast<qsizetype>(movie.size())),
+                                    QCryptographicHash::Sha1)
+        .toHex()
+        .toStdString();
+}
+
+fs::path ZoneGroup(const fs::path& dir) {
+    const char* zone = std::getenv("TZ");
+    std::string name = zone ? std::string("zone-") + zone : "local";
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
+    return dir / name;
+}
+
+void Collect(const fs::path& dir, const std::vector<Outcome*>& outcomes) {
+    const fs::path group = ZoneGroup(dir);
+    fs::create_directories(group);
+    std::ofstream(dir / "end-line") << kEndLine;
+    if (const char* zone = std::getenv("TZ")) std::ofstream(group / "zone") << zone;
+    for (const Outcome* o : outcomes)
+        std::ofstream(group / (MovieKey(o->movie) + ".swf"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(o->movie.data()),
+                   static_cast<std::streamsize>(o->movie.size()));
+}
+
+void TakeResult(Outcome& o, const QJsonObject& result) {
+    o.ruffleRun = true;
+    o.ruffleOk = result["ok"].toBool();
+    o.ruffleError = result["error"].toString().toStdString();
+    o.ruffle.clear();
+    for (const auto& v : result["trace"].toArray()) o.ruffle.push_back(v.toString().toStdString());
+}
+
+// Takes the cached results it has; the outcomes left are to be played live.
+void TakeCached(const fs::path& dir, std::vector<Outcome*>& outcomes) {
+    std::map<std::string, QJsonObject> cached;
+    std::ifstream lines(ZoneGroup(dir) / "ruffle.jsonl");
+    for (std::string line; std::getline(lines, line);) {
+        const QJsonObject result = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+        cached[fs::path(result["movie"].toString().toStdString()).stem().string()] = result;
+    }
+    std::erase_if(outcomes, [&](Outcome* o) {
+        const auto it = cached.find(MovieKey(o->movie));
+        if (it == cached.end()) return false;
+        TakeResult(*o, it->second);
+        return true;
+    });
+}
+
+void RunRuffle(std::vector<Outcome*> outcomes) {
+    if (const std::string cache = Env("SCRIPTTABLE_RUFFLE_CACHE"); !cache.empty())
+        TakeCached(cache, outcomes);
+    if (outcomes.empty()) return;
     rig::TempDir dir;
     std::string files;
     std::map<std::string, Outcome*> byFile;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
         const fs::path path = dir / ("row" + std::to_string(i) + ".swf");
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(outcomes[i]->movie.data()),
@@ -87,10 +152,7 @@ void RunRuffle(const std::vector<const Row*>& rows, std::vector<Outcome*>& outco
         const QJsonObject result = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
         const auto it = byFile.find(result["movie"].toString().toStdString());
         if (it == byFile.end()) continue;
-        Outcome& o = *it->second;
-        o.ruffleOk = result["ok"].toBool();
-        o.ruffleError = result["error"].toString().toStdString();
-        for (const auto& v : result["trace"].toArray()) o.ruffle.push_back(v.toString().toStdString());
+        TakeResult(*it->second, result);
     }
     if (run.status != 0 && run.output.find("{\"movie\"") == std::string::npos)
         for (Outcome* o : outcomes) o->ruffleError = "swftrace failed: " + run.output;
@@ -136,8 +198,8 @@ std::vector<std::uint8_t> RowMovie(const Row& row) {
 
 std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ours) {
     if (!rig::Ready()) return {};
+    const std::string collect = Env("SCRIPTTABLE_COLLECT");
     std::vector<Outcome> outcomes(rows.size());
-    std::vector<const Row*> ruffleRows;
     std::vector<Outcome*> ruffleOutcomes;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Outcome& o = outcomes[i];
@@ -148,13 +210,16 @@ std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ou
             o.compileError = e.what();
             continue;
         }
-        RunOurs(o, ours);
-        if (rows[i].note.empty()) {
-            ruffleRows.push_back(&rows[i]);
-            ruffleOutcomes.push_back(&o);
-        }
+        if (collect.empty()) RunOurs(o, ours);
+        if (rows[i].note.empty()) ruffleOutcomes.push_back(&o);
     }
-    RunRuffle(ruffleRows, ruffleOutcomes);
+    if (!collect.empty()) {
+        Collect(collect, ruffleOutcomes);
+        std::vector<RowResult> collected(rows.size());
+        for (RowResult& r : collected) r.passed = true;
+        return collected;
+    }
+    RunRuffle(ruffleOutcomes);
     std::vector<RowResult> results(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
