@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/Asm.h"
@@ -19,13 +17,6 @@ using testmovies::RawTag;
 
 class ClipObjectsTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-    }
-
     // Frame 1 places clip "a" and runs first; frame 2 removes it and runs second; frame 3
     // places a new clip "a" and runs third, then stops.
     static std::vector<std::uint8_t> Movie(int version, const Asm& first, const Asm& second,

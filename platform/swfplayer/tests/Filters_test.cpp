@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -24,15 +23,7 @@ using namespace testmovies;
 using swf::FColor;
 using swfplayer::Player;
 
-class FiltersTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-    }
-};
+using FiltersTest = ::testing::Test;
 
 int Grey(const QImage& image, int x, int y) {
     return qGray(image.pixel(x, y));

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -36,13 +35,6 @@ Asm& Handler(Asm& a, const std::string& clip, const std::string& member, const s
 
 class InputTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-    }
-
     // A 200 x 200 movie: clip "under" (100 x 100 at the origin) under clip "btn" (50 x 50 at
     // the origin), "spot" (50 x 50 at 100, 100); the script runs in the first frame.
     static std::vector<std::uint8_t> ClipMovie(const Asm& script) {

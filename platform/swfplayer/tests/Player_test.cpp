@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <cstring>
 #include <filesystem>
@@ -32,15 +31,7 @@ using namespace testmovies;
 using swf::FColor;
 using swfplayer::Player;
 
-class PlayerTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-    }
-};
+using PlayerTest = ::testing::Test;
 
 QRgb At(const QImage& image, int x, int y) {
     return image.pixel(x, y) & 0xffffff;

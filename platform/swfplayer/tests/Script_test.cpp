@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,12 +25,6 @@ using testmovies::RawTag;
 
 class ScriptTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-    }
     // A one-frame movie of the version running the script.
     static std::vector<std::uint8_t> Movie(int version, const Asm& script) {
         swf::FMovie m(version);

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
@@ -15,12 +13,6 @@ namespace {
 
 class ShowTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-    }
     void SetUp() override {
         testmovies::ShowLayout layout;
         layout.width = 160;

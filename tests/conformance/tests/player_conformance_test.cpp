@@ -7,7 +7,6 @@
 
 #include <zlib.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <cmath>
 #include <fstream>
@@ -320,15 +319,7 @@ void BuildCachedCase(FMovie& m) {
     m.ShowFrame();
 }
 
-class PlayerAgainstRuffle : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-    }
-};
+using PlayerAgainstRuffle = ::testing::Test;
 
 TEST_F(PlayerAgainstRuffle, FramesAgree) {
     if (!rig::Ready()) return;

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,12 +47,6 @@ std::string AsText(const QJsonValue& v) {
 
 class PlayerProbe : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-    }
     // A show of the three sample pictures at 12 frames a second: each slide a second,
     // after a half-second fade (slides start at frames 8, 26 and 44).
     void Build() {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <fstream>
 #include <sstream>
@@ -27,15 +26,7 @@ struct VideoShot {
     int frame;  // 1-based
 };
 
-class VideoAgainstRuffle : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-    }
-};
+using VideoAgainstRuffle = ::testing::Test;
 
 TEST_F(VideoAgainstRuffle, FramesAgree) {
     if (!rig::Ready()) return;
