@@ -242,11 +242,22 @@ String* Strings::MakeUtf8(std::string_view utf8) {
     return Make(units);
 }
 
+char16_t CodePageUnit(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kCodePage[byte - 0x80] : byte;
+}
+
+int CodePageByte(char16_t unit) {
+    if (unit < 0x80 || (unit >= 0xA0 && unit < 0x100)) return unit;
+    for (int b = 0; b < 32; ++b)
+        if (kCodePage[b] == unit) return 0x80 + b;
+    return -1;
+}
+
 String* Strings::MakeCodePage(std::string_view bytes) {
     std::u16string units(bytes.size(), u'\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        units[i] = c >= 0x80 && c < 0xA0 ? kCodePage[c - 0x80] : c;
+        units[i] = CodePageUnit(c);
     }
     return Make(units);
 }

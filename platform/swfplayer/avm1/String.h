@@ -107,6 +107,11 @@ class String final : public Cell {
 };
 
 // Makes strings and interns names; one per interpreter, over its heap.
+// Windows-1252, the code page of the strings of movies before version 6: the unit of a byte,
+// and the byte of a unit (-1 when the code page has none).
+char16_t CodePageUnit(unsigned char byte);
+int CodePageByte(char16_t unit);
+
 class Strings {
   public:
     explicit Strings(Heap& heap);

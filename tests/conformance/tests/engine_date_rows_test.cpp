@@ -2,10 +2,9 @@
 // time zone from TZ, which each table sets; no row depends on the time now.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
+#include "platform/swfplayer/avm1/globals/tests/ScopedZone.h"
 #include "tests/conformance/tests/EngineRunner.h"
 #include "tests/conformance/tests/ScriptTable.h"
 
@@ -13,26 +12,7 @@ namespace {
 
 using scripttable::Row;
 
-// The machine's zone for a table (Ruffle's Chromium inherits it), the old one put back.
-class Zone {
-  public:
-    explicit Zone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old, had_ = true;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~Zone() {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-  private:
-    std::string old_;
-    bool had_ = false;
-};
+using Zone = testzone::ScopedZone;
 
 // Ruffle gives every date the offset its zone has today, without daylight saving time.
 constexpr const char* kNoDst =

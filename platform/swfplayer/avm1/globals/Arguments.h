@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/swfplayer/avm1/Function.h"
+#include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/avm1/Value.h"
 
 namespace swfplayer::avm1 {
@@ -20,6 +22,15 @@ inline double RelativeIndex(double position, double length) {
     if (std::isnan(position)) return 0;
     if (position < 0) return std::max(0.0, length + position);
     return std::min(position, length);
+}
+
+// Whether self is the object `new` made for this native constructor (its hidden constructor
+// property is the native), rather than `this` of a plain call.
+inline bool ConstructedBy(Interp& in, const Value& self, NativeFn constructor) {
+    if (!self.IsObject()) return false;
+    Property* p = self.o->Own().Find(in.N().ctor, true);
+    return p && p->value.IsObject() && p->value.o->Is(ObjectKind::Function) &&
+           static_cast<FunctionObject*>(p->value.o)->native == constructor;
 }
 
 }  // namespace swfplayer::avm1

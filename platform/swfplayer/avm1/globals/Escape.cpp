@@ -8,12 +8,7 @@ namespace swfplayer::avm1 {
 
 namespace {
 
-// Windows-1252's units for the bytes 0x80-0x9F (the others are Latin-1).
-constexpr char16_t kCodePage[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
+// Unlike utf8::Append, a lone surrogate keeps its own three bytes rather than becoming U+FFFD.
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
@@ -37,15 +32,10 @@ void AppendUtf8(std::string& out, char32_t c) {
 std::uint32_t AppendBytes(std::string& out, const String& text, std::uint32_t i, int version) {
     const char16_t c = text.At(i);
     if (version < 6) {
-        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
-            out.push_back(static_cast<char>(c));
+        if (const int byte = CodePageByte(c); byte >= 0) {
+            out.push_back(static_cast<char>(byte));
             return 1;
         }
-        for (int b = 0; b < 32; ++b)
-            if (kCodePage[b] == c) {
-                out.push_back(static_cast<char>(0x80 + b));
-                return 1;
-            }
         // No byte in the code page: its UTF-8, rather than losing it.
     }
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.Length()) {

@@ -15,19 +15,11 @@ bool IsFunction(const Value& v) {
     return v.IsObject() && v.o->Is(ObjectKind::Function);
 }
 
-Value Construct(Interp& in, Value self, std::span<const Value> args);
-
-bool Constructing(Interp& in, const Value& self) {
-    if (!self.IsObject()) return false;
-    Property* p = self.o->Own().Find(in.N().ctor, true);
-    return p && IsFunction(p->value) && static_cast<FunctionObject*>(p->value.o)->native == Construct;
-}
-
 // Function(x) hands back an object it is given; otherwise an object of Function.prototype
 // (not a function: there is no compiler to make one from text).
 Value Construct(Interp& in, Value self, std::span<const Value> args) {
     if (Arg(args, 0).IsObject()) return args[0];
-    if (Constructing(in, self)) return Value();
+    if (ConstructedBy(in, self, Construct)) return Value();
     return Value(in.NewObject(in.protos.function));
 }
 

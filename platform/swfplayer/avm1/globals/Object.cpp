@@ -30,20 +30,11 @@ String* NameArg(Interp& in, std::span<const Value> args, std::size_t i) {
     return in.Str().Intern(in.ToString(Arg(args, i)));
 }
 
-Value Construct(Interp& in, Value self, std::span<const Value> args);
-
-// Whether self is the object `new Object` made (rather than `this` of a plain call).
-bool Constructing(Interp& in, const Value& self) {
-    if (!self.IsObject()) return false;
-    Property* p = self.o->Own().Find(in.N().ctor, true);
-    return p && IsFunction(p->value) && static_cast<FunctionObject*>(p->value.o)->native == Construct;
-}
-
 Value Construct(Interp& in, Value self, std::span<const Value> args) {
     const Value v = Arg(args, 0);
     if (v.IsObject()) return v;
     if (!v.IsNullish()) return Value(in.ToObject(v));
-    if (Constructing(in, self)) return Value();  // `new` hands out the object it made
+    if (ConstructedBy(in, self, Construct)) return Value();  // `new` hands out the object it made
     return Value(in.NewObject());
 }
 

@@ -7,29 +7,12 @@
 #include <ctime>
 #include <string>
 
+#include "platform/swfplayer/avm1/globals/tests/ScopedZone.h"
+
 namespace swfplayer::avm1::calendar {
 namespace {
 
-// Sets the machine's zone for a test and puts the old one back.
-class Zone {
-  public:
-    explicit Zone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old, had_ = true;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~Zone() {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-  private:
-    std::string old_;
-    bool had_ = false;
-};
+using Zone = testzone::ScopedZone;
 
 double Local(double y, double mo, double d, double h = 0, double mi = 0, double s = 0) {
     return Utc(MakeDate(MakeDay(y, mo, d), MakeTime(h, mi, s, 0)));
