@@ -14,6 +14,7 @@ TEST(EngineConversions, UndefinedAndNullByVersion) {
         {"undefined in SWF 5", 5, source, {"1", "[]", "1", "undefined"}},
         {"undefined in SWF 6", 6, source, {"1", "[]", "1", "undefined"}},
         {"undefined in SWF 7", 7, source, {"NaN", "[undefined]", "NaN", "undefined"}},
+        {"undefined in SWF 8", 8, source, {"NaN", "[undefined]", "NaN", "undefined"}},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
 }
@@ -24,6 +25,10 @@ TEST(EngineConversions, StringsToNumbers) {
         "trace('abc' * 1); trace('' * 1);\n"
         "trace('-.5' * 1); trace('12px' * 1);";
     const std::vector<Row> rows = {
+        {"strings to numbers in SWF 5 (no hexadecimal)",
+         5,
+         source,
+         {"12", "12", "NaN", "NaN", "1000", "NaN", "NaN", "-0.5", "NaN"}},
         {"strings to numbers in SWF 6",
          6,
          source,
@@ -45,6 +50,7 @@ TEST(EngineConversions, NumberFormsByVersion) {
         {"number forms in SWF 5", 5, source, {"10", "-10", "NaN", "5", "5", "1", "NaN", "NaN", "89", "100"}},
         {"number forms in SWF 6", 6, source, {"8", "-8", "16", "5", "5", "1", "NaN", "NaN", "89", "100"}},
         {"number forms in SWF 7", 7, source, {"8", "-8", "16", "5", "5", "1", "NaN", "NaN", "89", "100"}},
+        {"number forms in SWF 8", 8, source, {"8", "-8", "16", "5", "5", "1", "NaN", "NaN", "89", "100"}},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
 }
@@ -91,8 +97,10 @@ TEST(EngineConversions, Booleans) {
         "if ('') trace('empty true'); else trace('empty false');\n"
         "trace(true + 1); trace('' + true);";
     const std::vector<Row> rows = {
+        {"strings as booleans in SWF 5", 5, source, {"abc false", "1 true", "empty false", "2", "true"}},
         {"strings as booleans in SWF 6", 6, source, {"abc false", "1 true", "empty false", "2", "true"}},
         {"strings as booleans in SWF 7", 7, source, {"abc true", "1 true", "empty false", "2", "true"}},
+        {"strings as booleans in SWF 8", 8, source, {"abc true", "1 true", "empty false", "2", "true"}},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
 }

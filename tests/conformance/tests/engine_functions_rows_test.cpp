@@ -81,6 +81,7 @@ TEST(EngineFunctions, ClosuresByVersion) {
         // Without closures n is the timeline's.
         {"closures in SWF 5", 5, source, {"2", "number", "undefined"}},
         {"closures in SWF 6", 6, source, {"2", "undefined", "in"}},
+        {"closures in SWF 7", 7, source, {"2", "undefined", "in"}},
         {"closures in SWF 8", 8, source, {"2", "undefined", "in"}},
     };
     scripttable::RunTable(rows, engine::RunInEngine);

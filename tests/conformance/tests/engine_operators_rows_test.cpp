@@ -46,8 +46,10 @@ TEST(EngineOperators, ComparisonByVersion) {
         "trace('a' < 'b'); trace('10' < '9'); trace(10 < '9'); trace(undefined < 1); trace(2 > 1); trace(0 / "
         "0 < 1);";
     const std::vector<Row> rows = {
+        {"comparison in SWF 5", 5, source, {"true", "true", "false", "true", "true", "undefined"}},
         {"comparison in SWF 6", 6, source, {"true", "true", "false", "true", "true", "undefined"}},
         {"comparison in SWF 7", 7, source, {"true", "true", "false", "undefined", "true", "undefined"}},
+        {"comparison in SWF 8", 8, source, {"true", "true", "false", "undefined", "true", "undefined"}},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
 }

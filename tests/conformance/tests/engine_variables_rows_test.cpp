@@ -39,8 +39,11 @@ TEST(EngineVariables, ScopesAndPaths) {
 TEST(EngineVariables, CaseByVersion) {
     const char* const source = "var Abc = 1; trace(abc); var o = {Key: 2}; trace(o.key);";
     const std::vector<Row> rows = {
+        {"names ignore case in SWF 4", 4, "Abc = 1; trace(abc); trace(ABC);", {"1", "1"}},
+        {"names ignore case in SWF 5", 5, source, {"1", "2"}},
         {"names ignore case in SWF 6", 6, source, {"1", "2"}},
         {"names keep case in SWF 7", 7, source, {"undefined", "undefined"}},
+        {"names keep case in SWF 8", 8, source, {"undefined", "undefined"}},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
 }
