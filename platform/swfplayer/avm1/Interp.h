@@ -13,6 +13,7 @@
 // even when it calls back into scripts, because no collection runs while any native is on
 // the stack (apart from Function.call and apply, which hold nothing of their own).
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -65,7 +66,12 @@ class Interp {
     const Names& N() const { return names_; }
     DisplayHost& Host() { return host_; }
     const Limits& GetLimits() const { return limits_; }
-    void SetLimits(const Limits& limits) { limits_ = limits; }
+    // The operand stack keeps the size it was made with: a larger one asked for here stays
+    // at that size.
+    void SetLimits(const Limits& limits) {
+        limits_ = limits;
+        limits_.stack = std::min(limits.stack, stackCapacity_);
+    }
 
     // The globals and the prototypes the engine itself needs (set up by the built-ins).
     Object* Global() const { return global_; }
@@ -253,6 +259,7 @@ class Interp {
     Object* global_ = nullptr;
 
     // The operand stack, shared by nested calls (its storage never moves).
+    std::size_t stackCapacity_;
     std::unique_ptr<Value[]> stack_;
     std::size_t sp_ = 0;
     std::vector<Value> registers_;

@@ -97,6 +97,18 @@ TEST(InterpTest, BoundsEndTheBlockAndTheNextRuns) {
     }
 }
 
+TEST(InterpTest, TheOperandStackKeepsTheSizeItWasMadeWith) {
+    StubHost host;
+    Interp in(host, Limits{.stack = 64});
+    host.Attach(in);
+    in.SetLimits(Limits{.stack = 1u << 20});
+    EXPECT_EQ(in.GetLimits().stack, 64u);
+    in.StartTick(1);
+    in.RunBlock(host.RootClip(), Compile("asm { top: push 1; jump top }", 6), 6);
+    ASSERT_EQ(host.logs.size(), 1u);
+    EXPECT_NE(host.logs[0].find("the operand stack is full"), std::string::npos) << host.logs[0];
+}
+
 // Timeline actions reach the host with the frame numbers, labels and addresses it is given.
 TEST(InterpTest, TimelineActionsGoThroughTheHost) {
     const struct {
