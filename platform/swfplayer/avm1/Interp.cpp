@@ -23,7 +23,11 @@ void Limits::Apply(int maxRecursion, int timeoutSeconds) {
 }
 
 Interp::Interp(DisplayHost& host, Limits limits)
-    : strings_(heap_), host_(host), limits_(limits), stackCapacity_(limits.stack), stack_(new Value[limits.stack + 1]) {
+    : strings_(heap_),
+      host_(host),
+      limits_(limits),
+      stackCapacity_(limits.stack),
+      stack_(new Value[limits.stack + 1]) {
     auto n = [this](const char* name) { return strings_.InternLatin1(name); };
     names_ = Names{n("this"),        n("_global"),         n("_root"),     n("_parent"),   n("_level"),
                    n("arguments"),   n("callee"),          n("caller"),    n("prototype"), n("__proto__"),

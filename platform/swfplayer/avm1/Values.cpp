@@ -53,9 +53,10 @@ String* Interp::ToString(const Value& v) {
         case Value::Type::Object:
             break;
     }
+    // A toString that gives anything but a string leaves the object its type's name.
     const Value p = ToPrimitive(v, Hint::String);
-    if (p.IsObject()) return strings_.InternLatin1(IsFunction(p) ? "[type Function]" : "[type Object]");
-    return ToString(p);
+    if (p.IsString()) return p.s;
+    return strings_.InternLatin1(IsFunction(v) ? "[type Function]" : "[type Object]");
 }
 
 bool Interp::ToBoolean(const Value& v) {

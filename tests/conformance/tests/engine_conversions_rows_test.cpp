@@ -123,6 +123,15 @@ TEST(EngineConversions, ValueOfAndToString) {
          "* 1); "
          "trace(o);",
          {"x", "0", "T"}},
+        {"a toString that gives no string in SWF 6",
+         6,
+         "var o = {}; o.toString = function () { return 5; }; trace(o); trace('' + o); trace(String(o));\n"
+         "var p = {}; p.toString = function () { return {}; }; trace(p); trace(p + 'x');",
+         {"[type Object]", "[type Object]", "[type Object]", "[type Object]", "[type Object]x"}},
+        {"a toString that gives no string in SWF 8",
+         8,
+         "var f = function () {}; f.toString = function () { return true; }; trace(f); trace('' + f);",
+         {"[type Function]", "[type Function]"}},
         {"valueOf that gives an object",
          6,
          "var o = {}; o.__proto__ = null; o.valueOf = function () { return o; }; "
