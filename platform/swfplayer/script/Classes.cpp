@@ -14,6 +14,7 @@ constexpr Installer kInstallers[] = {
     InstallKey,       InstallMouse,  InstallStage,     InstallLoading,
     InstallPoint,     InstallRectangle, InstallMatrix, InstallColorTransform, InstallTransform,
     InstallColor,     InstallSecurity, InstallExternalInterface, InstallPrintJob,
+    InstallFilters,   InstallClipFilters,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;

@@ -28,6 +28,8 @@ void InstallColor(avm1::Interp& in);
 void InstallSecurity(avm1::Interp& in);
 void InstallExternalInterface(avm1::Interp& in);
 void InstallPrintJob(avm1::Interp& in);
+void InstallFilters(avm1::Interp& in);
+void InstallClipFilters(avm1::Interp& in);
 
 // --- for the class files ---
 
