@@ -67,11 +67,11 @@ void Write(Interp& in, const Value& self, const Held& h) {
     for (int i = 0; i < 6; ++i) in.SetMember(self, in.Intern(names[i]), values[i]);
 }
 
-// Scales and a turn (the angle in single precision, as Flash takes it), then a translation
-// in twips.
+// Scales and a turn (the angle, its sine and cosine in single precision, as Flash takes
+// them), then a translation in twips.
 Held Box(double scaleX, double scaleY, double angle, double tx, double ty) {
     const double turn = static_cast<float>(angle);
-    const double cos = std::cos(turn), sin = std::sin(turn);
+    const double cos = static_cast<float>(std::cos(turn)), sin = static_cast<float>(std::sin(turn));
     return {static_cast<float>(cos * scaleX),
             static_cast<float>(sin * scaleY),
             static_cast<float>(-sin * scaleX),
