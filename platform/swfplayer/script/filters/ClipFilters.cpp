@@ -1,4 +1,5 @@
-// A clip's filters, blendMode, cacheAsBitmap and opaqueBackground (movies of version 8):
+// A clip's filters, blendMode, cacheAsBitmap and opaqueBackground (movies of version 8;
+// buttons and text fields have some of them):
 // filters read as copies and assigned as a whole (what is not a filter is left out),
 // blend modes by name or number.
 #include <cstring>
@@ -120,14 +121,21 @@ Value SetOpaqueBackground(Interp& in, Value self, Args args) {
 
 }  // namespace
 
+// Clips have all four; buttons the filters, blend mode and cached picture; text fields
+// the filters.
 void InstallClipFilters(Interp& in) {
-    avm1::Object* clip = HostOf(in).clipProto;
-    if (!clip) return;
     constexpr std::uint16_t kFlags = avm1::property::kDontEnum | avm1::property::kVersion8;
-    NativeProperty(in, clip, "filters", GetFilters, SetFilters, kFlags);
-    NativeProperty(in, clip, "blendMode", GetBlendMode, SetBlendMode, kFlags);
-    NativeProperty(in, clip, "cacheAsBitmap", GetCacheAsBitmap, SetCacheAsBitmap, kFlags);
-    NativeProperty(in, clip, "opaqueBackground", GetOpaqueBackground, SetOpaqueBackground, kFlags);
+    const RuntimeHost& host = HostOf(in);
+    for (avm1::Object* proto : {host.clipProto, host.buttonProto, host.textFieldProto})
+        if (proto) NativeProperty(in, proto, "filters", GetFilters, SetFilters, kFlags);
+    for (avm1::Object* proto : {host.clipProto, host.buttonProto}) {
+        if (!proto) continue;
+        NativeProperty(in, proto, "blendMode", GetBlendMode, SetBlendMode, kFlags);
+        NativeProperty(in, proto, "cacheAsBitmap", GetCacheAsBitmap, SetCacheAsBitmap, kFlags);
+    }
+    if (host.clipProto)
+        NativeProperty(in, host.clipProto, "opaqueBackground", GetOpaqueBackground, SetOpaqueBackground,
+                       kFlags);
 }
 
 }  // namespace swfplayer::script

@@ -1,6 +1,7 @@
 // flash.geom.Transform and a clip's transform property: the clip's matrix and colour
 // transform, alone and with its parents', and its bounds on the stage. Reads hand out
 // copies; assigning a Matrix or ColorTransform applies it to the clip.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/swfplayer/render/Renderer.h"
@@ -60,8 +61,15 @@ Value GetMatrix(Interp& in, Value self, Args) {
     return d ? geom::NewMatrix(in, d->matrix) : Value();
 }
 
+// Scales and skews past what the drawing takes (NaN among them) are held to its range.
+double Drawable(double v) {
+    return std::isnan(v) ? 0 : std::clamp(v, -32767.0, 32767.0);
+}
+
 void SetMatrixOf(Interp& in, DisplayObject& d, const Value& matrix) {
-    d.matrix = geom::MatrixFrom(in, matrix);
+    const QTransform m = geom::MatrixFrom(in, matrix);
+    d.matrix = QTransform(Drawable(m.m11()), Drawable(m.m12()), Drawable(m.m21()), Drawable(m.m22()), m.dx(),
+                          m.dy());
     d.scriptScale.reset();
 }
 
