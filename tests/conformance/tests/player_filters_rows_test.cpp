@@ -3,6 +3,8 @@
 // (ExternalInterface, System.security, PrintJob), each row run in our player and in Ruffle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/conformance/tests/ScriptTable.h"
 
 namespace {
@@ -147,6 +149,55 @@ TEST(PlayerFiltersRows, FilterObjectsClipPropertiesAndHostClasses) {
          "Ruffle differs: start and addPage give undefined"},
     };
     scripttable::RunTable(rows);
+}
+
+// Hostile sizes stay bounded in our player, with a note where something is left out.
+TEST(PlayerFiltersRows, HostileSizesStayBounded) {
+    const struct {
+        Row row;
+        std::string logged;  // a fragment of a log line, empty for none
+    } cases[] = {
+        {{"a list of a hundred thousand filters",
+          8,
+          "var a = []; for (var i = 0; i < 100000; i++) a.push(new flash.filters.BlurFilter(255, 255, 15));\n"
+          "_root.filters = a; trace(_root.filters.length);",
+          {"64"}},
+         "filters past the first 64 left out"},
+        {{"huge gradients and matrices",
+          8,
+          "var a = []; for (var i = 0; i < 100000; i++) a.push(i);\n"
+          "var g = new flash.filters.GradientGlowFilter(4, 45, a, a, a); trace(g.colors.length + ' ' + "
+          "g.alphas.length);\n"
+          "var c = new flash.filters.ConvolutionFilter(1e9, -5, a); trace(c.matrixX + ' ' + c.matrixY + ' ' "
+          "+ "
+          "c.matrix.length);\n"
+          "_root.filters = [g, c]; trace(_root.filters[1].matrix.length);",
+          {"255 255", "15 0 225", "0"}},
+         ""},
+        {{"a displacement map on a clip",
+          8,
+          "_root.filters = [new flash.filters.DisplacementMapFilter()]; trace(_root.filters.length);",
+          {"0"}},
+         "displacement map filter on a clip is not drawn"},
+        {{"a matrix of NaN and huge scales on a clip",
+          8,
+          "var m = new flash.geom.Matrix(); m.rotate('x'); _root.transform.matrix = m; "
+          "trace(_root.transform.matrix);\n"
+          "_root.transform.matrix = new flash.geom.Matrix(1e20, 0, 0, -1e20, 1e20, 0); "
+          "trace(_root.transform.matrix.a);",
+          {"(a=0, b=0, c=0, d=0, tx=0, ty=0)", "32767"}},
+         ""},
+    };
+    for (const auto& c : cases) {
+        const scripttable::OurRun run = scripttable::RunInPlayer(scripttable::RowMovie(c.row));
+        EXPECT_TRUE(run.finished) << c.row.name;
+        EXPECT_EQ(run.lines, c.row.expected) << c.row.name;
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(std::any_of(run.log.begin(), run.log.end(), [&](const std::string& line) {
+                return line.find(c.logged) != std::string::npos;
+            })) << c.row.name;
+        }
+    }
 }
 
 }  // namespace
