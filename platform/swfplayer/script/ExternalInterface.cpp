@@ -1,7 +1,6 @@
 // flash.external.ExternalInterface: our player has no container page to call, so the
 // interface is not available and calls fail with the results Flash documents for that.
 #include "platform/swfplayer/script/Classes.h"
-#include "platform/swfplayer/script/geom/Geom.h"
 
 namespace swfplayer::script {
 

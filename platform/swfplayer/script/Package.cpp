@@ -3,7 +3,6 @@
 #include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
-#include "platform/swfplayer/script/geom/Geom.h"
 
 namespace swfplayer::script {
 

@@ -204,8 +204,7 @@ double Twips(double pixels) {
     return std::trunc(std::isnan(pixels) ? 0 : std::clamp(pixels * 20, -2147483648.0, 2147483647.0));
 }
 
-QTransform MatrixFrom(Interp& in, const Value& matrix, bool* ok) {
-    if (ok) *ok = matrix.IsObject();
+QTransform MatrixFrom(Interp& in, const Value& matrix) {
     auto n = [&](const char* name) { return NumberMember(in, matrix, name); };
     const Held h{static_cast<float>(n("a")),
                  static_cast<float>(n("b")),
