@@ -12,6 +12,9 @@ using Installer = void (*)(avm1::Interp&);
 constexpr Installer kInstallers[] = {
     InstallMovieClip, InstallButton, InstallTextField, InstallSound,
     InstallKey,       InstallMouse,  InstallStage,     InstallLoading,
+    InstallPoint,     InstallRectangle, InstallMatrix, InstallColorTransform, InstallTransform,
+    InstallColor,     InstallSecurity, InstallExternalInterface, InstallPrintJob,
+    InstallFilters,   InstallClipFilters,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;

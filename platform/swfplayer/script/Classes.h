@@ -19,6 +19,17 @@ void InstallKey(avm1::Interp& in);
 void InstallMouse(avm1::Interp& in);
 void InstallStage(avm1::Interp& in);
 void InstallLoading(avm1::Interp& in);
+void InstallPoint(avm1::Interp& in);
+void InstallRectangle(avm1::Interp& in);
+void InstallMatrix(avm1::Interp& in);
+void InstallColorTransform(avm1::Interp& in);
+void InstallTransform(avm1::Interp& in);
+void InstallColor(avm1::Interp& in);
+void InstallSecurity(avm1::Interp& in);
+void InstallExternalInterface(avm1::Interp& in);
+void InstallPrintJob(avm1::Interp& in);
+void InstallFilters(avm1::Interp& in);
+void InstallClipFilters(avm1::Interp& in);
 
 // --- for the class files ---
 
@@ -29,6 +40,21 @@ inline avm1::Value Arg(std::span<const avm1::Value> args, std::size_t i) {
 // A built-in method or value on an object (not listed by for..in).
 void Method(avm1::Interp& in, avm1::Object* object, const char* name, avm1::NativeFn fn);
 void Constant(avm1::Interp& in, avm1::Object* object, const char* name, const avm1::Value& value);
+// A method for..in lists, as the methods of Flash Player 8's package classes are.
+void ListedMethod(avm1::Interp& in, avm1::Object* object, const char* name, avm1::NativeFn fn);
+// A property read and written through natives (set null: assignments are ignored).
+void NativeProperty(avm1::Interp& in, avm1::Object* object, const char* name, avm1::NativeFn get,
+                    avm1::NativeFn set, std::uint16_t flags = 0);
+// _global.flash.<name> (made on first use), seen by movies of version 8 only.
+avm1::Object* Package(avm1::Interp& in, const char* name);
+// A class in a package: its constructor (with the allocator `new` uses, if any) and its
+// prototype, remembered for NewInstance under the class name.
+avm1::Object* PackageClass(avm1::Interp& in, avm1::Object* package, const char* name,
+                           avm1::NativeFn constructor, avm1::Allocator allocate = nullptr);
+// A new object of a remembered class, its constructor run with args.
+avm1::Value NewInstance(avm1::Interp& in, const char* name, std::span<const avm1::Value> args);
+// A member as a number.
+double NumberMember(avm1::Interp& in, const avm1::Value& object, const char* name);
 // A class on the globals: its constructor and prototype (whose __proto__ is Object's).
 avm1::Object* Class(avm1::Interp& in, const char* name, avm1::NativeFn constructor);
 // An object on the globals (Key, Mouse, Stage).

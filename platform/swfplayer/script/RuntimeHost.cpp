@@ -93,6 +93,7 @@ void RuntimeHost::TraceRoots(avm1::Tracer& tracer) {
     tracer.Mark(buttonProto);
     tracer.Mark(textFieldProto);
     for (avm1::Object* o : kept) tracer.Mark(o);
+    for (const auto& [name, c] : classes) tracer.Mark(c);
 }
 
 void RuntimeHost::SweepTable() {

@@ -56,6 +56,9 @@ class RuntimeHost final : public avm1::DisplayHost {
     avm1::Object* textFieldProto = nullptr;
     // Objects the host reaches besides the display list (Key, Mouse, Stage): kept alive.
     std::vector<avm1::Object*> kept;
+    // Constructors of the package classes by name (flash.geom's...), for natives that make
+    // their objects; kept alive with the host.
+    std::map<std::string, avm1::Object*, std::less<>> classes;
 
     // Input state the Key and Mouse classes and the mouse properties read.
     QPointF mouse;  // stage twips

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 namespace rig {
 
@@ -36,6 +37,8 @@ Run Shell(const std::string& command) {
 }
 
 bool Ready() {
+    // A table program run only to collect its rows' movies (table-cache) plays nothing.
+    if (std::getenv("SCRIPTTABLE_COLLECT")) return false;
     const fs::path rigDir = RIG_DIR;
     for (const char* tool : {kNode, kChromium, kConvert}) {
         if (!fs::exists(tool)) {

@@ -16,7 +16,8 @@ Run Shell(const std::string& command);
 std::string Quote(const std::string& text);
 
 // Fails the current test (and returns false) when node, chromium or the rig's packages are
-// missing, saying how to install them.
+// missing, saying how to install them. False without a failure in a table program run only
+// to collect its rows' movies (SCRIPTTABLE_COLLECT, see table-cache).
 bool Ready();
 
 // node swfcheck.mjs --quiet FILE

@@ -197,8 +197,8 @@ std::vector<std::uint8_t> RowMovie(const Row& row) {
 }
 
 std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ours) {
-    if (!rig::Ready()) return {};
     const std::string collect = Env("SCRIPTTABLE_COLLECT");
+    if (collect.empty() && !rig::Ready()) return {};
     std::vector<Outcome> outcomes(rows.size());
     std::vector<Outcome*> ruffleOutcomes;
     for (std::size_t i = 0; i < rows.size(); ++i) {
