@@ -9,6 +9,7 @@
 #include "platform/swfplayer/avm1/globals/Timers.h"
 #include "platform/swfplayer/render/Renderer.h"
 #include "platform/swfplayer/script/Classes.h"
+#include "platform/swfplayer/script/LoadState.h"
 
 namespace swfplayer {
 
@@ -86,6 +87,7 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
     interp_->SetDefaultVersion(runtime_.GetMovie().version);
     avm1::InstallGlobals(*interp_);
     script::InstallHostClasses(*interp_);
+    script::StartLoading(*interp_, folder_, {});
 
     host_->getUrl = [this](const std::string& url, const std::string& window) { GetUrl(url, window); };
     host_->fscommand = [this](const std::string& command, const std::string& args) {
@@ -240,6 +242,9 @@ void ScriptHost::AfterTick() {
     // The interval timers on the movie clock, then a safe point between ticks.
     StartRun();
     avm1::TimersOf(*interp_).Run(*interp_, host_->Timer());
+    runtime_.RunPending();
+    // Loads asked for in an earlier tick complete (onData, onLoad, onClipEvent(data)).
+    script::RunLoads(*interp_);
     runtime_.RunPending();
     interp_->CollectIfWanted();
 }
