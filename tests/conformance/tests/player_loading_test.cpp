@@ -1,0 +1,129 @@
+// Loading with a movie played from disk in our player: the files beside it and below it
+// load, paths out of its folder and network addresses are refused, every load completes on
+// a later tick (never in the action that asked), and hostile files and loops stay bounded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/swfplayer/Player.h"
+#include "tools/asc/Compiler.h"
+
+namespace {
+
+class PlayerLoading : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("player-loading-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "movie/data");
+        Write("movie/vars.txt", "a=1&b=two+words");
+        Write("movie/data/doc.xml", "<?xml version=\"1.0\"?><list><item id=\"7\">x</item></list>");
+        Write("secret.txt", "a=secret");
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(root_ / name, std::ios::binary) << bytes;
+    }
+
+    // Plays a movie of one frame holding source from the movie folder for ticks ticks; each
+    // traced line is prefixed with the tick it came in ("2: ...").
+    std::vector<std::string> Play(const std::string& source, int ticks = 4, int version = 8) {
+        const auto bytes = asc::OneFrameMovie({asc::CompileActions(source, {version})}, version);
+        const auto path = root_ / "movie/main.swf";
+        Write("movie/main.swf", std::string(bytes.begin(), bytes.end()));
+        std::vector<std::string> lines;
+        int tick = 0;
+        swfplayer::Player player;
+        player.trace = [&](const std::string& line) { lines.push_back(std::to_string(tick) + ": " + line); };
+        player.Load(path.string());
+        for (tick = 1; tick <= ticks; ++tick) player.Step();
+        log_ = player.Log();
+        return lines;
+    }
+    std::string LogText() const {
+        std::string text;
+        for (const std::string& l : log_) text += l + "\n";
+        return text;
+    }
+    bool Logged(const std::string& text) const {
+        return std::any_of(log_.begin(), log_.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+
+    std::filesystem::path root_;
+    std::vector<std::string> log_;
+};
+
+TEST_F(PlayerLoading, LoadVarsReadsFilesBesideTheMovieOnALaterTick) {
+    struct Case {
+        std::string url;
+        std::vector<std::string> lines;
+    };
+    const std::string secret = (root_ / "secret.txt").string();
+    const Case cases[] = {
+        {"vars.txt", {"1: true", "1: asked", "2: onLoad true 1 two words 15 15"}},
+        {"data/../vars.txt", {"1: true", "1: asked", "2: onLoad true 1 two words 15 15"}},
+        {"missing.txt", {"1: true", "1: asked", "2: onLoad false undefined undefined 0 undefined"}},
+        {"../secret.txt", {"1: true", "1: asked", "2: onLoad false undefined undefined 0 undefined"}},
+        {secret, {"1: true", "1: asked", "2: onLoad false undefined undefined 0 undefined"}},
+        {"http://127.0.0.1/vars.txt",
+         {"1: true", "1: asked", "2: onLoad false undefined undefined 0 undefined"}},
+    };
+    for (const Case& c : cases) {
+        const auto lines = Play(
+            "var v = new LoadVars(); v.onLoad = function(ok) { trace('onLoad ' + ok + ' ' + this.a + ' '"
+            " + this.b + ' ' + this.getBytesLoaded() + ' ' + this.getBytesTotal()); };"
+            "trace(v.load('" +
+            c.url + "')); trace('asked');");
+        EXPECT_EQ(lines, c.lines) << c.url;
+    }
+    EXPECT_TRUE(Logged("outside the movie's folder") || Logged("no network"));
+}
+
+TEST_F(PlayerLoading, XmlLoadParsesWhatItRead) {
+    const auto lines = Play(
+        "var x = new XML(); x.ignoreWhite = true; x.onLoad = function(ok) { trace(ok + ' ' + this.status + ' "
+        "' +"
+        " this.loaded + ' ' + this.firstChild.firstChild.attributes.id + ' ' + this.xmlDecl); };"
+        "x.load('data/doc.xml'); trace(x.loaded);"
+        "var raw = new XML(); raw.onData = function(text) { trace('data ' + text.length); }; "
+        "raw.load('data/doc.xml');");
+    EXPECT_EQ(lines, (std::vector<std::string>{"1: false", "2: true 0 true 7 <?xml version=\"1.0\"?>",
+                                               "2: data 55"}))
+        << LogText();
+}
+
+TEST_F(PlayerLoading, LoadVariablesSetsTheClipsVariablesThenOnData) {
+    const auto lines = Play(
+        "_root.onData = function() { trace('onData ' + _root.a + ' ' + _root.b); };"
+        "loadVariables('vars.txt', _root); loadVariablesNum('vars.txt', 0); trace('asked ' + _root.a);"
+        "this.loadVariables('nothing.txt');");
+    EXPECT_EQ(lines, (std::vector<std::string>{"1: asked undefined", "2: onData 1 two words",
+                                               "2: onData 1 two words"}))
+        << LogText();
+}
+
+TEST_F(PlayerLoading, HostileFilesAndLoopsStayBounded) {
+    // Nesting past the parser's bound, a file that is not text, a movie that loads every frame.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    Write("movie/deep.xml", deep);
+    Write("movie/binary.txt", std::string("\xFF\x00\xC3=\x01&&&=", 10));
+    const auto lines = Play(
+        "var x = new XML(); x.onLoad = function(ok) { trace('deep ' + ok + ' ' + this.status); }; "
+        "x.load('deep.xml');"
+        "var v = new LoadVars(); v.onLoad = function(ok) { trace('binary ' + ok); }; v.load('binary.txt');"
+        "var n = 0; for (var i = 0; i < 5000; i++) { if (new LoadVars().load('vars.txt')) n++; } trace(n);",
+        6);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "1: 254");  // two loads were waiting already
+    EXPECT_EQ(lines[1], "2: deep true -7");
+    EXPECT_EQ(lines[2], "2: binary true");
+    EXPECT_TRUE(Logged("too many loads waiting"));
+}
+
+}  // namespace
