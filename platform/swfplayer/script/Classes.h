@@ -21,6 +21,7 @@ void InstallStage(avm1::Interp& in);
 void InstallLoading(avm1::Interp& in);
 void InstallLoadVars(avm1::Interp& in);
 void InstallXml(avm1::Interp& in);
+void InstallSharedObject(avm1::Interp& in);
 
 // --- for the class files ---
 

@@ -126,7 +126,16 @@ bool ScriptHost::HandCursor() {
     return true;
 }
 
+void ScriptHost::SetMoviePath(const std::filesystem::path& path) {
+    if (owner_ == this) script::StartLoading(*interp_, folder_, path);
+}
+
 ScriptHost::~ScriptHost() {
+    if (owner_ == this) {
+        avm1::NativeScope hold(*interp_);
+        StartRun();
+        script::FinishLoading(*interp_);
+    }
     runtime_.actionHandler = nullptr;
     runtime_.clipEventHandler = nullptr;
     if (owner_ != this) host_->SetLevel(level_, nullptr);

@@ -31,6 +31,8 @@ class ScriptHost {
     ~ScriptHost();
 
     avm1::Interp& Engine() { return *interp_; }
+    // The file the movie was read from: where its shared objects are kept (level 0 only).
+    void SetMoviePath(const std::filesystem::path& path);
     script::RuntimeHost& Host() { return *host_; }
 
     // Runs an action block on a clip of this movie, as its frame scripts run.

@@ -127,3 +127,63 @@ TEST_F(PlayerLoading, HostileFilesAndLoopsStayBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+class SharedObjects : public PlayerLoading {
+  protected:
+    void SetUp() override {
+        PlayerLoading::SetUp();
+        kept_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", (root_ / "home").string().c_str());
+    }
+    void TearDown() override {
+        qputenv("XDG_DATA_HOME", kept_);
+        PlayerLoading::TearDown();
+    }
+    QByteArray kept_;
+};
+
+TEST_F(SharedObjects, KeptBetweenRunsWithFlashsSizeRules) {
+    const auto first = Play(
+        "var so = SharedObject.getLocal('prefs'); trace(so.data.n); so.data.n = 3; so.data.s = 'x';"
+        "so.data.list = [1, 'two', {k: true}]; so.data.when = new Date(86400000); so.data.o = {}; "
+        "so.data.o.me = so.data.o;"
+        "so.data.f = function() {}; trace(so.getSize() > 0); trace(so.flush());"
+        "var big = SharedObject.getLocal('big'); big.data.s = new Array(200001).join('a'); "
+        "trace(big.flush());"
+        "var exit = SharedObject.getLocal('exit'); exit.data.v = 'at exit';",
+        1);
+    EXPECT_EQ(first, (std::vector<std::string>{"1: undefined", "1: true", "1: true", "1: false"}))
+        << LogText();
+    EXPECT_TRUE(Logged("100 KB"));
+    const auto second = Play(
+        "var d = SharedObject.getLocal('prefs').data; trace(d.n + ' ' + d.s + ' ' + d.list[1] + ' ' + "
+        "d.list[2].k +"
+        " ' ' + d.when.getTime() + ' ' + (d.o.me == d.o) + ' ' + typeof d.f);"
+        "trace(SharedObject.getLocal('exit').data.v); trace(SharedObject.getLocal('big').data.s);"
+        "var p = SharedObject.getLocal('prefs'); p.clear(); trace(p.data.n);",
+        1);
+    EXPECT_EQ(second, (std::vector<std::string>{"1: 3 x two true 86400000 true undefined", "1: at exit",
+                                                "1: undefined", "1: undefined"}))
+        << LogText();
+    const auto files = root_ / "home";
+    std::size_t count = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(files))
+        if (e.path().extension() == ".sol") ++count;
+    EXPECT_EQ(count, 1u);  // "exit"; "prefs" cleared, "big" never written
+}
+
+TEST_F(SharedObjects, ADamagedFileReadsAsFarAsItGoes) {
+    Play("var so = SharedObject.getLocal('prefs'); so.data.a = 1; so.data.b = 'two'; so.flush();", 1);
+    std::filesystem::path file;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root_ / "home"))
+        if (e.path().extension() == ".sol") file = e.path();
+    ASSERT_FALSE(file.empty());
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) - 3);
+    const auto lines = Play("var d = SharedObject.getLocal('prefs').data; trace(d.a + ' ' + d.b);", 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1: 1 undefined"}));
+    EXPECT_TRUE(Logged("damaged"));
+}
+
+}  // namespace

@@ -132,6 +132,13 @@ TEST(PlayerXmlRows, XmlAndLoadVars) {
          "var v = new LoadVars(); trace(v.load()); var x = new XML(); trace(x.load()); trace(v.loaded);",
          {"false", "false", "undefined"},
          "Ruffle differs: loads the address \"undefined\""},
+        {"SharedObject.getLocal hands out one object per name",
+         8,
+         "var so = SharedObject.getLocal('prefs'); trace(typeof so.data); trace(so == "
+         "SharedObject.getLocal('prefs'));"
+         "trace(so == SharedObject.getLocal('other')); trace(typeof so.flush);"
+         "so.data = 5; trace(typeof so.data);",
+         {"object", "true", "false", "function", "number"}},
     };
     scripttable::RunTable(rows);
 }
