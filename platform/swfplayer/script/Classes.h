@@ -22,6 +22,7 @@ void InstallLoading(avm1::Interp& in);
 void InstallLoadVars(avm1::Interp& in);
 void InstallXml(avm1::Interp& in);
 void InstallSharedObject(avm1::Interp& in);
+void InstallMovieClipLoader(avm1::Interp& in);
 
 // --- for the class files ---
 

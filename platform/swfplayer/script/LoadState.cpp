@@ -41,12 +41,14 @@ void LoadState::CancelFor(avm1::Object* target) {
 void LoadState::Trace(avm1::Tracer& tracer) const {
     Object::Trace(tracer);
     for (const Waiting& w : waiting) tracer.Mark(w.target);
+    for (const ClipLoad& l : clipLoads) tracer.Mark(l.loader);
     if (xmlNodeProto) tracer.Mark(xmlNodeProto);
     for (avm1::Object* o : sharedObjects) tracer.Mark(o);
 }
 
 std::size_t LoadState::Bytes() const {
-    return sizeof(*this) + waiting.capacity() * sizeof(Waiting) + sharedObjects.capacity() * sizeof(void*);
+    return sizeof(*this) + waiting.capacity() * sizeof(Waiting) + clipLoads.capacity() * sizeof(ClipLoad) +
+           sharedObjects.capacity() * sizeof(void*);
 }
 
 void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
@@ -55,6 +57,7 @@ void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
     state.loader = std::make_unique<load::Loader>(folder);
     state.moviePath = moviePath;
     state.waiting.clear();
+    state.clipLoads.clear();
 }
 
 namespace {
@@ -150,9 +153,15 @@ void CompleteVariables(avm1::Interp& in, avm1::Object* target, const load::Loade
 
 void RunLoads(avm1::Interp& in) {
     LoadState& state = LoadState::Of(in);
+    avm1::NativeScope hold(in);
+    try {
+        RunClipLoads(in);
+    } catch (const avm1::ScriptAbort& a) {
+        in.Log(a.why);
+    } catch (const avm1::ScriptThrow&) {
+    }
     std::vector<load::Loader::Result> done = state.loader->Tick();
     if (done.empty()) return;
-    avm1::NativeScope hold(in);
     std::vector<LoadState::Waiting> due;
     for (const load::Loader::Result& r : done) {
         auto it = std::find_if(state.waiting.begin(), state.waiting.end(),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/swfplayer/avm1/Interp.h"
+#include "platform/swfplayer/display/Runtime.h"
 #include "platform/swfplayer/load/Loader.h"
 
 namespace swfplayer::script {
@@ -37,6 +38,16 @@ class LoadState final : public avm1::Object {
     std::filesystem::path moviePath;  // empty for a movie from memory
     std::vector<Waiting> waiting;
     avm1::Object* xmlNodeProto = nullptr;
+    // MovieClipLoader's loads into levels, waiting for the level's new movie.
+    struct ClipLoad {
+        avm1::Object* loader;
+        int level;
+        const Runtime* before;  // the level's movie when asked (compared, never used)
+        std::uint64_t beforeTicks;
+        int waited;
+        bool failed;
+    };
+    std::vector<ClipLoad> clipLoads;
     // SharedObjects handed out, written when the movie goes.
     std::vector<avm1::Object*> sharedObjects;
 
@@ -49,6 +60,8 @@ void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
                   const std::filesystem::path& moviePath);
 // Once a tick after the frame's scripts: the loads due complete and their handlers run.
 void RunLoads(avm1::Interp& in);
+// MovieClipLoader's events for the level loads that arrived or failed (MovieClipLoader.cpp).
+void RunClipLoads(avm1::Interp& in);
 // When the movie goes: its shared objects are written.
 void FinishLoading(avm1::Interp& in);
 

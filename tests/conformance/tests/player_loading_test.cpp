@@ -187,3 +187,33 @@ TEST_F(SharedObjects, ADamagedFileReadsAsFarAsItGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerLoading, MovieClipLoaderTellsItsListenersInFlashsOrder) {
+    const auto level = asc::OneFrameMovie({asc::CompileActions("trace('level frame');", {8})}, 8);
+    Write("movie/level.swf", std::string(level.begin(), level.end()));
+    Write("movie/broken.swf", "FWS garbage");
+    const auto lines = Play(
+        "var l = new MovieClipLoader(); var o = {};"
+        "o.onLoadStart = function(t) { trace('start ' + t); };"
+        "o.onLoadProgress = function(t, a, b) { trace('progress ' + t + ' ' + (a == b) + ' ' + (a > 0)); };"
+        "o.onLoadComplete = function(t) { trace('complete ' + t); };"
+        "o.onLoadInit = function(t) { trace('init ' + t + ' ' + l.getProgress(t).bytesTotal); };"
+        "o.onLoadError = function(t, e) { trace('error ' + e); };"
+        "l.addListener(o); l.onLoadInit = function(t) { trace('loader init'); };"
+        "trace(l.loadClip('level.swf', 1)); trace(l.loadClip('missing.swf', 2)); "
+        "trace(l.loadClip('../x.swf', 3));"
+        "trace(l.loadClip('broken.swf', 4)); trace(l.loadClip('level.swf', this.createEmptyMovieClip('c', "
+        "1)));",
+        6);
+    const std::string size = std::to_string(level.size());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "1: true", "1: true", "1: true", "1: true", "1: false", "1: error URLNotFound",
+                         "1: error URLNotFound", "1: level frame", "2: start _level1",
+                         "2: progress _level1 true true", "2: complete _level1", "2: loader init",
+                         "2: init _level1 " + size, "4: error LoadNeverCompleted"}))
+        << LogText();
+}
+
+}  // namespace
