@@ -139,6 +139,12 @@ TEST(PlayerXmlRows, XmlAndLoadVars) {
          "trace(so == SharedObject.getLocal('other')); trace(typeof so.flush);"
          "so.data = 5; trace(typeof so.data);",
          {"object", "true", "false", "function", "number"}},
+        {"a MovieClipLoader hears its own events",
+         8,
+         "var l = new MovieClipLoader(); trace(l._listeners.length); trace(l._listeners[0] == l);"
+         "var o = {}; trace(l.addListener(o)); trace(l._listeners.length); trace(l.removeListener(o));"
+         "trace(l.removeListener(o)); trace(typeof l.getProgress(_root));",
+         {"1", "true", "true", "2", "true", "false", "object"}},
     };
     scripttable::RunTable(rows);
 }
