@@ -9,6 +9,7 @@
 #include "platform/swfplayer/avm1/globals/Timers.h"
 #include "platform/swfplayer/render/Renderer.h"
 #include "platform/swfplayer/script/Classes.h"
+#include "platform/swfplayer/load/LocalRules.h"
 #include "platform/swfplayer/script/LoadState.h"
 
 namespace swfplayer {
@@ -588,19 +589,13 @@ ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::st
     const auto colon = lower.find(':');
     if (colon != std::string::npos && colon > 1 && lower.find('/') > colon)
         return UrlAction::Refused;  // other schemes
-    // A local movie: only into a level, only inside the movie's own folder.
-    if (folder_.empty() || level < 0) return UrlAction::Refused;
-    std::string path = trimmed;
-    std::replace(path.begin(), path.end(), '\\', '/');
+    // A local movie: only into a level, by the loading rules (beside the movie or below it).
+    if (level < 0) return UrlAction::Refused;
+    std::string path = trimmed.substr(0, trimmed.find_first_of("?#"));
     if (path.size() < 4 || Lower(path.substr(path.size() - 4)) != ".swf") return UrlAction::Refused;
-    std::error_code ec;
-    const auto base = std::filesystem::weakly_canonical(folder_, ec);
-    const auto full =
-        std::filesystem::weakly_canonical(folder_ / std::filesystem::path(path).relative_path(), ec);
-    if (ec || std::filesystem::path(path).is_absolute()) return UrlAction::Refused;
-    const auto rel = full.lexically_relative(base);
-    if (rel.empty() || rel.native().rfind("..", 0) == 0) return UrlAction::Refused;
-    movie = full;
+    const load::Resolved where = load::ResolveLocal(folder_, trimmed);
+    if (where.verdict != load::Verdict::Local) return UrlAction::Refused;
+    movie = where.path;
     return level == 0 ? UrlAction::ReplaceMovie : UrlAction::LoadLevel;
 }
 

@@ -3,8 +3,8 @@
 // buttons driven by the mouse (hit tests through their hit-test state) and keys, and the
 // rules for addresses scripts open: web and mail addresses (http, https, mailto) go to the
 // host's handler, a movie into level 0 replaces the running one and a movie into a higher
-// level plays over it when it lies in the movie's folder; other schemes ("javascript:",
-// "file:", "ftp:" ...) and local paths outside the folder are refused.
+// level plays over it when the loading rules let it load (load/LocalRules.h); other schemes
+// ("javascript:", "file:", "ftp:" ...) and local paths outside the folder are refused.
 
 #include <QPointF>
 #include <filesystem>
