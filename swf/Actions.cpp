@@ -183,7 +183,8 @@ void FActionJump::Write(FOutputStream& stream) const {
 
 FActionGetURL2::FActionGetURL2(int method, bool loadTarget, bool loadVariables)
     : FActionRecord(kActionGetURL2, 4),
-      flags(static_cast<std::uint8_t>((method & 3) << 6 | (loadTarget ? 2 : 0) | (loadVariables ? 1 : 0))) {}
+      // As players read the byte: the method in the low bits, then 0x40 and 0x80.
+      flags(static_cast<std::uint8_t>((method & 3) | (loadTarget ? 0x40 : 0) | (loadVariables ? 0x80 : 0))) {}
 
 void FActionGetURL2::Write(FOutputStream& stream) const {
     WriteHeader(stream, code, 1, "swf::FActionGetURL2::Write");

@@ -25,6 +25,7 @@ void Player::Load(const std::string& path) {
     if (file.ReadExactly(bytes.data(), bytes.size()) != 0)
         SWFPLAYER_THROW("swfplayer::Player::Load", "cannot read " + path);
     LoadBytes(std::move(bytes), std::filesystem::absolute(path).parent_path());
+    if (!host_ && scripts_) scripts_->SetMoviePath(std::filesystem::absolute(path));
 }
 
 void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path folder) {

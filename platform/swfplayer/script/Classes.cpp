@@ -15,6 +15,7 @@ constexpr Installer kInstallers[] = {
     InstallPoint,     InstallRectangle, InstallMatrix, InstallColorTransform, InstallTransform,
     InstallColor,     InstallSecurity, InstallExternalInterface, InstallPrintJob,
     InstallFilters,   InstallClipFilters,
+    InstallLoadVars,  InstallXml,    InstallSharedObject, InstallMovieClipLoader,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;

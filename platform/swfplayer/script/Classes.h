@@ -30,6 +30,10 @@ void InstallExternalInterface(avm1::Interp& in);
 void InstallPrintJob(avm1::Interp& in);
 void InstallFilters(avm1::Interp& in);
 void InstallClipFilters(avm1::Interp& in);
+void InstallLoadVars(avm1::Interp& in);
+void InstallXml(avm1::Interp& in);
+void InstallSharedObject(avm1::Interp& in);
+void InstallMovieClipLoader(avm1::Interp& in);
 
 // --- for the class files ---
 

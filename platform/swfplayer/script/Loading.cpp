@@ -1,9 +1,13 @@
-// Loading movies into levels: loadMovieNum and unloadMovieNum, by the script host's rules
-// for addresses.
+// Loading into levels and clips: loadMovieNum and unloadMovieNum, and the loads of GetURL2
+// that the movie's loader takes (loadVariables and loadVariablesNum into a clip or level,
+// onClipEvent(data) and onData when they complete). Movies for levels go by the script
+// host's rules for addresses.
 #include <string>
 
 #include "platform/swfplayer/script/Classes.h"
+#include "platform/swfplayer/script/LoadState.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
+#include "platform/swfplayer/script/ScriptHost.h"
 
 namespace swfplayer::script {
 
@@ -32,11 +36,41 @@ Value UnloadMovieNum(Interp& in, Value, Args args) {
     return {};
 }
 
+// The clip or level root a load names; null when none.
+avm1::Object* LoadTarget(Interp& in, const avm1::UrlRequest& r) {
+    RuntimeHost& host = HostOf(in);
+    const int level = ScriptHost::LevelOf(r.target);
+    if (!r.loadTarget || (level >= 0 && !r.target.empty())) return level >= 0 ? host.Level(level) : nullptr;
+    DisplayObject* from = r.from ? host.DisplayOf(r.from) : nullptr;
+    DisplayObject* d = from ? host.ResolveFrom(from, r.target) : host.FindPath(r.target);
+    return d && d->type == ObjectType::Sprite ? host.ObjectOf(*d) : nullptr;
+}
+
+bool Load(Interp& in, const avm1::UrlRequest& r) {
+    if (!r.loadVariables) return false;
+    avm1::Object* target = LoadTarget(in, r);
+    if (!target) {
+        in.Log("variables not loaded: no clip at " + r.target);
+        return true;
+    }
+    LoadState::Of(in).Queue(in, r.url, LoadState::Kind::Variables, target);
+    return true;
+}
+
+// clip.loadVariables(url, method)
+Value ClipLoadVariables(Interp& in, Value self, Args args) {
+    if (!self.IsObject() || !HostOf(in).ClipOf(self.o) || args.empty()) return {};
+    LoadState::Of(in).Queue(in, in.ToString(args[0])->ToUtf8(), LoadState::Kind::Variables, self.o);
+    return {};
+}
+
 }  // namespace
 
 void InstallLoading(Interp& in) {
     Method(in, in.Global(), "loadMovieNum", LoadMovieNum);
     Method(in, in.Global(), "unloadMovieNum", UnloadMovieNum);
+    if (HostOf(in).clipProto) Method(in, HostOf(in).clipProto, "loadVariables", ClipLoadVariables);
+    HostOf(in).load = [&in](const avm1::UrlRequest& r) { return Load(in, r); };
 }
 
 }  // namespace swfplayer::script

@@ -511,6 +511,7 @@ void RuntimeHost::GetUrl(const avm1::UrlRequest& request) {
         FsCommand(request.url.substr(10), request.target);
         return;
     }
+    if (load && load(request)) return;
     if (getUrl) getUrl(request.url, window);
 }
 

@@ -74,6 +74,9 @@ class RuntimeHost final : public avm1::DisplayHost {
     std::function<void()> stopSounds;
     std::function<void(int volume)> setVolume;
     std::function<void(bool visible)> showCursor;
+    // Loads of GetURL2 that the loading classes take (variables into a clip or level);
+    // false leaves the request to getUrl.
+    std::function<bool(const avm1::UrlRequest& request)> load;
     // The root of a level above 0 that has no runtime registered here; null when empty.
     std::function<Clip*(int level)> levelRoot;
 

@@ -9,6 +9,8 @@
 #include "platform/swfplayer/avm1/globals/Timers.h"
 #include "platform/swfplayer/render/Renderer.h"
 #include "platform/swfplayer/script/Classes.h"
+#include "platform/swfplayer/load/LocalRules.h"
+#include "platform/swfplayer/script/LoadState.h"
 
 namespace swfplayer {
 
@@ -86,6 +88,7 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
     interp_->SetDefaultVersion(runtime_.GetMovie().version);
     avm1::InstallGlobals(*interp_);
     script::InstallHostClasses(*interp_);
+    script::StartLoading(*interp_, folder_, {});
 
     host_->getUrl = [this](const std::string& url, const std::string& window) { GetUrl(url, window); };
     host_->fscommand = [this](const std::string& command, const std::string& args) {
@@ -124,7 +127,16 @@ bool ScriptHost::HandCursor() {
     return true;
 }
 
+void ScriptHost::SetMoviePath(const std::filesystem::path& path) {
+    if (owner_ == this) script::StartLoading(*interp_, folder_, path);
+}
+
 ScriptHost::~ScriptHost() {
+    if (owner_ == this) {
+        avm1::NativeScope hold(*interp_);
+        StartRun();
+        script::FinishLoading(*interp_);
+    }
     runtime_.actionHandler = nullptr;
     runtime_.clipEventHandler = nullptr;
     if (owner_ != this) host_->SetLevel(level_, nullptr);
@@ -240,6 +252,9 @@ void ScriptHost::AfterTick() {
     // The interval timers on the movie clock, then a safe point between ticks.
     StartRun();
     avm1::TimersOf(*interp_).Run(*interp_, host_->Timer());
+    runtime_.RunPending();
+    // Loads asked for in an earlier tick complete (onData, onLoad, onClipEvent(data)).
+    script::RunLoads(*interp_);
     runtime_.RunPending();
     interp_->CollectIfWanted();
 }
@@ -574,19 +589,13 @@ ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::st
     const auto colon = lower.find(':');
     if (colon != std::string::npos && colon > 1 && lower.find('/') > colon)
         return UrlAction::Refused;  // other schemes
-    // A local movie: only into a level, only inside the movie's own folder.
-    if (folder_.empty() || level < 0) return UrlAction::Refused;
-    std::string path = trimmed;
-    std::replace(path.begin(), path.end(), '\\', '/');
+    // A local movie: only into a level, by the loading rules (beside the movie or below it).
+    if (level < 0) return UrlAction::Refused;
+    std::string path = trimmed.substr(0, trimmed.find_first_of("?#"));
     if (path.size() < 4 || Lower(path.substr(path.size() - 4)) != ".swf") return UrlAction::Refused;
-    std::error_code ec;
-    const auto base = std::filesystem::weakly_canonical(folder_, ec);
-    const auto full =
-        std::filesystem::weakly_canonical(folder_ / std::filesystem::path(path).relative_path(), ec);
-    if (ec || std::filesystem::path(path).is_absolute()) return UrlAction::Refused;
-    const auto rel = full.lexically_relative(base);
-    if (rel.empty() || rel.native().rfind("..", 0) == 0) return UrlAction::Refused;
-    movie = full;
+    const load::Resolved where = load::ResolveLocal(folder_, trimmed);
+    if (where.verdict != load::Verdict::Local) return UrlAction::Refused;
+    movie = where.path;
     return level == 0 ? UrlAction::ReplaceMovie : UrlAction::LoadLevel;
 }
 

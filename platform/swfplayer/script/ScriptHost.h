@@ -3,8 +3,8 @@
 // buttons driven by the mouse (hit tests through their hit-test state) and keys, and the
 // rules for addresses scripts open: web and mail addresses (http, https, mailto) go to the
 // host's handler, a movie into level 0 replaces the running one and a movie into a higher
-// level plays over it when it lies in the movie's folder; other schemes ("javascript:",
-// "file:", "ftp:" ...) and local paths outside the folder are refused.
+// level plays over it when the loading rules let it load (load/LocalRules.h); other schemes
+// ("javascript:", "file:", "ftp:" ...) and local paths outside the folder are refused.
 
 #include <QPointF>
 #include <filesystem>
@@ -31,6 +31,8 @@ class ScriptHost {
     ~ScriptHost();
 
     avm1::Interp& Engine() { return *interp_; }
+    // The file the movie was read from: where its shared objects are kept (level 0 only).
+    void SetMoviePath(const std::filesystem::path& path);
     script::RuntimeHost& Host() { return *host_; }
 
     // Runs an action block on a clip of this movie, as its frame scripts run.

@@ -16,6 +16,11 @@
 
 namespace {
 
+// GetURL2's flags: the reader takes the byte as the format's published description lays it
+// out (the method in the top two bits, then loadTarget 0x02, loadVariables 0x01), while
+// players (Flash, Ruffle) read the method in the low bits, loadTarget 0x40, loadVariables
+// 0x80, as our writer writes it: POST (0x02) lists as "target", loadVariables (0x80) as
+// "post".
 struct Case {
     const char* name;
     int version;
@@ -328,7 +333,7 @@ getURL "u", "_blank"
 push c:2
 getVariable
 push c:3
-getURL2 post
+getURL2 target
 getURL "FSCommand:quit", ""
 )"},
     {"an AS2 class: package object, constructor, Extends, prototype members, ASSetPropFlags, ImplementsOp", 7,
@@ -425,7 +430,7 @@ implementsOp
      "  try { throw } catch r:2 { pop } finally { with { play } }\n"
      "  raw 0x89 1\n"
      "  raw 0x2d\n"
-     "  getURL2 get target variables; gotoFrame2 play bias 2; waitForFrame 3, 1; stop\n"
+     "  getURL2 variables; gotoFrame2 play bias 2; waitForFrame 3, 1; stop\n"
      "}",
      R"(
 constantPool "a"
@@ -450,7 +455,7 @@ try {
 }
 strictMode 1
 fsCommand2
-getURL2 get target variables
+getURL2 post
 gotoFrame2 play bias 2
 waitForFrame 3, 1
 stop

@@ -1,0 +1,61 @@
+#pragma once
+// The loads a movie asks for, completed as Flash Player completes them: never inside the
+// action that asked, at the earliest on the next tick. Local files are read by the local
+// rules (LocalRules.h); a refused path or a network address completes as a failure with
+// its reason. Bounded: the size of one file, the requests waiting, the bytes read a tick
+// (the rest wait for the next).
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace swfplayer::load {
+
+struct LoaderLimits {
+    std::uint64_t fileBytes = 32u << 20;
+    std::size_t outstanding = 256;
+    std::uint64_t bytesPerTick = 64u << 20;
+};
+
+class Loader {
+  public:
+    using Limits = LoaderLimits;
+    struct Result {
+        std::uint64_t id = 0;
+        bool ok = false;
+        std::vector<std::uint8_t> bytes;
+        std::string why;  // why it failed, for the log
+        std::filesystem::path path;
+    };
+
+    explicit Loader(std::filesystem::path folder, Limits limits = {});
+
+    // Queues a load of url (relative to the movie's folder); 0 when too many wait (nothing
+    // follows then).
+    std::uint64_t Request(std::string_view url);
+    // Drops a request that has not completed.
+    void Cancel(std::uint64_t id);
+    // One tick: completes the requests made before the previous tick, in the order made.
+    std::vector<Result> Tick();
+    std::size_t Outstanding() const { return waiting_.size(); }
+    const std::filesystem::path& Folder() const { return folder_; }
+
+  private:
+    struct Waiting {
+        std::uint64_t id;
+        std::string url;
+        std::uint64_t tick;  // the tick it was asked in
+    };
+    Result Read(const Waiting& w) const;
+
+    std::filesystem::path folder_;
+    Limits limits_;
+    std::deque<Waiting> waiting_;
+    std::uint64_t nextId_ = 1;
+    std::uint64_t tick_ = 0;
+};
+
+}  // namespace swfplayer::load

@@ -1,0 +1,198 @@
+#include "platform/swfplayer/script/LoadState.h"
+
+#include "platform/swfplayer/avm1/globals/Escape.h"
+#include "platform/swfplayer/avm1/globals/System.h"
+#include "platform/swfplayer/script/Classes.h"
+#include "platform/swfplayer/script/RuntimeHost.h"
+
+namespace swfplayer::script {
+
+LoadState& LoadState::Of(avm1::Interp& in) {
+    avm1::String* name = in.Intern("\x01loading");
+    if (avm1::Property* p = in.Global()->Own().Find(name, true); p && p->value.IsObject())
+        if (auto* state = dynamic_cast<LoadState*>(p->value.o)) return *state;
+    auto* state = in.GetHeap().Make<LoadState>();
+    in.DefineOwn(in.Global(), name, avm1::Value(static_cast<avm1::Object*>(state)),
+                 avm1::property::kDontEnum | avm1::property::kDontDelete | avm1::property::kReadOnly |
+                     avm1::property::kVersion9);
+    state->loader = std::make_unique<load::Loader>(std::filesystem::path());
+    return *state;
+}
+
+bool LoadState::Queue(avm1::Interp& in, std::string_view url, Kind kind, avm1::Object* target) {
+    const std::uint64_t id = loader->Request(url);
+    if (id == 0) {
+        in.Log("too many loads waiting; not loaded: " + std::string(url.substr(0, 200)));
+        return false;
+    }
+    waiting.push_back(Waiting{id, kind, target});
+    in.Charge(sizeof(Waiting));
+    return true;
+}
+
+void LoadState::CancelFor(avm1::Object* target) {
+    std::erase_if(waiting, [&](const Waiting& w) {
+        if (w.target != target) return false;
+        loader->Cancel(w.id);
+        return true;
+    });
+}
+
+void LoadState::Trace(avm1::Tracer& tracer) const {
+    Object::Trace(tracer);
+    for (const Waiting& w : waiting) tracer.Mark(w.target);
+    for (const ClipLoad& l : clipLoads) tracer.Mark(l.loader);
+    if (xmlNodeProto) tracer.Mark(xmlNodeProto);
+    for (avm1::Object* o : sharedObjects) tracer.Mark(o);
+}
+
+std::size_t LoadState::Bytes() const {
+    return sizeof(*this) + waiting.capacity() * sizeof(Waiting) + clipLoads.capacity() * sizeof(ClipLoad) +
+           sharedObjects.capacity() * sizeof(void*);
+}
+
+void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
+                  const std::filesystem::path& moviePath) {
+    LoadState& state = LoadState::Of(in);
+    state.loader = std::make_unique<load::Loader>(folder);
+    state.moviePath = moviePath;
+    state.waiting.clear();
+    state.clipLoads.clear();
+}
+
+namespace {
+
+bool Utf8Valid(const std::vector<std::uint8_t>& b) {
+    std::size_t i = 0;
+    while (i < b.size()) {
+        const std::uint8_t c = b[i];
+        const int more = c < 0x80             ? 0
+                         : (c & 0xE0) == 0xC0 ? 1
+                         : (c & 0xF0) == 0xE0 ? 2
+                         : (c & 0xF8) == 0xF0 ? 3
+                                              : -1;
+        if (more < 0 || i + more >= b.size()) return false;
+        for (int k = 1; k <= more; ++k)
+            if ((b[i + k] & 0xC0) != 0x80) return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+avm1::String* LoadedText(avm1::Interp& in, const std::vector<std::uint8_t>& bytes) {
+    in.Work(bytes.size() / 16 + 1);
+    if (bytes.size() >= 2 &&
+        ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+        const bool little = bytes[0] == 0xFF;
+        std::u16string units;
+        units.reserve(bytes.size() / 2);
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            units.push_back(little ? char16_t(bytes[i] | bytes[i + 1] << 8)
+                                   : char16_t(bytes[i] << 8 | bytes[i + 1]));
+        return in.Str().Make(units);
+    }
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") return in.Str().MakeUtf8(text.substr(3));
+    if (avm1::UseCodepage(in) || in.Version() < 6 || !Utf8Valid(bytes)) return in.Str().MakeCodePage(text);
+    return in.Str().MakeUtf8(text);
+}
+
+void DecodeVariables(avm1::Interp& in, avm1::Object* target, avm1::String* text) {
+    const std::u16string units = text->ToU16();
+    in.Work(units.size() / 8 + 1);
+    std::size_t at = 0;
+    while (at <= units.size()) {
+        std::size_t end = units.find(u'&', at);
+        if (end == std::u16string::npos) end = units.size();
+        const std::u16string_view pair(units.data() + at, end - at);
+        at = end + 1;
+        if (pair.empty()) continue;
+        const std::size_t eq = pair.find(u'=');
+        avm1::String* name = avm1::Unescape(in.Str(), *in.Str().Make(pair.substr(0, eq)), in.Version());
+        avm1::String* value =
+            eq == std::u16string_view::npos
+                ? in.Str().Empty()
+                : avm1::Unescape(in.Str(), *in.Str().Make(pair.substr(eq + 1)), in.Version());
+        if (name->Empty()) continue;
+        in.SetMember(avm1::Value(target), in.Str().Intern(name), avm1::Value(value));
+        in.Work(1);
+    }
+}
+
+}  // namespace swfplayer::script
+
+namespace swfplayer::script {
+
+namespace {
+
+constexpr std::uint32_t kDataEvent = 0x100;  // onClipEvent(data)
+
+void SetBytes(avm1::Interp& in, avm1::Object* target, double loaded, double total) {
+    in.DefineOwn(target, in.Intern("_bytesLoaded"), avm1::Value(loaded), avm1::property::kDontEnum);
+    in.DefineOwn(target, in.Intern("_bytesTotal"), avm1::Value(total), avm1::property::kDontEnum);
+}
+
+void CompleteVariables(avm1::Interp& in, avm1::Object* target, const load::Loader::Result& r) {
+    RuntimeHost& host = HostOf(in);
+    Clip* clip = host.ClipOf(target);
+    if (!clip) return;
+    if (!r.ok) return;  // Flash tells a clip nothing of a failed load
+    DecodeVariables(in, target, LoadedText(in, r.bytes));
+    const int version = clip->runtime.GetMovie().version;
+    for (const ClipAction& a : clip->clipActions) {
+        if (!(a.events & kDataEvent)) continue;
+        if (!host.ClipOf(target)) return;
+        in.RunBlock(target, a.actions, version);
+    }
+    if (host.ClipOf(target)) in.CallFromHost(target, in.Intern("onData"));
+}
+
+}  // namespace
+
+void RunLoads(avm1::Interp& in) {
+    LoadState& state = LoadState::Of(in);
+    avm1::NativeScope hold(in);
+    try {
+        RunClipLoads(in);
+    } catch (const avm1::ScriptAbort& a) {
+        in.Log(a.why);
+    } catch (const avm1::ScriptThrow&) {
+    }
+    std::vector<load::Loader::Result> done = state.loader->Tick();
+    if (done.empty()) return;
+    std::vector<LoadState::Waiting> due;
+    for (const load::Loader::Result& r : done) {
+        auto it = std::find_if(state.waiting.begin(), state.waiting.end(),
+                               [&](const LoadState::Waiting& w) { return w.id == r.id; });
+        if (it == state.waiting.end()) continue;
+        due.push_back(*it);
+        state.waiting.erase(it);
+    }
+    for (std::size_t i = 0, k = 0; i < done.size(); ++i) {
+        const load::Loader::Result& r = done[i];
+        if (k >= due.size() || due[k].id != r.id) continue;
+        const LoadState::Waiting w = due[k++];
+        if (!r.ok) in.Log("not loaded: " + r.why);
+        try {
+            switch (w.kind) {
+                case LoadState::Kind::Data: {
+                    const double size = static_cast<double>(r.bytes.size());
+                    if (r.ok) SetBytes(in, w.target, size, size);
+                    const avm1::Value text = r.ok ? avm1::Value(LoadedText(in, r.bytes)) : avm1::Value();
+                    in.CallFromHost(w.target, in.Intern("onData"), std::span<const avm1::Value>(&text, 1));
+                    break;
+                }
+                case LoadState::Kind::Variables:
+                    CompleteVariables(in, w.target, r);
+                    break;
+            }
+        } catch (const avm1::ScriptAbort& a) {
+            in.Log(a.why);
+        } catch (const avm1::ScriptThrow&) {
+        }
+    }
+}
+
+}  // namespace swfplayer::script

@@ -1,0 +1,77 @@
+#pragma once
+// What the loading classes of one interpreter share: the loader of the movie's folder, the
+// loads waiting with the objects that wait for them, the shared objects to write when the
+// movie goes. One hidden object on the globals, so the collector keeps what it holds.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/swfplayer/avm1/Interp.h"
+#include "platform/swfplayer/display/Runtime.h"
+#include "platform/swfplayer/load/Loader.h"
+
+namespace swfplayer::script {
+
+class LoadState final : public avm1::Object {
+  public:
+    LoadState() : Object(nullptr, avm1::ObjectKind::Host) {}
+    static LoadState& Of(avm1::Interp& in);
+
+    // Text for onData (LoadVars, XML), url-encoded variables for a clip or level.
+    enum class Kind { Data, Variables };
+    struct Waiting {
+        std::uint64_t id;
+        Kind kind;
+        avm1::Object* target;
+    };
+
+    // Queues a load of url for target; false (a line in the log) when too many wait.
+    bool Queue(avm1::Interp& in, std::string_view url, Kind kind, avm1::Object* target);
+    // Drops the loads waiting for target (a clip unloaded, a new load over an old one).
+    void CancelFor(avm1::Object* target);
+
+    std::unique_ptr<load::Loader> loader;
+    std::filesystem::path moviePath;  // empty for a movie from memory
+    std::vector<Waiting> waiting;
+    avm1::Object* xmlNodeProto = nullptr;
+    // MovieClipLoader's loads into levels, waiting for the level's new movie.
+    struct ClipLoad {
+        avm1::Object* loader;
+        int level;
+        const Runtime* before;  // the level's movie when asked (compared, never used)
+        std::uint64_t beforeTicks;
+        int waited;
+        bool failed;
+    };
+    std::vector<ClipLoad> clipLoads;
+    // SharedObjects handed out, written when the movie goes.
+    std::vector<avm1::Object*> sharedObjects;
+
+    void Trace(avm1::Tracer& tracer) const override;
+    std::size_t Bytes() const override;
+};
+
+// Set by the script host when level 0's movie starts: where its files lie.
+void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
+                  const std::filesystem::path& moviePath);
+// Once a tick after the frame's scripts: the loads due complete and their handlers run.
+void RunLoads(avm1::Interp& in);
+// MovieClipLoader's events for the level loads that arrived or failed (MovieClipLoader.cpp).
+void RunClipLoads(avm1::Interp& in);
+// When the movie goes: its shared objects are written.
+void FinishLoading(avm1::Interp& in);
+
+// Loaded bytes as script text: UTF-8 (a byte-order mark dropped), UTF-16 with its mark,
+// or the code page when the movie asked for it (System.useCodepage) or the bytes are not
+// UTF-8.
+avm1::String* LoadedText(avm1::Interp& in, const std::vector<std::uint8_t>& bytes);
+
+// Url-encoded variables ("a=1&b=two+words") set on an object, as LoadVars.decode and
+// loadVariables set them.
+void DecodeVariables(avm1::Interp& in, avm1::Object* target, avm1::String* text);
+
+}  // namespace swfplayer::script

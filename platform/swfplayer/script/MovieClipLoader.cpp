@@ -1,0 +1,152 @@
+// MovieClipLoader for movies loaded into levels: loadClip, unloadClip, getProgress and the
+// listeners' events in Flash's order (onLoadStart, onLoadProgress, onLoadComplete, onLoadInit
+// once the movie's first frame has run; onLoadError with "URLNotFound" for a file the local
+// rules refuse or that is missing, "LoadNeverCompleted" for one that is not a movie). A
+// movie or picture into a clip is not played yet: loadClip refuses it with a note.
+#include <filesystem>
+
+#include "platform/swfplayer/load/LocalRules.h"
+#include "platform/swfplayer/script/Classes.h"
+#include "platform/swfplayer/script/LoadState.h"
+#include "platform/swfplayer/script/RuntimeHost.h"
+#include "platform/swfplayer/script/ScriptHost.h"
+
+namespace swfplayer::script {
+
+namespace {
+
+using avm1::Interp;
+using avm1::Value;
+using Args = std::span<const Value>;
+
+// Ticks a level load may take before it counts as never completed (it takes one).
+constexpr int kMaxWait = 3;
+
+// The level a loadClip target names: a number, "_levelN", or a level's root; -1 for others.
+int TargetLevel(Interp& in, const Value& target) {
+    if (target.IsNumber()) {
+        const double n = target.n;
+        return n >= 0 && n <= ScriptHost::kMaxLevel && n == static_cast<int>(n) ? static_cast<int>(n) : -1;
+    }
+    if (target.IsString())
+        return ScriptHost::LevelOf(target.s->ToUtf8()) >= 0 && !target.s->Empty()
+                   ? ScriptHost::LevelOf(target.s->ToUtf8())
+                   : -1;
+    if (target.IsObject()) {
+        RuntimeHost& host = HostOf(in);
+        if (Clip* c = host.ClipOf(target.o); c && !c->parent) return host.LevelOf(c->runtime);
+    }
+    return -1;
+}
+
+void Tell(Interp& in, avm1::Object* loader, const char* event, std::span<const Value> args) {
+    for (avm1::Object* listener : ListenersOf(in, loader)) in.CallFromHost(listener, in.Intern(event), args);
+}
+
+Value LoadClip(Interp& in, Value self, Args args) {
+    if (!self.IsObject() || args.size() < 2) return Value(false);
+    const std::string url = in.ToString(args[0])->ToUtf8();
+    const int level = TargetLevel(in, args[1]);
+    if (level < 0) {
+        in.Log("loadClip: a movie or picture into a clip is not played yet: " + url);
+        return Value(false);
+    }
+    LoadState& state = LoadState::Of(in);
+    if (state.clipLoads.size() >= 64) {
+        in.Log("loadClip: too many loads waiting: " + url);
+        return Value(false);
+    }
+    const load::Resolved where = load::ResolveLocal(state.loader->Folder(), url);
+    std::error_code ec;
+    const bool found =
+        where.verdict == load::Verdict::Local && std::filesystem::is_regular_file(where.path, ec);
+    RuntimeHost& host = HostOf(in);
+    const Runtime* before = host.LevelRuntime(level);
+    state.clipLoads.push_back({self.o, level, before, before ? before->TickCount() : 0, 0, !found});
+    if (!found) {
+        in.Log("loadClip: not loaded: " + (where.why.empty() ? "no such file" : where.why) + ": " + url);
+        return Value(true);
+    }
+    avm1::UrlRequest request;
+    request.url = url;
+    request.target = "_level" + std::to_string(level);
+    host.GetUrl(request);
+    return Value(true);
+}
+
+Value UnloadClip(Interp& in, Value, Args args) {
+    const int level = TargetLevel(in, Arg(args, 0));
+    if (level < 0) return Value(false);
+    avm1::UrlRequest request;
+    request.target = "_level" + std::to_string(level);
+    HostOf(in).GetUrl(request);
+    return Value(true);
+}
+
+Value GetProgress(Interp& in, Value, Args args) {
+    avm1::Object* result = in.NewObject(in.protos.object);
+    const Value target = Arg(args, 0);
+    Clip* c = target.IsObject() ? HostOf(in).ClipOf(target.o) : nullptr;
+    if (c) {
+        const double bytes = static_cast<double>(c->runtime.GetMovie().byteLength);
+        in.SetMember(Value(result), in.Intern("bytesLoaded"), Value(bytes));
+        in.SetMember(Value(result), in.Intern("bytesTotal"), Value(bytes));
+    }
+    return Value(result);
+}
+
+Value Construct(Interp& in, Value self, Args) {
+    if (!self.IsObject()) return Value();
+    avm1::ArrayObject* listeners = in.NewArray();
+    listeners->Push(in, self);  // the loader hears its own events
+    in.DefineOwn(self.o, in.Intern("_listeners"), Value(static_cast<avm1::Object*>(listeners)),
+                 avm1::property::kDontEnum);
+    return Value();
+}
+
+}  // namespace
+
+void RunClipLoads(Interp& in) {
+    LoadState& state = LoadState::Of(in);
+    if (state.clipLoads.empty()) return;
+    RuntimeHost& host = HostOf(in);
+    std::vector<LoadState::ClipLoad> due;
+    std::erase_if(state.clipLoads, [&](LoadState::ClipLoad& l) {
+        const Runtime* now = host.LevelRuntime(l.level);
+        const bool arrived = now && (now != l.before || now->TickCount() < l.beforeTicks);
+        if (l.failed || arrived || ++l.waited > kMaxWait) {
+            l.failed = l.failed || !arrived;
+            due.push_back(l);
+            return true;
+        }
+        return false;
+    });
+    for (const LoadState::ClipLoad& l : due) {
+        avm1::Object* root = host.Level(l.level);
+        const Value target = root ? Value(root) : Value();
+        if (l.failed) {
+            const Value args[] = {
+                target, Value(in.Intern(l.waited > kMaxWait ? "LoadNeverCompleted" : "URLNotFound"))};
+            Tell(in, l.loader, "onLoadError", args);
+            continue;
+        }
+        const double bytes = static_cast<double>(host.LevelRuntime(l.level)->GetMovie().byteLength);
+        const Value one[] = {target};
+        const Value progress[] = {target, Value(bytes), Value(bytes)};
+        const Value complete[] = {target, Value(0)};
+        Tell(in, l.loader, "onLoadStart", one);
+        Tell(in, l.loader, "onLoadProgress", progress);
+        Tell(in, l.loader, "onLoadComplete", complete);
+        Tell(in, l.loader, "onLoadInit", one);
+    }
+}
+
+void InstallMovieClipLoader(Interp& in) {
+    avm1::Object* proto = Class(in, "MovieClipLoader", Construct);
+    InstallListeners(in, proto);
+    Method(in, proto, "loadClip", LoadClip);
+    Method(in, proto, "unloadClip", UnloadClip);
+    Method(in, proto, "getProgress", GetProgress);
+}
+
+}  // namespace swfplayer::script

@@ -1,0 +1,407 @@
+// SharedObject.getLocal: a movie's data kept between runs under the player's per-user data
+// folder (SharedObjectStore), one file per object in Flash's .sol layout (AMF0 values).
+// flush writes it now and says whether it could; the objects a movie got are written again
+// when it goes. Past the 100 KB Flash allows a site without asking, flush refuses (this
+// player has no settings dialog to ask with).
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "platform/swfplayer/load/SharedObjectStore.h"
+#include "platform/swfplayer/script/Classes.h"
+#include "platform/swfplayer/script/LoadState.h"
+#include "platform/swfplayer/script/RuntimeHost.h"
+
+namespace swfplayer::script {
+
+namespace {
+
+using avm1::Interp;
+using avm1::Value;
+using Args = std::span<const Value>;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kMaxDepth = 64;
+
+// --- AMF0 ---
+
+void U16(Bytes& out, std::size_t v) {
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+void U32(Bytes& out, std::size_t v) {
+    for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+void Double(Bytes& out, double d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(bits >> shift));
+}
+void Utf8(Bytes& out, const std::string& s, bool lengthWord32 = false) {
+    if (lengthWord32)
+        U32(out, s.size());
+    else
+        U16(out, std::min<std::size_t>(s.size(), 0xFFFF));
+    out.insert(
+        out.end(), s.begin(),
+        s.begin() + static_cast<long>(lengthWord32 ? s.size() : std::min<std::size_t>(s.size(), 0xFFFF)));
+}
+
+class Writer {
+  public:
+    explicit Writer(Interp& in) : in_(in) {}
+
+    // The object's own plain members (accessors and hidden members left out).
+    void Members(avm1::Object* o, int depth) {
+        for (const avm1::Property& p : o->Own().Entries()) {
+            if (!p.name || (p.flags & (avm1::property::kAccessor | avm1::property::kDontEnum))) continue;
+            Utf8(out, p.name->ToUtf8());
+            Write(p.value, depth);
+        }
+    }
+
+    void Write(const Value& v, int depth) {
+        in_.Work(1);
+        switch (v.type) {
+            case Value::Type::Undefined:
+                out.push_back(0x06);
+                return;
+            case Value::Type::Null:
+                out.push_back(0x05);
+                return;
+            case Value::Type::Boolean:
+                out.push_back(0x01);
+                out.push_back(v.b ? 1 : 0);
+                return;
+            case Value::Type::Number:
+                out.push_back(0x00);
+                Double(out, v.n);
+                return;
+            case Value::Type::String: {
+                const std::string s = v.s->ToUtf8();
+                out.push_back(s.size() > 0xFFFF ? 0x0C : 0x02);
+                Utf8(out, s, s.size() > 0xFFFF);
+                return;
+            }
+            case Value::Type::Object:
+                break;
+        }
+        avm1::Object* o = v.o;
+        if (o->Is(avm1::ObjectKind::Function) || depth > kMaxDepth) {
+            out.push_back(0x06);  // Flash keeps no functions
+            return;
+        }
+        if (auto seen = written_.find(o); seen != written_.end()) {
+            out.push_back(0x07);
+            U16(out, seen->second);
+            return;
+        }
+        written_.emplace(o, written_.size());
+        if (o->Is(avm1::ObjectKind::Date)) {
+            out.push_back(0x0B);
+            Double(out, static_cast<avm1::DateObject*>(o)->time);
+            U16(out, 0);
+            return;
+        }
+        if (o->Is(avm1::ObjectKind::Array)) {
+            auto* a = static_cast<avm1::ArrayObject*>(o);
+            out.push_back(0x08);
+            U32(out, a->Count());
+        } else {
+            out.push_back(0x03);
+        }
+        Members(o, depth + 1);
+        if (o->Is(avm1::ObjectKind::Array)) {
+            // Elements live in the array, not its members.
+            auto* a = static_cast<avm1::ArrayObject*>(o);
+            for (std::uint32_t i = 0; i < a->Count() && i < (1u << 20); ++i) {
+                if (!a->Has(in_, i)) continue;
+                Utf8(out, std::to_string(i));
+                Write(a->Get(in_, i), depth + 1);
+            }
+        }
+        out.insert(out.end(), {0, 0, 9});
+    }
+
+    Bytes out;
+
+  private:
+    Interp& in_;
+    std::map<avm1::Object*, std::size_t> written_;
+};
+
+class Reader {
+  public:
+    Reader(Interp& in, const Bytes& b, std::size_t at) : in_(in), b_(b), at_(at) {}
+
+    bool More() const { return at_ < b_.size(); }
+    bool Ok() const { return ok_; }
+
+    std::string Name() {
+        const std::size_t n = Need(2) ? std::size_t(b_[at_] << 8 | b_[at_ + 1]) : 0;
+        at_ += 2;
+        if (!Need(n)) return {};
+        std::string s(b_.begin() + static_cast<long>(at_), b_.begin() + static_cast<long>(at_ + n));
+        at_ += n;
+        return s;
+    }
+    void Skip(std::size_t n) { at_ += n; }
+
+    Value Read(int depth) {
+        in_.Work(1);
+        if (!Need(1) || depth > kMaxDepth) return Fail();
+        const std::uint8_t type = b_[at_++];
+        switch (type) {
+            case 0x00:
+                return Value(ReadDouble());
+            case 0x01:
+                if (!Need(1)) return Fail();
+                return Value(b_[at_++] != 0);
+            case 0x02:
+            case 0x0C: {
+                std::size_t n = 0;
+                const int width = type == 0x02 ? 2 : 4;
+                if (!Need(width)) return Fail();
+                for (int k = 0; k < width; ++k) n = n << 8 | b_[at_++];
+                if (!Need(n)) return Fail();
+                const std::string_view s(reinterpret_cast<const char*>(b_.data() + at_), n);
+                at_ += n;
+                return Value(in_.Str().MakeUtf8(s));
+            }
+            case 0x05:
+                return Value::Null();
+            case 0x06:
+                return Value();
+            case 0x07: {
+                if (!Need(2)) return Fail();
+                const std::size_t index = b_[at_] << 8 | b_[at_ + 1];
+                at_ += 2;
+                return index < objects_.size() ? Value(objects_[index]) : Fail();
+            }
+            case 0x0B: {
+                const double t = ReadDouble();
+                at_ += 2;
+                const Value date = in_.GetMember(Value(in_.Global()), in_.Intern("Date"));
+                const Value proto = date.IsObject() ? in_.GetMember(date, in_.N().prototype) : Value();
+                auto* d =
+                    in_.GetHeap().Make<avm1::DateObject>(proto.IsObject() ? proto.o : in_.protos.object, t);
+                objects_.push_back(d);
+                return Value(static_cast<avm1::Object*>(d));
+            }
+            case 0x03:
+            case 0x08: {
+                if (type == 0x08) {
+                    if (!Need(4)) return Fail();
+                    at_ += 4;
+                }
+                avm1::Object* o = type == 0x08 ? in_.NewArray() : in_.NewObject(in_.protos.object);
+                objects_.push_back(o);
+                while (ok_) {
+                    if (Need(3) && b_[at_] == 0 && b_[at_ + 1] == 0 && b_[at_ + 2] == 9) {
+                        at_ += 3;
+                        break;
+                    }
+                    const std::string name = Name();
+                    if (!ok_) break;
+                    const Value v = Read(depth + 1);
+                    in_.SetMember(Value(o), in_.Str().Intern(in_.Str().MakeUtf8(name)), v);
+                }
+                return Value(o);
+            }
+            default:
+                return Fail();
+        }
+    }
+
+  private:
+    bool Need(std::size_t n) {
+        if (at_ + n > b_.size()) ok_ = false;
+        return ok_;
+    }
+    Value Fail() {
+        ok_ = false;
+        return Value();
+    }
+    double ReadDouble() {
+        if (!Need(8)) return 0;
+        std::uint64_t bits = 0;
+        for (int k = 0; k < 8; ++k) bits = bits << 8 | b_[at_++];
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return d;
+    }
+
+    Interp& in_;
+    const Bytes& b_;
+    std::size_t at_;
+    bool ok_ = true;
+    std::vector<avm1::Object*> objects_;
+};
+
+// --- the objects ---
+
+class SharedObjectData final : public avm1::Object {
+  public:
+    explicit SharedObjectData(avm1::Object* proto) : Object(proto, avm1::ObjectKind::Host) {}
+    std::filesystem::path file;  // empty: kept in memory only (a movie not read from disk)
+    std::string name;
+};
+
+SharedObjectData* AsShared(const Value& v) {
+    return v.IsObject() ? dynamic_cast<SharedObjectData*>(v.o) : nullptr;
+}
+
+avm1::Object* DataOf(Interp& in, SharedObjectData& so) {
+    const Value data = in.GetMember(Value(static_cast<avm1::Object*>(&so)), in.Intern("data"));
+    return data.IsObject() ? data.o : nullptr;
+}
+
+Bytes DataBytes(Interp& in, SharedObjectData& so) {
+    Writer w(in);
+    if (avm1::Object* data = DataOf(in, so)) {
+        for (const avm1::Property& p : data->Own().Entries()) {
+            if (!p.name || (p.flags & (avm1::property::kAccessor | avm1::property::kDontEnum))) continue;
+            Utf8(w.out, p.name->ToUtf8());
+            w.Write(p.value, 0);
+            w.out.push_back(0);
+        }
+    }
+    return w.out;
+}
+
+Bytes FileBytes(const std::string& name, const Bytes& data) {
+    Bytes body{'T', 'C', 'S', 'O', 0, 4, 0, 0, 0, 0};
+    Utf8(body, name);
+    U32(body, 0);  // AMF0
+    body.insert(body.end(), data.begin(), data.end());
+    Bytes file{0x00, 0xBF};
+    U32(file, body.size());
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+void ReadFile(Interp& in, SharedObjectData& so, avm1::Object* data) {
+    const auto bytes = load::SharedObjectStore::Read(so.file);
+    if (!bytes) return;
+    const Bytes& b = *bytes;
+    if (b.size() < 16 || b[0] != 0x00 || b[1] != 0xBF || std::memcmp(b.data() + 6, "TCSO", 4) != 0) {
+        in.Log("shared object unreadable, started empty: " + so.file.string());
+        return;
+    }
+    Reader r(in, b, 16);
+    r.Name();
+    r.Skip(4);
+    while (r.Ok() && r.More()) {
+        const std::string name = r.Name();
+        const Value v = r.Read(0);
+        if (!r.Ok()) break;
+        in.SetMember(Value(data), in.Str().Intern(in.Str().MakeUtf8(name)), v);
+        r.Skip(1);
+    }
+    if (!r.Ok()) in.Log("shared object damaged, read as far as it goes: " + so.file.string());
+}
+
+// Writes the object; false (a line in the log) when it may not or cannot.
+bool Flush(Interp& in, SharedObjectData& so, double minDiskSpace) {
+    if (so.file.empty()) {
+        in.Log("shared object not stored: the movie was not read from a file");
+        return false;
+    }
+    const Bytes data = DataBytes(in, so);
+    if (data.empty()) {  // nothing to keep: no file
+        load::SharedObjectStore::Remove(so.file);
+        return true;
+    }
+    if (data.size() > load::SharedObjectStore::kAllowance ||
+        minDiskSpace > load::SharedObjectStore::kAllowance) {
+        in.Log("shared object not stored: past the 100 KB a movie may keep without asking: " + so.name);
+        return false;
+    }
+    std::string why;
+    if (!load::SharedObjectStore::Write(so.file, FileBytes(so.name, data), why)) {
+        in.Log("shared object not stored: " + why);
+        return false;
+    }
+    return true;
+}
+
+Value GetLocal(Interp& in, Value, Args args) {
+    LoadState& state = LoadState::Of(in);
+    const std::string name = in.ToString(Arg(args, 0))->ToUtf8();
+    std::optional<std::string> localPath;
+    if (args.size() > 1 && !args[1].IsNullish()) localPath = in.ToString(args[1])->ToUtf8();
+    const load::SharedObjectStore store(load::SharedObjectStore::DefaultRoot());
+    const std::filesystem::path moviePath = state.moviePath.empty() ? "/memory" : state.moviePath;
+    const auto file =
+        store.FileOf(moviePath, name, localPath ? std::optional<std::string_view>(*localPath) : std::nullopt);
+    if (!file) return Value::Null();
+    const std::filesystem::path key = state.moviePath.empty() ? std::filesystem::path() : *file;
+    for (avm1::Object* o : state.sharedObjects) {
+        auto* so = static_cast<SharedObjectData*>(o);
+        if (so->name == name && (key.empty() ? so->file.empty() : so->file == key)) return Value(o);
+    }
+    const Value ctor = in.GetMember(Value(in.Global()), in.Intern("SharedObject"));
+    const Value proto = ctor.IsObject() ? in.GetMember(ctor, in.N().prototype) : Value();
+    auto* so = in.GetHeap().Make<SharedObjectData>(proto.IsObject() ? proto.o : in.protos.object);
+    so->file = key;
+    so->name = name;
+    avm1::Object* data = in.NewObject(in.protos.object);
+    in.DefineOwn(so, in.Intern("data"), Value(data), avm1::property::kDontDelete);
+    if (!key.empty()) ReadFile(in, *so, data);
+    state.sharedObjects.push_back(so);
+    return Value(static_cast<avm1::Object*>(so));
+}
+
+Value FlushMethod(Interp& in, Value self, Args args) {
+    SharedObjectData* so = AsShared(self);
+    if (!so) return Value();
+    const double min = args.empty() ? 0 : in.ToNumber(args[0]);
+    return Value(Flush(in, *so, std::isnan(min) ? 0 : min));
+}
+
+Value GetSize(Interp& in, Value self, Args) {
+    SharedObjectData* so = AsShared(self);
+    if (!so) return Value();
+    const Bytes data = DataBytes(in, *so);
+    return Value(data.empty() ? 0.0 : static_cast<double>(FileBytes(so->name, data).size()));
+}
+
+Value Clear(Interp& in, Value self, Args) {
+    SharedObjectData* so = AsShared(self);
+    if (!so) return Value();
+    if (avm1::Object* data = DataOf(in, *so))
+        for (avm1::String* name : in.EnumerableNames(data)) in.DeleteMember(data, name);
+    if (!so->file.empty()) load::SharedObjectStore::Remove(so->file);
+    return Value();
+}
+
+Value Nothing(Interp&, Value, Args) {
+    return Value();
+}
+
+}  // namespace
+
+void FinishLoading(Interp& in) {
+    LoadState& state = LoadState::Of(in);
+    for (avm1::Object* o : state.sharedObjects) {
+        auto* so = static_cast<SharedObjectData*>(o);
+        if (so->file.empty()) continue;
+        try {
+            Flush(in, *so, 0);
+        } catch (const avm1::ScriptAbort& a) {
+            in.Log("shared object not stored: " + a.why);
+        }
+    }
+}
+
+void InstallSharedObject(Interp& in) {
+    avm1::Object* proto = Class(in, "SharedObject", Nothing);
+    Method(in, proto, "flush", FlushMethod);
+    Method(in, proto, "getSize", GetSize);
+    Method(in, proto, "clear", Clear);
+    Method(in, proto, "close", Nothing);
+    const Value ctor = in.GetMember(Value(in.Global()), in.Intern("SharedObject"));
+    Method(in, ctor.o, "getLocal", GetLocal);
+}
+
+}  // namespace swfplayer::script

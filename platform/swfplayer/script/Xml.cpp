@@ -1,0 +1,555 @@
+// XMLNode and XML as Flash Player 8 has them: the node tree with its accessors and methods,
+// the parser's status codes, the declarations, toString, and XML.load through the movie's
+// loader (onData hands the text to parseXML, then onLoad).
+#include <algorithm>
+
+#include "platform/swfplayer/avm1/Function.h"
+#include "platform/swfplayer/script/Classes.h"
+#include "platform/swfplayer/script/LoadState.h"
+#include "platform/swfplayer/script/RuntimeHost.h"
+#include "platform/swfplayer/script/XmlNode.h"
+#include "platform/swfplayer/script/XmlParser.h"
+
+namespace swfplayer::script {
+
+void XmlNode::Trace(avm1::Tracer& tracer) const {
+    Object::Trace(tracer);
+    if (name) tracer.Mark(name);
+    if (value) tracer.Mark(value);
+    if (parent) tracer.Mark(parent);
+    for (const XmlNode* c : children) tracer.Mark(c);
+    if (attributes) tracer.Mark(attributes);
+    if (childArray) tracer.Mark(childArray);
+}
+
+XmlNode* AsXmlNode(const avm1::Value& v) {
+    return v.IsObject() ? dynamic_cast<XmlNode*>(v.o) : nullptr;
+}
+
+namespace {
+
+using avm1::Interp;
+using avm1::Value;
+using Args = std::span<const Value>;
+
+constexpr std::uint16_t kHidden = avm1::property::kDontEnum;
+
+XmlNode* MakeNode(Interp& in, avm1::Object* proto) {
+    auto* node = in.GetHeap().Make<XmlNode>(proto);
+    node->attributes = in.NewObject(in.protos.object);
+    return node;
+}
+
+XmlNode* NewNode(Interp& in, int type, avm1::String* text) {
+    XmlNode* node = MakeNode(in, LoadState::Of(in).xmlNodeProto);
+    node->type = type;
+    (type == 1 ? node->name : node->value) = text;
+    return node;
+}
+
+Value OrNull(avm1::Object* o) {
+    return o ? Value(o) : Value::Null();
+}
+
+// The children array scripts hold follows the tree.
+void ChildrenChanged(Interp& in, XmlNode& node) {
+    if (!node.childArray) return;
+    node.childArray->SetLength(in, 0);
+    for (XmlNode* c : node.children) node.childArray->Push(in, Value(static_cast<avm1::Object*>(c)));
+}
+
+void Detach(Interp& in, XmlNode& child) {
+    XmlNode* parent = child.parent;
+    if (!parent) return;
+    std::erase(parent->children, &child);
+    child.parent = nullptr;
+    ChildrenChanged(in, *parent);
+}
+
+bool IsAncestorOrSelf(const XmlNode* maybe, const XmlNode* node) {
+    for (const XmlNode* p = node; p; p = p->parent)
+        if (p == maybe) return true;
+    return false;
+}
+
+// Puts child under parent before `before` (at the end when null).
+void Insert(Interp& in, XmlNode& parent, XmlNode& child, XmlNode* before) {
+    if (IsAncestorOrSelf(&child, &parent)) return;  // a node inside itself
+    Detach(in, child);
+    auto at =
+        before ? std::find(parent.children.begin(), parent.children.end(), before) : parent.children.end();
+    parent.children.insert(at, &child);
+    child.parent = &parent;
+    in.Charge(sizeof(XmlNode*));
+    ChildrenChanged(in, parent);
+}
+
+// The text before and after a colon in an element's name.
+std::pair<std::u16string, std::u16string> SplitName(const XmlNode& node) {
+    if (!node.name) return {};
+    const std::u16string n = node.name->ToU16();
+    const auto colon = n.find(u':');
+    if (colon == std::u16string::npos) return {u"", n};
+    return {n.substr(0, colon), n.substr(colon + 1)};
+}
+
+// The namespace the nearest xmlns attribute gives a prefix; null when none.
+Value NamespaceFor(Interp& in, XmlNode* node, const std::u16string& prefix) {
+    avm1::String* attribute = in.Str().Intern(prefix.empty() ? u"xmlns" : u"xmlns:" + prefix);
+    for (XmlNode* n = node; n; n = n->parent) {
+        in.Work(1);
+        if (!n->attributes) continue;
+        if (avm1::Property* p = n->attributes->Own().Find(attribute, true)) return p->value;
+    }
+    return Value::Null();
+}
+
+// --- the text of a tree, without recursion (scripts may build trees of any depth) ---
+
+void AppendAttributes(Interp& in, std::u16string& out, XmlNode& node) {
+    if (!node.attributes) return;
+    for (const avm1::Property& p : node.attributes->Own().Entries()) {
+        if (!p.name || (p.flags & avm1::property::kDontEnum)) continue;
+        const Value v = in.GetMember(Value(node.attributes), p.name);
+        out += u' ';
+        out += p.name->ToU16();
+        out += u"=\"";
+        out += XmlEscape(in.ToString(v)->ToU16());
+        out += u'"';
+    }
+}
+
+void Grow(Interp& in, const std::u16string& out) {
+    if (out.size() > avm1::kMaxStringLength) throw avm1::ScriptAbort{"XML text longer than scripts may hold"};
+    in.Work(1);
+}
+
+std::u16string TreeText(Interp& in, XmlNode& root) {
+    std::u16string out;
+    struct Step {
+        XmlNode* node;
+        std::size_t next;
+    };
+    std::vector<Step> stack;
+    auto open = [&](XmlNode& n) {
+        if (n.type != 1) {
+            if (n.value) out += XmlEscape(n.value->ToU16());
+            Grow(in, out);
+            return;
+        }
+        if (n.document) {
+            for (const char* decl : {"xmlDecl", "docTypeDecl"}) {
+                const Value v = in.GetMember(Value(static_cast<avm1::Object*>(&n)), in.Intern(decl));
+                if (!v.IsNullish()) out += in.ToString(v)->ToU16();
+            }
+        }
+        if (n.name) {
+            out += u'<';
+            out += n.name->ToU16();
+            AppendAttributes(in, out, n);
+            out += n.children.empty() ? u" />" : u">";
+        }
+        Grow(in, out);
+        if (!n.children.empty()) stack.push_back({&n, 0});
+    };
+    open(root);
+    while (!stack.empty()) {
+        Step& top = stack.back();
+        if (top.next < top.node->children.size()) {
+            XmlNode* child = top.node->children[top.next++];
+            open(*child);
+            continue;
+        }
+        if (top.node->name) {
+            out += u"</";
+            out += top.node->name->ToU16();
+            out += u'>';
+        }
+        stack.pop_back();
+    }
+    return out;
+}
+
+XmlNode* Clone(Interp& in, XmlNode& source, bool deep) {
+    auto copy = [&](XmlNode& from) {
+        XmlNode* n = NewNode(in, from.type, from.type == 1 ? from.name : from.value);
+        if (from.attributes)
+            for (const avm1::Property& p : from.attributes->Own().Entries())
+                if (p.name && !(p.flags & avm1::property::kAccessor))
+                    in.DefineOwn(n->attributes, p.name, p.value, p.flags);
+        in.Work(1);
+        return n;
+    };
+    XmlNode* root = copy(source);
+    if (!deep) return root;
+    std::vector<std::pair<XmlNode*, XmlNode*>> work{{&source, root}};
+    while (!work.empty()) {
+        auto [from, to] = work.back();
+        work.pop_back();
+        for (XmlNode* c : from->children) {
+            XmlNode* made = copy(*c);
+            to->children.push_back(made);
+            made->parent = to;
+            in.Charge(sizeof(XmlNode*));
+            work.emplace_back(c, made);
+        }
+    }
+    return root;
+}
+
+// --- the parser's tree into nodes ---
+
+class Builder final : public XmlEvents {
+  public:
+    Builder(Interp& in, XmlNode& document) : in_(in), stack_{&document} {}
+    void Open(std::u16string name,
+              std::vector<std::pair<std::u16string, std::u16string>> attributes) override {
+        XmlNode* n = NewNode(in_, 1, in_.Str().Make(name));
+        for (auto& [key, value] : attributes)
+            in_.DefineOwn(n->attributes, in_.Str().Intern(key), Value(in_.Str().Make(value)));
+        Add(n);
+        stack_.push_back(n);
+    }
+    void Close() override {
+        if (stack_.size() > 1) stack_.pop_back();
+    }
+    void Text(std::u16string text) override { Add(NewNode(in_, 3, in_.Str().Make(text))); }
+
+  private:
+    void Add(XmlNode* n) {
+        XmlNode* parent = stack_.back();
+        parent->children.push_back(n);
+        n->parent = parent;
+        in_.Charge(sizeof(XmlNode*));
+    }
+    Interp& in_;
+    std::vector<XmlNode*> stack_;
+};
+
+void ParseInto(Interp& in, XmlNode& document, avm1::String* text) {
+    while (!document.children.empty()) {
+        document.children.back()->parent = nullptr;
+        document.children.pop_back();
+    }
+    const Value self(static_cast<avm1::Object*>(&document));
+    const bool ignoreWhite = in.ToBoolean(in.GetMember(self, in.Intern("ignoreWhite")));
+    Builder builder(in, document);
+    const std::u16string units = text->ToU16();
+    const XmlParseResult r = ParseXml(units, ignoreWhite, builder);
+    in.Work(r.work / 4 + 1);
+    ChildrenChanged(in, document);
+    in.SetMember(self, in.Intern("xmlDecl"), r.hasXmlDecl ? Value(in.Str().Make(r.xmlDecl)) : Value());
+    in.SetMember(self, in.Intern("docTypeDecl"),
+                 r.hasDocType ? Value(in.Str().Make(r.docTypeDecl)) : Value());
+    in.SetMember(self, in.Intern("status"), Value(r.status));
+}
+
+// --- accessors ---
+
+#define NODE_OR_UNDEFINED            \
+    XmlNode* node = AsXmlNode(self); \
+    if (!node) return Value();
+
+Value NodeType(Interp&, Value self, Args) {
+    NODE_OR_UNDEFINED
+    return Value(node->type);
+}
+
+Value NodeName(Interp&, Value self, Args) {
+    NODE_OR_UNDEFINED
+    return node->type == 1 && node->name ? Value(node->name) : Value::Null();
+}
+
+Value SetNodeName(Interp& in, Value self, Args args) {
+    NODE_OR_UNDEFINED
+    if (node->type == 1) node->name = Arg(args, 0).IsNullish() ? nullptr : in.ToString(Arg(args, 0));
+    return Value();
+}
+
+Value NodeValue(Interp&, Value self, Args) {
+    NODE_OR_UNDEFINED
+    return node->type != 1 && node->value ? Value(node->value) : Value::Null();
+}
+
+Value SetNodeValue(Interp& in, Value self, Args args) {
+    NODE_OR_UNDEFINED
+    if (node->type != 1) node->value = Arg(args, 0).IsNullish() ? nullptr : in.ToString(Arg(args, 0));
+    return Value();
+}
+
+Value FirstChild(Interp&, Value self, Args) {
+    NODE_OR_UNDEFINED
+    return OrNull(node->children.empty() ? nullptr : node->children.front());
+}
+
+Value LastChild(Interp&, Value self, Args) {
+    NODE_OR_UNDEFINED
+    return OrNull(node->children.empty() ? nullptr : node->children.back());
+}
+
+XmlNode* Sibling(XmlNode* node, int step) {
+    if (!node->parent) return nullptr;
+    const auto& list = node->parent->children;
+    const auto it = std::find(list.begin(), list.end(), node);
+    const long at = static_cast<long>(it - list.begin()) + step;
+    return at >= 0 && at < static_cast<long>(list.size()) ? list[static_cast<std::size_t>(at)] : nullptr;
+}
+
+Value NextSibling(Interp&, Value self, Args) {
+    NODE_OR_UNDEFINED
+    return OrNull(Sibling(node, 1));
+}
+
+Value PreviousSibling(Interp&, Value self, Args) {
+    NODE_OR_UNDEFINED
+    return OrNull(Sibling(node, -1));
+}
+
+Value ParentNode(Interp&, Value self, Args) {
+    NODE_OR_UNDEFINED
+    return OrNull(node->parent);
+}
+
+Value ChildNodes(Interp& in, Value self, Args) {
+    NODE_OR_UNDEFINED
+    if (!node->childArray) {
+        node->childArray = in.NewArray();
+        ChildrenChanged(in, *node);
+    }
+    return Value(static_cast<avm1::Object*>(node->childArray));
+}
+
+Value Attributes(Interp&, Value self, Args) {
+    NODE_OR_UNDEFINED
+    return OrNull(node->attributes);
+}
+
+Value Prefix(Interp& in, Value self, Args) {
+    NODE_OR_UNDEFINED
+    if (node->type != 1 || !node->name) return Value::Null();
+    return Value(in.Str().Make(SplitName(*node).first));
+}
+
+Value LocalName(Interp& in, Value self, Args) {
+    NODE_OR_UNDEFINED
+    if (node->type != 1 || !node->name) return Value::Null();
+    return Value(in.Str().Make(SplitName(*node).second));
+}
+
+Value NamespaceUri(Interp& in, Value self, Args) {
+    NODE_OR_UNDEFINED
+    if (node->type != 1 || !node->name) return Value::Null();
+    const Value v = NamespaceFor(in, node, SplitName(*node).first);
+    return v.IsNull() ? Value(in.Str().Empty()) : v;
+}
+
+// --- methods ---
+
+Value AppendChild(Interp& in, Value self, Args args) {
+    XmlNode* node = AsXmlNode(self);
+    XmlNode* child = AsXmlNode(Arg(args, 0));
+    if (node && child) Insert(in, *node, *child, nullptr);
+    return Value();
+}
+
+Value InsertBefore(Interp& in, Value self, Args args) {
+    XmlNode* node = AsXmlNode(self);
+    XmlNode* child = AsXmlNode(Arg(args, 0));
+    XmlNode* before = AsXmlNode(Arg(args, 1));
+    if (!node || !child || !before || before->parent != node || child == before) return Value();
+    Insert(in, *node, *child, before);
+    return Value();
+}
+
+Value RemoveNode(Interp& in, Value self, Args) {
+    if (XmlNode* node = AsXmlNode(self)) Detach(in, *node);
+    return Value();
+}
+
+Value CloneNode(Interp& in, Value self, Args args) {
+    NODE_OR_UNDEFINED
+    return Value(static_cast<avm1::Object*>(Clone(in, *node, in.ToBoolean(Arg(args, 0)))));
+}
+
+Value HasChildNodes(Interp&, Value self, Args) {
+    NODE_OR_UNDEFINED
+    return Value(!node->children.empty());
+}
+
+Value ToString(Interp& in, Value self, Args) {
+    NODE_OR_UNDEFINED
+    return Value(in.Str().Make(TreeText(in, *node)));
+}
+
+Value GetNamespaceForPrefix(Interp& in, Value self, Args args) {
+    NODE_OR_UNDEFINED
+    return NamespaceFor(in, node, in.ToString(Arg(args, 0))->ToU16());
+}
+
+Value GetPrefixForNamespace(Interp& in, Value self, Args args) {
+    NODE_OR_UNDEFINED
+    avm1::String* uri = in.ToString(Arg(args, 0));
+    for (XmlNode* n = node; n; n = n->parent) {
+        in.Work(1);
+        if (!n->attributes) continue;
+        for (const avm1::Property& p : n->attributes->Own().Entries()) {
+            if (!p.name || !p.value.IsString() || !p.value.s->Equals(*uri)) continue;
+            const std::u16string key = p.name->ToU16();
+            if (key == u"xmlns") return Value(in.Str().Empty());
+            if (key.rfind(u"xmlns:", 0) == 0) return Value(in.Str().Make(key.substr(6)));
+        }
+    }
+    return Value::Null();
+}
+
+avm1::Object* AllocateNode(Interp& in, avm1::Object* proto) {
+    return MakeNode(in, proto);
+}
+
+avm1::Object* AllocateDocument(Interp& in, avm1::Object* proto) {
+    XmlNode* n = MakeNode(in, proto);
+    n->document = true;
+    return n;
+}
+
+Value ConstructNode(Interp& in, Value self, Args args) {
+    NODE_OR_UNDEFINED
+    node->type = in.ToNumber(Arg(args, 0)) == 1 ? 1 : 3;
+    avm1::String* text = Arg(args, 1).IsUndefined() ? nullptr : in.ToString(Arg(args, 1));
+    (node->type == 1 ? node->name : node->value) = text;
+    return Value();
+}
+
+// --- XML ---
+
+Value ParseXml(Interp& in, Value self, Args args) {
+    XmlNode* node = AsXmlNode(self);
+    if (node) ParseInto(in, *node, in.ToString(Arg(args, 0)));
+    return Value();
+}
+
+Value ConstructXml(Interp& in, Value self, Args args) {
+    NODE_OR_UNDEFINED
+    node->document = true;
+    in.DefineOwn(node, in.Intern("status"), Value(0));
+    if (!args.empty() && !args[0].IsNullish()) ParseInto(in, *node, in.ToString(args[0]));
+    return Value();
+}
+
+Value CreateElement(Interp& in, Value, Args args) {
+    return Value(static_cast<avm1::Object*>(NewNode(in, 1, in.ToString(Arg(args, 0)))));
+}
+
+Value CreateTextNode(Interp& in, Value, Args args) {
+    return Value(static_cast<avm1::Object*>(NewNode(in, 3, in.ToString(Arg(args, 0)))));
+}
+
+// onData's default: the text parsed, then onLoad(true); no text, onLoad(false).
+Value DefaultOnData(Interp& in, Value self, Args args) {
+    if (!self.IsObject()) return Value();
+    const Value text = Arg(args, 0);
+    if (text.IsUndefined()) {
+        const Value failed(false);
+        in.CallMethod(self, in.Intern("onLoad"), std::span<const Value>(&failed, 1));
+        return Value();
+    }
+    in.CallMethod(self, in.Intern("parseXML"), std::span<const Value>(&text, 1));
+    in.SetMember(self, in.Intern("loaded"), Value(true));
+    const Value ok(true);
+    in.CallMethod(self, in.Intern("onLoad"), std::span<const Value>(&ok, 1));
+    return Value();
+}
+
+Value Nothing(Interp&, Value, Args) {
+    return Value();
+}
+
+void Accessor(Interp& in, avm1::Object* proto, const char* name, avm1::NativeFn get,
+              avm1::NativeFn set = nullptr) {
+    auto* pair = in.GetHeap().Make<avm1::Accessor>(in.NewNative(get), set ? in.NewNative(set) : nullptr);
+    in.DefineOwn(proto, in.Intern(name), Value(static_cast<avm1::Object*>(pair)),
+                 avm1::property::kAccessor | kHidden);
+}
+
+}  // namespace
+
+// Shared with LoadVars: load(url) queues the file for onData; false without an address.
+Value LoadInto(Interp& in, Value self, Args args) {
+    if (!self.IsObject() || args.empty() || args[0].IsNullish()) return Value(false);
+    LoadState& state = LoadState::Of(in);
+    state.CancelFor(self.o);
+    in.SetMember(self, in.Intern("loaded"), Value(false));
+    in.DefineOwn(self.o, in.Intern("_bytesLoaded"), Value(0), kHidden);
+    in.DefineOwn(self.o, in.Intern("_bytesTotal"), Value(), kHidden);
+    return Value(state.Queue(in, in.ToString(args[0])->ToUtf8(), LoadState::Kind::Data, self.o));
+}
+
+// sendAndLoad(url, target): what is sent goes nowhere (a movie from disk reaches no server);
+// the target loads the address as load would, so a local file still answers.
+Value SendAndLoad(Interp& in, Value self, Args args) {
+    const Value target = Arg(args, 1);
+    if (!self.IsObject() || !target.IsObject()) return Value(false);
+    return LoadInto(in, target, args.first(1));
+}
+
+// send(url, window): a page the browser would show; a movie from disk opens none.
+Value Send(Interp& in, Value, Args args) {
+    in.Log("not sent: a movie played from disk sends nothing: " + in.ToString(Arg(args, 0))->ToUtf8());
+    return Value(false);
+}
+
+Value BytesLoaded(Interp& in, Value self, Args) {
+    return self.IsObject() ? in.GetMember(self, in.Intern("_bytesLoaded")) : Value();
+}
+
+Value BytesTotal(Interp& in, Value self, Args) {
+    return self.IsObject() ? in.GetMember(self, in.Intern("_bytesTotal")) : Value();
+}
+
+void InstallXml(Interp& in) {
+    avm1::Object* node = Class(in, "XMLNode", ConstructNode);
+    LoadState::Of(in).xmlNodeProto = node;
+    static_cast<avm1::FunctionObject*>(in.GetMember(Value(in.Global()), in.Intern("XMLNode")).o)->allocate =
+        AllocateNode;
+    Accessor(in, node, "nodeType", NodeType);
+    Accessor(in, node, "nodeName", NodeName, SetNodeName);
+    Accessor(in, node, "nodeValue", NodeValue, SetNodeValue);
+    Accessor(in, node, "firstChild", FirstChild);
+    Accessor(in, node, "lastChild", LastChild);
+    Accessor(in, node, "nextSibling", NextSibling);
+    Accessor(in, node, "previousSibling", PreviousSibling);
+    Accessor(in, node, "parentNode", ParentNode);
+    Accessor(in, node, "childNodes", ChildNodes);
+    Accessor(in, node, "attributes", Attributes);
+    Accessor(in, node, "prefix", Prefix);
+    Accessor(in, node, "localName", LocalName);
+    Accessor(in, node, "namespaceURI", NamespaceUri);
+    Method(in, node, "appendChild", AppendChild);
+    Method(in, node, "insertBefore", InsertBefore);
+    Method(in, node, "removeNode", RemoveNode);
+    Method(in, node, "cloneNode", CloneNode);
+    Method(in, node, "hasChildNodes", HasChildNodes);
+    Method(in, node, "toString", ToString);
+    Method(in, node, "getNamespaceForPrefix", GetNamespaceForPrefix);
+    Method(in, node, "getPrefixForNamespace", GetPrefixForNamespace);
+
+    avm1::Object* xml = Class(in, "XML", ConstructXml);
+    xml->SetProto(node);
+    static_cast<avm1::FunctionObject*>(in.GetMember(Value(in.Global()), in.Intern("XML")).o)->allocate =
+        AllocateDocument;
+    Method(in, xml, "parseXML", ParseXml);
+    Method(in, xml, "createElement", CreateElement);
+    Method(in, xml, "createTextNode", CreateTextNode);
+    Method(in, xml, "load", LoadInto);
+    Method(in, xml, "sendAndLoad", SendAndLoad);
+    Method(in, xml, "send", Send);
+    Method(in, xml, "getBytesLoaded", BytesLoaded);
+    Method(in, xml, "getBytesTotal", BytesTotal);
+    Method(in, xml, "addRequestHeader", Nothing);
+    Method(in, xml, "onData", DefaultOnData);
+    Method(in, xml, "onLoad", Nothing);
+    Constant(in, xml, "ignoreWhite", Value(false));
+    Constant(in, xml, "contentType", Value(in.Intern("application/x-www-form-urlencoded")));
+}
+
+}  // namespace swfplayer::script

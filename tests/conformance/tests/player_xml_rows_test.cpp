@@ -1,0 +1,152 @@
+// The XML and XMLNode classes and LoadVars' text as scripts see them, each row run in our
+// player and in Ruffle: parsing with its status codes, the node tree and its methods, the
+// text toString writes, url-encoded variables.
+#include <gtest/gtest.h>
+
+#include "tests/conformance/tests/ScriptTable.h"
+
+namespace {
+
+using scripttable::Row;
+
+TEST(PlayerXmlRows, XmlAndLoadVars) {
+    const std::vector<Row> rows = {
+        {"a parsed tree",
+         8,
+         "var x = new XML('<a id=\"1\"><b>hi</b><c/></a>'); var a = x.firstChild;"
+         "trace(x.status); trace(a.nodeName); trace(a.nodeType); trace(a.attributes.id);"
+         "trace(a.childNodes.length); trace(a.firstChild.firstChild.nodeValue); "
+         "trace(a.firstChild.firstChild.nodeType);"
+         "trace(a.lastChild.nodeName); trace(a.firstChild.nextSibling == a.lastChild);"
+         "trace(a.lastChild.previousSibling.nodeName); trace(a.parentNode == x); trace(x.parentNode);"
+         "trace(x.nodeName); trace(x.nodeType); trace(a.nodeValue); trace(a.lastChild.nextSibling);",
+         {"0", "a", "1", "1", "2", "hi", "3", "c", "true", "b", "true", "null", "null", "1", "null", "null"}},
+        {"toString writes entities and empty elements",
+         8,
+         "var x = new XML('<a  x=\\'1\\' y=\"&lt;&amp;\"><b>1 &lt; 2 &amp; &quot;q&quot; "
+         "&apos;</b><c></c></a>');"
+         "trace(x); trace(x.firstChild.firstChild.firstChild.nodeValue);",
+         {"<a x=\"1\" y=\"&lt;&amp;\"><b>1 &lt; 2 &amp; &quot;q&quot; &apos;</b><c /></a>",
+          "1 < 2 & \"q\" '"}},
+        {"numeric entities and unknown ones",
+         8,
+         "var x = new XML('<a>&#65;&#x42;&foo;&amp</a>'); trace(x.firstChild.firstChild.nodeValue);",
+         {"AB&foo;&amp"}},
+        {"ignoreWhite drops blank text nodes only",
+         8,
+         "var x = new XML(); x.ignoreWhite = true; x.parseXML('<a>\\n  <b> c </b>\\n</a>');"
+         "trace(x.firstChild.childNodes.length); trace('[' + x.firstChild.firstChild.firstChild.nodeValue + "
+         "']');"
+         "var y = new XML('<a>\\n  <b/>\\n</a>'); trace(y.firstChild.childNodes.length);",
+         {"1", "[ c ]", "3"}},
+        {"declarations are kept as text",
+         8,
+         "var x = new XML('<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"v\">]><!-- note --><a/>');"
+         "trace(x.xmlDecl); trace(x.docTypeDecl); trace(x.childNodes.length); trace(x);",
+         {"<?xml version=\"1.0\"?>", "<!DOCTYPE a [<!ENTITY e \"v\">]>", "1",
+          "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"v\">]><a />"},
+         "Ruffle differs: leaves the declarations out of toString and escapes the quotes of docTypeDecl"},
+        {"CDATA becomes text",
+         8,
+         "var x = new XML('<a><![CDATA[<b>&amp;]]></a>'); trace(x.firstChild.firstChild.nodeValue); "
+         "trace(x);",
+         {"<b>&amp;", "<a>&lt;b&gt;&amp;amp;</a>"}},
+        {"status codes of malformed text",
+         8,
+         "var t = ['<a><![CDATA[x</a>', '<?xml version=\"1.0\"', '<!DOCTYPE a', '<a><!-- x</a>', '<a', '<a "
+         "b=\"1></a>',"
+         "'<a><b></a>', '<a></b>', '</a>', '<a>', '<a b></a>', 'text only', ''];"
+         "for (var i = 0; i < t.length; i++) { var x = new XML(t[i]); trace(x.status); }",
+         {"-2", "-3", "-4", "-5", "-6", "-8", "-9", "-9", "-10", "-9", "-6", "0", "0"},
+         "Ruffle differs: -6 for every unterminated section, -10 for a mismatched end tag, 0 for an unclosed "
+         "element"},
+        {"what a malformed text leaves",
+         8,
+         "var x = new XML('<a><b>1</b><c>'); trace(x.status); trace(x.firstChild.childNodes.length);",
+         {"-9", "2"},
+         "Ruffle differs: 0 for an unclosed element"},
+        {"a fresh XML object",
+         8,
+         "var x = new XML(); trace(x.status); trace(x.xmlDecl); trace(x.docTypeDecl); trace(x.loaded);"
+         "trace(x.ignoreWhite); trace(x.contentType); trace(x.firstChild); trace(x.childNodes.length);"
+         "trace(x.getBytesLoaded()); trace(x.getBytesTotal()); trace(x instanceof XMLNode);",
+         {"0", "undefined", "undefined", "undefined", "false", "application/x-www-form-urlencoded", "null",
+          "0", "undefined", "undefined", "true"}},
+        {"building a tree",
+         8,
+         "var x = new XML(); var a = x.createElement('a'); var t = x.createTextNode('t<'); "
+         "trace(a.parentNode); x.appendChild(a); a.appendChild(t); var b = x.createElement('b');"
+         "a.insertBefore(b, t); trace(x); trace(a.hasChildNodes()); trace(t.hasChildNodes());"
+         "b.attributes.k = 'v'; trace(x); t.removeNode(); trace(x); trace(t.parentNode);"
+         "var n = new XMLNode(1, 'n'); trace(n); trace(new XMLNode(3, 'a&b'));",
+         {"null", "<a><b />t&lt;</a>", "true", "false", "<a><b k=\"v\" />t&lt;</a>", "<a><b k=\"v\" /></a>",
+          "null", "<n />", "a&amp;b"}},
+        {"appendChild moves a node and refuses a cycle",
+         8,
+         "var x = new XML('<a><b/></a><c/>'); var b = x.firstChild.firstChild; x.lastChild.appendChild(b);"
+         "trace(x); var a = x.firstChild; b.appendChild(a); a.appendChild(a); trace(x);",
+         {"<a /><c><b /></c>", "<c><b><a /></b></c>"}},
+        {"childNodes follows the tree",
+         8,
+         "var x = new XML('<a/>'); var c = x.childNodes; x.appendChild(x.createElement('b'));"
+         "trace(c.length); trace(c[1].nodeName); trace(x.childNodes == c);",
+         {"2", "b", "true"}},
+        {"cloneNode, shallow and deep",
+         8,
+         "var x = new XML('<a k=\"1\"><b>t</b></a>'); var s = x.firstChild.cloneNode(false);"
+         "var d = x.firstChild.cloneNode(true); trace(s); trace(d); trace(d.parentNode);"
+         "d.attributes.k = 2; trace(x.firstChild.attributes.k);",
+         {"<a k=\"1\" />", "<a k=\"1\"><b>t</b></a>", "null", "1"}},
+        {"namespaces",
+         8,
+         "var x = new XML('<r xmlns=\"d:\" xmlns:p=\"u:p\"><p:e/></r>'); var e = x.firstChild.firstChild;"
+         "trace(e.prefix); trace(e.localName); trace(e.namespaceURI); trace(e.getNamespaceForPrefix('p'));"
+         "trace(e.getNamespaceForPrefix('')); trace(e.getPrefixForNamespace('u:p'));"
+         "trace(e.getNamespaceForPrefix('q')); trace(x.firstChild.prefix);",
+         {"p", "e", "u:p", "u:p", "d:", "p", "null", ""}},
+        {"node names and values set by scripts",
+         8,
+         "var x = new XML('<a>t</a>'); x.firstChild.nodeName = 'b'; x.firstChild.firstChild.nodeValue = 'u&';"
+         "trace(x);",
+         {"<b>u&amp;</b>"}},
+        {"parseXML replaces the tree",
+         8,
+         "var x = new XML('<a/>'); var a = x.firstChild; x.parseXML('<b/><c/>'); trace(x); "
+         "trace(a.parentNode);"
+         "x.parseXML('<d'); trace(x.status); trace(x.childNodes.length);",
+         {"<b /><c />", "null", "-6", "0"}},
+        {"LoadVars decodes url-encoded text",
+         8,
+         "var v = new LoadVars(); v.decode('a=1&b=two+words&c=%26%3D&d&=e&f=%E2%82%AC'); trace(v.a); "
+         "trace(v.b); "
+         "trace(v.c); trace(v.d == ''); trace(v.f.length); trace(typeof v.a);",
+         {"1", "two words", "&=", "true", "1", "string"}},
+        {"LoadVars writes its variables as url-encoded text",
+         8,
+         "var v = new LoadVars(); v.a = 'x y'; v.b = 2; trace(v.toString()); v.onLoad = function() {};"
+         "var w = new LoadVars(); trace('[' + w.toString() + ']'); trace(v.loaded); "
+         "trace(w.getBytesTotal());",
+         {"b=2&a=x%20y", "[]", "undefined", "undefined"}},
+        {"load without an address is refused at once",
+         8,
+         "var v = new LoadVars(); trace(v.load()); var x = new XML(); trace(x.load()); trace(v.loaded);",
+         {"false", "false", "undefined"},
+         "Ruffle differs: loads the address \"undefined\""},
+        {"SharedObject.getLocal hands out one object per name",
+         8,
+         "var so = SharedObject.getLocal('prefs'); trace(typeof so.data); trace(so == "
+         "SharedObject.getLocal('prefs'));"
+         "trace(so == SharedObject.getLocal('other')); trace(typeof so.flush);"
+         "so.data = 5; trace(typeof so.data);",
+         {"object", "true", "false", "function", "number"}},
+        {"a MovieClipLoader hears its own events",
+         8,
+         "var l = new MovieClipLoader(); trace(l._listeners.length); trace(l._listeners[0] == l);"
+         "var o = {}; trace(l.addListener(o)); trace(l._listeners.length); trace(l.removeListener(o));"
+         "trace(l.removeListener(o)); trace(typeof l.getProgress(_root));",
+         {"1", "true", "true", "2", "true", "false", "object"}},
+    };
+    scripttable::RunTable(rows);
+}
+
+}  // namespace
