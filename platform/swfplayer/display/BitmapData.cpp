@@ -17,11 +17,10 @@ std::uint32_t Unmultiply(std::uint32_t premultiplied) {
     const std::uint32_t a = premultiplied >> 24;
     if (a == 255) return premultiplied;
     if (a == 0) return 0;
-    // Flash divides by a reciprocal in 8.8 fixed point, rounding half down.
+    // Flash divides by a reciprocal in 8.8 fixed point, rounding half down; a channel
+    // stored above its alpha (perlinNoise leaves some) wraps past 255 as Flash's does.
     const std::uint32_t reciprocal = 0xFF00 / a;
-    auto channel = [reciprocal](std::uint32_t c) {
-        return std::min<std::uint32_t>(255, (c * reciprocal + 127) >> 8);
-    };
+    auto channel = [reciprocal](std::uint32_t c) { return ((c * reciprocal + 127) >> 8) & 255; };
     return (a << 24) | (channel((premultiplied >> 16) & 255) << 16) |
            (channel((premultiplied >> 8) & 255) << 8) | channel(premultiplied & 255);
 }

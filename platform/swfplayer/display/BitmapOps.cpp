@@ -5,6 +5,8 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/swfplayer/display/FlashRandom.h"
+
 namespace swfplayer::bitmapops {
 
 namespace {
@@ -38,20 +40,6 @@ std::vector<std::uint32_t> ReadUnmultiplied(const BitmapData& source, const QRec
     return out;
 }
 
-// Flash's generator: the minimal standard one (multiplier 16807, modulus 2^31 - 1).
-struct Random {
-    std::int32_t seed;
-    explicit Random(std::int32_t s) {
-        s = s % 0x7FFFFFFF;
-        if (s <= 0) s += 0x7FFFFFFE;
-        seed = s;
-    }
-    std::int32_t Next() {
-        seed = static_cast<std::int32_t>((std::int64_t(seed) * 16807) % 0x7FFFFFFF);
-        return seed;
-    }
-};
-
 }  // namespace
 
 Transfer Clip(const QRect& sourceBounds, QRect sourceRect, const QRect& destBounds, QPoint destPoint) {
@@ -80,17 +68,15 @@ void CopyPixels(BitmapData& dest, const BitmapData& source, const QRect& sourceR
     const Transfer t = Clip(source.Rect(), sourceRect, dest.Rect(), destPoint);
     if (t.Empty()) return;
     const QRect& s = t.source;
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(std::size_t(s.width()) * s.height());
-    for (int y = s.top(); y <= s.bottom(); ++y)
-        for (int x = s.left(); x <= s.right(); ++x) pixels.push_back(source.Raw(x, y));
     const QPoint alphaOffset = alphaPoint - sourceRect.topLeft();
-    const bool blend = mergeAlpha || alpha;
-    std::size_t i = 0;
+    // An opaque destination always takes the source over what it holds.
+    const bool blend = mergeAlpha || !dest.Transparent();
+    // Row by row and left to right, reading the source as it stands then: a bitmap copied
+    // onto itself repeats what it already copied, as Flash's does.
     for (int y = 0; y < s.height(); ++y) {
         std::uint32_t* line = dest.Line(t.dest.y() + y) + t.dest.x();
-        for (int x = 0; x < s.width(); ++x, ++i) {
-            std::uint32_t px = pixels[i];
+        for (int x = 0; x < s.width(); ++x) {
+            std::uint32_t px = source.Raw(s.left() + x, s.top() + y);
             if (alpha) {
                 const QPoint at = QPoint(s.left() + x, s.top() + y) + alphaOffset;
                 const std::uint32_t a = alpha->Rect().contains(at) ? alpha->Raw(at.x(), at.y()) >> 24 : 0;
@@ -106,7 +92,6 @@ void CopyPixels(BitmapData& dest, const BitmapData& source, const QRect& sourceR
                         255, Channel(px, shift) + (Channel(under, shift) * keep * 2 + 255) / 510);
                 };
                 px = (over(24) << 24) | (over(16) << 16) | (over(8) << 8) | over(0);
-                if (!mergeAlpha && dest.Transparent()) px = (px & 0x00FFFFFF) | (pixels[i] & 0xFF000000);
             }
             if (!dest.Transparent()) px = Unmultiply(px) | 0xFF000000u;
             line[x] = px;
@@ -300,7 +285,7 @@ void Noise(BitmapData& b, std::int32_t seed, int low, int high, int channels, bo
     low = std::clamp(low, 0, 255);
     high = std::clamp(high, 0, 255);
     if (high < low) std::swap(low, high);
-    Random random(seed);
+    FlashRandom random(seed);
     const int range = high - low + 1;
     auto next = [&] { return static_cast<std::uint32_t>(low + random.Next() % range); };
     for (int y = 0; y < b.Height(); ++y)

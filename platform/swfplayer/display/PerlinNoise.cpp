@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/swfplayer/display/FlashRandom.h"
+
 namespace swfplayer {
 
 namespace {
@@ -12,20 +14,6 @@ constexpr int kB = 0x100;
 constexpr int kMask = 0xFF;
 constexpr int kN = 0x1000;
 
-constexpr std::int32_t kRandM = 2147483647, kRandA = 16807, kRandQ = 127773, kRandR = 2836;
-
-std::int32_t SetupSeed(std::int32_t seed) {
-    if (seed <= 0) seed = -(seed % (kRandM - 1)) + 1;
-    if (seed > kRandM - 1) seed = kRandM - 1;
-    return seed;
-}
-
-std::int32_t NextRandom(std::int32_t seed) {
-    std::int32_t result = kRandA * (seed % kRandQ) - kRandR * (seed / kRandQ);
-    if (result <= 0) result += kRandM;
-    return result;
-}
-
 struct Stitch {
     int width, height, wrapX, wrapY;
 };
@@ -33,14 +21,13 @@ struct Stitch {
 class Lattice {
   public:
     explicit Lattice(std::int32_t seed) {
-        seed = SetupSeed(seed);
+        FlashRandom random(seed);
         int i = 0;
         for (int k = 0; k < 4; ++k)
             for (i = 0; i < kB; ++i) {
                 selector_[i] = i;
                 for (int j = 0; j < 2; ++j) {
-                    seed = NextRandom(seed);
-                    gradient_[k][i][j] = double((seed % (kB + kB)) - kB) / kB;
+                    gradient_[k][i][j] = double((random.Next() % (kB + kB)) - kB) / kB;
                 }
                 const double s = std::sqrt(gradient_[k][i][0] * gradient_[k][i][0] +
                                            gradient_[k][i][1] * gradient_[k][i][1]);
@@ -51,8 +38,7 @@ class Lattice {
             }
         while (--i) {
             const int k = selector_[i];
-            seed = NextRandom(seed);
-            const int j = seed % kB;
+            const int j = random.Next() % kB;
             selector_[i] = selector_[j];
             selector_[j] = k;
         }
@@ -108,7 +94,7 @@ void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o) {
         auto adjust = [](double freq, double tile) {
             if (freq == 0) return freq;
             const double lo = std::floor(tile * freq) / tile, hi = std::ceil(tile * freq) / tile;
-            return lo != 0 && freq / lo < hi / freq ? lo : hi;
+            return lo != 0 && freq / lo >= hi / freq ? lo : hi;
         };
         freqX = adjust(freqX, tileW);
         freqY = adjust(freqY, tileH);
@@ -117,7 +103,8 @@ void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o) {
         first.height = int(tileH * freqY + 0.5);
         first.wrapY = int(kN + first.height);
     }
-    // The channels made, in the lattice's order (red, green, blue, alpha); gray takes red's.
+    // The channels made (red, green, blue, alpha; gray makes red's value for all three),
+    // each from the next of the lattice's gradient sets.
     std::vector<int> made;
     if (o.gray) {
         made.push_back(0);
@@ -125,19 +112,18 @@ void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o) {
         for (int k = 0; k < 3; ++k)
             if (o.channels & (1 << k)) made.push_back(k);
     }
-    const bool alpha = (o.channels & 8) && b.Transparent();
-    if (alpha) made.push_back(3);
+    if ((o.channels & 8) && b.Transparent()) made.push_back(3);
     for (int y = 0; y < b.Height(); ++y)
         for (int x = 0; x < b.Width(); ++x) {
             std::array<int, 4> value{0, 0, 0, 255};
-            for (int k : made) {
+            for (std::size_t set = 0; set < made.size(); ++set) {
                 Stitch stitch = first;
                 double sum = 0, ratio = 1;
                 for (int octave = 0; octave < o.octaves; ++octave) {
                     const double ox = octave < int(o.offsets.size()) ? o.offsets[octave].x : 0;
                     const double oy = octave < int(o.offsets.size()) ? o.offsets[octave].y : 0;
-                    const double n = lattice.Noise(k, (x + ox) * freqX * ratio, (y + oy) * freqY * ratio,
-                                                   o.stitch ? &stitch : nullptr);
+                    const double n = lattice.Noise(int(set), (x + ox) * freqX * ratio,
+                                                   (y + oy) * freqY * ratio, o.stitch ? &stitch : nullptr);
                     sum += (o.fractal ? n : std::abs(n)) / ratio;
                     ratio *= 2;
                     if (o.stitch) {
@@ -147,13 +133,15 @@ void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o) {
                         stitch.wrapY = 2 * stitch.wrapY - kN;
                     }
                 }
-                const double c = o.fractal ? (sum * 255 + 255) / 2 : sum * 255;
-                value[k] = std::clamp(int(c), 0, 255);
+                const int c = o.fractal ? int(sum * 255 + 255 + 0.5) / 2 : int(sum * 255 + 0.5);
+                value[made[set]] = std::clamp(c, 0, 255);
             }
             if (o.gray) value[1] = value[2] = value[0];
+            // Flash stores the values as they come, unpremultiplied, in its premultiplied
+            // pixels: they read back brightened by the alpha.
             const std::uint32_t px = (std::uint32_t(value[3]) << 24) | (std::uint32_t(value[0]) << 16) |
                                      (std::uint32_t(value[1]) << 8) | std::uint32_t(value[2]);
-            b.SetRaw(x, y, b.Stored(px));
+            b.SetRaw(x, y, b.Transparent() ? px : px | 0xFF000000u);
         }
     b.Changed();
 }

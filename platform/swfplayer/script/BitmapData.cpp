@@ -72,30 +72,35 @@ Value GetRectangle(Interp& in, Value self, Args) {
 }
 
 Value GetPixel(Interp& in, Value self, Args args) {
-    return Live(self, [&](BitmapData& d) {
-        return Value(double(d.Get32(Whole(in, Arg(args, 0)), Whole(in, Arg(args, 1))) & 0xFFFFFF));
-    });
+    Value answer;
+    BitmapData* d = Acting(self, args, 2, answer);
+    if (!d) return answer;
+    return Value(double(d->Get32(Whole(in, args[0]), Whole(in, args[1])) & 0xFFFFFF));
 }
 
 Value GetPixel32(Interp& in, Value self, Args args) {
-    return Live(self, [&](BitmapData& d) {
-        return Value(double(std::int32_t(d.Get32(Whole(in, Arg(args, 0)), Whole(in, Arg(args, 1))))));
-    });
+    Value answer;
+    BitmapData* d = Acting(self, args, 2, answer);
+    if (!d) return answer;
+    return Value(double(std::int32_t(d->Get32(Whole(in, args[0]), Whole(in, args[1])))));
 }
 
 Value SetPixel(Interp& in, Value self, Args args) {
-    if (BitmapData* d = LivePixels(self)) {
-        const int x = Whole(in, Arg(args, 0)), y = Whole(in, Arg(args, 1));
-        const std::uint32_t rgb = in.ToUint32(Arg(args, 2)) & 0xFFFFFF;
-        if (d->Rect().contains(x, y)) d->Set32(x, y, (d->Get32(x, y) & 0xFF000000u) | rgb);
-    }
-    return {};
+    Value answer;
+    BitmapData* d = Acting(self, args, 3, answer);
+    if (!d) return answer;
+    const int x = Whole(in, args[0]), y = Whole(in, args[1]);
+    const std::uint32_t rgb = in.ToUint32(args[2]) & 0xFFFFFF;
+    if (d->Rect().contains(x, y)) d->Set32(x, y, (d->Get32(x, y) & 0xFF000000u) | rgb);
+    return Value(0);
 }
 
 Value SetPixel32(Interp& in, Value self, Args args) {
-    if (BitmapData* d = LivePixels(self))
-        d->Set32(Whole(in, Arg(args, 0)), Whole(in, Arg(args, 1)), in.ToUint32(Arg(args, 2)));
-    return {};
+    Value answer;
+    BitmapData* d = Acting(self, args, 3, answer);
+    if (!d) return answer;
+    d->Set32(Whole(in, args[0]), Whole(in, args[1]), in.ToUint32(args[2]));
+    return Value(0);
 }
 
 Value Clone(Interp& in, Value self, Args) {
@@ -105,8 +110,11 @@ Value Clone(Interp& in, Value self, Args) {
     return NewBitmapData(in, std::make_shared<BitmapData>(*b->data));
 }
 
-Value Dispose(Interp&, Value self, Args) {
-    if (BitmapData* d = LivePixels(self)) d->Dispose();
+Value Dispose(Interp&, Value self, Args args) {
+    Value answer;
+    BitmapData* d = Acting(self, args, 0, answer);
+    if (!d) return answer;
+    d->Dispose();
     return {};
 }
 
@@ -158,6 +166,15 @@ BitmapDataObject* AsBitmapData(const Value& v) {
     return v.IsObject() && v.o->Is(avm1::ObjectKind::Host) ? dynamic_cast<BitmapDataObject*>(v.o) : nullptr;
 }
 
+BitmapData* Acting(const Value& self, Args args, std::size_t least, Value& answer) {
+    BitmapDataObject* b = AsBitmapData(self);
+    answer = Value();
+    if (!b || !b->data) return nullptr;
+    answer = Value(-1);
+    if (b->data->Disposed() || args.size() < least) return nullptr;
+    return b->data.get();
+}
+
 BitmapData* LivePixels(const Value& v) {
     BitmapDataObject* b = AsBitmapData(v);
     return b && b->data && !b->data->Disposed() ? b->data.get() : nullptr;
@@ -198,7 +215,9 @@ QPoint ReadPoint(Interp& in, const Value& v) {
 }
 
 bool ReadColorTransform(Interp& in, const Value& v, ColorTransform& out) {
-    if (!v.IsObject()) return false;
+    // Flash takes only its own class's objects.
+    const Value c = FindGlobal(in, "flash.geom.ColorTransform");
+    if (!v.IsObject() || !c.IsObject() || !in.InstanceOf(v, c)) return false;
     auto member = [&](const char* name) {
         return static_cast<float>(in.ToNumber(in.GetMember(v, in.Intern(name))));
     };

@@ -150,9 +150,12 @@ bool ReadFilter(Interp& in, const Value& v, Filter& f) {
 
 // draw(source, matrix, colorTransform, blendMode, clipRect, smoothing)
 Value Draw(Interp& in, Value self, Args args) {
+    Value answer;
+    if (!Acting(self, args, 0, answer)) return answer;
+    if (args.empty()) return Value(-2);
     BitmapData* dest = LivePixels(self);
-    if (!dest) return {};
-    const Value source = Arg(args, 0);
+    const Value source = args[0];
+    if (AsBitmapData(source) && !LivePixels(source)) return Value(-3);
     const QTransform matrix = ReadMatrix(in, Arg(args, 1));
     ColorTransform color;
     ReadColorTransform(in, Arg(args, 2), color);
@@ -208,10 +211,15 @@ Value Draw(Interp& in, Value self, Args args) {
 }
 
 Value ApplyFilterMethod(Interp& in, Value self, Args args) {
+    Value answer;
+    if (!Acting(self, args, 0, answer)) return answer;
+    if (args.empty()) return Value(-2);
+    if (args.size() < 4) return Value(-1);
     BitmapData* dest = LivePixels(self);
-    BitmapData* source = LivePixels(Arg(args, 0));
+    BitmapData* source = LivePixels(args[0]);
+    if (!source) return Value(-3);
     QRect rect;
-    if (!dest || !source || !ReadRect(in, Arg(args, 1), rect)) return {};
+    if (!ReadRect(in, args[1], rect)) return Value(-1);
     const QPoint point = ReadPoint(in, Arg(args, 2));
     const Value filter = Arg(args, 3);
     rect = rect.intersected(source->Rect());
@@ -263,9 +271,9 @@ Value ApplyFilterMethod(Interp& in, Value self, Args args) {
 }
 
 Value GenerateFilterRect(Interp& in, Value self, Args args) {
-    BitmapData* d = LivePixels(self);
+    Value answer;
     QRect rect;
-    if (!d || !ReadRect(in, Arg(args, 0), rect)) return {};
+    if (!Acting(self, args, 2, answer) || !ReadRect(in, args[0], rect)) return answer;
     Filter f;
     if (!ReadFilter(in, Arg(args, 1), f)) return MakeRectangle(in, rect);
     return MakeRectangle(in, rect.marginsAdded(FilterReach(f, 1)));

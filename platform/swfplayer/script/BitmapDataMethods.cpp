@@ -25,12 +25,13 @@ int Whole(Interp& in, const Value& v) {
 }
 
 Value FillRect(Interp& in, Value self, Args args) {
-    BitmapData* d = LivePixels(self);
+    Value answer;
+    BitmapData* d = Acting(self, args, 2, answer);
     QRect r;
-    if (!d || !ReadRect(in, Arg(args, 0), r)) return {};
+    if (!d || !ReadRect(in, args[0], r)) return answer;
     CountWork(in, (long long)r.intersected(d->Rect()).width() * r.intersected(d->Rect()).height());
-    bitmapops::FillRect(*d, r, in.ToUint32(Arg(args, 1)));
-    return {};
+    bitmapops::FillRect(*d, r, in.ToUint32(args[1]));
+    return Value(0);
 }
 
 // The source, its rectangle and the destination point most methods start with.
@@ -41,10 +42,16 @@ struct Source {
     QPoint point;
 };
 
-bool ReadSource(Interp& in, const Value& self, Args args, Source& s) {
-    s.dest = LivePixels(self);
-    s.source = LivePixels(Arg(args, 0));
-    if (!s.dest || !s.source || !ReadRect(in, Arg(args, 1), s.rect)) return false;
+// False with the method's answer when it cannot act: a source that is no live bitmap
+// answers -3.
+bool ReadSource(Interp& in, const Value& self, Args args, std::size_t least, Source& s, Value& answer) {
+    s.dest = Acting(self, args, least, answer);
+    if (!s.dest) return false;
+    s.source = LivePixels(args[0]);
+    answer = Value(-3);
+    if (!s.source) return false;
+    answer = Value(-1);
+    if (!ReadRect(in, args[1], s.rect)) return false;
     s.point = ReadPoint(in, Arg(args, 2));
     const QRect r = s.rect.intersected(s.source->Rect());
     CountWork(in, (long long)r.width() * r.height());
@@ -53,44 +60,48 @@ bool ReadSource(Interp& in, const Value& self, Args args, Source& s) {
 
 Value CopyPixels(Interp& in, Value self, Args args) {
     Source s;
-    if (!ReadSource(in, self, args, s)) return {};
+    Value answer;
+    if (!ReadSource(in, self, args, 3, s, answer)) return answer;
     const BitmapData* alpha = LivePixels(Arg(args, 3));
     const QPoint alphaPoint = ReadPoint(in, Arg(args, 4));
     const bool merge = in.ToBoolean(Arg(args, 5));
     bitmapops::CopyPixels(*s.dest, *s.source, s.rect, s.point, alpha, alphaPoint, merge);
-    return {};
+    return Value(0);
 }
 
 Value CopyChannel(Interp& in, Value self, Args args) {
     Source s;
-    if (!ReadSource(in, self, args, s)) return {};
-    bitmapops::CopyChannel(*s.dest, *s.source, s.rect, s.point, Whole(in, Arg(args, 3)),
-                           Whole(in, Arg(args, 4)));
-    return {};
+    Value answer;
+    if (!ReadSource(in, self, args, 5, s, answer)) return answer;
+    bitmapops::CopyChannel(*s.dest, *s.source, s.rect, s.point, Whole(in, args[3]), Whole(in, args[4]));
+    return Value(-1);
 }
 
 Value FloodFill(Interp& in, Value self, Args args) {
-    if (BitmapData* d = LivePixels(self)) {
-        CountWork(in, (long long)d->Width() * d->Height());
-        bitmapops::FloodFill(*d, Whole(in, Arg(args, 0)), Whole(in, Arg(args, 1)), in.ToUint32(Arg(args, 2)));
-    }
-    return {};
+    Value answer;
+    BitmapData* d = Acting(self, args, 3, answer);
+    if (!d) return answer;
+    CountWork(in, (long long)d->Width() * d->Height());
+    bitmapops::FloodFill(*d, Whole(in, args[0]), Whole(in, args[1]), in.ToUint32(args[2]));
+    return Value(1);
 }
 
 Value Noise(Interp& in, Value self, Args args) {
-    BitmapData* d = LivePixels(self);
-    if (!d) return {};
+    Value answer;
+    BitmapData* d = Acting(self, args, 1, answer);
+    if (!d) return answer;
     CountWork(in, (long long)d->Width() * d->Height());
     const int low = args.size() > 1 ? Whole(in, args[1]) : 0;
     const int high = args.size() > 2 ? Whole(in, args[2]) : 255;
     const int channels = args.size() > 3 ? Whole(in, args[3]) : 7;
-    bitmapops::Noise(*d, Whole(in, Arg(args, 0)), low, high, channels, in.ToBoolean(Arg(args, 4)));
-    return {};
+    bitmapops::Noise(*d, Whole(in, args[0]), low, high, channels, in.ToBoolean(Arg(args, 4)));
+    return Value(0);
 }
 
 Value PerlinNoise(Interp& in, Value self, Args args) {
-    BitmapData* d = LivePixels(self);
-    if (!d) return {};
+    Value answer;
+    BitmapData* d = Acting(self, args, 6, answer);
+    if (!d) return answer;
     PerlinOptions o;
     o.baseX = in.ToNumber(Arg(args, 0));
     o.baseY = in.ToNumber(Arg(args, 1));
@@ -109,12 +120,13 @@ Value PerlinNoise(Interp& in, Value self, Args args) {
         }
     CountWork(in, (long long)d->Width() * d->Height() * std::max(1, o.octaves) * 4);
     DrawPerlinNoise(*d, o);
-    return {};
+    return Value(0);
 }
 
 Value Threshold(Interp& in, Value self, Args args) {
     Source s;
-    if (!ReadSource(in, self, args, s)) return {};
+    Value answer;
+    if (!ReadSource(in, self, args, 5, s, answer)) return answer;
     const std::string op = in.ToString(Arg(args, 3))->ToUtf8();
     const std::uint32_t threshold = in.ToUint32(Arg(args, 4));
     const std::uint32_t color = in.ToUint32(Arg(args, 5));
@@ -126,26 +138,29 @@ Value Threshold(Interp& in, Value self, Args args) {
 }
 
 Value ColorTransformMethod(Interp& in, Value self, Args args) {
-    BitmapData* d = LivePixels(self);
+    Value answer;
+    BitmapData* d = Acting(self, args, 2, answer);
     QRect r;
     ColorTransform c;
-    if (!d || !ReadRect(in, Arg(args, 0), r) || !ReadColorTransform(in, Arg(args, 1), c)) return {};
+    if (!d || !ReadRect(in, args[0], r) || !ReadColorTransform(in, args[1], c)) return answer;
     CountWork(in, (long long)d->Width() * d->Height());
     bitmapops::ApplyColorTransform(*d, r, c);
-    return {};
+    return Value(-1);
 }
 
 Value Scroll(Interp& in, Value self, Args args) {
-    if (BitmapData* d = LivePixels(self)) {
-        CountWork(in, (long long)d->Width() * d->Height());
-        bitmapops::Scroll(*d, Whole(in, Arg(args, 0)), Whole(in, Arg(args, 1)));
-    }
-    return {};
+    Value answer;
+    BitmapData* d = Acting(self, args, 2, answer);
+    if (!d) return answer;
+    CountWork(in, (long long)d->Width() * d->Height());
+    bitmapops::Scroll(*d, Whole(in, args[0]), Whole(in, args[1]));
+    return Value(0);
 }
 
 Value PaletteMap(Interp& in, Value self, Args args) {
     Source s;
-    if (!ReadSource(in, self, args, s)) return {};
+    Value answer;
+    if (!ReadSource(in, self, args, 3, s, answer)) return answer;
     bitmapops::Palette palette;
     for (int k = 0; k < 4; ++k) {
         const Value table = Arg(args, 3 + k);
@@ -154,12 +169,13 @@ Value PaletteMap(Interp& in, Value self, Args args) {
         for (int i = 0; i < 256; ++i) entries[i] = in.ToUint32(in.GetMember(table, in.NumberToString(i)));
     }
     bitmapops::PaletteMap(*s.dest, *s.source, s.rect, s.point, palette);
-    return {};
+    return Value(-1);
 }
 
 Value PixelDissolve(Interp& in, Value self, Args args) {
     Source s;
-    if (!ReadSource(in, self, args, s)) return {};
+    Value answer;
+    if (!ReadSource(in, self, args, 4, s, answer)) return answer;
     const std::int32_t seed = Whole(in, Arg(args, 3));
     const long pixels = args.size() > 4 ? Whole(in, args[4]) : long(s.rect.width()) * s.rect.height() / 30;
     const std::uint32_t fill = in.ToUint32(Arg(args, 5));
@@ -168,18 +184,19 @@ Value PixelDissolve(Interp& in, Value self, Args args) {
 
 Value Merge(Interp& in, Value self, Args args) {
     Source s;
-    if (!ReadSource(in, self, args, s)) return {};
+    Value answer;
+    if (!ReadSource(in, self, args, 7, s, answer)) return answer;
     std::array<std::uint32_t, 4> m;
     for (int k = 0; k < 4; ++k) m[k] = std::uint32_t(std::clamp(Whole(in, Arg(args, 3 + k)), 0, 256));
     bitmapops::Merge(*s.dest, *s.source, s.rect, s.point, m);
-    return {};
+    return Value(-1);
 }
 
 Value Compare(Interp& in, Value self, Args args) {
+    Value answer;
+    if (!Acting(self, args, 1, answer)) return answer;
     BitmapDataObject* a = AsBitmapData(self);
-    if (!a || !a->data) return {};
-    if (a->data->Disposed()) return Value(-2);
-    BitmapDataObject* b = AsBitmapData(Arg(args, 0));
+    BitmapDataObject* b = AsBitmapData(args[0]);
     if (!b || !b->data) return Value(-1);
     if (b->data->Disposed()) return Value(-2);
     if (a->data->Width() != b->data->Width()) return Value(-3);
@@ -191,8 +208,9 @@ Value Compare(Interp& in, Value self, Args args) {
 }
 
 Value GetColorBoundsRect(Interp& in, Value self, Args args) {
-    BitmapData* d = LivePixels(self);
-    if (!d) return {};
+    Value answer;
+    BitmapData* d = Acting(self, args, 2, answer);
+    if (!d) return answer;
     CountWork(in, (long long)d->Width() * d->Height());
     const bool find = args.size() > 2 ? in.ToBoolean(args[2]) : true;
     return MakeRectangle(
@@ -202,8 +220,9 @@ Value GetColorBoundsRect(Interp& in, Value self, Args args) {
 // hitTest(firstPoint, firstAlphaThreshold, secondObject, secondBitmapPoint, secondAlphaThreshold):
 // the second object a point, a rectangle or another bitmap.
 Value HitTest(Interp& in, Value self, Args args) {
-    BitmapData* d = LivePixels(self);
-    if (!d) return {};
+    Value answer;
+    BitmapData* d = Acting(self, args, 3, answer);
+    if (!d) return answer;
     const QPoint first = ReadPoint(in, Arg(args, 0));
     const std::uint32_t threshold = in.ToUint32(Arg(args, 1));
     auto solid = [&](const BitmapData& b, int x, int y, std::uint32_t limit) {

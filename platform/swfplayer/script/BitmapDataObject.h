@@ -31,6 +31,12 @@ BitmapDataObject* AsBitmapData(const avm1::Value& v);
 // Its pixels when it has live ones; null otherwise.
 BitmapData* LivePixels(const avm1::Value& v);
 
+// The pixels a method acts on; when there are none to act on, null with what the method
+// answers instead: undefined for an object that is not a bitmap (or whose size was
+// refused), -1 for a disposed bitmap or fewer arguments than least.
+BitmapData* Acting(const avm1::Value& self, std::span<const avm1::Value> args, std::size_t least,
+                   avm1::Value& answer);
+
 // Makes a BitmapData object for pixels (clone, compare, loadBitmap), charged to the engine.
 avm1::Value NewBitmapData(avm1::Interp& in, std::shared_ptr<BitmapData> data);
 
@@ -38,6 +44,7 @@ avm1::Value NewBitmapData(avm1::Interp& in, std::shared_ptr<BitmapData> data);
 bool ReadRect(avm1::Interp& in, const avm1::Value& v, QRect& out);
 // x and y of any object, whole pixels; (0, 0) for other values.
 QPoint ReadPoint(avm1::Interp& in, const avm1::Value& v);
+// Objects of flash.geom.ColorTransform only, as Flash takes them.
 bool ReadColorTransform(avm1::Interp& in, const avm1::Value& v, ColorTransform& out);
 // a, b, c, d, tx, ty of any object; identity for other values.
 QTransform ReadMatrix(avm1::Interp& in, const avm1::Value& v);
