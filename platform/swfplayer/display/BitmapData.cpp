@@ -48,6 +48,23 @@ void BitmapData::Dispose() {
     ++generation_;
 }
 
+const QImage& BitmapData::Drawable() const {
+    if (!overflow_ || Disposed()) return image_;
+    if (drawableGeneration_ != generation_) {
+        drawable_ = image_.copy();
+        for (int y = 0; y < height_; ++y) {
+            auto* line = reinterpret_cast<std::uint32_t*>(drawable_.scanLine(y));
+            for (int x = 0; x < width_; ++x) {
+                const std::uint32_t a = line[x] >> 24;
+                auto channel = [&](int shift) { return std::min((line[x] >> shift) & 255, a) << shift; };
+                line[x] = (a << 24) | channel(16) | channel(8) | channel(0);
+            }
+        }
+        drawableGeneration_ = generation_;
+    }
+    return drawable_;
+}
+
 std::uint32_t BitmapData::Stored(std::uint32_t argb) const {
     return transparent_ ? Premultiply(argb) : argb | 0xFF000000u;
 }

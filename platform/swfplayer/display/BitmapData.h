@@ -51,6 +51,11 @@ class BitmapData {
     // The pixels for drawing (Format_ARGB32_Premultiplied); null once disposed.
     const QImage& Image() const { return image_; }
     QImage& Image() { return image_; }
+    // The pixels as drawers take them: channels stored above their alpha (perlinNoise
+    // leaves them) held to it, as saturated as a player blending them as they are shows them.
+    const QImage& Drawable() const;
+    // Set by writers that may leave channels above their alpha.
+    void MayOverflow() { overflow_ = true; }
     // Counts changes, so that drawers may keep what they made of the pixels.
     std::uint64_t Generation() const { return generation_; }
     void Changed() { ++generation_; }
@@ -60,6 +65,9 @@ class BitmapData {
     bool transparent_;
     QImage image_;
     std::uint64_t generation_ = 0;
+    bool overflow_ = false;
+    mutable QImage drawable_;
+    mutable std::uint64_t drawableGeneration_ = ~std::uint64_t(0);
 };
 
 }  // namespace swfplayer

@@ -143,6 +143,7 @@ void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o) {
                                      (std::uint32_t(value[1]) << 8) | std::uint32_t(value[2]);
             b.SetRaw(x, y, b.Transparent() ? px : px | 0xFF000000u);
         }
+    b.MayOverflow();
     b.Changed();
 }
 

@@ -184,7 +184,7 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
 
 void Renderer::DrawBitmap(QPainter& p, const BitmapObject& bitmap, const QTransform& world,
                           const ColorTransform& color) {
-    const QImage& picture = bitmap.data->Image();
+    const QImage& picture = bitmap.data->Drawable();
     if (picture.isNull()) return;
     QTransform at = QTransform::fromScale(20, 20) * world;
     // Snapped to whole device pixels: always, or when drawn at its own size unturned.

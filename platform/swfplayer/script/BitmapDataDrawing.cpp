@@ -181,7 +181,7 @@ Value Draw(Interp& in, Value self, Args args) {
         QPainter p(direct ? &dest->Image() : &layer);
         p.setClipRect(clip);
         if (bitmap) {
-            QImage picture = bitmap->Image().copy();
+            QImage picture = bitmap->Drawable().copy();
             if (!color.IsIdentity()) TransformColors(picture, color);
             p.setRenderHint(QPainter::SmoothPixmapTransform, smoothing);
             p.setTransform(matrix);
