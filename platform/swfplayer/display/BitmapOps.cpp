@@ -123,16 +123,24 @@ void FloodFill(BitmapData& b, int x, int y, std::uint32_t argb) {
     if (!b.Rect().contains(x, y)) return;
     const std::uint32_t from = b.Raw(x, y), to = b.Stored(argb);
     if (from == to) return;
-    std::vector<QPoint> stack{{x, y}};
-    while (!stack.empty()) {
-        const QPoint p = stack.back();
-        stack.pop_back();
-        if (!b.Rect().contains(p) || b.Raw(p.x(), p.y()) != from) continue;
-        b.SetRaw(p.x(), p.y(), to);
-        stack.push_back({p.x() + 1, p.y()});
-        stack.push_back({p.x() - 1, p.y()});
-        stack.push_back({p.x(), p.y() + 1});
-        stack.push_back({p.x(), p.y() - 1});
+    // Span by span: the stack holds a seed for each run of the colour still to fill, so it
+    // stays small whatever the shape.
+    std::vector<QPoint> seeds{{x, y}};
+    while (!seeds.empty()) {
+        const QPoint p = seeds.back();
+        seeds.pop_back();
+        std::uint32_t* line = b.Line(p.y());
+        if (line[p.x()] != from) continue;
+        int left = p.x(), right = p.x();
+        while (left > 0 && line[left - 1] == from) --left;
+        while (right + 1 < b.Width() && line[right + 1] == from) ++right;
+        std::fill(line + left, line + right + 1, to);
+        for (int row : {p.y() - 1, p.y() + 1}) {
+            if (row < 0 || row >= b.Height()) continue;
+            const std::uint32_t* other = b.Line(row);
+            for (int i = left; i <= right; ++i)
+                if (other[i] == from && (i == left || other[i - 1] != from)) seeds.push_back({i, row});
+        }
     }
     b.Changed();
 }

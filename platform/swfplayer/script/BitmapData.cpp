@@ -144,17 +144,19 @@ void Accessor(Interp& in, avm1::Object* proto, const char* name, avm1::NativeFn 
                          avm1::property::kDontEnum | avm1::property::kDontDelete);
 }
 
-// The package object at a dotted path from the globals, made where missing.
+// The package object at a dotted path from the globals, made where missing (the flash
+// package is seen from version 8 on).
 avm1::Object* Package(Interp& in, std::initializer_list<const char*> names) {
     avm1::Object* at = in.Global();
     for (const char* name : names) {
-        const Value v = in.GetMember(Value(at), in.Intern(name));
-        if (v.IsObject()) {
-            at = v.o;
+        if (avm1::Property* p = in.FindOwn(at, in.Intern(name)); p && p->value.IsObject()) {
+            at = p->value.o;
             continue;
         }
         avm1::Object* made = in.NewObject(in.protos.object);
-        in.DefineOwn(at, in.Intern(name), made, avm1::property::kDontEnum);
+        const std::uint16_t flags =
+            avm1::property::kDontEnum | (at == in.Global() ? avm1::property::kVersion8 : std::uint16_t(0));
+        in.DefineOwn(at, in.Intern(name), made, flags);
         at = made;
     }
     return at;
