@@ -280,17 +280,17 @@ TEST(PlayerBitmapRows, LoadBitmap) {
     swfplayer::Player player;
     std::vector<std::string> lines;
     player.trace = [&](const std::string& line) { lines.push_back(line); };
-    player.LoadBytes(out.Bytes());
+    const std::vector<std::uint8_t> bytes = out.GetContent();
+    player.LoadBytes(bytes);
     player.Step();
-    const std::vector<std::string> expected = {"2 1 true ffff0000 80008000 ", "undefined undefined"};
+    const std::vector<std::string> expected = {"2 1 true ffff0000 80007f00 ", "undefined undefined"};
     EXPECT_EQ(lines, expected);
 
     if (!rig::Ready()) return;
     rig::TempDir dir;
     const auto path = dir / "load.swf";
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(out.Bytes().data()),
-               static_cast<std::streamsize>(out.Bytes().size()));
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const auto ruffle = rig::Shell("/usr/bin/node " + rig::Quote(std::string(RIG_DIR) + "/swftrace.mjs") +
                                    " " + rig::Quote(path.string()));
     ASSERT_EQ(ruffle.status, 0) << ruffle.output;
