@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/swfplayer/display/BitmapData.h"
 #include "platform/swfplayer/movie/Characters.h"
 #include "platform/swfplayer/video/VideoSource.h"
 
@@ -18,7 +19,7 @@ namespace swfplayer {
 class Clip;
 class Runtime;
 
-enum class ObjectType { Shape, Morph, Sprite, Button, Text, EditText, Video };
+enum class ObjectType { Shape, Morph, Sprite, Button, Text, EditText, Video, Bitmap };
 
 class DisplayObject {
   public:
@@ -131,6 +132,20 @@ class VideoObject : public DisplayObject {
   private:
     mutable bool cleared_ = false;
     qint64 clearedPicture_ = 0;  // the picture hidden by Clear
+};
+
+// A script's bitmap attached to a clip (attachBitmap): its pixels at the clip's origin, one
+// pixel a stage pixel, drawn while the bitmap lives.
+class BitmapObject : public DisplayObject {
+  public:
+    BitmapObject(std::shared_ptr<BitmapData> data, Clip* p, Runtime& rt)
+        : DisplayObject(ObjectType::Bitmap, nullptr, p, rt), data(std::move(data)) {}
+    QRectF Bounds() const { return QRectF(0, 0, data->Width() * 20.0, data->Height() * 20.0); }
+
+    std::shared_ptr<BitmapData> data;
+    enum class Snapping { Never, Always, Auto };
+    Snapping snapping = Snapping::Auto;
+    bool smoothing = false;
 };
 
 }  // namespace swfplayer

@@ -81,6 +81,16 @@ void Runtime::Remove(Clip& clip, int depth) {
     clip.children.erase(it);
 }
 
+DisplayObject& Runtime::Insert(Clip& clip, int depth, std::unique_ptr<DisplayObject> object) {
+    Remove(clip, depth);
+    object->depth = depth;
+    object->serial = ++serial_;
+    object->parent = &clip;
+    DisplayObject& placed = *object;
+    clip.children[depth] = std::move(object);
+    return placed;
+}
+
 std::unique_ptr<DisplayObject> Runtime::Create(std::uint16_t id, Clip* parent, int depth) {
     const Character* c = movie_->Find(id);
     if (!c) {

@@ -61,6 +61,8 @@ class Runtime {
     std::unique_ptr<DisplayObject> Create(std::uint16_t id, Clip* parent, int depth);
     // Removes the object at depth (nothing when none).
     void Remove(Clip& clip, int depth);
+    // Puts an object a script made at depth in clip, in place of the one there.
+    DisplayObject& Insert(Clip& clip, int depth, std::unique_ptr<DisplayObject> object);
 
     void Note(const std::string& line) { const_cast<Movie&>(*movie_).Note(line); }
     // The decoders of the video objects on the stage.

@@ -176,7 +176,43 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
         case ObjectType::Video:
             DrawVideo(p, static_cast<const VideoObject&>(object), world, color);
             return;
+        case ObjectType::Bitmap:
+            DrawBitmap(p, static_cast<const BitmapObject&>(object), world, color);
+            return;
     }
+}
+
+void Renderer::DrawBitmap(QPainter& p, const BitmapObject& bitmap, const QTransform& world,
+                          const ColorTransform& color) {
+    const QImage& picture = bitmap.data->Drawable();
+    if (picture.isNull()) return;
+    QTransform at = QTransform::fromScale(20, 20) * world;
+    // Snapped to whole device pixels: always, or when drawn at its own size unturned.
+    using Snapping = BitmapObject::Snapping;
+    const bool plain = !at.m12() && !at.m21() && std::abs(std::abs(at.m11()) - stageScale_ / 20) < 1e-3 &&
+                       std::abs(std::abs(at.m22()) - stageScale_ / 20) < 1e-3;
+    if (bitmap.snapping == Snapping::Always || (bitmap.snapping == Snapping::Auto && plain))
+        at *= QTransform::fromTranslate(std::round(at.dx()) - at.dx(), std::round(at.dy()) - at.dy());
+    p.save();
+    p.setWorldTransform(at);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, bitmap.smoothing);
+    if (color.IsAlphaOnly()) {
+        p.setOpacity(p.opacity() * std::clamp(color.am, 0.f, 1.f));
+        p.drawImage(QPointF(0, 0), picture);
+    } else {
+        p.drawImage(QPointF(0, 0), ColorTransformed(picture, color));
+    }
+    p.restore();
+}
+
+void Renderer::DrawSource(QPainter& p, const DisplayObject& object, const QTransform& world,
+                          const ColorTransform& color) {
+    movie_ = &object.runtime.GetMovie();
+    stageScale_ = static_cast<float>(std::sqrt(std::abs(world.determinant()))) * 20;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    nesting_ = 0;
+    frameWork_ = maxFrameWork_;
+    if (!Invisible(color)) DrawContent(p, object, world, color);
 }
 
 void Renderer::DrawVideo(QPainter& p, const VideoObject& video, const QTransform& world,
@@ -515,6 +551,10 @@ QPainterPath Renderer::Coverage(const DisplayObject& object, const QTransform& w
         out.addPolygon(world.map(QPolygonF(static_cast<const VideoObject&>(object).Bounds())));
         out.closeSubpath();
     }
+    if (object.type == ObjectType::Bitmap) {
+        out.addPolygon(world.map(QPolygonF(static_cast<const BitmapObject&>(object).Bounds())));
+        out.closeSubpath();
+    }
     return out;
 }
 
@@ -591,6 +631,8 @@ QRectF Renderer::Bounds(const DisplayObject& object, const QTransform& world) {
         return world.mapRect(static_cast<const EditTextObject&>(object).Field().bounds);
     if (object.type == ObjectType::Video)
         return world.mapRect(static_cast<const VideoObject&>(object).Bounds());
+    if (object.type == ObjectType::Bitmap)
+        return world.mapRect(static_cast<const BitmapObject&>(object).Bounds());
     return {};
 }
 

@@ -26,6 +26,10 @@ class Renderer {
 
     // Draws the display list with stage twips mapped to device pixels by stage.
     void Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage);
+    // A script's BitmapData.draw: the object's own content (not its placement) drawn with
+    // world and color, as if it stood alone on a stage.
+    void DrawSource(QPainter& painter, const DisplayObject& object, const QTransform& world,
+                    const ColorTransform& color);
     // The object's outline in device coordinates (for masks and hit tests).
     QPainterPath Coverage(const DisplayObject& object, const QTransform& world);
     // The outline of a character of movie as placed (a sprite's first frame, a button's
@@ -47,6 +51,8 @@ class Renderer {
     void DrawShape(QPainter& p, const Shape& shape, const QTransform& world, const ColorTransform& color);
     void DrawVideo(QPainter& p, const VideoObject& video, const QTransform& world,
                    const ColorTransform& color);
+    void DrawBitmap(QPainter& p, const BitmapObject& bitmap, const QTransform& world,
+                    const ColorTransform& color);
     void DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTransform& world,
                   const ColorTransform& color);
     // Objects with filters, a blend mode or a cached picture: drawn alone into a layer,

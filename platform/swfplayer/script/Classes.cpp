@@ -16,6 +16,7 @@ constexpr Installer kInstallers[] = {
     InstallColor,     InstallSecurity, InstallExternalInterface, InstallPrintJob,
     InstallFilters,   InstallClipFilters,
     InstallLoadVars,  InstallXml,    InstallSharedObject, InstallMovieClipLoader,
+    InstallBitmapData, InstallMovieClipBitmap,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;

@@ -34,6 +34,8 @@ void InstallLoadVars(avm1::Interp& in);
 void InstallXml(avm1::Interp& in);
 void InstallSharedObject(avm1::Interp& in);
 void InstallMovieClipLoader(avm1::Interp& in);
+void InstallBitmapData(avm1::Interp& in);
+void InstallMovieClipBitmap(avm1::Interp& in);
 
 // --- for the class files ---
 

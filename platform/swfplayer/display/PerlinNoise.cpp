@@ -1,0 +1,150 @@
+#include "platform/swfplayer/display/PerlinNoise.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/swfplayer/display/FlashRandom.h"
+
+namespace swfplayer {
+
+namespace {
+
+constexpr int kB = 0x100;
+constexpr int kMask = 0xFF;
+constexpr int kN = 0x1000;
+
+struct Stitch {
+    int width, height, wrapX, wrapY;
+};
+
+class Lattice {
+  public:
+    explicit Lattice(std::int32_t seed) {
+        FlashRandom random(seed);
+        int i = 0;
+        for (int k = 0; k < 4; ++k)
+            for (i = 0; i < kB; ++i) {
+                selector_[i] = i;
+                for (int j = 0; j < 2; ++j) {
+                    gradient_[k][i][j] = double((random.Next() % (kB + kB)) - kB) / kB;
+                }
+                const double s = std::sqrt(gradient_[k][i][0] * gradient_[k][i][0] +
+                                           gradient_[k][i][1] * gradient_[k][i][1]);
+                if (s != 0) {
+                    gradient_[k][i][0] /= s;
+                    gradient_[k][i][1] /= s;
+                }
+            }
+        while (--i) {
+            const int k = selector_[i];
+            const int j = random.Next() % kB;
+            selector_[i] = selector_[j];
+            selector_[j] = k;
+        }
+        for (i = 0; i < kB + 2; ++i) {
+            selector_[kB + i] = selector_[i];
+            for (int k = 0; k < 4; ++k)
+                for (int j = 0; j < 2; ++j) gradient_[k][kB + i][j] = gradient_[k][i][j];
+        }
+    }
+
+    double Noise(int channel, double x, double y, const Stitch* stitch) const {
+        double t = x + kN;
+        int bx0 = int(t) & kMask, bx1 = (bx0 + 1) & kMask;
+        const double rx0 = t - int(t), rx1 = rx0 - 1;
+        t = y + kN;
+        int by0 = int(t) & kMask, by1 = (by0 + 1) & kMask;
+        const double ry0 = t - int(t), ry1 = ry0 - 1;
+        if (stitch) {
+            if (bx0 >= stitch->wrapX) bx0 -= stitch->width;
+            if (bx1 >= stitch->wrapX) bx1 -= stitch->width;
+            if (by0 >= stitch->wrapY) by0 -= stitch->height;
+            if (by1 >= stitch->wrapY) by1 -= stitch->height;
+        }
+        bx0 &= kMask;
+        bx1 &= kMask;
+        by0 &= kMask;
+        by1 &= kMask;
+        const int i = selector_[bx0], j = selector_[bx1];
+        const int b00 = selector_[i + by0], b10 = selector_[j + by0], b01 = selector_[i + by1],
+                  b11 = selector_[j + by1];
+        const double sx = rx0 * rx0 * (3 - 2 * rx0), sy = ry0 * ry0 * (3 - 2 * ry0);
+        auto lerp = [](double s, double a, double b) { return a + s * (b - a); };
+        const auto& g = gradient_[channel];
+        const double a = lerp(sx, rx0 * g[b00][0] + ry0 * g[b00][1], rx1 * g[b10][0] + ry0 * g[b10][1]);
+        const double b = lerp(sx, rx0 * g[b01][0] + ry1 * g[b01][1], rx1 * g[b11][0] + ry1 * g[b11][1]);
+        return lerp(sy, a, b);
+    }
+
+  private:
+    std::array<int, kB + kB + 2> selector_{};
+    std::array<std::array<std::array<double, 2>, kB + kB + 2>, 4> gradient_{};
+};
+
+}  // namespace
+
+void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o) {
+    const Lattice lattice(o.seed);
+    double freqX = o.baseX != 0 && std::isfinite(o.baseX) ? 1 / o.baseX : 0;
+    double freqY = o.baseY != 0 && std::isfinite(o.baseY) ? 1 / o.baseY : 0;
+    const double tileW = b.Width(), tileH = b.Height();
+    Stitch first{};
+    if (o.stitch) {
+        auto adjust = [](double freq, double tile) {
+            if (freq == 0) return freq;
+            const double lo = std::floor(tile * freq) / tile, hi = std::ceil(tile * freq) / tile;
+            return lo != 0 && freq / lo >= hi / freq ? lo : hi;
+        };
+        freqX = adjust(freqX, tileW);
+        freqY = adjust(freqY, tileH);
+        first.width = int(tileW * freqX + 0.5);
+        first.wrapX = int(kN + first.width);
+        first.height = int(tileH * freqY + 0.5);
+        first.wrapY = int(kN + first.height);
+    }
+    // The channels made (red, green, blue, alpha; gray makes red's value for all three),
+    // each from the next of the lattice's gradient sets.
+    std::vector<int> made;
+    if (o.gray) {
+        made.push_back(0);
+    } else {
+        for (int k = 0; k < 3; ++k)
+            if (o.channels & (1 << k)) made.push_back(k);
+    }
+    if ((o.channels & 8) && b.Transparent()) made.push_back(3);
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) {
+            std::array<int, 4> value{0, 0, 0, 255};
+            for (std::size_t set = 0; set < made.size(); ++set) {
+                Stitch stitch = first;
+                double sum = 0, ratio = 1;
+                for (int octave = 0; octave < o.octaves; ++octave) {
+                    const double ox = octave < int(o.offsets.size()) ? o.offsets[octave].x : 0;
+                    const double oy = octave < int(o.offsets.size()) ? o.offsets[octave].y : 0;
+                    const double n = lattice.Noise(int(set), (x + ox) * freqX * ratio,
+                                                   (y + oy) * freqY * ratio, o.stitch ? &stitch : nullptr);
+                    sum += (o.fractal ? n : std::abs(n)) / ratio;
+                    ratio *= 2;
+                    if (o.stitch) {
+                        stitch.width *= 2;
+                        stitch.wrapX = 2 * stitch.wrapX - kN;
+                        stitch.height *= 2;
+                        stitch.wrapY = 2 * stitch.wrapY - kN;
+                    }
+                }
+                const int c = o.fractal ? int(sum * 255 + 255 + 0.5) / 2 : int(sum * 255 + 0.5);
+                value[made[set]] = std::clamp(c, 0, 255);
+            }
+            if (o.gray) value[1] = value[2] = value[0];
+            // Flash stores the values as they come, unpremultiplied, in its premultiplied
+            // pixels: they read back brightened by the alpha.
+            const std::uint32_t px = (std::uint32_t(value[3]) << 24) | (std::uint32_t(value[0]) << 16) |
+                                     (std::uint32_t(value[1]) << 8) | std::uint32_t(value[2]);
+            b.SetRaw(x, y, b.Transparent() ? px : px | 0xFF000000u);
+        }
+    b.MayOverflow();
+    b.Changed();
+}
+
+}  // namespace swfplayer
