@@ -55,6 +55,12 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     };
     mixer_ = std::make_unique<Mixer>();
     mixer_->note = [this](const std::string& line) { movie_->Note(line); };
+    mixer_->transformOf = [](DisplayObject* owner) {
+        SoundTransform t;
+        for (int depth = 0; owner && depth < 1000; owner = owner->parent, ++depth) t = t.Within(owner->sound);
+        return t;
+    };
+    if (!shared) scripts_->Host().mixer = mixer_.get();
     scripts_->setVolume = [this](int volume) {
         mixer_->SetVolume(volume);
         for (auto& [n, level] : levels_) level->mixer_->SetVolume(volume);
@@ -74,7 +80,7 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
         }
         const Character* sound = movie_->Find(c.soundId);
         if (sound && sound->kind == CharacterKind::Sound)
-            mixer_->StartEvent(static_cast<const SoundCharacter&>(*sound), c.sound);
+            mixer_->StartEvent(static_cast<const SoundCharacter&>(*sound), c.sound, runtime_->HandleOf(clip));
     };
 }
 
@@ -82,6 +88,7 @@ void Player::Unload() {
     pressed_ = nullptr;
     levels_.clear();
     pendingLevels_.clear();
+    if (scripts_ && !host_) scripts_->Host().mixer = nullptr;
     mixer_.reset();
     scripts_.reset();
     runtime_.reset();
@@ -191,6 +198,7 @@ void Player::MixTick() {
     if (levelSound) {
         std::vector<std::int16_t> more(samples.size());
         for (auto& [n, level] : levels_) {
+            level->mixer_->SetTransform(mixer_->Transform());
             level->mixer_->Mix(more);
             for (std::size_t i = 0; i < samples.size(); ++i)
                 samples[i] = static_cast<std::int16_t>(std::clamp(samples[i] + more[i], -32768, 32767));
