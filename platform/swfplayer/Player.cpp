@@ -60,7 +60,10 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
         for (int depth = 0; owner && depth < 1000; owner = owner->parent, ++depth) t = t.Within(owner->sound);
         return t;
     };
-    if (!shared) scripts_->Host().mixer = mixer_.get();
+    if (!shared) {
+        scripts_->Host().mixer = mixer_.get();
+        scripts_->Host().viewSize = ViewSize();
+    }
     scripts_->setVolume = [this](int volume) {
         mixer_->SetVolume(volume);
         for (auto& [n, level] : levels_) level->mixer_->SetVolume(volume);
@@ -100,6 +103,11 @@ QSize Player::MovieSize() const {
     if (!movie_) return {};
     return QSize(static_cast<int>(std::lround(movie_->frameRect.width() / 20)),
                  static_cast<int>(std::lround(movie_->frameRect.height() / 20)));
+}
+
+void Player::SetViewSize(QSize size) {
+    view_ = size;
+    if (scripts_ && !host_) scripts_->Host().viewSize = ViewSize();
 }
 
 QSize Player::ViewSize() const {
@@ -300,10 +308,20 @@ QTransform Player::StageTransform(QPoint offset) const {
     const QSize view = ViewSize();
     const double mw = movie_->frameRect.width() / 20, mh = movie_->frameRect.height() / 20;
     if (mw <= 0 || mh <= 0) return {};
-    const double scale = std::min(view.width() / mw, view.height() / mh);
-    const double tx = offset.x() + (view.width() - mw * scale) / 2 - movie_->frameRect.left() / 20 * scale;
-    const double ty = offset.y() + (view.height() - mh * scale) / 2 - movie_->frameRect.top() / 20 * scale;
-    return QTransform(scale / 20, 0, 0, scale / 20, tx, ty);
+    const auto& stage = scripts_ ? scripts_->Host().stage : script::RuntimeHost::StageSettings();
+    double sx = std::min(view.width() / mw, view.height() / mh), sy = sx;
+    if (stage.scaleMode == "noBorder") sx = sy = std::max(view.width() / mw, view.height() / mh);
+    if (stage.scaleMode == "exactFit") sx = view.width() / mw, sy = view.height() / mh;
+    if (stage.scaleMode == "noScale") sx = sy = 1;
+    // Where the stage lies in the view: by its alignment, else centred.
+    auto place = [&](double room, char before, char after) {
+        if (stage.align.find(before) != std::string::npos) return 0.0;
+        if (stage.align.find(after) != std::string::npos) return room;
+        return room / 2;
+    };
+    const double tx = offset.x() + place(view.width() - mw * sx, 'L', 'R') - movie_->frameRect.left() / 20 * sx;
+    const double ty = offset.y() + place(view.height() - mh * sy, 'T', 'B') - movie_->frameRect.top() / 20 * sy;
+    return QTransform(sx / 20, 0, 0, sy / 20, tx, ty);
 }
 
 void Player::Render(QImage& target, QPoint offset) {
