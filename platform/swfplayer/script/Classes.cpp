@@ -11,7 +11,7 @@ using Installer = void (*)(avm1::Interp&);
 
 constexpr Installer kInstallers[] = {
     InstallMovieClip, InstallButton, InstallTextField, InstallSound,
-    InstallKey,       InstallMouse,  InstallStage,     InstallLoading,
+    InstallKey,       InstallMouse,  InstallStage,     InstallLoading, InstallVideo, InstallNetStream,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;

@@ -90,6 +90,7 @@ void RuntimeHost::TraceRoots(avm1::Tracer& tracer) {
         if (object->Live()) tracer.Mark(object);
     for (avm1::String* name : propertyNames_) tracer.Mark(name);
     tracer.Mark(clipProto);
+    tracer.Mark(videoProto);
     tracer.Mark(buttonProto);
     tracer.Mark(textFieldProto);
     for (avm1::Object* o : kept) tracer.Mark(o);
@@ -166,6 +167,7 @@ ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
     avm1::Object* proto = d.type == ObjectType::Sprite     ? clipProto
                           : d.type == ObjectType::Button   ? buttonProto
                           : d.type == ObjectType::EditText ? textFieldProto
+                          : d.type == ObjectType::Video && videoProto ? videoProto
                                                            : in_->protos.object;
     const auto kind = d.type == ObjectType::Sprite ? avm1::ObjectKind::Clip : avm1::ObjectKind::Display;
     std::string path = DotPath(d);

@@ -58,6 +58,7 @@ class RuntimeHost final : public avm1::DisplayHost {
     avm1::Object* clipProto = nullptr;
     avm1::Object* buttonProto = nullptr;
     avm1::Object* textFieldProto = nullptr;
+    avm1::Object* videoProto = nullptr;
     // Objects the host reaches besides the display list (Key, Mouse, Stage): kept alive.
     std::vector<avm1::Object*> kept;
 

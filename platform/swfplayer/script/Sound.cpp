@@ -366,7 +366,7 @@ bool Load(Interp& in, SoundObject& s) {
     if (const auto tags = ReadId3(bytes); !tags.empty()) {
         avm1::Object* id3 = in.NewObject(in.protos.object);
         for (const auto& [name, text] : tags)
-            in.SetMember(Value(id3), in.Intern(name.c_str()), Value(in.Str().MakeUtf8(text)));
+            in.SetMember(Value(id3), in.Intern(name), Value(in.Str().MakeUtf8(text)));
         in.SetMember(Value(&s), in.Intern("id3"), Value(id3));
         in.CallFromHost(&s, in.Intern("onID3"));
     }

@@ -19,7 +19,8 @@ constexpr std::array kScaleModes = {"showAll", "noBorder", "exactFit", "noScale"
 
 bool SameText(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -27,7 +28,8 @@ bool SameText(const std::string& a, const std::string& b) {
 std::string Alignment(const std::string& text) {
     std::string align;
     for (char letter : {'L', 'T', 'R', 'B'})
-        if (std::any_of(text.begin(), text.end(), [&](char c) { return std::toupper(static_cast<unsigned char>(c)) == letter; }))
+        if (std::any_of(text.begin(), text.end(),
+                        [&](char c) { return std::toupper(static_cast<unsigned char>(c)) == letter; }))
             align += letter;
     return align;
 }
@@ -108,7 +110,8 @@ void InstallStage(Interp& in) {
         stage->told = now;
         if (HostOf(in).stage.scaleMode != "noScale") return;
         avm1::NativeScope hold(in);
-        for (avm1::Object* listener : ListenersOf(in, stage)) in.CallFromHost(listener, in.Intern("onResize"));
+        for (avm1::Object* listener : ListenersOf(in, stage))
+            in.CallFromHost(listener, in.Intern("onResize"));
     });
 }
 
