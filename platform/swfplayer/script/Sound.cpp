@@ -27,9 +27,8 @@ class SoundObject final : public avm1::Object {
   public:
     explicit SoundObject(avm1::Object* proto) : Object(proto, avm1::ObjectKind::Host) { hooks_ = true; }
     std::size_t Bytes() const override { return Object::Bytes() + sizeof(*this) - sizeof(Object); }
-    // duration and position, read-only, made by the object as it reads.
+    // duration and position, made by the object as it reads.
     bool GetOwn(Interp& in, avm1::String* name, Value& out) override;
-    bool SetOwn(Interp& in, avm1::String* name, const Value& value) override;
 
     bool global = true;   // made without a clip
     ObjectHandle target;  // the clip it acts on
@@ -293,6 +292,8 @@ Value GetDuration(Interp&, Value self, Args) {
 }
 
 bool SoundObject::GetOwn(Interp& in, avm1::String* name, Value& out) {
+    // A value a script stored under the name hides the player's.
+    if (Own().Find(name, true)) return false;
     const std::string n = name->ToUtf8();
     if (n == "duration")
         out = GetDuration(in, Value(this), {});
@@ -301,11 +302,6 @@ bool SoundObject::GetOwn(Interp& in, avm1::String* name, Value& out) {
     else
         return false;
     return true;
-}
-
-bool SoundObject::SetOwn(Interp&, avm1::String* name, const Value&) {
-    const std::string n = name->ToUtf8();
-    return n == "duration" || n == "position";
 }
 
 Value GetBytesLoaded(Interp&, Value self, Args) {
