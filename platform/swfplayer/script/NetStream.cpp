@@ -45,6 +45,7 @@ class StreamObject final : public avm1::Object {
 
     bool connected = false;
     std::shared_ptr<video::FlvVideoTrack> track;
+    std::shared_ptr<const PcmSound> sound;  // the file's sound, decoded when it opens
     std::shared_ptr<StreamPictures> pictures = std::make_shared<StreamPictures>();
     double time = 0;  // seconds
     double bufferTime = 0.1;
@@ -60,6 +61,8 @@ struct StreamState {
 };
 
 constexpr std::size_t kMaxStreams = 64;
+// The most MP3 data of a file's sound decoded (the mixer's own cap bounds the samples).
+constexpr std::size_t kMaxSoundBytes = 64u << 20;
 
 StreamState& StateOf(Interp& in) {
     return *std::static_pointer_cast<StreamState>(HostOf(in).streams);
@@ -85,6 +88,39 @@ void Track(Interp& in, StreamObject* s) {
         return;
     }
     streams.push_back(s);
+}
+
+// The MP3 sound of an FLV file, decoded whole; null when it has none (or another format,
+// noted).
+std::shared_ptr<const PcmSound> FileSound(Interp& in, const std::filesystem::path& path) {
+    std::string error;
+    auto reader = video::FlvReader::Open(path, error);
+    if (!reader || !reader->HasAudio()) return nullptr;
+    std::vector<std::uint8_t> mp3;
+    while (auto tag = reader->Next()) {
+        if (tag->kind != video::FlvTag::Kind::Audio || tag->data.empty()) continue;
+        if (tag->soundFormat != 2) {
+            HostOf(in).Log("NetStream.play: " + path.filename().string() + ": sound format " +
+                           std::to_string(tag->soundFormat) + " is not played");
+            return nullptr;
+        }
+        if (mp3.size() + tag->data.size() > kMaxSoundBytes) break;
+        mp3.insert(mp3.end(), tag->data.begin(), tag->data.end());
+    }
+    bool damaged = false;
+    return Mixer::DecodeMp3(mp3, damaged);
+}
+
+// The stream's sound from its time on, or silent.
+void StopSound(Interp& in, StreamObject& s) {
+    if (Mixer* mixer = HostOf(in).mixer; mixer && s.sound)
+        mixer->Stop([&](const void* source, DisplayObject*) { return source == s.sound.get(); });
+}
+
+void StartSound(Interp& in, StreamObject& s) {
+    StopSound(in, s);
+    if (Mixer* mixer = HostOf(in).mixer; mixer && s.sound && s.playing && !s.paused)
+        mixer->StartSound(s.sound, s.time, 1, nullptr, 0, s.sound.get());
 }
 
 // --- NetConnection ---
@@ -134,6 +170,8 @@ Value Play(Interp& in, Value self, Args args) {
     if (!s || !s->connected) return {};
     RuntimeHost& host = HostOf(in);
     const std::string url = in.ToString(Arg(args, 0))->ToUtf8();
+    StopSound(in, *s);
+    s->sound.reset();
     s->track.reset();
     s->time = 0;
     s->bytes = 0;
@@ -150,6 +188,8 @@ Value Play(Interp& in, Value self, Args args) {
         std::error_code ec;
         s->bytes = double(std::filesystem::file_size(*path, ec));
         s->playing = true;
+        s->sound = FileSound(in, *path);
+        StartSound(in, *s);
         s->statuses.emplace_back("NetStream.Play.Start", "status");
         s->statuses.emplace_back("NetStream.Buffer.Full", "status");
     }
@@ -161,6 +201,7 @@ Value Pause(Interp& in, Value self, Args args) {
     StreamObject* s = Stream(self);
     if (!s || !s->track) return {};
     s->paused = args.empty() || args[0].IsUndefined() ? !s->paused : in.ToBoolean(args[0]);
+    StartSound(in, *s);
     return {};
 }
 
@@ -176,14 +217,17 @@ Value Seek(Interp& in, Value self, Args args) {
     }
     s->time = s->track->Seek(std::uint32_t(std::min(to * 1000, 4e9))) / 1000.0;
     s->playing = true;
+    StartSound(in, *s);
     s->statuses.emplace_back("NetStream.Seek.Notify", "status");
     Track(in, s);
     return {};
 }
 
-Value Close(Interp&, Value self, Args) {
+Value Close(Interp& in, Value self, Args) {
     StreamObject* s = Stream(self);
     if (!s) return {};
+    StopSound(in, *s);
+    s->sound.reset();
     s->track.reset();
     s->pictures->track.reset();
     s->time = 0;

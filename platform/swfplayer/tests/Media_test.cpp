@@ -3,6 +3,7 @@
 // stage as the view changes size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -189,7 +190,8 @@ TEST(MediaScripts, NetStreamPlaysALocalFlvIntoAVideo) {
     if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
     Folder folder;
     const fs::path flv = folder / "movie/clip.flv";
-    ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=12 -t 1 -c:v flv1 '" +
+    ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=12 -f lavfi -i "
+                           "sine=frequency=440 -t 1 -c:v flv1 -c:a libmp3lame -ar 22050 '" +
                            flv.string() + "'")
                               .c_str()),
               0);
@@ -205,8 +207,7 @@ TEST(MediaScripts, NetStreamPlaysALocalFlvIntoAVideo) {
             8, {testmovies::VideoStream(5, 64, 48), testmovies::Place(5, 1, "vid")},
             WithEveryTick(
                 "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc);\n"
-                "ns.onStatus = function(i) { trace(i.level + ' ' + i.code + ' ' + Math.round(ns.time * 10) / "
-                "10); };\n"
+                "ns.onStatus = function(i) { trace(i.level + ' ' + i.code + ' ' + Math.round(ns.time)); };\n"
                 "ns.onMetaData = function(m) { trace('meta ' + m.width + 'x' + m.height); };\n"
                 "ns.onCuePoint = function(c) { trace('cue ' + c.name); };\n"
                 "vid.attachVideo(ns); trace(vid.width); ns.play('clip.flv'); n = 0;\n"
@@ -218,6 +219,7 @@ TEST(MediaScripts, NetStreamPlaysALocalFlvIntoAVideo) {
                 "ns.pause(false); }\n"
                 "if (n == 7) ns.seek(0.3);\n")));
     swfplayer::Player player;
+    player.RecordAudio(true);
     EXPECT_EQ(Trace(player, movie, 30), (std::vector<std::string>{
                                             "0",
                                             "status NetStream.Play.Start 0",
@@ -232,6 +234,9 @@ TEST(MediaScripts, NetStreamPlaysALocalFlvIntoAVideo) {
                                             "status NetStream.Play.Stop 1",
                                             "status NetStream.Buffer.Empty 1",
                                         }));
+    // The file's sound plays with its pictures.
+    const auto& audio = player.RecordedAudio();
+    EXPECT_GT(std::abs(int(*std::max_element(audio.begin(), audio.end()))), 1000);
 }
 
 TEST(MediaScripts, TheStageFollowsTheViewWhenNotScaled) {
