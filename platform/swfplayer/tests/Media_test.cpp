@@ -139,6 +139,7 @@ TEST(MediaScripts, LoadSoundReadsMp3FilesBesideTheMovieOnly) {
                "  s.loadSound(file, streaming); return s; }\n"
                "Load('event', 'song.mp3', false); Load('missing', 'missing.mp3', true);\n"
                "Load('outside', '../outside.mp3', true); Load('text', 'text.mp3', true);\n"
+               "Load('streamed', 'song.mp3', true);\n"
                "trace('asked'); stop();"}));
     swfplayer::Player player;
     const std::string total = std::to_string(size);
@@ -149,7 +150,10 @@ TEST(MediaScripts, LoadSoundReadsMp3FilesBesideTheMovieOnly) {
                                             "missing loaded false undefined undefined",
                                             "outside loaded false undefined undefined",
                                             "text loaded false 8 false",
+                                            "streamed id3 Song Someone Song",
+                                            "streamed loaded true " + total + " true",
                                             "event done",
+                                            "streamed done",
                                         }));
 }
 
