@@ -319,8 +319,10 @@ QTransform Player::StageTransform(QPoint offset) const {
         if (stage.align.find(after) != std::string::npos) return room;
         return room / 2;
     };
-    const double tx = offset.x() + place(view.width() - mw * sx, 'L', 'R') - movie_->frameRect.left() / 20 * sx;
-    const double ty = offset.y() + place(view.height() - mh * sy, 'T', 'B') - movie_->frameRect.top() / 20 * sy;
+    const double tx =
+        offset.x() + place(view.width() - mw * sx, 'L', 'R') - movie_->frameRect.left() / 20 * sx;
+    const double ty =
+        offset.y() + place(view.height() - mh * sy, 'T', 'B') - movie_->frameRect.top() / 20 * sy;
     return QTransform(sx / 20, 0, 0, sy / 20, tx, ty);
 }
 

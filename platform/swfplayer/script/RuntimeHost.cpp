@@ -167,8 +167,8 @@ ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
     avm1::Object* proto = d.type == ObjectType::Sprite     ? clipProto
                           : d.type == ObjectType::Button   ? buttonProto
                           : d.type == ObjectType::EditText ? textFieldProto
-                          : d.type == ObjectType::Video && videoProto ? videoProto
                                                            : in_->protos.object;
+    if (d.type == ObjectType::Video && videoProto) proto = videoProto;
     const auto kind = d.type == ObjectType::Sprite ? avm1::ObjectKind::Clip : avm1::ObjectKind::Display;
     std::string path = DotPath(d);
     // An object whose display object is gone from this path takes this one.

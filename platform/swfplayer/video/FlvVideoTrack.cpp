@@ -29,7 +29,8 @@ void FlvVideoTrack::NextVideo() {
             pending_ = std::move(tag);
             return;
         }
-        if (tag->kind == FlvTag::Kind::Script && scripts_.size() < kMaxScripts) scripts_.push_back(std::move(*tag));
+        if (tag->kind == FlvTag::Kind::Script && scripts_.size() < kMaxScripts)
+            scripts_.push_back(std::move(*tag));
     }
 }
 
