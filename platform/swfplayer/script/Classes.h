@@ -4,6 +4,8 @@
 // table on the interpreter's globals after the language's built-ins.
 
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "platform/swfplayer/avm1/Interp.h"
 
@@ -35,6 +37,9 @@ void Constant(avm1::Interp& in, avm1::Object* object, const char* name, const av
 avm1::Object* Class(avm1::Interp& in, const char* name, avm1::NativeFn constructor);
 // An object on the globals (Key, Mouse, Stage).
 avm1::Object* Singleton(avm1::Interp& in, const char* name);
+
+// Whether a property name a script used is the given one (in any case before version 7).
+bool NameIs(avm1::Interp& in, const std::string& name, std::string_view wanted);
 
 // addListener and removeListener over the object's _listeners array, and the listeners in
 // the order they were added (for the host to tell them an event).

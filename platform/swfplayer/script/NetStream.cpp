@@ -244,28 +244,28 @@ Value SetBufferTime(Interp& in, Value self, Args args) {
     return {};
 }
 
-bool StreamObject::GetOwn(Interp&, avm1::String* name, Value& out) {
+bool StreamObject::GetOwn(Interp& in, avm1::String* name, Value& out) {
     const std::string n = name->ToUtf8();
     const double left = track ? std::max(track->Reader().Duration() - time, 0.0) : 0;
-    if (n == "time")
+    if (NameIs(in, n, "time"))
         out = time;
-    else if (n == "bufferTime")
+    else if (NameIs(in, n, "bufferTime"))
         out = bufferTime;
-    else if (n == "bufferLength")
+    else if (NameIs(in, n, "bufferLength"))
         out = playing ? std::min(bufferTime, left) : 0.0;
-    else if (n == "bytesLoaded" || n == "bytesTotal")
+    else if (NameIs(in, n, "bytesLoaded") || NameIs(in, n, "bytesTotal"))
         out = bytes;
-    else if (n == "currentFps")
+    else if (NameIs(in, n, "currentFps"))
         out = 0.0;
     else
         return false;
     return true;
 }
 
-bool StreamObject::SetOwn(Interp&, avm1::String* name, const Value&) {
+bool StreamObject::SetOwn(Interp& in, avm1::String* name, const Value&) {
     const std::string n = name->ToUtf8();
-    return n == "time" || n == "bufferTime" || n == "bufferLength" || n == "bytesLoaded" ||
-           n == "bytesTotal" || n == "currentFps";
+    return NameIs(in, n, "time") || NameIs(in, n, "bufferTime") || NameIs(in, n, "bufferLength") ||
+           NameIs(in, n, "bytesLoaded") || NameIs(in, n, "bytesTotal") || NameIs(in, n, "currentFps");
 }
 
 // An AMF0 value as a script value (objects and arrays made afresh).

@@ -293,11 +293,11 @@ Value GetDuration(Interp&, Value self, Args) {
 
 bool SoundObject::GetOwn(Interp& in, avm1::String* name, Value& out) {
     // A value a script stored under the name hides the player's.
-    if (Own().Find(name, true)) return false;
+    if (Own().Find(name, in.CaseSensitive())) return false;
     const std::string n = name->ToUtf8();
-    if (n == "duration")
+    if (NameIs(in, n, "duration"))
         out = GetDuration(in, Value(this), {});
-    else if (n == "position")
+    else if (NameIs(in, n, "position"))
         out = GetPosition(in, Value(this), {});
     else
         return false;

@@ -43,15 +43,15 @@ class StageObject final : public avm1::Object {
         const RuntimeHost& host = HostOf(in);
         const std::string n = name->ToUtf8();
         const auto size = Size(in);
-        if (n == "width")
+        if (NameIs(in, n, "width"))
             out = double(size.width());
-        else if (n == "height")
+        else if (NameIs(in, n, "height"))
             out = double(size.height());
-        else if (n == "scaleMode")
+        else if (NameIs(in, n, "scaleMode"))
             out = in.Str().MakeUtf8(host.stage.scaleMode);
-        else if (n == "align")
+        else if (NameIs(in, n, "align"))
             out = in.Str().MakeUtf8(host.stage.align);
-        else if (n == "showMenu")
+        else if (NameIs(in, n, "showMenu"))
             out = host.stage.showMenu;
         else
             return false;
@@ -61,25 +61,25 @@ class StageObject final : public avm1::Object {
     bool SetOwn(Interp& in, avm1::String* name, const Value& value) override {
         RuntimeHost& host = HostOf(in);
         const std::string n = name->ToUtf8();
-        if (n == "scaleMode") {
+        if (NameIs(in, n, "scaleMode")) {
             const std::string mode = in.ToString(value)->ToUtf8();
             const auto it = std::find_if(kScaleModes.begin(), kScaleModes.end(),
                                          [&](const char* m) { return SameText(m, mode); });
             host.stage.scaleMode = it != kScaleModes.end() ? *it : kScaleModes[0];
-        } else if (n == "align") {
+        } else if (NameIs(in, n, "align")) {
             host.stage.align = Alignment(in.ToString(value)->ToUtf8());
-        } else if (n == "showMenu") {
+        } else if (NameIs(in, n, "showMenu")) {
             host.stage.showMenu = in.ToBoolean(value);
         } else {
-            return n == "width" || n == "height";  // read only
+            return NameIs(in, n, "width") || NameIs(in, n, "height");  // read only
         }
         return true;
     }
 
     bool HasOwn(Interp& in, avm1::String* name) override {
         const std::string n = name->ToUtf8();
-        return n == "width" || n == "height" || n == "scaleMode" || n == "align" || n == "showMenu" ||
-               Object::HasOwn(in, name);
+        return NameIs(in, n, "width") || NameIs(in, n, "height") || NameIs(in, n, "scaleMode") ||
+               NameIs(in, n, "align") || NameIs(in, n, "showMenu") || Object::HasOwn(in, name);
     }
 
     // The stage in pixels: the view's size when the movie is not scaled, else the movie's.

@@ -80,6 +80,10 @@ TEST(PlayerMediaRows, SoundStageAndStreams) {
          "Stage.width = 5; trace(Stage.width); trace(Stage.hasOwnProperty('width')); trace(typeof "
          "Stage.addListener);",
          {"true", "false", "100", "true", "function"}},
+        {"the stage's names in any case in SWF 6",
+         6,
+         "trace(Stage.ScaleMode); Stage.SCALEMODE = 'noScale'; trace(Stage.scaleMode); trace(Stage.WIDTH);",
+         {"showAll", "noScale", "100"}},
         // NetConnection, NetStream, Video
         {"a connection to nothing succeeds at once",
          8,
