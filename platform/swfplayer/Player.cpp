@@ -56,6 +56,15 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     };
     mixer_ = std::make_unique<Mixer>();
     mixer_->note = [this](const std::string& line) { movie_->Note(line); };
+    mixer_->transformOf = [](DisplayObject* owner) {
+        SoundTransform t;
+        for (int depth = 0; owner && depth < 1000; owner = owner->parent, ++depth) t = t.Within(owner->sound);
+        return t;
+    };
+    if (!shared) {
+        scripts_->Host().mixer = mixer_.get();
+        scripts_->Host().viewSize = ViewSize();
+    }
     scripts_->setVolume = [this](int volume) {
         mixer_->SetVolume(volume);
         for (auto& [n, level] : levels_) level->mixer_->SetVolume(volume);
@@ -75,7 +84,7 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
         }
         const Character* sound = movie_->Find(c.soundId);
         if (sound && sound->kind == CharacterKind::Sound)
-            mixer_->StartEvent(static_cast<const SoundCharacter&>(*sound), c.sound);
+            mixer_->StartEvent(static_cast<const SoundCharacter&>(*sound), c.sound, runtime_->HandleOf(clip));
     };
 }
 
@@ -83,6 +92,7 @@ void Player::Unload() {
     pressed_ = nullptr;
     levels_.clear();
     pendingLevels_.clear();
+    if (scripts_ && !host_) scripts_->Host().mixer = nullptr;
     mixer_.reset();
     scripts_.reset();
     runtime_.reset();
@@ -94,6 +104,11 @@ QSize Player::MovieSize() const {
     if (!movie_) return {};
     return QSize(static_cast<int>(std::lround(movie_->frameRect.width() / 20)),
                  static_cast<int>(std::lround(movie_->frameRect.height() / 20)));
+}
+
+void Player::SetViewSize(QSize size) {
+    view_ = size;
+    if (scripts_ && !host_) scripts_->Host().viewSize = ViewSize();
 }
 
 QSize Player::ViewSize() const {
@@ -192,6 +207,7 @@ void Player::MixTick() {
     if (levelSound) {
         std::vector<std::int16_t> more(samples.size());
         for (auto& [n, level] : levels_) {
+            level->mixer_->SetTransform(mixer_->Transform());
             level->mixer_->Mix(more);
             for (std::size_t i = 0; i < samples.size(); ++i)
                 samples[i] = static_cast<std::int16_t>(std::clamp(samples[i] + more[i], -32768, 32767));
@@ -293,10 +309,22 @@ QTransform Player::StageTransform(QPoint offset) const {
     const QSize view = ViewSize();
     const double mw = movie_->frameRect.width() / 20, mh = movie_->frameRect.height() / 20;
     if (mw <= 0 || mh <= 0) return {};
-    const double scale = std::min(view.width() / mw, view.height() / mh);
-    const double tx = offset.x() + (view.width() - mw * scale) / 2 - movie_->frameRect.left() / 20 * scale;
-    const double ty = offset.y() + (view.height() - mh * scale) / 2 - movie_->frameRect.top() / 20 * scale;
-    return QTransform(scale / 20, 0, 0, scale / 20, tx, ty);
+    const auto& stage = scripts_ ? scripts_->Host().stage : script::RuntimeHost::StageSettings();
+    double sx = std::min(view.width() / mw, view.height() / mh), sy = sx;
+    if (stage.scaleMode == "noBorder") sx = sy = std::max(view.width() / mw, view.height() / mh);
+    if (stage.scaleMode == "exactFit") sx = view.width() / mw, sy = view.height() / mh;
+    if (stage.scaleMode == "noScale") sx = sy = 1;
+    // Where the stage lies in the view: by its alignment, else centred.
+    auto place = [&](double room, char before, char after) {
+        if (stage.align.find(before) != std::string::npos) return 0.0;
+        if (stage.align.find(after) != std::string::npos) return room;
+        return room / 2;
+    };
+    const double tx =
+        offset.x() + place(view.width() - mw * sx, 'L', 'R') - movie_->frameRect.left() / 20 * sx;
+    const double ty =
+        offset.y() + place(view.height() - mh * sy, 'T', 'B') - movie_->frameRect.top() / 20 * sy;
+    return QTransform(sx / 20, 0, 0, sy / 20, tx, ty);
 }
 
 void Player::Render(QImage& target, QPoint offset) {

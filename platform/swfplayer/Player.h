@@ -54,8 +54,9 @@ class Player {
     // Draws the current frame into target with the view's top left corner at offset.
     void Render(QImage& target, QPoint offset = QPoint(0, 0));
 
-    // The drawing size in pixels; the movie's own size until set.
-    void SetViewSize(QSize size) { view_ = size; }
+    // The drawing size in pixels; the movie's own size until set. The movie's Stage.scaleMode
+    // and align say how the stage fills it (with "noScale" the stage is the view).
+    void SetViewSize(QSize size);
     QSize ViewSize() const;
     QSize MovieSize() const;  // pixels
     float FrameRate() const;
@@ -110,7 +111,8 @@ class Player {
     static constexpr std::size_t kMaxLevels = 16;
     Player* Level(int level);
 
-    // The stage-twips-to-view-pixels mapping for a view at offset.
+    // The stage-twips-to-view-pixels mapping for a view at offset, by the movie's scale mode
+    // and alignment.
     QTransform StageTransform(QPoint offset = QPoint(0, 0)) const;
     // What loading skipped and runtime notes.
     const std::vector<std::string>& Log() const;

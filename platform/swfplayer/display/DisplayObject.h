@@ -12,6 +12,7 @@
 
 #include "platform/swfplayer/display/BitmapData.h"
 #include "platform/swfplayer/movie/Characters.h"
+#include "platform/swfplayer/sound/SoundTransform.h"
 #include "platform/swfplayer/video/VideoSource.h"
 
 namespace swfplayer {
@@ -51,6 +52,8 @@ class DisplayObject {
     bool visible = true;
     int createdFrame = -1;     // the parent's frame that placed it; -1 when a script made it
     std::uint64_t serial = 0;  // creation order, unique in the runtime
+    // What a script's Sound on this object set: its sounds and its children's pass it.
+    SoundTransform sound;
 
     // The scales and rotation as a script last set them, kept while the matrix they made
     // stands: read back from the matrix, a negative scale would come back positive and

@@ -1,6 +1,9 @@
 // The order the host's classes are installed in, and what they share.
 #include "platform/swfplayer/script/Classes.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/swfplayer/script/RuntimeHost.h"
 
 namespace swfplayer::script {
@@ -17,6 +20,7 @@ constexpr Installer kInstallers[] = {
     InstallFilters,   InstallClipFilters,
     InstallLoadVars,  InstallXml,    InstallSharedObject, InstallMovieClipLoader,
     InstallBitmapData, InstallMovieClipBitmap,
+    InstallVideo,     InstallNetStream,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;
@@ -87,6 +91,15 @@ avm1::Object* Singleton(avm1::Interp& in, const char* name) {
     in.DefineOwn(in.Global(), in.Intern(name), o, kBuiltIn);
     HostOf(in).kept.push_back(o);
     return o;
+}
+
+bool NameIs(avm1::Interp& in, const std::string& name, std::string_view wanted) {
+    if (in.CaseSensitive()) return name == wanted;
+    return name.size() == wanted.size() &&
+           std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 void InstallListeners(avm1::Interp& in, avm1::Object* object) {

@@ -4,6 +4,8 @@
 // table on the interpreter's globals after the language's built-ins.
 
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "platform/swfplayer/avm1/Interp.h"
 
@@ -36,6 +38,8 @@ void InstallSharedObject(avm1::Interp& in);
 void InstallMovieClipLoader(avm1::Interp& in);
 void InstallBitmapData(avm1::Interp& in);
 void InstallMovieClipBitmap(avm1::Interp& in);
+void InstallVideo(avm1::Interp& in);
+void InstallNetStream(avm1::Interp& in);
 
 // --- for the class files ---
 
@@ -65,6 +69,9 @@ double NumberMember(avm1::Interp& in, const avm1::Value& object, const char* nam
 avm1::Object* Class(avm1::Interp& in, const char* name, avm1::NativeFn constructor);
 // An object on the globals (Key, Mouse, Stage).
 avm1::Object* Singleton(avm1::Interp& in, const char* name);
+
+// Whether a property name a script used is the given one (in any case before version 7).
+bool NameIs(avm1::Interp& in, const std::string& name, std::string_view wanted);
 
 // addListener and removeListener over the object's _listeners array, and the listeners in
 // the order they were added (for the host to tell them an event).

@@ -90,6 +90,7 @@ void RuntimeHost::TraceRoots(avm1::Tracer& tracer) {
         if (object->Live()) tracer.Mark(object);
     for (avm1::String* name : propertyNames_) tracer.Mark(name);
     tracer.Mark(clipProto);
+    tracer.Mark(videoProto);
     tracer.Mark(buttonProto);
     tracer.Mark(textFieldProto);
     for (avm1::Object* o : kept) tracer.Mark(o);
@@ -168,6 +169,7 @@ ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
                           : d.type == ObjectType::Button   ? buttonProto
                           : d.type == ObjectType::EditText ? textFieldProto
                                                            : in_->protos.object;
+    if (d.type == ObjectType::Video && videoProto) proto = videoProto;
     const auto kind = d.type == ObjectType::Sprite ? avm1::ObjectKind::Clip : avm1::ObjectKind::Display;
     std::string path = DotPath(d);
     // An object whose display object is gone from this path takes this one.

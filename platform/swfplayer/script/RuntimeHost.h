@@ -5,7 +5,10 @@
 // trace lines, the clock, sounds), which goes to the handlers the script host sets.
 
 #include <QPointF>
+#include <QSize>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <map>
 #include <random>
 #include <string>
@@ -16,6 +19,7 @@
 #include "platform/swfplayer/avm1/DisplayHost.h"
 #include "platform/swfplayer/display/Runtime.h"
 #include "platform/swfplayer/script/ClipObject.h"
+#include "platform/swfplayer/sound/Sound.h"
 
 namespace swfplayer::avm1 {
 class Interp;
@@ -54,6 +58,7 @@ class RuntimeHost final : public avm1::DisplayHost {
     avm1::Object* clipProto = nullptr;
     avm1::Object* buttonProto = nullptr;
     avm1::Object* textFieldProto = nullptr;
+    avm1::Object* videoProto = nullptr;
     // Objects the host reaches besides the display list (Key, Mouse, Stage): kept alive.
     std::vector<avm1::Object*> kept;
     // Constructors of the package classes by name (flash.geom's...), for natives that make
@@ -79,6 +84,24 @@ class RuntimeHost final : public avm1::DisplayHost {
     std::function<bool(const avm1::UrlRequest& request)> load;
     // The root of a level above 0 that has no runtime registered here; null when empty.
     std::function<Clip*(int level)> levelRoot;
+
+    // Where scripts' sounds play (level 0's mixer); null without one.
+    Mixer* mixer = nullptr;
+    // The file a script asks for by address (loadSound, NetStream.play) when the local
+    // rules let the movie read it; nullopt (the reason in the log) when not.
+    std::function<std::optional<std::filesystem::path>(const std::string& url)> localFile;
+    // What the host classes do once after each tick (sounds that ended, loads, streams),
+    // and the state they keep for it.
+    std::vector<std::function<void()>> afterTick;
+    std::shared_ptr<void> sounds, streams;
+    // The stage as scripts set it (the player draws by it) and the view it fills, in pixels.
+    struct StageSettings {
+        std::string scaleMode = "showAll";  // showAll, noBorder, exactFit or noScale
+        std::string align;                  // any of T, B, L and R in that order; "" centres
+        bool showMenu = true;
+    };
+    StageSettings stage;
+    QSize viewSize;
 
     // --- avm1::DisplayHost ---
     avm1::Object* ResolvePath(avm1::Object* from, avm1::String* path) override;

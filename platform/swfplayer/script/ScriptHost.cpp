@@ -111,6 +111,7 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
         if (stopSounds) stopSounds();
     };
     host_->levelRoot = [this](int level) -> Clip* { return levelRoot ? levelRoot(level) : nullptr; };
+    host_->localFile = [this](const std::string& url) { return LocalFile(url); };
 }
 
 bool ScriptHost::HandCursor() {
@@ -256,6 +257,11 @@ void ScriptHost::AfterTick() {
     // Loads asked for in an earlier tick complete (onData, onLoad, onClipEvent(data)).
     script::RunLoads(*interp_);
     runtime_.RunPending();
+    for (const auto& work : host_->afterTick) {
+        StartRun();
+        work();
+        runtime_.RunPending();
+    }
     interp_->CollectIfWanted();
 }
 
@@ -597,6 +603,23 @@ ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::st
     if (where.verdict != load::Verdict::Local) return UrlAction::Refused;
     movie = where.path;
     return level == 0 ? UrlAction::ReplaceMovie : UrlAction::LoadLevel;
+}
+
+std::optional<std::filesystem::path> ScriptHost::LocalFile(const std::string& url) const {
+    // The movie's folder and below, as a movie played from disk may read.
+    std::string path = url;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const auto colon = path.find(':');
+    std::error_code ec;
+    const auto base = std::filesystem::weakly_canonical(folder_, ec);
+    const auto full = std::filesystem::weakly_canonical(folder_ / std::filesystem::path(path), ec);
+    const auto rel = full.lexically_relative(base);
+    if (folder_.empty() || path.empty() || colon != std::string::npos || ec ||
+        std::filesystem::path(path).is_absolute() || rel.empty() || rel.native().rfind("..", 0) == 0) {
+        runtime_.Note("address refused: " + url);
+        return std::nullopt;
+    }
+    return full;
 }
 
 void ScriptHost::GetUrl(const std::string& url, const std::string& window) {

@@ -90,6 +90,9 @@ class ScriptHost {
     // The level a window names ("_levelN"; "_root" and no window are 0); -1 for others.
     static int LevelOf(const std::string& window);
     UrlAction Classify(const std::string& url, const std::string& window, std::filesystem::path& movie) const;
+    // A file a script reads by address (a sound, a video): its path when it lies in the
+    // movie's folder or below; nullopt, with a line in the log, for any other address.
+    std::optional<std::filesystem::path> LocalFile(const std::string& url) const;
 
   private:
     void GetUrl(const std::string& url, const std::string& window);

@@ -1,10 +1,16 @@
-// Sound: the global volume (a Sound made without a clip), stopping every sound.
+// Sound: a sound object on a clip (its sounds and its children's pass the clip's volume and
+// pan) or on everything (made without a clip): exported sounds attached by name, started
+// at an offset with loops, stopped by name, local MP3 files loaded (played as they load, or
+// kept for start), their ID3 tags, and the events onSoundComplete, onID3 and onLoad.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
 
 #include "platform/NumberCast.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
+#include "platform/swfplayer/sound/Id3.h"
 
 namespace swfplayer::script {
 
@@ -14,41 +20,411 @@ using avm1::Interp;
 using avm1::Value;
 using Args = std::span<const Value>;
 
-Value GetVolume(Interp& in, Value, Args) {
-    return static_cast<double>(HostOf(in).volume);
+// The largest MP3 file a movie may load; past it the load fails with a note.
+constexpr std::uintmax_t kMaxSoundFile = 64u << 20;
+
+class SoundObject final : public avm1::Object {
+  public:
+    explicit SoundObject(avm1::Object* proto) : Object(proto, avm1::ObjectKind::Host) { hooks_ = true; }
+    std::size_t Bytes() const override { return Object::Bytes() + sizeof(*this) - sizeof(Object); }
+    // duration and position, made by the object as it reads.
+    bool GetOwn(Interp& in, avm1::String* name, Value& out) override;
+
+    bool global = true;   // made without a clip
+    ObjectHandle target;  // the clip it acts on
+    std::uint64_t tag = 0;
+    std::shared_ptr<const PcmSound> sound;  // attached or loaded
+    const void* source = nullptr;           // what stop by name matches
+    double position = 0;                    // milliseconds, when last known
+    // Loading: the file asked for, whether it plays as it loads, the sizes once known.
+    std::optional<std::filesystem::path> loading;
+    bool streaming = false;
+    double bytesLoaded = -1, bytesTotal = -1;
+};
+
+// What the class keeps per interpreter: the sounds that play (kept alive until they end,
+// so their onSoundComplete comes) and those loading.
+struct SoundState {
+    std::uint64_t nextTag = 1;
+    std::map<std::uint64_t, SoundObject*> playing;
+    std::vector<SoundObject*> loads;
+    // Decoded sound characters, while any sound object holds them.
+    std::map<const SoundCharacter*, std::weak_ptr<const PcmSound>> decoded;
+};
+
+std::shared_ptr<SoundState> StateOf(Interp& in);
+
+SoundObject* Self(const Value& self) {
+    return self.IsObject() && self.o->Is(avm1::ObjectKind::Host) ? dynamic_cast<SoundObject*>(self.o)
+                                                                 : nullptr;
 }
 
-Value SetVolume(Interp& in, Value, Args args) {
-    const double v = in.ToNumber(Arg(args, 0));
-    if (std::isnan(v)) return {};
+// A number as the player's own integer conversion makes it: truncated, and the lowest
+// integer for NaN and values past the 32-bit range.
+double PlayerInt(double v) {
+    return std::isnan(v) || std::abs(v) >= 2147483648.0 ? -2147483648.0 : std::trunc(v);
+}
+
+// The display object whose transform a sound object sets; null for the global one (and for
+// one whose clip has gone).
+DisplayObject* TargetOf(const SoundObject& s) {
+    return s.global || !s.target ? nullptr : *s.target;
+}
+
+SoundTransform Transform(Interp& in, const SoundObject& s) {
+    if (DisplayObject* d = TargetOf(s)) return d->sound;
     RuntimeHost& host = HostOf(in);
-    host.volume = ClampedInt(v, -1000000, 1000000);
+    SoundTransform t = host.mixer ? host.mixer->Transform() : SoundTransform();
+    t.volume = host.volume;
+    return t;
+}
+
+void SetTransform(Interp& in, SoundObject& s, const SoundTransform& t) {
+    if (!s.global) {
+        if (DisplayObject* d = TargetOf(s)) d->sound = t;
+        return;
+    }
+    RuntimeHost& host = HostOf(in);
+    if (host.mixer) {
+        SoundTransform channels = t;
+        channels.volume = host.mixer->Transform().volume;
+        host.mixer->SetTransform(channels);
+    }
+    host.volume = ClampedInt<int>(t.volume);
     if (host.setVolume) host.setVolume(std::clamp(host.volume, 0, 100));
+}
+
+// The movie whose exported names a sound object looks up: its clip's, else level 0's.
+const Movie* MovieOf(Interp& in, const SoundObject& s) {
+    if (DisplayObject* d = TargetOf(s)) return &d->runtime.GetMovie();
+    Runtime* level0 = HostOf(in).LevelRuntime(0);
+    return level0 ? &level0->GetMovie() : nullptr;
+}
+
+const SoundCharacter* Exported(Interp& in, const SoundObject& s, const std::string& name) {
+    const Movie* movie = MovieOf(in, s);
+    if (!movie) return nullptr;
+    auto it = movie->exports.find(name);
+    if (it == movie->exports.end())  // names in any case, in every version
+        it = std::find_if(movie->exports.begin(), movie->exports.end(), [&](const auto& e) {
+            return e.first.size() == name.size() &&
+                   std::equal(name.begin(), name.end(), e.first.begin(),
+                              [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+        });
+    if (it == movie->exports.end()) return nullptr;
+    const Character* c = movie->Find(it->second);
+    return c && c->kind == CharacterKind::Sound ? static_cast<const SoundCharacter*>(c) : nullptr;
+}
+
+// Decoded sounds shared by the sound objects that attach them, while any holds them.
+std::shared_ptr<const PcmSound> Decoded(Interp& in, const SoundCharacter& c) {
+    auto& cache = StateOf(in)->decoded;
+    if (auto held = cache[&c].lock()) return held;
+    std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
+    auto made = Mixer::DecodeSound(c, [&in](const std::string& line) { HostOf(in).Log(line); });
+    cache[&c] = made;
+    return made;
+}
+
+double Milliseconds(const PcmSound& sound) {
+    return std::round(sound.Milliseconds());
+}
+
+Value Construct(Interp& in, Value self, Args args) {
+    SoundObject* s = Self(self);
+    if (!s) return {};
+    s->tag = StateOf(in)->nextTag++;
+    const Value target = Arg(args, 0);
+    DisplayObject* d = nullptr;
+    if (target.IsObject())
+        d = HostOf(in).DisplayOf(target.o);
+    else if (!target.IsUndefined() && !target.IsNull())
+        d = HostOf(in).FindPath(in.ToString(target)->ToUtf8());
+    if (d) {
+        s->global = false;
+        s->target = d->runtime.HandleOf(*d);
+    } else if (target.IsObject() || (!target.IsUndefined() && !target.IsNull())) {
+        s->global = false;  // a target that names nothing: the sound acts on nothing
+    }
     return {};
 }
 
-Value StopAll(Interp& in, Value, Args) {
-    HostOf(in).StopSounds();
+avm1::Object* Allocate(Interp& in, avm1::Object* proto) {
+    return in.GetHeap().Make<SoundObject>(proto);
+}
+
+// Whether a sound object acts on anything: the global one, or one whose clip is there.
+bool Acts(const SoundObject* s) {
+    return s && (s->global || TargetOf(*s));
+}
+
+Value GetVolume(Interp& in, Value self, Args) {
+    SoundObject* s = Self(self);
+    if (!Acts(s)) return {};
+    return Transform(in, *s).volume;
+}
+
+Value SetVolume(Interp& in, Value self, Args args) {
+    SoundObject* s = Self(self);
+    if (!Acts(s)) return {};
+    SoundTransform t = Transform(in, *s);
+    t.volume = PlayerInt(in.ToNumber(Arg(args, 0)));
+    SetTransform(in, *s, t);
     return {};
 }
 
-Value Nothing(Interp&, Value, Args) {
+// Pan from the channel gains: the left's loss when it has one, else the right's.
+Value GetPan(Interp& in, Value self, Args) {
+    SoundObject* s = Self(self);
+    if (!Acts(s)) return {};
+    const SoundTransform t = Transform(in, *s);
+    return t.ll != 100 ? 100 - t.ll : t.rr - 100;
+}
+
+Value SetPan(Interp& in, Value self, Args args) {
+    SoundObject* s = Self(self);
+    if (!Acts(s)) return {};
+    const double pan = PlayerInt(in.ToNumber(Arg(args, 0)));
+    SoundTransform t = Transform(in, *s);
+    t.ll = pan > 0 ? 100 - pan : 100;
+    t.rr = pan < 0 ? 100 + pan : 100;
+    t.lr = t.rl = 0;
+    SetTransform(in, *s, t);
     return {};
 }
 
-Value Construct(Interp&, Value self, Args) {
-    return self;
+Value GetTransform(Interp& in, Value self, Args) {
+    SoundObject* s = Self(self);
+    if (!Acts(s)) return {};
+    const SoundTransform t = Transform(in, *s);
+    avm1::Object* o = in.NewObject(in.protos.object);
+    for (auto [name, value] : {std::pair{"ll", t.ll}, {"lr", t.lr}, {"rr", t.rr}, {"rl", t.rl}})
+        in.SetMember(Value(o), in.Intern(name), value);
+    return Value(o);
+}
+
+Value SetTransformMethod(Interp& in, Value self, Args args) {
+    SoundObject* s = Self(self);
+    const Value from = Arg(args, 0);
+    if (!Acts(s) || !from.IsObject()) return {};
+    SoundTransform t = Transform(in, *s);
+    for (auto [name, field] : {std::pair{"ll", &t.ll}, {"lr", &t.lr}, {"rr", &t.rr}, {"rl", &t.rl}}) {
+        const Value v = in.GetMember(from, in.Intern(name));
+        if (!v.IsUndefined()) *field = PlayerInt(in.ToNumber(v));  // fields left out keep theirs
+    }
+    SetTransform(in, *s, t);
+    return {};
+}
+
+Value AttachSound(Interp& in, Value self, Args args) {
+    SoundObject* s = Self(self);
+    if (!s || args.empty()) return {};
+    const SoundCharacter* c = Exported(in, *s, in.ToString(args[0])->ToUtf8());
+    if (!c) return {};
+    s->sound = Decoded(in, *c);
+    s->source = c;
+    s->position = 0;
+    return {};
+}
+
+// The clip a sound object's voices answer to: its target's handle (none for the global one).
+std::shared_ptr<DisplayObject*> Owner(const SoundObject& s) {
+    return TargetOf(s) ? s.target : nullptr;
+}
+
+void Play(Interp& in, SoundObject& s, double offset, int loops) {
+    RuntimeHost& host = HostOf(in);
+    if (!host.mixer || !s.sound || (!s.global && !TargetOf(s))) return;
+    host.mixer->StartSound(s.sound, offset, loops, Owner(s), s.tag, s.source);
+    StateOf(in)->playing[s.tag] = &s;
+}
+
+Value Start(Interp& in, Value self, Args args) {
+    SoundObject* s = Self(self);
+    if (!s) return {};
+    const double offset = args.empty() ? 0 : in.ToNumber(args[0]);
+    const double loops = args.size() < 2 ? 1 : in.ToNumber(args[1]);
+    Play(in, *s, std::isnan(offset) ? 0 : offset, ClampedInt(loops, 1, 0x7FFFFFFF));
+    return {};
+}
+
+// Whether a voice's owner lies within the clip (a sound of a child is the clip's too).
+bool Within(DisplayObject* owner, const DisplayObject* clip) {
+    for (int depth = 0; owner && depth < 1000; owner = owner->parent, ++depth)
+        if (owner == clip) return true;
+    return false;
+}
+
+Value Stop(Interp& in, Value self, Args args) {
+    SoundObject* s = Self(self);
+    RuntimeHost& host = HostOf(in);
+    if (!s || !host.mixer) return {};
+    const void* only = nullptr;
+    if (!args.empty()) {
+        only = Exported(in, *s, in.ToString(args[0])->ToUtf8());
+        if (!only) return {};
+    }
+    if (s->global && !only) {
+        host.StopSounds();
+        return {};
+    }
+    const DisplayObject* clip = TargetOf(*s);
+    if (!s->global && !clip) return {};
+    host.mixer->Stop([&](const void* source, DisplayObject* owner) {
+        return (!only || source == only) && (!clip || Within(owner, clip));
+    });
+    return {};
+}
+
+Value GetPosition(Interp& in, Value self, Args) {
+    SoundObject* s = Self(self);
+    if (!s || !s->sound) return {};
+    RuntimeHost& host = HostOf(in);
+    const double now = host.mixer ? host.mixer->Position(s->tag) : -1;
+    if (now >= 0) s->position = now;
+    return s->position;
+}
+
+Value GetDuration(Interp&, Value self, Args) {
+    SoundObject* s = Self(self);
+    if (!s || !s->sound) return s && s->bytesTotal >= 0 ? Value(0.0) : Value();
+    return Milliseconds(*s->sound);
+}
+
+bool SoundObject::GetOwn(Interp& in, avm1::String* name, Value& out) {
+    // A value a script stored under the name hides the player's.
+    if (Own().Find(name, in.CaseSensitive())) return false;
+    const std::string n = name->ToUtf8();
+    if (NameIs(in, n, "duration"))
+        out = GetDuration(in, Value(this), {});
+    else if (NameIs(in, n, "position"))
+        out = GetPosition(in, Value(this), {});
+    else
+        return false;
+    return true;
+}
+
+Value GetBytesLoaded(Interp&, Value self, Args) {
+    SoundObject* s = Self(self);
+    return s && s->bytesLoaded >= 0 ? Value(s->bytesLoaded) : Value();
+}
+
+Value GetBytesTotal(Interp&, Value self, Args) {
+    SoundObject* s = Self(self);
+    return s && s->bytesTotal >= 0 ? Value(s->bytesTotal) : Value();
+}
+
+Value LoadSound(Interp& in, Value self, Args args) {
+    SoundObject* s = Self(self);
+    RuntimeHost& host = HostOf(in);
+    if (!s) return {};
+    const std::string url = in.ToString(Arg(args, 0))->ToUtf8();
+    s->streaming = in.ToBoolean(Arg(args, 1));
+    s->sound = nullptr;
+    s->source = nullptr;
+    s->position = 0;
+    s->bytesLoaded = 0;
+    s->bytesTotal = -1;
+    // Refused addresses fail like missing files: onLoad(false) after this tick.
+    s->loading = host.localFile ? host.localFile(url) : std::nullopt;
+    if (!s->loading) s->loading = std::filesystem::path();
+    auto& loads = StateOf(in)->loads;
+    if (std::find(loads.begin(), loads.end(), s) == loads.end()) loads.push_back(s);
+    return {};
+}
+
+// Reads a loading sound's file; false (with a note) when it fails.
+bool Load(Interp& in, SoundObject& s) {
+    RuntimeHost& host = HostOf(in);
+    const std::filesystem::path path = *std::exchange(s.loading, std::nullopt);
+    if (path.empty()) return false;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxSoundFile) {
+        host.Log("loadSound: " + path.string() + (error ? " cannot be read" : " is larger than 64 MB"));
+        return false;
+    }
+    std::vector<std::uint8_t> bytes(size);
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
+        host.Log("loadSound: " + path.string() + " cannot be read");
+        return false;
+    }
+    s.bytesLoaded = s.bytesTotal = double(size);
+    bool damaged = false;
+    s.sound = Mixer::DecodeMp3(bytes, damaged);
+    if (!s.sound) {
+        host.Log("loadSound: " + path.string() + " is not MP3 sound");
+        return false;
+    }
+    if (damaged) host.Log("loadSound: " + path.string() + " is damaged; it plays as far as it decodes");
+    s.source = s.sound.get();
+    if (const auto tags = ReadId3(bytes); !tags.empty()) {
+        avm1::Object* id3 = in.NewObject(in.protos.object);
+        for (const auto& [name, text] : tags)
+            in.SetMember(Value(id3), in.Intern(name), Value(in.Str().MakeUtf8(text)));
+        in.SetMember(Value(&s), in.Intern("id3"), Value(id3));
+        in.CallFromHost(&s, in.Intern("onID3"));
+    }
+    return true;
+}
+
+void AfterTick(Interp& in) {
+    const std::shared_ptr<SoundState> state = StateOf(in);
+    RuntimeHost& host = HostOf(in);
+    avm1::NativeScope hold(in);
+    // Loads asked for during the last tick end now, as local files do in Flash: onLoad
+    // comes after the script that asked.
+    for (SoundObject* s : std::exchange(state->loads, {})) {
+        if (!s->loading) continue;
+        const bool ok = Load(in, *s);
+        if (ok && s->streaming) Play(in, *s, 0, 1);
+        const Value loaded[] = {ok};
+        in.CallFromHost(s, in.Intern("onLoad"), loaded);
+    }
+    if (!host.mixer) return;
+    for (std::uint64_t tag : host.mixer->TakeFinished()) {
+        const auto it = state->playing.find(tag);
+        if (it == state->playing.end()) continue;
+        SoundObject* s = it->second;
+        if (s->sound) s->position = Milliseconds(*s->sound);
+        if (host.mixer->Position(tag) < 0) state->playing.erase(it);
+        in.CallFromHost(s, in.Intern("onSoundComplete"));
+    }
+    std::erase_if(state->playing, [&](const auto& e) { return host.mixer->Position(e.first) < 0; });
+}
+
+std::shared_ptr<SoundState> StateOf(Interp& in) {
+    return std::static_pointer_cast<SoundState>(HostOf(in).sounds);
 }
 
 }  // namespace
 
 void InstallSound(Interp& in) {
     avm1::Object* proto = Class(in, "Sound", Construct);
+    const Value constructor = in.GetMember(Value(proto), in.N().constructor);
+    static_cast<avm1::FunctionObject*>(constructor.o)->allocate = Allocate;
+
+    auto state = std::make_shared<SoundState>();
+    HostOf(in).sounds = state;
+    in.GetHeap().AddRoots([state](avm1::Tracer& tracer) {
+        for (const auto& [tag, s] : state->playing) tracer.Mark(s);
+        for (SoundObject* s : state->loads) tracer.Mark(s);
+    });
+    HostOf(in).afterTick.push_back([&in, state] { AfterTick(in); });
+
     Method(in, proto, "getVolume", GetVolume);
     Method(in, proto, "setVolume", SetVolume);
-    Method(in, proto, "stop", StopAll);
-    Method(in, proto, "start", Nothing);
-    Method(in, proto, "attachSound", Nothing);
+    Method(in, proto, "getPan", GetPan);
+    Method(in, proto, "setPan", SetPan);
+    Method(in, proto, "getTransform", GetTransform);
+    Method(in, proto, "setTransform", SetTransformMethod);
+    Method(in, proto, "attachSound", AttachSound);
+    Method(in, proto, "start", Start);
+    Method(in, proto, "stop", Stop);
+    Method(in, proto, "loadSound", LoadSound);
+    Method(in, proto, "getBytesLoaded", GetBytesLoaded);
+    Method(in, proto, "getBytesTotal", GetBytesTotal);
 }
 
 }  // namespace swfplayer::script

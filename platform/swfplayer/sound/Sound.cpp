@@ -80,19 +80,17 @@ class Mp3Feed {
 
 }  // namespace
 
-struct Mixer::Decoded {
-    double rate = 44100;
-    std::vector<std::int16_t> frames;  // stereo
-};
-
 struct Mixer::Voice {
-    std::shared_ptr<const Decoded> sound;
-    std::uint16_t id = 0;
+    std::shared_ptr<const PcmSound> sound;
+    std::uint16_t id = 0;  // the character of a timeline's or button's sound
     std::size_t begin = 0, end = 0;
     int loopsLeft = 1;
     double pos = 0;
     std::uint64_t elapsed = 0;  // output frames since the start, for the envelope
     std::vector<SoundInfo::Envelope> envelope;
+    std::weak_ptr<DisplayObject*> owner;
+    std::uint64_t tag = 0;  // a script's sound
+    const void* source = nullptr;
 };
 
 struct Mixer::Stream {
@@ -124,9 +122,9 @@ void Mixer::Note(const std::string& line) {
     if (note) note(line);
 }
 
-std::shared_ptr<const Mixer::Decoded> Mixer::Decode(const SoundCharacter& s) {
-    if (auto it = decoded_.find(s.id); it != decoded_.end()) return it->second;
-    auto d = std::make_shared<Decoded>();
+std::shared_ptr<const PcmSound> Mixer::DecodeSound(const SoundCharacter& s,
+                                                   const std::function<void(const std::string&)>& note) {
+    auto d = std::make_shared<PcmSound>();
     d->rate = TrueRate(s.rate);
     const std::size_t cap =
         std::min<std::size_t>(kMaxDecodedFrames, std::max<std::uint32_t>(s.sampleCount, 1) + 4608);
@@ -136,7 +134,7 @@ std::shared_ptr<const Mixer::Decoded> Mixer::Decode(const SoundCharacter& s) {
             const int seek = static_cast<std::int16_t>(byteorder::LoadLE16(s.data.data()));
             Mp3Feed feed;
             if (!feed.Feed(s.data.subspan(2), d->frames, cap + std::max(seek, 0)))
-                Note("sound " + std::to_string(s.id) + ": damaged MP3 data, played as far as it decodes");
+                note("sound " + std::to_string(s.id) + ": damaged MP3 data, played as far as it decodes");
             if (feed.Rate()) d->rate = feed.Rate();
             const std::size_t drop = std::min<std::size_t>(std::max(seek, 0), d->frames.size() / 2);
             d->frames.erase(d->frames.begin(), d->frames.begin() + std::ptrdiff_t(drop * 2));
@@ -153,12 +151,27 @@ std::shared_ptr<const Mixer::Decoded> Mixer::Decode(const SoundCharacter& s) {
             d->rate = CodecFeed::RateOf(s.format, s.rate);
             auto feed = CodecFeed::Open(s.format, s.rate);
             if (!feed)
-                Note("sound " + std::to_string(s.id) + ": format " + std::to_string(s.format) +
+                note("sound " + std::to_string(s.id) + ": format " + std::to_string(s.format) +
                      " is not played");
             else if (!feed->Feed(s.data, d->frames, cap))
-                Note("sound " + std::to_string(s.id) + ": damaged data, played as far as it decodes");
+                note("sound " + std::to_string(s.id) + ": damaged data, played as far as it decodes");
         }
     }
+    return d;
+}
+
+std::shared_ptr<const PcmSound> Mixer::DecodeMp3(std::span<const std::uint8_t> bytes, bool& damaged) {
+    auto d = std::make_shared<PcmSound>();
+    Mp3Feed feed;
+    damaged = !feed.Feed(bytes, d->frames, kMaxDecodedFrames);
+    if (d->frames.empty() || !feed.Rate()) return nullptr;
+    d->rate = feed.Rate();
+    return d;
+}
+
+std::shared_ptr<const PcmSound> Mixer::Decode(const SoundCharacter& s) {
+    if (auto it = decoded_.find(s.id); it != decoded_.end()) return it->second;
+    auto d = DecodeSound(s, [this](const std::string& line) { Note(line); });
     // Keep the cache bounded: a movie of many long sounds decodes them again when needed.
     std::size_t total = d->frames.size() / 2;
     for (const auto& [id, other] : decoded_) total += other->frames.size() / 2;
@@ -167,8 +180,14 @@ std::shared_ptr<const Mixer::Decoded> Mixer::Decode(const SoundCharacter& s) {
     return d;
 }
 
-void Mixer::StartEvent(const SoundCharacter& s, const SoundInfo& info) {
-    auto same = [&](const std::unique_ptr<Voice>& v) { return v->id == s.id; };
+void Mixer::AddVoice(std::unique_ptr<Voice> v) {
+    if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
+    voices_.push_back(std::move(v));
+}
+
+void Mixer::StartEvent(const SoundCharacter& s, const SoundInfo& info,
+                       const std::shared_ptr<DisplayObject*>& owner) {
+    auto same = [&](const std::unique_ptr<Voice>& v) { return !v->tag && v->id == s.id; };
     if (info.stop) {
         std::erase_if(voices_, same);
         return;
@@ -185,8 +204,49 @@ void Mixer::StartEvent(const SoundCharacter& s, const SoundInfo& info) {
     v->loopsLeft = std::max(info.loops, 1);
     v->pos = double(v->begin);
     v->envelope = info.envelope;
-    if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
-    voices_.push_back(std::move(v));
+    v->owner = owner;
+    v->source = &s;
+    AddVoice(std::move(v));
+}
+
+void Mixer::StartSound(std::shared_ptr<const PcmSound> sound, double offset, int loops,
+                       const std::shared_ptr<DisplayObject*>& owner, std::uint64_t tag, const void* source) {
+    if (!sound) return;
+    auto v = std::make_unique<Voice>();
+    v->end = sound->frames.size() / 2;
+    // Past the end, the sound starts over each loop from its beginning.
+    const double at = std::isfinite(offset) && offset > 0 ? offset * sound->rate : 0;
+    v->begin = at < double(v->end) ? std::size_t(at) : 0;
+    v->pos = double(v->begin);
+    v->sound = std::move(sound);
+    v->loopsLeft = std::max(loops, 1);
+    v->owner = owner;
+    v->tag = tag;
+    v->source = source;
+    if (v->end == 0) {
+        if (tag) finished_.push_back(tag);
+        return;
+    }
+    AddVoice(std::move(v));
+}
+
+void Mixer::Stop(const std::function<bool(const void* source, DisplayObject* owner)>& which) {
+    std::erase_if(voices_, [&](const std::unique_ptr<Voice>& v) {
+        const auto owner = v->owner.lock();
+        return which(v->source, owner ? *owner : nullptr);
+    });
+}
+
+double Mixer::Position(std::uint64_t tag) const {
+    for (auto it = voices_.rbegin(); it != voices_.rend(); ++it)
+        if ((*it)->tag == tag) return std::floor((*it)->pos / (*it)->sound->rate * 1000);
+    return -1;
+}
+
+SoundTransform Mixer::Gains(const std::weak_ptr<DisplayObject*>& owner) const {
+    const auto held = owner.lock();
+    if (!held || !*held || !transformOf) return global_;
+    return transformOf(*held).Within(global_);
 }
 
 void Mixer::StreamBlock(const std::shared_ptr<DisplayObject*>& owner, const StreamHead& head, int frame,
@@ -269,7 +329,7 @@ void Mixer::StopAll() {
 }
 
 void Mixer::SetVolume(int volume) {
-    volume_ = std::clamp(volume, 0, 100);
+    global_.volume = std::clamp(volume, 0, 100);
 }
 
 bool Mixer::Active() const {
@@ -306,6 +366,7 @@ void Mixer::Mix(std::span<std::int16_t> out) {
         Voice& v = **it;
         const std::int16_t* d = v.sound->frames.data();
         const double step = v.sound->rate / kRate;
+        const SoundTransform g = Gains(v.owner);
         bool done = false;
         for (std::size_t f = 0; f < frames; ++f) {
             if (v.pos >= double(v.end)) {
@@ -313,6 +374,7 @@ void Mixer::Mix(std::span<std::int16_t> out) {
                     done = true;
                     break;
                 }
+                // A script's sound started at an offset loops from that offset too.
                 v.pos = double(v.begin) + std::fmod(v.pos - double(v.end), double(v.end - v.begin));
             }
             const std::size_t i = std::size_t(v.pos);
@@ -324,11 +386,12 @@ void Mixer::Mix(std::span<std::int16_t> out) {
                 left *= EnvelopeGain(v.envelope, v.elapsed, false);
                 right *= EnvelopeGain(v.envelope, v.elapsed, true);
             }
-            acc[f * 2] += std::int32_t(std::lround(left));
-            acc[f * 2 + 1] += std::int32_t(std::lround(right));
+            acc[f * 2] += std::int32_t(std::lround((left * g.ll + right * g.lr) * g.volume / 10000));
+            acc[f * 2 + 1] += std::int32_t(std::lround((right * g.rr + left * g.rl) * g.volume / 10000));
             v.pos += step;
             ++v.elapsed;
         }
+        if (done && v.tag) finished_.push_back(v.tag);
         it = done ? voices_.erase(it) : it + 1;
     }
     for (auto it = streams_.begin(); it != streams_.end();) {
@@ -345,14 +408,17 @@ void Mixer::Mix(std::span<std::int16_t> out) {
             s.pos = std::min(0.0, double(available) - double(s.prebuffer) - double(frames) * step);
         }
         const std::int16_t* d = s.queue.data();
+        const SoundTransform g = Gains(s.owner);
         std::size_t f = 0;
         for (; f < frames && s.pos < 0; ++f) s.pos = std::min(s.pos + step, 0.0);
         for (; f < frames && std::size_t(s.pos) < available; ++f) {
             const std::size_t i = std::size_t(s.pos);
             const std::size_t j = i + 1 < available ? i + 1 : i;
             const double t = s.pos - double(i);
-            acc[f * 2] += std::int32_t(std::lround(d[i * 2] + (d[j * 2] - d[i * 2]) * t));
-            acc[f * 2 + 1] += std::int32_t(std::lround(d[i * 2 + 1] + (d[j * 2 + 1] - d[i * 2 + 1]) * t));
+            const double left = d[i * 2] + (d[j * 2] - d[i * 2]) * t;
+            const double right = d[i * 2 + 1] + (d[j * 2 + 1] - d[i * 2 + 1]) * t;
+            acc[f * 2] += std::int32_t(std::lround((left * g.ll + right * g.lr) * g.volume / 10000));
+            acc[f * 2 + 1] += std::int32_t(std::lround((right * g.rr + left * g.rl) * g.volume / 10000));
             s.pos += step;
         }
         const std::size_t used = s.pos < 0 ? 0 : std::min(std::size_t(s.pos), available);
@@ -361,7 +427,7 @@ void Mixer::Mix(std::span<std::int16_t> out) {
         ++it;
     }
     for (std::size_t k = 0; k < frames * 2; ++k)
-        out[k] = static_cast<std::int16_t>(std::clamp(acc[k] * volume_ / 100, -32768, 32767));
+        out[k] = static_cast<std::int16_t>(std::clamp(acc[k], -32768, 32767));
     if (out.size() % 2) out.back() = 0;
 }
 

@@ -13,13 +13,22 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/swfplayer/movie/Characters.h"
+#include "platform/swfplayer/sound/SoundTransform.h"
 
 namespace swfplayer {
 
 class DisplayObject;
+
+// A sound's samples decoded for mixing: interleaved 16-bit stereo frames at their own rate.
+struct PcmSound {
+    double rate = 44100;
+    std::vector<std::int16_t> frames;
+    double Milliseconds() const { return frames.size() / 2 / rate * 1000; }
+};
 
 class Mixer {
   public:
@@ -36,8 +45,32 @@ class Mixer {
     // Where decoding problems are noted (once per sound).
     std::function<void(const std::string&)> note;
 
-    // Starts (or, with info.stop, stops) an event sound; id names the character.
-    void StartEvent(const SoundCharacter& sound, const SoundInfo& info);
+    // Starts (or, with info.stop, stops) an event sound; id names the character. owner: the
+    // clip whose sound transform it passes (none for the global one only).
+    void StartEvent(const SoundCharacter& sound, const SoundInfo& info,
+                    const std::shared_ptr<DisplayObject*>& owner = {});
+    // A sound a script starts: from offset seconds, loops times, through owner's transform.
+    // tag names it for Position, Stop and TakeFinished; source tells sounds apart for Stop.
+    void StartSound(std::shared_ptr<const PcmSound> sound, double offset, int loops,
+                    const std::shared_ptr<DisplayObject*>& owner, std::uint64_t tag, const void* source);
+    // Stops the voices for which which(source, owner) holds (owner null when gone or none).
+    void Stop(const std::function<bool(const void* source, DisplayObject* owner)>& which);
+    // Milliseconds into the sound of the newest voice with tag; -1 when none plays.
+    double Position(std::uint64_t tag) const;
+    // The tags of script sounds that played to their end since the last call, in order.
+    std::vector<std::uint64_t> TakeFinished() { return std::exchange(finished_, {}); }
+    // The transform of each clip that owns a voice, its parents' folded in (set by the
+    // player; without it owners change nothing).
+    std::function<SoundTransform(DisplayObject* owner)> transformOf;
+    // The global transform, applied to everything after the owners'.
+    void SetTransform(const SoundTransform& transform) { global_ = transform; }
+    const SoundTransform& Transform() const { return global_; }
+
+    // A sound character's samples (cut to the decoding cap), problems to note.
+    static std::shared_ptr<const PcmSound> DecodeSound(const SoundCharacter& sound,
+                                                       const std::function<void(const std::string&)>& note);
+    // An MP3 file's samples; null when not one frame decodes.
+    static std::shared_ptr<const PcmSound> DecodeMp3(std::span<const std::uint8_t> bytes, bool& damaged);
     // The block of a timeline's stream for the frame it enters. owner tells whether the
     // timeline still exists (a null pointee ends its stream). previousBlockFrame is the frame
     // of the timeline's block before this one (-1 for none): the stream goes on when that is
@@ -45,26 +78,29 @@ class Mixer {
     void StreamBlock(const std::shared_ptr<DisplayObject*>& owner, const StreamHead& head, int frame,
                      int previousBlockFrame, std::span<const std::uint8_t> block);
     void StopAll();
-    // The global volume, 0-100.
+    // The global volume, 0-100 (the global transform's volume).
     void SetVolume(int volume);
-    int Volume() const { return volume_; }
+    int Volume() const { return int(global_.volume); }
     bool Active() const;
 
     // Mixes the next frames into out (interleaved left, right), replacing what it holds.
     void Mix(std::span<std::int16_t> out);
 
   private:
-    struct Decoded;
     struct Voice;
     struct Stream;
-    std::shared_ptr<const Decoded> Decode(const SoundCharacter& sound);
+    std::shared_ptr<const PcmSound> Decode(const SoundCharacter& sound);
     void Note(const std::string& line);
+    void AddVoice(std::unique_ptr<Voice> voice);
+    // The four channel gains of an owner's sound (the global transform folded in).
+    SoundTransform Gains(const std::weak_ptr<DisplayObject*>& owner) const;
 
-    std::map<std::uint16_t, std::shared_ptr<const Decoded>> decoded_;
+    std::map<std::uint16_t, std::shared_ptr<const PcmSound>> decoded_;
     std::vector<std::unique_ptr<Voice>> voices_;
     std::vector<std::unique_ptr<Stream>> streams_;
     std::vector<std::string> noted_;
-    int volume_ = 100;
+    std::vector<std::uint64_t> finished_;
+    SoundTransform global_;
 };
 
 // Writes 16-bit PCM as a RIFF WAVE file through a temporary file beside it (nothing half

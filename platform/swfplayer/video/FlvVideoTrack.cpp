@@ -29,6 +29,8 @@ void FlvVideoTrack::NextVideo() {
             pending_ = std::move(tag);
             return;
         }
+        if (tag->kind == FlvTag::Kind::Script && scripts_.size() < kMaxScripts)
+            scripts_.push_back(std::move(*tag));
     }
 }
 
@@ -49,11 +51,23 @@ void FlvVideoTrack::AdvanceTo(std::uint32_t time) {
     }
 }
 
-void FlvVideoTrack::Seek(std::uint32_t time) {
-    reader_->Seek(time);
+std::vector<FlvTag> FlvVideoTrack::TakeScripts(std::uint32_t time) {
+    std::vector<FlvTag> due;
+    std::erase_if(scripts_, [&](FlvTag& tag) {
+        if (tag.time > time) return false;
+        due.push_back(std::move(tag));
+        return true;
+    });
+    return due;
+}
+
+std::uint32_t FlvVideoTrack::Seek(std::uint32_t time) {
+    scripts_.clear();
+    const std::uint32_t key = reader_->Seek(time);
     if (decoder_) decoder_->Reset();
     NextVideo();
     AdvanceTo(time);
+    return key;
 }
 
 const QImage& FlvVideoTrack::Picture() const {

@@ -25,12 +25,18 @@ class FlvVideoTrack : public VideoSource {
 
     // Decodes the packets due by time (milliseconds from the file's start).
     void AdvanceTo(std::uint32_t time);
-    // Shows the picture of time, decoded from the key frame at or before it.
-    void Seek(std::uint32_t time);
+    // Shows the picture of time, decoded from the key frame at or before it; returns that
+    // key frame's time.
+    std::uint32_t Seek(std::uint32_t time);
     // Whether every video packet has been shown.
     bool Ended() const { return !pending_; }
     // The time of the packet shown, 0 before the first.
     std::uint32_t PictureTime() const { return shownTime_; }
+
+    // The script tags (cue points, metadata) the reading has passed, whose time has come by
+    // time; at most kMaxScripts wait.
+    static constexpr std::size_t kMaxScripts = 1000;
+    std::vector<FlvTag> TakeScripts(std::uint32_t time);
 
     const QImage& Picture() const override;
     const FlvReader& Reader() const { return *reader_; }
@@ -46,6 +52,7 @@ class FlvVideoTrack : public VideoSource {
     int decoderCodec_ = 0;
     std::optional<FlvTag> pending_;  // the next video packet, not yet due
     std::uint32_t shownTime_ = 0;
+    std::vector<FlvTag> scripts_;
     std::vector<std::string> notes_;
     QImage none_;
 };

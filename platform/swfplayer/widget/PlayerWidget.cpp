@@ -134,6 +134,11 @@ void PlayerWidget::Tick() {
     update();
 }
 
+void PlayerWidget::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    player_.SetViewSize(size());
+}
+
 void PlayerWidget::paintEvent(QPaintEvent*) {
     player_.SetViewSize(size());
     QImage frame(size(), QImage::Format_RGB32);

@@ -42,6 +42,8 @@ class PlayerWidget : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override;
+    // The view follows the widget at once: a movie that is not scaled sees its stage grow.
+    void resizeEvent(QResizeEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "controls/buttons/CylinderButtonBar.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "player/halvex/AboutDialog.h"
+#include "tools/asc/Compiler.h"
 
 #include <QLabel>
 
@@ -317,6 +320,39 @@ TEST_F(HalvexWindowTest, AMovieThatCannotBeReadIsReportedNotLoaded) {
         w.show();
         EXPECT_EQ(w.Panel().Control().size(), QSize(HalvexWindow::kEmptyMovie, HalvexWindow::kEmptyMovie));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HalvexWindowTest, AnUnscaledMovieSeesItsStageGrowWithTheWindow) {
+    const fs::path path = root_ / "unscaled.swf";
+    const auto movie = asc::OneFrameMovie(
+        {asc::CompileActions(
+            "Stage.scaleMode = 'noScale';\n"
+            "Stage.addListener({onResize: function() { _root.seen = Stage.width + 'x' + Stage.height; }});\n"
+            "stop();",
+            asc::Options())},
+        8);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
+    HalvexWindow w(ShowSettings{false, 0, path.string(), "", ""});
+    w.show();
+    Player(w).Step();
+    const QSize before = w.Panel().Control().size();
+    w.resize(w.width() + 100, w.height() + 60);
+    QElapsedTimer waited;
+    waited.start();
+    while (w.Panel().Control().size() == before && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    const QSize view = w.Panel().Control().size();
+    ASSERT_EQ(view, before + QSize(100, 60)) << "the movie's area grows with the window";
+    EXPECT_EQ(Player(w).ViewSize(), view);
+    Player(w).Step();
+    EXPECT_EQ(Control(w).GetVariable("seen"),
+              std::to_string(view.width()) + "x" + std::to_string(view.height()));
+    EXPECT_EQ(Control(w).GetVariable("Stage.width"), std::to_string(view.width()));
 }
 
 }  // namespace
