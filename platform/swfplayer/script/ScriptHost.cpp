@@ -606,20 +606,10 @@ ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::st
 }
 
 std::optional<std::filesystem::path> ScriptHost::LocalFile(const std::string& url) const {
-    // The movie's folder and below, as a movie played from disk may read.
-    std::string path = url;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    const auto colon = path.find(':');
-    std::error_code ec;
-    const auto base = std::filesystem::weakly_canonical(folder_, ec);
-    const auto full = std::filesystem::weakly_canonical(folder_ / std::filesystem::path(path), ec);
-    const auto rel = full.lexically_relative(base);
-    if (folder_.empty() || path.empty() || colon != std::string::npos || ec ||
-        std::filesystem::path(path).is_absolute() || rel.empty() || rel.native().rfind("..", 0) == 0) {
-        runtime_.Note("address refused: " + url);
-        return std::nullopt;
-    }
-    return full;
+    const load::Resolved where = load::ResolveLocal(folder_, url);
+    if (where.verdict == load::Verdict::Local) return where.path;
+    runtime_.Note("address refused: " + url + (where.why.empty() ? "" : " (" + where.why + ")"));
+    return std::nullopt;
 }
 
 void ScriptHost::GetUrl(const std::string& url, const std::string& window) {
