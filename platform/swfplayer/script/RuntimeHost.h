@@ -73,6 +73,19 @@ class RuntimeHost final : public avm1::DisplayHost {
     std::function<void(bool visible)> showCursor;
     // The root of a level above 0 that has no runtime registered here; null when empty.
     std::function<Clip*(int level)> levelRoot;
+    // A clip a script made has come (attached, duplicated, empty): its class, the init
+    // object's members and its first events, as for a clip its timeline places.
+    std::function<void(Clip& clip, avm1::Object* init, avm1::String* symbol)> clipMade;
+
+    // The sprite a movie exports under a name (any letter case when none matches
+    // exactly); null when none.
+    static const SpriteCharacter* Exported(const Movie& movie, const std::string& name);
+    void Made(Clip& clip, avm1::Object* init, avm1::String* symbol) {
+        if (clipMade) clipMade(clip, init, symbol);
+    }
+    // removeMovieClip and RemoveSprite: a clip at a script depth from 0 goes; one the
+    // timeline placed below 0 (and a root) stays.
+    void RemoveClip(Clip& clip);
 
     // --- avm1::DisplayHost ---
     avm1::Object* ResolvePath(avm1::Object* from, avm1::String* path) override;

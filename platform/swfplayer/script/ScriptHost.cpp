@@ -69,7 +69,8 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
     : runtime_(runtime), folder_(std::move(folder)), owner_(shared ? shared : this), level_(level) {
     if (!runtime_.GetMovie().actionScript3) {
         runtime_.actionHandler = [this](Clip& clip, const FrameCommand& c) { RunCommand(clip, c); };
-        runtime_.clipEventHandler = [this](Clip& clip) { ClipEvent(clip, kLoad); };
+        runtime_.clipEventHandler = [this](Clip& clip) { Born(clip, nullptr, nullptr); };
+        runtime_.unloadHandler = [this](Clip& clip) { Unloaded(clip); };
     }
     if (shared) {
         host_ = shared->host_;
@@ -108,6 +109,7 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
         if (stopSounds) stopSounds();
     };
     host_->levelRoot = [this](int level) -> Clip* { return levelRoot ? levelRoot(level) : nullptr; };
+    host_->clipMade = [this](Clip& clip, avm1::Object* init, avm1::String* symbol) { Born(clip, init, symbol); };
 }
 
 bool ScriptHost::HandCursor() {
@@ -127,6 +129,7 @@ bool ScriptHost::HandCursor() {
 ScriptHost::~ScriptHost() {
     runtime_.actionHandler = nullptr;
     runtime_.clipEventHandler = nullptr;
+    runtime_.unloadHandler = nullptr;
     if (owner_ != this) host_->SetLevel(level_, nullptr);
 }
 
@@ -190,8 +193,8 @@ void ScriptHost::RunCommand(Clip& clip, const FrameCommand& c) {
 }
 
 void ScriptHost::ClipEvent(Clip& clip, std::uint32_t event, int key) {
-    if (runtime_.GetMovie().actionScript3) return;
-    const ObjectHandle handle = runtime_.HandleOf(clip);
+    if (clip.runtime.GetMovie().actionScript3) return;
+    const ObjectHandle handle = clip.runtime.HandleOf(clip);
     for (const ClipAction& a : clip.clipActions) {
         if (!(a.events & event)) continue;
         if (event == kKeyPress && a.keyCode != key) continue;
@@ -232,8 +235,7 @@ void ScriptHost::AfterTick() {
     for (const ObjectHandle& h : clips) {
         DisplayObject* d = *h;
         if (!d) continue;
-        avm1::Object* o = ObjectOf(*d);
-        if (interp_->FindOwn(o, interp_->Intern("onEnterFrame"))) CallMember(*d, "onEnterFrame");
+        CallMember(*d, "onEnterFrame");  // its own or its class's
     }
     runtime_.RunPending();
     if (owner_ != this) return;
