@@ -144,28 +144,23 @@ void Runtime::Unlist(DisplayList& list, DisplayList::iterator it) {
 }
 
 void Runtime::Retire(std::unique_ptr<DisplayObject> object) {
-    if (object->type != ObjectType::Sprite) {
-        Forget(*object);
-        return;
-    }
-    // It stops playing now; scripts reach it until its unload handlers have run.
-    static_cast<Clip&>(*object).removed = true;
-    unloading_.push_back(std::move(object));
-}
-
-void Runtime::RunUnloads() {
-    std::vector<std::unique_ptr<DisplayObject>> done;
-    // Handlers may remove more; a movie that keeps doing so is cut off.
-    for (int round = 0; !unloading_.empty(); ++round) {
-        std::vector<std::unique_ptr<DisplayObject>> batch = std::move(unloading_);
-        unloading_.clear();
-        for (auto& object : batch) {
-            if (unloadHandler && round < 64) unloadHandler(static_cast<Clip&>(*object));
-            done.push_back(std::move(object));
+    if (object->type == ObjectType::Sprite) {
+        auto& clip = static_cast<Clip&>(*object);
+        clip.removed = true;  // it stops playing now
+        if (hasUnload && hasUnload(clip) && pending.size() < kMaxPending) {
+            pending.push_back({HandleOf(clip), nullptr, kUnloadEvent});
+            removed_.push_back(std::move(object));
+            return;
         }
     }
-    for (auto& object : done) Forget(*object);
-    while (!done.empty()) done.pop_back();  // children before the parents they may point to
+    Forget(*object);
+    removed_.push_back(std::move(object));
+}
+
+void Runtime::QueueLoad(Clip& clip) {
+    if (pending.size() >= kMaxPending) return;
+    const std::size_t at = std::min(firstFrameAt_, pending.size());
+    pending.insert(pending.begin() + static_cast<std::ptrdiff_t>(at), {HandleOf(clip), nullptr, kLoadEvent});
 }
 
 bool Runtime::Room(const Clip* parent, bool nests) {
@@ -194,8 +189,11 @@ Clip* Runtime::MakeClip(Clip& parent, const SpriteCharacter* sprite, const std::
     Clip* raw = clip.get();
     parent.children.emplace(depth, std::move(clip));
     parent.Indexed(*raw);
-    // Made between ticks: it shows its first frame now and moves with the next tick.
-    EnterFrame(*raw, 0);
+    // Made between ticks: it shows its first frame now and moves with the next tick. An
+    // empty clip has entered no frame yet.
+    const std::size_t mark = pending.size();
+    if (sprite) EnterFrame(*raw, 0);
+    firstFrameAt_ = mark;
     return raw;
 }
 
@@ -376,8 +374,10 @@ void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {
         clip.Indexed(*raw);
         if (raw->type == ObjectType::Sprite) {
             auto& child = static_cast<Clip&>(*raw);
+            const std::size_t mark = pending.size();
             EnterFrame(child, 0);
             child.skipAdvance = true;
+            firstFrameAt_ = mark;
             if (clipEventHandler) clipEventHandler(child);
         }
         return;
@@ -460,6 +460,7 @@ void Runtime::Rebuild(Clip& clip, int target) {
             ++it;
         }
     }
+    std::vector<ObjectHandle> placed;
     for (auto& [depth, planned] : plan) {
         auto it = clip.children.find(depth);
         if (it != clip.children.end()) {
@@ -486,10 +487,15 @@ void Runtime::Rebuild(Clip& clip, int target) {
         if (raw->type == ObjectType::Sprite) {
             EnterFrame(static_cast<Clip&>(*raw), 0);
             static_cast<Clip&>(*raw).skipAdvance = true;
-            if (clipEventHandler) clipEventHandler(static_cast<Clip&>(*raw));
+            placed.push_back(HandleOf(*raw));
         }
     }
     clip.frame = target;
+    Queue(clip, target);
+    for (const ObjectHandle& h : placed) {
+        firstFrameAt_ = pending.size();
+        if (*h && clipEventHandler) clipEventHandler(static_cast<Clip&>(**h));
+    }
 }
 
 void Runtime::Goto(Clip& clip, int frame, bool play) {
@@ -508,7 +514,6 @@ void Runtime::Goto(Clip& clip, int frame, bool play) {
         return;
     }
     Rebuild(clip, frame);
-    Queue(clip, frame);
 }
 
 void Runtime::Advance(Clip& clip) {
@@ -528,7 +533,6 @@ void Runtime::Advance(Clip& clip) {
         clip.playing = false;
     } else if (clip.FrameCount() > 1) {
         Rebuild(clip, 0);
-        Queue(clip, 0);
     }
     // What this frame placed has shown its first frame in this tick and moves from the next.
     if (*self && !clip.removed) Settle(clip.children);
@@ -573,33 +577,38 @@ void Runtime::Tick() {
 }
 
 void Runtime::RunPending() {
-    // Actions may queue more (gotos); the cap ends a movie that keeps doing so.
-    // Init actions go before the frame actions waiting; removed clips' unload handlers
-    // run once no action waits.
+    ++running_;
+    // Init actions go before the frame actions waiting. Actions may queue more (gotos);
+    // the cap ends a movie that keeps doing so.
     std::size_t budget = kMaxPending;
     while (budget--) {
         std::deque<Pending>* queue = !pendingInit.empty() ? &pendingInit : !pending.empty() ? &pending : nullptr;
-        if (!queue) {
-            if (unloading_.empty()) break;
-            RunUnloads();
-            continue;
-        }
+        if (!queue) break;
         Pending p = queue->front();
         queue->pop_front();
         DisplayObject* object = *p.clip;
-        if (!object || !actionHandler || OffTheList(*object)) continue;
-        actionHandler(static_cast<Clip&>(*object), *p.command);
+        if (!object) continue;
+        auto& clip = static_cast<Clip&>(*object);
+        if (p.event == kUnloadEvent) {
+            if (eventHandler) eventHandler(clip, p.event);
+            if (*p.clip) Forget(clip);
+            continue;
+        }
+        if (OffTheList(clip)) continue;
+        if (p.command && actionHandler)
+            actionHandler(clip, *p.command);
+        else if (!p.command && eventHandler)
+            eventHandler(clip, p.event);
     }
     if (!pending.empty() || !pendingInit.empty()) {
         Note("frame actions keep queueing more; the rest dropped");
+        for (const Pending& p : pending)
+            if (p.event == kUnloadEvent && *p.clip) Forget(**p.clip);
         pending.clear();
         pendingInit.clear();
     }
-    if (!unloading_.empty()) {
-        auto handler = std::move(unloadHandler);
-        RunUnloads();
-        unloadHandler = std::move(handler);
-    }
+    if (--running_ == 0)
+        while (!removed_.empty()) removed_.pop_back();  // children before the parents they may point to
 }
 
 }  // namespace swfplayer

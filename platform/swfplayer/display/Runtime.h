@@ -26,6 +26,7 @@ constexpr int kDepthOffset = 16384;
 // the highest (below 0 stand the timeline's objects, which a script may not remove).
 constexpr int kLowestDepth = -16384;
 constexpr int kHighestDepth = 2130690044;
+constexpr int kRemovableBelow = 2130690032;
 inline int ScriptDepth(const DisplayObject& d) { return d.depth - kDepthOffset; }
 
 class Runtime {
@@ -53,6 +54,7 @@ class Runtime {
     struct Pending {
         ObjectHandle clip;
         const FrameCommand* command;
+        std::uint32_t event = 0;  // a clip event in place of a command
     };
     std::deque<Pending> pending;
     // Init actions run before the frame actions waiting (each sprite's once, by the host).
@@ -70,9 +72,10 @@ class Runtime {
     // Creates an instance of the character for parent at depth; null for characters that
     // cannot be placed (fonts, sounds, bitmaps) or unknown ids.
     std::unique_ptr<DisplayObject> Create(std::uint16_t id, Clip* parent, int depth);
-    // Removes the object at depth (nothing when none). A removed clip leaves the display
-    // list at once; its unload handlers run at the next safe point (RunUnloads), after
-    // which it is gone.
+    // Removes the object at depth (nothing when none). It leaves the display list at once;
+    // a clip with unload handlers (hasUnload) stays reachable by scripts until its unload
+    // event has run from the queue, any other is gone at once. Their memory goes at the end
+    // of RunPending, when no script runs.
     void Remove(Clip& clip, int depth);
 
     // Clips made by scripts, at a tag depth (replacing what stands there): an instance of a
@@ -84,9 +87,13 @@ class Runtime {
     Clip* Duplicate(Clip& source, const std::string& name, int depth);
     // Moves an object to a tag depth of its parent, swapping with what stands there.
     void MoveToDepth(DisplayObject& object, int depth);
-    // Runs the unload handlers of clips removed since the last call, then lets them go.
-    void RunUnloads();
-    std::function<void(Clip&)> unloadHandler;  // a clip left the display list
+    // Clip events queued with the frame actions (load, unload) go to eventHandler.
+    std::function<void(Clip&, std::uint32_t event)> eventHandler;
+    std::function<bool(Clip&)> hasUnload;
+    static constexpr std::uint32_t kLoadEvent = 0x01, kUnloadEvent = 0x04;
+    // Queues a clip's load event before the actions of its first frame (the clip just
+    // placed or made).
+    void QueueLoad(Clip& clip);
     // Caps on what scripts and timelines may build.
     static constexpr int kMaxObjects = 100000;  // display objects alive in one runtime
     static constexpr int kMaxNesting = 64;      // clips inside clips
@@ -108,6 +115,8 @@ class Runtime {
     void EnterFrame(Clip& clip, int frame);
     void RunDisplay(Clip& clip, int frame, bool queue);
     void Place(Clip& clip, const swfplayer::Place& place, int frame);
+    // Rebuilds the display list for a frame reached backwards and queues the frame's
+    // actions; the load events of clips placed again come after them.
     void Rebuild(Clip& clip, int frame);
     void Queue(Clip& clip, int frame);
     // Gives a timeline-placed object that has no name the next "instanceN".
@@ -128,7 +137,9 @@ class Runtime {
     int instances_ = 0;  // unnamed instances named so far
     bool rootReachedLastFrame_ = false;
     std::map<const DisplayObject*, ObjectHandle> handles_;
-    std::vector<std::unique_ptr<DisplayObject>> unloading_;
+    std::vector<std::unique_ptr<DisplayObject>> removed_;  // let go at the end of RunPending
+    std::size_t firstFrameAt_ = 0;  // where the clip placed last queued its first frame
+    int running_ = 0;
     int alive_ = 0;
     bool notedObjects_ = false, notedNesting_ = false;
 };

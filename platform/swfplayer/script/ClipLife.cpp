@@ -58,15 +58,28 @@ void ScriptHost::Born(Clip& clip, avm1::Object* init, avm1::String* symbol) {
         interp_->CallFromHost(cls, interp_->Intern("call"), self);
         if (!*handle) return;
     }
-    ClipEvent(clip, kLoad);
-    if (*handle) CallMember(clip, "onLoad");
+    // The load event waits for the script running now, before the clip's first frame.
+    clip.runtime.QueueLoad(clip);
 }
 
-void ScriptHost::Unloaded(Clip& clip) {
+void ScriptHost::QueuedEvent(Clip& clip, std::uint32_t event) {
     if (clip.runtime.GetMovie().actionScript3) return;
     const ObjectHandle handle = clip.runtime.HandleOf(clip);
-    ClipEvent(clip, kUnload);
-    if (*handle) CallMember(clip, "onUnload");
+    ClipEvent(clip, event);
+    if (*handle) CallMember(clip, event == kLoad ? "onLoad" : "onUnload");
+}
+
+bool ScriptHost::HasUnload(Clip& clip) {
+    for (const ClipAction& a : clip.clipActions)
+        if (a.events & kUnload) return true;
+    // Along the prototypes without calling getters: the runtime asks in the middle of its
+    // own changes, where no script may run.
+    avm1::String* name = interp_->Intern("onUnload");
+    int links = 0;
+    for (avm1::Object* o = ObjectOf(clip); o && links < 64; o = o->Proto(), ++links)
+        if (const avm1::Property* p = interp_->FindOwn(o, name))
+            return p->value.IsObject() && p->value.o->Is(avm1::ObjectKind::Function);
+    return false;
 }
 
 }  // namespace swfplayer

@@ -505,7 +505,7 @@ const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const std::stri
 
 void RuntimeHost::RemoveClip(Clip& clip) {
     const int depth = ScriptDepth(clip);
-    if (clip.parent && depth >= 0 && depth < kHighestDepth) clip.runtime.Remove(*clip.parent, clip.depth);
+    if (clip.parent && depth >= 0 && depth < kRemovableBelow) clip.runtime.Remove(*clip.parent, clip.depth);
 }
 
 // The action's depth is the tag depth (the compiler adds the 16384 a script depth lies above).

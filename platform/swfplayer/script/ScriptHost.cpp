@@ -70,7 +70,8 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
     if (!runtime_.GetMovie().actionScript3) {
         runtime_.actionHandler = [this](Clip& clip, const FrameCommand& c) { RunCommand(clip, c); };
         runtime_.clipEventHandler = [this](Clip& clip) { Born(clip, nullptr, nullptr); };
-        runtime_.unloadHandler = [this](Clip& clip) { Unloaded(clip); };
+        runtime_.eventHandler = [this](Clip& clip, std::uint32_t event) { QueuedEvent(clip, event); };
+        runtime_.hasUnload = [this](Clip& clip) { return HasUnload(clip); };
     }
     if (shared) {
         host_ = shared->host_;
@@ -129,7 +130,8 @@ bool ScriptHost::HandCursor() {
 ScriptHost::~ScriptHost() {
     runtime_.actionHandler = nullptr;
     runtime_.clipEventHandler = nullptr;
-    runtime_.unloadHandler = nullptr;
+    runtime_.eventHandler = nullptr;
+    runtime_.hasUnload = nullptr;
     if (owner_ != this) host_->SetLevel(level_, nullptr);
 }
 

@@ -96,8 +96,10 @@ class ScriptHost {
     // A clip has come (placed by its timeline or made by a script): its registered class,
     // the init object's members, its first events (ClipLife.cpp).
     void Born(Clip& clip, avm1::Object* init, avm1::String* symbol);
-    // A clip has left the display list: its unload events.
-    void Unloaded(Clip& clip);
+    // A clip event the runtime queued (load, unload) has come to run.
+    void QueuedEvent(Clip& clip, std::uint32_t event);
+    // Whether a removed clip has unload handlers to run (found without running scripts).
+    bool HasUnload(Clip& clip);
     void ClipEvents(DisplayList& list, std::uint32_t event, int key);
     DisplayObject* InteractiveAt(QPointF stage);
     bool ActsAsButton(Clip& clip);

@@ -24,7 +24,7 @@ TEST(PlayerDepthRows, InstancesAndDepths) {
          6,
          "var c = createEmptyMovieClip('e', 5); trace(c); trace(e.getDepth()); trace(e._totalframes);\n"
          "trace(e._currentframe); trace(getNextHighestDepth()); createEmptyMovieClip('n', NaN); trace(n.getDepth());",
-         {"_level0.e", "5", "1", "1", "undefined", "0"}},
+         {"_level0.e", "5", "1", "0", "undefined", "0"}},
         ClipRow("timeline depths lie below 0", 7,
                 [](Builder& m) {
                     const auto s = m.Sprite({{.script = "stop();"}});
@@ -69,12 +69,14 @@ TEST(PlayerDepthRows, InstancesAndDepths) {
                                       "createEmptyMovieClip('t', 2130690044); t.removeMovieClip(); trace(t);\n"
                                       "createEmptyMovieClip('u', 2130690043); u.removeMovieClip(); trace(u);\n"
                                       "createEmptyMovieClip('v', 2000000000); v.removeMovieClip(); trace(v);\n"
+                                      "createEmptyMovieClip('w', 2130690031); w.removeMovieClip(); trace(w);\n"
+                                      "createEmptyMovieClip('z', 2130690032); z.removeMovieClip(); trace(z);\n"
                                       "createEmptyMovieClip('n', -1); n.removeMovieClip(); trace(n);\n"
                                       "trace(createEmptyMovieClip('low', -16385)); trace(createEmptyMovieClip('high', "
                                       "2130690045));"});
                 },
-                {"_level0.a", "_level0.a", "undefined", "_level0", "undefined", "_level0.t", "undefined", "undefined",
-                 "_level0.n", "_level0.low", "_level0.high"}),
+                {"_level0.a", "_level0.a", "undefined", "_level0", "undefined", "_level0.t", "_level0.u", "undefined",
+                 "undefined", "_level0.z", "_level0.n", "_level0.low", "_level0.high"}),
         {"swapDepths",
          6,
          "createEmptyMovieClip('x', 1); createEmptyMovieClip('y', 2); x.swapDepths(y); trace(x.getDepth() + ' ' + "
