@@ -87,8 +87,8 @@ class Clip : public DisplayObject {
     // adds, removes and renames children; rebuilt when the list changed behind it.
     mutable std::unordered_multimap<std::string, int> names;
     mutable std::size_t namesFor = static_cast<std::size_t>(-1);  // the list's size it matches
-    void Indexed(const DisplayObject& added);     // just added to children
-    void Unindexed(const DisplayObject& leaving);  // about to leave children
+    void Indexed(const DisplayObject& added);                     // just added to children
+    void Unindexed(const DisplayObject& leaving);                 // about to leave children
     void Unindex() { namesFor = static_cast<std::size_t>(-1); }
 };
 

@@ -93,7 +93,8 @@ DisplayObject* Clip::Child(const std::string& wanted) const {
         const auto child = children.find(it->second);
         if (child == children.end()) continue;
         DisplayObject* d = child->second.get();
-        if ((ignoreCase ? Lower(d->name) == Lower(wanted) : d->name == wanted) && (!found || d->depth < found->depth))
+        if ((ignoreCase ? Lower(d->name) == Lower(wanted) : d->name == wanted) &&
+            (!found || d->depth < found->depth))
             found = d;
     }
     return found;
@@ -137,7 +138,8 @@ void Runtime::Remove(Clip& clip, int depth) {
 }
 
 void Runtime::Unlist(DisplayList& list, DisplayList::iterator it) {
-    if (Clip* parent = it->second->parent; parent && &parent->children == &list) parent->Unindexed(*it->second);
+    if (Clip* parent = it->second->parent; parent && &parent->children == &list)
+        parent->Unindexed(*it->second);
     std::unique_ptr<DisplayObject> object = std::move(it->second);
     list.erase(it);
     Retire(std::move(object));
@@ -165,7 +167,8 @@ void Runtime::QueueLoad(Clip& clip) {
 
 bool Runtime::Room(const Clip* parent, bool nests) {
     if (alive_ >= kMaxObjects) {
-        if (!notedObjects_) Note("too many objects alive (" + std::to_string(kMaxObjects) + "); no more are made");
+        if (!notedObjects_)
+            Note("too many objects alive (" + std::to_string(kMaxObjects) + "); no more are made");
         notedObjects_ = true;
         return false;
     }
@@ -582,7 +585,9 @@ void Runtime::RunPending() {
     // the cap ends a movie that keeps doing so.
     std::size_t budget = kMaxPending;
     while (budget--) {
-        std::deque<Pending>* queue = !pendingInit.empty() ? &pendingInit : !pending.empty() ? &pending : nullptr;
+        std::deque<Pending>* queue = !pendingInit.empty() ? &pendingInit
+                                     : !pending.empty()   ? &pending
+                                                          : nullptr;
         if (!queue) break;
         Pending p = queue->front();
         queue->pop_front();

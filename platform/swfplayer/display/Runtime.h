@@ -27,7 +27,9 @@ constexpr int kDepthOffset = 16384;
 constexpr int kLowestDepth = -16384;
 constexpr int kHighestDepth = 2130690044;
 constexpr int kRemovableBelow = 2130690032;
-inline int ScriptDepth(const DisplayObject& d) { return d.depth - kDepthOffset; }
+inline int ScriptDepth(const DisplayObject& d) {
+    return d.depth - kDepthOffset;
+}
 
 class Runtime {
   public:

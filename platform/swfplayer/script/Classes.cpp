@@ -10,9 +10,8 @@ namespace {
 using Installer = void (*)(avm1::Interp&);
 
 constexpr Installer kInstallers[] = {
-    InstallMovieClip, InstallButton, InstallTextField, InstallSound,
-    InstallKey,       InstallMouse,  InstallStage,     InstallLoading,
-    InstallMovieClipDepths,
+    InstallMovieClip, InstallButton, InstallTextField, InstallSound,           InstallKey,
+    InstallMouse,     InstallStage,  InstallLoading,   InstallMovieClipDepths,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;

@@ -34,7 +34,8 @@ void Goto(Interp& in, Clip& clip, const Value& frame, bool play) {
             if (!target) return;
         }
         // Digits alone are a frame number; anything else (a space, a point) is a label.
-        if (!label.empty() && std::all_of(label.begin(), label.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+        if (!label.empty() &&
+            std::all_of(label.begin(), label.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
             const int number = ClampedInt(std::strtod(label.c_str(), nullptr), 0, 1000000000);
             if (number >= 1) host.Goto(*target, number - 1, play);
             return;

@@ -25,7 +25,8 @@ Clip* SelfClip(Interp& in, const Value& self) {
 int TagDepth(Interp& in, const Value& v) {
     const double n = std::trunc(in.ToNumber(v));
     const double depth = std::isnan(n) ? 0 : std::clamp(n, -2147483648.0, 2147483647.0);
-    return static_cast<int>(std::clamp(depth + kDepthOffset, double(INT_MIN + kDepthOffset), double(INT_MAX)));
+    return static_cast<int>(
+        std::clamp(depth + kDepthOffset, double(INT_MIN + kDepthOffset), double(INT_MAX)));
 }
 
 avm1::Object* InitObject(const Value& v) {

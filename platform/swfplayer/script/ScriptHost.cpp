@@ -110,7 +110,9 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
         if (stopSounds) stopSounds();
     };
     host_->levelRoot = [this](int level) -> Clip* { return levelRoot ? levelRoot(level) : nullptr; };
-    host_->clipMade = [this](Clip& clip, avm1::Object* init, avm1::String* symbol) { Born(clip, init, symbol); };
+    host_->clipMade = [this](Clip& clip, avm1::Object* init, avm1::String* symbol) {
+        Born(clip, init, symbol);
+    };
 }
 
 bool ScriptHost::HandCursor() {
