@@ -207,7 +207,7 @@ void Interp::DoTimelineAction(Frame& f, const Instr& ins) {
             const double depth = ToNumber(Pop(f));
             String* name = ToString(Pop(f));
             Object* source = ClipOf(f, Pop(f));
-            if (source) host_.CloneSprite(source, name, ClampedInt<int>(depth, -0x7FFFFFF, 0x7FFFFFF));
+            if (source) host_.CloneSprite(source, name, ClampedInt<int>(depth, -0x7FFFFFFF, 0x7FFFFFFF));
             break;
         }
         case op::RemoveSprite:

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/swfplayer/display/BitmapData.h"
@@ -85,6 +86,14 @@ class Clip : public DisplayObject {
     DisplayList children;
     std::vector<ClipAction> clipActions;
     bool removed = false;
+
+    // The children's depths by lower-case name, for Child: kept up by the runtime as it
+    // adds, removes and renames children; rebuilt when the list changed behind it.
+    mutable std::unordered_multimap<std::string, int> names;
+    mutable std::size_t namesFor = static_cast<std::size_t>(-1);  // the list's size it matches
+    void Indexed(const DisplayObject& added);                     // just added to children
+    void Unindexed(const DisplayObject& leaving);                 // about to leave children
+    void Unindex() { namesFor = static_cast<std::size_t>(-1); }
 };
 
 class ButtonObject : public DisplayObject {

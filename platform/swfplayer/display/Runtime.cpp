@@ -5,9 +5,32 @@
 namespace swfplayer {
 
 namespace {
-// Bounds the work of one tick on hostile movies: objects created and nested clips.
-constexpr int kMaxNesting = 64;
+// Bounds the work of one tick on hostile movies: actions queued.
 constexpr std::size_t kMaxPending = 100000;
+
+// The timeline of a clip a script makes empty: one frame with nothing in it.
+const Timeline& EmptyTimeline() {
+    static const Timeline empty = [] {
+        Timeline t;
+        t.frames.resize(1);
+        return t;
+    }();
+    return empty;
+}
+
+// Whether the object or a clip it stands in has been removed (waiting to unload).
+bool OffTheList(const DisplayObject& object) {
+    int guard = 0;
+    for (const DisplayObject* d = &object; d && guard < 256; d = d->parent, ++guard)
+        if (d->type == ObjectType::Sprite && static_cast<const Clip*>(d)->removed) return true;
+    return false;
+}
+
+int Nesting(const Clip* parent) {
+    int nesting = 0;
+    for (const Clip* p = parent; p; p = p->parent) ++nesting;
+    return nesting;
+}
 }  // namespace
 
 void DisplayObject::Apply(const Place& p) {
@@ -30,17 +53,51 @@ std::string DisplayObject::Path() const {
     return parent->Path() + "." + name;
 }
 
+namespace {
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+void Clip::Indexed(const DisplayObject& added) {
+    if (namesFor + 1 != children.size()) return;  // rebuilt when next asked
+    names.emplace(Lower(added.name), added.depth);
+    namesFor = children.size();
+}
+
+void Clip::Unindexed(const DisplayObject& leaving) {
+    if (namesFor != children.size()) return;
+    auto [from, to] = names.equal_range(Lower(leaving.name));
+    for (auto it = from; it != to; ++it)
+        if (it->second == leaving.depth) {
+            names.erase(it);
+            namesFor = children.size() - 1;
+            return;
+        }
+    Unindex();
+}
+
 DisplayObject* Clip::Child(const std::string& wanted) const {
-    const bool ignoreCase = runtime.GetMovie().version < 7;
-    for (const auto& [depth, child] : children) {
-        if (child->name == wanted) return child.get();
-        if (ignoreCase && child->name.size() == wanted.size() &&
-            std::equal(wanted.begin(), wanted.end(), child->name.begin(), [](char a, char b) {
-                return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
-            }))
-            return child.get();
+    // Scripts look names up all the time (every variable of a timeline): through the index,
+    // not along the whole list.
+    if (namesFor != children.size()) {
+        names.clear();
+        for (const auto& [depth, child] : children) names.emplace(Lower(child->name), depth);
+        namesFor = children.size();
     }
-    return nullptr;
+    const bool ignoreCase = runtime.GetMovie().version < 7;
+    auto [from, to] = names.equal_range(Lower(wanted));
+    DisplayObject* found = nullptr;
+    for (auto it = from; it != to; ++it) {
+        const auto child = children.find(it->second);
+        if (child == children.end()) continue;
+        DisplayObject* d = child->second.get();
+        if ((ignoreCase ? Lower(d->name) == Lower(wanted) : d->name == wanted) &&
+            (!found || d->depth < found->depth))
+            found = d;
+    }
+    return found;
 }
 
 Runtime::Runtime(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
@@ -59,6 +116,7 @@ ObjectHandle Runtime::HandleOf(DisplayObject& object) {
 }
 
 void Runtime::Forget(DisplayObject& object) {
+    --alive_;
     auto it = handles_.find(&object);
     if (it != handles_.end()) {
         *it->second = nullptr;
@@ -76,9 +134,119 @@ void Runtime::Forget(DisplayObject& object) {
 
 void Runtime::Remove(Clip& clip, int depth) {
     auto it = clip.children.find(depth);
-    if (it == clip.children.end()) return;
-    Forget(*it->second);
-    clip.children.erase(it);
+    if (it != clip.children.end()) Unlist(clip.children, it);
+}
+
+void Runtime::Unlist(DisplayList& list, DisplayList::iterator it) {
+    if (Clip* parent = it->second->parent; parent && &parent->children == &list)
+        parent->Unindexed(*it->second);
+    std::unique_ptr<DisplayObject> object = std::move(it->second);
+    list.erase(it);
+    Retire(std::move(object));
+}
+
+void Runtime::Retire(std::unique_ptr<DisplayObject> object) {
+    if (object->type == ObjectType::Sprite) {
+        auto& clip = static_cast<Clip&>(*object);
+        clip.removed = true;  // it stops playing now
+        if (hasUnload && hasUnload(clip) && pending.size() < kMaxPending) {
+            pending.push_back({HandleOf(clip), nullptr, kUnloadEvent});
+            removed_.push_back(std::move(object));
+            return;
+        }
+    }
+    Forget(*object);
+    removed_.push_back(std::move(object));
+}
+
+void Runtime::QueueLoad(Clip& clip) {
+    if (pending.size() >= kMaxPending) return;
+    const std::size_t at = std::min(firstFrameAt_, pending.size());
+    pending.insert(pending.begin() + static_cast<std::ptrdiff_t>(at), {HandleOf(clip), nullptr, kLoadEvent});
+}
+
+bool Runtime::Room(const Clip* parent, bool nests) {
+    if (alive_ >= kMaxObjects) {
+        if (!notedObjects_)
+            Note("too many objects alive (" + std::to_string(kMaxObjects) + "); no more are made");
+        notedObjects_ = true;
+        return false;
+    }
+    if (nests && Nesting(parent) > kMaxNesting) {
+        if (!notedNesting_)
+            Note("clips nested deeper than " + std::to_string(kMaxNesting) + "; no deeper ones are made");
+        notedNesting_ = true;
+        return false;
+    }
+    return true;
+}
+
+Clip* Runtime::MakeClip(Clip& parent, const SpriteCharacter* sprite, const std::string& name, int depth) {
+    if (parent.removed || !Room(&parent, true)) return nullptr;
+    auto clip = std::make_unique<Clip>(sprite, sprite ? sprite->timeline : EmptyTimeline(), &parent, *this);
+    ++alive_;
+    clip->depth = depth;
+    clip->serial = ++serial_;
+    clip->name = name;
+    if (auto it = parent.children.find(depth); it != parent.children.end()) Unlist(parent.children, it);
+    Clip* raw = clip.get();
+    parent.children.emplace(depth, std::move(clip));
+    parent.Indexed(*raw);
+    // Made between ticks: it shows its first frame now and moves with the next tick. An
+    // empty clip has entered no frame yet.
+    const std::size_t mark = pending.size();
+    if (sprite) EnterFrame(*raw, 0);
+    firstFrameAt_ = mark;
+    return raw;
+}
+
+Clip* Runtime::Duplicate(Clip& source, const std::string& name, int depth) {
+    Clip* parent = source.parent;
+    if (!parent || source.removed) return nullptr;
+    const auto* sprite = static_cast<const SpriteCharacter*>(source.character);
+    if (source.timeline != &EmptyTimeline() && !sprite) return nullptr;
+    // Kept before a replacement at the depth may let the source go.
+    const QTransform matrix = source.matrix;
+    const ColorTransform color = source.color;
+    const std::vector<Filter> filters = source.filters;
+    const std::vector<ClipAction> actions = source.clipActions;
+    const int blend = source.blend;
+    const bool cache = source.cacheAsBitmap, visible = source.visible;
+    const std::optional<QColor> background = source.opaqueBackground;
+    if (parent->children.count(depth) && parent->children.at(depth).get() == &source) return nullptr;
+    Clip* copy = MakeClip(*parent, sprite, name, depth);
+    if (!copy) return nullptr;
+    copy->matrix = matrix;
+    copy->color = color;
+    copy->filters = filters;
+    copy->clipActions = actions;
+    copy->blend = blend;
+    copy->cacheAsBitmap = cache;
+    copy->visible = visible;
+    copy->opaqueBackground = background;
+    return copy;
+}
+
+void Runtime::MoveToDepth(DisplayObject& object, int depth) {
+    if (!object.parent || object.depth == depth) return;
+    DisplayList& list = object.parent->children;
+    auto from = list.find(object.depth);
+    if (from == list.end() || from->second.get() != &object) return;
+    const int old = object.depth;
+    object.parent->Unindex();
+    auto node = list.extract(from);
+    if (auto to = list.find(depth); to != list.end()) {
+        auto other = list.extract(to);
+        other.key() = old;
+        other.mapped()->depth = old;
+        other.mapped()->createdFrame = -1;
+        list.insert(std::move(other));
+    }
+    node.key() = depth;
+    node.mapped()->depth = depth;
+    // Moved by a script: the timeline no longer rebuilds it.
+    node.mapped()->createdFrame = -1;
+    list.insert(std::move(node));
 }
 
 DisplayObject& Runtime::Insert(Clip& clip, int depth, std::unique_ptr<DisplayObject> object) {
@@ -97,8 +265,8 @@ std::unique_ptr<DisplayObject> Runtime::Create(std::uint16_t id, Clip* parent, i
         Note("placed character " + std::to_string(id) + " is not defined");
         return nullptr;
     }
-    int nesting = 0;
-    for (Clip* p = parent; p; p = p->parent) ++nesting;
+    const bool nests = c->kind == CharacterKind::Sprite || c->kind == CharacterKind::Button;
+    if (!Room(parent, nests)) return nullptr;
     std::unique_ptr<DisplayObject> object;
     switch (c->kind) {
         case CharacterKind::Shape:
@@ -118,16 +286,11 @@ std::unique_ptr<DisplayObject> Runtime::Create(std::uint16_t id, Clip* parent, i
             break;
         }
         case CharacterKind::Sprite: {
-            if (nesting > kMaxNesting) {
-                Note("sprites nested too deep; not placed");
-                return nullptr;
-            }
             object =
                 std::make_unique<Clip>(c, static_cast<const SpriteCharacter*>(c)->timeline, parent, *this);
             break;
         }
         case CharacterKind::Button: {
-            if (nesting > kMaxNesting) return nullptr;
             object = std::make_unique<ButtonObject>(static_cast<const ButtonCharacter*>(c), parent, *this);
             break;
         }
@@ -138,6 +301,7 @@ std::unique_ptr<DisplayObject> Runtime::Create(std::uint16_t id, Clip* parent, i
             Note("character " + std::to_string(id) + " cannot be placed");
             return nullptr;
     }
+    ++alive_;
     object->depth = depth;
     object->serial = ++serial_;
     if (object->type == ObjectType::Button) {
@@ -184,7 +348,9 @@ void Runtime::Queue(Clip& clip, int frame) {
 }
 
 void Runtime::QueueCommand(Clip& clip, const FrameCommand& c) {
-    if (c.type == FrameCommand::Action || c.type == FrameCommand::InitAction) {
+    if (c.type == FrameCommand::InitAction) {
+        if (pendingInit.size() < kMaxPending) pendingInit.push_back({HandleOf(clip), &c});
+    } else if (c.type == FrameCommand::Action) {
         if (pending.size() < kMaxPending) pending.push_back({HandleOf(clip), &c});
     } else if ((c.type == FrameCommand::StartSound || c.type == FrameCommand::StreamBlock) && soundHandler) {
         soundHandler(clip, c);
@@ -218,10 +384,13 @@ void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {
         object->createdFrame = frame;
         DisplayObject* raw = object.get();
         clip.children.emplace(p.depth, std::move(object));
+        clip.Indexed(*raw);
         if (raw->type == ObjectType::Sprite) {
             auto& child = static_cast<Clip&>(*raw);
+            const std::size_t mark = pending.size();
             EnterFrame(child, 0);
             child.skipAdvance = true;
+            firstFrameAt_ = mark;
             if (clipEventHandler) clipEventHandler(child);
         }
         return;
@@ -238,15 +407,19 @@ void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {
         object->filters = existing->filters;
         object->createdFrame = frame;
         object->Apply(p);
-        Forget(*existing);
         DisplayObject* raw = object.get();
+        clip.Unindexed(*existing);
+        std::unique_ptr<DisplayObject> old = std::move(it->second);
         it->second = std::move(object);
+        clip.Indexed(*raw);
+        Retire(std::move(old));
         if (raw->type == ObjectType::Sprite) {
             EnterFrame(static_cast<Clip&>(*raw), 0);
             static_cast<Clip&>(*raw).skipAdvance = true;
         }
         return;
     }
+    if (p.name && *p.name != existing->name) clip.Unindex();
     existing->Apply(p);
 }
 
@@ -293,12 +466,14 @@ void Runtime::Rebuild(Clip& clip, int target) {
                           (p != plan.end() && child.character && child.character->id == p->second.character &&
                            child.createdFrame == p->second.created);
         if (!keep) {
-            Forget(child);
-            it = clip.children.erase(it);
+            auto next = std::next(it);
+            Unlist(clip.children, it);
+            it = next;
         } else {
             ++it;
         }
     }
+    std::vector<ObjectHandle> placed;
     for (auto& [depth, planned] : plan) {
         auto it = clip.children.find(depth);
         if (it != clip.children.end()) {
@@ -309,7 +484,9 @@ void Runtime::Rebuild(Clip& clip, int target) {
             child.ratio = 0;
             child.clipDepth = 0;
             child.filters.clear();
+            const std::string name = child.name;
             for (const swfplayer::Place* p : planned.places) child.Apply(*p);
+            if (child.name != name) clip.Unindex();
             continue;
         }
         auto object = Create(planned.character, &clip, depth);
@@ -319,13 +496,19 @@ void Runtime::Rebuild(Clip& clip, int target) {
         object->createdFrame = planned.created;
         DisplayObject* raw = object.get();
         clip.children.emplace(depth, std::move(object));
+        clip.Indexed(*raw);
         if (raw->type == ObjectType::Sprite) {
             EnterFrame(static_cast<Clip&>(*raw), 0);
             static_cast<Clip&>(*raw).skipAdvance = true;
-            if (clipEventHandler) clipEventHandler(static_cast<Clip&>(*raw));
+            placed.push_back(HandleOf(*raw));
         }
     }
     clip.frame = target;
+    Queue(clip, target);
+    for (const ObjectHandle& h : placed) {
+        firstFrameAt_ = pending.size();
+        if (*h && clipEventHandler) clipEventHandler(static_cast<Clip&>(**h));
+    }
 }
 
 void Runtime::Goto(Clip& clip, int frame, bool play) {
@@ -344,7 +527,6 @@ void Runtime::Goto(Clip& clip, int frame, bool play) {
         return;
     }
     Rebuild(clip, frame);
-    Queue(clip, frame);
 }
 
 void Runtime::Advance(Clip& clip) {
@@ -364,7 +546,6 @@ void Runtime::Advance(Clip& clip) {
         clip.playing = false;
     } else if (clip.FrameCount() > 1) {
         Rebuild(clip, 0);
-        Queue(clip, 0);
     }
     // What this frame placed has shown its first frame in this tick and moves from the next.
     if (*self && !clip.removed) Settle(clip.children);
@@ -409,19 +590,40 @@ void Runtime::Tick() {
 }
 
 void Runtime::RunPending() {
-    // Actions may queue more (gotos); the cap ends a movie that keeps doing so.
+    ++running_;
+    // Init actions go before the frame actions waiting. Actions may queue more (gotos);
+    // the cap ends a movie that keeps doing so.
     std::size_t budget = kMaxPending;
-    while (!pending.empty() && budget--) {
-        Pending p = pending.front();
-        pending.pop_front();
+    while (budget--) {
+        std::deque<Pending>* queue = !pendingInit.empty() ? &pendingInit
+                                     : !pending.empty()   ? &pending
+                                                          : nullptr;
+        if (!queue) break;
+        Pending p = queue->front();
+        queue->pop_front();
         DisplayObject* object = *p.clip;
-        if (!object || !actionHandler) continue;
-        actionHandler(static_cast<Clip&>(*object), *p.command);
+        if (!object) continue;
+        auto& clip = static_cast<Clip&>(*object);
+        if (p.event == kUnloadEvent) {
+            if (eventHandler) eventHandler(clip, p.event);
+            if (*p.clip) Forget(clip);
+            continue;
+        }
+        if (OffTheList(clip)) continue;
+        if (p.command && actionHandler)
+            actionHandler(clip, *p.command);
+        else if (!p.command && eventHandler)
+            eventHandler(clip, p.event);
     }
-    if (!pending.empty()) {
+    if (!pending.empty() || !pendingInit.empty()) {
         Note("frame actions keep queueing more; the rest dropped");
+        for (const Pending& p : pending)
+            if (p.event == kUnloadEvent && *p.clip) Forget(**p.clip);
         pending.clear();
+        pendingInit.clear();
     }
+    if (--running_ == 0)
+        while (!removed_.empty()) removed_.pop_back();  // children before the parents they may point to
 }
 
 }  // namespace swfplayer

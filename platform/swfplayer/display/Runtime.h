@@ -19,6 +19,18 @@ namespace swfplayer {
 // A handle that outlives the object it names: null once the object is gone.
 using ObjectHandle = std::shared_ptr<DisplayObject*>;
 
+// Depths as scripts see them lie 16384 below the depths tags write: the timeline's depth 1
+// is -16383 and script depth 0 is the first above every timeline depth.
+constexpr int kDepthOffset = 16384;
+// The script depths swapDepths moves clips between; removing takes clips from 0 up to below
+// the highest (below 0 stand the timeline's objects, which a script may not remove).
+constexpr int kLowestDepth = -16384;
+constexpr int kHighestDepth = 2130690044;
+constexpr int kRemovableBelow = 2130690032;
+inline int ScriptDepth(const DisplayObject& d) {
+    return d.depth - kDepthOffset;
+}
+
 class Runtime {
   public:
     explicit Runtime(std::shared_ptr<const Movie> movie);
@@ -44,8 +56,11 @@ class Runtime {
     struct Pending {
         ObjectHandle clip;
         const FrameCommand* command;
+        std::uint32_t event = 0;  // a clip event in place of a command
     };
     std::deque<Pending> pending;
+    // Init actions run before the frame actions waiting (each sprite's once, by the host).
+    std::deque<Pending> pendingInit;
     // Runs the queue through the handler (set by the script engine); without one the
     // queue is dropped. Sounds go to the sound handler as their frames are entered.
     std::function<void(Clip&, const FrameCommand&)> actionHandler;
@@ -59,10 +74,34 @@ class Runtime {
     // Creates an instance of the character for parent at depth; null for characters that
     // cannot be placed (fonts, sounds, bitmaps) or unknown ids.
     std::unique_ptr<DisplayObject> Create(std::uint16_t id, Clip* parent, int depth);
-    // Removes the object at depth (nothing when none).
+    // Removes the object at depth (nothing when none). It leaves the display list at once;
+    // a clip with unload handlers (hasUnload) stays reachable by scripts until its unload
+    // event has run from the queue, any other is gone at once. Their memory goes at the end
+    // of RunPending, when no script runs.
     void Remove(Clip& clip, int depth);
     // Puts an object a script made at depth in clip, in place of the one there.
     DisplayObject& Insert(Clip& clip, int depth, std::unique_ptr<DisplayObject> object);
+
+    // Clips made by scripts, at a tag depth (replacing what stands there): an instance of a
+    // sprite character, or an empty clip of one frame (character null). It has entered its
+    // first frame (its actions queued) and moves from the next tick. Null, with a note,
+    // past the caps on clips alive and on nesting.
+    Clip* MakeClip(Clip& parent, const SpriteCharacter* sprite, const std::string& name, int depth);
+    // A copy of a clip (its character, placement, events) at a tag depth of its parent.
+    Clip* Duplicate(Clip& source, const std::string& name, int depth);
+    // Moves an object to a tag depth of its parent, swapping with what stands there.
+    void MoveToDepth(DisplayObject& object, int depth);
+    // Clip events queued with the frame actions (load, unload) go to eventHandler.
+    std::function<void(Clip&, std::uint32_t event)> eventHandler;
+    std::function<bool(Clip&)> hasUnload;
+    static constexpr std::uint32_t kLoadEvent = 0x01, kUnloadEvent = 0x04;
+    // Queues a clip's load event before the actions of its first frame (the clip just
+    // placed or made).
+    void QueueLoad(Clip& clip);
+    // Caps on what scripts and timelines may build.
+    static constexpr int kMaxObjects = 100000;  // display objects alive in one runtime
+    static constexpr int kMaxNesting = 64;      // clips inside clips
+    int ObjectsAlive() const { return alive_; }
 
     void Note(const std::string& line) { const_cast<Movie&>(*movie_).Note(line); }
     // The decoders of the video objects on the stage.
@@ -80,11 +119,19 @@ class Runtime {
     void EnterFrame(Clip& clip, int frame);
     void RunDisplay(Clip& clip, int frame, bool queue);
     void Place(Clip& clip, const swfplayer::Place& place, int frame);
+    // Rebuilds the display list for a frame reached backwards and queues the frame's
+    // actions; the load events of clips placed again come after them.
     void Rebuild(Clip& clip, int frame);
     void Queue(Clip& clip, int frame);
     // Gives a timeline-placed object that has no name the next "instanceN".
     void NameInstance(DisplayObject& object);
     void QueueCommand(Clip& clip, const FrameCommand& command);
+    // Takes an object off its parent's list; a clip waits for its unload handlers.
+    void Unlist(DisplayList& list, DisplayList::iterator it);
+    void Retire(std::unique_ptr<DisplayObject> object);
+    // Whether another object may be made inside parent (nests: a clip or button); notes
+    // why not.
+    bool Room(const Clip* parent, bool nests);
 
     std::shared_ptr<const Movie> movie_;
     VideoStreams videos_;  // outlives the objects, which let go of their decoders
@@ -94,6 +141,11 @@ class Runtime {
     int instances_ = 0;  // unnamed instances named so far
     bool rootReachedLastFrame_ = false;
     std::map<const DisplayObject*, ObjectHandle> handles_;
+    std::vector<std::unique_ptr<DisplayObject>> removed_;  // let go at the end of RunPending
+    std::size_t firstFrameAt_ = 0;  // where the clip placed last queued its first frame
+    int running_ = 0;
+    int alive_ = 0;
+    bool notedObjects_ = false, notedNesting_ = false;
 };
 
 }  // namespace swfplayer

@@ -21,6 +21,7 @@ constexpr Installer kInstallers[] = {
     InstallLoadVars,  InstallXml,    InstallSharedObject, InstallMovieClipLoader,
     InstallBitmapData, InstallMovieClipBitmap,
     InstallVideo,     InstallNetStream,
+    InstallMovieClipDepths,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;

@@ -40,6 +40,7 @@ void InstallBitmapData(avm1::Interp& in);
 void InstallMovieClipBitmap(avm1::Interp& in);
 void InstallVideo(avm1::Interp& in);
 void InstallNetStream(avm1::Interp& in);
+void InstallMovieClipDepths(avm1::Interp& in);
 
 // --- for the class files ---
 

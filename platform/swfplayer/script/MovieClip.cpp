@@ -33,10 +33,10 @@ void Goto(Interp& in, Clip& clip, const Value& frame, bool play) {
             label = label.substr(colon + 1);
             if (!target) return;
         }
-        char* end = nullptr;
-        const long n = std::strtol(label.c_str(), &end, 10);
-        if (!label.empty() && !*end) {
-            const int number = ClampedInt(double(n), -1000000000, 1000000000);
+        // Digits alone are a frame number; anything else (a space, a point) is a label.
+        if (!label.empty() &&
+            std::all_of(label.begin(), label.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+            const int number = ClampedInt(std::strtod(label.c_str(), nullptr), 0, 1000000000);
             if (number >= 1) host.Goto(*target, number - 1, play);
             return;
         }
@@ -44,11 +44,13 @@ void Goto(Interp& in, Clip& clip, const Value& frame, bool play) {
         if (f >= 0) host.Goto(*target, f, play);
         return;
     }
-    const double n = in.ToNumber(frame);
-    if (std::isnan(n)) return;
-    // Frames count from 1: a goto to frame 0 or before does nothing, not even stop.
-    const int number = ClampedInt(n, -1000000000, 1000000000);
-    if (number >= 1) host.Goto(clip, number - 1, play);
+    // Only whole numbers and strings name frames. A number counts as a 32-bit integer, as
+    // Flash keeps frame numbers; frames count from 1: a goto to frame 0 or below does
+    // nothing, not even stop.
+    if (!frame.IsNumber() || !std::isfinite(frame.n) || std::trunc(frame.n) != frame.n) return;
+    const double wrapped = frame.n - std::floor(frame.n / 4294967296.0) * 4294967296.0;
+    const double number = wrapped >= 2147483648.0 ? wrapped - 4294967296.0 : wrapped;
+    if (number >= 1) host.Goto(clip, ClampedInt(number, 1, 1000000000) - 1, play);
 }
 
 Value Play(Interp& in, Value self, Args) {

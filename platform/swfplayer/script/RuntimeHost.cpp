@@ -325,6 +325,7 @@ avm1::Value RuntimeHost::Property(DisplayObject& d, int index) {
 
 void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v) {
     if (index == 13) {
+        if (d.parent) d.parent->Unindex();
         d.name = in_->ToString(v)->ToUtf8();
         const auto it = objects_.find({&d.runtime, d.serial});
         if (it != objects_.end() && it->second->Live() == &d) {
@@ -493,13 +494,33 @@ avm1::FrameScripts RuntimeHost::ScriptsOf(avm1::Object* clip, const avm1::Value&
     return scripts;
 }
 
-// Duplicating clips and dragging come with the display list's script calls; until then the
-// actions do nothing, as before.
-void RuntimeHost::CloneSprite(avm1::Object*, avm1::String*, int) {}
+const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const std::string& name) {
+    auto it = movie.exports.find(name);
+    if (it == movie.exports.end()) {
+        const std::string lower = Lower(name);
+        it = std::find_if(movie.exports.begin(), movie.exports.end(),
+                          [&](const auto& entry) { return Lower(entry.first) == lower; });
+    }
+    if (it == movie.exports.end()) return nullptr;
+    const Character* c = movie.Find(it->second);
+    return c && c->kind == CharacterKind::Sprite ? static_cast<const SpriteCharacter*>(c) : nullptr;
+}
+
+void RuntimeHost::RemoveClip(Clip& clip) {
+    const int depth = ScriptDepth(clip);
+    if (clip.parent && depth >= 0 && depth < kRemovableBelow) clip.runtime.Remove(*clip.parent, clip.depth);
+}
+
+// The action's depth is the tag depth (the compiler adds the 16384 a script depth lies above).
+void RuntimeHost::CloneSprite(avm1::Object* source, avm1::String* name, int depth) {
+    Clip* clip = ClipOf(source);
+    const int scriptDepth = depth - kDepthOffset;
+    if (!clip || scriptDepth < kLowestDepth || scriptDepth > kHighestDepth) return;
+    if (Clip* copy = clip->runtime.Duplicate(*clip, name->ToUtf8(), depth)) Made(*copy, nullptr, nullptr);
+}
 
 void RuntimeHost::RemoveSprite(avm1::Object* clip) {
-    DisplayObject* d = DisplayOf(clip);
-    if (d && d->parent && d->createdFrame < 0) d->runtime.Remove(*d->parent, d->depth);
+    if (Clip* c = ClipOf(clip)) RemoveClip(*c);
 }
 
 void RuntimeHost::StartDrag(avm1::Object*, bool, const double*) {}

@@ -84,6 +84,19 @@ class RuntimeHost final : public avm1::DisplayHost {
     std::function<bool(const avm1::UrlRequest& request)> load;
     // The root of a level above 0 that has no runtime registered here; null when empty.
     std::function<Clip*(int level)> levelRoot;
+    // A clip a script made has come (attached, duplicated, empty): its class, the init
+    // object's members and its first events, as for a clip its timeline places.
+    std::function<void(Clip& clip, avm1::Object* init, avm1::String* symbol)> clipMade;
+
+    // The sprite a movie exports under a name (any letter case when none matches
+    // exactly); null when none.
+    static const SpriteCharacter* Exported(const Movie& movie, const std::string& name);
+    void Made(Clip& clip, avm1::Object* init, avm1::String* symbol) {
+        if (clipMade) clipMade(clip, init, symbol);
+    }
+    // removeMovieClip and RemoveSprite: a clip at a script depth from 0 goes; one the
+    // timeline placed below 0 (and a root) stays.
+    void RemoveClip(Clip& clip);
 
     // Where scripts' sounds play (level 0's mixer); null without one.
     Mixer* mixer = nullptr;

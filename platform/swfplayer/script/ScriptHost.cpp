@@ -71,7 +71,9 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
     : runtime_(runtime), folder_(std::move(folder)), owner_(shared ? shared : this), level_(level) {
     if (!runtime_.GetMovie().actionScript3) {
         runtime_.actionHandler = [this](Clip& clip, const FrameCommand& c) { RunCommand(clip, c); };
-        runtime_.clipEventHandler = [this](Clip& clip) { ClipEvent(clip, kLoad); };
+        runtime_.clipEventHandler = [this](Clip& clip) { Born(clip, nullptr, nullptr); };
+        runtime_.eventHandler = [this](Clip& clip, std::uint32_t event) { QueuedEvent(clip, event); };
+        runtime_.hasUnload = [this](Clip& clip) { return HasUnload(clip); };
     }
     if (shared) {
         host_ = shared->host_;
@@ -112,6 +114,9 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
     };
     host_->levelRoot = [this](int level) -> Clip* { return levelRoot ? levelRoot(level) : nullptr; };
     host_->localFile = [this](const std::string& url) { return LocalFile(url); };
+    host_->clipMade = [this](Clip& clip, avm1::Object* init, avm1::String* symbol) {
+        Born(clip, init, symbol);
+    };
 }
 
 bool ScriptHost::HandCursor() {
@@ -140,6 +145,8 @@ ScriptHost::~ScriptHost() {
     }
     runtime_.actionHandler = nullptr;
     runtime_.clipEventHandler = nullptr;
+    runtime_.eventHandler = nullptr;
+    runtime_.hasUnload = nullptr;
     if (owner_ != this) host_->SetLevel(level_, nullptr);
 }
 
@@ -203,8 +210,8 @@ void ScriptHost::RunCommand(Clip& clip, const FrameCommand& c) {
 }
 
 void ScriptHost::ClipEvent(Clip& clip, std::uint32_t event, int key) {
-    if (runtime_.GetMovie().actionScript3) return;
-    const ObjectHandle handle = runtime_.HandleOf(clip);
+    if (clip.runtime.GetMovie().actionScript3) return;
+    const ObjectHandle handle = clip.runtime.HandleOf(clip);
     for (const ClipAction& a : clip.clipActions) {
         if (!(a.events & event)) continue;
         if (event == kKeyPress && a.keyCode != key) continue;
@@ -245,8 +252,7 @@ void ScriptHost::AfterTick() {
     for (const ObjectHandle& h : clips) {
         DisplayObject* d = *h;
         if (!d) continue;
-        avm1::Object* o = ObjectOf(*d);
-        if (interp_->FindOwn(o, interp_->Intern("onEnterFrame"))) CallMember(*d, "onEnterFrame");
+        CallMember(*d, "onEnterFrame");  // its own or its class's
     }
     runtime_.RunPending();
     if (owner_ != this) return;

@@ -98,6 +98,13 @@ class ScriptHost {
     void GetUrl(const std::string& url, const std::string& window);
     void RunCommand(Clip& clip, const FrameCommand& command);
     void ClipEvent(Clip& clip, std::uint32_t event, int key = 0);
+    // A clip has come (placed by its timeline or made by a script): its registered class,
+    // the init object's members, its first events (ClipLife.cpp).
+    void Born(Clip& clip, avm1::Object* init, avm1::String* symbol);
+    // A clip event the runtime queued (load, unload) has come to run.
+    void QueuedEvent(Clip& clip, std::uint32_t event);
+    // Whether a removed clip has unload handlers to run (found without running scripts).
+    bool HasUnload(Clip& clip);
     void ClipEvents(DisplayList& list, std::uint32_t event, int key);
     DisplayObject* InteractiveAt(QPointF stage);
     bool ActsAsButton(Clip& clip);

@@ -204,7 +204,7 @@ std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ou
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Outcome& o = outcomes[i];
         try {
-            o.movie = RowMovie(rows[i]);
+            o.movie = rows[i].movie ? rows[i].movie() : RowMovie(rows[i]);
             o.compiled = true;
         } catch (const asc::CompileError& e) {
             o.compileError = e.what();

@@ -31,6 +31,9 @@ struct Row {
     std::vector<std::string> expected;  // the lines Flash Player 8 traces, in order
     std::string note = {};              // "Ruffle differs: ...": not run in Ruffle
     bool defineFunction1 = false;       // DefineFunction where SWF 7+ would use DefineFunction2
+    // Makes the row's movie in place of the source's one frame; the movie traces EndLine()
+    // when it is done.
+    std::function<std::vector<std::uint8_t>()> movie = {};
 };
 
 // What our side of a row gives: the lines the movie traced before the runner's end line,

@@ -1,0 +1,134 @@
+#include "tests/conformance/tests/ClipMovies.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/swfplayer/Player.h"
+#include "platform/swfplayer/movie/Error.h"
+#include "swf/DisplayList.h"
+#include "swf/Movie.h"
+#include "swf/OutputStream.h"
+#include "swf/Placement.h"
+#include "tools/asc/Compiler.h"
+
+namespace clipmovies {
+
+namespace {
+
+// A tag written as given: code and body bytes.
+class RawTag : public swf::FTag {
+  public:
+    RawTag(int code, std::vector<std::uint8_t> body) : swf::FTag(code), body_(std::move(body)) {}
+    void Write(swf::FOutputStream& stream) override {
+        stream.WriteTagHeader(code, body_.size());
+        for (std::uint8_t b : body_) stream.WriteU8(b);
+    }
+
+  private:
+    std::vector<std::uint8_t> body_;
+};
+
+}  // namespace
+
+struct Builder::Impl {
+    explicit Impl(int v) : version(v), movie(v) {}
+    int version;
+    swf::FMovie movie;
+
+    void Compile(const std::string& source, swf::FActionList& out) const {
+        asc::Options options;
+        options.version = version;
+        asc::Compile(source, options, out);
+    }
+
+    void AddFrame(swf::FDisplayList& timeline, const Frame& frame) {
+        if (!frame.label.empty()) timeline.FrameLabel(frame.label);
+        for (int depth : frame.removes) timeline.RemoveObject(static_cast<std::uint16_t>(depth));
+        for (const Place& p : frame.places) {
+            auto tag = std::make_unique<swf::FTagPlaceObject2>(p.id, static_cast<std::uint16_t>(p.depth));
+            if (!p.name.empty()) {
+                tag->name = p.name;
+                tag->flags |= swf::FTagPlaceObject2::kHasName;
+            }
+            for (const auto& [flags, source] : p.events) {
+                swf::FActionList actions;
+                Compile(source, actions);
+                tag->AddClipAction(flags, actions);
+            }
+            timeline.AddTag(std::move(tag));
+        }
+        if (!frame.script.empty()) {
+            swf::FActionList actions;
+            Compile(frame.script, actions);
+            timeline.DoAction(actions);
+        }
+        timeline.ShowFrame();
+    }
+};
+
+Builder::Builder(int version) : impl_(new Impl(version)) {}
+Builder::~Builder() {
+    delete impl_;
+}
+
+std::uint16_t Builder::Sprite(const std::vector<Frame>& frames, const std::string& exportName,
+                              const std::string& init) {
+    auto sprite = std::make_unique<swf::FSprite>();
+    for (const Frame& f : frames) impl_->AddFrame(*sprite, f);
+    if (!init.empty()) impl_->Compile(init, sprite->InitActions());
+    const std::uint16_t id = impl_->movie.AddDefTag(std::move(sprite))->id;
+    if (!exportName.empty()) {
+        std::vector<std::uint8_t> body = {1, 0, static_cast<std::uint8_t>(id & 0xFF),
+                                          static_cast<std::uint8_t>(id >> 8)};
+        body.insert(body.end(), exportName.begin(), exportName.end());
+        body.push_back(0);
+        impl_->movie.AddTag(std::make_unique<RawTag>(swf::kTagExportAssets, std::move(body)));
+    }
+    return id;
+}
+
+void Builder::Root(const Frame& frame) {
+    impl_->AddFrame(impl_->movie, frame);
+}
+
+std::vector<std::uint8_t> Builder::Bytes() {
+    Root({.script = std::string("stop(); trace(\"") + scripttable::EndLine() + "\");"});
+    swf::FOutputStream out;
+    impl_->movie.WriteMovie(out, 100 * 20, 100 * 20, 24);
+    return out.GetContent();
+}
+
+scripttable::Row ClipRow(std::string name, int version, Build build, std::vector<std::string> expected,
+                         std::string note) {
+    scripttable::Row row{std::move(name), version, "", std::move(expected), std::move(note)};
+    row.movie = [version, build = std::move(build)] {
+        Builder b(version);
+        build(b);
+        return b.Bytes();
+    };
+    return row;
+}
+
+scripttable::OurRun RunLonger(const std::vector<std::uint8_t>& movie) {
+    scripttable::OurRun run;
+    swfplayer::Player player;
+    std::vector<std::string> lines;
+    player.trace = [&](const std::string& line) { lines.push_back(line); };
+    try {
+        player.LoadBytes(movie);
+    } catch (const swfplayer::MovieError& e) {
+        run.log = {std::string("the movie does not load: ") + e.what()};
+        return run;
+    }
+    const auto ended = [&] {
+        return std::find(lines.begin(), lines.end(), scripttable::EndLine()) != lines.end();
+    };
+    for (int tick = 0; tick < kTicks && !ended(); ++tick) player.Step();
+    const auto end = std::find(lines.begin(), lines.end(), scripttable::EndLine());
+    run.finished = end != lines.end();
+    run.lines.assign(lines.begin(), end);
+    run.log = player.Log();
+    return run;
+}
+
+}  // namespace clipmovies

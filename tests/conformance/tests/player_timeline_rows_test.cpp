@@ -1,0 +1,163 @@
+// The order scripts run in over the timeline: frame scripts of parents and children, clip
+// events and handlers, init actions, gotos inside scripts and targets.
+#include <gtest/gtest.h>
+
+#include "tests/conformance/tests/ClipMovies.h"
+
+namespace {
+
+using clipmovies::Builder;
+using clipmovies::ClipRow;
+using namespace clipmovies;
+using scripttable::Row;
+
+// A sprite exported as "sym" of class C, which traces its constructor and onLoad; its first
+// frame traces "frame1".
+std::uint16_t ClassSymbol(Builder& m) {
+    return m.Sprite({{.script = "trace('frame1 ' + _name); stop();"}}, "sym",
+                    "C = function () { trace('ctor ' + this._name + ' ' + this.p); };\n"
+                    "C.prototype.onLoad = function () { trace('onLoad ' + this._name); };\n"
+                    "C.prototype.onUnload = function () { trace('onUnload ' + this._name); };\n"
+                    "Object.registerClass('sym', C); trace('init');");
+}
+
+std::vector<std::pair<std::uint32_t, std::string>> Events(const std::string& name) {
+    return {{kInitialize, "trace('initialize " + name + "');"},
+            {kConstruct, "trace('construct " + name + "');"},
+            {kLoad, "trace('load " + name + "');"},
+            {kUnload, "trace('unload " + name + "');"}};
+}
+
+TEST(PlayerTimelineRows, OrderOfScripts) {
+    const std::vector<Row> rows = {
+        ClipRow("a child's frame scripts before its parent's", 6,
+                [](Builder& m) {
+                    const auto s = m.Sprite({{.script = "trace('c1');"}, {.script = "trace('c2'); stop();"}});
+                    m.Root({.places = {{s, 1, "c"}}, .script = "trace('r1');"});
+                    m.Root({.script = "trace('r2');"});
+                },
+                {"c1", "r1", "c2", "r2"}),
+        ClipRow("a placed clip of a registered class", 7,
+                [](Builder& m) {
+                    const auto s = ClassSymbol(m);
+                    m.Root({.script = "trace('r1');"});
+                    m.Root({.places = {{s, 1, "a", Events("a")}}, .script = "trace('r2');"});
+                    m.Root({.removes = {1}, .script = "trace('r3');"});
+                },
+                {"init", "r1", "initialize a", "construct a", "ctor a undefined", "load a", "onLoad a",
+                 "frame1 a", "r2", "unload a", "onUnload a", "r3"}),
+        ClipRow("an attached clip of a registered class", 7,
+                [](Builder& m) {
+                    ClassSymbol(m);
+                    m.Root(
+                        {.script =
+                             "trace('r1'); var b = attachMovie('sym', 'b', 5, {p: 1}); trace('attached');"});
+                },
+                {"init", "r1", "ctor b 1", "attached", "onLoad b", "frame1 b"}),
+        ClipRow("enterFrame events and onEnterFrame", 6,
+                [](Builder& m) {
+                    const auto s = m.Sprite({{.script = "stop();"}});
+                    m.Root({.places = {{s, 1, "a", {{kEnterFrame, "trace('ef');"}}}},
+                            .script = "trace('r1'); a.onEnterFrame = function () { trace('oef'); };"});
+                    m.Root({.script = "trace('r2');"});
+                },
+                {"r1", "ef", "oef", "r2", "ef", "oef"}),
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
+// A clip "c" of three frames (labelled "one", "two", "three") tracing "c1", "c2", "c3"; it
+// stops on each.
+std::uint16_t ThreeFrames(Builder& m) {
+    return m.Sprite({{.script = "trace('c1'); stop();", .label = "one"},
+                     {.script = "trace('c2'); stop();", .label = "two"},
+                     {.script = "trace('c3'); stop();", .label = "three"}});
+}
+
+TEST(PlayerTimelineRows, GotosAndTargets) {
+    const std::vector<Row> rows = {
+        ClipRow("goto frame numbers", 6,
+                [](Builder& m) {
+                    const auto s = ThreeFrames(m);
+                    m.Root(
+                        {.places = {{s, 1, "c"}},
+                         .script =
+                             "function f(n) { c.gotoAndStop(n); trace(n + ': ' + c._currentframe); }\n"
+                             "f(2); f(0); f(-1); f(1.7); f(2.2); f(99); f(4294967297); f(4294967296);\n"
+                             "f('1'); f('two'); f('TWO'); f(' 3'); f('2.5'); f('nosuch'); f(NaN); f(true);\n"
+                             "f(1.4); f(2.6); f(1); f(1.5); f(2.5); f(-4294967295);"});
+                },
+                {"c1",
+                 "2: 2",
+                 "0: 2",
+                 "-1: 2",
+                 "1.7: 2",
+                 "2.2: 2",
+                 "99: 3",
+                 "4294967297: 1",
+                 "4294967296: 1",
+                 "1: 1",
+                 "two: 2",
+                 "TWO: 2",
+                 " 3: 2",
+                 "2.5: 2",
+                 "nosuch: 2",
+                 "NaN: 2",
+                 "true: 2",
+                 "1.4: 2",
+                 "2.6: 2",
+                 "1: 1",
+                 "1.5: 1",
+                 "2.5: 1",
+                 "-4294967295: 1",
+                 "c2",
+                 "c1",
+                 "c2",
+                 "c1"}),
+        ClipRow(
+            "goto actions in a script run the frame's script after it", 6,
+            [](Builder& m) {
+                const auto s = ThreeFrames(m);
+                m.Root({.places = {{s, 1, "c"}},
+                        .script =
+                            "c.gotoAndStop(2); trace('after'); c.gotoAndStop(3); c.prevFrame();\n"
+                            "trace(c._currentframe); c.nextFrame(); c.nextFrame(); trace(c._currentframe);"});
+            },
+            {"c1", "after", "2", "3", "c2", "c3", "c2", "c3"}),
+        ClipRow("a goto back places the removed clip again", 6,
+                [](Builder& m) {
+                    const auto s = m.Sprite({{.script = "stop();"}});
+                    m.Root({.places = {{s, 1, "x", {{kLoad, "trace('load ' + _name);"}}}},
+                            .script = "trace('r1 ' + x);"});
+                    m.Root({.removes = {1},
+                            .script = "trace('r2 ' + x); if (!again) { again = true; gotoAndPlay(1); }"});
+                },
+                {"load x", "r1 _level0.x", "r2 ", "r1 _level0.x", "load x", "r2 "}),
+        ClipRow("tellTarget and targets", 6,
+                [](Builder& m) {
+                    const auto s = ThreeFrames(m);
+                    m.Root({.places = {{s, 1, "c"}},
+                            .script =
+                                "tellTarget('c') { trace(_target); gotoAndStop(2); }\n"
+                                "tellTarget('nosuch') { trace(_target); }\n"
+                                "tellTarget(c) { trace(_target); }\n"
+                                "tellTarget('/c') { trace(_currentframe); }\n"
+                                "trace(_target); trace(_level0 == _root); trace(_level1); trace(_parent);"});
+                },
+                {"c1", "/c", "/", "/c", "2", "/", "true", "undefined", "undefined", "c2"}),
+        ClipRow(
+            "the path of a removed clip", 6,
+            [](Builder& m) {
+                const auto s = m.Sprite({{.script = "stop();"}});
+                m.Root({.places = {{s, 1, "x"}},
+                        .script =
+                            "var r = createEmptyMovieClip('r', 1); r.v = 1; var k = x; r.removeMovieClip();\n"
+                            "trace(r); trace(typeof r); trace(r._name); trace(r.v); trace(k);"});
+                m.Root({.removes = {1}, .script = "trace(k); trace(typeof k); trace(k._name);"});
+            },
+            {"", "movieclip", "undefined", "undefined", "_level0.x", "", "movieclip", "undefined"}),
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
+}  // namespace
