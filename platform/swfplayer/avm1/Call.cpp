@@ -113,7 +113,8 @@ Value Interp::CallScript(FunctionObject* fn, const Value& self, std::span<const 
         f.activation->callee = fn;
         f.activation->caller = caller;
         f.activation->args.assign(args.begin(), args.end());
-        f.activation->argumentsSuppressed = fn->function2 && (fn->flags & function2::kSuppressArguments);
+        f.activation->argumentsSuppressed =
+            fn->function2 && (fn->flags & (function2::kSuppressArguments | function2::kPreloadArguments));
     }
     const int saved = version_;
     version_ = f.version;
@@ -129,9 +130,12 @@ Value Interp::CallScript(FunctionObject* fn, const Value& self, std::span<const 
             ++r;
         };
         using namespace function2;
-        if (fn->flags & kPreloadThis) preload(self);
+        f.thisHidden = fn->flags & (kPreloadThis | kSuppressThis);
+        f.superHidden = fn->flags & (kPreloadSuper | kSuppressSuper);
+        // Suppressing this or super empties its register; arguments is made when preloaded.
+        if (fn->flags & kPreloadThis) preload(fn->flags & kSuppressThis ? Value() : self);
         if (fn->flags & kPreloadArguments) preload(Value(f.activation->Arguments(*this)));
-        if (fn->flags & kPreloadSuper) preload(Value(MakeSuper(f)));
+        if (fn->flags & kPreloadSuper) preload(fn->flags & kSuppressSuper ? Value() : Value(MakeSuper(f)));
         if (fn->flags & kPreloadRoot) preload(f.base ? Value(host_.Root(f.base)) : Value());
         if (fn->flags & kPreloadParent) preload(f.base ? Value(host_.Parent(f.base)) : Value());
         if (fn->flags & kPreloadGlobal) preload(Value(global_));

@@ -31,6 +31,10 @@ struct Interp::Frame {
     int version = 8;
     int tries = 0;  // try and with blocks running inside each other
     bool returned = false;
+    // DefineFunction2 made this or super a register or left it out: the name no longer
+    // reaches it (this names the timeline, super nothing).
+    bool thisHidden = false;
+    bool superHidden = false;
     Value result;
 
     void Trace(Tracer& tracer) const {

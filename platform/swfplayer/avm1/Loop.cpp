@@ -196,13 +196,14 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
             // Variables.
             case op::GetVariable: {
                 const Value name = Pop(f);
-                Push(GetVar(f, Key(name)));
+                String* key = Key(name);
+                Push(key->Empty() ? Value() : GetVar(f, key));
                 break;
             }
             case op::SetVariable: {
                 const Value value = Pop(f);
                 const Value name = Pop(f);
-                SetVar(f, Key(name), value);
+                if (String* key = Key(name); !key->Empty()) SetVar(f, key, value);
                 break;
             }
             case op::DefineLocal: {
@@ -307,14 +308,17 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
             case op::GetMember: {
                 const Value name = Pop(f);
                 const Value object = Pop(f);
-                Push(GetMember(object, Key(name)));
+                // A member with no name is never stored nor read (undefined names one before
+                // version 7).
+                String* key = Key(name);
+                Push(key->Empty() ? Value() : GetMember(object, key));
                 break;
             }
             case op::SetMember: {
                 const Value value = Pop(f);
                 const Value name = Pop(f);
                 const Value object = Pop(f);
-                SetMember(object, Key(name), value);
+                if (String* key = Key(name); !key->Empty()) SetMember(object, key, value);
                 break;
             }
             case op::InitArray:

@@ -35,6 +35,13 @@ String* Interp::Concat(String* a, String* b) {
 }
 
 bool Interp::Equals2(const Value& a, const Value& b) {
+    if (version_ <= 5 && a.IsObject() && b.IsObject()) {
+        // Version 5 compares two objects by what their valueOf gives (two Strings of the
+        // same text are equal), by identity when that is an object.
+        const Value pa = ToPrimitive(a, Hint::Number), pb = ToPrimitive(b, Hint::Number);
+        if (pa.IsObject() || pb.IsObject()) return pa.IsObject() && pb.IsObject() && pa.o == pb.o;
+        return Equals2(pa, pb);
+    }
     if (a.type == b.type) return StrictEquals(a, b);
     if (a.IsNullish() && b.IsNullish()) return true;
     if (a.IsNullish() || b.IsNullish()) return false;

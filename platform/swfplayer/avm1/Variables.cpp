@@ -88,12 +88,12 @@ bool Interp::SpecialName(Frame& f, String* name, Value& out) {
     const char16_t first = name->At(0);
     if (first != u'_' && first != u't' && first != u'T' && first != u's' && first != u'S') return false;
     if (SameName(*this, name, names_.this_)) {
-        out = f.self;
+        out = !f.thisHidden ? f.self : f.base ? Value(f.base) : Value();
         return true;
     }
     if (first == u's' || first == u'S') {
         if (!f.callee || !SameName(*this, name, names_.super)) return false;
-        Object* super = MakeSuper(f);
+        Object* super = f.superHidden ? nullptr : MakeSuper(f);
         out = super ? Value(super) : Value();
         return true;
     }

@@ -55,6 +55,14 @@ TEST(EngineConversions, NumberFormsByVersion) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
+// A member or variable with no name is neither stored nor read; undefined is such a name
+// before version 7.
+const char* const kNoKeys =
+    "var o = {}; o[undefined] = 'u'; o[null] = 'n'; o[''] = 'e';\n"
+    "trace(o[undefined]); trace(o['undefined']); trace(o['']); trace(o[null]);\n"
+    "for (var k in o) trace('k=' + k);\n"
+    "var t = {}; t[undefined] = 1; t[undefined] += 2; trace(t[undefined]); set('', 5); trace(eval(''));";
+
 TEST(EngineConversions, KeysAndTraceText) {
     const char* const source =
         "var o = {}; o[1.5] = 'a'; o[true] = 'b'; o[null] = 'd';\n"
@@ -69,6 +77,18 @@ TEST(EngineConversions, KeysAndTraceText) {
          7,
          source,
          {"null=d", "true=b", "1.5=a", "null", "undefined", "true", "[type Function]"}},
+        {"undefined, null and empty keys in SWF 5",
+         5,
+         kNoKeys,
+         {"undefined", "undefined", "undefined", "n", "k=null", "undefined", "undefined"}},
+        {"undefined, null and empty keys in SWF 6",
+         6,
+         kNoKeys,
+         {"undefined", "undefined", "undefined", "n", "k=null", "undefined", "undefined"}},
+        {"undefined, null and empty keys in SWF 7",
+         7,
+         kNoKeys,
+         {"u", "u", "undefined", "n", "k=null", "k=undefined", "3", "undefined"}},
         {"trace in SWF 5",
          5,
          "var u; trace(u); trace(null); trace(true); trace(1.5);",

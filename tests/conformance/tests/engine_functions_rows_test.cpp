@@ -69,6 +69,75 @@ TEST(EngineFunctions, CallsAndArguments) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
+// DefineFunction2's flags: a preloaded or suppressed this, arguments or super is no
+// longer reached by its name (this names the timeline then); suppressing this or super
+// empties its register, a preloaded arguments is made all the same.
+TEST(EngineFunctions, PreloadedAndSuppressedNames) {
+    const char* const thisAndArguments = R"(var o = {toString: function () { return 'O'; }};
+asm {
+  push "o"; getVariable; push "f"
+  function2 "" (r:1 a) registers 2 suppressThis suppressArguments suppressSuper {
+    push "this"; getVariable; trace; push "arguments"; getVariable; trace
+    push "super"; getVariable; trace; push "a"; getVariable; trace; push r:1; trace
+  }
+  setMember
+  push "o"; getVariable; push "g"
+  function2 "" () registers 3 preloadThis suppressThis preloadArguments suppressArguments {
+    push r:1; trace; push r:2; trace; push "this"; getVariable; trace; push "arguments"; getVariable; trace
+  }
+  setMember
+  push "o"; getVariable; push "h"
+  function2 "" () registers 3 preloadThis preloadArguments {
+    push r:1; trace; push r:2, "length"; getMember; trace
+    push "this"; getVariable; trace; push "arguments"; getVariable; trace
+  }
+  setMember
+}
+o.f(5); o.g(1, 2); o.h(1, 2, 3);)";
+    const char* const super = R"(function A() {}
+A.prototype.m = function () { return 'A.m'; };
+function B() {}
+B.prototype.__proto__ = A.prototype;
+asm {
+  push "B"; getVariable; push "prototype"; getMember; push "suppressed"
+  function2 "" () registers 2 suppressSuper {
+    push "super"; getVariable; typeOf; trace; push 0, "super"; getVariable; push "m"; callMethod; trace
+  }
+  setMember
+  push "B"; getVariable; push "prototype"; getMember; push "preloaded"
+  function2 "" () registers 2 preloadSuper {
+    push 0, r:1, "m"; callMethod; trace; push "super"; getVariable; typeOf; trace
+  }
+  setMember
+  push "B"; getVariable; push "prototype"; getMember; push "both"
+  function2 "" () registers 2 preloadSuper suppressSuper {
+    push r:1; typeOf; trace
+  }
+  setMember
+  push "B"; getVariable; push "prototype"; getMember; push "plain"
+  function2 "" () registers 1 {
+    push 0, "super"; getVariable; push "m"; callMethod; trace
+    push "this"; getVariable; typeOf; trace; push "arguments"; getVariable; typeOf; trace
+  }
+  setMember
+}
+var b = new B(); b.suppressed(); b.preloaded(); b.both(); b.plain();)";
+    std::vector<Row> rows;
+    for (const int version : {7, 8}) {
+        rows.push_back({"this and arguments, suppressed and preloaded",
+                        version,
+                        thisAndArguments,
+                        {"_level0", "undefined", "undefined", "undefined", "5", "undefined", "1,2", "_level0",
+                         "undefined", "O", "3", "_level0", "undefined"}});
+        rows.push_back(
+            {"super suppressed and preloaded",
+             version,
+             super,
+             {"undefined", "undefined", "A.m", "undefined", "undefined", "A.m", "object", "object"}});
+    }
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
 // A function keeps the scopes it was defined in from SWF 6 on; SWF 5 functions see only
 // their own locals and their timeline.
 TEST(EngineFunctions, ClosuresByVersion) {

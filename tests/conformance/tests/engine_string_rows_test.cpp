@@ -112,6 +112,36 @@ const std::vector<Row> kMethods = {
 TEST(EngineStringRows, Construction) {
     scripttable::RunTable(kConstruction, engine::RunInEngine);
 }
+
+// A String object: its own length (writable, not deleted), its members, equality with
+// its text; version 5 also compares two of them by their text.
+TEST(EngineStringRows, BoxedStrings) {
+    const std::string source =
+        "var s = new String('abc'); var p = 'abc';\n"
+        "trace(typeof s); trace(s.length); trace(typeof s.length); trace(s.charAt(1) + s.toUpperCase() + "
+        "s.indexOf('c'));\n"
+        "trace(s == 'abc'); trace('abc' == s); trace(s == new String('abc')); trace(s != 'abc');\n"
+        "var n = new String('5'); trace(n == 5); trace(n + 1); trace(n * 2);\n"
+        "s.x = 5; trace(s.x); p.x = 5; trace(p.x); for (var k in s) trace('k=' + k);\n"
+        "s.length = 10; trace(s.length); delete s.length; trace(s.length); trace(s.indexOf('c'));\n"
+        "trace(new String('') ? 't' : 'f'); trace(s.valueOf() + ' ' + typeof s.valueOf());\n";
+    const std::vector<std::string> common = {"object", "3", "number", "bABC2"};
+    const std::vector<std::string> rest = {"false", "true", "51", "10", "5", "undefined",
+                                           "k=x",   "10",   "10", "2",  "t", "abc string"};
+    std::vector<Row> rows;
+    for (const int version : {5, 6, 7, 8}) {
+        std::vector<std::string> expected = common;
+        expected.insert(expected.end(), {"true", "true", version == 5 ? "true" : "false"});
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        std::string text = source;
+        if (version >= 6) {
+            text += "trace(s === 'abc'); trace(s.hasOwnProperty('length'));";
+            expected.insert(expected.end(), {"false", "true"});
+        }
+        rows.push_back({"String objects", version, text, expected});
+    }
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
 TEST(EngineStringRows, Methods) {
     scripttable::RunTable(kMethods, engine::RunInEngine);
 }
