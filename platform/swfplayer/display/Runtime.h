@@ -59,6 +59,8 @@ class Runtime {
     // Creates an instance of the character for parent at depth; null for characters that
     // cannot be placed (fonts, sounds, bitmaps) or unknown ids.
     std::unique_ptr<DisplayObject> Create(std::uint16_t id, Clip* parent, int depth);
+    // The serial for an object a script makes (Create gives the others theirs).
+    std::uint64_t NewSerial() { return ++serial_; }
     // Removes the object at depth (nothing when none).
     void Remove(Clip& clip, int depth);
 

@@ -92,8 +92,6 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
     }
     frameWork_ = maxFrameWork_;
     DrawList(painter, runtime.Root().children, stage, ColorTransform());
-    // Layouts of fields that are gone are dropped now and then.
-    if (fields_.size() > 4096) fields_.clear();
 }
 
 void Renderer::DrawList(QPainter& p, const DisplayList& list, const QTransform& world,
@@ -158,18 +156,21 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
         }
         case ObjectType::EditText: {
             const auto& field = static_cast<const EditTextObject&>(object);
-            const EditTextCharacter& def = field.Field();
             // A field shows only what lies inside its bounds.
             p.save();
             p.setWorldTransform(world);
-            p.setClipRect(def.bounds, Qt::IntersectClip);
-            if (def.Border()) {
+            p.setClipRect(field.bounds, Qt::IntersectClip);
+            if (field.border || field.background) {
                 p.setWorldTransform(world);
-                p.setPen(QPen(color.Apply(QColor(0, 0, 0)), 0));
-                p.setBrush(color.Apply(QColor(255, 255, 255)));
-                p.drawRect(def.bounds);
+                p.setPen(field.border ? QPen(color.Apply(QColor::fromRgb(0xff000000u | field.borderColor)), 0)
+                                      : QPen(Qt::NoPen));
+                p.setBrush(field.background
+                               ? QBrush(color.Apply(QColor::fromRgb(0xff000000u | field.backgroundColor)))
+                               : QBrush(Qt::NoBrush));
+                p.drawRect(field.bounds);
             }
-            DrawRuns(p, EditTextRuns(field), world, color);
+            DrawRuns(p, field.Layout().runs,
+                     QTransform::fromTranslate(field.bounds.left(), field.bounds.top()) * world, color);
             p.restore();
             return;
         }
@@ -203,15 +204,6 @@ const std::vector<TextRun>& Renderer::StaticTextRuns(const Movie& movie, const T
     auto it = texts_.find(&text);
     if (it == texts_.end()) it = texts_.emplace(&text, LayoutStaticText(movie, text)).first;
     return it->second;
-}
-
-const std::vector<TextRun>& Renderer::EditTextRuns(const EditTextObject& field) {
-    FieldLayout& layout = fields_[field.serial];
-    if (layout.runs.empty() || layout.text != field.text) {
-        layout.text = field.text;
-        layout.runs = LayoutEditText(field.runtime.GetMovie(), field.Field(), field.text);
-    }
-    return layout.runs;
 }
 
 void Renderer::DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTransform& world,
@@ -508,7 +500,7 @@ QPainterPath Renderer::Coverage(const DisplayObject& object, const QTransform& w
         return out;
     }
     if (object.type == ObjectType::EditText) {
-        out.addPolygon(world.map(QPolygonF(static_cast<const EditTextObject&>(object).Field().bounds)));
+        out.addPolygon(world.map(QPolygonF(static_cast<const EditTextObject&>(object).bounds)));
         out.closeSubpath();
     }
     if (object.type == ObjectType::Video) {
@@ -588,7 +580,7 @@ QRectF Renderer::Bounds(const DisplayObject& object, const QTransform& world) {
         return (text.matrix * world).mapRect(text.bounds);
     }
     if (object.type == ObjectType::EditText)
-        return world.mapRect(static_cast<const EditTextObject&>(object).Field().bounds);
+        return world.mapRect(static_cast<const EditTextObject&>(object).bounds);
     if (object.type == ObjectType::Video)
         return world.mapRect(static_cast<const VideoObject&>(object).Bounds());
     return {};

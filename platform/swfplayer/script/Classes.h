@@ -19,6 +19,9 @@ void InstallKey(avm1::Interp& in);
 void InstallMouse(avm1::Interp& in);
 void InstallStage(avm1::Interp& in);
 void InstallLoading(avm1::Interp& in);
+void InstallTextFormat(avm1::Interp& in);
+void InstallStyleSheet(avm1::Interp& in);  // after TextField: it is TextField.StyleSheet
+void InstallTextSnapshot(avm1::Interp& in);
 
 // --- for the class files ---
 

@@ -255,7 +255,7 @@ void ScriptHost::RefreshFields(Clip& clip, int nesting) {
             RefreshFields(static_cast<Clip&>(*child), nesting + 1);
         } else if (child->type == ObjectType::EditText) {
             auto& field = static_cast<EditTextObject&>(*child);
-            const std::string& variable = field.Field().variable;
+            const std::string& variable = field.variable;
             if (variable.empty()) continue;
             // The variable and any path in its name start from the field's timeline.
             avm1::Object* timeline = ObjectOf(clip);
@@ -264,7 +264,8 @@ void ScriptHost::RefreshFields(Clip& clip, int nesting) {
             StartRun();
             avm1::NativeScope hold(*interp_);
             try {  // a value's own toString may run away or throw
-                field.text = utf8::Decode(interp_->ToString(interp_->GetVariable(timeline, path))->ToUtf8());
+                field.ShowVariable(
+                    utf8::Decode(interp_->ToString(interp_->GetVariable(timeline, path))->ToUtf8()));
             } catch (const avm1::ScriptAbort&) {
             } catch (const avm1::ScriptThrow&) {
             }
