@@ -107,18 +107,18 @@ void EditTextObject::Changed() {
     ++revision;
     if (autoSize == AutoSize::None) return;
     // A field that sizes itself takes the text's height, and its width unless it wraps; it
-    // stays put at the edge its mode names.
+    // stays put at the edge its mode names (the field moves, its bounds keep their corner).
     const EditTextLayout& l = Layout();
-    const double h = std::ceil(l.textHeight / 20) * 20 + 2 * kGutter;
+    const double h = std::round(l.textHeight / 20) * 20 + 2 * kGutter;
     QRectF b = bounds;
     b.setHeight(h);
     if (!wordWrap) {
-        const double w = std::ceil(l.textWidth / 20) * 20 + 2 * kGutter;
+        const double w = std::round(l.textWidth / 20) * 20 + 2 * kGutter;
         const double grow = w - b.width();
-        if (autoSize == AutoSize::Center)
-            b.translate(-grow / 2, 0);
-        else if (autoSize == AutoSize::Right)
-            b.translate(-grow, 0);
+        const double shift = autoSize == AutoSize::Center  ? -std::trunc(grow / 2)
+                             : autoSize == AutoSize::Right ? -grow
+                                                           : 0;
+        if (shift != 0) matrix = QTransform::fromTranslate(shift, 0) * matrix;
         b.setWidth(w);
     }
     if (b != bounds) {

@@ -156,21 +156,30 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
         }
         case ObjectType::EditText: {
             const auto& field = static_cast<const EditTextObject&>(object);
-            // A field shows only what lies inside its bounds.
+            const QRectF& b = field.bounds;
             p.save();
             p.setWorldTransform(world);
-            p.setClipRect(field.bounds, Qt::IntersectClip);
+            p.setPen(Qt::NoPen);
             if (field.border || field.background) {
-                p.setWorldTransform(world);
-                p.setPen(field.border ? QPen(color.Apply(QColor::fromRgb(0xff000000u | field.borderColor)), 0)
-                                      : QPen(Qt::NoPen));
-                p.setBrush(field.background
-                               ? QBrush(color.Apply(QColor::fromRgb(0xff000000u | field.backgroundColor)))
-                               : QBrush(Qt::NoBrush));
-                p.drawRect(field.bounds);
+                // The border is a line one device pixel wide over the bounds' edges, the right
+                // and bottom ones just past them, as Flash draws it.
+                const double sx = std::hypot(world.m11(), world.m12()),
+                             sy = std::hypot(world.m21(), world.m22());
+                const double px = sx > 0 ? 1 / sx : 20, py = sy > 0 ? 1 / sy : 20;
+                const QRectF outer(b.left(), b.top(), b.width() + px, b.height() + py);
+                if (field.background)
+                    p.fillRect(outer, color.Apply(QColor::fromRgb(0xff000000u | field.backgroundColor)));
+                if (field.border) {
+                    QPainterPath frame;
+                    frame.setFillRule(Qt::OddEvenFill);
+                    frame.addRect(outer);
+                    frame.addRect(b.adjusted(px, py, 0, 0));
+                    p.fillPath(frame, color.Apply(QColor::fromRgb(0xff000000u | field.borderColor)));
+                }
             }
-            DrawRuns(p, field.Layout().runs,
-                     QTransform::fromTranslate(field.bounds.left(), field.bounds.top()) * world, color);
+            // A field shows only the text inside its bounds.
+            p.setClipRect(b, Qt::IntersectClip);
+            DrawRuns(p, field.Layout().runs, QTransform::fromTranslate(b.left(), b.top()) * world, color);
             p.restore();
             return;
         }

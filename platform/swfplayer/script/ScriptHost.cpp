@@ -9,6 +9,7 @@
 #include "platform/swfplayer/avm1/globals/Timers.h"
 #include "platform/swfplayer/render/Renderer.h"
 #include "platform/swfplayer/script/Classes.h"
+#include "platform/swfplayer/script/TextFields.h"
 
 namespace swfplayer {
 
@@ -260,12 +261,15 @@ void ScriptHost::RefreshFields(Clip& clip, int nesting) {
             // The variable and any path in its name start from the field's timeline.
             avm1::Object* timeline = ObjectOf(clip);
             avm1::String* path = interp_->Str().MakeUtf8(variable);
-            if (!interp_->HasVariable(timeline, path)) continue;
             StartRun();
             avm1::NativeScope hold(*interp_);
             try {  // a value's own toString may run away or throw
-                field.ShowVariable(
-                    utf8::Decode(interp_->ToString(interp_->GetVariable(timeline, path))->ToUtf8()));
+                // A variable that does not exist yet takes the field's text.
+                if (!interp_->HasVariable(timeline, path))
+                    script::StoreVariable(*interp_, field);
+                else
+                    field.ShowVariable(
+                        utf8::Decode(interp_->ToString(interp_->GetVariable(timeline, path))->ToUtf8()));
             } catch (const avm1::ScriptAbort&) {
             } catch (const avm1::ScriptThrow&) {
             }

@@ -97,8 +97,11 @@ std::optional<std::vector<Rule>> ParseCss(std::string css) {
             const std::size_t colon = decl.find(':');
             if (colon != std::string::npos) {
                 const std::string name = Trim(decl.substr(0, colon));
-                if (!name.empty())
-                    rule.declarations.emplace_back(CamelCase(name), Trim(decl.substr(colon + 1)));
+                // A value keeps the white space after it when no semicolon ends it.
+                std::string value = decl.substr(colon + 1);
+                value.erase(0, std::min(value.size(), value.find_first_not_of(" \t\r\n")));
+                if (semi != body.size()) value = Trim(value);
+                if (!name.empty()) rule.declarations.emplace_back(CamelCase(name), value);
             }
             from = semi + 1;
         }
@@ -205,7 +208,7 @@ TextFormat StyleFormat(Interp& in, avm1::Object* style) {
     auto text = [&](const char* name) -> std::optional<std::string> {
         const Value v = in.GetMember(style, in.Intern(name));
         if (v.IsNullish()) return std::nullopt;
-        return in.ToString(v)->ToUtf8();
+        return Trim(in.ToString(v)->ToUtf8());
     };
     if (auto v = text("color"))
         if (auto c = ParseHtmlColor(utf8::Decode(*v))) f.color = *c;

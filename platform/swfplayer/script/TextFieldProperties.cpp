@@ -110,7 +110,8 @@ std::wstring Wide(Interp& in, const Value& v) {
     return utf8::Decode(in.ToString(v)->ToUtf8());
 }
 
-// The bound variable takes the field's text (its HTML in an HTML field).
+}  // namespace
+
 void StoreVariable(Interp& in, EditTextObject& field) {
     if (field.variable.empty() || !field.parent) return;
     RuntimeHost& host = HostOf(in);
@@ -126,6 +127,15 @@ void StoreVariable(Interp& in, EditTextObject& field) {
     field.VariableShown(value);
     in.SetMember(host.ObjectOf(*timeline), in.Str().Intern(in.Str().MakeUtf8(name)), Text(in, value));
 }
+
+void BindVariable(Interp& in, EditTextObject& field) {
+    if (field.variable.empty() || !field.parent) return;
+    avm1::Object* timeline = HostOf(in).ObjectOf(*field.parent);
+    avm1::String* path = in.Str().MakeUtf8(field.variable);
+    if (in.HasVariable(timeline, path)) field.ShowVariable(Wide(in, in.GetVariable(timeline, path)));
+}
+
+namespace {
 
 // Tells the field's onScroller of a change of its scroll values.
 void ScrollChanged(Interp& in, EditTextObject& field, int scroll, double hscroll, int maxscroll) {
@@ -226,10 +236,10 @@ bool GetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
             out = field.MaxHScroll();
             break;
         case P::TextWidth:
-            out = std::round(field.Layout().textWidth) / 20;
+            out = std::round(field.Layout().textWidth / 20);
             break;
         case P::TextHeight:
-            out = std::round(field.Layout().textHeight) / 20;
+            out = std::round(field.Layout().textHeight / 20);
             break;
         case P::AntiAliasType:
             out = Value(in.Str().MakeUtf8(field.antiAliasType));
@@ -351,6 +361,7 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
         }
         case P::Variable:
             field.variable = v.IsNullish() ? std::string() : in.ToString(v)->ToUtf8();
+            BindVariable(in, field);
             break;
         case P::MaxChars: {
             const double n = in.ToNumber(v);

@@ -12,6 +12,11 @@ bool GetTextFieldProperty(avm1::Interp& in, EditTextObject& field, avm1::String*
 bool SetTextFieldProperty(avm1::Interp& in, EditTextObject& field, avm1::String* name,
                           const avm1::Value& value);
 
+// The field's bound variable takes its text; BindVariable shows the variable's value when
+// it has one.
+void StoreVariable(avm1::Interp& in, EditTextObject& field);
+void BindVariable(avm1::Interp& in, EditTextObject& field);
+
 // A new TextFormat object holding format's members (null for those unset).
 avm1::Object* NewTextFormatObject(avm1::Interp& in, const TextFormat& format);
 // The members a TextFormat object sets (those not null or undefined).

@@ -164,15 +164,17 @@ void BuildTextLayout(FMovie& m) {
     bar->AddPath({{2000, -20000}, {6000, -20000}, {6000, 4000}, {2000, 4000}}, {6, 2, 2, 3});
     font->AddGlyph('B', std::move(bar), 400, 100, 300, -1000, 200);
     const int wrapped = FTagDefineEditText::kOptWordWrap | FTagDefineEditText::kOptMultiline | 0x128;
-    auto field = std::make_unique<FTagDefineEditText>(FRect(0, 0, 3000, 2400), "", font->id, 400,
-                                                      FColor(0, 0, 160), wrapped | FTagDefineEditText::kOptBorder);
+    auto field =
+        std::make_unique<FTagDefineEditText>(FRect(0, 0, 3000, 2400), "", font->id, 400, FColor(0, 0, 160),
+                                             wrapped | FTagDefineEditText::kOptBorder);
     field->SetLayout(0, 200, 100, 300, 100);
     field->SetInitialText(L"ABAB BA ABBA BAB AB AAB BBA AB");
     m.PlaceObject(m.AddDef(std::move(field))->id, 1, 200, 200);
     auto html = std::make_unique<FTagDefineEditText>(FRect(0, 0, 3000, 2400), "", font->id, 400,
                                                      FColor(0, 0, 0), wrapped | FTagDefineEditText::kOptHTML);
-    html->SetInitialText(L"<p align='center'>AB BA AB</p><p align='right'><font color='#00A000'>BAB</font> "
-                         L"<font size='30'>AB</font></p><p>AAA BBB AAA</p>");
+    html->SetInitialText(
+        L"<p align='center'>AB BA AB</p><p align='right'><font color='#00A000'>BAB</font> "
+        L"<font size='30'>AB</font> BA</p><p>AAA BBB AAA</p>");
     m.PlaceObject(m.AddDef(std::move(html))->id, 2, 3400, 200);
     m.ShowFrame();
 }

@@ -107,6 +107,24 @@ TEST(PlayerTextRows, TextFields) {
          8,
          Field("t.variable = 'v'; trace(t.variable); t.text = 'typed'; trace(v);"),
          {"v", "typed"}},
+        {"a variable bound later shows at once",
+         8,
+         Field("var v = 'hi'; t.variable = 'v'; trace(t.text); t.text = 'init'; t.variable = 'w'; trace(w);\n"
+               "v = 'again'; t.variable = 'v'; trace(t.text);"),
+         {"hi", "undefined", "again"}},
+        {"a field sized to its text",
+         8,
+         Field("t.autoSize = 'left'; t.text = 'hello there'; trace(t._width == t.textWidth + 4);\n"
+               "trace(t._x); t.autoSize = 'right'; var x = t._x; t.text = 'a'; trace(t._x > x);"),
+         {"true", "10", "true"}},
+        {"onScroller",
+         8,
+         Field(
+             "t.multiline = true; t.text = '1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\\n9\\n10';\n"
+             "t.onScroller = function(f) { trace('scroller ' + (f == t) + ' ' + f.scroll); }; t.scroll = 2;\n"
+             "trace('after');"),
+         {"scroller true 2", "after"},
+         "Ruffle differs: calls no onScroller for a scroll a script sets"},
         {"the font list",
          8,
          "trace(TextField.getFontList() instanceof Array);",
@@ -184,7 +202,7 @@ TEST(PlayerTextRows, StyleSheetsAndSnapshots) {
          sheet + "trace(ok); var p = s.getStyle('p'); trace(p.color); trace(p.fontSize); "
                  "trace(s.getStyle('.big').fontWeight);\n"
                  "trace(s.getStyle('h').fontWeight); trace(s.getStyleNames().length);",
-         {"true", "#FF0000", "12px", "bold", "bold", "3"}},
+         {"true", "#FF0000", "12px", "bold ", "bold ", "3"}},
         {"CSS that is not well formed",
          8,
          "var s = new TextField.StyleSheet(); trace(s.parseCSS('p { color: red')); "
@@ -207,14 +225,16 @@ TEST(PlayerTextRows, StyleSheetsAndSnapshots) {
          8,
          Field(sheet + "t.html = true; t.styleSheet = s; t.htmlText = \"<span class='big'>x</span>y\";\n"
                        "trace(t.text); trace(t.getTextFormat(0).bold); trace(t.getTextFormat(1).bold);"),
-         {"xy", "true", "false"}},
+         {"xy", "true", "false"},
+         "Ruffle differs: does not style a span by its class"},
         {"a clip without static text",
          8,
          "var ts = this.getTextSnapshot(); trace(typeof ts); trace(ts.getCount()); trace(ts.findText(0, 'a', "
          "false));\n"
          "trace(ts.getText(0, 10) == ''); trace(ts.getSelectedText(false) == ''); trace(ts.getSelected(0, "
          "1));",
-         {"object", "0", "-1", "true", "true", "false"}},
+         {"object", "0", "-1", "true", "true", "false"},
+         "Ruffle differs: has no selection in a snapshot"},
     };
     scripttable::RunTable(rows);
 }
