@@ -20,6 +20,8 @@ using avm1::Interp;
 using avm1::Value;
 using Args = std::span<const Value>;
 
+constexpr std::uint32_t kMaxListeners = 10000;  // more than any movie adds
+
 EditTextObject* SelfField(Interp& in, const Value& self) {
     DisplayObject* d = self.IsObject() ? HostOf(in).DisplayOf(self.o) : nullptr;
     return d && d->type == ObjectType::EditText ? static_cast<EditTextObject*>(d) : nullptr;
@@ -40,6 +42,7 @@ Value GetTextFormat(Interp& in, Value self, Args args) {
     EditTextObject* f = SelfField(in, self);
     if (!f) return {};
     const long length = static_cast<long>(f->Text().size());
+    if (length == 0) return NewTextFormatObject(in, TextFormat());  // no character: nothing set
     long begin = 0, end = length;
     if (!args.empty() && !args[0].IsUndefined()) {
         begin = Index(in, args[0]);
@@ -114,6 +117,38 @@ Value GetDepth(Interp& in, Value self, Args) {
     return f ? Value(static_cast<double>(f->depth)) : Value();
 }
 
+// A field's own listener list (made on first use), which its events go to besides itself.
+avm1::ArrayObject* Listeners(Interp& in, avm1::Object* field) {
+    avm1::String* key = in.Intern("_listeners");
+    const Value v = in.GetMember(field, key);
+    if (v.IsObject() && v.o->Is(avm1::ObjectKind::Array)) return static_cast<avm1::ArrayObject*>(v.o);
+    avm1::ArrayObject* list = in.NewArray();
+    in.DefineOwn(field, key, list, avm1::property::kDontEnum);
+    return list;
+}
+
+Value AddListener(Interp& in, Value self, Args args) {
+    if (!SelfField(in, self) || !Arg(args, 0).IsObject()) return false;
+    avm1::ArrayObject* list = Listeners(in, self.o);
+    for (std::uint32_t i = 0; i < list->Count(); ++i)
+        if (const Value v = list->Get(in, i); v.IsObject() && v.o == args[0].o) return true;
+    if (list->Count() < kMaxListeners) list->Push(in, args[0]);
+    return true;
+}
+
+Value RemoveListener(Interp& in, Value self, Args args) {
+    if (!SelfField(in, self) || !Arg(args, 0).IsObject()) return false;
+    avm1::ArrayObject* list = Listeners(in, self.o);
+    const std::uint32_t count = list->Count();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (const Value v = list->Get(in, i); !v.IsObject() || v.o != args[0].o) continue;
+        for (std::uint32_t k = i; k + 1 < count; ++k) list->Set(in, k, list->Get(in, k + 1));
+        list->SetLength(in, count - 1);
+        return true;
+    }
+    return false;
+}
+
 // The device fonts: the stand-ins the player draws them with.
 Value GetFontList(Interp& in, Value, Args) {
     std::vector<Value> names;
@@ -170,6 +205,8 @@ void InstallTextField(Interp& in) {
     Method(in, proto, "replaceText", ReplaceText);
     Method(in, proto, "removeTextField", RemoveTextField);
     Method(in, proto, "getDepth", GetDepth);
+    Method(in, proto, "addListener", AddListener);
+    Method(in, proto, "removeListener", RemoveListener);
     const Value ctor = in.GetMember(in.Global(), in.Intern("TextField"));
     if (ctor.IsObject()) Method(in, ctor.o, "getFontList", GetFontList);
     if (avm1::Object* clips = HostOf(in).clipProto) Method(in, clips, "createTextField", CreateTextField);

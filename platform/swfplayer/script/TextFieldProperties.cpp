@@ -137,14 +137,22 @@ void BindVariable(Interp& in, EditTextObject& field) {
 
 namespace {
 
-// Tells the field's onScroller of a change of its scroll values.
+// Tells the field's onScroller, and its listeners', of a change of its scroll values.
 void ScrollChanged(Interp& in, EditTextObject& field, int scroll, double hscroll, int maxscroll) {
     if (field.scroll == scroll && field.hscroll == hscroll && field.MaxScroll() == maxscroll) return;
     avm1::Object* o = HostOf(in).ObjectOf(field);
-    const Value handler = in.GetMember(o, in.Intern("onScroller"));
-    if (!handler.IsObject()) return;
+    std::vector<Value> targets{Value(o)};
+    const Value listeners = in.GetMember(o, in.Intern("_listeners"));
+    if (listeners.IsObject() && listeners.o->Is(avm1::ObjectKind::Array)) {
+        auto* list = static_cast<avm1::ArrayObject*>(listeners.o);
+        for (std::uint32_t i = 0; i < list->Count() && i < 10000; ++i) targets.push_back(list->Get(in, i));
+    }
     const Value self(o);
-    in.Call(handler, self, std::span<const Value>(&self, 1));
+    for (const Value& target : targets) {
+        if (!target.IsObject()) continue;
+        const Value handler = in.GetMember(target, in.Intern("onScroller"));
+        if (handler.IsObject()) in.Call(handler, target, std::span<const Value>(&self, 1));
+    }
 }
 
 // A colour as a number; what is no number is black.

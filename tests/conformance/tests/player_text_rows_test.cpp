@@ -24,6 +24,15 @@ TEST(PlayerTextRows, TextFields) {
                "trace(t.selectable); trace(t.variable); trace(t.maxChars); trace(t.length);"),
          {"object", "true", "10", "100", "true", "1", "dynamic", "none", "false", "false", "0", "16777215",
           "false", "false", "true", "null", "null", "0"}},
+        {"property names in any case before version 7",
+         6,
+         "this.createTextField('t', 1, 0, 0, 100, 50); t.TEXT = 'x'; trace(t.text); trace(t.Text); "
+         "trace(t.HTML);",
+         {"x", "x", "false"}},
+        {"property names by case from version 7",
+         7,
+         "this.createTextField('t', 1, 0, 0, 100, 50); t.TEXT = 'x'; trace(t.text == ''); trace(t.TEXT);",
+         {"true", "x"}},
         {"createTextField's result before version 8",
          7,
          "trace(this.createTextField('t', 1, 0, 0, 10, 10)); trace(typeof t); trace(t instanceof TextField);",
@@ -119,11 +128,11 @@ TEST(PlayerTextRows, TextFields) {
          {"true", "10", "true"}},
         {"onScroller",
          8,
-         Field(
-             "t.multiline = true; t.text = '1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\\n9\\n10';\n"
-             "t.onScroller = function(f) { trace('scroller ' + (f == t) + ' ' + f.scroll); }; t.scroll = 2;\n"
-             "trace('after');"),
-         {"scroller true 2", "after"},
+         Field("t.multiline = true; t.text = '1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\\n9\\n10';\n"
+               "t.onScroller = function(f) { trace('scroller ' + (f == t) + ' ' + f.scroll); };\n"
+               "var l = {onScroller: function(f) { trace('listener ' + f.scroll); }}; t.addListener(l);\n"
+               "t.scroll = 2; t.removeListener(l); t.scroll = 3; trace('after');"),
+         {"scroller true 2", "listener 2", "scroller true 3", "after"},
          "Ruffle differs: calls no onScroller for a scroll a script sets"},
         {"the font list",
          8,
@@ -182,6 +191,11 @@ TEST(PlayerTextRows, TextFormats) {
          Field("var f = new TextFormat(); f.size = 20; t.setNewTextFormat(f); t.text = 'x';\n"
                "trace(t.getTextFormat(0).size); trace(t.getNewTextFormat().font);"),
          {"20", "Times New Roman"}},
+        {"an empty field's format has nothing set",
+         8,
+         Field(
+             "var f = new TextFormat(); f.size = 30; t.setNewTextFormat(f); trace(t.getTextFormat().size);"),
+         {"null"}},
         {"getTextExtent measures",
          8,
          "var e = new TextFormat('_sans', 12).getTextExtent('abc'); trace(typeof e.width); trace(e.width > "
