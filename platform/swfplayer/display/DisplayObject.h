@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/swfplayer/display/BitmapData.h"
+#include "platform/swfplayer/display/HtmlText.h"
+#include "platform/swfplayer/display/TextLayout.h"
 #include "platform/swfplayer/movie/Characters.h"
 #include "platform/swfplayer/sound/SoundTransform.h"
 #include "platform/swfplayer/video/VideoSource.h"
@@ -107,12 +109,60 @@ class ButtonObject : public DisplayObject {
     DisplayList children;  // the records of the current state
 };
 
+// A text field: placed from a DefineEditText or made by a script. It takes the character's
+// settings when made; from then on scripts change its own (EditText.cpp).
 class EditTextObject : public DisplayObject {
   public:
-    EditTextObject(const EditTextCharacter* e, Clip* p, Runtime& rt)
-        : DisplayObject(ObjectType::EditText, e, p, rt) {}
+    EditTextObject(const EditTextCharacter* e, Clip* p, Runtime& rt);
     const EditTextCharacter& Field() const { return *static_cast<const EditTextCharacter*>(character); }
-    std::wstring text;
+
+    // The plain text (paragraphs end at '\r').
+    const std::wstring& Text() const { return content.Text(); }
+    // Replaces the whole text with s in the new-text format ("\r\n" and '\n' become '\r').
+    void SetText(const std::wstring& s);
+    // Reads s as HTML (in the new-text format, styled by the style sheet when one is set).
+    void SetHtmlText(const std::wstring& s);
+    std::wstring HtmlText() const;
+    // Replaces the characters from begin to end with s, in the format of the character at
+    // begin (the new-text format when the field is empty).
+    void ReplaceText(std::size_t begin, std::size_t end, const std::wstring& s);
+    // Shows a bound variable's value (as HTML in an HTML field); nothing when it is the
+    // value shown already.
+    void ShowVariable(const std::wstring& value);
+    // The bound variable now holds value, which the field shows already.
+    void VariableShown(std::wstring value) { shownVariable_ = std::move(value); }
+    // Call after changing the content or settings: lays the text out again where needed and
+    // fits the bounds when the field sizes itself.
+    void Changed();
+    // The layout of the text as it stands (kept until the next change).
+    const EditTextLayout& Layout() const;
+    // Lines a field shows at once from its scroll position, the largest scroll values.
+    int MaxScroll() const;
+    int BottomScroll() const;
+    double MaxHScroll() const;  // pixels
+
+    QRectF bounds;  // twips, the field's own coordinates
+    FormattedText content;
+    TextFormat newFormat = TextFormat::Defaults();
+    std::optional<StyleFormats> styles;  // set while a style sheet is
+    bool wordWrap = false, multiline = false, password = false, border = false, background = false;
+    bool html = false, embedFonts = false, selectable = true, editable = false, condenseWhite = false;
+    bool mouseWheelEnabled = true;
+    enum class AutoSize { None, Left, Center, Right } autoSize = AutoSize::None;
+    std::uint32_t borderColor = 0, backgroundColor = 0xffffff;  // 0xRRGGBB
+    int maxChars = 0;                                           // 0: no limit
+    std::string variable;
+    std::string antiAliasType = "normal", gridFitType = "pixel";
+    double sharpness = 0, thickness = 0;
+    int scroll = 1;      // the first line shown, from 1
+    double hscroll = 0;  // pixels
+    std::uint64_t revision = 0;
+
+  private:
+    std::optional<std::wstring> shownVariable_;
+    mutable std::uint64_t laidOut_ = ~std::uint64_t{0};
+    mutable QRectF laidOutBounds_;
+    mutable std::shared_ptr<EditTextLayout> layout_;
 };
 
 // A video stream placed on a timeline: it shows the frame its ratio names, decoded when

@@ -281,7 +281,6 @@ std::unique_ptr<DisplayObject> Runtime::Create(std::uint16_t id, Clip* parent, i
         case CharacterKind::EditText: {
             auto e =
                 std::make_unique<EditTextObject>(static_cast<const EditTextCharacter*>(c), parent, *this);
-            e->text = e->Field().initialText;
             object = std::move(e);
             break;
         }

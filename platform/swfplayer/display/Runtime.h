@@ -74,6 +74,8 @@ class Runtime {
     // Creates an instance of the character for parent at depth; null for characters that
     // cannot be placed (fonts, sounds, bitmaps) or unknown ids.
     std::unique_ptr<DisplayObject> Create(std::uint16_t id, Clip* parent, int depth);
+    // The serial for an object a script makes (Create gives the others theirs).
+    std::uint64_t NewSerial() { return ++serial_; }
     // Removes the object at depth (nothing when none). It leaves the display list at once;
     // a clip with unload handlers (hasUnload) stays reachable by scripts until its unload
     // event has run from the queue, any other is gone at once. Their memory goes at the end

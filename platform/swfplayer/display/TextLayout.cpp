@@ -4,18 +4,23 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
+#include <map>
+#include <memory>
+#include <tuple>
 #include <optional>
 #include <unordered_map>
 
+#include "platform/swfplayer/display/DisplayObject.h"
 #include "platform/swfplayer/movie/Movie.h"
 
 namespace swfplayer {
 
 namespace {
 
-constexpr float kGutter = 40;  // twips between a field's border and its text
-constexpr std::size_t kMaxShownChars = 20000;
+constexpr float kGutter = 40;                   // twips between a field's border and its text
+constexpr std::size_t kMaxShownChars = 100000;  // laid out; the rest of a longer text is not
 
 const FontCharacter* FindFont(const Movie& movie, std::uint16_t id) {
     const Character* c = movie.Find(id);
@@ -26,7 +31,12 @@ const FontCharacter* FindFont(const Movie& movie, std::uint16_t id) {
 // by code through a table made once (a font may hold 65,535 of them).
 class FontFace {
   public:
-    FontFace(const FontCharacter* font, float height, bool useOutlines) : font_(font) {
+    FontFace(const FontCharacter* font, float height, bool useOutlines)
+        : FontFace(font, height, useOutlines, font ? font->name : "_sans", font && font->bold,
+                   font && font->italic) {}
+    FontFace(const FontCharacter* font, float height, bool useOutlines, const std::string& family, bool bold,
+             bool italic)
+        : font_(font) {
         embedded_ = font_ && useOutlines && !font_->glyphs.empty();
         if (embedded_) {
             // The first glyph of a code counts, as FontCharacter::GlyphFor finds it.
@@ -42,20 +52,33 @@ class FontFace {
             }
             return;
         }
-        if (!QGuiApplication::instance()) return;  // no font database: nothing is drawn
-        const std::string family = font_ ? font_->name : "_sans";
-        qfont_.setFamily(family == "_serif" || family == "Times New Roman"    ? "Liberation Serif"
-                         : family == "_typewriter" || family == "Courier New" ? "Liberation Mono"
-                                                                              : "Liberation Sans");
-        qfont_.setPixelSize(std::max(1, static_cast<int>(height)));
-        if (font_) {
-            qfont_.setBold(font_->bold);
-            qfont_.setItalic(font_->italic);
+        if (useOutlines) return;  // an embedded font the movie lacks: nothing is drawn
+        if (!QGuiApplication::instance()) {
+            // No font database (a player without a window): nothing is drawn, and the text
+            // is measured in an average face so that lines and scrolling still add up.
+            estimated_ = height;
+            ascent_ = height * 0.9f;
+            descent_ = height * 0.22f;
+            return;
         }
+        qfont_.setFamily(DeviceFamily(family));
+        qfont_.setPixelSize(std::max(1, static_cast<int>(height)));
+        qfont_.setBold(bold);
+        qfont_.setItalic(italic);
         metrics_.emplace(qfont_);
         ascent_ = static_cast<float>(metrics_->ascent());
         descent_ = static_cast<float>(metrics_->descent());
         device_ = true;
+    }
+
+    // The installed stand-in for a device font name.
+    static QString DeviceFamily(const std::string& family) {
+        std::string f = family;
+        for (char& c : f) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (f == "_serif" || f == "times new roman" || f == "times" || f == "georgia")
+            return "Liberation Serif";
+        if (f == "_typewriter" || f == "courier new" || f == "courier") return "Liberation Mono";
+        return "Liberation Sans";
     }
 
     float Ascent() const { return ascent_; }
@@ -69,6 +92,7 @@ class FontFace {
             const QRectF b = font_->glyphs[g]->Outline().all.boundingRect();
             return static_cast<float>(b.right()) * scale_;
         }
+        if (estimated_ > 0) return estimated_ * (c == L' ' ? 0.25f : 0.5f);
         if (!device_) return 0;
         return static_cast<float>(metrics_->horizontalAdvance(QChar(static_cast<char16_t>(c))));
     }
@@ -95,7 +119,7 @@ class FontFace {
 
     const FontCharacter* font_;
     bool embedded_ = false, device_ = false;
-    float scale_ = 1, ascent_ = 0, descent_ = 0;
+    float scale_ = 1, ascent_ = 0, descent_ = 0, estimated_ = 0;
     QFont qfont_;
     std::optional<QFontMetricsF> metrics_;
     std::unordered_map<std::uint16_t, int> glyphs_;
@@ -127,122 +151,212 @@ std::vector<TextRun> LayoutStaticText(const Movie& movie, const TextCharacter& t
     return runs;
 }
 
-std::wstring PlainFromHtml(const std::wstring& html) {
-    std::wstring out;
-    for (std::size_t i = 0; i < html.size(); ++i) {
-        const wchar_t c = html[i];
-        if (c == L'<') {
-            const std::size_t end = html.find(L'>', i);
-            if (end == std::wstring::npos) break;
-            std::wstring tag = html.substr(i + 1, end - i - 1);
-            std::transform(tag.begin(), tag.end(), tag.begin(), [](wchar_t ch) { return std::towlower(ch); });
-            if (tag.rfind(L"br", 0) == 0 || tag == L"/p" || tag == L"/li") out += L'\n';
-            i = end;
-        } else if (c == L'&') {
-            static const std::pair<const wchar_t*, wchar_t> entities[] = {
-                {L"&amp;", L'&'},  {L"&lt;", L'<'},    {L"&gt;", L'>'},
-                {L"&quot;", L'"'}, {L"&apos;", L'\''}, {L"&nbsp;", 0xa0}};
-            bool found = false;
-            for (const auto& [name, ch] : entities) {
-                if (html.compare(i, std::wcslen(name), name) == 0) {
-                    out += ch;
-                    i += std::wcslen(name) - 1;
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) out += c;
-        } else {
-            out += c;
-        }
-    }
-    while (!out.empty() && out.back() == L'\n') out.pop_back();  // the last paragraph's break
+namespace {
+
+constexpr float kTwips = 20;
+constexpr float kDefaultTab = 36 * kTwips;  // tab stops every half inch when none are set
+
+std::string Narrow(const std::wstring& s) {
+    std::string out;
+    for (wchar_t c : s) out += c < 0x80 ? static_cast<char>(c) : '?';
     return out;
 }
 
-std::vector<TextRun> LayoutEditText(const Movie& movie, const EditTextCharacter& field,
-                                    const std::wstring& source) {
-    std::wstring text = field.Html() ? PlainFromHtml(source) : source;
-    if (text.size() > kMaxShownChars) text.resize(kMaxShownChars);
-    if (field.Password()) std::fill(text.begin(), text.end(), L'*');
-    const FontFace face(FindFont(movie, field.font), field.height, field.UseOutlines());
-    TextRun run;
-    run.color = field.color;
-    run.path.setFillRule(Qt::WindingFill);
-    const float left = static_cast<float>(field.bounds.left()) + kGutter + field.leftMargin;
-    const float width = std::max(
-        0.f, static_cast<float>(field.bounds.width()) - 2 * kGutter - field.leftMargin - field.rightMargin);
-    const float lineHeight = face.Ascent() + face.Descent() + field.leading;
-    float baseline = static_cast<float>(field.bounds.top()) + kGutter + face.Ascent();
-    // The field is drawn clipped to its bounds: glyphs starting past its right edge and lines
-    // below its bottom (with a line's slack for glyphs reaching up) are not laid out.
-    const float right = static_cast<float>(field.bounds.right()) + field.height;
-    auto belowField = [&] {
-        return baseline - 2 * face.Ascent() > static_cast<float>(field.bounds.bottom());
-    };
+// The faces a layout uses, one per font, size and style.
+class Faces {
+  public:
+    Faces(const Movie& movie, const EditTextObject& field) : movie_(movie), field_(field) {}
 
-    // Paragraphs split at CR, LF or CR LF; each wraps at spaces when the field wraps.
-    std::vector<std::wstring> paragraphs(1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\r' || text[i] == L'\n') {
-            if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-            paragraphs.emplace_back();
-        } else {
-            paragraphs.back() += text[i];
+    const FontFace& Of(const TextFormat& f) {
+        const std::string family = Narrow(f.font.value_or(L"Times New Roman"));
+        const bool bold = f.bold.value_or(false), italic = f.italic.value_or(false);
+        const float height = static_cast<float>(std::clamp(f.size.value_or(12), 0.0, 5000.0)) * kTwips;
+        auto key = std::make_tuple(family, height, bold, italic);
+        auto it = faces_.find(key);
+        if (it != faces_.end()) return *it->second;
+        const FontCharacter* font = nullptr;
+        if (field_.embedFonts) {
+            // The field's own font first when the name is its name, as placed fields have it.
+            const FontCharacter* own = FindFont(movie_, field_.Field().font);
+            font = own && own->name == family && !own->glyphs.empty()
+                       ? own
+                       : movie_.FontNamed(family, bold, italic);
         }
+        auto face = std::make_unique<FontFace>(font, height, field_.embedFonts, family, bold, italic);
+        return *faces_.emplace(key, std::move(face)).first->second;
     }
-    auto width_of = [&](const std::wstring& s) {
-        float w = 0;
-        for (wchar_t c : s) w += face.Advance(c);
-        return w;
-    };
-    auto emitLine = [&](const std::wstring& line, float indent) {
-        const float w = width_of(line);
-        float x = left + indent;
-        if (field.align == 1)
-            x = left + width - w;
-        else if (field.align == 2)
-            x = left + indent + (width - indent - w) / 2;
-        for (wchar_t c : line) {
-            if (x > right) break;
-            face.Add(run.path, c, QPointF(x, baseline));
-            x += face.Advance(c);
+
+  private:
+    const Movie& movie_;
+    const EditTextObject& field_;
+    std::map<std::tuple<std::string, float, bool, bool>, std::unique_ptr<FontFace>> faces_;
+};
+
+// A character placed on a line.
+struct Placed {
+    wchar_t c;
+    float x, advance;
+    const FontFace* face;
+    const TextFormat* format;
+};
+
+}  // namespace
+
+EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
+    EditTextLayout out;
+    const std::wstring& text = field.content.Text();
+    const std::size_t length = std::min(text.size(), kMaxShownChars);
+    Faces faces(movie, field);
+    // Formats by character, walked once.
+    std::vector<const TextFormat*> formatOf;
+    formatOf.reserve(length);
+    for (const auto& span : field.content.Spans())
+        for (std::size_t k = 0; k < span.length && formatOf.size() < length; ++k)
+            formatOf.push_back(&span.format);
+    const TextFormat& tail = field.content.At(text.size());
+
+    const float width = static_cast<float>(field.bounds.width());
+    const float height = static_cast<float>(field.bounds.height());
+    std::map<QRgb, std::size_t> runOf;
+    auto runFor = [&](std::uint32_t color) -> TextRun& {
+        const QRgb key = 0xff000000u | color;
+        auto it = runOf.find(key);
+        if (it == runOf.end()) {
+            it = runOf.emplace(key, out.runs.size()).first;
+            TextRun run;
+            run.color = QColor::fromRgb(key);
+            run.path.setFillRule(Qt::WindingFill);
+            out.runs.push_back(std::move(run));
         }
-        baseline += lineHeight;
+        return out.runs[it->second];
     };
-    for (const std::wstring& para : paragraphs) {
-        if (belowField()) break;
-        if (!field.WordWrap()) {
-            emitLine(para, field.indent);
-            continue;
-        }
-        std::wstring line;
-        float lineWidth = 0;  // summed left to right, as width_of sums a line
-        float indent = field.indent;
-        std::size_t i = 0;
-        while (i < para.size() && !belowField()) {
-            std::size_t end = i;
-            while (end < para.size() && para[end] != L' ') ++end;
-            const std::wstring word = para.substr(i, end - i);
-            float candidate = line.empty() ? 0 : lineWidth + face.Advance(L' ');
-            for (wchar_t c : word) candidate += face.Advance(c);
-            if (!line.empty() && candidate > width - indent) {
-                emitLine(line, indent);
-                indent = 0;
-                line = word;
-                lineWidth = width_of(word);
-            } else {
-                if (!line.empty()) line += L' ';
-                line += word;
-                lineWidth = candidate;
+    // Lines drawn: those from the scroll position down to the field's bottom.
+    const int firstShown = std::max(1, field.scroll) - 1;
+    float shownTop = -1;
+    float y = kGutter;
+
+    std::size_t pBegin = 0;
+    while (pBegin <= length) {
+        std::size_t pEnd = text.find(L'\r', pBegin);
+        if (pEnd == std::wstring::npos || pEnd > length) pEnd = length;
+        const TextFormat& para = pBegin < length ? *formatOf[pBegin] : tail;
+        const float blockLeft =
+            kGutter + static_cast<float>(para.leftMargin.value_or(0) + para.blockIndent.value_or(0)) * kTwips;
+        const float right = width - kGutter - static_cast<float>(para.rightMargin.value_or(0)) * kTwips;
+        const bool bullet = para.bullet.value_or(false);
+        const float bulletIndent = bullet ? static_cast<float>(para.size.value_or(12)) * 1.5f * kTwips : 0;
+        const int align = para.align.value_or(0);
+        const float leading = static_cast<float>(para.leading.value_or(0)) * kTwips;
+        const std::vector<double> noStops;
+        const std::vector<double>& stops = para.tabStops ? *para.tabStops : noStops;
+        auto tabFrom = [&](float x) {
+            for (double t : stops)
+                if (t * kTwips > x + 1) return static_cast<float>(t * kTwips);
+            return (std::floor(x / kDefaultTab) + 1) * kDefaultTab;
+        };
+        auto advanceOf = [&](std::size_t i, float x) {
+            const TextFormat& f = *formatOf[i];
+            const wchar_t c = field.password ? L'*' : text[i];
+            if (c == L'\t') return tabFrom(x) - x;
+            return faces.Of(f).Advance(c) + static_cast<float>(f.letterSpacing.value_or(0)) * kTwips;
+        };
+        std::size_t lineStart = pBegin;
+        bool firstLine = true;
+        do {
+            const float lineLeft = blockLeft + bulletIndent +
+                                   (firstLine ? static_cast<float>(para.indent.value_or(0)) * kTwips : 0);
+            const float avail = right - lineLeft;
+            float x = 0;
+            std::size_t lastBreak = std::wstring::npos;
+            std::size_t i = lineStart;
+            for (; i < pEnd; ++i) {
+                const float w = advanceOf(i, x);
+                if (field.wordWrap && text[i] != L' ' && x + w > avail && i > lineStart) break;
+                if (text[i] == L' ') lastBreak = i + 1;
+                x += w;
             }
-            i = end + 1;
-        }
-        emitLine(line, indent);
+            std::size_t lineEnd = i;
+            if (i < pEnd && lastBreak != std::wstring::npos && lastBreak > lineStart) lineEnd = lastBreak;
+
+            // Place the line's characters and measure it.
+            std::vector<Placed> placed;
+            float ascent = 0, descent = 0, px = 0, trimmed = 0;
+            for (std::size_t k = lineStart; k < lineEnd; ++k) {
+                const FontFace& face = faces.Of(*formatOf[k]);
+                const float w = advanceOf(k, px);
+                placed.push_back({field.password ? L'*' : text[k], px, w, &face, formatOf[k]});
+                ascent = std::max(ascent, face.Ascent());
+                descent = std::max(descent, face.Descent());
+                px += w;
+                if (text[k] != L' ') trimmed = px;
+            }
+            if (placed.empty()) {
+                const FontFace& face = faces.Of(lineStart < length ? *formatOf[lineStart] : para);
+                ascent = face.Ascent();
+                descent = face.Descent();
+            }
+            float offset = lineLeft;
+            float spaceExtra = 0;
+            if (align == 1)
+                offset = lineLeft + (avail - trimmed);
+            else if (align == 2)
+                offset = lineLeft + (avail - trimmed) / 2;
+            else if (align == 3 && lineEnd < pEnd) {
+                int spaces = 0;
+                for (const Placed& p : placed)
+                    if (p.c == L' ' && p.x < trimmed) ++spaces;
+                if (spaces > 0) spaceExtra = std::max(0.f, avail - trimmed) / static_cast<float>(spaces);
+            }
+            TextLine line;
+            line.begin = lineStart;
+            line.end = lineEnd;
+            line.top = y;
+            line.height = ascent + descent + leading;
+            line.left = offset;
+            line.width = trimmed;
+            const int index = static_cast<int>(out.lines.size());
+            if (index == firstShown) shownTop = y;
+            // Glyphs only for the lines in view: those below the bottom are measured, not drawn.
+            const bool shown = index >= firstShown && shownTop >= 0 && y - shownTop < height;
+            if (shown) {
+                const float baseline = y + ascent;
+                float extra = 0;
+                if (bullet && lineStart == pBegin)
+                    faces.Of(para).Add(runFor(para.color.value_or(0)).path, 0x2022,
+                                       QPointF(blockLeft, baseline));
+                for (const Placed& p : placed) {
+                    const float gx = offset + p.x + extra - static_cast<float>(field.hscroll) * kTwips;
+                    TextRun& run = runFor(p.format->color.value_or(0));
+                    if (p.c != L'\t') p.face->Add(run.path, p.c, QPointF(gx, baseline));
+                    if (p.format->underline.value_or(false))
+                        run.path.addRect(QRectF(gx, baseline + kTwips,
+                                                p.advance + (p.c == L' ' ? spaceExtra : 0), kTwips));
+                    if (p.c == L' ' && p.x < trimmed) extra += spaceExtra;
+                }
+            }
+            out.lines.push_back(line);
+            out.textWidth = std::max(out.textWidth, trimmed + (lineLeft - kGutter));
+            y += line.height;
+            lineStart = lineEnd;
+            firstLine = false;
+        } while (lineStart < pEnd);
+        if (pEnd >= length) break;
+        pBegin = pEnd + 1;
     }
-    std::vector<TextRun> runs;
-    runs.push_back(std::move(run));
-    return runs;
+    if (!out.lines.empty()) {
+        // The last line's leading is not part of the text's height.
+        const TextLine& last = out.lines.back();
+        out.textHeight = last.top + last.height - kGutter;
+        const TextFormat& lastPara = field.content.ParagraphAt(last.begin);
+        out.textHeight -= static_cast<float>(lastPara.leading.value_or(0)) * kTwips;
+    }
+    // Scrolled text moves up by the lines above the first one shown.
+    if (shownTop > kGutter) {
+        QTransform up;
+        up.translate(0, kGutter - shownTop);
+        for (TextRun& run : out.runs) run.path = up.map(run.path);
+    }
+    return out;
 }
 
 }  // namespace swfplayer

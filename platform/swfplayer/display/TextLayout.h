@@ -20,10 +20,26 @@ struct TextRun {
 };
 
 std::vector<TextRun> LayoutStaticText(const Movie& movie, const TextCharacter& text);
-std::vector<TextRun> LayoutEditText(const Movie& movie, const EditTextCharacter& field,
-                                    const std::wstring& text);
-// The text a field shows for HTML content: tags dropped, line breaks for <br> and </p>,
-// the common entities decoded.
-std::wstring PlainFromHtml(const std::wstring& html);
+class EditTextObject;
+
+// A line of a field's text: its characters, where it stands in the field's coordinates
+// (twips, before scrolling) and its size.
+struct TextLine {
+    std::size_t begin = 0, end = 0;
+    float top = 0, height = 0;  // height with the leading below
+    float left = 0, width = 0;
+};
+
+struct EditTextLayout {
+    std::vector<TextRun> runs;  // in the field's coordinates, unscrolled
+    std::vector<TextLine> lines;
+    float textWidth = 0, textHeight = 0;  // twips
+};
+
+// Lays a field's formatted text out in its bounds: margins, indents, block indent, bullets,
+// tab stops, alignment (justify too), letter spacing and leading, wrapped at spaces when
+// the field wraps. Device fonts come from the installed stand-ins (Liberation Sans, Serif
+// and Mono); embedded fonts from the movie.
+EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field);
 
 }  // namespace swfplayer

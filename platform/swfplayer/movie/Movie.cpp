@@ -59,6 +59,23 @@ const Character* Movie::Find(std::uint16_t id) const {
     return it == characters_.end() ? nullptr : it->second.get();
 }
 
+const FontCharacter* Movie::FontNamed(const std::string& name, bool bold, bool italic) const {
+    const FontCharacter* best = nullptr;
+    for (const auto& [id, c] : characters_) {
+        if (c->kind != CharacterKind::Font) continue;
+        const auto* font = static_cast<const FontCharacter*>(c.get());
+        if (font->glyphs.empty() || font->name.size() != name.size() ||
+            !std::equal(name.begin(), name.end(), font->name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            continue;
+        if (font->bold == bold && font->italic == italic) return font;
+        if (!best) best = font;
+    }
+    return best;
+}
+
 int Timeline::FindLabel(const std::string& label, bool ignoreCase) const {
     auto it = labels.find(label);
     if (it != labels.end()) return it->second;

@@ -92,8 +92,6 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
     }
     frameWork_ = maxFrameWork_;
     DrawList(painter, runtime.Root().children, stage, ColorTransform());
-    // Layouts of fields that are gone are dropped now and then.
-    if (fields_.size() > 4096) fields_.clear();
 }
 
 void Renderer::DrawList(QPainter& p, const DisplayList& list, const QTransform& world,
@@ -158,18 +156,30 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
         }
         case ObjectType::EditText: {
             const auto& field = static_cast<const EditTextObject&>(object);
-            const EditTextCharacter& def = field.Field();
-            // A field shows only what lies inside its bounds.
+            const QRectF& b = field.bounds;
             p.save();
             p.setWorldTransform(world);
-            p.setClipRect(def.bounds, Qt::IntersectClip);
-            if (def.Border()) {
-                p.setWorldTransform(world);
-                p.setPen(QPen(color.Apply(QColor(0, 0, 0)), 0));
-                p.setBrush(color.Apply(QColor(255, 255, 255)));
-                p.drawRect(def.bounds);
+            p.setPen(Qt::NoPen);
+            if (field.border || field.background) {
+                // The border is a line one device pixel wide over the bounds' edges, the right
+                // and bottom ones just past them, as Flash draws it.
+                const double sx = std::hypot(world.m11(), world.m12()),
+                             sy = std::hypot(world.m21(), world.m22());
+                const double px = sx > 0 ? 1 / sx : 20, py = sy > 0 ? 1 / sy : 20;
+                const QRectF outer(b.left(), b.top(), b.width() + px, b.height() + py);
+                if (field.background)
+                    p.fillRect(outer, color.Apply(QColor::fromRgb(0xff000000u | field.backgroundColor)));
+                if (field.border) {
+                    QPainterPath frame;
+                    frame.setFillRule(Qt::OddEvenFill);
+                    frame.addRect(outer);
+                    frame.addRect(b.adjusted(px, py, 0, 0));
+                    p.fillPath(frame, color.Apply(QColor::fromRgb(0xff000000u | field.borderColor)));
+                }
             }
-            DrawRuns(p, EditTextRuns(field), world, color);
+            // A field shows only the text inside its bounds.
+            p.setClipRect(b, Qt::IntersectClip);
+            DrawRuns(p, field.Layout().runs, QTransform::fromTranslate(b.left(), b.top()) * world, color);
             p.restore();
             return;
         }
@@ -239,15 +249,6 @@ const std::vector<TextRun>& Renderer::StaticTextRuns(const Movie& movie, const T
     auto it = texts_.find(&text);
     if (it == texts_.end()) it = texts_.emplace(&text, LayoutStaticText(movie, text)).first;
     return it->second;
-}
-
-const std::vector<TextRun>& Renderer::EditTextRuns(const EditTextObject& field) {
-    FieldLayout& layout = fields_[field.serial];
-    if (layout.runs.empty() || layout.text != field.text) {
-        layout.text = field.text;
-        layout.runs = LayoutEditText(field.runtime.GetMovie(), field.Field(), field.text);
-    }
-    return layout.runs;
 }
 
 void Renderer::DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTransform& world,
@@ -544,7 +545,7 @@ QPainterPath Renderer::Coverage(const DisplayObject& object, const QTransform& w
         return out;
     }
     if (object.type == ObjectType::EditText) {
-        out.addPolygon(world.map(QPolygonF(static_cast<const EditTextObject&>(object).Field().bounds)));
+        out.addPolygon(world.map(QPolygonF(static_cast<const EditTextObject&>(object).bounds)));
         out.closeSubpath();
     }
     if (object.type == ObjectType::Video) {
@@ -628,7 +629,7 @@ QRectF Renderer::Bounds(const DisplayObject& object, const QTransform& world) {
         return (text.matrix * world).mapRect(text.bounds);
     }
     if (object.type == ObjectType::EditText)
-        return world.mapRect(static_cast<const EditTextObject&>(object).Field().bounds);
+        return world.mapRect(static_cast<const EditTextObject&>(object).bounds);
     if (object.type == ObjectType::Video)
         return world.mapRect(static_cast<const VideoObject&>(object).Bounds());
     if (object.type == ObjectType::Bitmap)

@@ -67,16 +67,10 @@ class Renderer {
     // have no movie of their own.
     QPainterPath CharacterCoverage(const Movie& movie, std::uint16_t id, const QTransform& world, int nesting,
                                    int& budget);
-    const std::vector<TextRun>& EditTextRuns(const EditTextObject& field);
     const std::vector<TextRun>& StaticTextRuns(const Movie& movie, const TextCharacter& text);
 
     const Movie* movie_ = nullptr;
     float stageScale_ = 1;
-    struct FieldLayout {
-        std::wstring text;
-        std::vector<TextRun> runs;
-    };
-    std::unordered_map<std::uint64_t, FieldLayout> fields_;
     std::unordered_map<const TextCharacter*, std::vector<TextRun>> texts_;
     int nesting_ = 0;
     double maxFrameWork_ = kMaxFrameWork;

@@ -22,6 +22,7 @@ constexpr Installer kInstallers[] = {
     InstallBitmapData, InstallMovieClipBitmap,
     InstallVideo,     InstallNetStream,
     InstallMovieClipDepths,
+    InstallTextFormat, InstallStyleSheet, InstallTextSnapshot,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;

@@ -41,6 +41,9 @@ void InstallMovieClipBitmap(avm1::Interp& in);
 void InstallVideo(avm1::Interp& in);
 void InstallNetStream(avm1::Interp& in);
 void InstallMovieClipDepths(avm1::Interp& in);
+void InstallTextFormat(avm1::Interp& in);
+void InstallStyleSheet(avm1::Interp& in);  // after TextField: it is TextField.StyleSheet
+void InstallTextSnapshot(avm1::Interp& in);
 
 // --- for the class files ---
 

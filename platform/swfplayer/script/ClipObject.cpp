@@ -3,6 +3,7 @@
 #include "platform/Utf8.h"
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
+#include "platform/swfplayer/script/TextFields.h"
 
 namespace swfplayer::script {
 
@@ -68,6 +69,9 @@ bool ClipObject::GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) 
         out = current ? in.GetMember(avm1::Value(current), name) : avm1::Value();
         return true;
     }
+    if (d->type == ObjectType::EditText &&
+        GetTextFieldProperty(in, static_cast<EditTextObject&>(*d), name, out))
+        return true;
     if (const int index = host.PropertyIndex(name); index >= 0) {
         out = host.Property(*d, index);
         return true;
@@ -99,6 +103,9 @@ bool ClipObject::SetOwn(avm1::Interp& in, avm1::String* name, const avm1::Value&
         if (current) in.SetMember(avm1::Value(current), name, value);
         return true;
     }
+    if (d->type == ObjectType::EditText &&
+        SetTextFieldProperty(in, static_cast<EditTextObject&>(*d), name, value))
+        return true;
     if (const int index = host.PropertyIndex(name); index >= 0) {
         if (Settable(index)) host.SetProperty(*d, index, value);
         return true;
@@ -110,8 +117,8 @@ bool ClipObject::SetOwn(avm1::Interp& in, avm1::String* name, const avm1::Value&
         for (auto& [depth, child] : static_cast<Clip*>(d)->children) {
             if (child->type != ObjectType::EditText) continue;
             auto& field = static_cast<EditTextObject&>(*child);
-            if (SameName(field.Field().variable, n, ignoreCase))
-                field.text = utf8::Decode(in.ToString(value)->ToUtf8());
+            if (SameName(field.variable, n, ignoreCase))
+                field.ShowVariable(utf8::Decode(in.ToString(value)->ToUtf8()));
         }
     }
     return false;

@@ -11,6 +11,7 @@
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/load/LocalRules.h"
 #include "platform/swfplayer/script/LoadState.h"
+#include "platform/swfplayer/script/TextFields.h"
 
 namespace swfplayer {
 
@@ -282,16 +283,20 @@ void ScriptHost::RefreshFields(Clip& clip, int nesting) {
             RefreshFields(static_cast<Clip&>(*child), nesting + 1);
         } else if (child->type == ObjectType::EditText) {
             auto& field = static_cast<EditTextObject&>(*child);
-            const std::string& variable = field.Field().variable;
+            const std::string& variable = field.variable;
             if (variable.empty()) continue;
             // The variable and any path in its name start from the field's timeline.
             avm1::Object* timeline = ObjectOf(clip);
             avm1::String* path = interp_->Str().MakeUtf8(variable);
-            if (!interp_->HasVariable(timeline, path)) continue;
             StartRun();
             avm1::NativeScope hold(*interp_);
             try {  // a value's own toString may run away or throw
-                field.text = utf8::Decode(interp_->ToString(interp_->GetVariable(timeline, path))->ToUtf8());
+                // A variable that does not exist yet takes the field's text.
+                if (!interp_->HasVariable(timeline, path))
+                    script::StoreVariable(*interp_, field);
+                else
+                    field.ShowVariable(
+                        utf8::Decode(interp_->ToString(interp_->GetVariable(timeline, path))->ToUtf8()));
             } catch (const avm1::ScriptAbort&) {
             } catch (const avm1::ScriptThrow&) {
             }

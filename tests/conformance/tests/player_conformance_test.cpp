@@ -152,6 +152,33 @@ void BuildText(FMovie& m) {
     m.ShowFrame();
 }
 
+// Fields laid out in an embedded font: wrapping at spaces, margins, first-line indent,
+// leading, paragraphs from HTML with their own alignment and colours. (A line mixing font
+// sizes is left out: Ruffle places the line after it lower than the sizes account for.)
+void BuildTextLayout(FMovie& m) {
+    auto* font = m.AddDefineFont2(L"Blocks", false, false, 800, 200, 0);
+    auto square = std::make_unique<FShape>();
+    square->AddPath({{0, -14000}, {14000, -14000}, {14000, 0}, {0, 0}}, {6, 2, 2, 3});
+    font->AddGlyph('A', std::move(square), 800, 0, 700, -700, 0);
+    auto bar = std::make_unique<FShape>();
+    bar->AddPath({{2000, -20000}, {6000, -20000}, {6000, 4000}, {2000, 4000}}, {6, 2, 2, 3});
+    font->AddGlyph('B', std::move(bar), 400, 100, 300, -1000, 200);
+    const int wrapped = FTagDefineEditText::kOptWordWrap | FTagDefineEditText::kOptMultiline | 0x128;
+    auto field =
+        std::make_unique<FTagDefineEditText>(FRect(0, 0, 3000, 2400), "", font->id, 400, FColor(0, 0, 160),
+                                             wrapped | FTagDefineEditText::kOptBorder);
+    field->SetLayout(0, 200, 100, 300, 100);
+    field->SetInitialText(L"ABAB BA ABBA BAB AB AAB BBA AB");
+    m.PlaceObject(m.AddDef(std::move(field))->id, 1, 200, 200);
+    auto html = std::make_unique<FTagDefineEditText>(FRect(0, 0, 3000, 2400), "", font->id, 400,
+                                                     FColor(0, 0, 0), wrapped | FTagDefineEditText::kOptHTML);
+    html->SetInitialText(
+        L"<p align='center'>AB BA AB</p><p align='right'><font color='#00A000'>BAB</font> "
+        L"<font color='#A00000'>AB</font> BA</p><p>AAA BBB AAA</p>");
+    m.PlaceObject(m.AddDef(std::move(html))->id, 2, 3400, 200);
+    m.ShowFrame();
+}
+
 void BuildFilters(FMovie& m) {
     auto* shadowed = m.PlaceObject(samples::SolidRect(m, 1200, 1200, FColor(255, 0, 0))->id, 1, 400, 400);
     shadowed->AddFilter(std::make_unique<FFilterDropShadow>(FColor(0, 0, 0, 255), 6.f, 6.f, float(kPi / 4),
@@ -338,6 +365,7 @@ TEST_F(PlayerAgainstRuffle, FramesAgree) {
     shots.push_back({"gradients", write("gradients", 300, 140, BuildGradients), 1});
     shots.push_back({"bitmaps", write("bitmaps", 300, 280, [&](FMovie& m) { BuildBitmaps(m, jpeg); }), 1});
     shots.push_back({"text", write("text", 240, 160, BuildText), 1});
+    shots.push_back({"text layout", write("textlayout", 340, 140, BuildTextLayout), 1});
     shots.push_back({"filters", write("filters", 250, 120, BuildFilters), 1, "wgpu-webgl"});
     shots.push_back({"masks", write("masks", 320, 240, [&](FMovie& m) { BuildMasks(m, jpeg); }), 1});
     for (const FilterCase& c : FilterCases())

@@ -1,0 +1,167 @@
+// A text field's content and settings, and what follows from them: its layout, scroll
+// limits and the size it fits itself to.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/swfplayer/display/DisplayObject.h"
+#include "platform/swfplayer/display/Runtime.h"
+
+namespace swfplayer {
+
+namespace {
+
+constexpr float kGutter = 40;  // twips between a field's edge and its text
+
+// Newlines as a field keeps them: '\r' alone.
+std::wstring Paragraphs(const std::wstring& s) {
+    std::wstring out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == L'\r' && i + 1 < s.size() && s[i + 1] == L'\n') continue;
+        out += s[i] == L'\n' ? L'\r' : s[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+EditTextObject::EditTextObject(const EditTextCharacter* e, Clip* p, Runtime& rt)
+    : DisplayObject(ObjectType::EditText, e, p, rt) {
+    const EditTextCharacter& c = *e;
+    bounds = c.bounds;
+    wordWrap = c.WordWrap();
+    multiline = c.Multiline();
+    password = c.Password();
+    border = background = c.Border();
+    html = c.Html();
+    embedFonts = c.UseOutlines();
+    selectable = !(c.flags & 0x0010);
+    editable = !(c.flags & 0x0800);
+    if (c.flags & 0x0040) autoSize = AutoSize::Left;
+    maxChars = c.maxLength;
+    variable = c.variable;
+    if (c.flags & 0x0100) {
+        const Character* font = rt.GetMovie().Find(c.font);
+        if (font && font->kind == CharacterKind::Font) {
+            const auto* f = static_cast<const FontCharacter*>(font);
+            newFormat.font = rt.GetMovie().Decode(f->name);
+            newFormat.bold = f->bold;
+            newFormat.italic = f->italic;
+        }
+        newFormat.size = c.height / 20.0;
+    }
+    if (c.flags & 0x0400) newFormat.color = static_cast<std::uint32_t>(c.color.rgb() & 0xffffff);
+    if (c.flags & 0x0020) {
+        newFormat.align = c.align;
+        newFormat.leftMargin = c.leftMargin / 20.0;
+        newFormat.rightMargin = c.rightMargin / 20.0;
+        newFormat.indent = c.indent / 20.0;
+        newFormat.leading = c.leading / 20.0;
+    }
+    if (html)
+        SetHtmlText(c.initialText);
+    else
+        SetText(c.initialText);
+}
+
+void EditTextObject::SetText(const std::wstring& s) {
+    content = FormattedText();
+    content.Append(Paragraphs(s), newFormat);
+    scroll = 1;
+    hscroll = 0;
+    Changed();
+}
+
+void EditTextObject::SetHtmlText(const std::wstring& s) {
+    HtmlOptions options;
+    options.base = newFormat;
+    options.condenseWhite = condenseWhite;
+    options.multiline = multiline;
+    options.styles = styles ? &*styles : nullptr;
+    content = ParseHtml(s, options);
+    scroll = 1;
+    hscroll = 0;
+    Changed();
+}
+
+void EditTextObject::ShowVariable(const std::wstring& value) {
+    if (shownVariable_ == value) return;
+    shownVariable_ = value;
+    if (html)
+        SetHtmlText(value);
+    else
+        SetText(value);
+}
+
+std::wstring EditTextObject::HtmlText() const {
+    return html ? ToHtml(content) : content.Text();
+}
+
+void EditTextObject::ReplaceText(std::size_t begin, std::size_t end, const std::wstring& s) {
+    const TextFormat format = content.Length() == 0 ? newFormat : content.At(begin);
+    content.Replace(begin, end, Paragraphs(s), format);
+    Changed();
+}
+
+void EditTextObject::Changed() {
+    ++revision;
+    if (autoSize == AutoSize::None) return;
+    // A field that sizes itself takes the text's height, and its width unless it wraps; it
+    // stays put at the edge its mode names (the field moves, its bounds keep their corner).
+    const EditTextLayout& l = Layout();
+    const double h = std::round(l.textHeight / 20) * 20 + 2 * kGutter;
+    QRectF b = bounds;
+    b.setHeight(h);
+    if (!wordWrap) {
+        const double w = std::round(l.textWidth / 20) * 20 + 2 * kGutter;
+        const double grow = w - b.width();
+        const double shift = autoSize == AutoSize::Center  ? -std::trunc(grow / 2)
+                             : autoSize == AutoSize::Right ? -grow
+                                                           : 0;
+        if (shift != 0) matrix = QTransform::fromTranslate(shift, 0) * matrix;
+        b.setWidth(w);
+    }
+    if (b != bounds) {
+        bounds = b;
+        ++revision;
+    }
+}
+
+const EditTextLayout& EditTextObject::Layout() const {
+    if (!layout_ || laidOut_ != revision || laidOutBounds_ != bounds) {
+        layout_ = std::make_shared<EditTextLayout>(LayoutEditText(runtime.GetMovie(), *this));
+        laidOut_ = revision;
+        laidOutBounds_ = bounds;
+    }
+    return *layout_;
+}
+
+int EditTextObject::MaxScroll() const {
+    const auto& lines = Layout().lines;
+    if (lines.empty()) return 1;
+    // The last line as the bottom one: the first line that fits above it with it.
+    const float room = static_cast<float>(bounds.height()) - 2 * kGutter;
+    const float bottom = lines.back().top + lines.back().height;
+    std::size_t first = lines.size() - 1;
+    while (first > 0 && bottom - lines[first - 1].top <= room) --first;
+    return static_cast<int>(first) + 1;
+}
+
+int EditTextObject::BottomScroll() const {
+    const auto& lines = Layout().lines;
+    if (lines.empty()) return 1;
+    const std::size_t first = std::min<std::size_t>(std::max(scroll, 1) - 1, lines.size() - 1);
+    const float room = static_cast<float>(bounds.height()) - 2 * kGutter;
+    std::size_t last = first;
+    while (last + 1 < lines.size() && lines[last + 1].top + lines[last + 1].height - lines[first].top <= room)
+        ++last;
+    return static_cast<int>(last) + 1;
+}
+
+double EditTextObject::MaxHScroll() const {
+    if (wordWrap) return 0;
+    const double room = bounds.width() - 2 * kGutter;
+    return std::max(0.0, std::floor((Layout().textWidth - room) / 20));
+}
+
+}  // namespace swfplayer

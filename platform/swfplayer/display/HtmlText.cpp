@@ -1,0 +1,621 @@
+#include "platform/swfplayer/display/HtmlText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cwctype>
+
+namespace swfplayer {
+
+namespace {
+
+// Nested tags past this depth still close in order but add no format of their own.
+constexpr std::size_t kMaxNesting = 256;
+
+// Paragraph members: copying them between formats.
+template <typename F>
+void ForParagraphMembers(F&& f) {
+    f(&TextFormat::align);
+    f(&TextFormat::leftMargin);
+    f(&TextFormat::rightMargin);
+    f(&TextFormat::indent);
+    f(&TextFormat::leading);
+    f(&TextFormat::blockIndent);
+    f(&TextFormat::bullet);
+    f(&TextFormat::tabStops);
+}
+
+template <typename F>
+void ForAllMembers(F&& f) {
+    f(&TextFormat::font);
+    f(&TextFormat::size);
+    f(&TextFormat::color);
+    f(&TextFormat::bold);
+    f(&TextFormat::italic);
+    f(&TextFormat::underline);
+    f(&TextFormat::url);
+    f(&TextFormat::target);
+    f(&TextFormat::kerning);
+    f(&TextFormat::letterSpacing);
+    ForParagraphMembers(f);
+}
+
+std::wstring Lower(std::wstring s) {
+    for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
+    return s;
+}
+
+std::wstring Number(double n) {
+    char buffer[32];
+    if (n == std::floor(n) && std::fabs(n) < 1e15)
+        std::snprintf(buffer, sizeof buffer, "%.0f", n);
+    else
+        std::snprintf(buffer, sizeof buffer, "%g", n);
+    return std::wstring(buffer, buffer + std::char_traits<char>::length(buffer));
+}
+
+std::optional<double> ParseNumber(const std::wstring& s) {
+    try {
+        std::size_t used = 0;
+        const double n = std::stod(s, &used);
+        if (used == 0 || !std::isfinite(n)) return std::nullopt;
+        return n;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+void Escape(std::wstring& out, wchar_t c) {
+    switch (c) {
+        case L'&':
+            out += L"&amp;";
+            break;
+        case L'<':
+            out += L"&lt;";
+            break;
+        case L'>':
+            out += L"&gt;";
+            break;
+        case L'"':
+            out += L"&quot;";
+            break;
+        case L'\'':
+            out += L"&apos;";
+            break;
+        default:
+            out += c;
+    }
+}
+
+struct Tag {
+    std::wstring name;  // lower case, without the slash
+    bool closing = false;
+    std::map<std::wstring, std::wstring> attributes;  // names in lower case
+};
+
+Tag ReadTag(const std::wstring& body) {
+    Tag tag;
+    std::size_t i = 0;
+    while (i < body.size() && std::iswspace(body[i])) ++i;
+    if (i < body.size() && body[i] == L'/') {
+        tag.closing = true;
+        ++i;
+    }
+    const std::size_t nameStart = i;
+    while (i < body.size() && !std::iswspace(body[i]) && body[i] != L'/') ++i;
+    tag.name = Lower(body.substr(nameStart, i - nameStart));
+    while (i < body.size()) {
+        while (i < body.size() && (std::iswspace(body[i]) || body[i] == L'/')) ++i;
+        const std::size_t keyStart = i;
+        while (i < body.size() && body[i] != L'=' && !std::iswspace(body[i])) ++i;
+        const std::wstring key = Lower(body.substr(keyStart, i - keyStart));
+        while (i < body.size() && std::iswspace(body[i])) ++i;
+        std::wstring value;
+        if (i < body.size() && body[i] == L'=') {
+            ++i;
+            while (i < body.size() && std::iswspace(body[i])) ++i;
+            if (i < body.size() && (body[i] == L'"' || body[i] == L'\'')) {
+                const wchar_t quote = body[i++];
+                const std::size_t end = body.find(quote, i);
+                value = body.substr(i, end == std::wstring::npos ? std::wstring::npos : end - i);
+                i = end == std::wstring::npos ? body.size() : end + 1;
+            } else {
+                const std::size_t start = i;
+                while (i < body.size() && !std::iswspace(body[i])) ++i;
+                value = body.substr(start, i - start);
+            }
+        }
+        if (!key.empty()) tag.attributes.emplace(key, value);
+        if (keyStart == i) ++i;  // a stray character: step past it
+    }
+    return tag;
+}
+
+// An entity at s[i] ('&'): the character and the units it takes; none when it is not one.
+std::optional<std::pair<wchar_t, std::size_t>> ReadEntity(const std::wstring& s, std::size_t i) {
+    const std::size_t end = s.find(L';', i);
+    if (end == std::wstring::npos || end - i > 10) return std::nullopt;
+    const std::wstring name = s.substr(i + 1, end - i - 1);
+    static const std::pair<const wchar_t*, wchar_t> named[] = {
+        {L"amp", L'&'}, {L"lt", L'<'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''}, {L"nbsp", 0xa0}};
+    for (const auto& [n, c] : named)
+        if (name == n) return std::make_pair(c, end - i + 1);
+    if (name.size() >= 2 && name[0] == L'#') {
+        const bool hex = name[1] == L'x' || name[1] == L'X';
+        const std::wstring digits = name.substr(hex ? 2 : 1);
+        if (digits.empty()) return std::nullopt;
+        unsigned long code = 0;
+        for (wchar_t d : digits) {
+            const int v = std::iswdigit(d)                ? d - L'0'
+                          : hex && d >= L'a' && d <= L'f' ? d - L'a' + 10
+                          : hex && d >= L'A' && d <= L'F' ? d - L'A' + 10
+                                                          : -1;
+            if (v < 0) return std::nullopt;
+            code = code * (hex ? 16 : 10) + static_cast<unsigned long>(v);
+            if (code > 0x10ffff) return std::nullopt;
+        }
+        return std::make_pair(static_cast<wchar_t>(code), end - i + 1);
+    }
+    return std::nullopt;
+}
+
+// The FONT attributes of f that differ from those of outer (all of them without one).
+std::wstring FontAttributes(const TextFormat& f, const TextFormat* outer) {
+    wchar_t color[8];
+    std::swprintf(color, 8, L"%06X", static_cast<unsigned>(f.color.value_or(0) & 0xffffff));
+    std::wstring out;
+    auto add = [&](bool differs, const wchar_t* name, const std::wstring& value) {
+        if (!outer || differs) out += std::wstring(L" ") + name + L"=\"" + value + L"\"";
+    };
+    add(outer && outer->font != f.font, L"FACE", f.font.value_or(L""));
+    add(outer && outer->size != f.size, L"SIZE", Number(f.size.value_or(12)));
+    add(outer && outer->color != f.color, L"COLOR", std::wstring(L"#") + color);
+    add(outer && outer->letterSpacing != f.letterSpacing, L"LETTERSPACING",
+        Number(f.letterSpacing.value_or(0)));
+    add(outer && outer->kerning != f.kerning, L"KERNING", f.kerning.value_or(false) ? L"1" : L"0");
+    return out;
+}
+
+const wchar_t* AlignName(int align) {
+    switch (align) {
+        case 1:
+            return L"RIGHT";
+        case 2:
+            return L"CENTER";
+        case 3:
+            return L"JUSTIFY";
+        default:
+            return L"LEFT";
+    }
+}
+
+}  // namespace
+
+// --- TextFormat ---
+
+TextFormat TextFormat::Defaults() {
+    TextFormat f;
+    f.font = L"Times New Roman";
+    f.size = 12;
+    f.color = 0;
+    f.bold = f.italic = f.underline = false;
+    f.url = f.target = L"";
+    f.align = 0;
+    f.leftMargin = f.rightMargin = f.indent = f.leading = f.blockIndent = 0;
+    f.bullet = false;
+    f.tabStops = std::vector<double>();
+    f.kerning = false;
+    f.letterSpacing = 0;
+    return f;
+}
+
+void TextFormat::MergeFrom(const TextFormat& other) {
+    ForAllMembers([&](auto member) {
+        if (other.*member) this->*member = other.*member;
+    });
+}
+
+void TextFormat::KeepCommon(const TextFormat& other) {
+    ForAllMembers([&](auto member) {
+        if (this->*member != other.*member) (this->*member).reset();
+    });
+}
+
+bool TextFormat::HasParagraphMembers() const {
+    bool any = false;
+    ForParagraphMembers([&](auto member) { any = any || (this->*member).has_value(); });
+    return any;
+}
+
+TextFormat TextFormat::ParagraphMembers() const {
+    TextFormat f;
+    ForParagraphMembers([&](auto member) { f.*member = this->*member; });
+    return f;
+}
+
+// --- FormattedText ---
+
+std::size_t FormattedText::SplitAt(std::size_t i) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < spans_.size(); ++k) {
+        if (at == i) return k;
+        if (i < at + spans_[k].length) {
+            Span tail{at + spans_[k].length - i, spans_[k].format};
+            spans_[k].length = i - at;
+            spans_.insert(spans_.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::move(tail));
+            return k + 1;
+        }
+        at += spans_[k].length;
+    }
+    return spans_.size();
+}
+
+void FormattedText::Merge() {
+    std::vector<Span> merged;
+    merged.reserve(spans_.size());
+    for (Span& s : spans_) {
+        if (s.length == 0) continue;
+        if (!merged.empty() && merged.back().format == s.format)
+            merged.back().length += s.length;
+        else
+            merged.push_back(std::move(s));
+    }
+    spans_ = std::move(merged);
+}
+
+void FormattedText::Replace(std::size_t begin, std::size_t end, const std::wstring& s,
+                            const TextFormat& format) {
+    begin = std::min(begin, text_.size());
+    end = std::clamp(end, begin, text_.size());
+    const std::size_t first = SplitAt(begin);
+    const std::size_t last = SplitAt(end);
+    spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(first),
+                 spans_.begin() + static_cast<std::ptrdiff_t>(last));
+    spans_.insert(spans_.begin() + static_cast<std::ptrdiff_t>(first), Span{s.size(), format});
+    text_.replace(begin, end - begin, s);
+    Merge();
+}
+
+void FormattedText::Append(const std::wstring& s, const TextFormat& format) {
+    if (s.empty()) return;
+    text_ += s;
+    if (!spans_.empty() && spans_.back().format == format)
+        spans_.back().length += s.size();
+    else
+        spans_.push_back({s.size(), format});
+}
+
+void FormattedText::Apply(std::size_t begin, std::size_t end, const TextFormat& format) {
+    begin = std::min(begin, text_.size());
+    end = std::clamp(end, begin, text_.size());
+    if (begin == end) return;
+    auto applyRange = [&](std::size_t from, std::size_t to, const TextFormat& f) {
+        const std::size_t first = SplitAt(from);
+        const std::size_t last = SplitAt(to);
+        for (std::size_t k = first; k < last; ++k) spans_[k].format.MergeFrom(f);
+    };
+    TextFormat characterMembers = format;
+    ForParagraphMembers([&](auto member) { (characterMembers.*member).reset(); });
+    applyRange(begin, end, characterMembers);
+    if (format.HasParagraphMembers()) {
+        const std::size_t paraBegin = begin == 0 ? 0 : text_.rfind(L'\r', begin - 1) + 1;
+        std::size_t paraEnd = text_.find(L'\r', end - 1);
+        paraEnd = paraEnd == std::wstring::npos ? text_.size() : paraEnd + 1;
+        applyRange(paraBegin, paraEnd, format.ParagraphMembers());
+    }
+    Merge();
+}
+
+const TextFormat& FormattedText::At(std::size_t i) const {
+    static const TextFormat defaults = TextFormat::Defaults();
+    if (spans_.empty()) return defaults;
+    std::size_t at = 0;
+    for (const Span& s : spans_) {
+        if (i < at + s.length) return s.format;
+        at += s.length;
+    }
+    return spans_.back().format;
+}
+
+TextFormat FormattedText::Common(std::size_t begin, std::size_t end) const {
+    begin = std::min(begin, text_.size());
+    end = std::clamp(end, begin, text_.size());
+    if (begin == end) return At(begin);
+    std::optional<TextFormat> common;
+    std::size_t at = 0;
+    for (const Span& s : spans_) {
+        const std::size_t next = at + s.length;
+        if (next > begin && at < end) {
+            if (common)
+                common->KeepCommon(s.format);
+            else
+                common = s.format;
+        }
+        at = next;
+        if (at >= end) break;
+    }
+    return common.value_or(At(begin));
+}
+
+const TextFormat& FormattedText::ParagraphAt(std::size_t i) const {
+    i = std::min(i, text_.size());
+    const std::size_t start = i == 0 ? 0 : text_.rfind(L'\r', i - 1) + 1;
+    return At(start);
+}
+
+void FormattedText::EvenParagraphs() {
+    std::size_t start = 0;
+    while (start < text_.size()) {
+        std::size_t end = text_.find(L'\r', start);
+        end = end == std::wstring::npos ? text_.size() : end + 1;
+        const TextFormat para = At(start).ParagraphMembers();
+        const std::size_t first = SplitAt(start);
+        const std::size_t last = SplitAt(end);
+        for (std::size_t k = first; k < last; ++k) spans_[k].format.MergeFrom(para);
+        start = end;
+    }
+    Merge();
+}
+
+// --- HTML ---
+
+std::optional<std::uint32_t> ParseHtmlColor(const std::wstring& s) {
+    std::wstring digits = s;
+    if (!digits.empty() && digits[0] == L'#')
+        digits = digits.substr(1);
+    else if (digits.size() > 2 && digits[0] == L'0' && (digits[1] == L'x' || digits[1] == L'X'))
+        digits = digits.substr(2);
+    if (digits.empty()) return std::nullopt;
+    std::uint32_t value = 0;
+    for (wchar_t d : digits) {
+        if (!std::iswxdigit(d)) return std::nullopt;
+        value = (value << 4) |
+                static_cast<std::uint32_t>(std::iswdigit(d) ? d - L'0' : std::towlower(d) - L'a' + 10);
+    }
+    return value & 0xffffff;
+}
+
+FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
+    FormattedText out;
+    struct Open {
+        std::wstring name;
+        TextFormat format;
+    };
+    std::vector<Open> stack{{L"", options.base}};
+    bool pendingBreak = false;  // a paragraph ended by its closing tag: the break is written
+                                // when more text follows
+    bool lastWhite = true;      // for condensing: the last character written was white
+    auto current = [&]() -> const TextFormat& { return stack.back().format; };
+    auto flushBreak = [&] {
+        if (pendingBreak) out.Append(L"\r", current());
+        pendingBreak = false;
+    };
+    auto write = [&](wchar_t c) {
+        flushBreak();
+        out.Append(std::wstring(1, c), current());
+    };
+    auto breakLine = [&] {
+        if (!options.multiline) return;  // a single-line field takes no breaks
+        flushBreak();
+        out.Append(L"\r", current());
+        lastWhite = true;
+    };
+    auto startParagraph = [&] {
+        if (!options.multiline) return;
+        if (pendingBreak) {
+            flushBreak();
+        } else if (out.Length() > 0 && out.Text().back() != L'\r') {
+            out.Append(L"\r", current());
+        }
+        lastWhite = true;
+    };
+    auto styled = [&](const std::wstring& selector, TextFormat& f) {
+        if (!options.styles) return;
+        const auto it = options.styles->find(selector);
+        if (it != options.styles->end()) f.MergeFrom(it->second);
+    };
+    auto close = [&](const std::wstring& name) {
+        for (std::size_t k = stack.size(); k-- > 1;) {
+            if (stack[k].name != name) continue;
+            stack.resize(k);
+            return true;
+        }
+        return false;
+    };
+
+    for (std::size_t i = 0; i < html.size(); ++i) {
+        const wchar_t c = html[i];
+        if (c == L'<') {
+            const std::size_t end = html.find(L'>', i);
+            if (end == std::wstring::npos) break;  // an unfinished tag ends the text
+            const Tag tag = ReadTag(html.substr(i + 1, end - i - 1));
+            i = end;
+            if (tag.name.empty() || tag.name[0] == L'!' || tag.name[0] == L'?') continue;
+            if (tag.closing) {
+                if (!close(tag.name)) continue;
+                if ((tag.name == L"p" || tag.name == L"li") && options.multiline) pendingBreak = true;
+                continue;
+            }
+            const auto attr = [&](const wchar_t* name) -> const std::wstring* {
+                const auto it = tag.attributes.find(name);
+                return it == tag.attributes.end() ? nullptr : &it->second;
+            };
+            if (tag.name == L"br") {
+                breakLine();
+                continue;
+            }
+            if (tag.name == L"img") continue;  // pictures in text are not shown; their place stays empty
+            TextFormat f = current();
+            if (tag.name == L"p") {
+                startParagraph();
+                if (const std::wstring* a = attr(L"align")) {
+                    const std::wstring v = Lower(*a);
+                    f.align = v == L"right" ? 1 : v == L"center" ? 2 : v == L"justify" ? 3 : 0;
+                }
+                styled(L"p", f);
+                if (const std::wstring* cls = attr(L"class")) styled(L"." + *cls, f);
+            } else if (tag.name == L"li") {
+                startParagraph();
+                f.bullet = true;
+                styled(L"li", f);
+            } else if (tag.name == L"b") {
+                f.bold = true;
+            } else if (tag.name == L"i") {
+                f.italic = true;
+            } else if (tag.name == L"u") {
+                f.underline = true;
+            } else if (tag.name == L"font") {
+                if (const std::wstring* a = attr(L"face")) f.font = *a;
+                if (const std::wstring* a = attr(L"size"); a && !a->empty()) {
+                    if (const auto n = ParseNumber(*a)) {
+                        const bool relative = (*a)[0] == L'+' || (*a)[0] == L'-';
+                        f.size = std::clamp(relative ? f.size.value_or(12) + *n : *n, 0.0, 5000.0);
+                    }
+                }
+                if (const std::wstring* a = attr(L"color"))
+                    if (const auto color = ParseHtmlColor(*a)) f.color = *color;
+                if (const std::wstring* a = attr(L"letterspacing"))
+                    if (const auto n = ParseNumber(*a)) f.letterSpacing = *n;
+                if (const std::wstring* a = attr(L"kerning"))
+                    if (const auto n = ParseNumber(*a)) f.kerning = *n != 0;
+            } else if (tag.name == L"a") {
+                if (const std::wstring* a = attr(L"href")) f.url = *a;
+                if (const std::wstring* a = attr(L"target")) f.target = *a;
+                styled(L"a", f);
+            } else if (tag.name == L"textformat") {
+                const std::pair<const wchar_t*, std::optional<double> TextFormat::*> numbers[] = {
+                    {L"blockindent", &TextFormat::blockIndent},
+                    {L"indent", &TextFormat::indent},
+                    {L"leading", &TextFormat::leading},
+                    {L"leftmargin", &TextFormat::leftMargin},
+                    {L"rightmargin", &TextFormat::rightMargin}};
+                for (const auto& [name, member] : numbers)
+                    if (const std::wstring* a = attr(name))
+                        if (const auto n = ParseNumber(*a)) f.*member = *n;
+                if (const std::wstring* a = attr(L"tabstops")) {
+                    std::vector<double> stops;
+                    std::size_t from = 0;
+                    while (from <= a->size() && stops.size() < 1000) {
+                        std::size_t comma = a->find(L',', from);
+                        if (comma == std::wstring::npos) comma = a->size();
+                        if (const auto n = ParseNumber(a->substr(from, comma - from))) stops.push_back(*n);
+                        from = comma + 1;
+                    }
+                    f.tabStops = std::move(stops);
+                }
+            } else if (tag.name == L"span") {
+                if (const std::wstring* cls = attr(L"class")) styled(L"." + *cls, f);
+            } else {
+                // Unknown tags: a style sheet may still style them by name.
+                styled(tag.name, f);
+            }
+            if (stack.size() < kMaxNesting) stack.push_back({tag.name, std::move(f)});
+            continue;
+        }
+        wchar_t ch = c;
+        if (c == L'&') {
+            if (const auto entity = ReadEntity(html, i)) {
+                ch = entity->first;
+                i += entity->second - 1;
+            }
+        }
+        if (options.condenseWhite && (ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n') && c != L'&') {
+            if (lastWhite) continue;
+            write(L' ');
+            lastWhite = true;
+            continue;
+        }
+        if (c == L'\r' || c == L'\n') {
+            if (c == L'\r' && i + 1 < html.size() && html[i + 1] == L'\n') ++i;
+            breakLine();
+            continue;
+        }
+        write(ch);
+        lastWhite = false;
+    }
+    out.EvenParagraphs();
+    return out;
+}
+
+std::wstring ToHtml(const FormattedText& content) {
+    const std::wstring& text = content.Text();
+    std::wstring out;
+    std::size_t start = 0;
+    // Character spans with their start, walked alongside the paragraphs.
+    std::vector<std::pair<std::size_t, const TextFormat*>> spans;
+    std::size_t at = 0;
+    for (const auto& s : content.Spans()) {
+        spans.emplace_back(at, &s.format);
+        at += s.length;
+    }
+    auto formatAt = [&](std::size_t i) -> const TextFormat& {
+        auto it = std::upper_bound(spans.begin(), spans.end(), i,
+                                   [](std::size_t v, const auto& span) { return v < span.first; });
+        return it == spans.begin() ? content.At(i) : *std::prev(it)->second;
+    };
+    while (true) {
+        std::size_t end = text.find(L'\r', start);
+        const bool last = end == std::wstring::npos;
+        if (last) end = text.size();
+        const TextFormat& para = formatAt(start);
+        std::wstring attributes;
+        const std::pair<const wchar_t*, double> numbers[] = {{L"LEFTMARGIN", para.leftMargin.value_or(0)},
+                                                             {L"RIGHTMARGIN", para.rightMargin.value_or(0)},
+                                                             {L"INDENT", para.indent.value_or(0)},
+                                                             {L"LEADING", para.leading.value_or(0)},
+                                                             {L"BLOCKINDENT", para.blockIndent.value_or(0)}};
+        for (const auto& [name, value] : numbers)
+            if (value != 0) attributes += std::wstring(L" ") + name + L"=\"" + Number(value) + L"\"";
+        if (para.tabStops && !para.tabStops->empty()) {
+            std::wstring stops;
+            for (double t : *para.tabStops) stops += (stops.empty() ? L"" : L",") + Number(t);
+            attributes += L" TABSTOPS=\"" + stops + L"\"";
+        }
+        if (!attributes.empty()) out += L"<TEXTFORMAT" + attributes + L">";
+        const bool bullet = para.bullet.value_or(false);
+        out += bullet ? std::wstring(L"<LI>")
+                      : std::wstring(L"<P ALIGN=\"") + AlignName(para.align.value_or(0)) + L"\">";
+        // One FONT tag over the paragraph with its first run's font; runs in another font
+        // nest a FONT with what differs.
+        std::size_t i = start;
+        out += L"<FONT" + FontAttributes(para, nullptr) + L">";
+        std::wstring inner;  // the attributes of the nested FONT open now
+        while (i < end) {
+            const TextFormat& f = formatAt(i);
+            std::size_t j = i + 1;
+            while (j < end && formatAt(j) == f) ++j;
+            const std::wstring attributes = FontAttributes(f, &para);
+            if (attributes != inner) {
+                if (!inner.empty()) out += L"</FONT>";
+                if (!attributes.empty()) out += L"<FONT" + attributes + L">";
+                inner = attributes;
+            }
+            const bool link = f.url && !f.url->empty();
+            if (link) {
+                out += L"<A HREF=\"";
+                for (wchar_t c : *f.url) Escape(out, c);
+                out += L"\" TARGET=\"";
+                for (wchar_t c : f.target.value_or(L"")) Escape(out, c);
+                out += L"\">";
+            }
+            if (f.bold.value_or(false)) out += L"<B>";
+            if (f.italic.value_or(false)) out += L"<I>";
+            if (f.underline.value_or(false)) out += L"<U>";
+            for (std::size_t k = i; k < j; ++k) Escape(out, text[k]);
+            if (f.underline.value_or(false)) out += L"</U>";
+            if (f.italic.value_or(false)) out += L"</I>";
+            if (f.bold.value_or(false)) out += L"</B>";
+            if (link) out += L"</A>";
+            i = j;
+        }
+        if (!inner.empty()) out += L"</FONT>";
+        out += L"</FONT>";
+        out += bullet ? L"</LI>" : L"</P>";
+        if (!attributes.empty()) out += L"</TEXTFORMAT>";
+        if (last) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace swfplayer

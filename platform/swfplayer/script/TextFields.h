@@ -1,0 +1,30 @@
+#pragma once
+// What the text field classes share: a field's properties as scripts read and set them,
+// and TextFormat objects to and from the formats fields hold.
+
+#include "platform/swfplayer/avm1/Interp.h"
+#include "platform/swfplayer/display/DisplayObject.h"
+
+namespace swfplayer::script {
+
+// A field's own property by name (text, htmlText, scroll ...): true when name is one.
+bool GetTextFieldProperty(avm1::Interp& in, EditTextObject& field, avm1::String* name, avm1::Value& out);
+bool SetTextFieldProperty(avm1::Interp& in, EditTextObject& field, avm1::String* name,
+                          const avm1::Value& value);
+
+// The field's bound variable takes its text; BindVariable shows the variable's value when
+// it has one.
+void StoreVariable(avm1::Interp& in, EditTextObject& field);
+void BindVariable(avm1::Interp& in, EditTextObject& field);
+
+// A new TextFormat object holding format's members (null for those unset).
+avm1::Object* NewTextFormatObject(avm1::Interp& in, const TextFormat& format);
+// The members a TextFormat object sets (those not null or undefined).
+TextFormat FormatOfObject(avm1::Interp& in, avm1::Object* object);
+
+// A style object's members as a format (color, fontFamily, fontSize ...), and a style
+// sheet's styles by selector; nothing for a value that is no style sheet.
+TextFormat StyleFormat(avm1::Interp& in, avm1::Object* style);
+std::optional<StyleFormats> StyleSheetFormats(avm1::Interp& in, const avm1::Value& sheet);
+
+}  // namespace swfplayer::script

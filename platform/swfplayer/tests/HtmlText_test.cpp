@@ -1,0 +1,93 @@
+// A field's HTML: what malformed or hostile input reads as (bounded, never a crash), the
+// formats it gives, and HTML written back reading as the same content.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/swfplayer/display/HtmlText.h"
+
+namespace {
+
+using swfplayer::FormattedText;
+using swfplayer::HtmlOptions;
+using swfplayer::ParseHtml;
+using swfplayer::TextFormat;
+using swfplayer::ToHtml;
+
+HtmlOptions Options() {
+    HtmlOptions o;
+    o.base = TextFormat::Defaults();
+    return o;
+}
+
+TEST(HtmlText, MalformedInputReadsAsFarAsItMakesSense) {
+    struct Case {
+        std::wstring html, text;
+    };
+    const Case cases[] = {
+        {L"<b>unclosed <i>x</b> y", L"unclosed x y"},
+        {L"text<", L"text"},
+        {L"a<b", L"a"},
+        {L"</p></font>stray closers", L"stray closers"},
+        {L"<font size='x' color='nothex' face>f</font>", L"f"},
+        {L"&amp;&lt;&#65;&#x42;&#xZZ;&#99999999;&unknown;&", L"&<AB&#xZZ;&#99999999;&unknown;&"},
+        {L"<p align=\"center\"unclosed quote>z", L"z"},
+        {L"<!-- comment -->c<?pi?>", L"c"},
+        {L"a<br>b<p>c</p>d", L"a\rb\rc\rd"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseHtml(c.html, Options()).Text(), c.text);
+}
+
+TEST(HtmlText, DeepNestingAndLongInputStayBounded) {
+    std::wstring html;
+    for (int i = 0; i < 100000; ++i) html += L"<b><font size='+1'>";
+    html += L"x";
+    const FormattedText t = ParseHtml(html, Options());
+    EXPECT_EQ(t.Text(), L"x");
+    EXPECT_TRUE(t.At(0).bold.value_or(false));
+    EXPECT_LE(t.At(0).size.value_or(0), 5000);
+}
+
+TEST(HtmlText, FormatsFromTagsAndBack) {
+    HtmlOptions o = Options();
+    const std::wstring html =
+        L"<textformat leading='2' tabstops='10,20'><p align='right'><font face='Arial' color='#00ff00' "
+        L"size='20'>g</font><a href='u' "
+        L"target='_blank'><b><i><u>l</u></i></b></a></p></textformat><li>dot</li>";
+    const FormattedText t = ParseHtml(html, o);
+    ASSERT_EQ(t.Text(), L"gl\rdot");
+    EXPECT_EQ(t.At(0).font, L"Arial");
+    EXPECT_EQ(t.At(0).color, 0x00ff00u);
+    EXPECT_EQ(t.At(0).size, 20);
+    EXPECT_EQ(t.At(1).url, L"u");
+    EXPECT_EQ(t.At(1).target, L"_blank");
+    EXPECT_TRUE(*t.At(1).bold && *t.At(1).italic && *t.At(1).underline);
+    EXPECT_EQ(t.At(1).align, 1);
+    EXPECT_EQ(t.At(1).leading, 2);
+    EXPECT_EQ(t.At(0).tabStops, (std::vector<double>{10, 20}));
+    EXPECT_TRUE(t.At(3).bullet.value_or(false));
+    // Written back and read again, the content is the same.
+    const FormattedText again = ParseHtml(ToHtml(t), o);
+    EXPECT_EQ(again.Text(), t.Text());
+    for (std::size_t i = 0; i < t.Length(); ++i) EXPECT_EQ(again.At(i), t.At(i)) << i;
+}
+
+TEST(HtmlText, RangesSplitAndMerge) {
+    FormattedText t;
+    t.Append(L"hello\rworld", TextFormat::Defaults());
+    TextFormat bold;
+    bold.bold = true;
+    bold.align = 2;
+    t.Apply(1, 3, bold);
+    EXPECT_TRUE(*t.At(1).bold);
+    EXPECT_FALSE(*t.At(3).bold);
+    EXPECT_FALSE(t.Common(0, 5).bold.has_value());
+    EXPECT_EQ(t.At(4).align, 2);  // the whole paragraph
+    EXPECT_EQ(t.At(6).align, 0);  // not the next one
+    t.Apply(0, 11, bold);
+    t.Replace(0, 11, L"", TextFormat::Defaults());
+    EXPECT_TRUE(t.Spans().empty());
+}
+
+}  // namespace
