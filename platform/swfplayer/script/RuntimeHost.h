@@ -61,6 +61,7 @@ class RuntimeHost final : public avm1::DisplayHost {
     QPointF mouse;  // stage twips
     std::vector<bool> keysDown = std::vector<bool>(256, false);
     int lastKey = 0, lastAscii = 0;
+    bool cursorHidden = false;  // by Mouse.hide
     int volume = 100;
 
     // Handlers (set by the script host).

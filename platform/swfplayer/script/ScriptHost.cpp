@@ -407,6 +407,8 @@ void ScriptHost::ButtonEvent(DisplayObject& object, int condition) {
         if (!d || !button.parent) return;
         Run(*button.parent, c.actions);
     }
+    // Then the handler a script gave the button's object (onPress ...).
+    if (const char* name = ClipHandler(condition); name && *handle) CallMember(object, name);
     runtime_.RunPending();
 }
 
@@ -446,6 +448,8 @@ void ScriptHost::MouseMove(QPointF stage) {
     DisplayObject* pressed = pressed_ ? *pressed_ : nullptr;
     if (now != before) {
         hover_ = now ? runtime_.HandleOf(*now) : nullptr;
+        // While the button is held on one, the others the mouse crosses hear it dragged
+        // over and out of them.
         if (before) {
             if (pressed == before) {
                 SetState(*before, ButtonObject::Over, -1);
@@ -453,6 +457,8 @@ void ScriptHost::MouseMove(QPointF stage) {
             } else if (!pressed) {
                 SetState(*before, ButtonObject::Up, 0);
                 ButtonEvent(*before, kRollOut);
+            } else {
+                ButtonEvent(*before, kDragOut);
             }
         }
         now = hover_ ? *hover_ : nullptr;
@@ -463,6 +469,8 @@ void ScriptHost::MouseMove(QPointF stage) {
             } else if (!pressed) {
                 SetState(*now, ButtonObject::Over, 1);
                 ButtonEvent(*now, kRollOver);
+            } else {
+                ButtonEvent(*now, kDragOver);
             }
         }
     }
@@ -521,20 +529,30 @@ void ScriptHost::KeyButtons(DisplayList& list, int keyCode) {
 
 void ScriptHost::KeyDown(int code, int ascii) {
     interp_->NewBudget();
-    if (code >= 0 && code < 256) host_->keysDown[static_cast<std::size_t>(code)] = true;
+    if (code >= 0 && code < 256) {
+        host_->keysDown[static_cast<std::size_t>(code)] = true;
+        keyAscii_[static_cast<std::size_t>(code)] = ascii;
+    }
     host_->lastKey = code;
     host_->lastAscii = ascii;
-    if (const int buttonKey = ButtonKeyCode(code, ascii)) KeyButtons(runtime_.Root().children, buttonKey);
+    // Clip events, the Key listeners, then buttons' and clips' key presses.
     ClipEvents(runtime_.Root().children, kKeyDown, 0);
-    if (const int buttonKey = ButtonKeyCode(code, ascii))
-        ClipEvents(runtime_.Root().children, kKeyPress, buttonKey);
     if (owner_ == this) Broadcast("Key", "onKeyDown");
+    if (const int buttonKey = ButtonKeyCode(code, ascii)) {
+        KeyButtons(runtime_.Root().children, buttonKey);
+        ClipEvents(runtime_.Root().children, kKeyPress, buttonKey);
+    }
     runtime_.RunPending();
 }
 
 void ScriptHost::KeyUp(int code) {
     interp_->NewBudget();
-    if (code >= 0 && code < 256) host_->keysDown[static_cast<std::size_t>(code)] = false;
+    // The key that comes up is the last key, with the character it typed going down.
+    host_->lastAscii = 0;
+    if (code >= 0 && code < 256) {
+        host_->keysDown[static_cast<std::size_t>(code)] = false;
+        host_->lastAscii = keyAscii_[static_cast<std::size_t>(code)];
+    }
     host_->lastKey = code;
     ClipEvents(runtime_.Root().children, kKeyUp, 0);
     if (owner_ == this) Broadcast("Key", "onKeyUp");

@@ -7,6 +7,7 @@
 // "file:", "ftp:" ...) and local paths outside the folder are refused.
 
 #include <QPointF>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -125,6 +126,7 @@ class ScriptHost {
     ObjectHandle hover_, pressed_;
     Renderer hitRenderer_;  // for hit tests: keeps their text layouts between mouse moves
     QPointF mouse_;
+    std::array<int, 256> keyAscii_{};  // the character each key typed when it went down
     std::vector<std::uint16_t> initDone_;
 };
 
