@@ -83,6 +83,11 @@ PlayerWidget::PlayerWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&clock_, &QTimer::timeout, this, [this] { Tick(); });
     clock_.setTimerType(Qt::PreciseTimer);
+    // Mouse.hide and Mouse.show: the movie's own wish, apart from the host's.
+    player_.showCursor = [this](bool visible) {
+        movieHidesCursor_ = !visible;
+        UpdateCursor();
+    };
     player_.openUrl = [this](const std::string& url, const std::string&) {
         // The desktop chooses the window: a browser tab or the mail program.
         if (!OpenMovieLink(url) && player_.GetRuntime())
@@ -114,7 +119,15 @@ void PlayerWidget::SetMovie(const std::string& path) {
 
 void PlayerWidget::SetCursorHidden(bool hidden) {
     cursorHidden_ = hidden;
-    setCursor(hidden ? Qt::BlankCursor : Qt::ArrowCursor);
+    UpdateCursor();
+}
+
+void PlayerWidget::UpdateCursor() {
+    if (cursorHidden_ || movieHidesCursor_)
+        setCursor(Qt::BlankCursor);
+    else
+        setCursor(player_.Scripts() && player_.Scripts()->HandCursor() ? Qt::PointingHandCursor
+                                                                       : Qt::ArrowCursor);
 }
 
 void PlayerWidget::Tick() {
@@ -128,9 +141,7 @@ void PlayerWidget::Tick() {
     }
     for (std::int64_t i = 0; i < due; ++i) player_.Step();
     ticks_ += due;
-    if (!cursorHidden_)
-        setCursor(player_.Scripts() && player_.Scripts()->HandCursor() ? Qt::PointingHandCursor
-                                                                       : Qt::ArrowCursor);
+    UpdateCursor();
     update();
 }
 

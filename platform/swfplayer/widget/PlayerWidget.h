@@ -3,7 +3,7 @@
 // rate steps it, the view fills the widget (the stage fitted in, borders in the movie's
 // background colour), mouse moves and the left button reach the movie, the right button
 // is swallowed, Enter and Escape go to the host (signals) and other keys to the movie;
-// the cursor can be hidden on request. The clock follows the wall clock: ticks that fall
+// the cursor can be hidden on request, and by the movie (Mouse.hide). The clock follows the wall clock: ticks that fall
 // behind are all run and drawn once (frames dropped), so the sound, produced tick by tick,
 // never drifts from the pictures; it goes to the programs' sound output (SoundOutput).
 // The web and mail addresses the movie opens (one for each click or key press it got, as
@@ -52,6 +52,8 @@ class PlayerWidget : public QWidget {
   private:
     void Tick();
     void OpenAudio();
+    // The arrow, the hand over a button, or none while the host or the movie hides it.
+    void UpdateCursor();
 
     Player player_;
     FlashControl control_{player_};
@@ -59,7 +61,8 @@ class PlayerWidget : public QWidget {
     QElapsedTimer wall_;
     std::int64_t ticks_ = 0;  // ticks run since wall_ started
     DeviceSoundOutput sound_;
-    bool cursorHidden_ = false;
+    bool cursorHidden_ = false;     // by the host (SetCursorHidden)
+    bool movieHidesCursor_ = false;  // by the movie (Mouse.hide)
 };
 
 // The Windows virtual-key code of a Qt key (0 when it has none).

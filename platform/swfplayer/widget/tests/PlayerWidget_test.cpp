@@ -1,5 +1,6 @@
 // The widget hands the addresses a movie opens to the link opener (a fake here, never the
-// desktop): only web and mail addresses, encoded, and one for each click it delivered.
+// desktop): only web and mail addresses, encoded, and one for each click it delivered; the
+// movie hides and shows the cursor over it.
 
 #include "platform/swfplayer/widget/PlayerWidget.h"
 
@@ -93,6 +94,36 @@ TEST_F(LinkOpenerTest, AClickOnAMovieLinkOpensItOnce) {
     EXPECT_EQ(opened, std::vector<std::string>{"http://example.com/a%20b"});
     QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_EQ(opened.size(), 2u) << "the next click opens the next";
+}
+
+TEST_F(LinkOpenerTest, TheMovieHidesAndShowsTheCursor) {
+    // A key listener: a key going down hides the cursor, coming up shows it.
+    auto call = [](const char* method) {
+        return Asm().Int(0).Get("Mouse").Str(method).Op(0x52).Op(0x17);  // Mouse.method(); pop
+    };
+    Asm script;
+    script.Set("l").Int(0).Str("Object").Op(0x40).Store();  // l = new Object()
+    script.Get("l").Str("onKeyDown").Function("", {}, call("hide")).Op(0x4F);
+    script.Get("l").Str("onKeyUp").Function("", {}, call("show")).Op(0x4F);
+    script.Get("l").Int(1).Get("Key").Str("addListener").Op(0x52).Op(0x17).Op(0x07);
+    swf::FMovie m(7);
+    m.Add(std::make_unique<testmovies::RawTag>(12, script.Bytes()));
+    m.ShowFrame();
+
+    swfplayer::PlayerWidget widget;
+    widget.resize(100, 100);
+    widget.GetPlayer().LoadBytes(testmovies::Bytes(m, 100, 100));
+    widget.GetPlayer().Step();
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    QTest::keyPress(&widget, Qt::Key_A);
+    EXPECT_EQ(widget.cursor().shape(), Qt::BlankCursor);
+    QTest::keyRelease(&widget, Qt::Key_A);
+    EXPECT_NE(widget.cursor().shape(), Qt::BlankCursor);
+    widget.SetCursorHidden(true);
+    QTest::keyPress(&widget, Qt::Key_A);
+    QTest::keyRelease(&widget, Qt::Key_A);
+    EXPECT_EQ(widget.cursor().shape(), Qt::BlankCursor) << "the movie does not show what the host hid";
 }
 
 }  // namespace
