@@ -77,15 +77,19 @@ const failed = await forEachMovieInOneTab(
   async (tab, movie, url, problems) => {
     // Every movie starts with the pointer in the stage's bottom right corner.
     await tab.mouse.move(width - 1, height - 1);
+    // The keyboard goes to the player once it has the page's focus: before the movie starts
+    // (so that a field its first frame focuses takes keys) and again once it runs.
+    const focusPlayer = () =>
+      tab.evaluate(() => {
+        document.activeElement?.blur();
+        window.rufflePlayer.focus();
+      });
+    await focusPlayer();
     await tab.evaluate((u) => window.playMovie(u), url);
     const error = await tab.evaluate(() => window.ruffleLoadError ?? null);
     if (error) throw new Error(`Ruffle cannot load the movie: ${error}`);
     await waitForLine(tab, ready);
-    // The keyboard goes to the player once it has the page's focus.
-    await tab.evaluate(() => {
-      document.activeElement?.blur();
-      window.rufflePlayer.focus();
-    });
+    await focusPlayer();
     for (const event of movie.events) await deliver(tab, event);
     await waitForLine(tab, until);
     const warnings = problems.filter(isRuffleWarning);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/swfplayer/display/TextEditing.h"
 #include "platform/swfplayer/movie/Characters.h"
 #include "platform/swfplayer/video/VideoSource.h"
 
@@ -100,6 +101,7 @@ class EditTextObject : public DisplayObject {
         : DisplayObject(ObjectType::EditText, e, p, rt) {}
     const EditTextCharacter& Field() const { return *static_cast<const EditTextCharacter*>(character); }
     std::wstring text;
+    TextSelection selection;  // the caret and the selection while it is typed into
 };
 
 // A video stream placed on a timeline: it shows the frame its ratio names, decoded when

@@ -19,6 +19,7 @@ void InstallKey(avm1::Interp& in);
 void InstallMouse(avm1::Interp& in);
 void InstallStage(avm1::Interp& in);
 void InstallLoading(avm1::Interp& in);
+void InstallSelection(avm1::Interp& in);
 
 // --- for the class files ---
 

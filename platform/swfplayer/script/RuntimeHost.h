@@ -62,6 +62,7 @@ class RuntimeHost final : public avm1::DisplayHost {
     std::vector<bool> keysDown = std::vector<bool>(256, false);
     int lastKey = 0, lastAscii = 0;
     bool cursorHidden = false;  // by Mouse.hide
+    ObjectHandle focus;         // the object with the keyboard focus (Selection)
     int volume = 100;
 
     // Handlers (set by the script host).

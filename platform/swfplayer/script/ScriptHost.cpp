@@ -9,6 +9,7 @@
 #include "platform/swfplayer/avm1/globals/Timers.h"
 #include "platform/swfplayer/render/Renderer.h"
 #include "platform/swfplayer/script/Classes.h"
+#include "platform/swfplayer/script/TextInput.h"
 
 namespace swfplayer {
 
@@ -484,7 +485,17 @@ void ScriptHost::MouseDown() {
         pressed_ = runtime_.HandleOf(*over);
         SetState(*over, ButtonObject::Down, 2);
         ButtonEvent(*over, kPress);
+        return;
     }
+    // A click on an input field gives it the focus; one beside it takes the focus away.
+    if (EditTextObject* field = script::InputFieldAt(*interp_, runtime_.Root(), mouse_)) {
+        if (script::Focused(*interp_) != field) script::SetFocus(*interp_, field);
+        field->selection.anchor = field->selection.caret = static_cast<int>(field->text.size());
+    } else if (DisplayObject* focused = script::Focused(*interp_);
+               focused && focused->type == ObjectType::EditText && &focused->runtime == &runtime_) {
+        script::SetFocus(*interp_, nullptr);
+    }
+    runtime_.RunPending();
 }
 
 void ScriptHost::MouseUp() {
@@ -535,6 +546,13 @@ void ScriptHost::KeyDown(int code, int ascii) {
     }
     host_->lastKey = code;
     host_->lastAscii = ascii;
+    // Tab moves the focus; other keys go to a focused input field first.
+    if (owner_ == this) {
+        if (code == 9)
+            script::TabFocus(*interp_, runtime_.Root(), host_->keysDown[16]);
+        else
+            script::TypeIntoFocus(*interp_, code, ascii, host_->keysDown[16]);
+    }
     // Clip events, the Key listeners, then buttons' and clips' key presses.
     ClipEvents(runtime_.Root().children, kKeyDown, 0);
     if (owner_ == this) Broadcast("Key", "onKeyDown");
