@@ -12,7 +12,7 @@ using Installer = void (*)(avm1::Interp&);
 constexpr Installer kInstallers[] = {
     InstallMovieClip, InstallButton, InstallTextField, InstallSound,
     InstallKey,       InstallMouse,  InstallStage,     InstallLoading,
-    InstallSelection,
+    InstallSelection, InstallTextInput,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;

@@ -20,6 +20,7 @@ void InstallMouse(avm1::Interp& in);
 void InstallStage(avm1::Interp& in);
 void InstallLoading(avm1::Interp& in);
 void InstallSelection(avm1::Interp& in);
+void InstallTextInput(avm1::Interp& in);  // after TextField
 
 // --- for the class files ---
 

@@ -541,6 +541,8 @@ void ScriptHost::KeyButtons(DisplayList& list, int keyCode) {
 void ScriptHost::KeyDown(int code, int ascii) {
     interp_->NewBudget();
     if (code >= 0 && code < 256) {
+        const auto k = static_cast<std::size_t>(code);
+        if (!host_->keysDown[k]) host_->keysToggled[k] = !host_->keysToggled[k];
         host_->keysDown[static_cast<std::size_t>(code)] = true;
         keyAscii_[static_cast<std::size_t>(code)] = ascii;
     }

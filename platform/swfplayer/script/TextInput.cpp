@@ -282,4 +282,23 @@ bool TypeIntoFocus(Interp& in, int code, int character, bool shift) {
     return true;
 }
 
+namespace {
+
+// field.replaceSel(text): the field's selection (its caret when none) becomes the text, with
+// no rule or limit; its variable follows.
+Value ReplaceSel(Interp& in, Value self, std::span<const Value> args) {
+    DisplayObject* d = self.IsObject() ? HostOf(in).DisplayOf(self.o) : nullptr;
+    if (!d || d->type != ObjectType::EditText || args.empty()) return {};
+    auto& field = static_cast<EditTextObject&>(*d);
+    ReplaceSelection(field.text, field.selection, utf8::Decode(in.ToString(args[0])->ToUtf8()));
+    StoreVariable(in, field);
+    return {};
+}
+
+}  // namespace
+
+void InstallTextInput(Interp& in) {
+    if (avm1::Object* proto = HostOf(in).textFieldProto) Method(in, proto, "replaceSel", ReplaceSel);
+}
+
 }  // namespace swfplayer::script

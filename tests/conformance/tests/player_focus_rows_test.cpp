@@ -68,6 +68,10 @@ TEST(PlayerFocusRows, SelectionFocusAndTyping) {
          "tf2.tabIndex = 1; tf.tabIndex = 2;"
          "Key.addListener({onKeyUp: function () { trace(Selection.getFocus()); }});",
          "key press tab\nkey press tab\nkey press tab", {"_level0.tf2", "_level0.tf", "_level0.tf2"}},
+        {"replaceSel replaces the focused field's selection", 6,
+         "Selection.setFocus(tf); Key.addListener({onKeyUp: function () { if (Key.getCode() != 37) return;"
+         " Selection.setSelection(1, 2); tf.replaceSel(\"XY\"); trace(tfv + \" \" + Selection.getCaretIndex()); }});",
+         "key press a\nkey press b\nkey press c\nkey press left", {"aXYc 3"}},
         {"tabEnabled false leaves a button out", 6,
          "btn.tabEnabled = false; Key.addListener({onKeyUp: function () { trace(Selection.getFocus()); }});",
          "key press tab", {"_level0.tf"}},
