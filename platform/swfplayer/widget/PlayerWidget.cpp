@@ -53,6 +53,7 @@ int VirtualKey(int key) {
         case Qt::Key_Backspace:
             return 8;
         case Qt::Key_Tab:
+        case Qt::Key_Backtab:
             return 9;
         case Qt::Key_Home:
             return 36;
@@ -170,6 +171,22 @@ void PlayerWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     player_.MouseUp();
     update();
+}
+
+bool PlayerWidget::event(QEvent* e) {
+    // Tab and Shift+Tab are the movie's (its tab order); Ctrl+Tab and Ctrl+Shift+Tab leave
+    // the movie for the window's next or previous control.
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            if (key->modifiers() & Qt::ControlModifier)
+                focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            else
+                keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(e);
 }
 
 void PlayerWidget::keyPressEvent(QKeyEvent* e) {

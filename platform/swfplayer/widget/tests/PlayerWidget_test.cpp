@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,38 @@ TEST_F(LinkOpenerTest, TheMovieHidesAndShowsTheCursor) {
     QTest::keyPress(&widget, Qt::Key_A);
     QTest::keyRelease(&widget, Qt::Key_A);
     EXPECT_EQ(widget.cursor().shape(), Qt::BlankCursor) << "the movie does not show what the host hid";
+}
+
+TEST_F(LinkOpenerTest, TabIsTheMoviesAndCtrlTabLeavesIt) {
+    // A key listener traces each key's code.
+    Asm script;
+    script.Set("l").Int(0).Str("Object").Op(0x40).Store();
+    script.Get("l").Str("onKeyDown").Function("", {}, Asm().Int(0).Get("Key").Str("getCode").Op(0x52).Trace()).Op(0x4F);
+    script.Get("l").Int(1).Get("Key").Str("addListener").Op(0x52).Op(0x17).Op(0x07);
+    swf::FMovie m(7);
+    m.Add(std::make_unique<testmovies::RawTag>(12, script.Bytes()));
+    m.ShowFrame();
+
+    QWidget window;
+    auto* movie = new swfplayer::PlayerWidget(&window);
+    auto* next = new QWidget(&window);
+    next->setFocusPolicy(Qt::StrongFocus);
+    movie->resize(100, 100);
+    next->setGeometry(0, 100, 100, 20);
+    std::vector<std::string> traced;
+    movie->GetPlayer().trace = [&](const std::string& line) { traced.push_back(line); };
+    movie->GetPlayer().LoadBytes(testmovies::Bytes(m, 100, 100));
+    movie->GetPlayer().Step();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    movie->setFocus();
+    QTest::keyClick(movie, Qt::Key_Tab);
+    QTest::keyClick(movie, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(traced, (std::vector<std::string>{"9", "16", "9"})) << "Tab, Shift, Tab";
+    EXPECT_TRUE(movie->hasFocus());
+    QTest::keyClick(movie, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(next->hasFocus()) << "Ctrl+Tab leaves the movie";
+    EXPECT_EQ(std::count(traced.begin(), traced.end(), "9"), 2) << "the movie did not get that Tab";
 }
 
 }  // namespace
