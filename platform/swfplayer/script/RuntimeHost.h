@@ -64,6 +64,8 @@ class RuntimeHost final : public avm1::DisplayHost {
     int lastKey = 0, lastAscii = 0;
     bool cursorHidden = false;  // by Mouse.hide
     ObjectHandle focus;         // the object with the keyboard focus (Selection)
+    bool focusByKey = false;    // Tab moved it there (the focus rectangle shows)
+    bool focusRect = true;      // _focusrect: the focus rectangle around buttons and clips
     int volume = 100;
 
     // Handlers (set by the script host).

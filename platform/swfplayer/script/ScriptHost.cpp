@@ -125,6 +125,14 @@ bool ScriptHost::HandCursor() {
     return true;
 }
 
+DisplayObject* ScriptHost::FocusedObject() {
+    return script::Focused(*interp_);
+}
+
+bool ScriptHost::ShowFocusRect() {
+    return FocusedObject() && host_->focusByKey && host_->focusRect;
+}
+
 ScriptHost::~ScriptHost() {
     runtime_.actionHandler = nullptr;
     runtime_.clipEventHandler = nullptr;

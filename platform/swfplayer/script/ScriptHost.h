@@ -82,6 +82,10 @@ class ScriptHost {
     bool OverButton() const { return hover_ != nullptr && *hover_ != nullptr; }
     // Whether the cursor over it is the hand (a clip's useHandCursor may turn it off).
     bool HandCursor();
+    // The object with the keyboard focus (null when none), and whether the yellow focus
+    // rectangle shows around it (the keyboard moved the focus there and _focusrect is on).
+    DisplayObject* FocusedObject();
+    bool ShowFocusRect();
 
     // What a script asked to open, by the rules above; exposed for tests.
     enum class UrlAction { Open, ReplaceMovie, LoadLevel, UnloadLevel, Refused, Ignored };

@@ -167,6 +167,7 @@ bool SetFocus(Interp& in, DisplayObject* to) {
     if (to && !CanTakeFocus(in, *to)) return false;
     RuntimeHost& host = HostOf(in);
     DisplayObject* from = Focused(in);
+    host.focusByKey = false;
     if (from == to) return true;
     host.focus = to ? to->runtime.HandleOf(*to) : nullptr;
     if (to && to->type == ObjectType::EditText) {
@@ -225,8 +226,9 @@ void TabFocus(Interp& in, Clip& root, bool backwards) {
     for (std::size_t i = 0; i < objects.size(); ++i)
         if (*objects[i] == focused) current = static_cast<int>(i);
     const int next = NextInTabOrder(candidates, current, backwards);
-    if (next >= 0)
-        if (DisplayObject* d = *objects[static_cast<std::size_t>(next)]) SetFocus(in, d);
+    if (next < 0) return;
+    if (DisplayObject* d = *objects[static_cast<std::size_t>(next)]; d && SetFocus(in, d))
+        HostOf(in).focusByKey = true;
 }
 
 bool TypeIntoFocus(Interp& in, int code, int character, bool shift) {

@@ -32,8 +32,8 @@ TEST(TextEditingTest, RestrictRules) {
     };
     for (const Case& c : cases) {
         const CharacterRule rule(c.rule);
-        for (const wchar_t* p = c.takes; *p; ++p) EXPECT_TRUE(rule.Takes(*p)) << "rule " << c.rule << ": " << *p;
-        for (const wchar_t* p = c.refuses; *p; ++p) EXPECT_FALSE(rule.Takes(*p)) << "rule " << c.rule << ": " << *p;
+        for (const wchar_t* p = c.takes; *p; ++p) EXPECT_TRUE(rule.Takes(*p)) << "case " << (&c - cases) << ", character " << static_cast<int>(*p);
+        for (const wchar_t* p = c.refuses; *p; ++p) EXPECT_FALSE(rule.Takes(*p)) << "case " << (&c - cases) << ", character " << static_cast<int>(*p);
     }
     EXPECT_TRUE(CharacterRule().Takes(L'\u00e9')) << "no rule takes everything";
     EXPECT_EQ(CharacterRule(L"A-Z").Accept(L'q'), L'Q');

@@ -3,6 +3,11 @@
 // maxChars, restrict, the editing keys).
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+
+#include "platform/swfplayer/Player.h"
+#include "tests/conformance/tests/InputMovie.h"
 #include "tests/conformance/tests/InputTable.h"
 
 namespace {
@@ -77,6 +82,42 @@ TEST(PlayerFocusRows, SelectionFocusAndTyping) {
          "key press tab", {"_level0.tf"}},
     };
     inputtable::RunTable(rows);
+}
+
+// Where two frames differ, in movie pixels; empty when they are the same.
+QRect Changed(const QImage& a, const QImage& b) {
+    QRect changed;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+
+TEST(PlayerFocus, TheCaretAndTheFocusRectangleShow) {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    swfplayer::Player player;
+    player.LoadBytes(inputtable::InputMovie(6, "", false));
+    player.Step();
+    auto frame = [&] {
+        QImage image(player.MovieSize(), QImage::Format_RGB32);
+        player.Render(image);
+        return image;
+    };
+    const QImage plain = frame();
+    player.KeyDown(9, 0);  // Tab: the button first
+    player.KeyUp(9);
+    const QRect rectangle = Changed(plain, frame());
+    EXPECT_TRUE(QRect(55, 5, 50, 50).contains(rectangle) && rectangle.width() > 40) << "around the button";
+    player.KeyDown(9, 0);  // then the field: its caret, no rectangle
+    player.KeyUp(9);
+    const QRect caret = Changed(plain, frame());
+    EXPECT_TRUE(QRect(10, 70, 10, 20).contains(caret) && caret.height() > 5) << "at the field's start";
+    player.KeyDown(72, 'h');
+    player.KeyUp(72);
+    EXPECT_GT(Changed(plain, frame()).right(), caret.right()) << "after the typed letter";
 }
 
 }  // namespace
