@@ -63,7 +63,7 @@ bool CharacterRule::Takes(wchar_t c) const {
 std::optional<wchar_t> CharacterRule::Accept(wchar_t c) const {
     if (Takes(c)) return c;
     const wchar_t other = std::iswupper(static_cast<wint_t>(c)) ? static_cast<wchar_t>(std::towlower(c))
-                                                                 : static_cast<wchar_t>(std::towupper(c));
+                                                                : static_cast<wchar_t>(std::towupper(c));
     if (other != c && Takes(other)) return other;
     return std::nullopt;
 }

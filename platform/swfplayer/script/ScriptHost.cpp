@@ -114,7 +114,7 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
 bool ScriptHost::HandCursor() {
     DisplayObject* d = hover_ ? *hover_ : nullptr;
     if (!d) return false;
-    if (d->type != ObjectType::Sprite) return true;
+    if (d->type != ObjectType::Sprite && d->type != ObjectType::Button) return true;
     avm1::NativeScope hold(*interp_);
     try {
         const avm1::Value v = interp_->GetMember(ObjectOf(*d), interp_->Intern("useHandCursor"));

@@ -40,8 +40,8 @@ bool HasFunction(Interp& in, DisplayObject& object, const char* name) {
 }
 
 bool ActsAsButton(Interp& in, Clip& clip) {
-    for (const char* name : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut", "onDragOver",
-                             "onDragOut"})
+    for (const char* name :
+         {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut", "onDragOver", "onDragOut"})
         if (HasFunction(in, clip, name)) return true;
     return false;
 }
@@ -110,7 +110,8 @@ void Collect(Interp& in, DisplayList& list, const QTransform& parent, int nestin
         const Value enabled = Member(in, d, "tabEnabled");
         bool offered = false;
         if (d.type == ObjectType::EditText)
-            offered = IsInputField(in, static_cast<EditTextObject&>(d)) && (enabled.IsUndefined() || in.ToBoolean(enabled));
+            offered = IsInputField(in, static_cast<EditTextObject&>(d)) &&
+                      (enabled.IsUndefined() || in.ToBoolean(enabled));
         else if (!enabled.IsUndefined())
             offered = in.ToBoolean(enabled) && (d.type == ObjectType::Button || d.type == ObjectType::Sprite);
         else
@@ -197,22 +198,22 @@ bool SetFocus(Interp& in, DisplayObject* to) {
 
 EditTextObject* InputFieldAt(Interp& in, Clip& root, QPointF stage) {
     EditTextObject* found = nullptr;
-    std::function<void(DisplayList&, const QTransform&, int)> search = [&](DisplayList& list,
-                                                                          const QTransform& parent, int nesting) {
-        if (nesting > 64) return;
-        for (auto& [depth, child] : list) {
-            DisplayObject& d = *child;
-            if (!d.visible || d.clipDepth) continue;
-            const QTransform world = d.matrix * parent;
-            if (d.type == ObjectType::Sprite) {
-                search(static_cast<Clip&>(d).children, world, nesting + 1);
-            } else if (d.type == ObjectType::EditText) {
-                auto& field = static_cast<EditTextObject&>(d);
-                if (world.mapRect(field.Field().bounds).contains(stage) && IsInputField(in, field))
-                    found = &field;  // later ones lie above
+    std::function<void(DisplayList&, const QTransform&, int)> search =
+        [&](DisplayList& list, const QTransform& parent, int nesting) {
+            if (nesting > 64) return;
+            for (auto& [depth, child] : list) {
+                DisplayObject& d = *child;
+                if (!d.visible || d.clipDepth) continue;
+                const QTransform world = d.matrix * parent;
+                if (d.type == ObjectType::Sprite) {
+                    search(static_cast<Clip&>(d).children, world, nesting + 1);
+                } else if (d.type == ObjectType::EditText) {
+                    auto& field = static_cast<EditTextObject&>(d);
+                    if (world.mapRect(field.Field().bounds).contains(stage) && IsInputField(in, field))
+                        found = &field;  // later ones lie above
+                }
             }
-        }
-    };
+        };
     search(root.children, QTransform(), 0);
     return found;
 }
@@ -268,8 +269,8 @@ bool TypeIntoFocus(Interp& in, int code, int character, bool shift) {
             break;
         default:
             if (character >= 32 && character != 127)
-                changed = TypeText(field.text, field.selection, std::wstring(1, static_cast<wchar_t>(character)),
-                                   limits);
+                changed = TypeText(field.text, field.selection,
+                                   std::wstring(1, static_cast<wchar_t>(character)), limits);
             break;
     }
     if (changed) {

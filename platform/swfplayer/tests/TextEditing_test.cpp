@@ -22,18 +22,17 @@ TEST(TextEditingTest, RestrictRules) {
         const wchar_t* refuses;
     };
     const Case cases[] = {
-        {L"a-z", L"amz", L"AZ0-"},
-        {L"^0-9", L"a-Z", L"059"},
-        {L"a-z^m", L"alz", L"mM"},
-        {L"\\-\\^\\\\", L"-^\\", L"ab"},
-        {L"0-9\\-", L"5-", L"a"},
-        {L"", L"", L"a0 "},
+        {L"a-z", L"amz", L"AZ0-"}, {L"^0-9", L"a-Z", L"059"},
+        {L"a-z^m", L"alz", L"mM"}, {L"\\-\\^\\\\", L"-^\\", L"ab"},
+        {L"0-9\\-", L"5-", L"a"},  {L"", L"", L"a0 "},
         {L"z-a", L"m", L"0"},  // a reversed range is the same range
     };
     for (const Case& c : cases) {
         const CharacterRule rule(c.rule);
-        for (const wchar_t* p = c.takes; *p; ++p) EXPECT_TRUE(rule.Takes(*p)) << "case " << (&c - cases) << ", character " << static_cast<int>(*p);
-        for (const wchar_t* p = c.refuses; *p; ++p) EXPECT_FALSE(rule.Takes(*p)) << "case " << (&c - cases) << ", character " << static_cast<int>(*p);
+        for (const wchar_t* p = c.takes; *p; ++p)
+            EXPECT_TRUE(rule.Takes(*p)) << "case " << (&c - cases) << ", character " << static_cast<int>(*p);
+        for (const wchar_t* p = c.refuses; *p; ++p)
+            EXPECT_FALSE(rule.Takes(*p)) << "case " << (&c - cases) << ", character " << static_cast<int>(*p);
     }
     EXPECT_TRUE(CharacterRule().Takes(L'\u00e9')) << "no rule takes everything";
     EXPECT_EQ(CharacterRule(L"A-Z").Accept(L'q'), L'Q');
@@ -78,7 +77,8 @@ TEST(TextEditingTest, KeysInAMultilineField) {
     EXPECT_TRUE(swfplayer::EditWithKey(text, sel, EditKey::Backspace, false, limits));
     EXPECT_EQ(text, L"one\rtwo");
     sel = {7, 7};
-    EXPECT_FALSE(swfplayer::EditWithKey(text, sel, EditKey::Delete, false, limits)) << "nothing after the end";
+    EXPECT_FALSE(swfplayer::EditWithKey(text, sel, EditKey::Delete, false, limits))
+        << "nothing after the end";
     sel = {40, -3};  // out of range: held to the text
     EXPECT_TRUE(swfplayer::EditWithKey(text, sel, EditKey::Delete, false, limits));
     EXPECT_EQ(text, L"");

@@ -63,7 +63,7 @@ class PlayerWidget : public QWidget {
     QElapsedTimer wall_;
     std::int64_t ticks_ = 0;  // ticks run since wall_ started
     DeviceSoundOutput sound_;
-    bool cursorHidden_ = false;     // by the host (SetCursorHidden)
+    bool cursorHidden_ = false;      // by the host (SetCursorHidden)
     bool movieHidesCursor_ = false;  // by the movie (Mouse.hide)
 };
 

@@ -71,9 +71,10 @@ std::vector<std::uint8_t> InputMovie(int version, const std::string& script, boo
     const std::uint16_t btn = m.AddButton(std::move(button))->id;
     const std::uint16_t font = m.AddDef(std::make_unique<DeviceFont>("_sans"))->id;
     auto field = [&](const char* variable) {
-        return m.AddDef(std::make_unique<swf::FTagDefineEditText>(swf::FRect(0, 0, 4000, 400), variable, font, 240,
-                                                                  swf::FColor(0, 0, 0),
-                                                                  swf::FTagDefineEditText::kOptBorder))
+        return m
+            .AddDef(std::make_unique<swf::FTagDefineEditText>(swf::FRect(0, 0, 4000, 400), variable, font,
+                                                              240, swf::FColor(0, 0, 0),
+                                                              swf::FTagDefineEditText::kOptBorder))
             ->id;
     };
     const std::uint16_t tf = field("tfv"), tf2 = field("tf2v");

@@ -45,10 +45,10 @@ std::string Lines(const std::vector<std::string>& lines) {
 // The browser's name of a key, as the rig's keyboard takes it.
 std::string BrowserKey(int vk, int character) {
     static const std::map<int, const char*> kNames = {
-        {8, "Backspace"},  {9, "Tab"},       {13, "Enter"},     {16, "Shift"},    {17, "Control"},
-        {18, "Alt"},       {20, "CapsLock"}, {27, "Escape"},    {32, " "},        {33, "PageUp"},
-        {34, "PageDown"},  {35, "End"},      {36, "Home"},      {37, "ArrowLeft"}, {38, "ArrowUp"},
-        {39, "ArrowRight"}, {40, "ArrowDown"}, {45, "Insert"},  {46, "Delete"}};
+        {8, "Backspace"},   {9, "Tab"},        {13, "Enter"},  {16, "Shift"},     {17, "Control"},
+        {18, "Alt"},        {20, "CapsLock"},  {27, "Escape"}, {32, " "},         {33, "PageUp"},
+        {34, "PageDown"},   {35, "End"},       {36, "Home"},   {37, "ArrowLeft"}, {38, "ArrowUp"},
+        {39, "ArrowRight"}, {40, "ArrowDown"}, {45, "Insert"}, {46, "Delete"}};
     if (const auto it = kNames.find(vk); it != kNames.end()) return it->second;
     if (vk >= 112 && vk <= 123) return "F" + std::to_string(vk - 111);
     if (character >= 32 && character < 127) return std::string(1, static_cast<char>(character));
@@ -76,7 +76,8 @@ QJsonArray RigEvents(const std::vector<Event>& events) {
                 break;
             case Event::Kind::KeyUp: {
                 const auto it = downNames.find(e.key);
-                o["keyUp"] = QString::fromStdString(it != downNames.end() ? it->second : BrowserKey(e.key, 0));
+                o["keyUp"] =
+                    QString::fromStdString(it != downNames.end() ? it->second : BrowserKey(e.key, 0));
                 break;
             }
             case Event::Kind::Wheel:
@@ -135,7 +136,8 @@ void RunOurs(Outcome& o) {
     player.KeyUp(kEndKey);
     const auto end = std::find(lines.begin(), lines.end(), kEndLine);
     o.ourEnd = end != lines.end();
-    std::copy_if(lines.begin(), end, std::back_inserter(o.ours), [](const auto& l) { return l != kReadyLine; });
+    std::copy_if(lines.begin(), end, std::back_inserter(o.ours),
+                 [](const auto& l) { return l != kReadyLine; });
     o.ourLog = player.Log();
 }
 
@@ -148,8 +150,10 @@ void RunRuffle(std::vector<Outcome*>& outcomes) {
         Outcome& o = *outcomes[i];
         const fs::path path = dir / ("row" + std::to_string(i) + ".swf");
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(o.movie.data()), static_cast<std::streamsize>(o.movie.size()));
-        plan.append(QJsonObject{{"movie", QString::fromStdString(path.string())}, {"events", RigEvents(o.events)}});
+            .write(reinterpret_cast<const char*>(o.movie.data()),
+                   static_cast<std::streamsize>(o.movie.size()));
+        plan.append(
+            QJsonObject{{"movie", QString::fromStdString(path.string())}, {"events", RigEvents(o.events)}});
         byFile[path.string()] = &o;
         o.ruffleRun = true;
         o.ruffleError = "Ruffle gave no result";
@@ -229,10 +233,11 @@ void RunTable(const std::vector<Row>& all) {
         const bool oursRight = o.problem.empty() && o.ourEnd && o.ours == rows[i].expected;
         const bool ruffleRight = !o.ruffleRun || (o.ruffleOk && o.ruffle == rows[i].expected);
         if (oursRight && ruffleRight) continue;
-        const char* what = !o.problem.empty()            ? "cannot run"
-                           : !oursRight && !ruffleRight ? "our player and Ruffle differ from the expected lines"
-                           : !oursRight                 ? "our player differs from the expected lines"
-                                                        : "Ruffle differs from the expected lines";
+        const char* what = !o.problem.empty() ? "cannot run"
+                           : !oursRight && !ruffleRight
+                               ? "our player and Ruffle differ from the expected lines"
+                           : !oursRight ? "our player differs from the expected lines"
+                                        : "Ruffle differs from the expected lines";
         ADD_FAILURE() << what << ": " << Report(rows[i], o);
     }
 }

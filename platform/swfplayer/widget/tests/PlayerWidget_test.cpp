@@ -131,7 +131,10 @@ TEST_F(LinkOpenerTest, TabIsTheMoviesAndCtrlTabLeavesIt) {
     // A key listener traces each key's code.
     Asm script;
     script.Set("l").Int(0).Str("Object").Op(0x40).Store();
-    script.Get("l").Str("onKeyDown").Function("", {}, Asm().Int(0).Get("Key").Str("getCode").Op(0x52).Trace()).Op(0x4F);
+    script.Get("l")
+        .Str("onKeyDown")
+        .Function("", {}, Asm().Int(0).Get("Key").Str("getCode").Op(0x52).Trace())
+        .Op(0x4F);
     script.Get("l").Int(1).Get("Key").Str("addListener").Op(0x52).Op(0x17).Op(0x07);
     swf::FMovie m(7);
     m.Add(std::make_unique<testmovies::RawTag>(12, script.Bytes()));
