@@ -1,5 +1,7 @@
 #include "platform/swfplayer/Player.h"
 
+#include "platform/swfplayer/render/FocusOverlay.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <iterator>
@@ -340,6 +342,12 @@ void Player::Render(QImage& target, QPoint offset) {
     renderer_.Draw(painter, *runtime_, stage);
     painter.end();
     for (auto& [n, level] : levels_) level->Render(target, offset);
+    // The focus, in whichever level it is, over them all.
+    if (DisplayObject* focused = scripts_ && !host_ ? scripts_->FocusedObject() : nullptr) {
+        QPainter over(&target);
+        over.setClipRect(view);
+        DrawFocus(over, renderer_, stage, *focused, scripts_->ShowFocusRect());
+    }
 }
 
 const std::vector<std::string>& Player::Log() const {

@@ -14,6 +14,7 @@
 #include "platform/swfplayer/display/BitmapData.h"
 #include "platform/swfplayer/display/HtmlText.h"
 #include "platform/swfplayer/display/TextLayout.h"
+#include "platform/swfplayer/display/TextEditing.h"
 #include "platform/swfplayer/movie/Characters.h"
 #include "platform/swfplayer/sound/SoundTransform.h"
 #include "platform/swfplayer/video/VideoSource.h"
@@ -157,6 +158,7 @@ class EditTextObject : public DisplayObject {
     int scroll = 1;      // the first line shown, from 1
     double hscroll = 0;  // pixels
     std::uint64_t revision = 0;
+    TextSelection selection;  // the caret and the selection while it is typed into
 
   private:
     std::optional<std::wstring> shownVariable_;

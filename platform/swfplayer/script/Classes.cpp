@@ -23,6 +23,7 @@ constexpr Installer kInstallers[] = {
     InstallVideo,     InstallNetStream,
     InstallMovieClipDepths,
     InstallTextFormat, InstallStyleSheet, InstallTextSnapshot,
+    InstallSelection, InstallTextInput,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;
@@ -60,8 +61,8 @@ avm1::Value AddListener(avm1::Interp& in, avm1::Value self, std::span<const avm1
     const avm1::Value listener = Arg(args, 0);
     avm1::ArrayObject* list = self.IsObject() ? ListenerArray(in, self.o) : nullptr;
     if (!list || !listener.IsObject()) return true;
-    RemoveListener(in, self, args);  // added again, it moves to the end
-    if (list->Count() < kMaxListeners) list->Push(in, listener);
+    // Added again, it keeps its place.
+    if (IndexOf(in, list, listener.o) < 0 && list->Count() < kMaxListeners) list->Push(in, listener);
     return true;
 }
 

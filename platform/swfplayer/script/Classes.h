@@ -44,6 +44,8 @@ void InstallMovieClipDepths(avm1::Interp& in);
 void InstallTextFormat(avm1::Interp& in);
 void InstallStyleSheet(avm1::Interp& in);  // after TextField: it is TextField.StyleSheet
 void InstallTextSnapshot(avm1::Interp& in);
+void InstallSelection(avm1::Interp& in);
+void InstallTextInput(avm1::Interp& in);  // after TextField
 
 // --- for the class files ---
 

@@ -32,7 +32,7 @@ Special SpecialOf(avm1::Interp& in, avm1::String* name) {
 
 // Properties a script may set; the others are read only.
 bool Settable(int index) {
-    return index <= 3 || (index >= 6 && index <= 10) || index == 13;
+    return index <= 3 || (index >= 6 && index <= 10) || index == 13 || index == 17;
 }
 
 }  // namespace

@@ -27,6 +27,14 @@ Value GetAscii(Interp& in, Value, Args) {
     return static_cast<double>(HostOf(in).lastAscii);
 }
 
+// Caps Lock, Num Lock and Scroll Lock as the user turned them, counted from the movie's start.
+Value IsToggled(Interp& in, Value, Args args) {
+    const double c = in.ToNumber(Arg(args, 0));
+    const auto& toggled = HostOf(in).keysToggled;
+    return !std::isnan(c) && c >= 0 && c < static_cast<double>(toggled.size()) &&
+           toggled[static_cast<std::size_t>(c)];
+}
+
 }  // namespace
 
 void InstallKey(Interp& in) {
@@ -39,6 +47,7 @@ void InstallKey(Interp& in) {
     Method(in, key, "isDown", IsDown);
     Method(in, key, "getCode", GetCode);
     Method(in, key, "getAscii", GetAscii);
+    Method(in, key, "isToggled", IsToggled);
     InstallListeners(in, key);
 }
 

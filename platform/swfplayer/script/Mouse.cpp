@@ -10,14 +10,21 @@ using avm1::Interp;
 using avm1::Value;
 using Args = std::span<const Value>;
 
+// Each says whether the cursor was hidden before (1) or shown (0).
+Value SetShown(Interp& in, bool shown) {
+    RuntimeHost& host = HostOf(in);
+    const bool wasHidden = host.cursorHidden;
+    host.cursorHidden = !shown;
+    if (host.showCursor) host.showCursor(shown);
+    return wasHidden ? 1 : 0;
+}
+
 Value Hide(Interp& in, Value, Args) {
-    if (HostOf(in).showCursor) HostOf(in).showCursor(false);
-    return 0;
+    return SetShown(in, false);
 }
 
 Value Show(Interp& in, Value, Args) {
-    if (HostOf(in).showCursor) HostOf(in).showCursor(true);
-    return 1;
+    return SetShown(in, true);
 }
 
 }  // namespace

@@ -305,8 +305,9 @@ avm1::Value RuntimeHost::Property(DisplayObject& d, int index) {
         case 15:
             return avm1::Value(in_->Str().Empty());
         case 16:
-        case 17:
             return 1.0;
+        case 17:  // the movie's _focusrect, whichever clip it is read on
+            return focusRect ? 1.0 : 0.0;
         case 18:
             return 5.0;
         case 19:
@@ -335,6 +336,7 @@ void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v)
         }
         return;
     }
+    if (index == 17 && !v.IsNullish()) focusRect = in_->ToBoolean(v);
     if (index < 0 || index > 10 || v.IsNullish()) return;  // undefined and null change nothing
     const double n = in_->ToNumber(v);
     if (std::isnan(n)) return;  // nor does any value that is not a number

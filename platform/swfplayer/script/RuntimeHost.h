@@ -68,7 +68,12 @@ class RuntimeHost final : public avm1::DisplayHost {
     // Input state the Key and Mouse classes and the mouse properties read.
     QPointF mouse;  // stage twips
     std::vector<bool> keysDown = std::vector<bool>(256, false);
+    std::vector<bool> keysToggled = std::vector<bool>(256, false);  // each press turns it
     int lastKey = 0, lastAscii = 0;
+    bool cursorHidden = false;  // by Mouse.hide
+    ObjectHandle focus;         // the object with the keyboard focus (Selection)
+    bool focusByKey = false;    // Tab moved it there (the focus rectangle shows)
+    bool focusRect = true;      // _focusrect: the focus rectangle around buttons and clips
     int volume = 100;
 
     // Handlers (set by the script host).

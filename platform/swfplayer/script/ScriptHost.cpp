@@ -12,6 +12,7 @@
 #include "platform/swfplayer/load/LocalRules.h"
 #include "platform/swfplayer/script/LoadState.h"
 #include "platform/swfplayer/script/TextFields.h"
+#include "platform/swfplayer/script/TextInput.h"
 
 namespace swfplayer {
 
@@ -123,7 +124,7 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
 bool ScriptHost::HandCursor() {
     DisplayObject* d = hover_ ? *hover_ : nullptr;
     if (!d) return false;
-    if (d->type != ObjectType::Sprite) return true;
+    if (d->type != ObjectType::Sprite && d->type != ObjectType::Button) return true;
     avm1::NativeScope hold(*interp_);
     try {
         const avm1::Value v = interp_->GetMember(ObjectOf(*d), interp_->Intern("useHandCursor"));
@@ -136,6 +137,14 @@ bool ScriptHost::HandCursor() {
 
 void ScriptHost::SetMoviePath(const std::filesystem::path& path) {
     if (owner_ == this) script::StartLoading(*interp_, folder_, path);
+}
+
+DisplayObject* ScriptHost::FocusedObject() {
+    return script::Focused(*interp_);
+}
+
+bool ScriptHost::ShowFocusRect() {
+    return FocusedObject() && host_->focusByKey && host_->focusRect;
 }
 
 ScriptHost::~ScriptHost() {
@@ -439,6 +448,8 @@ void ScriptHost::ButtonEvent(DisplayObject& object, int condition) {
         if (!d || !button.parent) return;
         Run(*button.parent, c.actions);
     }
+    // Then the handler a script gave the button's object (onPress ...).
+    if (const char* name = ClipHandler(condition); name && *handle) CallMember(object, name);
     runtime_.RunPending();
 }
 
@@ -478,6 +489,8 @@ void ScriptHost::MouseMove(QPointF stage) {
     DisplayObject* pressed = pressed_ ? *pressed_ : nullptr;
     if (now != before) {
         hover_ = now ? runtime_.HandleOf(*now) : nullptr;
+        // While the button is held on one, the others the mouse crosses hear it dragged
+        // over and out of them.
         if (before) {
             if (pressed == before) {
                 SetState(*before, ButtonObject::Over, -1);
@@ -485,6 +498,8 @@ void ScriptHost::MouseMove(QPointF stage) {
             } else if (!pressed) {
                 SetState(*before, ButtonObject::Up, 0);
                 ButtonEvent(*before, kRollOut);
+            } else {
+                ButtonEvent(*before, kDragOut);
             }
         }
         now = hover_ ? *hover_ : nullptr;
@@ -495,6 +510,8 @@ void ScriptHost::MouseMove(QPointF stage) {
             } else if (!pressed) {
                 SetState(*now, ButtonObject::Over, 1);
                 ButtonEvent(*now, kRollOver);
+            } else {
+                ButtonEvent(*now, kDragOver);
             }
         }
     }
@@ -508,7 +525,17 @@ void ScriptHost::MouseDown() {
         pressed_ = runtime_.HandleOf(*over);
         SetState(*over, ButtonObject::Down, 2);
         ButtonEvent(*over, kPress);
+        return;
     }
+    // A click on an input field gives it the focus; one beside it takes the focus away.
+    if (EditTextObject* field = script::InputFieldAt(*interp_, runtime_.Root(), mouse_)) {
+        if (script::Focused(*interp_) != field) script::SetFocus(*interp_, field);
+        field->selection.anchor = field->selection.caret = static_cast<int>(field->text.size());
+    } else if (DisplayObject* focused = script::Focused(*interp_);
+               focused && focused->type == ObjectType::EditText && &focused->runtime == &runtime_) {
+        script::SetFocus(*interp_, nullptr);
+    }
+    runtime_.RunPending();
 }
 
 void ScriptHost::MouseUp() {
@@ -553,20 +580,39 @@ void ScriptHost::KeyButtons(DisplayList& list, int keyCode) {
 
 void ScriptHost::KeyDown(int code, int ascii) {
     interp_->NewBudget();
-    if (code >= 0 && code < 256) host_->keysDown[static_cast<std::size_t>(code)] = true;
+    if (code >= 0 && code < 256) {
+        const auto k = static_cast<std::size_t>(code);
+        if (!host_->keysDown[k]) host_->keysToggled[k] = !host_->keysToggled[k];
+        host_->keysDown[static_cast<std::size_t>(code)] = true;
+        keyAscii_[static_cast<std::size_t>(code)] = ascii;
+    }
     host_->lastKey = code;
     host_->lastAscii = ascii;
-    if (const int buttonKey = ButtonKeyCode(code, ascii)) KeyButtons(runtime_.Root().children, buttonKey);
+    // Tab moves the focus; other keys go to a focused input field first.
+    if (owner_ == this) {
+        if (code == 9)
+            script::TabFocus(*interp_, runtime_.Root(), host_->keysDown[16]);
+        else
+            script::TypeIntoFocus(*interp_, code, ascii, host_->keysDown[16]);
+    }
+    // Clip events, the Key listeners, then buttons' and clips' key presses.
     ClipEvents(runtime_.Root().children, kKeyDown, 0);
-    if (const int buttonKey = ButtonKeyCode(code, ascii))
-        ClipEvents(runtime_.Root().children, kKeyPress, buttonKey);
     if (owner_ == this) Broadcast("Key", "onKeyDown");
+    if (const int buttonKey = ButtonKeyCode(code, ascii)) {
+        KeyButtons(runtime_.Root().children, buttonKey);
+        ClipEvents(runtime_.Root().children, kKeyPress, buttonKey);
+    }
     runtime_.RunPending();
 }
 
 void ScriptHost::KeyUp(int code) {
     interp_->NewBudget();
-    if (code >= 0 && code < 256) host_->keysDown[static_cast<std::size_t>(code)] = false;
+    // The key that comes up is the last key, with the character it typed going down.
+    host_->lastAscii = 0;
+    if (code >= 0 && code < 256) {
+        host_->keysDown[static_cast<std::size_t>(code)] = false;
+        host_->lastAscii = keyAscii_[static_cast<std::size_t>(code)];
+    }
     host_->lastKey = code;
     ClipEvents(runtime_.Root().children, kKeyUp, 0);
     if (owner_ == this) Broadcast("Key", "onKeyUp");

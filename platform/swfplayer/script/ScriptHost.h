@@ -7,6 +7,7 @@
 // ("javascript:", "file:", "ftp:" ...) and local paths outside the folder are refused.
 
 #include <QPointF>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -83,6 +84,10 @@ class ScriptHost {
     bool OverButton() const { return hover_ != nullptr && *hover_ != nullptr; }
     // Whether the cursor over it is the hand (a clip's useHandCursor may turn it off).
     bool HandCursor();
+    // The object with the keyboard focus (null when none), and whether the yellow focus
+    // rectangle shows around it (the keyboard moved the focus there and _focusrect is on).
+    DisplayObject* FocusedObject();
+    bool ShowFocusRect();
 
     // What a script asked to open, by the rules above; exposed for tests.
     enum class UrlAction { Open, ReplaceMovie, LoadLevel, UnloadLevel, Refused, Ignored };
@@ -137,6 +142,7 @@ class ScriptHost {
     ObjectHandle hover_, pressed_;
     Renderer hitRenderer_;  // for hit tests: keeps their text layouts between mouse moves
     QPointF mouse_;
+    std::array<int, 256> keyAscii_{};  // the character each key typed when it went down
     std::vector<std::uint16_t> initDone_;
 };
 

@@ -53,6 +53,7 @@ int VirtualKey(int key) {
         case Qt::Key_Backspace:
             return 8;
         case Qt::Key_Tab:
+        case Qt::Key_Backtab:
             return 9;
         case Qt::Key_Home:
             return 36;
@@ -83,6 +84,11 @@ PlayerWidget::PlayerWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&clock_, &QTimer::timeout, this, [this] { Tick(); });
     clock_.setTimerType(Qt::PreciseTimer);
+    // Mouse.hide and Mouse.show: the movie's own wish, apart from the host's.
+    player_.showCursor = [this](bool visible) {
+        movieHidesCursor_ = !visible;
+        UpdateCursor();
+    };
     player_.openUrl = [this](const std::string& url, const std::string&) {
         // The desktop chooses the window: a browser tab or the mail program.
         if (!OpenMovieLink(url) && player_.GetRuntime())
@@ -114,7 +120,15 @@ void PlayerWidget::SetMovie(const std::string& path) {
 
 void PlayerWidget::SetCursorHidden(bool hidden) {
     cursorHidden_ = hidden;
-    setCursor(hidden ? Qt::BlankCursor : Qt::ArrowCursor);
+    UpdateCursor();
+}
+
+void PlayerWidget::UpdateCursor() {
+    if (cursorHidden_ || movieHidesCursor_)
+        setCursor(Qt::BlankCursor);
+    else
+        setCursor(player_.Scripts() && player_.Scripts()->HandCursor() ? Qt::PointingHandCursor
+                                                                       : Qt::ArrowCursor);
 }
 
 void PlayerWidget::Tick() {
@@ -128,9 +142,7 @@ void PlayerWidget::Tick() {
     }
     for (std::int64_t i = 0; i < due; ++i) player_.Step();
     ticks_ += due;
-    if (!cursorHidden_)
-        setCursor(player_.Scripts() && player_.Scripts()->HandCursor() ? Qt::PointingHandCursor
-                                                                       : Qt::ArrowCursor);
+    UpdateCursor();
     update();
 }
 
@@ -164,6 +176,22 @@ void PlayerWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     player_.MouseUp();
     update();
+}
+
+bool PlayerWidget::event(QEvent* e) {
+    // Tab and Shift+Tab are the movie's (its tab order); Ctrl+Tab and Ctrl+Shift+Tab leave
+    // the movie for the window's next or previous control.
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            if (key->modifiers() & Qt::ControlModifier)
+                focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            else
+                keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(e);
 }
 
 void PlayerWidget::keyPressEvent(QKeyEvent* e) {

@@ -2,8 +2,9 @@
 // A QWidget hosting our player as the Flash control's window: a clock at the movie's frame
 // rate steps it, the view fills the widget (the stage fitted in, borders in the movie's
 // background colour), mouse moves and the left button reach the movie, the right button
-// is swallowed, Enter and Escape go to the host (signals) and other keys to the movie;
-// the cursor can be hidden on request. The clock follows the wall clock: ticks that fall
+// is swallowed, Enter and Escape go to the host (signals) and other keys to the movie (Tab
+// too: Ctrl+Tab leaves it for the window's next control); the cursor can be hidden on
+// request, and by the movie (Mouse.hide). The clock follows the wall clock: ticks that fall
 // behind are all run and drawn once (frames dropped), so the sound, produced tick by tick,
 // never drifts from the pictures; it goes to the programs' sound output (SoundOutput).
 // The web and mail addresses the movie opens (one for each click or key press it got, as
@@ -41,6 +42,7 @@ class PlayerWidget : public QWidget {
     void escapePressed();
 
   protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     // The view follows the widget at once: a movie that is not scaled sees its stage grow.
     void resizeEvent(QResizeEvent* e) override;
@@ -54,6 +56,8 @@ class PlayerWidget : public QWidget {
   private:
     void Tick();
     void OpenAudio();
+    // The arrow, the hand over a button, or none while the host or the movie hides it.
+    void UpdateCursor();
 
     Player player_;
     FlashControl control_{player_};
@@ -61,7 +65,8 @@ class PlayerWidget : public QWidget {
     QElapsedTimer wall_;
     std::int64_t ticks_ = 0;  // ticks run since wall_ started
     DeviceSoundOutput sound_;
-    bool cursorHidden_ = false;
+    bool cursorHidden_ = false;      // by the host (SetCursorHidden)
+    bool movieHidesCursor_ = false;  // by the movie (Mouse.hide)
 };
 
 // The Windows virtual-key code of a Qt key (0 when it has none).

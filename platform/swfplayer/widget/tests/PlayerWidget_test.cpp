@@ -1,5 +1,6 @@
 // The widget hands the addresses a movie opens to the link opener (a fake here, never the
-// desktop): only web and mail addresses, encoded, and one for each click it delivered.
+// desktop): only web and mail addresses, encoded, and one for each click it delivered; the
+// movie hides and shows the cursor over it.
 
 #include "platform/swfplayer/widget/PlayerWidget.h"
 
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +95,71 @@ TEST_F(LinkOpenerTest, AClickOnAMovieLinkOpensItOnce) {
     EXPECT_EQ(opened, std::vector<std::string>{"http://example.com/a%20b"});
     QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_EQ(opened.size(), 2u) << "the next click opens the next";
+}
+
+TEST_F(LinkOpenerTest, TheMovieHidesAndShowsTheCursor) {
+    // A key listener: a key going down hides the cursor, coming up shows it.
+    auto call = [](const char* method) {
+        return Asm().Int(0).Get("Mouse").Str(method).Op(0x52).Op(0x17);  // Mouse.method(); pop
+    };
+    Asm script;
+    script.Set("l").Int(0).Str("Object").Op(0x40).Store();  // l = new Object()
+    script.Get("l").Str("onKeyDown").Function("", {}, call("hide")).Op(0x4F);
+    script.Get("l").Str("onKeyUp").Function("", {}, call("show")).Op(0x4F);
+    script.Get("l").Int(1).Get("Key").Str("addListener").Op(0x52).Op(0x17).Op(0x07);
+    swf::FMovie m(7);
+    m.Add(std::make_unique<testmovies::RawTag>(12, script.Bytes()));
+    m.ShowFrame();
+
+    swfplayer::PlayerWidget widget;
+    widget.resize(100, 100);
+    widget.GetPlayer().LoadBytes(testmovies::Bytes(m, 100, 100));
+    widget.GetPlayer().Step();
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    QTest::keyPress(&widget, Qt::Key_A);
+    EXPECT_EQ(widget.cursor().shape(), Qt::BlankCursor);
+    QTest::keyRelease(&widget, Qt::Key_A);
+    EXPECT_NE(widget.cursor().shape(), Qt::BlankCursor);
+    widget.SetCursorHidden(true);
+    QTest::keyPress(&widget, Qt::Key_A);
+    QTest::keyRelease(&widget, Qt::Key_A);
+    EXPECT_EQ(widget.cursor().shape(), Qt::BlankCursor) << "the movie does not show what the host hid";
+}
+
+TEST_F(LinkOpenerTest, TabIsTheMoviesAndCtrlTabLeavesIt) {
+    // A key listener traces each key's code.
+    Asm script;
+    script.Set("l").Int(0).Str("Object").Op(0x40).Store();
+    script.Get("l")
+        .Str("onKeyDown")
+        .Function("", {}, Asm().Int(0).Get("Key").Str("getCode").Op(0x52).Trace())
+        .Op(0x4F);
+    script.Get("l").Int(1).Get("Key").Str("addListener").Op(0x52).Op(0x17).Op(0x07);
+    swf::FMovie m(7);
+    m.Add(std::make_unique<testmovies::RawTag>(12, script.Bytes()));
+    m.ShowFrame();
+
+    QWidget window;
+    auto* movie = new swfplayer::PlayerWidget(&window);
+    auto* next = new QWidget(&window);
+    next->setFocusPolicy(Qt::StrongFocus);
+    movie->resize(100, 100);
+    next->setGeometry(0, 100, 100, 20);
+    std::vector<std::string> traced;
+    movie->GetPlayer().trace = [&](const std::string& line) { traced.push_back(line); };
+    movie->GetPlayer().LoadBytes(testmovies::Bytes(m, 100, 100));
+    movie->GetPlayer().Step();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    movie->setFocus();
+    QTest::keyClick(movie, Qt::Key_Tab);
+    QTest::keyClick(movie, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(traced, (std::vector<std::string>{"9", "16", "9"})) << "Tab, Shift, Tab";
+    EXPECT_TRUE(movie->hasFocus());
+    QTest::keyClick(movie, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(next->hasFocus()) << "Ctrl+Tab leaves the movie";
+    EXPECT_EQ(std::count(traced.begin(), traced.end(), "9"), 2) << "the movie did not get that Tab";
 }
 
 }  // namespace

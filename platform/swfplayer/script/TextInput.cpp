@@ -1,0 +1,307 @@
+#include "platform/swfplayer/script/TextInput.h"
+
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/Utf8.h"
+#include "platform/swfplayer/display/Focus.h"
+#include "platform/swfplayer/display/TextEditing.h"
+#include "platform/swfplayer/render/Renderer.h"
+#include "platform/swfplayer/script/Classes.h"
+#include "platform/swfplayer/script/RuntimeHost.h"
+
+namespace swfplayer::script {
+
+namespace {
+
+using avm1::Interp;
+using avm1::Value;
+
+constexpr std::uint16_t kReadOnly = 0x0800;
+// More objects than any movie's tab order holds; the walk stays bounded.
+constexpr std::size_t kMaxCandidates = 10000;
+
+// A member as a script sees it; undefined when reading it fails.
+Value Member(Interp& in, DisplayObject& object, const char* name) {
+    avm1::NativeScope hold(in);
+    try {
+        return in.GetMember(Value(HostOf(in).ObjectOf(object)), in.Intern(name));
+    } catch (const avm1::ScriptAbort&) {
+    } catch (const avm1::ScriptThrow&) {
+    }
+    return {};
+}
+
+bool HasFunction(Interp& in, DisplayObject& object, const char* name) {
+    const Value v = Member(in, object, name);
+    return v.IsObject() && v.o->Is(avm1::ObjectKind::Function);
+}
+
+bool ActsAsButton(Interp& in, Clip& clip) {
+    for (const char* name :
+         {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut", "onDragOver", "onDragOut"})
+        if (HasFunction(in, clip, name)) return true;
+    return false;
+}
+
+Value ValueOf(Interp& in, DisplayObject* d) {
+    return d ? Value(HostOf(in).ObjectOf(*d)) : Value::Null();
+}
+
+void Call(Interp& in, DisplayObject& d, const char* name, std::span<const Value> args) {
+    in.CallFromHost(HostOf(in).ObjectOf(d), in.Intern(name), args);
+}
+
+// The field's text into its bound variable, on its timeline ("v", "a.b.v", "/a:v").
+void StoreVariable(Interp& in, EditTextObject& field) {
+    const std::string& variable = field.Field().variable;
+    if (variable.empty() || !field.parent) return;
+    RuntimeHost& host = HostOf(in);
+    std::string path, name = variable;
+    const auto cut = variable.find_last_of(":.");
+    if (cut != std::string::npos) {
+        path = variable.substr(0, cut);
+        name = variable.substr(cut + 1);
+    }
+    DisplayObject* timeline = path.empty() ? field.parent : host.ResolveFrom(field.parent, path);
+    if (!timeline || name.empty()) return;
+    avm1::NativeScope hold(in);
+    try {
+        in.SetMember(Value(host.ObjectOf(*timeline)), in.Str().Intern(in.Str().MakeUtf8(name)),
+                     Value(in.Str().MakeUtf8(utf8::Encode(field.text))));
+    } catch (const avm1::ScriptAbort&) {
+    } catch (const avm1::ScriptThrow&) {
+    }
+}
+
+EditLimits LimitsOf(Interp& in, EditTextObject& field) {
+    EditLimits limits;
+    limits.multiline = field.Field().Multiline();
+    limits.maxChars = field.Field().maxLength;
+    avm1::NativeScope hold(in);
+    try {
+        const Value max = Member(in, field, "maxChars");
+        if (max.IsNumber()) {
+            const double n = in.ToNumber(max);
+            limits.maxChars = std::isfinite(n) && n > 0 ? static_cast<int>(std::min(n, 1e9)) : 0;
+        } else if (max.IsNull()) {
+            limits.maxChars = 0;
+        }
+        const Value rule = Member(in, field, "restrict");
+        if (rule.IsString()) limits.rule = CharacterRule(utf8::Decode(rule.s->ToUtf8()));
+    } catch (const avm1::ScriptAbort&) {
+    } catch (const avm1::ScriptThrow&) {
+    }
+    return limits;
+}
+
+void Collect(Interp& in, DisplayList& list, const QTransform& parent, int nesting,
+             std::vector<ObjectHandle>& objects, std::vector<TabCandidate>& candidates) {
+    if (nesting > 64) return;
+    for (auto& [depth, child] : list) {
+        if (candidates.size() >= kMaxCandidates) return;
+        DisplayObject& d = *child;
+        if (!d.visible || d.clipDepth) continue;
+        const QTransform world = d.matrix * parent;
+        // In the order: what tabEnabled says, else input fields, buttons and clips acting
+        // as buttons.
+        const Value enabled = Member(in, d, "tabEnabled");
+        bool offered = false;
+        if (d.type == ObjectType::EditText)
+            offered = IsInputField(in, static_cast<EditTextObject&>(d)) &&
+                      (enabled.IsUndefined() || in.ToBoolean(enabled));
+        else if (!enabled.IsUndefined())
+            offered = in.ToBoolean(enabled) && (d.type == ObjectType::Button || d.type == ObjectType::Sprite);
+        else
+            offered = d.type == ObjectType::Button ||
+                      (d.type == ObjectType::Sprite && ActsAsButton(in, static_cast<Clip&>(d)));
+        if (offered) {
+            TabCandidate c;
+            const Value index = Member(in, d, "tabIndex");
+            if (!index.IsNullish()) c.tabIndex = in.ToNumber(index);
+            Renderer r;
+            c.topLeft = r.Bounds(d, world).topLeft();
+            objects.push_back(d.runtime.HandleOf(d));
+            candidates.push_back(c);
+        }
+        // A clip in the order keeps its children out of it; tabChildren false does too.
+        if (d.type == ObjectType::Sprite && !offered) {
+            const Value children = Member(in, d, "tabChildren");
+            if (children.IsUndefined() || in.ToBoolean(children))
+                Collect(in, static_cast<Clip&>(d).children, world, nesting + 1, objects, candidates);
+        }
+    }
+}
+
+}  // namespace
+
+DisplayObject* Focused(Interp& in) {
+    const ObjectHandle& focus = HostOf(in).focus;
+    return focus ? *focus : nullptr;
+}
+
+bool IsInputField(Interp& in, EditTextObject& field) {
+    const Value type = Member(in, field, "type");
+    if (type.IsString()) return type.s->ToUtf8() == "input";
+    return !(field.Field().flags & kReadOnly);
+}
+
+bool CanTakeFocus(Interp& in, DisplayObject& d) {
+    switch (d.type) {
+        case ObjectType::EditText:
+            return IsInputField(in, static_cast<EditTextObject&>(d));
+        case ObjectType::Button:
+            return true;
+        case ObjectType::Sprite: {
+            const Value focusEnabled = Member(in, d, "focusEnabled");
+            if (!focusEnabled.IsUndefined()) return in.ToBoolean(focusEnabled);
+            return ActsAsButton(in, static_cast<Clip&>(d));
+        }
+        default:
+            return false;
+    }
+}
+
+bool SetFocus(Interp& in, DisplayObject* to) {
+    if (to && !CanTakeFocus(in, *to)) return false;
+    RuntimeHost& host = HostOf(in);
+    DisplayObject* from = Focused(in);
+    host.focusByKey = false;
+    if (from == to) return true;
+    host.focus = to ? to->runtime.HandleOf(*to) : nullptr;
+    if (to && to->type == ObjectType::EditText) {
+        auto& field = static_cast<EditTextObject&>(*to);
+        field.selection = {0, static_cast<int>(field.text.size())};
+    }
+    const ObjectHandle fromHandle = from ? from->runtime.HandleOf(*from) : nullptr;
+    const ObjectHandle toHandle = to ? to->runtime.HandleOf(*to) : nullptr;
+    avm1::NativeScope hold(in);
+    const Value fromValue = ValueOf(in, from), toValue = ValueOf(in, to);
+    if (from && *fromHandle) {
+        const Value args[] = {toValue};
+        Call(in, *from, "onKillFocus", args);
+    }
+    if (to && *toHandle) {
+        const Value args[] = {fromValue};
+        Call(in, *to, "onSetFocus", args);
+    }
+    const Value selection = in.GetMember(Value(in.Global()), in.Intern("Selection"));
+    if (selection.IsObject()) {
+        const Value args[] = {fromValue, toValue};
+        for (avm1::Object* listener : ListenersOf(in, selection.o))
+            in.CallFromHost(listener, in.Intern("onSetFocus"), args);
+    }
+    return true;
+}
+
+EditTextObject* InputFieldAt(Interp& in, Clip& root, QPointF stage) {
+    EditTextObject* found = nullptr;
+    std::function<void(DisplayList&, const QTransform&, int)> search =
+        [&](DisplayList& list, const QTransform& parent, int nesting) {
+            if (nesting > 64) return;
+            for (auto& [depth, child] : list) {
+                DisplayObject& d = *child;
+                if (!d.visible || d.clipDepth) continue;
+                const QTransform world = d.matrix * parent;
+                if (d.type == ObjectType::Sprite) {
+                    search(static_cast<Clip&>(d).children, world, nesting + 1);
+                } else if (d.type == ObjectType::EditText) {
+                    auto& field = static_cast<EditTextObject&>(d);
+                    if (world.mapRect(field.Field().bounds).contains(stage) && IsInputField(in, field))
+                        found = &field;  // later ones lie above
+                }
+            }
+        };
+    search(root.children, QTransform(), 0);
+    return found;
+}
+
+void TabFocus(Interp& in, Clip& root, bool backwards) {
+    std::vector<ObjectHandle> objects;
+    std::vector<TabCandidate> candidates;
+    Collect(in, root.children, QTransform(), 0, objects, candidates);
+    DisplayObject* focused = Focused(in);
+    int current = -1;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (*objects[i] == focused) current = static_cast<int>(i);
+    const int next = NextInTabOrder(candidates, current, backwards);
+    if (next < 0) return;
+    if (DisplayObject* d = *objects[static_cast<std::size_t>(next)]; d && SetFocus(in, d))
+        HostOf(in).focusByKey = true;
+}
+
+bool TypeIntoFocus(Interp& in, int code, int character, bool shift) {
+    DisplayObject* d = Focused(in);
+    if (!d || d->type != ObjectType::EditText) return false;
+    auto& field = static_cast<EditTextObject&>(*d);
+    if (!IsInputField(in, field)) return false;
+    const EditLimits limits = LimitsOf(in, field);
+    bool changed = false;
+    switch (code) {
+        case 8:
+            changed = EditWithKey(field.text, field.selection, EditKey::Backspace, shift, limits);
+            break;
+        case 46:
+            changed = EditWithKey(field.text, field.selection, EditKey::Delete, shift, limits);
+            break;
+        case 37:
+            EditWithKey(field.text, field.selection, EditKey::Left, shift, limits);
+            break;
+        case 39:
+            EditWithKey(field.text, field.selection, EditKey::Right, shift, limits);
+            break;
+        case 38:
+            EditWithKey(field.text, field.selection, EditKey::Up, shift, limits);
+            break;
+        case 40:
+            EditWithKey(field.text, field.selection, EditKey::Down, shift, limits);
+            break;
+        case 36:
+            EditWithKey(field.text, field.selection, EditKey::Home, shift, limits);
+            break;
+        case 35:
+            EditWithKey(field.text, field.selection, EditKey::End, shift, limits);
+            break;
+        case 13:
+            changed = EditWithKey(field.text, field.selection, EditKey::Enter, shift, limits);
+            break;
+        default:
+            if (character >= 32 && character != 127)
+                changed = TypeText(field.text, field.selection,
+                                   std::wstring(1, static_cast<wchar_t>(character)), limits);
+            break;
+    }
+    if (changed) {
+        const ObjectHandle handle = field.runtime.HandleOf(field);
+        StoreVariable(in, field);
+        if (*handle) {
+            avm1::NativeScope hold(in);
+            const Value args[] = {Value(HostOf(in).ObjectOf(field))};
+            Call(in, field, "onChanged", args);
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// field.replaceSel(text): the field's selection (its caret when none) becomes the text, with
+// no rule or limit; its variable follows.
+Value ReplaceSel(Interp& in, Value self, std::span<const Value> args) {
+    DisplayObject* d = self.IsObject() ? HostOf(in).DisplayOf(self.o) : nullptr;
+    if (!d || d->type != ObjectType::EditText || args.empty()) return {};
+    auto& field = static_cast<EditTextObject&>(*d);
+    ReplaceSelection(field.text, field.selection, utf8::Decode(in.ToString(args[0])->ToUtf8()));
+    StoreVariable(in, field);
+    return {};
+}
+
+}  // namespace
+
+void InstallTextInput(Interp& in) {
+    if (avm1::Object* proto = HostOf(in).textFieldProto) Method(in, proto, "replaceSel", ReplaceSel);
+}
+
+}  // namespace swfplayer::script
