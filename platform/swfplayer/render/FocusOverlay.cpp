@@ -19,23 +19,28 @@ QTransform WorldOf(const DisplayObject& object) {
     return world;
 }
 
-// The caret's line in the field's twips: after the text of its line up to it.
+// The caret's line in the field's twips: at the end of what its line shows before it (the
+// line's width shared out evenly between its characters).
 QLineF CaretLine(const EditTextObject& field) {
-    const EditTextCharacter& c = field.Field();
-    const int caret = std::clamp(field.selection.caret, 0, static_cast<int>(field.text.size()));
-    const std::wstring before = field.text.substr(0, static_cast<std::size_t>(caret));
-    const auto lineStart = before.rfind(L'\r');
-    const int line = static_cast<int>(std::count(before.begin(), before.end(), L'\r'));
-    const std::wstring onLine = lineStart == std::wstring::npos ? before : before.substr(lineStart + 1);
-    double x = c.bounds.left() + kGutter + c.leftMargin;
-    if (!onLine.empty()) {
-        QRectF drawn;
-        for (const TextRun& run : LayoutEditText(field.runtime.GetMovie(), c, onLine))
-            drawn = drawn.united(run.path.boundingRect());
-        if (!drawn.isEmpty()) x = drawn.right();
+    const EditTextLayout& layout = field.Layout();
+    const auto caret =
+        static_cast<std::size_t>(std::clamp(field.selection.caret, 0, static_cast<int>(field.Text().size())));
+    if (layout.lines.empty()) {
+        const double x = field.bounds.left() + kGutter;
+        const double top = field.bounds.top() + kGutter;
+        return QLineF(x, top, x, top + 240);
     }
-    const double top = c.bounds.top() + kGutter + line * (c.height + c.leading);
-    return QLineF(x + 10, top, x + 10, top + c.height);
+    const TextLine* line = &layout.lines.back();
+    for (const TextLine& l : layout.lines)
+        if (caret >= l.begin && caret <= l.end) {
+            line = &l;
+            break;
+        }
+    const std::size_t count = line->end > line->begin ? line->end - line->begin : 0;
+    const double share =
+        count ? double(std::min(caret, line->end) - std::min(caret, line->begin)) / double(count) : 0;
+    const double x = line->left + line->width * share;
+    return QLineF(x + 10, line->top, x + 10, line->top + line->height);
 }
 
 }  // namespace
@@ -48,7 +53,8 @@ void DrawFocus(QPainter& p, Renderer& renderer, const QTransform& stage, const D
         const auto& field = static_cast<const EditTextObject&>(focused);
         if (field.selection.Empty()) {
             p.setTransform(world);
-            p.setPen(QPen(field.Field().color, 0));  // one pixel wide whatever the scale
+            p.setPen(QPen(QColor(QRgb(field.newFormat.color.value_or(0))),
+                          0));  // one pixel wide whatever the scale
             p.drawLine(CaretLine(field));
         }
     } else if (rectangle) {

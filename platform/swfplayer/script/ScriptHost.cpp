@@ -530,7 +530,7 @@ void ScriptHost::MouseDown() {
     // A click on an input field gives it the focus; one beside it takes the focus away.
     if (EditTextObject* field = script::InputFieldAt(*interp_, runtime_.Root(), mouse_)) {
         if (script::Focused(*interp_) != field) script::SetFocus(*interp_, field);
-        field->selection.anchor = field->selection.caret = static_cast<int>(field->text.size());
+        field->selection.anchor = field->selection.caret = static_cast<int>(field->Text().size());
     } else if (DisplayObject* focused = script::Focused(*interp_);
                focused && focused->type == ObjectType::EditText && &focused->runtime == &runtime_) {
         script::SetFocus(*interp_, nullptr);

@@ -63,7 +63,7 @@ int Index(Interp& in, const Value& v, int length) {
 Value SetSelection(Interp& in, Value, Args args) {
     EditTextObject* f = FocusedField(in);
     if (!f || args.empty()) return {};
-    const int length = static_cast<int>(f->text.size());
+    const int length = static_cast<int>(f->Text().size());
     f->selection.anchor = Index(in, args[0], length);
     f->selection.caret = args.size() > 1 ? Index(in, args[1], length) : f->selection.anchor;
     return {};

@@ -70,10 +70,24 @@ void StoreVariable(Interp& in, EditTextObject& field) {
     avm1::NativeScope hold(in);
     try {
         in.SetMember(Value(host.ObjectOf(*timeline)), in.Str().Intern(in.Str().MakeUtf8(name)),
-                     Value(in.Str().MakeUtf8(utf8::Encode(field.text))));
+                     Value(in.Str().MakeUtf8(utf8::Encode(field.Text()))));
     } catch (const avm1::ScriptAbort&) {
     } catch (const avm1::ScriptThrow&) {
     }
+}
+
+// The field takes its edited text: only the characters that changed are replaced, so the
+// others keep their formats.
+void TakeEdit(EditTextObject& field, const std::wstring& edited) {
+    const std::wstring& old = field.Text();
+    std::size_t begin = 0;
+    while (begin < old.size() && begin < edited.size() && old[begin] == edited[begin]) ++begin;
+    std::size_t oldEnd = old.size(), newEnd = edited.size();
+    while (oldEnd > begin && newEnd > begin && old[oldEnd - 1] == edited[newEnd - 1]) --oldEnd, --newEnd;
+    const TextSelection kept = field.selection;
+    field.ReplaceText(begin, oldEnd, edited.substr(begin, newEnd - begin));
+    field.selection = kept;
+    field.Changed();
 }
 
 EditLimits LimitsOf(Interp& in, EditTextObject& field) {
@@ -173,7 +187,7 @@ bool SetFocus(Interp& in, DisplayObject* to) {
     host.focus = to ? to->runtime.HandleOf(*to) : nullptr;
     if (to && to->type == ObjectType::EditText) {
         auto& field = static_cast<EditTextObject&>(*to);
-        field.selection = {0, static_cast<int>(field.text.size())};
+        field.selection = {0, static_cast<int>(field.Text().size())};
     }
     const ObjectHandle fromHandle = from ? from->runtime.HandleOf(*from) : nullptr;
     const ObjectHandle toHandle = to ? to->runtime.HandleOf(*to) : nullptr;
@@ -239,41 +253,43 @@ bool TypeIntoFocus(Interp& in, int code, int character, bool shift) {
     if (!IsInputField(in, field)) return false;
     const EditLimits limits = LimitsOf(in, field);
     bool changed = false;
+    std::wstring text = field.Text();
     switch (code) {
         case 8:
-            changed = EditWithKey(field.text, field.selection, EditKey::Backspace, shift, limits);
+            changed = EditWithKey(text, field.selection, EditKey::Backspace, shift, limits);
             break;
         case 46:
-            changed = EditWithKey(field.text, field.selection, EditKey::Delete, shift, limits);
+            changed = EditWithKey(text, field.selection, EditKey::Delete, shift, limits);
             break;
         case 37:
-            EditWithKey(field.text, field.selection, EditKey::Left, shift, limits);
+            EditWithKey(text, field.selection, EditKey::Left, shift, limits);
             break;
         case 39:
-            EditWithKey(field.text, field.selection, EditKey::Right, shift, limits);
+            EditWithKey(text, field.selection, EditKey::Right, shift, limits);
             break;
         case 38:
-            EditWithKey(field.text, field.selection, EditKey::Up, shift, limits);
+            EditWithKey(text, field.selection, EditKey::Up, shift, limits);
             break;
         case 40:
-            EditWithKey(field.text, field.selection, EditKey::Down, shift, limits);
+            EditWithKey(text, field.selection, EditKey::Down, shift, limits);
             break;
         case 36:
-            EditWithKey(field.text, field.selection, EditKey::Home, shift, limits);
+            EditWithKey(text, field.selection, EditKey::Home, shift, limits);
             break;
         case 35:
-            EditWithKey(field.text, field.selection, EditKey::End, shift, limits);
+            EditWithKey(text, field.selection, EditKey::End, shift, limits);
             break;
         case 13:
-            changed = EditWithKey(field.text, field.selection, EditKey::Enter, shift, limits);
+            changed = EditWithKey(text, field.selection, EditKey::Enter, shift, limits);
             break;
         default:
             if (character >= 32 && character != 127)
-                changed = TypeText(field.text, field.selection,
+                changed = TypeText(text, field.selection,
                                    std::wstring(1, static_cast<wchar_t>(character)), limits);
             break;
     }
     if (changed) {
+        TakeEdit(field, text);
         const ObjectHandle handle = field.runtime.HandleOf(field);
         StoreVariable(in, field);
         if (*handle) {
@@ -293,7 +309,9 @@ Value ReplaceSel(Interp& in, Value self, std::span<const Value> args) {
     DisplayObject* d = self.IsObject() ? HostOf(in).DisplayOf(self.o) : nullptr;
     if (!d || d->type != ObjectType::EditText || args.empty()) return {};
     auto& field = static_cast<EditTextObject&>(*d);
-    ReplaceSelection(field.text, field.selection, utf8::Decode(in.ToString(args[0])->ToUtf8()));
+    std::wstring text = field.Text();
+    ReplaceSelection(text, field.selection, utf8::Decode(in.ToString(args[0])->ToUtf8()));
+    TakeEdit(field, text);
     StoreVariable(in, field);
     return {};
 }
