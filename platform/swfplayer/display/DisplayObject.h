@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/swfplayer/display/Drawing.h"
 #include "platform/swfplayer/movie/Characters.h"
 #include "platform/swfplayer/video/VideoSource.h"
 
@@ -61,6 +62,12 @@ class DisplayObject {
         double skew;            // radians from the x axis' turn to the y axis'
     };
     std::optional<ScriptScale> scriptScale;
+
+    // The clip a script set as this object's mask (setMask), and for a mask the object it
+    // masks: a mask is not drawn itself. Empty or null once either is gone.
+    std::shared_ptr<DisplayObject*> mask, masks;
+    // Shows only this rectangle (twips, in the object's space) at the object's origin.
+    std::optional<QRectF> scrollRect;
 };
 
 using DisplayList = std::map<int, std::unique_ptr<DisplayObject>>;
@@ -81,6 +88,7 @@ class Clip : public DisplayObject {
     DisplayList children;
     std::vector<ClipAction> clipActions;
     bool removed = false;
+    std::unique_ptr<Drawing> drawing;  // what scripts drew, beneath the children
 };
 
 class ButtonObject : public DisplayObject {

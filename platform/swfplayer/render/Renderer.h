@@ -26,8 +26,9 @@ class Renderer {
 
     // Draws the display list with stage twips mapped to device pixels by stage.
     void Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage);
-    // The object's outline in device coordinates (for masks and hit tests).
-    QPainterPath Coverage(const DisplayObject& object, const QTransform& world);
+    // The object's outline in device coordinates (for masks and hit tests); a hidden object
+    // has none unless evenHidden (a mask's outline counts whether it is shown or not).
+    QPainterPath Coverage(const DisplayObject& object, const QTransform& world, bool evenHidden = false);
     // The outline of a character of movie as placed (a sprite's first frame, a button's
     // hit-test state) in device coordinates, without making an instance of it: the hit area
     // of a button's hit-test state.
@@ -66,6 +67,7 @@ class Renderer {
 
     const Movie* movie_ = nullptr;
     float stageScale_ = 1;
+    QTransform stage_;  // stage twips to device pixels
     struct FieldLayout {
         std::wstring text;
         std::vector<TextRun> runs;

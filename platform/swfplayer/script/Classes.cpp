@@ -12,6 +12,7 @@ using Installer = void (*)(avm1::Interp&);
 constexpr Installer kInstallers[] = {
     InstallMovieClip, InstallButton, InstallTextField, InstallSound,
     InstallKey,       InstallMouse,  InstallStage,     InstallLoading,
+    InstallMovieClipGeometry, InstallMovieClipDrawing,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;

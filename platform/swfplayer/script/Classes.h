@@ -19,6 +19,8 @@ void InstallKey(avm1::Interp& in);
 void InstallMouse(avm1::Interp& in);
 void InstallStage(avm1::Interp& in);
 void InstallLoading(avm1::Interp& in);
+void InstallMovieClipGeometry(avm1::Interp& in);
+void InstallMovieClipDrawing(avm1::Interp& in);
 
 // --- for the class files ---
 

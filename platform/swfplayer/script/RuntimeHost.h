@@ -16,6 +16,7 @@
 #include "platform/swfplayer/avm1/DisplayHost.h"
 #include "platform/swfplayer/display/Runtime.h"
 #include "platform/swfplayer/script/ClipObject.h"
+#include "platform/swfplayer/script/Dragging.h"
 
 namespace swfplayer::avm1 {
 class Interp;
@@ -62,6 +63,7 @@ class RuntimeHost final : public avm1::DisplayHost {
     std::vector<bool> keysDown = std::vector<bool>(256, false);
     int lastKey = 0, lastAscii = 0;
     int volume = 100;
+    DragState drag;  // the clip the pointer drags
 
     // Handlers (set by the script host).
     std::function<void(const std::string& url, const std::string& window)> getUrl;

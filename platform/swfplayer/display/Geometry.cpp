@@ -1,0 +1,206 @@
+#include "platform/swfplayer/display/Geometry.h"
+
+#include <QPainterPathStroker>
+#include <algorithm>
+
+namespace swfplayer {
+
+namespace {
+
+constexpr int kMaxNesting = 256;
+
+const Shape* ShapeOf(const DisplayObject& o) {
+    if (o.type == ObjectType::Shape) return static_cast<const ShapeCharacter*>(o.character)->shape.get();
+    if (o.type == ObjectType::Morph)
+        return &static_cast<const MorphCharacter*>(o.character)->morph->At(o.ratio);
+    return nullptr;
+}
+
+const DisplayList* ChildrenOf(const DisplayObject& o) {
+    if (o.type == ObjectType::Sprite) return &static_cast<const Clip&>(o).children;
+    if (o.type == ObjectType::Button) return &static_cast<const ButtonObject&>(o).children;
+    return nullptr;
+}
+
+// Joins boxes that may be empty (a point or a line still counts).
+void Join(QRectF& box, bool& any, const QRectF& add) {
+    if (!any) {
+        box = add;
+        any = true;
+        return;
+    }
+    box = QRectF(QPointF(std::min(box.left(), add.left()), std::min(box.top(), add.top())),
+                 QPointF(std::max(box.right(), add.right()), std::max(box.bottom(), add.bottom())));
+}
+
+QRectF EdgeBoundsOf(const Shape& shape) {
+    QRectF box;
+    bool any = false;
+    for (const Edge& e : shape.edges) {
+        Join(box, any, QRectF(e.from, e.to).normalized());
+        if (e.curve) {
+            // The curve stays within the triangle of its points; Flash counts its turning
+            // points only, which the outline's own bounds give.
+            QPainterPath p(e.from);
+            p.quadTo(e.control, e.to);
+            Join(box, any, p.boundingRect());
+        }
+    }
+    return box;
+}
+
+bool Bounds(const DisplayObject& o, bool strokes, int nesting, QRectF& out) {
+    if (o.scrollRect) {
+        out = QRectF(QPointF(), o.scrollRect->size());
+        return true;
+    }
+    if (const Shape* shape = ShapeOf(o)) {
+        if (strokes) {
+            out = shape->bounds;
+            return true;
+        }
+        out = EdgeBoundsOf(*shape);
+        return !shape->edges.empty();
+    }
+    bool any = false;
+    if (o.type == ObjectType::Sprite) {
+        const auto& drawing = static_cast<const Clip&>(o).drawing;
+        if (drawing && !drawing->Empty()) Join(out, any, strokes ? drawing->Bounds() : drawing->EdgeBounds());
+    }
+    if (const DisplayList* list = ChildrenOf(o)) {
+        if (nesting < kMaxNesting)
+            for (const auto& [depth, child] : *list) {
+                QRectF box;
+                if (Bounds(*child, strokes, nesting + 1, box)) Join(out, any, child->matrix.mapRect(box));
+            }
+        return any;
+    }
+    switch (o.type) {
+        case ObjectType::Text: {
+            const auto& text = *static_cast<const TextCharacter*>(o.character);
+            out = text.matrix.mapRect(text.bounds);
+            return true;
+        }
+        case ObjectType::EditText:
+            out = static_cast<const EditTextObject&>(o).Field().bounds;
+            return true;
+        case ObjectType::Video:
+            out = static_cast<const VideoObject&>(o).Bounds();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ShapeHits(const Shape& shape, QPointF local) {
+    if (!shape.bounds.contains(local)) return false;
+    const ShapeOutline& outline = shape.Outline();
+    if (outline.all.contains(local)) return true;
+    for (const ShapeOutline::Layer& layer : outline.layers)
+        for (const ShapeOutline::Line& line : layer.lines) {
+            QPainterPathStroker stroker;
+            stroker.setWidth(std::max<qreal>(line.style->width, 1));
+            stroker.setCapStyle(line.style->cap);
+            stroker.setJoinStyle(line.style->join);
+            if (stroker.createStroke(line.path).contains(local)) return true;
+        }
+    return false;
+}
+
+// asMask: the object and its children are a mask's outline (drawn or not); top: the object
+// a script tests (its own _visible left out).
+bool Hits(const DisplayObject& o, QPointF stage, QTransform world, bool asMask, bool top, int nesting);
+
+bool WithinMask(const DisplayObject& o, QPointF stage) {
+    const DisplayObject* mask = MaskOf(o);
+    return !mask || Hits(*mask, stage, WorldOf(*mask), true, false, 0);
+}
+
+bool Hits(const DisplayObject& o, QPointF stage, QTransform world, bool asMask, bool top, int nesting) {
+    if (nesting > kMaxNesting || (!asMask && !top && (!o.visible || IsMask(o)))) return false;
+    bool ok = false;
+    const QTransform inverse = world.inverted(&ok);
+    if (!ok) return false;
+    QPointF local = inverse.map(stage);
+    if (o.scrollRect) {
+        if (!QRectF(QPointF(), o.scrollRect->size()).contains(local)) return false;
+        world = QTransform::fromTranslate(-o.scrollRect->x(), -o.scrollRect->y()) * world;
+        local += o.scrollRect->topLeft();
+    }
+    if (!asMask && !WithinMask(o, stage)) return false;
+    if (const Shape* shape = ShapeOf(o)) return ShapeHits(*shape, local);
+    if (const Shape* drawn = DrawnShape(o); drawn && ShapeHits(*drawn, local)) return true;
+    if (const DisplayList* list = ChildrenOf(o)) {
+        // A mask layer's children count only where the mask covers them.
+        struct Layer {
+            int until;
+            bool covers;
+        };
+        std::vector<Layer> layers;
+        bool hit = false;
+        for (const auto& [depth, child] : *list) {
+            while (!layers.empty() && layers.back().until < depth) layers.pop_back();
+            const QTransform childWorld = child->matrix * world;
+            if (child->clipDepth > 0) {
+                layers.push_back(
+                    {child->clipDepth, Hits(*child, stage, childWorld, true, false, nesting + 1)});
+                continue;
+            }
+            if (std::any_of(layers.begin(), layers.end(), [](const Layer& l) { return !l.covers; })) continue;
+            if (Hits(*child, stage, childWorld, asMask, false, nesting + 1)) {
+                hit = true;
+                break;
+            }
+        }
+        return hit;
+    }
+    QRectF box;
+    return Bounds(o, true, 0, box) && box.contains(local);
+}
+
+}  // namespace
+
+QTransform WorldOf(const DisplayObject& object) {
+    QTransform t;
+    int guard = 0;
+    for (const DisplayObject* d = &object; d && guard < kMaxNesting; d = d->parent, ++guard) {
+        if (d->scrollRect && d != &object)
+            t = t * QTransform::fromTranslate(-d->scrollRect->x(), -d->scrollRect->y());
+        t = t * d->matrix;
+    }
+    return t;
+}
+
+QRectF LocalBounds(const DisplayObject& object, bool strokes) {
+    QRectF box;
+    return Bounds(object, strokes, 0, box) ? box : QRectF();
+}
+
+bool HitsShape(const DisplayObject& object, QPointF stage) {
+    // The object's own _visible does not matter, nor do its parents'; hidden children do.
+    int guard = 0;
+    for (const DisplayObject* d = object.parent; d && guard < kMaxNesting; d = d->parent, ++guard) {
+        if (!WithinMask(*d, stage)) return false;
+        if (d->scrollRect) {
+            bool ok = false;
+            const QPointF local = WorldOf(*d).inverted(&ok).map(stage);
+            if (!ok || !QRectF(QPointF(), d->scrollRect->size()).contains(local)) return false;
+        }
+    }
+    return Hits(object, stage, WorldOf(object), false, true, 0);
+}
+
+const DisplayObject* MaskOf(const DisplayObject& object) {
+    if (!object.mask || !*object.mask) return nullptr;
+    const DisplayObject* mask = *object.mask;
+    // The mask must still name this object: a later setMask on another takes it over.
+    return mask->masks && *mask->masks == &object ? mask : nullptr;
+}
+
+bool IsMask(const DisplayObject& object) {
+    if (!object.masks || !*object.masks) return false;
+    const DisplayObject* owner = *object.masks;
+    return owner->mask && *owner->mask == &object;
+}
+
+}  // namespace swfplayer
