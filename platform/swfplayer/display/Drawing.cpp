@@ -43,7 +43,7 @@ void Drawing::Clear() {
     line_.reset();
     lineIndex_ = fill_ = 0;
     edgeBounds_ = bounds_ = QRectF();
-    full_ = false;
+    full_ = counted_ = false;
     shape_.reset();
 }
 
@@ -97,14 +97,28 @@ void Drawing::MoveTo(QPointF to) {
 
 void Drawing::LineTo(QPointF to) {
     const int line = LineIndex();
-    if (fill_ || line) AddEdge(to, to, false, fill_, line);
+    if (fill_ || line)
+        AddEdge(to, to, false, fill_, line);
+    else
+        Extend(EdgeBox(pen_, to, to, false));
     pen_ = to;
 }
 
 void Drawing::CurveTo(QPointF control, QPointF to) {
     const int line = LineIndex();
-    if (fill_ || line) AddEdge(control, to, true, fill_, line);
+    if (fill_ || line)
+        AddEdge(control, to, true, fill_, line);
+    else
+        Extend(EdgeBox(pen_, control, to, true));
     pen_ = to;
+}
+
+// An edge drawn with neither line nor fill still counts in the bounds, as Flash counts it.
+void Drawing::Extend(const QRectF& box) {
+    const bool first = !counted_;
+    edgeBounds_ = Unite(edgeBounds_, box, first);
+    bounds_ = Unite(bounds_, box, first);
+    counted_ = true;
 }
 
 void Drawing::AddEdge(QPointF control, QPointF to, bool curve, int fill, int line) {
@@ -123,10 +137,11 @@ void Drawing::AddEdge(QPointF control, QPointF to, bool curve, int fill, int lin
     e.line = line;
     e.group = static_cast<int>(groups_.size()) - 1;
     const QRectF box = EdgeBox(e.from, control, to, curve);
-    const bool first = edges_.empty();
+    const bool first = !counted_;
     edgeBounds_ = Unite(edgeBounds_, box, first);
     const double half = line ? groups_.back().lines[static_cast<std::size_t>(line - 1)].width / 2 : 0;
     bounds_ = Unite(bounds_, box.adjusted(-half, -half, half, half), first);
+    counted_ = true;
     edges_.push_back(e);
     pen_ = to;
     shape_.reset();

@@ -34,6 +34,8 @@ class Drawing {
     void CurveTo(QPointF control, QPointF to);
 
     bool Empty() const { return edges_.empty(); }
+    // Whether anything counts in the bounds (edges, and moves drawn with no style).
+    bool HasBounds() const { return counted_; }
     // Whether edges were dropped for passing kMaxEdges since the last Clear, once: true the
     // first time it is asked after the drop.
     bool TakeOverflow() {
@@ -51,6 +53,7 @@ class Drawing {
 
   private:
     void AddEdge(QPointF control, QPointF to, bool curve, int fill, int line);
+    void Extend(const QRectF& box);
     // Closes the open fill's contour back to its start (an edge that is never stroked).
     void CloseContour();
     int LineIndex();
@@ -64,6 +67,7 @@ class Drawing {
     int fill_ = 0;       // the open fill's index within the last group (1-based), 0 when none
     QRectF edgeBounds_, bounds_;
     bool full_ = false, told_ = false;
+    bool counted_ = false;                  // the bounds hold something
     mutable std::unique_ptr<Shape> shape_;  // made on demand
 };
 

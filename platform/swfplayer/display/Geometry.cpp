@@ -50,10 +50,6 @@ QRectF EdgeBoundsOf(const Shape& shape) {
 }
 
 bool Bounds(const DisplayObject& o, bool strokes, int nesting, QRectF& out) {
-    if (o.scrollRect) {
-        out = QRectF(QPointF(), o.scrollRect->size());
-        return true;
-    }
     if (const Shape* shape = ShapeOf(o)) {
         if (strokes) {
             out = shape->bounds;
@@ -65,7 +61,8 @@ bool Bounds(const DisplayObject& o, bool strokes, int nesting, QRectF& out) {
     bool any = false;
     if (o.type == ObjectType::Sprite) {
         const auto& drawing = static_cast<const Clip&>(o).drawing;
-        if (drawing && !drawing->Empty()) Join(out, any, strokes ? drawing->Bounds() : drawing->EdgeBounds());
+        if (drawing && drawing->HasBounds())
+            Join(out, any, strokes ? drawing->Bounds() : drawing->EdgeBounds());
     }
     if (const DisplayList* list = ChildrenOf(o)) {
         if (nesting < kMaxNesting)
@@ -107,8 +104,9 @@ bool ShapeHits(const Shape& shape, QPointF local) {
     return false;
 }
 
-// asMask: the object and its children are a mask's outline (drawn or not); top: the object
-// a script tests (its own _visible left out).
+// asMask: the object and its children are a mask's outline; top: the object a script tests.
+// Hidden objects count, as they do in Flash; so does what a mask layer hides (only masks
+// set by scripts cut the test).
 bool Hits(const DisplayObject& o, QPointF stage, QTransform world, bool asMask, bool top, int nesting);
 
 bool WithinMask(const DisplayObject& o, QPointF stage) {
@@ -117,7 +115,7 @@ bool WithinMask(const DisplayObject& o, QPointF stage) {
 }
 
 bool Hits(const DisplayObject& o, QPointF stage, QTransform world, bool asMask, bool top, int nesting) {
-    if (nesting > kMaxNesting || (!asMask && !top && (!o.visible || IsMask(o)))) return false;
+    if (nesting > kMaxNesting || (!asMask && !top && IsMask(o))) return false;
     bool ok = false;
     const QTransform inverse = world.inverted(&ok);
     if (!ok) return false;
@@ -131,28 +129,11 @@ bool Hits(const DisplayObject& o, QPointF stage, QTransform world, bool asMask, 
     if (const Shape* shape = ShapeOf(o)) return ShapeHits(*shape, local);
     if (const Shape* drawn = DrawnShape(o); drawn && ShapeHits(*drawn, local)) return true;
     if (const DisplayList* list = ChildrenOf(o)) {
-        // A mask layer's children count only where the mask covers them.
-        struct Layer {
-            int until;
-            bool covers;
-        };
-        std::vector<Layer> layers;
-        bool hit = false;
-        for (const auto& [depth, child] : *list) {
-            while (!layers.empty() && layers.back().until < depth) layers.pop_back();
-            const QTransform childWorld = child->matrix * world;
-            if (child->clipDepth > 0) {
-                layers.push_back(
-                    {child->clipDepth, Hits(*child, stage, childWorld, true, false, nesting + 1)});
-                continue;
-            }
-            if (std::any_of(layers.begin(), layers.end(), [](const Layer& l) { return !l.covers; })) continue;
-            if (Hits(*child, stage, childWorld, asMask, false, nesting + 1)) {
-                hit = true;
-                break;
-            }
-        }
-        return hit;
+        for (const auto& [depth, child] : *list)
+            if (child->clipDepth == 0 &&
+                Hits(*child, stage, child->matrix * world, asMask, false, nesting + 1))
+                return true;
+        return false;
     }
     QRectF box;
     return Bounds(o, true, 0, box) && box.contains(local);
@@ -177,7 +158,7 @@ QRectF LocalBounds(const DisplayObject& object, bool strokes) {
 }
 
 bool HitsShape(const DisplayObject& object, QPointF stage) {
-    // The object's own _visible does not matter, nor do its parents'; hidden children do.
+    // Masks scripts set on the parents and their scroll rectangles cut the test too.
     int guard = 0;
     for (const DisplayObject* d = object.parent; d && guard < kMaxNesting; d = d->parent, ++guard) {
         if (!WithinMask(*d, stage)) return false;

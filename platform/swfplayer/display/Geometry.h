@@ -15,12 +15,13 @@ namespace swfplayer {
 QTransform WorldOf(const DisplayObject& object);
 
 // The object's bounds in its own space: each child's box carried through its matrix and
-// joined; a scroll rectangle's size when it has one. With strokes false the lines' widths
-// are left out. Null when the object draws nothing.
+// joined (a scroll rectangle changes nothing). With strokes false the lines' widths are
+// left out. Null when the object draws nothing.
 QRectF LocalBounds(const DisplayObject& object, bool strokes = true);
 
 // Whether a stage point lies on what the object draws (fills, and lines as wide as they
-// are drawn; a text's box), within its masks and scroll rectangles.
+// are drawn; a text's box), within the masks scripts set and scroll rectangles; hidden
+// objects and what mask layers hide count, as in Flash.
 bool HitsShape(const DisplayObject& object, QPointF stage);
 
 // The mask a script set on the object, null when none or gone.

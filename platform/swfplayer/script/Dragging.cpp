@@ -57,7 +57,6 @@ void StartDragging(RuntimeHost& host, DisplayObject& clip, bool lockCenter, cons
             QRectF(QPointF(rect[0] * 20, rect[1] * 20), QPointF(rect[2] * 20, rect[3] * 20)).normalized();
     drag.dropped = drag.clip;
     drag.dropTarget.clear();
-    FollowPointer(host);
 }
 
 void StopDragging(RuntimeHost& host) {

@@ -25,7 +25,7 @@ struct DragState {
 };
 
 // rect: left, top, right, bottom in the parent's pixels, or null. One clip is dragged at a
-// time: starting another ends the drag before.
+// time: starting another ends the drag before. The clip moves with the pointer's next move.
 void StartDragging(RuntimeHost& host, DisplayObject& clip, bool lockCenter, const double* rect);
 void StopDragging(RuntimeHost& host);
 // Moves the dragged clip to the pointer (host.mouse); nothing when none is dragged.

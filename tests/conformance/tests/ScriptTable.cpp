@@ -124,6 +124,10 @@ const char* EndLine() {
 }
 
 std::vector<std::uint8_t> RowMovie(const Row& row) {
+    return asc::OneFrameMovie(RowBlocks(row), row.version);
+}
+
+std::vector<std::vector<std::uint8_t>> RowBlocks(const Row& row) {
     asc::Options options;
     options.version = row.version;
     options.defineFunction2 = !row.defineFunction1;
@@ -131,10 +135,10 @@ std::vector<std::uint8_t> RowMovie(const Row& row) {
     // The runner's block: trace is a Flash 4 action, which every player runs.
     options.version = std::max(row.version, 4);
     const auto end = asc::CompileActions(std::string("stop(); trace(\"") + kEndLine + "\");", options);
-    return asc::OneFrameMovie({script, end}, row.version);
+    return {script, end};
 }
 
-std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ours) {
+std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ours, const MovieMaker& make) {
     if (!rig::Ready()) return {};
     std::vector<Outcome> outcomes(rows.size());
     std::vector<const Row*> ruffleRows;
@@ -142,7 +146,7 @@ std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ou
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Outcome& o = outcomes[i];
         try {
-            o.movie = RowMovie(rows[i]);
+            o.movie = make ? make(rows[i]) : RowMovie(rows[i]);
             o.compiled = true;
         } catch (const asc::CompileError& e) {
             o.compileError = e.what();
@@ -177,6 +181,11 @@ std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ou
 
 void RunTable(const std::vector<Row>& rows, const OurRunner& ours) {
     for (const RowResult& r : RunRows(rows, ours))
+        if (!r.passed) ADD_FAILURE() << r.report;
+}
+
+void RunTable(const std::vector<Row>& rows, const MovieMaker& make) {
+    for (const RowResult& r : RunRows(rows, RunInPlayer, make))
         if (!r.passed) ADD_FAILURE() << r.report;
 }
 

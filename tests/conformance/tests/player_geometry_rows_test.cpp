@@ -1,0 +1,142 @@
+// Geometry as scripts see it in our player and in Ruffle: properties held as Flash holds
+// them, bounds, coordinate conversion, hit tests through masks and strokes, scroll
+// rectangles, dragging and the drawing API, on the clips of the geometry stage
+// (GeometryStage.h).
+#include <gtest/gtest.h>
+
+#include "tests/conformance/tests/GeometryStage.h"
+#include "tests/conformance/tests/ScriptTable.h"
+
+namespace {
+
+using scripttable::Row;
+
+// Traces a bounds object as "xMin xMax yMin yMax".
+const char* const kShow =
+    "function show(r) { trace(r.xMin + ' ' + r.xMax + ' ' + r.yMin + ' ' + r.yMax); }\n";
+
+TEST(PlayerGeometryRows, Geometry) {
+    const std::string show = kShow;
+    const std::vector<Row> rows = {
+        {"bounds in the clip's own space and in another's",
+         6,
+         show + "show(a.getBounds()); show(a.getBounds(_root)); show(a.inner.getBounds(_root)); "
+                "show(b.getBounds(_root)); show(a.getBounds(b));",
+         {"10 50 5 25", "40 120 35 55", "40 120 35 55", "80 100 100 140", "-65 -45 -20 60"}},
+        {"width and height from the bounds; setting them scales",
+         6,
+         "trace(a._width); trace(a._height); trace(b._width); trace(b._height); a._width = 40; "
+         "trace(a._xscale); trace(a._width);",
+         {"80", "20", "20", "40", "100", "40"}},
+        {"strokes count in getBounds, not in getRect",
+         8,
+         show + "show(s.getBounds()); show(s.getRect()); show(s.getRect(_root));",
+         {"-5 45 -5 25", "0 40 0 20", "0 40 150 170"},
+         "Ruffle differs: getRect counts strokes as getBounds does"},
+        {"getRect is a version 8 method",
+         7,
+         "trace(typeof s.getRect); trace(typeof s.getBounds);",
+         {"undefined", "function"}},
+        {"local and global points",
+         6,
+         "var p = {x: 1, y: 1}; a.inner.localToGlobal(p); trace(p.x + ' ' + p.y);\n"
+         "a.inner.globalToLocal(p); trace(p.x + ' ' + p.y); var q = {x: 90, y: 100}; b.globalToLocal(q); "
+         "trace(q.x + ' ' + q.y);",
+         {"42 36", "1 1", "0 10"}},
+        {"hit tests against the box and the shape",
+         6,
+         "trace(a.hitTest(41, 36)); trace(a.hitTest(39, 36)); trace(a.hitTest(41, 36, true)); "
+         "trace(b.hitTest(85, 139, true)); trace(b.hitTest(101, 120, true)); trace(_root.hitTest(41, 36, "
+         "true));",
+         {"true", "false", "true", "true", "false", "true"}},
+        {"hit tests of two clips' boxes",
+         6,
+         "trace(a.hitTest(b)); trace(a.hitTest(a.inner)); trace(c.hitTest(m)); trace(a.hitTest(c));",
+         {"false", "true", "true", "false"}},
+        {"strokes count in shape hit tests",
+         6,
+         "trace(s.hitTest(-3, 150, true)); trace(s.hitTest(-7, 150, true)); trace(s.hitTest(20, 160, true));",
+         {"true", "false", "true"}},
+        {"what a mask layer hides still hits",
+         6,
+         "trace(_root.hitTest(5, 5, true)); trace(_root.hitTest(20, 5, true)); trace(k.hitTest(20, 5));",
+         {"true", "true", "true"}},
+        {"setMask cuts shape hit tests and the mask no longer hits",
+         6,
+         "trace(c.hitTest(105, 15, true)); var r = c.setMask(m); trace(r); trace(c.hitTest(105, 15, true)); "
+         "trace(c.hitTest(125, 25, true)); trace(c.hitTest(105, 15));\n"
+         "c.setMask(null); trace(c.hitTest(105, 15, true));",
+         {"true", "true", "false", "true", "true", "true"}},
+        {"hidden clips in hit tests",
+         6,
+         "a._visible = false; trace(a.hitTest(41, 36, true)); trace(_root.hitTest(41, 36, true)); "
+         "trace(a.hitTest(41, 36));",
+         {"true", "true", "true"}},
+        {"positions in twips",
+         6,
+         "a._x = 10.33; trace(a._x); a._y = -4.56; trace(a._y); a._x = 'x'; trace(a._x); a._x = undefined; "
+         "trace(a._x);",
+         {"10.3", "-4.55", "10.3", "10.3"}},
+        {"scales and rotation",
+         6,
+         "trace(b._rotation); trace(b._xscale); b._rotation = 450; trace(b._rotation); b._rotation = -270; "
+         "trace(b._rotation);\n"
+         "a._xscale = -50; trace(a._xscale); trace(a._width); trace(a.getBounds(_root).xMin);",
+         {"90", "100", "90", "90", "-50", "20", "-5"}},
+        {"a drag waits for the pointer to move",
+         6,
+         "a.startDrag(true, 50, 60, 70, 80); trace(a._x + ' ' + a._y); a.stopDrag(); trace(a._droptarget == "
+         "'');",
+         {"20 30", "true"}},
+        {"a scroll rectangle shows part of the clip",
+         8,
+         show + "a.scrollRect = {x: 5, y: 0, width: 20, height: 10}; trace(a.scrollRect.x + ' ' + "
+                "a.scrollRect.width); trace(a._width);\n"
+                "show(a.getBounds()); trace(a.hitTest(41, 36, true)); a.scrollRect = undefined; "
+                "trace(a.scrollRect);",
+         {"5 20", "80", "10 50 5 25", "true", "undefined"}},
+    };
+    scripttable::RunTable(rows, geometrystage::Movie);
+}
+
+TEST(PlayerGeometryRows, Drawing) {
+    const std::string show = kShow;
+    const std::vector<Row> rows = {
+        {"the drawing API from version 6",
+         5,
+         "trace(typeof _root.lineTo); trace(typeof _root.getBounds);",
+         {"undefined", "function"}},
+        {"lines count in the bounds with half their width",
+         6,
+         show + "m.lineStyle(4, 0xff0000); m.moveTo(0, 0); m.lineTo(30, 0); show(m.getBounds()); "
+                "trace(m._width);\n"
+                "m.clear(); show(m.getBounds()); m.lineTo(50, 50); show(m.getBounds());",
+         {"-2 32 -2 10", "34", "0 10 0 10", "0 50 0 50"}},
+        {"fills, curves and getRect",
+         8,
+         show + "m.beginFill(0x00ff00, 50); m.moveTo(0, 0); m.curveTo(20, 40, 40, 0); m.endFill(); "
+                "show(m.getRect());\n"
+                "trace(m.hitTest(140, 35, true)); trace(m.hitTest(140, 45, true));",
+         {"0 40 0 20", "true", "false"}},
+        {"a drawn clip hit-tests its fill",
+         6,
+         "m.beginFill(0xff); m.moveTo(20, 0); m.lineTo(30, 0); m.lineTo(30, 10); m.lineTo(20, 10); "
+         "m.endFill();\n"
+         "trace(m.hitTest(145, 25, true)); trace(m.hitTest(135, 25, true)); m.clear(); "
+         "trace(m.hitTest(145, 25, true));",
+         {"true", "false", "false"}},
+        {"gradient fills and SWF 8 line styles",
+         8,
+         show + "var mx = {matrixType: 'box', x: 0, y: 0, w: 40, h: 40, r: 0};\n"
+                "m.lineStyle(10, 0, 100, true, 'none', 'square', 'miter', 3); m.lineGradientStyle('linear', "
+                "[0, 0xff], [100, 100], [0, 255], mx);\n"
+                "m.beginGradientFill('radial', [0xff0000, 0xff], [100, 50], [0, 255], mx, 'reflect', "
+                "'linearRGB', "
+                "0.5);\n"
+                "m.moveTo(0, 0); m.lineTo(40, 0); m.lineTo(40, 40); m.endFill(); show(m.getBounds());",
+         {"-5 45 -5 45"}},
+    };
+    scripttable::RunTable(rows, geometrystage::Movie);
+}
+
+}  // namespace
