@@ -87,7 +87,7 @@ void Drawing::EndFill() {
 }
 
 void Drawing::CloseContour() {
-    if (fill_ && pen_ != contourStart_) AddEdge(contourStart_, contourStart_, false, fill_, 0);
+    if (fill_ && pen_ != contourStart_) AddEdge(contourStart_, contourStart_, false, fill_, LineIndex());
 }
 
 void Drawing::MoveTo(QPointF to) {

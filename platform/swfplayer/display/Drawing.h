@@ -54,7 +54,8 @@ class Drawing {
   private:
     void AddEdge(QPointF control, QPointF to, bool curve, int fill, int line);
     void Extend(const QRectF& box);
-    // Closes the open fill's contour back to its start (an edge that is never stroked).
+    // Closes the open fill's contour back to its start, with the current line as Flash
+    // closes it.
     void CloseContour();
     int LineIndex();
 

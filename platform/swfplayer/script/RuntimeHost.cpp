@@ -55,9 +55,11 @@ void SetScale(DisplayObject& d, DisplayObject::ScriptScale s) {
     d.scriptScale = s;
 }
 
-// Pixels to whole twips, cut toward zero as the format stores positions.
+// Pixels to whole twips, cut toward zero as the format stores positions; a value past the
+// 32-bit range (infinities among them) becomes its lowest, as in Flash Player.
 double Twips(double pixels) {
-    return std::trunc(std::clamp(pixels * 20, -2147483648.0, 2147483647.0));
+    const double twips = std::trunc(pixels * 20);
+    return twips >= -2147483648.0 && twips <= 2147483647.0 ? twips : -2147483648.0;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // (GeometryStage.h).
 #include <gtest/gtest.h>
 
+#include "platform/swfplayer/Player.h"
 #include "tests/conformance/tests/GeometryStage.h"
 #include "tests/conformance/tests/ScriptTable.h"
 
@@ -83,6 +84,23 @@ TEST(PlayerGeometryRows, Geometry) {
          "trace(b._rotation);\n"
          "a._xscale = -50; trace(a._xscale); trace(a._width); trace(a.getBounds(_root).xMin);",
          {"90", "100", "90", "90", "-50", "20", "-5"}},
+        {"values that are not numbers in SWF 5",
+         5,
+         "a._x = 'abc'; trace(a._x); a._xscale = undefined; trace(a._xscale); a._rotation = 'q'; "
+         "trace(a._rotation); a._y = Infinity; trace(a._y);",
+         {"20", "200", "0", "-107374182.4"}},
+        {"values that are not numbers in SWF 7",
+         7,
+         "a._x = 'abc'; trace(a._x); a._xscale = undefined; trace(a._xscale); a._rotation = 'q'; "
+         "trace(a._rotation); a._y = Infinity; trace(a._y);",
+         {"20", "200", "0", "-107374182.4"}},
+        {"rotation within a half turn, scales after turning",
+         6,
+         "a._rotation = 190; trace(a._rotation); a._rotation = -190; trace(a._rotation); a._rotation = 720; "
+         "trace(a._rotation);\n"
+         "a._rotation = 30; trace(a._xscale + ' ' + a._yscale); b._width = 40; trace(b._width + ' ' + "
+         "b._height + ' ' + b._xscale + ' ' + b._yscale);",
+         {"-170", "170", "0", "200 100", "20 80 200 100"}},
         {"a drag waits for the pointer to move",
          6,
          "a.startDrag(true, 50, 60, 70, 80); trace(a._x + ' ' + a._y); a.stopDrag(); trace(a._droptarget == "
@@ -137,6 +155,42 @@ TEST(PlayerGeometryRows, Drawing) {
          {"-5 45 -5 45"}},
     };
     scripttable::RunTable(rows, geometrystage::Movie);
+}
+
+// Dragging needs the pointer, which the table runner does not move: our player alone, driven
+// as its hosts drive it. Each pointer move traces where the dragged clip went and what lies
+// under the pointer.
+TEST(PlayerDrag, ClipsFollowThePointer) {
+    const Row row{
+        "drag",
+        6,
+        "Mouse.addListener({onMouseMove: function() { var d = _root[_root.dragged]; trace(d._x + ' ' + "
+        "d._y + ' ' + d._droptarget); },\n"
+        "    onMouseDown: function() { _root.dragged = 'b'; startDrag(b, true); },\n"
+        "    onMouseUp: function() { stopDrag(); }});\n"
+        "_root.dragged = 'a'; a.startDrag(false, 0, 0, 150, 60);",
+        {}};
+    swfplayer::Player player;
+    std::vector<std::string> lines;
+    player.trace = [&](const std::string& line) { lines.push_back(line); };
+    player.SetViewSize(QSize(200, 200));
+    player.LoadBytes(geometrystage::Movie(row));
+    player.Step();
+    auto last = [&](std::size_t n) {
+        return std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(std::min(n, lines.size())),
+                                        lines.end());
+    };
+    // Kept offset: the clip stood 20, 30 from the pointer at 0, 0; its origin stays within the
+    // rectangle; b lies under the pointer at 90, 120.
+    player.MouseMove(QPointF(50, 20));
+    player.MouseMove(QPointF(90, 120));
+    EXPECT_EQ(last(2), (std::vector<std::string>{"70 50 ", "110 60 /b"}));
+    // The StartDrag action with its origin on the pointer; it stays where it was dropped.
+    player.MouseDown();
+    player.MouseMove(QPointF(10, 10));
+    player.MouseUp();
+    player.MouseMove(QPointF(30, 30));
+    EXPECT_EQ(last(2), (std::vector<std::string>{"10 10 /k", "10 10 /k"}));
 }
 
 }  // namespace
