@@ -4,6 +4,8 @@
 // (GeometryStage.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/swfplayer/Player.h"
 #include "tests/conformance/tests/GeometryStage.h"
 #include "tests/conformance/tests/ScriptTable.h"
@@ -191,6 +193,27 @@ TEST(PlayerDrag, ClipsFollowThePointer) {
     player.MouseUp();
     player.MouseMove(QPointF(30, 30));
     EXPECT_EQ(last(2), (std::vector<std::string>{"10 10 /k", "10 10 /k"}));
+}
+
+// A script drawing without end: the clip keeps a bounded number of edges, the log says so
+// once, and the script goes on.
+TEST(PlayerDrawing, EdgesStayBounded) {
+    const Row row{"edges",
+                  6,
+                  "m.lineStyle(1); for (var i = 0; i < 210000; i++) m.lineTo(i % 100, i % 7); "
+                  "var r = m.getBounds(); trace(r.xMax + ' ' + r.yMax);",
+                  {}};
+    swfplayer::Player player;
+    std::vector<std::string> lines;
+    player.trace = [&](const std::string& line) { lines.push_back(line); };
+    player.LoadBytes(geometrystage::Movie(row));
+    player.Step();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "99.5 10");
+    const auto& log = player.Log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("200000 edges") != std::string::npos; }),
+              1);
 }
 
 }  // namespace
