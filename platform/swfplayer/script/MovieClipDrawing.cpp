@@ -57,8 +57,9 @@ double Number(Interp& in, const Value& object, const char* name) {
     return in.ToNumber(in.GetMember(object, in.Intern(name)));
 }
 
-// The gradient's matrix from a box ({matrixType: "box", x, y, w, h, r}) or a matrix
-// ({a, b, c, d, tx, ty}), in pixels; gradient square twips to the clip's twips.
+// The gradient's matrix from a box ({matrixType: "box", x, y, w, h, r}), a matrix
+// ({a, b, c, d, tx, ty}) or a 3 x 3 matrix ({a, b, d, e, g, h}), in pixels; gradient
+// square twips to the clip's twips.
 QTransform GradientMatrix(Interp& in, const Value& m) {
     if (!m.IsObject()) return QTransform::fromScale(0, 0);
     const Value type = in.GetMember(m, in.Intern("matrixType"));
@@ -69,6 +70,12 @@ QTransform GradientMatrix(Interp& in, const Value& m) {
         t *= QTransform().rotateRadians(r);
         t *= QTransform::fromTranslate((x + w / 2) * 20, (y + h / 2) * 20);
         return t;
+    }
+    // The older 3 x 3 form {a, b, d, e, g, h} maps a unit square centred on the origin.
+    if (in.GetMember(m, in.Intern("tx")).IsUndefined() && !in.GetMember(m, in.Intern("g")).IsUndefined()) {
+        const double unit = 20 / kGradientSide;
+        return QTransform(Number(in, m, "a") * unit, Number(in, m, "b") * unit, Number(in, m, "d") * unit,
+                          Number(in, m, "e") * unit, Number(in, m, "g") * 20, Number(in, m, "h") * 20);
     }
     return QTransform(Number(in, m, "a"), Number(in, m, "b"), Number(in, m, "c"), Number(in, m, "d"),
                       Number(in, m, "tx") * 20, Number(in, m, "ty") * 20);
