@@ -375,7 +375,10 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
                 pen.setColor(color.Apply(style.color));
             }
             // Lines thinner than a pixel are drawn one pixel wide.
-            if (style.width * deviceScale < 1) {
+            if (style.noScale) {
+                pen.setCosmetic(true);
+                pen.setWidthF(std::max(1.0, double(style.width) / 20 * stageScale_));
+            } else if (style.width * deviceScale < 1) {
                 pen.setCosmetic(true);
                 pen.setWidthF(1);
             } else {

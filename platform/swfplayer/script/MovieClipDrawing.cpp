@@ -142,7 +142,9 @@ Value LineStyleFn(Interp& in, Value self, Args args) {
     LineStyle style;
     style.width = static_cast<float>(std::round(std::clamp(thickness, 0.0, 255.0) * 20));
     style.color = ColorOf(in, Arg(args, 1), Arg(args, 2));
-    // The version 8 arguments: ends, joins and the miter limit.
+    // The version 8 arguments: scaling, ends, joins and the miter limit (pixel hinting is
+    // left to the antialiasing).
+    style.noScale = args.size() > 4 && in.ToString(args[4])->ToUtf8() == "none";
     const std::string caps = args.size() > 5 ? in.ToString(args[5])->ToUtf8() : std::string();
     style.cap = caps == "none" ? Qt::FlatCap : caps == "square" ? Qt::SquareCap : Qt::RoundCap;
     const std::string joints = args.size() > 6 ? in.ToString(args[6])->ToUtf8() : std::string();

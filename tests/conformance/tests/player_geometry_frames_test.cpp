@@ -31,7 +31,8 @@ const Scene kScenes[] = {
      "m.lineStyle(4, 0x008000, 60); m.beginFill(0xffcc00, 80); m.moveTo(0, -80); m.lineTo(60, -80); "
      "m.lineTo(30, -30); m.endFill();\n"
      "m.lineStyle(); m.beginFill(0x800080); m.moveTo(20, 10); m.curveTo(50, -10, 80, 10); m.curveTo(100, 40, "
-     "80, 70); m.lineTo(20, 70); m.endFill();"},
+     "80, 70); m.lineTo(20, 70); m.endFill();\n"
+     "s._xscale = s._yscale = 200; s.lineStyle(2, 0x0000ff); s.moveTo(50, 20); s.lineTo(90, 0);"},
     {"gradients", 8,
      "m._x = 0; m._y = 0; var box = {matrixType: 'box', x: 10, y: 10, w: 80, h: 60, r: 0};\n"
      "m.beginGradientFill('linear', [0xff0000, 0x0000ff], [100, 100], [0, 255], box); m.moveTo(10, 10); "
