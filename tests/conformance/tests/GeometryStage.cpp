@@ -70,6 +70,9 @@ std::vector<std::uint8_t> Movie(const scripttable::Row& row) {
     movie.PlaceObject(Holding(movie, green)->id, 6, swf::FMatrix(0, 3000), "s");
     movie.PlaceClipObject(*movie.AddDef(std::move(mask)), 7, 8);
     movie.PlaceObject(inner, 8, swf::FMatrix(0, 0), "k");
+    auto empty = std::make_unique<swf::FSprite>();
+    empty->ShowFrame();
+    movie.PlaceObject(movie.AddDef(std::move(empty))->id, 9, swf::FMatrix(1000, 1000), "e");
     for (auto& block : scripttable::RowBlocks(row))
         movie.Add(std::make_unique<DoActionBytes>(std::move(block)));
     movie.ShowFrame();

@@ -10,6 +10,7 @@
 //   _root.c        the rectangle clip at (100, 10)
 //   _root.s        a clip at (0, 150) holding a 40 x 20 rectangle with a 10-pixel line
 //   _root.k        the rectangle clip at (0, 0) under a mask layer of a 10 x 10 square
+//   _root.e        an empty clip at (50, 50)
 
 #include <cstdint>
 #include <vector>

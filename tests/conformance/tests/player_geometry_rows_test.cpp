@@ -26,6 +26,16 @@ TEST(PlayerGeometryRows, Geometry) {
          show + "show(a.getBounds()); show(a.getBounds(_root)); show(a.inner.getBounds(_root)); "
                 "show(b.getBounds(_root)); show(a.getBounds(b));",
          {"10 50 5 25", "40 120 35 55", "40 120 35 55", "80 100 100 140", "-65 -45 -20 60"}},
+        {"an empty clip's bounds",
+         6,
+         show + "show(e.getBounds()); show(e.getBounds(_root)); trace(e._width); trace(e.hitTest(50, 50)); "
+                "e.lineStyle(2); e.moveTo(10, 10); e.lineTo(20, 10); show(e.getBounds(_root));",
+         {"6710886.35 6710886.35 6710886.35 6710886.35", "6710886.35 6710886.35 6710886.35 6710886.35", "0",
+          "false", "59 71 59 61"}},
+        {"bounds in a space named by a path",
+         6,
+         show + "show(a.getBounds('_root')); trace(typeof a.getBounds(3)); trace(typeof a.getBounds(null));",
+         {"40 120 35 55", "undefined", "undefined"}},
         {"width and height from the bounds; setting them scales",
          6,
          "trace(a._width); trace(a._height); trace(b._width); trace(b._height); a._width = 40; "
