@@ -3,6 +3,9 @@
 #include <QPainterPathStroker>
 #include <algorithm>
 
+#include "platform/swfplayer/display/Runtime.h"
+#include "platform/swfplayer/display/TextLayout.h"
+
 namespace swfplayer {
 
 namespace {
@@ -133,6 +136,16 @@ bool Hits(const DisplayObject& o, QPointF stage, QTransform world, bool asMask, 
             if (child->clipDepth == 0 &&
                 Hits(*child, stage, child->matrix * world, asMask, false, nesting + 1))
                 return true;
+        return false;
+    }
+    if (o.type == ObjectType::Text) {
+        // Static text hits on its glyphs, not in the gaps between them.
+        const auto& text = *static_cast<const TextCharacter*>(o.character);
+        bool invertible = false;
+        const QPointF inText = text.matrix.inverted(&invertible).map(local);
+        if (!invertible || !text.bounds.contains(inText)) return false;
+        for (const TextRun& run : LayoutStaticText(o.runtime.GetMovie(), text))
+            if (run.path.contains(inText)) return true;
         return false;
     }
     QRectF box;
