@@ -179,13 +179,8 @@ std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ou
     return results;
 }
 
-void RunTable(const std::vector<Row>& rows, const OurRunner& ours) {
-    for (const RowResult& r : RunRows(rows, ours))
-        if (!r.passed) ADD_FAILURE() << r.report;
-}
-
-void RunTable(const std::vector<Row>& rows, const MovieMaker& make) {
-    for (const RowResult& r : RunRows(rows, RunInPlayer, make))
+void RunTable(const std::vector<Row>& rows, const OurRunner& ours, const MovieMaker& make) {
+    for (const RowResult& r : RunRows(rows, ours, make))
         if (!r.passed) ADD_FAILURE() << r.report;
 }
 

@@ -52,8 +52,7 @@ using MovieMaker = std::function<std::vector<std::uint8_t>(const Row& row)>;
 
 // Adds one test failure per row that fails, with the row's source, the expected lines, our
 // side's (and what it logged) and Ruffle's.
-void RunTable(const std::vector<Row>& rows, const OurRunner& ours = RunInPlayer);
-void RunTable(const std::vector<Row>& rows, const MovieMaker& make);
+void RunTable(const std::vector<Row>& rows, const OurRunner& ours = RunInPlayer, const MovieMaker& make = {});
 
 // What RunTable judges, one result per row in order: whether the row passed, and when not,
 // why and the report RunTable fails with. Empty (and a test failure) when the rig is missing.

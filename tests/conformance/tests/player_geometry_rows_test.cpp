@@ -126,7 +126,7 @@ TEST(PlayerGeometryRows, Geometry) {
                 "trace(a.scrollRect);",
          {"5 20", "80", "10 50 5 25", "true", "undefined"}},
     };
-    scripttable::RunTable(rows, geometrystage::Movie);
+    scripttable::RunTable(rows, scripttable::RunInPlayer, geometrystage::Movie);
 }
 
 TEST(PlayerGeometryRows, Drawing) {
@@ -166,7 +166,7 @@ TEST(PlayerGeometryRows, Drawing) {
                 "m.moveTo(0, 0); m.lineTo(40, 0); m.lineTo(40, 40); m.endFill(); show(m.getBounds());",
          {"-5 45 -5 45"}},
     };
-    scripttable::RunTable(rows, geometrystage::Movie);
+    scripttable::RunTable(rows, scripttable::RunInPlayer, geometrystage::Movie);
 }
 
 // Dragging needs the pointer, which the table runner does not move: our player alone, driven
