@@ -15,6 +15,7 @@
 #include "platform/swfplayer/display/HtmlText.h"
 #include "platform/swfplayer/display/TextLayout.h"
 #include "platform/swfplayer/display/TextEditing.h"
+#include "platform/swfplayer/display/Drawing.h"
 #include "platform/swfplayer/movie/Characters.h"
 #include "platform/swfplayer/sound/SoundTransform.h"
 #include "platform/swfplayer/video/VideoSource.h"
@@ -69,6 +70,12 @@ class DisplayObject {
         double skew;            // radians from the x axis' turn to the y axis'
     };
     std::optional<ScriptScale> scriptScale;
+
+    // The clip a script set as this object's mask (setMask), and for a mask the object it
+    // masks: a mask is not drawn itself. Empty or null once either is gone.
+    std::shared_ptr<DisplayObject*> mask, masks;
+    // Shows only this rectangle (twips, in the object's space) at the object's origin.
+    std::optional<QRectF> scrollRect;
 };
 
 using DisplayList = std::map<int, std::unique_ptr<DisplayObject>>;
@@ -97,6 +104,7 @@ class Clip : public DisplayObject {
     void Indexed(const DisplayObject& added);                     // just added to children
     void Unindexed(const DisplayObject& leaving);                 // about to leave children
     void Unindex() { namesFor = static_cast<std::size_t>(-1); }
+    std::unique_ptr<Drawing> drawing;  // what scripts drew, beneath the children
 };
 
 class ButtonObject : public DisplayObject {

@@ -54,7 +54,8 @@ struct LineStyle {
     Qt::PenJoinStyle join = Qt::RoundJoin;
     float miter = 3;
     bool hasFill = false;
-    FillStyle fill;  // when hasFill
+    FillStyle fill;       // when hasFill
+    bool noScale = false;  // as wide whatever the object's scale (only the stage's scales it)
 };
 
 // One edge with absolute end points and the styles in force when it was read.

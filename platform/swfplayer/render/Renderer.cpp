@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/swfplayer/display/Geometry.h"
 #include "platform/swfplayer/render/BlendModes.h"
 #include "platform/swfplayer/render/Filters.h"
 
@@ -84,6 +85,7 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
     movie_ = &runtime.GetMovie();
     movie_->Bitmaps().NewFrame();
     stageScale_ = static_cast<float>(std::sqrt(std::abs(stage.determinant()))) * 20;
+    stage_ = stage;
     painter.setRenderHint(QPainter::Antialiasing, true);
     nesting_ = 0;
     if (noted_ != movie_) {
@@ -127,15 +129,29 @@ void Renderer::DrawList(QPainter& p, const DisplayList& list, const QTransform& 
 
 void Renderer::DrawObject(QPainter& p, const DisplayObject& object, const QTransform& parentWorld,
                           const ColorTransform& parentColor) {
-    if (!object.visible) return;
-    const QTransform world = object.matrix * parentWorld;
+    if (!object.visible || IsMask(object)) return;
+    QTransform world = object.matrix * parentWorld;
     const ColorTransform color = object.color.Then(parentColor);
     if (Invisible(color)) return;
-    if (!object.filters.empty() || object.blend > 1 || object.cacheAsBitmap || object.opaqueBackground) {
-        DrawLayered(p, object, world, color);
-        return;
+    // A mask set by a script and a scroll rectangle cut what the object draws.
+    const DisplayObject* mask = MaskOf(object);
+    const bool clipped = mask || object.scrollRect;
+    if (clipped) {
+        p.save();
+        p.setWorldTransform(QTransform());
+        if (mask) p.setClipPath(Coverage(*mask, WorldOf(*mask) * stage_, true), Qt::IntersectClip);
+        if (object.scrollRect) {
+            QPainterPath view;
+            view.addRect(QRectF(QPointF(), object.scrollRect->size()));
+            p.setClipPath(world.map(view), Qt::IntersectClip);
+            world = QTransform::fromTranslate(-object.scrollRect->x(), -object.scrollRect->y()) * world;
+        }
     }
-    DrawContent(p, object, world, color);
+    if (!object.filters.empty() || object.blend > 1 || object.cacheAsBitmap || object.opaqueBackground)
+        DrawLayered(p, object, world, color);
+    else
+        DrawContent(p, object, world, color);
+    if (clipped) p.restore();
 }
 
 void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTransform& world,
@@ -147,6 +163,7 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
             return;
         case ObjectType::Sprite:
         case ObjectType::Button:
+            if (const Shape* drawn = DrawnShape(object)) DrawShape(p, *drawn, world, color);
             DrawList(p, *ChildrenOf(object), world, color);
             return;
         case ObjectType::Text: {
@@ -395,7 +412,10 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
                 pen.setColor(color.Apply(style.color));
             }
             // Lines thinner than a pixel are drawn one pixel wide.
-            if (style.width * deviceScale < 1) {
+            if (style.noScale) {
+                pen.setCosmetic(true);
+                pen.setWidthF(std::max(1.0, double(style.width) / 20 * stageScale_));
+            } else if (style.width * deviceScale < 1) {
                 pen.setCosmetic(true);
                 pen.setWidthF(1);
             } else {
@@ -526,15 +546,16 @@ bool Renderer::BottomCovers(const Runtime& runtime, const QTransform& stage, con
     return world.mapRect(imageRect).adjusted(0.5, 0.5, -0.5, -0.5).contains(area);
 }
 
-QPainterPath Renderer::Coverage(const DisplayObject& object, const QTransform& world) {
+QPainterPath Renderer::Coverage(const DisplayObject& object, const QTransform& world, bool evenHidden) {
     QPainterPath out;
     out.setFillRule(Qt::WindingFill);
-    if (!object.visible) return out;
+    if (!object.visible && !evenHidden) return out;
     if (const Shape* shape = ShapeOf(object)) return world.map(shape->Outline().all);
+    if (const Shape* drawn = DrawnShape(object)) out.addPath(world.map(drawn->Outline().all));
     if (const DisplayList* list = ChildrenOf(object)) {
         if (++nesting_ <= kMaxNesting)
             for (const auto& [d, child] : *list)
-                if (child->clipDepth == 0) out.addPath(Coverage(*child, child->matrix * world));
+                if (child->clipDepth == 0) out.addPath(Coverage(*child, child->matrix * world, evenHidden));
         --nesting_;
         return out;
     }
@@ -619,6 +640,7 @@ QRectF Renderer::Bounds(const DisplayObject& object, const QTransform& world) {
     if (const Shape* shape = ShapeOf(object)) return world.mapRect(shape->bounds);
     if (const DisplayList* list = ChildrenOf(object)) {
         QRectF box;
+        if (const Shape* drawn = DrawnShape(object)) box = world.mapRect(drawn->bounds);
         if (++nesting_ <= kMaxNesting)
             for (const auto& [d, child] : *list) box |= Bounds(*child, child->matrix * world);
         --nesting_;

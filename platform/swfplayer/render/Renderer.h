@@ -30,8 +30,9 @@ class Renderer {
     // world and color, as if it stood alone on a stage.
     void DrawSource(QPainter& painter, const DisplayObject& object, const QTransform& world,
                     const ColorTransform& color);
-    // The object's outline in device coordinates (for masks and hit tests).
-    QPainterPath Coverage(const DisplayObject& object, const QTransform& world);
+    // The object's outline in device coordinates (for masks and hit tests); a hidden object
+    // has none unless evenHidden (a mask's outline counts whether it is shown or not).
+    QPainterPath Coverage(const DisplayObject& object, const QTransform& world, bool evenHidden = false);
     // The outline of a character of movie as placed (a sprite's first frame, a button's
     // hit-test state) in device coordinates, without making an instance of it: the hit area
     // of a button's hit-test state.
@@ -71,6 +72,7 @@ class Renderer {
 
     const Movie* movie_ = nullptr;
     float stageScale_ = 1;
+    QTransform stage_;  // stage twips to device pixels
     std::unordered_map<const TextCharacter*, std::vector<TextRun>> texts_;
     int nesting_ = 0;
     double maxFrameWork_ = kMaxFrameWork;

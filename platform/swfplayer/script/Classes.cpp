@@ -24,6 +24,7 @@ constexpr Installer kInstallers[] = {
     InstallMovieClipDepths,
     InstallTextFormat, InstallStyleSheet, InstallTextSnapshot,
     InstallSelection, InstallTextInput,
+    InstallMovieClipGeometry, InstallMovieClipDrawing,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;

@@ -46,6 +46,8 @@ void InstallStyleSheet(avm1::Interp& in);  // after TextField: it is TextField.S
 void InstallTextSnapshot(avm1::Interp& in);
 void InstallSelection(avm1::Interp& in);
 void InstallTextInput(avm1::Interp& in);  // after TextField
+void InstallMovieClipGeometry(avm1::Interp& in);
+void InstallMovieClipDrawing(avm1::Interp& in);
 
 // --- for the class files ---
 

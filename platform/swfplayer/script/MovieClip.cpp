@@ -1,11 +1,10 @@
-// MovieClip: the timeline methods, the movie's bytes, depth, hit tests and addresses. Its
+// MovieClip: the timeline methods, the movie's bytes, depth and addresses. Its
 // properties (_x, _name ...) and children by name are the clip objects' own (ClipObject).
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/NumberCast.h"
-#include "platform/swfplayer/render/Renderer.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 
@@ -94,19 +93,6 @@ Value GetDepth(Interp& in, Value self, Args) {
     return c ? Value(static_cast<double>(c->depth)) : Value();
 }
 
-Value HitTest(Interp& in, Value self, Args args) {
-    Clip* c = SelfClip(in, self);
-    if (!c) return {};
-    if (args.size() < 2) return false;
-    Renderer r;
-    QTransform world;
-    int guard = 0;
-    for (const DisplayObject* d = c; d && guard < 256; d = d->parent, ++guard) world = world * d->matrix;
-    const QPointF p(in.ToNumber(args[0]) * 20, in.ToNumber(args[1]) * 20);
-    if (args.size() >= 3 && in.ToBoolean(args[2])) return r.Coverage(*c, world).contains(p);
-    return r.Bounds(*c, world).contains(p);
-}
-
 Value GetUrl(Interp& in, Value self, Args args) {
     if (!SelfClip(in, self)) return {};
     RuntimeHost& host = HostOf(in);
@@ -139,8 +125,7 @@ Value RemoveMovieClip(Interp& in, Value self, Args) {
     return {};
 }
 
-// Depths and dragging come with the display list's script calls; until then these do
-// nothing.
+// Depths come with the display list's script calls; until then this does nothing.
 Value Nothing(Interp&, Value, Args) {
     return {};
 }
@@ -163,13 +148,10 @@ void InstallMovieClip(Interp& in) {
     Method(in, proto, "getBytesLoaded", GetBytes);
     Method(in, proto, "getBytesTotal", GetBytes);
     Method(in, proto, "getDepth", GetDepth);
-    Method(in, proto, "hitTest", HitTest);
     Method(in, proto, "getURL", GetUrl);
     Method(in, proto, "loadMovie", LoadMovie);
     Method(in, proto, "removeMovieClip", RemoveMovieClip);
     Method(in, proto, "swapDepths", Nothing);
-    Method(in, proto, "startDrag", Nothing);
-    Method(in, proto, "stopDrag", Nothing);
 }
 
 }  // namespace swfplayer::script

@@ -7,6 +7,7 @@
 #include "platform/NumberCast.h"
 #include "platform/Utf8.h"
 #include "platform/swfplayer/avm1/Interp.h"
+#include "platform/swfplayer/display/Geometry.h"
 #include "platform/swfplayer/render/Renderer.h"
 
 namespace swfplayer::script {
@@ -28,13 +29,6 @@ constexpr std::uint64_t kGotoWork = 256;
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-QTransform WorldOf(const DisplayObject* d) {
-    QTransform t;
-    int guard = 0;
-    for (; d && guard < 256; d = d->parent, ++guard) t = t * d->matrix;
-    return t;
 }
 
 bool SameLinearPart(const QTransform& a, const QTransform& b) {
@@ -61,9 +55,11 @@ void SetScale(DisplayObject& d, DisplayObject::ScriptScale s) {
     d.scriptScale = s;
 }
 
-// Pixels to whole twips, cut toward zero as the format stores positions.
+// Pixels to whole twips, cut toward zero as the format stores positions; a value past the
+// 32-bit range (infinities among them) becomes its lowest, as in Flash Player.
 double Twips(double pixels) {
-    return std::trunc(std::clamp(pixels * 20, -2147483648.0, 2147483647.0));
+    const double twips = std::trunc(pixels * 20);
+    return twips >= -2147483648.0 && twips <= 2147483647.0 ? twips : -2147483648.0;
 }
 
 }  // namespace
@@ -291,8 +287,7 @@ avm1::Value RuntimeHost::Property(DisplayObject& d, int index) {
             return in_->Version() >= 5 ? avm1::Value(d.visible) : avm1::Value(d.visible ? 1 : 0);
         case 8:
         case 9: {
-            Renderer r;
-            const QRectF box = r.Bounds(d, d.matrix);
+            const QRectF box = d.matrix.mapRect(LocalBounds(d));
             return (index == 8 ? box.width() : box.height()) / 20;
         }
         case 10:
@@ -302,6 +297,7 @@ avm1::Value RuntimeHost::Property(DisplayObject& d, int index) {
         case 13:
             return text(d.name);
         case 14:
+            return text(DropTargetOf(*this, d));
         case 15:
             return avm1::Value(in_->Str().Empty());
         case 16:
@@ -315,7 +311,7 @@ avm1::Value RuntimeHost::Property(DisplayObject& d, int index) {
         case 20:
         case 21: {
             bool ok = false;
-            const QTransform inverse = WorldOf(&d).inverted(&ok);
+            const QTransform inverse = WorldOf(d).inverted(&ok);
             const QPointF p = inverse.map(mouse);
             return std::round((index == 20 ? p.x() : p.y()) / 20);
         }
@@ -367,8 +363,7 @@ void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v)
             break;
         case 8:
         case 9: {
-            Renderer r;
-            const QRectF box = r.Bounds(d, d.matrix);
+            const QRectF box = d.matrix.mapRect(LocalBounds(d));
             const double size = index == 8 ? box.width() : box.height();
             if (size > 0) {
                 (index == 8 ? scale.xscale : scale.yscale) *= n * 20 / size;
@@ -525,9 +520,13 @@ void RuntimeHost::RemoveSprite(avm1::Object* clip) {
     if (Clip* c = ClipOf(clip)) RemoveClip(*c);
 }
 
-void RuntimeHost::StartDrag(avm1::Object*, bool, const double*) {}
+void RuntimeHost::StartDrag(avm1::Object* clip, bool lockCenter, const double* rect) {
+    if (DisplayObject* d = DisplayOf(clip)) StartDragging(*this, *d, lockCenter, rect);
+}
 
-void RuntimeHost::EndDrag() {}
+void RuntimeHost::EndDrag() {
+    StopDragging(*this);
+}
 
 void RuntimeHost::GetUrl(const avm1::UrlRequest& request) {
     std::string window = request.target;

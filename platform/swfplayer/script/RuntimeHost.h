@@ -20,6 +20,7 @@
 #include "platform/swfplayer/display/Runtime.h"
 #include "platform/swfplayer/script/ClipObject.h"
 #include "platform/swfplayer/sound/Sound.h"
+#include "platform/swfplayer/script/Dragging.h"
 
 namespace swfplayer::avm1 {
 class Interp;
@@ -75,6 +76,7 @@ class RuntimeHost final : public avm1::DisplayHost {
     bool focusByKey = false;    // Tab moved it there (the focus rectangle shows)
     bool focusRect = true;      // _focusrect: the focus rectangle around buttons and clips
     int volume = 100;
+    DragState drag;  // the clip the pointer drags
 
     // Handlers (set by the script host).
     std::function<void(const std::string& url, const std::string& window)> getUrl;

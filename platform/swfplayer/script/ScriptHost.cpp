@@ -483,6 +483,7 @@ void ScriptHost::MouseMove(QPointF stage) {
     interp_->NewBudget();
     mouse_ = stage;
     host_->mouse = stage;
+    FollowPointer(*host_);
     MouseEvents(kMouseMove, "onMouseMove");
     DisplayObject* now = InteractiveAt(stage);
     DisplayObject* before = hover_ ? *hover_ : nullptr;

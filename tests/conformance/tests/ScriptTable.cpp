@@ -186,6 +186,10 @@ const char* EndLine() {
 }
 
 std::vector<std::uint8_t> RowMovie(const Row& row) {
+    return asc::OneFrameMovie(RowBlocks(row), row.version);
+}
+
+std::vector<std::vector<std::uint8_t>> RowBlocks(const Row& row) {
     asc::Options options;
     options.version = row.version;
     options.defineFunction2 = !row.defineFunction1;
@@ -193,10 +197,10 @@ std::vector<std::uint8_t> RowMovie(const Row& row) {
     // The runner's block: trace is a Flash 4 action, which every player runs.
     options.version = std::max(row.version, 4);
     const auto end = asc::CompileActions(std::string("stop(); trace(\"") + kEndLine + "\");", options);
-    return asc::OneFrameMovie({script, end}, row.version);
+    return {script, end};
 }
 
-std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ours) {
+std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ours, const MovieMaker& make) {
     const std::string collect = Env("SCRIPTTABLE_COLLECT");
     if (collect.empty() && !rig::Ready()) return {};
     std::vector<Outcome> outcomes(rows.size());
@@ -204,7 +208,7 @@ std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ou
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Outcome& o = outcomes[i];
         try {
-            o.movie = rows[i].movie ? rows[i].movie() : RowMovie(rows[i]);
+            o.movie = make ? make(rows[i]) : rows[i].movie ? rows[i].movie() : RowMovie(rows[i]);
             o.compiled = true;
         } catch (const asc::CompileError& e) {
             o.compileError = e.what();
@@ -240,8 +244,8 @@ std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ou
     return results;
 }
 
-void RunTable(const std::vector<Row>& rows, const OurRunner& ours) {
-    for (const RowResult& r : RunRows(rows, ours))
+void RunTable(const std::vector<Row>& rows, const OurRunner& ours, const MovieMaker& make) {
+    for (const RowResult& r : RunRows(rows, ours, make))
         if (!r.passed) ADD_FAILURE() << r.report;
 }
 

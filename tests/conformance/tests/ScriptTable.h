@@ -49,9 +49,13 @@ const char* EndLine();
 // Our player, as the desktop hosts run it (the default runner).
 OurRun RunInPlayer(const std::vector<std::uint8_t>& movie);
 
+// The movie a row plays, the same for both players: RowMovie, or one of a table's own
+// (a stage of clips the row's script finds, built around RowBlocks).
+using MovieMaker = std::function<std::vector<std::uint8_t>(const Row& row)>;
+
 // Adds one test failure per row that fails, with the row's source, the expected lines, our
 // side's (and what it logged) and Ruffle's.
-void RunTable(const std::vector<Row>& rows, const OurRunner& ours = RunInPlayer);
+void RunTable(const std::vector<Row>& rows, const OurRunner& ours = RunInPlayer, const MovieMaker& make = {});
 
 // What RunTable judges, one result per row in order: whether the row passed, and when not,
 // why and the report RunTable fails with. Empty (and a test failure) when the rig is missing.
@@ -60,9 +64,12 @@ struct RowResult {
     bool ruffleRun = false;  // false for a row with a note or one that does not compile
     std::string report;
 };
-std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ours = RunInPlayer);
+std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ours = RunInPlayer,
+                               const MovieMaker& make = {});
 
 // The movie a row plays (exposed for tests of the runner). Throws asc::CompileError.
 std::vector<std::uint8_t> RowMovie(const Row& row);
+// Its frame's DoAction bodies: the row's script, then the runner's end block.
+std::vector<std::vector<std::uint8_t>> RowBlocks(const Row& row);
 
 }  // namespace scripttable

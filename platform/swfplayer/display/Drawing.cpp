@@ -1,0 +1,161 @@
+#include "platform/swfplayer/display/Drawing.h"
+
+#include <algorithm>
+
+namespace swfplayer {
+
+namespace {
+
+// The box of a quadratic edge: its ends and the turning point of each axis within it.
+QRectF EdgeBox(QPointF from, QPointF control, QPointF to, bool curve) {
+    QRectF box = QRectF(from, to).normalized();
+    if (!curve) return box;
+    auto extreme = [](double a, double c, double b) -> std::optional<double> {
+        const double d = a - 2 * c + b;
+        if (d == 0) return std::nullopt;
+        const double t = (a - c) / d;
+        if (t <= 0 || t >= 1) return std::nullopt;
+        return (1 - t) * (1 - t) * a + 2 * (1 - t) * t * c + t * t * b;
+    };
+    if (const auto x = extreme(from.x(), control.x(), to.x())) {
+        box.setLeft(std::min(box.left(), *x));
+        box.setRight(std::max(box.right(), *x));
+    }
+    if (const auto y = extreme(from.y(), control.y(), to.y())) {
+        box.setTop(std::min(box.top(), *y));
+        box.setBottom(std::max(box.bottom(), *y));
+    }
+    return box;
+}
+
+QRectF Unite(const QRectF& a, const QRectF& b, bool first) {
+    return first ? b
+                 : QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                          QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
+}  // namespace
+
+void Drawing::Clear() {
+    groups_.clear();
+    edges_.clear();
+    pen_ = contourStart_ = QPointF();
+    line_.reset();
+    lineIndex_ = fill_ = 0;
+    edgeBounds_ = bounds_ = QRectF();
+    full_ = counted_ = false;
+    shape_.reset();
+}
+
+void Drawing::SetLine(std::optional<LineStyle> style) {
+    line_ = std::move(style);
+    lineIndex_ = 0;
+}
+
+void Drawing::SetLineFill(const FillStyle& fill) {
+    if (!line_) return;
+    line_->hasFill = true;
+    line_->fill = fill;
+    lineIndex_ = 0;
+}
+
+int Drawing::LineIndex() {
+    if (!line_) return 0;
+    if (groups_.empty()) groups_.emplace_back();
+    if (lineIndex_ == 0) {
+        groups_.back().lines.push_back(*line_);
+        lineIndex_ = static_cast<int>(groups_.back().lines.size());
+    }
+    return lineIndex_;
+}
+
+void Drawing::BeginFill(std::optional<FillStyle> style) {
+    EndFill();
+    if (!style) return;
+    StyleGroup group;
+    group.fills.push_back(std::move(*style));
+    groups_.push_back(std::move(group));
+    fill_ = 1;
+    lineIndex_ = 0;
+    contourStart_ = pen_;
+}
+
+void Drawing::EndFill() {
+    if (!fill_) return;
+    CloseContour();
+    fill_ = 0;
+}
+
+void Drawing::CloseContour() {
+    if (fill_ && pen_ != contourStart_) AddEdge(contourStart_, contourStart_, false, fill_, LineIndex());
+}
+
+void Drawing::MoveTo(QPointF to) {
+    CloseContour();
+    pen_ = contourStart_ = to;
+}
+
+void Drawing::LineTo(QPointF to) {
+    const int line = LineIndex();
+    if (fill_ || line)
+        AddEdge(to, to, false, fill_, line);
+    else
+        Extend(EdgeBox(pen_, to, to, false));
+    pen_ = to;
+}
+
+void Drawing::CurveTo(QPointF control, QPointF to) {
+    const int line = LineIndex();
+    if (fill_ || line)
+        AddEdge(control, to, true, fill_, line);
+    else
+        Extend(EdgeBox(pen_, control, to, true));
+    pen_ = to;
+}
+
+// An edge drawn with neither line nor fill still counts in the bounds, as Flash counts it.
+void Drawing::Extend(const QRectF& box) {
+    const bool first = !counted_;
+    edgeBounds_ = Unite(edgeBounds_, box, first);
+    bounds_ = Unite(bounds_, box, first);
+    counted_ = true;
+}
+
+void Drawing::AddEdge(QPointF control, QPointF to, bool curve, int fill, int line) {
+    if (edges_.size() >= kMaxEdges) {
+        full_ = true;
+        pen_ = to;
+        return;
+    }
+    if (groups_.empty()) groups_.emplace_back();
+    Edge e;
+    e.from = pen_;
+    e.control = control;
+    e.to = to;
+    e.curve = curve;
+    e.fill1 = fill;
+    e.line = line;
+    e.group = static_cast<int>(groups_.size()) - 1;
+    const QRectF box = EdgeBox(e.from, control, to, curve);
+    const bool first = !counted_;
+    edgeBounds_ = Unite(edgeBounds_, box, first);
+    const double half = line ? groups_.back().lines[static_cast<std::size_t>(line - 1)].width / 2 : 0;
+    bounds_ = Unite(bounds_, box.adjusted(-half, -half, half, half), first);
+    counted_ = true;
+    edges_.push_back(e);
+    pen_ = to;
+    shape_.reset();
+}
+
+const Shape* Drawing::GetShape() const {
+    if (edges_.empty()) return nullptr;
+    if (!shape_) {
+        shape_ = std::make_unique<Shape>();
+        shape_->bounds = bounds_;
+        shape_->groups = groups_;
+        shape_->edges = edges_;
+    }
+    return shape_.get();
+}
+
+}  // namespace swfplayer

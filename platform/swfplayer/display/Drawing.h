@@ -1,0 +1,75 @@
+#pragma once
+// What scripts draw into a clip (moveTo, lineTo, curveTo, fills and line styles): kept as
+// the edges and style groups of a shape, so the renderer draws it as it draws the movie's
+// own shapes, beneath the clip's children. Coordinates are twips in the clip's space.
+
+#include <QPointF>
+#include <QRectF>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/swfplayer/movie/Shape.h"
+
+namespace swfplayer {
+
+class Drawing {
+  public:
+    // Edges one clip may hold: past it further edges are dropped (and Full says so).
+    static constexpr std::size_t kMaxEdges = 200000;
+
+    // Removes everything drawn and the line style; the pen goes back to the origin.
+    void Clear();
+    // Lines drawn from now on; none when style is empty.
+    void SetLine(std::optional<LineStyle> style);
+    // Gives the current line a gradient (a line style must be set).
+    void SetLineFill(const FillStyle& fill);
+    // Starts a fill at the pen (ending one that is open); none when style is empty.
+    void BeginFill(std::optional<FillStyle> style);
+    // Closes the open fill back to where it started.
+    void EndFill();
+    void MoveTo(QPointF to);
+    void LineTo(QPointF to);
+    void CurveTo(QPointF control, QPointF to);
+
+    bool Empty() const { return edges_.empty(); }
+    // Whether anything counts in the bounds (edges, and moves drawn with no style).
+    bool HasBounds() const { return counted_; }
+    // Whether edges were dropped for passing kMaxEdges since the last Clear, once: true the
+    // first time it is asked after the drop.
+    bool TakeOverflow() {
+        const bool first = full_ && !told_;
+        told_ = told_ || full_;
+        return first;
+    }
+    std::size_t EdgeCount() const { return edges_.size(); }
+    // The shape drawn so far (closed fills included), built again after a change; null when
+    // nothing is drawn.
+    const Shape* GetShape() const;
+    // The bounds of the edges, and with the lines' widths (half a width round each edge).
+    QRectF EdgeBounds() const { return edgeBounds_; }
+    QRectF Bounds() const { return bounds_; }
+
+  private:
+    void AddEdge(QPointF control, QPointF to, bool curve, int fill, int line);
+    void Extend(const QRectF& box);
+    // Closes the open fill's contour back to its start, with the current line as Flash
+    // closes it.
+    void CloseContour();
+    int LineIndex();
+
+    std::vector<StyleGroup> groups_;
+    std::vector<Edge> edges_;
+    QPointF pen_;
+    QPointF contourStart_;
+    std::optional<LineStyle> line_;
+    int lineIndex_ = 0;  // the current line's index within the last group (1-based), 0 when not added yet
+    int fill_ = 0;       // the open fill's index within the last group (1-based), 0 when none
+    QRectF edgeBounds_, bounds_;
+    bool full_ = false, told_ = false;
+    bool counted_ = false;                  // the bounds hold something
+    mutable std::unique_ptr<Shape> shape_;  // made on demand
+};
+
+}  // namespace swfplayer
