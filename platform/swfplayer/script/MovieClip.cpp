@@ -88,11 +88,6 @@ Value GetBytes(Interp& in, Value self, Args) {
     return c ? Value(static_cast<double>(c->runtime.GetMovie().byteLength)) : Value();
 }
 
-Value GetDepth(Interp& in, Value self, Args) {
-    Clip* c = SelfClip(in, self);
-    return c ? Value(static_cast<double>(c->depth)) : Value();
-}
-
 Value GetUrl(Interp& in, Value self, Args args) {
     if (!SelfClip(in, self)) return {};
     RuntimeHost& host = HostOf(in);
@@ -119,17 +114,6 @@ Value LoadMovie(Interp& in, Value self, Args args) {
     return {};
 }
 
-Value RemoveMovieClip(Interp& in, Value self, Args) {
-    if (Clip* c = SelfClip(in, self); c && c->parent && c->createdFrame < 0)
-        c->runtime.Remove(*c->parent, c->depth);
-    return {};
-}
-
-// Depths come with the display list's script calls; until then this does nothing.
-Value Nothing(Interp&, Value, Args) {
-    return {};
-}
-
 Value Construct(Interp&, Value self, Args) {
     return self;
 }
@@ -147,11 +131,8 @@ void InstallMovieClip(Interp& in) {
     Method(in, proto, "prevFrame", PrevFrame);
     Method(in, proto, "getBytesLoaded", GetBytes);
     Method(in, proto, "getBytesTotal", GetBytes);
-    Method(in, proto, "getDepth", GetDepth);
     Method(in, proto, "getURL", GetUrl);
     Method(in, proto, "loadMovie", LoadMovie);
-    Method(in, proto, "removeMovieClip", RemoveMovieClip);
-    Method(in, proto, "swapDepths", Nothing);
 }
 
 }  // namespace swfplayer::script

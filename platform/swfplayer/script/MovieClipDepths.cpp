@@ -119,7 +119,7 @@ Value GetNextHighestDepth(Interp& in, Value self, Args) {
 
 }  // namespace
 
-// Installed after MovieClip: its calls here take the place of the ones installed there.
+// Installed after MovieClip: the depth calls go on its prototype (and getDepth on Button's).
 void InstallMovieClipDepths(Interp& in) {
     avm1::Object* proto = HostOf(in).clipProto;
     Method(in, proto, "attachMovie", AttachMovie);

@@ -284,8 +284,8 @@ bool TypeIntoFocus(Interp& in, int code, int character, bool shift) {
             break;
         default:
             if (character >= 32 && character != 127)
-                changed = TypeText(text, field.selection,
-                                   std::wstring(1, static_cast<wchar_t>(character)), limits);
+                changed =
+                    TypeText(text, field.selection, std::wstring(1, static_cast<wchar_t>(character)), limits);
             break;
     }
     if (changed) {
