@@ -220,4 +220,19 @@ class BitmapObject : public DisplayObject {
     bool smoothing = false;
 };
 
+// The shape an object draws (a morph at its ratio); null for objects without one.
+inline const Shape* ShapeOf(const DisplayObject& o) {
+    if (o.type == ObjectType::Shape) return static_cast<const ShapeCharacter*>(o.character)->shape.get();
+    if (o.type == ObjectType::Morph)
+        return &static_cast<const MorphCharacter*>(o.character)->morph->At(o.ratio);
+    return nullptr;
+}
+
+// The children of a clip or a button; null for other objects.
+inline const DisplayList* ChildrenOf(const DisplayObject& o) {
+    if (o.type == ObjectType::Sprite) return &static_cast<const Clip&>(o).children;
+    if (o.type == ObjectType::Button) return &static_cast<const ButtonObject&>(o).children;
+    return nullptr;
+}
+
 }  // namespace swfplayer

@@ -12,19 +12,6 @@ namespace {
 
 constexpr int kMaxNesting = 256;
 
-const Shape* ShapeOf(const DisplayObject& o) {
-    if (o.type == ObjectType::Shape) return static_cast<const ShapeCharacter*>(o.character)->shape.get();
-    if (o.type == ObjectType::Morph)
-        return &static_cast<const MorphCharacter*>(o.character)->morph->At(o.ratio);
-    return nullptr;
-}
-
-const DisplayList* ChildrenOf(const DisplayObject& o) {
-    if (o.type == ObjectType::Sprite) return &static_cast<const Clip&>(o).children;
-    if (o.type == ObjectType::Button) return &static_cast<const ButtonObject&>(o).children;
-    return nullptr;
-}
-
 // Joins boxes that may be empty (a point or a line still counts).
 void Join(QRectF& box, bool& any, const QRectF& add) {
     if (!any) {

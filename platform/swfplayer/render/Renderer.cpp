@@ -28,19 +28,6 @@ const BitmapCharacter* FindBitmap(const Movie& movie, std::uint16_t id) {
     return c && c->kind == CharacterKind::Bitmap ? static_cast<const BitmapCharacter*>(c) : nullptr;
 }
 
-const Shape* ShapeOf(const DisplayObject& o) {
-    if (o.type == ObjectType::Shape) return static_cast<const ShapeCharacter*>(o.character)->shape.get();
-    if (o.type == ObjectType::Morph)
-        return &static_cast<const MorphCharacter*>(o.character)->morph->At(o.ratio);
-    return nullptr;
-}
-
-const DisplayList* ChildrenOf(const DisplayObject& o) {
-    if (o.type == ObjectType::Sprite) return &static_cast<const Clip&>(o).children;
-    if (o.type == ObjectType::Button) return &static_cast<const ButtonObject&>(o).children;
-    return nullptr;
-}
-
 bool Invisible(const ColorTransform& c) {
     return c.am <= 0 && c.aa <= 0;
 }
