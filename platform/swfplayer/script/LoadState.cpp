@@ -195,4 +195,18 @@ void RunLoads(avm1::Interp& in) {
     }
 }
 
+avm1::Value TakeLoadedData(avm1::Interp& in, avm1::Value self, const avm1::Value& text, const char* reader) {
+    if (!self.IsObject()) return {};
+    if (text.IsUndefined()) {
+        const avm1::Value failed(false);
+        in.CallMethod(self, in.Intern("onLoad"), std::span<const avm1::Value>(&failed, 1));
+        return {};
+    }
+    in.CallMethod(self, in.Intern(reader), std::span<const avm1::Value>(&text, 1));
+    in.SetMember(self, in.Intern("loaded"), avm1::Value(true));
+    const avm1::Value ok(true);
+    in.CallMethod(self, in.Intern("onLoad"), std::span<const avm1::Value>(&ok, 1));
+    return {};
+}
+
 }  // namespace swfplayer::script

@@ -74,4 +74,8 @@ avm1::String* LoadedText(avm1::Interp& in, const std::vector<std::uint8_t>& byte
 // loadVariables set them.
 void DecodeVariables(avm1::Interp& in, avm1::Object* target, avm1::String* text);
 
+// onData's default for LoadVars and XML: the text taken in by reader (their "decode" or
+// "parseXML"), `loaded` set and onLoad(true); no text: onLoad(false).
+avm1::Value TakeLoadedData(avm1::Interp& in, avm1::Value self, const avm1::Value& text, const char* reader);
+
 }  // namespace swfplayer::script

@@ -37,20 +37,8 @@ Value ToString(Interp& in, Value self, Args) {
     return Value(out);
 }
 
-// onData's default: the text decoded, then onLoad(true); no text, onLoad(false).
 Value DefaultOnData(Interp& in, Value self, Args args) {
-    if (!self.IsObject()) return Value();
-    const Value text = Arg(args, 0);
-    if (text.IsUndefined()) {
-        const Value failed(false);
-        in.CallMethod(self, in.Intern("onLoad"), std::span<const Value>(&failed, 1));
-        return Value();
-    }
-    in.CallMethod(self, in.Intern("decode"), std::span<const Value>(&text, 1));
-    in.SetMember(self, in.Intern("loaded"), Value(true));
-    const Value ok(true);
-    in.CallMethod(self, in.Intern("onLoad"), std::span<const Value>(&ok, 1));
-    return Value();
+    return TakeLoadedData(in, self, Arg(args, 0), "decode");
 }
 
 Value Nothing(Interp&, Value, Args) {
