@@ -133,8 +133,10 @@ Tag ReadTag(const std::wstring& body) {
 
 // An entity at s[i] ('&'): the character and the units it takes; none when it is not one.
 std::optional<std::pair<wchar_t, std::size_t>> ReadEntity(const std::wstring& s, std::size_t i) {
-    const std::size_t end = s.find(L';', i);
-    if (end == std::wstring::npos || end - i > 10) return std::nullopt;
+    // Only as far as the longest entity: a text of '&' alone stays linear.
+    const std::size_t found = std::wstring_view(s).substr(i, 11).find(L';');
+    if (found == std::wstring_view::npos) return std::nullopt;
+    const std::size_t end = i + found;
     const std::wstring name = s.substr(i + 1, end - i - 1);
     static const std::pair<const wchar_t*, wchar_t> named[] = {
         {L"amp", L'&'}, {L"lt", L'<'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''}, {L"nbsp", 0xa0}};

@@ -234,8 +234,9 @@ Value HitTest(Interp& in, Value self, Args args) {
         const std::uint32_t otherThreshold = args.size() > 4 ? in.ToUint32(args[4]) : 1;
         const QRect both = d->Rect().translated(first).intersected(other->Rect().translated(at));
         CountWork(in, (long long)both.width() * both.height());
-        for (int y = both.top(); y <= both.bottom(); ++y)
-            for (int x = both.left(); x <= both.right(); ++x)
+        // Wide counters: a rectangle ending at the largest int must not wrap.
+        for (long long y = both.top(); y <= both.bottom(); ++y)
+            for (long long x = both.left(); x <= both.right(); ++x)
                 if (solid(*d, x - first.x(), y - first.y(), threshold) &&
                     solid(*other, x - at.x(), y - at.y(), otherThreshold))
                     return true;

@@ -505,7 +505,11 @@ const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const std::stri
 
 void RuntimeHost::RemoveClip(Clip& clip) {
     const int depth = ScriptDepth(clip);
-    if (clip.parent && depth >= 0 && depth < kRemovableBelow) clip.runtime.Remove(*clip.parent, clip.depth);
+    if (clip.removed || !clip.parent || depth < 0 || depth >= kRemovableBelow) return;
+    // A clip waiting for its unload event may have been replaced at its depth already.
+    const auto at = clip.parent->children.find(clip.depth);
+    if (at != clip.parent->children.end() && at->second.get() == &clip)
+        clip.runtime.Remove(*clip.parent, clip.depth);
 }
 
 // The action's depth is the tag depth (the compiler adds the 16384 a script depth lies above).

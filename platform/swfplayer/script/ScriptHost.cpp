@@ -12,6 +12,7 @@
 #include "platform/swfplayer/load/LocalRules.h"
 #include "platform/swfplayer/script/LoadState.h"
 #include "platform/swfplayer/script/TextFields.h"
+#include "platform/swfplayer/display/Geometry.h"
 #include "platform/swfplayer/script/TextInput.h"
 
 namespace swfplayer {
@@ -314,15 +315,6 @@ void ScriptHost::RefreshFields(Clip& clip, int nesting) {
 }
 
 namespace {
-
-// The stage transform of an object (its own matrix included).
-QTransform WorldOf(const DisplayObject& object) {
-    QTransform world = object.matrix;
-    int guard = 0;
-    for (const DisplayObject* p = object.parent; p && guard < 256; p = p->parent, ++guard)
-        world = world * p->matrix;
-    return world;
-}
 
 // The handlers that make a clip act as a button, by the event they answer.
 const char* ClipHandler(int condition) {

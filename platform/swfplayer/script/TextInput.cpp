@@ -11,6 +11,7 @@
 #include "platform/swfplayer/render/Renderer.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
+#include "platform/swfplayer/script/TextFields.h"
 
 namespace swfplayer::script {
 
@@ -19,7 +20,6 @@ namespace {
 using avm1::Interp;
 using avm1::Value;
 
-constexpr std::uint16_t kReadOnly = 0x0800;
 // More objects than any movie's tab order holds; the walk stays bounded.
 constexpr std::size_t kMaxCandidates = 10000;
 
@@ -54,23 +54,11 @@ void Call(Interp& in, DisplayObject& d, const char* name, std::span<const Value>
     in.CallFromHost(HostOf(in).ObjectOf(d), in.Intern(name), args);
 }
 
-// The field's text into its bound variable, on its timeline ("v", "a.b.v", "/a:v").
-void StoreVariable(Interp& in, EditTextObject& field) {
-    const std::string& variable = field.Field().variable;
-    if (variable.empty() || !field.parent) return;
-    RuntimeHost& host = HostOf(in);
-    std::string path, name = variable;
-    const auto cut = variable.find_last_of(":.");
-    if (cut != std::string::npos) {
-        path = variable.substr(0, cut);
-        name = variable.substr(cut + 1);
-    }
-    DisplayObject* timeline = path.empty() ? field.parent : host.ResolveFrom(field.parent, path);
-    if (!timeline || name.empty()) return;
+// The typed text into the field's variable; a script failing in a setter ends only that.
+void StoreTyped(Interp& in, EditTextObject& field) {
     avm1::NativeScope hold(in);
     try {
-        in.SetMember(Value(host.ObjectOf(*timeline)), in.Str().Intern(in.Str().MakeUtf8(name)),
-                     Value(in.Str().MakeUtf8(utf8::Encode(field.Text()))));
+        StoreVariable(in, field);
     } catch (const avm1::ScriptAbort&) {
     } catch (const avm1::ScriptThrow&) {
     }
@@ -87,22 +75,14 @@ void TakeEdit(EditTextObject& field, const std::wstring& edited) {
     const TextSelection kept = field.selection;
     field.ReplaceText(begin, oldEnd, edited.substr(begin, newEnd - begin));
     field.selection = kept;
-    field.Changed();
 }
 
 EditLimits LimitsOf(Interp& in, EditTextObject& field) {
     EditLimits limits;
-    limits.multiline = field.Field().Multiline();
-    limits.maxChars = field.Field().maxLength;
+    limits.multiline = field.multiline;
+    limits.maxChars = field.maxChars;
     avm1::NativeScope hold(in);
     try {
-        const Value max = Member(in, field, "maxChars");
-        if (max.IsNumber()) {
-            const double n = in.ToNumber(max);
-            limits.maxChars = std::isfinite(n) && n > 0 ? static_cast<int>(std::min(n, 1e9)) : 0;
-        } else if (max.IsNull()) {
-            limits.maxChars = 0;
-        }
         const Value rule = Member(in, field, "restrict");
         if (rule.IsString()) limits.rule = CharacterRule(utf8::Decode(rule.s->ToUtf8()));
     } catch (const avm1::ScriptAbort&) {
@@ -156,10 +136,8 @@ DisplayObject* Focused(Interp& in) {
     return focus ? *focus : nullptr;
 }
 
-bool IsInputField(Interp& in, EditTextObject& field) {
-    const Value type = Member(in, field, "type");
-    if (type.IsString()) return type.s->ToUtf8() == "input";
-    return !(field.Field().flags & kReadOnly);
+bool IsInputField(Interp&, EditTextObject& field) {
+    return field.editable;
 }
 
 bool CanTakeFocus(Interp& in, DisplayObject& d) {
@@ -223,7 +201,7 @@ EditTextObject* InputFieldAt(Interp& in, Clip& root, QPointF stage) {
                     search(static_cast<Clip&>(d).children, world, nesting + 1);
                 } else if (d.type == ObjectType::EditText) {
                     auto& field = static_cast<EditTextObject&>(d);
-                    if (world.mapRect(field.Field().bounds).contains(stage) && IsInputField(in, field))
+                    if (world.mapRect(field.bounds).contains(stage) && IsInputField(in, field))
                         found = &field;  // later ones lie above
                 }
             }
@@ -291,7 +269,7 @@ bool TypeIntoFocus(Interp& in, int code, int character, bool shift) {
     if (changed) {
         TakeEdit(field, text);
         const ObjectHandle handle = field.runtime.HandleOf(field);
-        StoreVariable(in, field);
+        StoreTyped(in, field);
         if (*handle) {
             avm1::NativeScope hold(in);
             const Value args[] = {Value(HostOf(in).ObjectOf(field))};
@@ -312,7 +290,7 @@ Value ReplaceSel(Interp& in, Value self, std::span<const Value> args) {
     std::wstring text = field.Text();
     ReplaceSelection(text, field.selection, utf8::Decode(in.ToString(args[0])->ToUtf8()));
     TakeEdit(field, text);
-    StoreVariable(in, field);
+    StoreTyped(in, field);
     return {};
 }
 

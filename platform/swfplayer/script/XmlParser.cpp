@@ -35,12 +35,13 @@ std::u16string Decode(std::u16string_view s) {
             out.push_back(s[i]);
             continue;
         }
-        const std::size_t semi = s.find(u';', i);
-        if (semi == std::u16string_view::npos || semi - i > 12) {
+        // Only as far as the longest entity: a text of '&' alone stays linear.
+        const std::size_t semi = s.substr(i, 13).find(u';');
+        if (semi == std::u16string_view::npos) {
             out.push_back(s[i]);
             continue;
         }
-        const std::u16string_view name = s.substr(i + 1, semi - i - 1);
+        const std::u16string_view name = s.substr(i + 1, semi - 1);
         struct Named {
             std::u16string_view name;
             char16_t unit;
@@ -75,7 +76,7 @@ std::u16string Decode(std::u16string_view s) {
             out.push_back(s[i]);
             continue;
         }
-        i = semi;
+        i += semi;
     }
     return out;
 }
