@@ -9,6 +9,7 @@
 
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
+#include "platform/swfplayer/sound/TimedSound.h"
 #include "platform/swfplayer/video/FlvVideoTrack.h"
 
 namespace swfplayer::script {
@@ -61,8 +62,6 @@ struct StreamState {
 };
 
 constexpr std::size_t kMaxStreams = 64;
-// The most MP3 data of a file's sound decoded (the mixer's own cap bounds the samples).
-constexpr std::size_t kMaxSoundBytes = 64u << 20;
 
 StreamState& StateOf(Interp& in) {
     return *std::static_pointer_cast<StreamState>(HostOf(in).streams);
@@ -90,25 +89,26 @@ void Track(Interp& in, StreamObject* s) {
     streams.push_back(s);
 }
 
-// The MP3 sound of an FLV file, decoded whole; null when it has none (or another format,
-// noted).
+// The sound of an FLV file, decoded whole when it opens, each packet at its time; null when
+// it has none. Damaged or unplayed packets are notes and silence.
 std::shared_ptr<const PcmSound> FileSound(Interp& in, const std::filesystem::path& path) {
     std::string error;
     auto reader = video::FlvReader::Open(path, error);
-    if (!reader || !reader->HasAudio()) return nullptr;
-    std::vector<std::uint8_t> mp3;
-    while (auto tag = reader->Next()) {
-        if (tag->kind != video::FlvTag::Kind::Audio || tag->data.empty()) continue;
-        if (tag->soundFormat != 2) {
-            HostOf(in).Log("NetStream.play: " + path.filename().string() + ": sound format " +
-                           std::to_string(tag->soundFormat) + " is not played");
-            return nullptr;
+    if (!reader) return nullptr;
+    RuntimeHost& host = HostOf(in);
+    const std::string name = path.filename().string();
+    TimedSound sound([&](const std::string& line) { host.Log("NetStream.play: " + name + ": " + line); });
+    std::size_t bytes = 0;
+    while (auto tag = reader->Next(video::FlvTag::Kind::Audio)) {
+        bytes += tag->data.size();
+        if (bytes > Mixer::kMaxFileBytes || sound.Full()) {
+            host.Log("NetStream.play: " + name + ": the sound from " + std::to_string(tag->time) +
+                     " ms on is left out (past the player's bound)");
+            break;
         }
-        if (mp3.size() + tag->data.size() > kMaxSoundBytes) break;
-        mp3.insert(mp3.end(), tag->data.begin(), tag->data.end());
+        sound.Add(tag->time, {tag->soundFormat, tag->soundRate, tag->sixteenBit, tag->stereo}, tag->data);
     }
-    bool damaged = false;
-    return Mixer::DecodeMp3(mp3, damaged);
+    return sound.Take();
 }
 
 // The stream's sound from its time on, or silent.

@@ -20,9 +20,6 @@ using avm1::Interp;
 using avm1::Value;
 using Args = std::span<const Value>;
 
-// The largest MP3 file a movie may load; past it the load fails with a note.
-constexpr std::uintmax_t kMaxSoundFile = 64u << 20;
-
 class SoundObject final : public avm1::Object {
   public:
     explicit SoundObject(avm1::Object* proto) : Object(proto, avm1::ObjectKind::Host) { hooks_ = true; }
@@ -340,8 +337,10 @@ bool Load(Interp& in, SoundObject& s) {
     if (path.empty()) return false;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxSoundFile) {
-        host.Log("loadSound: " + path.string() + (error ? " cannot be read" : " is larger than 64 MB"));
+    // The largest MP3 file a movie may load; past it the load fails with a note.
+    if (error || size > Mixer::kMaxFileBytes) {
+        host.Log("loadSound: " + path.string() +
+                 (error ? " cannot be read" : " is larger than " + std::to_string(Mixer::kMaxFileBytes >> 20) + " MB"));
         return false;
     }
     std::vector<std::uint8_t> bytes(size);

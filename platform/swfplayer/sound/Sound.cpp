@@ -1,7 +1,5 @@
 #include "platform/swfplayer/sound/Sound.h"
 
-#include <mpg123.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/swfplayer/movie/Error.h"
+#include "platform/swfplayer/sound/Mp3Feed.h"
 #include "platform/swfplayer/sound/SoundDecoders.h"
 
 namespace swfplayer {
@@ -18,65 +17,6 @@ namespace {
 double TrueRate(int rate) {
     return rate == 5512 ? 5512.5 : rate;  // the lowest rate is a quarter of 22,050
 }
-
-// An MPEG audio decoder fed piece by piece; output is always 16-bit stereo. Fed whole
-// frames (a stream's blocks), it decodes each as it comes instead of waiting for the next
-// frame's header to confirm the first.
-class Mp3Feed {
-  public:
-    explicit Mp3Feed(bool wholeFrames = false) {
-        static const bool ready = mpg123_init() == MPG123_OK;
-        if (!ready) return;
-        handle_ = mpg123_new(nullptr, nullptr);
-        if (!handle_) return;
-        const long* rates = nullptr;
-        std::size_t count = 0;
-        mpg123_rates(&rates, &count);
-        bool ok = mpg123_param(handle_, MPG123_ADD_FLAGS,
-                               MPG123_QUIET | MPG123_FORCE_STEREO | (wholeFrames ? MPG123_NO_READAHEAD : 0),
-                               0) == MPG123_OK &&
-                  mpg123_format_none(handle_) == MPG123_OK;
-        for (std::size_t i = 0; ok && i < count; ++i)
-            ok = mpg123_format(handle_, rates[i], MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK;
-        if (!ok || mpg123_open_feed(handle_) != MPG123_OK) {
-            mpg123_delete(handle_);
-            handle_ = nullptr;
-        }
-    }
-    ~Mp3Feed() { mpg123_delete(handle_); }
-    Mp3Feed(const Mp3Feed&) = delete;
-    Mp3Feed& operator=(const Mp3Feed&) = delete;
-
-    // Appends what the bytes complete to out, keeping out at most capFrames frames. False
-    // when the data is not MPEG audio the decoder can go on with.
-    bool Feed(std::span<const std::uint8_t> in, std::vector<std::int16_t>& out, std::size_t capFrames) {
-        if (!handle_) return false;
-        if (!in.empty() && mpg123_feed(handle_, in.data(), in.size()) != MPG123_OK) return false;
-        std::int16_t buffer[8192];
-        for (int idle = 0; idle < 8;) {
-            std::size_t done = 0;
-            const int r = mpg123_read(handle_, buffer, sizeof buffer, &done);
-            const std::size_t room = capFrames * 2 > out.size() ? capFrames * 2 - out.size() : 0;
-            const std::size_t samples = std::min(done / 2, room);
-            out.insert(out.end(), buffer, buffer + samples);
-            if (r == MPG123_NEW_FORMAT) {
-                long rate = 0;
-                int channels = 0, encoding = 0;
-                if (mpg123_getformat(handle_, &rate, &channels, &encoding) == MPG123_OK) rate_ = int(rate);
-                continue;
-            }
-            if (r == MPG123_NEED_MORE || r == MPG123_DONE) return true;
-            if (r != MPG123_OK) return false;
-            idle = done ? 0 : idle + 1;
-        }
-        return true;
-    }
-    int Rate() const { return rate_; }
-
-  private:
-    mpg123_handle* handle_ = nullptr;
-    int rate_ = 0;
-};
 
 }  // namespace
 

@@ -36,6 +36,8 @@ class Mixer {
     static constexpr std::size_t kMaxVoices = 32;
     static constexpr std::size_t kMaxDecodedFrames = 44100u * 60 * 10;  // per sound: ten minutes
     static constexpr std::size_t kMaxStreamQueue = 44100u * 4;          // frames a stream keeps waiting
+    // The most bytes of a sound file read and decoded whole (a script's MP3, an FLV file's sound).
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
     Mixer();
     ~Mixer();

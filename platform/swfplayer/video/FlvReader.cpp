@@ -130,6 +130,11 @@ std::optional<FlvTag> FlvReader::Next() {
     return Read(tags_[next_++]);
 }
 
+std::optional<FlvTag> FlvReader::Next(FlvTag::Kind kind) {
+    while (next_ < tags_.size() && tags_[next_].type != std::uint8_t(kind)) ++next_;
+    return Next();
+}
+
 std::uint32_t FlvReader::Seek(std::uint32_t time) {
     std::size_t found = 0;
     bool any = false;

@@ -51,6 +51,8 @@ class FlvReader {
 
     // The next tag in the file; nullopt at its end or at damage (noted).
     std::optional<FlvTag> Next();
+    // The next tag of that kind, the others passed over unread.
+    std::optional<FlvTag> Next(FlvTag::Kind kind);
     // Goes to the last video key frame at or before time (milliseconds), or to the first
     // tag; returns that key frame's time.
     std::uint32_t Seek(std::uint32_t time);

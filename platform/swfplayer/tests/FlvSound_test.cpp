@@ -1,0 +1,309 @@
+// The sound of FLV files in every format Flash Player 8 plays, against ffmpeg: files ffmpeg
+// encodes, decoded packet by packet at their times and compared with ffmpeg's decode of the
+// same file; played by a NetStream through the player's mix in step with the stream; a
+// damaged packet is a note and silence while the rest plays on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/swfplayer/Player.h"
+#include "platform/swfplayer/sound/SoundDecoders.h"
+#include "platform/swfplayer/sound/TimedSound.h"
+#include "platform/swfplayer/tests/MediaMovies.h"
+#include "platform/swfplayer/video/FlvReader.h"
+
+namespace swfplayer {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+int Shell(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+Bytes ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// 16-bit little-endian samples as written by ffmpeg's s16le.
+std::vector<std::int16_t> Samples(const Bytes& bytes) {
+    std::vector<std::int16_t> out(bytes.size() / 2);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::int16_t(bytes[i * 2] | bytes[i * 2 + 1] << 8);
+    return out;
+}
+
+// Bursts of a sweep: 0.3 s of sound, 0.2 s of silence, so that sound put at the wrong time
+// shows in the energy of short windows. The right channel, when there is one, a fixed tone.
+const char* const kSource =
+    "aevalsrc=0.5*sin(2*PI*(220+300*t)*t)*lt(mod(t\\,0.5)\\,0.3)|"
+    "0.3*sin(2*PI*330*t)*lt(mod(t\\,0.5)\\,0.3)";
+
+// The root-mean-square level of each window of frames (interleaved stereo).
+std::vector<double> Levels(const std::vector<std::int16_t>& frames, std::size_t window) {
+    std::vector<double> levels;
+    for (std::size_t at = 0; at + window <= frames.size() / 2; at += window) {
+        double sum = 0;
+        for (std::size_t i = at * 2; i < (at + window) * 2; ++i) sum += double(frames[i]) * frames[i];
+        levels.push_back(std::sqrt(sum / double(window * 2)));
+    }
+    return levels;
+}
+
+// An FLV file's tags, to be changed and written again.
+struct FlvTagBytes {
+    std::uint8_t type;
+    std::uint32_t time;
+    Bytes body;
+};
+
+std::vector<FlvTagBytes> ParseFlv(const Bytes& file) {
+    std::vector<FlvTagBytes> tags;
+    std::size_t at = 13;
+    while (at + 11 <= file.size()) {
+        const std::uint32_t size = file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+        const std::uint32_t time = file[at + 4] << 16 | file[at + 5] << 8 | file[at + 6] | file[at + 7] << 24;
+        if (at + 11 + size > file.size()) break;
+        tags.push_back(
+            {file[at], time,
+             Bytes(file.begin() + std::ptrdiff_t(at + 11), file.begin() + std::ptrdiff_t(at + 11 + size))});
+        at += 11 + size + 4;
+    }
+    return tags;
+}
+
+Bytes WriteFlv(const Bytes& original, const std::vector<FlvTagBytes>& tags) {
+    Bytes out(original.begin(), original.begin() + 13);
+    for (const FlvTagBytes& t : tags) {
+        const auto size = std::uint32_t(t.body.size());
+        out.insert(out.end(), {t.type, std::uint8_t(size >> 16), std::uint8_t(size >> 8), std::uint8_t(size),
+                               std::uint8_t(t.time >> 16), std::uint8_t(t.time >> 8), std::uint8_t(t.time),
+                               std::uint8_t(t.time >> 24), 0, 0, 0});
+        out.insert(out.end(), t.body.begin(), t.body.end());
+        const std::uint32_t whole = size + 11;
+        out.insert(out.end(), {std::uint8_t(whole >> 24), std::uint8_t(whole >> 16), std::uint8_t(whole >> 8),
+                               std::uint8_t(whole)});
+    }
+    return out;
+}
+
+class FlvSound : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (Shell("command -v ffmpeg") != 0) GTEST_SKIP() << "ffmpeg is not installed";
+        dir_ = fs::temp_directory_path() / ("swfplayer-flvsound-" + std::to_string(::getpid()));
+        fs::create_directories(dir_ / "movie");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    struct Decode {
+        fs::path flv;
+        int rate, channels;  // wanted, and the file's
+    };
+    // ffmpeg's decode of each file's sound at its rate, as stereo frames (ffmpeg's own mixing
+    // to stereo lowers a mono sound by 3 dB); one run for them all.
+    std::vector<std::vector<std::int16_t>> FfmpegSounds(const std::vector<Decode>& files) {
+        std::string inputs, outputs;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            inputs += " -i '" + files[i].flv.string() + "'";
+            outputs += " -map " + std::to_string(i) + ":a -ar " + std::to_string(files[i].rate) +
+                       " -f s16le '" + (dir_ / (std::to_string(i) + ".raw")).string() + "'";
+        }
+        EXPECT_EQ(Shell("ffmpeg -nostdin -y" + inputs + outputs), 0);
+        std::vector<std::vector<std::int16_t>> sounds;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            auto samples = Samples(ReadFile(dir_ / (std::to_string(i) + ".raw")));
+            if (files[i].channels == 1) {
+                std::vector<std::int16_t> stereo;
+                for (std::int16_t v : samples) stereo.insert(stereo.end(), {v, v});
+                samples = std::move(stereo);
+            }
+            sounds.push_back(std::move(samples));
+        }
+        return sounds;
+    }
+
+    // The lines a movie playing the file traces and what the player mixed, over ticks.
+    std::vector<std::string> PlayInMovie(Player& player, const std::string& flvName, int ticks) {
+        const fs::path movie = dir_ / "movie/play.swf";
+        WriteFile(movie, testmovies::ScriptedMovie(
+                             8, {testmovies::VideoStream(5, 64, 48), testmovies::Place(5, 1, "vid")},
+                             {"var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc);\n"
+                              "ns.onStatus = function(i) { trace(i.code); }; vid.attachVideo(ns); ns.play('" +
+                              flvName + "'); stop();"}));
+        std::vector<std::string> lines;
+        player.trace = [&](const std::string& line) { lines.push_back(line); };
+        player.RecordAudio(true);
+        player.Load(movie.string());
+        for (int i = 0; i < ticks; ++i) player.Step();
+        return lines;
+    }
+
+    fs::path dir_;
+};
+
+// Each format, decoded packet by packet at the packets' times, gives ffmpeg's samples.
+TEST_F(FlvSound, EveryFormatDecodesAsFfmpegDecodesIt) {
+    struct Case {
+        const char* name;
+        const char* codec;  // ffmpeg's encoder and its options
+        int format;         // the file's sound format
+        int rate, channels;
+        int tolerance;  // -1: the decoders differ (MP3): the levels of short windows are compared
+    } cases[] = {
+        {"raw 8-bit", "pcm_u8", kPcmNative, 11025, 1, 0},
+        {"raw 16-bit little-endian", "pcm_s16le", kPcmLittle, 22050, 2, 0},
+        {"ADPCM", "adpcm_swf", kAdpcm, 22050, 1, 0},
+        {"ADPCM stereo", "adpcm_swf", kAdpcm, 44100, 2, 0},
+        {"Nellymoser", "nellymoser", kNelly, 11025, 1, 1},
+        {"Nellymoser 16 kHz", "nellymoser", kNelly16k, 16000, 1, 1},
+        {"Nellymoser 8 kHz", "nellymoser", kNelly8k, 8000, 1, 1},
+        {"MP3", "libmp3lame", kMp3, 22050, 2, -1},
+    };
+    // One ffmpeg run encodes every file.
+    std::string encode = "ffmpeg -nostdin -y -f lavfi -i '" + std::string(kSource) + ":s=44100:d=1.2'";
+    for (const Case& c : cases)
+        encode += std::string(" -map 0:a -c:a ") + c.codec + " -ar " + std::to_string(c.rate) + " -ac " +
+                  std::to_string(c.channels) + " '" +
+                  (dir_ / (std::string(c.codec) + c.name + ".flv")).string() + "'";
+    ASSERT_EQ(Shell(encode), 0);
+    std::vector<Decode> files;
+    for (const Case& c : cases)
+        files.push_back({dir_ / (std::string(c.codec) + c.name + ".flv"), c.rate, c.channels});
+    const auto references = FfmpegSounds(files);
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.name);
+        const fs::path& flv = files[n].flv;
+        std::string error;
+        auto reader = video::FlvReader::Open(flv, error);
+        ASSERT_TRUE(reader) << error;
+        std::vector<std::string> notes;
+        TimedSound sound([&](const std::string& line) { notes.push_back(line); });
+        int packets = 0;
+        while (auto tag = reader->Next(video::FlvTag::Kind::Audio)) {
+            EXPECT_EQ(tag->soundFormat, c.format);
+            sound.Add(tag->time, {tag->soundFormat, tag->soundRate, tag->sixteenBit, tag->stereo}, tag->data);
+            ++packets;
+        }
+        EXPECT_GT(packets, 3);
+        const auto ours = sound.Take();
+        ASSERT_TRUE(ours);
+        EXPECT_TRUE(notes.empty()) << notes.front();
+        EXPECT_EQ(ours->rate, c.rate);
+        const auto& reference = references[n];
+        if (c.tolerance >= 0) {
+            ASSERT_EQ(ours->frames.size(), reference.size());
+            int worst = 0;
+            for (std::size_t i = 0; i < reference.size(); ++i)
+                worst = std::max(worst, std::abs(ours->frames[i] - reference[i]));
+            EXPECT_LE(worst, c.tolerance);
+        } else {
+            // mpg123 keeps the encoder's delay at the start that ffmpeg drops.
+            EXPECT_NEAR(double(ours->frames.size()), double(reference.size()), 2 * 1152 * 2);
+            const auto a = Levels(ours->frames, std::size_t(c.rate / 20));
+            const auto b = Levels(reference, std::size_t(c.rate / 20));
+            for (std::size_t w = 0; w < std::min(a.size(), b.size()); ++w)
+                EXPECT_NEAR(a[w], b[w], 0.2 * b[w] + 300) << "window " << w;
+        }
+    }
+}
+
+// Played by a NetStream: the player's mix carries the file's sound from the stream's start,
+// burst for burst where ffmpeg has it, and the stream's events come as for any file.
+TEST_F(FlvSound, NetStreamPlaysTheSoundInStepWithTheStream) {
+    for (const char* codec : {"adpcm_swf -ar 22050", "nellymoser -ar 11025", "pcm_u8 -ar 11025"}) {
+        SCOPED_TRACE(codec);
+        const fs::path flv = dir_ / "movie/clip.flv";
+        ASSERT_EQ(Shell("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=12 -f lavfi -i '" +
+                        std::string(kSource) + ":s=44100' -t 1.5 -c:v flv1 -ac 1 -c:a " + codec + " '" +
+                        flv.string() + "'"),
+                  0);
+        Player player;
+        const auto lines = PlayInMovie(player, "clip.flv", 24);
+        EXPECT_EQ(lines, (std::vector<std::string>{"NetStream.Play.Start", "NetStream.Buffer.Full",
+                                                   "NetStream.Buffer.Flush", "NetStream.Play.Stop",
+                                                   "NetStream.Buffer.Empty"}));
+        for (const auto& line : player.Log()) ADD_FAILURE() << line;
+        // The sound starts with the first tick's mix; windows of 50 ms, the bursts' edges
+        // left out.
+        const auto ours = Levels(player.RecordedAudio(), 2205);
+        const auto reference = Levels(FfmpegSounds({{flv, Mixer::kRate, 1}})[0], 2205);
+        ASSERT_GE(ours.size(), reference.size());
+        for (std::size_t w = 0; w < reference.size(); ++w) {
+            if (w % 10 == 0 || w % 10 == 5 || w % 10 == 6) continue;
+            EXPECT_NEAR(ours[w], reference[w], 0.15 * reference[w] + 150) << "window " << w;
+        }
+        for (std::size_t w = reference.size() + 1; w < ours.size(); ++w)
+            EXPECT_LT(ours[w], 50) << "window " << w;
+    }
+}
+
+// A damaged sound packet is a note and silence for its time; the packets after it play at
+// their times and the video plays on to its end. A format Flash Player 8 does not play is a
+// note too.
+TEST_F(FlvSound, ADamagedPacketIsANoteAndSilence) {
+    const fs::path whole = dir_ / "whole.flv";
+    ASSERT_EQ(Shell("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=12 -f lavfi -i '" +
+                    std::string(kSource) + ":s=22050' -t 1.5 -c:v flv1 -ac 1 -c:a adpcm_swf '" +
+                    whole.string() + "'"),
+              0);
+    const Bytes original = ReadFile(whole);
+    auto tags = ParseFlv(original);
+    // The third sound packet (372 to 557 ms) loses all but two bytes of its data; an AAC
+    // packet is added at the end.
+    std::uint32_t damagedFrom = 0, damagedTo = 0;
+    int audio = 0;
+    for (auto& t : tags) {
+        if (t.type != 8) continue;
+        if (audio == 3) damagedTo = t.time;
+        if (audio++ != 2) continue;
+        damagedFrom = t.time;
+        t.body.resize(3);
+    }
+    ASSERT_GT(damagedTo, damagedFrom);
+    tags.push_back({8, 1400, Bytes{0xAF, 0x01, 0x21, 0x10}});
+    WriteFile(dir_ / "movie/damaged.flv", WriteFlv(original, tags));
+
+    Player player;
+    const auto lines = PlayInMovie(player, "damaged.flv", 24);
+    EXPECT_EQ(lines, (std::vector<std::string>{"NetStream.Play.Start", "NetStream.Buffer.Full",
+                                               "NetStream.Buffer.Flush", "NetStream.Play.Stop",
+                                               "NetStream.Buffer.Empty"}));
+    const auto& log = player.Log();
+    auto logged = [&](const std::string& text) {
+        return std::any_of(log.begin(), log.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("damaged.flv: the sound at " + std::to_string(damagedFrom) + " ms is damaged"));
+    EXPECT_TRUE(logged("damaged.flv: sound format 10 is not played"));
+
+    const std::size_t window = 441;  // 10 ms
+    const auto ours = Levels(player.RecordedAudio(), window);
+    const auto reference = Levels(FfmpegSounds({{whole, Mixer::kRate, 1}})[0], window);
+    ASSERT_GE(ours.size(), reference.size());
+    const std::size_t from = damagedFrom / 10 + 1, to = damagedTo / 10 - 1;
+    for (std::size_t w = 0; w < reference.size(); ++w) {
+        if (w >= from && w < to) {
+            EXPECT_LT(ours[w], 50) << "window " << w << " of the damaged packet";
+        } else if (w + 1 < from || w > to + 1) {
+            EXPECT_NEAR(ours[w], reference[w], 0.15 * reference[w] + 150) << "window " << w;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace swfplayer
