@@ -136,14 +136,18 @@ class FlvSound : public ::testing::Test {
         return sounds;
     }
 
-    // The lines a movie playing the file traces and what the player mixed, over ticks.
-    std::vector<std::string> PlayInMovie(Player& player, const std::string& flvName, int ticks) {
+    // The lines a movie playing the file traces and what the player mixed, over ticks;
+    // everyTick runs after each tick's (with n counting the ticks from 1).
+    std::vector<std::string> PlayInMovie(Player& player, const std::string& flvName, int ticks,
+                                         const std::string& everyTick = "") {
         const fs::path movie = dir_ / "movie/play.swf";
+        const std::string every = "n++;\n" + everyTick + "\ngotoAndPlay(2);";
         WriteFile(movie, testmovies::ScriptedMovie(
                              8, {testmovies::VideoStream(5, 64, 48), testmovies::Place(5, 1, "vid")},
                              {"var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc);\n"
                               "ns.onStatus = function(i) { trace(i.code); }; vid.attachVideo(ns); ns.play('" +
-                              flvName + "'); stop();"}));
+                                  flvName + "'); n = 0;",
+                              every, every}));
         std::vector<std::string> lines;
         player.trace = [&](const std::string& line) { lines.push_back(line); };
         player.RecordAudio(true);
@@ -225,15 +229,21 @@ TEST_F(FlvSound, EveryFormatDecodesAsFfmpegDecodesIt) {
 // Played by a NetStream: the player's mix carries the file's sound from the stream's start,
 // burst for burst where ffmpeg has it, and the stream's events come as for any file.
 TEST_F(FlvSound, NetStreamPlaysTheSoundInStepWithTheStream) {
-    for (const char* codec : {"adpcm_swf -ar 22050", "nellymoser -ar 11025", "pcm_u8 -ar 11025"}) {
-        SCOPED_TRACE(codec);
-        const fs::path flv = dir_ / "movie/clip.flv";
-        ASSERT_EQ(Shell("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=12 -f lavfi -i '" +
-                        std::string(kSource) + ":s=44100' -t 1.5 -c:v flv1 -ac 1 -c:a " + codec + " '" +
-                        flv.string() + "'"),
-                  0);
+    const char* const codecs[] = {"adpcm_swf -ar 22050", "nellymoser -ar 11025", "pcm_u8 -ar 11025"};
+    std::string encode = "ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=12 -f lavfi -i '" +
+                         std::string(kSource) + ":s=44100'";
+    std::vector<Decode> files;
+    for (const char* codec : codecs) {
+        files.push_back({dir_ / "movie" / (std::to_string(files.size()) + ".flv"), Mixer::kRate, 1});
+        encode += std::string(" -map 0:v -map 1:a -t 1.5 -c:v flv1 -ac 1 -c:a ") + codec + " '" +
+                  files.back().flv.string() + "'";
+    }
+    ASSERT_EQ(Shell(encode), 0);
+    const auto references = FfmpegSounds(files);
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        SCOPED_TRACE(codecs[n]);
         Player player;
-        const auto lines = PlayInMovie(player, "clip.flv", 24);
+        const auto lines = PlayInMovie(player, files[n].flv.filename().string(), 24);
         EXPECT_EQ(lines, (std::vector<std::string>{"NetStream.Play.Start", "NetStream.Buffer.Full",
                                                    "NetStream.Buffer.Flush", "NetStream.Play.Stop",
                                                    "NetStream.Buffer.Empty"}));
@@ -241,7 +251,7 @@ TEST_F(FlvSound, NetStreamPlaysTheSoundInStepWithTheStream) {
         // The sound starts with the first tick's mix; windows of 50 ms, the bursts' edges
         // left out.
         const auto ours = Levels(player.RecordedAudio(), 2205);
-        const auto reference = Levels(FfmpegSounds({{flv, Mixer::kRate, 1}})[0], 2205);
+        const auto reference = Levels(references[n], 2205);
         ASSERT_GE(ours.size(), reference.size());
         for (std::size_t w = 0; w < reference.size(); ++w) {
             if (w % 10 == 0 || w % 10 == 5 || w % 10 == 6) continue;
@@ -250,6 +260,48 @@ TEST_F(FlvSound, NetStreamPlaysTheSoundInStepWithTheStream) {
         for (std::size_t w = reference.size() + 1; w < ours.size(); ++w)
             EXPECT_LT(ours[w], 50) << "window " << w;
     }
+}
+
+// A file of sound alone seeks to its packet at or before the time asked for, and its sound
+// goes on from there.
+TEST_F(FlvSound, SoundAloneSeeksToItsPackets) {
+    const fs::path flv = dir_ / "movie/sound.flv";
+    ASSERT_EQ(Shell("ffmpeg -nostdin -y -f lavfi -i '" + std::string(kSource) +
+                    ":s=11025:d=1.5' -ac 1 -c:a pcm_u8 '" + flv.string() + "'"),
+              0);
+    // The packet the stream should go to.
+    std::string error;
+    auto reader = video::FlvReader::Open(flv, error);
+    ASSERT_TRUE(reader) << error;
+    std::uint32_t packet = 0;
+    while (auto tag = reader->Next(video::FlvTag::Kind::Audio))
+        if (tag->time <= 770) packet = tag->time;
+    ASSERT_GT(packet, 500u);
+
+    Player player;
+    // The third tick seeks (its script runs before its sound is mixed).
+    const auto lines = PlayInMovie(player, "sound.flv", 12, "if (n == 2) { ns.seek(0.77); trace(ns.time); }");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "NetStream.Play.Start");
+    EXPECT_NEAR(std::stod(lines[2]), packet / 1000.0, 1e-9);
+    EXPECT_EQ(lines[3], "NetStream.Seek.Notify");
+    // 10 ms windows: the first two ticks from the start, then the sound from the packet on;
+    // the windows where the reference changes between its neighbours are left out.
+    const auto reference = Levels(FfmpegSounds({{flv, Mixer::kRate, 1}})[0], 441);
+    const auto ours = Levels(player.RecordedAudio(), 441);
+    const double seekAt = 100.0 * 2 / 12, shift = packet / 10.0 - seekAt;
+    int compared = 0;
+    for (std::size_t w = 0; w < ours.size(); ++w) {
+        const double at = w < seekAt - 1 ? double(w) : w > seekAt + 1 ? w + shift : -1;
+        const auto i = std::size_t(std::max(at, 0.0));
+        if (at < 0 || i + 2 >= reference.size()) continue;
+        const bool quiet = std::max({reference[i], reference[i + 1], reference[i + 2]}) < 50;
+        const bool loud = std::min({reference[i], reference[i + 1], reference[i + 2]}) > 3000;
+        if (quiet) EXPECT_LT(ours[w], 50) << "window " << w;
+        if (loud) EXPECT_GT(ours[w], 3000) << "window " << w;
+        compared += quiet || loud;
+    }
+    EXPECT_GT(compared, 40);
 }
 
 // A damaged sound packet is a note and silence for its time; the packets after it play at

@@ -136,10 +136,11 @@ std::optional<FlvTag> FlvReader::Next(FlvTag::Kind kind) {
 }
 
 std::uint32_t FlvReader::Seek(std::uint32_t time) {
+    const bool video = std::any_of(tags_.begin(), tags_.end(), [](const Entry& e) { return e.key; });
     std::size_t found = 0;
     bool any = false;
     for (std::size_t i = 0; i < tags_.size() && tags_[i].time <= time; ++i)
-        if (tags_[i].key) {
+        if (tags_[i].key || !video) {
             found = i;
             any = true;
         }

@@ -54,7 +54,8 @@ class FlvReader {
     // The next tag of that kind, the others passed over unread.
     std::optional<FlvTag> Next(FlvTag::Kind kind);
     // Goes to the last video key frame at or before time (milliseconds), or to the first
-    // tag; returns that key frame's time.
+    // tag; returns that key frame's time. A file without video goes to its last tag at or
+    // before time.
     std::uint32_t Seek(std::uint32_t time);
 
     const std::vector<std::string>& Notes() const { return notes_; }
