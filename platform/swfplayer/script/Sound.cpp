@@ -340,7 +340,8 @@ bool Load(Interp& in, SoundObject& s) {
     // The largest MP3 file a movie may load; past it the load fails with a note.
     if (error || size > Mixer::kMaxFileBytes) {
         host.Log("loadSound: " + path.string() +
-                 (error ? " cannot be read" : " is larger than " + std::to_string(Mixer::kMaxFileBytes >> 20) + " MB"));
+                 (error ? " cannot be read"
+                        : " is larger than " + std::to_string(Mixer::kMaxFileBytes >> 20) + " MB"));
         return false;
     }
     std::vector<std::uint8_t> bytes(size);

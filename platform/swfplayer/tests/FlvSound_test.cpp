@@ -357,5 +357,35 @@ TEST_F(FlvSound, ADamagedPacketIsANoteAndSilence) {
     }
 }
 
+// Packets placed by their times: a late one after silence, one of another rate resampled,
+// and a time far in the future bounded by the mixer's cap, past which packets are noted
+// and dropped.
+TEST(TimedSound, PlacesPacketsByTimeWithinTheCap) {
+    std::vector<std::string> notes;
+    TimedSound sound([&](const std::string& line) { notes.push_back(line); });
+    const Bytes loud(1100, 0xF0);                             // 0.1 s of 8-bit samples at 11,025 Hz
+    sound.Add(0, {kPcmNative, 1, false, false}, loud);        // 0 to 0.1 s
+    sound.Add(500, {kPcmNative, 1, false, false}, loud);      // silence, then 0.5 to 0.6 s
+    sound.Add(600, {kPcmNative, 2, false, false}, loud);      // 22,050 Hz: half as long
+    sound.Add(640, {kPcmNative, 1, false, false}, Bytes(4));  // early by 10 ms: straight on
+    const auto placed = sound.Take();
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->rate, 11025);
+    EXPECT_EQ(placed->frames.size() / 2, 5512u + 1100 + 550 + 4);
+    EXPECT_EQ(placed->frames[2 * 1099], (0xF0 - 128) * 256);
+    EXPECT_EQ(placed->frames[2 * 1100], 0);
+    EXPECT_EQ(placed->frames[2 * 5511], 0);
+    EXPECT_EQ(placed->frames[2 * 5512], (0xF0 - 128) * 256);
+    EXPECT_TRUE(notes.empty());
+
+    sound.Add(0, {kPcmNative, 1, false, false}, loud);
+    sound.Add(0xFFFFF000u, {kPcmNative, 1, false, false}, loud);
+    EXPECT_TRUE(sound.Full());
+    sound.Add(0xFFFFF100u, {kPcmNative, 1, false, false}, loud);
+    EXPECT_EQ(sound.Take()->frames.size() / 2, Mixer::kMaxDecodedFrames);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("left out"), std::string::npos) << notes[0];
+}
+
 }  // namespace
 }  // namespace swfplayer
