@@ -38,9 +38,11 @@ void Tag(std::vector<std::uint8_t>& out, int code, const std::vector<std::uint8_
     out.insert(out.end(), body.begin(), body.end());
 }
 
-// A 320 x 240 movie whose frames each carry one stream block.
+// A 320 x 240 movie whose frames each carry one stream block; or, asEvent, whose first
+// frame defines the blocks joined as one sound and starts it.
 std::vector<std::uint8_t> StreamMovie(int format, int rateCode, bool stereo, int samplesPerFrame, double rate,
-                                      const std::vector<std::vector<std::uint8_t>>& blocks) {
+                                      const std::vector<std::vector<std::uint8_t>>& blocks,
+                                      bool asEvent = false) {
     std::vector<std::uint8_t> body = {0x78, 0x00, 0x03, 0x20, 0x00,
                                       0x00, 0x09, 0x60, 0x00};  // 6400 x 4800 twips
     const auto fps = std::uint16_t(std::lround(rate / samplesPerFrame * 256));
@@ -50,6 +52,26 @@ std::vector<std::uint8_t> StreamMovie(int format, int rateCode, bool stereo, int
     body.push_back(std::uint8_t(blocks.size() >> 8));
     Tag(body, 9, {0xFF, 0xFF, 0xFF});
     const std::uint8_t flags = std::uint8_t(format << 4 | rateCode << 2 | 2 | (stereo ? 1 : 0));
+    if (asEvent) {
+        const auto samples = std::uint32_t(samplesPerFrame * blocks.size());
+        std::vector<std::uint8_t> sound = {1,
+                                           0,
+                                           flags,
+                                           std::uint8_t(samples),
+                                           std::uint8_t(samples >> 8),
+                                           std::uint8_t(samples >> 16),
+                                           std::uint8_t(samples >> 24)};
+        for (const auto& block : blocks) sound.insert(sound.end(), block.begin(), block.end());
+        Tag(body, 14, sound);
+        Tag(body, 15, {1, 0, 0});
+        for (std::size_t i = 0; i < blocks.size(); ++i) Tag(body, 1, {});
+        Tag(body, 0, {});
+        std::vector<std::uint8_t> movie = {'F', 'W', 'S', 8};
+        const std::size_t length = body.size() + 8;
+        for (int i = 0; i < 4; ++i) movie.push_back(std::uint8_t(length >> (8 * i)));
+        movie.insert(movie.end(), body.begin(), body.end());
+        return movie;
+    }
     Tag(body, 18,
         {std::uint8_t(flags & 0x0F), flags, std::uint8_t(samplesPerFrame),
          std::uint8_t(samplesPerFrame >> 8)});
@@ -149,6 +171,28 @@ TEST_F(SoundDecoders, StreamsDecodeAsFfmpegDecodesThem) {
         for (std::int16_t s : mixed) energy += double(s) * s;
         EXPECT_GT(std::sqrt(energy / double(mixed.size())), 2000.0);
         EXPECT_TRUE(player.Log().empty()) << player.Log().front();
+
+        // The same packets as one defined sound (ADPCM blocks do not join into one sound)
+        // mix as the stream does, window for window.
+        if (c.format == kAdpcm) continue;
+        Player events;
+        events.LoadBytes(StreamMovie(c.format, c.rateCode, c.channels == 2, spf, c.rate, parts, true));
+        events.RecordAudio(true);
+        for (int i = 0; i < blocks; ++i) events.Step();
+        const auto& event = events.RecordedAudio();
+        ASSERT_EQ(event.size(), mixed.size());
+        const std::size_t window = 2205;
+        for (std::size_t at = 0; at + window <= mixed.size() / 2; at += window) {
+            double a = 0, b = 0;
+            for (std::size_t i = at * 2; i < (at + window) * 2; ++i) {
+                a += double(event[i]) * event[i];
+                b += double(mixed[i]) * mixed[i];
+            }
+            EXPECT_NEAR(std::sqrt(a / window / 2), std::sqrt(b / window / 2),
+                        0.05 * std::sqrt(b / window / 2) + 50)
+                << "window at " << at;
+        }
+        EXPECT_TRUE(events.Log().empty()) << events.Log().front();
     }
 }
 
