@@ -4,7 +4,7 @@
 // as their frames are entered), mixed to 44.1 kHz 16-bit stereo under the global volume.
 // Nothing here runs on a clock: the player asks for each tick's samples, so a timeline
 // that jumps or stops takes its stream with it and the sound never drifts from the frames.
-// MP3 goes through libmpg123; the other formats through SoundDecoders.h.
+// MP3 goes through libmpg123 (Mp3Feed.h); the other formats through SoundDecoders.h.
 
 #include <cstdint>
 #include <filesystem>
