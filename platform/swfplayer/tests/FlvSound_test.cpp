@@ -297,8 +297,11 @@ TEST_F(FlvSound, SoundAloneSeeksToItsPackets) {
         if (at < 0 || i + 2 >= reference.size()) continue;
         const bool quiet = std::max({reference[i], reference[i + 1], reference[i + 2]}) < 50;
         const bool loud = std::min({reference[i], reference[i + 1], reference[i + 2]}) > 3000;
-        if (quiet) EXPECT_LT(ours[w], 50) << "window " << w;
-        if (loud) EXPECT_GT(ours[w], 3000) << "window " << w;
+        if (quiet) {
+            EXPECT_LT(ours[w], 50) << "window " << w;
+        } else if (loud) {
+            EXPECT_GT(ours[w], 3000) << "window " << w;
+        }
         compared += quiet || loud;
     }
     EXPECT_GT(compared, 40);
