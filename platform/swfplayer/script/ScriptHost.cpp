@@ -589,7 +589,8 @@ void ScriptHost::KeyDown(int code, int ascii) {
     }
     host_->lastKey = code;
     host_->lastAscii = ascii;
-    // A focused button or clip hears the key first; Enter and Space press it.
+    // A focused button or clip hears the key first; Enter and Space press it after the
+    // listeners.
     const ObjectHandle focused = FocusedHere();
     if (focused) CallMember(**focused, "onKeyDown");
     // Tab moves the focus; other keys go to a focused input field first.
@@ -599,13 +600,13 @@ void ScriptHost::KeyDown(int code, int ascii) {
         else
             script::TypeIntoFocus(*interp_, code, ascii, host_->keysDown[16]);
     }
+    // Clip events, the Key listeners, then buttons' and clips' key presses.
+    ClipEvents(runtime_.Root().children, kKeyDown, 0);
+    if (owner_ == this) Broadcast("Key", "onKeyDown");
     if ((code == 13 || code == 32) && focused && *focused) {
         ButtonEvent(**focused, kPress);
         if (*focused) ButtonEvent(**focused, kRelease);
     }
-    // Clip events, the Key listeners, then buttons' and clips' key presses.
-    ClipEvents(runtime_.Root().children, kKeyDown, 0);
-    if (owner_ == this) Broadcast("Key", "onKeyDown");
     if (const int buttonKey = ButtonKeyCode(code, ascii)) {
         KeyButtons(runtime_.Root().children, buttonKey);
         ClipEvents(runtime_.Root().children, kKeyPress, buttonKey);
