@@ -3,6 +3,11 @@
 // with the mouse, and Enter in multiline and single-line fields.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+
+#include "platform/swfplayer/Player.h"
+#include "tests/conformance/tests/InputMovie.h"
 #include "tests/conformance/tests/InputTable.h"
 
 namespace {
@@ -12,13 +17,15 @@ const char* const kTraceSelection =
     "Key.addListener({onKeyUp: function () { trace(Selection.getFocus() + \" \" + Selection.getBeginIndex() +"
     " \" \" + Selection.getEndIndex() + \" \" + Selection.getCaretIndex()); }});";
 const char* const kHandlers =
-    "mc.onPress = function () { trace(\"mc press\"); }; mc.onRelease = function () { trace(\"mc release\"); };"
+    "mc.onPress = function () { trace(\"mc press\"); }; mc.onRelease = function () { trace(\"mc release\"); "
+    "};"
     "mc.onKeyDown = function () { trace(\"mc down \" + Key.getCode()); };"
     "mc.onKeyUp = function () { trace(\"mc up \" + Key.getCode()); };"
     "mc.onSetFocus = function (o) { trace(\"mc set \" + o + \" \" + typeof o); };"
     "mc.onKillFocus = function (o) { trace(\"mc kill \" + o + \" \" + typeof o); };"
     "btn.onSetFocus = function (o) { trace(\"btn set \" + o + \" \" + typeof o); };"
-    "btn.onPress = function () { trace(\"btn press\"); }; btn.onRelease = function () { trace(\"btn release\"); };"
+    "btn.onPress = function () { trace(\"btn press\"); }; btn.onRelease = function () { trace(\"btn "
+    "release\"); };"
     "btn.onKeyDown = function () { trace(\"btn down \" + Key.getCode()); };";
 
 TEST(PlayerKeysRows, FocusedObjectsKeysAndSelecting) {
@@ -43,14 +50,35 @@ TEST(PlayerKeysRows, FocusedObjectsKeysAndSelecting) {
          {"true", "null", "true", "false", "false", "null"}},
         {"a clip focused by Tab hears its keys, Enter and Space press it, Tab moves on",
          6,
-         std::string(kHandlers) +
-             "Key.addListener({onKeyUp: function () { trace(Selection.getFocus()); }});",
+         std::string(kHandlers) + "Key.addListener({onKeyUp: function () { trace(Selection.getFocus()); }});",
          "key press tab\nkey press a\nkey press enter\nkey press space\nkey press tab\nkey press enter\n"
          "key press b",
-         {"mc set null null", "mc up 9", "_level0.mc", "mc down 65", "mc up 65", "_level0.mc", "mc down 13",
-          "mc press", "mc release", "mc up 13", "_level0.mc", "mc down 32", "mc press", "mc release", "mc up 32",
-          "_level0.mc", "mc down 9", "mc kill _level0.btn object", "btn set _level0.mc movieclip", "_level0.btn",
-          "btn down 13", "btn press", "btn release", "_level0.btn", "btn down 66", "_level0.btn",
+         {"mc set null null",
+          "mc up 9",
+          "_level0.mc",
+          "mc down 65",
+          "mc up 65",
+          "_level0.mc",
+          "mc down 13",
+          "mc press",
+          "mc release",
+          "mc up 13",
+          "_level0.mc",
+          "mc down 32",
+          "mc press",
+          "mc release",
+          "mc up 32",
+          "_level0.mc",
+          "mc down 9",
+          "mc kill _level0.btn object",
+          "btn set _level0.mc movieclip",
+          "_level0.btn",
+          "btn down 13",
+          "btn press",
+          "btn release",
+          "_level0.btn",
+          "btn down 66",
+          "_level0.btn",
           "btn down 123"}},
         {"a clip focused by setFocus hears its keys before the Key listeners, a click beside takes "
          "the focus",
@@ -87,10 +115,80 @@ TEST(PlayerKeysRows, FocusedObjectsKeysAndSelecting) {
          6,
          "tf.multiline = true; tf.onChanged = function () { trace(escape(tfv)); };"
          "tf2.onChanged = function () { trace(escape(tf2v)); }; Selection.setFocus(tf);",
-         "key press a\nkey press enter\nkey press b\nkey press tab\nkey press c\nkey press enter\nkey press d",
+         "key press a\nkey press enter\nkey press b\nkey press tab\nkey press c\nkey press enter\nkey press "
+         "d",
          {"a", "a%0D", "a%0Db", "c", "cd"}},
     };
     inputtable::RunTable(rows);
+}
+
+// What a movie of the input tables draws after its script (and a Tab when asked); with
+// where it differs from the frame before the Tab.
+struct Drawn {
+    QImage frame;
+    QRect changedByTab;
+};
+
+Drawn Draw(const std::string& script, bool tab) {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    swfplayer::Player player;
+    player.LoadBytes(inputtable::InputMovie(6, script, false));
+    player.Step();
+    auto frame = [&] {
+        QImage image(player.MovieSize(), QImage::Format_RGB32);
+        player.Render(image);
+        return image;
+    };
+    Drawn drawn{frame(), {}};
+    if (!tab) return drawn;
+    player.KeyDown(9, 0);
+    player.KeyUp(9);
+    const QImage after = frame();
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != drawn.frame.pixel(x, y)) drawn.changedByTab |= QRect(x, y, 1, 1);
+    drawn.frame = after;
+    return drawn;
+}
+
+TEST(PlayerKeys, TheFocusRectangleFollowsTheObjectsOwnFocusrect) {
+    struct Case {
+        const char* script;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"btn._focusrect = false;", false},
+        {"mc._focusrect = false;", true},
+        {"_focusrect = false;", false},
+        {"_focusrect = false; btn._focusrect = true;", true},
+        {"btn._focusrect = false; btn._focusrect = null;", true},
+    };
+    for (const Case& c : cases) {
+        const QRect changed = Draw(c.script, true).changedByTab;  // Tab: the button first
+        EXPECT_EQ(!changed.isEmpty(), c.shown) << c.script;
+        if (c.shown) EXPECT_TRUE(QRect(55, 5, 50, 50).contains(changed)) << c.script;
+    }
+}
+
+TEST(PlayerKeys, TheSelectionShowsInverted) {
+    const std::string text = "tf.text = \"hello world\"; ";
+    const QImage plain = Draw(text, false).frame;
+    const QImage selected = Draw(text + "Selection.setFocus(tf); Selection.setSelection(0, 5);", false).frame;
+    QRect changed;
+    int dark = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (plain.pixel(x, y) != selected.pixel(x, y)) {
+                changed |= QRect(x, y, 1, 1);
+                dark += qGray(selected.pixel(x, y)) < 64;
+            }
+    EXPECT_TRUE(QRect(10, 70, 60, 21).contains(changed)) << "over the first word only";
+    EXPECT_GT(changed.width(), 15);
+    EXPECT_GT(dark, changed.width() * changed.height() / 2) << "a dark box behind light letters";
 }
 
 }  // namespace
