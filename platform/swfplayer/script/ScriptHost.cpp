@@ -146,7 +146,8 @@ DisplayObject* ScriptHost::FocusedObject() {
 
 ObjectHandle ScriptHost::FocusedHere() {
     DisplayObject* d = FocusedObject();
-    if (!d || &d->runtime != &runtime_ || (d->type != ObjectType::Sprite && d->type != ObjectType::Button))
+    if (!d || &d->runtime != &runtime_ || interp_->Version() < 6 ||
+        (d->type != ObjectType::Sprite && d->type != ObjectType::Button))
         return nullptr;
     return runtime_.HandleOf(*d);
 }
