@@ -199,9 +199,8 @@ namespace {
 constexpr double kDoubleClickTime = 500;
 constexpr double kDoubleClickReach = 80;
 
-// The topmost field under a stage point that takes a press (input or selectable), with the
-// point in its own twips.
-EditTextObject* FieldAt(Interp& in, Clip& root, QPointF stage, QPointF& local) {
+// The topmost selectable field under a stage point, with the point in its own twips.
+EditTextObject* FieldAt(Clip& root, QPointF stage, QPointF& local) {
     EditTextObject* found = nullptr;
     std::function<void(DisplayList&, const QTransform&, int)> search =
         [&](DisplayList& list, const QTransform& parent, int nesting) {
@@ -240,7 +239,7 @@ QTransform WorldOf(const DisplayObject& object) {
 
 bool PressOnField(Interp& in, Clip& root, QPointF stage, bool shift) {
     QPointF local;
-    EditTextObject* field = FieldAt(in, root, stage, local);
+    EditTextObject* field = FieldAt(root, stage, local);
     if (!field) return false;
     RuntimeHost& host = HostOf(in);
     const ObjectHandle handle = field->runtime.HandleOf(*field);

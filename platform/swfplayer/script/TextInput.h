@@ -23,11 +23,11 @@ bool SetFocus(avm1::Interp& in, DisplayObject* to);
 void MoveFocus(avm1::Interp& in, DisplayObject* to);
 // Whether the field is an input field (its type, else its character's read-only flag).
 bool IsInputField(avm1::Interp& in, EditTextObject& field);
-// A press of the mouse button at a stage point: on an input field it takes the focus, and
-// on a selectable one the caret goes to the character boundary under the pointer (with
-// shift the selection grows to it; a second press soon after at the same place selects the
-// word) and the field is selected in until the button comes up. False when no text field
-// that takes the press lies there.
+// A press of the mouse button at a stage point on a selectable field (input or dynamic): the
+// field takes the focus and the caret goes to the character boundary under the pointer
+// (with shift the selection grows to it; a second press soon after at the same place
+// selects the word), and the field is selected in until the button comes up. False when no
+// selectable field lies there (one with selectable false lets the press through).
 bool PressOnField(avm1::Interp& in, Clip& root, QPointF stage, bool shift);
 // The pointer moved while the button is down: the selection follows it.
 void DragSelection(avm1::Interp& in, QPointF stage);
