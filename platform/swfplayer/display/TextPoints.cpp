@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cwctype>
+#include <optional>
 
 #include "platform/swfplayer/display/DisplayObject.h"
 #include "platform/swfplayer/display/TextLayout.h"
@@ -15,24 +16,38 @@ namespace {
 
 constexpr double kGutter = 40;  // twips between a field's border and its text
 
-// A character's advance in proportion to the others of its line: the device stand-in of
-// its format's font at a fixed size (embedded fonts are near enough for placing a caret).
-double Weight(const TextFormat& format, wchar_t c) {
-    // Without a font database the layout measures in an average face: so does this.
-    if (!QGuiApplication::instance()) return c == L' ' ? 25 : 50;
-    QFont font(QStringLiteral("Liberation Sans"));
-    const std::wstring family = format.font.value_or(L"");
-    if (family == L"_serif" || family == L"Times New Roman" || family == L"Times" || family == L"Georgia")
-        font.setFamily(QStringLiteral("Liberation Serif"));
-    else if (family == L"_typewriter" || family == L"Courier New" || family == L"Courier")
-        font.setFamily(QStringLiteral("Liberation Mono"));
-    font.setPixelSize(100);
-    font.setBold(format.bold.value_or(false));
-    font.setItalic(format.italic.value_or(false));
-    return std::max(1.0,
-                    QFontMetricsF(font).horizontalAdvance(QChar(static_cast<char16_t>(c))) +
-                        format.letterSpacing.value_or(0) * 100 / std::max(1.0, format.size.value_or(12)));
-}
+// Characters' advances in proportion to the others of their line: the device stand-in of
+// their format's font at a fixed size (embedded fonts are near enough for placing a caret).
+// The font is made again only where the format changes.
+class Weights {
+  public:
+    double Of(const TextFormat& format, wchar_t c) {
+        // Without a font database the layout measures in an average face: so does this.
+        if (!QGuiApplication::instance()) return c == L' ' ? 25 : 50;
+        if (&format != format_) {
+            format_ = &format;
+            std::wstring family = format.font.value_or(L"Times New Roman");
+            for (wchar_t& ch : family) ch = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
+            QFont font(QStringLiteral("Liberation Sans"));
+            if (family == L"_serif" || family == L"times new roman" || family == L"times" ||
+                family == L"georgia")
+                font.setFamily(QStringLiteral("Liberation Serif"));
+            else if (family == L"_typewriter" || family == L"courier new" || family == L"courier")
+                font.setFamily(QStringLiteral("Liberation Mono"));
+            font.setPixelSize(100);
+            font.setBold(format.bold.value_or(false));
+            font.setItalic(format.italic.value_or(false));
+            metrics_.emplace(font);
+            spacing_ = format.letterSpacing.value_or(0) * 100 / std::max(1.0, format.size.value_or(12));
+        }
+        return std::max(1.0, metrics_->horizontalAdvance(QChar(static_cast<char16_t>(c))) + spacing_);
+    }
+
+  private:
+    const TextFormat* format_ = nullptr;
+    std::optional<QFontMetricsF> metrics_;
+    double spacing_ = 0;
+};
 
 // How far the field's text is scrolled: the first line shown moves to the top.
 QPointF ScrollOf(const EditTextObject& field) {
@@ -58,9 +73,10 @@ std::vector<double> CharacterEdges(const EditTextObject& field, const TextLine& 
     const std::size_t end = std::min(line.end, text.size());
     std::vector<double> edges{line.left};
     if (end <= line.begin) return edges;
+    Weights measure;
     std::vector<double> weights;
     for (std::size_t i = line.begin; i < end; ++i)
-        weights.push_back(Weight(field.content.At(i), field.password ? L'*' : text[i]));
+        weights.push_back(measure.Of(field.content.At(i), field.password ? L'*' : text[i]));
     // Spaces at the end of the line lie past its laid-out width: as wide as they would be.
     std::size_t shown = weights.size();
     while (shown > 0 && text[line.begin + shown - 1] == L' ') --shown;
