@@ -160,6 +160,8 @@ bool CanTakeFocus(Interp& in, DisplayObject& d) {
 bool SetFocus(Interp& in, DisplayObject* to) {
     if (to && !CanTakeFocus(in, *to)) return false;
     MoveFocus(in, to);
+    // A button or clip a script focused shows the rectangle as one Tab focused does.
+    if (to && Focused(in) == to) HostOf(in).focusByKey = true;
     return true;
 }
 

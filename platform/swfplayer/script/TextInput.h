@@ -16,7 +16,7 @@ DisplayObject* Focused(avm1::Interp& in);
 // with focusEnabled.
 bool CanTakeFocus(avm1::Interp& in, DisplayObject& object);
 // Moves the focus (null takes it away); false when the object cannot take it. A text field
-// that takes the focus has all its text selected.
+// that takes the focus has all its text selected; a button or clip shows the focus rectangle.
 bool SetFocus(avm1::Interp& in, DisplayObject* to);
 // Moves the focus to any object (a selectable field the mouse pressed on too), with the
 // scripts told.

@@ -170,8 +170,15 @@ TEST(PlayerKeys, TheFocusRectangleFollowsTheObjectsOwnFocusrect) {
     for (const Case& c : cases) {
         const QRect changed = Draw(c.script, true).changedByTab;  // Tab: the button first
         EXPECT_EQ(!changed.isEmpty(), c.shown) << c.script;
-        if (c.shown) EXPECT_TRUE(QRect(55, 5, 50, 50).contains(changed)) << c.script;
+        if (c.shown) {
+            EXPECT_EQ(changed, QRect(60, 10, 40, 40)) << c.script << ": just inside the button";
+        }
     }
+    // A script's focus shows it too; the mouse's does not.
+    const QImage plain = Draw("", false).frame;
+    const QImage focused = Draw("Selection.setFocus(btn);", false).frame;
+    EXPECT_EQ(focused.pixel(61, 30), qRgb(255, 255, 0));
+    EXPECT_EQ(focused.pixel(63, 30), plain.pixel(63, 30));
 }
 
 TEST(PlayerKeys, TheSelectionShowsInverted) {
