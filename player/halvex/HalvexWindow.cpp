@@ -115,6 +115,8 @@ void HalvexWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (shown_) return;
     shown_ = true;
+    // The movie has the keyboard: Enter, Tab and the editing keys are its own.
+    panel_->Control().setFocus(Qt::OtherFocusReason);
     if (settings_.flags & 0x01) QTimer::singleShot(0, this, [this] { panel_->EnterFullScreen(false, -1); });
 }
 

@@ -2,7 +2,7 @@
 """The two player programs as a user meets them, on one Xvfb display: self-playing
 containers built here (program image, flags, records, trailer), screenshots, the mouse.
 
-usage: players_under_x.py HALVEX_IMAGE SORBINE_IMAGE PICS2SWF MOVIE_FOLDER
+usage: players_under_x.py HALVEX_IMAGE SORBINE_IMAGE PICS2SWF MOVIE_FOLDER ASC
 """
 import itertools
 import math
@@ -18,8 +18,20 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from xdisplay import (WAIT, XDisplay, blue, exited, red, red_or_blue, repeat_until, wait_for,  # noqa: E402
                       write_red_and_blue)
 
-HALVEX, SORBINE, PICS2SWF, MOVIES = sys.argv[1:5]
-del sys.argv[1:5]
+HALVEX, SORBINE, PICS2SWF, MOVIES, ASC = sys.argv[1:6]
+del sys.argv[1:6]
+
+# A red movie that paints itself blue when Enter reaches it.
+ENTER_MOVIE = """
+var face = _root.createEmptyMovieClip("face", 1);
+function paint(colour) {
+    face.clear(); face.beginFill(colour); face.moveTo(0, 0); face.lineTo(100, 0);
+    face.lineTo(100, 100); face.lineTo(0, 100); face.endFill();
+}
+paint(0xFF0000);
+Key.addListener({onKeyDown: function () { if (Key.getCode() == 13) paint(0x0000FF); }});
+stop();
+"""
 
 display = None
 screen = None
@@ -182,6 +194,22 @@ class Halvex(unittest.TestCase):
         repeat_until(lambda: screen.xdotool("key", "Escape"), lambda: run.process.poll() is not None)
         self.assertEqual(exited(run.process), 0)
         self.assertEqual(run.left_in_tmp(), [])
+
+    def test_enter_is_the_movies_and_escape_closes_the_player(self):
+        source = f"{work.name}/enter.as"
+        with open(source, "w") as f:
+            f.write(ENTER_MOVIE)
+        subprocess.run([ASC, "--swf-version", "8", "-o", f"{work.name}/enter.swf", source], check=True)
+        run = Run([HALVEX, f"{work.name}/enter.swf"])
+        window = run.window("^enter$")
+        self.assertIsNotNone(window, run.output())
+        x, y, w, h = screen.shown_geometry(window)
+        movie = (x + w // 2, y + (h - BAR) // 2)
+        self.assertTrue(red(screen.wait_for_pixel(*movie, red)))
+        painted = repeat_until(lambda: screen.press(window, "Return"), lambda: blue(screen.pixel(*movie)))
+        self.assertTrue(painted, "Enter reached the movie")
+        self.assertIsNone(run.process.poll(), "and left the player open")
+        self.assertEqual(screen.press_until_ended(window, "Escape", run.process), 0)
 
     def test_show_that_asks_ends_by_itself_and_leaves_nothing(self):
         show = container(f"{work.name}/closing", HALVEX, 0x02, [record("brisplay.swf", movie_bytes())])

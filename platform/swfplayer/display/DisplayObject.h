@@ -55,6 +55,8 @@ class DisplayObject {
     bool cacheAsBitmap = false;
     std::optional<QColor> opaqueBackground;
     bool visible = true;
+    // A script's _focusrect on this button or clip (SWF 6 on): none follows the movie's.
+    std::optional<bool> focusRect;
     int createdFrame = -1;     // the parent's frame that placed it; -1 when a script made it
     std::uint64_t serial = 0;  // creation order, unique in the runtime
     // What a script's Sound on this object set: its sounds and its children's pass it.

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "platform/swfplayer/display/TextLayout.h"
+#include "platform/swfplayer/display/TextPoints.h"
 #include "platform/swfplayer/render/Renderer.h"
 
 namespace swfplayer {
 
 namespace {
-
-constexpr double kGutter = 40;  // twips between a field's border and its text
 
 QTransform WorldOf(const DisplayObject& object) {
     QTransform world = object.matrix;
@@ -19,28 +18,20 @@ QTransform WorldOf(const DisplayObject& object) {
     return world;
 }
 
-// The caret's line in the field's twips: at the end of what its line shows before it (the
-// line's width shared out evenly between its characters).
-QLineF CaretLine(const EditTextObject& field) {
-    const EditTextLayout& layout = field.Layout();
-    const auto caret =
-        static_cast<std::size_t>(std::clamp(field.selection.caret, 0, static_cast<int>(field.Text().size())));
-    if (layout.lines.empty()) {
-        const double x = field.bounds.left() + kGutter;
-        const double top = field.bounds.top() + kGutter;
-        return QLineF(x, top, x, top + 240);
+// The selection's boxes in the field's twips as shown, one a line it crosses.
+std::vector<QRectF> SelectionBoxes(const EditTextObject& field) {
+    std::vector<QRectF> boxes;
+    const int n = static_cast<int>(field.Text().size());
+    const int begin = std::clamp(field.selection.Begin(), 0, n),
+              end = std::clamp(field.selection.End(), 0, n);
+    for (const TextLine& line : field.Layout().lines) {
+        const int from = std::max(begin, static_cast<int>(line.begin));
+        const int to = std::min(end, static_cast<int>(line.end));
+        if (from >= to) continue;
+        const QLineF a = CaretLineAt(field, from), b = CaretLineAt(field, to);
+        boxes.emplace_back(QPointF(a.x1(), a.y1()), QPointF(b.x1(), a.y2()));
     }
-    const TextLine* line = &layout.lines.back();
-    for (const TextLine& l : layout.lines)
-        if (caret >= l.begin && caret <= l.end) {
-            line = &l;
-            break;
-        }
-    const std::size_t count = line->end > line->begin ? line->end - line->begin : 0;
-    const double share =
-        count ? double(std::min(caret, line->end) - std::min(caret, line->begin)) / double(count) : 0;
-    const double x = line->left + line->width * share;
-    return QLineF(x + 10, line->top, x + 10, line->top + line->height);
+    return boxes;
 }
 
 }  // namespace
@@ -51,18 +42,24 @@ void DrawFocus(QPainter& p, Renderer& renderer, const QTransform& stage, const D
     p.save();
     if (focused.type == ObjectType::EditText) {
         const auto& field = static_cast<const EditTextObject&>(focused);
-        if (field.selection.Empty()) {
-            p.setTransform(world);
+        p.setTransform(world);
+        if (!field.selection.Empty()) {
+            // Selected text shows inverted: white on black over a white field.
+            p.setCompositionMode(QPainter::CompositionMode_Difference);
+            const QRectF inside = field.bounds;
+            for (const QRectF& box : SelectionBoxes(field)) p.fillRect(box & inside, Qt::white);
+        } else if (field.editable) {
             p.setPen(QPen(QColor(QRgb(field.newFormat.color.value_or(0))),
                           0));  // one pixel wide whatever the scale
-            p.drawLine(CaretLine(field));
+            p.drawLine(CaretLineAt(field, field.selection.caret).translated(10, 0));
         }
     } else if (rectangle) {
-        const QRectF box = renderer.Bounds(focused, WorldOf(focused)).adjusted(-20, -20, 20, 20);
-        p.setTransform(stage);
-        p.setPen(QPen(QColor(255, 255, 0), 2));
+        // Three pixels of yellow just inside the object's bounds on the stage.
+        const QRectF box = stage.mapRect(renderer.Bounds(focused, WorldOf(focused)));
+        p.setTransform(QTransform());
+        p.setPen(QPen(QColor(255, 255, 0), 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(box);
+        p.drawRect(box.adjusted(1.5, 1.5, -1.5, -1.5));
     }
     p.restore();
 }

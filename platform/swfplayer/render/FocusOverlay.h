@@ -1,6 +1,7 @@
 #pragma once
-// What shows the keyboard focus over a drawn frame: the caret of a focused input field, and
-// the yellow rectangle around a button or clip that the keyboard focused.
+// What shows the keyboard focus over a drawn frame: the caret of a focused input field, the
+// selection of a focused field (its text inverted), and the yellow rectangle around a
+// button or clip that the keyboard focused.
 
 #include <QPainter>
 

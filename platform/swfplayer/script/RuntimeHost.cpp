@@ -9,6 +9,7 @@
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/display/Geometry.h"
 #include "platform/swfplayer/render/Renderer.h"
+#include "platform/swfplayer/script/TextInput.h"
 
 namespace swfplayer::script {
 
@@ -302,8 +303,8 @@ avm1::Value RuntimeHost::Property(DisplayObject& d, int index) {
             return avm1::Value(in_->Str().Empty());
         case 16:
             return 1.0;
-        case 17:  // the movie's _focusrect, whichever clip it is read on
-            return focusRect ? 1.0 : 0.0;
+        case 17:
+            return FocusRectProperty(*in_, d);
         case 18:
             return 5.0;
         case 19:
@@ -332,7 +333,7 @@ void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v)
         }
         return;
     }
-    if (index == 17 && !v.IsNullish()) focusRect = in_->ToBoolean(v);
+    if (index == 17) SetFocusRectProperty(*in_, d, v);
     if (index < 0 || index > 10 || v.IsNullish()) return;  // undefined and null change nothing
     const double n = in_->ToNumber(v);
     if (std::isnan(n)) return;  // nor does any value that is not a number

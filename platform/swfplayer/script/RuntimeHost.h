@@ -73,8 +73,13 @@ class RuntimeHost final : public avm1::DisplayHost {
     int lastKey = 0, lastAscii = 0;
     bool cursorHidden = false;  // by Mouse.hide
     ObjectHandle focus;         // the object with the keyboard focus (Selection)
-    bool focusByKey = false;    // Tab moved it there (the focus rectangle shows)
+    bool focusByKey = false;    // Tab or a script moved it there (the focus rectangle shows)
     bool focusRect = true;      // _focusrect: the focus rectangle around buttons and clips
+    // The field the mouse selects in while its button is down, and the last press on a
+    // field (a second one soon after at the same place selects a word).
+    ObjectHandle selecting;
+    double lastFieldPress = -1e9;  // Timer()
+    QPointF lastFieldPressAt;
     int volume = 100;
     DragState drag;  // the clip the pointer drags
 

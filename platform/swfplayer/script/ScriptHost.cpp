@@ -144,8 +144,17 @@ DisplayObject* ScriptHost::FocusedObject() {
     return script::Focused(*interp_);
 }
 
+ObjectHandle ScriptHost::FocusedHere() {
+    DisplayObject* d = FocusedObject();
+    if (!d || &d->runtime != &runtime_ || interp_->Version() < 6 ||
+        (d->type != ObjectType::Sprite && d->type != ObjectType::Button))
+        return nullptr;
+    return runtime_.HandleOf(*d);
+}
+
 bool ScriptHost::ShowFocusRect() {
-    return FocusedObject() && host_->focusByKey && host_->focusRect;
+    DisplayObject* focused = FocusedObject();
+    return focused && script::ShowsFocusRect(*interp_, *focused);
 }
 
 ScriptHost::~ScriptHost() {
@@ -476,6 +485,7 @@ void ScriptHost::MouseMove(QPointF stage) {
     mouse_ = stage;
     host_->mouse = stage;
     FollowPointer(*host_);
+    script::DragSelection(*interp_, stage);
     MouseEvents(kMouseMove, "onMouseMove");
     DisplayObject* now = InteractiveAt(stage);
     DisplayObject* before = hover_ ? *hover_ : nullptr;
@@ -520,19 +530,18 @@ void ScriptHost::MouseDown() {
         ButtonEvent(*over, kPress);
         return;
     }
-    // A click on an input field gives it the focus; one beside it takes the focus away.
-    if (EditTextObject* field = script::InputFieldAt(*interp_, runtime_.Root(), mouse_)) {
-        if (script::Focused(*interp_) != field) script::SetFocus(*interp_, field);
-        field->selection.anchor = field->selection.caret = static_cast<int>(field->Text().size());
-    } else if (DisplayObject* focused = script::Focused(*interp_);
-               focused && focused->type == ObjectType::EditText && &focused->runtime == &runtime_) {
-        script::SetFocus(*interp_, nullptr);
+    // A press on a field gives it the focus or selects in it; one beside them takes the
+    // focus away.
+    if (!script::PressOnField(*interp_, runtime_.Root(), mouse_, host_->keysDown[16])) {
+        if (DisplayObject* focused = script::Focused(*interp_); focused && &focused->runtime == &runtime_)
+            script::SetFocus(*interp_, nullptr);
     }
     runtime_.RunPending();
 }
 
 void ScriptHost::MouseUp() {
     interp_->NewBudget();
+    host_->selecting = nullptr;
     MouseEvents(kMouseUp, "onMouseUp");
     DisplayObject* pressed = pressed_ ? *pressed_ : nullptr;
     DisplayObject* over = hover_ ? *hover_ : nullptr;
@@ -581,6 +590,10 @@ void ScriptHost::KeyDown(int code, int ascii) {
     }
     host_->lastKey = code;
     host_->lastAscii = ascii;
+    // A focused button or clip hears the key first; Enter and Space press it after the
+    // listeners.
+    const ObjectHandle focused = FocusedHere();
+    if (focused) CallMember(**focused, "onKeyDown");
     // Tab moves the focus; other keys go to a focused input field first.
     if (owner_ == this) {
         if (code == 9)
@@ -591,6 +604,10 @@ void ScriptHost::KeyDown(int code, int ascii) {
     // Clip events, the Key listeners, then buttons' and clips' key presses.
     ClipEvents(runtime_.Root().children, kKeyDown, 0);
     if (owner_ == this) Broadcast("Key", "onKeyDown");
+    if ((code == 13 || code == 32) && focused && *focused) {
+        ButtonEvent(**focused, kPress);
+        if (*focused) ButtonEvent(**focused, kRelease);
+    }
     if (const int buttonKey = ButtonKeyCode(code, ascii)) {
         KeyButtons(runtime_.Root().children, buttonKey);
         ClipEvents(runtime_.Root().children, kKeyPress, buttonKey);
@@ -607,6 +624,7 @@ void ScriptHost::KeyUp(int code) {
         host_->lastAscii = keyAscii_[static_cast<std::size_t>(code)];
     }
     host_->lastKey = code;
+    if (const ObjectHandle focused = FocusedHere()) CallMember(**focused, "onKeyUp");
     ClipEvents(runtime_.Root().children, kKeyUp, 0);
     if (owner_ == this) Broadcast("Key", "onKeyUp");
     runtime_.RunPending();

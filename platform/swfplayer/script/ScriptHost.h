@@ -122,6 +122,9 @@ class ScriptHost {
     // Every clip of the display list, the root first, then level by level.
     std::vector<ObjectHandle> ClipsRootFirst();
     void KeyButtons(DisplayList& list, int keyCode);
+    // The focused button or clip when it is this level's (SWF 6 on: the objects' own key
+    // events came then); null otherwise.
+    ObjectHandle FocusedHere();
     void RefreshFields(Clip& clip, int nesting);
 
     avm1::Object* ObjectOf(DisplayObject& object) { return host_->ObjectOf(object); }

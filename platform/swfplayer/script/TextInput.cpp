@@ -8,6 +8,7 @@
 #include "platform/Utf8.h"
 #include "platform/swfplayer/display/Focus.h"
 #include "platform/swfplayer/display/TextEditing.h"
+#include "platform/swfplayer/display/TextPoints.h"
 #include "platform/swfplayer/render/Renderer.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
@@ -158,10 +159,17 @@ bool CanTakeFocus(Interp& in, DisplayObject& d) {
 
 bool SetFocus(Interp& in, DisplayObject* to) {
     if (to && !CanTakeFocus(in, *to)) return false;
+    MoveFocus(in, to);
+    // A button or clip a script focused shows the rectangle as one Tab focused does.
+    if (to && Focused(in) == to) HostOf(in).focusByKey = true;
+    return true;
+}
+
+void MoveFocus(Interp& in, DisplayObject* to) {
     RuntimeHost& host = HostOf(in);
     DisplayObject* from = Focused(in);
     host.focusByKey = false;
-    if (from == to) return true;
+    if (from == to) return;
     host.focus = to ? to->runtime.HandleOf(*to) : nullptr;
     if (to && to->type == ObjectType::EditText) {
         auto& field = static_cast<EditTextObject&>(*to);
@@ -185,10 +193,16 @@ bool SetFocus(Interp& in, DisplayObject* to) {
         for (avm1::Object* listener : ListenersOf(in, selection.o))
             in.CallFromHost(listener, in.Intern("onSetFocus"), args);
     }
-    return true;
 }
 
-EditTextObject* InputFieldAt(Interp& in, Clip& root, QPointF stage) {
+namespace {
+
+// A second press within this time (ms) and distance (twips) of the first selects a word.
+constexpr double kDoubleClickTime = 500;
+constexpr double kDoubleClickReach = 80;
+
+// The topmost selectable field under a stage point, with the point in its own twips.
+EditTextObject* FieldAt(Clip& root, QPointF stage, QPointF& local) {
     EditTextObject* found = nullptr;
     std::function<void(DisplayList&, const QTransform&, int)> search =
         [&](DisplayList& list, const QTransform& parent, int nesting) {
@@ -201,13 +215,69 @@ EditTextObject* InputFieldAt(Interp& in, Clip& root, QPointF stage) {
                     search(static_cast<Clip&>(d).children, world, nesting + 1);
                 } else if (d.type == ObjectType::EditText) {
                     auto& field = static_cast<EditTextObject&>(d);
-                    if (world.mapRect(field.bounds).contains(stage) && IsInputField(in, field))
+                    bool invertible = false;
+                    const QTransform inverse = world.inverted(&invertible);
+                    const QPointF p = inverse.map(stage);
+                    if (invertible && field.bounds.contains(p) && field.selectable) {
                         found = &field;  // later ones lie above
+                        local = p;
+                    }
                 }
             }
         };
     search(root.children, QTransform(), 0);
     return found;
+}
+
+QTransform WorldOf(const DisplayObject& object) {
+    QTransform world = object.matrix;
+    int guard = 0;
+    for (const DisplayObject* p = object.parent; p && guard < 256; p = p->parent, ++guard)
+        world = world * p->matrix;
+    return world;
+}
+
+}  // namespace
+
+bool PressOnField(Interp& in, Clip& root, QPointF stage, bool shift) {
+    QPointF local;
+    EditTextObject* field = FieldAt(root, stage, local);
+    if (!field) return false;
+    RuntimeHost& host = HostOf(in);
+    const ObjectHandle handle = field->runtime.HandleOf(*field);
+    if (Focused(in) != field) {
+        MoveFocus(in, field);
+        if (!*handle) return true;
+    }
+    const int n = static_cast<int>(field->Text().size());
+    const int at = std::clamp(CharacterAt(*field, local), 0, n);
+    const double now = host.Timer();
+    const bool again = !shift && now - host.lastFieldPress <= kDoubleClickTime &&
+                       QLineF(stage, host.lastFieldPressAt).length() <= kDoubleClickReach;
+    if (shift) {
+        field->selection.caret = at;
+    } else if (again) {
+        const auto [begin, end] = WordAt(field->Text(), at);
+        field->selection = {begin, end};
+    } else {
+        field->selection = {at, at};
+    }
+    host.lastFieldPress = again ? -1e9 : now;
+    host.lastFieldPressAt = stage;
+    host.selecting = again ? nullptr : handle;
+    return true;
+}
+
+void DragSelection(Interp& in, QPointF stage) {
+    RuntimeHost& host = HostOf(in);
+    DisplayObject* d = host.selecting ? *host.selecting : nullptr;
+    if (!d || d->type != ObjectType::EditText) return;
+    auto& field = static_cast<EditTextObject&>(*d);
+    bool invertible = false;
+    const QTransform inverse = WorldOf(field).inverted(&invertible);
+    if (!invertible) return;
+    field.selection.caret =
+        std::clamp(CharacterAt(field, inverse.map(stage)), 0, static_cast<int>(field.Text().size()));
 }
 
 void TabFocus(Interp& in, Clip& root, bool backwards) {
@@ -222,6 +292,28 @@ void TabFocus(Interp& in, Clip& root, bool backwards) {
     if (next < 0) return;
     if (DisplayObject* d = *objects[static_cast<std::size_t>(next)]; d && SetFocus(in, d))
         HostOf(in).focusByKey = true;
+}
+
+Value FocusRectProperty(Interp& in, DisplayObject& object) {
+    const bool movies = HostOf(in).focusRect;
+    if (in.Version() < 6) return movies ? 1.0 : 0.0;
+    if (!object.parent) return movies;
+    return object.focusRect ? Value(*object.focusRect) : Value::Null();
+}
+
+void SetFocusRectProperty(Interp& in, DisplayObject& object, const Value& value) {
+    RuntimeHost& host = HostOf(in);
+    if (in.Version() < 6 || !object.parent) {
+        if (!value.IsNullish()) host.focusRect = in.ToBoolean(value);
+        return;
+    }
+    object.focusRect = value.IsNullish() ? std::nullopt : std::optional<bool>(in.ToBoolean(value));
+}
+
+bool ShowsFocusRect(Interp& in, DisplayObject& focused) {
+    const RuntimeHost& host = HostOf(in);
+    if (!host.focusByKey || focused.type == ObjectType::EditText) return false;
+    return focused.focusRect.value_or(host.focusRect);
 }
 
 bool TypeIntoFocus(Interp& in, int code, int character, bool shift) {

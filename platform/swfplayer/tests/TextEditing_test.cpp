@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/swfplayer/display/Focus.h"
+#include "platform/swfplayer/display/TextPoints.h"
 
 namespace {
 
@@ -99,6 +100,26 @@ TEST(TextEditingTest, TabOrder) {
     EXPECT_EQ(swfplayer::NextInTabOrder(byIndex, 2, false), 0);
     EXPECT_EQ(swfplayer::NextInTabOrder(byIndex, 0, false), 2);
     EXPECT_EQ(swfplayer::NextInTabOrder({}, -1, false), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextEditingTest, TheWordADoubleClickSelects) {
+    struct Case {
+        int at;
+        std::pair<int, int> word;
+    };
+    const std::wstring text = L"hello, big_world  again";
+    const Case cases[] = {
+        {0, {0, 5}},    {3, {0, 5}},   {5, {0, 5}},  // inside and at either edge of a word
+        {6, {6, 7}},                                 // between two others: the one after
+        {7, {7, 16}},   {12, {7, 16}}, {16, {7, 16}},  // '_' joins a word
+        {17, {17, 18}}, {23, {18, 23}}, {99, {18, 23}}, {-4, {0, 5}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(swfplayer::WordAt(text, c.at), c.word) << c.at;
+    EXPECT_EQ(swfplayer::WordAt(L"", 0), (std::pair<int, int>{0, 0}));
 }
 
 }  // namespace

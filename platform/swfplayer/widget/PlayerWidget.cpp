@@ -195,7 +195,9 @@ bool PlayerWidget::event(QEvent* e) {
 }
 
 void PlayerWidget::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    // Enter is the movie's when there is one (a new line in a multiline field, a focused
+    // button pressed); without one it is the host's.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !player_.GetMovie()) {
         emit enterPressed();
         return;
     }

@@ -2,8 +2,9 @@
 // A QWidget hosting our player as the Flash control's window: a clock at the movie's frame
 // rate steps it, the view fills the widget (the stage fitted in, borders in the movie's
 // background colour), mouse moves and the left button reach the movie, the right button
-// is swallowed, Enter and Escape go to the host (signals) and other keys to the movie (Tab
-// too: Ctrl+Tab leaves it for the window's next control); the cursor can be hidden on
+// is swallowed, Escape goes to the host (a signal), Enter too while no movie is loaded, and
+// the other keys to the movie (Tab too: Ctrl+Tab leaves it for the window's next control,
+// and Enter, the arrows, Home, End, Backspace and Delete); the cursor can be hidden on
 // request, and by the movie (Mouse.hide). The clock follows the wall clock: ticks that fall
 // behind are all run and drawn once (frames dropped), so the sound, produced tick by tick,
 // never drifts from the pictures; it goes to the programs' sound output (SoundOutput).

@@ -147,7 +147,7 @@ TEST(PlayerFocus, TheCaretAndTheFocusRectangleShow) {
     player.KeyDown(9, 0);  // Tab: the button first
     player.KeyUp(9);
     const QRect rectangle = Changed(plain, frame());
-    EXPECT_TRUE(QRect(55, 5, 50, 50).contains(rectangle) && rectangle.width() > 40) << "around the button";
+    EXPECT_TRUE(QRect(55, 5, 50, 50).contains(rectangle) && rectangle.width() >= 40) << "on the button's edge";
     player.KeyDown(9, 0);  // then the field: its caret, no rectangle
     player.KeyUp(9);
     const QRect caret = Changed(plain, frame());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -160,6 +161,39 @@ TEST_F(LinkOpenerTest, TabIsTheMoviesAndCtrlTabLeavesIt) {
     QTest::keyClick(movie, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_TRUE(next->hasFocus()) << "Ctrl+Tab leaves the movie";
     EXPECT_EQ(std::count(traced.begin(), traced.end(), "9"), 2) << "the movie did not get that Tab";
+}
+
+TEST_F(LinkOpenerTest, EnterIsTheMoviesAndEscapeTheHosts) {
+    // A key listener traces each key's code.
+    Asm script;
+    script.Set("l").Int(0).Str("Object").Op(0x40).Store();
+    script.Get("l")
+        .Str("onKeyDown")
+        .Function("", {}, Asm().Int(0).Get("Key").Str("getCode").Op(0x52).Trace())
+        .Op(0x4F);
+    script.Get("l").Int(1).Get("Key").Str("addListener").Op(0x52).Op(0x17).Op(0x07);
+    swf::FMovie m(7);
+    m.Add(std::make_unique<testmovies::RawTag>(12, script.Bytes()));
+    m.ShowFrame();
+
+    swfplayer::PlayerWidget empty;
+    QSignalSpy emptyEnter(&empty, &swfplayer::PlayerWidget::enterPressed);
+    QTest::keyClick(&empty, Qt::Key_Return);
+    EXPECT_EQ(emptyEnter.count(), 1) << "without a movie Enter is the host's";
+
+    swfplayer::PlayerWidget movie;
+    std::vector<std::string> traced;
+    movie.GetPlayer().trace = [&](const std::string& line) { traced.push_back(line); };
+    movie.GetPlayer().LoadBytes(testmovies::Bytes(m, 100, 100));
+    movie.GetPlayer().Step();
+    QSignalSpy enter(&movie, &swfplayer::PlayerWidget::enterPressed);
+    QSignalSpy escape(&movie, &swfplayer::PlayerWidget::escapePressed);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Left, Qt::Key_Home, Qt::Key_End,
+                        Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Escape})
+        QTest::keyClick(&movie, key);
+    EXPECT_EQ(traced, (std::vector<std::string>{"13", "13", "37", "36", "35", "8", "46"}));
+    EXPECT_EQ(enter.count(), 0);
+    EXPECT_EQ(escape.count(), 1);
 }
 
 }  // namespace
