@@ -122,7 +122,13 @@ class Runtime {
     // The runtime a loaded movie plays inside; null for a level's.
     Runtime* Host() const { return host_; }
 
-    void Note(const std::string& line) { const_cast<Movie&>(*movie_).Note(line); }
+    // A line for the log (a loaded movie's go to the level's).
+    void Note(const std::string& line) {
+        if (host_)
+            host_->Note(line);
+        else
+            const_cast<Movie&>(*movie_).Note(line);
+    }
     // The decoders of the video objects on the stage.
     VideoStreams& Videos() { return videos_; }
     std::uint64_t TickCount() const { return ticks_; }

@@ -31,8 +31,9 @@ enum class Content { Movie, Picture, Other };
 
 Content KindOf(const std::vector<std::uint8_t>& b) {
     auto starts = [&](std::string_view s) {
-        return b.size() >= s.size() && std::equal(s.begin(), s.end(), b.begin(),
-                                                  [](char c, std::uint8_t x) { return std::uint8_t(c) == x; });
+        return b.size() >= s.size() && std::equal(s.begin(), s.end(), b.begin(), [](char c, std::uint8_t x) {
+                   return std::uint8_t(c) == x;
+               });
     };
     if (starts("FWS") || starts("CWS")) return Content::Movie;
     if (starts("\xFF\xD8") || starts("\x89PNG") || starts("GIF8")) return Content::Picture;
