@@ -670,7 +670,7 @@ void Runtime::RunPending() {
         DisplayObject* object = *p.clip;
         if (!object) continue;
         auto& clip = static_cast<Clip&>(*object);
-        if (p.event == kUnloadEvent) {
+        if (p.event == kUnloadEvent && !p.stays) {
             if (eventHandler) eventHandler(clip, p.event);
             if (*p.clip) Forget(clip);
             continue;
@@ -755,6 +755,22 @@ Clip* Runtime::LoadMovieInto(Clip& target, std::shared_ptr<const Movie> movie, s
     }
     host.loaded_.push_back(loaded->HandleOf(*placed));
     return placed;
+}
+
+void Runtime::UnloadContent(Clip& clip) {
+    if (&clip.runtime != this) {
+        clip.runtime.UnloadContent(clip);
+        return;
+    }
+    if (clip.removed) return;
+    clip.Unindex();
+    while (!clip.children.empty()) Unlist(clip.children, clip.children.begin());
+    clip.timeline = &EmptyTimeline();
+    clip.frame = 0;
+    clip.loaded = true;
+    clip.loadedBytes = 0;
+    if (hasUnload && hasUnload(clip) && pending.size() < kMaxPending)
+        pending.push_back({HandleOf(clip), nullptr, kUnloadEvent, true});
 }
 
 Clip* Runtime::LoadPictureInto(Clip& target, std::shared_ptr<BitmapData> picture) {

@@ -59,6 +59,7 @@ class Runtime {
         ObjectHandle clip;
         const FrameCommand* command;
         std::uint32_t event = 0;  // a clip event in place of a command
+        bool stays = false;       // an unload event of a clip that stays (its content went)
     };
     std::deque<Pending> pending;
     // Init actions run before the frame actions waiting (each sprite's once, by the host).
@@ -115,8 +116,12 @@ class Runtime {
     // Null, with a note, past the caps (movies loaded one inside another, loaded movies alive).
     Clip* LoadMovieInto(Clip& target, std::shared_ptr<const Movie> movie, std::string movieUrl);
     // A picture loaded into target: an empty clip in its place holding the picture at its
-    // origin. Without a picture, only the empty clip (unloadMovie).
+    // origin.
     Clip* LoadPictureInto(Clip& target, std::shared_ptr<BitmapData> picture);
+    // unloadMovie on a clip: its children go at once (its unload event follows with the
+    // frame's actions); the clip stays with its placement, drawing and script properties,
+    // an empty timeline of one frame.
+    void UnloadContent(Clip& clip);
     static constexpr int kMaxLoadedNesting = 8;  // loaded movies inside loaded movies
     static constexpr int kMaxLoadedMovies = 64;  // loaded movies alive under one level
     // The runtime a loaded movie plays inside; null for a level's.

@@ -91,8 +91,8 @@ bool LoadIntoClip(Interp& in, avm1::Object* clip, std::string_view url, avm1::Ob
 }
 
 void UnloadClip(Interp& in, Clip& clip) {
-    (void)in;
-    if (clip.parent) clip.runtime.LoadPictureInto(clip, nullptr);
+    LoadState::Of(in).CancelFor(HostOf(in).ObjectOf(clip));
+    if (clip.parent) clip.runtime.UnloadContent(clip);
 }
 
 void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loader::Result& r) {
@@ -227,6 +227,8 @@ void InstallMovieClipLoading(Interp& in) {
     if (!proto) return;
     Method(in, proto, "loadMovie", LoadMovie);
     Method(in, proto, "unloadMovie", UnloadMovie);
+    // Read as false until a movie or a script sets it on a clip.
+    in.DefineOwn(proto, in.Intern("_lockroot"), Value(false), avm1::property::kDontEnum);
 }
 
 }  // namespace swfplayer::script
