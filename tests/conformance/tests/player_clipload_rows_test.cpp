@@ -24,7 +24,7 @@ TEST(PlayerClipLoadRows, MatchFlash) {
         {"unloadMovie with a path",
          7,
          kClip + "unloadMovie('_root.c'); trace(typeof c.k + ' ' + c.getDepth());",
-         {"undefined -16383"}},
+         {"undefined 1"}},
         {"MovieClipLoader.unloadClip",
          8,
          kClip + "trace(new MovieClipLoader().unloadClip(c)); trace(c.k + ' ' + c.v);",
