@@ -118,7 +118,8 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                     why = "movies and pictures loaded into clips hold too much";
                     break;
                 }
-                MovieLimits limits;
+                MovieLimits limits;  // narrower than a level's: many may play at once
+                limits.bytes = 64u << 20;
                 limits.heldPixels = 8LL << 20;
                 std::shared_ptr<const Movie> movie = Movie::Load(r.bytes, limits);
                 const std::size_t length = movie->byteLength;
