@@ -99,7 +99,7 @@ class Clip : public DisplayObject {
     DisplayList children;
     std::vector<ClipAction> clipActions;
     bool removed = false;
-    bool loaded = false;  // its content was loaded (a movie, a picture) or unloaded
+    bool loaded = false;          // its content was loaded (a movie, a picture) or unloaded
     std::size_t loadedBytes = 0;  // the loaded file's length (a movie's uncompressed)
 
     // The children's depths by lower-case name, for Child: kept up by the runtime as it

@@ -728,7 +728,8 @@ Clip* Runtime::Replace(Clip& target, std::unique_ptr<Clip> clip) {
 }
 
 Clip* Runtime::LoadMovieInto(Clip& target, std::shared_ptr<const Movie> movie, std::string movieUrl) {
-    if (&target.runtime != this) return target.runtime.LoadMovieInto(target, std::move(movie), std::move(movieUrl));
+    if (&target.runtime != this)
+        return target.runtime.LoadMovieInto(target, std::move(movie), std::move(movieUrl));
     if (!target.parent || target.removed) return nullptr;
     Runtime& host = target.parent->runtime;
     int nesting = 0;
@@ -739,8 +740,8 @@ Clip* Runtime::LoadMovieInto(Clip& target, std::shared_ptr<const Movie> movie, s
         return nullptr;
     }
     if (shared_->loadedMovies >= kMaxLoadedMovies) {
-        Note("more than " + std::to_string(kMaxLoadedMovies) + " movies loaded into clips; not loaded: " +
-             movieUrl);
+        Note("more than " + std::to_string(kMaxLoadedMovies) +
+             " movies loaded into clips; not loaded: " + movieUrl);
         return nullptr;
     }
     auto loaded = std::shared_ptr<Runtime>(new Runtime(std::move(movie), host));

@@ -176,7 +176,7 @@ class Runtime {
     bool Room(const Clip* parent, bool nests);
 
     std::shared_ptr<const Movie> movie_;
-    VideoStreams videos_;  // outlives the objects, which let go of their decoders
+    VideoStreams videos_;              // outlives the objects, which let go of their decoders
     std::unique_ptr<Clip> ownedRoot_;  // a loaded movie's root is owned by its parent's list
     Clip* root_ = nullptr;
     Runtime* host_ = nullptr;

@@ -52,8 +52,7 @@ void LoadState::Trace(avm1::Tracer& tracer) const {
 
 std::size_t LoadState::Bytes() const {
     return sizeof(*this) + waiting.capacity() * sizeof(Waiting) + clipLoads.capacity() * sizeof(ClipLoad) +
-           clipInits.capacity() * sizeof(ClipInit) +
-           sharedObjects.capacity() * sizeof(void*);
+           clipInits.capacity() * sizeof(ClipInit) + sharedObjects.capacity() * sizeof(void*);
 }
 
 void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,

@@ -111,7 +111,8 @@ Value GetProgress(Interp& in, Value, Args args) {
     const Value target = Arg(args, 0);
     Clip* c = target.IsObject() ? HostOf(in).ClipOf(target.o) : nullptr;
     if (c) {
-        const double bytes = static_cast<double>(c->loaded ? c->loadedBytes : c->runtime.GetMovie().byteLength);
+        const double bytes =
+            static_cast<double>(c->loaded ? c->loadedBytes : c->runtime.GetMovie().byteLength);
         in.SetMember(Value(result), in.Intern("bytesLoaded"), Value(bytes));
         in.SetMember(Value(result), in.Intern("bytesTotal"), Value(bytes));
     }
