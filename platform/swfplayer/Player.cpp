@@ -27,6 +27,7 @@ void Player::Load(const std::string& path) {
     if (file.ReadExactly(bytes.data(), bytes.size()) != 0)
         SWFPLAYER_THROW("swfplayer::Player::Load", "cannot read " + path);
     LoadBytes(std::move(bytes), std::filesystem::absolute(path).parent_path());
+    runtime_->url = "file://" + std::filesystem::absolute(path).generic_string();
     if (!host_ && scripts_) scripts_->SetMoviePath(std::filesystem::absolute(path));
 }
 
@@ -84,7 +85,7 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
                                     c.previousBlockFrame, c.bytes);
             return;
         }
-        const Character* sound = movie_->Find(c.soundId);
+        const Character* sound = clip.runtime.GetMovie().Find(c.soundId);  // a loaded movie's own
         if (sound && sound->kind == CharacterKind::Sound)
             mixer_->StartEvent(static_cast<const SoundCharacter&>(*sound), c.sound, runtime_->HandleOf(clip));
     };

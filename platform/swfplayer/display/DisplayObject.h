@@ -91,6 +91,9 @@ class Clip : public DisplayObject {
     // Finds a child by instance name (ignoring case before version 7).
     DisplayObject* Child(const std::string& name) const;
 
+    // The runtime of the movie loaded into this clip, of which it is the root (Runtime.h):
+    // first, so that it goes after the children it made.
+    std::shared_ptr<Runtime> loadedRuntime;
     const Timeline* timeline;
     int frame = -1;  // 0-based; -1 before the first frame is entered
     bool playing = true;
@@ -98,6 +101,8 @@ class Clip : public DisplayObject {
     DisplayList children;
     std::vector<ClipAction> clipActions;
     bool removed = false;
+    bool loaded = false;          // its content was loaded (a movie, a picture) or unloaded
+    std::size_t loadedBytes = 0;  // the loaded file's length (a movie's uncompressed)
 
     // The children's depths by lower-case name, for Child: kept up by the runtime as it
     // adds, removes and renames children; rebuilt when the list changed behind it.

@@ -74,6 +74,9 @@ bool Bounds(const DisplayObject& o, bool strokes, int nesting, QRectF& out) {
         case ObjectType::Video:
             out = static_cast<const VideoObject&>(o).Bounds();
             return true;
+        case ObjectType::Bitmap:
+            out = static_cast<const BitmapObject&>(o).Bounds();
+            return true;
         default:
             return false;
     }

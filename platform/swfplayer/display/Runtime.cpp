@@ -101,22 +101,40 @@ DisplayObject* Clip::Child(const std::string& wanted) const {
 }
 
 Runtime::Runtime(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
-    root_ = std::make_unique<Clip>(nullptr, movie_->root, nullptr, *this);
+    ownedRoot_ = std::make_unique<Clip>(nullptr, movie_->root, nullptr, *this);
+    root_ = ownedRoot_.get();
     root_->serial = ++serial_;
+}
+
+Runtime::Runtime(std::shared_ptr<const Movie> movie, Runtime& host) : Runtime(std::move(movie)) {
+    host_ = &host;
+    shared_ = host.shared_;
+    ++shared_->loadedMovies;
+    actionHandler = host.actionHandler;
+    soundHandler = host.soundHandler;
+    clipEventHandler = host.clipEventHandler;
+    eventHandler = host.eventHandler;
+    hasUnload = host.hasUnload;
 }
 
 Runtime::~Runtime() {
     for (auto& [object, handle] : handles_) *handle = nullptr;
+    if (host_) --shared_->loadedMovies;
 }
 
 ObjectHandle Runtime::HandleOf(DisplayObject& object) {
+    if (&object.runtime != this) return object.runtime.HandleOf(object);
     auto& h = handles_[&object];
     if (!h) h = std::make_shared<DisplayObject*>(&object);
     return h;
 }
 
 void Runtime::Forget(DisplayObject& object) {
-    --alive_;
+    if (&object.runtime != this) {
+        object.runtime.Forget(object);
+        return;
+    }
+    --shared_->alive;
     auto it = handles_.find(&object);
     if (it != handles_.end()) {
         *it->second = nullptr;
@@ -133,6 +151,10 @@ void Runtime::Forget(DisplayObject& object) {
 }
 
 void Runtime::Remove(Clip& clip, int depth) {
+    if (&clip.runtime != this) {
+        clip.runtime.Remove(clip, depth);
+        return;
+    }
     auto it = clip.children.find(depth);
     if (it != clip.children.end()) Unlist(clip.children, it);
 }
@@ -166,7 +188,7 @@ void Runtime::QueueLoad(Clip& clip) {
 }
 
 bool Runtime::Room(const Clip* parent, bool nests) {
-    if (alive_ >= kMaxObjects) {
+    if (shared_->alive >= kMaxObjects) {
         if (!notedObjects_)
             Note("too many objects alive (" + std::to_string(kMaxObjects) + "); no more are made");
         notedObjects_ = true;
@@ -182,9 +204,10 @@ bool Runtime::Room(const Clip* parent, bool nests) {
 }
 
 Clip* Runtime::MakeClip(Clip& parent, const SpriteCharacter* sprite, const std::string& name, int depth) {
+    if (&parent.runtime != this) return parent.runtime.MakeClip(parent, sprite, name, depth);
     if (parent.removed || !Room(&parent, true)) return nullptr;
     auto clip = std::make_unique<Clip>(sprite, sprite ? sprite->timeline : EmptyTimeline(), &parent, *this);
-    ++alive_;
+    ++shared_->alive;
     clip->depth = depth;
     clip->serial = ++serial_;
     clip->name = name;
@@ -203,6 +226,7 @@ Clip* Runtime::MakeClip(Clip& parent, const SpriteCharacter* sprite, const std::
 Clip* Runtime::Duplicate(Clip& source, const std::string& name, int depth) {
     Clip* parent = source.parent;
     if (!parent || source.removed) return nullptr;
+    if (&parent->runtime != this) return parent->runtime.Duplicate(source, name, depth);
     const auto* sprite = static_cast<const SpriteCharacter*>(source.character);
     if (source.timeline != &EmptyTimeline() && !sprite) return nullptr;
     // Kept before a replacement at the depth may let the source go.
@@ -250,6 +274,7 @@ void Runtime::MoveToDepth(DisplayObject& object, int depth) {
 }
 
 DisplayObject& Runtime::Insert(Clip& clip, int depth, std::unique_ptr<DisplayObject> object) {
+    if (&clip.runtime != this) return clip.runtime.Insert(clip, depth, std::move(object));
     Remove(clip, depth);
     object->depth = depth;
     object->serial = ++serial_;
@@ -300,7 +325,7 @@ std::unique_ptr<DisplayObject> Runtime::Create(std::uint16_t id, Clip* parent, i
             Note("character " + std::to_string(id) + " cannot be placed");
             return nullptr;
     }
-    ++alive_;
+    ++shared_->alive;
     object->depth = depth;
     object->serial = ++serial_;
     if (object->type == ObjectType::Button) {
@@ -424,7 +449,7 @@ void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {
 
 void Runtime::EnterFrame(Clip& clip, int frame) {
     clip.frame = frame;
-    if (&clip == root_.get() && frame + 1 == clip.FrameCount()) rootReachedLastFrame_ = true;
+    if (&clip == root_ && frame + 1 == clip.FrameCount()) rootReachedLastFrame_ = true;
     RunDisplay(clip, frame, true);
 }
 
@@ -461,9 +486,11 @@ void Runtime::Rebuild(Clip& clip, int target) {
     for (auto it = clip.children.begin(); it != clip.children.end();) {
         DisplayObject& child = *it->second;
         auto p = plan.find(it->first);
+        // A clip whose content was loaded stays where its placement still stands.
+        const bool placed = child.type == ObjectType::Sprite && static_cast<Clip&>(child).loaded;
         const bool keep = child.createdFrame < 0 ||
-                          (p != plan.end() && child.character && child.character->id == p->second.character &&
-                           child.createdFrame == p->second.created);
+                          (p != plan.end() && child.createdFrame == p->second.created &&
+                           (placed || (child.character && child.character->id == p->second.character)));
         if (!keep) {
             auto next = std::next(it);
             Unlist(clip.children, it);
@@ -541,7 +568,7 @@ void Runtime::Advance(Clip& clip) {
     const int next = clip.frame + 1;
     if (next < clip.FrameCount()) {
         EnterFrame(clip, next);
-    } else if (&clip == root_.get() && !loop) {
+    } else if (&clip == root_ && !loop) {
         clip.playing = false;
     } else if (clip.FrameCount() > 1) {
         Rebuild(clip, 0);
@@ -569,7 +596,9 @@ void Runtime::AdvanceChildren(DisplayList& list) {
     for (const ObjectHandle& h : order) {
         DisplayObject* object = *h;
         if (!object) continue;
-        if (object->type == ObjectType::Sprite)
+        if (object->type == ObjectType::Sprite && &object->runtime != this)
+            object->runtime.AdvanceLoaded();
+        else if (object->type == ObjectType::Sprite)
             Advance(static_cast<Clip&>(*object));
         else
             AdvanceChildren(static_cast<ButtonObject&>(*object).children);
@@ -588,7 +617,41 @@ void Runtime::Tick() {
     RunPending();
 }
 
+void Runtime::AdvanceLoaded() {
+    ++ticks_;
+    movie_->Bitmaps().NewTick();
+    if (root_->frame >= 0) {
+        Advance(*root_);
+        return;
+    }
+    firstFrameAt_ = pending.size();
+    EnterFrame(*root_, 0);
+    QueueLoad(*root_);
+    AdvanceChildren(root_->children);
+}
+
+bool Runtime::RunLoadedPending() {
+    std::erase_if(loaded_, [](const ObjectHandle& h) { return !*h; });
+    const std::vector<ObjectHandle> roots = loaded_;
+    bool ran = false;
+    for (const ObjectHandle& h : roots) {
+        if (!*h) continue;
+        Runtime& loaded = (*h)->runtime;
+        if (loaded.pending.empty() && loaded.pendingInit.empty() && loaded.loaded_.empty()) continue;
+        loaded.RunPending();
+        ran = true;
+    }
+    return ran;
+}
+
 void Runtime::RunPending() {
+    // A loaded movie's actions run with its host's, from the level down.
+    if (host_ && running_ == 0 && host_->running_ == 0) {
+        Runtime* top = host_;
+        while (top->host_) top = top->host_;
+        top->RunPending();
+        return;
+    }
     ++running_;
     // Init actions go before the frame actions waiting. Actions may queue more (gotos);
     // the cap ends a movie that keeps doing so.
@@ -597,13 +660,17 @@ void Runtime::RunPending() {
         std::deque<Pending>* queue = !pendingInit.empty() ? &pendingInit
                                      : !pending.empty()   ? &pending
                                                           : nullptr;
-        if (!queue) break;
+        if (!queue) {
+            // The movies loaded into clips may queue more here (and the reverse).
+            if (!RunLoadedPending() || (pending.empty() && pendingInit.empty())) break;
+            continue;
+        }
         Pending p = queue->front();
         queue->pop_front();
         DisplayObject* object = *p.clip;
         if (!object) continue;
         auto& clip = static_cast<Clip&>(*object);
-        if (p.event == kUnloadEvent) {
+        if (p.event == kUnloadEvent && !p.stays) {
             if (eventHandler) eventHandler(clip, p.event);
             if (*p.clip) Forget(clip);
             continue;
@@ -623,6 +690,104 @@ void Runtime::RunPending() {
     }
     if (--running_ == 0)
         while (!removed_.empty()) removed_.pop_back();  // children before the parents they may point to
+}
+
+}  // namespace swfplayer
+
+namespace swfplayer {
+
+Clip* Runtime::Replace(Clip& target, std::unique_ptr<Clip> clip) {
+    Clip* parent = target.parent;
+    auto it = parent->children.find(target.depth);
+    if (it == parent->children.end() || it->second.get() != &target) return nullptr;
+    clip->parent = parent;
+    clip->depth = target.depth;
+    clip->name = target.name;
+    clip->matrix = target.matrix;
+    clip->scriptScale = target.scriptScale;
+    clip->color = target.color;
+    clip->ratio = target.ratio;
+    clip->clipDepth = target.clipDepth;
+    clip->filters = target.filters;
+    clip->blend = target.blend;
+    clip->cacheAsBitmap = target.cacheAsBitmap;
+    clip->opaqueBackground = target.opaqueBackground;
+    clip->visible = target.visible;
+    clip->createdFrame = target.createdFrame;
+    clip->sound = target.sound;
+    clip->scrollRect = target.scrollRect;
+    clip->clipActions = target.clipActions;
+    clip->loaded = true;
+    Clip* raw = clip.get();
+    std::unique_ptr<DisplayObject> old = std::move(it->second);
+    it->second = std::move(clip);
+    parent->Unindex();
+    // The old content goes as a removed clip goes (its unload event, if it has handlers).
+    parent->runtime.Retire(std::move(old));
+    return raw;
+}
+
+Clip* Runtime::LoadMovieInto(Clip& target, std::shared_ptr<const Movie> movie, std::string movieUrl) {
+    if (&target.runtime != this)
+        return target.runtime.LoadMovieInto(target, std::move(movie), std::move(movieUrl));
+    if (!target.parent || target.removed) return nullptr;
+    Runtime& host = target.parent->runtime;
+    int nesting = 0;
+    for (const Runtime* r = &host; r->host_; r = r->host_) ++nesting;
+    if (nesting >= kMaxLoadedNesting) {
+        Note("movies loaded inside loaded movies deeper than " + std::to_string(kMaxLoadedNesting) +
+             "; not loaded: " + movieUrl);
+        return nullptr;
+    }
+    if (shared_->loadedMovies >= kMaxLoadedMovies) {
+        Note("more than " + std::to_string(kMaxLoadedMovies) +
+             " movies loaded into clips; not loaded: " + movieUrl);
+        return nullptr;
+    }
+    auto loaded = std::shared_ptr<Runtime>(new Runtime(std::move(movie), host));
+    loaded->url = std::move(movieUrl);
+    std::unique_ptr<Clip> root = std::move(loaded->ownedRoot_);
+    root->loadedRuntime = loaded;
+    ++shared_->alive;
+    Clip* placed = host.Replace(target, std::move(root));
+    if (!placed) {
+        loaded->ownedRoot_.reset();
+        return nullptr;
+    }
+    host.loaded_.push_back(loaded->HandleOf(*placed));
+    return placed;
+}
+
+void Runtime::UnloadContent(Clip& clip) {
+    if (&clip.runtime != this) {
+        clip.runtime.UnloadContent(clip);
+        return;
+    }
+    if (clip.removed) return;
+    clip.Unindex();
+    while (!clip.children.empty()) Unlist(clip.children, clip.children.begin());
+    clip.timeline = &EmptyTimeline();
+    clip.frame = 0;
+    clip.loaded = true;
+    clip.loadedBytes = 0;
+    if (hasUnload && hasUnload(clip) && pending.size() < kMaxPending)
+        pending.push_back({HandleOf(clip), nullptr, kUnloadEvent, true});
+}
+
+Clip* Runtime::LoadPictureInto(Clip& target, std::shared_ptr<BitmapData> picture) {
+    if (!target.parent || target.removed) return nullptr;
+    Runtime& host = target.parent->runtime;
+    auto clip = std::make_unique<Clip>(nullptr, EmptyTimeline(), target.parent, host);
+    clip->serial = ++host.serial_;
+    clip->frame = 0;
+    ++shared_->alive;
+    Clip* placed = host.Replace(target, std::move(clip));
+    if (placed && picture) {
+        auto bitmap = std::make_unique<BitmapObject>(std::move(picture), placed, host);
+        ++shared_->alive;
+        host.Insert(*placed, kLowestDepth + kDepthOffset, std::move(bitmap));
+    }
+    return placed;
 }
 
 }  // namespace swfplayer

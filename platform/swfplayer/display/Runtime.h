@@ -39,6 +39,8 @@ class Runtime {
     const Movie& GetMovie() const { return *movie_; }
     Clip& Root() { return *root_; }
     const Clip& Root() const { return *root_; }
+    // Where the movie came from, as _url gives it ("file:///..."); empty for bytes.
+    std::string url;
 
     // Whether the root timeline starts again after its last frame (sprites always loop).
     bool loop = true;
@@ -57,6 +59,7 @@ class Runtime {
         ObjectHandle clip;
         const FrameCommand* command;
         std::uint32_t event = 0;  // a clip event in place of a command
+        bool stays = false;       // an unload event of a clip that stays (its content went)
     };
     std::deque<Pending> pending;
     // Init actions run before the frame actions waiting (each sprite's once, by the host).
@@ -103,9 +106,34 @@ class Runtime {
     // Caps on what scripts and timelines may build.
     static constexpr int kMaxObjects = 100000;  // display objects alive in one runtime
     static constexpr int kMaxNesting = 64;      // clips inside clips
-    int ObjectsAlive() const { return alive_; }
+    int ObjectsAlive() const { return shared_->alive; }
 
-    void Note(const std::string& line) { const_cast<Movie&>(*movie_).Note(line); }
+    // Movies loaded into clips (loadMovie, MovieClipLoader). Each plays in a runtime of its
+    // own, whose root clip takes the target's place in the target's parent: it keeps the
+    // target's name, depth, placement and clip events; its timeline and characters are the
+    // loaded movie's. It enters its first frame with the next tick (Advance of the parent),
+    // and its frame actions run when its host's do. The target goes as a removed clip goes.
+    // Null, with a note, past the caps (movies loaded one inside another, loaded movies alive).
+    Clip* LoadMovieInto(Clip& target, std::shared_ptr<const Movie> movie, std::string movieUrl);
+    // A picture loaded into target: an empty clip in its place holding the picture at its
+    // origin.
+    Clip* LoadPictureInto(Clip& target, std::shared_ptr<BitmapData> picture);
+    // unloadMovie on a clip: its children go at once (its unload event follows with the
+    // frame's actions); the clip stays with its placement, drawing and script properties,
+    // an empty timeline of one frame.
+    void UnloadContent(Clip& clip);
+    static constexpr int kMaxLoadedNesting = 8;  // loaded movies inside loaded movies
+    static constexpr int kMaxLoadedMovies = 64;  // loaded movies alive under one level
+    // The runtime a loaded movie plays inside; null for a level's.
+    Runtime* Host() const { return host_; }
+
+    // A line for the log (a loaded movie's go to the level's).
+    void Note(const std::string& line) {
+        if (host_)
+            host_->Note(line);
+        else
+            const_cast<Movie&>(*movie_).Note(line);
+    }
     // The decoders of the video objects on the stage.
     VideoStreams& Videos() { return videos_; }
     std::uint64_t TickCount() const { return ticks_; }
@@ -114,6 +142,18 @@ class Runtime {
     bool RootReachedLastFrame() const { return rootReachedLastFrame_; }
 
   private:
+    // What a level shares with the movies loaded into it: the caps count them all.
+    struct Shared {
+        int alive = 0;
+        int loadedMovies = 0;
+    };
+    Runtime(std::shared_ptr<const Movie> movie, Runtime& host);
+    // A clip in target's place that keeps its placement; the target goes.
+    Clip* Replace(Clip& target, std::unique_ptr<Clip> clip);
+    // The tick of a loaded movie, from its host's Advance.
+    void AdvanceLoaded();
+    // Runs the loaded movies' queued actions (after this runtime's own).
+    bool RunLoadedPending();
     void Advance(Clip& clip);
     void AdvanceChildren(DisplayList& list);
     // Clears the wait of clips a frame just placed (and of their own new children).
@@ -136,8 +176,12 @@ class Runtime {
     bool Room(const Clip* parent, bool nests);
 
     std::shared_ptr<const Movie> movie_;
-    VideoStreams videos_;  // outlives the objects, which let go of their decoders
-    std::unique_ptr<Clip> root_;
+    VideoStreams videos_;              // outlives the objects, which let go of their decoders
+    std::unique_ptr<Clip> ownedRoot_;  // a loaded movie's root is owned by its parent's list
+    Clip* root_ = nullptr;
+    Runtime* host_ = nullptr;
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+    std::vector<ObjectHandle> loaded_;  // the roots of movies loaded into this one's clips
     std::uint64_t ticks_ = 0;
     std::uint64_t serial_ = 0;
     int instances_ = 0;  // unnamed instances named so far
@@ -146,7 +190,6 @@ class Runtime {
     std::vector<std::unique_ptr<DisplayObject>> removed_;  // let go at the end of RunPending
     std::size_t firstFrameAt_ = 0;  // where the clip placed last queued its first frame
     int running_ = 0;
-    int alive_ = 0;
     bool notedObjects_ = false, notedNesting_ = false;
 };
 

@@ -143,6 +143,10 @@ void Renderer::DrawObject(QPainter& p, const DisplayObject& object, const QTrans
 
 void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTransform& world,
                            const ColorTransform& color) {
+    if (movie_ != &object.runtime.GetMovie()) {  // a movie loaded into a clip has its own bitmaps
+        movie_ = &object.runtime.GetMovie();
+        movie_->Bitmaps().NewFrame();
+    }
     switch (object.type) {
         case ObjectType::Shape:
         case ObjectType::Morph:

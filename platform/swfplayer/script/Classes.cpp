@@ -48,6 +48,7 @@ constexpr Installer kInstallers[] = {
     InstallTextInput,
     InstallMovieClipGeometry,
     InstallMovieClipDrawing,
+    InstallMovieClipLoading,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;

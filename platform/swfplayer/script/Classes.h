@@ -48,6 +48,7 @@ void InstallSelection(avm1::Interp& in);
 void InstallTextInput(avm1::Interp& in);  // after TextField
 void InstallMovieClipGeometry(avm1::Interp& in);
 void InstallMovieClipDrawing(avm1::Interp& in);
+void InstallMovieClipLoading(avm1::Interp& in);
 
 // --- for the class files ---
 

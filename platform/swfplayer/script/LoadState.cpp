@@ -40,15 +40,19 @@ void LoadState::CancelFor(avm1::Object* target) {
 
 void LoadState::Trace(avm1::Tracer& tracer) const {
     Object::Trace(tracer);
-    for (const Waiting& w : waiting) tracer.Mark(w.target);
+    for (const Waiting& w : waiting) {
+        tracer.Mark(w.target);
+        if (w.loader) tracer.Mark(w.loader);
+    }
     for (const ClipLoad& l : clipLoads) tracer.Mark(l.loader);
+    for (const ClipInit& l : clipInits) tracer.Mark(l.loader);
     if (xmlNodeProto) tracer.Mark(xmlNodeProto);
     for (avm1::Object* o : sharedObjects) tracer.Mark(o);
 }
 
 std::size_t LoadState::Bytes() const {
     return sizeof(*this) + waiting.capacity() * sizeof(Waiting) + clipLoads.capacity() * sizeof(ClipLoad) +
-           sharedObjects.capacity() * sizeof(void*);
+           clipInits.capacity() * sizeof(ClipInit) + sharedObjects.capacity() * sizeof(void*);
 }
 
 void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
@@ -58,6 +62,7 @@ void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
     state.moviePath = moviePath;
     state.waiting.clear();
     state.clipLoads.clear();
+    state.clipInits.clear();
 }
 
 namespace {
@@ -156,6 +161,7 @@ void RunLoads(avm1::Interp& in) {
     avm1::NativeScope hold(in);
     try {
         RunClipLoads(in);
+        RunClipInits(in);
     } catch (const avm1::ScriptAbort& a) {
         in.Log(a.why);
     } catch (const avm1::ScriptThrow&) {
@@ -186,6 +192,9 @@ void RunLoads(avm1::Interp& in) {
                 }
                 case LoadState::Kind::Variables:
                     CompleteVariables(in, w.target, r);
+                    break;
+                case LoadState::Kind::Movie:
+                    CompleteClipLoad(in, w, r);
                     break;
             }
         } catch (const avm1::ScriptAbort& a) {

@@ -21,12 +21,15 @@ class LoadState final : public avm1::Object {
     LoadState() : Object(nullptr, avm1::ObjectKind::Host) {}
     static LoadState& Of(avm1::Interp& in);
 
-    // Text for onData (LoadVars, XML), url-encoded variables for a clip or level.
-    enum class Kind { Data, Variables };
+    // Text for onData (LoadVars, XML), url-encoded variables for a clip or level, a movie
+    // or picture into a clip.
+    enum class Kind { Data, Variables, Movie };
     struct Waiting {
         std::uint64_t id;
         Kind kind;
         avm1::Object* target;
+        avm1::Object* loader = nullptr;  // the MovieClipLoader told of a movie's load
+        std::string url = {};            // a movie's, for the log
     };
 
     // Queues a load of url for target; false (a line in the log) when too many wait.
@@ -48,6 +51,16 @@ class LoadState final : public avm1::Object {
         bool failed;
     };
     std::vector<ClipLoad> clipLoads;
+    // MovieClipLoader's loads into clips, waiting for the first frame's actions (onLoadInit).
+    struct ClipInit {
+        avm1::Object* loader;
+        ObjectHandle clip;
+        int waited;
+    };
+    std::vector<ClipInit> clipInits;
+    // What movies and pictures loaded into clips hold, bounded together.
+    std::vector<std::weak_ptr<const void>> loadedContent;
+    std::vector<std::size_t> loadedContentBytes;
     // SharedObjects handed out, written when the movie goes.
     std::vector<avm1::Object*> sharedObjects;
 
@@ -62,6 +75,17 @@ void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
 void RunLoads(avm1::Interp& in);
 // MovieClipLoader's events for the level loads that arrived or failed (MovieClipLoader.cpp).
 void RunClipLoads(avm1::Interp& in);
+// Movies and pictures into clips (MovieClipLoading.cpp): queued for a later tick (an
+// earlier load into the same clip dropped); loader, when given, hears the events.
+bool LoadIntoClip(avm1::Interp& in, avm1::Object* clip, std::string_view url, avm1::Object* loader);
+// The clip's content goes: an empty clip with its placement stays (unloadMovie).
+void UnloadClip(avm1::Interp& in, Clip& clip);
+void CompleteClipLoad(avm1::Interp& in, const LoadState::Waiting& w, const load::Loader::Result& r);
+// onLoadInit for the loads whose first frame has run.
+void RunClipInits(avm1::Interp& in);
+// Tells a MovieClipLoader's listeners of an event.
+void TellLoader(avm1::Interp& in, avm1::Object* loader, const char* event, std::span<const avm1::Value> args);
+
 // When the movie goes: its shared objects are written.
 void FinishLoading(avm1::Interp& in);
 

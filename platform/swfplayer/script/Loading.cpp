@@ -1,7 +1,7 @@
 // Loading into levels and clips: loadMovieNum and unloadMovieNum, and the loads of GetURL2
 // that the movie's loader takes (loadVariables and loadVariablesNum into a clip or level,
-// onClipEvent(data) and onData when they complete). Movies for levels go by the script
-// host's rules for addresses.
+// onClipEvent(data) and onData when they complete; loadMovie and unloadMovie into a clip,
+// MovieClipLoading.cpp). Movies for levels go by the script host's rules for addresses.
 #include <string>
 
 #include "platform/swfplayer/script/Classes.h"
@@ -46,8 +46,31 @@ avm1::Object* LoadTarget(Interp& in, const avm1::UrlRequest& r) {
     return d && d->type == ObjectType::Sprite ? host.ObjectOf(*d) : nullptr;
 }
 
+// loadMovie and unloadMovie with a clip for target; levels (and "_root") go as before.
+bool LoadMovie(Interp& in, const avm1::UrlRequest& r) {
+    if (r.target.empty() || ScriptHost::LevelOf(r.target) >= 0) return false;
+    avm1::Object* target = LoadTarget(in, r);
+    RuntimeHost& host = HostOf(in);
+    Clip* clip = target ? host.ClipOf(target) : nullptr;
+    if (!clip) {
+        in.Log("movie not loaded: no clip at " + r.target);
+        return true;
+    }
+    const bool unload = r.url.find_first_not_of(" \t\r\n") == std::string::npos;
+    if (!clip->parent) {  // a level's root named by its path
+        avm1::UrlRequest level = r;
+        level.target = "_level" + std::to_string(host.LevelOf(clip->runtime));
+        host.GetUrl(level);
+    } else if (unload) {
+        UnloadClip(in, *clip);
+    } else {
+        LoadIntoClip(in, target, r.url, nullptr);
+    }
+    return true;
+}
+
 bool Load(Interp& in, const avm1::UrlRequest& r) {
-    if (!r.loadVariables) return false;
+    if (!r.loadVariables) return r.loadTarget && LoadMovie(in, r);
     avm1::Object* target = LoadTarget(in, r);
     if (!target) {
         in.Log("variables not loaded: no clip at " + r.target);

@@ -82,9 +82,11 @@ Value PrevFrame(Interp& in, Value self, Args) {
     return {};
 }
 
-// The whole movie is loaded before it plays: loaded and total are its length.
+// The whole movie is loaded before it plays: loaded and total are its length (a clip's
+// loaded file's, 0 for an unloaded clip).
 Value GetBytes(Interp& in, Value self, Args) {
     Clip* c = SelfClip(in, self);
+    if (c && c->loaded) return Value(static_cast<double>(c->loadedBytes));
     return c ? Value(static_cast<double>(c->runtime.GetMovie().byteLength)) : Value();
 }
 
@@ -95,22 +97,6 @@ Value GetUrl(Interp& in, Value self, Args args) {
     request.url = in.ToString(Arg(args, 0))->ToUtf8();
     request.target = args.size() > 1 ? in.ToString(args[1])->ToUtf8() : std::string();
     host.GetUrl(request);
-    return {};
-}
-
-Value LoadMovie(Interp& in, Value self, Args args) {
-    Clip* c = SelfClip(in, self);
-    if (!c) return {};
-    const std::string url = in.ToString(Arg(args, 0))->ToUtf8();
-    // Into the root only: a movie inside a clip is not played.
-    if (c->parent) {
-        c->runtime.Note("a movie loaded into a clip is not played: " + url);
-        return {};
-    }
-    avm1::UrlRequest request;
-    request.url = url;
-    request.target = "_level" + std::to_string(HostOf(in).LevelOf(c->runtime));
-    HostOf(in).GetUrl(request);
     return {};
 }
 
@@ -132,7 +118,6 @@ void InstallMovieClip(Interp& in) {
     Method(in, proto, "getBytesLoaded", GetBytes);
     Method(in, proto, "getBytesTotal", GetBytes);
     Method(in, proto, "getURL", GetUrl);
-    Method(in, proto, "loadMovie", LoadMovie);
 }
 
 }  // namespace swfplayer::script

@@ -1,8 +1,8 @@
-// MovieClipLoader for movies loaded into levels: loadClip, unloadClip, getProgress and the
-// listeners' events in Flash's order (onLoadStart, onLoadProgress, onLoadComplete, onLoadInit
-// once the movie's first frame has run; onLoadError with "URLNotFound" for a file the local
-// rules refuse or that is missing, "LoadNeverCompleted" for one that is not a movie). A
-// movie or picture into a clip is not played yet: loadClip refuses it with a note.
+// MovieClipLoader: loadClip, unloadClip, getProgress and the listeners' events in Flash's
+// order (onLoadStart, onLoadProgress, onLoadComplete, onLoadInit once the movie's first
+// frame has run; onLoadError with "URLNotFound" for a file the local rules refuse or that is
+// missing, "LoadNeverCompleted" for one that is not a movie or picture, or is damaged).
+// Into a level here; into a clip by MovieClipLoading.cpp.
 #include <filesystem>
 
 #include "platform/swfplayer/load/LocalRules.h"
@@ -40,7 +40,21 @@ int TargetLevel(Interp& in, const Value& target) {
 }
 
 void Tell(Interp& in, avm1::Object* loader, const char* event, std::span<const Value> args) {
-    for (avm1::Object* listener : ListenersOf(in, loader)) in.CallFromHost(listener, in.Intern(event), args);
+    TellLoader(in, loader, event, args);
+}
+
+// The clip (not a level's root) a loadClip target names: a clip or its path; null for others.
+Clip* TargetClip(Interp& in, const Value& target) {
+    RuntimeHost& host = HostOf(in);
+    Clip* c = nullptr;
+    if (target.IsObject()) {
+        c = host.ClipOf(target.o);
+    } else if (target.IsString()) {
+        Clip* root = host.ClipOf(host.Level(0));
+        DisplayObject* d = root ? host.ResolveFrom(root, target.s->ToUtf8()) : nullptr;
+        c = d && d->type == ObjectType::Sprite ? static_cast<Clip*>(d) : nullptr;
+    }
+    return c && c->parent ? c : nullptr;
 }
 
 Value LoadClip(Interp& in, Value self, Args args) {
@@ -48,8 +62,12 @@ Value LoadClip(Interp& in, Value self, Args args) {
     const std::string url = in.ToString(args[0])->ToUtf8();
     const int level = TargetLevel(in, args[1]);
     if (level < 0) {
-        in.Log("loadClip: a movie or picture into a clip is not played yet: " + url);
-        return Value(false);
+        Clip* clip = TargetClip(in, args[1]);
+        if (!clip) {
+            in.Log("loadClip: no clip or level to load into: " + url);
+            return Value(false);
+        }
+        return Value(LoadIntoClip(in, HostOf(in).ObjectOf(*clip), url, self.o));
     }
     LoadState& state = LoadState::Of(in);
     if (state.clipLoads.size() >= 64) {
@@ -74,9 +92,14 @@ Value LoadClip(Interp& in, Value self, Args args) {
     return Value(true);
 }
 
-Value UnloadClip(Interp& in, Value, Args args) {
+Value Unload(Interp& in, Value, Args args) {
     const int level = TargetLevel(in, Arg(args, 0));
-    if (level < 0) return Value(false);
+    if (level < 0) {
+        Clip* clip = TargetClip(in, Arg(args, 0));
+        if (!clip) return Value(false);
+        UnloadClip(in, *clip);
+        return Value(true);
+    }
     avm1::UrlRequest request;
     request.target = "_level" + std::to_string(level);
     HostOf(in).GetUrl(request);
@@ -88,7 +111,8 @@ Value GetProgress(Interp& in, Value, Args args) {
     const Value target = Arg(args, 0);
     Clip* c = target.IsObject() ? HostOf(in).ClipOf(target.o) : nullptr;
     if (c) {
-        const double bytes = static_cast<double>(c->runtime.GetMovie().byteLength);
+        const double bytes =
+            static_cast<double>(c->loaded ? c->loadedBytes : c->runtime.GetMovie().byteLength);
         in.SetMember(Value(result), in.Intern("bytesLoaded"), Value(bytes));
         in.SetMember(Value(result), in.Intern("bytesTotal"), Value(bytes));
     }
@@ -145,7 +169,7 @@ void InstallMovieClipLoader(Interp& in) {
     avm1::Object* proto = Class(in, "MovieClipLoader", Construct);
     InstallListeners(in, proto);
     Method(in, proto, "loadClip", LoadClip);
-    Method(in, proto, "unloadClip", UnloadClip);
+    Method(in, proto, "unloadClip", Unload);
     Method(in, proto, "getProgress", GetProgress);
 }
 

@@ -215,7 +215,7 @@ DisplayObject* RuntimeHost::ResolveFrom(DisplayObject* from, const std::string& 
     const bool dots = path.find('/') == std::string::npos;
     const bool ignoreCase = in_ ? in_->Version() < 7 : VersionOf(*from) < 7;
     DisplayObject* at = from;
-    Clip& root = at->runtime.Root();  // "/" and "_root" are the root of the timeline's own level
+    Clip& root = RootOf(*at);  // "/" and "_root" are the root of the timeline's own level
     std::size_t i = 0;
     if (!path.empty() && path[0] == '/') {
         at = &root;
@@ -300,7 +300,7 @@ avm1::Value RuntimeHost::Property(DisplayObject& d, int index) {
         case 14:
             return text(DropTargetOf(*this, d));
         case 15:
-            return avm1::Value(in_->Str().Empty());
+            return text(d.runtime.url);
         case 16:
             return 1.0;
         case 17:
@@ -394,9 +394,21 @@ avm1::Object* RuntimeHost::ResolvePath(avm1::Object* from, avm1::String* path) {
 
 avm1::Object* RuntimeHost::Root(avm1::Object* timeline) {
     DisplayObject* d = DisplayOf(timeline);
-    if (d) return ObjectOf(d->runtime.Root());
+    if (d) return ObjectOf(RootOf(*d));
     Clip* level0 = LevelClip(0);
     return level0 ? ObjectOf(*level0) : nullptr;
+}
+
+Clip& RuntimeHost::RootOf(DisplayObject& object) {
+    Clip* root = &object.runtime.Root();
+    for (int guard = 0; root->parent && guard < 256; ++guard) {
+        if (in_) {
+            const avm1::Property* lock = ObjectOf(*root)->Own().Find(in_->Intern("_lockroot"), false);
+            if (lock && in_->ToBoolean(lock->value)) break;
+        }
+        root = &root->parent->runtime.Root();
+    }
+    return *root;
 }
 
 avm1::Object* RuntimeHost::Parent(avm1::Object* timeline) {

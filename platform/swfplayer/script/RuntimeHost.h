@@ -131,6 +131,9 @@ class RuntimeHost final : public avm1::DisplayHost {
     // --- avm1::DisplayHost ---
     avm1::Object* ResolvePath(avm1::Object* from, avm1::String* path) override;
     avm1::Object* Root(avm1::Object* timeline) override;
+    // What "_root" is for an object: its level's root, also inside a movie loaded into a clip,
+    // unless that movie's root has _lockroot set (then that root).
+    Clip& RootOf(DisplayObject& object);
     avm1::Object* Parent(avm1::Object* timeline) override;
     avm1::Object* Level(int n) override;
     avm1::String* TargetPath(avm1::Object* clip) override;

@@ -411,7 +411,7 @@ DisplayObject* ScriptHost::InteractiveAt(QPointF stage) {
                 auto& b = static_cast<ButtonObject&>(d);
                 for (const ButtonRecord& rec : b.Button().records) {
                     if (!(rec.states & ButtonObject::Hit)) continue;
-                    const Character* c = runtime_.GetMovie().Find(rec.character);
+                    const Character* c = b.runtime.GetMovie().Find(rec.character);  // a loaded movie's own
                     const QTransform t = rec.matrix * world;
                     if (c && c->kind == CharacterKind::Shape) {
                         if (t.map(static_cast<const ShapeCharacter*>(c)->shape->Outline().all)
@@ -420,7 +420,7 @@ DisplayObject* ScriptHost::InteractiveAt(QPointF stage) {
                     } else if (c && c->kind == CharacterKind::Sprite) {
                         // What the sprite shows in its first frame, without an instance that
                         // would run its scripts.
-                        if (hitRenderer_.CharacterCoverage(runtime_.GetMovie(), rec.character, t)
+                        if (hitRenderer_.CharacterCoverage(b.runtime.GetMovie(), rec.character, t)
                                 .contains(stage))
                             return &b;
                     } else if (c && c->kind == CharacterKind::Text) {

@@ -208,11 +208,26 @@ TEST_F(PlayerLoading, MovieClipLoaderTellsItsListenersInFlashsOrder) {
         "1)));",
         6);
     const std::string size = std::to_string(level.size());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "1: true", "1: true", "1: true", "1: true", "1: false", "1: error URLNotFound",
-                         "1: error URLNotFound", "1: level frame", "2: start _level1",
-                         "2: progress _level1 true true", "2: complete _level1", "2: loader init",
-                         "2: init _level1 " + size, "4: error LoadNeverCompleted"}))
+    EXPECT_EQ(lines, (std::vector<std::string>{"1: true",
+                                               "1: true",
+                                               "1: true",
+                                               "1: true",
+                                               "1: true",
+                                               "1: error URLNotFound",
+                                               "1: error URLNotFound",
+                                               "1: level frame",
+                                               "2: start _level1",
+                                               "2: progress _level1 true true",
+                                               "2: complete _level1",
+                                               "2: loader init",
+                                               "2: init _level1 " + size,
+                                               "2: start _level0.c",
+                                               "2: progress _level0.c true true",
+                                               "2: complete _level0.c",
+                                               "3: level frame",
+                                               "3: loader init",
+                                               "3: init _level0.c " + size,
+                                               "4: error LoadNeverCompleted"}))
         << LogText();
 }
 

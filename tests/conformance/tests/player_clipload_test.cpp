@@ -1,0 +1,192 @@
+// Movies and pictures loaded into clips in our player, from files beside the movie: the clip
+// keeps its placement and loses its content, a loaded movie plays its own script with _root
+// as Flash gives it, pictures show at the clip's origin, and bad files and loading loops
+// stay bounded with a note.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <fstream>
+
+#include "platform/swfplayer/Player.h"
+#include "tools/asc/Compiler.h"
+
+namespace {
+
+class ClipLoading : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("player-clipload-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(root_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<std::uint8_t> Movie(const std::string& source, int version = 8) {
+        return asc::OneFrameMovie({asc::CompileActions(source, {version})}, version);
+    }
+    // Plays main.swf holding source for ticks ticks; each traced line is prefixed with the
+    // tick it came in ("2: ..."). The player is kept for a look at its picture.
+    std::vector<std::string> Play(const std::string& source, int ticks = 4, int version = 8) {
+        Write("main.swf", Movie(source, version));
+        std::vector<std::string> lines;
+        int tick = 0;
+        player_ = std::make_unique<swfplayer::Player>();
+        player_->trace = [&](const std::string& line) {
+            lines.push_back(std::to_string(tick) + ": " + line);
+        };
+        player_->Load((root_ / "main.swf").string());
+        for (tick = 1; tick <= ticks; ++tick) player_->Step();
+        player_->trace = nullptr;
+        return lines;
+    }
+    bool Logged(const std::string& text) const {
+        const auto& log = player_->Log();
+        return std::any_of(log.begin(), log.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+    std::string LogText() const {
+        std::string text;
+        for (const std::string& l : player_->Log()) text += l + "\n";
+        return text;
+    }
+
+    std::filesystem::path root_;
+    std::unique_ptr<swfplayer::Player> player_;
+};
+
+TEST_F(ClipLoading, ALoadedMovieTakesTheClipsPlaceAndKeepsItsPlacement) {
+    const auto child = Movie(
+        "trace('child ' + this + ' ' + _root + ' ' + _parent + ' ' + this._url.substr(-10) + ' ' + "
+        "_totalframes + "
+        "' ' + _framesloaded + ' ' + (this.getBytesTotal() == this.getBytesLoaded()) + ' ' + "
+        "(this.getBytesTotal() > 0));");
+    Write("child.swf", child);
+    const auto lines = Play(
+        "var c = this.createEmptyMovieClip('c', 5); c._x = 30; c._alpha = 50; c._xscale = -200; c.v = 1;"
+        "c.createEmptyMovieClip('kid', 1); c.onUnload = function() { trace('old unload ' + this.v); };"
+        "c.loadMovie('child.swf'); trace('asked ' + c.v);"
+        "this.onEnterFrame = function() { trace(c._x + ' ' + c._alpha + ' ' + c._xscale + ' ' + c.v + ' ' + "
+        "c.kid + ' ' + c.getDepth() + ' ' + c._name); };",
+        3);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1: asked 1", "1: 30 50 -200 1 _level0.c.kid 5 c",
+                                               "2: 30 50 -200 1 _level0.c.kid 5 c", "2: old unload 1",
+                                               "3: child _level0.c _level0 _level0 /child.swf 1 1 true true",
+                                               "3: 30 50 -200 undefined undefined 5 c"}))
+        << LogText();
+}
+
+TEST_F(ClipLoading, EveryWayOfNamingTheClipLoadsIntoIt) {
+    Write("child.swf", Movie("trace('child ' + this);"));
+    const std::string make = "var c = this.createEmptyMovieClip('c', 5); c.createEmptyMovieClip('d', 1);";
+    const std::pair<std::string, std::string> cases[] = {
+        {"c.loadMovie('child.swf');", "_level0.c"},
+        {"loadMovie('child.swf', '_root.c');", "_level0.c"},
+        {"loadMovie('child.swf', c.d);", "_level0.c.d"},
+        {"c.d.loadMovie('child.swf');", "_level0.c.d"},
+        {"new MovieClipLoader().loadClip('child.swf', c);", "_level0.c"},
+        {"new MovieClipLoader().loadClip('child.swf', '_level0.c.d');", "_level0.c.d"},
+        {"c.d.onEnterFrame = function() { this.loadMovie('child.swf'); delete this.onEnterFrame; };",
+         "_level0.c.d"},
+    };
+    for (const auto& [source, clip] : cases) {
+        const auto lines = Play(make + source, 4);
+        EXPECT_EQ(lines, (std::vector<std::string>{"3: child " + clip})) << source << "\n" << LogText();
+    }
+}
+
+TEST_F(ClipLoading, LockrootMakesTheLoadedMoviesRootItsOwn) {
+    Write("free.swf", Movie("trace('free ' + _root + ' ' + _root.top);"));
+    Write("locked.swf", Movie("this._lockroot = true; trace('locked ' + _root + ' ' + _root.top + ' ' + "
+                              "_level0.top);"));
+    const auto lines = Play(
+        "var top = 'main'; this.createEmptyMovieClip('a', 1).loadMovie('free.swf');"
+        "this.createEmptyMovieClip('b', 2).createEmptyMovieClip('in', 1).loadMovie('locked.swf');",
+        3);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"3: free _level0 main", "3: locked _level0.b.in undefined main"}))
+        << LogText();
+}
+
+TEST_F(ClipLoading, MovieClipLoaderEventsAndUnloading) {
+    Write("child.swf", Movie("trace('child frame'); var inside = 1;"));
+    Write("text.swf", {'h', 'e', 'l', 'l', 'o'});
+    Write("broken.swf", {'F', 'W', 'S', 8, 1, 0, 0, 0, 0});
+    const auto lines = Play(
+        "var l = new MovieClipLoader();"
+        "l.onLoadStart = function(t) { trace('start ' + t); };"
+        "l.onLoadComplete = function(t, s) { trace('complete ' + t + ' ' + s); };"
+        "l.onLoadInit = function(t) { trace('init ' + t + ' ' + t.inside + ' ' + "
+        "l.getProgress(t).bytesTotal);"
+        " trace(l.unloadClip(t) + ' ' + t.inside + ' ' + _root.a.inside + ' ' + _root.a.getBytesTotal()); };"
+        "l.onLoadError = function(t, e) { trace('error ' + t + ' ' + e + ' ' + t.v); };"
+        "var a = this.createEmptyMovieClip('a', 1); l.loadClip('child.swf', a);"
+        "var b = this.createEmptyMovieClip('b', 2); b.v = 'kept'; l.loadClip('text.swf', b);"
+        "var c = this.createEmptyMovieClip('c', 3); c.v = 'kept'; l.loadClip('broken.swf', c);"
+        "var d = this.createEmptyMovieClip('d', 4); l.loadClip('none.swf', d);",
+        4);
+    const std::string size = std::to_string(std::filesystem::file_size(root_ / "child.swf"));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "2: start _level0.a", "2: complete _level0.a 0", "2: error _level0.b LoadNeverCompleted kept",
+            "2: error _level0.c LoadNeverCompleted kept", "2: error _level0.d URLNotFound undefined",
+            "3: child frame", "3: init _level0.a 1 " + size, "3: true 1 1 0"}))
+        << LogText();
+    EXPECT_TRUE(Logged("not a movie or a JPEG, PNG or GIF picture"));
+    EXPECT_TRUE(Logged("damaged"));
+}
+
+TEST_F(ClipLoading, PicturesShowAtTheClipsOriginUnderItsTransform) {
+    QImage red(10, 8, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(red.save(QString::fromStdString((root_ / "red.png").string()), "PNG"));
+    QImage blue(10, 8, QImage::Format_RGB32);
+    blue.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(blue.save(QString::fromStdString((root_ / "blue.jpg").string()), "JPEG", 100));
+    const auto lines = Play(
+        "var a = this.createEmptyMovieClip('a', 1); a._x = 10; a._y = 10; a._xscale = 200;"
+        "a.loadMovie('red.png');"
+        "var b = this.createEmptyMovieClip('b', 2); b._x = 60; b._y = 10; b._rotation = 90;"
+        "new MovieClipLoader().loadClip('blue.jpg', b);"
+        "this.onEnterFrame = function() { trace(a._width + ' ' + a._height + ' ' + b._width + ' ' + "
+        "b._height); "
+        "};",
+        3);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1: 0 0 0 0", "2: 0 0 0 0", "3: 20 8 8 10"})) << LogText();
+    QImage frame(player_->ViewSize(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::white);
+    player_->Render(frame);
+    const QTransform stage = player_->StageTransform();
+    auto at = [&](double x, double y) {
+        return frame.pixelColor(stage.map(QPointF(x * 20, y * 20)).toPoint());
+    };
+    EXPECT_EQ(at(28, 14), QColor(255, 0, 0));
+    EXPECT_EQ(at(32, 14), QColor(255, 255, 255));
+    const QColor inBlue = at(56, 18);
+    EXPECT_TRUE(inBlue.blue() > 240 && inBlue.red() < 16) << inBlue.name().toStdString();
+    EXPECT_EQ(at(62, 18), QColor(255, 255, 255));
+}
+
+TEST_F(ClipLoading, MoviesLoadingThemselvesStayBounded) {
+    // Every copy loads the movie again into a new clip of its own in each of its first three
+    // frames (and into a sibling that is not there).
+    const auto lines = Play(
+        "var n = 0; this.onEnterFrame = function() { if (++n > 3) return;"
+        " this.createEmptyMovieClip('m' + n, n).loadMovie('main.swf');"
+        " if (n == 3 && this != _level0) this._parent['m' + (n + 1)].loadMovie('main.swf'); };",
+        40);
+    (void)lines;
+    EXPECT_TRUE(Logged("movies loaded into clips")) << LogText();
+    player_->Step();
+    QImage frame(player_->ViewSize(), QImage::Format_ARGB32_Premultiplied);
+    player_->Render(frame);
+}
+
+}  // namespace
