@@ -346,17 +346,30 @@ const TextFormat& FormattedText::ParagraphAt(std::size_t i) const {
 }
 
 void FormattedText::EvenParagraphs() {
-    std::size_t start = 0;
-    while (start < text_.size()) {
-        std::size_t end = text_.find(L'\r', start);
-        end = end == std::wstring::npos ? text_.size() : end + 1;
-        const TextFormat para = At(start).ParagraphMembers();
-        const std::size_t first = SplitAt(start);
-        const std::size_t last = SplitAt(end);
-        for (std::size_t k = first; k < last; ++k) spans_[k].format.MergeFrom(para);
-        start = end;
+    // One pass over the spans and the paragraph ends together.
+    std::vector<Span> out;
+    out.reserve(spans_.size());
+    std::size_t pos = 0, paraEnd = 0;
+    TextFormat para;
+    for (const Span& span : spans_) {
+        for (std::size_t left = span.length; left > 0;) {
+            if (pos == paraEnd) {
+                para = span.format.ParagraphMembers();
+                const std::size_t r = text_.find(L'\r', pos);
+                paraEnd = r == std::wstring::npos ? text_.size() : r + 1;
+            }
+            const std::size_t take = std::min(left, paraEnd - pos);
+            TextFormat format = span.format;
+            format.MergeFrom(para);
+            if (!out.empty() && out.back().format == format)
+                out.back().length += take;
+            else
+                out.push_back({take, std::move(format)});
+            pos += take;
+            left -= take;
+        }
     }
-    Merge();
+    spans_ = std::move(out);
 }
 
 // --- HTML ---

@@ -19,7 +19,6 @@ namespace swfplayer {
 
 namespace {
 
-constexpr float kGutter = 40;                   // twips between a field's border and its text
 constexpr std::size_t kMaxShownChars = 100000;  // laid out; the rest of a longer text is not
 
 const FontCharacter* FindFont(const Movie& movie, std::uint16_t id) {
@@ -107,8 +106,16 @@ class FontFace {
             path.addPath(t.map(font_->glyphs[g]->Outline().all));
             return;
         }
-        if (device_ && !std::iswspace(c))
-            path.addText(baseline, qfont_, QString(QChar(static_cast<char16_t>(c))));
+        if (device_ && !std::iswspace(c)) {
+            // Outlines of an installed face are slow to make; each character's is made once.
+            auto it = deviceGlyphs_.find(c);
+            if (it == deviceGlyphs_.end()) {
+                QPainterPath glyph;
+                glyph.addText(QPointF(), qfont_, QString(QChar(static_cast<char16_t>(c))));
+                it = deviceGlyphs_.emplace(c, std::move(glyph)).first;
+            }
+            path.addPath(it->second.translated(baseline));
+        }
     }
 
   private:
@@ -123,6 +130,7 @@ class FontFace {
     QFont qfont_;
     std::optional<QFontMetricsF> metrics_;
     std::unordered_map<std::uint16_t, int> glyphs_;
+    mutable std::unordered_map<wchar_t, QPainterPath> deviceGlyphs_;
 };
 
 }  // namespace
@@ -233,7 +241,7 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
     // Lines drawn: those from the scroll position down to the field's bottom.
     const int firstShown = std::max(1, field.scroll) - 1;
     float shownTop = -1;
-    float y = kGutter;
+    float y = kTextGutter;
 
     std::size_t pBegin = 0;
     while (pBegin <= length) {
@@ -241,8 +249,8 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
         if (pEnd == std::wstring::npos || pEnd > length) pEnd = length;
         const TextFormat& para = pBegin < length ? *formatOf[pBegin] : tail;
         const float blockLeft =
-            kGutter + static_cast<float>(para.leftMargin.value_or(0) + para.blockIndent.value_or(0)) * kTwips;
-        const float right = width - kGutter - static_cast<float>(para.rightMargin.value_or(0)) * kTwips;
+            kTextGutter + static_cast<float>(para.leftMargin.value_or(0) + para.blockIndent.value_or(0)) * kTwips;
+        const float right = width - kTextGutter - static_cast<float>(para.rightMargin.value_or(0)) * kTwips;
         const bool bullet = para.bullet.value_or(false);
         const float bulletIndent = bullet ? static_cast<float>(para.size.value_or(12)) * 1.5f * kTwips : 0;
         const int align = para.align.value_or(0);
@@ -326,6 +334,11 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
                                        QPointF(blockLeft, baseline));
                 for (const Placed& p : placed) {
                     const float gx = offset + p.x + extra - static_cast<float>(field.hscroll) * kTwips;
+                    // The field shows what is inside its bounds: characters past them are not drawn.
+                    if (gx > width || gx + p.advance + spaceExtra < -kTwips * 20) {
+                        if (p.c == L' ' && p.x < trimmed) extra += spaceExtra;
+                        continue;
+                    }
                     TextRun& run = runFor(p.format->color.value_or(0));
                     if (p.c != L'\t') p.face->Add(run.path, p.c, QPointF(gx, baseline));
                     if (p.format->underline.value_or(false))
@@ -335,7 +348,7 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
                 }
             }
             out.lines.push_back(line);
-            out.textWidth = std::max(out.textWidth, trimmed + (lineLeft - kGutter));
+            out.textWidth = std::max(out.textWidth, trimmed + (lineLeft - kTextGutter));
             y += line.height;
             lineStart = lineEnd;
             firstLine = false;
@@ -346,14 +359,14 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
     if (!out.lines.empty()) {
         // The last line's leading is not part of the text's height.
         const TextLine& last = out.lines.back();
-        out.textHeight = last.top + last.height - kGutter;
+        out.textHeight = last.top + last.height - kTextGutter;
         const TextFormat& lastPara = field.content.ParagraphAt(last.begin);
         out.textHeight -= static_cast<float>(lastPara.leading.value_or(0)) * kTwips;
     }
     // Scrolled text moves up by the lines above the first one shown.
-    if (shownTop > kGutter) {
+    if (shownTop > kTextGutter) {
         QTransform up;
-        up.translate(0, kGutter - shownTop);
+        up.translate(0, kTextGutter - shownTop);
         for (TextRun& run : out.runs) run.path = up.map(run.path);
     }
     return out;

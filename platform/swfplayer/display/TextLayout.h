@@ -22,6 +22,9 @@ struct TextRun {
 std::vector<TextRun> LayoutStaticText(const Movie& movie, const TextCharacter& text);
 class EditTextObject;
 
+// Twips between a field's edge and its text on every side.
+inline constexpr float kTextGutter = 40;
+
 // A line of a field's text: its characters, where it stands in the field's coordinates
 // (twips, before scrolling) and its size.
 struct TextLine {

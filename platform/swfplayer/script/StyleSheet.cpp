@@ -56,6 +56,21 @@ std::string CamelCase(const std::string& s) {
     return out;
 }
 
+// The text with its comments taken out (an unclosed one runs to the end), in one pass.
+std::string WithoutComments(const std::string& css) {
+    std::string out;
+    out.reserve(css.size());
+    for (std::size_t i = 0; i < css.size();) {
+        const std::size_t at = css.find("/*", i);
+        out.append(css, i, at == std::string::npos ? std::string::npos : at - i);
+        if (at == std::string::npos) break;
+        const std::size_t end = css.find("*/", at + 2);
+        if (end == std::string::npos) break;
+        i = end + 2;
+    }
+    return out;
+}
+
 struct Rule {
     std::vector<std::string> selectors;
     std::vector<std::pair<std::string, std::string>> declarations;
@@ -64,11 +79,7 @@ struct Rule {
 // Reads CSS text; nothing when it is not well formed (an unclosed block, a block with no
 // selector).
 std::optional<std::vector<Rule>> ParseCss(std::string css) {
-    // Comments go first.
-    for (std::size_t at = css.find("/*"); at != std::string::npos; at = css.find("/*", at)) {
-        const std::size_t end = css.find("*/", at + 2);
-        css.erase(at, end == std::string::npos ? std::string::npos : end + 2 - at);
-    }
+    css = WithoutComments(css);
     std::vector<Rule> rules;
     std::size_t i = 0;
     while (true) {

@@ -1,0 +1,33 @@
+// What a text field holds at most, however a script fills it: the text set, HTML, replaced
+// and bound stop at the field's limit, and a script growing a field in a loop ends with a
+// bounded field.
+
+#include <gtest/gtest.h>
+
+#include "platform/swfplayer/display/DisplayObject.h"
+#include "platform/swfplayer/tests/ScriptCases.h"
+#include "tools/asc/Compiler.h"
+
+namespace {
+
+std::vector<std::string> Trace(const std::string& source) {
+    asc::Options options;
+    options.version = 8;
+    return testmovies::TraceInOurPlayer(asc::OneFrameMovie({asc::CompileActions(source, options)}, 8), 2);
+}
+
+TEST(TextFieldBounds, AFieldGrownInALoopStaysBounded) {
+    const std::string limit = std::to_string(swfplayer::EditTextObject::kMaxChars);
+    const auto lines = Trace(
+        "this.createTextField('t', 1, 0, 0, 100, 50);\n"
+        "t.text = 'x'; for (var i = 0; i < 23; i++) t.text += t.text; trace(t.length);\n"
+        "var big = t.text + t.text; t.text = 'ab';\n"
+        "t.replaceText(1, 1, big); trace(t.length); trace(t.text.charAt(t.length - 1));\n"
+        "t.html = true; t.htmlText = '<b>' + big + '</b>'; trace(t.length);\n"
+        "t.html = false; t.variable = 'v'; v = big;\n"
+        "this.onEnterFrame = function () { trace(t.length); delete this.onEnterFrame; };\n");
+    const std::vector<std::string> expected{limit, limit, "b", limit, limit};
+    EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
