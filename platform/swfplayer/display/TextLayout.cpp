@@ -249,7 +249,8 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
         if (pEnd == std::wstring::npos || pEnd > length) pEnd = length;
         const TextFormat& para = pBegin < length ? *formatOf[pBegin] : tail;
         const float blockLeft =
-            kTextGutter + static_cast<float>(para.leftMargin.value_or(0) + para.blockIndent.value_or(0)) * kTwips;
+            kTextGutter +
+            static_cast<float>(para.leftMargin.value_or(0) + para.blockIndent.value_or(0)) * kTwips;
         const float right = width - kTextGutter - static_cast<float>(para.rightMargin.value_or(0)) * kTwips;
         const bool bullet = para.bullet.value_or(false);
         const float bulletIndent = bullet ? static_cast<float>(para.size.value_or(12)) * 1.5f * kTwips : 0;

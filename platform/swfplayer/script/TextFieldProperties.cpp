@@ -328,8 +328,9 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
             color(field.backgroundColor);
             break;
         case P::TextColor:
-            if (const auto c = Color(in, v); c && (field.content.Common(0, field.content.Length()).color != *c ||
-                                                    field.newFormat.color != *c)) {
+            if (const auto c = Color(in, v);
+                c && (field.content.Common(0, field.content.Length()).color != *c ||
+                      field.newFormat.color != *c)) {
                 TextFormat f;
                 f.color = *c;
                 field.content.Apply(0, field.content.Length(), f);
