@@ -21,8 +21,9 @@ class LoadState final : public avm1::Object {
     LoadState() : Object(nullptr, avm1::ObjectKind::Host) {}
     static LoadState& Of(avm1::Interp& in);
 
-    // Text for onData (LoadVars, XML), url-encoded variables for a clip or level.
-    enum class Kind { Data, Variables };
+    // Text for onData (LoadVars, XML), url-encoded variables for a clip or level, CSS for a
+    // style sheet.
+    enum class Kind { Data, Variables, StyleSheet };
     struct Waiting {
         std::uint64_t id;
         Kind kind;
@@ -62,6 +63,9 @@ void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
 void RunLoads(avm1::Interp& in);
 // MovieClipLoader's events for the level loads that arrived or failed (MovieClipLoader.cpp).
 void RunClipLoads(avm1::Interp& in);
+// A style sheet's load completed: its text (undefined when it failed) parsed, then onLoad
+// (StyleSheet.cpp).
+void CompleteStyleSheet(avm1::Interp& in, avm1::Object* sheet, const avm1::Value& text);
 // When the movie goes: its shared objects are written.
 void FinishLoading(avm1::Interp& in);
 
