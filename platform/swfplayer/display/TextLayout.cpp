@@ -221,7 +221,8 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
     for (const auto& span : field.content.Spans())
         for (std::size_t k = 0; k < span.length && formatOf.size() < length; ++k)
             formatOf.push_back(&span.format);
-    const TextFormat& tail = field.content.At(text.size());
+    // An empty field's one line is in the format new text takes.
+    const TextFormat& tail = text.empty() ? field.newFormat : field.content.At(text.size());
 
     const float width = static_cast<float>(field.bounds.width());
     const float height = static_cast<float>(field.bounds.height());
@@ -323,6 +324,8 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
             line.height = ascent + descent + leading;
             line.left = offset;
             line.width = trimmed;
+            line.ascent = ascent;
+            line.descent = descent;
             const int index = static_cast<int>(out.lines.size());
             if (index == firstShown) shownTop = y;
             // Glyphs only for the lines in view: those below the bottom are measured, not drawn.

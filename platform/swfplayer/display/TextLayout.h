@@ -31,6 +31,7 @@ struct TextLine {
     std::size_t begin = 0, end = 0;
     float top = 0, height = 0;  // height with the leading below
     float left = 0, width = 0;
+    float ascent = 0, descent = 0;  // of the line's largest face
 };
 
 struct EditTextLayout {

@@ -2,11 +2,50 @@
 // XML id map, text extents; each row run in our player and in Ruffle.
 #include <gtest/gtest.h>
 
+#include "swf/Font.h"
+#include "swf/Movie.h"
+#include "swf/OutputStream.h"
 #include "tests/conformance/tests/ScriptTable.h"
 
 namespace {
 
 using scripttable::Row;
+
+// A tag written as given: code and body bytes.
+class RawTag : public swf::FTag {
+  public:
+    RawTag(int code, std::vector<std::uint8_t> body) : swf::FTag(code), body_(std::move(body)) {}
+    void Write(swf::FOutputStream& stream) override {
+        stream.WriteTagHeader(code, body_.size());
+        for (std::uint8_t b : body_) stream.WriteU8(b);
+    }
+
+  private:
+    std::vector<std::uint8_t> body_;
+};
+
+// The row's script in a movie that embeds the font "Blocks": 'A' a square 800 units wide
+// (of the 1,024 of an em), 'B' a bar 400 wide, ascent 800, descent 200.
+Row WithBlocksFont(Row row) {
+    const Row source = row;
+    row.movie = [source] {
+        swf::FMovie m(source.version);
+        auto* font = m.AddDefineFont2(L"Blocks", false, false, 800, 200, 0);
+        auto square = std::make_unique<swf::FShape>();
+        square->AddPath({{0, -14000}, {14000, -14000}, {14000, 0}, {0, 0}}, {6, 2, 2, 3});
+        font->AddGlyph('A', std::move(square), 800, 0, 700, -700, 0);
+        auto bar = std::make_unique<swf::FShape>();
+        bar->AddPath({{2000, -16000}, {6000, -16000}, {6000, 0}, {2000, 0}}, {6, 2, 2, 3});
+        font->AddGlyph('B', std::move(bar), 400, 100, 300, -800, 0);
+        for (auto& block : scripttable::RowBlocks(source))
+            m.Add(std::make_unique<RawTag>(12, std::move(block)));
+        m.ShowFrame();
+        swf::FOutputStream out;
+        m.WriteMovie(out, 100 * 20, 100 * 20, 24);
+        return out.GetContent();
+    };
+    return row;
+}
 
 TEST(PlayerTextMoreRows, TextAndXml) {
     const std::vector<Row> rows = {
@@ -32,6 +71,26 @@ TEST(PlayerTextMoreRows, TextAndXml) {
          "trace(typeof new XMLNode(1, 'm').idMap); trace(typeof XML.prototype.idMap);\n"
          "var z = new XML(); z.parseXML(\"<r><a id='k'>\"); trace(z.idMap.k.nodeName);",
          {"object", "two=b one=c ", "true", "z", "b", "s", "b", "undefined", "undefined", "a"}},
+        {"text extents: the field around the text, wrapping, letter spacing, lines",
+         8,
+         "var f = new TextFormat('_sans', 20); var one = f.getTextExtent('Hello world');\n"
+         "trace(one.textFieldWidth - one.width); trace(one.width > 50 && one.width < 150);\n"
+         "var w = f.getTextExtent('Hello world, a longer line of text', 100);\n"
+         "trace(w.textFieldWidth); trace(w.width <= 100); trace(w.height > 2 * one.height);\n"
+         "trace(f.getTextExtent('a\\rb').height > 1.5 * one.height); trace(f.getTextExtent('').width);\n"
+         "f.letterSpacing = 3; trace(f.getTextExtent('Hello world').width - one.width);",
+         {"4", "true", "100", "true", "true", "true", "0", "33"}},
+        WithBlocksFont(
+            {"text extents in an embedded font",
+             8,
+             "function show(f, s, w) { var e = f.getTextExtent(s, w);\n"
+             "  trace([e.width, e.height, e.ascent, e.descent, e.textFieldWidth, e.textFieldHeight]); }\n"
+             "var f = new TextFormat('Blocks', 32); show(f, 'AB'); show(f, 'ABBA AB');\n"
+             "show(f, 'AB AB AB', 60); show(f, 'A\\rAB'); f.letterSpacing = 2; show(f, 'AB');\n"
+             "f.size = 64; f.letterSpacing = 0; show(f, 'BBBB');",
+             {"38,31,25,6,42,35", "113,31,25,6,117,35", "38,94,25,6,60,98", "38,63,25,6,42,67",
+              "42,31,25,6,46,35", "100,63,50,13,104,67"},
+             "Ruffle differs: measures in a device font, not the movie's embedded one"}),
     };
     scripttable::RunTable(rows);
 }
