@@ -118,6 +118,14 @@ class FontFace {
         }
     }
 
+    // The kerning table's adjustment between c and the next character (embedded fonts).
+    float Kerning(wchar_t c, wchar_t next) const {
+        if (!embedded_ || font_->kerning.empty() || c > 0xffff || next > 0xffff) return 0;
+        const auto it =
+            font_->kerning.find(static_cast<std::uint32_t>(c) << 16 | static_cast<std::uint32_t>(next));
+        return it == font_->kerning.end() ? 0 : it->second * scale_;
+    }
+
   private:
     int Glyph(wchar_t c) const {
         const auto it = glyphs_.find(static_cast<std::uint16_t>(c));
@@ -268,7 +276,11 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
             const TextFormat& f = *formatOf[i];
             const wchar_t c = field.password ? L'*' : text[i];
             if (c == L'\t') return tabFrom(x) - x;
-            return faces.Of(f).Advance(c) + static_cast<float>(f.letterSpacing.value_or(0)) * kTwips;
+            const FontFace& face = faces.Of(f);
+            float kern = 0;
+            if (f.kerning.value_or(false) && i + 1 < pEnd && &faces.Of(*formatOf[i + 1]) == &face)
+                kern = face.Kerning(c, field.password ? L'*' : text[i + 1]);
+            return face.Advance(c) + kern + static_cast<float>(f.letterSpacing.value_or(0)) * kTwips;
         };
         std::size_t lineStart = pBegin;
         bool firstLine = true;

@@ -2,6 +2,8 @@
 // XML id map, text extents; each row run in our player and in Ruffle.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "swf/Font.h"
 #include "swf/Movie.h"
 #include "swf/OutputStream.h"
@@ -24,19 +26,44 @@ class RawTag : public swf::FTag {
     std::vector<std::uint8_t> body_;
 };
 
+// The font tag's body with a kerning table of pairs (codes and adjustment in DefineFont3
+// units) in place of the writer's empty one (its last two bytes).
+std::vector<std::uint8_t> WithKerning(swf::FTagDefineFont2& font,
+                                      const std::vector<std::array<int, 3>>& pairs) {
+    swf::FOutputStream out;
+    font.Write(out);
+    std::vector<std::uint8_t> tag = out.GetContent();
+    const bool longForm = (tag[0] & 0x3f) == 0x3f;
+    std::vector<std::uint8_t> body(tag.begin() + (longForm ? 6 : 2), tag.end() - 2);
+    auto u16 = [&](int v) {
+        body.push_back(static_cast<std::uint8_t>(v & 0xff));
+        body.push_back(static_cast<std::uint8_t>((v >> 8) & 0xff));
+    };
+    u16(static_cast<int>(pairs.size()));
+    for (const auto& [first, second, adjust] : pairs) {
+        u16(first);
+        u16(second);
+        u16(adjust);
+    }
+    return body;
+}
+
 // The row's script in a movie that embeds the font "Blocks": 'A' a square 800 units wide
-// (of the 1,024 of an em), 'B' a bar 400 wide, ascent 800, descent 200.
+// (of the 1,024 of an em), 'B' a bar 400 wide, ascent 800, descent 200, and 'A' before 'B'
+// kerned by -200.
 Row WithBlocksFont(Row row) {
     const Row source = row;
     row.movie = [source] {
         swf::FMovie m(source.version);
-        auto* font = m.AddDefineFont2(L"Blocks", false, false, 800, 200, 0);
+        swf::FTagDefineFont2 font("Blocks", false, false, 800, 200, 0);
         auto square = std::make_unique<swf::FShape>();
         square->AddPath({{0, -14000}, {14000, -14000}, {14000, 0}, {0, 0}}, {6, 2, 2, 3});
-        font->AddGlyph('A', std::move(square), 800, 0, 700, -700, 0);
+        font.AddGlyph('A', std::move(square), 800, 0, 700, -700, 0);
         auto bar = std::make_unique<swf::FShape>();
         bar->AddPath({{2000, -16000}, {6000, -16000}, {6000, 0}, {2000, 0}}, {6, 2, 2, 3});
-        font->AddGlyph('B', std::move(bar), 400, 100, 300, -800, 0);
+        font.AddGlyph('B', std::move(bar), 400, 100, 300, -800, 0);
+        font.id = 1;
+        m.Add(std::make_unique<RawTag>(75, WithKerning(font, {{'A', 'B', -4000}})));
         for (auto& block : scripttable::RowBlocks(source))
             m.Add(std::make_unique<RawTag>(12, std::move(block)));
         m.ShowFrame();
@@ -91,6 +118,13 @@ TEST(PlayerTextMoreRows, TextAndXml) {
              {"38,31,25,6,42,35", "113,31,25,6,117,35", "38,94,25,6,60,98", "38,63,25,6,42,67",
               "42,31,25,6,46,35", "100,63,50,13,104,67"},
              "Ruffle differs: measures in a device font, not the movie's embedded one"}),
+        WithBlocksFont({"kerning from an embedded font's table",
+                        8,
+                        "this.createTextField('t', 1, 0, 0, 300, 100); t.embedFonts = true;\n"
+                        "var f = new TextFormat('Blocks', 64); t.setNewTextFormat(f); t.text = 'ABAB';\n"
+                        "trace(t.textWidth); f.kerning = true; t.setTextFormat(f); trace(t.textWidth);\n"
+                        "trace(t.getTextFormat(0, 4).kerning);",
+                        {"150", "125", "true"}}),
     };
     scripttable::RunTable(rows);
 }
