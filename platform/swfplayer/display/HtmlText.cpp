@@ -265,10 +265,20 @@ void FormattedText::Merge() {
     spans_ = std::move(merged);
 }
 
+void FormattedText::AddImage(Image image) {
+    // A field's pictures are few: past this many, more are not placed.
+    constexpr std::size_t kMaxImages = 256;
+    if (images_.size() < kMaxImages) images_.push_back(std::move(image));
+}
+
 void FormattedText::Replace(std::size_t begin, std::size_t end, const std::wstring& s,
                             const TextFormat& format) {
     begin = std::min(begin, text_.size());
     end = std::clamp(end, begin, text_.size());
+    // Pictures in the replaced characters go; those after them move with the text.
+    std::erase_if(images_, [&](const Image& i) { return i.at > begin && i.at < end; });
+    for (Image& i : images_)
+        if (i.at > begin) i.at = i.at - (end - begin) + s.size();
     const std::size_t first = SplitAt(begin);
     const std::size_t last = SplitAt(end);
     spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(first),
@@ -459,7 +469,23 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
                 breakLine();
                 continue;
             }
-            if (tag.name == L"img") continue;  // pictures in text are not shown; their place stays empty
+            if (tag.name == L"img") {
+                FormattedText::Image image;
+                image.at = out.Length() + (pendingBreak ? 1 : 0);
+                if (const std::wstring* a = attr(L"src")) image.src = *a;
+                if (const std::wstring* a = attr(L"id")) image.id = *a;
+                const auto size = [&](const wchar_t* name, double& member, double most) {
+                    if (const std::wstring* a = attr(name))
+                        if (const auto n = ParseNumber(*a); n && *n >= 0) member = std::min(*n, most);
+                };
+                size(L"width", image.width, 2880);
+                size(L"height", image.height, 2880);
+                size(L"hspace", image.hspace, 2880);
+                size(L"vspace", image.vspace, 2880);
+                if (const std::wstring* a = attr(L"align")) image.right = Lower(*a) == L"right";
+                out.AddImage(std::move(image));
+                continue;
+            }
             TextFormat f = current();
             if (tag.name == L"p") {
                 startParagraph();

@@ -252,6 +252,32 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
     float shownTop = -1;
     float y = kTextGutter;
 
+    // Pictures float at the margin of the line their place starts, with their space around
+    // them; the lines beside one are narrower.
+    struct Float {
+        float bottom, width;
+        bool right;
+    };
+    std::vector<Float> floats;
+    const auto& images = field.content.Images();
+    std::size_t nextImage = 0;
+    auto placeImages = [&](std::size_t upTo, float top, float left, float right) {
+        for (; nextImage < images.size() && images[nextImage].at <= upTo; ++nextImage) {
+            const FormattedText::Image& image = images[nextImage];
+            const float w = static_cast<float>(image.width + 2 * image.hspace) * kTwips;
+            const float h = static_cast<float>(image.height + 2 * image.vspace) * kTwips;
+            float inset = 0;
+            for (const Float& f : floats)
+                if (f.bottom > top && f.right == image.right) inset += f.width;
+            const float x = image.right ? right - inset - w : left + inset;
+            out.images.push_back({nextImage, QRectF(x + static_cast<float>(image.hspace) * kTwips,
+                                                    top + static_cast<float>(image.vspace) * kTwips,
+                                                    static_cast<float>(image.width) * kTwips,
+                                                    static_cast<float>(image.height) * kTwips)});
+            floats.push_back({top + h, w, image.right});
+        }
+    };
+
     std::size_t pBegin = 0;
     while (pBegin <= length) {
         std::size_t pEnd = text.find(L'\r', pBegin);
@@ -285,9 +311,13 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
         std::size_t lineStart = pBegin;
         bool firstLine = true;
         do {
-            const float lineLeft = blockLeft + bulletIndent +
+            placeImages(lineStart, y, blockLeft, right);
+            float leftInset = 0, rightInset = 0;
+            for (const Float& f : floats)
+                if (f.bottom > y) (f.right ? rightInset : leftInset) += f.width;
+            const float lineLeft = blockLeft + bulletIndent + leftInset +
                                    (firstLine ? static_cast<float>(para.indent.value_or(0)) * kTwips : 0);
-            const float avail = right - lineLeft;
+            const float avail = right - rightInset - lineLeft;
             float x = 0;
             std::size_t lastBreak = std::wstring::npos;
             std::size_t i = lineStart;
@@ -379,6 +409,9 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
         const TextFormat& lastPara = field.content.ParagraphAt(last.begin);
         out.textHeight -= static_cast<float>(lastPara.leading.value_or(0)) * kTwips;
     }
+    // The text's height takes in the pictures beside it.
+    placeImages(text.size(), y, kTextGutter, width - kTextGutter);
+    for (const Float& f : floats) out.textHeight = std::max(out.textHeight, f.bottom - kTextGutter);
     // Scrolled text moves up by the lines above the first one shown.
     if (shownTop > kTextGutter) {
         QTransform up;

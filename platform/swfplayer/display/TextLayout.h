@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPainterPath>
+#include <QRectF>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ struct TextLine {
 struct EditTextLayout {
     std::vector<TextRun> runs;  // in the field's coordinates, unscrolled
     std::vector<TextLine> lines;
+    // Where each picture of the content stands (by its index in Images()).
+    struct PlacedImage {
+        std::size_t image;
+        QRectF rect;
+    };
+    std::vector<PlacedImage> images;
     float textWidth = 0, textHeight = 0;  // twips
 };
 

@@ -1,6 +1,6 @@
 // What a text field holds at most, however a script fills it: the text set, HTML, replaced
 // and bound stop at the field's limit, and a script growing a field in a loop ends with a
-// bounded field.
+// bounded field; pictures in a field's HTML take their room beside the text.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,23 @@ TEST(TextFieldBounds, AFieldGrownInALoopStaysBounded) {
         "t.html = false; t.variable = 'v'; v = big;\n"
         "this.onEnterFrame = function () { trace(t.length); delete this.onEnterFrame; };\n");
     const std::vector<std::string> expected{limit, limit, "b", limit, limit};
+    EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextFieldPictures, TextFlowsBesideAPictureAndTheHeightTakesItIn) {
+    const auto lines = Trace(
+        "this.createTextField('t', 1, 0, 0, 200, 300); t.html = t.multiline = t.wordWrap = true;\n"
+        "var words = 'one two three four five six seven eight nine ten eleven twelve';\n"
+        "t.htmlText = words; var plain = t.bottomScroll; var h = t.textHeight;\n"
+        "t.htmlText = \"<img src='none' width='100' height='80' hspace='0' vspace='0'>\" + words;\n"
+        "trace(t.bottomScroll > plain); trace(t.textHeight >= 80); trace(t.text == words);\n"
+        "t.htmlText = \"<img src='none' width='10' height='10' align='right'>x\"; trace(t.textHeight >= "
+        "26);\n");
+    const std::vector<std::string> expected{"true", "true", "true", "true"};
     EXPECT_EQ(lines, expected);
 }
 
