@@ -143,6 +143,23 @@ class FontFace {
 
 }  // namespace
 
+const Character* ImageSymbol(const Movie& movie, const std::wstring& src) {
+    std::string name;
+    for (wchar_t c : src) name += c < 0x80 ? static_cast<char>(c) : '?';
+    const auto it = movie.exports.find(name);
+    if (it == movie.exports.end()) return nullptr;
+    const Character* c = movie.Find(it->second);
+    return c && (c->kind == CharacterKind::Shape || c->kind == CharacterKind::Bitmap) ? c : nullptr;
+}
+
+QRectF ImageSymbolBounds(const Movie& movie, const std::wstring& src) {
+    const Character* c = ImageSymbol(movie, src);
+    if (!c) return {};
+    if (c->kind == CharacterKind::Shape) return static_cast<const ShapeCharacter*>(c)->shape->bounds;
+    const QSize size = static_cast<const BitmapCharacter*>(c)->size;
+    return QRectF(0, 0, size.width() * 20.0, size.height() * 20.0);
+}
+
 std::vector<TextRun> LayoutStaticText(const Movie& movie, const TextCharacter& text) {
     std::vector<TextRun> runs;
     for (const TextRecord& rec : text.records) {
@@ -263,7 +280,11 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
     std::size_t nextImage = 0;
     auto placeImages = [&](std::size_t upTo, float top, float left, float right) {
         for (; nextImage < images.size() && images[nextImage].at <= upTo; ++nextImage) {
-            const FormattedText::Image& image = images[nextImage];
+            FormattedText::Image image = images[nextImage];
+            // A size not given is the symbol's own.
+            const QRectF natural = ImageSymbolBounds(movie, image.src);
+            if (image.width <= 0) image.width = natural.width() / kTwips;
+            if (image.height <= 0) image.height = natural.height() / kTwips;
             const float w = static_cast<float>(image.width + 2 * image.hspace) * kTwips;
             const float h = static_cast<float>(image.height + 2 * image.vspace) * kTwips;
             float inset = 0;
@@ -417,6 +438,7 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
         QTransform up;
         up.translate(0, kTextGutter - shownTop);
         for (TextRun& run : out.runs) run.path = up.map(run.path);
+        for (EditTextLayout::PlacedImage& image : out.images) image.rect = up.mapRect(image.rect);
     }
     return out;
 }

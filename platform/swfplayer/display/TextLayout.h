@@ -21,6 +21,11 @@ struct TextRun {
 };
 
 std::vector<TextRun> LayoutStaticText(const Movie& movie, const TextCharacter& text);
+
+// The symbol an img source names by its linkage name when the field can draw it (a shape or
+// a bitmap), and its bounds in twips (empty when none).
+const Character* ImageSymbol(const Movie& movie, const std::wstring& src);
+QRectF ImageSymbolBounds(const Movie& movie, const std::wstring& src);
 class EditTextObject;
 
 // Twips between a field's edge and its text on every side.

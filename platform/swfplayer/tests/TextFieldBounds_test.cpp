@@ -6,6 +6,9 @@
 
 #include "platform/swfplayer/display/DisplayObject.h"
 #include "platform/swfplayer/tests/ScriptCases.h"
+#include "platform/swfplayer/tests/TestMovies.h"
+#include "swf/Movie.h"
+#include "swf/Shape.h"
 #include "tools/asc/Compiler.h"
 
 namespace {
@@ -45,6 +48,33 @@ TEST(TextFieldPictures, TextFlowsBesideAPictureAndTheHeightTakesItIn) {
         "26);\n");
     const std::vector<std::string> expected{"true", "true", "true", "true"};
     EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// A field whose HTML shows the exported shape "box" (40 x 20 pixels of red) at the left of its
+// first line, with the default 8 pixels of space around it; text flows to its right.
+TEST(TextFieldPictures, AnExportedShapeIsDrawnInItsPlace) {
+    swf::FMovie m(8);
+    const std::uint16_t box = testmovies::Rect(m, 800, 400, swf::FColor(255, 0, 0))->id;
+    std::vector<std::uint8_t> exports{
+        1, 0, static_cast<std::uint8_t>(box & 0xff), static_cast<std::uint8_t>(box >> 8), 'b', 'o', 'x', 0};
+    m.Add(std::make_unique<testmovies::RawTag>(56, exports));
+    asc::Options options;
+    m.Add(std::make_unique<testmovies::RawTag>(
+        12, asc::CompileActions("this.createTextField('t', 1, 0, 0, 150, 100); t.html = true;\n"
+                                "t.htmlText = \"<img src='box'>\";",
+                                options)));
+    m.ShowFrame();
+    swfplayer::Player player;
+    player.LoadBytes(testmovies::Bytes(m, 160, 100));
+    const QImage frame = testmovies::Frame(player, 1);
+    // The picture's box starts past the field's 2-pixel gutter and the 8 pixels of space.
+    EXPECT_EQ(frame.pixelColor(10 + 20, 10 + 10), QColor(255, 0, 0));
+    EXPECT_EQ(frame.pixelColor(10 + 45, 10 + 10), QColor(255, 255, 255));
+    EXPECT_EQ(frame.pixelColor(5, 5), QColor(255, 255, 255));
 }
 
 }  // namespace
