@@ -132,6 +132,11 @@ class EditTextObject : public DisplayObject {
     EditTextObject(const EditTextCharacter* e, Clip* p, Runtime& rt);
     const EditTextCharacter& Field() const { return *static_cast<const EditTextCharacter*>(character); }
 
+    // The most characters a field holds; text set, replaced, typed or bound past it is cut
+    // there. Flash keeps longer text, but nothing past the first kMaxShownChars is laid out,
+    // and this keeps a script that grows a field in a loop to bounded memory and work.
+    static constexpr std::size_t kMaxChars = 1u << 20;
+
     // The plain text (paragraphs end at '\r').
     const std::wstring& Text() const { return content.Text(); }
     // Replaces the whole text with s in the new-text format ("\r\n" and '\n' become '\r').

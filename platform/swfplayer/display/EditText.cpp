@@ -10,8 +10,6 @@ namespace swfplayer {
 
 namespace {
 
-constexpr float kGutter = 40;  // twips between a field's edge and its text
-
 // Newlines as a field keeps them: '\r' alone.
 std::wstring Paragraphs(const std::wstring& s) {
     std::wstring out;
@@ -66,7 +64,7 @@ EditTextObject::EditTextObject(const EditTextCharacter* e, Clip* p, Runtime& rt)
 
 void EditTextObject::SetText(const std::wstring& s) {
     content = FormattedText();
-    content.Append(Paragraphs(s), newFormat);
+    content.Append(Paragraphs(s.substr(0, kMaxChars + 1)).substr(0, kMaxChars), newFormat);
     scroll = 1;
     hscroll = 0;
     Changed();
@@ -79,6 +77,7 @@ void EditTextObject::SetHtmlText(const std::wstring& s) {
     options.multiline = multiline;
     options.styles = styles ? &*styles : nullptr;
     content = ParseHtml(s, options);
+    if (content.Length() > kMaxChars) content.Replace(kMaxChars, content.Length(), {}, content.At(kMaxChars));
     scroll = 1;
     hscroll = 0;
     Changed();
@@ -99,7 +98,10 @@ std::wstring EditTextObject::HtmlText() const {
 
 void EditTextObject::ReplaceText(std::size_t begin, std::size_t end, const std::wstring& s) {
     const TextFormat format = content.Length() == 0 ? newFormat : content.At(begin);
-    content.Replace(begin, end, Paragraphs(s), format);
+    begin = std::min(begin, content.Length());
+    end = std::clamp(end, begin, content.Length());
+    const std::size_t room = kMaxChars - std::min(kMaxChars, content.Length() - (end - begin));
+    content.Replace(begin, end, Paragraphs(s.substr(0, room + 1)).substr(0, room), format);
     Changed();
 }
 
@@ -109,11 +111,11 @@ void EditTextObject::Changed() {
     // A field that sizes itself takes the text's height, and its width unless it wraps; it
     // stays put at the edge its mode names (the field moves, its bounds keep their corner).
     const EditTextLayout& l = Layout();
-    const double h = std::round(l.textHeight / 20) * 20 + 2 * kGutter;
+    const double h = std::round(l.textHeight / 20) * 20 + 2 * kTextGutter;
     QRectF b = bounds;
     b.setHeight(h);
     if (!wordWrap) {
-        const double w = std::round(l.textWidth / 20) * 20 + 2 * kGutter;
+        const double w = std::round(l.textWidth / 20) * 20 + 2 * kTextGutter;
         const double grow = w - b.width();
         const double shift = autoSize == AutoSize::Center  ? -std::trunc(grow / 2)
                              : autoSize == AutoSize::Right ? -grow
@@ -140,7 +142,7 @@ int EditTextObject::MaxScroll() const {
     const auto& lines = Layout().lines;
     if (lines.empty()) return 1;
     // The last line as the bottom one: the first line that fits above it with it.
-    const float room = static_cast<float>(bounds.height()) - 2 * kGutter;
+    const float room = static_cast<float>(bounds.height()) - 2 * kTextGutter;
     const float bottom = lines.back().top + lines.back().height;
     std::size_t first = lines.size() - 1;
     while (first > 0 && bottom - lines[first - 1].top <= room) --first;
@@ -151,7 +153,7 @@ int EditTextObject::BottomScroll() const {
     const auto& lines = Layout().lines;
     if (lines.empty()) return 1;
     const std::size_t first = std::min<std::size_t>(std::max(scroll, 1) - 1, lines.size() - 1);
-    const float room = static_cast<float>(bounds.height()) - 2 * kGutter;
+    const float room = static_cast<float>(bounds.height()) - 2 * kTextGutter;
     std::size_t last = first;
     while (last + 1 < lines.size() && lines[last + 1].top + lines[last + 1].height - lines[first].top <= room)
         ++last;
@@ -160,7 +162,7 @@ int EditTextObject::BottomScroll() const {
 
 double EditTextObject::MaxHScroll() const {
     if (wordWrap) return 0;
-    const double room = bounds.width() - 2 * kGutter;
+    const double room = bounds.width() - 2 * kTextGutter;
     return std::max(0.0, std::floor((Layout().textWidth - room) / 20));
 }
 

@@ -265,10 +265,20 @@ void FormattedText::Merge() {
     spans_ = std::move(merged);
 }
 
+void FormattedText::AddImage(Image image) {
+    // A field's pictures are few: past this many, more are not placed.
+    constexpr std::size_t kMaxImages = 256;
+    if (images_.size() < kMaxImages) images_.push_back(std::move(image));
+}
+
 void FormattedText::Replace(std::size_t begin, std::size_t end, const std::wstring& s,
                             const TextFormat& format) {
     begin = std::min(begin, text_.size());
     end = std::clamp(end, begin, text_.size());
+    // Pictures in the replaced characters go; those after them move with the text.
+    std::erase_if(images_, [&](const Image& i) { return i.at > begin && i.at < end; });
+    for (Image& i : images_)
+        if (i.at > begin) i.at = i.at - (end - begin) + s.size();
     const std::size_t first = SplitAt(begin);
     const std::size_t last = SplitAt(end);
     spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(first),
@@ -346,17 +356,30 @@ const TextFormat& FormattedText::ParagraphAt(std::size_t i) const {
 }
 
 void FormattedText::EvenParagraphs() {
-    std::size_t start = 0;
-    while (start < text_.size()) {
-        std::size_t end = text_.find(L'\r', start);
-        end = end == std::wstring::npos ? text_.size() : end + 1;
-        const TextFormat para = At(start).ParagraphMembers();
-        const std::size_t first = SplitAt(start);
-        const std::size_t last = SplitAt(end);
-        for (std::size_t k = first; k < last; ++k) spans_[k].format.MergeFrom(para);
-        start = end;
+    // One pass over the spans and the paragraph ends together.
+    std::vector<Span> out;
+    out.reserve(spans_.size());
+    std::size_t pos = 0, paraEnd = 0;
+    TextFormat para;
+    for (const Span& span : spans_) {
+        for (std::size_t left = span.length; left > 0;) {
+            if (pos == paraEnd) {
+                para = span.format.ParagraphMembers();
+                const std::size_t r = text_.find(L'\r', pos);
+                paraEnd = r == std::wstring::npos ? text_.size() : r + 1;
+            }
+            const std::size_t take = std::min(left, paraEnd - pos);
+            TextFormat format = span.format;
+            format.MergeFrom(para);
+            if (!out.empty() && out.back().format == format)
+                out.back().length += take;
+            else
+                out.push_back({take, std::move(format)});
+            pos += take;
+            left -= take;
+        }
     }
-    Merge();
+    spans_ = std::move(out);
 }
 
 // --- HTML ---
@@ -446,7 +469,23 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
                 breakLine();
                 continue;
             }
-            if (tag.name == L"img") continue;  // pictures in text are not shown; their place stays empty
+            if (tag.name == L"img") {
+                FormattedText::Image image;
+                image.at = out.Length() + (pendingBreak ? 1 : 0);
+                if (const std::wstring* a = attr(L"src")) image.src = *a;
+                if (const std::wstring* a = attr(L"id")) image.id = *a;
+                const auto size = [&](const wchar_t* name, double& member, double most) {
+                    if (const std::wstring* a = attr(name))
+                        if (const auto n = ParseNumber(*a); n && *n >= 0) member = std::min(*n, most);
+                };
+                size(L"width", image.width, 2880);
+                size(L"height", image.height, 2880);
+                size(L"hspace", image.hspace, 2880);
+                size(L"vspace", image.vspace, 2880);
+                if (const std::wstring* a = attr(L"align")) image.right = Lower(*a) == L"right";
+                out.AddImage(std::move(image));
+                continue;
+            }
             TextFormat f = current();
             if (tag.name == L"p") {
                 startParagraph();

@@ -70,6 +70,19 @@ class FormattedText {
     };
     const std::vector<Span>& Spans() const { return spans_; }
 
+    // A picture an img tag places before the character at `at`: floated to the left or right
+    // margin of the line that character starts or ends up on, the text flowing beside it.
+    // Sizes in pixels; a source that shows nothing keeps the width and height given.
+    struct Image {
+        std::size_t at = 0;
+        std::wstring src, id;
+        double width = 0, height = 0;
+        bool right = false;
+        double hspace = 8, vspace = 8;
+    };
+    const std::vector<Image>& Images() const { return images_; }
+    void AddImage(Image image);
+
   private:
     // Splits the spans so that one begins at i; returns that span's index.
     std::size_t SplitAt(std::size_t i);
@@ -77,6 +90,7 @@ class FormattedText {
 
     std::wstring text_;
     std::vector<Span> spans_;
+    std::vector<Image> images_;
 };
 
 struct HtmlOptions {
@@ -86,8 +100,8 @@ struct HtmlOptions {
     const StyleFormats* styles = nullptr;
 };
 
-// Reads Flash's HTML: p, br, b, i, u, font, a, li, textformat, span, img (a picture's place
-// only); unknown tags are dropped, entities decoded. Malformed input reads as far as it
+// Reads Flash's HTML: p, br, b, i, u, font, a, li, textformat, span, img (the picture's place
+// in the text); unknown tags are dropped, entities decoded. Malformed input reads as far as it
 // makes sense; the reading is linear in the input and its nesting bounded.
 FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options);
 // Writes the content as Flash's htmlText does: a P (or LI) per paragraph with FONT and the

@@ -19,7 +19,6 @@ namespace swfplayer {
 
 namespace {
 
-constexpr float kGutter = 40;                   // twips between a field's border and its text
 constexpr std::size_t kMaxShownChars = 100000;  // laid out; the rest of a longer text is not
 
 const FontCharacter* FindFont(const Movie& movie, std::uint16_t id) {
@@ -107,8 +106,24 @@ class FontFace {
             path.addPath(t.map(font_->glyphs[g]->Outline().all));
             return;
         }
-        if (device_ && !std::iswspace(c))
-            path.addText(baseline, qfont_, QString(QChar(static_cast<char16_t>(c))));
+        if (device_ && !std::iswspace(c)) {
+            // Outlines of an installed face are slow to make; each character's is made once.
+            auto it = deviceGlyphs_.find(c);
+            if (it == deviceGlyphs_.end()) {
+                QPainterPath glyph;
+                glyph.addText(QPointF(), qfont_, QString(QChar(static_cast<char16_t>(c))));
+                it = deviceGlyphs_.emplace(c, std::move(glyph)).first;
+            }
+            path.addPath(it->second.translated(baseline));
+        }
+    }
+
+    // The kerning table's adjustment between c and the next character (embedded fonts).
+    float Kerning(wchar_t c, wchar_t next) const {
+        if (!embedded_ || font_->kerning.empty() || c > 0xffff || next > 0xffff) return 0;
+        const auto it =
+            font_->kerning.find(static_cast<std::uint32_t>(c) << 16 | static_cast<std::uint32_t>(next));
+        return it == font_->kerning.end() ? 0 : it->second * scale_;
     }
 
   private:
@@ -123,9 +138,27 @@ class FontFace {
     QFont qfont_;
     std::optional<QFontMetricsF> metrics_;
     std::unordered_map<std::uint16_t, int> glyphs_;
+    mutable std::unordered_map<wchar_t, QPainterPath> deviceGlyphs_;
 };
 
 }  // namespace
+
+const Character* ImageSymbol(const Movie& movie, const std::wstring& src) {
+    std::string name;
+    for (wchar_t c : src) name += c < 0x80 ? static_cast<char>(c) : '?';
+    const auto it = movie.exports.find(name);
+    if (it == movie.exports.end()) return nullptr;
+    const Character* c = movie.Find(it->second);
+    return c && (c->kind == CharacterKind::Shape || c->kind == CharacterKind::Bitmap) ? c : nullptr;
+}
+
+QRectF ImageSymbolBounds(const Movie& movie, const std::wstring& src) {
+    const Character* c = ImageSymbol(movie, src);
+    if (!c) return {};
+    if (c->kind == CharacterKind::Shape) return static_cast<const ShapeCharacter*>(c)->shape->bounds;
+    const QSize size = static_cast<const BitmapCharacter*>(c)->size;
+    return QRectF(0, 0, size.width() * 20.0, size.height() * 20.0);
+}
 
 std::vector<TextRun> LayoutStaticText(const Movie& movie, const TextCharacter& text) {
     std::vector<TextRun> runs;
@@ -213,7 +246,8 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
     for (const auto& span : field.content.Spans())
         for (std::size_t k = 0; k < span.length && formatOf.size() < length; ++k)
             formatOf.push_back(&span.format);
-    const TextFormat& tail = field.content.At(text.size());
+    // An empty field's one line is in the format new text takes.
+    const TextFormat& tail = text.empty() ? field.newFormat : field.content.At(text.size());
 
     const float width = static_cast<float>(field.bounds.width());
     const float height = static_cast<float>(field.bounds.height());
@@ -233,7 +267,37 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
     // Lines drawn: those from the scroll position down to the field's bottom.
     const int firstShown = std::max(1, field.scroll) - 1;
     float shownTop = -1;
-    float y = kGutter;
+    float y = kTextGutter;
+
+    // Pictures float at the margin of the line their place starts, with their space around
+    // them; the lines beside one are narrower.
+    struct Float {
+        float bottom, width;
+        bool right;
+    };
+    std::vector<Float> floats;
+    const auto& images = field.content.Images();
+    std::size_t nextImage = 0;
+    auto placeImages = [&](std::size_t upTo, float top, float left, float right) {
+        for (; nextImage < images.size() && images[nextImage].at <= upTo; ++nextImage) {
+            FormattedText::Image image = images[nextImage];
+            // A size not given is the symbol's own.
+            const QRectF natural = ImageSymbolBounds(movie, image.src);
+            if (image.width <= 0) image.width = natural.width() / kTwips;
+            if (image.height <= 0) image.height = natural.height() / kTwips;
+            const float w = static_cast<float>(image.width + 2 * image.hspace) * kTwips;
+            const float h = static_cast<float>(image.height + 2 * image.vspace) * kTwips;
+            float inset = 0;
+            for (const Float& f : floats)
+                if (f.bottom > top && f.right == image.right) inset += f.width;
+            const float x = image.right ? right - inset - w : left + inset;
+            out.images.push_back({nextImage, QRectF(x + static_cast<float>(image.hspace) * kTwips,
+                                                    top + static_cast<float>(image.vspace) * kTwips,
+                                                    static_cast<float>(image.width) * kTwips,
+                                                    static_cast<float>(image.height) * kTwips)});
+            floats.push_back({top + h, w, image.right});
+        }
+    };
 
     std::size_t pBegin = 0;
     while (pBegin <= length) {
@@ -241,8 +305,9 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
         if (pEnd == std::wstring::npos || pEnd > length) pEnd = length;
         const TextFormat& para = pBegin < length ? *formatOf[pBegin] : tail;
         const float blockLeft =
-            kGutter + static_cast<float>(para.leftMargin.value_or(0) + para.blockIndent.value_or(0)) * kTwips;
-        const float right = width - kGutter - static_cast<float>(para.rightMargin.value_or(0)) * kTwips;
+            kTextGutter +
+            static_cast<float>(para.leftMargin.value_or(0) + para.blockIndent.value_or(0)) * kTwips;
+        const float right = width - kTextGutter - static_cast<float>(para.rightMargin.value_or(0)) * kTwips;
         const bool bullet = para.bullet.value_or(false);
         const float bulletIndent = bullet ? static_cast<float>(para.size.value_or(12)) * 1.5f * kTwips : 0;
         const int align = para.align.value_or(0);
@@ -258,14 +323,22 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
             const TextFormat& f = *formatOf[i];
             const wchar_t c = field.password ? L'*' : text[i];
             if (c == L'\t') return tabFrom(x) - x;
-            return faces.Of(f).Advance(c) + static_cast<float>(f.letterSpacing.value_or(0)) * kTwips;
+            const FontFace& face = faces.Of(f);
+            float kern = 0;
+            if (f.kerning.value_or(false) && i + 1 < pEnd && &faces.Of(*formatOf[i + 1]) == &face)
+                kern = face.Kerning(c, field.password ? L'*' : text[i + 1]);
+            return face.Advance(c) + kern + static_cast<float>(f.letterSpacing.value_or(0)) * kTwips;
         };
         std::size_t lineStart = pBegin;
         bool firstLine = true;
         do {
-            const float lineLeft = blockLeft + bulletIndent +
+            placeImages(lineStart, y, blockLeft, right);
+            float leftInset = 0, rightInset = 0;
+            for (const Float& f : floats)
+                if (f.bottom > y) (f.right ? rightInset : leftInset) += f.width;
+            const float lineLeft = blockLeft + bulletIndent + leftInset +
                                    (firstLine ? static_cast<float>(para.indent.value_or(0)) * kTwips : 0);
-            const float avail = right - lineLeft;
+            const float avail = right - rightInset - lineLeft;
             float x = 0;
             std::size_t lastBreak = std::wstring::npos;
             std::size_t i = lineStart;
@@ -314,6 +387,8 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
             line.height = ascent + descent + leading;
             line.left = offset;
             line.width = trimmed;
+            line.ascent = ascent;
+            line.descent = descent;
             const int index = static_cast<int>(out.lines.size());
             if (index == firstShown) shownTop = y;
             // Glyphs only for the lines in view: those below the bottom are measured, not drawn.
@@ -326,6 +401,11 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
                                        QPointF(blockLeft, baseline));
                 for (const Placed& p : placed) {
                     const float gx = offset + p.x + extra - static_cast<float>(field.hscroll) * kTwips;
+                    // The field shows what is inside its bounds: characters past them are not drawn.
+                    if (gx > width || gx + p.advance + spaceExtra < -kTwips * 20) {
+                        if (p.c == L' ' && p.x < trimmed) extra += spaceExtra;
+                        continue;
+                    }
                     TextRun& run = runFor(p.format->color.value_or(0));
                     if (p.c != L'\t') p.face->Add(run.path, p.c, QPointF(gx, baseline));
                     if (p.format->underline.value_or(false))
@@ -335,7 +415,7 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
                 }
             }
             out.lines.push_back(line);
-            out.textWidth = std::max(out.textWidth, trimmed + (lineLeft - kGutter));
+            out.textWidth = std::max(out.textWidth, trimmed + (lineLeft - kTextGutter));
             y += line.height;
             lineStart = lineEnd;
             firstLine = false;
@@ -346,15 +426,19 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
     if (!out.lines.empty()) {
         // The last line's leading is not part of the text's height.
         const TextLine& last = out.lines.back();
-        out.textHeight = last.top + last.height - kGutter;
+        out.textHeight = last.top + last.height - kTextGutter;
         const TextFormat& lastPara = field.content.ParagraphAt(last.begin);
         out.textHeight -= static_cast<float>(lastPara.leading.value_or(0)) * kTwips;
     }
+    // The text's height takes in the pictures beside it.
+    placeImages(text.size(), y, kTextGutter, width - kTextGutter);
+    for (const Float& f : floats) out.textHeight = std::max(out.textHeight, f.bottom - kTextGutter);
     // Scrolled text moves up by the lines above the first one shown.
-    if (shownTop > kGutter) {
+    if (shownTop > kTextGutter) {
         QTransform up;
-        up.translate(0, kGutter - shownTop);
+        up.translate(0, kTextGutter - shownTop);
         for (TextRun& run : out.runs) run.path = up.map(run.path);
+        for (EditTextLayout::PlacedImage& image : out.images) image.rect = up.mapRect(image.rect);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPainterPath>
+#include <QRectF>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,15 @@ struct TextRun {
 };
 
 std::vector<TextRun> LayoutStaticText(const Movie& movie, const TextCharacter& text);
+
+// The symbol an img source names by its linkage name when the field can draw it (a shape or
+// a bitmap), and its bounds in twips (empty when none).
+const Character* ImageSymbol(const Movie& movie, const std::wstring& src);
+QRectF ImageSymbolBounds(const Movie& movie, const std::wstring& src);
 class EditTextObject;
+
+// Twips between a field's edge and its text on every side.
+inline constexpr float kTextGutter = 40;
 
 // A line of a field's text: its characters, where it stands in the field's coordinates
 // (twips, before scrolling) and its size.
@@ -28,11 +37,18 @@ struct TextLine {
     std::size_t begin = 0, end = 0;
     float top = 0, height = 0;  // height with the leading below
     float left = 0, width = 0;
+    float ascent = 0, descent = 0;  // of the line's largest face
 };
 
 struct EditTextLayout {
     std::vector<TextRun> runs;  // in the field's coordinates, unscrolled
     std::vector<TextLine> lines;
+    // Where each picture of the content stands (by its index in Images()).
+    struct PlacedImage {
+        std::size_t image;
+        QRectF rect;
+    };
+    std::vector<PlacedImage> images;
     float textWidth = 0, textHeight = 0;  // twips
 };
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/swfplayer/movie/DecodedBitmaps.h"
@@ -180,6 +181,9 @@ struct FontCharacter : Character {
     std::vector<float> advances;                 // glyph units; empty without layout
     float ascent = 0, descent = 0, leading = 0;  // glyph units
     bool hasLayout = false;
+    // The kerning table: the adjustment (glyph units) of the advance of the first code of a
+    // pair (first << 16 | second) when the second follows it.
+    std::unordered_map<std::uint32_t, float> kerning;
     // Glyph index for a code point, -1 when the font has none.
     int GlyphFor(char32_t code) const;
 };

@@ -636,7 +636,23 @@ void MovieLoader::ReadFont(Reader& r, int code) {
         f->descent = r.U16();
         f->leading = r.S16();
         for (std::size_t i = 0; i < count; ++i) f->advances.push_back(r.S16());
-        // Glyph bounds and kerning follow; the player does not use them.
+        // The glyph bounds, then the kerning table; writers often cut them short, and a font
+        // without them lays text out all the same.
+        try {
+            for (std::size_t i = 0; i < count; ++i) {
+                r.Align();
+                ReadRect(r);
+            }
+            r.Align();
+            const std::size_t pairs = r.U16();
+            for (std::size_t i = 0; i < pairs; ++i) {
+                const std::uint32_t first = wideCodes ? r.U16() : r.U8();
+                const std::uint32_t second = wideCodes ? r.U16() : r.U8();
+                const float adjust = r.S16();
+                f->kerning.emplace(first << 16 | second, adjust);
+            }
+        } catch (const MovieError&) {
+        }
     }
     Define(std::move(f));
 }

@@ -188,6 +188,7 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
             // A field shows only the text inside its bounds.
             p.setClipRect(b, Qt::IntersectClip);
             DrawRuns(p, field.Layout().runs, QTransform::fromTranslate(b.left(), b.top()) * world, color);
+            DrawFieldImages(p, field, world, color);
             p.restore();
             return;
         }
@@ -197,6 +198,35 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
         case ObjectType::Bitmap:
             DrawBitmap(p, static_cast<const BitmapObject&>(object), world, color);
             return;
+    }
+}
+
+// The pictures of a field's HTML that name a shape or bitmap symbol, each fitted to its place.
+void Renderer::DrawFieldImages(QPainter& p, const EditTextObject& field, const QTransform& world,
+                               const ColorTransform& color) {
+    const EditTextLayout& layout = field.Layout();
+    const Movie& movie = field.runtime.GetMovie();
+    for (const EditTextLayout::PlacedImage& placed : layout.images) {
+        const Character* symbol = ImageSymbol(movie, field.content.Images()[placed.image].src);
+        const QRectF natural =
+            symbol ? ImageSymbolBounds(movie, field.content.Images()[placed.image].src) : QRectF();
+        if (!symbol || natural.isEmpty()) continue;
+        const QRectF to = placed.rect.translated(field.bounds.topLeft());
+        QTransform fit = QTransform::fromTranslate(-natural.left(), -natural.top()) *
+                         QTransform::fromScale(to.width() / natural.width(), to.height() / natural.height()) *
+                         QTransform::fromTranslate(to.left(), to.top()) * world;
+        if (symbol->kind == CharacterKind::Shape) {
+            DrawShape(p, *static_cast<const ShapeCharacter*>(symbol)->shape, fit, color);
+        } else {
+            const QImage& image = static_cast<const BitmapCharacter*>(symbol)->Image();
+            if (image.isNull()) continue;
+            p.save();
+            p.setWorldTransform(QTransform::fromScale(20, 20) * fit);
+            p.setOpacity(
+                std::clamp(static_cast<double>(color.Apply(QColor(255, 255, 255, 255)).alphaF()), 0.0, 1.0));
+            p.drawImage(QPointF(0, 0), image);
+            p.restore();
+        }
     }
 }
 

@@ -52,6 +52,8 @@ class Renderer {
     void DrawShape(QPainter& p, const Shape& shape, const QTransform& world, const ColorTransform& color);
     void DrawVideo(QPainter& p, const VideoObject& video, const QTransform& world,
                    const ColorTransform& color);
+    void DrawFieldImages(QPainter& p, const EditTextObject& field, const QTransform& world,
+                         const ColorTransform& color);
     void DrawBitmap(QPainter& p, const BitmapObject& bitmap, const QTransform& world,
                     const ColorTransform& color);
     void DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTransform& world,

@@ -186,10 +186,18 @@ void RunLoads(avm1::Interp& in) {
                 case LoadState::Kind::Data: {
                     const double size = static_cast<double>(r.bytes.size());
                     if (r.ok) SetBytes(in, w.target, size, size);
+                    // A file read from disk has no HTTP status: Flash reports 0, before onData.
+                    const avm1::Value status(0);
+                    in.CallFromHost(w.target, in.Intern("onHTTPStatus"),
+                                    std::span<const avm1::Value>(&status, 1));
                     const avm1::Value text = r.ok ? avm1::Value(LoadedText(in, r.bytes)) : avm1::Value();
                     in.CallFromHost(w.target, in.Intern("onData"), std::span<const avm1::Value>(&text, 1));
                     break;
                 }
+                case LoadState::Kind::StyleSheet:
+                    CompleteStyleSheet(in, w.target,
+                                       r.ok ? avm1::Value(LoadedText(in, r.bytes)) : avm1::Value());
+                    break;
                 case LoadState::Kind::Variables:
                     CompleteVariables(in, w.target, r);
                     break;

@@ -22,8 +22,8 @@ class LoadState final : public avm1::Object {
     static LoadState& Of(avm1::Interp& in);
 
     // Text for onData (LoadVars, XML), url-encoded variables for a clip or level, a movie
-    // or picture into a clip.
-    enum class Kind { Data, Variables, Movie };
+    // or picture into a clip, CSS for a style sheet.
+    enum class Kind { Data, Variables, Movie, StyleSheet };
     struct Waiting {
         std::uint64_t id;
         Kind kind;
@@ -85,7 +85,9 @@ void CompleteClipLoad(avm1::Interp& in, const LoadState::Waiting& w, const load:
 void RunClipInits(avm1::Interp& in);
 // Tells a MovieClipLoader's listeners of an event.
 void TellLoader(avm1::Interp& in, avm1::Object* loader, const char* event, std::span<const avm1::Value> args);
-
+// A style sheet's load completed: its text (undefined when it failed) parsed, then onLoad
+// (StyleSheet.cpp).
+void CompleteStyleSheet(avm1::Interp& in, avm1::Object* sheet, const avm1::Value& text);
 // When the movie goes: its shared objects are written.
 void FinishLoading(avm1::Interp& in);
 

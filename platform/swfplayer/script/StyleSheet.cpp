@@ -1,12 +1,15 @@
 // TextField.StyleSheet: styles by selector read from CSS text or set by scripts, each a
 // plain object of camel-cased CSS properties ("font-size" is fontSize), and transform, which
-// makes a TextFormat of one. A field with a style sheet styles its HTML by it. Loading a
-// style sheet from a file is refused with a note: it needs the loaders' local rules.
+// makes a TextFormat of one. A field with a style sheet styles its HTML by it. load(url) reads
+// a CSS file through the loaders' local rules; onLoad tells on a later tick whether it loaded
+// and parsed.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "platform/Utf8.h"
 #include "platform/swfplayer/script/Classes.h"
+#include "platform/swfplayer/script/LoadState.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 #include "platform/swfplayer/script/TextFields.h"
 
@@ -56,31 +59,42 @@ std::string CamelCase(const std::string& s) {
     return out;
 }
 
+// The text with its comments taken out (an unclosed one runs to the end), in one pass.
+std::string WithoutComments(const std::string& css) {
+    std::string out;
+    out.reserve(css.size());
+    for (std::size_t i = 0; i < css.size();) {
+        const std::size_t at = css.find("/*", i);
+        out.append(css, i, at == std::string::npos ? std::string::npos : at - i);
+        if (at == std::string::npos) break;
+        const std::size_t end = css.find("*/", at + 2);
+        if (end == std::string::npos) break;
+        i = end + 2;
+    }
+    return out;
+}
+
 struct Rule {
     std::vector<std::string> selectors;
     std::vector<std::pair<std::string, std::string>> declarations;
 };
 
-// Reads CSS text; nothing when it is not well formed (an unclosed block, a block with no
-// selector).
+// Reads CSS text; nothing when it is not well formed: a '}' outside a block, text after the
+// last block, a declaration with no colon or one the text ends in before its ';'. A block the
+// text ends in after a ';' is closed there; a rule with no selector is read and dropped.
 std::optional<std::vector<Rule>> ParseCss(std::string css) {
-    // Comments go first.
-    for (std::size_t at = css.find("/*"); at != std::string::npos; at = css.find("/*", at)) {
-        const std::size_t end = css.find("*/", at + 2);
-        css.erase(at, end == std::string::npos ? std::string::npos : end + 2 - at);
-    }
+    css = WithoutComments(css);
     std::vector<Rule> rules;
     std::size_t i = 0;
-    while (true) {
-        const std::size_t open = css.find('{', i);
+    while (i < css.size()) {
+        const std::size_t open = css.find_first_of("{}", i);
         if (open == std::string::npos) {
             if (!Trim(css.substr(i)).empty()) return std::nullopt;
             break;
         }
-        const std::size_t close = css.find('}', open);
-        if (close == std::string::npos) return std::nullopt;
+        if (css[open] == '}') return std::nullopt;
         Rule rule;
-        std::string selectors = css.substr(i, open - i);
+        const std::string selectors = css.substr(i, open - i);
         for (std::size_t from = 0; from <= selectors.size();) {
             std::size_t comma = selectors.find(',', from);
             if (comma == std::string::npos) comma = selectors.size();
@@ -88,25 +102,30 @@ std::optional<std::vector<Rule>> ParseCss(std::string css) {
             if (!s.empty()) rule.selectors.push_back(s);
             from = comma + 1;
         }
-        if (rule.selectors.empty()) return std::nullopt;
-        const std::string body = css.substr(open + 1, close - open - 1);
-        for (std::size_t from = 0; from < body.size();) {
-            std::size_t semi = body.find(';', from);
-            if (semi == std::string::npos) semi = body.size();
-            const std::string decl = body.substr(from, semi - from);
-            const std::size_t colon = decl.find(':');
-            if (colon != std::string::npos) {
+        std::size_t from = open + 1;
+        while (true) {
+            const std::size_t end = css.find_first_of(";}", from);
+            const std::string decl =
+                css.substr(from, end == std::string::npos ? std::string::npos : end - from);
+            if (!Trim(decl).empty()) {
+                const std::size_t colon = decl.find(':');
+                if (colon == std::string::npos || end == std::string::npos) return std::nullopt;
                 const std::string name = Trim(decl.substr(0, colon));
                 // A value keeps the white space after it when no semicolon ends it.
                 std::string value = decl.substr(colon + 1);
                 value.erase(0, std::min(value.size(), value.find_first_not_of(" \t\r\n")));
-                if (semi != body.size()) value = Trim(value);
+                if (css[end] == ';') value = Trim(value);
                 if (!name.empty()) rule.declarations.emplace_back(CamelCase(name), value);
             }
-            from = semi + 1;
+            if (end == std::string::npos) {
+                from = css.size();
+                break;
+            }
+            from = end + 1;
+            if (css[end] == '}') break;
         }
         rules.push_back(std::move(rule));
-        i = close + 1;
+        i = from;
     }
     return rules;
 }
@@ -144,10 +163,12 @@ Value GetStyle(Interp& in, Value self, Args args) {
 }
 
 Value GetStyleNames(Interp& in, Value self, Args) {
+    // The newest first, as a for-in over the styles gives them.
     std::vector<Value> names;
     if (self.IsObject())
         for (const avm1::Property& p : Styles(in, self.o)->Own().Entries())
             if (p.name) names.push_back(p.name);
+    std::reverse(names.begin(), names.end());
     return in.NewArray(names);
 }
 
@@ -196,12 +217,19 @@ Value Transform(Interp& in, Value, Args args) {
 }
 
 Value Load(Interp& in, Value self, Args args) {
-    const std::string url = in.ToString(Arg(args, 0))->ToUtf8();
-    if (self.IsObject()) HostOf(in).Log("StyleSheet.load is not supported; nothing loaded: " + url);
-    return false;
+    if (!self.IsObject() || args.empty() || args[0].IsNullish()) return false;
+    LoadState& state = LoadState::Of(in);
+    state.CancelFor(self.o);
+    return state.Queue(in, in.ToString(args[0])->ToUtf8(), LoadState::Kind::StyleSheet, self.o);
 }
 
 }  // namespace
+
+void CompleteStyleSheet(Interp& in, avm1::Object* sheet, const Value& text) {
+    const Value ok =
+        text.IsUndefined() ? Value(false) : ParseCSS(in, sheet, std::span<const Value>(&text, 1));
+    in.CallFromHost(sheet, in.Intern("onLoad"), std::span<const Value>(&ok, 1));
+}
 
 TextFormat StyleFormat(Interp& in, avm1::Object* style) {
     TextFormat f;

@@ -171,9 +171,11 @@ bool GetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
     if (!p) return false;
     switch (*p) {
         case P::Text:
+            in.Work(field.Text().size() / 16 + 1);
             out = Text(in, field.Text());
             break;
         case P::HtmlText:
+            in.Work(field.Text().size() / 16 + 1);
             out = Text(in, field.HtmlText());
             break;
         case P::Html:
@@ -279,16 +281,27 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
     if (!p) return false;
     const int scroll = field.scroll, maxscroll = field.MaxScroll();
     const double hscroll = field.hscroll;
+    // A setting that did not change leaves the layout as it is.
     auto flag = [&](bool& member) {
-        member = in.ToBoolean(v);
+        const bool b = in.ToBoolean(v);
+        if (member == b) return;
+        member = b;
+        field.Changed();
+    };
+    auto color = [&](std::uint32_t& member) {
+        const auto c = Color(in, v);
+        if (!c || member == *c) return;
+        member = *c;
         field.Changed();
     };
     switch (*p) {
         case P::Text:
+            in.Work(in.ToString(v)->Length() / 16 + 1);
             field.SetText(Wide(in, v));
             StoreVariable(in, field);
             break;
         case P::HtmlText:
+            in.Work(in.ToString(v)->Length() / 16 + 1);
             if (field.html) {
                 // The field's style sheet (a plain member of its object) styles the HTML.
                 field.styles =
@@ -309,15 +322,15 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
             flag(field.background);
             break;
         case P::BorderColor:
-            if (const auto c = Color(in, v)) field.borderColor = *c;
-            field.Changed();
+            color(field.borderColor);
             break;
         case P::BackgroundColor:
-            if (const auto c = Color(in, v)) field.backgroundColor = *c;
-            field.Changed();
+            color(field.backgroundColor);
             break;
         case P::TextColor:
-            if (const auto c = Color(in, v)) {
+            if (const auto c = Color(in, v);
+                c && (field.content.Common(0, field.content.Length()).color != *c ||
+                      field.newFormat.color != *c)) {
                 TextFormat f;
                 f.color = *c;
                 field.content.Apply(0, field.content.Length(), f);
@@ -363,6 +376,7 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
                     if (a == kAutoSizes[i]) mode = i;
                 if (mode < 0) mode = 0;
             }
+            if (field.autoSize == static_cast<EditTextObject::AutoSize>(mode)) break;
             field.autoSize = static_cast<EditTextObject::AutoSize>(mode);
             field.Changed();
             break;
@@ -418,6 +432,7 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
                 b.setWidth(twips);
             else
                 b.setHeight(twips);
+            if (b == field.bounds) break;
             field.bounds = b;
             field.Changed();
             break;

@@ -1,13 +1,13 @@
 // TextFormat: a character format as scripts hold it, every member null until set; fields
 // read the members set and leave the others (TextFields.h). getTextExtent measures with the
 // device font stand-ins.
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
 #include <cmath>
 
 #include "platform/Utf8.h"
+#include "platform/swfplayer/display/Runtime.h"
+#include "platform/swfplayer/movie/Movie.h"
 #include "platform/swfplayer/script/Classes.h"
+#include "platform/swfplayer/script/RuntimeHost.h"
 #include "platform/swfplayer/script/TextFields.h"
 
 namespace swfplayer::script {
@@ -130,43 +130,48 @@ Value Construct(Interp& in, Value self, Args args) {
     return {};
 }
 
-// Measures text in the format's device font stand-in: the size a field would need.
+// Measures text as a field in the format lays it out (the format's embedded font when the
+// movie has one of its name, else the device font's stand-in): the text's size, its first
+// line's ascent and descent, and the size a field needs to show it (2 pixels of gutter each
+// side). Given a width, the text wraps at it and that is the field's width.
 Value GetTextExtent(Interp& in, Value self, Args args) {
     if (!self.IsObject()) return {};
-    const TextFormat f = FormatOfObject(in, self.o);
-    const std::wstring text = Wide(in, Arg(args, 0));
-    in.Work(text.size());
-    double width = 0, ascent = 0, descent = 0;
-    if (QGuiApplication::instance()) {
-        QFont font;
-        const std::wstring family = f.font.value_or(L"Times New Roman");
-        const QString name = QString::fromStdWString(family).toLower();
-        font.setFamily(name == "_serif" || name == "times new roman"    ? "Liberation Serif"
-                       : name == "_typewriter" || name == "courier new" ? "Liberation Mono"
-                                                                        : "Liberation Sans");
-        font.setPixelSize(std::max(1, static_cast<int>(f.size.value_or(12))));
-        font.setBold(f.bold.value_or(false));
-        font.setItalic(f.italic.value_or(false));
-        const QFontMetricsF metrics(font);
-        width = metrics.horizontalAdvance(QString::fromStdWString(text)) +
-                f.letterSpacing.value_or(0) * static_cast<double>(text.size());
-        ascent = metrics.ascent();
-        descent = metrics.descent();
-    } else {
-        // Without a font database: an average face, as fields measure then.
-        const double size = f.size.value_or(12);
-        width = 0.5 * size * static_cast<double>(text.size());
-        ascent = 0.9 * size;
-        descent = 0.22 * size;
+    TextFormat f = TextFormat::Defaults();
+    f.MergeFrom(FormatOfObject(in, self.o));
+    const std::wstring text = Wide(in, Arg(args, 0)).substr(0, EditTextObject::kMaxChars);
+    in.Work(text.size() / 4 + 1);
+    double wrap = 0;
+    if (args.size() > 1 && !args[1].IsNullish()) {
+        const double w = in.ToNumber(args[1]);
+        if (std::isfinite(w) && w > 0) wrap = std::min(w, 100000.0);
+    }
+    Runtime* runtime = HostOf(in).LevelRuntime(0);
+    double width = 0, height = 0, ascent = 0, descent = 0;
+    if (runtime) {
+        static const EditTextCharacter plain;
+        EditTextObject field(&plain, nullptr, *runtime);
+        field.newFormat = f;
+        field.multiline = true;
+        field.wordWrap = wrap > 0;
+        field.embedFonts = runtime->GetMovie().FontNamed(utf8::Encode(*f.font), f.bold.value_or(false),
+                                                         f.italic.value_or(false)) != nullptr;
+        field.bounds = QRectF(0, 0, wrap > 0 ? wrap * 20 + 2 * kTextGutter : 1e7, 1e7);
+        field.SetText(text);
+        const EditTextLayout& l = field.Layout();
+        width = l.textWidth / 20;
+        height = l.textHeight / 20;
+        if (!l.lines.empty()) {
+            ascent = l.lines.front().ascent / 20;
+            descent = l.lines.front().descent / 20;
+        }
     }
     avm1::Object* o = in.NewObject(in.protos.object);
-    const double height = ascent + descent;
     in.SetMember(o, in.Intern("ascent"), std::round(ascent));
     in.SetMember(o, in.Intern("descent"), std::round(descent));
     in.SetMember(o, in.Intern("width"), std::round(width));
     in.SetMember(o, in.Intern("height"), std::round(height));
     in.SetMember(o, in.Intern("textFieldHeight"), std::round(height) + 4);
-    in.SetMember(o, in.Intern("textFieldWidth"), std::round(width) + 4);
+    in.SetMember(o, in.Intern("textFieldWidth"), wrap > 0 ? std::trunc(wrap) : std::round(width) + 4);
     return o;
 }
 

@@ -201,12 +201,18 @@ XmlNode* Clone(Interp& in, XmlNode& source, bool deep) {
 
 class Builder final : public XmlEvents {
   public:
-    Builder(Interp& in, XmlNode& document) : in_(in), stack_{&document} {}
+    // Elements with an id attribute are set on idMap by their id (a later one replaces an
+    // earlier one of the same id).
+    Builder(Interp& in, XmlNode& document, avm1::Object* idMap) : in_(in), idMap_(idMap), stack_{&document} {}
     void Open(std::u16string name,
               std::vector<std::pair<std::u16string, std::u16string>> attributes) override {
         XmlNode* n = NewNode(in_, 1, in_.Str().Make(name));
-        for (auto& [key, value] : attributes)
-            in_.DefineOwn(n->attributes, in_.Str().Intern(key), Value(in_.Str().Make(value)));
+        for (auto& [key, value] : attributes) {
+            avm1::String* v = in_.Str().Make(value);
+            in_.DefineOwn(n->attributes, in_.Str().Intern(key), Value(v));
+            if (idMap_ && key == u"id")
+                in_.SetMember(idMap_, in_.Str().Intern(v), Value(static_cast<avm1::Object*>(n)));
+        }
         Add(n);
         stack_.push_back(n);
     }
@@ -223,6 +229,7 @@ class Builder final : public XmlEvents {
         in_.Charge(sizeof(XmlNode*));
     }
     Interp& in_;
+    avm1::Object* idMap_;
     std::vector<XmlNode*> stack_;
 };
 
@@ -233,7 +240,8 @@ void ParseInto(Interp& in, XmlNode& document, avm1::String* text) {
     }
     const Value self(static_cast<avm1::Object*>(&document));
     const bool ignoreWhite = in.ToBoolean(in.GetMember(self, in.Intern("ignoreWhite")));
-    Builder builder(in, document);
+    const Value idMap = in.GetMember(self, in.Intern("idMap"));
+    Builder builder(in, document, idMap.IsObject() ? idMap.o : nullptr);
     const std::u16string units = text->ToU16();
     const XmlParseResult r = ParseXml(units, ignoreWhite, builder);
     in.Work(r.work / 4 + 1);
@@ -432,6 +440,7 @@ Value ConstructXml(Interp& in, Value self, Args args) {
     NODE_OR_UNDEFINED
     node->document = true;
     in.DefineOwn(node, in.Intern("status"), Value(0));
+    in.DefineOwn(node, in.Intern("idMap"), Value(in.NewObject(nullptr)), kHidden);
     if (!args.empty() && !args[0].IsNullish()) ParseInto(in, *node, in.ToString(args[0]));
     return Value();
 }

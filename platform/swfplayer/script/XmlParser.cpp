@@ -1,6 +1,7 @@
 #include "platform/swfplayer/script/XmlParser.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace swfplayer::script {
 
@@ -187,6 +188,7 @@ class Parser {
         if (i == nameStart || i >= s_.size()) return Fail(kElement);
         std::u16string name(s_.substr(nameStart, i - nameStart));
         std::vector<std::pair<std::u16string, std::u16string>> attributes;
+        std::unordered_set<std::u16string_view> seen;
         while (true) {
             while (i < s_.size() && Space(s_[i])) ++i;
             if (i >= s_.size()) return Fail(kElement);
@@ -194,6 +196,7 @@ class Parser {
             const std::size_t an = i;
             while (i < s_.size() && !Space(s_[i]) && s_[i] != u'=' && s_[i] != u'>' && s_[i] != u'/') ++i;
             if (i == an) return Fail(kElement);
+            const std::size_t i0 = i;
             std::u16string attribute(s_.substr(an, i - an));
             while (i < s_.size() && Space(s_[i])) ++i;
             if (i >= s_.size() || s_[i] != u'=') return Fail(kElement);
@@ -206,8 +209,7 @@ class Parser {
             std::u16string value = Decode(s_.substr(i + 1, close - i - 1));
             i = close + 1;
             // A repeated attribute keeps its first value.
-            if (std::none_of(attributes.begin(), attributes.end(),
-                             [&](const auto& a) { return a.first == attribute; }))
+            if (seen.insert(s_.substr(an, i0 - an)).second)
                 attributes.emplace_back(std::move(attribute), std::move(value));
         }
         const bool empty = s_[i] == u'/';

@@ -91,3 +91,39 @@ TEST(HtmlText, RangesSplitAndMerge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HtmlText, PicturesKeepTheirPlaceAndAttributes) {
+    const FormattedText t = ParseHtml(
+        L"<p><img src='logo' id='pic' width='50' height='40' align='right' hspace='2' vspace='x'>ab</p>"
+        L"<p>cd<IMG SRC='huge.jpg' WIDTH='99999'></p>",
+        Options());
+    ASSERT_EQ(t.Text(), L"ab\rcd");
+    ASSERT_EQ(t.Images().size(), 2u);
+    const FormattedText::Image& first = t.Images()[0];
+    EXPECT_EQ(first.at, 0u);
+    EXPECT_EQ(first.src, L"logo");
+    EXPECT_EQ(first.id, L"pic");
+    EXPECT_EQ(first.width, 50);
+    EXPECT_EQ(first.height, 40);
+    EXPECT_TRUE(first.right);
+    EXPECT_EQ(first.hspace, 2);
+    EXPECT_EQ(first.vspace, 8) << "a size that is no number keeps the default";
+    EXPECT_EQ(t.Images()[1].at, 5u);
+    EXPECT_EQ(t.Images()[1].width, 2880) << "sizes are bounded";
+
+    FormattedText edited = t;
+    edited.Replace(1, 4, L"xyzw", TextFormat::Defaults());  // "a" + "xyzw" + "d"
+    ASSERT_EQ(edited.Text(), L"axyzwd");
+    ASSERT_EQ(edited.Images().size(), 2u);
+    EXPECT_EQ(edited.Images()[0].at, 0u);
+    EXPECT_EQ(edited.Images()[1].at, 6u) << "a picture after the replaced text moves with it";
+    edited.Replace(0, 6, L"", TextFormat::Defaults());
+    EXPECT_EQ(edited.Images().size(), 2u) << "pictures at the ends of the range stay";
+    edited.Replace(0, 0, L"q", TextFormat::Defaults());
+    edited.Replace(0, 1, L"", TextFormat::Defaults());
+    EXPECT_EQ(edited.Images()[1].at, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// What a text field holds at most, however a script fills it: the text set, HTML, replaced
+// and bound stop at the field's limit, and a script growing a field in a loop ends with a
+// bounded field; pictures in a field's HTML take their room beside the text.
+
+#include <gtest/gtest.h>
+
+#include "platform/swfplayer/display/DisplayObject.h"
+#include "platform/swfplayer/tests/ScriptCases.h"
+#include "platform/swfplayer/tests/TestMovies.h"
+#include "swf/Movie.h"
+#include "swf/Shape.h"
+#include "tools/asc/Compiler.h"
+
+namespace {
+
+std::vector<std::string> Trace(const std::string& source) {
+    asc::Options options;
+    options.version = 8;
+    return testmovies::TraceInOurPlayer(asc::OneFrameMovie({asc::CompileActions(source, options)}, 8), 2);
+}
+
+TEST(TextFieldBounds, AFieldGrownInALoopStaysBounded) {
+    const std::string limit = std::to_string(swfplayer::EditTextObject::kMaxChars);
+    const auto lines = Trace(
+        "this.createTextField('t', 1, 0, 0, 100, 50);\n"
+        "t.text = 'x'; for (var i = 0; i < 23; i++) t.text += t.text; trace(t.length);\n"
+        "var big = t.text + t.text; t.text = 'ab';\n"
+        "t.replaceText(1, 1, big); trace(t.length); trace(t.text.charAt(t.length - 1));\n"
+        "t.html = true; t.htmlText = '<b>' + big + '</b>'; trace(t.length);\n"
+        "t.html = false; t.variable = 'v'; v = big;\n"
+        "this.onEnterFrame = function () { trace(t.length); delete this.onEnterFrame; };\n");
+    const std::vector<std::string> expected{limit, limit, "b", limit, limit};
+    EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextFieldPictures, TextFlowsBesideAPictureAndTheHeightTakesItIn) {
+    const auto lines = Trace(
+        "this.createTextField('t', 1, 0, 0, 200, 300); t.html = t.multiline = t.wordWrap = true;\n"
+        "var words = 'one two three four five six seven eight nine ten eleven twelve';\n"
+        "t.htmlText = words; var plain = t.bottomScroll; var h = t.textHeight;\n"
+        "t.htmlText = \"<img src='none' width='100' height='80' hspace='0' vspace='0'>\" + words;\n"
+        "trace(t.bottomScroll > plain); trace(t.textHeight >= 80); trace(t.text == words);\n"
+        "t.htmlText = \"<img src='none' width='10' height='10' align='right'>x\"; trace(t.textHeight >= "
+        "26);\n");
+    const std::vector<std::string> expected{"true", "true", "true", "true"};
+    EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// A field whose HTML shows the exported shape "box" (40 x 20 pixels of red) at the left of its
+// first line, with the default 8 pixels of space around it; text flows to its right.
+TEST(TextFieldPictures, AnExportedShapeIsDrawnInItsPlace) {
+    swf::FMovie m(8);
+    const std::uint16_t box = testmovies::Rect(m, 800, 400, swf::FColor(255, 0, 0))->id;
+    std::vector<std::uint8_t> exports{
+        1, 0, static_cast<std::uint8_t>(box & 0xff), static_cast<std::uint8_t>(box >> 8), 'b', 'o', 'x', 0};
+    m.Add(std::make_unique<testmovies::RawTag>(56, exports));
+    asc::Options options;
+    m.Add(std::make_unique<testmovies::RawTag>(
+        12, asc::CompileActions("this.createTextField('t', 1, 0, 0, 150, 100); t.html = true;\n"
+                                "t.htmlText = \"<img src='box'>\";",
+                                options)));
+    m.ShowFrame();
+    swfplayer::Player player;
+    player.LoadBytes(testmovies::Bytes(m, 160, 100));
+    const QImage frame = testmovies::Frame(player, 1);
+    // The picture's box starts past the field's 2-pixel gutter and the 8 pixels of space.
+    EXPECT_EQ(frame.pixelColor(10 + 20, 10 + 10), QColor(255, 0, 0));
+    EXPECT_EQ(frame.pixelColor(10 + 45, 10 + 10), QColor(255, 255, 255));
+    EXPECT_EQ(frame.pixelColor(5, 5), QColor(255, 255, 255));
+}
+
+}  // namespace
