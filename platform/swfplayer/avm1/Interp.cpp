@@ -15,6 +15,9 @@ constexpr std::size_t kCodeCacheBytes = 64u << 20;
 
 }  // namespace
 
+const std::atomic<bool> Interp::kNeverStop{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from signal handlers");
+
 void Limits::Apply(int maxRecursion, int timeoutSeconds) {
     if (maxRecursion > 0) calls = std::min(maxRecursion, 65535);
     // The default budget stands for Flash Player's fifteen seconds.
