@@ -26,6 +26,17 @@ bool OffTheList(const DisplayObject& object) {
     return false;
 }
 
+// A placement that names another character at a taken depth puts it in place of the one
+// there only among graphics (shapes, morphs, static text), as Flash does; over a clip, a
+// button or a field, or with one of those, it only moves what is there.
+bool Swaps(const Character* from, const Character* to) {
+    const auto graphic = [](const Character* c) {
+        return c && (c->kind == CharacterKind::Shape || c->kind == CharacterKind::Morph ||
+                     c->kind == CharacterKind::Text);
+    };
+    return from != to && graphic(from) && graphic(to);
+}
+
 int Nesting(const Clip* parent) {
     int nesting = 0;
     for (const Clip* p = parent; p; p = p->parent) ++nesting;
@@ -44,7 +55,10 @@ void DisplayObject::Apply(const Place& p) {
     if (p.cacheAsBitmap) cacheAsBitmap = *p.cacheAsBitmap;
     if (p.opaqueBackground) opaqueBackground = p.opaqueBackground;
     if (p.visible) visible = *p.visible;
-    if (!p.clipActions.empty() && type == ObjectType::Sprite)
+    // The events of a placement that names another character over this clip are that
+    // character's, which is not placed (see Swaps).
+    const bool another = p.move && p.character && (!character || *p.character != character->id);
+    if (!p.clipActions.empty() && type == ObjectType::Sprite && !another)
         static_cast<Clip*>(this)->clipActions = p.clipActions;
 }
 
@@ -394,8 +408,8 @@ void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {
         }
         return;
     }
-    if (p.character && existing->character && *p.character != existing->character->id) {
-        // Another character at the same depth: a new instance that keeps the placement.
+    if (p.character && Swaps(existing->character, movie_->Find(*p.character))) {
+        // A new instance that keeps the placement.
         auto object = Create(*p.character, &clip, p.depth);
         if (!object) return;
         object->matrix = existing->matrix;
@@ -412,10 +426,6 @@ void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {
         it->second = std::move(object);
         clip.Indexed(*raw);
         Retire(std::move(old));
-        if (raw->type == ObjectType::Sprite) {
-            EnterFrame(static_cast<Clip&>(*raw), 0);
-            static_cast<Clip&>(*raw).skipAdvance = true;
-        }
         return;
     }
     if (p.name && *p.name != existing->name) clip.Unindex();
@@ -446,7 +456,8 @@ void Runtime::Rebuild(Clip& clip, int target) {
                 if (!p.move || it == plan.end()) {
                     if (it != plan.end() || !p.character) continue;
                     plan[p.depth] = Planned{*p.character, f, {&p}};
-                } else if (p.character && *p.character != it->second.character) {
+                } else if (p.character &&
+                           Swaps(movie_->Find(it->second.character), movie_->Find(*p.character))) {
                     it->second.character = *p.character;
                     it->second.created = f;
                     it->second.places.push_back(&p);
