@@ -47,8 +47,9 @@ struct Builder::Impl {
         for (int depth : frame.removes) timeline.RemoveObject(static_cast<std::uint16_t>(depth));
         for (const Place& p : frame.places) {
             auto tag = std::make_unique<swf::FTagPlaceObject2>(p.id, static_cast<std::uint16_t>(p.depth));
-            if (p.move) tag->flags = (tag->flags | swf::FTagPlaceObject2::kMove) &
-                                     ~(p.id ? 0 : swf::FTagPlaceObject2::kHasCharacter);
+            if (p.move)
+                tag->flags = (tag->flags | swf::FTagPlaceObject2::kMove) &
+                             ~(p.id ? 0 : swf::FTagPlaceObject2::kHasCharacter);
             if (!p.name.empty()) {
                 tag->name = p.name;
                 tag->flags |= swf::FTagPlaceObject2::kHasName;

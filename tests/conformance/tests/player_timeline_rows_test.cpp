@@ -73,14 +73,16 @@ TEST(PlayerTimelineRows, OrderOfScripts) {
                 {"r1", "ef", "oef", "r2", "ef", "oef"}),
         // A placement that names another character at a taken depth swaps graphics only: a
         // clip there plays on (no unload, no new clip's events), a clip over a shape is not made.
-        ClipRow("another clip placed over a clip", 6,
-                [](Builder& m) {
-                    const auto a = ThreeFrames(m, "a"), b = ThreeFrames(m, "b");
-                    m.Root({.places = {{a, 1, "a", Events("a")}}, .script = "trace('r1 ' + a._totalframes);"});
-                    m.Root({.places = {{b, 1, "", Events("b"), true}}, .script = "trace('r2 ' + a._currentframe);"});
-                    m.Root({.removes = {1}, .script = "trace('r3');"});
-                },
-                {"initialize a", "construct a", "load a", "a1 a", "r1 3", "a2 a", "r2 2", "unload a", "r3"}),
+        ClipRow(
+            "another clip placed over a clip", 6,
+            [](Builder& m) {
+                const auto a = ThreeFrames(m, "a"), b = ThreeFrames(m, "b");
+                m.Root({.places = {{a, 1, "a", Events("a")}}, .script = "trace('r1 ' + a._totalframes);"});
+                m.Root(
+                    {.places = {{b, 1, "", Events("b"), true}}, .script = "trace('r2 ' + a._currentframe);"});
+                m.Root({.removes = {1}, .script = "trace('r3');"});
+            },
+            {"initialize a", "construct a", "load a", "a1 a", "r1 3", "a2 a", "r2 2", "unload a", "r3"}),
         ClipRow("a clip placed over a shape, a shape over a clip", 6,
                 [](Builder& m) {
                     const auto shape = m.Shape(), a = ThreeFrames(m, "a"), b = ThreeFrames(m, "b");
