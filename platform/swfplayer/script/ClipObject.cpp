@@ -41,6 +41,7 @@ ClipObject::ClipObject(avm1::Object* proto, avm1::ObjectKind kind, ObjectHandle 
                        std::string path)
     : Object(proto, kind), handle_(std::move(handle)), level_(level), path_(std::move(path)) {
     hooks_ = true;
+    if (DisplayObject* d = *handle_) boundTo_ = {&d->runtime, d->serial};
 }
 
 DisplayObject* ClipObject::Resolve(RuntimeHost& host) const {
@@ -50,6 +51,7 @@ DisplayObject* ClipObject::Resolve(RuntimeHost& host) const {
 
 void ClipObject::Rebind(ObjectHandle handle, int level, avm1::Object* proto) {
     handle_ = std::move(handle);
+    if (DisplayObject* d = *handle_) boundTo_ = {&d->runtime, d->serial};
     level_ = level;
     Own() = avm1::PropertyMap();
     SetProto(proto);
@@ -111,7 +113,7 @@ bool ClipObject::SetOwn(avm1::Interp& in, avm1::String* name, const avm1::Value&
         return true;
     }
     // A variable bound to a text field shows in it; the clip keeps the variable too.
-    if (d->type == ObjectType::Sprite) {
+    if (d->type == ObjectType::Sprite && static_cast<Clip*>(d)->boundFields) {
         const std::string n = name->ToUtf8();
         const bool ignoreCase = !in.CaseSensitive();
         for (auto& [depth, child] : static_cast<Clip*>(d)->children) {

@@ -173,7 +173,8 @@ ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
     for (auto it = from; it != to; ++it) {
         ClipObject* o = it->second;
         if (o->Live() || !o->Is(kind)) continue;
-        std::erase_if(objects_, [o](const auto& entry) { return entry.second == o; });
+        if (const auto old = objects_.find(o->BoundTo()); old != objects_.end() && old->second == o)
+            objects_.erase(old);
         o->Rebind(d.runtime.HandleOf(d), LevelOf(d.runtime), proto);
         objects_[key] = o;
         return o;
