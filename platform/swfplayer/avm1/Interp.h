@@ -193,6 +193,8 @@ class Interp {
     Object* MakeSuper(Frame& f);
     Value CallNative(FunctionObject* fn, const Value& self, std::span<const Value> args);
     void RunFrame(Frame& f);
+    // Runs a block of a timeline (a frame's script) on its own version and registers.
+    void RunTimelineCode(Object* timeline, Code* code);
     FunctionObject* Define(Frame& f, const Instr& ins);
     Code* CodeFor(std::span<const std::uint8_t> actions, int version);
     void EnterCall();
@@ -219,6 +221,11 @@ class Interp {
     void DoGetProperty(Frame& f);
     void DoSetProperty(Frame& f);
     void DoTimelineAction(Frame& f, const Instr& ins);
+    // A frame given as "target:frame" names another timeline's frame: clip becomes the
+    // timeline it names (null when none), frame the rest.
+    void FrameOfPath(Frame& f, Object*& clip, Value& frame);
+    // SetTarget to a path from the frame's timeline ("" back to it).
+    void SetTargetPath(Frame& f, String* path);
     Object* ClipOf(Frame& f, const Value& target);
     // The operand stack (Frame.h): a pop past the frame's part gives undefined.
     inline Value Pop(Frame& f);
