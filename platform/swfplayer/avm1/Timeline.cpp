@@ -3,6 +3,7 @@
 // call, and SetTarget.
 #include <cmath>
 
+#include "platform/AsciiCase.h"
 #include "platform/NumberCast.h"
 #include "platform/swfplayer/avm1/Convert.h"
 #include "platform/swfplayer/avm1/Frame.h"
@@ -18,17 +19,6 @@ constexpr int kPropertyCount = 22;  // _x ... _ymouse
 int PropertyIndex(double n) {
     if (std::isnan(n) || n < 0 || n >= kPropertyCount) return -1;
     return ClampedInt<int>(n, 0, kPropertyCount - 1);
-}
-
-bool StartsWithFsCommand(const std::string& url) {
-    static constexpr std::string_view kPrefix = "fscommand:";
-    if (url.size() < kPrefix.size()) return false;
-    for (std::size_t i = 0; i < kPrefix.size(); ++i) {
-        char c = url[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != kPrefix[i]) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -92,7 +82,7 @@ void Interp::DoGoto(Frame& f, const Value& frame, bool play, int bias) {
 
 void Interp::DoGetUrl(Frame& f, String* url, String* target, int flags) {
     const std::string address = url->ToUtf8();
-    if (StartsWithFsCommand(address)) {
+    if (ascii::StartsWithIgnoringCase(address, "fscommand:")) {
         host_.FsCommand(address.substr(10), target->ToUtf8());
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/AsciiCase.h"
+
 namespace swfplayer {
 
 namespace {
@@ -67,22 +69,15 @@ std::string DisplayObject::Path() const {
     return parent->Path() + "." + name;
 }
 
-namespace {
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-}  // namespace
-
 void Clip::Indexed(const DisplayObject& added) {
     if (namesFor + 1 != children.size()) return;  // rebuilt when next asked
-    names.emplace(Lower(added.name), added.depth);
+    names.emplace(ascii::Lower(added.name), added.depth);
     namesFor = children.size();
 }
 
 void Clip::Unindexed(const DisplayObject& leaving) {
     if (namesFor != children.size()) return;
-    auto [from, to] = names.equal_range(Lower(leaving.name));
+    auto [from, to] = names.equal_range(ascii::Lower(leaving.name));
     for (auto it = from; it != to; ++it)
         if (it->second == leaving.depth) {
             names.erase(it);
@@ -97,17 +92,17 @@ DisplayObject* Clip::Child(const std::string& wanted) const {
     // not along the whole list.
     if (namesFor != children.size()) {
         names.clear();
-        for (const auto& [depth, child] : children) names.emplace(Lower(child->name), depth);
+        for (const auto& [depth, child] : children) names.emplace(ascii::Lower(child->name), depth);
         namesFor = children.size();
     }
     const bool ignoreCase = runtime.GetMovie().version < 7;
-    auto [from, to] = names.equal_range(Lower(wanted));
+    auto [from, to] = names.equal_range(ascii::Lower(wanted));
     DisplayObject* found = nullptr;
     for (auto it = from; it != to; ++it) {
         const auto child = children.find(it->second);
         if (child == children.end()) continue;
         DisplayObject* d = child->second.get();
-        if ((ignoreCase ? Lower(d->name) == Lower(wanted) : d->name == wanted) &&
+        if ((ignoreCase ? ascii::EqualIgnoringCase(d->name, wanted) : d->name == wanted) &&
             (!found || d->depth < found->depth))
             found = d;
     }
