@@ -74,6 +74,25 @@ BYTE* AllocateLarge(std::size_t bytes) {
     return memory;
 }
 
+// Keeps a large block for reuse when it may be kept, else gives it back.
+void KeepOrFree(BYTE* memory, std::size_t bytes) noexcept {
+    if (bytes <= kKeptBytes) {
+        Cache& c = TheCache();
+        std::lock_guard lock(c.mutex);
+        try {
+            c.blocks.reserve(kKeptBlocks + c.extra + 1);
+        } catch (...) {
+            std::free(memory);
+            return;
+        }
+        c.blocks.push_back({memory, bytes});
+        c.bytes += bytes;
+        Trim(c);
+        return;
+    }
+    std::free(memory);
+}
+
 }  // namespace
 
 BYTE* AllocatePixelMemory(std::size_t bytes, bool clear) {
@@ -97,22 +116,10 @@ BYTE* AllocatePixelMemory(std::size_t bytes, bool clear) {
 
 void FreePixelMemory(BYTE* memory, std::size_t bytes) noexcept {
     if (!memory) return;
-    if (bytes >= kLargeBlock) pixelmemory::Released(memory);
-    if (bytes >= kLargeBlock && bytes <= kKeptBytes) {
-        Cache& c = TheCache();
-        std::lock_guard lock(c.mutex);
-        try {
-            c.blocks.reserve(kKeptBlocks + c.extra + 1);
-        } catch (...) {
-            std::free(memory);
-            return;
-        }
-        c.blocks.push_back({memory, bytes});
-        c.bytes += bytes;
-        Trim(c);
-        return;
-    }
-    std::free(memory);
+    if (bytes < kLargeBlock)
+        std::free(memory);
+    else
+        pixelmemory::Released(memory, bytes, KeepOrFree);
 }
 
 KeepPixelMemory::KeepPixelMemory(std::size_t blocks) : blocks_(blocks) {

@@ -212,16 +212,21 @@ void Allocated(BYTE* memory, std::size_t bytes) {
     }
 }
 
-void Released(BYTE* memory) noexcept {
+void Released(BYTE* memory, std::size_t bytes,
+              void (*dispose)(BYTE* memory, std::size_t bytes) noexcept) noexcept {
     Charge charge;
     {
         Charges& charges = TheCharges();
         std::lock_guard lock(charges.mutex);
         const auto it = charges.blocks.find(memory);
-        if (it == charges.blocks.end()) return;
-        charge = std::move(it->second);
-        charges.blocks.erase(it);
+        if (it != charges.blocks.end()) {
+            charge = std::move(it->second);
+            charges.blocks.erase(it);
+        }
     }
+    // Off the books first: once freed, the address may be another block's at once.
+    dispose(memory, bytes);
+    if (!charge.state) return;
     std::lock_guard lock(charge.state->mutex);
     Unhold(*charge.state, charge.member, charge.bytes);
 }

@@ -58,8 +58,11 @@ class PixelMemoryBudget {
 namespace pixelmemory {
 // For AllocatePixelMemory and FreePixelMemory: a large block the calling thread is about to
 // allocate, waited for when the thread is a member (false: refused); a block allocated
-// (memory non-null) or not (null) after Reserve; a block given back.
+// (memory non-null) or not (null) after Reserve; a block given back, which dispose frees (or
+// keeps) before its budget has room again: a member waiting for that room must not find the
+// block still taking address space.
 bool Reserve(std::size_t bytes);
 void Allocated(BYTE* memory, std::size_t bytes);
-void Released(BYTE* memory) noexcept;
+void Released(BYTE* memory, std::size_t bytes,
+              void (*dispose)(BYTE* memory, std::size_t bytes) noexcept) noexcept;
 }  // namespace pixelmemory

@@ -16,6 +16,11 @@ Player::~Player() {
     Unload();  // the levels share this movie's interpreter: they go first
 }
 
+void Player::SetStopFlag(const std::atomic<bool>* flag) {
+    stopFlag_ = flag;
+    if (scripts_ && !host_) scripts_->Engine().SetStopFlag(flag);
+}
+
 void Player::Load(const std::string& path) {
     platform::ReadableFile file;
     if (const int error = file.Open(path))
@@ -38,6 +43,7 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     ScriptHost* shared = host_ ? host_->scripts_.get() : nullptr;
     scripts_ = std::make_unique<ScriptHost>(*runtime_, std::move(folder), shared, shared ? levelNumber_ : 0,
                                             limits_.scripts);
+    if (!shared) scripts_->Engine().SetStopFlag(stopFlag_);  // a level runs on level 0's engine
     scripts_->levelRoot = [this](int level) -> Clip* {
         Player* p = Level(level);
         return p && p->runtime_ ? &p->runtime_->Root() : nullptr;

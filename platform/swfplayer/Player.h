@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QSize>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -40,6 +41,10 @@ class Player {
         double frameFilterWork = Renderer::kMaxFrameWork;  // see Renderer
     };
     void SetLimits(const Limits& limits) { limits_ = limits; }
+    // A flag the program sets when it ends (a signal handler may): while it is set, the
+    // running script ends at its next action, and so does every script after it, so that a
+    // long tick does not hold the program up. Kept for the movies loaded after.
+    void SetStopFlag(const std::atomic<bool>* flag);
 
     // Each replaces the current movie; on failure (MovieError) the player is left empty.
     // folder: where the movie's own local movies may be loaded from (Load: the movie's).
@@ -131,6 +136,7 @@ class Player {
     Player* host_ = nullptr;  // the level 0 player of a level
     int levelNumber_ = 0;     // the level this player plays in
     Limits limits_;
+    const std::atomic<bool>* stopFlag_ = nullptr;
     std::map<int, std::unique_ptr<Player>> levels_;
     std::vector<std::pair<int, std::filesystem::path>> pendingLevels_;
     Player* pressed_ = nullptr;  // where the mouse button went down

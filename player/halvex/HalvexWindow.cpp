@@ -64,6 +64,7 @@ HalvexWindow::HalvexWindow(const ShowSettings& settings) : settings_(settings) {
     panel_->SetFrameVisible(false);
     panel_->Create(this, kPanelId);
     connect(panel_, &CSubDlgFlashPlay::command, this, &HalvexWindow::RunCommand);
+    panel_->Control().GetPlayer().SetStopFlag(settings.stopFlag);
 
     sysMenu_ = new CSysMenuSculptButton(menu_, this);
     title_ = new CTitleSculptButton(menu_, this);

@@ -7,6 +7,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,8 @@ struct ShowSettings {
     std::string moviePath;    // empty: none
     std::string iconPath;     // a stored icon, or empty
     std::string programPath;  // names the window of a self-playing show
+    // Set when the program is ending: the movie's running script stops at once.
+    const std::atomic<bool>* stopFlag = nullptr;
 };
 
 // Command ids of the panel's buttons (and Enter and Escape).

@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     if (!CheckFlashPlayer(kHalvexMinimumFlashVersion)) return 1;
 
     halvex::ShowSettings settings;
+    settings.stopFlag = &player::QuitRequested();
     std::optional<player::ExtractedShow> show;
     try {
         show = player::ExtractStoredShow(program, "halvex");

@@ -14,8 +14,11 @@ static_assert(kQuitSignalStatus == 128 + SIGTERM);
 namespace {
 int signalPipe[2] = {-1, -1};
 bool signalled = false;
+std::atomic<bool> requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 void OnSignal(int) {
+    requested.store(true, std::memory_order_relaxed);
     const char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &byte, 1);
 }
@@ -39,6 +42,10 @@ void QuitOnSignals(QCoreApplication& app) {
 
 bool QuitSignalled() {
     return signalled;
+}
+
+const std::atomic<bool>& QuitRequested() {
+    return requested;
 }
 
 int ExecUnlessQuit() {

@@ -2,6 +2,8 @@
 // SIGINT, SIGTERM and SIGHUP end the application's event loop instead of the process, so
 // that what the program cleans up at exit (the extracted show) is cleaned up then too.
 
+#include <atomic>
+
 class QCoreApplication;
 
 namespace player {
@@ -12,6 +14,10 @@ void QuitOnSignals(QCoreApplication& app);
 // True once a signal has ended an event loop. A signal that arrives while a start-up message
 // box runs its own loop closes only the box, so the program asks before it opens its window.
 bool QuitSignalled();
+
+// Set by the signal handler itself, at once: work that runs long inside one turn of the event
+// loop (a movie's script) looks at it to end early.
+const std::atomic<bool>& QuitRequested();
 
 // The exit status of a program ended by one of those signals.
 constexpr int kQuitSignalStatus = 128 + 15;

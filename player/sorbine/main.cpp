@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
         sorbine::SaverWindow window(
             fullScreen ? sorbine::SaverWindow::Kind::FullScreen : sorbine::SaverWindow::Kind::Embedded,
             show->Movie(), sorbine::SaverName());
+        window.Movie().GetPlayer().SetStopFlag(&player::QuitRequested());
         if (!window.Start(args.window)) {
             std::fprintf(stderr, "sorbine: the stored movie cannot be played\n");
             return 1;

@@ -1,6 +1,7 @@
 #!/usr/bin/env node
-// swfframes JOBS.json
-// Screenshots of many movies or frames in one headless Chromium: JOBS.json is a list of
+// swfframes [--tabs N] JOBS.json
+// Screenshots of many movies or frames in one headless Chromium (N at a time, each in a tab
+// of its own; one by default): JOBS.json is a list of
 // {"movie": FILE, "out": PNG, "frame": N (1-based, optional: shown and stopped through a
 // test-only frame-1 action), "renderer": "webgl" | "wgpu-webgl" (optional), "ms": wait
 // after the first frame (optional, 500)}. Prints one JSON line per job ({"out", "ok",
@@ -12,8 +13,13 @@ import { withGotoFrame } from "./lib/inject.mjs";
 import { forEachMovie, rufflePage } from "./lib/player.mjs";
 
 const args = process.argv.slice(2);
-if (args.length !== 1) {
-  console.error("usage: swfframes JOBS.json");
+let tabs = 1;
+if (args[0] === "--tabs") {
+  tabs = Number(args[1]);
+  args.splice(0, 2);
+}
+if (args.length !== 1 || !(tabs >= 1)) {
+  console.error("usage: swfframes [--tabs N] JOBS.json");
   process.exit(2);
 }
 const jobs = JSON.parse(fs.readFileSync(args[0], "utf8"));
@@ -45,5 +51,6 @@ const failed = await forEachMovie(
     console.log(JSON.stringify({ out: job.out, ok: true, ...(problems.length ? { warnings: problems } : {}) }));
   },
   (job, e) => console.log(JSON.stringify({ out: job.out, ok: false, error: e.message })),
+  { tabs },
 );
 process.exit(failed ? 1 : 0);

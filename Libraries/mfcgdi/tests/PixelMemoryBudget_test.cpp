@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <barrier>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,4 +101,26 @@ TEST(PixelMemoryBudget, AWaitingMemberIsRefusedOnceWaitingIsOver) {
     waiting.join();
     EXPECT_EQ(refused, "out of memory");
     EXPECT_EQ(budget.Held(), 8 * kMiB);
+}
+
+namespace {
+PixelMemoryBudget* budgetSeen = nullptr;
+std::size_t heldWhileFreed = 0;
+}  // namespace
+
+// The room a block takes opens only once the block is gone: a member woken by it must not
+// find it still taking address space (under a limit on it, its own block would not come).
+TEST(PixelMemoryBudget, RoomOpensOnlyOnceTheBlockIsGone) {
+    PixelMemoryBudget budget(8 * kMiB);
+    const PixelMemoryBudget::Member member(budget);
+    ASSERT_TRUE(pixelmemory::Reserve(8 * kMiB));
+    auto* block = static_cast<BYTE*>(std::malloc(8 * kMiB));
+    pixelmemory::Allocated(block, 8 * kMiB);
+    budgetSeen = &budget;
+    pixelmemory::Released(block, 8 * kMiB, [](BYTE* memory, std::size_t) noexcept {
+        heldWhileFreed = budgetSeen->Held();
+        std::free(memory);
+    });
+    EXPECT_EQ(heldWhileFreed, 8 * kMiB);
+    EXPECT_EQ(budget.Held(), 0u);
 }

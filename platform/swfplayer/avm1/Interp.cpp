@@ -13,7 +13,25 @@ namespace {
 // use stay alive through their frames and functions).
 constexpr std::size_t kCodeCacheBytes = 64u << 20;
 
+// Runs a script for the host: a bound reached or an uncaught exception ends it with a line in
+// the log.
+template <class Run>
+void RunLogged(Interp& in, Run&& run) {
+    try {
+        run();
+    } catch (const ScriptAbort& a) {
+        in.Log(a.why + "; the script was stopped");
+    } catch (const ScriptThrow& t) {
+        in.Log("uncaught exception: " +
+               (t.value.IsObject() ? std::string("[object]") : in.ToString(t.value)->ToUtf8()) +
+               "; the script was stopped");
+    }
+}
+
 }  // namespace
+
+const std::atomic<bool> Interp::kNeverStop{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from signal handlers");
 
 void Limits::Apply(int maxRecursion, int timeoutSeconds) {
     if (maxRecursion > 0) calls = std::min(maxRecursion, 65535);
@@ -106,25 +124,7 @@ void Interp::RunBlock(Object* timeline, std::span<const std::uint8_t> actions, i
     const int depth = depth_;
     const int savedVersion = version_;
     version_ = version;
-    try {
-        Frame f;
-        f.code = CodeFor(actions, version);
-        f.base = f.target = timeline;
-        f.self = Value(timeline);
-        f.version = version;
-        f.stackBase = sp_;
-        // Four registers of its own.
-        f.regBase = registers_.size();
-        f.regCount = 4;
-        registers_.resize(registers_.size() + 4);
-        RunFrame(f);
-    } catch (const ScriptAbort& a) {
-        Log(a.why + "; the script was stopped");
-    } catch (const ScriptThrow& t) {
-        Log("uncaught exception: " +
-            (t.value.IsObject() ? std::string("[object]") : ToString(t.value)->ToUtf8()) +
-            "; the script was stopped");
-    }
+    RunLogged(*this, [&] { RunTimelineCode(timeline, CodeFor(actions, version)); });
     sp_ = std::min(sp_, sp);
     registers_.resize(registers);
     depth_ = depth;
@@ -135,16 +135,10 @@ void Interp::CallFromHost(Object* object, String* name, std::span<const Value> a
     if (!object) return;
     const std::size_t sp = sp_;
     const int depth = depth_;
-    try {
+    RunLogged(*this, [&] {
         const Value fn = GetMember(Value(object), name);
         if (fn.IsObject() && fn.o->Is(ObjectKind::Function)) Call(fn, Value(object), args);
-    } catch (const ScriptAbort& a) {
-        Log(a.why + "; the script was stopped");
-    } catch (const ScriptThrow& t) {
-        Log("uncaught exception: " +
-            (t.value.IsObject() ? std::string("[object]") : ToString(t.value)->ToUtf8()) +
-            "; the script was stopped");
-    }
+    });
     sp_ = std::min(sp_, sp);
     depth_ = depth;
 }

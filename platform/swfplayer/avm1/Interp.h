@@ -14,6 +14,7 @@
 // the stack (apart from Function.call and apply, which hold nothing of their own).
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -94,6 +95,10 @@ class Interp {
     void NewBudget() { budgetTick_ = kNoTick; }
     // Starts the tick's budget if this is a new tick (the host's tick counter).
     void StartTick(std::uint64_t tick);
+    // A flag the program sets when it is ending (from a signal handler or another thread):
+    // while it is set, a running script ends at its next action, and so does every script
+    // after it. Null: nothing stops the scripts but their bounds.
+    void SetStopFlag(const std::atomic<bool>* flag) { stop_ = flag ? flag : &kNeverStop; }
     // A safe point between ticks: collects when the heap asks for it.
     void CollectIfWanted();
     // The version of code running now (the host's default between scripts).
@@ -154,14 +159,17 @@ class Interp {
     // Throws a value as a script's throw does.
     [[noreturn]] void Throw(const Value& value);
     // Counts work against the action budget (one unit per action; natives count their
-    // work in units too) and aborts the script when it runs out.
+    // work in units too) and aborts the script when it runs out or the stop flag is set.
     void Work(std::uint64_t units) {
         if (units >= actionsLeft_) {
             actionsLeft_ = 0;
             throw ScriptAbort{"the script ran too long"};
         }
+        if (StopRequested()) throw ScriptAbort{kStopping};
         actionsLeft_ -= units;
     }
+    bool StopRequested() const { return stop_->load(std::memory_order_relaxed); }
+    static constexpr const char* kStopping = "the player is stopping";
     // Memory a native took for cells' storage outside the heap's own charge.
     void Charge(std::size_t bytes) { heap_.Charge(bytes); }
     void Log(const std::string& line) { host_.Log(line); }
@@ -176,6 +184,7 @@ class Interp {
     friend class NativeScope;
 
     static constexpr std::uint64_t kNoTick = ~std::uint64_t(0);
+    static const std::atomic<bool> kNeverStop;
 
     // Frames and calls (Call.cpp).
     // home: the object the function was found on (its super starts above it).
@@ -184,6 +193,8 @@ class Interp {
     Object* MakeSuper(Frame& f);
     Value CallNative(FunctionObject* fn, const Value& self, std::span<const Value> args);
     void RunFrame(Frame& f);
+    // Runs a block of a timeline (a frame's script) on its own version and registers.
+    void RunTimelineCode(Object* timeline, Code* code);
     FunctionObject* Define(Frame& f, const Instr& ins);
     Code* CodeFor(std::span<const std::uint8_t> actions, int version);
     void EnterCall();
@@ -210,6 +221,11 @@ class Interp {
     void DoGetProperty(Frame& f);
     void DoSetProperty(Frame& f);
     void DoTimelineAction(Frame& f, const Instr& ins);
+    // A frame given as "target:frame" names another timeline's frame: clip becomes the
+    // timeline it names (null when none), frame the rest.
+    void FrameOfPath(Frame& f, Object*& clip, Value& frame);
+    // SetTarget to a path from the frame's timeline ("" back to it).
+    void SetTargetPath(Frame& f, String* path);
     Object* ClipOf(Frame& f, const Value& target);
     // The operand stack (Frame.h): a pop past the frame's part gives undefined.
     inline Value Pop(Frame& f);
@@ -269,6 +285,7 @@ class Interp {
     std::size_t codeBytes_ = 0;
 
     std::uint64_t actionsLeft_ = 0;
+    const std::atomic<bool>* stop_ = &kNeverStop;
     std::uint64_t budgetTick_ = kNoTick;
     int depth_ = 0;
     int nativeDepth_ = 0;  // natives running that hold values in C++ locals

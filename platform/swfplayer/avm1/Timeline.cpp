@@ -3,6 +3,7 @@
 // call, and SetTarget.
 #include <cmath>
 
+#include "platform/AsciiCase.h"
 #include "platform/NumberCast.h"
 #include "platform/swfplayer/avm1/Convert.h"
 #include "platform/swfplayer/avm1/Frame.h"
@@ -18,17 +19,6 @@ constexpr int kPropertyCount = 22;  // _x ... _ymouse
 int PropertyIndex(double n) {
     if (std::isnan(n) || n < 0 || n >= kPropertyCount) return -1;
     return ClampedInt<int>(n, 0, kPropertyCount - 1);
-}
-
-bool StartsWithFsCommand(const std::string& url) {
-    static constexpr std::string_view kPrefix = "fscommand:";
-    if (url.size() < kPrefix.size()) return false;
-    for (std::size_t i = 0; i < kPrefix.size(); ++i) {
-        char c = url[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != kPrefix[i]) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -50,19 +40,32 @@ void Interp::DoSetProperty(Frame& f) {
     if (clip && i >= 0) host_.SetProperty(clip, i, value);
 }
 
+void Interp::FrameOfPath(Frame& f, Object*& clip, Value& frame) {
+    if (!frame.IsString()) return;
+    String* s = frame.s;
+    bool colon = false;
+    for (std::uint32_t i = 0; i < s->Length(); ++i) colon |= s->At(i) == u':';
+    String *path, *rest;
+    if (colon && SplitPath(s, path, rest)) {
+        clip = ResolveTargetPath(f, path);
+        frame = Value(rest);
+    }
+}
+
+void Interp::SetTargetPath(Frame& f, String* path) {
+    if (path->Empty()) {
+        SetTarget(f, nullptr, false);
+        return;
+    }
+    Object* t = f.base ? host_.ResolvePath(f.base, path) : nullptr;
+    SetTarget(f, t, t == nullptr);
+}
+
 void Interp::DoGoto(Frame& f, const Value& frame, bool play, int bias) {
     Object* clip = Target(f);
     Value which = frame;
     if (frame.IsString()) {
-        // "target:frame" names another timeline's frame.
-        String* s = frame.s;
-        String *path, *rest;
-        bool colon = false;
-        for (std::uint32_t i = 0; i < s->Length(); ++i) colon |= s->At(i) == u':';
-        if (colon && SplitPath(s, path, rest)) {
-            clip = ResolveTargetPath(f, path);
-            which = Value(rest);
-        }
+        FrameOfPath(f, clip, which);
         const double n = StringToNumber(*which.s, 7);
         if (std::isnan(n)) {
             if (clip) host_.GotoLabel(clip, which.s, play);
@@ -79,7 +82,7 @@ void Interp::DoGoto(Frame& f, const Value& frame, bool play, int bias) {
 
 void Interp::DoGetUrl(Frame& f, String* url, String* target, int flags) {
     const std::string address = url->ToUtf8();
-    if (StartsWithFsCommand(address)) {
+    if (ascii::StartsWithIgnoringCase(address, "fscommand:")) {
         host_.FsCommand(address.substr(10), target->ToUtf8());
         return;
     }
@@ -93,18 +96,30 @@ void Interp::DoGetUrl(Frame& f, String* url, String* target, int flags) {
     host_.GetUrl(request);
 }
 
+void Interp::RunTimelineCode(Object* timeline, Code* code) {
+    Frame f;
+    f.code = code;
+    f.base = f.target = timeline;
+    f.self = Value(timeline);
+    f.version = code->Version();
+    f.stackBase = sp_;
+    // Four registers of its own.
+    f.regBase = registers_.size();
+    f.regCount = 4;
+    registers_.resize(registers_.size() + 4);
+    struct Restore {
+        int& version;
+        int saved;
+        ~Restore() { version = saved; }
+    } restore{version_, version_};
+    version_ = f.version;
+    RunFrame(f);
+}
+
 void Interp::DoCallFrame(Frame& f, const Value& frame) {
     Object* clip = Target(f);
     Value which = frame;
-    if (frame.IsString()) {
-        String *path, *rest;
-        bool colon = false;
-        for (std::uint32_t i = 0; i < frame.s->Length(); ++i) colon |= frame.s->At(i) == u':';
-        if (colon && SplitPath(frame.s, path, rest)) {
-            clip = ResolveTargetPath(f, path);
-            which = Value(rest);
-        }
-    }
+    FrameOfPath(f, clip, which);
     if (!clip) return;
     const FrameScripts scripts = host_.ScriptsOf(clip, which);
     for (const auto& block : scripts.blocks) {
@@ -114,23 +129,7 @@ void Interp::DoCallFrame(Frame& f, const Value& frame) {
             Interp& in;
             ~Leave() { in.LeaveCall(); }
         } leave{*this};
-        Frame called;
-        called.code = CodeFor(block, scripts.version ? scripts.version : f.version);
-        called.base = called.target = clip;
-        called.self = Value(clip);
-        called.version = called.code->Version();
-        called.stackBase = sp_;
-        called.regBase = registers_.size();
-        called.regCount = 4;
-        registers_.resize(registers_.size() + 4);
-        const int saved = version_;
-        version_ = called.version;
-        struct Restore {
-            int& version;
-            int saved;
-            ~Restore() { version = saved; }
-        } restore{version_, saved};
-        RunFrame(called);
+        RunTimelineCode(clip, CodeFor(block, scripts.version ? scripts.version : f.version));
     }
 }
 
@@ -169,29 +168,15 @@ void Interp::DoTimelineAction(Frame& f, const Instr& ins) {
         case op::Call:
             DoCallFrame(f, Pop(f));
             break;
-        case op::SetTarget: {
-            String* path = f.code->Str(ins.a);
-            if (path->Empty()) {
-                SetTarget(f, nullptr, false);
-            } else {
-                Object* t = f.base ? host_.ResolvePath(f.base, path) : nullptr;
-                SetTarget(f, t, t == nullptr);
-            }
+        case op::SetTarget:
+            SetTargetPath(f, f.code->Str(ins.a));
             break;
-        }
         case op::SetTarget2: {
             const Value v = Pop(f);
-            if (v.IsObject() && v.o->Is(ObjectKind::Clip)) {
+            if (v.IsObject() && v.o->Is(ObjectKind::Clip))
                 SetTarget(f, v.o, false);
-                break;
-            }
-            String* path = ToString(v);
-            if (path->Empty()) {
-                SetTarget(f, nullptr, false);
-            } else {
-                Object* t = f.base ? host_.ResolvePath(f.base, path) : nullptr;
-                SetTarget(f, t, t == nullptr);
-            }
+            else
+                SetTargetPath(f, ToString(v));
             break;
         }
         case op::GetURL:

@@ -112,6 +112,9 @@ class Clip : public DisplayObject {
     void Unindexed(const DisplayObject& leaving);                 // about to leave children
     void Unindex() { namesFor = static_cast<std::size_t>(-1); }
     std::unique_ptr<Drawing> drawing;  // what scripts drew, beneath the children
+    // A text field bound to a variable has been among its children: a variable set on the
+    // clip looks for fields to show it (most clips never have one).
+    bool boundFields = false;
 };
 
 class ButtonObject : public DisplayObject {
@@ -130,6 +133,8 @@ class ButtonObject : public DisplayObject {
 class EditTextObject : public DisplayObject {
   public:
     EditTextObject(const EditTextCharacter* e, Clip* p, Runtime& rt);
+    // Binds the field to a variable of its timeline (none when empty).
+    void SetVariable(std::string name);
     const EditTextCharacter& Field() const { return *static_cast<const EditTextCharacter*>(character); }
 
     // The most characters a field holds; text set, replaced, typed or bound past it is cut

@@ -37,7 +37,7 @@ EditTextObject::EditTextObject(const EditTextCharacter* e, Clip* p, Runtime& rt)
     editable = !(c.flags & 0x0800);
     if (c.flags & 0x0040) autoSize = AutoSize::Left;
     maxChars = c.maxLength;
-    variable = c.variable;
+    SetVariable(c.variable);
     if (c.flags & 0x0100) {
         const Character* font = rt.GetMovie().Find(c.font);
         if (font && font->kind == CharacterKind::Font) {
@@ -60,6 +60,11 @@ EditTextObject::EditTextObject(const EditTextCharacter* e, Clip* p, Runtime& rt)
         SetHtmlText(c.initialText);
     else
         SetText(c.initialText);
+}
+
+void EditTextObject::SetVariable(std::string name) {
+    variable = std::move(name);
+    if (!variable.empty() && parent) parent->boundFields = true;
 }
 
 void EditTextObject::SetText(const std::wstring& s) {

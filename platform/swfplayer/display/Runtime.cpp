@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/AsciiCase.h"
+
 namespace swfplayer {
 
 namespace {
@@ -26,6 +28,17 @@ bool OffTheList(const DisplayObject& object) {
     return false;
 }
 
+// A placement that names another character at a taken depth puts it in place of the one
+// there only among graphics (shapes, morphs, static text), as Flash does; over a clip, a
+// button or a field, or with one of those, it only moves what is there.
+bool Swaps(const Character* from, const Character* to) {
+    const auto graphic = [](const Character* c) {
+        return c && (c->kind == CharacterKind::Shape || c->kind == CharacterKind::Morph ||
+                     c->kind == CharacterKind::Text);
+    };
+    return from != to && graphic(from) && graphic(to);
+}
+
 int Nesting(const Clip* parent) {
     int nesting = 0;
     for (const Clip* p = parent; p; p = p->parent) ++nesting;
@@ -44,7 +57,10 @@ void DisplayObject::Apply(const Place& p) {
     if (p.cacheAsBitmap) cacheAsBitmap = *p.cacheAsBitmap;
     if (p.opaqueBackground) opaqueBackground = p.opaqueBackground;
     if (p.visible) visible = *p.visible;
-    if (!p.clipActions.empty() && type == ObjectType::Sprite)
+    // The events of a placement that names another character over this clip are that
+    // character's, which is not placed (see Swaps).
+    const bool another = p.move && p.character && (!character || *p.character != character->id);
+    if (!p.clipActions.empty() && type == ObjectType::Sprite && !another)
         static_cast<Clip*>(this)->clipActions = p.clipActions;
 }
 
@@ -53,22 +69,15 @@ std::string DisplayObject::Path() const {
     return parent->Path() + "." + name;
 }
 
-namespace {
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-}  // namespace
-
 void Clip::Indexed(const DisplayObject& added) {
     if (namesFor + 1 != children.size()) return;  // rebuilt when next asked
-    names.emplace(Lower(added.name), added.depth);
+    names.emplace(ascii::Lower(added.name), added.depth);
     namesFor = children.size();
 }
 
 void Clip::Unindexed(const DisplayObject& leaving) {
     if (namesFor != children.size()) return;
-    auto [from, to] = names.equal_range(Lower(leaving.name));
+    auto [from, to] = names.equal_range(ascii::Lower(leaving.name));
     for (auto it = from; it != to; ++it)
         if (it->second == leaving.depth) {
             names.erase(it);
@@ -83,17 +92,17 @@ DisplayObject* Clip::Child(const std::string& wanted) const {
     // not along the whole list.
     if (namesFor != children.size()) {
         names.clear();
-        for (const auto& [depth, child] : children) names.emplace(Lower(child->name), depth);
+        for (const auto& [depth, child] : children) names.emplace(ascii::Lower(child->name), depth);
         namesFor = children.size();
     }
     const bool ignoreCase = runtime.GetMovie().version < 7;
-    auto [from, to] = names.equal_range(Lower(wanted));
+    auto [from, to] = names.equal_range(ascii::Lower(wanted));
     DisplayObject* found = nullptr;
     for (auto it = from; it != to; ++it) {
         const auto child = children.find(it->second);
         if (child == children.end()) continue;
         DisplayObject* d = child->second.get();
-        if ((ignoreCase ? Lower(d->name) == Lower(wanted) : d->name == wanted) &&
+        if ((ignoreCase ? ascii::EqualIgnoringCase(d->name, wanted) : d->name == wanted) &&
             (!found || d->depth < found->depth))
             found = d;
     }
@@ -419,8 +428,8 @@ void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {
         }
         return;
     }
-    if (p.character && existing->character && *p.character != existing->character->id) {
-        // Another character at the same depth: a new instance that keeps the placement.
+    if (p.character && Swaps(existing->character, movie_->Find(*p.character))) {
+        // A new instance that keeps the placement.
         auto object = Create(*p.character, &clip, p.depth);
         if (!object) return;
         object->matrix = existing->matrix;
@@ -437,10 +446,6 @@ void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {
         it->second = std::move(object);
         clip.Indexed(*raw);
         Retire(std::move(old));
-        if (raw->type == ObjectType::Sprite) {
-            EnterFrame(static_cast<Clip&>(*raw), 0);
-            static_cast<Clip&>(*raw).skipAdvance = true;
-        }
         return;
     }
     if (p.name && *p.name != existing->name) clip.Unindex();
@@ -471,7 +476,8 @@ void Runtime::Rebuild(Clip& clip, int target) {
                 if (!p.move || it == plan.end()) {
                     if (it != plan.end() || !p.character) continue;
                     plan[p.depth] = Planned{*p.character, f, {&p}};
-                } else if (p.character && *p.character != it->second.character) {
+                } else if (p.character &&
+                           Swaps(movie_->Find(it->second.character), movie_->Find(*p.character))) {
                     it->second.character = *p.character;
                     it->second.created = f;
                     it->second.places.push_back(&p);

@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/AsciiCase.h"
+
 namespace swfplayer::load {
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    c = ascii::Lower(c);
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
@@ -52,7 +48,7 @@ Resolved ResolveLocal(const std::filesystem::path& folder, std::string_view url)
     while (!url.empty() && std::isspace(static_cast<unsigned char>(url.back()))) url.remove_suffix(1);
     if (url.empty()) return Refuse("no address");
     if (url.find('\0') != std::string_view::npos) return Refuse("a NUL in the address");
-    const std::string lower = Lower(url.substr(0, std::min<std::size_t>(url.size(), 16)));
+    const std::string lower = ascii::Lower(url.substr(0, std::min<std::size_t>(url.size(), 16)));
     std::string_view rest = url;
     bool absolute = false;
     if (lower.rfind("file:", 0) == 0) {
@@ -61,7 +57,7 @@ Resolved ResolveLocal(const std::filesystem::path& folder, std::string_view url)
         if (rest.substr(0, 2) == "//") {
             rest.remove_prefix(2);
             const auto slash = rest.find('/');
-            const std::string host = Lower(rest.substr(0, slash));
+            const std::string host = ascii::Lower(rest.substr(0, slash));
             if (!host.empty() && host != "localhost") return Refuse("a file on another machine");
             rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
         }

@@ -2,8 +2,8 @@
 #include "platform/swfplayer/script/Classes.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/AsciiCase.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 
 namespace swfplayer::script {
@@ -121,13 +121,8 @@ avm1::Object* Singleton(avm1::Interp& in, const char* name) {
     return o;
 }
 
-bool NameIs(avm1::Interp& in, const std::string& name, std::string_view wanted) {
-    if (in.CaseSensitive()) return name == wanted;
-    return name.size() == wanted.size() &&
-           std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
+bool NameIs(avm1::Interp& in, std::string_view name, std::string_view wanted) {
+    return in.CaseSensitive() ? name == wanted : ascii::EqualIgnoringCase(name, wanted);
 }
 
 void InstallListeners(avm1::Interp& in, avm1::Object* object) {

@@ -80,7 +80,7 @@ avm1::Object* Class(avm1::Interp& in, const char* name, avm1::NativeFn construct
 avm1::Object* Singleton(avm1::Interp& in, const char* name);
 
 // Whether a property name a script used is the given one (in any case before version 7).
-bool NameIs(avm1::Interp& in, const std::string& name, std::string_view wanted);
+bool NameIs(avm1::Interp& in, std::string_view name, std::string_view wanted);
 
 // addListener and removeListener over the object's _listeners array, and the listeners in
 // the order they were added (for the host to tell them an event).

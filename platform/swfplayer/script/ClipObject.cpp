@@ -2,6 +2,7 @@
 
 #include "platform/Utf8.h"
 #include "platform/swfplayer/avm1/Interp.h"
+#include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 #include "platform/swfplayer/script/TextFields.h"
 
@@ -9,24 +10,14 @@ namespace swfplayer::script {
 
 namespace {
 
-bool SameName(const std::string& a, const std::string& b, bool ignoreCase) {
-    if (a.size() != b.size()) return false;
-    if (!ignoreCase) return a == b;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Names an object answers itself: the numbered properties, _parent and _root.
 enum class Special { None, Parent, Root };
 
 Special SpecialOf(avm1::Interp& in, avm1::String* name) {
     if (name->Empty() || name->At(0) != '_') return Special::None;
-    const bool ignoreCase = !in.CaseSensitive();
     const std::string n = name->ToAscii();
-    if (SameName(n, "_parent", ignoreCase)) return Special::Parent;
-    if (SameName(n, "_root", ignoreCase)) return Special::Root;
+    if (NameIs(in, n, "_parent")) return Special::Parent;
+    if (NameIs(in, n, "_root")) return Special::Root;
     return Special::None;
 }
 
@@ -41,6 +32,7 @@ ClipObject::ClipObject(avm1::Object* proto, avm1::ObjectKind kind, ObjectHandle 
                        std::string path)
     : Object(proto, kind), handle_(std::move(handle)), level_(level), path_(std::move(path)) {
     hooks_ = true;
+    if (DisplayObject* d = *handle_) boundTo_ = {&d->runtime, d->serial};
 }
 
 DisplayObject* ClipObject::Resolve(RuntimeHost& host) const {
@@ -50,6 +42,7 @@ DisplayObject* ClipObject::Resolve(RuntimeHost& host) const {
 
 void ClipObject::Rebind(ObjectHandle handle, int level, avm1::Object* proto) {
     handle_ = std::move(handle);
+    if (DisplayObject* d = *handle_) boundTo_ = {&d->runtime, d->serial};
     level_ = level;
     Own() = avm1::PropertyMap();
     SetProto(proto);
@@ -111,14 +104,12 @@ bool ClipObject::SetOwn(avm1::Interp& in, avm1::String* name, const avm1::Value&
         return true;
     }
     // A variable bound to a text field shows in it; the clip keeps the variable too.
-    if (d->type == ObjectType::Sprite) {
+    if (d->type == ObjectType::Sprite && static_cast<Clip*>(d)->boundFields) {
         const std::string n = name->ToUtf8();
-        const bool ignoreCase = !in.CaseSensitive();
         for (auto& [depth, child] : static_cast<Clip*>(d)->children) {
             if (child->type != ObjectType::EditText) continue;
             auto& field = static_cast<EditTextObject&>(*child);
-            if (SameName(field.variable, n, ignoreCase))
-                field.ShowVariable(utf8::Decode(in.ToString(value)->ToUtf8()));
+            if (NameIs(in, field.variable, n)) field.ShowVariable(utf8::Decode(in.ToString(value)->ToUtf8()));
         }
     }
     return false;

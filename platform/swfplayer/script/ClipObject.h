@@ -6,7 +6,9 @@
 // display object of the same kind stands at its path again, which then takes this object
 // for its own (its variables start afresh), as Flash Player has it.
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/swfplayer/avm1/Object.h"
 #include "platform/swfplayer/display/Runtime.h"
@@ -28,6 +30,9 @@ class ClipObject final : public avm1::Object {
     // Takes a display object that stands at this object's path now (the host's call).
     void Rebind(ObjectHandle handle, int level, avm1::Object* proto);
     DisplayObject* Live() const { return *handle_; }
+    // The display object it was last bound to: its runtime and serial (the host's key).
+    using Key = std::pair<const Runtime*, std::uint64_t>;
+    const Key& BoundTo() const { return boundTo_; }
     const ObjectHandle& Handle() const { return handle_; }
     int Level() const { return level_; }
     // "_level0.a.b", as it was last known.
@@ -44,6 +49,7 @@ class ClipObject final : public avm1::Object {
     ClipObject* Current(RuntimeHost& host, DisplayObject*& d);
 
     ObjectHandle handle_;
+    Key boundTo_;
     int level_;
     std::string path_;
 };

@@ -28,10 +28,7 @@ int TargetLevel(Interp& in, const Value& target) {
         const double n = target.n;
         return n >= 0 && n <= ScriptHost::kMaxLevel && n == static_cast<int>(n) ? static_cast<int>(n) : -1;
     }
-    if (target.IsString())
-        return ScriptHost::LevelOf(target.s->ToUtf8()) >= 0 && !target.s->Empty()
-                   ? ScriptHost::LevelOf(target.s->ToUtf8())
-                   : -1;
+    if (target.IsString()) return target.s->Empty() ? -1 : ScriptHost::LevelOf(target.s->ToUtf8());
     if (target.IsObject()) {
         RuntimeHost& host = HostOf(in);
         if (Clip* c = host.ClipOf(target.o); c && !c->parent) return host.LevelOf(c->runtime);

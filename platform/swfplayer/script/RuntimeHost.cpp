@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/AsciiCase.h"
 #include "platform/NumberCast.h"
 #include "platform/Utf8.h"
 #include "platform/swfplayer/avm1/Interp.h"
@@ -26,11 +27,6 @@ constexpr int kPropertyCount = 22;
 // What a goto costs against the action budget: it runs the display list's commands, about
 // as long as a few hundred plain actions.
 constexpr std::uint64_t kGotoWork = 256;
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool SameLinearPart(const QTransform& a, const QTransform& b) {
     return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22();
@@ -131,9 +127,9 @@ Clip* RuntimeHost::LevelClip(int n) {
     return n > 0 && levelRoot ? levelRoot(n) : nullptr;
 }
 
-int RuntimeHost::LevelName(const std::string& name, bool ignoreCase) {
-    const std::string n = ignoreCase ? Lower(name) : name;
-    if (n.rfind("_level", 0) != 0 || n.size() == 6 || n.size() > 10) return -1;
+int RuntimeHost::LevelName(std::string_view n, bool ignoreCase) {
+    const bool prefix = ignoreCase ? ascii::StartsWithIgnoringCase(n, "_level") : n.starts_with("_level");
+    if (!prefix || n.size() == 6 || n.size() > 10) return -1;
     int level = 0;
     for (std::size_t i = 6; i < n.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(n[i]))) return -1;
@@ -174,7 +170,8 @@ ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
     for (auto it = from; it != to; ++it) {
         ClipObject* o = it->second;
         if (o->Live() || !o->Is(kind)) continue;
-        std::erase_if(objects_, [o](const auto& entry) { return entry.second == o; });
+        if (const auto old = objects_.find(o->BoundTo()); old != objects_.end() && old->second == o)
+            objects_.erase(old);
         o->Rebind(d.runtime.HandleOf(d), LevelOf(d.runtime), proto);
         objects_[key] = o;
         return o;
@@ -237,7 +234,7 @@ DisplayObject* RuntimeHost::ResolveFrom(DisplayObject* from, const std::string& 
         i = end + 1;
         if (!part.empty() && part.back() == ':') part.pop_back();
         if (part.empty() || part == ".") continue;
-        const std::string key = ignoreCase ? Lower(part) : part;
+        const std::string key = ignoreCase ? ascii::Lower(part) : part;
         if (key == "_root") {
             at = &root;
         } else if (const int level = LevelName(part, ignoreCase); level >= 0) {
@@ -507,9 +504,9 @@ avm1::FrameScripts RuntimeHost::ScriptsOf(avm1::Object* clip, const avm1::Value&
 const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const std::string& name) {
     auto it = movie.exports.find(name);
     if (it == movie.exports.end()) {
-        const std::string lower = Lower(name);
+        const std::string lower = ascii::Lower(name);
         it = std::find_if(movie.exports.begin(), movie.exports.end(),
-                          [&](const auto& entry) { return Lower(entry.first) == lower; });
+                          [&](const auto& entry) { return ascii::Lower(entry.first) == lower; });
     }
     if (it == movie.exports.end()) return nullptr;
     const Character* c = movie.Find(it->second);
@@ -548,7 +545,7 @@ void RuntimeHost::EndDrag() {
 void RuntimeHost::GetUrl(const avm1::UrlRequest& request) {
     std::string window = request.target;
     if (request.loadTarget && window.empty()) window = "_level0";
-    if (Lower(request.url.substr(0, 10)) == "fscommand:") {
+    if (ascii::StartsWithIgnoringCase(request.url, "fscommand:")) {
         FsCommand(request.url.substr(10), request.target);
         return;
     }

@@ -12,6 +12,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -41,6 +42,8 @@ class RuntimeHost final : public avm1::DisplayHost {
     void SetLevel(int level, Runtime* runtime);
     Runtime* LevelRuntime(int level) const;
     int LevelOf(const Runtime& runtime) const;
+    // "_levelN" (case by the version) as a level number, -1 for other names.
+    static int LevelName(std::string_view name, bool ignoreCase);
 
     // The object of a display object (made on first use).
     ClipObject* ObjectOf(DisplayObject& object);
@@ -177,8 +180,6 @@ class RuntimeHost final : public avm1::DisplayHost {
     void TraceRoots(avm1::Tracer& tracer);
     void SweepTable();
     Clip* LevelClip(int n);
-    // "_levelN" (case by the version) as a level number, -1 for other names.
-    static int LevelName(const std::string& name, bool ignoreCase);
     void Unlist(ClipObject* object);
 
     avm1::Interp* in_ = nullptr;

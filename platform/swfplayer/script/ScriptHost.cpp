@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/AsciiCase.h"
 #include "platform/Utf8.h"
 #include "platform/swfplayer/avm1/globals/Globals.h"
 #include "platform/swfplayer/avm1/globals/Timers.h"
@@ -25,11 +26,6 @@ constexpr std::uint32_t kLoad = 0x01, kEnterFrame = 0x02, kMouseMove = 0x08, kMo
 // Button condition bits.
 constexpr int kRollOver = 0x01, kRollOut = 0x02, kPress = 0x04, kRelease = 0x08, kDragOut = 0x10,
               kDragOver = 0x20, kReleaseOutside = 0x40;
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The key code a button condition uses for a Windows virtual key, 0 when none.
 int ButtonKeyCode(int vk, int ascii) {
@@ -638,14 +634,8 @@ void ScriptHost::MouseWheel(int delta) {
 }
 
 int ScriptHost::LevelOf(const std::string& window) {
-    const std::string w = Lower(window);
-    if (w.empty() || w == "_root") return 0;
-    if (w.rfind("_level", 0) != 0 || w.size() == 6 || w.size() > 10) return -1;
-    int level = 0;
-    for (std::size_t i = 6; i < w.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(w[i]))) return -1;
-        level = level * 10 + (w[i] - '0');
-    }
+    if (window.empty() || ascii::EqualIgnoringCase(window, "_root")) return 0;
+    const int level = script::RuntimeHost::LevelName(window, true);
     return level <= kMaxLevel ? level : -1;
 }
 
@@ -655,7 +645,7 @@ ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::st
     while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.front()))) trimmed.erase(0, 1);
     const int level = LevelOf(window);
     if (trimmed.empty() && level > 0) return UrlAction::UnloadLevel;
-    const std::string lower = Lower(trimmed);
+    const std::string lower = ascii::Lower(trimmed);
     if (lower.rfind("javascript:", 0) == 0 || lower.rfind("vbscript:", 0) == 0) return UrlAction::Refused;
     if (lower.rfind("fscommand:", 0) == 0 || trimmed.empty()) return UrlAction::Ignored;
     for (const char* scheme : {"http://", "https://", "mailto:"})
@@ -666,7 +656,7 @@ ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::st
     // A local movie: only into a level, by the loading rules (beside the movie or below it).
     if (level < 0) return UrlAction::Refused;
     std::string path = trimmed.substr(0, trimmed.find_first_of("?#"));
-    if (path.size() < 4 || Lower(path.substr(path.size() - 4)) != ".swf") return UrlAction::Refused;
+    if (path.size() < 4 || ascii::Lower(path.substr(path.size() - 4)) != ".swf") return UrlAction::Refused;
     const load::Resolved where = load::ResolveLocal(folder_, trimmed);
     if (where.verdict != load::Verdict::Local) return UrlAction::Refused;
     movie = where.path;
@@ -681,7 +671,7 @@ std::optional<std::filesystem::path> ScriptHost::LocalFile(const std::string& ur
 }
 
 void ScriptHost::GetUrl(const std::string& url, const std::string& window) {
-    if (Lower(url.substr(0, 10)) == "fscommand:") {
+    if (ascii::StartsWithIgnoringCase(url, "fscommand:")) {
         if (fsCommand) fsCommand(url.substr(10), window);
         return;
     }

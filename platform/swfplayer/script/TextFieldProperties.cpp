@@ -382,7 +382,7 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
             break;
         }
         case P::Variable:
-            field.variable = v.IsNullish() ? std::string() : in.ToString(v)->ToUtf8();
+            field.SetVariable(v.IsNullish() ? std::string() : in.ToString(v)->ToUtf8());
             BindVariable(in, field);
             break;
         case P::MaxChars: {

@@ -138,7 +138,7 @@ function requireRig() {
 // movie at url, and use(tab, movie, problems) runs once the page is open (problems: the
 // ERROR and WARN lines Ruffle has logged in the tab so far). A use that throws hands the
 // movie and the error to failed(movie, error). Returns how many failed.
-export async function forEachMovie(movies, page, use, failed) {
+export async function forEachMovie(movies, page, use, failed, { tabs = 1 } = {}) {
   requireRig();
   const server = await serve((pathname) => {
     let m;
@@ -152,24 +152,30 @@ export async function forEachMovie(movies, page, use, failed) {
   let context;
   try {
     context = await launch(profile, { width: 1280, height: 1024 }, 60000);
-    for (let i = 0; i < movies.length; ++i) {
-      const movie = movies[i];
-      const tab = await context.newPage();
-      const problems = [];
-      tab.on("console", (msg) => {
-        if (isRuffleProblem(msg.text())) problems.push(msg.text());
-      });
-      try {
-        await tab.setViewportSize({ width: Math.max(movie.width, 1), height: Math.max(movie.height, 1) });
-        await tab.goto(`http://127.0.0.1:${server.address().port}/page/${i}`, { timeout: 60000 });
-        await use(tab, movie, problems);
-      } catch (e) {
-        failures++;
-        failed(movie, e);
-      } finally {
-        await tab.close().catch(() => {});
+    // Up to `tabs` movies play at once in the one browser, each in a tab of its own.
+    let next = 0;
+    const worker = async () => {
+      while (next < movies.length) {
+        const i = next++;
+        const movie = movies[i];
+        const tab = await context.newPage();
+        const problems = [];
+        tab.on("console", (msg) => {
+          if (isRuffleProblem(msg.text())) problems.push(msg.text());
+        });
+        try {
+          await tab.setViewportSize({ width: Math.max(movie.width, 1), height: Math.max(movie.height, 1) });
+          await tab.goto(`http://127.0.0.1:${server.address().port}/page/${i}`, { timeout: 60000 });
+          await use(tab, movie, problems);
+        } catch (e) {
+          failures++;
+          failed(movie, e);
+        } finally {
+          await tab.close().catch(() => {});
+        }
       }
-    }
+    };
+    await Promise.all(Array.from({ length: Math.max(1, Math.min(tabs, movies.length)) }, worker));
   } finally {
     if (context) await context.close().catch(() => {});
     server.close();

@@ -5,6 +5,7 @@
 
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/movie/Error.h"
+#include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/DisplayList.h"
 #include "swf/Movie.h"
 #include "swf/OutputStream.h"
@@ -46,6 +47,9 @@ struct Builder::Impl {
         for (int depth : frame.removes) timeline.RemoveObject(static_cast<std::uint16_t>(depth));
         for (const Place& p : frame.places) {
             auto tag = std::make_unique<swf::FTagPlaceObject2>(p.id, static_cast<std::uint16_t>(p.depth));
+            if (p.move)
+                tag->flags = (tag->flags | swf::FTagPlaceObject2::kMove) &
+                             ~(p.id ? 0 : swf::FTagPlaceObject2::kHasCharacter);
             if (!p.name.empty()) {
                 tag->name = p.name;
                 tag->flags |= swf::FTagPlaceObject2::kHasName;
@@ -85,6 +89,10 @@ std::uint16_t Builder::Sprite(const std::vector<Frame>& frames, const std::strin
         impl_->movie.AddTag(std::make_unique<RawTag>(swf::kTagExportAssets, std::move(body)));
     }
     return id;
+}
+
+std::uint16_t Builder::Shape() {
+    return testmovies::Rect(impl_->movie, 400, 400, swf::FColor(0x40, 0x80, 0xC0))->id;
 }
 
 void Builder::Root(const Frame& frame) {

@@ -15,12 +15,14 @@
 namespace clipmovies {
 
 // A placement on a frame: the character (a sprite's id), its depth on the timeline (1 and
-// up, as tags write them), a name (none when empty) and clip events (flag, script).
+// up, as tags write them), a name (none when empty) and clip events (flag, script). With
+// move, it changes what the depth holds: a move, with an id one that names a character too.
 struct Place {
     std::uint16_t id = 0;
     int depth = 1;
     std::string name = {};
     std::vector<std::pair<std::uint32_t, std::string>> events = {};
+    bool move = false;
 };
 
 // A frame: what it places and removes (by depth), its script (none when empty), its label.
@@ -52,6 +54,8 @@ class Builder {
     // when init is not empty (written right after the sprite, as authoring tools do).
     std::uint16_t Sprite(const std::vector<Frame>& frames, const std::string& exportName = {},
                          const std::string& init = {});
+    // A shape: a 20 x 20 pixel square.
+    std::uint16_t Shape();
     // A root frame.
     void Root(const Frame& frame);
     // The movie: the root frames, then the end frame.

@@ -1,13 +1,13 @@
 // Our player against Ruffle: the same frames of the same movies drawn by both, compared by
 // the mean absolute difference per channel over the stage (at most 3) and the worst
-// 16 x 16 block (at most 20). All Ruffle screenshots of a run come from one Chromium
-// launch (swfframes.mjs). SWFPLAYER_KEEP=DIR keeps both pictures of every frame there.
+// 16 x 16 block (at most 20), one test per movie.
 
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -25,6 +25,7 @@
 #include "swf/Placement.h"
 #include "swf/Styles.h"
 #include "swf/Text.h"
+#include "tests/conformance/tests/FrameShots.h"
 #include "tests/conformance/tests/Rig.h"
 #include "tests/conformance/tests/SampleMovies.h"
 
@@ -35,12 +36,7 @@ namespace fs = std::filesystem;
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Shot {
-    std::string name;
-    fs::path movie;
-    int frame;  // 1-based
-    std::string renderer = "webgl";
-};
+using frameshots::Shot;
 
 FTagDefineShape3* Ellipse(FMovie& m, int w, int h, std::unique_ptr<FFillStyle> fill, int lineWidth = 0,
                           FColor line = FColor()) {
@@ -346,124 +342,167 @@ void BuildCachedCase(FMovie& m) {
     m.ShowFrame();
 }
 
-using PlayerAgainstRuffle = ::testing::Test;
+// A movie of the comparison (a test of its own, so that ctest runs them side by side): its
+// name, and what writes it into a folder and names its shots.
+struct MovieCase {
+    std::string name;
+    std::function<std::vector<Shot>(const fs::path& dir)> write;
+};
 
-TEST_F(PlayerAgainstRuffle, FramesAgree) {
-    if (!rig::Ready()) return;
-    rig::TempDir dir;
-    std::vector<Shot> shots;
-    const auto jpeg =
-        samples::ReadFile(fs::path(TREVOLT_SOURCE_ROOT) / "resources/sample/pics2swf-circle.jpg");
-    auto write = [&](const std::string& name, int w, int h, const std::function<void(FMovie&)>& build) {
-        FMovie m(8);
-        build(m);
-        const fs::path path = dir / (name + ".swf");
-        m.WriteFile(Utf8ToWide(path.string()), w * 20, h * 20, 12);
-        return path;
-    };
-    shots.push_back({"shapes", write("shapes", 240, 200, BuildShapes), 1});
-    shots.push_back({"gradients", write("gradients", 300, 140, BuildGradients), 1});
-    shots.push_back({"bitmaps", write("bitmaps", 300, 280, [&](FMovie& m) { BuildBitmaps(m, jpeg); }), 1});
-    shots.push_back({"text", write("text", 240, 160, BuildText), 1});
-    shots.push_back({"text layout", write("textlayout", 340, 140, BuildTextLayout), 1});
-    shots.push_back({"filters", write("filters", 250, 120, BuildFilters), 1, "wgpu-webgl"});
-    shots.push_back({"masks", write("masks", 320, 240, [&](FMovie& m) { BuildMasks(m, jpeg); }), 1});
-    for (const FilterCase& c : FilterCases())
-        shots.push_back(
-            {std::string("filter ") + c.name,
-             write(std::string("filter ") + c.name, 400, 100, [&](FMovie& m) { BuildFilterCase(m, c); }), 1,
-             "wgpu-webgl"});
-    shots.push_back({"blend modes",
-                     write("blend", 700, 200,
-                           [](FMovie& m) {
-                               BuildBlendCases(m, {3, 4, 5, 6, 7, 8, 9, 10, 13, 14});
-                           }),
-                     1, "wgpu-webgl"});
-    shots.push_back({"group blend modes", write("group", 320, 130, BuildGroupCases), 1, "wgpu-webgl"});
-    shots.push_back({"cached", write("cached", 360, 100, BuildCachedCase), 1, "wgpu-webgl"});
+// Names the case in test listings (ctest's names too).
+void PrintTo(const MovieCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-    // pics2swf: one frame per picture.
+std::vector<std::uint8_t> SamplePicture(const char* name) {
+    return samples::ReadFile(std::string(TREVOLT_SOURCE_ROOT) + "/resources/sample/pics2swf-" + name +
+                             ".jpg");
+}
+
+// One movie of one frame, shot once.
+MovieCase OneFrame(std::string name, int w, int h, std::function<void(FMovie&)> build,
+                   std::string renderer = "webgl") {
+    return {name, [=](const fs::path& dir) {
+                FMovie m(8);
+                build(m);
+                const fs::path path = dir / (name + ".swf");
+                m.WriteFile(Utf8ToWide(path.string()), w * 20, h * 20, 12);
+                return std::vector<Shot>{{name, path, 1, renderer}};
+            }};
+}
+
+// pics2swf: one frame per picture.
+std::vector<Shot> WritePics2Swf(const fs::path& dir) {
     const fs::path pics = dir / "pics.swf";
     const std::string sample = std::string(TREVOLT_SOURCE_ROOT) + "/resources/sample/pics2swf-";
     const auto made = rig::Shell(rig::Quote(PICS2SWF) + " -o " + rig::Quote(pics.string()) + " -s 320x240 " +
                                  rig::Quote(sample + "sunset.jpg") + " " + rig::Quote(sample + "plasma.jpg") +
                                  " " + rig::Quote(sample + "circle.jpg"));
-    ASSERT_EQ(made.status, 0) << made.output;
+    EXPECT_EQ(made.status, 0) << made.output;
+    std::vector<Shot> shots;
     for (int f = 1; f <= 3; ++f) shots.push_back({"pics2swf frame " + std::to_string(f), pics, f});
+    return shots;
+}
 
-    // A show shaped like the builder's: every slide label and the middle of every fade.
+// A show shaped like the builder's: every slide label and the middle of every fade.
+std::vector<Shot> WriteShow(const fs::path& dir) {
     testmovies::ShowLayout layout;
     layout.width = 480;
     layout.height = 270;
     layout.transitionFrames = 8;
     layout.displayFrames = 10;
     const auto show = testmovies::SlideShow(
-        {samples::ReadFile(sample + "sunset.jpg"), samples::ReadFile(sample + "plasma.jpg"),
-         samples::ReadFile(sample + "circle.jpg")},
-        layout);
-    const fs::path showPath = dir / "show.swf";
-    std::ofstream(showPath, std::ios::binary)
+        {SamplePicture("sunset"), SamplePicture("plasma"), SamplePicture("circle")}, layout);
+    const fs::path path = dir / "show.swf";
+    std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(show.movie.data()),
                static_cast<std::streamsize>(show.movie.size()));
-    for (int f : show.slideFrames)
-        shots.push_back({"show slide frame " + std::to_string(f), showPath, f + 1});
+    std::vector<Shot> shots;
+    for (int f : show.slideFrames) shots.push_back({"show slide frame " + std::to_string(f), path, f + 1});
     for (int f : show.midTransitionFrames)
-        shots.push_back({"show fade frame " + std::to_string(f), showPath, f + 1});
-    shots.push_back({"show zoomed", showPath, show.slideFrames[1] + layout.displayFrames});
+        shots.push_back({"show fade frame " + std::to_string(f), path, f + 1});
+    shots.push_back({"show zoomed", path, show.slideFrames[1] + layout.displayFrames});
+    return shots;
+}
 
-    // Ruffle's screenshots of the given shots (one Chromium launch), wait in ms after the
-    // first frame.
+std::vector<MovieCase> Cases() {
+    std::vector<MovieCase> cases = {
+        OneFrame("shapes", 240, 200, BuildShapes),
+        OneFrame("gradients", 300, 140, BuildGradients),
+        OneFrame("bitmaps", 300, 280, [](FMovie& m) { BuildBitmaps(m, SamplePicture("circle")); }),
+        OneFrame("text", 240, 160, BuildText),
+        OneFrame("textlayout", 340, 140, BuildTextLayout),
+        OneFrame("filters", 250, 120, BuildFilters, "wgpu-webgl"),
+        OneFrame("masks", 320, 240, [](FMovie& m) { BuildMasks(m, SamplePicture("circle")); }),
+    };
+    for (const FilterCase& c : FilterCases()) {
+        std::string name = std::string("filter_") + c.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        cases.push_back(OneFrame(
+            name, 400, 100, [&c](FMovie& m) { BuildFilterCase(m, c); }, "wgpu-webgl"));
+    }
+    cases.push_back(OneFrame(
+        "blend", 700, 200,
+        [](FMovie& m) {
+            BuildBlendCases(m, {3, 4, 5, 6, 7, 8, 9, 10, 13, 14});
+        },
+        "wgpu-webgl"));
+    cases.push_back(OneFrame("group", 320, 130, BuildGroupCases, "wgpu-webgl"));
+    cases.push_back(OneFrame("cached", 360, 100, BuildCachedCase, "wgpu-webgl"));
+    cases.push_back({"pics2swf", WritePics2Swf});
+    cases.push_back({"show", WriteShow});
+    return cases;
+}
+
+QImage OurFrame(const Shot& shot) {
+    swfplayer::Player player;
+    player.Load(shot.movie.string());
+    player.Step();
+    player.GotoFrame(shot.frame - 1, false);
+    return testmovies::Frame(player);
+}
+
+// Ruffle's pictures come from the folder PLAYER_FRAMES_RUFFLE_CACHE when it has them (one
+// Chromium launch for every case, frames-cache); a case shoots them itself otherwise.
+// With PLAYER_FRAMES_COLLECT a case only writes its movie and its jobs into that folder for
+// frames-cache. SWFPLAYER_KEEP=DIR keeps both pictures of every frame there.
+class PlayerAgainstRuffle : public ::testing::TestWithParam<MovieCase> {};
+
+TEST_P(PlayerAgainstRuffle, FramesAgree) {
+    const MovieCase& c = GetParam();
+    if (const char* collect = std::getenv("PLAYER_FRAMES_COLLECT")) {
+        const fs::path dir = fs::path(collect) / c.name;
+        fs::create_directories(dir);
+        const std::vector<Shot> shots = c.write(dir);
+        std::ofstream jobs(dir / "jobs.lines");
+        for (std::size_t i = 0; i < shots.size(); ++i)
+            jobs << frameshots::Job(shots[i], dir / ("ruffle" + std::to_string(i) + ".png"), 500) << "\n";
+        return;
+    }
+    if (!rig::Ready()) return;
+    rig::TempDir temp;
+    const std::vector<Shot> all = c.write(temp.Path());
+    // Written by the same code, the collecting run's movies are these.
+    const char* cache = std::getenv("PLAYER_FRAMES_RUFFLE_CACHE");
+    std::vector<fs::path> theirs(all.size());
+    std::vector<std::size_t> missing;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (cache) theirs[i] = fs::path(cache) / c.name / ("ruffle" + std::to_string(i) + ".png");
+        if (!cache || !fs::exists(theirs[i])) missing.push_back(i);
+    }
     auto shoot = [&](const std::vector<std::size_t>& which, int wait) {
-        std::ostringstream jobs;
-        jobs << "[";
-        for (std::size_t k = 0; k < which.size(); ++k) {
-            const std::size_t i = which[k];
-            jobs << (k ? "," : "") << "{\"movie\":\"" << shots[i].movie.string() << "\",\"out\":\""
-                 << (dir / ("ruffle" + std::to_string(i) + ".png")).string()
-                 << "\",\"frame\":" << shots[i].frame << ",\"renderer\":\"" << shots[i].renderer
-                 << "\",\"ms\":" << wait << "}";
+        std::vector<Shot> some;
+        std::vector<fs::path> outs;
+        for (std::size_t i : which) {
+            some.push_back(all[i]);
+            outs.push_back(theirs[i] =
+                               temp / ("ruffle" + std::to_string(i) + "-" + std::to_string(wait) + ".png"));
         }
-        jobs << "]";
-        std::ofstream(dir / "jobs.json") << jobs.str();
-        return rig::Shell("/usr/bin/node " + rig::Quote(std::string(RIG_DIR) + "/swfframes.mjs") + " " +
-                          rig::Quote((dir / "jobs.json").string()));
+        const auto run = frameshots::Shoot(some, outs, wait, temp.Path());
+        EXPECT_EQ(run.status, 0) << run.output;
     };
+    if (!missing.empty()) shoot(missing, 500);
     auto compare = [&](std::size_t i) {
-        swfplayer::Player player;
-        player.Load(shots[i].movie.string());
-        player.Step();
-        player.GotoFrame(shots[i].frame - 1, false);
-        const QImage ours = testmovies::Frame(player);
-        const QImage theirs((dir / ("ruffle" + std::to_string(i) + ".png")).c_str());
+        const QImage ours = OurFrame(all[i]);
+        const QImage ruffle(theirs[i].c_str());
         if (const char* keep = std::getenv("SWFPLAYER_KEEP")) {
-            fs::copy_file(shots[i].movie, fs::path(keep) / shots[i].movie.filename(),
+            fs::copy_file(all[i].movie, fs::path(keep) / all[i].movie.filename(),
                           fs::copy_options::overwrite_existing);
-            ours.save(QString("%1/%2-ours.png").arg(keep).arg(i));
-            theirs.save(QString("%1/%2-ruffle.png").arg(keep).arg(i));
+            ours.save(QString("%1/%2-%3-ours.png").arg(keep, QString::fromStdString(c.name)).arg(i));
+            ruffle.save(QString("%1/%2-%3-ruffle.png").arg(keep, QString::fromStdString(c.name)).arg(i));
         }
-        return theirs.isNull() ? testmovies::Difference{255, 255} : testmovies::Compare(ours, theirs);
+        return frameshots::Compare(ours, ruffle);
     };
-    std::vector<std::size_t> all(shots.size());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
-    const auto ruffle = shoot(all, 500);
-    ASSERT_EQ(ruffle.status, 0) << ruffle.output;
     // A loaded machine can keep Ruffle from running a frame's goto in time: a shot that
     // differs is taken once more with a longer wait before it counts.
     std::vector<std::size_t> again;
-    for (std::size_t i : all) {
-        const auto d = compare(i);
-        if (d.mean > 3.0 || d.worstBlock > 20.0) again.push_back(i);
-    }
-    if (!again.empty()) {
-        const auto retry = shoot(again, 2500);
-        ASSERT_EQ(retry.status, 0) << retry.output;
-    }
-    for (std::size_t i : all) {
-        const auto d = compare(i);
-        EXPECT_LE(d.mean, 3.0) << shots[i].name;
-        EXPECT_LE(d.worstBlock, 20.0) << shots[i].name;
-        std::printf("%-28s mean %.2f worst block %.1f\n", shots[i].name.c_str(), d.mean, d.worstBlock);
-    }
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (!frameshots::Agree(compare(i))) again.push_back(i);
+    if (!again.empty()) shoot(again, 2500);
+    for (std::size_t i = 0; i < all.size(); ++i) frameshots::ExpectAgree(all[i].name, compare(i));
 }
+
+INSTANTIATE_TEST_SUITE_P(Movies, PlayerAgainstRuffle, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<MovieCase>& info) { return info.param.name; });
 
 }  // namespace

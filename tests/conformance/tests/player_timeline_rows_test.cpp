@@ -28,6 +28,15 @@ std::vector<std::pair<std::uint32_t, std::string>> Events(const std::string& nam
             {kUnload, "trace('unload " + name + "');"}};
 }
 
+// A clip of three frames, each tracing its number and the clip's name ("a1 a"...); it stops
+// on the last.
+std::uint16_t ThreeFrames(Builder& m, const std::string& tag) {
+    const std::string trace = "trace('" + tag;
+    return m.Sprite({{.script = trace + "1 ' + _name);"},
+                     {.script = trace + "2 ' + _name);"},
+                     {.script = trace + "3 ' + _name); stop();"}});
+}
+
 TEST(PlayerTimelineRows, OrderOfScripts) {
     const std::vector<Row> rows = {
         ClipRow("a child's frame scripts before its parent's", 6,
@@ -62,6 +71,26 @@ TEST(PlayerTimelineRows, OrderOfScripts) {
                     m.Root({.script = "trace('r2');"});
                 },
                 {"r1", "ef", "oef", "r2", "ef", "oef"}),
+        // A placement that names another character at a taken depth swaps graphics only: a
+        // clip there plays on (no unload, no new clip's events), a clip over a shape is not made.
+        ClipRow(
+            "another clip placed over a clip", 6,
+            [](Builder& m) {
+                const auto a = ThreeFrames(m, "a"), b = ThreeFrames(m, "b");
+                m.Root({.places = {{a, 1, "a", Events("a")}}, .script = "trace('r1 ' + a._totalframes);"});
+                m.Root(
+                    {.places = {{b, 1, "", Events("b"), true}}, .script = "trace('r2 ' + a._currentframe);"});
+                m.Root({.removes = {1}, .script = "trace('r3');"});
+            },
+            {"initialize a", "construct a", "load a", "a1 a", "r1 3", "a2 a", "r2 2", "unload a", "r3"}),
+        ClipRow("a clip placed over a shape, a shape over a clip", 6,
+                [](Builder& m) {
+                    const auto shape = m.Shape(), a = ThreeFrames(m, "a"), b = ThreeFrames(m, "b");
+                    m.Root({.places = {{shape, 1}, {a, 2, "a", Events("a")}}, .script = "trace('r1');"});
+                    m.Root({.places = {{b, 1, "", Events("b"), true}, {shape, 2, "", {}, true}},
+                            .script = "trace('r2 ' + a);"});
+                },
+                {"initialize a", "construct a", "load a", "a1 a", "r1", "a2 a", "r2 _level0.a", "a3 a"}),
     };
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }

@@ -9,29 +9,23 @@
 
 #include <QImage>
 #include <fstream>
-#include <sstream>
 
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "platform/swfplayer/video/tests/VideoFiles.h"
+#include "tests/conformance/tests/FrameShots.h"
 #include "tests/conformance/tests/Rig.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct VideoShot {
-    std::string name;
-    fs::path movie;
-    int frame;  // 1-based
-};
-
 using VideoAgainstRuffle = ::testing::Test;
 
 TEST_F(VideoAgainstRuffle, FramesAgree) {
     if (!rig::Ready()) return;
     rig::TempDir dir;
-    std::vector<VideoShot> shots;
+    std::vector<frameshots::Shot> shots;
     struct Clip {
         const char* name;
         const char* encoder;
@@ -63,16 +57,10 @@ TEST_F(VideoAgainstRuffle, FramesAgree) {
         for (int f : {2, 16}) shots.push_back({std::string(c.name) + " frame " + std::to_string(f), path, f});
     }
 
-    std::ostringstream jobs;
-    jobs << "[";
+    std::vector<fs::path> outs;
     for (std::size_t i = 0; i < shots.size(); ++i)
-        jobs << (i ? "," : "") << "{\"movie\":\"" << shots[i].movie.string() << "\",\"out\":\""
-             << (dir / ("ruffle" + std::to_string(i) + ".png")).string() << "\",\"frame\":" << shots[i].frame
-             << ",\"ms\":1000}";
-    jobs << "]";
-    std::ofstream(dir / "jobs.json") << jobs.str();
-    const auto ruffle = rig::Shell("/usr/bin/node " + rig::Quote(std::string(RIG_DIR) + "/swfframes.mjs") +
-                                   " " + rig::Quote((dir / "jobs.json").string()));
+        outs.push_back(dir / ("ruffle" + std::to_string(i) + ".png"));
+    const auto ruffle = frameshots::Shoot(shots, outs, 1000, dir.Path());
     ASSERT_EQ(ruffle.status, 0) << ruffle.output;
     for (std::size_t i = 0; i < shots.size(); ++i) {
         swfplayer::Player player;
@@ -83,15 +71,12 @@ TEST_F(VideoAgainstRuffle, FramesAgree) {
         testmovies::Frame(player);
         player.GotoFrame(shots[i].frame - 1, false);
         const QImage ours = testmovies::Frame(player);
-        const QImage theirs((dir / ("ruffle" + std::to_string(i) + ".png")).c_str());
+        const QImage theirs(outs[i].c_str());
         if (const char* keep = std::getenv("SWFPLAYER_KEEP")) {
             ours.save(QString("%1/video%2-ours.png").arg(keep).arg(i));
             theirs.save(QString("%1/video%2-ruffle.png").arg(keep).arg(i));
         }
-        const auto d = theirs.isNull() ? testmovies::Difference{255, 255} : testmovies::Compare(ours, theirs);
-        EXPECT_LE(d.mean, 3.0) << shots[i].name;
-        EXPECT_LE(d.worstBlock, 20.0) << shots[i].name;
-        std::printf("%-28s mean %.2f worst block %.1f\n", shots[i].name.c_str(), d.mean, d.worstBlock);
+        frameshots::ExpectAgree(shots[i].name, frameshots::Compare(ours, theirs));
     }
 }
 

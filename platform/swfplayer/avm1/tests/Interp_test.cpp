@@ -3,7 +3,9 @@
 // ordinary loop of a million iterations finishes on the default budget.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/swfplayer/avm1/Interp.h"
@@ -95,6 +97,35 @@ TEST(InterpTest, BoundsEndTheBlockAndTheNextRuns) {
         ASSERT_EQ(run.logs.size(), 1u) << c.name;
         EXPECT_NE(run.logs[0].find(c.log), std::string::npos) << c.name << ": " << run.logs[0];
     }
+}
+
+// The program ending (a signal, another thread) sets the stop flag while a script runs: the
+// script ends at once, not at its budget, and so does every script after it.
+std::atomic<bool> scriptStarted{false};
+
+TEST(InterpTest, AStopRequestedWhileAScriptRunsEndsItAndTheScriptsAfterIt) {
+    StubHost host;
+    Interp in(host);
+    host.Attach(in);
+    std::atomic<bool> stop{false};
+    in.SetStopFlag(&stop);
+    in.DefineOwn(in.Global(), in.Intern("started"),
+                 Value(in.NewNative([](Interp&, Value, std::span<const Value>) {
+                     scriptStarted = true;
+                     return Value();
+                 })));
+    std::thread stopper([&stop] {
+        while (!scriptStarted) std::this_thread::yield();
+        stop = true;
+    });
+    in.StartTick(1);
+    in.RunBlock(host.RootClip(), Compile("trace('start'); started(); while (true) {}", 6), 6);
+    stopper.join();
+    in.RunBlock(host.RootClip(), Compile("trace('next');", 6), 6);
+    EXPECT_EQ(host.traces, (std::vector<std::string>{"start"}));
+    ASSERT_EQ(host.logs.size(), 2u);
+    for (const std::string& line : host.logs)
+        EXPECT_NE(line.find("the player is stopping"), std::string::npos) << line;
 }
 
 TEST(InterpTest, TheOperandStackKeepsTheSizeItWasMadeWith) {
