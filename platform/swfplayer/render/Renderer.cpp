@@ -537,7 +537,8 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
     // The colour transform acts on the picture as a whole: overlapping parts fade together.
     TransformColors(layer, color);
     if (withFilters)
-        for (const Filter& f : object.filters) ApplyFilter(layer, f, scale);
+        for (const Filter& f : object.filters)
+            ApplyFilter(layer, f, scale, bounds.topLeft() - area.topLeft());
 
     auto* target = p.device()->devType() == QInternal::Image ? static_cast<QImage*>(p.device()) : nullptr;
     if (mode == BlendMode::Alpha || mode == BlendMode::Erase) {
