@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "platform/swfplayer/display/Geometry.h"
 #include "platform/swfplayer/render/BlendModes.h"
 #include "platform/swfplayer/render/Filters.h"
 #include "platform/swfplayer/render/Renderer.h"
@@ -47,12 +48,17 @@ Value Draw(Interp& in, Value self, Args args) {
     if (QRect r; ReadRect(in, Arg(args, 4), r)) clip = clip.intersected(r);
     const bool smoothing = in.ToBoolean(Arg(args, 5));
     if (clip.isEmpty()) return {};
-    in.Work(std::uint64_t(clip.width()) * clip.height() / 64 + 1);
 
     BitmapData* bitmap = LivePixels(source);
     DisplayObject* object =
         !bitmap && source.IsObject() && !AsBitmapData(source) ? HostOf(in).DisplayOf(source.o) : nullptr;
     if (!bitmap && !object) return {};
+    // The work is what lands in the target: the source's box through the matrix, within
+    // the clip rectangle.
+    const QRectF box = bitmap ? matrix.mapRect(QRectF(bitmap->Rect()))
+                              : (QTransform::fromScale(0.05, 0.05) * matrix).mapRect(LocalBounds(*object));
+    const QRect drawn = box.toAlignedRect().intersected(clip);
+    in.Work(std::uint64_t(std::max(0, drawn.width())) * std::max(0, drawn.height()) / 64 + 1);
     // Normal drawing goes straight onto the pixels; the other modes through a layer.
     const bool direct = mode == BlendMode::Normal || mode == BlendMode::Layer;
     QImage layer;
