@@ -32,6 +32,20 @@ std::optional<Filter> ReadFilter(const Value& v) {
     return object ? FilterOf(*object) : std::nullopt;
 }
 
+// How far the filters of an object and of what it holds reach past its box, in pixels.
+QMargins ReachOfFilters(const DisplayObject& object, int nesting) {
+    QMargins reach;
+    for (const Filter& f : object.filters) reach += FilterReach(f, 1);
+    QMargins inner;
+    if (const DisplayList* children = ChildrenOf(object); children && nesting < 64)
+        for (const auto& [depth, child] : *children) {
+            const QMargins m = ReachOfFilters(*child, nesting + 1);
+            inner = QMargins(std::max(inner.left(), m.left()), std::max(inner.top(), m.top()),
+                             std::max(inner.right(), m.right()), std::max(inner.bottom(), m.bottom()));
+        }
+    return reach + inner;
+}
+
 // draw(source, matrix, colorTransform, blendMode, clipRect, smoothing)
 Value Draw(Interp& in, Value self, Args args) {
     Value answer;
@@ -53,47 +67,51 @@ Value Draw(Interp& in, Value self, Args args) {
     DisplayObject* object =
         !bitmap && source.IsObject() && !AsBitmapData(source) ? HostOf(in).DisplayOf(source.o) : nullptr;
     if (!bitmap && !object) return {};
-    // The work is what lands in the target: the source's box through the matrix, within
-    // the clip rectangle.
+    // What lands in the target: the source's box through the matrix (grown by the reach of
+    // the filters it draws), within the clip rectangle. The work and the pixels touched
+    // are that part alone.
     const QRectF box = bitmap ? matrix.mapRect(QRectF(bitmap->Rect()))
                               : (QTransform::fromScale(0.05, 0.05) * matrix).mapRect(LocalBounds(*object));
-    const QRect drawn = box.toAlignedRect().intersected(clip);
-    in.Work(std::uint64_t(std::max(0, drawn.width())) * std::max(0, drawn.height()) / 64 + 1);
+    const QRect drawn =
+        box.toAlignedRect().marginsAdded(object ? ReachOfFilters(*object, 0) : QMargins()).intersected(clip);
+    if (drawn.isEmpty()) return {};
+    in.Work(std::uint64_t(drawn.width()) * drawn.height() / 64 + 1);
     // Normal drawing goes straight onto the pixels; the other modes through a layer.
     const bool direct = mode == BlendMode::Normal || mode == BlendMode::Layer;
     QImage layer;
     if (!direct) {
-        layer = QImage(dest->Image().size(), QImage::Format_ARGB32_Premultiplied);
+        layer = QImage(drawn.size(), QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
     }
     {
         QPainter p(direct ? &dest->Image() : &layer);
-        p.setClipRect(clip);
+        const QTransform at =
+            direct ? matrix : matrix * QTransform::fromTranslate(-drawn.left(), -drawn.top());
+        p.setClipRect(direct ? drawn : QRect(QPoint(), drawn.size()));
         if (bitmap) {
             QImage picture = bitmap->Drawable().copy();
             if (!color.IsIdentity()) TransformColors(picture, color);
             p.setRenderHint(QPainter::SmoothPixmapTransform, smoothing);
-            p.setTransform(matrix);
+            p.setTransform(at);
             p.drawImage(QPointF(0, 0), picture);
         } else {
             Renderer renderer;
-            renderer.DrawSource(p, *object, QTransform::fromScale(0.05, 0.05) * matrix, color);
+            renderer.DrawSource(p, *object, QTransform::fromScale(0.05, 0.05) * at, color);
         }
     }
     if (!direct) {
         if (mode == BlendMode::Alpha || mode == BlendMode::Erase) {
-            MaskGroup(dest->Image(), layer, layer, QPoint(0, 0), mode);
+            MaskGroup(dest->Image(), layer, layer, drawn.topLeft(), mode);
         } else {
-            MixWithBackdrop(layer, dest->Image(), mode);
+            MixWithBackdrop(layer, dest->Image().copy(drawn), mode);
             QPainter p(&dest->Image());
             p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.setClipRect(clip);
-            p.drawImage(QPoint(0, 0), layer);
+            p.drawImage(drawn.topLeft(), layer);
         }
     }
     if (!dest->Transparent())
-        for (int y = clip.top(); y <= clip.bottom(); ++y)
-            for (int x = clip.left(); x <= clip.right(); ++x)
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+            for (int x = drawn.left(); x <= drawn.right(); ++x)
                 dest->SetRaw(x, y, dest->Raw(x, y) | 0xFF000000u);
     dest->Changed();
     return {};
