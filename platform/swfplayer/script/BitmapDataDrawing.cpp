@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <cmath>
 
-#include "platform/swfplayer/display/Geometry.h"
 #include "platform/swfplayer/render/BlendModes.h"
 #include "platform/swfplayer/render/Filters.h"
 #include "platform/swfplayer/render/Renderer.h"
@@ -70,8 +69,9 @@ Value Draw(Interp& in, Value self, Args args) {
     // What lands in the target: the source's box through the matrix (grown by the reach of
     // the filters it draws), within the clip rectangle. The work and the pixels touched
     // are that part alone.
+    Renderer renderer;
     const QRectF box = bitmap ? matrix.mapRect(QRectF(bitmap->Rect()))
-                              : (QTransform::fromScale(0.05, 0.05) * matrix).mapRect(LocalBounds(*object));
+                              : renderer.Bounds(*object, QTransform::fromScale(0.05, 0.05) * matrix);
     const QRect drawn =
         box.toAlignedRect().marginsAdded(object ? ReachOfFilters(*object, 0) : QMargins()).intersected(clip);
     if (drawn.isEmpty()) return {};
@@ -95,7 +95,6 @@ Value Draw(Interp& in, Value self, Args args) {
             p.setTransform(at);
             p.drawImage(QPointF(0, 0), picture);
         } else {
-            Renderer renderer;
             renderer.DrawSource(p, *object, QTransform::fromScale(0.05, 0.05) * at, color);
         }
     }
