@@ -67,7 +67,8 @@ const Picture kPictures[] = {
      "d.moveTo(5, 55); d.curveTo(45, 40, 90, 55); d.lineTo(75, 95); d.lineTo(5, 95); d.endFill();"
      "var e = new B(6, 6, true, 0x800000FF);"
      "var g = _root.createEmptyMovieClip('g', 4);"
-     "g.beginBitmapFill(e); g.moveTo(60, 60); g.lineTo(95, 60); g.lineTo(95, 95); g.lineTo(60, 95); g.endFill();"
+     "g.beginBitmapFill(e); g.moveTo(60, 60); g.lineTo(95, 60); g.lineTo(95, 95); g.lineTo(60, 95); "
+     "g.endFill();"
      "g._alpha = 50;"},
 };
 
