@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <vector>
 
 #include "platform/swfplayer/display/FlashRandom.h"
@@ -320,20 +319,38 @@ std::int32_t PixelDissolve(BitmapData& dest, const BitmapData& source, const QRe
     const std::vector<std::uint32_t> pixels =
         &dest == &source ? std::vector<std::uint32_t>() : ReadUnmultiplied(source, t.source);
     const long total = long(t.source.width()) * t.source.height();
-    numPixels = std::min(numPixels, total);
-    // A permutation of the rectangle's pixels: a step coprime with their count from the
-    // seed's place, so that going on from the returned seed reaches new pixels.
-    long step = total > 2 ? (total / 2) | 1 : 1;
-    while (std::gcd(step, total) != 1) step += 2;
-    long at = ((seed % total) + total) % total;
-    for (long n = 0; n < numPixels; ++n) {
-        const int x = int(at % t.source.width()), y = int(at / t.source.width());
-        const std::uint32_t px = pixels.empty() ? fill : pixels[std::size_t(at)];
-        dest.SetRaw(t.dest.x() + x, t.dest.y() + y, dest.Stored(px));
-        at = (at + step) % total;
+    auto put = [&](long at, std::uint32_t px) {
+        dest.SetRaw(t.dest.x() + int(at % t.source.width()), t.dest.y() + int(at / t.source.width()),
+                    dest.Stored(px));
+    };
+    if (total == 1) {
+        put(0, pixels.empty() ? fill : pixels[0]);
+        dest.Changed();
+        return seed;
     }
+    // Flash's order: a counter over a square of side s (a power of two, s * s >= total),
+    // each place u = hi * s + lo taken to the pixel (hi ^ ((u * u + 1) mod s)) * s + lo;
+    // places past the rectangle and the one that lands on the first pixel are passed over.
+    // The counter goes on from the seed, at most one step per pixel of the rectangle, and
+    // the last place is returned. The first pixel takes the source's pixel every time.
+    std::uint32_t side = 1;
+    while (std::uint64_t(side) * side < std::uint64_t(total)) side *= 2;
+    const std::uint32_t last = side * side - 1;
+    auto pixelAt = [&](std::uint32_t u) {
+        const std::uint32_t mix = std::uint32_t((std::uint64_t(u) * u + 1) % side);
+        return long(((u / side) ^ mix) * side + (u & (side - 1)));
+    };
+    std::uint32_t u = static_cast<std::uint32_t>(seed);
+    for (long n = std::min(numPixels, total); n > 0;) {
+        u = (u + 1) & last;
+        const long at = pixelAt(u);
+        if (at >= total || at == 0) continue;
+        put(at, pixels.empty() ? fill : pixels[std::size_t(at)]);
+        --n;
+    }
+    if (!pixels.empty()) put(0, pixels[0]);
     dest.Changed();
-    return static_cast<std::int32_t>(at);
+    return static_cast<std::int32_t>(u);
 }
 
 std::optional<BitmapData> Compare(const BitmapData& a, const BitmapData& b) {

@@ -63,8 +63,8 @@ QRect ColorBounds(const BitmapData& b, std::uint32_t mask, std::uint32_t color, 
 // Random channels in [low, high], from Flash's generator and seed.
 void Noise(BitmapData& b, std::int32_t seed, int low, int high, int channels, bool gray);
 
-// Fills numPixels of the rectangle from source (or with fill when source is dest) in a
-// seeded order; returns the seed to pass next time to go on.
+// Fills numPixels of the rectangle (at most all of it) from source (or with fill when
+// source is dest) in Flash's seeded order; returns the seed to pass next time to go on.
 std::int32_t PixelDissolve(BitmapData& dest, const BitmapData& source, const QRect& sourceRect,
                            QPoint destPoint, std::int32_t seed, long numPixels, std::uint32_t fill);
 

@@ -6,7 +6,14 @@ namespace swfplayer {
 
 namespace {
 
-// The box of a quadratic edge: its ends and the turning point of each axis within it.
+QRectF Unite(const QRectF& a, const QRectF& b, bool first) {
+    return first ? b
+                 : QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                          QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
+}  // namespace
+
 QRectF EdgeBox(QPointF from, QPointF control, QPointF to, bool curve) {
     QRectF box = QRectF(from, to).normalized();
     if (!curve) return box;
@@ -27,14 +34,6 @@ QRectF EdgeBox(QPointF from, QPointF control, QPointF to, bool curve) {
     }
     return box;
 }
-
-QRectF Unite(const QRectF& a, const QRectF& b, bool first) {
-    return first ? b
-                 : QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
-                          QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
-}
-
-}  // namespace
 
 void Drawing::Clear() {
     groups_.clear();

@@ -14,6 +14,9 @@
 
 namespace swfplayer {
 
+// The box of an edge: its ends and, for a curve, the turning point of each axis within it.
+QRectF EdgeBox(QPointF from, QPointF control, QPointF to, bool curve);
+
 class Drawing {
   public:
     // Edges one clip may hold: past it further edges are dropped (and Full says so).

@@ -26,16 +26,7 @@ void Join(QRectF& box, bool& any, const QRectF& add) {
 QRectF EdgeBoundsOf(const Shape& shape) {
     QRectF box;
     bool any = false;
-    for (const Edge& e : shape.edges) {
-        Join(box, any, QRectF(e.from, e.to).normalized());
-        if (e.curve) {
-            // The curve stays within the triangle of its points; Flash counts its turning
-            // points only, which the outline's own bounds give.
-            QPainterPath p(e.from);
-            p.quadTo(e.control, e.to);
-            Join(box, any, p.boundingRect());
-        }
-    }
+    for (const Edge& e : shape.edges) Join(box, any, EdgeBox(e.from, e.control, e.to, e.curve));
     return box;
 }
 

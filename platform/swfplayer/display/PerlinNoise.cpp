@@ -13,9 +13,11 @@ namespace {
 constexpr int kB = 0x100;
 constexpr int kMask = 0xFF;
 constexpr int kN = 0x1000;
+// The most cells a tile's side may span at the first octave (octaves double it).
+constexpr double kMaxCells = double(1 << 24);
 
 struct Stitch {
-    int width, height, wrapX, wrapY;
+    std::int64_t width, height, wrapX, wrapY;
 };
 
 class Lattice {
@@ -50,12 +52,13 @@ class Lattice {
     }
 
     double Noise(int channel, double x, double y, const Stitch* stitch) const {
-        double t = x + kN;
-        int bx0 = int(t) & kMask, bx1 = (bx0 + 1) & kMask;
-        const double rx0 = t - int(t), rx1 = rx0 - 1;
-        t = y + kN;
-        int by0 = int(t) & kMask, by1 = (by0 + 1) & kMask;
-        const double ry0 = t - int(t), ry1 = ry0 - 1;
+        std::int64_t bx0, by0;
+        double rx0, ry0;
+        Cell(x, bx0, rx0);
+        Cell(y, by0, ry0);
+        std::int64_t bx1 = bx0 + 1, by1 = by0 + 1;
+        const double rx1 = rx0 - 1, ry1 = ry0 - 1;
+        // The lattice cells wrap at the tile's edge before they are masked to the table.
         if (stitch) {
             if (bx0 >= stitch->wrapX) bx0 -= stitch->width;
             if (bx1 >= stitch->wrapX) bx1 -= stitch->width;
@@ -78,6 +81,16 @@ class Lattice {
     }
 
   private:
+    // The lattice cell of a coordinate (moved by kN, cut toward zero as the generator
+    // does) and the place within it; coordinates past what a double holds to the unit
+    // are held there, NaN is 0.
+    static void Cell(double v, std::int64_t& cell, double& within) {
+        constexpr double kFar = 1e15;
+        const double t = std::isnan(v) ? kN : std::clamp(v + kN, -kFar, kFar);
+        cell = static_cast<std::int64_t>(t);
+        within = t - static_cast<double>(cell);
+    }
+
     std::array<int, kB + kB + 2> selector_{};
     std::array<std::array<std::array<double, 2>, kB + kB + 2>, 4> gradient_{};
 };
@@ -91,17 +104,22 @@ void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o) {
     const double tileW = b.Width(), tileH = b.Height();
     Stitch first{};
     if (o.stitch) {
+        // The nearer of the frequencies that fit a whole number of periods in the tile.
         auto adjust = [](double freq, double tile) {
             if (freq == 0) return freq;
             const double lo = std::floor(tile * freq) / tile, hi = std::ceil(tile * freq) / tile;
-            return lo != 0 && freq / lo >= hi / freq ? lo : hi;
+            return lo != 0 && freq / lo < hi / freq ? lo : hi;
         };
         freqX = adjust(freqX, tileW);
         freqY = adjust(freqY, tileH);
-        first.width = int(tileW * freqX + 0.5);
-        first.wrapX = int(kN + first.width);
-        first.height = int(tileH * freqY + 0.5);
-        first.wrapY = int(kN + first.height);
+        // Held so that doubling them for every octave stays within 64 bits.
+        auto cells = [](double tile, double freq) {
+            return static_cast<std::int64_t>(std::clamp(tile * freq + 0.5, -kMaxCells, kMaxCells));
+        };
+        first.width = cells(tileW, freqX);
+        first.wrapX = kN + first.width;
+        first.height = cells(tileH, freqY);
+        first.wrapY = kN + first.height;
     }
     // The channels made (red, green, blue, alpha; gray makes red's value for all three),
     // each from the next of the lattice's gradient sets.

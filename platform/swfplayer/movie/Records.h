@@ -3,9 +3,11 @@
 // colour transforms as multiply and add per channel, filters, blend modes.
 
 #include <QColor>
+#include <QPoint>
 #include <QRectF>
 #include <QTransform>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,8 +37,11 @@ enum class FilterKind {
     GradientGlow = 4,
     Convolution = 5,
     ColorMatrix = 6,
-    GradientBevel = 7
+    GradientBevel = 7,
+    DisplacementMap = 0x100  // scripts' only: no record carries it
 };
+
+class BitmapData;
 
 // One filter of a placement's filter list, every field its record carries.
 struct Filter {
@@ -61,6 +66,15 @@ struct Filter {
     float divisor = 1, bias = 0;
     QColor defaultColor;  // outside the picture when not clamped
     bool clamp = true, preserveAlpha = false;
+    // Displacement map: the bitmap whose channels move the pixels (none moves nothing), where
+    // its top left lies on the picture, the channel read for each axis (1 red, 2 green,
+    // 4 blue, 8 alpha), the scales, and how a place outside the picture is read (color is
+    // the colour mode's colour).
+    std::shared_ptr<const BitmapData> map;
+    QPoint mapPoint;
+    int componentX = 0, componentY = 0;
+    float scaleX = 0, scaleY = 0;
+    enum class Outside { Wrap, Clamp, Ignore, Color } outside = Outside::Wrap;
 };
 
 // The largest convolution matrix side Flash takes; a record past it is refused.

@@ -16,6 +16,7 @@
 namespace swfplayer {
 
 class Reader;
+class BitmapData;
 
 struct GradientStop {
     float ratio;  // 0-1
@@ -40,6 +41,9 @@ struct FillStyle {
     int spread = 0;  // 0 pad, 1 reflect, 2 repeat
     float focal = 0;
     std::uint16_t bitmapId = 0;
+    // A script's bitmap (drawn fills) in place of the movie's bitmapId: its pixels as they
+    // are when drawn.
+    std::shared_ptr<const BitmapData> pixels;
 
     bool IsBitmap() const { return type >= 0x40 && type <= 0x43; }
     bool IsGradient() const { return type == Linear || type == Radial || type == Focal; }

@@ -100,6 +100,23 @@ BlendMode BlendModeOf(int value) {
     return value >= 2 && value <= 14 ? static_cast<BlendMode>(value) : BlendMode::Normal;
 }
 
+namespace {
+// By the placement's numbering: 1 normal ... 14 hard light.
+constexpr const char* kBlendNames[] = {"normal", "layer",      "multiply", "screen",   "lighten",
+                                       "darken", "difference", "add",      "subtract", "invert",
+                                       "alpha",  "erase",      "overlay",  "hardlight"};
+}  // namespace
+
+const char* BlendModeName(BlendMode mode) {
+    return kBlendNames[static_cast<int>(mode) - 1];
+}
+
+std::optional<BlendMode> BlendModeNamed(std::string_view name) {
+    for (int i = 0; i < static_cast<int>(std::size(kBlendNames)); ++i)
+        if (name == kBlendNames[i]) return static_cast<BlendMode>(i + 1);
+    return std::nullopt;
+}
+
 void MixWithBackdrop(QImage& layer, const QImage& backdrop, BlendMode mode) {
     switch (mode) {
         case BlendMode::Multiply:

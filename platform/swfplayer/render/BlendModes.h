@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPoint>
+#include <optional>
+#include <string_view>
 
 namespace swfplayer {
 
@@ -26,6 +28,9 @@ enum class BlendMode {
 
 // The placement's byte as a mode: 0 and values past hard light are normal.
 BlendMode BlendModeOf(int value);
+// The names scripts give the modes ("normal" ... "hardlight"); none for another name.
+const char* BlendModeName(BlendMode mode);
+std::optional<BlendMode> BlendModeNamed(std::string_view name);
 
 // Modes that mix colours with what lies under: the layer becomes the mode's result over the
 // backdrop, to be put in the backdrop's place. backdrop holds what lies under the layer's

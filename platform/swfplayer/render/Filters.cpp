@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/NumberCast.h"
+#include "platform/swfplayer/display/BitmapData.h"
 #include "platform/swfplayer/render/BoxBlur.h"
 
 namespace swfplayer {
@@ -291,9 +292,12 @@ double FilterWork(const Filter& f, double pixels) {
     }
 }
 
-void ApplyFilter(QImage& layer, const Filter& f, float scale) {
+void ApplyFilter(QImage& layer, const Filter& f, float scale, QPoint origin) {
     if (layer.isNull()) return;
     switch (f.kind) {
+        case FilterKind::DisplacementMap:
+            layer = ApplyDisplacementMap(layer, f, origin, scale);
+            return;
         case FilterKind::Blur:
             BlurImage(layer, f.blurX * scale, f.blurY * scale, f.passes);
             return;
@@ -339,59 +343,60 @@ void TransformColors(QImage& layer, const ColorTransform& c) {
     }
 }
 
-QImage ApplyDisplacementMap(const QImage& sourceImage, const DisplacementMap& d) {
+QImage ApplyDisplacementMap(const QImage& sourceImage, const Filter& f, QPoint origin, float scale) {
     const QImage source = sourceImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage map = d.map.convertToFormat(QImage::Format_ARGB32);
+    if (!f.map || f.map->Disposed() || source.isNull()) return source;
+    const BitmapData& map = *f.map;
     QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
     const int w = source.width(), h = source.height();
-    auto component = [](QRgb p, int which) {
+    auto component = [](std::uint32_t p, int which) {
         switch (which) {
             case 1:
-                return qRed(p);
+                return int(qRed(p));
             case 2:
-                return qGreen(p);
+                return int(qGreen(p));
             case 4:
-                return qBlue(p);
+                return int(qBlue(p));
             case 8:
-                return qAlpha(p);
+                return int(qAlpha(p));
             default:
                 return 128;
         }
     };
-    const QRgb outside = Premultiplied(d.color);
+    const QRgb outside = Premultiplied(f.color);
+    const double sx = double(f.scaleX) * scale / 256, sy = double(f.scaleY) * scale / 256;
     for (int y = 0; y < h; ++y) {
         auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const int my = y - d.mapPoint.y();
-        const auto* mapRow =
-            my >= 0 && my < map.height() ? reinterpret_cast<const QRgb*>(map.constScanLine(my)) : nullptr;
+        const int my = int(std::floor((y - origin.y()) / scale)) - f.mapPoint.y();
+        const bool mapRow = my >= 0 && my < map.Height();
         for (int x = 0; x < w; ++x) {
-            const int mx = x - d.mapPoint.x();
-            int sx = x, sy = y;
-            if (mapRow && mx >= 0 && mx < map.width()) {
-                const QRgb m = mapRow[mx];
-                sx = x + static_cast<int>(std::floor((component(m, d.componentX) - 128) * d.scaleX / 256));
-                sy = y + static_cast<int>(std::floor((component(m, d.componentY) - 128) * d.scaleY / 256));
+            const int mx = int(std::floor((x - origin.x()) / scale)) - f.mapPoint.x();
+            int fromX = x, fromY = y;
+            if (mapRow && mx >= 0 && mx < map.Width()) {
+                const std::uint32_t m = map.Get32(mx, my);
+                fromX = x + static_cast<int>(std::floor((component(m, f.componentX) - 128) * sx));
+                fromY = y + static_cast<int>(std::floor((component(m, f.componentY) - 128) * sy));
             }
-            if (sx < 0 || sx >= w || sy < 0 || sy >= h) {
-                switch (d.mode) {
-                    case DisplacementMap::Wrap:
-                        sx = ((sx % w) + w) % w;
-                        sy = ((sy % h) + h) % h;
+            if (fromX < 0 || fromX >= w || fromY < 0 || fromY >= h) {
+                switch (f.outside) {
+                    case Filter::Outside::Wrap:
+                        fromX = ((fromX % w) + w) % w;
+                        fromY = ((fromY % h) + h) % h;
                         break;
-                    case DisplacementMap::Clamp:
-                        sx = std::clamp(sx, 0, w - 1);
-                        sy = std::clamp(sy, 0, h - 1);
+                    case Filter::Outside::Clamp:
+                        fromX = std::clamp(fromX, 0, w - 1);
+                        fromY = std::clamp(fromY, 0, h - 1);
                         break;
-                    case DisplacementMap::Ignore:
-                        sx = x;
-                        sy = y;
+                    case Filter::Outside::Ignore:
+                        fromX = x;
+                        fromY = y;
                         break;
-                    case DisplacementMap::Color:
+                    case Filter::Outside::Color:
                         o[x] = outside;
                         continue;
                 }
             }
-            o[x] = reinterpret_cast<const QRgb*>(source.constScanLine(sy))[sx];
+            o[x] = reinterpret_cast<const QRgb*>(source.constScanLine(fromY))[fromX];
         }
     }
     return out;

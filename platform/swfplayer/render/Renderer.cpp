@@ -377,6 +377,14 @@ QBrush Renderer::Brush(const FillStyle& style, const ColorTransform& color, bool
         brush.setTransform(style.matrix);
         return brush;
     }
+    if (style.IsBitmap() && style.pixels) {
+        if (style.pixels->Disposed()) return QBrush(Qt::NoBrush);
+        QBrush brush(color.IsAlphaOnly() ? style.pixels->Drawable()
+                                         : ColorTransformed(style.pixels->Drawable(), color));
+        brush.setTransform(style.matrix);
+        smooth = style.Smoothed();
+        return brush;
+    }
     if (style.IsBitmap()) {
         const BitmapCharacter* bitmap = FindBitmap(*movie_, style.bitmapId);
         if (!bitmap) return QBrush(Qt::NoBrush);
@@ -395,6 +403,10 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
     for (const ShapeOutline::Layer& layer : outline.layers) {
         for (const ShapeOutline::Fill& fill : layer.fills) {
             const FillStyle& style = *fill.style;
+            if (style.pixels) {
+                FillWithPixels(p, fill.path, style, world, color);
+                continue;
+            }
             if (style.IsBitmap()) {
                 const BitmapCharacter* bitmap = FindBitmap(*movie_, style.bitmapId);
                 if (!bitmap) continue;
@@ -448,6 +460,51 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
             p.strokePath(line.path, pen);
         }
     }
+}
+
+void Renderer::FillWithPixels(QPainter& p, const QPainterPath& path, const FillStyle& style,
+                              const QTransform& world, const ColorTransform& color) {
+    const BitmapData& data = *style.pixels;
+    if (data.Disposed()) return;
+    const QImage picture = color.IsAlphaOnly() ? data.Drawable() : ColorTransformed(data.Drawable(), color);
+    p.setWorldTransform(world);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, style.Smoothed());
+    const qreal opacity = p.opacity();
+    if (color.IsAlphaOnly()) p.setOpacity(opacity * std::clamp(color.am, 0.f, 1.f));
+    auto fillWith = [&](const QPainterPath& part, const QImage& texture) {
+        QBrush brush(texture);
+        brush.setTransform(style.matrix);
+        p.fillPath(part, brush);
+    };
+    bool invertible = false;
+    const QTransform toPixels = style.matrix.inverted(&invertible);
+    const QRectF box = toPixels.mapRect(path.boundingRect());
+    const double w = picture.width(), h = picture.height();
+    if (!style.Clipped() || QRectF(-0.5, -0.5, w + 1, h + 1).contains(box)) {
+        fillWith(path, picture);
+    } else if (invertible) {
+        // Nine parts in the bitmap's space: the picture, its four sides' edge rows and
+        // columns drawn outwards, its four corner pixels beyond the corners.
+        const double xs[] = {std::min(box.left(), 0.0) - 1, 0, w, std::max(box.right(), w) + 1};
+        const double ys[] = {std::min(box.top(), 0.0) - 1, 0, h, std::max(box.bottom(), h) + 1};
+        const int iw = picture.width(), ih = picture.height();
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const QRectF cell(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1]));
+                if (cell.isEmpty() || !cell.intersects(box)) continue;
+                QPainterPath region;
+                region.addPolygon(style.matrix.map(QPolygonF(cell)));
+                region.closeSubpath();
+                const QPainterPath part = path.intersected(region);
+                if (part.isEmpty()) continue;
+                const int x = i == 0 ? 0 : iw - 1, y = j == 0 ? 0 : ih - 1;
+                fillWith(part, i == 1 && j == 1 ? picture
+                               : i == 1         ? picture.copy(0, y, iw, 1)
+                               : j == 1         ? picture.copy(x, 0, 1, ih)
+                                                : picture.copy(x, y, 1, 1));
+            }
+    }
+    p.setOpacity(opacity);
 }
 
 void Renderer::Note(bool& noted, const std::string& line) {
@@ -514,7 +571,8 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
     // The colour transform acts on the picture as a whole: overlapping parts fade together.
     TransformColors(layer, color);
     if (withFilters)
-        for (const Filter& f : object.filters) ApplyFilter(layer, f, scale);
+        for (const Filter& f : object.filters)
+            ApplyFilter(layer, f, scale, bounds.topLeft() - area.topLeft());
 
     auto* target = p.device()->devType() == QInternal::Image ? static_cast<QImage*>(p.device()) : nullptr;
     if (mode == BlendMode::Alpha || mode == BlendMode::Erase) {

@@ -65,6 +65,9 @@ class Renderer {
     // A line in the movie's notes, once per movie.
     void Note(bool& noted, const std::string& line);
     QBrush Brush(const FillStyle& style, const ColorTransform& color, bool& smooth);
+    // A fill from a script's bitmap: tiled, or with its edge pixels going on past its sides.
+    void FillWithPixels(QPainter& p, const QPainterPath& path, const FillStyle& style,
+                        const QTransform& world, const ColorTransform& color);
     const QImage& Colored(const BitmapCharacter& bitmap, const ColorTransform& color);
     // Text layouts read the fonts of the object's own movie: hit tests draw nothing and so
     // have no movie of their own.

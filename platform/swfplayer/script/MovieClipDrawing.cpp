@@ -8,6 +8,7 @@
 #include "platform/swfplayer/avm1/Array.h"
 #include "platform/swfplayer/avm1/PropertyMap.h"
 #include "platform/swfplayer/display/Drawing.h"
+#include "platform/swfplayer/script/BitmapDataObject.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 
@@ -181,10 +182,27 @@ Value BeginGradientFill(Interp& in, Value self, Args args) {
     return {};
 }
 
-// Fills from pictures need BitmapData objects, which this player does not make: the call
-// ends an open fill as another fill would and starts none.
-Value BeginBitmapFill(Interp& in, Value self, Args) {
-    if (Clip* c = SelfClip(in, self)) DrawingOf(*c).BeginFill(std::nullopt);
+// beginBitmapFill(bitmap, matrix, repeat, smoothing): the bitmap's pixels as they are each
+// time the clip is drawn, through the matrix (bitmap pixels to the clip's pixels), tiled or
+// with its edge pixels stretched past its sides. What is not a bitmap ends an open fill
+// and starts none.
+Value BeginBitmapFill(Interp& in, Value self, Args args) {
+    Clip* c = SelfClip(in, self);
+    if (!c) return {};
+    const BitmapDataObject* bitmap = AsBitmapData(Arg(args, 0));
+    if (!bitmap || !bitmap->data) {
+        DrawingOf(*c).BeginFill(std::nullopt);
+        return {};
+    }
+    const bool repeat = args.size() < 3 || in.ToBoolean(args[2]);
+    const bool smoothing = in.ToBoolean(Arg(args, 3));
+    FillStyle fill;
+    fill.type = repeat ? (smoothing ? FillStyle::RepeatBitmap : FillStyle::RepeatBitmapHard)
+                       : (smoothing ? FillStyle::ClippedBitmap : FillStyle::ClippedBitmapHard);
+    fill.pixels = bitmap->data;
+    const Value m = Arg(args, 1);
+    fill.matrix = (m.IsObject() ? ReadMatrix(in, m) : QTransform()) * QTransform::fromScale(20, 20);
+    DrawingOf(*c).BeginFill(std::move(fill));
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/swfplayer/display/BitmapData.h"
 #include "platform/swfplayer/render/Filters.h"
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/TestMovies.h"
@@ -254,31 +255,36 @@ TEST(DisplacementMapTest, ModesReadOutsideThePictureAsTheySay) {
     QImage source(4, 1, QImage::Format_ARGB32_Premultiplied);
     const QRgb colours[4] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
     for (int x = 0; x < 4; ++x) source.setPixel(x, 0, colours[x]);
-    QImage map(3, 1, QImage::Format_ARGB32);
-    map.fill(qRgba(192, 128, 128, 255));  // red 192: (192 - 128) * 4 / 256 = one pixel right
+    auto map = std::make_shared<swfplayer::BitmapData>(3, 1, false, 0xFFC08080u);
+    // red 192: (192 - 128) * 4 / 256 = one pixel right
+    using Outside = swfplayer::Filter::Outside;
     struct Case {
-        swfplayer::DisplacementMap::Mode mode;
+        Outside mode;
         QRgb last;  // what lands on the last pixel the map covers
     };
     const Case cases[] = {
-        {swfplayer::DisplacementMap::Wrap, 0xffff0000},
-        {swfplayer::DisplacementMap::Clamp, 0xffffffff},
-        {swfplayer::DisplacementMap::Ignore, 0xffffffff},
-        {swfplayer::DisplacementMap::Color, 0x80000080},  // premultiplied
+        {Outside::Wrap, 0xffff0000},
+        {Outside::Clamp, 0xffffffff},
+        {Outside::Ignore, 0xffffffff},
+        {Outside::Color, 0x80000080},  // premultiplied
     };
     for (const Case& c : cases) {
-        swfplayer::DisplacementMap d;
+        swfplayer::Filter d;
+        d.kind = swfplayer::FilterKind::DisplacementMap;
         d.map = map;
-        d.mapPoint = QPoint(1, 0);  // the map covers pixels 1 to 3
         d.componentX = 1;
         d.scaleX = 4;
-        d.mode = c.mode;
+        d.outside = c.mode;
         d.color = QColor(0, 0, 255, 128);
+        // The map covers pixels 1 to 3: placed there, or the object's picture starts there.
+        d.mapPoint = QPoint(1, 0);
         const QImage out = swfplayer::ApplyDisplacementMap(source, d);
-        EXPECT_EQ(out.pixel(0, 0), colours[0]) << c.mode;  // outside the map: unmoved
-        EXPECT_EQ(out.pixel(1, 0), colours[2]) << c.mode;
-        EXPECT_EQ(out.pixel(2, 0), colours[3]) << c.mode;
-        EXPECT_EQ(out.pixel(3, 0), c.last) << c.mode;
+        d.mapPoint = QPoint(0, 0);
+        EXPECT_EQ(swfplayer::ApplyDisplacementMap(source, d, QPoint(1, 0)), out) << int(c.mode);
+        EXPECT_EQ(out.pixel(0, 0), colours[0]) << int(c.mode);  // outside the map: unmoved
+        EXPECT_EQ(out.pixel(1, 0), colours[2]) << int(c.mode);
+        EXPECT_EQ(out.pixel(2, 0), colours[3]) << int(c.mode);
+        EXPECT_EQ(out.pixel(3, 0), c.last) << int(c.mode);
     }
 }
 

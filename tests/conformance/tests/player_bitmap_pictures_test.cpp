@@ -1,6 +1,7 @@
 // Scripts' bitmaps on the stage, ours against Ruffle's: bitmaps attached to clips (filled,
 // copied, noise, perlin noise with alpha) and drawn into each other (matrices, a clip
-// drawn, blend modes, a clip rectangle). Compared as the player's other frames are: mean
+// drawn, blend modes, a clip rectangle), and drawn shapes filled from bitmaps (tiled, edges
+// stretched, turned and smoothed, see-through). Compared as the player's other frames are: mean
 // difference per channel at most 3, no 16 x 16 block off by more than 20.
 #include <gtest/gtest.h>
 
@@ -50,6 +51,25 @@ const Picture kPictures[] = {
      "d.draw(src, {a: 1, b: 0, c: 0, d: 1, tx: 50, ty: 50}, null, 'difference', {x: 50, y: 50, width: 25, "
      "height: 30});"
      "_root.attachBitmap(d, 1);"},
+    {"filled",
+     "var B = flash.display.BitmapData;"
+     "var b = new B(10, 10, false, 0xFFFF0000);"
+     "b.fillRect({x: 0, y: 0, width: 5, height: 5}, 0xFF0000FF);"
+     "b.fillRect({x: 5, y: 5, width: 5, height: 5}, 0xFF00FF00);"
+     "var a = _root.createEmptyMovieClip('a', 1);"
+     "a.beginBitmapFill(b);"
+     "a.moveTo(5, 5); a.lineTo(45, 5); a.lineTo(45, 40); a.lineTo(5, 40); a.endFill();"
+     "var c = _root.createEmptyMovieClip('c', 2);"
+     "c.beginBitmapFill(b, {a: 2, b: 0, c: 0, d: 2, tx: 60, ty: 10}, false, false);"
+     "c.moveTo(50, 2); c.lineTo(98, 2); c.lineTo(98, 45); c.lineTo(50, 45); c.endFill();"
+     "var d = _root.createEmptyMovieClip('d', 3);"
+     "d.beginBitmapFill(b, {a: 1.5, b: 0.5, c: -0.5, d: 1.5, tx: 30, ty: 60}, true, true);"
+     "d.moveTo(5, 55); d.curveTo(45, 40, 90, 55); d.lineTo(75, 95); d.lineTo(5, 95); d.endFill();"
+     "var e = new B(6, 6, true, 0x800000FF);"
+     "var g = _root.createEmptyMovieClip('g', 4);"
+     "g.beginBitmapFill(e); g.moveTo(60, 60); g.lineTo(95, 60); g.lineTo(95, 95); g.lineTo(60, 95); "
+     "g.endFill();"
+     "g._alpha = 50;"},
 };
 
 class BitmapsAgainstRuffle : public ::testing::Test {

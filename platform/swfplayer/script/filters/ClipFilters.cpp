@@ -2,8 +2,7 @@
 // buttons and text fields have some of them):
 // filters read as copies and assigned as a whole (what is not a filter is left out),
 // blend modes by name or number.
-#include <cstring>
-#include <iterator>
+#include <cmath>
 
 #include "platform/swfplayer/render/BlendModes.h"
 #include "platform/swfplayer/script/Classes.h"
@@ -20,12 +19,6 @@ using Args = std::span<const Value>;
 
 // More filters than Flash draws on one object; a longer list is cut with a note.
 constexpr std::uint32_t kMaxFilters = 64;
-
-// By the placement's numbering: 1 normal ... 14 hard light.
-constexpr const char* kBlendNames[] = {"normal", "layer",      "multiply", "screen",   "lighten",
-                                       "darken", "difference", "add",      "subtract", "invert",
-                                       "alpha",  "erase",      "overlay",  "hardlight"};
-constexpr int kBlendCount = static_cast<int>(std::size(kBlendNames));
 
 DisplayObject* Target(Interp& in, const Value& self) {
     return AsClip(self) ? HostOf(in).DisplayOf(self.o) : nullptr;
@@ -51,10 +44,7 @@ Value SetFilters(Interp& in, Value self, Args args) {
         for (std::uint32_t i = 0; i < count && i < kMaxFilters; ++i) {
             const FilterObject* object = AsFilter(array->Get(in, i));
             if (!object) continue;
-            if (auto f = FilterOf(*object))
-                filters.push_back(std::move(*f));
-            else if (object->kind == FilterClass::DisplacementMap)
-                in.Log("a displacement map filter on a clip is not drawn");
+            if (auto f = FilterOf(*object)) filters.push_back(std::move(*f));
         }
         if (count > kMaxFilters)
             in.Log("filters past the first " + std::to_string(kMaxFilters) + " left out");
@@ -66,8 +56,7 @@ Value SetFilters(Interp& in, Value self, Args args) {
 Value GetBlendMode(Interp& in, Value self, Args) {
     DisplayObject* d = Target(in, self);
     if (!d) return {};
-    const int mode = static_cast<int>(BlendModeOf(d->blend));
-    return in.Intern(kBlendNames[mode - 1]);
+    return in.Intern(BlendModeName(BlendModeOf(d->blend)));
 }
 
 // A name or a number; undefined is normal; anything else changes nothing.
@@ -78,12 +67,11 @@ Value SetBlendMode(Interp& in, Value self, Args args) {
     if (v.IsNullish()) {
         d->blend = 0;
     } else if (v.IsString()) {
-        const std::string name = v.s->ToUtf8();
-        for (int i = 0; i < kBlendCount; ++i)
-            if (name == kBlendNames[i]) d->blend = i + 1;
+        if (const auto mode = BlendModeNamed(v.s->ToUtf8())) d->blend = static_cast<int>(*mode);
     } else {
         const double n = in.ToNumber(v);
-        if (n >= 0 && n <= kBlendCount && n == std::trunc(n)) d->blend = static_cast<int>(n);
+        if (n >= 0 && n <= static_cast<int>(BlendMode::HardLight) && n == std::trunc(n))
+            d->blend = static_cast<int>(n);
     }
     return {};
 }

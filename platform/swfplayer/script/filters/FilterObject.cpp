@@ -10,6 +10,7 @@
 
 #include "platform/NumberCast.h"
 #include "platform/swfplayer/avm1/globals/Natives.h"
+#include "platform/swfplayer/script/BitmapDataObject.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 #include "platform/swfplayer/script/geom/Geom.h"
@@ -569,6 +570,17 @@ std::optional<Filter> FilterOf(const FilterObject& o) {
             for (std::size_t i = 0; i < 20 && i < o.matrix.size(); ++i)
                 f.matrix[i] = std::isfinite(o.matrix[i]) ? static_cast<float>(o.matrix[i]) : 0;
             break;
+        case FilterClass::DisplacementMap:
+            f.kind = FilterKind::DisplacementMap;
+            if (const BitmapDataObject* map = AsBitmapData(o.mapBitmap)) f.map = map->data;
+            f.mapPoint = QPoint(ClampedInt<int>(o.mapPointX), ClampedInt<int>(o.mapPointY));
+            f.componentX = o.componentX;
+            f.componentY = o.componentY;
+            f.scaleX = std::isfinite(o.scaleX) ? static_cast<float>(o.scaleX) : 0;
+            f.scaleY = std::isfinite(o.scaleY) ? static_cast<float>(o.scaleY) : 0;
+            f.outside = static_cast<Filter::Outside>(o.mode);
+            f.color = ColorOf(o.color, o.alpha);
+            break;
         default:
             return std::nullopt;
     }
@@ -601,6 +613,9 @@ Value NewFilterObject(Interp& in, const Filter& f) {
             break;
         case FilterKind::ColorMatrix:
             kind = FilterClass::ColorMatrix;
+            break;
+        case FilterKind::DisplacementMap:
+            kind = FilterClass::DisplacementMap;
             break;
     }
     const Value made = NewInstance(in, InfoOf(kind)->name, {});
@@ -652,6 +667,20 @@ Value NewFilterObject(Interp& in, const Filter& f) {
             break;
         case FilterClass::ColorMatrix:
             o->matrix.assign(std::begin(f.matrix), std::end(f.matrix));
+            break;
+        case FilterClass::DisplacementMap:
+            // A copy of the map, as the filters read back are copies.
+            if (f.map && !f.map->Disposed())
+                o->mapBitmap = NewBitmapData(in, std::make_shared<BitmapData>(*f.map));
+            o->mapPointX = f.mapPoint.x();
+            o->mapPointY = f.mapPoint.y();
+            o->componentX = f.componentX;
+            o->componentY = f.componentY;
+            o->scaleX = f.scaleX;
+            o->scaleY = f.scaleY;
+            o->mode = static_cast<FilterObject::Mode>(f.outside);
+            o->color = RgbOf(f.color);
+            o->alpha = f.color.alpha() / 255.0;
             break;
         default:
             break;
