@@ -69,15 +69,19 @@ double StringToNumber(const String& s, int version) {
     }
     if (version <= 4) return LeadingNumber(text);
     if (text.size() < end - begin) return NAN;
-    // "0x" hex (a 32-bit integer) and octal-looking integers ("010" is 8) from version 6.
-    if (version >= 6 && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    // "0x" hex (a 32-bit integer) and octal-looking integers ("010" is 8) from version 6,
+    // when no white space comes before them (" 010" is 10, " 0x10" is not a number).
+    const bool spaced = begin > 0;
+    if (version >= 6 && spaced && text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return NAN;
+    if (version >= 6 && !spaced && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         char* stop = nullptr;
         const long long h = std::strtoll(text.c_str() + 2, &stop, 16);
         if (*stop || text[2] == '-' || text[2] == '+' || std::isspace(static_cast<unsigned char>(text[2])))
             return NotANumber(version);
         return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(h)));
     }
-    if (version >= 6) {
+    if (version >= 6 && !spaced) {
         const std::size_t digits = text[0] == '-' || text[0] == '+' ? 1 : 0;
         if (text.size() > digits + 1 && text[digits] == '0' &&
             text.find_first_not_of("01234567", digits) == std::string::npos) {
