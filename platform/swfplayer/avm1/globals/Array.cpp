@@ -221,8 +221,7 @@ Value Splice(Interp& in, Value self, std::span<const Value> args) {
         if (args[1].IsUndefined()) return Value();
         const double n = args[1].IsNull() ? 0 : in.ToNumber(args[1]);
         if (n < 0) return Value();
-        if (!std::isnan(n)) count = static_cast<std::uint32_t>(std::min<double>(n, count));
-        else count = 0;
+        count = std::isnan(n) ? 0 : static_cast<std::uint32_t>(std::min<double>(n, count));
     }
     const auto inserted = args.subspan(std::min<std::size_t>(2, args.size()));
     if (ArrayObject* a = e.Array(); a && a->AllDense()) {
