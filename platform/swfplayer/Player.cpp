@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 
 #include "platform/ReadableFile.h"
@@ -73,6 +74,11 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     if (!shared) {
         scripts_->Host().mixer = mixer_.get();
         scripts_->Host().viewSize = ViewSize();
+        if (clock_) {
+            // The movie starts playing now (a movie replacing level 0 starts again).
+            const double start = clock_();
+            scripts_->Host().clock = [clock = clock_, start] { return std::max(0.0, clock() - start); };
+        }
     }
     scripts_->setVolume = [this](int volume) {
         mixer_->SetVolume(volume);
@@ -171,6 +177,15 @@ void Player::Step() {
             if (runtime_) runtime_->Note(std::string("the movie asked for cannot be loaded: ") + e.what());
         }
     }
+}
+
+bool Player::RunTimers() {
+    return scripts_ && !host_ && scripts_->RunTimers();
+}
+
+double Player::SteadyClock() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
 Player* Player::Level(int level) {

@@ -53,9 +53,21 @@ class Player {
     void Unload();
     bool Loaded() const { return runtime_ != nullptr; }
 
+    // The movie's clock: a steady count of milliseconds (from any start) that getTimer and
+    // the interval timers read from the moment a movie is loaded into level 0. Hosts that
+    // play in real time give the wall clock (SteadyClock); without one, the frame clock
+    // counts the ticks at the movie's frame rate, so runs are reproducible. Set before loading.
+    using Clock = std::function<double()>;
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+    static double SteadyClock();
+
     // One tick of the movie's timelines (the first shows frame 0), its frame actions and
     // clip events; a movie a script asked for replaces this one after the tick.
     void Step();
+    // Between ticks: runs the interval timers due by the clock, each at most once, as
+    // Flash checks them between frames. True when one ran (a script may have changed what
+    // a frame draws).
+    bool RunTimers();
     // Draws the current frame into target with the view's top left corner at offset.
     void Render(QImage& target, QPoint offset = QPoint(0, 0));
 
@@ -137,6 +149,7 @@ class Player {
     int levelNumber_ = 0;     // the level this player plays in
     Limits limits_;
     const std::atomic<bool>* stopFlag_ = nullptr;
+    Clock clock_;
     std::map<int, std::unique_ptr<Player>> levels_;
     std::vector<std::pair<int, std::filesystem::path>> pendingLevels_;
     Player* pressed_ = nullptr;  // where the mouse button went down

@@ -1,5 +1,6 @@
 // swfrender MOVIE.swf [-o OUT.png] [--wav OUT.wav] [--size WxH] [--ticks K] [--events FILE]
 //           [--goto-label LABEL] [--goto-frame N] [--press KEY] [--click X,Y] [--get VAR]... [--trace]
+//           [--wall-clock]
 // Loads a movie in our player and runs it tick by tick, K ticks (1 by default; the first
 // shows its first frame). Before a tick runs, the events of that tick are delivered to the
 // movie: those of the commands, which each take the next tick from tick 2 in the order
@@ -19,14 +20,20 @@
 // fit, with a line on stderr (a movie's header alone would otherwise ask for a gigabyte
 // picture). A bad command line exits with status 2; a bad events file (each bad line named
 // on stderr, nothing run) or a movie that cannot be played with 1.
+// getTimer and the interval timers read the frame clock (the ticks at the movie's frame
+// rate, however fast they run), so that runs are reproducible; --wall-clock plays the ticks
+// in real time at the frame rate with the real clock, the intervals checked between them.
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ReadableFile.h"
@@ -39,17 +46,30 @@ namespace {
 
 constexpr int kMaxStageSide = 4096;
 
-int Usage() {
-    std::fprintf(stderr,
+int Usage(std::FILE* to = stderr, int status = 2) {
+    std::fprintf(to,
                  "usage: swfrender MOVIE.swf [-o OUT.png] [--wav OUT.wav] [--size WxH] [--ticks K]\n"
                  "                 [--events FILE] [--goto-label LABEL] [--goto-frame N] [--press KEY]\n"
-                 "                 [--click X,Y] [--get VAR]... [--trace]\n"
+                 "                 [--click X,Y] [--get VAR]... [--trace] [--wall-clock]\n"
                  "--trace: each line the movie traces goes to stdout as it runs, before the JSON line\n"
+                 "--wall-clock: the ticks run in real time at the frame rate and getTimer and the\n"
+                 "  interval timers read the real clock; without it they read the frame clock (the\n"
+                 "  ticks at the frame rate, however fast they run), so runs are reproducible\n"
                  "--events: one event a line at a tick from 1, delivered before the tick runs:\n"
                  "  12 move X Y | 12 press | 12 release | 12 click X Y | 12 wheel DELTA\n"
                  "  12 key down KEY [CHARACTER] | 12 key up KEY | 12 key press KEY [CHARACTER]\n"
                  "  (KEY: a name such as enter, left, f1, one character, or a code of two or more digits)\n");
-    return 2;
+    return status;
+}
+
+// Waits until the clock reaches due, checking the interval timers meanwhile (as often as a
+// player widget does).
+void WaitRunningTimers(swfplayer::Player& player, double due) {
+    constexpr double kCheckMs = 10;
+    for (double now = swfplayer::Player::SteadyClock(); now < due; now = swfplayer::Player::SteadyClock()) {
+        player.RunTimers();
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::min(kCheckMs, due - now)));
+    }
 }
 
 std::string Json(const std::string& s) {
@@ -143,6 +163,7 @@ int main(int argc, char** argv) {
         return commands.emplace_back(e);
     };
     bool trace = false;
+    bool wallClock = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool more = i + 1 < argc;
@@ -191,6 +212,10 @@ int main(int argc, char** argv) {
             gets.push_back(argv[++i]);
         } else if (a == "--trace") {
             trace = true;
+        } else if (a == "--wall-clock") {
+            wallClock = true;
+        } else if (a == "--help" || a == "-h") {
+            return Usage(stdout, 0);
         } else if (!a.empty() && a[0] == '-') {
             return Usage();
         } else if (movie.empty()) {
@@ -227,12 +252,16 @@ int main(int argc, char** argv) {
             for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (lower == "quit") quit = true;
         };
+        if (wallClock) player.SetClock(&swfplayer::Player::SteadyClock);
         player.Load(movie);
+        const double start = swfplayer::Player::SteadyClock();
+        const double period = 1000.0 / std::max(player.FrameRate(), 1.f);  // as the widget plays it
         player.RecordAudio(!wav.empty());
         player.SetViewSize(player.MovieSize());  // events in movie pixels
         swfplayer::FlashControl control(player);
         auto next = events.begin();
         for (long tick = 1; tick <= ticks && !quit; ++tick) {
+            if (wallClock) WaitRunningTimers(player, start + static_cast<double>(tick - 1) * period);
             for (; next != events.end() && next->tick == tick; ++next) Deliver(*next, player, control);
             player.Step();
         }

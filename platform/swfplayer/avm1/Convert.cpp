@@ -19,6 +19,38 @@ double NotANumber(int version) {
     return version <= 4 ? 0 : NAN;
 }
 
+// Version 4 reads the number a string starts with, as C's atof would, and 0 when it starts
+// with none: "12abc" is 12, "1e" is 1, "0x10" is 0; a second decimal point is skipped
+// ("1.2.3" is 1.23).
+double LeadingNumber(std::string_view text) {
+    std::string number;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) number.push_back(text[i++]);
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            number.push_back(c);
+            digits = true;
+        } else if (c == '.') {
+            if (!point) number.push_back(c);
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == '-' || text[j] == '+')) exponent.push_back(text[j++]);
+        const std::size_t first = j;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') exponent.push_back(text[j++]);
+        if (j > first) number += exponent;
+    }
+    return std::strtod(number.c_str(), nullptr);
+}
+
 }  // namespace
 
 double StringToNumber(const String& s, int version) {
@@ -32,18 +64,24 @@ double StringToNumber(const String& s, int version) {
     text.reserve(end - begin);
     for (std::uint32_t i = begin; i < end; ++i) {
         const char16_t c = s.At(i);
-        if (c >= 0x80) return NotANumber(version);
+        if (c >= 0x80) break;
         text.push_back(static_cast<char>(c));
     }
-    // "0x" hex (a 32-bit integer) and octal-looking integers ("010" is 8) from version 6.
-    if (version >= 6 && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    if (version <= 4) return LeadingNumber(text);
+    if (text.size() < end - begin) return NAN;
+    // "0x" hex (a 32-bit integer) and octal-looking integers ("010" is 8) from version 6,
+    // when no white space comes before them (" 010" is 10, " 0x10" is not a number).
+    const bool spaced = begin > 0;
+    if (version >= 6 && spaced && text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return NAN;
+    if (version >= 6 && !spaced && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         char* stop = nullptr;
         const long long h = std::strtoll(text.c_str() + 2, &stop, 16);
         if (*stop || text[2] == '-' || text[2] == '+' || std::isspace(static_cast<unsigned char>(text[2])))
             return NotANumber(version);
         return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(h)));
     }
-    if (version >= 6) {
+    if (version >= 6 && !spaced) {
         const std::size_t digits = text[0] == '-' || text[0] == '+' ? 1 : 0;
         if (text.size() > digits + 1 && text[digits] == '0' &&
             text.find_first_not_of("01234567", digits) == std::string::npos) {

@@ -11,8 +11,8 @@ class Strings;
 
 // A string as a number: white space before it skipped, decimals and exponents, and from
 // version 6 "0x" hex as a 32-bit integer and octal-looking integers ("010" is 8); NaN for
-// anything else (white space after it too), except in movies of version 4 and earlier,
-// whose strings that are not numbers give 0.
+// anything else (white space after it too). Movies of version 4 and earlier read the
+// number a string starts with (0 when none: "12abc" is 12, "abc" is 0).
 double StringToNumber(const String& s, int version);
 
 // A number as Flash writes it: 15 significant digits, in decimals from 1e-5 up to 1e15 and

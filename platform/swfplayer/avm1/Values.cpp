@@ -86,7 +86,8 @@ Value Interp::ToPrimitive(const Value& v, Hint hint) {
         String* path = host_.TargetPath(o);
         return path ? Value(path) : Value(names_.empty);
     }
-    if (hint == Hint::None) hint = o->Is(ObjectKind::Date) ? Hint::String : Hint::Number;
+    // A Date prefers its text from version 6 on; before, it is a number like any object.
+    if (hint == Hint::None) hint = o->Is(ObjectKind::Date) && version_ >= 6 ? Hint::String : Hint::Number;
     NativeScope scope(*this);
     auto call = [&](String* name, Value& out) {
         Value fn;

@@ -33,7 +33,10 @@ Value AttachBitmap(Interp& in, Value self, Args args) {
 }  // namespace
 
 void InstallMovieClipBitmap(Interp& in) {
-    if (avm1::Object* proto = HostOf(in).clipProto) Method(in, proto, "attachBitmap", AttachBitmap);
+    // Seen by movies of version 8 only, as flash.display is.
+    if (avm1::Object* proto = HostOf(in).clipProto)
+        in.DefineOwn(proto, in.Intern("attachBitmap"), in.NewNative(AttachBitmap),
+                     avm1::property::kDontEnum | avm1::property::kVersion8);
 }
 
 }  // namespace swfplayer::script

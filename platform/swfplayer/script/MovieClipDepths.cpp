@@ -123,13 +123,14 @@ Value GetNextHighestDepth(Interp& in, Value self, Args) {
 void InstallMovieClipDepths(Interp& in) {
     avm1::Object* proto = HostOf(in).clipProto;
     Method(in, proto, "attachMovie", AttachMovie);
-    Method(in, proto, "createEmptyMovieClip", CreateEmptyMovieClip);
     Method(in, proto, "duplicateMovieClip", DuplicateMovieClip);
     Method(in, proto, "removeMovieClip", RemoveMovieClip);
     Method(in, proto, "swapDepths", SwapDepths);
-    Method(in, proto, "getDepth", GetDepth);
-    // Seen by movies of version 7 and later.
+    // Seen by movies of version 6 and later, and of 7 and later.
+    constexpr std::uint16_t kFrom6 = avm1::property::kDontEnum | avm1::property::kVersion6;
     constexpr std::uint16_t kFrom7 = avm1::property::kDontEnum | avm1::property::kVersion7;
+    in.DefineOwn(proto, in.Intern("createEmptyMovieClip"), in.NewNative(CreateEmptyMovieClip), kFrom6);
+    in.DefineOwn(proto, in.Intern("getDepth"), in.NewNative(GetDepth), kFrom6);
     in.DefineOwn(proto, in.Intern("getInstanceAtDepth"), in.NewNative(GetInstanceAtDepth), kFrom7);
     in.DefineOwn(proto, in.Intern("getNextHighestDepth"), in.NewNative(GetNextHighestDepth), kFrom7);
     Method(in, HostOf(in).buttonProto, "getDepth", GetDepth);

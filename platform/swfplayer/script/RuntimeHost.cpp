@@ -565,12 +565,15 @@ void RuntimeHost::Log(const std::string& line) {
     if (log) log(line);
 }
 
-// The movie clock: the ticks of level 0 at its frame rate, so that timers and getTimer keep
-// step with the frames however fast they are drawn.
+// Whole milliseconds, as getTimer counts them: the owner's clock, or the frame clock (the
+// ticks of level 0 at its frame rate, so that timers and getTimer keep step with the frames
+// however fast they are drawn, and runs are reproducible).
 double RuntimeHost::Timer() {
+    if (clock) return std::floor(clock());
     const Runtime* level0 = LevelRuntime(0);
     if (!level0) return 0;
-    return static_cast<double>(level0->TickCount()) * 1000 / std::max(level0->GetMovie().frameRate, 0.01f);
+    return std::floor(static_cast<double>(level0->TickCount()) * 1000 /
+                      std::max(level0->GetMovie().frameRate, 0.01f));
 }
 
 double RuntimeHost::Random() {

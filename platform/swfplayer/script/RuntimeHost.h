@@ -130,6 +130,9 @@ class RuntimeHost final : public avm1::DisplayHost {
     };
     StageSettings stage;
     QSize viewSize;
+    // The milliseconds since the movie started playing, by the clock the player's owner
+    // gives (getTimer and the interval timers read it); without one, the frame clock.
+    std::function<double()> clock;
 
     // --- avm1::DisplayHost ---
     avm1::Object* ResolvePath(avm1::Object* from, avm1::String* path) override;

@@ -272,11 +272,9 @@ void ScriptHost::AfterTick() {
     }
     runtime_.RunPending();
     if (owner_ != this) return;
-    // The interval timers on the movie clock, then a safe point between ticks.
-    StartRun();
-    avm1::TimersOf(*interp_).Run(*interp_, host_->Timer());
-    runtime_.RunPending();
+    RunTimers();
     // Loads asked for in an earlier tick complete (onData, onLoad, onClipEvent(data)).
+    StartRun();
     script::RunLoads(*interp_);
     runtime_.RunPending();
     for (const auto& work : host_->afterTick) {
@@ -285,6 +283,17 @@ void ScriptHost::AfterTick() {
         runtime_.RunPending();
     }
     interp_->CollectIfWanted();
+}
+
+bool ScriptHost::RunTimers() {
+    if (owner_ != this || runtime_.GetMovie().actionScript3) return false;
+    const double now = host_->Timer();
+    if (avm1::TimersOf(*interp_).NextDue() > now) return false;
+    // On the tick's budget: timers between ticks add no work a tick may not do.
+    StartRun();
+    const bool ran = avm1::TimersOf(*interp_).Run(*interp_, now) > 0;
+    runtime_.RunPending();
+    return ran;
 }
 
 void ScriptHost::RefreshFields() {

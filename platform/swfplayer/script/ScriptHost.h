@@ -68,8 +68,11 @@ class ScriptHost {
     // A button's sound for a state change (0 over to up, 1 up to over, 2 press, 3 release).
     std::function<void(const ButtonCharacter& button, int sound)> buttonSound;
 
-    // After each tick: clip enterFrame events and onEnterFrame handlers.
+    // After each tick: clip enterFrame events and onEnterFrame handlers, then the timers.
     void AfterTick();
+    // The interval timers due by the movie's clock (level 0 runs every level's), each at
+    // most once; also between ticks. True when one ran.
+    bool RunTimers();
     // Text fields bound to variables show their current values.
     void RefreshFields();
     // Input in stage twips; keys by their Windows virtual-key code and character.

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -84,6 +85,8 @@ PlayerWidget::PlayerWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&clock_, &QTimer::timeout, this, [this] { Tick(); });
     clock_.setTimerType(Qt::PreciseTimer);
+    // getTimer and the interval timers follow the wall clock, as in Flash.
+    player_.SetClock(&Player::SteadyClock);
     // Mouse.hide and Mouse.show: the movie's own wish, apart from the host's.
     player_.showCursor = [this](bool visible) {
         movieHidesCursor_ = !visible;
@@ -112,7 +115,8 @@ void PlayerWidget::SetMovie(const std::string& path) {
     player_.Load(path);
     OpenAudio();
     const double rate = std::max(1.f, player_.FrameRate());
-    clock_.start(std::max(1, static_cast<int>(std::floor(1000.0 / rate / 2))));
+    // Half a frame, and at least every timer resolution for the interval timers.
+    clock_.start(std::clamp(static_cast<int>(std::floor(1000.0 / rate / 2)), 1, kTimerCheckMs));
     wall_.start();
     ticks_ = 0;
     update();
@@ -134,7 +138,11 @@ void PlayerWidget::UpdateCursor() {
 void PlayerWidget::Tick() {
     const double rate = std::max(1.f, player_.FrameRate());
     std::int64_t due = static_cast<std::int64_t>(double(wall_.elapsed()) * rate / 1000) - ticks_;
-    if (due <= 0) return;
+    if (due <= 0) {
+        // Between frames: the intervals due; what they changed shows at once.
+        if (player_.RunTimers()) update();
+        return;
+    }
     if (due > 2 * rate) {  // the machine was asleep or stalled: start the clock again
         wall_.restart();
         ticks_ = 0;

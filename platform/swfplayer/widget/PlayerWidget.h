@@ -8,6 +8,8 @@
 // request, and by the movie (Mouse.hide). The clock follows the wall clock: ticks that fall
 // behind are all run and drawn once (frames dropped), so the sound, produced tick by tick,
 // never drifts from the pictures; it goes to the programs' sound output (SoundOutput).
+// getTimer and the interval timers read the wall clock too; intervals are also checked
+// between frames.
 // The web and mail addresses the movie opens (one for each click or key press it got, as
 // the player allows) go to the user's browser or mail program through the link opener.
 
@@ -55,6 +57,8 @@ class PlayerWidget : public QWidget {
     void contextMenuEvent(QContextMenuEvent* e) override;
 
   private:
+    // How often the clock checks the interval timers between frames (Flash's resolution).
+    static constexpr int kTimerCheckMs = 10;
     void Tick();
     void OpenAudio();
     // The arrow, the hand over a button, or none while the host or the movie hides it.

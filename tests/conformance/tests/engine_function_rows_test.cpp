@@ -110,6 +110,12 @@ TEST(EngineFunction, AsBroadcaster) {
          "trace(b.broadcastMessage('onX')); trace(b.broadcastMessage());",
          {"undefined", "object 0", "true", "true", "2", "l1 1 2 2", "l2 1", "true", "l2 3", "true", "true",
           "false", "true", "0", "true", "undefined"}},
+        {"AsBroadcaster is a function that does nothing",
+         6,
+         "trace(typeof AsBroadcaster); trace(AsBroadcaster()); trace(typeof new AsBroadcaster()); "
+         "trace(typeof AsBroadcaster.prototype); var s = ''; for (var k in AsBroadcaster) s += k + ','; "
+         "trace(s);",
+         {"function", "undefined", "object", "object", ""}},
         {"listeners added while broadcasting wait for the next message",
          6,
          "var d = {}; AsBroadcaster.initialize(d);\n"

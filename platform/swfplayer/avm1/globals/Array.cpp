@@ -210,15 +210,18 @@ Value Unshift(Interp& in, Value self, std::span<const Value> args) {
 
 Value Splice(Interp& in, Value self, std::span<const Value> args) {
     Object* o = SelfObject(self);
-    if (!o || args.empty()) return Value();
+    // An undefined start or count (in any version) or a negative count does nothing; a
+    // null or NaN count is 0.
+    if (!o || args.empty() || args[0].IsUndefined()) return Value();
     Elements e(in, o);
     const std::uint32_t length = e.Length();
     const auto start = static_cast<std::uint32_t>(RelativeIndex(in.ToInteger(args[0]), length));
     std::uint32_t count = length - start;
     if (args.size() > 1) {
-        const double n = in.ToNumber(args[1]);
-        if (std::isnan(n) || n < 0) return Value();
-        count = static_cast<std::uint32_t>(std::min<double>(n, count));
+        if (args[1].IsUndefined()) return Value();
+        const double n = args[1].IsNull() ? 0 : in.ToNumber(args[1]);
+        if (n < 0) return Value();
+        count = std::isnan(n) ? 0 : static_cast<std::uint32_t>(std::min<double>(n, count));
     }
     const auto inserted = args.subspan(std::min<std::size_t>(2, args.size()));
     if (ArrayObject* a = e.Array(); a && a->AllDense()) {

@@ -82,15 +82,23 @@ Value Initialize(Interp& in, Value self, std::span<const Value> args) {
     return Value();
 }
 
+Value Nothing(Interp&, Value, std::span<const Value>) {
+    return Value();
+}
+
 }  // namespace
 
+// A function, as in Flash (calling it does nothing), whose members do the work.
 void InstallAsBroadcaster(Interp& in) {
-    Object* ab = in.NewObject(in.protos.object);
+    FunctionObject* ab = in.NewNative(Nothing);
+    Object* proto = in.NewObject(in.protos.object);
+    in.DefineOwn(ab, in.N().prototype, Value(proto), property::kDontEnum);
+    in.DefineOwn(proto, in.N().constructor, Value(static_cast<Object*>(ab)), property::kDontEnum);
     DefineMethod(in, ab, "initialize", Initialize);
     DefineMethod(in, ab, "addListener", AddListener);
     DefineMethod(in, ab, "removeListener", RemoveListener);
     DefineMethod(in, ab, "broadcastMessage", BroadcastMessage);
-    in.DefineOwn(in.Global(), in.Intern("AsBroadcaster"), Value(ab), property::kDontEnum);
+    in.DefineOwn(in.Global(), in.Intern("AsBroadcaster"), Value(static_cast<Object*>(ab)), property::kDontEnum);
 }
 
 }  // namespace swfplayer::avm1

@@ -48,10 +48,12 @@ double ParseInt(const String& text, int radix) {
     }
     const bool automatic = radix == 0;
     if (radix == 0) radix = 10;
+    const std::uint32_t start = i;
     while (i < n && Space(text.At(i))) ++i;
+    const bool spaced = i > start;  // octal only without white space before it
     bool negative = false;
     if (i < n && (text.At(i) == u'-' || text.At(i) == u'+')) negative = text.At(i++) == u'-';
-    if (automatic && i + 1 < n && text.At(i) == u'0' && IsOctal(text, i + 1)) radix = 8;
+    if (automatic && !spaced && i + 1 < n && text.At(i) == u'0' && IsOctal(text, i + 1)) radix = 8;
     double value = 0;
     bool any = false;
     for (; i < n; ++i) {

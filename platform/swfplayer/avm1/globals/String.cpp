@@ -70,6 +70,8 @@ Value CharAt(Interp& in, Value self, std::span<const Value> args) {
 Value CharCodeAt(Interp& in, Value self, std::span<const Value> args) {
     String* s = ThisString(in, self);
     const double i = Position(in, Arg(args, 0));
+    // Past the end, version 5 answers 0.
+    if (i >= s->Length() && in.Version() < 6) return Value(0.0);
     if (i < 0 || i >= s->Length()) return Value(std::numeric_limits<double>::quiet_NaN());
     return Value(static_cast<double>(s->At(static_cast<std::uint32_t>(i))));
 }
@@ -177,14 +179,21 @@ Value Split(Interp& in, Value self, std::span<const Value> args) {
     ArrayObject* out = in.NewArray();
     double limit = 4294967295.0;
     if (args.size() > 1 && !args[1].IsUndefined()) limit = Position(in, args[1]);
-    if (limit <= 0) return Value(static_cast<Object*>(out));
     const Value separator = Arg(args, 0);
-    if (separator.IsUndefined()) {
+    // Without a separator the string stays whole (whatever the limit); version 5 splits at
+    // commas instead, and keeps the string whole at an empty separator.
+    const bool version5 = in.Version() < 6;
+    if (separator.IsUndefined() && !version5) {
         out->Push(in, Value(s));
         return Value(static_cast<Object*>(out));
     }
-    String* sep = in.ToString(separator);
+    String* sep = separator.IsUndefined() ? in.Intern(",") : in.ToString(separator);
     const std::uint32_t n = s->Length();
+    if (sep->Empty() && version5) {
+        out->Push(in, Value(s));
+        return Value(static_cast<Object*>(out));
+    }
+    if (limit <= 0) return Value(static_cast<Object*>(out));
     if (sep->Empty()) {
         for (std::uint32_t i = 0; i < n && out->Length() < limit; ++i) {
             in.Work(1);

@@ -89,13 +89,14 @@ double Timers::NextDue() const {
     return due;
 }
 
-void Timers::Run(Interp& in, double now) {
+std::size_t Timers::Run(Interp& in, double now) {
     // The timers due now, by due time and then by age; each looked up again before it
     // fires, since the ones before it may clear or add timers.
     std::vector<std::pair<double, std::int32_t>> due;
     for (const Timer& t : timers_)
         if (t.due <= now) due.emplace_back(t.due, t.id);
     std::sort(due.begin(), due.end());
+    std::size_t fired = 0;
     for (const auto& [when, id] : due) {
         const auto it =
             std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
@@ -113,6 +114,7 @@ void Timers::Run(Interp& in, double now) {
         } else {
             timers_.erase(it);
         }
+        ++fired;
         try {
             if (timer.method)
                 in.CallMethod(timer.target, timer.method, timer.args);
@@ -124,6 +126,7 @@ void Timers::Run(Interp& in, double now) {
             in.Log("uncaught exception in an interval; the script was stopped");
         }
     }
+    return fired;
 }
 
 void Timers::Trace(Tracer& tracer) const {

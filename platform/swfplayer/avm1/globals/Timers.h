@@ -42,7 +42,8 @@ class Timers {
     // Runs the timers due by now, oldest due first; each fires at most once a run (a timer
     // that fell behind is due again an interval after now). A script stopped by a bound
     // or an uncaught exception ends with a line in the log; the next timer still runs.
-    void Run(Interp& in, double now);
+    // Returns how many fired.
+    std::size_t Run(Interp& in, double now);
 
     void Trace(Tracer& tracer) const;
     std::size_t Bytes() const;

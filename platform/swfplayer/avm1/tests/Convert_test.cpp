@@ -18,14 +18,15 @@ TEST(ConvertTest, StringsToNumbers) {
         double version7, version4;  // NaN written as NAN
     } cases[] = {
         {u"12", 12, 12},        {u"  -3.5e2", -350, -350},
-        {u"12 ", NAN, 0},       {u"0x1F", 31, 0},
+        {u"12 ", NAN, 12},      {u"0x1F", 31, 0},
         {u"0xFFFFFFFF", -1, 0},                      // hex is a 32-bit integer, from version 6
         {u"010", 8, 10},        {u"-010", -8, -10},  // octal-looking from version 6
         {u"089", 89, 89},       {u"1e", 1, 1},
         {u".5", 0.5, 0.5},      {u"", NAN, 0},
         {u"   ", NAN, 0},       {u"abc", NAN, 0},
-        {u"12px", NAN, 0},      {u"inf", NAN, 0},
-        {u"0x", NAN, 0},
+        {u"12px", NAN, 12},     {u"inf", NAN, 0},
+        {u"0x", NAN, 0},        {u"1.2.3x", NAN, 1.23},  // version 4: the number a string starts with
+        {u" 010", 10, 10},      {u" 0x10", NAN, 0},      // no hex or octal after white space
     };
     for (const auto& c : cases) {
         String* s = strings.Make(c.text);

@@ -1,0 +1,264 @@
+// The language's rules by SWF version where version 5 (and version 4, for the actions it
+// has) differs from later movies: conversions, the old operators, #ERROR#, string and
+// array methods, the built-ins each version sees. Each row runs in our player and in Ruffle.
+#include <gtest/gtest.h>
+
+#include "tests/conformance/tests/ScriptTable.h"
+
+namespace {
+
+using scripttable::Row;
+
+const char* const kAStringIsTheNumber =
+    "asm { push ' 12', 1; multiply; trace; push '12abc', 1; multiply; trace; push '12.5xyz', 1; multiply; "
+    "trace; push '  -3e2abc', 1; multiply; trace; push '1e', 1; multiply; trace; push '1e+2x', 1; multiply; "
+    "trace; push '12e-1z', 1; multiply; trace; push '1.2.3', 1; multiply; trace; push '0x10', 1; multiply; "
+    "trace; push 'Infinity', 1; multiply; trace; push 'abc12', 1; multiply; trace; push '', 1; multiply; "
+    "trace; push '-', 1; multiply; trace; push '+5', 1; multiply; trace; push '1e400', 1; multiply; trace }";
+
+const char* const kArithmeticThatFailsGivesERROR =
+    "asm { push 0, 0; divide; trace; push 1, 0; divide; trace; push -1, 0; divide; trace; push 5, 0; modulo; "
+    "trace; push 1, 0; divide; push 1; add; trace; push 1, 0; divide; push 'x'; stringAdd; trace }";
+
+const char* const kTheOldComparisonsAndLogic =
+    "asm { push 1, 1; equals; trace; push 1, 2; less; trace; push 'a', 'a'; stringEquals; trace; push 'a', "
+    "'b'; stringLess; trace; push 1; not; trace; push 1, 0; and; trace; push 'abc', 1; or; trace; push "
+    "'abc'; not; trace }";
+
+const char* const kBooleansAre1And0 =
+    "asm { push true; trace; push true, 1; add; trace; push false; push 'x'; stringAdd; trace }";
+
+const char* const kTheOldOperatorsCompareStrings =
+    "asm { push '10', '9'; less; trace; push 'b', 'a'; less; trace; push '10', '9'; stringLess; trace; push "
+    "'1.0', '1'; equals; trace; push '1.0', '1'; stringEquals; trace; push 'a', 'b'; equals; trace; push "
+    "'3', '4'; add; trace; push 'a', 1; add; trace }";
+
+const char* const kTheStringActions =
+    "asm { push 'hello', 0, 2; stringExtract; trace; push 'hello', 4, 10; stringExtract; trace; push "
+    "'hello', -1, 2; stringExtract; trace; push 12345; stringLength; trace; push 1.5; toInteger; trace; push "
+    "'3.7'; toInteger; trace; push 'abc'; toInteger; trace; push -3.7; toInteger; trace }";
+
+const char* const kUndefinedInTheOldOperators =
+    "asm { push 'u'; getVariable; push 1; add; trace; push 'u'; getVariable; trace; push 'u'; getVariable; "
+    "push 'x'; stringAdd; trace; push 'u'; getVariable; push 0; equals; trace; push 'u'; getVariable; not; "
+    "trace }";
+
+const char* const kNumbersAsText =
+    "asm { push 1, 3; divide; trace; push 1e21; trace; push 0.0000001; trace; push 123456789012345680000; "
+    "trace; push -0.0; trace; push -1, 0.0; divide; push ''; stringAdd; trace }";
+
+const char* const kGetPropertyByANameOr =
+    "asm { push '', 0; getProperty; trace; push '', '0'; getProperty; trace; push '', 'abc'; getProperty; "
+    "trace; push '', 12; getProperty; trace; push '', 1.5; getProperty; trace }";
+
+const char* const kADateIsANumber =
+    "var d = new Date(86400000); trace(typeof (d + 1)); trace(('' + d).length > 13); trace(d - 0); trace(d < "
+    "d + 1);";
+
+const char* const kCharCodeAtPastTheEnd =
+    "trace('abc'.charCodeAt(3)); trace('abc'.charCodeAt(100)); trace(''.charCodeAt(0)); "
+    "trace('abc'.charCodeAt(-1)); trace('abc'.charAt(5) == '');";
+
+const char* const kSplitWithoutASeparatorOr =
+    "trace('a,b'.split().length); trace('a,b'.split(undefined, 1)); trace('abc'.split('').length); "
+    "trace('abc'.split('', 2)); trace('abc'.split('', 0).length); trace('a,b'.split(undefined, 0).length);";
+
+const char* const kSpliceWithUndefinedNullNaN =
+    "var a = [0, 1, 2]; trace(typeof a.splice(1, undefined)); trace(typeof a.splice(undefined)); "
+    "trace(typeof a.splice(1, -1)); trace(a); trace(a.splice(1, 'x', 'n').length); trace(a); "
+    "trace(a.splice(null, 1)); trace(a.splice(1, null).length); trace(a);";
+
+const char* const kTheBuiltInsOfSWF =
+    "var o = {}; function f() {} trace(typeof o.hasOwnProperty); trace(typeof o.addProperty); trace(typeof "
+    "o.watch); trace(typeof o.unwatch); trace(typeof o.isPrototypeOf); trace(typeof o.isPropertyEnumerable); "
+    "trace(typeof Object.registerClass); trace(typeof f.call); trace(typeof [].sortOn); trace(typeof "
+    "Array.NUMERIC); trace(typeof _global); trace(typeof Function); trace(typeof Error); trace(typeof "
+    "ASSetPropFlags);";
+
+const char* const kMovieClipMethodsByVersion =
+    "var m = ['createEmptyMovieClip', 'getDepth', 'createTextField', 'swapDepths', 'attachMovie', "
+    "'getBounds', 'beginFill', 'getNextHighestDepth', 'getInstanceAtDepth', 'attachBitmap']; var s = ''; for "
+    "(var i = 0; i < m.length; i++) s += typeof _root[m[i]] == 'function' ? '1' : '0'; trace(s);";
+
+const char* const kOctalAndHexStringsFrom =
+    "trace('010' * 1); trace(parseInt('010')); trace(parseInt('0x10')); trace('0x10' * 1); "
+    "trace(Number('0X1a')); trace(' 0x10' * 1); trace(' 010' * 1); trace('\\t010' * 1); trace('-010' * 1); "
+    "trace(' -010' * 1); trace(parseInt(' 010')); trace(parseInt('-010')); trace(parseInt(' -010')); "
+    "trace(parseInt(' 0x10')); trace('0x10 ' * 1);";
+
+const char* const kStringsToBooleans =
+    "trace(Boolean('abc')); trace(!'abc'); trace(!'0'); trace('abc' ? 1 : 2); trace(Boolean('')); "
+    "trace(Boolean('1'));";
+
+const char* const kUndefinedAndNullToNumbers =
+    "var u; trace(Number(u)); trace(Number(null)); trace(isNaN(u)); trace(u * 1); trace(null + 1); trace(u "
+    "== 0); trace(null == 0);";
+
+TEST(VersionRows, RulesOfTheOlderVersions) {
+    const std::vector<Row> rows = {
+        {"a string is the number it starts with, else 0 (SWF 4); NaN unless it is all a number (SWF 5), SWF "
+         "4",
+         4,
+         kAStringIsTheNumber,
+         {"12", "12", "12.5", "-300", "1", "100", "1.2", "1.23", "0", "0", "0", "0", "0", "5", "Infinity"}},
+        {"a string is the number it starts with, else 0 (SWF 4); NaN unless it is all a number (SWF 5), SWF "
+         "5",
+         5,
+         kAStringIsTheNumber,
+         {"12", "NaN", "NaN", "NaN", "1", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN", "5",
+          "Infinity"}},
+        {"arithmetic that fails gives #ERROR# (SWF 4), NaN and Infinity (SWF 5), SWF 4",
+         4,
+         kArithmeticThatFailsGivesERROR,
+         {"#ERROR#", "#ERROR#", "#ERROR#", "NaN", "1", "#ERROR#x"}},
+        {"arithmetic that fails gives #ERROR# (SWF 4), NaN and Infinity (SWF 5), SWF 5",
+         5,
+         kArithmeticThatFailsGivesERROR,
+         {"NaN", "Infinity", "-Infinity", "NaN", "Infinity", "Infinityx"}},
+        {"the old comparisons and logic give 1 and 0 (SWF 4), booleans (SWF 5), SWF 4",
+         4,
+         kTheOldComparisonsAndLogic,
+         {"1", "1", "1", "1", "0", "0", "1", "1"}},
+        {"the old comparisons and logic give 1 and 0 (SWF 4), booleans (SWF 5), SWF 5",
+         5,
+         kTheOldComparisonsAndLogic,
+         {"true", "true", "true", "true", "false", "false", "true", "true"}},
+        {"booleans are 1 and 0 (SWF 4), SWF 4", 4, kBooleansAre1And0, {"1", "2", "0x"}},
+        {"booleans are 1 and 0 (SWF 4), SWF 5", 5, kBooleansAre1And0, {"true", "2", "falsex"}},
+        {"the old operators compare strings as numbers, SWF 4",
+         4,
+         kTheOldOperatorsCompareStrings,
+         {"0", "0", "1", "1", "0", "1", "7", "1"}},
+        {"the old operators compare strings as numbers, SWF 5",
+         5,
+         kTheOldOperatorsCompareStrings,
+         {"false", "false", "true", "true", "false", "false", "7", "NaN"}},
+        {"the string actions, SWF 4", 4, kTheStringActions, {"he", "lo", "he", "5", "1", "3", "0", "-3"}},
+        {"the string actions, SWF 5", 5, kTheStringActions, {"he", "lo", "he", "5", "1", "3", "0", "-3"}},
+        {"variables by path and name in any case, SWF 4",
+         4,
+         "asm { push '/:v', 5; setVariable; push '/:v'; getVariable; trace; push '_level0:v'; getVariable; "
+         "trace; push 'V'; getVariable; trace; push 'w', 6; setVariable; push '/:W'; getVariable; trace; "
+         "push 'nothing'; getVariable; trace; push 'nothing'; getVariable; push 'x'; stringAdd; trace }",
+         {"5", "5", "5", "6", "undefined", "x"}},
+        {"undefined in the old operators, SWF 4",
+         4,
+         kUndefinedInTheOldOperators,
+         {"1", "undefined", "x", "1", "1"}},
+        {"undefined in the old operators, SWF 5",
+         5,
+         kUndefinedInTheOldOperators,
+         {"1", "undefined", "x", "true", "true"}},
+        {"undefined in the old operators, SWF 7",
+         7,
+         kUndefinedInTheOldOperators,
+         {"NaN", "undefined", "undefinedx", "false", "true"}},
+        {"numbers as text, SWF 4",
+         4,
+         kNumbersAsText,
+         {"0.333333333333333", "1e+21", "1e-7", "1.23456789012346e+20", "0", "#ERROR#"}},
+        {"numbers as text, SWF 5",
+         5,
+         kNumbersAsText,
+         {"0.333333333333333", "1e+21", "1e-7", "1.23456789012346e+20", "0", "-Infinity"}},
+        {"getProperty by a name or a number, SWF 4", 4, kGetPropertyByANameOr, {"0", "0", "0", "1", "0"}},
+        {"getProperty by a name or a number, SWF 5",
+         5,
+         kGetPropertyByANameOr,
+         {"0", "0", "undefined", "1", "0"}},
+        {"a Date is a number to + before SWF 6, SWF 5",
+         5,
+         kADateIsANumber,
+         {"number", "false", "86400000", "true"}},
+        {"a Date is a number to + before SWF 6, SWF 6",
+         6,
+         kADateIsANumber,
+         {"string", "true", "86400000", "undefined"}},
+        {"charCodeAt past the end, SWF 5", 5, kCharCodeAtPastTheEnd, {"0", "0", "0", "NaN", "true"}},
+        {"charCodeAt past the end, SWF 6", 6, kCharCodeAtPastTheEnd, {"NaN", "NaN", "NaN", "NaN", "true"}},
+        {"split without a separator or with an empty one, SWF 5",
+         5,
+         kSplitWithoutASeparatorOr,
+         {"2", "a", "1", "abc", "1", "0"}},
+        {"split without a separator or with an empty one, SWF 6",
+         6,
+         kSplitWithoutASeparatorOr,
+         {"1", "a,b", "3", "a,b", "0", "1"}},
+        {"splice with undefined, null, NaN and negative counts, SWF 5",
+         5,
+         kSpliceWithUndefinedNullNaN,
+         {"undefined", "undefined", "undefined", "0,1,2", "0", "0,n,1,2", "0", "0", "n,1,2"}},
+        {"splice with undefined, null, NaN and negative counts, SWF 7",
+         7,
+         kSpliceWithUndefinedNullNaN,
+         {"undefined", "undefined", "undefined", "0,1,2", "0", "0,n,1,2", "0", "0", "n,1,2"}},
+        {"the built-ins of SWF 6, SWF 5",
+         5,
+         kTheBuiltInsOfSWF,
+         {"undefined", "undefined", "undefined", "undefined", "undefined", "undefined", "function",
+          "function", "function", "number", "undefined", "undefined", "function", "function"}},
+        {"the built-ins of SWF 6, SWF 6",
+         6,
+         kTheBuiltInsOfSWF,
+         {"function", "function", "function", "function", "function", "function", "function", "function",
+          "function", "number", "object", "function", "function", "function"}},
+        {"MovieClip methods by version, SWF 5", 5, kMovieClipMethodsByVersion, {"0011110000"}},
+        {"MovieClip methods by version, SWF 6", 6, kMovieClipMethodsByVersion, {"1111111000"}},
+        {"MovieClip methods by version, SWF 7", 7, kMovieClipMethodsByVersion, {"1111111110"}},
+        {"MovieClip methods by version, SWF 8", 8, kMovieClipMethodsByVersion, {"1111111111"}},
+        {"holes and undefined join as empty text, SWF 5",
+         5,
+         "var a = [1]; a[3] = 2; trace(a); trace([1, undefined, null].join('-')); trace(new Array(2)); "
+         "trace(a[1]);",
+         {"1,,,2", "1--null", ",", "undefined"}},
+        {"undefined sorts as empty text, SWF 5",
+         5,
+         "trace(['b', undefined, 'a'].sort()); var a = [{x: 'b'}, {y: 1}, {x: 'a'}]; a.sortOn('x'); "
+         "trace(a[0].x + '|' + a[1].x + '|' + a[2].x);",
+         {",a,b", "|a|b"}},
+        {"names in any case, SWF 5",
+         5,
+         "var Abc = 1; trace(abc); var o = {Key: 2}; trace(o.KEY); function F() {} trace(typeof f); o.KEY = "
+         "3; trace(o.Key);",
+         {"1", "2", "function", "3"}},
+        {"octal and hex strings from SWF 6, not after white space, SWF 5",
+         5,
+         kOctalAndHexStringsFrom,
+         {"10", "8", "16", "NaN", "NaN", "NaN", "10", "10", "-10", "-10", "10", "-8", "-10", "0", "NaN"}},
+        {"octal and hex strings from SWF 6, not after white space, SWF 6",
+         6,
+         kOctalAndHexStringsFrom,
+         {"8", "8", "16", "16", "26", "NaN", "10", "10", "-8", "-10", "10", "-8", "-10", "0", "NaN"}},
+        {"strings to booleans, SWF 5",
+         5,
+         kStringsToBooleans,
+         {"false", "true", "true", "2", "false", "true"}},
+        {"strings to booleans, SWF 7",
+         7,
+         kStringsToBooleans,
+         {"true", "false", "false", "1", "false", "true"}},
+        {"undefined and null to numbers, SWF 5",
+         5,
+         kUndefinedAndNullToNumbers,
+         {"0", "0", "false", "0", "1", "false", "false"}},
+        {"undefined and null to numbers, SWF 7",
+         7,
+         kUndefinedAndNullToNumbers,
+         {"NaN", "NaN", "true", "NaN", "NaN", "false", "false"}},
+        {"typeof, SWF 5",
+         5,
+         "function f() {} trace(typeof _root); trace(typeof null); trace(typeof f); trace(typeof undefined); "
+         "trace(typeof 'a'); trace(typeof new String('a')); trace(typeof Math);",
+         {"movieclip", "null", "function", "undefined", "string", "object", "object"}},
+        {"arguments, __resolve, delete and for..in, SWF 5",
+         5,
+         "function f() { trace(typeof arguments); trace(arguments.length); trace(typeof arguments.callee); "
+         "trace(typeof arguments.caller); } f(1, 2); var o = {a: 1, b: 2}; o.__resolve = function(n) { "
+         "return 'r:' + n; }; trace(o.zz); trace(delete o.a); trace(delete o.zz); var s = ''; for (var k in "
+         "o) s += k + ','; trace(s); x = 1; trace(delete x); trace(typeof x);",
+         {"object", "2", "function", "null", "r:zz", "true", "false", "__resolve,b,", "true", "undefined"}},
+    };
+    scripttable::RunTable(rows);
+}
+
+}  // namespace
