@@ -49,7 +49,7 @@ struct Builder::Impl {
             auto tag = std::make_unique<swf::FTagPlaceObject2>(p.id, static_cast<std::uint16_t>(p.depth));
             if (p.move)
                 tag->flags = (tag->flags | swf::FTagPlaceObject2::kMove) &
-                             ~(p.id ? 0 : swf::FTagPlaceObject2::kHasCharacter);
+                             ~(p.id ? 0u : std::uint32_t{swf::FTagPlaceObject2::kHasCharacter});
             if (!p.name.empty()) {
                 tag->name = p.name;
                 tag->flags |= swf::FTagPlaceObject2::kHasName;

@@ -8,22 +8,6 @@
 
 namespace {
 
-using clipmovies::Builder;
-using clipmovies::ClipRow;
-
-// Clip a removes its sibling b in frame 2, after b's frame 2 script was queued; b with
-// unload events when given.
-clipmovies::Build RemovedSibling(std::vector<std::pair<std::uint32_t, std::string>> events) {
-    return [events](Builder& m) {
-        const auto a =
-            m.Sprite({{.script = "trace('a1');"},
-                      {.script = "trace('a2'); _parent.b.swapDepths(10); _parent.b.removeMovieClip(); "
-                                 "stop();"}});
-        const auto b = m.Sprite({{.script = "trace('b1');"}, {.script = "trace('b2 ' + this); stop();"}});
-        m.Root({.places = {{a, 1, "a"}, {b, 2, "b", events}}, .script = "trace('r1');"});
-        m.Root({.script = "trace('r2 ' + b);"});
-    };
-}
 
 const std::string kClip =
     "var c = this.createEmptyMovieClip('c', 1); c.v = 1; c._x = 10; c.createEmptyMovieClip('k', 1);"
