@@ -8,7 +8,6 @@
 
 namespace {
 
-
 const std::string kClip =
     "var c = this.createEmptyMovieClip('c', 1); c.v = 1; c._x = 10; c.createEmptyMovieClip('k', 1);"
     "c.lineStyle(1); c.lineTo(50, 50);";
