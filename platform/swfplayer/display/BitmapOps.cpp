@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/NumberCast.h"
 #include "platform/swfplayer/display/FlashRandom.h"
 
 namespace swfplayer::bitmapops {
@@ -45,7 +46,11 @@ Transfer Clip(const QRect& sourceBounds, QRect sourceRect, const QRect& destBoun
     Transfer t;
     // The part of the rectangle outside the source moves the destination point with it.
     const QRect inSource = sourceRect.intersected(sourceBounds);
-    destPoint += inSource.topLeft() - sourceRect.topLeft();
+    // Held far outside any bitmap, so points a script gives at the ends of the int range
+    // cannot overflow.
+    constexpr int kFar = 1 << 24;
+    destPoint = QPoint(ClampedInt(double(destPoint.x()) + inSource.left() - sourceRect.left(), -kFar, kFar),
+                       ClampedInt(double(destPoint.y()) + inSource.top() - sourceRect.top(), -kFar, kFar));
     QRect dest(destPoint, inSource.size());
     const QRect inDest = dest.intersected(destBounds);
     if (inSource.isEmpty() || inDest.isEmpty()) return t;

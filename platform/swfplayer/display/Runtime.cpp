@@ -595,10 +595,15 @@ void Runtime::Settle(DisplayList& list) {
 }
 
 void Runtime::AdvanceChildren(DisplayList& list) {
-    std::vector<ObjectHandle> order;
+    // The newest instance moves first, as Flash runs its list of clips from the one made last.
+    std::vector<std::pair<std::uint64_t, ObjectHandle>> made;
     for (auto& [depth, child] : list)
         if (child->type == ObjectType::Sprite || child->type == ObjectType::Button)
-            order.push_back(HandleOf(*child));
+            made.emplace_back(child->serial, HandleOf(*child));
+    std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<ObjectHandle> order;
+    order.reserve(made.size());
+    for (auto& [serial, h] : made) order.push_back(std::move(h));
     for (const ObjectHandle& h : order) {
         DisplayObject* object = *h;
         if (!object) continue;

@@ -367,15 +367,17 @@ QImage ApplyDisplacementMap(const QImage& sourceImage, const Filter& f, QPoint o
     const double sx = double(f.scaleX) * scale / 256, sy = double(f.scaleY) * scale / 256;
     for (int y = 0; y < h; ++y) {
         auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const int my = int(std::floor((y - origin.y()) / scale)) - f.mapPoint.y();
+        // 64 bits: a script may put the map at either end of the int range.
+        const long long my = static_cast<long long>(std::floor((y - origin.y()) / scale)) - f.mapPoint.y();
         const bool mapRow = my >= 0 && my < map.Height();
         for (int x = 0; x < w; ++x) {
-            const int mx = int(std::floor((x - origin.x()) / scale)) - f.mapPoint.x();
+            const long long mx =
+                static_cast<long long>(std::floor((x - origin.x()) / scale)) - f.mapPoint.x();
             int fromX = x, fromY = y;
             if (mapRow && mx >= 0 && mx < map.Width()) {
-                const std::uint32_t m = map.Get32(mx, my);
-                fromX = x + static_cast<int>(std::floor((component(m, f.componentX) - 128) * sx));
-                fromY = y + static_cast<int>(std::floor((component(m, f.componentY) - 128) * sy));
+                const std::uint32_t m = map.Get32(int(mx), int(my));
+                fromX = ClampedInt<int>(x + std::floor((component(m, f.componentX) - 128) * sx));
+                fromY = ClampedInt<int>(y + std::floor((component(m, f.componentY) - 128) * sy));
             }
             if (fromX < 0 || fromX >= w || fromY < 0 || fromY >= h) {
                 switch (f.outside) {

@@ -80,6 +80,8 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
         notedBudget_ = notedSize_ = false;
     }
     frameWork_ = maxFrameWork_;
+    // What scripts drew on the root lies beneath everything on the stage.
+    if (const Shape* drawn = DrawnShape(runtime.Root())) DrawShape(painter, *drawn, stage, ColorTransform());
     DrawList(painter, runtime.Root().children, stage, ColorTransform());
 }
 

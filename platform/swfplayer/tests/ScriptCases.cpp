@@ -111,6 +111,19 @@ TraceCase ChildScriptsFirst() {
     return {"a child's frame scripts run before its parent's", Finish(m), {"c1", "root1", "c2", "root2"}};
 }
 
+TraceCase SiblingScriptsNewestFirst() {
+    // Two clips of the same symbol, the second placed at a higher depth: the newest runs first.
+    swf::FMovie m(8);
+    const auto clip = Clip(m, {Asm().Get("this").Trace(), Asm().Get("this").Trace().Add(Stop())});
+    m.PlaceObject(clip, 1, "a");
+    m.PlaceObject(clip, 2, "b");
+    Frame(m, Asm());
+    Frame(m, Stop());
+    return {"sibling clips' frame scripts run newest first",
+            Finish(m),
+            {"_level0.a", "_level0.b", "_level0.b", "_level0.a"}};
+}
+
 TraceCase InstanceNames() {
     // A shape and two clips placed without a name, one clip with one; each clip traces
     // itself.
@@ -158,8 +171,8 @@ TraceCase Globals() {
 }  // namespace
 
 std::vector<TraceCase> TraceCases() {
-    return {DisplayProperties(), GotoFrameZero(), GotoPastTheEnd(), ChildScriptsFirst(),
-            InstanceNames(),     Closures(),      Globals()};
+    return {DisplayProperties(),         GotoFrameZero(), GotoPastTheEnd(), ChildScriptsFirst(),
+            SiblingScriptsNewestFirst(), InstanceNames(), Closures(),       Globals()};
 }
 
 std::vector<std::string> TraceInOurPlayer(const std::vector<std::uint8_t>& movie, int ticks) {

@@ -44,6 +44,9 @@ const Scene kScenes[] = {
      "m.moveTo(10, 120); m.lineTo(180, 120);"},
     {"mask set by a script", 6, "m._xscale = 300; m._yscale = 300; m._x = 110; m._y = 5; c.setMask(m);"},
     {"scroll rectangle", 8, "a.scrollRect = {x: 20, y: 8, width: 20, height: 10};"},
+    {"drawn on the root beneath its children", 8,
+     "_root.beginFill(0x00a0a0); _root.moveTo(0, 0); _root.lineTo(160, 0); _root.lineTo(160, 110); "
+     "_root.lineTo(0, 110); _root.endFill();"},
 };
 
 class GeometryFrames : public ::testing::Test {
