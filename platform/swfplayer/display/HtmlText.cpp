@@ -584,18 +584,13 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
 
 namespace {
 
-// An img tag as Flash writes it back: every attribute, the id only when it has one.
+// An img tag as Flash writes it back: every attribute, the id only when it has one; values
+// as they were read.
 void WriteImage(std::wstring& out, const FormattedText::Image& image) {
-    out += L"<IMG SRC=\"";
-    for (wchar_t c : image.src) Escape(out, c);
-    out += L"\" WIDTH=\"" + Number(image.width) + L"\" HEIGHT=\"" + Number(image.height) + L"\" ALIGN=\"" +
+    out += L"<IMG SRC=\"" + image.src + L"\" WIDTH=\"" + Number(image.width) + L"\" HEIGHT=\"" + Number(image.height) + L"\" ALIGN=\"" +
            (image.right ? L"right" : L"left") + L"\" HSPACE=\"" + Number(image.hspace) + L"\" VSPACE=\"" +
            Number(image.vspace) + L"\"";
-    if (!image.id.empty()) {
-        out += L" ID=\"";
-        for (wchar_t c : image.id) Escape(out, c);
-        out += L"\"";
-    }
+    if (!image.id.empty()) out += L" ID=\"" + image.id + L"\"";
     out += L">";
 }
 
@@ -663,11 +658,9 @@ std::wstring ToHtml(const FormattedText& content) {
             }
             const bool link = f.url && !f.url->empty();
             if (link) {
-                out += L"<A HREF=\"";
-                for (wchar_t c : *f.url) Escape(out, c);
-                out += L"\" TARGET=\"";
-                for (wchar_t c : f.target.value_or(L"")) Escape(out, c);
-                out += L"\">";
+                // Attribute values are written as they were read (the reader decodes no
+                // entities in them), as Flash writes them.
+                out += L"<A HREF=\"" + *f.url + L"\" TARGET=\"" + f.target.value_or(L"") + L"\">";
             }
             if (f.bold.value_or(false)) out += L"<B>";
             if (f.italic.value_or(false)) out += L"<I>";

@@ -46,7 +46,9 @@ TEST(TextFieldPictures, TextFlowsBesideAPictureAndTheHeightTakesItIn) {
         "trace(t.bottomScroll > plain); trace(t.textHeight >= 80); trace(t.text == words);\n"
         "t.htmlText = \"<img src='none' width='10' height='10' align='right'>x\"; trace(t.textHeight >= "
         "26);\n");
-    const std::vector<std::string> expected{"true", "true", "true", "true"};
+    // A source that names no symbol is a file, which a movie from memory may not load.
+    const std::vector<std::string> expected{"true", "true", "true", "true",
+                                            "log: script: not loaded: a movie from memory loads no local files: none"};
     EXPECT_EQ(lines, expected);
 }
 
@@ -75,6 +77,43 @@ TEST(TextFieldPictures, AnExportedShapeIsDrawnInItsPlace) {
     EXPECT_EQ(frame.pixelColor(10 + 20, 10 + 10), QColor(255, 0, 0));
     EXPECT_EQ(frame.pixelColor(10 + 45, 10 + 10), QColor(255, 255, 255));
     EXPECT_EQ(frame.pixelColor(5, 5), QColor(255, 255, 255));
+}
+
+}  // namespace
+
+namespace {
+
+// A field whose HTML names the exported clip "box" (a 20 x 10 pixel red sprite) at 40 x 20
+// pixels: its clip is drawn scaled at the picture's place, inside the field's bounds, and
+// moves with the text as the field scrolls.
+TEST(TextFieldPictures, AnExportedClipIsDrawnScaledInItsPlace) {
+    swf::FMovie m(8);
+    const std::uint16_t red = testmovies::Rect(m, 400, 200, swf::FColor(255, 0, 0))->id;
+    auto sprite = std::make_unique<swf::FSprite>();
+    sprite->PlaceObject(red, 1, 0, 0);
+    sprite->ShowFrame();
+    const std::uint16_t box = m.AddDef(std::move(sprite))->id;
+    std::vector<std::uint8_t> exports{
+        1, 0, static_cast<std::uint8_t>(box & 0xff), static_cast<std::uint8_t>(box >> 8), 'b', 'o', 'x', 0};
+    m.Add(std::make_unique<testmovies::RawTag>(56, exports));
+    asc::Options options;
+    m.Add(std::make_unique<testmovies::RawTag>(
+        12, asc::CompileActions("this.createTextField('t', 1, 10, 10, 150, 20); t.html = t.multiline = true;\n"
+                                "t.htmlText = \"<img src='box' width='40' height='20' hspace='0' vspace='0'>"
+                                "<br><br><br><br><br>end\";\n"
+                                "var n = 0; this.onEnterFrame = function () { if (++n == 2) t.scroll = 3; };",
+                                options)));
+    m.ShowFrame();
+    swfplayer::Player player;
+    player.LoadBytes(testmovies::Bytes(m, 160, 100));
+    QImage frame = testmovies::Frame(player, 1);
+    // The picture's box starts past the field's 2-pixel gutter, 40 x 20 pixels, cut at the
+    // field's bottom edge.
+    EXPECT_EQ(frame.pixelColor(10 + 2 + 38, 10 + 2 + 10), QColor(255, 0, 0));
+    EXPECT_EQ(frame.pixelColor(10 + 2 + 42, 10 + 2 + 10), QColor(255, 255, 255));
+    EXPECT_EQ(frame.pixelColor(10 + 2 + 20, 10 + 2 + 19), QColor(255, 255, 255)) << "the field cuts it";
+    frame = testmovies::Frame(player, 1);
+    EXPECT_EQ(frame.pixelColor(10 + 2 + 20, 10 + 5), QColor(255, 255, 255)) << "scrolled out of view";
 }
 
 }  // namespace
