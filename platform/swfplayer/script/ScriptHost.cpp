@@ -441,6 +441,13 @@ DisplayObject* ScriptHost::InteractiveAt(QPointF stage) {
                     continue;
                 }
                 if (DisplayObject* b = search(clip.children, world, nesting + 1)) return b;
+            } else if (d.type == ObjectType::EditText) {
+                // The clips of its pictures, within its bounds.
+                auto& field = static_cast<EditTextObject&>(d);
+                bool invertible = false;
+                const QPointF local = world.inverted(&invertible).map(stage);
+                if (field.pictures && invertible && field.bounds.contains(local))
+                    if (DisplayObject* b = search(field.pictures->children, world, nesting + 1)) return b;
             } else if (d.type == ObjectType::Button) {
                 auto& b = static_cast<ButtonObject&>(d);
                 for (const ButtonRecord& rec : b.Button().records) {

@@ -117,3 +117,40 @@ TEST(TextFieldPictures, AnExportedClipIsDrawnScaledInItsPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The clip of a field's picture hears the mouse as any clip does, within the field.
+TEST(TextFieldPictures, APicturesClipTakesClicks) {
+    swf::FMovie m(8);
+    const std::uint16_t red = testmovies::Rect(m, 400, 400, swf::FColor(255, 0, 0))->id;
+    auto sprite = std::make_unique<swf::FSprite>();
+    sprite->PlaceObject(red, 1, 0, 0);
+    sprite->ShowFrame();
+    const std::uint16_t box = m.AddDef(std::move(sprite))->id;
+    std::vector<std::uint8_t> exports{
+        1, 0, static_cast<std::uint8_t>(box & 0xff), static_cast<std::uint8_t>(box >> 8), 'b', 'o', 'x', 0};
+    m.Add(std::make_unique<testmovies::RawTag>(56, exports));
+    asc::Options options;
+    m.Add(std::make_unique<testmovies::RawTag>(
+        12, asc::CompileActions("this.createTextField('t', 1, 10, 10, 100, 50); t.html = true;\n"
+                                "t.htmlText = \"<img src='box' id='pic' hspace='0' vspace='0'>\";\n"
+                                "t.pic.onRelease = function () { trace('released ' + this); };",
+                                options)));
+    m.ShowFrame();
+    std::vector<std::string> lines;
+    swfplayer::Player player;
+    player.trace = [&](const std::string& line) { lines.push_back(line); };
+    player.LoadBytes(testmovies::Bytes(m, 160, 100));
+    player.Step();
+    const QTransform view = player.StageTransform();
+    for (const QPointF at : {QPointF(60, 20), QPointF(20, 20)}) {  // beside it, then on it
+        player.MouseMove(view.map(at * 20));
+        player.MouseDown();
+        player.MouseUp();
+        player.Step();
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{"released _level0.t.pic"});
+}
+
+}  // namespace
