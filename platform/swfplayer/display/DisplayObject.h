@@ -210,10 +210,11 @@ class EditTextObject : public DisplayObject {
     // a clip with a size.
     QRectF PictureBounds(std::uint64_t key) const;
     // Moves each picture's clip to its place in the layout, scaled to the width and height
-    // given when both are (a clip as made keeps its own scale otherwise).
+    // given when both are (a clip as made keeps its own scale otherwise); done as the text is
+    // laid out again.
     void PlacePictures() const;
-    // Call when a clip may have taken another's place (a load completed): its size is taken
-    // and the text laid out again around it.
+    // Call when a clip may have taken another's place (made, or a load completed): its size
+    // is taken, the text laid out again around it and the clips placed.
     void PicturesLoaded();
 
   private:

@@ -190,12 +190,13 @@ void EditTextObject::PlacePictures(const EditTextLayout& layout) const {
 
 void EditTextObject::PicturesLoaded() {
     if (!pictures) return;
-    bool resized = false;
+    bool changed = false, resized = false;
     for (PictureClip& p : pictureClips) {
         const auto it = pictures->children.find(p.depth);
         if (it == pictures->children.end() || it->second->serial == p.serial) continue;
         const DisplayObject& clip = *it->second;
         p.serial = clip.serial;
+        changed = true;
         // A loaded movie is as large as its stage; anything else as its content.
         const auto* loaded = clip.type == ObjectType::Sprite ? static_cast<const Clip&>(clip).loadedRuntime.get()
                                                              : nullptr;
@@ -204,7 +205,8 @@ void EditTextObject::PicturesLoaded() {
         p.natural = natural;
     }
     if (resized) Changed();
-    PlacePictures();
+    // Placed again only when one changed: a script may move a picture's clip meanwhile.
+    if (changed) PlacePictures();
 }
 
 int EditTextObject::MaxScroll() const {
