@@ -150,9 +150,10 @@ const EditTextLayout& EditTextObject::Layout() const {
 
 void EditTextObject::PicturesChanged() {
     const auto& images = content.Images();
-    const bool same = images.size() == picturesMadeFor.size() &&
-                      std::equal(images.begin(), images.end(), picturesMadeFor.begin(),
-                                 [](const FormattedText::Image& i, std::uint64_t key) { return i.key == key; });
+    const bool same =
+        images.size() == picturesMadeFor.size() &&
+        std::equal(images.begin(), images.end(), picturesMadeFor.begin(),
+                   [](const FormattedText::Image& i, std::uint64_t key) { return i.key == key; });
     if (same || picturesDue) return;
     picturesDue = true;
     runtime.QueuePictures(*this);
@@ -198,8 +199,8 @@ void EditTextObject::PicturesLoaded() {
         p.serial = clip.serial;
         changed = true;
         // A loaded movie is as large as its stage; anything else as its content.
-        const auto* loaded = clip.type == ObjectType::Sprite ? static_cast<const Clip&>(clip).loadedRuntime.get()
-                                                             : nullptr;
+        const auto* loaded =
+            clip.type == ObjectType::Sprite ? static_cast<const Clip&>(clip).loadedRuntime.get() : nullptr;
         const QRectF natural = loaded ? loaded->GetMovie().frameRect : LocalBounds(clip);
         if (natural != p.natural) resized = true;
         p.natural = natural;

@@ -587,9 +587,9 @@ namespace {
 // An img tag as Flash writes it back: every attribute, the id only when it has one; values
 // as they were read.
 void WriteImage(std::wstring& out, const FormattedText::Image& image) {
-    out += L"<IMG SRC=\"" + image.src + L"\" WIDTH=\"" + Number(image.width) + L"\" HEIGHT=\"" + Number(image.height) + L"\" ALIGN=\"" +
-           (image.right ? L"right" : L"left") + L"\" HSPACE=\"" + Number(image.hspace) + L"\" VSPACE=\"" +
-           Number(image.vspace) + L"\"";
+    out += L"<IMG SRC=\"" + image.src + L"\" WIDTH=\"" + Number(image.width) + L"\" HEIGHT=\"" +
+           Number(image.height) + L"\" ALIGN=\"" + (image.right ? L"right" : L"left") + L"\" HSPACE=\"" +
+           Number(image.hspace) + L"\" VSPACE=\"" + Number(image.vspace) + L"\"";
     if (!image.id.empty()) out += L" ID=\"" + image.id + L"\"";
     out += L">";
 }

@@ -248,7 +248,8 @@ void ListClips(DisplayList& list, std::vector<ObjectHandle>& out) {
         } else if (child->type == ObjectType::EditText) {
             if (Clip* holder = static_cast<EditTextObject&>(*child).pictures.get())
                 for (auto& [d, picture] : holder->children)
-                    if (picture->type == ObjectType::Sprite) out.push_back(picture->runtime.HandleOf(*picture));
+                    if (picture->type == ObjectType::Sprite)
+                        out.push_back(picture->runtime.HandleOf(*picture));
         }
     }
 }

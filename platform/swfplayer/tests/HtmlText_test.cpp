@@ -140,13 +140,14 @@ TEST(HtmlText, PicturesAreWrittenBackInTheirPlace) {
         Options());
     const std::wstring font =
         L"<FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">";
-    const std::wstring expected =
-        L"<P ALIGN=\"LEFT\">" + font +
-        L"<IMG SRC=\"clip\" WIDTH=\"50\" HEIGHT=\"40\" ALIGN=\"right\" HSPACE=\"2\" VSPACE=\"8\" ID=\"pic\">ab"
-        L"</FONT></P><P ALIGN=\"LEFT\">" +
-        font +
-        L"c<B>d</B><IMG SRC=\"a&amp;b.png\" WIDTH=\"0\" HEIGHT=\"0\" ALIGN=\"left\" HSPACE=\"8\" VSPACE=\"8\">"
-        L"</FONT></P>";
+    const std::wstring expected = L"<P ALIGN=\"LEFT\">" + font +
+                                  L"<IMG SRC=\"clip\" WIDTH=\"50\" HEIGHT=\"40\" ALIGN=\"right\" "
+                                  L"HSPACE=\"2\" VSPACE=\"8\" ID=\"pic\">ab"
+                                  L"</FONT></P><P ALIGN=\"LEFT\">" +
+                                  font +
+                                  L"c<B>d</B><IMG SRC=\"a&amp;b.png\" WIDTH=\"0\" HEIGHT=\"0\" "
+                                  L"ALIGN=\"left\" HSPACE=\"8\" VSPACE=\"8\">"
+                                  L"</FONT></P>";
     EXPECT_EQ(ToHtml(t), expected);
     const FormattedText again = ParseHtml(ToHtml(t), Options());
     ASSERT_EQ(again.Images().size(), 2u);

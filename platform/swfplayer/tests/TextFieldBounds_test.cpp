@@ -47,8 +47,9 @@ TEST(TextFieldPictures, TextFlowsBesideAPictureAndTheHeightTakesItIn) {
         "t.htmlText = \"<img src='none' width='10' height='10' align='right'>x\"; trace(t.textHeight >= "
         "26);\n");
     // A source that names no symbol is a file, which a movie from memory may not load.
-    const std::vector<std::string> expected{"true", "true", "true", "true",
-                                            "log: script: not loaded: a movie from memory loads no local files: none"};
+    const std::vector<std::string> expected{
+        "true", "true", "true", "true",
+        "log: script: not loaded: a movie from memory loads no local files: none"};
     EXPECT_EQ(lines, expected);
 }
 
@@ -98,11 +99,12 @@ TEST(TextFieldPictures, AnExportedClipIsDrawnScaledInItsPlace) {
     m.Add(std::make_unique<testmovies::RawTag>(56, exports));
     asc::Options options;
     m.Add(std::make_unique<testmovies::RawTag>(
-        12, asc::CompileActions("this.createTextField('t', 1, 10, 10, 150, 20); t.html = t.multiline = true;\n"
-                                "t.htmlText = \"<img src='box' width='40' height='20' hspace='0' vspace='0'>"
-                                "<br><br><br><br><br>end\";\n"
-                                "var n = 0; this.onEnterFrame = function () { if (++n == 2) t.scroll = 3; };",
-                                options)));
+        12,
+        asc::CompileActions("this.createTextField('t', 1, 10, 10, 150, 20); t.html = t.multiline = true;\n"
+                            "t.htmlText = \"<img src='box' width='40' height='20' hspace='0' vspace='0'>"
+                            "<br><br><br><br><br>end\";\n"
+                            "var n = 0; this.onEnterFrame = function () { if (++n == 2) t.scroll = 3; };",
+                            options)));
     m.ShowFrame();
     swfplayer::Player player;
     player.LoadBytes(testmovies::Bytes(m, 160, 100));

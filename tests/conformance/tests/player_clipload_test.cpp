@@ -134,12 +134,11 @@ TEST_F(ClipLoading, MovieClipLoaderEventsAndUnloading) {
         "var d = this.createEmptyMovieClip('d', 4); l.loadClip('none.swf', d);",
         4);
     const std::string size = std::to_string(std::filesystem::file_size(root_ / "child.swf"));
-    EXPECT_EQ(
-        lines,
-        (std::vector<std::string>{
-            "2: start _level0.a", "2: complete _level0.a 0", "2: error _level0.b LoadNeverCompleted kept",
-            "2: error _level0.c LoadNeverCompleted kept", "2: error _level0.d URLNotFound undefined",
-            "3: child frame", "3: init _level0.a 1 " + size, "3: true 1 1 0"}))
+    EXPECT_EQ(lines, (std::vector<std::string>{"2: start _level0.a", "2: complete _level0.a 0",
+                                               "2: error _level0.b LoadNeverCompleted kept",
+                                               "2: error _level0.c LoadNeverCompleted kept",
+                                               "2: error _level0.d URLNotFound undefined", "3: child frame",
+                                               "3: init _level0.a 1 " + size, "3: true 1 1 0"}))
         << LogText();
     EXPECT_TRUE(Logged("not a movie or a JPEG, PNG or GIF picture"));
     EXPECT_TRUE(Logged("damaged"));
@@ -206,13 +205,15 @@ TEST_F(ClipLoading, AFieldsPicturesLoadFromFilesBesideTheMovie) {
     QImage red(30, 15, QImage::Format_ARGB32);
     red.fill(QColor(255, 0, 0));
     ASSERT_TRUE(red.save(QString::fromStdString((root_ / "red.png").string()), "PNG"));
-    Write("child.swf", Movie("trace('child ' + this + ' ' + _parent + ' ' + (_parent instanceof TextField));"));
+    Write("child.swf",
+          Movie("trace('child ' + this + ' ' + _parent + ' ' + (_parent instanceof TextField));"));
     const auto lines = Play(
         "this.createTextField('t', 1, 20, 10, 300, 200); t.html = t.multiline = t.wordWrap = true;"
         "t.htmlText = \"<img src='red.png' id='a' width='60' height='30' hspace='0' vspace='0'>"
         "<img src='child.swf' id='b' align='right'>text\";"
         "trace(typeof t.a + ' ' + t.a._width + ' ' + t.b);"
-        "this.onEnterFrame = function() { trace(t.a._width + ' ' + t.a._height + ' ' + t.a._x + ' ' + t.a._y); };",
+        "this.onEnterFrame = function() { trace(t.a._width + ' ' + t.a._height + ' ' + t.a._x + ' ' + "
+        "t.a._y); };",
         3);
     EXPECT_EQ(lines, (std::vector<std::string>{"1: movieclip 0 _level0.t.b", "1: 0 0 2 2", "2: 0 0 2 2",
                                                "3: child _level0.t.b _level0.t true", "3: 60 30 2 2"}))
@@ -247,11 +248,12 @@ TEST_F(ClipLoading, AFieldsPicturesThatCannotLoadLeaveANote) {
     ASSERT_TRUE(red.save(QString::fromStdString((root_ / "red.png").string()), "PNG"));
     Write("text.png", {'h', 'e', 'l', 'l', 'o'});
     Write("broken.png", {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0x7f});
-    Write("in/main.swf",
-          Movie("this.createTextField('t', 1, 0, 0, 300, 200); t.html = true;"
-                "t.htmlText = \"<img src='../red.png' id='up'><img src='http://127.0.0.1/red.png' id='net'>"
-                "<img src='/etc/passwd' id='abs'><img src='../text.png' id='text'>\";"
-                "this.onEnterFrame = function() { trace(t.up + ' ' + t.net._width + ' ' + t.abs._width); };"));
+    Write(
+        "in/main.swf",
+        Movie("this.createTextField('t', 1, 0, 0, 300, 200); t.html = true;"
+              "t.htmlText = \"<img src='../red.png' id='up'><img src='http://127.0.0.1/red.png' id='net'>"
+              "<img src='/etc/passwd' id='abs'><img src='../text.png' id='text'>\";"
+              "this.onEnterFrame = function() { trace(t.up + ' ' + t.net._width + ' ' + t.abs._width); };"));
     std::vector<std::string> lines;
     player_ = std::make_unique<swfplayer::Player>();
     player_->trace = [&](const std::string& line) { lines.push_back(line); };

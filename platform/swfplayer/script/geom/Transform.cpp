@@ -101,7 +101,8 @@ Value GetConcatenatedColorTransform(Interp& in, Value self, Args) {
     if (!d) return {};
     ColorTransform c = d->color;
     int n = 0;
-    for (const DisplayObject* p = ParentOf(*d); p && n < kMaxNesting; p = ParentOf(*p), ++n) c = c.Then(p->color);
+    for (const DisplayObject* p = ParentOf(*d); p && n < kMaxNesting; p = ParentOf(*p), ++n)
+        c = c.Then(p->color);
     return geom::NewColorTransform(in, c);
 }
 
