@@ -1,8 +1,11 @@
 // What a text field holds at most, however a script fills it: the text set, HTML, replaced
 // and bound stop at the field's limit, and a script growing a field in a loop ends with a
-// bounded field; pictures in a field's HTML take their room beside the text.
+// bounded field; pictures in a field's HTML take their room beside the text, and those
+// naming an exported clip are clips drawn in their place that take clicks, within bounds.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "platform/swfplayer/display/DisplayObject.h"
 #include "platform/swfplayer/tests/ScriptCases.h"
@@ -84,12 +87,11 @@ TEST(TextFieldPictures, AnExportedShapeIsDrawnInItsPlace) {
 
 namespace {
 
-// A field whose HTML names the exported clip "box" (a 20 x 10 pixel red sprite) at 40 x 20
-// pixels: its clip is drawn scaled at the picture's place, inside the field's bounds, and
-// moves with the text as the field scrolls.
-TEST(TextFieldPictures, AnExportedClipIsDrawnScaledInItsPlace) {
+// A movie of one frame running script, with the clip "box" exported: a red sprite w x h
+// twips.
+std::vector<std::uint8_t> BoxMovie(int w, int h, const std::string& script) {
     swf::FMovie m(8);
-    const std::uint16_t red = testmovies::Rect(m, 400, 200, swf::FColor(255, 0, 0))->id;
+    const std::uint16_t red = testmovies::Rect(m, w, h, swf::FColor(255, 0, 0))->id;
     auto sprite = std::make_unique<swf::FSprite>();
     sprite->PlaceObject(red, 1, 0, 0);
     sprite->ShowFrame();
@@ -97,17 +99,20 @@ TEST(TextFieldPictures, AnExportedClipIsDrawnScaledInItsPlace) {
     std::vector<std::uint8_t> exports{
         1, 0, static_cast<std::uint8_t>(box & 0xff), static_cast<std::uint8_t>(box >> 8), 'b', 'o', 'x', 0};
     m.Add(std::make_unique<testmovies::RawTag>(56, exports));
-    asc::Options options;
-    m.Add(std::make_unique<testmovies::RawTag>(
-        12,
-        asc::CompileActions("this.createTextField('t', 1, 10, 10, 150, 20); t.html = t.multiline = true;\n"
-                            "t.htmlText = \"<img src='box' width='40' height='20' hspace='0' vspace='0'>"
-                            "<br><br><br><br><br>end\";\n"
-                            "var n = 0; this.onEnterFrame = function () { if (++n == 2) t.scroll = 3; };",
-                            options)));
+    m.Add(std::make_unique<testmovies::RawTag>(12, asc::CompileActions(script, asc::Options())));
     m.ShowFrame();
+    return testmovies::Bytes(m, 160, 100);
+}
+
+// The clip's picture at 40 x 20 pixels (the symbol is 20 x 10): drawn scaled at the
+// picture's place, inside the field's bounds, and moved with the text as the field scrolls.
+TEST(TextFieldPictures, AnExportedClipIsDrawnScaledInItsPlace) {
     swfplayer::Player player;
-    player.LoadBytes(testmovies::Bytes(m, 160, 100));
+    player.LoadBytes(BoxMovie(400, 200,
+                              "this.createTextField('t', 1, 10, 10, 150, 20); t.html = t.multiline = true;\n"
+                              "t.htmlText = \"<img src='box' width='40' height='20' hspace='0' vspace='0'>"
+                              "<br><br><br><br><br>end\";\n"
+                              "var n = 0; this.onEnterFrame = function () { if (++n == 2) t.scroll = 3; };"));
     QImage frame = testmovies::Frame(player, 1);
     // The picture's box starts past the field's 2-pixel gutter, 40 x 20 pixels, cut at the
     // field's bottom edge.
@@ -118,32 +123,15 @@ TEST(TextFieldPictures, AnExportedClipIsDrawnScaledInItsPlace) {
     EXPECT_EQ(frame.pixelColor(10 + 2 + 20, 10 + 5), QColor(255, 255, 255)) << "scrolled out of view";
 }
 
-}  // namespace
-
-namespace {
-
 // The clip of a field's picture hears the mouse as any clip does, within the field.
 TEST(TextFieldPictures, APicturesClipTakesClicks) {
-    swf::FMovie m(8);
-    const std::uint16_t red = testmovies::Rect(m, 400, 400, swf::FColor(255, 0, 0))->id;
-    auto sprite = std::make_unique<swf::FSprite>();
-    sprite->PlaceObject(red, 1, 0, 0);
-    sprite->ShowFrame();
-    const std::uint16_t box = m.AddDef(std::move(sprite))->id;
-    std::vector<std::uint8_t> exports{
-        1, 0, static_cast<std::uint8_t>(box & 0xff), static_cast<std::uint8_t>(box >> 8), 'b', 'o', 'x', 0};
-    m.Add(std::make_unique<testmovies::RawTag>(56, exports));
-    asc::Options options;
-    m.Add(std::make_unique<testmovies::RawTag>(
-        12, asc::CompileActions("this.createTextField('t', 1, 10, 10, 100, 50); t.html = true;\n"
-                                "t.htmlText = \"<img src='box' id='pic' hspace='0' vspace='0'>\";\n"
-                                "t.pic.onRelease = function () { trace('released ' + this); };",
-                                options)));
-    m.ShowFrame();
     std::vector<std::string> lines;
     swfplayer::Player player;
     player.trace = [&](const std::string& line) { lines.push_back(line); };
-    player.LoadBytes(testmovies::Bytes(m, 160, 100));
+    player.LoadBytes(BoxMovie(400, 400,
+                              "this.createTextField('t', 1, 10, 10, 100, 50); t.html = true;\n"
+                              "t.htmlText = \"<img src='box' id='pic' hspace='0' vspace='0'>\";\n"
+                              "t.pic.onRelease = function () { trace('released ' + this); };"));
     player.Step();
     const QTransform view = player.StageTransform();
     for (const QPointF at : {QPointF(60, 20), QPointF(20, 20)}) {  // beside it, then on it
@@ -153,6 +141,27 @@ TEST(TextFieldPictures, APicturesClipTakesClicks) {
         player.Step();
     }
     EXPECT_EQ(lines, std::vector<std::string>{"released _level0.t.pic"});
+}
+
+// A field makes clips for its first 256 pictures; text set again and again leaves only the
+// last text's loads waiting (a movie from memory then refuses each with a note).
+TEST(TextFieldPictures, AFieldsPicturesStayBounded) {
+    const auto lines = testmovies::TraceInOurPlayer(
+        BoxMovie(400, 400,
+                 "this.createTextField('t', 1, 0, 0, 100, 100); t.html = true; var s = '';\n"
+                 "for (var i = 0; i < 300; i++) s += \"<img src='box' id='p\" + i + \"'>\";\n"
+                 "t.htmlText = s; trace(t.p255._name); trace(t.p256);\n"
+                 "s = ''; for (var i = 0; i < 256; i++) s += \"<img src='f\" + i + \".png'>\";\n"
+                 "for (var k = 0; k < 20; k++) t.htmlText = s;"),
+        3);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "p255");
+    EXPECT_EQ(lines[1], "undefined");
+    // The log keeps its first lines: each is one of the last text's refusals.
+    EXPECT_EQ(lines.size(), 2u + swfplayer::Movie::kMaxNotes);
+    EXPECT_TRUE(std::all_of(lines.begin() + 2, lines.end(), [](const std::string& l) {
+        return l.find("not loaded: a movie from memory loads no local files: f") != std::string::npos;
+    }));
 }
 
 }  // namespace
