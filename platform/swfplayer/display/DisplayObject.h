@@ -23,6 +23,7 @@
 namespace swfplayer {
 
 class Clip;
+class EditTextObject;
 class Runtime;
 
 enum class ObjectType { Shape, Morph, Sprite, Button, Text, EditText, Video, Bitmap };
@@ -115,6 +116,9 @@ class Clip : public DisplayObject {
     // A text field bound to a variable has been among its children: a variable set on the
     // clip looks for fields to show it (most clips never have one).
     bool boundFields = false;
+    // Set on the clip that holds a field's pictures: scripts and geometry see the field as
+    // its children's parent (ParentOf).
+    EditTextObject* pictureField = nullptr;
 };
 
 class ButtonObject : public DisplayObject {
@@ -185,7 +189,38 @@ class EditTextObject : public DisplayObject {
     std::uint64_t revision = 0;
     TextSelection selection;  // the caret and the selection while it is typed into
 
+    // The clips of the pictures its img tags name (movie clip symbols and files), made by
+    // the script host for the content (Runtime::QueuePictures): children of a clip that stands
+    // in for the field as their parent and is on no display list; the runtime makes it when
+    // a first picture needs it (Runtime::PictureHolder). Each is found by its depth there (a
+    // loaded file replaces the clip that asked for it).
+    std::unique_ptr<Clip> pictures;
+    struct PictureClip {
+        std::uint64_t key;     // the image's (FormattedText::Image::key)
+        int depth;             // in pictures' children
+        std::uint64_t serial;  // of the clip standing there when last seen
+        QRectF natural;        // its size as made or loaded, twips; what width and height scale
+    };
+    std::vector<PictureClip> pictureClips;
+    // The keys of the pictures the clips were last made for; the content's differ while the
+    // field waits in the runtime's list.
+    std::vector<std::uint64_t> picturesMadeFor;
+    bool picturesDue = false;
+    // The natural bounds of the picture with key (twips, its own space): empty until it has
+    // a clip with a size.
+    QRectF PictureBounds(std::uint64_t key) const;
+    // Moves each picture's clip to its place in the layout, scaled to the width and height
+    // given when both are (a clip as made keeps its own scale otherwise); done as the text is
+    // laid out again.
+    void PlacePictures() const;
+    // Call when a clip may have taken another's place (made, or a load completed): its size
+    // is taken, the text laid out again around it and the clips placed.
+    void PicturesLoaded();
+
   private:
+    void PicturesChanged();
+    void PlacePictures(const EditTextLayout& layout) const;
+    std::uint64_t nextImageKey_ = 0;
     std::optional<std::wstring> shownVariable_;
     mutable std::uint64_t laidOut_ = ~std::uint64_t{0};
     mutable QRectF laidOutBounds_;
@@ -244,6 +279,16 @@ inline const Shape* ShapeOf(const DisplayObject& o) {
         return &static_cast<const MorphCharacter*>(o.character)->morph->At(o.ratio);
     return nullptr;
 }
+
+// The object scripts and geometry see as o's parent: the field for the clips of its
+// pictures, else o's parent clip.
+inline DisplayObject* ParentOf(const DisplayObject& o) {
+    if (o.parent && o.parent->pictureField) return o.parent->pictureField;
+    return o.parent;
+}
+
+// A child by instance name: a clip's, or the clip of a field's picture by its id.
+DisplayObject* ChildNamed(const DisplayObject& o, const std::string& name);
 
 // The children of a clip or a button; null for other objects.
 inline const DisplayList* ChildrenOf(const DisplayObject& o) {

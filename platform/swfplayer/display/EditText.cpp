@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/swfplayer/display/DisplayObject.h"
+#include "platform/swfplayer/display/Geometry.h"
 #include "platform/swfplayer/display/Runtime.h"
 
 namespace swfplayer {
@@ -83,6 +84,8 @@ void EditTextObject::SetHtmlText(const std::wstring& s) {
     options.styles = styles ? &*styles : nullptr;
     content = ParseHtml(s, options);
     if (content.Length() > kMaxChars) content.Replace(kMaxChars, content.Length(), {}, content.At(kMaxChars));
+    // New HTML makes new pictures, even where the same tags stood.
+    content.NumberImages(nextImageKey_);
     scroll = 1;
     hscroll = 0;
     Changed();
@@ -112,6 +115,7 @@ void EditTextObject::ReplaceText(std::size_t begin, std::size_t end, const std::
 
 void EditTextObject::Changed() {
     ++revision;
+    PicturesChanged();
     if (autoSize == AutoSize::None) return;
     // A field that sizes itself takes the text's height, and its width unless it wraps; it
     // stays put at the edge its mode names (the field moves, its bounds keep their corner).
@@ -139,8 +143,71 @@ const EditTextLayout& EditTextObject::Layout() const {
         layout_ = std::make_shared<EditTextLayout>(LayoutEditText(runtime.GetMovie(), *this));
         laidOut_ = revision;
         laidOutBounds_ = bounds;
+        PlacePictures(*layout_);
     }
     return *layout_;
+}
+
+void EditTextObject::PicturesChanged() {
+    const auto& images = content.Images();
+    const bool same =
+        images.size() == picturesMadeFor.size() &&
+        std::equal(images.begin(), images.end(), picturesMadeFor.begin(),
+                   [](const FormattedText::Image& i, std::uint64_t key) { return i.key == key; });
+    if (same || picturesDue) return;
+    picturesDue = true;
+    runtime.QueuePictures(*this);
+}
+
+QRectF EditTextObject::PictureBounds(std::uint64_t key) const {
+    for (const PictureClip& p : pictureClips)
+        if (p.key == key) return p.natural;
+    return {};
+}
+
+void EditTextObject::PlacePictures() const {
+    PlacePictures(Layout());
+}
+
+void EditTextObject::PlacePictures(const EditTextLayout& layout) const {
+    if (!pictures || pictureClips.empty()) return;
+    const auto& images = content.Images();
+    for (const EditTextLayout::PlacedImage& placed : layout.images) {
+        const FormattedText::Image& image = images[placed.image];
+        const auto p = std::find_if(pictureClips.begin(), pictureClips.end(),
+                                    [&](const PictureClip& c) { return c.key == image.key; });
+        if (p == pictureClips.end()) continue;
+        const auto it = pictures->children.find(p->depth);
+        if (it == pictures->children.end()) continue;
+        double sx = 1, sy = 1;
+        if (image.width > 0 && image.height > 0 && p->natural.width() > 0 && p->natural.height() > 0) {
+            sx = placed.rect.width() / p->natural.width();
+            sy = placed.rect.height() / p->natural.height();
+        }
+        it->second->matrix =
+            QTransform(sx, 0, 0, sy, bounds.left() + placed.rect.left(), bounds.top() + placed.rect.top());
+    }
+}
+
+void EditTextObject::PicturesLoaded() {
+    if (!pictures) return;
+    bool changed = false, resized = false;
+    for (PictureClip& p : pictureClips) {
+        const auto it = pictures->children.find(p.depth);
+        if (it == pictures->children.end() || it->second->serial == p.serial) continue;
+        const DisplayObject& clip = *it->second;
+        p.serial = clip.serial;
+        changed = true;
+        // A loaded movie is as large as its stage; anything else as its content.
+        const auto* loaded =
+            clip.type == ObjectType::Sprite ? static_cast<const Clip&>(clip).loadedRuntime.get() : nullptr;
+        const QRectF natural = loaded ? loaded->GetMovie().frameRect : LocalBounds(clip);
+        if (natural != p.natural) resized = true;
+        p.natural = natural;
+    }
+    if (resized) Changed();
+    // Placed again only when one changed: a script may move a picture's clip meanwhile.
+    if (changed) PlacePictures();
 }
 
 int EditTextObject::MaxScroll() const {

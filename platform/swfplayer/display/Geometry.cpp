@@ -138,7 +138,7 @@ bool Hits(const DisplayObject& o, QPointF stage, QTransform world, bool asMask, 
 QTransform WorldOf(const DisplayObject& object) {
     QTransform t;
     int guard = 0;
-    for (const DisplayObject* d = &object; d && guard < kMaxNesting; d = d->parent, ++guard) {
+    for (const DisplayObject* d = &object; d && guard < kMaxNesting; d = ParentOf(*d), ++guard) {
         if (d->scrollRect && d != &object)
             t = t * QTransform::fromTranslate(-d->scrollRect->x(), -d->scrollRect->y());
         t = t * d->matrix;
@@ -154,7 +154,7 @@ QRectF LocalBounds(const DisplayObject& object, bool strokes) {
 bool HitsShape(const DisplayObject& object, QPointF stage) {
     // Masks scripts set on the parents and their scroll rectangles cut the test too.
     int guard = 0;
-    for (const DisplayObject* d = object.parent; d && guard < kMaxNesting; d = d->parent, ++guard) {
+    for (const DisplayObject* d = ParentOf(object); d && guard < kMaxNesting; d = ParentOf(*d), ++guard) {
         if (!WithinMask(*d, stage)) return false;
         if (d->scrollRect) {
             bool ok = false;

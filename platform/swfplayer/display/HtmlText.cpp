@@ -271,6 +271,10 @@ void FormattedText::AddImage(Image image) {
     if (images_.size() < kMaxImages) images_.push_back(std::move(image));
 }
 
+void FormattedText::NumberImages(std::uint64_t& next) {
+    for (Image& i : images_) i.key = ++next;
+}
+
 void FormattedText::Replace(std::size_t begin, std::size_t end, const std::wstring& s,
                             const TextFormat& format) {
     begin = std::min(begin, text_.size());
@@ -578,9 +582,30 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
     return out;
 }
 
+namespace {
+
+// An img tag as Flash writes it back: every attribute, the id only when it has one; values
+// as they were read.
+void WriteImage(std::wstring& out, const FormattedText::Image& image) {
+    out += L"<IMG SRC=\"" + image.src + L"\" WIDTH=\"" + Number(image.width) + L"\" HEIGHT=\"" +
+           Number(image.height) + L"\" ALIGN=\"" + (image.right ? L"right" : L"left") + L"\" HSPACE=\"" +
+           Number(image.hspace) + L"\" VSPACE=\"" + Number(image.vspace) + L"\"";
+    if (!image.id.empty()) out += L" ID=\"" + image.id + L"\"";
+    out += L">";
+}
+
+}  // namespace
+
 std::wstring ToHtml(const FormattedText& content) {
     const std::wstring& text = content.Text();
     std::wstring out;
+    // Pictures come in order of their place; each is written before the character there.
+    const auto& images = content.Images();
+    std::size_t nextImage = 0;
+    auto imagesUpTo = [&](std::size_t at) {
+        for (; nextImage < images.size() && images[nextImage].at <= at; ++nextImage)
+            WriteImage(out, images[nextImage]);
+    };
     std::size_t start = 0;
     // Character spans with their start, walked alongside the paragraphs.
     std::vector<std::pair<std::size_t, const TextFormat*>> spans;
@@ -633,22 +658,24 @@ std::wstring ToHtml(const FormattedText& content) {
             }
             const bool link = f.url && !f.url->empty();
             if (link) {
-                out += L"<A HREF=\"";
-                for (wchar_t c : *f.url) Escape(out, c);
-                out += L"\" TARGET=\"";
-                for (wchar_t c : f.target.value_or(L"")) Escape(out, c);
-                out += L"\">";
+                // Attribute values are written as they were read (the reader decodes no
+                // entities in them), as Flash writes them.
+                out += L"<A HREF=\"" + *f.url + L"\" TARGET=\"" + f.target.value_or(L"") + L"\">";
             }
             if (f.bold.value_or(false)) out += L"<B>";
             if (f.italic.value_or(false)) out += L"<I>";
             if (f.underline.value_or(false)) out += L"<U>";
-            for (std::size_t k = i; k < j; ++k) Escape(out, text[k]);
+            for (std::size_t k = i; k < j; ++k) {
+                imagesUpTo(k);
+                Escape(out, text[k]);
+            }
             if (f.underline.value_or(false)) out += L"</U>";
             if (f.italic.value_or(false)) out += L"</I>";
             if (f.bold.value_or(false)) out += L"</B>";
             if (link) out += L"</A>";
             i = j;
         }
+        imagesUpTo(last ? std::wstring::npos : end);
         if (!inner.empty()) out += L"</FONT>";
         out += L"</FONT>";
         out += bullet ? L"</LI>" : L"</P>";

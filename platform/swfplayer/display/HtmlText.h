@@ -76,12 +76,15 @@ class FormattedText {
     struct Image {
         std::size_t at = 0;
         std::wstring src, id;
-        double width = 0, height = 0;
+        double width = 0, height = 0;  // 0: not given
         bool right = false;
         double hspace = 8, vspace = 8;
+        std::uint64_t key = 0;  // tells a picture from one read later in the same place
     };
     const std::vector<Image>& Images() const { return images_; }
     void AddImage(Image image);
+    // Gives every picture the next key from next on.
+    void NumberImages(std::uint64_t& next);
 
   private:
     // Splits the spans so that one begins at i; returns that span's index.
@@ -105,7 +108,8 @@ struct HtmlOptions {
 // makes sense; the reading is linear in the input and its nesting bounded.
 FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options);
 // Writes the content as Flash's htmlText does: a P (or LI) per paragraph with FONT and the
-// style tags inside, TEXTFORMAT where a paragraph has its members set.
+// style tags inside, TEXTFORMAT where a paragraph has its members set, an IMG in each
+// picture's place.
 std::wstring ToHtml(const FormattedText& content);
 // "#RRGGBB" and "RRGGBB" (and "0x...") as a colour; nothing when not one.
 std::optional<std::uint32_t> ParseHtmlColor(const std::wstring& s);

@@ -1,6 +1,7 @@
 #include "platform/swfplayer/display/Runtime.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/AsciiCase.h"
 
@@ -65,8 +66,9 @@ void DisplayObject::Apply(const Place& p) {
 }
 
 std::string DisplayObject::Path() const {
-    if (!parent) return "_level0";
-    return parent->Path() + "." + name;
+    const DisplayObject* up = ParentOf(*this);
+    if (!up) return "_level0";
+    return up->Path() + "." + name;
 }
 
 void Clip::Indexed(const DisplayObject& added) {
@@ -107,6 +109,15 @@ DisplayObject* Clip::Child(const std::string& wanted) const {
             found = d;
     }
     return found;
+}
+
+DisplayObject* ChildNamed(const DisplayObject& o, const std::string& name) {
+    if (o.type == ObjectType::Sprite) return static_cast<const Clip&>(o).Child(name);
+    if (o.type == ObjectType::EditText) {
+        const auto& field = static_cast<const EditTextObject&>(o);
+        return field.pictures ? field.pictures->Child(name) : nullptr;
+    }
+    return nullptr;
 }
 
 Runtime::Runtime(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
@@ -157,6 +168,32 @@ void Runtime::Forget(DisplayObject& object) {
         forgetList(static_cast<Clip&>(object).children);
     }
     if (object.type == ObjectType::Button) forgetList(static_cast<ButtonObject&>(object).children);
+    if (object.type == ObjectType::EditText)
+        if (Clip* holder = static_cast<EditTextObject&>(object).pictures.get()) Forget(*holder);
+}
+
+void Runtime::QueuePictures(EditTextObject& field) {
+    auto& due = shared_->picturesDue;
+    // Without a script host nothing takes the list: the fields gone leave it.
+    if (due.size() >= 1024) std::erase_if(due, [](const ObjectHandle& h) { return !*h; });
+    due.push_back(HandleOf(field));
+}
+
+std::vector<ObjectHandle> Runtime::TakePicturesDue() {
+    return std::exchange(shared_->picturesDue, {});
+}
+
+Clip& Runtime::PictureHolder(EditTextObject& field) {
+    if (&field.runtime != this) return field.runtime.PictureHolder(field);
+    if (!field.pictures) {
+        field.pictures = std::make_unique<Clip>(nullptr, EmptyTimeline(), field.parent, *this);
+        field.pictures->pictureField = &field;
+        field.pictures->serial = ++serial_;
+        field.pictures->frame = 0;
+        field.pictures->playing = false;
+        ++shared_->alive;
+    }
+    return *field.pictures;
 }
 
 void Runtime::Remove(Clip& clip, int depth) {
@@ -598,7 +635,8 @@ void Runtime::AdvanceChildren(DisplayList& list) {
     // The newest instance moves first, as Flash runs its list of clips from the one made last.
     std::vector<std::pair<std::uint64_t, ObjectHandle>> made;
     for (auto& [depth, child] : list)
-        if (child->type == ObjectType::Sprite || child->type == ObjectType::Button)
+        if (child->type == ObjectType::Sprite || child->type == ObjectType::Button ||
+            (child->type == ObjectType::EditText && static_cast<EditTextObject&>(*child).pictures))
             made.emplace_back(child->serial, HandleOf(*child));
     std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<ObjectHandle> order;
@@ -607,12 +645,18 @@ void Runtime::AdvanceChildren(DisplayList& list) {
     for (const ObjectHandle& h : order) {
         DisplayObject* object = *h;
         if (!object) continue;
-        if (object->type == ObjectType::Sprite && &object->runtime != this)
+        if (object->type == ObjectType::Sprite && &object->runtime != this) {
             object->runtime.AdvanceLoaded();
-        else if (object->type == ObjectType::Sprite)
+        } else if (object->type == ObjectType::Sprite) {
             Advance(static_cast<Clip&>(*object));
-        else
+        } else if (object->type == ObjectType::EditText) {
+            // The clips of a field's pictures play as its children.
+            auto& field = static_cast<EditTextObject&>(*object);
+            Advance(*field.pictures);
+            if (*h) field.PicturesLoaded();
+        } else {
             AdvanceChildren(static_cast<ButtonObject&>(*object).children);
+        }
     }
 }
 

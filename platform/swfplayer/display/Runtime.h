@@ -127,6 +127,18 @@ class Runtime {
     // The runtime a loaded movie plays inside; null for a level's.
     Runtime* Host() const { return host_; }
 
+    // The pictures of fields' img tags: a field whose pictures changed waits in a list the
+    // level and its loaded movies share, until the script host makes their clips (display
+    // alone draws only the shapes and bitmaps they name).
+    void QueuePictures(EditTextObject& field);
+    // The fields waiting, each once; the list is emptied.
+    std::vector<ObjectHandle> TakePicturesDue();
+    // The clip that holds the field's picture clips, made on first use (counted among the
+    // objects alive; it goes with the field).
+    Clip& PictureHolder(EditTextObject& field);
+    // Gives an object that has no name the next "instanceN", as the timeline names them.
+    void NameInstance(DisplayObject& object);
+
     // A line for the log (a loaded movie's go to the level's).
     void Note(const std::string& line) {
         if (host_)
@@ -146,6 +158,7 @@ class Runtime {
     struct Shared {
         int alive = 0;
         int loadedMovies = 0;
+        std::vector<ObjectHandle> picturesDue;
     };
     Runtime(std::shared_ptr<const Movie> movie, Runtime& host);
     // A clip in target's place that keeps its placement; the target goes.
@@ -165,8 +178,6 @@ class Runtime {
     // actions; the load events of clips placed again come after them.
     void Rebuild(Clip& clip, int frame);
     void Queue(Clip& clip, int frame);
-    // Gives a timeline-placed object that has no name the next "instanceN".
-    void NameInstance(DisplayObject& object);
     void QueueCommand(Clip& clip, const FrameCommand& command);
     // Takes an object off its parent's list; a clip waits for its unload handlers.
     void Unlist(DisplayList& list, DisplayList::iterator it);

@@ -282,7 +282,8 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
         for (; nextImage < images.size() && images[nextImage].at <= upTo; ++nextImage) {
             FormattedText::Image image = images[nextImage];
             // A size not given is the symbol's own.
-            const QRectF natural = ImageSymbolBounds(movie, image.src);
+            QRectF natural = ImageSymbolBounds(movie, image.src);
+            if (natural.isEmpty()) natural = field.PictureBounds(image.key);
             if (image.width <= 0) image.width = natural.width() / kTwips;
             if (image.height <= 0) image.height = natural.height() / kTwips;
             const float w = static_cast<float>(image.width + 2 * image.hspace) * kTwips;

@@ -191,6 +191,8 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
             p.setClipRect(b, Qt::IntersectClip);
             DrawRuns(p, field.Layout().runs, QTransform::fromTranslate(b.left(), b.top()) * world, color);
             DrawFieldImages(p, field, world, color);
+            // The clips of its pictures (placed as it was laid out), cut by its bounds.
+            if (field.pictures) DrawList(p, field.pictures->children, world, color);
             p.restore();
             return;
         }

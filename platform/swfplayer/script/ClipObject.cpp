@@ -71,8 +71,8 @@ bool ClipObject::GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) 
     }
     switch (SpecialOf(in, name)) {
         case Special::Parent:
-            if (!d->parent) return false;
-            out = host.ObjectOf(*d->parent);
+            if (!ParentOf(*d)) return false;
+            out = host.ObjectOf(*ParentOf(*d));
             return true;
         case Special::Root:
             out = host.ObjectOf(d->runtime.Root());
@@ -80,9 +80,10 @@ bool ClipObject::GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) 
         case Special::None:
             break;
     }
-    // The clip's own variables come before its children of the same name.
-    if (d->type != ObjectType::Sprite || Own().Find(name, in.CaseSensitive())) return false;
-    DisplayObject* child = static_cast<Clip*>(d)->Child(name->ToUtf8());
+    // The clip's own variables come before its children of the same name (a field's are
+    // the clips of its pictures).
+    if (Own().Find(name, in.CaseSensitive())) return false;
+    DisplayObject* child = ChildNamed(*d, name->ToUtf8());
     if (!child) return false;
     out = host.ObjectOf(*child);
     return true;
@@ -122,7 +123,7 @@ bool ClipObject::HasOwn(avm1::Interp& in, avm1::String* name) {
     if (current != this) return current && in.HasOwnMember(current, name);
     if (host.PropertyIndex(name) >= 0) return true;
     if (SpecialOf(in, name) != Special::None) return SpecialOf(in, name) == Special::Root || d->parent;
-    return d->type == ObjectType::Sprite && static_cast<Clip*>(d)->Child(name->ToUtf8());
+    return ChildNamed(*d, name->ToUtf8());
 }
 
 ClipObject* AsClip(avm1::Object* o) {

@@ -14,9 +14,10 @@ namespace {
 constexpr int kMaxNesting = 256;
 
 QPointF PointerInParent(const RuntimeHost& host, const DisplayObject& d) {
-    if (!d.parent) return host.mouse;
+    const DisplayObject* up = ParentOf(d);
+    if (!up) return host.mouse;
     bool ok = false;
-    const QTransform inverse = WorldOf(*d.parent).inverted(&ok);
+    const QTransform inverse = WorldOf(*up).inverted(&ok);
     return ok ? inverse.map(host.mouse) : QPointF();
 }
 

@@ -156,6 +156,8 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
         Fail(in, w, "LoadNeverCompleted");
         return;
     }
+    // A field's picture takes its size in the text.
+    if (placed->parent && placed->parent->pictureField) placed->parent->pictureField->PicturesLoaded();
     if (!w.loader) return;
     const Value target(static_cast<avm1::Object*>(host.ObjectOf(*placed)));
     const Value one[] = {target};

@@ -141,7 +141,7 @@ int RuntimeHost::LevelName(std::string_view n, bool ignoreCase) {
 std::string RuntimeHost::SlashPath(const DisplayObject& object) {
     std::string path;
     int guard = 0;
-    for (const DisplayObject* p = &object; p && p->parent && guard < 256; p = p->parent, ++guard)
+    for (const DisplayObject* p = &object; p && p->parent && guard < 256; p = ParentOf(*p), ++guard)
         path = "/" + p->name + path;
     return path.empty() ? std::string("/") : path;
 }
@@ -150,7 +150,7 @@ std::string RuntimeHost::DotPath(const DisplayObject& object) const {
     std::string path;
     int guard = 0;
     const DisplayObject* p = &object;
-    for (; p->parent && guard < 256; p = p->parent, ++guard) path = "." + p->name + path;
+    for (; p->parent && guard < 256; p = ParentOf(*p), ++guard) path = "." + p->name + path;
     return "_level" + std::to_string(LevelOf(p->runtime)) + path;
 }
 
@@ -201,7 +201,7 @@ DisplayObject* RuntimeHost::FindPath(const std::string& path) {
         const std::size_t next = path.find('.', dot + 1);
         const std::string name =
             path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1);
-        at = at->type == ObjectType::Sprite ? static_cast<Clip*>(at)->Child(name) : nullptr;
+        at = ChildNamed(*at, name);
         dot = next;
     }
     return at;
@@ -224,7 +224,7 @@ DisplayObject* RuntimeHost::ResolveFrom(DisplayObject* from, const std::string& 
         // ".." is the parent in every syntax; dot paths would split it into empty parts.
         if (path.compare(i, 2, "..") == 0 &&
             (i + 2 == path.size() || path[i + 2] == '/' || path[i + 2] == ':')) {
-            at = at->parent;
+            at = ParentOf(*at);
             i += 3;
             continue;
         }
@@ -240,10 +240,10 @@ DisplayObject* RuntimeHost::ResolveFrom(DisplayObject* from, const std::string& 
         } else if (const int level = LevelName(part, ignoreCase); level >= 0) {
             at = LevelClip(level);
         } else if (key == "_parent") {
-            at = at->parent;
+            at = ParentOf(*at);
         } else if (key == "this") {
-        } else if (at->type == ObjectType::Sprite) {
-            at = static_cast<Clip*>(at)->Child(part);
+        } else if (at->type == ObjectType::Sprite || at->type == ObjectType::EditText) {
+            at = ChildNamed(*at, part);
         } else {
             return nullptr;
         }
@@ -410,7 +410,8 @@ Clip& RuntimeHost::RootOf(DisplayObject& object) {
 
 avm1::Object* RuntimeHost::Parent(avm1::Object* timeline) {
     DisplayObject* d = DisplayOf(timeline);
-    return d && d->parent ? ObjectOf(*d->parent) : nullptr;
+    DisplayObject* up = d ? ParentOf(*d) : nullptr;
+    return up ? ObjectOf(*up) : nullptr;
 }
 
 avm1::Object* RuntimeHost::Level(int n) {

@@ -172,6 +172,8 @@ void ScriptHost::StartRun() {
 
 void ScriptHost::Run(Clip& clip, Bytes actions) {
     StartRun();
+    // Fields placed or filled since the last script have their pictures' clips for it.
+    MakePictures(clip.runtime);
     interp_->RunBlock(ObjectOf(clip), actions, clip.runtime.GetMovie().version);
 }
 
@@ -236,10 +238,37 @@ void ScriptHost::ClipEvent(Clip& clip, std::uint32_t event, int key) {
     }
 }
 
+namespace {
+
+// The clips of a display list in depth order, those of its fields' pictures with them.
+void ListClips(DisplayList& list, std::vector<ObjectHandle>& out) {
+    for (auto& [depth, child] : list) {
+        if (child->type == ObjectType::Sprite) {
+            out.push_back(child->runtime.HandleOf(*child));
+        } else if (child->type == ObjectType::EditText) {
+            if (Clip* holder = static_cast<EditTextObject&>(*child).pictures.get())
+                for (auto& [d, picture] : holder->children)
+                    if (picture->type == ObjectType::Sprite)
+                        out.push_back(picture->runtime.HandleOf(*picture));
+        }
+    }
+}
+
+}  // namespace
+
+void ScriptHost::MakePictures(Runtime& runtime) {
+    avm1::NativeScope hold(*interp_);
+    try {
+        script::MakeFieldPictures(*interp_, runtime);
+    } catch (const avm1::ScriptAbort& a) {
+        runtime_.Note("script: " + a.why);
+    } catch (const avm1::ScriptThrow&) {
+    }
+}
+
 void ScriptHost::ClipEvents(DisplayList& list, std::uint32_t event, int key) {
     std::vector<ObjectHandle> clips;
-    for (auto& [depth, child] : list)
-        if (child->type == ObjectType::Sprite) clips.push_back(runtime_.HandleOf(*child));
+    ListClips(list, clips);
     for (const ObjectHandle& h : clips) {
         DisplayObject* d = *h;
         if (!d) continue;
@@ -254,14 +283,15 @@ std::vector<ObjectHandle> ScriptHost::ClipsRootFirst() {
     for (std::size_t i = 0; i < clips.size() && clips.size() < 10000; ++i) {
         DisplayObject* d = *clips[i];
         if (!d) continue;
-        for (auto& [depth, child] : static_cast<Clip*>(d)->children)
-            if (child->type == ObjectType::Sprite) clips.push_back(runtime_.HandleOf(*child));
+        ListClips(static_cast<Clip*>(d)->children, clips);
     }
     return clips;
 }
 
 void ScriptHost::AfterTick() {
     if (runtime_.GetMovie().actionScript3) return;
+    StartRun();
+    MakePictures(runtime_);
     ClipEvents(runtime_.Root().children, kEnterFrame, 0);
     // onEnterFrame handlers set by scripts, the root's first.
     const std::vector<ObjectHandle> clips = ClipsRootFirst();
@@ -412,6 +442,13 @@ DisplayObject* ScriptHost::InteractiveAt(QPointF stage) {
                     continue;
                 }
                 if (DisplayObject* b = search(clip.children, world, nesting + 1)) return b;
+            } else if (d.type == ObjectType::EditText) {
+                // The clips of its pictures, within its bounds.
+                auto& field = static_cast<EditTextObject&>(d);
+                bool invertible = false;
+                const QPointF local = world.inverted(&invertible).map(stage);
+                if (field.pictures && invertible && field.bounds.contains(local))
+                    if (DisplayObject* b = search(field.pictures->children, world, nesting + 1)) return b;
             } else if (d.type == ObjectType::Button) {
                 auto& b = static_cast<ButtonObject&>(d);
                 for (const ButtonRecord& rec : b.Button().records) {

@@ -114,6 +114,8 @@ class ScriptHost {
     // Whether a removed clip has unload handlers to run (found without running scripts).
     bool HasUnload(Clip& clip);
     void ClipEvents(DisplayList& list, std::uint32_t event, int key);
+    // The clips of the pictures in the fields whose img tags changed (script/TextFields.h).
+    void MakePictures(Runtime& runtime);
     DisplayObject* InteractiveAt(QPointF stage);
     bool ActsAsButton(Clip& clip);
     bool ClipHit(Clip& clip, const QTransform& world, QPointF stage);

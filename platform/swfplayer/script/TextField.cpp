@@ -102,6 +102,7 @@ Value ReplaceText(Interp& in, Value self, Args args) {
     const std::wstring s = utf8::Decode(in.ToString(args[2])->ToUtf8());
     in.Work(s.size());
     f->ReplaceText(static_cast<std::size_t>(begin), static_cast<std::size_t>(std::min(end, length)), s);
+    MakeFieldPictures(in, f->runtime);
     return {};
 }
 

@@ -299,6 +299,7 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
             in.Work(in.ToString(v)->Length() / 16 + 1);
             field.SetText(Wide(in, v));
             StoreVariable(in, field);
+            MakeFieldPictures(in, field.runtime);
             break;
         case P::HtmlText:
             in.Work(in.ToString(v)->Length() / 16 + 1);
@@ -311,6 +312,7 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
                 field.SetText(Wide(in, v));
             }
             StoreVariable(in, field);
+            MakeFieldPictures(in, field.runtime);
             break;
         case P::Html:
             flag(field.html);

@@ -4,6 +4,7 @@
 
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/display/DisplayObject.h"
+#include "platform/swfplayer/display/Runtime.h"
 
 namespace swfplayer::script {
 
@@ -11,6 +12,10 @@ namespace swfplayer::script {
 bool GetTextFieldProperty(avm1::Interp& in, EditTextObject& field, avm1::String* name, avm1::Value& out);
 bool SetTextFieldProperty(avm1::Interp& in, EditTextObject& field, avm1::String* name,
                           const avm1::Value& value);
+
+// Makes the clips of the pictures in the img tags of the runtime's fields waiting for them
+// (Runtime::QueuePictures), and removes those of pictures gone (TextFieldPictures.cpp).
+void MakeFieldPictures(avm1::Interp& in, Runtime& runtime);
 
 // The field's bound variable takes its text; BindVariable shows the variable's value when
 // it has one.

@@ -232,7 +232,7 @@ EditTextObject* FieldAt(Clip& root, QPointF stage, QPointF& local) {
 QTransform WorldOf(const DisplayObject& object) {
     QTransform world = object.matrix;
     int guard = 0;
-    for (const DisplayObject* p = object.parent; p && guard < 256; p = p->parent, ++guard)
+    for (const DisplayObject* p = ParentOf(object); p && guard < 256; p = ParentOf(*p), ++guard)
         world = world * p->matrix;
     return world;
 }

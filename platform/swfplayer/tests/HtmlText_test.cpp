@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "platform/swfplayer/display/HtmlText.h"
 
@@ -124,6 +125,38 @@ TEST(HtmlText, PicturesKeepTheirPlaceAndAttributes) {
     edited.Replace(0, 0, L"q", TextFormat::Defaults());
     edited.Replace(0, 1, L"", TextFormat::Defaults());
     EXPECT_EQ(edited.Images()[1].at, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Flash writes an IMG with every attribute in the picture's place, inside the paragraph's
+// FONT; the id only when the tag had one. Read again, the pictures are the same.
+TEST(HtmlText, PicturesAreWrittenBackInTheirPlace) {
+    const FormattedText t = ParseHtml(
+        L"<p><img src='clip' id='pic' width='50' height='40' align='right' hspace='2'>ab</p>"
+        L"<p>c<b>d</b><img src='a&amp;b.png'></p>",
+        Options());
+    const std::wstring font =
+        L"<FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">";
+    const std::wstring expected = L"<P ALIGN=\"LEFT\">" + font +
+                                  L"<IMG SRC=\"clip\" WIDTH=\"50\" HEIGHT=\"40\" ALIGN=\"right\" "
+                                  L"HSPACE=\"2\" VSPACE=\"8\" ID=\"pic\">ab"
+                                  L"</FONT></P><P ALIGN=\"LEFT\">" +
+                                  font +
+                                  L"c<B>d</B><IMG SRC=\"a&amp;b.png\" WIDTH=\"0\" HEIGHT=\"0\" "
+                                  L"ALIGN=\"left\" HSPACE=\"8\" VSPACE=\"8\">"
+                                  L"</FONT></P>";
+    EXPECT_EQ(ToHtml(t), expected);
+    const FormattedText again = ParseHtml(ToHtml(t), Options());
+    ASSERT_EQ(again.Images().size(), 2u);
+    EXPECT_EQ(again.Text(), t.Text());
+    for (std::size_t i = 0; i < 2; ++i) {
+        const FormattedText::Image &a = again.Images()[i], &b = t.Images()[i];
+        EXPECT_EQ(std::tie(a.at, a.src, a.id, a.width, a.height, a.right, a.hspace, a.vspace),
+                  std::tie(b.at, b.src, b.id, b.width, b.height, b.right, b.hspace, b.vspace));
+    }
 }
 
 }  // namespace

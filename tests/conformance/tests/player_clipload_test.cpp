@@ -1,7 +1,9 @@
 // Movies and pictures loaded into clips in our player, from files beside the movie: the clip
 // keeps its placement and loses its content, a loaded movie plays its own script with _root
 // as Flash gives it, pictures show at the clip's origin, and bad files and loading loops
-// stay bounded with a note.
+// stay bounded with a note; the same for the pictures a field's img tags name (Ruffle plays
+// from a web server and makes nothing for an img tag, so Flash Player 8's documented
+// behaviour is the reference here).
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -132,12 +134,11 @@ TEST_F(ClipLoading, MovieClipLoaderEventsAndUnloading) {
         "var d = this.createEmptyMovieClip('d', 4); l.loadClip('none.swf', d);",
         4);
     const std::string size = std::to_string(std::filesystem::file_size(root_ / "child.swf"));
-    EXPECT_EQ(
-        lines,
-        (std::vector<std::string>{
-            "2: start _level0.a", "2: complete _level0.a 0", "2: error _level0.b LoadNeverCompleted kept",
-            "2: error _level0.c LoadNeverCompleted kept", "2: error _level0.d URLNotFound undefined",
-            "3: child frame", "3: init _level0.a 1 " + size, "3: true 1 1 0"}))
+    EXPECT_EQ(lines, (std::vector<std::string>{"2: start _level0.a", "2: complete _level0.a 0",
+                                               "2: error _level0.b LoadNeverCompleted kept",
+                                               "2: error _level0.c LoadNeverCompleted kept",
+                                               "2: error _level0.d URLNotFound undefined", "3: child frame",
+                                               "3: init _level0.a 1 " + size, "3: true 1 1 0"}))
         << LogText();
     EXPECT_TRUE(Logged("not a movie or a JPEG, PNG or GIF picture"));
     EXPECT_TRUE(Logged("damaged"));
@@ -187,6 +188,99 @@ TEST_F(ClipLoading, MoviesLoadingThemselvesStayBounded) {
     player_->Step();
     QImage frame(player_->ViewSize(), QImage::Format_ARGB32_Premultiplied);
     player_->Render(frame);
+}
+
+// A picture's pixel on the stage after the player's last step.
+QColor StagePixel(swfplayer::Player& player, double x, double y) {
+    QImage frame(player.ViewSize(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::white);
+    player.Render(frame);
+    return frame.pixelColor(player.StageTransform().map(QPointF(x * 20, y * 20)).toPoint());
+}
+
+// A field's img tags that name files beside the movie load into clips inside the field, as
+// loadMovie loads them: a picture scaled to the width and height the tag gives, a movie
+// with the field as its parent; the clips are there, empty, before their files come.
+TEST_F(ClipLoading, AFieldsPicturesLoadFromFilesBesideTheMovie) {
+    QImage red(30, 15, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(red.save(QString::fromStdString((root_ / "red.png").string()), "PNG"));
+    Write("child.swf",
+          Movie("trace('child ' + this + ' ' + _parent + ' ' + (_parent instanceof TextField));"));
+    const auto lines = Play(
+        "this.createTextField('t', 1, 20, 10, 300, 200); t.html = t.multiline = t.wordWrap = true;"
+        "t.htmlText = \"<img src='red.png' id='a' width='60' height='30' hspace='0' vspace='0'>"
+        "<img src='child.swf' id='b' align='right'>text\";"
+        "trace(typeof t.a + ' ' + t.a._width + ' ' + t.b);"
+        "this.onEnterFrame = function() { trace(t.a._width + ' ' + t.a._height + ' ' + t.a._x + ' ' + "
+        "t.a._y); };",
+        3);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1: movieclip 0 _level0.t.b", "1: 0 0 2 2", "2: 0 0 2 2",
+                                               "3: child _level0.t.b _level0.t true", "3: 60 30 2 2"}))
+        << LogText();
+    EXPECT_EQ(StagePixel(*player_, 20 + 2 + 58, 10 + 2 + 28), QColor(255, 0, 0));
+    EXPECT_EQ(StagePixel(*player_, 20 + 2 + 30, 10 + 2 + 33), QColor(255, 255, 255));
+}
+
+// Without a size, nothing is reserved until the file comes; then the picture shows at its
+// own size and the text breaks again around it.
+TEST_F(ClipLoading, APictureWithoutASizeTakesItsRoomWhenItComes) {
+    QImage red(100, 60, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(red.save(QString::fromStdString((root_ / "red.png").string()), "PNG"));
+    const auto lines = Play(
+        "this.createTextField('t', 1, 0, 0, 200, 300); t.html = t.multiline = t.wordWrap = true;"
+        "t.htmlText = \"<img src='red.png' id='a'>one two three four five six seven eight nine ten\";"
+        "trace(t.textHeight < 60);"
+        "this.onEnterFrame = function() { trace(t.a._width + ' ' + (t.textHeight >= 76)); };",
+        3);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1: true", "1: 0 false", "2: 0 false", "3: 100 true"}))
+        << LogText();
+    EXPECT_EQ(StagePixel(*player_, 2 + 8 + 50, 2 + 8 + 30), QColor(255, 0, 0));
+}
+
+// Sources the local rules refuse, files that are no picture and damaged ones leave an empty
+// clip with a note; new text drops the loads still waiting for the clips it removed.
+TEST_F(ClipLoading, AFieldsPicturesThatCannotLoadLeaveANote) {
+    std::filesystem::create_directories(root_ / "in");
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(red.save(QString::fromStdString((root_ / "red.png").string()), "PNG"));
+    Write("text.png", {'h', 'e', 'l', 'l', 'o'});
+    Write("broken.png", {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0x7f});
+    Write(
+        "in/main.swf",
+        Movie("this.createTextField('t', 1, 0, 0, 300, 200); t.html = true;"
+              "t.htmlText = \"<img src='../red.png' id='up'><img src='http://127.0.0.1/red.png' id='net'>"
+              "<img src='/etc/passwd' id='abs'><img src='../text.png' id='text'>\";"
+              "this.onEnterFrame = function() { trace(t.up + ' ' + t.net._width + ' ' + t.abs._width); };"));
+    std::vector<std::string> lines;
+    player_ = std::make_unique<swfplayer::Player>();
+    player_->trace = [&](const std::string& line) { lines.push_back(line); };
+    player_->Load((root_ / "in/main.swf").string());
+    for (int tick = 0; tick < 3; ++tick) player_->Step();
+    EXPECT_EQ(lines.back(), "_level0.t.up 0 0") << LogText();
+    EXPECT_TRUE(Logged("red.png")) << LogText();
+    EXPECT_TRUE(Logged("127.0.0.1")) << LogText();
+    StagePixel(*player_, 10, 10);
+
+    const auto more = Play(
+        "this.createTextField('t', 1, 0, 0, 300, 200); t.html = true;"
+        "t.htmlText = \"<img src='text.png' id='a'><img src='broken.png' id='b'><img src='red.png' id='c'>\";"
+        "t.htmlText = 'gone';"
+        "this.onEnterFrame = function() { trace(t.a + ' ' + t.c); };",
+        3);
+    EXPECT_EQ(more.back(), "3: undefined undefined");
+    EXPECT_FALSE(Logged("not loaded into")) << LogText();
+    const auto bad = Play(
+        "this.createTextField('t', 1, 0, 0, 300, 200); t.html = true;"
+        "t.htmlText = \"<img src='text.png' id='a'><img src='broken.png' id='b'>\";"
+        "this.onEnterFrame = function() { trace(t.a._width + ' ' + t.b._width); };",
+        3);
+    EXPECT_EQ(bad.back(), "3: 0 0");
+    EXPECT_TRUE(Logged("not a movie or a JPEG, PNG or GIF picture")) << LogText();
+    EXPECT_TRUE(Logged("damaged")) << LogText();
+    StagePixel(*player_, 10, 10);
 }
 
 }  // namespace

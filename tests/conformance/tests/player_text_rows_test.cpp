@@ -67,6 +67,12 @@ TEST(PlayerTextRows, TextFields) {
           "SIZE=\"12\" "
           "COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">two</FONT></P>"},
          "Ruffle differs: keeps the last paragraph's break and writes an empty FONT after it"},
+        {"attribute values are written back as they were read",
+         8,
+         Field("t.html = true; t.htmlText = \"<a href='a?x=1&amp;y=2&lt;' target='_b&amp;'>ab</a>\";\n"
+               "trace(t.getTextFormat(0).url); trace(t.htmlText == t.htmlText); var h = t.htmlText;\n"
+               "t.htmlText = h; trace(t.htmlText == h); trace(h.substr(h.indexOf('<A'), 45));"),
+         {"a?x=1&amp;y=2&lt;", "true", "true", "<A HREF=\"a?x=1&amp;y=2&lt;\" TARGET=\"_b&amp;\">"}},
         {"malformed HTML",
          8,
          Field("t.html = true; t.htmlText = '<b>unclosed <i>x</b> y</p></font><'; trace(t.text);\n"

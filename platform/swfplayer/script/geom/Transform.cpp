@@ -46,7 +46,7 @@ DisplayObject* Target(Interp& in, const Value& self) {
 
 QTransform WorldOf(const DisplayObject* d) {
     QTransform t;
-    for (int n = 0; d && n < kMaxNesting; d = d->parent, ++n) t = t * d->matrix;
+    for (int n = 0; d && n < kMaxNesting; d = ParentOf(*d), ++n) t = t * d->matrix;
     return t;
 }
 
@@ -101,7 +101,8 @@ Value GetConcatenatedColorTransform(Interp& in, Value self, Args) {
     if (!d) return {};
     ColorTransform c = d->color;
     int n = 0;
-    for (const DisplayObject* p = d->parent; p && n < kMaxNesting; p = p->parent, ++n) c = c.Then(p->color);
+    for (const DisplayObject* p = ParentOf(*d); p && n < kMaxNesting; p = ParentOf(*p), ++n)
+        c = c.Then(p->color);
     return geom::NewColorTransform(in, c);
 }
 
