@@ -114,6 +114,15 @@ TEST_F(ClipLoading, LockrootMakesTheLoadedMoviesRootItsOwn) {
         << LogText();
 }
 
+TEST_F(ClipLoading, GetSwfVersionIsTheLoadedMoviesOwn) {
+    Write("child.swf", Movie("trace('child ' + this.getSWFVersion() + ' ' + _parent.getSWFVersion());", 6));
+    const auto lines = Play(
+        "var c = this.createEmptyMovieClip('c', 5); trace(c.getSWFVersion()); c.loadMovie('child.swf');"
+        "this.onEnterFrame = function() { trace(c.getSWFVersion()); };",
+        3, 7);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1: 7", "1: 7", "2: 7", "3: child 6 7", "3: 6"}));
+}
+
 TEST_F(ClipLoading, MovieClipLoaderEventsAndUnloading) {
     Write("child.swf", Movie("trace('child frame'); var inside = 1;"));
     Write("text.swf", {'h', 'e', 'l', 'l', 'o'});
@@ -132,12 +141,11 @@ TEST_F(ClipLoading, MovieClipLoaderEventsAndUnloading) {
         "var d = this.createEmptyMovieClip('d', 4); l.loadClip('none.swf', d);",
         4);
     const std::string size = std::to_string(std::filesystem::file_size(root_ / "child.swf"));
-    EXPECT_EQ(
-        lines,
-        (std::vector<std::string>{
-            "2: start _level0.a", "2: complete _level0.a 0", "2: error _level0.b LoadNeverCompleted kept",
-            "2: error _level0.c LoadNeverCompleted kept", "2: error _level0.d URLNotFound undefined",
-            "3: child frame", "3: init _level0.a 1 " + size, "3: true 1 1 0"}))
+    EXPECT_EQ(lines, (std::vector<std::string>{"2: start _level0.a", "2: complete _level0.a 0",
+                                               "2: error _level0.b LoadNeverCompleted kept",
+                                               "2: error _level0.c LoadNeverCompleted kept",
+                                               "2: error _level0.d URLNotFound undefined", "3: child frame",
+                                               "3: init _level0.a 1 " + size, "3: true 1 1 0"}))
         << LogText();
     EXPECT_TRUE(Logged("not a movie or a JPEG, PNG or GIF picture"));
     EXPECT_TRUE(Logged("damaged"));
