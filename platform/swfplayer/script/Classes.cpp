@@ -56,6 +56,10 @@ constexpr Installer kInstallers[] = {
     InstallContextMenuItem,
     InstallXmlSocket,
     InstallLocalConnection,
+    InstallSystemSettings,
+    InstallTextRenderer,
+    InstallFileReference,
+    InstallFileReferenceList,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;

@@ -56,6 +56,10 @@ void InstallContextMenu(avm1::Interp& in);
 void InstallContextMenuItem(avm1::Interp& in);
 void InstallXmlSocket(avm1::Interp& in);  // after XML: its onData makes one
 void InstallLocalConnection(avm1::Interp& in);
+void InstallSystemSettings(avm1::Interp& in);
+void InstallTextRenderer(avm1::Interp& in);
+void InstallFileReference(avm1::Interp& in);
+void InstallFileReferenceList(avm1::Interp& in);
 
 // --- for the class files ---
 

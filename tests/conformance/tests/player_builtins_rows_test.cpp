@@ -1,7 +1,8 @@
 // Built-ins ordinary movies touch that this player can only answer as a machine without
 // them would: Accessibility, Camera and Microphone, context menus, XMLSocket (refused, as
-// every network address is) and LocalConnection between the player's movies; a clip's SWF
-// version; members with an empty name; and the names each class of Flash Player 8 has.
+// every network address is) and LocalConnection between the player's movies, the file
+// dialogs of FileReference, the settings panel; a clip's SWF version; members with an empty
+// name; and the names each class of Flash Player 8 has.
 #include <gtest/gtest.h>
 
 #include "ClipMovies.h"
@@ -191,6 +192,174 @@ TEST(PlayerBuiltinsRows, SocketsAndLocalConnections) {
                 {"false", "false", "false", "false", "true", "true", "f1", "error", "f2"}),
     };
     scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
+TEST(PlayerBuiltinsRows, ConnectionsFilesAndSettings) {
+    const std::vector<Row> rows = {
+        {"a connection to nothing closes at once; it takes no calls or headers",
+         8,
+         "var nc = new NetConnection(); nc.onStatus = function(i) { trace(i.code + ' ' + i.level); };\n"
+         "nc.connect(null); trace(nc.call('f', null, 1)); trace(nc.addHeader('h', false, 1));\n"
+         "trace(nc.close()); trace(nc.isConnected); trace(nc.close());",
+         {"NetConnection.Connect.Success status", "undefined", "undefined",
+          "NetConnection.Connect.Closed status", "undefined", "false", "undefined"}},
+        {"no settings panel; exactSettings from version 7",
+         8,
+         "trace(System.showSettings()); trace(System.showSettings(2)); trace(System.exactSettings);",
+         {"undefined", "undefined", "true"}},
+        {"exactSettings in version 6",
+         6,
+         "trace(System.exactSettings);",
+         {"false"},
+         "Ruffle differs: true in every version"},
+        {"TextRenderer's level and tables",
+         8,
+         "var r = flash.text.TextRenderer; trace(r.maxLevel); r.maxLevel = 7; trace(r.maxLevel);\n"
+         "trace(r.setAdvancedAntialiasingTable('Arial', 'none', 'dark', []));",
+         {"4", "7", "undefined"},
+         "Ruffle differs: it has neither maxLevel nor setAdvancedAntialiasingTable"},
+        {"no file dialog: browse and download answer false",
+         8,
+         "var f = new flash.net.FileReference(); trace(f.browse()); trace(f.download('a.txt')); "
+         "trace(f.upload('x.php')); trace(f.name + ' ' + f.size);\n"
+         "var l = {onCancel: function() { trace('cancel'); }}; trace(f.addListener(l)); "
+         "trace(f._listeners.length);\n"
+         "var fl = new flash.net.FileReferenceList(); trace(fl.browse()); trace(fl.fileList); "
+         "trace(typeof fl.addListener);",
+         {"false", "false", "false", "undefined undefined", "true", "1", "false", "undefined", "function"},
+         "Ruffle differs: it opens a file dialog (its page then fails in the rig)"},
+        {"the file classes' properties before a file is picked",
+         8,
+         "var f = new flash.net.FileReference(); trace([f.name, f.size, f.type, f.creator]); "
+         "trace(new flash.net.FileReferenceList().fileList);",
+         {"undefined,undefined,undefined,undefined", "undefined"}},
+    };
+    scripttable::RunTable(rows);
+}
+
+// The names of Flash Player 8's classes that the witness has too, each class's own (after
+// ASSetPropFlags unhides them): a name missing is traced.
+TEST(PlayerBuiltinsRows, NamesEachClassHas) {
+    const char* lists[] = {
+        "MovieClip.prototype: _lockroot attachAudio attachBitmap attachMovie beginBitmapFill beginFill "
+        "beginGradientFill blendMode cacheAsBitmap clear createEmptyMovieClip createTextField curveTo "
+        "duplicateMovieClip endFill filters getBounds getBytesLoaded getBytesTotal getDepth "
+        "getInstanceAtDepth getNextHighestDepth getRect getSWFVersion getTextSnapshot getURL globalToLocal "
+        "gotoAndPlay gotoAndStop hitTest lineGradientStyle lineStyle lineTo loadMovie loadVariables "
+        "localToGlobal moveTo nextFrame opaqueBackground play prevFrame removeMovieClip scrollRect setMask "
+        "startDrag stop stopDrag swapDepths transform unloadMovie",
+        "Button.prototype: blendMode cacheAsBitmap filters getDepth",
+        "TextField: StyleSheet",
+        "TextField.prototype: filters getDepth getNewTextFormat getTextFormat removeTextField replaceSel "
+        "replaceText setNewTextFormat setTextFormat",
+        "TextFormat.prototype: getTextExtent",
+        "Sound.prototype: attachSound getBytesLoaded getBytesTotal getPan getTransform getVolume loadSound "
+        "setPan setTransform setVolume start stop",
+        "Stage: _listeners addListener broadcastMessage removeListener",
+        "Key: BACKSPACE CAPSLOCK CONTROL DELETEKEY DOWN END ENTER ESCAPE HOME INSERT LEFT PGDN PGUP RIGHT "
+        "SHIFT SPACE TAB UP _listeners addListener broadcastMessage getAscii getCode isDown isToggled "
+        "removeListener",
+        "Mouse: _listeners addListener broadcastMessage hide removeListener show",
+        "Selection: _listeners addListener broadcastMessage getBeginIndex getCaretIndex getEndIndex getFocus "
+        "removeListener setFocus setSelection",
+        "System: capabilities exactSettings security showSettings useCodepage",
+        "NetStream.prototype: close pause play seek setBufferTime",
+        "NetConnection.prototype: addHeader call close connect",
+        "Video.prototype: attachVideo",
+        "XML.prototype: contentType createElement createTextNode getBytesLoaded getBytesTotal ignoreWhite "
+        "load onData parseXML sendAndLoad",
+        "XMLNode.prototype: appendChild attributes childNodes cloneNode firstChild getNamespaceForPrefix "
+        "getPrefixForNamespace hasChildNodes insertBefore lastChild localName namespaceURI nextSibling "
+        "nodeName nodeType nodeValue parentNode prefix previousSibling removeNode toString",
+        "LoadVars.prototype: addRequestHeader contentType decode getBytesLoaded getBytesTotal load onData "
+        "onLoad send sendAndLoad toString",
+        "LocalConnection.prototype: close connect domain send",
+        "SharedObject: getLocal",
+        "SharedObject.prototype: clear close flush getSize",
+        "Date: UTC",
+        "Math: E LN10 LN2 LOG10E LOG2E PI SQRT1_2 SQRT2 abs acos asin atan atan2 ceil cos exp floor log max "
+        "min pow random round sin sqrt tan",
+        "String: fromCharCode",
+        "Array: CASEINSENSITIVE DESCENDING NUMERIC RETURNINDEXEDARRAY UNIQUESORT",
+        "Array.prototype: concat join pop push reverse shift slice sort sortOn splice toString unshift",
+        "Number: MAX_VALUE MIN_VALUE NEGATIVE_INFINITY NaN POSITIVE_INFINITY",
+        "Object: registerClass",
+        "Object.prototype: addProperty hasOwnProperty isPropertyEnumerable isPrototypeOf toLocaleString "
+        "toString unwatch valueOf watch",
+        "Function.prototype: apply call",
+        "Error.prototype: message name toString",
+        "AsBroadcaster: addListener broadcastMessage initialize removeListener",
+        "Color.prototype: getRGB getTransform setRGB setTransform",
+        "PrintJob.prototype: addPage send start",
+        "TextSnapshot.prototype: findText getCount getSelected getSelectedText getText hitTestTextNearPos "
+        "setSelectColor setSelected",
+        "MovieClipLoader.prototype: _listeners addListener broadcastMessage getProgress loadClip "
+        "removeListener unloadClip",
+        "ContextMenu.prototype: copy hideBuiltInItems",
+        "ContextMenuItem.prototype: copy",
+        "Camera: get names",
+        "Camera.prototype: setKeyFrameInterval setLoopback setMode setMotionLevel setQuality",
+        "Microphone: get names",
+        "Microphone.prototype: setGain setRate setSilenceLevel setUseEchoSuppression",
+        "XMLSocket.prototype: close connect onClose onConnect onData onXML send",
+        "Accessibility: isActive sendEvent updateProperties",
+        "TextField.StyleSheet.prototype: clear getStyle getStyleNames load parseCSS setStyle transform",
+        "System.capabilities: avHardwareDisable hasAccessibility hasAudio hasAudioEncoder hasEmbeddedVideo "
+        "hasIME hasMP3 hasPrinting hasScreenBroadcast hasScreenPlayback hasStreamingAudio hasStreamingVideo "
+        "hasVideoEncoder isDebugger language localFileReadDisable manufacturer os pixelAspectRatio "
+        "playerType screenColor screenDPI screenResolutionX screenResolutionY serverString version",
+        "System.security: PolicyFileResolver allowDomain allowInsecureDomain chooseLocalSwfPath escapeDomain "
+        "loadPolicyFile sandboxType",
+        "flash.geom.ColorTransform.prototype: alphaMultiplier alphaOffset blueMultiplier blueOffset concat "
+        "greenMultiplier greenOffset redMultiplier redOffset rgb toString",
+        "flash.geom.Matrix.prototype: clone concat createBox createGradientBox deltaTransformPoint identity "
+        "invert rotate scale toString transformPoint translate",
+        "flash.geom.Point: distance interpolate polar",
+        "flash.geom.Point.prototype: add clone equals length normalize offset subtract toString",
+        "flash.geom.Rectangle.prototype: bottom bottomRight clone contains containsPoint containsRectangle "
+        "equals inflate inflatePoint intersection intersects isEmpty left offset offsetPoint right setEmpty "
+        "size toString top topLeft union",
+        "flash.geom.Transform.prototype: colorTransform concatenatedColorTransform concatenatedMatrix matrix "
+        "pixelBounds",
+        "flash.display.BitmapData: loadBitmap",
+        "flash.display.BitmapData.prototype: applyFilter clone colorTransform compare copyChannel copyPixels "
+        "dispose draw fillRect floodFill generateFilterRect getColorBoundsRect getPixel getPixel32 height "
+        "hitTest merge noise paletteMap perlinNoise pixelDissolve rectangle scroll setPixel setPixel32 "
+        "threshold transparent width",
+        "flash.filters.BevelFilter.prototype: angle blurX blurY distance highlightAlpha highlightColor "
+        "knockout quality shadowAlpha shadowColor strength type",
+        "flash.filters.BitmapFilter.prototype: clone",
+        "flash.filters.BlurFilter.prototype: blurX blurY quality",
+        "flash.filters.ColorMatrixFilter.prototype: matrix",
+        "flash.filters.ConvolutionFilter.prototype: alpha bias clamp color divisor matrix matrixX matrixY "
+        "preserveAlpha",
+        "flash.filters.DisplacementMapFilter.prototype: alpha color componentX componentY mapBitmap mapPoint "
+        "mode scaleX scaleY",
+        "flash.filters.DropShadowFilter.prototype: alpha angle blurX blurY color distance hideObject inner "
+        "knockout quality strength",
+        "flash.filters.GlowFilter.prototype: alpha blurX blurY color inner knockout quality strength",
+        "flash.filters.GradientBevelFilter.prototype: alphas angle blurX blurY colors distance knockout "
+        "quality ratios strength type",
+        "flash.filters.GradientGlowFilter.prototype: alphas angle blurX blurY colors distance knockout "
+        "quality ratios strength type",
+        "flash.external.ExternalInterface: addCallback available call",
+        "flash.net.FileReference.prototype: browse cancel download upload",
+        "flash.net.FileReferenceList.prototype: browse",
+    };
+    std::string source = "var lists = [";
+    for (const char* list : lists) source += std::string("'") + list + "',";
+    source.back() = ']';
+    source +=
+        ";\nvar n = 0;\n"
+        "for (var i = 0; i < lists.length; i++) {\n"
+        "    var at = lists[i].indexOf(': '); var path = lists[i].substr(0, at); var o = eval(path);\n"
+        "    var names = lists[i].substr(at + 2).split(' ');\n"
+        "    for (var j = 0; j < names.length; j++, n++)\n"
+        "        if (!Object.prototype.hasOwnProperty.call(o, names[j])) trace('missing ' + path + '.' + "
+        "names[j]);\n"
+        "}\n"
+        "trace(n);";
+    scripttable::RunTable({{"every name", 8, source, {"520"}}});
 }
 
 }  // namespace
