@@ -309,16 +309,17 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
             case op::GetMember: {
                 const Value name = Pop(f);
                 const Value object = Pop(f);
-                // The empty name is a member like any other (undefined names it before
-                // version 7); only variable paths give it a meaning of its own.
-                Push(GetMember(object, Key(name)));
+                // A member with no name is never stored nor read (undefined names one before
+                // version 7).
+                String* key = Key(name);
+                Push(key->Empty() ? Value() : GetMember(object, key));
                 break;
             }
             case op::SetMember: {
                 const Value value = Pop(f);
                 const Value name = Pop(f);
                 const Value object = Pop(f);
-                SetMember(object, Key(name), value);
+                if (String* key = Key(name); !key->Empty()) SetMember(object, key, value);
                 break;
             }
             case op::InitArray:
