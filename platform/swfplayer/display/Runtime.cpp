@@ -90,6 +90,8 @@ void Clip::Unindexed(const DisplayObject& leaving) {
 }
 
 DisplayObject* Clip::Child(const std::string& wanted) const {
+    // Shapes and static text keep an empty name: no name finds them.
+    if (wanted.empty()) return nullptr;
     // Scripts look names up all the time (every variable of a timeline): through the index,
     // not along the whole list.
     if (namesFor != children.size()) {

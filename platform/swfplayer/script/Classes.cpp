@@ -49,6 +49,17 @@ constexpr Installer kInstallers[] = {
     InstallMovieClipGeometry,
     InstallMovieClipDrawing,
     InstallMovieClipLoading,
+    InstallAccessibility,
+    InstallCamera,
+    InstallMicrophone,
+    InstallContextMenu,
+    InstallContextMenuItem,
+    InstallXmlSocket,
+    InstallLocalConnection,
+    InstallSystemSettings,
+    InstallTextRenderer,
+    InstallFileReference,
+    InstallFileReferenceList,
 };
 
 constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;
@@ -129,6 +140,10 @@ void InstallListeners(avm1::Interp& in, avm1::Object* object) {
     Constant(in, object, "_listeners", in.NewArray());
     Method(in, object, "addListener", AddListener);
     Method(in, object, "removeListener", RemoveListener);
+    // AsBroadcaster's own, as its initialize gives it to Flash's broadcasters.
+    const avm1::Value broadcaster = in.GetMember(avm1::Value(in.Global()), in.Intern("AsBroadcaster"));
+    if (broadcaster.IsObject())
+        Constant(in, object, "broadcastMessage", in.GetMember(broadcaster, in.Intern("broadcastMessage")));
 }
 
 std::vector<avm1::Object*> ListenersOf(avm1::Interp& in, avm1::Object* object) {

@@ -49,6 +49,17 @@ void InstallTextInput(avm1::Interp& in);  // after TextField
 void InstallMovieClipGeometry(avm1::Interp& in);
 void InstallMovieClipDrawing(avm1::Interp& in);
 void InstallMovieClipLoading(avm1::Interp& in);
+void InstallAccessibility(avm1::Interp& in);
+void InstallCamera(avm1::Interp& in);
+void InstallMicrophone(avm1::Interp& in);
+void InstallContextMenu(avm1::Interp& in);
+void InstallContextMenuItem(avm1::Interp& in);
+void InstallXmlSocket(avm1::Interp& in);  // after XML: its onData makes one
+void InstallLocalConnection(avm1::Interp& in);
+void InstallSystemSettings(avm1::Interp& in);
+void InstallTextRenderer(avm1::Interp& in);
+void InstallFileReference(avm1::Interp& in);
+void InstallFileReferenceList(avm1::Interp& in);
 
 // --- for the class files ---
 

@@ -1,4 +1,4 @@
-// MovieClip: the timeline methods, the movie's bytes, depth and addresses. Its
+// MovieClip: the timeline methods, the movie's bytes and version, depth and addresses. Its
 // properties (_x, _name ...) and children by name are the clip objects' own (ClipObject).
 #include <QTransform>
 #include <algorithm>
@@ -100,6 +100,17 @@ Value GetUrl(Interp& in, Value self, Args args) {
     return {};
 }
 
+// The version of the movie the clip came from: a loaded movie's own.
+Value GetSwfVersion(Interp& in, Value self, Args) {
+    Clip* c = SelfClip(in, self);
+    return c ? Value(c->runtime.GetMovie().version) : Value();
+}
+
+// There is no microphone to attach: nothing happens.
+Value AttachAudio(Interp&, Value, Args) {
+    return {};
+}
+
 Value Construct(Interp&, Value self, Args) {
     return self;
 }
@@ -118,6 +129,8 @@ void InstallMovieClip(Interp& in) {
     Method(in, proto, "getBytesLoaded", GetBytes);
     Method(in, proto, "getBytesTotal", GetBytes);
     Method(in, proto, "getURL", GetUrl);
+    Method(in, proto, "getSWFVersion", GetSwfVersion);
+    Method(in, proto, "attachAudio", AttachAudio);
 }
 
 }  // namespace swfplayer::script

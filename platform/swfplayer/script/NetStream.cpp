@@ -151,6 +151,22 @@ Value Connect(Interp& in, Value self, Args args) {
     return false;
 }
 
+// A connection to nothing closes at once and says so.
+Value CloseConnection(Interp& in, Value self, Args) {
+    auto* c = self.IsObject() ? dynamic_cast<ConnectionObject*>(self.o) : nullptr;
+    if (!c) return {};
+    in.SetMember(self, in.Intern("isConnected"), false);
+    if (!c->connected) return {};
+    c->connected = false;
+    Status(in, c, "NetConnection.Connect.Closed", "status");
+    return {};
+}
+
+// A server's remote calls and headers: there is no server to take them.
+Value NoServer(Interp&, Value, Args) {
+    return {};
+}
+
 // --- NetStream ---
 
 avm1::Object* AllocateStream(Interp& in, avm1::Object* proto) {
@@ -345,6 +361,9 @@ void InstallNetStream(Interp& in) {
     static_cast<avm1::FunctionObject*>(in.GetMember(Value(connection), in.N().constructor).o)->allocate =
         AllocateConnection;
     Method(in, connection, "connect", Connect);
+    Method(in, connection, "close", CloseConnection);
+    Method(in, connection, "call", NoServer);
+    Method(in, connection, "addHeader", NoServer);
 
     avm1::Object* stream = Class(in, "NetStream", ConstructStream);
     static_cast<avm1::FunctionObject*>(in.GetMember(Value(stream), in.N().constructor).o)->allocate =

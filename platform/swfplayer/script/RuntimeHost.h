@@ -121,7 +121,7 @@ class RuntimeHost final : public avm1::DisplayHost {
     // What the host classes do once after each tick (sounds that ended, loads, streams),
     // and the state they keep for it.
     std::vector<std::function<void()>> afterTick;
-    std::shared_ptr<void> sounds, streams;
+    std::shared_ptr<void> sounds, streams, sockets, connections;
     // The stage as scripts set it (the player draws by it) and the view it fills, in pixels.
     struct StageSettings {
         std::string scaleMode = "showAll";  // showAll, noBorder, exactFit or noScale

@@ -116,6 +116,15 @@ TEST_F(ClipLoading, LockrootMakesTheLoadedMoviesRootItsOwn) {
         << LogText();
 }
 
+TEST_F(ClipLoading, GetSwfVersionIsTheLoadedMoviesOwn) {
+    Write("child.swf", Movie("trace('child ' + this.getSWFVersion() + ' ' + _parent.getSWFVersion());", 6));
+    const auto lines = Play(
+        "var c = this.createEmptyMovieClip('c', 5); trace(c.getSWFVersion()); c.loadMovie('child.swf');"
+        "this.onEnterFrame = function() { trace(c.getSWFVersion()); };",
+        3, 7);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1: 7", "1: 7", "2: 7", "3: child 6 7", "3: 6"}));
+}
+
 TEST_F(ClipLoading, MovieClipLoaderEventsAndUnloading) {
     Write("child.swf", Movie("trace('child frame'); var inside = 1;"));
     Write("text.swf", {'h', 'e', 'l', 'l', 'o'});

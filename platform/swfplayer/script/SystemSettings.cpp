@@ -1,0 +1,27 @@
+// System.showSettings and System.exactSettings: this player has no settings panel of
+// Flash's kind to show, and exactSettings holds what the movie sets (true from version 7,
+// as Flash starts it).
+#include "platform/swfplayer/script/Classes.h"
+
+namespace swfplayer::script {
+
+namespace {
+
+using avm1::Interp;
+using avm1::Value;
+using Args = std::span<const Value>;
+
+Value Nothing(Interp&, Value, Args) {
+    return {};
+}
+
+}  // namespace
+
+void InstallSystemSettings(Interp& in) {
+    const Value system = in.GetMember(Value(in.Global()), in.Intern("System"));
+    if (!system.IsObject()) return;
+    Method(in, system.o, "showSettings", Nothing);
+    in.DefineOwn(system.o, in.Intern("exactSettings"), in.Version() >= 7);
+}
+
+}  // namespace swfplayer::script
