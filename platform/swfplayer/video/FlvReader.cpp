@@ -148,6 +148,15 @@ std::uint32_t FlvReader::Seek(std::uint32_t time) {
     return any ? tags_[found].time : 0;
 }
 
+std::uint32_t FlvReader::SeekTo(FlvTag::Kind kind, std::uint32_t time) {
+    // Of several such tags at one time, the first: none of that time's packets is passed.
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < tags_.size() && tags_[i].time <= time; ++i)
+        if (tags_[i].type == std::uint8_t(kind) && (!found || tags_[i].time != tags_[*found].time)) found = i;
+    next_ = found.value_or(0);
+    return found ? tags_[*found].time : 0;
+}
+
 double FlvReader::Duration() const {
     if (const Amf0Value* d = metadata_.Find("duration");
         d && d->type == Amf0Value::Type::Number && d->number > 0)
