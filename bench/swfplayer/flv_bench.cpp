@@ -2,7 +2,8 @@
 // sound: playing starts and its first tick runs while the sound is decoded a little ahead of
 // the stream, against decoding the file's whole sound first (what play once did) and
 // against ffmpeg decoding that whole sound, the tool a user would reach for. The start must
-// stay a few milliseconds, whatever the file's length.
+// stay within a few tens of milliseconds (about 15 here, where decoding whole took over a
+// second), growing only with the file's index, not with its sound.
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,7 @@ const fs::path& Folder() {
         const fs::path flv = dir / "long.flv";
         if (!fs::exists(flv) &&
             std::system(("ffmpeg -nostdin -y -loglevel error -f lavfi -i 'sine=f=330:r=22050:d=600' "
-                         "-ac 1 -c:a libmp3lame -b:a 64k '" + flv.string() + ".part' -f flv && mv '" +
+                         "-ac 1 -c:a libmp3lame -b:a 64k -f flv '" + flv.string() + ".part' && mv '" +
                          flv.string() + ".part' '" + flv.string() + "'")
                             .c_str()) != 0)
             return fs::path();

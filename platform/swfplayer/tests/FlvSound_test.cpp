@@ -385,6 +385,12 @@ TEST_F(FlvSound, StreamSoundDecodesAheadOfItsTime) {
     const auto reference = whole.Take();
     ASSERT_TRUE(reference);
     ASSERT_GT(packets.size(), 200u);
+    // The reader's index, read through a window of the file, holds every packet.
+    std::vector<std::uint32_t> times;
+    for (const auto& t : ParseFlv(ReadFile(flv)))
+        if (t.type == 8) times.push_back(t.time);
+    ASSERT_EQ(times.size(), packets.size());
+    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_EQ(times[i], packets[i].first) << i;
     // Milliseconds: the packets from one time to another, the last packet at or before one.
     auto packetsIn = [&](std::uint32_t from, std::uint32_t to) {
         return std::size_t(std::count_if(packets.begin(), packets.end(),
@@ -515,6 +521,23 @@ TEST_F(FlvSound, NetStreamSeeksFarAheadAndBack) {
         compared += quiet || loud;
     }
     EXPECT_GT(compared, 100);
+}
+
+// A stream whose sound ends before its video stays silent when it is paused and resumed,
+// or sought, past the sound's end: the sound does not start again from its beginning.
+TEST_F(FlvSound, PastTheSoundsEndStaysSilent) {
+    ASSERT_EQ(Shell("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=12 -f lavfi -i '" +
+                    std::string(kSource) + ":s=22050:d=0.5' -t 2 -c:v flv1 -ac 1 -c:a adpcm_swf '" +
+                    (dir_ / "movie/short.flv").string() + "'"),
+              0);
+    Player player;
+    // The ninth tick pauses and resumes, the eleventh seeks (n counts two a tick).
+    PlayInMovie(player, "short.flv", 20,
+                "if (n == 14) { ns.pause(true); ns.pause(false); }\nif (n == 18) ns.seek(1.5);");
+    const auto ours = Levels(player.RecordedAudio(), 441);
+    ASSERT_GE(ours.size(), 150u);
+    EXPECT_GT(*std::max_element(ours.begin(), ours.begin() + 30), 3000);
+    for (std::size_t w = 60; w < ours.size(); ++w) EXPECT_LT(ours[w], 50) << "window " << w;
 }
 
 // Packets placed by their times: a late one after silence, one of another rate resampled,

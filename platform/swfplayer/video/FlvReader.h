@@ -53,6 +53,8 @@ class FlvReader {
     std::optional<FlvTag> Next();
     // The next tag of that kind, the others passed over unread.
     std::optional<FlvTag> Next(FlvTag::Kind kind);
+    // The next tag of either kind, the others passed over unread.
+    std::optional<FlvTag> Next(FlvTag::Kind kind, FlvTag::Kind other);
     // Goes to the last video key frame at or before time (milliseconds), or to the first
     // tag; returns that key frame's time. A file without video goes to its last tag at or
     // before time.
