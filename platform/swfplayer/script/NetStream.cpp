@@ -47,6 +47,7 @@ class StreamObject final : public avm1::Object {
     bool connected = false;
     std::shared_ptr<video::FlvVideoTrack> track;
     std::unique_ptr<StreamSound> sound;  // the file's sound, decoded as it plays
+    bool soundRunsOut = false;           // its voice reaches the end of what is decoded
     std::shared_ptr<StreamPictures> pictures = std::make_shared<StreamPictures>();
     double time = 0;  // seconds
     double bufferTime = 0.1;
@@ -110,11 +111,15 @@ void FollowSound(Interp& in, StreamObject& s, bool restart) {
     if (restart || !audible) StopSound(in, s);
     if (!audible) return;
     s.sound->DecodeTo(s.time + std::max(StreamSound::kAheadSeconds, 2 * TickSeconds(in)));
-    if (mixer->Extend(s.sound.get())) return;
-    // None plays (just started, or it ran out where packets were missing): started where
-    // the stream is, never from the sound's beginning.
-    if (const auto offset = s.sound->Offset(s.time))
+    if (!mixer->Extend(s.sound.get())) {
+        // None plays. One that ran out where packets were missing starts again as they come;
+        // one stopped otherwise (stopAllSounds) stays stopped, as when the sound was decoded
+        // whole. Started where the stream is, never from the sound's beginning.
+        const auto offset = s.sound->Offset(s.time);
+        if (!(restart || s.soundRunsOut) || !offset) return;
         mixer->StartSound(s.sound->Sound(), *offset, 1, nullptr, 0, s.sound.get());
+    }
+    s.soundRunsOut = s.sound->End() < s.time + TickSeconds(in) + 0.05;
 }
 
 // --- NetConnection ---

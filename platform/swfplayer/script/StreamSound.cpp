@@ -75,4 +75,9 @@ std::optional<double> StreamSound::Offset(double seconds) const {
     return at;
 }
 
+double StreamSound::End() const {
+    const auto sound = timed_->Growing();
+    return timed_->StartMs() / 1000.0 + double(sound->frames.size() / 2) / sound->rate;
+}
+
 }  // namespace swfplayer::script

@@ -42,6 +42,8 @@ class StreamSound {
     // Seconds into Sound() where the file's time seconds plays; nullopt when it is not
     // decoded.
     std::optional<double> Offset(double seconds) const;
+    // The file's time where the sound decoded so far ends, in seconds.
+    double End() const;
     // The sound packets decoded since the file opened.
     std::size_t PacketsDecoded() const { return packets_; }
 

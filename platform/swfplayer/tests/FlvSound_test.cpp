@@ -523,6 +523,41 @@ TEST_F(FlvSound, NetStreamSeeksFarAheadAndBack) {
     EXPECT_GT(compared, 100);
 }
 
+// Sound packets missing for longer than the stream decodes ahead: silence there, and the
+// sound after the gap at its time.
+TEST_F(FlvSound, AGapLongerThanTheLookAheadIsSilence) {
+    const fs::path whole = dir_ / "whole.flv";
+    ASSERT_EQ(Shell("ffmpeg -nostdin -y -f lavfi -i '" + std::string(kSource) +
+                    ":s=22050:d=5.5' -ac 1 -c:a adpcm_swf '" + whole.string() + "'"),
+              0);
+    const Bytes original = ReadFile(whole);
+    auto tags = ParseFlv(original);
+    std::erase_if(tags, [](const FlvTagBytes& t) { return t.type == 8 && t.time > 1000 && t.time < 4000; });
+    std::uint32_t before = 0, after = 0;  // the last packet before the gap, the first after
+    for (const auto& t : tags)
+        if (t.type == 8 && t.time <= 1000) before = t.time;
+        else if (t.type == 8 && !after) after = t.time;
+    ASSERT_GT(after, before);
+    WriteFile(dir_ / "movie/gap.flv", WriteFlv(original, tags));
+
+    Player player;
+    PlayInMovie(player, "gap.flv", 66);
+    for (const auto& line : player.Log()) ADD_FAILURE() << line;
+    const auto ours = Levels(player.RecordedAudio(), 441);
+    const auto reference = Levels(FfmpegSounds({{whole, Mixer::kRate, 1}})[0], 441);
+    const std::size_t from = (before + 186) / 10 + 1, to = after / 10;  // an ADPCM packet: 186 ms
+    ASSERT_GE(ours.size(), to + 50);
+    for (std::size_t w = 0; w < std::min(ours.size(), reference.size()); ++w) {
+        if (w >= from && w < to) {
+            EXPECT_LT(ours[w], 50) << "window " << w << " of the gap";
+        } else if ((w + 1 < from || w > to) && w % 50 != 0 && w % 50 != 30) {
+            // The bursts' edges left out: a packet after silence stands at its whole
+            // millisecond, a fraction of one off ffmpeg's.
+            EXPECT_NEAR(ours[w], reference[w], 0.15 * reference[w] + 150) << "window " << w;
+        }
+    }
+}
+
 // A stream whose sound ends before its video stays silent when it is paused and resumed,
 // or sought, past the sound's end: the sound does not start again from its beginning.
 TEST_F(FlvSound, PastTheSoundsEndStaysSilent) {
