@@ -39,12 +39,13 @@ const fs::path& Folder() {
         const fs::path flv = dir / "long.flv";
         if (!fs::exists(flv) &&
             std::system(("ffmpeg -nostdin -y -loglevel error -f lavfi -i 'sine=f=330:r=22050:d=600' "
-                         "-ac 1 -c:a libmp3lame -b:a 64k -f flv '" + flv.string() + ".part' && mv '" +
-                         flv.string() + ".part' '" + flv.string() + "'")
+                         "-ac 1 -c:a libmp3lame -b:a 64k -f flv '" +
+                         flv.string() + ".part' && mv '" + flv.string() + ".part' '" + flv.string() + "'")
                             .c_str()) != 0)
             return fs::path();
-        const auto movie = testmovies::ScriptedMovie(
-            8, {}, {"var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); ns.play('long.flv');"});
+        const auto movie = testmovies::ScriptedMovie(8, {},
+                                                     {"var nc = new NetConnection(); nc.connect(null); var "
+                                                      "ns = new NetStream(nc); ns.play('long.flv');"});
         std::ofstream(dir / "play.swf", std::ios::binary)
             .write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
         return dir;

@@ -188,8 +188,9 @@ Value Play(Interp& in, Value self, Args args) {
         s->bytes = double(std::filesystem::file_size(*path, ec));
         s->playing = true;
         const std::string name = path->filename().string();
-        s->sound = StreamSound::Open(
-            *path, [&host, name](const std::string& line) { host.Log("NetStream.play: " + name + ": " + line); });
+        s->sound = StreamSound::Open(*path, [&host, name](const std::string& line) {
+            host.Log("NetStream.play: " + name + ": " + line);
+        });
         FollowSound(in, *s, true);
         s->statuses.emplace_back("NetStream.Play.Start", "status");
         s->statuses.emplace_back("NetStream.Buffer.Full", "status");
