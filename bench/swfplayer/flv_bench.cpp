@@ -43,9 +43,10 @@ const fs::path& Folder() {
                          flv.string() + ".part' && mv '" + flv.string() + ".part' '" + flv.string() + "'")
                             .c_str()) != 0)
             return fs::path();
-        const auto movie = testmovies::ScriptedMovie(8, {},
-                                                     {"var nc = new NetConnection(); nc.connect(null); var "
-                                                      "ns = new NetStream(nc); ns.play('long.flv');"});
+        const char* const play =
+            "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); "
+            "ns.play('long.flv');";
+        const auto movie = testmovies::ScriptedMovie(8, {}, {play});
         std::ofstream(dir / "play.swf", std::ios::binary)
             .write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
         return dir;

@@ -534,11 +534,11 @@ TEST_F(FlvSound, AGapLongerThanTheLookAheadIsSilence) {
     auto tags = ParseFlv(original);
     std::erase_if(tags, [](const FlvTagBytes& t) { return t.type == 8 && t.time > 1000 && t.time < 4000; });
     std::uint32_t before = 0, after = 0;  // the last packet before the gap, the first after
-    for (const auto& t : tags)
-        if (t.type == 8 && t.time <= 1000)
-            before = t.time;
-        else if (t.type == 8 && !after)
-            after = t.time;
+    for (const auto& t : tags) {
+        if (t.type != 8) continue;
+        if (t.time <= 1000) before = t.time;
+        if (t.time > 1000 && !after) after = t.time;
+    }
     ASSERT_GT(after, before);
     WriteFile(dir_ / "movie/gap.flv", WriteFlv(original, tags));
 
