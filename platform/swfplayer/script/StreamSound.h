@@ -37,7 +37,7 @@ class StreamSound {
     void Seek(double seconds);
 
     // The sound decoded so far (it grows with each DecodeTo; a fresh one after a seek that
-    // starts decoding again); null until a packet gives samples.
+    // starts decoding again); empty until a packet gives samples.
     std::shared_ptr<const PcmSound> Sound() const { return timed_->Growing(); }
     // Seconds into Sound() where the file's time seconds plays; nullopt when it is not
     // decoded.

@@ -24,6 +24,7 @@ namespace swfplayer {
 class DisplayObject;
 
 // A sound's samples decoded for mixing: interleaved 16-bit stereo frames at their own rate.
+// One still being decoded grows between mixes (Mixer::Extend).
 struct PcmSound {
     double rate = 44100;
     std::vector<std::int16_t> frames;
