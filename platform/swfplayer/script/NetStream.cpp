@@ -9,7 +9,7 @@
 
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
-#include "platform/swfplayer/sound/TimedSound.h"
+#include "platform/swfplayer/script/StreamSound.h"
 #include "platform/swfplayer/video/FlvVideoTrack.h"
 
 namespace swfplayer::script {
@@ -46,7 +46,8 @@ class StreamObject final : public avm1::Object {
 
     bool connected = false;
     std::shared_ptr<video::FlvVideoTrack> track;
-    std::shared_ptr<const PcmSound> sound;  // the file's sound, decoded when it opens
+    std::unique_ptr<StreamSound> sound;  // the file's sound, decoded as it plays
+    bool soundRunsOut = false;           // its voice reaches the end of what is decoded
     std::shared_ptr<StreamPictures> pictures = std::make_shared<StreamPictures>();
     double time = 0;  // seconds
     double bufferTime = 0.1;
@@ -89,38 +90,36 @@ void Track(Interp& in, StreamObject* s) {
     streams.push_back(s);
 }
 
-// The sound of an FLV file, decoded whole when it opens, each packet at its time; null when
-// it has none. Damaged or unplayed packets are notes and silence.
-std::shared_ptr<const PcmSound> FileSound(Interp& in, const std::filesystem::path& path) {
-    std::string error;
-    auto reader = video::FlvReader::Open(path, error);
-    if (!reader) return nullptr;
-    RuntimeHost& host = HostOf(in);
-    const std::string name = path.filename().string();
-    TimedSound sound([&](const std::string& line) { host.Log("NetStream.play: " + name + ": " + line); });
-    std::size_t bytes = 0;
-    while (auto tag = reader->Next(video::FlvTag::Kind::Audio)) {
-        bytes += tag->data.size();
-        if (bytes > Mixer::kMaxFileBytes || sound.Full()) {
-            host.Log("NetStream.play: " + name + ": the sound from " + std::to_string(tag->time) +
-                     " ms on is left out (past the player's bound)");
-            break;
-        }
-        sound.Add(tag->time, {tag->soundFormat, tag->soundRate, tag->sixteenBit, tag->stereo}, tag->data);
-    }
-    return sound.Take();
+// Seconds of the stream a tick moves it on by: one frame of the movie.
+double TickSeconds(Interp& in) {
+    Runtime* level0 = HostOf(in).LevelRuntime(0);
+    return level0 ? 1 / std::max(double(level0->GetMovie().frameRate), 0.01) : 0;
 }
 
-// The stream's sound from its time on, or silent.
 void StopSound(Interp& in, StreamObject& s) {
     if (Mixer* mixer = HostOf(in).mixer; mixer && s.sound)
         mixer->Stop([&](const void* source, DisplayObject*) { return source == s.sound.get(); });
 }
 
-void StartSound(Interp& in, StreamObject& s) {
-    StopSound(in, s);
-    if (Mixer* mixer = HostOf(in).mixer; mixer && s.sound && s.playing && !s.paused)
-        mixer->StartSound(s.sound, s.time, 1, nullptr, 0, s.sound.get());
+// The stream's sound kept going from its time, decoded ahead of it, or silent. restart: its
+// voice starts again at the stream's time (after play, seek, pause). Each tick comes here
+// before the stream moves on, where its voice stands when the tick's sound is mixed.
+void FollowSound(Interp& in, StreamObject& s, bool restart) {
+    Mixer* mixer = HostOf(in).mixer;
+    if (!mixer || !s.sound) return;
+    const bool audible = s.playing && !s.paused;
+    if (restart || !audible) StopSound(in, s);
+    if (!audible) return;
+    s.sound->DecodeTo(s.time + std::max(StreamSound::kAheadSeconds, 2 * TickSeconds(in)));
+    if (!mixer->Extend(s.sound.get())) {
+        // None plays. One that ran out where packets were missing starts again as they come;
+        // one stopped otherwise (stopAllSounds) stays stopped, as when the sound was decoded
+        // whole. Started where the stream is, never from the sound's beginning.
+        const auto offset = s.sound->Offset(s.time);
+        if (!(restart || s.soundRunsOut) || !offset) return;
+        mixer->StartSound(s.sound->Sound(), *offset, 1, nullptr, 0, s.sound.get());
+    }
+    s.soundRunsOut = s.sound->End() < s.time + TickSeconds(in) + 0.05;
 }
 
 // --- NetConnection ---
@@ -204,8 +203,11 @@ Value Play(Interp& in, Value self, Args args) {
         std::error_code ec;
         s->bytes = double(std::filesystem::file_size(*path, ec));
         s->playing = true;
-        s->sound = FileSound(in, *path);
-        StartSound(in, *s);
+        const std::string name = path->filename().string();
+        s->sound = StreamSound::Open(*path, [&host, name](const std::string& line) {
+            host.Log("NetStream.play: " + name + ": " + line);
+        });
+        FollowSound(in, *s, true);
         s->statuses.emplace_back("NetStream.Play.Start", "status");
         s->statuses.emplace_back("NetStream.Buffer.Full", "status");
     }
@@ -217,7 +219,7 @@ Value Pause(Interp& in, Value self, Args args) {
     StreamObject* s = Stream(self);
     if (!s || !s->track) return {};
     s->paused = args.empty() || args[0].IsUndefined() ? !s->paused : in.ToBoolean(args[0]);
-    StartSound(in, *s);
+    FollowSound(in, *s, true);
     return {};
 }
 
@@ -233,7 +235,8 @@ Value Seek(Interp& in, Value self, Args args) {
     }
     s->time = s->track->Seek(std::uint32_t(std::min(to * 1000, 4e9))) / 1000.0;
     s->playing = true;
-    StartSound(in, *s);
+    if (s->sound) s->sound->Seek(s->time);
+    FollowSound(in, *s, true);
     s->statuses.emplace_back("NetStream.Seek.Notify", "status");
     Track(in, s);
     return {};
@@ -326,9 +329,7 @@ void RunScriptTag(Interp& in, StreamObject& s, const video::FlvTag& tag) {
 
 void AfterTick(Interp& in) {
     StreamState& state = StateOf(in);
-    RuntimeHost& host = HostOf(in);
-    Runtime* level0 = host.LevelRuntime(0);
-    const double step = level0 ? 1 / std::max(double(level0->GetMovie().frameRate), 0.01) : 0;
+    const double step = TickSeconds(in);
     avm1::NativeScope hold(in);
     for (StreamObject* s : std::vector<StreamObject*>(state.streams)) {
         for (const auto& [code, level] : std::exchange(s->statuses, {})) Status(in, s, code, level);
@@ -344,6 +345,7 @@ void AfterTick(Interp& in) {
                 Status(in, s, code, "status");
             continue;
         }
+        FollowSound(in, *s, false);
         if (!s->paused) s->time = std::min(s->time + step, s->track->Reader().Duration());
     }
     std::erase_if(state.streams, [](StreamObject* s) { return !s->playing && s->statuses.empty(); });

@@ -170,6 +170,16 @@ void Mixer::StartSound(std::shared_ptr<const PcmSound> sound, double offset, int
     AddVoice(std::move(v));
 }
 
+bool Mixer::Extend(const void* source) {
+    bool found = false;
+    for (auto& v : voices_)
+        if (v->source == source) {
+            v->end = v->sound->frames.size() / 2;
+            found = true;
+        }
+    return found;
+}
+
 void Mixer::Stop(const std::function<bool(const void* source, DisplayObject* owner)>& which) {
     std::erase_if(voices_, [&](const std::unique_ptr<Voice>& v) {
         const auto owner = v->owner.lock();

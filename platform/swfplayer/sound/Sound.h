@@ -24,6 +24,7 @@ namespace swfplayer {
 class DisplayObject;
 
 // A sound's samples decoded for mixing: interleaved 16-bit stereo frames at their own rate.
+// One still being decoded grows between mixes (Mixer::Extend).
 struct PcmSound {
     double rate = 44100;
     std::vector<std::int16_t> frames;
@@ -36,7 +37,8 @@ class Mixer {
     static constexpr std::size_t kMaxVoices = 32;
     static constexpr std::size_t kMaxDecodedFrames = 44100u * 60 * 10;  // per sound: ten minutes
     static constexpr std::size_t kMaxStreamQueue = 44100u * 4;          // frames a stream keeps waiting
-    // The most bytes of a sound file read and decoded whole (a script's MP3, an FLV file's sound).
+    // The most bytes of a sound file read for one sound (a script's MP3, an FLV file's sound
+    // from where it starts playing).
     static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
     Mixer();
@@ -55,6 +57,10 @@ class Mixer {
     // tag names it for Position, Stop and TakeFinished; source tells sounds apart for Stop.
     void StartSound(std::shared_ptr<const PcmSound> sound, double offset, int loops,
                     const std::shared_ptr<DisplayObject*>& owner, std::uint64_t tag, const void* source);
+    // The sound of source's voices has grown since they started (a sound decoded as it
+    // plays, its frames appended between mixes): they play on into the new frames. False
+    // when no voice of source is left.
+    bool Extend(const void* source);
     // Stops the voices for which which(source, owner) holds (owner null when gone or none).
     void Stop(const std::function<bool(const void* source, DisplayObject* owner)>& which);
     // Milliseconds into the sound of the newest voice with tag; -1 when none plays.

@@ -49,7 +49,8 @@ struct TimedSound::Decoder {
     }
 };
 
-TimedSound::TimedSound(std::function<void(const std::string&)> note) : note_(std::move(note)) {}
+TimedSound::TimedSound(std::function<void(const std::string&)> note, std::uint32_t startMs)
+    : note_(std::move(note)), startMs_(startMs) {}
 TimedSound::~TimedSound() = default;
 
 void TimedSound::Note(const std::string& line) {
@@ -120,7 +121,7 @@ void TimedSound::Place(std::uint32_t ms, std::vector<std::int16_t>& frames, doub
     }
     if (rate != sound_->rate) frames = Resample(frames, rate, sound_->rate);
     std::vector<std::int16_t>& out = sound_->frames;
-    const double due = ms / 1000.0 * sound_->rate;
+    const double due = (double(ms) - startMs_) / 1000.0 * sound_->rate;
     const double have = double(out.size() / 2);
     // Late: silence until the packet's time. Early (a decoder's own delay, rounded times):
     // played straight on.

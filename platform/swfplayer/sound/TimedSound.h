@@ -30,7 +30,8 @@ class TimedSound {
     // hold back a frame).
     static constexpr double kSlackSeconds = 0.05;
 
-    explicit TimedSound(std::function<void(const std::string&)> note);
+    // The sound's first frame stands for startMs milliseconds of the packets' clock.
+    explicit TimedSound(std::function<void(const std::string&)> note, std::uint32_t startMs = 0);
     ~TimedSound();
     TimedSound(const TimedSound&) = delete;
     TimedSound& operator=(const TimedSound&) = delete;
@@ -41,6 +42,10 @@ class TimedSound {
     bool Full() const;
     // The sound decoded; null when no packet gave samples.
     std::shared_ptr<const PcmSound> Take();
+    // The sound decoded so far, which goes on growing as packets are added (until Take);
+    // its rate is fixed by the first packet that gave samples.
+    std::shared_ptr<const PcmSound> Growing() const { return sound_; }
+    std::uint32_t StartMs() const { return startMs_; }
 
   private:
     struct Decoder;
@@ -52,6 +57,7 @@ class TimedSound {
     std::unique_ptr<Decoder> decoder_;
     std::shared_ptr<PcmSound> sound_ = std::make_shared<PcmSound>();
     bool rateSet_ = false;
+    std::uint32_t startMs_ = 0;
 };
 
 }  // namespace swfplayer

@@ -1,7 +1,8 @@
 // The sound of FLV files in every format Flash Player 8 plays, against ffmpeg: files ffmpeg
 // encodes, decoded packet by packet at their times and compared with ffmpeg's decode of the
-// same file; played by a NetStream through the player's mix in step with the stream; a
-// damaged packet is a note and silence while the rest plays on.
+// same file; played by a NetStream through the player's mix in step with the stream, decoded
+// a little ahead of it rather than whole, through seeks far ahead and back; a damaged packet
+// is a note and silence while the rest plays on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <fstream>
 
 #include "platform/swfplayer/Player.h"
+#include "platform/swfplayer/script/StreamSound.h"
 #include "platform/swfplayer/sound/SoundDecoders.h"
 #include "platform/swfplayer/sound/TimedSound.h"
 #include "platform/swfplayer/tests/MediaMovies.h"
@@ -358,6 +360,221 @@ TEST_F(FlvSound, ADamagedPacketIsANoteAndSilence) {
             EXPECT_NEAR(ours[w], reference[w], 0.15 * reference[w] + 150) << "window " << w;
         }
     }
+}
+
+// The sound a stream plays is decoded a little ahead of it, never whole: two seconds of
+// packets when it starts; a seek far ahead decodes from the packet there, one back from the
+// packet there again, one inside what is decoded nothing; and what is decoded is the sound
+// of the file decoded whole, sample for sample, from the frame its start stands for.
+TEST_F(FlvSound, StreamSoundDecodesAheadOfItsTime) {
+    const fs::path flv = dir_ / "long.flv";
+    ASSERT_EQ(Shell("ffmpeg -nostdin -y -f lavfi -i '" + std::string(kSource) +
+                    ":s=11025:d=60' -ac 1 -c:a pcm_u8 '" + flv.string() + "'"),
+              0);
+    std::string error;
+    auto reader = video::FlvReader::Open(flv, error);
+    ASSERT_TRUE(reader) << error;
+    TimedSound whole(nullptr);
+    std::vector<std::pair<std::uint32_t, std::size_t>> packets;  // time, the frames before it
+    std::size_t frames = 0;
+    while (auto tag = reader->Next(video::FlvTag::Kind::Audio)) {
+        packets.emplace_back(tag->time, frames);
+        frames += tag->data.size();  // 8-bit mono
+        whole.Add(tag->time, {tag->soundFormat, tag->soundRate, tag->sixteenBit, tag->stereo}, tag->data);
+    }
+    const auto reference = whole.Take();
+    ASSERT_TRUE(reference);
+    ASSERT_GT(packets.size(), 200u);
+    // The reader's index, read through a window of the file, holds every packet.
+    std::vector<std::uint32_t> times;
+    for (const auto& t : ParseFlv(ReadFile(flv)))
+        if (t.type == 8) times.push_back(t.time);
+    ASSERT_EQ(times.size(), packets.size());
+    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_EQ(times[i], packets[i].first) << i;
+    // Milliseconds: the packets from one time to another, the last packet at or before one.
+    auto packetsIn = [&](std::uint32_t from, std::uint32_t to) {
+        return std::size_t(std::count_if(packets.begin(), packets.end(),
+                                         [&](const auto& p) { return p.first >= from && p.first <= to; }));
+    };
+    auto packetAt = [&](std::uint32_t time) {
+        std::uint32_t at = 0;
+        for (const auto& p : packets)
+            if (p.first <= time) at = p.first;
+        return at;
+    };
+    // The sound decoded holds the whole one's frames from the packet it starts at.
+    auto wholeFrom = [&](const script::StreamSound& sound, double at) -> ::testing::AssertionResult {
+        const auto offset = sound.Offset(at);
+        const auto pcm = sound.Sound();
+        if (!offset || !pcm) return ::testing::AssertionFailure() << "nothing decoded at " << at;
+        const double start = at - *offset;
+        std::size_t before = 0;
+        for (const auto& [time, count] : packets)
+            if (time <= start * 1000 + 0.5) before = count;
+        if (before * 2 + pcm->frames.size() > reference->frames.size() ||
+            !std::equal(pcm->frames.begin(), pcm->frames.end(),
+                        reference->frames.begin() + std::ptrdiff_t(before * 2)))
+            return ::testing::AssertionFailure() << "the sound from " << start << " s differs";
+        return ::testing::AssertionSuccess();
+    };
+
+    std::vector<std::string> notes;
+    auto sound = script::StreamSound::Open(flv, [&](const std::string& line) { notes.push_back(line); });
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->PacketsDecoded(), 0u);
+    sound->DecodeTo(script::StreamSound::kAheadSeconds);
+    std::size_t decoded = packetsIn(0, 2000);
+    EXPECT_EQ(sound->PacketsDecoded(), decoded);
+    EXPECT_TRUE(wholeFrom(*sound, 0));
+    EXPECT_FALSE(sound->Offset(3));
+
+    sound->Seek(50);
+    EXPECT_FALSE(sound->Offset(50)) << "nothing is decoded until asked";
+    sound->DecodeTo(52);
+    decoded += packetsIn(packetAt(50000), 52000);
+    EXPECT_EQ(sound->PacketsDecoded(), decoded);
+    EXPECT_FALSE(sound->Offset(packetAt(50000) / 1000.0 - 0.01));
+    EXPECT_TRUE(wholeFrom(*sound, 50));
+
+    sound->Seek(1);
+    sound->DecodeTo(3);
+    decoded += packetsIn(packetAt(1000), 3000);
+    EXPECT_EQ(sound->PacketsDecoded(), decoded);
+    const PcmSound* back = sound->Sound().get();
+    sound->Seek(2.5);  // inside what is decoded: it stays
+    EXPECT_EQ(sound->Sound().get(), back);
+    sound->DecodeTo(60);
+    EXPECT_TRUE(wholeFrom(*sound, 1));
+    EXPECT_TRUE(sound->Offset(59.9));
+    EXPECT_TRUE(notes.empty()) << notes.front();
+}
+
+// Played by a NetStream, a damaged packet late in a file is noted only as the stream comes
+// within two seconds of it: starting to play did not decode the file whole.
+TEST_F(FlvSound, NetStreamDecodesAsItPlays) {
+    const fs::path whole = dir_ / "whole.flv";
+    ASSERT_EQ(Shell("ffmpeg -nostdin -y -f lavfi -i '" + std::string(kSource) +
+                    ":s=22050:d=8' -ac 1 -c:a adpcm_swf '" + whole.string() + "'"),
+              0);
+    const Bytes original = ReadFile(whole);
+    auto tags = ParseFlv(original);
+    std::uint32_t damaged = 0;
+    for (auto& t : tags)
+        if (t.type == 8 && t.time >= 6000 && !damaged) {
+            damaged = t.time;
+            t.body.resize(3);
+        }
+    ASSERT_GT(damaged, 0u);
+    WriteFile(dir_ / "movie/late.flv", WriteFlv(original, tags));
+
+    // The packet is due once the stream's time, (ticks - 1) / 12 s, is two seconds short of it.
+    const int due = int(std::ceil((damaged / 1000.0 - script::StreamSound::kAheadSeconds) * 12)) + 1;
+    Player player;
+    PlayInMovie(player, "late.flv", due - 2);
+    EXPECT_TRUE(player.Log().empty()) << player.Log().front();
+    for (int i = 0; i < 4; ++i) player.Step();
+    ASSERT_EQ(player.Log().size(), 1u);
+    EXPECT_NE(player.Log()[0].find("late.flv: the sound at " + std::to_string(damaged) + " ms is damaged"),
+              std::string::npos)
+        << player.Log()[0];
+}
+
+// A seek far ahead plays the sound from there at once, and a seek back to the start plays
+// it from there again, each in step with the stream's time.
+TEST_F(FlvSound, NetStreamSeeksFarAheadAndBack) {
+    const fs::path flv = dir_ / "movie/long.flv";
+    ASSERT_EQ(Shell("ffmpeg -nostdin -y -f lavfi -i '" + std::string(kSource) +
+                    ":s=11025:d=30' -ac 1 -c:a pcm_u8 '" + flv.string() + "'"),
+              0);
+    Player player;
+    // The third tick seeks far ahead, the ninth back (n counts the frame scripts, two a tick
+    // from the third on: the goto back runs the second frame's again).
+    const auto lines = PlayInMovie(player, "long.flv", 30,
+                                   "if (n == 2) { ns.seek(25.3); trace(ns.time); }\n"
+                                   "if (n == 14) { ns.seek(1.3); trace(ns.time); }");
+    ASSERT_GE(lines.size(), 6u);
+    const double ahead = std::stod(lines[2]), back = std::stod(lines[4]);
+    EXPECT_GT(ahead, 25.0);
+    EXPECT_LE(ahead, 25.3);
+    EXPECT_GT(back, 1.0);
+    EXPECT_LE(back, 1.3);
+    for (const auto& line : player.Log()) ADD_FAILURE() << line;
+    // 10 ms windows: what plays from each seek on is the file's sound from the seek's time;
+    // the windows at a seek and where the reference changes between neighbours are left out.
+    const auto reference = Levels(FfmpegSounds({{flv, Mixer::kRate, 1}})[0], 441);
+    const auto ours = Levels(player.RecordedAudio(), 441);
+    const double from[] = {0, 2 / 12.0, 8 / 12.0}, to[] = {0, ahead, back};
+    int compared = 0;
+    for (std::size_t w = 0; w < ours.size(); ++w) {
+        const double t = w / 100.0;
+        const int seg = t >= from[2] ? 2 : t >= from[1] ? 1 : 0;
+        if (t - from[seg] < 0.02 || (seg < 2 && from[seg + 1] - t < 0.02)) continue;
+        const auto i = std::size_t(std::lround((to[seg] + t - from[seg]) * 100));
+        if (i + 2 >= reference.size()) continue;
+        const bool quiet = std::max({reference[i - 1], reference[i], reference[i + 1]}) < 50;
+        const bool loud = std::min({reference[i - 1], reference[i], reference[i + 1]}) > 3000;
+        if (quiet) {
+            EXPECT_LT(ours[w], 50) << "window " << w;
+        } else if (loud) {
+            EXPECT_GT(ours[w], 3000) << "window " << w;
+        }
+        compared += quiet || loud;
+    }
+    EXPECT_GT(compared, 100);
+}
+
+// Sound packets missing for longer than the stream decodes ahead: silence there, and the
+// sound after the gap at its time.
+TEST_F(FlvSound, AGapLongerThanTheLookAheadIsSilence) {
+    const fs::path whole = dir_ / "whole.flv";
+    ASSERT_EQ(Shell("ffmpeg -nostdin -y -f lavfi -i '" + std::string(kSource) +
+                    ":s=22050:d=5.5' -ac 1 -c:a adpcm_swf '" + whole.string() + "'"),
+              0);
+    const Bytes original = ReadFile(whole);
+    auto tags = ParseFlv(original);
+    std::erase_if(tags, [](const FlvTagBytes& t) { return t.type == 8 && t.time > 1000 && t.time < 4000; });
+    std::uint32_t before = 0, after = 0;  // the last packet before the gap, the first after
+    for (const auto& t : tags) {
+        if (t.type != 8) continue;
+        if (t.time <= 1000) before = t.time;
+        if (t.time > 1000 && !after) after = t.time;
+    }
+    ASSERT_GT(after, before);
+    WriteFile(dir_ / "movie/gap.flv", WriteFlv(original, tags));
+
+    Player player;
+    PlayInMovie(player, "gap.flv", 66);
+    for (const auto& line : player.Log()) ADD_FAILURE() << line;
+    const auto ours = Levels(player.RecordedAudio(), 441);
+    const auto reference = Levels(FfmpegSounds({{whole, Mixer::kRate, 1}})[0], 441);
+    const std::size_t from = (before + 186) / 10 + 1, to = after / 10;  // an ADPCM packet: 186 ms
+    ASSERT_GE(ours.size(), to + 50);
+    for (std::size_t w = 0; w < std::min(ours.size(), reference.size()); ++w) {
+        if (w >= from && w < to) {
+            EXPECT_LT(ours[w], 50) << "window " << w << " of the gap";
+        } else if ((w + 1 < from || w > to) && w % 50 != 0 && w % 50 != 30) {
+            // The bursts' edges left out: a packet after silence stands at its whole
+            // millisecond, a fraction of one off ffmpeg's.
+            EXPECT_NEAR(ours[w], reference[w], 0.15 * reference[w] + 150) << "window " << w;
+        }
+    }
+}
+
+// A stream whose sound ends before its video stays silent when it is paused and resumed,
+// or sought, past the sound's end: the sound does not start again from its beginning.
+TEST_F(FlvSound, PastTheSoundsEndStaysSilent) {
+    ASSERT_EQ(Shell("ffmpeg -nostdin -y -f lavfi -i testsrc=size=64x48:rate=12 -f lavfi -i '" +
+                    std::string(kSource) + ":s=22050:d=0.5' -t 2 -c:v flv1 -ac 1 -c:a adpcm_swf '" +
+                    (dir_ / "movie/short.flv").string() + "'"),
+              0);
+    Player player;
+    // The ninth tick pauses and resumes, the eleventh seeks (n counts two a tick).
+    PlayInMovie(player, "short.flv", 20,
+                "if (n == 14) { ns.pause(true); ns.pause(false); }\nif (n == 18) ns.seek(1.5);");
+    const auto ours = Levels(player.RecordedAudio(), 441);
+    ASSERT_GE(ours.size(), 150u);
+    EXPECT_GT(*std::max_element(ours.begin(), ours.begin() + 30), 3000);
+    for (std::size_t w = 60; w < ours.size(); ++w) EXPECT_LT(ours[w], 50) << "window " << w;
 }
 
 // Packets placed by their times: a late one after silence, one of another rate resampled,

@@ -1,6 +1,7 @@
 #include "platform/swfplayer/video/FlvReader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace swfplayer::video {
 
@@ -60,6 +61,26 @@ void FlvReader::Note(std::string line) {
 }
 
 void FlvReader::Index(std::uint64_t fileSize) {
+    // The headers are read through a window of the file: a seek and a read for each of a
+    // long file's small sound tags would hold the player up when it opens.
+    constexpr std::size_t kWindow = 64 * 1024;
+    std::vector<std::uint8_t> window;
+    std::uint64_t windowAt = 0;
+    auto header = [&](std::uint64_t at, std::size_t count, std::uint8_t* out) {
+        if (at < windowAt || at + count > windowAt + window.size()) {
+            window.resize(std::size_t(std::min<std::uint64_t>(kWindow, fileSize - at)));
+            windowAt = at;
+            file_.clear();
+            file_.seekg(std::streamoff(at));
+            if (window.size() < count ||
+                !file_.read(reinterpret_cast<char*>(window.data()), std::streamsize(window.size()))) {
+                window.clear();
+                return false;
+            }
+        }
+        std::memcpy(out, window.data() + (at - windowAt), count);
+        return true;
+    };
     // After the header: the size of a previous tag (0), then tag, size, tag, size ...
     std::uint64_t at = std::uint64_t(file_.tellg()) + 4;
     while (at + 11 <= fileSize) {
@@ -68,9 +89,8 @@ void FlvReader::Index(std::uint64_t fileSize) {
             break;
         }
         std::uint8_t h[12];
-        file_.seekg(std::streamoff(at));
         const bool withFirstByte = at + 12 <= fileSize;
-        if (!file_.read(reinterpret_cast<char*>(h), withFirstByte ? 12 : 11)) break;
+        if (!header(at, withFirstByte ? 12 : 11, h)) break;
         const std::uint8_t type = h[0] & 0x1f;
         const std::uint32_t size = Be(h + 1, 3);
         const std::uint32_t time = Be(h + 4, 3) | std::uint32_t(h[7]) << 24;
@@ -131,7 +151,13 @@ std::optional<FlvTag> FlvReader::Next() {
 }
 
 std::optional<FlvTag> FlvReader::Next(FlvTag::Kind kind) {
-    while (next_ < tags_.size() && tags_[next_].type != std::uint8_t(kind)) ++next_;
+    return Next(kind, kind);
+}
+
+std::optional<FlvTag> FlvReader::Next(FlvTag::Kind kind, FlvTag::Kind other) {
+    while (next_ < tags_.size() && tags_[next_].type != std::uint8_t(kind) &&
+           tags_[next_].type != std::uint8_t(other))
+        ++next_;
     return Next();
 }
 
@@ -146,6 +172,15 @@ std::uint32_t FlvReader::Seek(std::uint32_t time) {
         }
     next_ = found;
     return any ? tags_[found].time : 0;
+}
+
+std::uint32_t FlvReader::SeekTo(FlvTag::Kind kind, std::uint32_t time) {
+    // Of several such tags at one time, the first: none of that time's packets is passed.
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < tags_.size() && tags_[i].time <= time; ++i)
+        if (tags_[i].type == std::uint8_t(kind) && (!found || tags_[i].time != tags_[*found].time)) found = i;
+    next_ = found.value_or(0);
+    return found ? tags_[*found].time : 0;
 }
 
 double FlvReader::Duration() const {

@@ -53,10 +53,15 @@ class FlvReader {
     std::optional<FlvTag> Next();
     // The next tag of that kind, the others passed over unread.
     std::optional<FlvTag> Next(FlvTag::Kind kind);
+    // The next tag of either kind, the others passed over unread.
+    std::optional<FlvTag> Next(FlvTag::Kind kind, FlvTag::Kind other);
     // Goes to the last video key frame at or before time (milliseconds), or to the first
     // tag; returns that key frame's time. A file without video goes to its last tag at or
     // before time.
     std::uint32_t Seek(std::uint32_t time);
+    // Goes to the last tag of that kind at or before time (milliseconds), the first of those
+    // at its time, and returns its time; without one, goes to the first tag and returns 0.
+    std::uint32_t SeekTo(FlvTag::Kind kind, std::uint32_t time);
 
     const std::vector<std::string>& Notes() const { return notes_; }
 

@@ -23,7 +23,8 @@ std::vector<std::string> FlvVideoTrack::Notes() const {
 
 void FlvVideoTrack::NextVideo() {
     pending_.reset();
-    while (auto tag = reader_->Next()) {
+    // Sound packets are passed over unread: a file of sound alone is not read through here.
+    while (auto tag = reader_->Next(FlvTag::Kind::Video, FlvTag::Kind::Script)) {
         // Command frames (type 5) carry no picture.
         if (tag->kind == FlvTag::Kind::Video && tag->frameType != 5) {
             pending_ = std::move(tag);
