@@ -242,7 +242,7 @@ void ScriptHost::ClipEvents(DisplayList& list, std::uint32_t event, int key) {
         if (child->type == ObjectType::Sprite) clips.push_back(runtime_.HandleOf(*child));
     for (const ObjectHandle& h : clips) {
         DisplayObject* d = *h;
-        if (!d) continue;
+        if (!d || static_cast<Clip*>(d)->removed) continue;  // gone, its unload events waiting
         auto& clip = static_cast<Clip&>(*d);
         ClipEvent(clip, event, key);
         if (*h) ClipEvents(clip.children, event, key);
@@ -255,7 +255,8 @@ std::vector<ObjectHandle> ScriptHost::ClipsRootFirst() {
         DisplayObject* d = *clips[i];
         if (!d) continue;
         for (auto& [depth, child] : static_cast<Clip*>(d)->children)
-            if (child->type == ObjectType::Sprite) clips.push_back(runtime_.HandleOf(*child));
+            if (child->type == ObjectType::Sprite && !static_cast<Clip&>(*child).removed)
+                clips.push_back(runtime_.HandleOf(*child));
     }
     return clips;
 }
