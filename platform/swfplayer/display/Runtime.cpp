@@ -184,9 +184,9 @@ void Runtime::Unlist(DisplayList& list, DisplayList::iterator it, bool stays) {
     // scripts still find it by name, before a new clip of the same name.
     const int leavingDepth = kLeavingDepth - ScriptDepth(object) + kDepthOffset;
     std::vector<Clip*> unloads;
-    if (stays && own && !parent->removed && object.type == ObjectType::Sprite)
-        Unloads(static_cast<Clip&>(object), unloads, 0);
-    if (!unloads.empty() && pending.size() + unloads.size() <= kMaxPending && !list.count(leavingDepth)) {
+    const bool waits = stays && own && !parent->removed && object.type == ObjectType::Sprite &&
+                       Unloads(static_cast<Clip&>(object), unloads, 0);
+    if (waits && pending.size() + unloads.size() <= kMaxPending && !list.count(leavingDepth)) {
         auto& clip = static_cast<Clip&>(object);
         clip.removed = true;
         auto node = list.extract(it);
@@ -203,13 +203,21 @@ void Runtime::Unlist(DisplayList& list, DisplayList::iterator it, bool stays) {
     Retire(std::move(taken));
 }
 
-void Runtime::Unloads(Clip& clip, std::vector<Clip*>& out, int nesting) {
-    // The clips inside first, in depth order, then the clip.
+bool Runtime::Unloads(Clip& clip, std::vector<Clip*>& out, int nesting) {
+    // The clips inside first, in depth order, then the clip; one leaving already has its
+    // events queued.
+    bool waits = false;
     if (nesting <= kMaxNesting)
-        for (auto& [depth, child] : clip.children)
-            if (child->type == ObjectType::Sprite && &child->runtime == this)
-                Unloads(static_cast<Clip&>(*child), out, nesting + 1);
-    if (hasUnload && hasUnload(clip)) out.push_back(&clip);
+        for (auto& [depth, child] : clip.children) {
+            if (child->type != ObjectType::Sprite || &child->runtime != this) continue;
+            auto& inside = static_cast<Clip&>(*child);
+            waits = (inside.removed || Unloads(inside, out, nesting + 1)) || waits;
+        }
+    if (hasUnload && hasUnload(clip)) {
+        out.push_back(&clip);
+        waits = true;
+    }
+    return waits;
 }
 
 void Runtime::Purge() {

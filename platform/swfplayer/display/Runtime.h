@@ -178,8 +178,9 @@ class Runtime {
     void Unlist(DisplayList& list, DisplayList::iterator it, bool stays = true);
     // Takes the clips that stayed listed for their unload handlers off their lists.
     void Purge();
-    // The clip and the clips inside it that have unload handlers, in the order they run.
-    void Unloads(Clip& clip, std::vector<Clip*>& out, int nesting);
+    // Adds the clip and the clips inside it that have unload handlers to out, in the order
+    // they run; true when any has, or a clip inside is leaving already.
+    bool Unloads(Clip& clip, std::vector<Clip*>& out, int nesting);
     void Retire(std::unique_ptr<DisplayObject> object);
     // Whether another object may be made inside parent (nests: a clip or button); notes
     // why not.
@@ -198,7 +199,7 @@ class Runtime {
     bool rootReachedLastFrame_ = false;
     std::map<const DisplayObject*, ObjectHandle> handles_;
     std::vector<std::unique_ptr<DisplayObject>> removed_;  // let go at the end of RunPending
-    std::vector<ObjectHandle> leaving_;                     // removed, still listed (Unlist)
+    std::vector<ObjectHandle> leaving_;                    // removed, still listed (Unlist)
     std::size_t firstFrameAt_ = 0;  // where the clip placed last queued its first frame
     int running_ = 0;
     bool notedObjects_ = false, notedNesting_ = false;

@@ -115,11 +115,12 @@ scripttable::Row ClipRow(std::string name, int version, Build build, std::vector
 }
 
 scripttable::Row LoadRow(std::string name, int version, std::string source, std::vector<std::string> expected,
-                        std::vector<scripttable::File> files, std::string note) {
+                         std::vector<scripttable::File> files, std::string note) {
     scripttable::Row row{std::move(name), version, source, std::move(expected), std::move(note)};
     row.files = std::move(files);
     row.movie = [version, source] {
-        const std::string done = std::string("function done() { trace(\"") + scripttable::EndLine() + "\"); }";
+        const std::string done =
+            std::string("function done() { trace(\"") + scripttable::EndLine() + "\"); }";
         return ChildMovie(done + " stop();\n" + source, version);
     };
     return row;

@@ -25,7 +25,8 @@ OurRun RunInPlayerFor(const std::vector<std::uint8_t>& movie, const std::filesys
         run.log = {std::string("the movie does not load: ") + e.what()};
         return run;
     }
-    for (int tick = 0; tick < ticks && std::find(lines.begin(), lines.end(), EndLine()) == lines.end(); ++tick)
+    for (int tick = 0; tick < ticks && std::find(lines.begin(), lines.end(), EndLine()) == lines.end();
+         ++tick)
         player.Step();
     const auto end = std::find(lines.begin(), lines.end(), EndLine());
     run.finished = end != lines.end();

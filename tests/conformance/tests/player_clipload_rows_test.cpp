@@ -58,7 +58,6 @@ TEST(PlayerClipLoadRows, MatchFlash) {
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }
 
-
 using clipmovies::Builder;
 using clipmovies::ClipRow;
 using clipmovies::LoadRow;
@@ -99,37 +98,44 @@ const std::string kShow =
     "file(t._url)); }\n";
 
 TEST(PlayerClipLoadRows, BytesAndUrls) {
-    const File child = Child(), png = Picture("clipload-red.png", "PNG"), jpeg = Picture("clipload-red.jpg", "JPEG");
+    const File child = Child(), png = Picture("clipload-red.png", "PNG"),
+               jpeg = Picture("clipload-red.jpg", "JPEG");
     const std::vector<scripttable::Row> rows = {
-        ClipRow("bytes of a clip made by a script, of a placed one and of the root", 8,
-                [](Builder& m) {
-                    const auto s = m.Sprite({{.script = "stop();"}}, "sym");
-                    m.Root({.places = {{s, 1, "x"}},
-                            .script =
-                                "var e = createEmptyMovieClip('e', 5); var a = attachMovie('sym', 'a', 6);\n"
-                                "trace(e.getBytesLoaded() + ' ' + e.getBytesTotal() + ' ' + "
-                                "e.createEmptyMovieClip('f', 1).getBytesTotal());\n"
-                                "var t = _root.getBytesTotal();\n"
-                                "trace((t > 100) + ' ' + (_root.getBytesLoaded() == t) + ' ' + x.getBytesTotal() + "
-                                "' ' + x.getBytesLoaded() + ' ' + a.getBytesTotal());\n"
-                                "trace((e._url == _root._url) + ' ' + (x._url == _root._url) + ' ' + (a._url == _root._url));"});
-                },
-                // A sprite's bytes are its tags'.
-                {"0 0 0", "true true 8 8 8", "true true true"}),
-        LoadRow("bytes and _url of loaded pictures and movies", 8,
-                kShow +
-                    "var l = new MovieClipLoader(); var o = {}; l.addListener(o);\n"
-                    "var p = createEmptyMovieClip('p', 1), j = createEmptyMovieClip('j', 2), m = createEmptyMovieClip('m', 3);\n"
+        ClipRow(
+            "bytes of a clip made by a script, of a placed one and of the root", 8,
+            [](Builder& m) {
+                const auto s = m.Sprite({{.script = "stop();"}}, "sym");
+                m.Root(
+                    {.places = {{s, 1, "x"}},
+                     .script =
+                         "var e = createEmptyMovieClip('e', 5); var a = attachMovie('sym', 'a', 6);\n"
+                         "trace(e.getBytesLoaded() + ' ' + e.getBytesTotal() + ' ' + "
+                         "e.createEmptyMovieClip('f', 1).getBytesTotal());\n"
+                         "var t = _root.getBytesTotal();\n"
+                         "trace((t > 100) + ' ' + (_root.getBytesLoaded() == t) + ' ' + x.getBytesTotal() + "
+                         "' ' + x.getBytesLoaded() + ' ' + a.getBytesTotal());\n"
+                         "trace((e._url == _root._url) + ' ' + (x._url == _root._url) + ' ' + (a._url == "
+                         "_root._url));"});
+            },
+            // A sprite's bytes are its tags'.
+            {"0 0 0", "true true 8 8 8", "true true true"}),
+        LoadRow(
+            "bytes and _url of loaded pictures and movies", 8,
+            kShow + "var l = new MovieClipLoader(); var o = {}; l.addListener(o);\n"
+                    "var p = createEmptyMovieClip('p', 1), j = createEmptyMovieClip('j', 2), m = "
+                    "createEmptyMovieClip('m', 3);\n"
                     "var steps = [function () { l.loadClip('clipload-red.png', p); },\n"
                     "  function () { l.loadClip('clipload-red.jpg', j); },\n"
                     "  function () { l.loadClip('clipload-child.swf', m); }];\n"
-                    "o.onLoadInit = function (t) { show(t); if (t == m) { show(m.inner); show(m.createEmptyMovieClip('made', 2)); "
-                    "show(p.createEmptyMovieClip('q', 1)); trace(file(_root._url).length > 0); done(); } else steps.shift()(); };\n"
+                    "o.onLoadInit = function (t) { show(t); if (t == m) { show(m.inner); "
+                    "show(m.createEmptyMovieClip('made', 2)); "
+                    "show(p.createEmptyMovieClip('q', 1)); trace(file(_root._url).length > 0); done(); } "
+                    "else steps.shift()(); };\n"
                     "steps.shift()();",
-                {"p " + Bytes(png) + " clipload-red.png", "j " + Bytes(jpeg) + " clipload-red.jpg", "child _level0.m",
-                 "m " + Bytes(child) + " clipload-child.swf", "inner 0 0 clipload-child.swf",
-                 "made 0 0 clipload-child.swf", "q 0 0 clipload-red.png", "true"},
-                {child, png, jpeg}),
+            {"p " + Bytes(png) + " clipload-red.png", "j " + Bytes(jpeg) + " clipload-red.jpg",
+             "child _level0.m", "m " + Bytes(child) + " clipload-child.swf", "inner 0 0 clipload-child.swf",
+             "made 0 0 clipload-child.swf", "q 0 0 clipload-red.png", "true"},
+            {child, png, jpeg}),
     };
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }
@@ -138,33 +144,39 @@ TEST(PlayerClipLoadRows, BytesAndUrls) {
 TEST(PlayerClipLoadRows, UnloadHandlersOfReplacedContent) {
     const File child = Child();
     const std::string who =
-        "function who(at) { trace(at + ' ' + p.x + ' ' + _root.p.x + ' ' + k + ' ' + k._name + ' ' + k.v); }\n";
+        "function who(at) { trace(at + ' ' + p.x + ' ' + _root.p.x + ' ' + k + ' ' + k._name + ' ' + k.v); "
+        "}\n";
     const std::vector<scripttable::Row> rows = {
-        LoadRow("onUnload of the clip loaded into", 8,
-                "var c = createEmptyMovieClip('c', 1); c.v = 1; c.onUnload = function () { trace('onUnload ' + this.v); };\n"
-                "function arrived(t) { trace('arrived ' + t + ' ' + c.v + ' ' + typeof c.onUnload); done(); }\n"
-                "c.loadMovie('clipload-child.swf'); trace('asked');",
-                {"asked", "onUnload 1", "child _level0.c", "arrived _level0.c undefined undefined"}, {child},
-                "Ruffle differs: runs the replaced content's onClipEvent(unload) (the row below) but not its onUnload; "
-                "ours keeps the two forms of the unload event together, as every removal the witness shows does"),
+        LoadRow(
+            "onUnload of the clip loaded into", 8,
+            "var c = createEmptyMovieClip('c', 1); c.v = 1; c.onUnload = function () { trace('onUnload ' + "
+            "this.v); };\n"
+            "function arrived(t) { trace('arrived ' + t + ' ' + c.v + ' ' + typeof c.onUnload); done(); }\n"
+            "c.loadMovie('clipload-child.swf'); trace('asked');",
+            {"asked", "onUnload 1", "child _level0.c", "arrived _level0.c undefined undefined"}, {child},
+            "Ruffle differs: runs the replaced content's onClipEvent(unload) (the row below) but not its "
+            "onUnload; "
+            "ours keeps the two forms of the unload event together, as every removal the witness shows does"),
         LoadRow("onUnload of a clip inside the clip loaded into", 8,
-                who + "var p = createEmptyMovieClip('p', 1); var k = p.createEmptyMovieClip('x', 1); k.v = 1;\n"
-                "k.onUnload = function () { who('onUnload'); };\n"
-                "function arrived(t) { who('arrived'); done(); }\n"
-                "p.loadMovie('clipload-child.swf'); who('asked');",
+                who +
+                    "var p = createEmptyMovieClip('p', 1); var k = p.createEmptyMovieClip('x', 1); k.v = 1;\n"
+                    "k.onUnload = function () { who('onUnload'); };\n"
+                    "function arrived(t) { who('arrived'); done(); }\n"
+                    "p.loadMovie('clipload-child.swf'); who('asked');",
                 {"asked _level0.p.x _level0.p.x _level0.p.x x 1", "child _level0.p",
                  "arrived undefined undefined  undefined undefined"},
                 {child}),
-        WithFiles(ClipRow("onClipEvent(unload) of a placed clip loaded into", 8,
-                          [](Builder& m) {
-                              const auto s = m.Sprite({{.script = "stop();"}});
-                              m.Root({.places = {{s, 1, "c",
-                                                  {{clipmovies::kUnload, "trace('unload ' + this);"}}}},
-                                      .script = kDone + "stop(); function arrived(t) { trace('arrived'); done(); }\n"
-                                                        "c.loadMovie('clipload-child.swf'); trace('asked');"});
-                          },
-                          {"asked", "unload _level0.c", "child _level0.c", "arrived"}),
-                  {child}),
+        WithFiles(
+            ClipRow("onClipEvent(unload) of a placed clip loaded into", 8,
+                    [](Builder& m) {
+                        const auto s = m.Sprite({{.script = "stop();"}});
+                        m.Root({.places = {{s, 1, "c", {{clipmovies::kUnload, "trace('unload ' + this);"}}}},
+                                .script = kDone +
+                                          "stop(); function arrived(t) { trace('arrived'); done(); }\n"
+                                          "c.loadMovie('clipload-child.swf'); trace('asked');"});
+                    },
+                    {"asked", "unload _level0.c", "child _level0.c", "arrived"}),
+            {child}),
     };
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }
