@@ -104,6 +104,8 @@ class Clip : public DisplayObject {
     bool removed = false;
     bool loaded = false;          // its content was loaded (a movie, a picture) or unloaded
     std::size_t loadedBytes = 0;  // the loaded file's length (a movie's uncompressed)
+    // A loaded picture's address: the _url of its clip and of the clips made inside it.
+    std::string pictureUrl;
 
     // The children's depths by lower-case name, for Child: kept up by the runtime as it
     // adds, removes and renames children; rebuilt when the list changed behind it.

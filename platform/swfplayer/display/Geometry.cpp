@@ -10,6 +10,11 @@ namespace swfplayer {
 
 namespace {
 
+// A removed clip still listed while its unload handlers run: it has no extent and is not hit.
+bool Leaving(const DisplayObject& o) {
+    return o.type == ObjectType::Sprite && static_cast<const Clip&>(o).removed;
+}
+
 constexpr int kMaxNesting = 256;
 
 // Joins boxes that may be empty (a point or a line still counts).
@@ -49,7 +54,8 @@ bool Bounds(const DisplayObject& o, bool strokes, int nesting, QRectF& out) {
         if (nesting < kMaxNesting)
             for (const auto& [depth, child] : *list) {
                 QRectF box;
-                if (Bounds(*child, strokes, nesting + 1, box)) Join(out, any, child->matrix.mapRect(box));
+                if (!Leaving(*child) && Bounds(*child, strokes, nesting + 1, box))
+                    Join(out, any, child->matrix.mapRect(box));
             }
         return any;
     }
@@ -114,7 +120,7 @@ bool Hits(const DisplayObject& o, QPointF stage, QTransform world, bool asMask, 
     if (const Shape* drawn = DrawnShape(o); drawn && ShapeHits(*drawn, local)) return true;
     if (const DisplayList* list = ChildrenOf(o)) {
         for (const auto& [depth, child] : *list)
-            if (child->clipDepth == 0 &&
+            if (child->clipDepth == 0 && !Leaving(*child) &&
                 Hits(*child, stage, child->matrix * world, asMask, false, nesting + 1))
                 return true;
         return false;

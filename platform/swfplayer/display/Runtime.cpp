@@ -40,6 +40,13 @@ bool Swaps(const Character* from, const Character* to) {
     return from != to && graphic(from) && graphic(to);
 }
 
+// Whether the object stands in its parent's list (a leaving clip still does).
+bool Listed(const DisplayObject& object) {
+    if (!object.parent) return false;
+    const auto it = object.parent->children.find(object.depth);
+    return it != object.parent->children.end() && it->second.get() == &object;
+}
+
 int Nesting(const Clip* parent) {
     int nesting = 0;
     for (const Clip* p = parent; p; p = p->parent) ++nesting;
@@ -207,12 +214,65 @@ void Runtime::Remove(Clip& clip, int depth) {
     if (it != clip.children.end()) Unlist(clip.children, it);
 }
 
-void Runtime::Unlist(DisplayList& list, DisplayList::iterator it) {
-    if (Clip* parent = it->second->parent; parent && &parent->children == &list)
-        parent->Unindexed(*it->second);
-    std::unique_ptr<DisplayObject> object = std::move(it->second);
+void Runtime::Unlist(DisplayList& list, DisplayList::iterator it, bool stays) {
+    Clip* parent = it->second->parent;
+    const bool own = parent && &parent->children == &list;
+    if (own) parent->Unindexed(*it->second);
+    DisplayObject& object = *it->second;
+    // Flash keeps such a clip listed below the others until its unload handlers have run:
+    // scripts still find it by name, before a new clip of the same name.
+    const int leavingDepth = kLeavingDepth - ScriptDepth(object) + kDepthOffset;
+    std::vector<Clip*> unloads;
+    const bool waits = stays && own && !parent->removed && object.type == ObjectType::Sprite &&
+                       Unloads(static_cast<Clip&>(object), unloads, 0);
+    if (waits && pending.size() + unloads.size() <= kMaxPending && !list.count(leavingDepth)) {
+        auto& clip = static_cast<Clip&>(object);
+        clip.removed = true;
+        auto node = list.extract(it);
+        node.key() = leavingDepth;
+        clip.depth = leavingDepth;
+        list.insert(std::move(node));
+        parent->Unindex();
+        for (Clip* c : unloads) pending.push_back({HandleOf(*c), nullptr, kUnloadEvent});
+        leaving_.push_back(HandleOf(clip));
+        return;
+    }
+    std::unique_ptr<DisplayObject> taken = std::move(it->second);
     list.erase(it);
-    Retire(std::move(object));
+    Retire(std::move(taken));
+}
+
+bool Runtime::Unloads(Clip& clip, std::vector<Clip*>& out, int nesting) {
+    // The clips inside first, in depth order, then the clip; one leaving already has its
+    // events queued.
+    bool waits = false;
+    if (nesting <= kMaxNesting)
+        for (auto& [depth, child] : clip.children) {
+            if (child->type != ObjectType::Sprite || &child->runtime != this) continue;
+            auto& inside = static_cast<Clip&>(*child);
+            waits = (inside.removed || Unloads(inside, out, nesting + 1)) || waits;
+        }
+    if (hasUnload && hasUnload(clip)) {
+        out.push_back(&clip);
+        waits = true;
+    }
+    return waits;
+}
+
+void Runtime::Purge() {
+    const std::vector<ObjectHandle> leaving = std::move(leaving_);
+    leaving_.clear();
+    for (const ObjectHandle& h : leaving) {
+        DisplayObject* object = *h;
+        if (!object || !Listed(*object)) continue;
+        Clip& parent = *object->parent;
+        auto it = parent.children.find(object->depth);
+        parent.Unindexed(*object);
+        std::unique_ptr<DisplayObject> taken = std::move(it->second);
+        parent.children.erase(it);
+        Forget(*taken);
+        removed_.push_back(std::move(taken));
+    }
 }
 
 void Runtime::Retire(std::unique_ptr<DisplayObject> object) {
@@ -301,6 +361,7 @@ Clip* Runtime::Duplicate(Clip& source, const std::string& name, int depth) {
 
 void Runtime::MoveToDepth(DisplayObject& object, int depth) {
     if (!object.parent || object.depth == depth) return;
+    if (object.type == ObjectType::Sprite && static_cast<Clip&>(object).removed) return;
     DisplayList& list = object.parent->children;
     auto from = list.find(object.depth);
     if (from == list.end() || from->second.get() != &object) return;
@@ -530,6 +591,10 @@ void Runtime::Rebuild(Clip& clip, int target) {
     // remove the rest (objects made by scripts stay).
     for (auto it = clip.children.begin(); it != clip.children.end();) {
         DisplayObject& child = *it->second;
+        if (child.type == ObjectType::Sprite && static_cast<Clip&>(child).removed) {
+            ++it;  // leaving already
+            continue;
+        }
         auto p = plan.find(it->first);
         // A clip whose content was loaded stays where its placement still stands.
         const bool placed = child.type == ObjectType::Sprite && static_cast<Clip&>(child).loaded;
@@ -646,7 +711,7 @@ void Runtime::AdvanceChildren(DisplayList& list) {
     for (auto& [serial, h] : made) order.push_back(std::move(h));
     for (const ObjectHandle& h : order) {
         DisplayObject* object = *h;
-        if (!object) continue;
+        if (!object || (object->type == ObjectType::Sprite && static_cast<Clip*>(object)->removed)) continue;
         if (object->type == ObjectType::Sprite && &object->runtime != this) {
             object->runtime.AdvanceLoaded();
         } else if (object->type == ObjectType::Sprite) {
@@ -663,6 +728,7 @@ void Runtime::AdvanceChildren(DisplayList& list) {
 }
 
 void Runtime::Tick() {
+    Purge();
     ++ticks_;
     movie_->Bitmaps().NewTick();
     if (root_->frame < 0) {
@@ -675,6 +741,7 @@ void Runtime::Tick() {
 }
 
 void Runtime::AdvanceLoaded() {
+    Purge();
     ++ticks_;
     movie_->Bitmaps().NewTick();
     if (root_->frame >= 0) {
@@ -729,7 +796,7 @@ void Runtime::RunPending() {
         auto& clip = static_cast<Clip&>(*object);
         if (p.event == kUnloadEvent && !p.stays) {
             if (eventHandler) eventHandler(clip, p.event);
-            if (*p.clip) Forget(clip);
+            if (*p.clip && !Listed(clip)) Forget(clip);  // a listed one goes with Purge
             continue;
         }
         if (OffTheList(clip)) continue;
@@ -741,7 +808,7 @@ void Runtime::RunPending() {
     if (!pending.empty() || !pendingInit.empty()) {
         Note("frame actions keep queueing more; the rest dropped");
         for (const Pending& p : pending)
-            if (p.event == kUnloadEvent && *p.clip) Forget(**p.clip);
+            if (p.event == kUnloadEvent && !p.stays && *p.clip && !Listed(**p.clip)) Forget(**p.clip);
         pending.clear();
         pendingInit.clear();
     }
@@ -822,7 +889,7 @@ void Runtime::UnloadContent(Clip& clip) {
     }
     if (clip.removed) return;
     clip.Unindex();
-    while (!clip.children.empty()) Unlist(clip.children, clip.children.begin());
+    while (!clip.children.empty()) Unlist(clip.children, clip.children.begin(), false);
     clip.timeline = &EmptyTimeline();
     clip.frame = 0;
     clip.loaded = true;
@@ -831,12 +898,13 @@ void Runtime::UnloadContent(Clip& clip) {
         pending.push_back({HandleOf(clip), nullptr, kUnloadEvent, true});
 }
 
-Clip* Runtime::LoadPictureInto(Clip& target, std::shared_ptr<BitmapData> picture) {
+Clip* Runtime::LoadPictureInto(Clip& target, std::shared_ptr<BitmapData> picture, std::string pictureUrl) {
     if (!target.parent || target.removed) return nullptr;
     Runtime& host = target.parent->runtime;
     auto clip = std::make_unique<Clip>(nullptr, EmptyTimeline(), target.parent, host);
     clip->serial = ++host.serial_;
     clip->frame = 0;
+    clip->pictureUrl = std::move(pictureUrl);
     ++shared_->alive;
     Clip* placed = host.Replace(target, std::move(clip));
     if (placed && picture) {
@@ -845,6 +913,16 @@ Clip* Runtime::LoadPictureInto(Clip& target, std::shared_ptr<BitmapData> picture
         host.Insert(*placed, kLowestDepth + kDepthOffset, std::move(bitmap));
     }
     return placed;
+}
+
+const std::string& Runtime::UrlOf(const DisplayObject& object) {
+    // A picture's clip plays in the runtime of the movie it was loaded into.
+    int guard = 0;
+    for (const DisplayObject* d = &object; d && &d->runtime == &object.runtime && guard < 256;
+         d = d->parent, ++guard)
+        if (d->type == ObjectType::Sprite && !static_cast<const Clip*>(d)->pictureUrl.empty())
+            return static_cast<const Clip*>(d)->pictureUrl;
+    return object.runtime.url;
 }
 
 }  // namespace swfplayer

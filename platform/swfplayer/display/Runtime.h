@@ -79,10 +79,11 @@ class Runtime {
     std::unique_ptr<DisplayObject> Create(std::uint16_t id, Clip* parent, int depth);
     // The serial for an object a script makes (Create gives the others theirs).
     std::uint64_t NewSerial() { return ++serial_; }
-    // Removes the object at depth (nothing when none). It leaves the display list at once;
-    // a clip with unload handlers (hasUnload) stays reachable by scripts until its unload
-    // event has run from the queue, any other is gone at once. Their memory goes at the end
-    // of RunPending, when no script runs.
+    // Removes the object at depth (nothing when none). A clip with unload handlers
+    // (hasUnload) stays listed at a depth below every other (kLeavingDepth less its own),
+    // stopped, not drawn, reachable by name until the next tick starts; its unload event
+    // runs from the queue meanwhile. Any other object is gone at once. Their memory goes at
+    // the end of RunPending, when no script runs.
     void Remove(Clip& clip, int depth);
     // Puts an object a script made at depth in clip, in place of the one there.
     DisplayObject& Insert(Clip& clip, int depth, std::unique_ptr<DisplayObject> object);
@@ -100,6 +101,8 @@ class Runtime {
     std::function<void(Clip&, std::uint32_t event)> eventHandler;
     std::function<bool(Clip&)> hasUnload;
     static constexpr std::uint32_t kLoadEvent = 0x01, kUnloadEvent = 0x04;
+    // A leaving clip's script depth is this less the one it had.
+    static constexpr int kLeavingDepth = -32769;
     // Queues a clip's load event before the actions of its first frame (the clip just
     // placed or made).
     void QueueLoad(Clip& clip);
@@ -115,9 +118,11 @@ class Runtime {
     // and its frame actions run when its host's do. The target goes as a removed clip goes.
     // Null, with a note, past the caps (movies loaded one inside another, loaded movies alive).
     Clip* LoadMovieInto(Clip& target, std::shared_ptr<const Movie> movie, std::string movieUrl);
-    // A picture loaded into target: an empty clip in its place holding the picture at its
-    // origin.
-    Clip* LoadPictureInto(Clip& target, std::shared_ptr<BitmapData> picture);
+    // A picture loaded into target from pictureUrl: an empty clip in its place holding the
+    // picture at its origin.
+    Clip* LoadPictureInto(Clip& target, std::shared_ptr<BitmapData> picture, std::string pictureUrl);
+    // Where the movie or picture an object belongs to came from, as _url gives it.
+    static const std::string& UrlOf(const DisplayObject& object);
     // unloadMovie on a clip: its children go at once (its unload event follows with the
     // frame's actions); the clip stays with its placement, drawing and script properties,
     // an empty timeline of one frame.
@@ -179,8 +184,14 @@ class Runtime {
     void Rebuild(Clip& clip, int frame);
     void Queue(Clip& clip, int frame);
     void QueueCommand(Clip& clip, const FrameCommand& command);
-    // Takes an object off its parent's list; a clip waits for its unload handlers.
-    void Unlist(DisplayList& list, DisplayList::iterator it);
+    // Takes an object off its parent's list; a clip with unload handlers stays listed at its
+    // leaving depth when it may (stays), else waits for them off the list.
+    void Unlist(DisplayList& list, DisplayList::iterator it, bool stays = true);
+    // Takes the clips that stayed listed for their unload handlers off their lists.
+    void Purge();
+    // Adds the clip and the clips inside it that have unload handlers to out, in the order
+    // they run; true when any has, or a clip inside is leaving already.
+    bool Unloads(Clip& clip, std::vector<Clip*>& out, int nesting);
     void Retire(std::unique_ptr<DisplayObject> object);
     // Whether another object may be made inside parent (nests: a clip or button); notes
     // why not.
@@ -199,6 +210,7 @@ class Runtime {
     bool rootReachedLastFrame_ = false;
     std::map<const DisplayObject*, ObjectHandle> handles_;
     std::vector<std::unique_ptr<DisplayObject>> removed_;  // let go at the end of RunPending
+    std::vector<ObjectHandle> leaving_;                    // removed, still listed (Unlist)
     std::size_t firstFrameAt_ = 0;  // where the clip placed last queued its first frame
     int running_ = 0;
     bool notedObjects_ = false, notedNesting_ = false;

@@ -143,6 +143,7 @@ struct Timeline {
 struct SpriteCharacter : Character {
     SpriteCharacter() : Character(CharacterKind::Sprite) {}
     Timeline timeline;
+    std::size_t byteLength = 0;  // its tags' bytes, as getBytesTotal gives them for its clips
 };
 
 struct ButtonRecord {

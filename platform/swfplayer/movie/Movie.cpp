@@ -334,6 +334,7 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             auto c = std::make_unique<SpriteCharacter>();
             c->id = r.U16();
             r.U16();  // frame count: the ShowFrame tags count
+            c->byteLength = r.Left();
             Reader rest = r.Sub(r.Left());
             ReadTimeline(rest, c->timeline, nesting + 1);
             Define(std::move(c));

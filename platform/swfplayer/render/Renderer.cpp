@@ -28,6 +28,11 @@ const BitmapCharacter* FindBitmap(const Movie& movie, std::uint16_t id) {
     return c && c->kind == CharacterKind::Bitmap ? static_cast<const BitmapCharacter*>(c) : nullptr;
 }
 
+// A removed clip still listed while its unload handlers run: neither drawn nor hit.
+bool Leaving(const DisplayObject& o) {
+    return o.type == ObjectType::Sprite && static_cast<const Clip&>(o).removed;
+}
+
 bool Invisible(const ColorTransform& c) {
     return c.am <= 0 && c.aa <= 0;
 }
@@ -118,7 +123,7 @@ void Renderer::DrawList(QPainter& p, const DisplayList& list, const QTransform& 
 
 void Renderer::DrawObject(QPainter& p, const DisplayObject& object, const QTransform& parentWorld,
                           const ColorTransform& parentColor) {
-    if (!object.visible || IsMask(object)) return;
+    if (!object.visible || IsMask(object) || Leaving(object)) return;
     QTransform world = object.matrix * parentWorld;
     const ColorTransform color = object.color.Then(parentColor);
     if (Invisible(color)) return;
@@ -632,7 +637,7 @@ bool Renderer::BottomCovers(const Runtime& runtime, const QTransform& stage, con
 QPainterPath Renderer::Coverage(const DisplayObject& object, const QTransform& world, bool evenHidden) {
     QPainterPath out;
     out.setFillRule(Qt::WindingFill);
-    if (!object.visible && !evenHidden) return out;
+    if ((!object.visible && !evenHidden) || Leaving(object)) return out;
     if (const Shape* shape = ShapeOf(object)) return world.map(shape->Outline().all);
     if (const Shape* drawn = DrawnShape(object)) out.addPath(world.map(drawn->Outline().all));
     if (const DisplayList* list = ChildrenOf(object)) {

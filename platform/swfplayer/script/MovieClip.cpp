@@ -84,10 +84,16 @@ Value PrevFrame(Interp& in, Value self, Args) {
 
 // The whole movie is loaded before it plays: loaded and total are its length (a clip's
 // loaded file's, 0 for an unloaded clip).
+// A clip's bytes, loaded and total alike (every movie here is fully loaded): a loaded file's
+// length, a sprite's tags, a movie's length for its root, none for a clip a script made.
 Value GetBytes(Interp& in, Value self, Args) {
     Clip* c = SelfClip(in, self);
-    if (c && c->loaded) return Value(static_cast<double>(c->loadedBytes));
-    return c ? Value(static_cast<double>(c->runtime.GetMovie().byteLength)) : Value();
+    if (!c) return {};
+    if (c->loaded) return Value(static_cast<double>(c->loadedBytes));
+    if (c->character && c->character->kind == CharacterKind::Sprite)
+        return Value(static_cast<double>(static_cast<const SpriteCharacter*>(c->character)->byteLength));
+    if (!c->parent) return Value(static_cast<double>(c->runtime.GetMovie().byteLength));
+    return Value(0);
 }
 
 Value GetUrl(Interp& in, Value self, Args args) {

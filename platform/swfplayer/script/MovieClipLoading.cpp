@@ -139,7 +139,7 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                 const QImage image = DecodeJpeg({}, r.bytes);
                 auto picture = std::make_shared<BitmapData>(image, image.hasAlphaChannel());
                 Hold(state, picture, picture->Bytes());
-                placed = clip->runtime.LoadPictureInto(*clip, picture);
+                placed = clip->runtime.LoadPictureInto(*clip, picture, FileUrl(r));
                 if (placed) placed->loadedBytes = size;
                 break;
             }

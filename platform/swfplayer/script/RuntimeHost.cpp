@@ -297,7 +297,7 @@ avm1::Value RuntimeHost::Property(DisplayObject& d, int index) {
         case 14:
             return text(DropTargetOf(*this, d));
         case 15:
-            return text(d.runtime.url);
+            return text(Runtime::UrlOf(d));
         case 16:
             return 1.0;
         case 17:

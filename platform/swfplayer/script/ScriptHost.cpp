@@ -241,14 +241,16 @@ void ScriptHost::ClipEvent(Clip& clip, std::uint32_t event, int key) {
 namespace {
 
 // The clips of a display list in depth order, those of its fields' pictures with them.
+// Clips removed with their unload events still waiting are left out.
 void ListClips(DisplayList& list, std::vector<ObjectHandle>& out) {
     for (auto& [depth, child] : list) {
         if (child->type == ObjectType::Sprite) {
+            if (static_cast<Clip&>(*child).removed) continue;
             out.push_back(child->runtime.HandleOf(*child));
         } else if (child->type == ObjectType::EditText) {
             if (Clip* holder = static_cast<EditTextObject&>(*child).pictures.get())
                 for (auto& [d, picture] : holder->children)
-                    if (picture->type == ObjectType::Sprite)
+                    if (picture->type == ObjectType::Sprite && !static_cast<Clip&>(*picture).removed)
                         out.push_back(picture->runtime.HandleOf(*picture));
         }
     }
@@ -271,7 +273,7 @@ void ScriptHost::ClipEvents(DisplayList& list, std::uint32_t event, int key) {
     ListClips(list, clips);
     for (const ObjectHandle& h : clips) {
         DisplayObject* d = *h;
-        if (!d) continue;
+        if (!d || static_cast<Clip*>(d)->removed) continue;  // gone, its unload events waiting
         auto& clip = static_cast<Clip&>(*d);
         ClipEvent(clip, event, key);
         if (*h) ClipEvents(clip.children, event, key);

@@ -114,6 +114,22 @@ function serve(route) {
 
 const HTML = "text/html; charset=utf-8";
 const SWF = "application/x-shockwave-flash";
+const fileTypes = { ".swf": SWF, ".png": "image/png", ".jpg": "image/jpeg", ".gif": "image/gif", ".txt": "text/plain" };
+
+// A file a movie loads by a relative address (Ruffle takes it from the page's: "/NAME",
+// "/page/NAME"): one with that plain name in the folder of one of the movies (files of rows
+// sit beside their movies), else none.
+function besideMovies(movies, pathname) {
+  const m = /^\/(?:page\/|movie\/)?([\w.-]+)$/.exec(pathname);
+  if (!m || m[1].startsWith(".")) return null;
+  const folders = new Set(movies.filter((movie) => movie.file).map((movie) => path.dirname(path.resolve(movie.file))));
+  for (const folder of folders) {
+    const file = path.join(folder, m[1]);
+    if (fs.existsSync(file) && fs.statSync(file).isFile())
+      return { body: fs.readFileSync(file), type: fileTypes[path.extname(file).toLowerCase()] ?? "application/octet-stream" };
+  }
+  return null;
+}
 
 // Debian's headless Chromium on a profile folder.
 function launch(profile, viewport, timeout) {
@@ -134,7 +150,8 @@ function requireRig() {
 }
 
 // Plays many movies in one Chromium launch (a new empty profile), each in a tab of its own:
-// movies are { bytes, width, height, ... }, page(movie, url) gives the tab's page for the
+// movies are { bytes, width, height, file, ... } (a movie loads the files beside its file by
+// their names), page(movie, url) gives the tab's page for the
 // movie at url, and use(tab, movie, problems) runs once the page is open (problems: the
 // ERROR and WARN lines Ruffle has logged in the tab so far). A use that throws hands the
 // movie and the error to failed(movie, error). Returns how many failed.
@@ -145,7 +162,7 @@ export async function forEachMovie(movies, page, use, failed, { tabs = 1 } = {})
     if ((m = /^\/page\/(\d+)$/.exec(pathname)) && movies[m[1]])
       return { body: page(movies[m[1]], `/movie/${m[1]}.swf`), type: HTML };
     if ((m = /^\/movie\/(\d+)\.swf$/.exec(pathname)) && movies[m[1]]) return { body: movies[m[1]].bytes, type: SWF };
-    return null;
+    return besideMovies(movies, pathname);
   });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "swfrig-profile-"));
   let failures = 0;
@@ -226,7 +243,7 @@ export async function forEachMovieInOneTab(movies, { width, height, config }, us
     let m;
     if (pathname === "/page") return { body: reusablePage({ width, height, config }), type: HTML };
     if ((m = /^\/movie\/(\d+)\.swf$/.exec(pathname)) && movies[m[1]]) return { body: movies[m[1]].bytes, type: SWF };
-    return null;
+    return besideMovies(movies, pathname);
   });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "swfrig-profile-"));
   let failures = 0;

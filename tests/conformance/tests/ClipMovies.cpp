@@ -1,10 +1,7 @@
 #include "tests/conformance/tests/ClipMovies.h"
 
-#include <algorithm>
 #include <memory>
 
-#include "platform/swfplayer/Player.h"
-#include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/DisplayList.h"
 #include "swf/Movie.h"
@@ -117,26 +114,26 @@ scripttable::Row ClipRow(std::string name, int version, Build build, std::vector
     return row;
 }
 
-scripttable::OurRun RunLonger(const std::vector<std::uint8_t>& movie) {
-    scripttable::OurRun run;
-    swfplayer::Player player;
-    std::vector<std::string> lines;
-    player.trace = [&](const std::string& line) { lines.push_back(line); };
-    try {
-        player.LoadBytes(movie);
-    } catch (const swfplayer::MovieError& e) {
-        run.log = {std::string("the movie does not load: ") + e.what()};
-        return run;
-    }
-    const auto ended = [&] {
-        return std::find(lines.begin(), lines.end(), scripttable::EndLine()) != lines.end();
+scripttable::Row LoadRow(std::string name, int version, std::string source, std::vector<std::string> expected,
+                         std::vector<scripttable::File> files, std::string note) {
+    scripttable::Row row{std::move(name), version, source, std::move(expected), std::move(note)};
+    row.files = std::move(files);
+    row.movie = [version, source] {
+        const std::string done =
+            std::string("function done() { trace(\"") + scripttable::EndLine() + "\"); }";
+        return ChildMovie(done + " stop();\n" + source, version);
     };
-    for (int tick = 0; tick < kTicks && !ended(); ++tick) player.Step();
-    const auto end = std::find(lines.begin(), lines.end(), scripttable::EndLine());
-    run.finished = end != lines.end();
-    run.lines.assign(lines.begin(), end);
-    run.log = player.Log();
-    return run;
+    return row;
+}
+
+std::vector<std::uint8_t> ChildMovie(const std::string& source, int version) {
+    asc::Options options;
+    options.version = version;
+    return asc::OneFrameMovie({asc::CompileActions(source, options)}, version);
+}
+
+scripttable::OurRun RunLonger(const std::vector<std::uint8_t>& movie, const std::filesystem::path& file) {
+    return scripttable::RunInPlayerFor(movie, file, kTicks);
 }
 
 }  // namespace clipmovies

@@ -70,8 +70,14 @@ using Build = std::function<void(Builder&)>;
 // A table row whose movie the build function makes.
 scripttable::Row ClipRow(std::string name, int version, Build build, std::vector<std::string> expected,
                          std::string note = {});
+// A row of one frame that loads files (movies, pictures) and ends itself: its script calls
+// done() once what it waits for has come, which takes Ruffle a varying number of frames.
+scripttable::Row LoadRow(std::string name, int version, std::string source, std::vector<std::string> expected,
+                         std::vector<scripttable::File> files, std::string note = {});
+// A movie of one frame holding source, to be loaded by a row.
+std::vector<std::uint8_t> ChildMovie(const std::string& source, int version = 8);
 // Our player over more ticks than a one-frame row needs.
-scripttable::OurRun RunLonger(const std::vector<std::uint8_t>& movie);
+scripttable::OurRun RunLonger(const std::vector<std::uint8_t>& movie, const std::filesystem::path& file = {});
 constexpr int kTicks = 60;
 
 }  // namespace clipmovies

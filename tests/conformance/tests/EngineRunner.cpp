@@ -11,7 +11,7 @@
 
 namespace engine {
 
-scripttable::OurRun RunInEngine(const std::vector<std::uint8_t>& bytes) {
+scripttable::OurRun RunInEngine(const std::vector<std::uint8_t>& bytes, const std::filesystem::path&) {
     using namespace swfplayer;
     scripttable::OurRun run;
     std::shared_ptr<Movie> movie;

@@ -9,6 +9,7 @@
 
 namespace engine {
 
-scripttable::OurRun RunInEngine(const std::vector<std::uint8_t>& movie);
+scripttable::OurRun RunInEngine(const std::vector<std::uint8_t>& movie,
+                                const std::filesystem::path& file = {});
 
 }  // namespace engine

@@ -11,25 +11,33 @@
 
 namespace scripttable {
 
-OurRun RunInPlayer(const std::vector<std::uint8_t>& movie) {
+OurRun RunInPlayerFor(const std::vector<std::uint8_t>& movie, const std::filesystem::path& file, int ticks) {
     OurRun run;
     swfplayer::Player player;
     std::vector<std::string> lines;
     player.trace = [&](const std::string& line) { lines.push_back(line); };
     try {
-        player.LoadBytes(movie);
+        if (file.empty())
+            player.LoadBytes(movie);
+        else
+            player.Load(file.string());
     } catch (const swfplayer::MovieError& e) {
         run.log = {std::string("the movie does not load: ") + e.what()};
         return run;
     }
-    // The end line comes in the first tick; a few more for a movie that is slow to start.
-    for (int tick = 0; tick < 4 && std::find(lines.begin(), lines.end(), EndLine()) == lines.end(); ++tick)
+    for (int tick = 0; tick < ticks && std::find(lines.begin(), lines.end(), EndLine()) == lines.end();
+         ++tick)
         player.Step();
     const auto end = std::find(lines.begin(), lines.end(), EndLine());
     run.finished = end != lines.end();
     run.lines.assign(lines.begin(), end);
     run.log = player.Log();
     return run;
+}
+
+OurRun RunInPlayer(const std::vector<std::uint8_t>& movie, const std::filesystem::path& file) {
+    // The end line comes in the first tick; a few more for a movie that is slow to start.
+    return RunInPlayerFor(movie, file, 4);
 }
 
 }  // namespace scripttable

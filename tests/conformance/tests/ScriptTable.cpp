@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 const char* const kEndLine = "#scripttable: end of frame 1#";
 
 struct Outcome {
+    const Row* row = nullptr;
     bool compiled = false;
     std::string compileError;
     std::vector<std::uint8_t> movie;
@@ -60,8 +61,25 @@ std::string Lines(const std::vector<std::string>& lines) {
     return out + "]";
 }
 
-void RunOurs(Outcome& o, const OurRunner& runner) {
-    OurRun run = runner(o.movie);
+void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteFiles(const fs::path& dir, const std::vector<File>& files) {
+    for (const File& f : files) WriteFile(dir / f.name, f.bytes);
+}
+
+void RunOurs(Outcome& o, const OurRunner& runner, const Row& row) {
+    OurRun run;
+    if (row.files.empty()) {
+        run = runner(o.movie, {});
+    } else {
+        rig::TempDir dir;
+        WriteFiles(dir.Path(), row.files);
+        WriteFile(dir / "movie.swf", o.movie);
+        run = runner(o.movie, dir / "movie.swf");
+    }
     o.ourEnd = run.finished;
     o.ours = std::move(run.lines);
     o.ourLog = std::move(run.log);
@@ -97,10 +115,10 @@ void Collect(const fs::path& dir, const std::vector<Outcome*>& outcomes) {
     fs::create_directories(group);
     std::ofstream(dir / "end-line") << kEndLine;
     if (const char* zone = std::getenv("TZ")) std::ofstream(group / "zone") << zone;
-    for (const Outcome* o : outcomes)
-        std::ofstream(group / (MovieKey(o->movie) + ".swf"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(o->movie.data()),
-                   static_cast<std::streamsize>(o->movie.size()));
+    for (const Outcome* o : outcomes) {
+        WriteFile(group / (MovieKey(o->movie) + ".swf"), o->movie);
+        WriteFiles(group, o->row->files);
+    }
 }
 
 void TakeResult(Outcome& o, const QJsonObject& result) {
@@ -136,9 +154,8 @@ void RunRuffle(std::vector<Outcome*> outcomes) {
     std::map<std::string, Outcome*> byFile;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         const fs::path path = dir / ("row" + std::to_string(i) + ".swf");
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(outcomes[i]->movie.data()),
-                   static_cast<std::streamsize>(outcomes[i]->movie.size()));
+        WriteFile(path, outcomes[i]->movie);
+        WriteFiles(dir.Path(), outcomes[i]->row->files);
         files += " " + rig::Quote(path.string());
         byFile[path.string()] = outcomes[i];
         outcomes[i]->ruffleRun = true;
@@ -207,6 +224,7 @@ std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ou
     std::vector<Outcome*> ruffleOutcomes;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Outcome& o = outcomes[i];
+        o.row = &rows[i];
         try {
             o.movie = make ? make(rows[i]) : rows[i].movie ? rows[i].movie() : RowMovie(rows[i]);
             o.compiled = true;
@@ -214,7 +232,7 @@ std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ou
             o.compileError = e.what();
             continue;
         }
-        if (collect.empty()) RunOurs(o, ours);
+        if (collect.empty()) RunOurs(o, ours, rows[i]);
         if (rows[i].note.empty()) ruffleOutcomes.push_back(&o);
     }
     if (!collect.empty()) {

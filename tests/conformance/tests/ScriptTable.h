@@ -18,11 +18,19 @@
 // Only what the first frame traces is compared; rows end before the movie's second tick.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace scripttable {
+
+// A file a row's movie loads by its name: it lies beside the movie in our player's folder
+// and on Ruffle's server. Names are shared by all tables: the same name, the same bytes.
+struct File {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
 
 struct Row {
     std::string name;
@@ -34,6 +42,7 @@ struct Row {
     // Makes the row's movie in place of the source's one frame; the movie traces EndLine()
     // when it is done.
     std::function<std::vector<std::uint8_t>()> movie = {};
+    std::vector<File> files = {};
 };
 
 // What our side of a row gives: the lines the movie traced before the runner's end line,
@@ -43,11 +52,14 @@ struct OurRun {
     std::vector<std::string> log;
     bool finished = false;
 };
-// Plays a row's movie on our side; the runner's end line is EndLine().
-using OurRunner = std::function<OurRun(const std::vector<std::uint8_t>& movie)>;
+// Plays a row's movie on our side; the runner's end line is EndLine(). For a row with files
+// the movie is also written beside them as file, from where it plays (empty for others).
+using OurRunner =
+    std::function<OurRun(const std::vector<std::uint8_t>& movie, const std::filesystem::path& file)>;
 const char* EndLine();
-// Our player, as the desktop hosts run it (the default runner).
-OurRun RunInPlayer(const std::vector<std::uint8_t>& movie);
+// Our player, as the desktop hosts run it (the default runner), over ticks ticks at most.
+OurRun RunInPlayer(const std::vector<std::uint8_t>& movie, const std::filesystem::path& file = {});
+OurRun RunInPlayerFor(const std::vector<std::uint8_t>& movie, const std::filesystem::path& file, int ticks);
 
 // The movie a row plays, the same for both players: RowMovie, or one of a table's own
 // (a stage of clips the row's script finds, built around RowBlocks).

@@ -1,7 +1,11 @@
-// Loading into clips as one frame shows it: unloadMovie on a clip (its children go at once,
-// the clip stays with its placement, drawing and script properties), _lockroot's default,
-// the bytes of a clip a script made, and ifFrameLoaded on a movie that is fully loaded.
+// Loading into clips: unloadMovie on a clip (its children go at once, the clip stays with its
+// placement, drawing and script properties), _lockroot's default, ifFrameLoaded on a movie
+// that is fully loaded, the bytes and _url of clips of every kind, and the unload handlers
+// of content a load replaces. Rows that load files end themselves once the files have come.
 #include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
 
 #include "ClipMovies.h"
 #include "ScriptTable.h"
@@ -50,6 +54,129 @@ TEST(PlayerClipLoadRows, MatchFlash) {
          4,
          "asm { waitForFrame 5, 1; push \"skipped?\"; trace; push \"after\"; trace }",
          {"skipped?", "after"}},
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
+using clipmovies::Builder;
+using clipmovies::ClipRow;
+using clipmovies::LoadRow;
+using scripttable::File;
+
+// Files the rows load: a movie that tells _level0.arrived it has come, a PNG and a JPEG.
+File Child() {
+    return {"clipload-child.swf",
+            clipmovies::ChildMovie("this.createEmptyMovieClip('inner', 1); trace('child ' + this); "
+                                   "if (_level0.arrived) _level0.arrived(this);")};
+}
+File Picture(const char* name, const char* format) {
+    QImage image(10, 8, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return {name, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+}
+
+// The end of a row that ends itself (see LoadRow), for rows of several frames.
+const std::string kDone = std::string("function done() { trace(\"") + scripttable::EndLine() + "\"); }\n";
+scripttable::Row WithFiles(scripttable::Row row, std::vector<File> files) {
+    row.files = std::move(files);
+    return row;
+}
+
+// A file's length, loaded and total.
+std::string Bytes(const File& f) {
+    return std::to_string(f.bytes.size()) + " " + std::to_string(f.bytes.size());
+}
+
+// "t" as a line: its name, bytes loaded and total and its _url's file name.
+const std::string kShow =
+    "function file(u) { return u.substr(u.lastIndexOf('/') + 1); }\n"
+    "function show(t) { trace(t._name + ' ' + t.getBytesLoaded() + ' ' + t.getBytesTotal() + ' ' + "
+    "file(t._url)); }\n";
+
+TEST(PlayerClipLoadRows, BytesAndUrls) {
+    const File child = Child(), png = Picture("clipload-red.png", "PNG"),
+               jpeg = Picture("clipload-red.jpg", "JPEG");
+    const std::vector<scripttable::Row> rows = {
+        ClipRow(
+            "bytes of a clip made by a script, of a placed one and of the root", 8,
+            [](Builder& m) {
+                const auto s = m.Sprite({{.script = "stop();"}}, "sym");
+                m.Root(
+                    {.places = {{s, 1, "x"}},
+                     .script =
+                         "var e = createEmptyMovieClip('e', 5); var a = attachMovie('sym', 'a', 6);\n"
+                         "trace(e.getBytesLoaded() + ' ' + e.getBytesTotal() + ' ' + "
+                         "e.createEmptyMovieClip('f', 1).getBytesTotal());\n"
+                         "var t = _root.getBytesTotal();\n"
+                         "trace((t > 100) + ' ' + (_root.getBytesLoaded() == t) + ' ' + x.getBytesTotal() + "
+                         "' ' + x.getBytesLoaded() + ' ' + a.getBytesTotal());\n"
+                         "trace((e._url == _root._url) + ' ' + (x._url == _root._url) + ' ' + (a._url == "
+                         "_root._url));"});
+            },
+            // A sprite's bytes are its tags'.
+            {"0 0 0", "true true 8 8 8", "true true true"}),
+        LoadRow(
+            "bytes and _url of loaded pictures and movies", 8,
+            kShow + "var l = new MovieClipLoader(); var o = {}; l.addListener(o);\n"
+                    "var p = createEmptyMovieClip('p', 1), j = createEmptyMovieClip('j', 2), m = "
+                    "createEmptyMovieClip('m', 3);\n"
+                    "var steps = [function () { l.loadClip('clipload-red.png', p); },\n"
+                    "  function () { l.loadClip('clipload-red.jpg', j); },\n"
+                    "  function () { l.loadClip('clipload-child.swf', m); }];\n"
+                    "o.onLoadInit = function (t) { show(t); if (t == m) { show(m.inner); "
+                    "show(m.createEmptyMovieClip('made', 2)); "
+                    "show(p.createEmptyMovieClip('q', 1)); trace(file(_root._url).length > 0); done(); } "
+                    "else steps.shift()(); };\n"
+                    "steps.shift()();",
+            {"p " + Bytes(png) + " clipload-red.png", "j " + Bytes(jpeg) + " clipload-red.jpg",
+             "child _level0.m", "m " + Bytes(child) + " clipload-child.swf", "inner 0 0 clipload-child.swf",
+             "made 0 0 clipload-child.swf", "q 0 0 clipload-red.png", "true"},
+            {child, png, jpeg}),
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
+// The unload handlers of a clip's content when loadMovie replaces it, and of the clips inside.
+TEST(PlayerClipLoadRows, UnloadHandlersOfReplacedContent) {
+    const File child = Child();
+    const std::string who =
+        "function who(at) { trace(at + ' ' + p.x + ' ' + _root.p.x + ' ' + k + ' ' + k._name + ' ' + k.v); "
+        "}\n";
+    const std::vector<scripttable::Row> rows = {
+        LoadRow(
+            "onUnload of the clip loaded into", 8,
+            "var c = createEmptyMovieClip('c', 1); c.v = 1; c.onUnload = function () { trace('onUnload ' + "
+            "this.v); };\n"
+            "function arrived(t) { trace('arrived ' + t + ' ' + c.v + ' ' + typeof c.onUnload); done(); }\n"
+            "c.loadMovie('clipload-child.swf'); trace('asked');",
+            {"asked", "onUnload 1", "child _level0.c", "arrived _level0.c undefined undefined"}, {child},
+            "Ruffle differs: runs the replaced content's onClipEvent(unload) (the row below) but not its "
+            "onUnload; "
+            "ours keeps the two forms of the unload event together, as every removal the witness shows does"),
+        LoadRow("onUnload of a clip inside the clip loaded into", 8,
+                who +
+                    "var p = createEmptyMovieClip('p', 1); var k = p.createEmptyMovieClip('x', 1); k.v = 1;\n"
+                    "k.onUnload = function () { who('onUnload'); };\n"
+                    "function arrived(t) { who('arrived'); done(); }\n"
+                    "p.loadMovie('clipload-child.swf'); who('asked');",
+                {"asked _level0.p.x _level0.p.x _level0.p.x x 1", "child _level0.p",
+                 "arrived undefined undefined  undefined undefined"},
+                {child}),
+        WithFiles(
+            ClipRow("onClipEvent(unload) of a placed clip loaded into", 8,
+                    [](Builder& m) {
+                        const auto s = m.Sprite({{.script = "stop();"}});
+                        m.Root({.places = {{s, 1, "c", {{clipmovies::kUnload, "trace('unload ' + this);"}}}},
+                                .script = kDone +
+                                          "stop(); function arrived(t) { trace('arrived'); done(); }\n"
+                                          "c.loadMovie('clipload-child.swf'); trace('asked');"});
+                    },
+                    {"asked", "unload _level0.c", "child _level0.c", "arrived"}),
+            {child}),
     };
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }

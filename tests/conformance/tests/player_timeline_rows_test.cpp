@@ -189,4 +189,125 @@ TEST(PlayerTimelineRows, GotosAndTargets) {
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }
 
+// What a script sees of a clip "x" that has gone with unload handlers waiting: "who" traces
+// it by name, by path and by the reference k taken before.
+const std::string kWho =
+    "function who(at) { trace(at + ' ' + x + ' ' + _root.x + ' ' + eval('/x') + ' ' + k + ' ' + k._name + ' "
+    "' + "
+    "k.v + ' ' + k.getDepth()); }\n";
+const std::string kHandler = "k.onUnload = function () { who('onUnload'); };\n";
+// Its line while it is still there, at a script depth.
+std::string Seen(const std::string& at, int depth) {
+    return at + " _level0.x _level0.x _level0.x _level0.x x 1 " + std::to_string(depth);
+}
+
+TEST(PlayerTimelineRows, RemovedClipsWithUnloadHandlers) {
+    const std::vector<Row> rows = {
+        ClipRow("removeMovieClip", 6,
+                [](Builder& m) {
+                    m.Root({.script = kWho + "var k = createEmptyMovieClip('x', 1); k.v = 1;\n" + kHandler +
+                                      "k.removeMovieClip(); who('r1');"});
+                    m.Root({.script = "who('r2');"});
+                    m.Root({.script = "who('r3');"});
+                },
+                {Seen("r1", -32770), Seen("onUnload", -32770), "r2       ", "r3       "}),
+        ClipRow("removeMovieClip without handlers", 6,
+                [](Builder& m) {
+                    m.Root({.script = kWho + "var k = createEmptyMovieClip('x', 1); k.v = 1;\n"
+                                             "k.removeMovieClip(); who('r1');"});
+                    m.Root({.script = "who('r2');"});
+                },
+                {"r1       ", "r2       "}),
+        ClipRow("the timeline takes it off", 6,
+                [](Builder& m) {
+                    const auto s = m.Sprite({{.script = "stop();"}});
+                    m.Root({.places = {{s, 1, "x", {{kUnload, "_root.who('clip event');"}}}},
+                            .script = kWho + "var k = x; k.v = 1;\n" + kHandler});
+                    m.Root({.removes = {1}, .script = "who('r2');"});
+                    m.Root({.script = "who('r3');"});
+                },
+                {Seen("clip event", -16386), Seen("onUnload", -16386), Seen("r2", -16386), "r3       "}),
+        ClipRow("the timeline puts another in its place", 6,
+                [](Builder& m) {
+                    const auto s = m.Sprite({{.script = "stop();"}});
+                    m.Root({.places = {{s, 1, "x", {{kUnload, "_root.who('clip event');"}}}},
+                            .script = kWho + "var k = x; k.v = 1;\n"});
+                    m.Root({.places = {{s, 2, "x"}}, .removes = {1}, .script = "who('r2');"});
+                    m.Root({.script = "who('r3');"});
+                },
+                {Seen("clip event", -16386), Seen("r2", -16386),
+                 "r3 _level0.x _level0.x _level0.x _level0.x x  -16382"}),
+        ClipRow(
+            "a goto takes it off", 6,
+            [](Builder& m) {
+                const auto s = m.Sprite({{.script = "stop();"}});
+                m.Root({.script = kWho + "if (k) { who('r1'); gotoAndPlay(3); }"});
+                m.Root({.places = {{s, 1, "x", {{kUnload, "_root.who('clip event');"}}}},
+                        .script = "var k = x; k.v = 1;\n" + kHandler + "gotoAndPlay(1); who('goto');"});
+            },
+            {Seen("goto", -16386), Seen("clip event", -16386), Seen("onUnload", -16386), Seen("r1", -16386)}),
+        ClipRow(
+            "unloadMovie of its parent", 6,
+            [](Builder& m) {
+                m.Root({.script =
+                            kWho +
+                            "var p = createEmptyMovieClip('p', 1); var k = p.createEmptyMovieClip('x', 1); "
+                            "k.v = 1;\n" +
+                            kHandler + "p.unloadMovie(); who('r1'); trace(p.x);"});
+                m.Root({.script = "who('r2'); trace(p.x);"});
+            },
+            {"r1    _level0.p.x x 1 1", "undefined", "onUnload    _level0.p.x x 1 1", "r2       ",
+             "undefined"},
+            "Ruffle differs: drops the clips inside at once, without their unload handlers; ours runs them "
+            "as for any "
+            "other removal (unsure what Flash does: it empties the clip a frame later, where Ruffle does it "
+            "at once)"),
+        ClipRow("a clip inside a removed clip", 6,
+                [](Builder& m) {
+                    m.Root(
+                        {.script =
+                             "var p = createEmptyMovieClip('p', 1); var k = p.createEmptyMovieClip('x', 1); "
+                             "k.v = 1;\nfunction who(at) { trace(at + ' ' + p + ' ' + p.x + ' ' + k + ' ' + "
+                             "k.v); }\n" +
+                             kHandler + "p.removeMovieClip(); who('r1');"});
+                    m.Root({.script = "who('r2');"});
+                },
+                {"r1 _level0.p _level0.p.x _level0.p.x 1", "onUnload _level0.p _level0.p.x _level0.p.x 1",
+                 "r2    "}),
+        ClipRow(
+            "a removed clip and a clip inside, both with handlers", 6,
+            [](Builder& m) {
+                m.Root(
+                    {.script =
+                         "var p = createEmptyMovieClip('p', 1); var k = p.createEmptyMovieClip('x', 1); "
+                         "var q = p.createEmptyMovieClip('y', 2); q.onUnload = function () { trace('y'); };\n"
+                         "p.onUnload = function () { trace('p ' + p.x); };\n"
+                         "k.onUnload = function () { trace('x ' + p.x); }; p.removeMovieClip(); "
+                         "trace('r1');"});
+            },
+            {"r1", "x _level0.p.x", "y", "p _level0.p.x"}),
+        ClipRow(
+            "a clip removed, then the clip it is in", 6,
+            [](Builder& m) {
+                m.Root({.script =
+                            "var p = createEmptyMovieClip('p', 1); var k = p.createEmptyMovieClip('x', 1);\n"
+                            "k.onUnload = function () { trace('x ' + p + ' ' + p.x); };\n"
+                            "k.removeMovieClip(); p.removeMovieClip(); trace('r1 ' + p + ' ' + p.x);"});
+                m.Root({.script = "trace('r2 ' + p + ' ' + p.x);"});
+            },
+            {"r1 _level0.p _level0.p.x", "x _level0.p _level0.p.x", "r2  "},
+            "Ruffle differs: runs the inner clip's onUnload a second time when the clip it is in goes"),
+        ClipRow("swapDepths, then removeMovieClip", 6,
+                [](Builder& m) {
+                    const auto s = m.Sprite({{.script = "stop();"}});
+                    m.Root({.places = {{s, 1, "x", {{kUnload, "_root.who('clip event');"}}}},
+                            .script = kWho + "var k = x; k.v = 1;\n" + kHandler +
+                                      "k.swapDepths(5); k.removeMovieClip(); who('r1');"});
+                    m.Root({.script = "who('r2');"});
+                },
+                {Seen("r1", -32774), Seen("clip event", -32774), Seen("onUnload", -32774), "r2       "}),
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
 }  // namespace
