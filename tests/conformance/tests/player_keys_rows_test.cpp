@@ -91,12 +91,20 @@ TEST(PlayerKeysRows, FocusedObjectsKeysAndSelecting) {
          "key press a\nkey press enter\nclick 5 150\nkey press b",
          {"true", "mc down 65", "listener down", "mc up 65", "listener up", "mc down 13", "listener down",
           "mc release", "mc up 13", "listener up", "listener down", "listener up"}},
-        {"a press places the caret, a second one at the same place selects the word",
+        {"a press places the caret",
+         6,
+         std::string("tf.text = \"hello world again\";") + kTraceSelection,
+         "click 24 80\nkey press shift\nclick 12 80\nkey press shift",
+         {"_level0.tf 2 2 2", "_level0.tf 0 0 0"}},
+        // Ruffle times a double click by the wall clock, and on a loaded machine the rig's two
+        // clicks can come too far apart for it; ours counts movie ticks.
+        {"a second press at the same place selects the word",
          6,
          std::string("tf.text = \"hello world again\";") + kTraceSelection,
          "click 24 80\nkey press shift\nclick 12 80\nkey press shift\nclick 34 80\nclick 34 80\nkey press "
          "shift\nclick 200 80\nclick 200 80\nkey press shift",
-         {"_level0.tf 2 2 2", "_level0.tf 0 0 0", "_level0.tf 0 5 5", "_level0.tf 12 17 17"}},
+         {"_level0.tf 2 2 2", "_level0.tf 0 0 0", "_level0.tf 0 5 5", "_level0.tf 12 17 17"},
+         "Ruffle differs: it may take the two presses as two single ones (see above)"},
         {"dragging and Shift with a press extend the selection",
          6,
          std::string("tf.text = \"hello world again\";") + kTraceSelection,
