@@ -4,27 +4,11 @@
 
 namespace swfplayer::script {
 
-namespace {
-
-using avm1::Interp;
-using avm1::Value;
-using Args = std::span<const Value>;
-
-Value IsActive(Interp&, Value, Args) {
-    return false;
-}
-
-Value Nothing(Interp&, Value, Args) {
-    return {};
-}
-
-}  // namespace
-
-void InstallAccessibility(Interp& in) {
+void InstallAccessibility(avm1::Interp& in) {
     avm1::Object* accessibility = Singleton(in, "Accessibility");
-    Method(in, accessibility, "isActive", IsActive);
-    Method(in, accessibility, "updateProperties", Nothing);
-    Method(in, accessibility, "sendEvent", Nothing);
+    Method(in, accessibility, "isActive", AnswersFalse);
+    Method(in, accessibility, "updateProperties", DoesNothing);
+    Method(in, accessibility, "sendEvent", DoesNothing);
 }
 
 }  // namespace swfplayer::script

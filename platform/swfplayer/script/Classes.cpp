@@ -108,6 +108,14 @@ void InstallHostClasses(avm1::Interp& in) {
     for (Installer install : kInstallers) install(in);
 }
 
+avm1::Value DoesNothing(avm1::Interp&, avm1::Value, std::span<const avm1::Value>) {
+    return {};
+}
+
+avm1::Value AnswersFalse(avm1::Interp&, avm1::Value, std::span<const avm1::Value>) {
+    return false;
+}
+
 void Method(avm1::Interp& in, avm1::Object* object, const char* name, avm1::NativeFn fn) {
     in.DefineOwn(object, in.Intern(name), in.NewNative(fn), kBuiltIn);
 }

@@ -67,6 +67,10 @@ void InstallFileReferenceList(avm1::Interp& in);
 inline avm1::Value Arg(std::span<const avm1::Value> args, std::size_t i) {
     return i < args.size() ? args[i] : avm1::Value();
 }
+// Natives of what this machine's player lacks: a method that does nothing (undefined), and
+// one that answers false, as Flash does when it cannot do what is asked.
+avm1::Value DoesNothing(avm1::Interp& in, avm1::Value self, std::span<const avm1::Value> args);
+avm1::Value AnswersFalse(avm1::Interp& in, avm1::Value self, std::span<const avm1::Value> args);
 // A built-in method or value on an object (not listed by for..in).
 void Method(avm1::Interp& in, avm1::Object* object, const char* name, avm1::NativeFn fn);
 void Constant(avm1::Interp& in, avm1::Object* object, const char* name, const avm1::Value& value);

@@ -88,10 +88,6 @@ Value Domain(Interp& in, Value, Args) {
     return Value(in.Intern("localhost"));
 }
 
-Value Nothing(Interp&, Value, Args) {
-    return {};
-}
-
 void Deliver(Interp& in) {
     Connections& c = ConnectionsOf(in);
     if (c.waiting.empty()) return;
@@ -112,7 +108,7 @@ void Deliver(Interp& in) {
 }  // namespace
 
 void InstallLocalConnection(Interp& in) {
-    avm1::Object* proto = Class(in, "LocalConnection", Nothing);
+    avm1::Object* proto = Class(in, "LocalConnection", DoesNothing);
     Method(in, proto, "connect", Connect);
     Method(in, proto, "send", Send);
     Method(in, proto, "close", Close);

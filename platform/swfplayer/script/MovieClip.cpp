@@ -136,7 +136,9 @@ void InstallMovieClip(Interp& in) {
     Method(in, proto, "getBytesTotal", GetBytes);
     Method(in, proto, "getURL", GetUrl);
     Method(in, proto, "getSWFVersion", GetSwfVersion);
-    Method(in, proto, "attachAudio", AttachAudio);
+    // Hidden from version 5 movies, as Flash hides it.
+    in.DefineOwn(proto, in.Intern("attachAudio"), in.NewNative(AttachAudio),
+                 avm1::property::kDontEnum | avm1::property::kVersion6);
 }
 
 }  // namespace swfplayer::script

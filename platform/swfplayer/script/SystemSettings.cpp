@@ -5,23 +5,15 @@
 
 namespace swfplayer::script {
 
-namespace {
-
 using avm1::Interp;
 using avm1::Value;
-using Args = std::span<const Value>;
-
-Value Nothing(Interp&, Value, Args) {
-    return {};
-}
-
-}  // namespace
 
 void InstallSystemSettings(Interp& in) {
     const Value system = in.GetMember(Value(in.Global()), in.Intern("System"));
     if (!system.IsObject()) return;
-    Method(in, system.o, "showSettings", Nothing);
-    in.DefineOwn(system.o, in.Intern("exactSettings"), in.Version() >= 7);
+    Method(in, system.o, "showSettings", DoesNothing);
+    // Not there for version 5 movies.
+    in.DefineOwn(system.o, in.Intern("exactSettings"), in.Version() >= 7, avm1::property::kVersion6);
 }
 
 }  // namespace swfplayer::script

@@ -5,24 +5,15 @@
 
 namespace swfplayer::script {
 
-namespace {
-
 using avm1::Interp;
 using avm1::Value;
-using Args = std::span<const Value>;
-
-Value Nothing(Interp&, Value, Args) {
-    return {};
-}
-
-}  // namespace
 
 void InstallTextRenderer(Interp& in) {
     avm1::Object* package = Package(in, "text");
-    PackageClass(in, package, "TextRenderer", Nothing);
+    PackageClass(in, package, "TextRenderer", DoesNothing);
     const Value renderer = in.GetMember(Value(package), in.Intern("TextRenderer"));
     Constant(in, renderer.o, "maxLevel", 4);
-    Method(in, renderer.o, "setAdvancedAntialiasingTable", Nothing);
+    Method(in, renderer.o, "setAdvancedAntialiasingTable", DoesNothing);
 }
 
 }  // namespace swfplayer::script

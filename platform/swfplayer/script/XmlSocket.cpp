@@ -52,10 +52,6 @@ Value OnData(Interp& in, Value self, Args args) {
     return {};
 }
 
-Value Nothing(Interp&, Value, Args) {
-    return {};
-}
-
 void AfterTick(Interp& in) {
     Attempts& attempts = AttemptsOf(in);
     if (attempts.sockets.empty()) return;
@@ -69,12 +65,12 @@ void AfterTick(Interp& in) {
 }  // namespace
 
 void InstallXmlSocket(Interp& in) {
-    avm1::Object* proto = Class(in, "XMLSocket", Nothing);
+    avm1::Object* proto = Class(in, "XMLSocket", DoesNothing);
     Method(in, proto, "connect", Connect);
-    Method(in, proto, "send", Nothing);
+    Method(in, proto, "send", DoesNothing);
     Method(in, proto, "close", Close);
     Method(in, proto, "onData", OnData);
-    for (const char* name : {"onConnect", "onClose", "onXML"}) Method(in, proto, name, Nothing);
+    for (const char* name : {"onConnect", "onClose", "onXML"}) Method(in, proto, name, DoesNothing);
 
     auto attempts = std::make_shared<Attempts>();
     HostOf(in).sockets = attempts;

@@ -46,6 +46,12 @@ TEST(PlayerBuiltinsRows, DevicesAndVersions) {
          "trace(this.getSWFVersion()); trace(this.createEmptyMovieClip('c', 1).getSWFVersion());",
          {"8", "8"}},
         {"getSWFVersion in a movie of version 6", 6, "trace(getSWFVersion());", {"6"}},
+        {"what a version 5 movie sees of them",
+         5,
+         "trace(typeof this.attachAudio); trace(typeof System.exactSettings); trace(typeof "
+         "this.getSWFVersion);\n"
+         "trace(typeof ContextMenu); trace(typeof Camera); trace(typeof Accessibility);",
+         {"undefined", "undefined", "function", "function", "function", "object"}},
         {"attachAudio with no microphone does nothing",
          8,
          "trace(this.attachAudio(Microphone.get())); trace(typeof this.attachAudio);",
@@ -204,6 +210,7 @@ TEST(PlayerBuiltinsRows, ConnectionsFilesAndSettings) {
          8,
          "trace(System.showSettings()); trace(System.showSettings(2)); trace(System.exactSettings);",
          {"undefined", "undefined", "true"}},
+        {"exactSettings in version 7", 7, "trace(System.exactSettings);", {"true"}},
         {"exactSettings in version 6",
          6,
          "trace(System.exactSettings);",
