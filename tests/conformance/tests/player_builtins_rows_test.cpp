@@ -140,20 +140,15 @@ TEST(PlayerBuiltinsRows, ContextMenus) {
 
 TEST(PlayerBuiltinsRows, SocketsAndLocalConnections) {
     const std::vector<Row> rows = {
-        ClipRow("a socket's connect starts and is refused after the frame", 8,
-                [](Builder& m) {
-                    m.Root(
-                        {.script =
-                             "var s = new XMLSocket();\n"
-                             "s.onConnect = function(ok) { trace('onConnect ' + ok + ' ' + "
-                             "arguments.length); };\n"
-                             "trace(s.connect('localhost', 2000)); trace(s.connect('example.com', 2001));\n"
-                             "var t = new XMLSocket(); t.onConnect = function(ok) { trace('t ' + ok); };\n"
-                             "trace(t.connect(null, 3000)); t.close(); trace('f1');"});
-                    m.Root({.script = "trace('f2');"});
-                    m.Root({.script = "trace('f3');"});
-                },
-                {"true", "true", "true", "f1", "onConnect false 1", "f2", "f3"}),
+        // The witness refuses by the wall clock, frames later on a busy machine, so the row ends
+        // when the refusal comes.
+        clipmovies::LoadRow("a socket's connect starts and is refused after the frame", 8,
+                "var s = new XMLSocket();\n"
+                "s.onConnect = function(ok) { trace('onConnect ' + ok + ' ' + arguments.length); done(); };\n"
+                "trace(s.connect('localhost', 2000)); trace(s.connect('example.com', 2001));\n"
+                "var t = new XMLSocket(); t.onConnect = function(ok) { trace('t ' + ok); };\n"
+                "trace(t.connect(null, 3000)); t.close(); trace('f1');",
+                {"true", "true", "true", "f1", "onConnect false 1"}, {}),
         {"a socket's data reaches onXML as XML",
          8,
          "var s = new XMLSocket(); s.onXML = function(x) { trace(x.firstChild.nodeName + ' ' + (x instanceof "
