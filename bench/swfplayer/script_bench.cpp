@@ -1,16 +1,18 @@
 // A frame script's loop of ordinary work: arithmetic, a property read and write, a string
-// concatenation and a function call in every iteration, run by the player's interpreter
-// and by the new ActionScript engine (a million iterations, with a stub host).
-// The loop traces getTimer() before and after; the benchmark times loading the movie and
-// running its first frame, and reports the script's own milliseconds per iteration.
-//
-// The present interpreter stops a tick's scripts after two million actions and charges
-// string copies to the same budget, so its run is five thousand iterations; the counter
-// "us_per_iteration" compares runs of different lengths.
+// concatenation and a function call in every iteration, a million times. The player runs it
+// on the wall clock, the ActionScript engine alone runs it with a stub host, and Ruffle runs
+// the same movie through the conformance rig when the rig is installed. The loop traces
+// getTimer() before and after; "us_per_iteration" is the script's own time by those traces.
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,7 @@ void BM_ScriptLoop(benchmark::State& state) {
     double scriptMs = 0;
     for (auto _ : state) {
         swfplayer::Player player;
+        player.SetClock(&swfplayer::Player::SteadyClock);
         std::vector<std::string> lines;
         player.trace = [&](const std::string& line) { lines.push_back(line); };
         player.LoadBytes(bytes);
@@ -87,7 +90,7 @@ void BM_ScriptLoop(benchmark::State& state) {
     state.counters["us_per_iteration"] =
         benchmark::Counter(scriptMs * 1000 / iterations / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_ScriptLoop)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptLoop)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_EngineLoop(benchmark::State& state) {
     const int iterations = static_cast<int>(state.range(0));
@@ -106,6 +109,45 @@ void BM_EngineLoop(benchmark::State& state) {
         benchmark::Counter(scriptMs * 1000 / iterations / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_EngineLoop)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same movie in Ruffle through the rig's swftrace.mjs; skipped where the rig is missing.
+void BM_RuffleLoop(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path rig = fs::path(TREVOLT_SOURCE_ROOT) / "tests/conformance";
+    if (!fs::exists("/usr/bin/node") || !fs::exists(rig / "node_modules/@ruffle-rs/ruffle")) {
+        state.SkipWithError("the conformance rig is not installed (scripts/install-deps)");
+        return;
+    }
+    const int iterations = static_cast<int>(state.range(0));
+    const fs::path movie = fs::temp_directory_path() / "script_bench_loop.swf";
+    const auto bytes = LoopMovie(iterations);
+    std::ofstream(movie, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+    const std::string command = "/usr/bin/node '" + (rig / "swftrace.mjs").string() + "' --ms 60000 --until " +
+                                std::to_string(iterations) + " '" + movie.string() + "' 2>/dev/null";
+    double scriptMs = 0;
+    for (auto _ : state) {
+        std::string output;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            std::size_t n;
+            while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+            pclose(pipe);
+        }
+        const QJsonArray lines =
+            QJsonDocument::fromJson(QByteArray::fromStdString(output)).object().value("trace").toArray();
+        // The last line, the string's length, ends the run and is left out.
+        if (lines.size() != 2) {
+            state.SkipWithError(("Ruffle did not finish the loop: " + output).c_str());
+            break;
+        }
+        scriptMs += lines[1].toString().toDouble() - lines[0].toString().toDouble();
+    }
+    fs::remove(movie);
+    state.counters["us_per_iteration"] =
+        benchmark::Counter(scriptMs * 1000 / iterations / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_RuffleLoop)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
