@@ -441,6 +441,10 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
         for (TextRun& run : out.runs) run.path = up.map(run.path);
         for (EditTextLayout::PlacedImage& image : out.images) image.rect = up.mapRect(image.rect);
     }
+    // Pictures move with the text scrolled sideways, as its glyphs do.
+    if (field.hscroll > 0)
+        for (EditTextLayout::PlacedImage& image : out.images)
+            image.rect.translate(-static_cast<float>(field.hscroll) * kTwips, 0);
     return out;
 }
 

@@ -123,6 +123,22 @@ TEST(TextFieldPictures, AnExportedClipIsDrawnScaledInItsPlace) {
     EXPECT_EQ(frame.pixelColor(10 + 2 + 20, 10 + 5), QColor(255, 255, 255)) << "scrolled out of view";
 }
 
+// Scrolled sideways, the picture moves left with the text beside it.
+TEST(TextFieldPictures, APictureMovesWithTheTextScrolledSideways) {
+    swfplayer::Player player;
+    player.LoadBytes(
+        BoxMovie(400, 200,
+                 "this.createTextField('t', 1, 10, 10, 150, 30); t.html = true;\n"
+                 "t.htmlText = \"<img src='box' width='40' height='20' hspace='0' vspace='0'>"
+                 "<font size='20'>wwwwwwwwwwwwwwwwwwwwwwwwwwwwww</font>\";\n"
+                 "var n = 0; this.onEnterFrame = function () { if (++n == 2) t.hscroll = 20; };"));
+    QImage frame = testmovies::Frame(player, 1);
+    ASSERT_EQ(frame.pixelColor(10 + 2 + 38, 10 + 2 + 10), QColor(255, 0, 0));
+    frame = testmovies::Frame(player, 1);
+    EXPECT_EQ(frame.pixelColor(10 + 2 + 15, 10 + 2 + 10), QColor(255, 0, 0));
+    EXPECT_NE(frame.pixelColor(10 + 2 + 25, 10 + 2 + 10), QColor(255, 0, 0)) << "moved 20 pixels left";
+}
+
 // The clip of a field's picture hears the mouse as any clip does, within the field.
 TEST(TextFieldPictures, APicturesClipTakesClicks) {
     std::vector<std::string> lines;
