@@ -113,8 +113,8 @@ void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o) {
     Stitch first{};
     if (o.stitch) {
         // The nearer (by ratio) of a lower and a higher frequency that fit a whole number of
-        // periods in the tile. The witness takes the lower one for the height from the width's
-        // chosen frequency, not from the height's own; a zero there, signed, still takes part.
+        // periods in the tile. The height's lower one comes from the width's chosen frequency,
+        // not its own, as Ruffle has it; a zero lower one keeps its sign in the comparison.
         auto nearer = [](double freq, double lo, double hi) {
             return Quotient(freq, lo) < Quotient(hi, freq) ? lo : hi;
         };
