@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "platform/swfplayer/display/FlashRandom.h"
 
@@ -95,6 +96,13 @@ class Lattice {
     std::array<std::array<std::array<double, 2>, kB + kB + 2>, 4> gradient_{};
 };
 
+// a / b in IEEE arithmetic, a zero divisor included: a signed infinity, or NaN for 0 / 0.
+double Quotient(double a, double b) {
+    if (b != 0 || std::isnan(b)) return a / b;
+    if (a == 0 || std::isnan(a)) return std::numeric_limits<double>::quiet_NaN();
+    return std::copysign(std::numeric_limits<double>::infinity(), a) * std::copysign(1.0, b);
+}
+
 }  // namespace
 
 void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o) {
@@ -104,14 +112,14 @@ void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o) {
     const double tileW = b.Width(), tileH = b.Height();
     Stitch first{};
     if (o.stitch) {
-        // The nearer of the frequencies that fit a whole number of periods in the tile.
-        auto adjust = [](double freq, double tile) {
-            if (freq == 0) return freq;
-            const double lo = std::floor(tile * freq) / tile, hi = std::ceil(tile * freq) / tile;
-            return lo != 0 && freq / lo < hi / freq ? lo : hi;
+        // The nearer (by ratio) of a lower and a higher frequency that fit a whole number of
+        // periods in the tile. The height's lower one comes from the width's chosen frequency,
+        // not its own, as Ruffle has it; a zero lower one keeps its sign in the comparison.
+        auto nearer = [](double freq, double lo, double hi) {
+            return Quotient(freq, lo) < Quotient(hi, freq) ? lo : hi;
         };
-        freqX = adjust(freqX, tileW);
-        freqY = adjust(freqY, tileH);
+        freqX = nearer(freqX, std::floor(tileW * freqX) / tileW, std::ceil(tileW * freqX) / tileW);
+        freqY = nearer(freqY, std::floor(tileH * freqX) / tileH, std::ceil(tileH * freqY) / tileH);
         // Held so that doubling them for every octave stays within 64 bits.
         auto cells = [](double tile, double freq) {
             return static_cast<std::int64_t>(std::clamp(tile * freq + 0.5, -kMaxCells, kMaxCells));

@@ -42,6 +42,24 @@ TEST(PlayerBitmapMoreRows, FillsDisplacementAndNoise) {
           "467631 0c3933 673027 ",
           "620936 3c381f 20161a 464567 2e4456 29351e 2f1a26 5b759a 6f2654 266237 2e442d 22524c 458c27 "
           "20283f 301022 228a56 163a50 5a8445 694228 506c4c "}},
+        {"perlinNoise stitched: the height's lower frequency comes from the width's chosen one; sizes, "
+         "octaves, offsets, zero and negative bases (a checksum of every pixel, then the last pixel)",
+         8,
+         "var cases = [[10, 6, 3.5, 2.5, 1, 3, true, []], [3, 3, 0.7, 3, 1, 7, true, []],\n"
+         "  [12, 5, 0.7, 9, 1, 7, true, []], [10, 10, 30, 3.3, 1, 7, true, []],\n"
+         "  [10, 10, 5, 4.05, 1, 7, true, []], [10, 10, 5, 4.1, 1, 7, true, []],\n"
+         "  [9, 5, 2, 7, 4, 2, true, []], [64, 48, 13.7, 9.2, 3, 77, true, [P(2.5, -1)]],\n"
+         "  [11, 25, 0, -7.5, 4, 78092, true, [P(-0.5, -3)]],\n"
+         "  [2, 32, -7.5, 6.5, 5, 49599, false, []], [2, 5, -3, -0.6, 1, 71103, false, []],\n"
+         "  [7, 1, 3, 0.3, 2, 1, true, []]];\n"
+         "for (var k = 0; k < cases.length; k++) { var c = cases[k]; var b = new B(c[0], c[1], false, 0);\n"
+         "  b.perlinNoise(c[2], c[3], c[4], c[5], true, c[6], 7, false, c[7]);\n"
+         "  var h = 0; for (var y = 0; y < c[1]; y++) for (var x = 0; x < c[0]; x++)\n"
+         "    h = (h * 31 + b.getPixel(x, y)) % 4294967296;\n"
+         "  trace(hex(h) + ' ' + hex(b.getPixel(c[0] - 1, c[1] - 1)).substr(2)); }",
+         {"677ac87e 73728a", "d5089a96 825375", "7dafd070 cb6b7b", "4f39f643 58a178", "ce4dad82 5d9679",
+          "13e6b8a0 688a67", "a04b2fae 43caab", "249d76cf c57b96", "3ccedc9f 7f7f7f", "00000000 000000",
+          "2fbb7840 754c54", "a372b180 83b282"}},
         {"pixelDissolve's order, the seeds it returns, and a rectangle of another bitmap",
          8,
          "var cases = [[4, 4, 0], [4, 4, 12345], [3, 7, -5], [8, 1, 7], [1, 1, 3], [2, 3, 2147483647]];\n"
