@@ -1,7 +1,8 @@
 // TextField: the class of text fields' objects, its methods over ranges of the text, and
 // MovieClip's createTextField. A field bound to a variable shows the variable's value (the
 // script host refreshes them; a clip's variable set by a script shows at once) and sets it
-// when a script sets its text. The properties are TextFieldProperties.cpp's.
+// when a script sets its text. The properties are TextFieldProperties.cpp's getters and
+// setters.
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <cmath>
@@ -199,6 +200,7 @@ Value CreateTextField(Interp& in, Value self, Args args) {
 void InstallTextField(Interp& in) {
     avm1::Object* proto = Class(in, "TextField", Construct);
     HostOf(in).textFieldProto = proto;
+    InstallTextFieldProperties(in, proto);
     Method(in, proto, "getTextFormat", GetTextFormat);
     Method(in, proto, "setTextFormat", SetTextFormat);
     Method(in, proto, "getNewTextFormat", GetNewTextFormat);
