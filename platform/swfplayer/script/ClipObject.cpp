@@ -68,8 +68,7 @@ bool ClipObject::GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) 
         out = current ? in.GetMember(avm1::Value(current), name) : avm1::Value();
         return true;
     }
-    if (d->type == ObjectType::EditText &&
-        GetFieldSize(in, static_cast<EditTextObject&>(*d), name, out))
+    if (d->type == ObjectType::EditText && GetFieldSize(in, static_cast<EditTextObject&>(*d), name, out))
         return true;
     if (const int index = host.PropertyIndex(name); index >= 0) {
         out = host.Property(*d, index);
@@ -103,8 +102,7 @@ bool ClipObject::SetOwn(avm1::Interp& in, avm1::String* name, const avm1::Value&
         if (current) in.SetMember(avm1::Value(current), name, value);
         return true;
     }
-    if (d->type == ObjectType::EditText &&
-        SetFieldSize(in, static_cast<EditTextObject&>(*d), name, value))
+    if (d->type == ObjectType::EditText && SetFieldSize(in, static_cast<EditTextObject&>(*d), name, value))
         return true;
     if (const int index = host.PropertyIndex(name); index >= 0) {
         if (Settable(index)) host.SetProperty(*d, index, value);

@@ -200,7 +200,6 @@ Value CreateTextField(Interp& in, Value self, Args args) {
 void InstallTextField(Interp& in) {
     avm1::Object* proto = Class(in, "TextField", Construct);
     HostOf(in).textFieldProto = proto;
-    InstallTextFieldProperties(in, proto);
     Method(in, proto, "getTextFormat", GetTextFormat);
     Method(in, proto, "setTextFormat", SetTextFormat);
     Method(in, proto, "getNewTextFormat", GetNewTextFormat);
@@ -210,6 +209,7 @@ void InstallTextField(Interp& in) {
     Method(in, proto, "getDepth", GetDepth);
     Method(in, proto, "addListener", AddListener);
     Method(in, proto, "removeListener", RemoveListener);
+    InstallTextFieldProperties(in, proto);  // after the methods, as Flash defines them
     const Value ctor = in.GetMember(in.Global(), in.Intern("TextField"));
     if (ctor.IsObject()) Method(in, ctor.o, "getFontList", GetFontList);
     if (avm1::Object* clips = HostOf(in).clipProto) Method(in, clips, "createTextField", CreateTextField);

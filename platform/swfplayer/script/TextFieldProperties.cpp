@@ -277,7 +277,8 @@ Value Get(Interp& in, EditTextObject& field, P p) {
             out = field.mouseWheelEnabled;
             break;
         case P::Restrict:
-            out = field.restrictRule ? Text(in, *field.restrictRule) : Value(static_cast<avm1::Object*>(nullptr));
+            out = field.restrictRule ? Text(in, *field.restrictRule)
+                                     : Value(static_cast<avm1::Object*>(nullptr));
             break;
         case P::TabIndex:
             if (field.tabIndex) out = static_cast<double>(*field.tabIndex);
@@ -393,7 +394,7 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
             } else {
                 const std::string a = in.ToString(v)->ToUtf8();
                 for (int i = 0; i < 4; ++i)
-                    if (a == kAutoSizes[i]) mode = i;
+                    if (strcasecmp(a.c_str(), kAutoSizes[i]) == 0) mode = i;
                 if (mode < 0) mode = 0;
             }
             if (field.autoSize == static_cast<EditTextObject::AutoSize>(mode)) break;
@@ -521,8 +522,8 @@ void InstallTextFieldProperties(Interp& in, avm1::Object* proto) {
             continue;
         }
         const auto data = static_cast<std::int32_t>(i);
-        avm1::DefineAccessor(in, proto, name, in.NewNative(GetProperty, data), in.NewNative(SetProperty, data),
-                             flags);
+        avm1::DefineAccessor(in, proto, name, in.NewNative(GetProperty, data),
+                             in.NewNative(SetProperty, data), flags);
     }
 }
 

@@ -72,8 +72,8 @@ double Whole(double n) {
 enum class From { Setter, Constructor };
 
 // How each member is read from and written to a value, in the order Flash defines them
-// (for..in lists them the other way round). Null and undefined unset a member; align and
-// display keep theirs for values they do not name.
+// (for..in lists them the other way round). Null and undefined unset a member; align keeps
+// its value for values that name no alignment.
 struct Member {
     const char* name;
     void (*read)(Interp&, const Value&, From, FormatMembers&);
@@ -156,11 +156,12 @@ Value WriteTabStops(Interp& in, const FormatMembers& o) {
 void ReadLetterSpacing(Interp& in, const Value& v, From, FormatMembers& o) {
     o.format.letterSpacing = v.IsNullish() ? std::nullopt : std::optional(in.ToNumber(v));
 }
+// What names no other display is a block.
 void ReadDisplay(Interp& in, const Value& v, From, FormatMembers& o) {
-    if (v.IsNullish()) return;
-    const std::string d = in.ToString(v)->ToUtf8();
-    for (int i = 0; i < 3; ++i)
-        if (strcasecmp(d.c_str(), kDisplays[i]) == 0) o.display = i;
+    const std::string d = v.IsString() ? v.s->ToUtf8() : std::string();
+    o.display = 0;
+    for (int i = 1; i < 3; ++i)
+        if (d == kDisplays[i]) o.display = i;
 }
 Value WriteDisplay(Interp& in, const FormatMembers& o) {
     return in.Intern(kDisplays[o.display]);
@@ -197,7 +198,8 @@ Value GetMember(Interp& in, Value self, Args) {
 }
 
 Value SetMember(Interp& in, Value self, Args args) {
-    if (TextFormatObject* o = AsFormat(self)) kMembers[in.NativeData()].read(in, Arg(args, 0), From::Setter, *o);
+    if (TextFormatObject* o = AsFormat(self))
+        kMembers[in.NativeData()].read(in, Arg(args, 0), From::Setter, *o);
     return {};
 }
 
@@ -285,11 +287,11 @@ TextFormat FormatOfObject(Interp& in, avm1::Object* object) {
 void InstallTextFormat(Interp& in) {
     avm1::Object* proto = Class(in, "TextFormat", Construct);
     static_cast<avm1::FunctionObject*>(in.GetMember(Value(proto), in.N().constructor).o)->allocate = Allocate;
+    Method(in, proto, "getTextExtent", GetTextExtent);
     for (std::size_t i = 0; i < std::size(kMembers); ++i)
         avm1::DefineAccessor(in, proto, in.Intern(kMembers[i].name),
                              in.NewNative(GetMember, static_cast<std::int32_t>(i)),
                              in.NewNative(SetMember, static_cast<std::int32_t>(i)), 0);
-    Method(in, proto, "getTextExtent", GetTextExtent);
 }
 
 }  // namespace swfplayer::script
