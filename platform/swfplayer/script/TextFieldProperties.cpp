@@ -123,33 +123,6 @@ std::wstring Wide(Interp& in, const Value& v) {
     return utf8::Decode(in.ToString(v)->ToUtf8());
 }
 
-}  // namespace
-
-void StoreVariable(Interp& in, EditTextObject& field) {
-    if (field.variable.empty() || !field.parent) return;
-    RuntimeHost& host = HostOf(in);
-    std::string path = field.variable, name = path;
-    DisplayObject* timeline = field.parent;
-    const std::size_t split = path.find_last_of(":.");
-    if (split != std::string::npos) {
-        name = path.substr(split + 1);
-        timeline = host.ResolveFrom(field.parent, path.substr(0, split));
-    }
-    if (!timeline || name.empty()) return;
-    const std::wstring value = field.html ? field.HtmlText() : field.Text();
-    field.VariableShown(value);
-    in.SetMember(host.ObjectOf(*timeline), in.Str().Intern(in.Str().MakeUtf8(name)), Text(in, value));
-}
-
-void BindVariable(Interp& in, EditTextObject& field) {
-    if (field.variable.empty() || !field.parent) return;
-    avm1::Object* timeline = HostOf(in).ObjectOf(*field.parent);
-    avm1::String* path = in.Str().MakeUtf8(field.variable);
-    if (in.HasVariable(timeline, path)) field.ShowVariable(Wide(in, in.GetVariable(timeline, path)));
-}
-
-namespace {
-
 // Tells the field's onScroller, and its listeners', of a change of its scroll values.
 void ScrollChanged(Interp& in, EditTextObject& field, int scroll, double hscroll, int maxscroll) {
     if (field.scroll == scroll && field.hscroll == hscroll && field.MaxScroll() == maxscroll) return;

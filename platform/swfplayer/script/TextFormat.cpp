@@ -45,7 +45,10 @@ class TextFormatObject final : public avm1::Object, public FormatMembers {
   public:
     using Object::Object;
     std::size_t Bytes() const override {
-        return Object::Bytes() + sizeof(*this) - sizeof(Object) +
+        std::size_t text = 0;
+        for (const auto* s : {&format.font, &format.url, &format.target})
+            if (*s) text += (*s)->capacity() * sizeof(wchar_t);
+        return Object::Bytes() + sizeof(*this) - sizeof(Object) + text +
                (format.tabStops ? format.tabStops->capacity() * sizeof(double) : 0);
     }
 };
@@ -157,7 +160,7 @@ void ReadLetterSpacing(Interp& in, const Value& v, From, FormatMembers& o) {
     o.format.letterSpacing = v.IsNullish() ? std::nullopt : std::optional(in.ToNumber(v));
 }
 // What names no other display is a block.
-void ReadDisplay(Interp& in, const Value& v, From, FormatMembers& o) {
+void ReadDisplay(Interp&, const Value& v, From, FormatMembers& o) {
     const std::string d = v.IsString() ? v.s->ToUtf8() : std::string();
     o.display = 0;
     for (int i = 1; i < 3; ++i)
