@@ -182,7 +182,9 @@ class EditTextObject : public DisplayObject {
     bool mouseWheelEnabled = true;
     enum class AutoSize { None, Left, Center, Right } autoSize = AutoSize::None;
     std::uint32_t borderColor = 0, backgroundColor = 0xffffff;  // 0xRRGGBB
-    int maxChars = 0;                                           // 0: no limit
+    int maxChars = 0;                                           // 0 or less: no limit
+    std::optional<std::wstring> restrictRule;                   // the characters typing takes (TextEditing.h)
+    std::optional<std::uint32_t> tabIndex;
     std::string variable;
     std::string antiAliasType = "normal", gridFitType = "pixel";
     double sharpness = 0, thickness = 0;

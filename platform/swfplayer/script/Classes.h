@@ -87,6 +87,9 @@ avm1::Object* PackageClass(avm1::Interp& in, avm1::Object* package, const char* 
                            avm1::NativeFn constructor, avm1::Allocator allocate = nullptr);
 // A new object of a remembered class, its constructor run with args.
 avm1::Value NewInstance(avm1::Interp& in, const char* name, std::span<const avm1::Value> args);
+// A display object's filters as its filters property reads and sets them (ClipFilters.cpp).
+avm1::Value GetDisplayFilters(avm1::Interp& in, avm1::Value self, std::span<const avm1::Value> args);
+avm1::Value SetDisplayFilters(avm1::Interp& in, avm1::Value self, std::span<const avm1::Value> args);
 // A member as a number.
 double NumberMember(avm1::Interp& in, const avm1::Value& object, const char* name);
 // A class on the globals: its constructor and prototype (whose __proto__ is Object's).

@@ -45,7 +45,13 @@ void ClipObject::Rebind(ObjectHandle handle, int level, avm1::Object* proto) {
     if (DisplayObject* d = *handle_) boundTo_ = {&d->runtime, d->serial};
     level_ = level;
     Own() = avm1::PropertyMap();
+    styleSheet = avm1::Value();
     SetProto(proto);
+}
+
+void ClipObject::Trace(avm1::Tracer& tracer) const {
+    Object::Trace(tracer);
+    tracer.Mark(styleSheet);
 }
 
 ClipObject* ClipObject::Current(RuntimeHost& host, DisplayObject*& d) {
@@ -62,8 +68,7 @@ bool ClipObject::GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) 
         out = current ? in.GetMember(avm1::Value(current), name) : avm1::Value();
         return true;
     }
-    if (d->type == ObjectType::EditText &&
-        GetTextFieldProperty(in, static_cast<EditTextObject&>(*d), name, out))
+    if (d->type == ObjectType::EditText && GetFieldSize(in, static_cast<EditTextObject&>(*d), name, out))
         return true;
     if (const int index = host.PropertyIndex(name); index >= 0) {
         out = host.Property(*d, index);
@@ -97,8 +102,7 @@ bool ClipObject::SetOwn(avm1::Interp& in, avm1::String* name, const avm1::Value&
         if (current) in.SetMember(avm1::Value(current), name, value);
         return true;
     }
-    if (d->type == ObjectType::EditText &&
-        SetTextFieldProperty(in, static_cast<EditTextObject&>(*d), name, value))
+    if (d->type == ObjectType::EditText && SetFieldSize(in, static_cast<EditTextObject&>(*d), name, value))
         return true;
     if (const int index = host.PropertyIndex(name); index >= 0) {
         if (Settable(index)) host.SetProperty(*d, index, value);

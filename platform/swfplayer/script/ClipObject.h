@@ -42,6 +42,10 @@ class ClipObject final : public avm1::Object {
     bool GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) override;
     bool SetOwn(avm1::Interp& in, avm1::String* name, const avm1::Value& value) override;
     bool HasOwn(avm1::Interp& in, avm1::String* name) override;
+    void Trace(avm1::Tracer& tracer) const override;
+
+    // A text field's style sheet as a script set it (any object; undefined when none).
+    avm1::Value styleSheet;
 
   private:
     // The object that answers for this one now: itself (d its display object), the object

@@ -1,7 +1,8 @@
 // TextField: the class of text fields' objects, its methods over ranges of the text, and
 // MovieClip's createTextField. A field bound to a variable shows the variable's value (the
 // script host refreshes them; a clip's variable set by a script shows at once) and sets it
-// when a script sets its text. The properties are TextFieldProperties.cpp's.
+// when a script sets its text. The properties are TextFieldProperties.cpp's getters and
+// setters.
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <cmath>
@@ -208,6 +209,7 @@ void InstallTextField(Interp& in) {
     Method(in, proto, "getDepth", GetDepth);
     Method(in, proto, "addListener", AddListener);
     Method(in, proto, "removeListener", RemoveListener);
+    InstallTextFieldProperties(in, proto);  // after the methods, as Flash defines them
     const Value ctor = in.GetMember(in.Global(), in.Intern("TextField"));
     if (ctor.IsObject()) Method(in, ctor.o, "getFontList", GetFontList);
     if (avm1::Object* clips = HostOf(in).clipProto) Method(in, clips, "createTextField", CreateTextField);

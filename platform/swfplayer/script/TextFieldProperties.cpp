@@ -1,10 +1,14 @@
-// A text field's properties as scripts read and set them. Values that make no sense for a
-// property (a colour that is no number, an unknown autoSize) leave it as it was.
+// A text field's properties as scripts read and set them: getters and setters of
+// TextField.prototype, and the field's _width and _height, which its object answers itself.
+// Values that make no sense for a property (an unknown type or antiAliasType) leave it as
+// it was.
 #include <cmath>
 #include <cstring>
 #include <strings.h>
 
 #include "platform/Utf8.h"
+#include "platform/swfplayer/avm1/globals/Natives.h"
+#include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/ClipObject.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 #include "platform/swfplayer/script/TextFields.h"
@@ -48,6 +52,10 @@ enum class P {
     Sharpness,
     Thickness,
     MouseWheelEnabled,
+    Restrict,
+    TabIndex,
+    StyleSheet,
+    Filters,
     Width,
     Height
 };
@@ -57,48 +65,53 @@ struct Named {
     P property;
 };
 
+// TextField.prototype's properties in the order Flash defines them (for..in lists them the
+// other way round); the last five are seen from version 8.
 constexpr Named kProperties[] = {
-    {"text", P::Text},
-    {"htmlText", P::HtmlText},
-    {"html", P::Html},
-    {"length", P::Length},
-    {"border", P::Border},
-    {"borderColor", P::BorderColor},
-    {"background", P::Background},
-    {"backgroundColor", P::BackgroundColor},
-    {"textColor", P::TextColor},
-    {"wordWrap", P::WordWrap},
-    {"multiline", P::Multiline},
-    {"selectable", P::Selectable},
-    {"type", P::Type},
-    {"autoSize", P::AutoSize},
-    {"variable", P::Variable},
-    {"maxChars", P::MaxChars},
-    {"password", P::Password},
-    {"embedFonts", P::EmbedFonts},
-    {"condenseWhite", P::CondenseWhite},
+    {"gridFitType", P::GridFitType},
+    {"antiAliasType", P::AntiAliasType},
+    {"thickness", P::Thickness},
+    {"sharpness", P::Sharpness},
+    {"filters", P::Filters},
     {"scroll", P::Scroll},
     {"maxscroll", P::MaxScroll},
-    {"bottomScroll", P::BottomScroll},
+    {"borderColor", P::BorderColor},
+    {"backgroundColor", P::BackgroundColor},
+    {"textColor", P::TextColor},
+    {"tabIndex", P::TabIndex},
+    {"autoSize", P::AutoSize},
+    {"text", P::Text},
+    {"type", P::Type},
+    {"htmlText", P::HtmlText},
+    {"variable", P::Variable},
     {"hscroll", P::HScroll},
     {"maxhscroll", P::MaxHScroll},
+    {"maxChars", P::MaxChars},
+    {"embedFonts", P::EmbedFonts},
+    {"html", P::Html},
+    {"border", P::Border},
+    {"background", P::Background},
+    {"wordWrap", P::WordWrap},
+    {"password", P::Password},
+    {"multiline", P::Multiline},
+    {"selectable", P::Selectable},
+    {"length", P::Length},
+    {"bottomScroll", P::BottomScroll},
     {"textWidth", P::TextWidth},
     {"textHeight", P::TextHeight},
-    {"antiAliasType", P::AntiAliasType},
-    {"gridFitType", P::GridFitType},
-    {"sharpness", P::Sharpness},
-    {"thickness", P::Thickness},
+    {"restrict", P::Restrict},
+    {"condenseWhite", P::CondenseWhite},
     {"mouseWheelEnabled", P::MouseWheelEnabled},
+    {"styleSheet", P::StyleSheet},
 };
+constexpr std::size_t kVersion8Properties = 5;
 
-std::optional<P> Find(Interp& in, avm1::String* name) {
-    if (name->Empty()) return std::nullopt;
+// A field's _width and _height are its size, not a scale.
+std::optional<P> SizeNamed(avm1::String* name) {
+    if (name->Empty() || name->At(0) != '_') return std::nullopt;
     const std::string n = name->ToAscii();
-    // A field's _width and _height are its size, not a scale.
     if (strcasecmp(n.c_str(), "_width") == 0) return P::Width;
     if (strcasecmp(n.c_str(), "_height") == 0) return P::Height;
-    for (const Named& p : kProperties)
-        if (in.CaseSensitive() ? n == p.name : strcasecmp(n.c_str(), p.name) == 0) return p.property;
     return std::nullopt;
 }
 
@@ -109,33 +122,6 @@ Value Text(Interp& in, const std::wstring& s) {
 std::wstring Wide(Interp& in, const Value& v) {
     return utf8::Decode(in.ToString(v)->ToUtf8());
 }
-
-}  // namespace
-
-void StoreVariable(Interp& in, EditTextObject& field) {
-    if (field.variable.empty() || !field.parent) return;
-    RuntimeHost& host = HostOf(in);
-    std::string path = field.variable, name = path;
-    DisplayObject* timeline = field.parent;
-    const std::size_t split = path.find_last_of(":.");
-    if (split != std::string::npos) {
-        name = path.substr(split + 1);
-        timeline = host.ResolveFrom(field.parent, path.substr(0, split));
-    }
-    if (!timeline || name.empty()) return;
-    const std::wstring value = field.html ? field.HtmlText() : field.Text();
-    field.VariableShown(value);
-    in.SetMember(host.ObjectOf(*timeline), in.Str().Intern(in.Str().MakeUtf8(name)), Text(in, value));
-}
-
-void BindVariable(Interp& in, EditTextObject& field) {
-    if (field.variable.empty() || !field.parent) return;
-    avm1::Object* timeline = HostOf(in).ObjectOf(*field.parent);
-    avm1::String* path = in.Str().MakeUtf8(field.variable);
-    if (in.HasVariable(timeline, path)) field.ShowVariable(Wide(in, in.GetVariable(timeline, path)));
-}
-
-namespace {
 
 // Tells the field's onScroller, and its listeners', of a change of its scroll values.
 void ScrollChanged(Interp& in, EditTextObject& field, int scroll, double hscroll, int maxscroll) {
@@ -164,12 +150,9 @@ std::optional<std::uint32_t> Color(Interp& in, const Value& v) {
 
 constexpr const char* kAutoSizes[] = {"none", "left", "center", "right"};
 
-}  // namespace
-
-bool GetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name, Value& out) {
-    const std::optional<P> p = Find(in, name);
-    if (!p) return false;
-    switch (*p) {
+Value Get(Interp& in, EditTextObject& field, P p) {
+    Value out;
+    switch (p) {
         case P::Text:
             in.Work(field.Text().size() / 16 + 1);
             out = Text(in, field.Text());
@@ -219,7 +202,7 @@ bool GetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
                                          : Value(in.Str().MakeUtf8(field.variable));
             break;
         case P::MaxChars:
-            out = field.maxChars > 0 ? Value(field.maxChars) : Value(static_cast<avm1::Object*>(nullptr));
+            out = field.maxChars != 0 ? Value(field.maxChars) : Value(static_cast<avm1::Object*>(nullptr));
             break;
         case P::Password:
             out = field.password;
@@ -266,19 +249,29 @@ bool GetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
         case P::MouseWheelEnabled:
             out = field.mouseWheelEnabled;
             break;
+        case P::Restrict:
+            out = field.restrictRule ? Text(in, *field.restrictRule)
+                                     : Value(static_cast<avm1::Object*>(nullptr));
+            break;
+        case P::TabIndex:
+            if (field.tabIndex) out = static_cast<double>(*field.tabIndex);
+            break;
+        case P::StyleSheet:
+            if (const ClipObject* o = HostOf(in).ObjectOf(field)) out = o->styleSheet;
+            break;
         case P::Width:
         case P::Height: {
             const QRectF box = field.matrix.mapRect(field.bounds);
-            out = (*p == P::Width ? box.width() : box.height()) / 20;
+            out = (p == P::Width ? box.width() : box.height()) / 20;
             break;
         }
+        case P::Filters:
+            break;  // the display objects' own (ClipFilters.cpp)
     }
-    return true;
+    return out;
 }
 
-bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name, const Value& v) {
-    const std::optional<P> p = Find(in, name);
-    if (!p) return false;
+void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
     const int scroll = field.scroll, maxscroll = field.MaxScroll();
     const double hscroll = field.hscroll;
     // A setting that did not change leaves the layout as it is.
@@ -294,7 +287,7 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
         member = *c;
         field.Changed();
     };
-    switch (*p) {
+    switch (p) {
         case P::Text:
             in.Work(in.ToString(v)->Length() / 16 + 1);
             field.SetText(Wide(in, v));
@@ -305,8 +298,7 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
             in.Work(in.ToString(v)->Length() / 16 + 1);
             if (field.html) {
                 // The field's style sheet (a plain member of its object) styles the HTML.
-                field.styles =
-                    StyleSheetFormats(in, in.GetMember(HostOf(in).ObjectOf(field), in.Intern("styleSheet")));
+                field.styles = StyleSheetFormats(in, Get(in, field, P::StyleSheet));
                 field.SetHtmlText(Wide(in, v));
             } else {
                 field.SetText(Wide(in, v));
@@ -375,7 +367,7 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
             } else {
                 const std::string a = in.ToString(v)->ToUtf8();
                 for (int i = 0; i < 4; ++i)
-                    if (a == kAutoSizes[i]) mode = i;
+                    if (strcasecmp(a.c_str(), kAutoSizes[i]) == 0) mode = i;
                 if (mode < 0) mode = 0;
             }
             if (field.autoSize == static_cast<EditTextObject::AutoSize>(mode)) break;
@@ -387,11 +379,21 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
             field.SetVariable(v.IsNullish() ? std::string() : in.ToString(v)->ToUtf8());
             BindVariable(in, field);
             break;
-        case P::MaxChars: {
-            const double n = in.ToNumber(v);
-            field.maxChars = std::isfinite(n) && n > 0 ? static_cast<int>(std::min(n, 2147483647.0)) : 0;
+        case P::MaxChars:
+            field.maxChars = v.IsNullish() ? 0 : in.ToInt32(v);
+            break;
+        case P::Restrict: {
+            // An empty rule is none.
+            std::wstring rule = v.IsNullish() ? std::wstring() : Wide(in, v);
+            field.restrictRule = rule.empty() ? std::nullopt : std::optional(std::move(rule));
             break;
         }
+        case P::TabIndex:
+            field.tabIndex = v.IsNullish() ? std::nullopt : std::optional(in.ToUint32(v));
+            break;
+        case P::StyleSheet:
+            if (ClipObject* o = HostOf(in).ObjectOf(field)) o->styleSheet = v.IsObject() ? v : Value();
+            break;
         case P::Scroll: {
             const double n = in.ToNumber(v);
             if (std::isnan(n)) break;
@@ -421,7 +423,7 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
         case P::Thickness: {
             const double n = in.ToNumber(v);
             if (std::isnan(n)) break;
-            (*p == P::Sharpness ? field.sharpness : field.thickness) = n;
+            (p == P::Sharpness ? field.sharpness : field.thickness) = n;
             break;
         }
         case P::Width:
@@ -430,7 +432,7 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
             if (!std::isfinite(n) || v.IsNullish()) break;
             const double twips = std::max(0.0, std::trunc(n * 20));
             QRectF b = field.bounds;
-            if (*p == P::Width)
+            if (p == P::Width)
                 b.setWidth(twips);
             else
                 b.setHeight(twips);
@@ -445,10 +447,57 @@ bool SetTextFieldProperty(Interp& in, EditTextObject& field, avm1::String* name,
         case P::MaxHScroll:
         case P::TextWidth:
         case P::TextHeight:
-            break;  // read only
+        case P::Filters:
+            break;  // read only, or the display objects' own
     }
     ScrollChanged(in, field, scroll, hscroll, maxscroll);
-    return true;
+}
+
+EditTextObject* SelfField(Interp& in, const Value& self) {
+    DisplayObject* d = self.IsObject() ? HostOf(in).DisplayOf(self.o) : nullptr;
+    return d && d->type == ObjectType::EditText ? static_cast<EditTextObject*>(d) : nullptr;
+}
+
+// The accessors of TextField.prototype, the property in their data: what is no field
+// reads undefined and takes nothing.
+Value GetProperty(Interp& in, Value self, std::span<const Value>) {
+    EditTextObject* field = SelfField(in, self);
+    return field ? Get(in, *field, kProperties[in.NativeData()].property) : Value();
+}
+
+Value SetProperty(Interp& in, Value self, std::span<const Value> args) {
+    if (EditTextObject* field = SelfField(in, self))
+        Set(in, *field, kProperties[in.NativeData()].property, Arg(args, 0));
+    return {};
+}
+
+}  // namespace
+
+bool GetFieldSize(Interp& in, EditTextObject& field, avm1::String* name, Value& out) {
+    const std::optional<P> p = SizeNamed(name);
+    if (p) out = Get(in, field, *p);
+    return p.has_value();
+}
+
+bool SetFieldSize(Interp& in, EditTextObject& field, avm1::String* name, const Value& v) {
+    const std::optional<P> p = SizeNamed(name);
+    if (p) Set(in, field, *p, v);
+    return p.has_value();
+}
+
+void InstallTextFieldProperties(Interp& in, avm1::Object* proto) {
+    for (std::size_t i = 0; i < std::size(kProperties); ++i) {
+        const std::uint16_t flags = i < kVersion8Properties ? avm1::property::kVersion8 : 0;
+        avm1::String* name = in.Intern(kProperties[i].name);
+        if (kProperties[i].property == P::Filters) {
+            avm1::DefineAccessor(in, proto, name, in.NewNative(GetDisplayFilters),
+                                 in.NewNative(SetDisplayFilters), flags);
+            continue;
+        }
+        const auto data = static_cast<std::int32_t>(i);
+        avm1::DefineAccessor(in, proto, name, in.NewNative(GetProperty, data),
+                             in.NewNative(SetProperty, data), flags);
+    }
 }
 
 }  // namespace swfplayer::script

@@ -8,10 +8,12 @@
 
 namespace swfplayer::script {
 
-// A field's own property by name (text, htmlText, scroll ...): true when name is one.
-bool GetTextFieldProperty(avm1::Interp& in, EditTextObject& field, avm1::String* name, avm1::Value& out);
-bool SetTextFieldProperty(avm1::Interp& in, EditTextObject& field, avm1::String* name,
-                          const avm1::Value& value);
+// The getters and setters of a field's properties (text, htmlText, scroll ...) on
+// TextField.prototype.
+void InstallTextFieldProperties(avm1::Interp& in, avm1::Object* proto);
+// A field's _width and _height, which its own object answers: true when name is one.
+bool GetFieldSize(avm1::Interp& in, EditTextObject& field, avm1::String* name, avm1::Value& out);
+bool SetFieldSize(avm1::Interp& in, EditTextObject& field, avm1::String* name, const avm1::Value& value);
 
 // Makes the clips of the pictures in the img tags of the runtime's fields waiting for them
 // (Runtime::QueuePictures), and removes those of pictures gone (TextFieldPictures.cpp).

@@ -1,9 +1,12 @@
 // TextFormat: a character format as scripts hold it, every member null until set; fields
 // read the members set and leave the others (TextFields.h). getTextExtent measures with the
 // device font stand-ins.
+#include <algorithm>
 #include <cmath>
+#include <strings.h>
 
 #include "platform/Utf8.h"
+#include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/display/Runtime.h"
 #include "platform/swfplayer/movie/Movie.h"
 #include "platform/swfplayer/script/Classes.h"
@@ -29,104 +32,185 @@ Value Text(Interp& in, const std::wstring& s) {
     return in.Str().MakeUtf8(utf8::Encode(s));
 }
 
-// The members in the order a format lists them, each read from and written to a value.
-struct Member {
-    const char* name;
-    void (*read)(Interp&, const Value&, TextFormat&);
-    Value (*write)(Interp&, const TextFormat&);
+// A TextFormat's members, kept by the object and read and set through getters and setters
+// of TextFormat.prototype. Only objects TextFormat made hold them: the accessors read
+// undefined off others and set nothing on them. display is the object's own (fields have no
+// use for it).
+struct FormatMembers {
+    TextFormat format;
+    int display = 0;  // kDisplays
 };
 
-template <std::optional<std::wstring> TextFormat::*M>
-void ReadText(Interp& in, const Value& v, TextFormat& f) {
-    f.*M = Wide(in, v);
-}
-template <std::optional<std::wstring> TextFormat::*M>
-Value WriteText(Interp& in, const TextFormat& f) {
-    return f.*M ? Text(in, *(f.*M)) : Value(static_cast<avm1::Object*>(nullptr));
-}
-template <std::optional<double> TextFormat::*M>
-void ReadNumber(Interp& in, const Value& v, TextFormat& f) {
-    const double n = in.ToNumber(v);
-    if (!std::isnan(n)) f.*M = n;
-}
-template <std::optional<double> TextFormat::*M>
-Value WriteNumber(Interp&, const TextFormat& f) {
-    return f.*M ? Value(*(f.*M)) : Value(static_cast<avm1::Object*>(nullptr));
-}
-template <std::optional<bool> TextFormat::*M>
-void ReadFlag(Interp& in, const Value& v, TextFormat& f) {
-    f.*M = in.ToBoolean(v);
-}
-template <std::optional<bool> TextFormat::*M>
-Value WriteFlag(Interp&, const TextFormat& f) {
-    return f.*M ? Value(*(f.*M)) : Value(static_cast<avm1::Object*>(nullptr));
+class TextFormatObject final : public avm1::Object, public FormatMembers {
+  public:
+    using Object::Object;
+    std::size_t Bytes() const override {
+        std::size_t text = 0;
+        for (const auto* s : {&format.font, &format.url, &format.target})
+            if (*s) text += (*s)->capacity() * sizeof(wchar_t);
+        return Object::Bytes() + sizeof(*this) - sizeof(Object) + text +
+               (format.tabStops ? format.tabStops->capacity() * sizeof(double) : 0);
+    }
+};
+
+constexpr const char* kDisplays[] = {"block", "inline", "none"};
+
+TextFormatObject* AsFormat(const Value& v) {
+    return v.IsObject() && v.o->Is(avm1::ObjectKind::Host) ? dynamic_cast<TextFormatObject*>(v.o) : nullptr;
 }
 
-void ReadColor(Interp& in, const Value& v, TextFormat& f) {
-    const double n = in.ToNumber(v);
-    if (std::isfinite(n)) f.color = static_cast<std::uint32_t>(static_cast<std::int64_t>(n)) & 0xffffff;
+avm1::Object* Allocate(Interp& in, avm1::Object* proto) {
+    return in.GetHeap().Make<TextFormatObject>(proto, avm1::ObjectKind::Host);
 }
-Value WriteColor(Interp&, const TextFormat& f) {
-    return f.color ? Value(static_cast<double>(*f.color)) : Value(static_cast<avm1::Object*>(nullptr));
+
+// Set members take whole numbers, halves to even; what is no number or past 32 bits is the
+// least 32-bit integer.
+double Whole(double n) {
+    constexpr double kLimit = 2147483648.0;
+    if (std::isnan(n) || std::fabs(n) >= kLimit) return -kLimit;
+    return std::clamp(std::nearbyint(n), -kLimit, kLimit - 1);
 }
-void ReadAlign(Interp& in, const Value& v, TextFormat& f) {
-    std::string a = in.ToString(v)->ToUtf8();
-    for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (int i = 0; i < 4; ++i)
-        if (a == kAligns[i]) f.align = i;
+
+// The constructor's arguments take numbers as 32-bit integers instead.
+enum class From { Setter, Constructor };
+
+// How each member is read from and written to a value, in the order Flash defines them
+// (for..in lists them the other way round). Null and undefined unset a member; align keeps
+// its value for values that name no alignment.
+struct Member {
+    const char* name;
+    void (*read)(Interp&, const Value&, From, FormatMembers&);
+    Value (*write)(Interp&, const FormatMembers&);
+};
+
+Value Null() {
+    return Value(static_cast<avm1::Object*>(nullptr));
 }
-Value WriteAlign(Interp& in, const TextFormat& f) {
-    return f.align ? Value(in.Intern(kAligns[*f.align & 3])) : Value(static_cast<avm1::Object*>(nullptr));
+
+template <std::optional<std::wstring> TextFormat::*M>
+void ReadText(Interp& in, const Value& v, From, FormatMembers& o) {
+    o.format.*M = v.IsNullish() ? std::nullopt : std::optional(Wide(in, v));
 }
-void ReadTabStops(Interp& in, const Value& v, TextFormat& f) {
-    if (!v.IsObject() || !v.o->Is(avm1::ObjectKind::Array)) return;
-    auto* array = static_cast<avm1::ArrayObject*>(v.o);
-    std::vector<double> stops;
-    for (std::uint32_t i = 0; i < array->Count() && i < kMaxTabStops; ++i) {
-        const double n = in.ToNumber(array->Get(in, i));
-        if (std::isfinite(n)) stops.push_back(n);
+template <std::optional<std::wstring> TextFormat::*M>
+Value WriteText(Interp& in, const FormatMembers& o) {
+    return o.format.*M ? Text(in, *(o.format.*M)) : Null();
+}
+template <std::optional<double> TextFormat::*M, bool Margin = false>
+void ReadWhole(Interp& in, const Value& v, From from, FormatMembers& o) {
+    if (v.IsNullish()) {
+        o.format.*M = std::nullopt;
+    } else if (from == From::Constructor) {
+        o.format.*M = in.ToInt32(v);
+    } else {
+        const double n = in.ToNumber(v);
+        o.format.*M = Whole(Margin ? (std::isnan(n) ? 0 : std::max(0.0, n)) : n);
     }
-    f.tabStops = std::move(stops);
 }
-Value WriteTabStops(Interp& in, const TextFormat& f) {
-    if (!f.tabStops) return Value(static_cast<avm1::Object*>(nullptr));
-    std::vector<Value> values(f.tabStops->begin(), f.tabStops->end());
+template <std::optional<double> TextFormat::*M>
+Value WriteNumber(Interp&, const FormatMembers& o) {
+    return o.format.*M ? Value(*(o.format.*M)) : Null();
+}
+template <std::optional<bool> TextFormat::*M>
+void ReadFlag(Interp& in, const Value& v, From, FormatMembers& o) {
+    o.format.*M = v.IsNullish() ? std::nullopt : std::optional(in.ToBoolean(v));
+}
+template <std::optional<bool> TextFormat::*M>
+Value WriteFlag(Interp&, const FormatMembers& o) {
+    return o.format.*M ? Value(*(o.format.*M)) : Null();
+}
+
+void ReadColor(Interp& in, const Value& v, From, FormatMembers& o) {
+    o.format.color = v.IsNullish() ? std::nullopt : std::optional(in.ToUint32(v));
+}
+Value WriteColor(Interp&, const FormatMembers& o) {
+    return o.format.color ? Value(static_cast<double>(*o.format.color)) : Null();
+}
+void ReadAlign(Interp& in, const Value& v, From from, FormatMembers& o) {
+    if (v.IsNullish()) {
+        if (from == From::Constructor) o.format.align = std::nullopt;
+        return;
+    }
+    const std::string a = in.ToString(v)->ToUtf8();
+    for (int i = 0; i < 4; ++i)
+        if (strcasecmp(a.c_str(), kAligns[i]) == 0) o.format.align = i;
+}
+Value WriteAlign(Interp& in, const FormatMembers& o) {
+    return o.format.align ? Value(in.Intern(kAligns[*o.format.align & 3])) : Null();
+}
+// Any object with a length holds tab stops; other values unset them.
+void ReadTabStops(Interp& in, const Value& v, From, FormatMembers& o) {
+    if (!v.IsObject()) {
+        o.format.tabStops = std::nullopt;
+        return;
+    }
+    const double length = in.ToNumber(in.GetMember(v, in.N().length));
+    const auto count = static_cast<std::uint32_t>(std::isfinite(length) ? std::clamp(length, 0.0, 1e9) : 0);
+    std::vector<double> stops;
+    in.Work(std::min(count, kMaxTabStops) / 16 + 1);
+    for (std::uint32_t i = 0; i < count && i < kMaxTabStops; ++i)
+        stops.push_back(Whole(in.ToNumber(in.GetMember(v, in.Intern(std::to_string(i))))));
+    o.format.tabStops = std::move(stops);
+}
+Value WriteTabStops(Interp& in, const FormatMembers& o) {
+    if (!o.format.tabStops) return Null();
+    std::vector<Value> values(o.format.tabStops->begin(), o.format.tabStops->end());
     return in.NewArray(values);
+}
+void ReadLetterSpacing(Interp& in, const Value& v, From, FormatMembers& o) {
+    o.format.letterSpacing = v.IsNullish() ? std::nullopt : std::optional(in.ToNumber(v));
+}
+// What names no other display is a block.
+void ReadDisplay(Interp&, const Value& v, From, FormatMembers& o) {
+    const std::string d = v.IsString() ? v.s->ToUtf8() : std::string();
+    o.display = 0;
+    for (int i = 1; i < 3; ++i)
+        if (d == kDisplays[i]) o.display = i;
+}
+Value WriteDisplay(Interp& in, const FormatMembers& o) {
+    return in.Intern(kDisplays[o.display]);
 }
 
 const Member kMembers[] = {
     {"font", ReadText<&TextFormat::font>, WriteText<&TextFormat::font>},
-    {"size", ReadNumber<&TextFormat::size>, WriteNumber<&TextFormat::size>},
+    {"size", ReadWhole<&TextFormat::size>, WriteNumber<&TextFormat::size>},
     {"color", ReadColor, WriteColor},
+    {"url", ReadText<&TextFormat::url>, WriteText<&TextFormat::url>},
+    {"target", ReadText<&TextFormat::target>, WriteText<&TextFormat::target>},
     {"bold", ReadFlag<&TextFormat::bold>, WriteFlag<&TextFormat::bold>},
     {"italic", ReadFlag<&TextFormat::italic>, WriteFlag<&TextFormat::italic>},
     {"underline", ReadFlag<&TextFormat::underline>, WriteFlag<&TextFormat::underline>},
-    {"url", ReadText<&TextFormat::url>, WriteText<&TextFormat::url>},
-    {"target", ReadText<&TextFormat::target>, WriteText<&TextFormat::target>},
     {"align", ReadAlign, WriteAlign},
-    {"leftMargin", ReadNumber<&TextFormat::leftMargin>, WriteNumber<&TextFormat::leftMargin>},
-    {"rightMargin", ReadNumber<&TextFormat::rightMargin>, WriteNumber<&TextFormat::rightMargin>},
-    {"indent", ReadNumber<&TextFormat::indent>, WriteNumber<&TextFormat::indent>},
-    {"leading", ReadNumber<&TextFormat::leading>, WriteNumber<&TextFormat::leading>},
-    {"blockIndent", ReadNumber<&TextFormat::blockIndent>, WriteNumber<&TextFormat::blockIndent>},
-    {"bullet", ReadFlag<&TextFormat::bullet>, WriteFlag<&TextFormat::bullet>},
+    {"leftMargin", ReadWhole<&TextFormat::leftMargin, true>, WriteNumber<&TextFormat::leftMargin>},
+    {"rightMargin", ReadWhole<&TextFormat::rightMargin, true>, WriteNumber<&TextFormat::rightMargin>},
+    {"indent", ReadWhole<&TextFormat::indent>, WriteNumber<&TextFormat::indent>},
+    {"leading", ReadWhole<&TextFormat::leading>, WriteNumber<&TextFormat::leading>},
+    {"blockIndent", ReadWhole<&TextFormat::blockIndent>, WriteNumber<&TextFormat::blockIndent>},
     {"tabStops", ReadTabStops, WriteTabStops},
+    {"bullet", ReadFlag<&TextFormat::bullet>, WriteFlag<&TextFormat::bullet>},
+    {"display", ReadDisplay, WriteDisplay},
     {"kerning", ReadFlag<&TextFormat::kerning>, WriteFlag<&TextFormat::kerning>},
-    {"letterSpacing", ReadNumber<&TextFormat::letterSpacing>, WriteNumber<&TextFormat::letterSpacing>},
+    {"letterSpacing", ReadLetterSpacing, WriteNumber<&TextFormat::letterSpacing>},
 };
-// The constructor's arguments name the first thirteen members in order.
-constexpr std::size_t kConstructorArgs = 13;
 
-void SetMembers(Interp& in, avm1::Object* o, const TextFormat& f) {
-    for (const Member& m : kMembers) in.SetMember(o, in.Intern(m.name), m.write(in, f));
+// The constructor's arguments, by the index of the member each sets.
+constexpr std::size_t kConstructorMembers[] = {0, 1, 2, 5, 6, 7, 3, 4, 8, 9, 10, 11, 12};
+
+Value GetMember(Interp& in, Value self, Args) {
+    const TextFormatObject* o = AsFormat(self);
+    return o ? kMembers[in.NativeData()].write(in, *o) : Value();
+}
+
+Value SetMember(Interp& in, Value self, Args args) {
+    if (TextFormatObject* o = AsFormat(self))
+        kMembers[in.NativeData()].read(in, Arg(args, 0), From::Setter, *o);
+    return {};
 }
 
 Value Construct(Interp& in, Value self, Args args) {
-    if (!self.IsObject()) return {};
-    TextFormat f;
-    for (std::size_t i = 0; i < kConstructorArgs && i < args.size(); ++i)
-        if (!args[i].IsNullish()) kMembers[i].read(in, args[i], f);
-    SetMembers(in, self.o, f);
+    TextFormatObject* o = AsFormat(self);
+    if (!o) return {};
+    for (std::size_t i = 0; i < std::size(kConstructorMembers) && i < args.size(); ++i)
+        if (!args[i].IsNullish()) kMembers[kConstructorMembers[i]].read(in, args[i], From::Constructor, *o);
     return {};
 }
 
@@ -180,24 +264,37 @@ Value GetTextExtent(Interp& in, Value self, Args args) {
 avm1::Object* NewTextFormatObject(Interp& in, const TextFormat& format) {
     const Value ctor = in.GetMember(in.Global(), in.Intern("TextFormat"));
     const Value proto = ctor.IsObject() ? in.GetMember(ctor, in.N().prototype) : Value();
-    avm1::Object* o = in.NewObject(proto.IsObject() ? proto.o : in.protos.object);
-    SetMembers(in, o, format);
+    auto* o = static_cast<TextFormatObject*>(Allocate(in, proto.IsObject() ? proto.o : in.protos.object));
+    o->format = format;
     return o;
 }
 
 TextFormat FormatOfObject(Interp& in, avm1::Object* object) {
     TextFormat f;
     if (!object) return f;
-    for (const Member& m : kMembers) {
-        const Value v = in.GetMember(object, in.Intern(m.name));
-        if (!v.IsNullish()) m.read(in, v, f);
+    if (const TextFormatObject* o = AsFormat(Value(object))) {
+        f = o->format;
+    } else {
+        // Other objects lend the members they hold, read as a setter takes them.
+        FormatMembers read;
+        for (const Member& m : kMembers) {
+            const Value v = in.GetMember(object, in.Intern(m.name));
+            if (!v.IsNullish()) m.read(in, v, From::Setter, read);
+        }
+        f = std::move(read.format);
     }
+    if (f.color) *f.color &= 0xffffff;  // fields draw 24-bit colours
     return f;
 }
 
 void InstallTextFormat(Interp& in) {
     avm1::Object* proto = Class(in, "TextFormat", Construct);
+    static_cast<avm1::FunctionObject*>(in.GetMember(Value(proto), in.N().constructor).o)->allocate = Allocate;
     Method(in, proto, "getTextExtent", GetTextExtent);
+    for (std::size_t i = 0; i < std::size(kMembers); ++i)
+        avm1::DefineAccessor(in, proto, in.Intern(kMembers[i].name),
+                             in.NewNative(GetMember, static_cast<std::int32_t>(i)),
+                             in.NewNative(SetMember, static_cast<std::int32_t>(i)), 0);
 }
 
 }  // namespace swfplayer::script

@@ -129,4 +129,154 @@ TEST(PlayerTextMoreRows, TextAndXml) {
     scripttable::RunTable(rows);
 }
 
+// The names for..in lists from a field: TextField.prototype's properties, newest first.
+constexpr const char* kFieldNames =
+    "styleSheet,mouseWheelEnabled,condenseWhite,restrict,textHeight,textWidth,bottomScroll,length,selectable,"
+    "multiline,password,wordWrap,background,border,html,embedFonts,maxChars,maxhscroll,hscroll,variable,"
+    "htmlText,type,text,autoSize,tabIndex,textColor,backgroundColor,borderColor,maxscroll,scroll";
+constexpr const char* kFormatNames =
+    "letterSpacing,kerning,display,bullet,tabStops,blockIndent,leading,indent,rightMargin,leftMargin,align,"
+    "underline,italic,bold,target,url,color,size,font,";
+
+TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
+    const std::vector<Row> rows = {
+        {"a field's properties are its prototype's",
+         8,
+         "this.createTextField('t', 1, 0, 0, 100, 20);\n"
+         "trace(t.hasOwnProperty('text')); trace(TextField.prototype.hasOwnProperty('text'));\n"
+         "var s = ''; var n = 0; for (var k in t) { n++; s += k + ','; } trace(n); trace(s);\n"
+         "t.text = 'abc'; trace(delete t.text); trace(t.text); trace(t.hasOwnProperty('text'));",
+         {"false", "true", "35",
+          std::string(kFieldNames) + ",filters,sharpness,thickness,antiAliasType,gridFitType,", "false",
+          "abc", "false"}},
+        {"version 8's properties are hidden from older movies",
+         7,
+         "this.createTextField('t', 1, 0, 0, 100, 20);\n"
+         "trace([typeof t.filters, typeof t.sharpness, typeof t.thickness, typeof t.antiAliasType,\n"
+         "  typeof t.gridFitType, typeof t.mouseWheelEnabled, typeof t.restrict]);\n"
+         "t.gridFitType = 'none'; trace(t.gridFitType);",
+         {"undefined,undefined,undefined,undefined,undefined,boolean,null", "none"}},
+        {"for..in in older movies leaves version 8's properties out",
+         6,
+         "this.createTextField('t', 1, 0, 0, 100, 20);\n"
+         "var s = ''; var n = 0; for (var k in t) { n++; s += k + ','; } trace(n); trace(s);\n"
+         "trace(TextField.prototype.hasOwnProperty('filters'));",
+         {"30", std::string(kFieldNames) + ",", "false"},
+         "Ruffle differs: lists them and hasOwnProperty finds them, though they read undefined"},
+        {"the properties off the prototype and off objects that are no field",
+         8,
+         "trace([TextField.prototype.text, TextField.prototype.border, TextField.prototype.length]);\n"
+         "var o = {}; o.__proto__ = TextField.prototype; trace([o.text, o.scroll, o.type]);\n"
+         "o.text = 'q'; trace([o.text, o.hasOwnProperty('text')]);",
+         {"undefined,undefined,undefined", "undefined,undefined,undefined", "undefined,false"}},
+        {"a subclass, super, ASSetPropFlags and addProperty",
+         8,
+         "this.createTextField('t', 1, 0, 0, 100, 20);\n"
+         "function Sub() {} Sub.prototype.__proto__ = TextField.prototype;\n"
+         "Sub.prototype.describe = function() { return '[' + super.text + ']'; };\n"
+         "t.__proto__ = Sub.prototype; t.text = 'hi'; trace(t.text); trace(t.describe()); trace(t instanceof "
+         "TextField);\n"
+         "ASSetPropFlags(TextField.prototype, 'text', 1); var n = 0; for (var k in t) n++; trace(n); "
+         "trace(t.text);\n"
+         "ASSetPropFlags(TextField.prototype, 'border', 4); t.border = true; trace(t.border);\n"
+         "t.addProperty('html', function() { return 'own'; }, null); trace([t.html, "
+         "t.hasOwnProperty('html')]);\n"
+         "t.watch('text', function(p, o, v) { return v + '!'; }); t.text = 'w'; trace(t.text);\n"
+         "TextField.prototype.addProperty('text', function() { return 'mine'; }, null); trace(t.text);\n"
+         "trace(delete TextField.prototype.text); trace(t.text); t.text = 'own'; "
+         "trace(t.hasOwnProperty('text'));",
+         {"hi", "[hi]", "true", "35", "hi", "true", "own,true", "w!", "mine", "true", "undefined", "true"}},
+        {"restrict, tabIndex and styleSheet",
+         8,
+         "this.createTextField('t', 1, 0, 0, 100, 20); trace([t.restrict, t.tabIndex, t.styleSheet]);\n"
+         "t.tabIndex = '3'; trace([t.tabIndex, typeof t.tabIndex]); t.tabIndex = -2.5; trace(t.tabIndex);\n"
+         "t.tabIndex = 'x'; trace(t.tabIndex); t.tabIndex = null; trace(t.tabIndex);\n"
+         "t.restrict = 5; trace([t.restrict, typeof t.restrict]); t.restrict = ''; trace(t.restrict);\n"
+         "t.restrict = 'a-z'; t.restrict = undefined; trace(t.restrict);\n"
+         "var ss = new TextField.StyleSheet(); t.styleSheet = ss; trace([t.styleSheet == ss, "
+         "t.hasOwnProperty('styleSheet')]);\n"
+         "t.styleSheet = 5; trace(t.styleSheet); var q = {}; t.styleSheet = q; trace(t.styleSheet == q);",
+         {"null,undefined,undefined", "3,number", "4294967294", "0", "undefined", "5,string", "null", "null",
+          "true,false", "undefined", "true"}},
+        {"what the field's setters take",
+         8,
+         "this.createTextField('t', 1, 0, 0, 100, 20);\n"
+         "t.border = 'x'; t.borderColor = '0x100'; t.backgroundColor = -1; t.type = 'INPUT'; t.autoSize = "
+         "'CENTER';\n"
+         "trace([t.border, t.borderColor, t.backgroundColor, t.type, t.autoSize]);\n"
+         "t.maxChars = '7'; trace(t.maxChars); t.maxChars = 2.7; trace(t.maxChars); t.maxChars = -3; "
+         "trace(t.maxChars);\n"
+         "t.maxChars = 0; trace(t.maxChars); t.length = 5; trace([t.length, t.hasOwnProperty('length')]);",
+         {"true,256,16777215,input,center", "7", "2", "-3", "null", "0,false"}},
+        {"a format's members are its prototype's",
+         8,
+         "var f = new TextFormat(); trace(f.hasOwnProperty('font')); "
+         "trace(TextFormat.prototype.hasOwnProperty('font'));\n"
+         "var s = ''; for (var k in f) s += k + ','; trace(s); trace([f.display, f.size]);\n"
+         "trace([TextFormat.prototype.font, TextFormat.prototype.display]);\n"
+         "var o = {}; o.__proto__ = TextFormat.prototype; o.font = 'x'; trace([o.font, "
+         "o.hasOwnProperty('font')]);\n"
+         "function N() {} N.prototype = new TextFormat('z', 9); var n = new N(); n.font = 'w';\n"
+         "trace([n.font, n.size, N.prototype.font]);\n"
+         "var g = new TextFormat('Arial'); g.__proto__ = {}; trace(g.font); g.__proto__ = "
+         "TextFormat.prototype; "
+         "trace(g.font);\n"
+         "trace(delete f.font); trace(f.font); trace(typeof TextFormat('a', 3));",
+         {"false", "true", kFormatNames, "block,null", "undefined,undefined", "undefined,false",
+          "undefined,undefined,z", "undefined", "Arial", "false", "null", "undefined"}},
+        {"what a format's setters take",
+         8,
+         "function show(f) { var s = ''; for (var k in f) s += k + '=' + f[k] + ' '; trace(s); }\n"
+         "var f = new TextFormat(); f.font = 5; f.size = '12'; f.color = '0x10'; f.bold = 1; f.underline = "
+         "0;\n"
+         "f.url = 7; f.target = true; f.align = 'CENTER'; f.leftMargin = '3.7'; f.rightMargin = -2.5; "
+         "f.indent = "
+         "-3.5;\n"
+         "f.leading = 2.5; f.blockIndent = 'x'; f.bullet = ''; f.tabStops = '1,2'; f.kerning = 2; "
+         "f.letterSpacing = "
+         "'1.5';\n"
+         "f.display = 'inline'; show(f);\n"
+         "f.size = 1e20; f.color = -1; f.align = 'bogus'; f.tabStops = [1.5, '2', 'x', 3.5]; f.leftMargin = "
+         "NaN;\n"
+         "f.letterSpacing = NaN; f.display = 'INLINE'; show(f);\n"
+         "f.color = 0x1ffffff; f.size = -7.5; f.tabStops = {length: 2, 0: 4, 1: 5}; show(f);\n"
+         "var a = f.tabStops; a.push(9); trace([f.tabStops, f.tabStops == f.tabStops]);\n"
+         "f.font = null; f.size = undefined; f.bold = null; f.align = null; f.tabStops = null; f.display = "
+         "null; "
+         "show(f);",
+         {"letterSpacing=1.5 kerning=true display=inline bullet=false tabStops=null blockIndent=-2147483648 "
+          "leading=2 indent=-4 rightMargin=0 leftMargin=4 align=center underline=false italic=null bold=true "
+          "target=true url=7 color=16 size=12 font=5 ",
+          "letterSpacing=NaN kerning=true display=block bullet=false tabStops=2,2,-2147483648,4 "
+          "blockIndent=-2147483648 leading=2 indent=-4 rightMargin=0 leftMargin=0 align=center "
+          "underline=false "
+          "italic=null bold=true target=true url=7 color=4294967295 size=-2147483648 font=5 ",
+          "letterSpacing=NaN kerning=true display=block bullet=false tabStops=4,5 blockIndent=-2147483648 "
+          "leading=2 indent=-4 rightMargin=0 leftMargin=0 align=center underline=false italic=null bold=true "
+          "target=true url=7 color=33554431 size=-8 font=5 ",
+          "4,5,false",
+          "letterSpacing=NaN kerning=true display=block bullet=false tabStops=null blockIndent=-2147483648 "
+          "leading=2 indent=-4 rightMargin=0 leftMargin=0 align=center underline=false italic=null bold=null "
+          "target=true url=7 color=33554431 size=null font=null "}},
+        {"tab stops of null and undefined before version 7",
+         6,
+         "var f = new TextFormat(); f.tabStops = [null, undefined, '3']; trace(f.tabStops);",
+         {"0,0,3"}},
+        {"what the constructor takes",
+         8,
+         "function show(f) { var s = ''; for (var k in f) s += k + '=' + f[k] + ' '; trace(s); }\n"
+         "show(new TextFormat('a', 'abc', NaN, 1, 0, '', 7, 8, 'x', -5, 1e20, NaN, -2.5, 99));\n"
+         "show(new TextFormat('a', '12.7', -1, null, undefined, 'u', null, 8, 'RIGHT', '3.5', 'x', -1e20, "
+         "0x1ffffff));",
+         {"letterSpacing=null kerning=null display=block bullet=null tabStops=null blockIndent=null "
+          "leading=-2 "
+          "indent=0 rightMargin=1661992960 leftMargin=-5 align=null underline=false italic=false bold=true "
+          "target=8 url=7 color=0 size=0 font=a ",
+          "letterSpacing=null kerning=null display=block bullet=null tabStops=null blockIndent=null "
+          "leading=33554431 indent=-1661992960 rightMargin=0 leftMargin=3 align=right underline=true "
+          "italic=null bold=null target=8 url=null color=4294967295 size=12 font=a "}},
+    };
+    scripttable::RunTable(rows);
+}
+
 }  // namespace

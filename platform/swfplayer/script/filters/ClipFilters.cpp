@@ -24,35 +24,6 @@ DisplayObject* Target(Interp& in, const Value& self) {
     return AsClip(self) ? HostOf(in).DisplayOf(self.o) : nullptr;
 }
 
-Value GetFilters(Interp& in, Value self, Args) {
-    DisplayObject* d = Target(in, self);
-    if (!d) return {};
-    avm1::ArrayObject* list = in.NewArray();
-    for (const Filter& f : d->filters) list->Push(in, NewFilterObject(in, f));
-    return list;
-}
-
-Value SetFilters(Interp& in, Value self, Args args) {
-    DisplayObject* d = Target(in, self);
-    if (!d) return {};
-    std::vector<Filter> filters;
-    const Value v = Arg(args, 0);
-    if (v.IsObject() && v.o->Is(avm1::ObjectKind::Array)) {
-        auto* array = static_cast<avm1::ArrayObject*>(v.o);
-        const std::uint32_t count = array->Count();
-        in.Work(std::min(count, kMaxFilters));
-        for (std::uint32_t i = 0; i < count && i < kMaxFilters; ++i) {
-            const FilterObject* object = AsFilter(array->Get(in, i));
-            if (!object) continue;
-            if (auto f = FilterOf(*object)) filters.push_back(std::move(*f));
-        }
-        if (count > kMaxFilters)
-            in.Log("filters past the first " + std::to_string(kMaxFilters) + " left out");
-    }
-    d->filters = std::move(filters);
-    return {};
-}
-
 Value GetBlendMode(Interp& in, Value self, Args) {
     DisplayObject* d = Target(in, self);
     if (!d) return {};
@@ -109,13 +80,42 @@ Value SetOpaqueBackground(Interp& in, Value self, Args args) {
 
 }  // namespace
 
-// Clips have all four; buttons the filters, blend mode and cached picture; text fields
-// the filters.
+Value GetDisplayFilters(Interp& in, Value self, Args) {
+    DisplayObject* d = Target(in, self);
+    if (!d) return {};
+    avm1::ArrayObject* list = in.NewArray();
+    for (const Filter& f : d->filters) list->Push(in, NewFilterObject(in, f));
+    return list;
+}
+
+Value SetDisplayFilters(Interp& in, Value self, Args args) {
+    DisplayObject* d = Target(in, self);
+    if (!d) return {};
+    std::vector<Filter> filters;
+    const Value v = Arg(args, 0);
+    if (v.IsObject() && v.o->Is(avm1::ObjectKind::Array)) {
+        auto* array = static_cast<avm1::ArrayObject*>(v.o);
+        const std::uint32_t count = array->Count();
+        in.Work(std::min(count, kMaxFilters));
+        for (std::uint32_t i = 0; i < count && i < kMaxFilters; ++i) {
+            const FilterObject* object = AsFilter(array->Get(in, i));
+            if (!object) continue;
+            if (auto f = FilterOf(*object)) filters.push_back(std::move(*f));
+        }
+        if (count > kMaxFilters)
+            in.Log("filters past the first " + std::to_string(kMaxFilters) + " left out");
+    }
+    d->filters = std::move(filters);
+    return {};
+}
+
+// Clips have all four; buttons the filters, blend mode and cached picture (text fields'
+// filters are among their properties, TextFieldProperties.cpp).
 void InstallClipFilters(Interp& in) {
     constexpr std::uint16_t kFlags = avm1::property::kDontEnum | avm1::property::kVersion8;
     const RuntimeHost& host = HostOf(in);
-    for (avm1::Object* proto : {host.clipProto, host.buttonProto, host.textFieldProto})
-        if (proto) NativeProperty(in, proto, "filters", GetFilters, SetFilters, kFlags);
+    for (avm1::Object* proto : {host.clipProto, host.buttonProto})
+        if (proto) NativeProperty(in, proto, "filters", GetDisplayFilters, SetDisplayFilters, kFlags);
     for (avm1::Object* proto : {host.clipProto, host.buttonProto}) {
         if (!proto) continue;
         NativeProperty(in, proto, "blendMode", GetBlendMode, SetBlendMode, kFlags);
