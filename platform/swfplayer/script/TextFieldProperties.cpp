@@ -115,14 +115,6 @@ std::optional<P> SizeNamed(avm1::String* name) {
     return std::nullopt;
 }
 
-Value Text(Interp& in, const std::wstring& s) {
-    return in.Str().MakeUtf8(utf8::Encode(s));
-}
-
-std::wstring Wide(Interp& in, const Value& v) {
-    return utf8::Decode(in.ToString(v)->ToUtf8());
-}
-
 // Tells the field's onScroller, and its listeners', of a change of its scroll values.
 void ScrollChanged(Interp& in, EditTextObject& field, int scroll, double hscroll, int maxscroll) {
     if (field.scroll == scroll && field.hscroll == hscroll && field.MaxScroll() == maxscroll) return;
@@ -155,11 +147,11 @@ Value Get(Interp& in, EditTextObject& field, P p) {
     switch (p) {
         case P::Text:
             in.Work(field.Text().size() / 16 + 1);
-            out = Text(in, field.Text());
+            out = TextValue(in, field.Text());
             break;
         case P::HtmlText:
             in.Work(field.Text().size() / 16 + 1);
-            out = Text(in, field.HtmlText());
+            out = TextValue(in, field.HtmlText());
             break;
         case P::Html:
             out = field.html;
@@ -250,7 +242,7 @@ Value Get(Interp& in, EditTextObject& field, P p) {
             out = field.mouseWheelEnabled;
             break;
         case P::Restrict:
-            out = field.restrictRule ? Text(in, *field.restrictRule)
+            out = field.restrictRule ? TextValue(in, *field.restrictRule)
                                      : Value(static_cast<avm1::Object*>(nullptr));
             break;
         case P::TabIndex:
@@ -290,7 +282,7 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
     switch (p) {
         case P::Text:
             in.Work(in.ToString(v)->Length() / 16 + 1);
-            field.SetText(Wide(in, v));
+            field.SetText(WideText(in, v));
             StoreVariable(in, field);
             MakeFieldPictures(in, field.runtime);
             break;
@@ -299,9 +291,9 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
             if (field.html) {
                 // The field's style sheet (a plain member of its object) styles the HTML.
                 field.styles = StyleSheetFormats(in, Get(in, field, P::StyleSheet));
-                field.SetHtmlText(Wide(in, v));
+                field.SetHtmlText(WideText(in, v));
             } else {
-                field.SetText(Wide(in, v));
+                field.SetText(WideText(in, v));
             }
             StoreVariable(in, field);
             MakeFieldPictures(in, field.runtime);
@@ -384,7 +376,7 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
             break;
         case P::Restrict: {
             // An empty rule is none.
-            std::wstring rule = v.IsNullish() ? std::wstring() : Wide(in, v);
+            std::wstring rule = v.IsNullish() ? std::wstring() : WideText(in, v);
             field.restrictRule = rule.empty() ? std::nullopt : std::optional(std::move(rule));
             break;
         }

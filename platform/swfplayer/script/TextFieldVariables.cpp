@@ -22,16 +22,14 @@ void StoreVariable(Interp& in, EditTextObject& field) {
     if (!timeline || name.empty()) return;
     const std::wstring value = field.html ? field.HtmlText() : field.Text();
     field.VariableShown(value);
-    in.SetMember(host.ObjectOf(*timeline), in.Str().Intern(in.Str().MakeUtf8(name)),
-                 in.Str().MakeUtf8(utf8::Encode(value)));
+    in.SetMember(host.ObjectOf(*timeline), in.Str().Intern(in.Str().MakeUtf8(name)), TextValue(in, value));
 }
 
 void BindVariable(Interp& in, EditTextObject& field) {
     if (field.variable.empty() || !field.parent) return;
     avm1::Object* timeline = HostOf(in).ObjectOf(*field.parent);
     avm1::String* path = in.Str().MakeUtf8(field.variable);
-    if (in.HasVariable(timeline, path))
-        field.ShowVariable(utf8::Decode(in.ToString(in.GetVariable(timeline, path))->ToUtf8()));
+    if (in.HasVariable(timeline, path)) field.ShowVariable(WideText(in, in.GetVariable(timeline, path)));
 }
 
 }  // namespace swfplayer::script

@@ -2,11 +2,20 @@
 // What the text field classes share: a field's properties as scripts read and set them,
 // and TextFormat objects to and from the formats fields hold.
 
+#include "platform/Utf8.h"
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/display/DisplayObject.h"
 #include "platform/swfplayer/display/Runtime.h"
 
 namespace swfplayer::script {
+
+// A script's value as the wide text fields hold, and wide text as a script's string.
+inline std::wstring WideText(avm1::Interp& in, const avm1::Value& v) {
+    return utf8::Decode(in.ToString(v)->ToUtf8());
+}
+inline avm1::Value TextValue(avm1::Interp& in, const std::wstring& s) {
+    return in.Str().MakeUtf8(utf8::Encode(s));
+}
 
 // The getters and setters of a field's properties (text, htmlText, scroll ...) on
 // TextField.prototype.

@@ -24,14 +24,6 @@ using Args = std::span<const Value>;
 constexpr const char* kAligns[] = {"left", "right", "center", "justify"};
 constexpr std::uint32_t kMaxTabStops = 1000;
 
-std::wstring Wide(Interp& in, const Value& v) {
-    return utf8::Decode(in.ToString(v)->ToUtf8());
-}
-
-Value Text(Interp& in, const std::wstring& s) {
-    return in.Str().MakeUtf8(utf8::Encode(s));
-}
-
 // A TextFormat's members, kept by the object and read and set through getters and setters
 // of TextFormat.prototype. Only objects TextFormat made hold them: the accessors read
 // undefined off others and set nothing on them. display is the object's own (fields have no
@@ -89,11 +81,11 @@ Value Null() {
 
 template <std::optional<std::wstring> TextFormat::*M>
 void ReadText(Interp& in, const Value& v, From, FormatMembers& o) {
-    o.format.*M = v.IsNullish() ? std::nullopt : std::optional(Wide(in, v));
+    o.format.*M = v.IsNullish() ? std::nullopt : std::optional(WideText(in, v));
 }
 template <std::optional<std::wstring> TextFormat::*M>
 Value WriteText(Interp& in, const FormatMembers& o) {
-    return o.format.*M ? Text(in, *(o.format.*M)) : Null();
+    return o.format.*M ? TextValue(in, *(o.format.*M)) : Null();
 }
 template <std::optional<double> TextFormat::*M, bool Margin = false>
 void ReadWhole(Interp& in, const Value& v, From from, FormatMembers& o) {
@@ -222,7 +214,7 @@ Value GetTextExtent(Interp& in, Value self, Args args) {
     if (!self.IsObject()) return {};
     TextFormat f = TextFormat::Defaults();
     f.MergeFrom(FormatOfObject(in, self.o));
-    const std::wstring text = Wide(in, Arg(args, 0)).substr(0, EditTextObject::kMaxChars);
+    const std::wstring text = WideText(in, Arg(args, 0)).substr(0, EditTextObject::kMaxChars);
     in.Work(text.size() / 4 + 1);
     double wrap = 0;
     if (args.size() > 1 && !args[1].IsNullish()) {

@@ -78,17 +78,11 @@ void TakeEdit(EditTextObject& field, const std::wstring& edited) {
     field.selection = kept;
 }
 
-EditLimits LimitsOf(Interp& in, EditTextObject& field) {
+EditLimits LimitsOf(const EditTextObject& field) {
     EditLimits limits;
     limits.multiline = field.multiline;
     limits.maxChars = field.maxChars;
-    avm1::NativeScope hold(in);
-    try {
-        const Value rule = Member(in, field, "restrict");
-        if (rule.IsString()) limits.rule = CharacterRule(utf8::Decode(rule.s->ToUtf8()));
-    } catch (const avm1::ScriptAbort&) {
-    } catch (const avm1::ScriptThrow&) {
-    }
+    if (field.restrictRule) limits.rule = CharacterRule(*field.restrictRule);
     return limits;
 }
 
@@ -321,7 +315,7 @@ bool TypeIntoFocus(Interp& in, int code, int character, bool shift) {
     if (!d || d->type != ObjectType::EditText) return false;
     auto& field = static_cast<EditTextObject&>(*d);
     if (!IsInputField(in, field)) return false;
-    const EditLimits limits = LimitsOf(in, field);
+    const EditLimits limits = LimitsOf(field);
     bool changed = false;
     std::wstring text = field.Text();
     switch (code) {

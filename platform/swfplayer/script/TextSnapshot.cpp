@@ -9,6 +9,7 @@
 #include "platform/swfplayer/movie/Movie.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
+#include "platform/swfplayer/script/TextFields.h"
 
 namespace swfplayer::script {
 
@@ -77,10 +78,6 @@ std::pair<std::size_t, std::size_t> Range(Interp& in, Args args, std::size_t cou
     return {a, std::max(a, b)};
 }
 
-Value Text(Interp& in, const std::wstring& s) {
-    return in.Str().MakeUtf8(utf8::Encode(s));
-}
-
 Value GetCount(Interp& in, Value self, Args) {
     Clip* clip = ClipOfSnapshot(in, self);
     return clip ? Value(static_cast<double>(Read(in, *clip).text.size())) : Value();
@@ -103,7 +100,7 @@ Value GetText(Interp& in, Value self, Args args) {
     if (!clip) return {};
     const Snapshot s = Read(in, *clip);
     const auto [from, to] = Range(in, args, s.text.size());
-    return Text(in, Between(s, from, to, in.ToBoolean(Arg(args, 2)), nullptr));
+    return TextValue(in, Between(s, from, to, in.ToBoolean(Arg(args, 2)), nullptr));
 }
 
 Value FindText(Interp& in, Value self, Args args) {
@@ -151,7 +148,7 @@ Value GetSelectedText(Interp& in, Value self, Args args) {
     if (!clip) return {};
     const Snapshot s = Read(in, *clip);
     const std::string marks = Selection(in, self, s.text.size());
-    return Text(in, Between(s, 0, s.text.size(), in.ToBoolean(Arg(args, 0)), &marks));
+    return TextValue(in, Between(s, 0, s.text.size(), in.ToBoolean(Arg(args, 0)), &marks));
 }
 
 // The character nearest to a point of the clip (pixels) within the distance; -1 when none.
