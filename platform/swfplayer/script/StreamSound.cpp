@@ -17,23 +17,16 @@ std::unique_ptr<StreamSound> StreamSound::Open(const std::filesystem::path& path
     std::string error;
     auto reader = video::FlvReader::Open(path, error);
     if (!reader) return nullptr;
-    std::unique_ptr<StreamSound> sound(new StreamSound());
+    std::unique_ptr<StreamSound> sound(new StreamSound(std::move(note)));
     sound->reader_ = std::move(reader);
-    sound->note_ = std::move(note);
     sound->Restart(0);
     return sound;
 }
 
-void StreamSound::Note(const std::string& line) {
-    // A seek back decodes the same packets again: each problem is said once.
-    if (std::find(noted_.begin(), noted_.end(), line) != noted_.end()) return;
-    noted_.push_back(line);
-    if (note_) note_(line);
-}
-
 void StreamSound::Restart(std::uint32_t ms) {
     const std::uint32_t start = reader_->SeekTo(video::FlvTag::Kind::Audio, ms);
-    timed_ = std::make_unique<TimedSound>([this](const std::string& line) { Note(line); }, start);
+    // A seek back decodes the same packets again: each problem is said once over them all.
+    timed_ = std::make_unique<TimedSound>([this](const std::string& line) { notes_(line); }, start);
     next_.reset();
     decodedTo_ = start;
     bytes_ = 0;
@@ -48,8 +41,8 @@ void StreamSound::DecodeTo(double seconds) {
         if (!next_ || next_->time > until) return;
         bytes_ += next_->data.size();
         if (bytes_ > Mixer::kMaxFileBytes || timed_->Full()) {
-            Note("the sound from " + std::to_string(next_->time) +
-                 " ms on is left out (past the player's bound)");
+            notes_("the sound from " + std::to_string(next_->time) +
+                   " ms on is left out (past the player's bound)");
             capped_ = true;
             return;
         }

@@ -48,14 +48,12 @@ class StreamSound {
     std::size_t PacketsDecoded() const { return packets_; }
 
   private:
-    StreamSound() = default;
+    explicit StreamSound(std::function<void(const std::string&)> note) : notes_(std::move(note)) {}
     void Restart(std::uint32_t ms);
-    void Note(const std::string& line);
 
     std::unique_ptr<video::FlvReader> reader_;
     std::unique_ptr<TimedSound> timed_;
-    std::function<void(const std::string&)> note_;
-    std::vector<std::string> noted_;
+    OnceNotes notes_;
     std::optional<video::FlvTag> next_;  // the next sound packet, read but not yet due
     std::uint32_t decodedTo_ = 0;        // milliseconds
     std::size_t bytes_ = 0;              // of the packets this decoding has read

@@ -53,12 +53,6 @@ TimedSound::TimedSound(std::function<void(const std::string&)> note, std::uint32
     : note_(std::move(note)), startMs_(startMs) {}
 TimedSound::~TimedSound() = default;
 
-void TimedSound::Note(const std::string& line) {
-    if (std::find(noted_.begin(), noted_.end(), line) != noted_.end()) return;
-    noted_.push_back(line);
-    if (note_) note_(line);
-}
-
 bool TimedSound::Full() const {
     return sound_->frames.size() / 2 >= Mixer::kMaxDecodedFrames;
 }
@@ -66,12 +60,12 @@ bool TimedSound::Full() const {
 void TimedSound::Add(std::uint32_t ms, const PacketFormat& f, std::span<const std::uint8_t> data) {
     if (data.empty()) return;
     if (Full()) {
-        Note("the sound past " + std::to_string(Mixer::kMaxDecodedFrames) + " samples is left out");
+        note_("the sound past " + std::to_string(Mixer::kMaxDecodedFrames) + " samples is left out");
         return;
     }
     // Flash Player 8 plays formats up to Nellymoser; later ones (AAC, Speex) are silent.
     if (f.format < kPcmNative || f.format > kNelly) {
-        Note("sound format " + std::to_string(f.format) + " is not played");
+        note_("sound format " + std::to_string(f.format) + " is not played");
         return;
     }
     if (!decoder_ || !decoder_->Decodes(f)) {
@@ -83,7 +77,7 @@ void TimedSound::Add(std::uint32_t ms, const PacketFormat& f, std::span<const st
     }
     Decoder& d = *decoder_;
     if (f.format >= kNelly16k && !d.codec) {
-        Note("sound format " + std::to_string(f.format) + " cannot be decoded here");
+        note_("sound format " + std::to_string(f.format) + " cannot be decoded here");
         return;
     }
     const std::size_t cap = Mixer::kMaxDecodedFrames - sound_->frames.size() / 2;
@@ -108,7 +102,7 @@ void TimedSound::Add(std::uint32_t ms, const PacketFormat& f, std::span<const st
     }
     const double rate = d.rate;
     if (!ok) {
-        Note("the sound at " + std::to_string(ms) + " ms is damaged; silence plays there");
+        note_("the sound at " + std::to_string(ms) + " ms is damaged; silence plays there");
         decoder_.reset();  // the next packet starts a decoder afresh
     }
     if (!frames.empty()) Place(ms, frames, rate);

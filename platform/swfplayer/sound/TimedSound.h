@@ -2,7 +2,8 @@
 // A sound that arrives as timed packets, each with its own format (an FLV file's audio
 // tags): every packet decoded in its format and put at its time, so that a lost or damaged
 // packet leaves silence where it was and what follows stays in step with its time. Packets
-// of another rate than the first are resampled to it. Problems are noted once each.
+// of another rate than the first are resampled to it. Problems are noted once each, a few
+// dozen at most.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/swfplayer/sound/Sound.h"
+#include "platform/swfplayer/sound/OnceNotes.h"
 
 namespace swfplayer {
 
@@ -49,11 +51,9 @@ class TimedSound {
 
   private:
     struct Decoder;
-    void Note(const std::string& line);
     void Place(std::uint32_t ms, std::vector<std::int16_t>& frames, double rate);
 
-    std::function<void(const std::string&)> note_;
-    std::vector<std::string> noted_;
+    OnceNotes note_;
     std::unique_ptr<Decoder> decoder_;
     std::shared_ptr<PcmSound> sound_ = std::make_shared<PcmSound>();
     bool rateSet_ = false;

@@ -607,5 +607,16 @@ TEST(TimedSound, PlacesPacketsByTimeWithinTheCap) {
     EXPECT_NE(notes[0].find("left out"), std::string::npos) << notes[0];
 }
 
+// A file of nothing but damaged packets, each at its own time, says a few dozen lines and
+// then that it says no more.
+TEST(TimedSound, ADamagedFileSaysAFewDozenLines) {
+    std::vector<std::string> notes;
+    TimedSound sound([&](const std::string& line) { notes.push_back(line); });
+    for (std::uint32_t ms = 0; ms < 10000; ++ms) sound.Add(ms, {kPcmNative, 1, true, false}, Bytes(1));
+    ASSERT_EQ(notes.size(), OnceNotes::kMaxLines + 1);
+    EXPECT_NE(notes[0].find("damaged"), std::string::npos) << notes[0];
+    EXPECT_EQ(notes.back(), "more problems with this sound are not noted");
+}
+
 }  // namespace
 }  // namespace swfplayer
