@@ -258,6 +258,16 @@ TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
           "letterSpacing=NaN kerning=true display=block bullet=false tabStops=null blockIndent=-2147483648 "
           "leading=2 indent=-4 rightMargin=0 leftMargin=0 align=center underline=false italic=null bold=null "
           "target=true url=7 color=33554431 size=null font=null "}},
+        {"the properties' names ignore case before version 7",
+         6,
+         "this.createTextField('t', 1, 0, 0, 100, 20); t.TEXT = 'up'; trace(t.text); trace(t.Text);\n"
+         "var f = new TextFormat(); f.SIZE = 12; trace(f.size); trace(f.Size);",
+         {"up", "up", "12", "12"}},
+        {"and keep it from version 7",
+         7,
+         "this.createTextField('t', 1, 0, 0, 100, 20); t.TEXT = 'up'; trace(t.text); trace(t.Text);\n"
+         "var f = new TextFormat(); f.SIZE = 12; trace(f.size); trace(f.Size);",
+         {"", "undefined", "null", "undefined"}},
         {"tab stops of null and undefined before version 7",
          6,
          "var f = new TextFormat(); f.tabStops = [null, undefined, '3']; trace(f.tabStops);",
