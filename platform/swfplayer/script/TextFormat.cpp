@@ -55,9 +55,9 @@ avm1::Object* Allocate(Interp& in, avm1::Object* proto) {
     return in.GetHeap().Make<TextFormatObject>(proto, avm1::ObjectKind::Host);
 }
 
-// Set members take whole numbers, halves to even; what is no number or past 32 bits is the
+// Version 8 movies set whole members rounded, halves to even; what is no number or past 32 bits is the
 // least 32-bit integer.
-double Whole(double n) {
+double RoundedWhole(double n) {
     constexpr double kLimit = 2147483648.0;
     if (std::isnan(n) || std::fabs(n) >= kLimit) return -kLimit;
     return std::clamp(std::nearbyint(n), -kLimit, kLimit - 1);
@@ -87,15 +87,23 @@ template <std::optional<std::wstring> TextFormat::*M>
 Value WriteText(Interp& in, const FormatMembers& o) {
     return o.format.*M ? TextValue(in, *(o.format.*M)) : Null();
 }
-template <std::optional<double> TextFormat::*M, bool Margin = false>
+// Which of the whole members: size keeps its sign; the others are at least 0 before
+// version 8, and the margins in version 8 too.
+enum class Whole { Size, Indent, Margin };
+
+template <std::optional<double> TextFormat::*M, Whole W>
 void ReadWhole(Interp& in, const Value& v, From from, FormatMembers& o) {
     if (v.IsNullish()) {
         o.format.*M = std::nullopt;
     } else if (from == From::Constructor) {
         o.format.*M = in.ToInt32(v);
+    } else if (in.Version() < 8) {
+        // Older movies' setters take 32-bit integers, as the constructor does.
+        const double n = in.ToInt32(v);
+        o.format.*M = W == Whole::Size ? n : std::max(0.0, n);
     } else {
         const double n = in.ToNumber(v);
-        o.format.*M = Whole(Margin ? (std::isnan(n) ? 0 : std::max(0.0, n)) : n);
+        o.format.*M = RoundedWhole(W == Whole::Margin ? (std::isnan(n) ? 0 : std::max(0.0, n)) : n);
     }
 }
 template <std::optional<double> TextFormat::*M>
@@ -140,7 +148,7 @@ void ReadTabStops(Interp& in, const Value& v, From, FormatMembers& o) {
     std::vector<double> stops;
     in.Work(std::min(count, kMaxTabStops) / 16 + 1);
     for (std::uint32_t i = 0; i < count && i < kMaxTabStops; ++i)
-        stops.push_back(Whole(in.ToNumber(in.GetMember(v, in.Intern(std::to_string(i))))));
+        stops.push_back(RoundedWhole(in.ToNumber(in.GetMember(v, in.Intern(std::to_string(i))))));
     o.format.tabStops = std::move(stops);
 }
 Value WriteTabStops(Interp& in, const FormatMembers& o) {
@@ -164,7 +172,7 @@ Value WriteDisplay(Interp& in, const FormatMembers& o) {
 
 const Member kMembers[] = {
     {"font", ReadText<&TextFormat::font>, WriteText<&TextFormat::font>},
-    {"size", ReadWhole<&TextFormat::size>, WriteNumber<&TextFormat::size>},
+    {"size", ReadWhole<&TextFormat::size, Whole::Size>, WriteNumber<&TextFormat::size>},
     {"color", ReadColor, WriteColor},
     {"url", ReadText<&TextFormat::url>, WriteText<&TextFormat::url>},
     {"target", ReadText<&TextFormat::target>, WriteText<&TextFormat::target>},
@@ -172,11 +180,13 @@ const Member kMembers[] = {
     {"italic", ReadFlag<&TextFormat::italic>, WriteFlag<&TextFormat::italic>},
     {"underline", ReadFlag<&TextFormat::underline>, WriteFlag<&TextFormat::underline>},
     {"align", ReadAlign, WriteAlign},
-    {"leftMargin", ReadWhole<&TextFormat::leftMargin, true>, WriteNumber<&TextFormat::leftMargin>},
-    {"rightMargin", ReadWhole<&TextFormat::rightMargin, true>, WriteNumber<&TextFormat::rightMargin>},
-    {"indent", ReadWhole<&TextFormat::indent>, WriteNumber<&TextFormat::indent>},
-    {"leading", ReadWhole<&TextFormat::leading>, WriteNumber<&TextFormat::leading>},
-    {"blockIndent", ReadWhole<&TextFormat::blockIndent>, WriteNumber<&TextFormat::blockIndent>},
+    {"leftMargin", ReadWhole<&TextFormat::leftMargin, Whole::Margin>, WriteNumber<&TextFormat::leftMargin>},
+    {"rightMargin", ReadWhole<&TextFormat::rightMargin, Whole::Margin>,
+     WriteNumber<&TextFormat::rightMargin>},
+    {"indent", ReadWhole<&TextFormat::indent, Whole::Indent>, WriteNumber<&TextFormat::indent>},
+    {"leading", ReadWhole<&TextFormat::leading, Whole::Indent>, WriteNumber<&TextFormat::leading>},
+    {"blockIndent", ReadWhole<&TextFormat::blockIndent, Whole::Indent>,
+     WriteNumber<&TextFormat::blockIndent>},
     {"tabStops", ReadTabStops, WriteTabStops},
     {"bullet", ReadFlag<&TextFormat::bullet>, WriteFlag<&TextFormat::bullet>},
     {"display", ReadDisplay, WriteDisplay},

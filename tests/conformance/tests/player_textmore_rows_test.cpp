@@ -258,6 +258,31 @@ TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
           "letterSpacing=NaN kerning=true display=block bullet=false tabStops=null blockIndent=-2147483648 "
           "leading=2 indent=-4 rightMargin=0 leftMargin=0 align=center underline=false italic=null bold=null "
           "target=true url=7 color=33554431 size=null font=null "}},
+        {"whole members round in version 8, margins at least 0",
+         8,
+         "var v = [2.5, 3.5, -1.5, -2.6, 1e10, -1e10, NaN];\n"
+         "var names = ['size', 'indent', 'leading', 'blockIndent', 'leftMargin', 'rightMargin'];\n"
+         "for (var j = 0; j < names.length; j++) { var f = new TextFormat(); var a = [];\n"
+         "  for (var i = 0; i < v.length; i++) { f[names[j]] = v[i]; a.push(f[names[j]]); } trace(a); }",
+         {"2,4,-2,-3,-2147483648,-2147483648,-2147483648", "2,4,-2,-3,-2147483648,-2147483648,-2147483648",
+          "2,4,-2,-3,-2147483648,-2147483648,-2147483648", "2,4,-2,-3,-2147483648,-2147483648,-2147483648",
+          "2,4,0,0,-2147483648,0,0", "2,4,0,0,-2147483648,0,0"}},
+        {"and are cut to 32-bit integers before it, all but size at least 0",
+         7,
+         "var v = [2.5, 3.5, -1.5, -2.6, 1e10, -1e10, NaN];\n"
+         "var names = ['size', 'indent', 'leading', 'blockIndent', 'leftMargin', 'rightMargin'];\n"
+         "for (var j = 0; j < names.length; j++) { var f = new TextFormat(); var a = [];\n"
+         "  for (var i = 0; i < v.length; i++) { f[names[j]] = v[i]; a.push(f[names[j]]); } trace(a); }",
+         {"2,3,-1,-2,1410065408,-1410065408,0", "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0",
+          "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0"}},
+        {"as in version 5",
+         5,
+         "var v = [2.5, 3.5, -1.5, -2.6, 1e10, -1e10, NaN];\n"
+         "var names = ['size', 'indent', 'leading', 'blockIndent', 'leftMargin', 'rightMargin'];\n"
+         "for (var j = 0; j < names.length; j++) { var f = new TextFormat(); var a = [];\n"
+         "  for (var i = 0; i < v.length; i++) { f[names[j]] = v[i]; a.push(f[names[j]]); } trace(a); }",
+         {"2,3,-1,-2,1410065408,-1410065408,0", "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0",
+          "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0"}},
         {"the properties' names ignore case before version 7",
          6,
          "this.createTextField('t', 1, 0, 0, 100, 20); t.TEXT = 'up'; trace(t.text); trace(t.Text);\n"
