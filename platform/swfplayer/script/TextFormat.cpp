@@ -55,8 +55,8 @@ avm1::Object* Allocate(Interp& in, avm1::Object* proto) {
     return in.GetHeap().Make<TextFormatObject>(proto, avm1::ObjectKind::Host);
 }
 
-// Version 8 movies set whole members rounded, halves to even; what is no number or past 32 bits is the
-// least 32-bit integer.
+// Version 8 movies set whole members rounded, halves to even; what is no number or past
+// 32 bits is the least 32-bit integer.
 double RoundedWhole(double n) {
     constexpr double kLimit = 2147483648.0;
     if (std::isnan(n) || std::fabs(n) >= kLimit) return -kLimit;
