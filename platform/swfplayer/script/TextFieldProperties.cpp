@@ -171,9 +171,12 @@ Value Get(Interp& in, EditTextObject& field, P p) {
         case P::BackgroundColor:
             out = static_cast<double>(field.backgroundColor);
             break;
-        case P::TextColor:
-            out = static_cast<double>(field.content.At(0).color.value_or(0));
+        case P::TextColor: {
+            // An empty field's is the colour new text takes.
+            const TextFormat& first = field.content.Length() ? field.content.At(0) : field.newFormat;
+            out = static_cast<double>(first.color.value_or(0));
             break;
+        }
         case P::WordWrap:
             out = field.wordWrap;
             break;

@@ -258,6 +258,11 @@ TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
           "letterSpacing=NaN kerning=true display=block bullet=false tabStops=null blockIndent=-2147483648 "
           "leading=2 indent=-4 rightMargin=0 leftMargin=0 align=center underline=false italic=null bold=null "
           "target=true url=7 color=33554431 size=null font=null "}},
+        {"an empty field's text colour is the one new text takes",
+         8,
+         "this.createTextField('t', 1, 0, 0, 100, 20); t.textColor = 0x1ff0000; trace(t.textColor);\n"
+         "t.text = 'a'; trace(t.textColor); t.text = ''; t.textColor = 0xff; trace(t.textColor);",
+         {"16711680", "16711680", "255"}},
         {"whole members round in version 8, margins at least 0",
          8,
          "var v = [2.5, 3.5, -1.5, -2.6, 1e10, -1e10, NaN];\n"
