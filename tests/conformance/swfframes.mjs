@@ -3,13 +3,13 @@
 // Screenshots of many movies or frames in one headless Chromium (N at a time, each in a tab
 // of its own; one by default): JOBS.json is a list of
 // {"movie": FILE, "out": PNG, "frame": N (1-based, optional: shown and stopped through a
-// test-only frame-1 action), "renderer": "webgl" | "wgpu-webgl" (optional), "ms": wait
+// test-only frame-1 action; the shot waits for its jump), "renderer": "webgl" | "wgpu-webgl" (optional), "ms": wait
 // after the first frame (optional, 500)}. Prints one JSON line per job ({"out", "ok",
 // "error", and Ruffle's "warnings" when it logged any) and exits non-zero when any job
 // failed.
 import fs from "node:fs";
 import { movieBytes, readHeader } from "./lib/check.mjs";
-import { withGotoFrame } from "./lib/inject.mjs";
+import { SHOWN_LINE, withGotoFrame } from "./lib/inject.mjs";
 import { forEachMovie, rufflePage } from "./lib/player.mjs";
 
 const args = process.argv.slice(2);
@@ -35,9 +35,21 @@ const prepared = jobs.map((job) => {
   };
 });
 
+// The player starts stopped, so the trace observer sees the jump to the frame.
+const afterLoad = `window.traced = [];
+    api.traceObserver = (line) => window.traced.push(String(line));
+    (api.resume ?? api.play).call(api);`;
+
 const failed = await forEachMovie(
   prepared,
-  (job, url) => rufflePage({ width: job.width, height: job.height, url, config: { preferredRenderer: job.renderer ?? "webgl" } }),
+  (job, url) =>
+    rufflePage({
+      width: job.width,
+      height: job.height,
+      url,
+      config: { preferredRenderer: job.renderer ?? "webgl", autoplay: "off" },
+      afterLoad,
+    }),
   async (tab, job, problems) => {
     await tab.waitForFunction(() => window.ruffleLoadError || (window.ruffleApi && window.ruffleApi.metadata), null, {
       timeout: 60000,
@@ -46,6 +58,10 @@ const failed = await forEachMovie(
     if (error) throw new Error(`Ruffle cannot load the movie: ${error}`);
     const rate = await tab.evaluate(() => window.ruffleApi.metadata.frameRate);
     const frameMs = Math.ceil(1000 / Math.max(rate, 1)) + 50;
+    // On a busy machine the jump can come late; a shot taken by the clock alone then showed
+    // the frame before it.
+    if (job.frame)
+      await tab.waitForFunction((line) => window.traced?.includes(line), SHOWN_LINE, { timeout: 60000, polling: 20 });
     await tab.waitForTimeout(frameMs * 3 + (job.ms ?? 500));
     await tab.locator("#player").screenshot({ path: job.out, timeout: 60000 });
     console.log(JSON.stringify({ out: job.out, ok: true, ...(problems.length ? { warnings: problems } : {}) }));

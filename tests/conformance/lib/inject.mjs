@@ -4,6 +4,7 @@
 // the first frame is shown: then a clip of two empty frames placed in frame 1 asks on each
 // pass whether the frame has loaded, jumps there and stops the movie and itself. A Stop at
 // the start of the frame holds the movie there should its own actions play it on first.
+// Either way the jump traces SHOWN_LINE, so a shot can wait for it rather than for time.
 import { movieBytes, readHeader } from "./check.mjs";
 
 const le16 = (v) => [v & 0xff, (v >> 8) & 0xff];
@@ -14,15 +15,23 @@ const SHOW_FRAME = [0x40, 0x00];
 // An id and a depth the movies we check never reach.
 const JUMPER_ID = 0xffff;
 const JUMPER_DEPTH = 16000;
+export const SHOWN_LINE = "swfframes: jumped";
+// Push SHOWN_LINE, Trace.
+const traceShown = () => {
+  const text = [...SHOWN_LINE].map((c) => c.charCodeAt(0));
+  return [0x96, ...le16(text.length + 2), 0x00, ...text, 0x00, 0x26];
+};
 
-// The clip: SetTarget "/", WaitForFrame(frame - 1) skipping 4, GotoFrame(frame - 1), Stop,
-// SetTarget "", Stop (the clip itself), SetTarget "", End; then an empty second frame.
+// The clip: SetTarget "/", WaitForFrame(frame - 1) skipping 6, GotoFrame(frame - 1), trace
+// SHOWN_LINE, Stop, SetTarget "", Stop (the clip itself), SetTarget "", End; then an empty
+// second frame.
 function jumper(frame) {
   const at = le16(frame - 1);
   const toRoot = [0x8b, 0x02, 0x00, 0x2f, 0x00];
   const toSelf = [0x8b, 0x01, 0x00, 0x00];
   const actions = [
-    ...toRoot, 0x8a, 0x03, 0x00, ...at, 4, 0x81, 0x02, 0x00, ...at, 0x07, ...toSelf, 0x07, ...toSelf, 0x00,
+    ...toRoot, 0x8a, 0x03, 0x00, ...at, 6, 0x81, 0x02, 0x00, ...at, ...traceShown(), 0x07, ...toSelf, 0x07,
+    ...toSelf, 0x00,
   ];
   return [
     ...tag(39, [...le16(JUMPER_ID), ...le16(2), ...doAction(actions), ...SHOW_FRAME, ...SHOW_FRAME, 0x00, 0x00]),
@@ -56,9 +65,9 @@ export function withGotoFrame(fileBytes, frame) {
   if (!(frame >= 1 && frame <= header.frameCount)) throw new Error(`frame ${frame} outside 1..${header.frameCount}`);
   const target = le16(frame - 1);
   const hold = doAction([0x07, 0x00]);
-  // WaitForFrame(frame - 1) skipping 1, GotoFrame(frame - 1), Stop, End.
+  // WaitForFrame(frame - 1) skipping 3, GotoFrame(frame - 1), trace SHOWN_LINE, Stop, End.
   const jump = [
-    ...doAction([0x8a, 0x03, 0x00, ...target, 1, 0x81, 0x02, 0x00, ...target, 0x07, 0x00]),
+    ...doAction([0x8a, 0x03, 0x00, ...target, 3, 0x81, 0x02, 0x00, ...target, ...traceShown(), 0x07, 0x00]),
     ...jumper(frame),
   ];
   let at = header.firstTag;
