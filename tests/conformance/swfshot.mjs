@@ -11,7 +11,7 @@
 // renderer (webgl; wgpu-webgl draws filters).
 import fs from "node:fs";
 import { movieBytes, readHeader } from "./lib/check.mjs";
-import { withGotoFrame } from "./lib/inject.mjs";
+import { SHOWN_LINE, withGotoFrame } from "./lib/inject.mjs";
 import { play } from "./lib/player.mjs";
 
 function usage() {
@@ -63,6 +63,7 @@ try {
     height,
     ms,
     settle: gotoFrame !== null ? 1 : 0,
+    waitLine: gotoFrame !== null ? SHOWN_LINE : null,
     calls,
     out,
     renderer,

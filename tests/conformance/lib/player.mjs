@@ -282,16 +282,24 @@ export async function forEachMovieInOneTab(movies, { width, height, config }, us
 // Opens the page in Debian's headless Chromium with a new empty profile, waits until Ruffle
 // has loaded "/movie.swf" and hands the tab, the movie's metadata and one frame period in
 // ms to use(tab, metadata, frameMs). Throws when Ruffle logs an error or warning; with
-// allowWarnings, warnings are returned (warnings) instead.
+// allowWarnings, warnings are returned (warnings) instead. With traced, the movie's trace
+// lines gather in window.traced from its first frame.
 export async function withPlayer(
   files,
-  { width, height, timeout = 60000, renderer = "webgl", allowWarnings = false },
+  { width, height, timeout = 60000, renderer = "webgl", allowWarnings = false, traced = false },
   use,
 ) {
   requireRig();
+  // Started stopped, so the observer is in place before the first frame runs.
+  const config = traced ? { preferredRenderer: renderer, autoplay: "off" } : { preferredRenderer: renderer };
+  const afterLoad = traced
+    ? `window.traced = [];
+    api.traceObserver = (line) => window.traced.push(String(line));
+    (api.resume ?? api.play).call(api);`
+    : "";
   const server = await serve((pathname) => {
     if (pathname === "/")
-      return { body: rufflePage({ width, height, url: "/movie.swf", config: { preferredRenderer: renderer } }), type: HTML };
+      return { body: rufflePage({ width, height, url: "/movie.swf", config, afterLoad }), type: HTML };
     return Object.hasOwn(files, pathname) ? { body: files[pathname], type: SWF } : null;
   });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "swfshot-profile-"));
@@ -348,7 +356,8 @@ export async function screenshot(tab, out, timeout = 60000) {
 }
 
 // Loads the movie, waits ms after its first frame was shown (Ruffle shows it one frame period
-// after loading), plus settle more frame periods (for a frame-1 goto), runs the calls (each an
+// after loading), plus settle more frame periods (for a frame-1 goto; after the movie traced
+// waitLine when one is given), runs the calls (each an
 // ExternalInterface callback name and optional argument, one frame apart) and takes a
 // screenshot of the stage when out is given. Throws when Ruffle logs an error or warning
 // (with allowWarnings: an error).
@@ -359,6 +368,7 @@ export async function play(
     height,
     ms = 500,
     settle = 0,
+    waitLine = null,
     calls = [],
     out = null,
     timeout = 60000,
@@ -366,8 +376,10 @@ export async function play(
     allowWarnings = false,
   },
 ) {
-  const options = { width, height, timeout, renderer, allowWarnings };
+  const options = { width, height, timeout, renderer, allowWarnings, traced: waitLine !== null };
   return withPlayer({ "/movie.swf": movie }, options, async (tab, metadata, frameMs) => {
+    if (waitLine !== null)
+      await tab.waitForFunction((line) => window.traced?.includes(line), waitLine, { timeout, polling: 20 });
     await tab.waitForTimeout(frameMs * (1 + settle) + ms);
     const results = [];
     for (const { name, arg, click } of calls) {
