@@ -193,11 +193,10 @@ Value Get(Interp& in, EditTextObject& field, P p) {
             out = Value(in.Intern(kAutoSizes[static_cast<int>(field.autoSize)]));
             break;
         case P::Variable:
-            out = field.variable.empty() ? Value(static_cast<avm1::Object*>(nullptr))
-                                         : Value(in.Str().MakeUtf8(field.variable));
+            out = field.variable.empty() ? Value::Null() : Value(in.Str().MakeUtf8(field.variable));
             break;
         case P::MaxChars:
-            out = field.maxChars != 0 ? Value(field.maxChars) : Value(static_cast<avm1::Object*>(nullptr));
+            out = field.maxChars != 0 ? Value(field.maxChars) : Value::Null();
             break;
         case P::Password:
             out = field.password;
@@ -245,8 +244,7 @@ Value Get(Interp& in, EditTextObject& field, P p) {
             out = field.mouseWheelEnabled;
             break;
         case P::Restrict:
-            out = field.restrictRule ? TextValue(in, *field.restrictRule)
-                                     : Value(static_cast<avm1::Object*>(nullptr));
+            out = field.restrictRule ? TextValue(in, *field.restrictRule) : Value::Null();
             break;
         case P::TabIndex:
             if (field.tabIndex) out = static_cast<double>(*field.tabIndex);

@@ -75,17 +75,13 @@ struct Member {
     Value (*write)(Interp&, const FormatMembers&);
 };
 
-Value Null() {
-    return Value(static_cast<avm1::Object*>(nullptr));
-}
-
 template <std::optional<std::wstring> TextFormat::*M>
 void ReadText(Interp& in, const Value& v, From, FormatMembers& o) {
     o.format.*M = v.IsNullish() ? std::nullopt : std::optional(WideText(in, v));
 }
 template <std::optional<std::wstring> TextFormat::*M>
 Value WriteText(Interp& in, const FormatMembers& o) {
-    return o.format.*M ? TextValue(in, *(o.format.*M)) : Null();
+    return o.format.*M ? TextValue(in, *(o.format.*M)) : Value::Null();
 }
 // Which of the whole members: size keeps its sign; the others are at least 0 before
 // version 8, and the margins in version 8 too.
@@ -108,7 +104,7 @@ void ReadWhole(Interp& in, const Value& v, From from, FormatMembers& o) {
 }
 template <std::optional<double> TextFormat::*M>
 Value WriteNumber(Interp&, const FormatMembers& o) {
-    return o.format.*M ? Value(*(o.format.*M)) : Null();
+    return o.format.*M ? Value(*(o.format.*M)) : Value::Null();
 }
 template <std::optional<bool> TextFormat::*M>
 void ReadFlag(Interp& in, const Value& v, From, FormatMembers& o) {
@@ -116,14 +112,14 @@ void ReadFlag(Interp& in, const Value& v, From, FormatMembers& o) {
 }
 template <std::optional<bool> TextFormat::*M>
 Value WriteFlag(Interp&, const FormatMembers& o) {
-    return o.format.*M ? Value(*(o.format.*M)) : Null();
+    return o.format.*M ? Value(*(o.format.*M)) : Value::Null();
 }
 
 void ReadColor(Interp& in, const Value& v, From, FormatMembers& o) {
     o.format.color = v.IsNullish() ? std::nullopt : std::optional(in.ToUint32(v));
 }
 Value WriteColor(Interp&, const FormatMembers& o) {
-    return o.format.color ? Value(static_cast<double>(*o.format.color)) : Null();
+    return o.format.color ? Value(static_cast<double>(*o.format.color)) : Value::Null();
 }
 void ReadAlign(Interp& in, const Value& v, From from, FormatMembers& o) {
     if (v.IsNullish()) {
@@ -135,7 +131,7 @@ void ReadAlign(Interp& in, const Value& v, From from, FormatMembers& o) {
         if (strcasecmp(a.c_str(), kAligns[i]) == 0) o.format.align = i;
 }
 Value WriteAlign(Interp& in, const FormatMembers& o) {
-    return o.format.align ? Value(in.Intern(kAligns[*o.format.align & 3])) : Null();
+    return o.format.align ? Value(in.Intern(kAligns[*o.format.align & 3])) : Value::Null();
 }
 // Any object with a length holds tab stops; other values unset them.
 void ReadTabStops(Interp& in, const Value& v, From, FormatMembers& o) {
@@ -152,7 +148,7 @@ void ReadTabStops(Interp& in, const Value& v, From, FormatMembers& o) {
     o.format.tabStops = std::move(stops);
 }
 Value WriteTabStops(Interp& in, const FormatMembers& o) {
-    if (!o.format.tabStops) return Null();
+    if (!o.format.tabStops) return Value::Null();
     std::vector<Value> values(o.format.tabStops->begin(), o.format.tabStops->end());
     return in.NewArray(values);
 }

@@ -138,6 +138,13 @@ constexpr const char* kFormatNames =
     "letterSpacing,kerning,display,bullet,tabStops,blockIndent,leading,indent,rightMargin,leftMargin,align,"
     "underline,italic,bold,target,url,color,size,font,";
 
+// Each whole member of a format set to the same values, read back (a line per member).
+constexpr const char* kWholeMembers =
+    "var v = [2.5, 3.5, -1.5, -2.6, 1e10, -1e10, NaN];\n"
+    "var names = ['size', 'indent', 'leading', 'blockIndent', 'leftMargin', 'rightMargin'];\n"
+    "for (var j = 0; j < names.length; j++) { var f = new TextFormat(); var a = [];\n"
+    "  for (var i = 0; i < v.length; i++) { f[names[j]] = v[i]; a.push(f[names[j]]); } trace(a); }";
+
 TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
     const std::vector<Row> rows = {
         {"a field's properties are its prototype's",
@@ -265,27 +272,18 @@ TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
          {"16711680", "16711680", "255"}},
         {"whole members round in version 8, margins at least 0",
          8,
-         "var v = [2.5, 3.5, -1.5, -2.6, 1e10, -1e10, NaN];\n"
-         "var names = ['size', 'indent', 'leading', 'blockIndent', 'leftMargin', 'rightMargin'];\n"
-         "for (var j = 0; j < names.length; j++) { var f = new TextFormat(); var a = [];\n"
-         "  for (var i = 0; i < v.length; i++) { f[names[j]] = v[i]; a.push(f[names[j]]); } trace(a); }",
+         kWholeMembers,
          {"2,4,-2,-3,-2147483648,-2147483648,-2147483648", "2,4,-2,-3,-2147483648,-2147483648,-2147483648",
           "2,4,-2,-3,-2147483648,-2147483648,-2147483648", "2,4,-2,-3,-2147483648,-2147483648,-2147483648",
           "2,4,0,0,-2147483648,0,0", "2,4,0,0,-2147483648,0,0"}},
         {"and are cut to 32-bit integers before it, all but size at least 0",
          7,
-         "var v = [2.5, 3.5, -1.5, -2.6, 1e10, -1e10, NaN];\n"
-         "var names = ['size', 'indent', 'leading', 'blockIndent', 'leftMargin', 'rightMargin'];\n"
-         "for (var j = 0; j < names.length; j++) { var f = new TextFormat(); var a = [];\n"
-         "  for (var i = 0; i < v.length; i++) { f[names[j]] = v[i]; a.push(f[names[j]]); } trace(a); }",
+         kWholeMembers,
          {"2,3,-1,-2,1410065408,-1410065408,0", "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0",
           "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0"}},
         {"as in version 5",
          5,
-         "var v = [2.5, 3.5, -1.5, -2.6, 1e10, -1e10, NaN];\n"
-         "var names = ['size', 'indent', 'leading', 'blockIndent', 'leftMargin', 'rightMargin'];\n"
-         "for (var j = 0; j < names.length; j++) { var f = new TextFormat(); var a = [];\n"
-         "  for (var i = 0; i < v.length; i++) { f[names[j]] = v[i]; a.push(f[names[j]]); } trace(a); }",
+         kWholeMembers,
          {"2,3,-1,-2,1410065408,-1410065408,0", "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0",
           "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0"}},
         {"the properties' names ignore case before version 7",
