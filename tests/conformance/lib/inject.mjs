@@ -2,9 +2,12 @@
 // frame 1 jumps to the frame when it has loaded, and stops the movie either way. Ruffle
 // plays a movie while it is still reading it, and has not read far into a long one when
 // the first frame is shown: then a clip of two empty frames placed in frame 1 asks on each
-// pass whether the frame has loaded, jumps there and stops the movie and itself. A Stop at
-// the start of the frame holds the movie there should its own actions play it on first.
-// Either way the jump traces SHOWN_LINE, so a shot can wait for it rather than for time.
+// pass whether the frame has loaded, jumps there and stops the movie and itself. Ruffle's
+// WaitForFrame(n) answers whether n frames have loaded (one fewer than Flash asks for), and a
+// goto to a frame it has not read leaves the picture of the frame before: the jump waits for
+// the 1-based number. A Stop at the start of the frame holds the movie there should its own
+// actions play it on first, and traces SHOWN_LINE, so a shot can wait for the frame itself
+// rather than for time.
 import { movieBytes, readHeader } from "./check.mjs";
 
 const le16 = (v) => [v & 0xff, (v >> 8) & 0xff];
@@ -21,18 +24,16 @@ const traceShown = () => {
   const text = [...SHOWN_LINE].map((c) => c.charCodeAt(0));
   return [0x96, ...le16(text.length + 2), 0x00, ...text, 0x00, 0x26];
 };
+// WaitForFrame(frame) skipping `skip`.
+const waitFor = (frame, skip) => [0x8a, 0x03, 0x00, ...le16(frame), skip];
+const gotoFrame = (frame) => [0x81, 0x02, 0x00, ...le16(frame - 1)];
 
-// The clip: SetTarget "/", WaitForFrame(frame - 1) skipping 6, GotoFrame(frame - 1), trace
-// SHOWN_LINE, Stop, SetTarget "", Stop (the clip itself), SetTarget "", End; then an empty
-// second frame.
+// The clip: SetTarget "/", WaitForFrame skipping 4, GotoFrame, Stop, SetTarget "", Stop (the
+// clip itself), SetTarget "", End; then an empty second frame.
 function jumper(frame) {
-  const at = le16(frame - 1);
   const toRoot = [0x8b, 0x02, 0x00, 0x2f, 0x00];
   const toSelf = [0x8b, 0x01, 0x00, 0x00];
-  const actions = [
-    ...toRoot, 0x8a, 0x03, 0x00, ...at, 6, 0x81, 0x02, 0x00, ...at, ...traceShown(), 0x07, ...toSelf, 0x07,
-    ...toSelf, 0x00,
-  ];
+  const actions = [...toRoot, ...waitFor(frame, 4), ...gotoFrame(frame), 0x07, ...toSelf, 0x07, ...toSelf, 0x00];
   return [
     ...tag(39, [...le16(JUMPER_ID), ...le16(2), ...doAction(actions), ...SHOW_FRAME, ...SHOW_FRAME, 0x00, 0x00]),
     ...tag(26, [0x02, ...le16(JUMPER_DEPTH), ...le16(JUMPER_ID)]),  // PlaceObject2 with a character
@@ -63,12 +64,12 @@ export function withGotoFrame(fileBytes, frame) {
   const bytes = movieBytes(fileBytes);
   const header = readHeader(bytes);
   if (!(frame >= 1 && frame <= header.frameCount)) throw new Error(`frame ${frame} outside 1..${header.frameCount}`);
-  const target = le16(frame - 1);
-  const hold = doAction([0x07, 0x00]);
-  // WaitForFrame(frame - 1) skipping 3, GotoFrame(frame - 1), trace SHOWN_LINE, Stop, End.
+  // At the frame: trace SHOWN_LINE, Stop.
+  const hold = doAction([...traceShown(), 0x07, 0x00]);
+  // WaitForFrame skipping 1, GotoFrame, Stop, End; frame 1 holds itself here.
   const jump = [
-    ...doAction([0x8a, 0x03, 0x00, ...target, 3, 0x81, 0x02, 0x00, ...target, ...traceShown(), 0x07, 0x00]),
-    ...jumper(frame),
+    ...doAction(frame > 1 ? [...waitFor(frame, 1), ...gotoFrame(frame), 0x07, 0x00] : [0x07, ...traceShown(), 0x00]),
+    ...(frame > 1 ? jumper(frame) : []),
   ];
   let at = header.firstTag;
   const first = bytes[at] | (bytes[at + 1] << 8);

@@ -499,7 +499,18 @@ TEST_P(PlayerAgainstRuffle, FramesAgree) {
     for (std::size_t i = 0; i < all.size(); ++i)
         if (!frameshots::Agree(compare(i))) again.push_back(i);
     if (!again.empty()) shoot(again, 2500);
-    for (std::size_t i = 0; i < all.size(); ++i) frameshots::ExpectAgree(all[i].name, compare(i));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const testmovies::Difference d = compare(i);
+        frameshots::ExpectAgree(all[i].name, d);
+        if (frameshots::Agree(d)) continue;
+        // Says whether Ruffle showed another frame of the movie rather than drawing this one apart.
+        const QImage ruffle(theirs[i].c_str());
+        for (std::size_t j = 0; j < all.size(); ++j)
+            if (j != i && all[j].movie == all[i].movie &&
+                frameshots::Agree(frameshots::Compare(OurFrame(all[j]), ruffle)))
+                std::printf("  Ruffle's picture of %s is ours of %s\n", all[i].name.c_str(),
+                            all[j].name.c_str());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Movies, PlayerAgainstRuffle, ::testing::ValuesIn(Cases()),
