@@ -4,7 +4,8 @@
 // of its own; one by default): JOBS.json is a list of
 // {"movie": FILE, "out": PNG, "frame": N (1-based, optional: shown and stopped through a
 // test-only frame-1 action; the shot waits for its jump), "renderer": "webgl" | "wgpu-webgl" (optional), "ms": wait
-// after the first frame (optional, 500)}. Prints one JSON line per job ({"out", "ok",
+// after the first frame (optional, 500), "slowdown": N (optional: Chromium runs the page N
+// times slower, as on a loaded machine)}. Prints one JSON line per job ({"out", "ok",
 // "error", and Ruffle's "warnings" when it logged any) and exits non-zero when any job
 // failed.
 import fs from "node:fs";
@@ -51,6 +52,10 @@ const failed = await forEachMovie(
       afterLoad,
     }),
   async (tab, job, problems) => {
+    if (job.slowdown > 1) {
+      const cdp = await tab.context().newCDPSession(tab);
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate: job.slowdown });
+    }
     await tab.waitForFunction(() => window.ruffleLoadError || (window.ruffleApi && window.ruffleApi.metadata), null, {
       timeout: 60000,
     });

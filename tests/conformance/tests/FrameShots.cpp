@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 std::string Job(const Shot& shot, const fs::path& out, int waitMs) {
     std::ostringstream job;
     job << "{\"movie\":\"" << shot.movie.string() << "\",\"out\":\"" << out.string()
-        << "\",\"frame\":" << shot.frame << ",\"renderer\":\"" << shot.renderer << "\",\"ms\":" << waitMs
-        << "}";
+        << "\",\"frame\":" << shot.frame << ",\"renderer\":\"" << shot.renderer << "\",\"ms\":" << waitMs;
+    if (shot.slowdown > 1) job << ",\"slowdown\":" << shot.slowdown;
+    job << "}";
     return job.str();
 }
 

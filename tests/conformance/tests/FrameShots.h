@@ -18,6 +18,7 @@ struct Shot {
     std::filesystem::path movie;
     int frame = 1;  // 1-based
     std::string renderer = "webgl";
+    int slowdown = 1;  // Chromium runs Ruffle's page this many times slower
 };
 
 // Ruffle's picture of shot i is written to outs[i], each taken waitMs after its first frame;

@@ -516,4 +516,18 @@ TEST_P(PlayerAgainstRuffle, FramesAgree) {
 INSTANTIATE_TEST_SUITE_P(Movies, PlayerAgainstRuffle, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<MovieCase>& info) { return info.param.name; });
 
+// On a slow machine Ruffle has read only the first frame of pics2swf's movie when that frame
+// runs: the shot of frame 2 waits until Ruffle has read it, rather than showing frame 1.
+TEST(FrameShotsInRuffle, AFrameNotReadYetIsShownOnceRead) {
+    if (std::getenv("PLAYER_FRAMES_COLLECT") || !rig::Ready()) return;  // shoots for itself, never cached
+    rig::TempDir temp;
+    Shot shot = WritePics2Swf(temp.Path()).at(1);
+    shot.slowdown = 10;
+    const fs::path theirs = temp / "ruffle.png";
+    const auto run = frameshots::Shoot({shot}, {theirs}, 500, temp.Path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    frameshots::ExpectAgree(shot.name + " slowed",
+                            frameshots::Compare(OurFrame(shot), QImage(theirs.c_str())));
+}
+
 }  // namespace
