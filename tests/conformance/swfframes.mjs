@@ -11,7 +11,7 @@
 import fs from "node:fs";
 import { movieBytes, readHeader } from "./lib/check.mjs";
 import { SHOWN_LINE, withGotoFrame } from "./lib/inject.mjs";
-import { forEachMovie, rufflePage } from "./lib/player.mjs";
+import { forEachMovie, rufflePage, START_TRACED } from "./lib/player.mjs";
 
 const args = process.argv.slice(2);
 let tabs = 1;
@@ -36,11 +36,6 @@ const prepared = jobs.map((job) => {
   };
 });
 
-// The player starts stopped, so the trace observer sees the jump to the frame.
-const afterLoad = `window.traced = [];
-    api.traceObserver = (line) => window.traced.push(String(line));
-    (api.resume ?? api.play).call(api);`;
-
 const failed = await forEachMovie(
   prepared,
   (job, url) =>
@@ -49,7 +44,8 @@ const failed = await forEachMovie(
       height: job.height,
       url,
       config: { preferredRenderer: job.renderer ?? "webgl", autoplay: "off" },
-      afterLoad,
+      // Started stopped, so the trace observer sees the frame's line.
+      afterLoad: START_TRACED,
     }),
   async (tab, job, problems) => {
     if (job.slowdown > 1) {

@@ -9,7 +9,7 @@
 // Exits non-zero when a movie could not be played or Ruffle logged an ERROR or WARN line.
 import fs from "node:fs";
 import { movieBytes, readHeader } from "./lib/check.mjs";
-import { forEachMovie, forEachMovieInOneTab, isRuffleWarning, rufflePage } from "./lib/player.mjs";
+import { forEachMovie, forEachMovieInOneTab, isRuffleWarning, rufflePage, START_TRACED } from "./lib/player.mjs";
 
 function usage() {
   console.error("usage: swftrace [--ms N] [--until LINE] [--allow-warnings] FILE...");
@@ -40,12 +40,6 @@ const movies = files.map((file) => {
     height: Math.round((header.frameSize.ymax - header.frameSize.ymin) / 20),
   };
 });
-
-// The player starts stopped, so the trace observer is in place before the first frame runs.
-const afterLoad = `window.traced = [];
-    api.traceObserver = (line) => window.traced.push(String(line));
-    window.tracing = true;
-    (api.resume ?? api.play).call(api);`;
 
 // The lines of a movie that has started: for ms, or until it traces the end line.
 async function traced(tab) {
@@ -89,7 +83,8 @@ if (until !== null) {
 } else {
   failed = await forEachMovie(
     movies,
-    (movie, url) => rufflePage({ width: movie.width, height: movie.height, url, config: { autoplay: "off" }, afterLoad }),
+    (movie, url) =>
+      rufflePage({ width: movie.width, height: movie.height, url, config: { autoplay: "off" }, afterLoad: START_TRACED }),
     async (tab, movie, problems) => {
       await tab.waitForFunction(() => window.ruffleLoadError || window.tracing, null, { timeout: 60000 });
       const error = await tab.evaluate(() => window.ruffleLoadError ?? null);

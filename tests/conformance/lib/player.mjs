@@ -36,6 +36,13 @@ export const isRuffleWarning = (text) => RUFFLE_WARNING.test(text);
 
 const mimeTypes = { ".js": "text/javascript", ".wasm": "application/wasm", ".map": "application/json" };
 
+// afterLoad for a page whose player was started stopped (autoplay "off"): gathers the
+// movie's trace lines in window.traced from its first frame, sets window.tracing, starts it.
+export const START_TRACED = `window.traced = [];
+    api.traceObserver = (line) => window.traced.push(String(line));
+    window.tracing = true;
+    (api.resume ?? api.play).call(api);`;
+
 // A page that plays url in Ruffle on a stage of width x height pixels; config adds to or
 // overrides the player settings; afterLoad is script run once the movie has loaded. The page
 // keeps the player element and its API as window.rufflePlayer and window.ruffleApi, and a
@@ -292,11 +299,7 @@ export async function withPlayer(
   requireRig();
   // Started stopped, so the observer is in place before the first frame runs.
   const config = traced ? { preferredRenderer: renderer, autoplay: "off" } : { preferredRenderer: renderer };
-  const afterLoad = traced
-    ? `window.traced = [];
-    api.traceObserver = (line) => window.traced.push(String(line));
-    (api.resume ?? api.play).call(api);`
-    : "";
+  const afterLoad = traced ? START_TRACED : "";
   const server = await serve((pathname) => {
     if (pathname === "/")
       return { body: rufflePage({ width, height, url: "/movie.swf", config, afterLoad }), type: HTML };

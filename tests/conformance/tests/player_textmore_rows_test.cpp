@@ -146,6 +146,13 @@ constexpr const char* kWholeMembers =
     "  for (var i = 0; i < v.length; i++) { f[names[j]] = v[i]; a.push(f[names[j]]); } trace(a); }";
 
 TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
+    // What kWholeMembers traces before version 8.
+    const std::vector<std::string> kCutWholes = {"2,3,-1,-2,1410065408,-1410065408,0",
+                                                 "2,3,0,0,1410065408,0,0",
+                                                 "2,3,0,0,1410065408,0,0",
+                                                 "2,3,0,0,1410065408,0,0",
+                                                 "2,3,0,0,1410065408,0,0",
+                                                 "2,3,0,0,1410065408,0,0"};
     const std::vector<Row> rows = {
         {"a field's properties are its prototype's",
          8,
@@ -276,16 +283,9 @@ TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
          {"2,4,-2,-3,-2147483648,-2147483648,-2147483648", "2,4,-2,-3,-2147483648,-2147483648,-2147483648",
           "2,4,-2,-3,-2147483648,-2147483648,-2147483648", "2,4,-2,-3,-2147483648,-2147483648,-2147483648",
           "2,4,0,0,-2147483648,0,0", "2,4,0,0,-2147483648,0,0"}},
-        {"and are cut to 32-bit integers before it, all but size at least 0",
-         7,
-         kWholeMembers,
-         {"2,3,-1,-2,1410065408,-1410065408,0", "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0",
-          "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0"}},
-        {"as in version 5",
-         5,
-         kWholeMembers,
-         {"2,3,-1,-2,1410065408,-1410065408,0", "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0",
-          "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0", "2,3,0,0,1410065408,0,0"}},
+        {"and are cut to 32-bit integers before it, all but size at least 0", 7, kWholeMembers, kCutWholes},
+        {"as in version 6", 6, kWholeMembers, kCutWholes},
+        {"as in version 5", 5, kWholeMembers, kCutWholes},
         {"the properties' names ignore case before version 7",
          6,
          "this.createTextField('t', 1, 0, 0, 100, 20); t.TEXT = 'up'; trace(t.text); trace(t.Text);\n"
