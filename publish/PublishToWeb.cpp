@@ -132,6 +132,7 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
             playerList.entries.push_back({file, 0, remote, 0});
             playerFiles.push_back(DescribeLocalFile(file));
         }
+        planned.push_back({playerFolder + kWebPlayerRecordName, {}, L"the web player's record"});
         const std::wstring movieFile = scratch.NewFile(L"movie.swf");
         add(movieFile, swfFolder + settings.swfFileName, L"the show's movie");
         if (!settings.dontPublishHtml) {
