@@ -20,6 +20,7 @@
 #include "app/SlideBar.h"
 #include "app/StatusMessages.h"
 #include "app/WebPages.h"
+#include "app/view/SlideEdit.h"
 #include "app/view/TrevoltView.h"
 #include "controls/ControlId.h"
 #include "controls/WindowMessages.h"
@@ -183,6 +184,7 @@ void CMainFrame::SetSlideView(CTrevoltView* view) {
     showSlideBar(view->GetViewMode());
     view->AttachSlideBar(slideBar_->TransitionList(), slideBar_->Text(CSlideBar::kTransitionText),
                          slideBar_->Text(CSlideBar::kSlideText));
+    view->SlideEdit()->SetOptionsAction(slideBar_->OptionsAction());
 }
 
 void CMainFrame::AddFrameCommands() {

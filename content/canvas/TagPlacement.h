@@ -180,6 +180,9 @@ class CTagPlacement : public QWidget {
     // Menus (CanvasMenus.cpp).
     std::unique_ptr<QMenu> CreateObjectMenu();
     std::unique_ptr<QMenu> CreateTextMenu();
+    // Where the keyboard's context menu opens: at the caret, else the focused object, else
+    // the slide's middle (CanvasInput.cpp).
+    QPoint KeyboardMenuPoint() const;
 
     TagObjectList& objects_;
     CLayeredAoiWnd* handles_;

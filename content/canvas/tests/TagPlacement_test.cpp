@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -10,6 +11,7 @@
 #include <QMimeData>
 #include <QDropEvent>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Libraries/mfcgdi/WinBitmap.h"
@@ -263,6 +265,54 @@ TEST(TagPlacement, ObjectModeKeysAndMenuGoToThePage) {
     EXPECT_EQ(items.join(" ").toStdString(),
               "Cut=32920 Copy=32918 Paste(off)=32919 - Center Across=32943 Center Up && Down=32945 - "
               "Load...=32978 Save...=32979");
+}
+
+// Shift+F10 or the Menu key: the menu of the canvas's mode, also while the handles have the
+// keys, at the caret, the focused object or the slide's middle, wherever the mouse is.
+TEST(TagPlacement, TheKeyboardsContextMenuOpensWhereTheUserWorks) {
+    struct Case {
+        const char* mode;
+        std::function<QPoint(Canvas&)> prepare;  // gives the expected point, canvas pixels
+        const char* firstItem;
+    };
+    const Case cases[] = {
+        {"object",
+         [](Canvas& c) {
+             c.canvas->SelectObject(c.At(1), false);
+             return c.canvas->Handles()->geometry().center();
+         },
+         "Cut"},
+        {"text",
+         [](Canvas& c) {
+             c.canvas->SelectObject(c.At(0), false);
+             QTest::mouseClick(c.canvas, Qt::LeftButton, {}, c.Centre(0));
+             return c.canvas->Caret()->geometry().center();
+         },
+         "Undo"},
+        {"nothing", [](Canvas& c) { return c.canvas->DisplayRect().center(); }, "Cut"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Canvas canvas;
+        SetClipboard({"text/plain"});
+        const QPoint expected = canvas.canvas->mapToGlobal(c.prepare(canvas));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus == canvas.canvas || canvas.canvas->isAncestorOf(focus));
+        QString first;
+        QPoint at;
+        QTimer::singleShot(0, canvas.canvas, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                first = menu->actions().value(0)->text();
+                at = menu->pos();
+                menu->close();
+            }
+        });
+        const QPoint middle = focus->rect().center();
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, middle, focus->mapToGlobal(middle));
+        QApplication::sendEvent(focus, &key);
+        EXPECT_EQ(first, QString::fromLatin1(c.firstItem));
+        EXPECT_EQ(at, expected);
+    }
 }
 
 TEST(TagPlacement, FocusedObjectIsDescribedForScreenReaders) {
