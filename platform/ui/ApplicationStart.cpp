@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/KeyboardContextMenu.h"
 #include "platform/ui/PopupAccessibility.h"
 
 namespace {
@@ -64,7 +63,6 @@ void BeginApplicationStart(const char* program) {
 
 void EndApplicationStart() {
     InstallPopupAccessibility();
-    InstallKeyboardContextMenu();
     qInstallMessageHandler(previousHandler);
     for (const HeldMessage& m : held) {
         const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());

@@ -5,6 +5,6 @@
 // Menu key alone; screen-reader users and keyboards without that key rely on Shift+F10.
 // Pop-ups (open menus, the palette) keep the key.
 
-// For the application that exists. Programs get it from MakeApplicationOrExit; a second
-// call changes nothing.
+// For the application that exists; the editor installs it (the players leave every key to
+// the movie, which has no context menu). A second call changes nothing.
 void InstallKeyboardContextMenu();
