@@ -123,6 +123,7 @@ void ArrayObject::Set(Interp& in, std::uint32_t index, const Value& value) {
     } else if (Property* p = Held(in, index)) {
         length_ = std::max(length_, double(index) + 1);
         lengthSet_ = false;
+        p->SetFlags(p->Flags() & ~property::kVersionBits);  // a set shows a hidden element again
         if (p->IsAccessor()) {
             // The setter may change the array: nothing here touches it after the call.
             in.CallSetter(p->Pair(), Value(static_cast<Object*>(this)), v);

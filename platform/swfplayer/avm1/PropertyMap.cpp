@@ -14,7 +14,8 @@ std::uint32_t PointerHash(const void* p) {
 
 }  // namespace
 
-Slot::Slot(Accessor* accessor) : value_(static_cast<Object*>(accessor)), accessor_(true) {}
+// A null pair makes a plain null: an accessor always has its pair.
+Slot::Slot(Accessor* accessor) : value_(static_cast<Object*>(accessor)), accessor_(accessor != nullptr) {}
 
 Accessor* Slot::Pair() const {
     return accessor_ ? static_cast<Accessor*>(value_.o) : nullptr;

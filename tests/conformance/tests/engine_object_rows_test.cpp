@@ -135,19 +135,23 @@ TEST(EngineObject, AccessorsOnIndicesAndHiddenByVersion) {
         "ASSetPropFlags(Object.prototype, 'addProperty', 0, 128);\n"
         "var g = function () { trace('get ' + this.length); return 'G'; };\n"
         "var s = function (v) { trace('set ' + v); };\n";
-    const std::string onIndices = std::string(prelude) +
-                                  "var a = []; trace(a.addProperty('2000000', g, s)); trace(a.length);\n"
-                                  "a[2000000] = 1.5e-300; trace(a[2000000]); trace(a.length);\n"
-                                  "for (var k in a) trace('key ' + k);\n"
-                                  "var b = [1, 2, 3]; b.addProperty('1', g, s); trace(b[1]); b[1] = 5; "
-                                  "trace(b[1]); trace(b.length);\n"
-                                  "var c = []; c.addProperty('1030', g, s); c[10] = 1; c[1030] = 'x'; "
-                                  "trace(c[1030]); trace(c.length);\n"
-                                  "delete b[1]; trace(b[1]); b[1] = 7; trace(b[1]);";
+    const std::string onIndices =
+        std::string(prelude) +
+        "var a = []; trace(a.addProperty('2000000', g, s)); trace(a.length);\n"
+        "a[2000000] = 1.5e-300; trace(a[2000000]); trace(a.length);\n"
+        "for (var k in a) trace('key ' + k);\n"
+        "var b = [1, 2, 3]; b.addProperty('1', g, s); trace(b[1]); b[1] = 5; "
+        "trace(b[1]); trace(b.length);\n"
+        "var c = []; c.addProperty('1030', g, s); c[10] = 1; c[1030] = 'x'; "
+        "trace(c[1030]); trace(c.length);\n"
+        "delete b[1]; trace(b[1]); b[1] = 7; trace(b[1]);\n"
+        "ASSetPropFlags(a, '2000000', 0x2000, 0); trace(a[2000000]); a[2000000] = 2; "
+        "trace(a[2000000]);";
     const std::vector<std::string> onIndicesLines = {
-        "true",     "0", "set 1.5e-300", "get 2000001", "G", "2000001", "key 2000000",
-        "get 3",    "G", "set 5",        "get 3",       "G", "3",       "set x",
-        "get 1031", "G", "1031",         "undefined",   "7"};
+        "true",        "0", "set 1.5e-300", "get 2000001", "G", "2000001",   "key 2000000",
+        "get 3",       "G", "set 5",        "get 3",       "G", "3",         "set x",
+        "get 1031",    "G", "1031",         "undefined",   "7", "undefined", "set 2",
+        "get 2000001", "G"};
     const std::string hidden = std::string(prelude) +
                                "g = function () { trace('get'); return 'G'; };\n"
                                "var o = {}; o.addProperty('x', g, s); ASSetPropFlags(o, 'x', 0x2000, 0);\n"
