@@ -114,7 +114,7 @@ class Interp {
 
     // Calls a function value; throws ScriptThrow and ScriptAbort through.
     Value Call(const Value& function, const Value& self, std::span<const Value> args);
-    // `new` on a constructor value.
+    // `new` on a constructor value (undefined when a native constructor returns null).
     Value Construct(const Value& constructor, std::span<const Value> args);
     Value CallMethod(const Value& object, String* name, std::span<const Value> args);
 
