@@ -304,4 +304,20 @@ TEST(Avm1VersionRows, BitmapDataOfNoSize) {
     scripttable::RunTable(rows);
 }
 
+// A clip's width and height read back in whole twips, as Flash keeps its box.
+TEST(Avm1VersionRows, SizesReadBackInTwips) {
+    const char* const source =
+        "this.createEmptyMovieClip('mc', 1); mc._x = 104.229866378361; trace(mc._x); mc._y = -3.33333; "
+        "trace(mc._y);\n"
+        "mc.beginFill(0); mc.moveTo(0, 0); mc.lineTo(10.123, 0); mc.lineTo(10.123, 7); mc.endFill(); "
+        "trace(mc._width + ' ' + mc._height);\n"
+        "mc._xscale = 33.3333; trace(mc._width); mc._width = 12.3456; trace(mc._width);";
+    const std::vector<std::string> lines = {"104.2", "-3.3", "10.1 7", "3.35", "12.35"};
+    const std::vector<Row> rows = {
+        {"sizes read back in twips in SWF 6", 6, source, lines},
+        {"sizes read back in twips in SWF 8", 8, source, lines},
+    };
+    scripttable::RunTable(rows);
+}
+
 }  // namespace
