@@ -48,10 +48,10 @@ Value Interp::Call(const Value& function, const Value& self, std::span<const Val
 }
 
 Value Interp::CallWithHome(const Value& function, const Value& self, std::span<const Value> args,
-                           Object* home) {
+                           Object* home, Object* constructing) {
     if (!function.IsObject() || !function.o->Is(ObjectKind::Function)) return Value();
     auto* fn = static_cast<FunctionObject*>(function.o);
-    if (fn->IsNative()) return CallNative(fn, self, args);
+    if (fn->IsNative()) return CallNative(fn, self, args, constructing);
     if (!fn->code) return Value();
     return CallScript(fn, self, args, home);
 }
@@ -65,20 +65,24 @@ Object* Interp::MakeSuper(Frame& f) {
     return heap_.Make<SuperObject>(f.self.o, home->Proto(), constructor);
 }
 
-Value Interp::CallNative(FunctionObject* fn, const Value& self, std::span<const Value> args) {
+Value Interp::CallNative(FunctionObject* fn, const Value& self, std::span<const Value> args,
+                         Object* constructing) {
     EnterCall();
     struct Leave {
         Interp& in;
         std::int32_t data;
         int native;
+        Object* constructing;
         ~Leave() {
             in.nativeData_ = data;
             in.nativeDepth_ = native;
+            in.constructing_ = constructing;
             in.LeaveCall();
         }
-    } leave{*this, nativeData_, nativeDepth_};
+    } leave{*this, nativeData_, nativeDepth_, constructing_};
     if (!fn->passesThrough) ++nativeDepth_;
     nativeData_ = fn->data;
+    constructing_ = constructing;
     return fn->native(*this, self, args);
 }
 

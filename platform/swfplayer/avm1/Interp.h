@@ -166,6 +166,9 @@ class Interp {
     FunctionObject* NewNative(NativeFn fn, std::int32_t data = 0);
     // The data word of the native running now.
     std::int32_t NativeData() const { return nativeData_; }
+    // The object the native constructor running now makes its own: the one `new` made, or
+    // this of a super() call; null when the native was called as a function.
+    Object* Constructing() const { return constructing_; }
 
     // Throws a value as a script's throw does.
     [[noreturn]] void Throw(const Value& value);
@@ -200,9 +203,15 @@ class Interp {
     // Frames and calls (Call.cpp).
     // home: the object the function was found on (its super starts above it).
     Value CallScript(FunctionObject* fn, const Value& self, std::span<const Value> args, Object* home);
-    Value CallWithHome(const Value& function, const Value& self, std::span<const Value> args, Object* home);
+    // constructing: the object a native constructor is to make its own (see Constructing).
+    Value CallWithHome(const Value& function, const Value& self, std::span<const Value> args, Object* home,
+                       Object* constructing = nullptr);
     Object* MakeSuper(Frame& f);
-    Value CallNative(FunctionObject* fn, const Value& self, std::span<const Value> args);
+    Value CallNative(FunctionObject* fn, const Value& self, std::span<const Value> args,
+                     Object* constructing = nullptr);
+    // The allocator of the nearest native class a script constructor's prototype descends
+    // from (through __constructor__), or null.
+    Allocator InheritedAllocator(Object* proto);
     void RunFrame(Frame& f);
     // Runs a block of a timeline (a frame's script) on its own version and registers.
     void RunTimelineCode(Object* timeline, Code* code);
@@ -307,6 +316,7 @@ class Interp {
     int depth_ = 0;
     int nativeDepth_ = 0;  // natives running that hold values in C++ locals
     std::int32_t nativeData_ = 0;
+    Object* constructing_ = nullptr;
     int version_ = 8;
     int defaultVersion_ = 8;
 };

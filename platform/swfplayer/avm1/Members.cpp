@@ -23,6 +23,8 @@ bool SameName(const Interp& in, const String* a, const String* b) {
 // Flash Player does, rather than ending the script.
 constexpr int kMaxAccessorDepth = 65;
 thread_local int accessorDepth = 0;
+// Watcher calls inside one another for the same watch (SWF 7 and later; SWF 6 allows one).
+constexpr int kMaxWatchDepth = 65;
 
 struct AccessorCall {
     AccessorCall() { ++accessorDepth; }
@@ -104,6 +106,9 @@ Value Interp::GetMember(const Value& object, String* name) {
     Object* o = object.o;
     if (o->Is(ObjectKind::Super)) {
         auto* super = static_cast<SuperObject*>(o);
+        // Its __proto__ is the one of the class it stands for.
+        if (SameName(*this, name, names_.proto))
+            return super->start && super->start->Proto() ? Value(super->start->Proto()) : Value();
         GetFromChain(super->start, name, Value(super->self), out);
         return out;
     }
@@ -177,9 +182,26 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
         for (std::size_t i = 0; i < watches->size(); ++i) {
             Object::Watch& w = (*watches)[i];
             if (!SameName(*this, w.name, name)) continue;
+            // A set inside the watcher calls it again only from SWF 7 on, and only so deep.
+            if (w.running >= (version_ <= 6 ? 1 : kMaxWatchDepth)) break;
             const Value old = p ? p->Get() : Value();
             Object::Watch copy = w;
             copy.name = name;  // the watcher is told the name as the set wrote it
+            ++w.running;
+            struct Done {
+                Object* o;
+                String* name;
+                Object* callback;
+                ~Done() {
+                    // The watcher may have replaced or removed itself meanwhile.
+                    if (auto* list = o->Watches())
+                        for (Object::Watch& x : *list)
+                            if (x.name == name && x.callback == callback && x.running > 0) {
+                                --x.running;
+                                break;
+                            }
+                }
+            } done{o, w.name, w.callback};
             v = CallWatcher(o, copy, old, v);
             break;
         }
@@ -244,8 +266,14 @@ std::vector<String*> Interp::EnumerableNames(Object* object) {
 Value Interp::CallMethod(const Value& object, String* name, std::span<const Value> args) {
     if (object.IsObject() && object.o->Is(ObjectKind::Super)) {
         auto* super = static_cast<SuperObject*>(object.o);
-        if (!name || name->Empty())
-            return CallWithHome(super->constructor, Value(super->self), args, super->start);
+        if (!name || name->Empty()) {
+            // A native class's constructor makes this of its kind.
+            const Value& ctor = super->constructor;
+            if (ctor.IsObject() && ctor.o->Is(ObjectKind::Function) &&
+                static_cast<FunctionObject*>(ctor.o)->allocate)
+                super->self->Wake();
+            return CallWithHome(ctor, Value(super->self), args, super->start, super->self);
+        }
         Object* home = nullptr;
         Value fn;
         GetFromChain(super->start, name, Value(super->self), fn, &home);
@@ -261,15 +289,36 @@ Value Interp::CallMethod(const Value& object, String* name, std::span<const Valu
     return Call(fn, object, args);
 }
 
+Allocator Interp::InheritedAllocator(Object* proto) {
+    int links = 0;
+    for (Object* o = proto; o && links < kMaxChain; o = o->Proto(), ++links) {
+        Property* p = o->Own().Find(names_.ctor, true);
+        if (!p || p->IsAccessor()) continue;
+        const Value value = p->Get();
+        if (!value.IsObject() || !value.o->Is(ObjectKind::Function)) continue;
+        auto* fn = static_cast<FunctionObject*>(value.o);
+        if (fn->IsNative()) return fn->allocate;
+    }
+    return nullptr;
+}
+
 Value Interp::Construct(const Value& constructor, std::span<const Value> args) {
     if (!constructor.IsObject() || !constructor.o->Is(ObjectKind::Function)) return Value();
     auto* fn = static_cast<FunctionObject*>(constructor.o);
     const Value protoValue = GetMember(constructor, names_.prototype);
     Object* proto = protoValue.IsObject() ? protoValue.o : protos.object;
-    Object* made = fn->allocate ? fn->allocate(*this, proto) : NewObject(proto);
+    Object* made = nullptr;
+    if (fn->allocate) {
+        made = fn->allocate(*this, proto);
+    } else if (Allocator inherited = fn->IsNative() ? nullptr : InheritedAllocator(proto)) {
+        made = inherited(*this, proto);
+        made->Sleep();
+    } else {
+        made = NewObject(proto);
+    }
     DefineOwn(made, names_.ctor, constructor, property::kDontEnum);
     if (version_ <= 5) DefineOwn(made, names_.constructor, constructor, property::kDontEnum);
-    const Value result = CallWithHome(constructor, Value(made), args, proto);
+    const Value result = CallWithHome(constructor, Value(made), args, proto, made);
     if (result.IsObject() && fn->IsNative()) return result;
     // A native constructor that refuses its arguments returns null: new gives undefined.
     if (result.IsNull() && fn->IsNative()) return Value();

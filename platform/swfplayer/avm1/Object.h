@@ -48,6 +48,24 @@ class Object : public Cell {
     const PropertyMap& Own() const { return own_; }
     bool HasHooks() const { return hooks_; }
 
+    // What `new` makes for a subclass of a native class (an array for a class extending
+    // Array) stays a plain object until the native's constructor runs on it, as super()
+    // does; then it is of the native's kind.
+    void Sleep() {
+        wakeKind_ = kind_;
+        wakeHooks_ = hooks_;
+        kind_ = ObjectKind::Plain;
+        hooks_ = false;
+        asleep_ = true;
+    }
+    bool Asleep() const { return asleep_; }
+    void Wake() {
+        if (!asleep_) return;
+        kind_ = wakeKind_;
+        hooks_ = wakeHooks_;
+        asleep_ = false;
+    }
+
     // Hooks for the properties an object makes itself; each returns false for names it
     // does not make (the map is asked then).
     virtual bool GetOwn(Interp& in, String* name, Value& out);
@@ -69,6 +87,7 @@ class Object : public Cell {
         String* name;
         Object* callback;
         Value data;
+        int running = 0;  // its calls under way, one inside another
     };
     // Watchers set by watch(), by name.
     std::vector<Watch>* Watches() { return extra_ ? &extra_->watches : nullptr; }
@@ -91,6 +110,9 @@ class Object : public Cell {
     PropertyMap own_;
     std::unique_ptr<Extra> extra_;
     ObjectKind kind_;
+    ObjectKind wakeKind_ = ObjectKind::Plain;
+    bool wakeHooks_ = false;
+    bool asleep_ = false;
 };
 
 // A getter and setter added by addProperty.

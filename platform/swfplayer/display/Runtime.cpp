@@ -492,6 +492,9 @@ void Runtime::QueueCommand(Clip& clip, const FrameCommand& c) {
 
 void Runtime::RunDisplay(Clip& clip, int frame, bool queue) {
     if (frame < 0 || frame >= clip.FrameCount()) return;
+    const ObjectHandle self = HandleOf(clip);
+    RunInitActions(clip, frame);
+    if (!*self) return;
     // Scripts queue in the frame's tag order: a script written before a placement runs
     // before the placed clip's first frame, as Flash does.
     for (const FrameCommand& c : clip.timeline->frames[frame].commands) {
@@ -500,9 +503,22 @@ void Runtime::RunDisplay(Clip& clip, int frame, bool queue) {
             Place(clip, c.place, frame);
         else if (c.type == FrameCommand::RemoveObject)
             Remove(clip, c.depth);
-        else if (queue)
+        else if (queue && c.type != FrameCommand::InitAction)
             QueueCommand(clip, c);
     }
+}
+
+void Runtime::RunInitActions(Clip& clip, int frame) {
+    // A frame's init actions run as the frame is reached, skipped or not, before it places
+    // anything: the classes they register are those of the clips the same frame places.
+    if (!actionHandler) return;
+    const ObjectHandle self = HandleOf(clip);
+    ++running_;  // what they remove is let go at the end of RunPending, not under this frame
+    for (const FrameCommand& c : clip.timeline->frames[frame].commands) {
+        if (!*self || clip.removed) break;
+        if (c.type == FrameCommand::InitAction) actionHandler(clip, c);
+    }
+    --running_;
 }
 
 void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {

@@ -178,6 +178,7 @@ class Runtime {
     void Settle(DisplayList& list);
     void EnterFrame(Clip& clip, int frame);
     void RunDisplay(Clip& clip, int frame, bool queue);
+    void RunInitActions(Clip& clip, int frame);
     void Place(Clip& clip, const swfplayer::Place& place, int frame);
     // Rebuilds the display list for a frame reached backwards and queues the frame's
     // actions; the load events of clips placed again come after them.

@@ -197,4 +197,53 @@ TEST(EngineFunctions, ClassesAndSuper) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
+// super stands for the class that defines the running method, level by level: its
+// __proto__ is that class's parent's prototype.
+TEST(EngineFunctions, SuperThroughLevels) {
+    const char* const source =
+        "class A { function A() { trace('A ' + (super.__proto__ === undefined)); }\n"
+        "  function m() { return 'A.m ' + (super.__proto__ === undefined); } }\n"
+        "class B extends A { function B() { super(); trace('B ' + (super.__proto__ === Object.prototype)); "
+        "}\n"
+        "  function m() { return super.m() + ' B.m ' + (super.__proto__ === Object.prototype); } }\n"
+        "class C extends B { function C() { super(); trace('C ' + (super.__proto__ === A.prototype)); }\n"
+        "  function m() { return super.m() + ' C.m ' + (super.__proto__ === A.prototype); } }\n"
+        "var c = new C(); trace(c.m());";
+    const std::vector<std::string> expected = {"A true", "B true", "C true", "A.m true B.m true C.m true"};
+    const std::vector<Row> rows = {
+        {"super through three classes in SWF 6", 6, source, expected},
+        {"super through three classes in SWF 7", 7, source, expected},
+        {"super through three classes in SWF 8", 8, source, expected},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+// A native class's constructor called as super() makes this of its kind: an array that
+// counts its length, a Date, a Boolean, Number or String that holds its value.
+TEST(EngineFunctions, NativeConstructorsAsSuper) {
+    const char* const source =
+        "class L extends Array { function L() { super(1, 2, 3); } }\n"
+        "var l = new L(); l.push(4); trace(l.length + ' ' + l + ' ' + (l instanceof Array));\n"
+        "class D extends Date { function D() { super(2000, 0, 1); } }\n"
+        "trace(new D().getFullYear());\n"
+        "class T extends Boolean { function T() { super(true); } }\n"
+        "trace(new T().valueOf());\n"
+        "class N extends Number { function N() { super(5); } }\n"
+        "var n = new N(); trace(n + 1);\n"
+        "class S extends String { function S() { super('abc'); } }\n"
+        "var s = new S(); trace(s.length + ' ' + s.toUpperCase());\n"
+        "function F() { trace('before ' + this.length); super(7, 8); trace('after ' + this.length); }\n"
+        "F.prototype = new Array(); var f = new F(); trace(f);\n"
+        "function G() { this[2] = 1; trace('G ' + this.length); }\n"
+        "G.prototype = new Array(); new G();";
+    const std::vector<std::string> expected = {"4 1,2,3,4 true", "2000",    "true", "6",  "3 ABC",
+                                               "before 0",       "after 2", "7,8",  "G 0"};
+    const std::vector<Row> rows = {
+        {"native constructors as super() in SWF 6", 6, source, expected},
+        {"native constructors as super() in SWF 7", 7, source, expected},
+        {"native constructors as super() in SWF 8", 8, source, expected},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
 }  // namespace

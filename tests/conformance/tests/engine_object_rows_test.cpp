@@ -221,6 +221,27 @@ TEST(EngineObject, WatchAndUnwatch) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
+// A set inside a watcher calls it again from SWF 7 on (65 deep at most); in SWF 6 the inner
+// set stores without it.
+TEST(EngineObject, WatcherReentryByVersion) {
+    const char* const source =
+        "var r = {n: 0}; r.watch('x', function (n, ov, nv) { r.n++; this.x = nv + 1; return nv; });\n"
+        "r.x = 1; trace(r.n + ' ' + r.x);\n"
+        "var s = {}; s.watch('y', function (n, ov, nv) { trace(ov + '>' + nv); if (nv < 3) this.y = nv + 1; "
+        "return nv * 10; });\n"
+        "s.y = 1; trace(s.y);";
+    const std::vector<Row> rows = {
+        {"watcher re-entry in SWF 6",
+         6,
+         source,
+         {"1 1", ">1", "10"},
+         "Ruffle differs: calls the watcher again in SWF 6 as in SWF 7"},
+        {"watcher re-entry in SWF 7", 7, source, {"65 1", "undefined>1", "undefined>2", "undefined>3", "10"}},
+        {"watcher re-entry in SWF 8", 8, source, {"65 1", "undefined>1", "undefined>2", "undefined>3", "10"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
 TEST(EngineObject, RegisterClass) {
     const std::vector<Row> rows = {
         {"registerClass accepts a function or null",

@@ -22,13 +22,8 @@ constexpr std::uint16_t kMethod = property::kDontEnum | property::kDontDelete;
 // value's copy: a queue drained by shift must not look like a runaway script).
 constexpr std::uint32_t kValuesPerUnit = 16;
 
-// The array `new Array` made, until its constructor runs: the native fills it then
-// instead of making another (Array called as a function always makes a new one).
-thread_local ArrayObject* freshArray = nullptr;
-
 Object* AllocateArray(Interp& in, Object* proto) {
-    freshArray = in.GetHeap().Make<ArrayObject>(proto);
-    return freshArray;
+    return in.GetHeap().Make<ArrayObject>(proto);
 }
 
 // An array or an array-like object, as the methods see it.
@@ -131,9 +126,11 @@ ArrayObject* ArrayOf(Interp& in, const std::vector<Value>& values) {
 }
 
 Value Construct(Interp& in, Value self, std::span<const Value> args) {
+    // The array `new Array` made (or a subclass's, through super()) is filled; Array called
+    // as a function makes a new one.
     ArrayObject* a = nullptr;
-    if (self.IsObject() && self.o == freshArray) a = freshArray;
-    freshArray = nullptr;
+    if (self.IsObject() && self.o == in.Constructing() && self.o->Is(ObjectKind::Array))
+        a = static_cast<ArrayObject*>(self.o);
     if (!a) a = in.NewArray();
     if (args.size() == 1 && args[0].IsNumber()) {
         // The length as the player's integer conversion makes it.

@@ -129,19 +129,14 @@ String* Text(Interp& in, double t) {
     return in.Str().MakeLatin1(Format(t));
 }
 
-// The Date `new` has just made: `new` calls the constructor right after allocating, so the
-// constructor knows it is constructing (called as a function, on a Date or not, it only
-// gives the time now as text and changes nothing).
-thread_local Object* allocated = nullptr;
-
 Object* Allocate(Interp& in, Object* proto) {
-    allocated = in.GetHeap().Make<DateObject>(proto, NAN);
-    return allocated;
+    return in.GetHeap().Make<DateObject>(proto, NAN);
 }
 
+// Called as a function, on a Date or not, it only gives the time now as text and changes
+// nothing; `new` (or a subclass's super()) sets the Date it made.
 Value Construct(Interp& in, Value self, std::span<const Value> args) {
-    const bool constructing = self.IsObject() && self.o == allocated;
-    allocated = nullptr;
+    const bool constructing = self.IsObject() && self.o == in.Constructing() && self.o->Is(ObjectKind::Date);
     if (!constructing) return Value(Text(in, Now()));
     auto* date = static_cast<DateObject*>(self.o);
     const std::size_t given = Given(args);
