@@ -144,6 +144,7 @@ Runtime::Runtime(std::shared_ptr<const Movie> movie, Runtime& host) : Runtime(st
     clipEventHandler = host.clipEventHandler;
     eventHandler = host.eventHandler;
     hasUnload = host.hasUnload;
+    leaveHandler = host.leaveHandler;
 }
 
 Runtime::~Runtime() {
@@ -211,7 +212,15 @@ void Runtime::Remove(Clip& clip, int depth) {
         return;
     }
     auto it = clip.children.find(depth);
-    if (it != clip.children.end()) Unlist(clip.children, it);
+    if (it == clip.children.end()) return;
+    if (leaveHandler) {
+        // The handler runs scripts, which may change the list.
+        const ObjectHandle object = HandleOf(*it->second);
+        leaveHandler(*it->second);
+        it = clip.children.find(depth);
+        if (it == clip.children.end() || it->second.get() != *object) return;
+    }
+    Unlist(clip.children, it);
 }
 
 void Runtime::Unlist(DisplayList& list, DisplayList::iterator it, bool stays) {
@@ -492,6 +501,7 @@ void Runtime::QueueCommand(Clip& clip, const FrameCommand& c) {
 
 void Runtime::RunDisplay(Clip& clip, int frame, bool queue) {
     if (frame < 0 || frame >= clip.FrameCount()) return;
+    if (&clip == root_) rootFramesReached_ = std::max(rootFramesReached_, frame + 1);
     const ObjectHandle self = HandleOf(clip);
     RunInitActions(clip, frame);
     if (!*self) return;

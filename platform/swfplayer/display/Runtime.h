@@ -100,6 +100,9 @@ class Runtime {
     // Clip events queued with the frame actions (load, unload) go to eventHandler.
     std::function<void(Clip&, std::uint32_t event)> eventHandler;
     std::function<bool(Clip&)> hasUnload;
+    // A script removes an object (removeMovieClip, removeTextField): called before it goes,
+    // so that the keyboard focus leaves it and its children as scripts see.
+    std::function<void(DisplayObject&)> leaveHandler;
     static constexpr std::uint32_t kLoadEvent = 0x01, kUnloadEvent = 0x04;
     // A leaving clip's script depth is this less the one it had.
     static constexpr int kLeavingDepth = -32769;
@@ -157,6 +160,9 @@ class Runtime {
     // Whether the root has entered its last frame, by playing or by a goto. A looping movie
     // may leave it within the same tick (its own jump back, or starting again).
     bool RootReachedLastFrame() const { return rootReachedLastFrame_; }
+    // How many of the root's frames have played at least once: the names a frame exports
+    // are known from then on.
+    int RootFramesReached() const { return rootFramesReached_; }
 
   private:
     // What a level shares with the movies loaded into it: the caps count them all.
@@ -209,6 +215,7 @@ class Runtime {
     std::uint64_t serial_ = 0;
     int instances_ = 0;  // unnamed instances named so far
     bool rootReachedLastFrame_ = false;
+    int rootFramesReached_ = 0;
     std::map<const DisplayObject*, ObjectHandle> handles_;
     std::vector<std::unique_ptr<DisplayObject>> removed_;  // let go at the end of RunPending
     std::vector<ObjectHandle> leaving_;                    // removed, still listed (Unlist)

@@ -410,7 +410,9 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             const int count = r.U16();
             for (int i = 0; i < count; ++i) {
                 const std::uint16_t id = r.U16();
-                m_.exports[r.CString()] = id;
+                const std::string name = r.CString();
+                m_.exports[name] = id;
+                m_.exportFrames[name] = nesting == 0 ? static_cast<int>(timeline.frames.size()) : 0;
             }
             return;
         }

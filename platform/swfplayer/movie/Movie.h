@@ -53,6 +53,9 @@ class Movie {
     DecodedBitmaps& Bitmaps() const { return bitmaps_; }
     // Exported names of characters (for attaching by name).
     std::unordered_map<std::string, std::uint16_t> exports;
+    // The root frame (from 0) whose ExportAssets named each: a player knows the name once
+    // that frame has played.
+    std::unordered_map<std::string, int> exportFrames;
 
     // Text of the movie (UTF-8 from version 6, Windows-1252 before) as wide text.
     std::wstring Decode(const std::string& text) const;

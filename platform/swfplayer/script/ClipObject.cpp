@@ -130,6 +130,16 @@ bool ClipObject::HasOwn(avm1::Interp& in, avm1::String* name) {
     return ChildNamed(*d, name->ToUtf8());
 }
 
+void ClipObject::OwnKeys(avm1::Interp& in, std::vector<avm1::String*>& keys) {
+    // for..in finds a clip's named children: clips, buttons and text fields.
+    DisplayObject* d = nullptr;
+    if (Current(HostOf(in), d) != this || d->type != ObjectType::Sprite) return;
+    for (const auto& [depth, child] : static_cast<Clip*>(d)->children)
+        if (!child->name.empty() && (child->type == ObjectType::Sprite || child->type == ObjectType::Button ||
+                                     child->type == ObjectType::EditText))
+            keys.push_back(in.Str().Intern(in.Str().MakeUtf8(child->name)));
+}
+
 ClipObject* AsClip(avm1::Object* o) {
     return o && (o->Is(avm1::ObjectKind::Clip) || o->Is(avm1::ObjectKind::Display))
                ? static_cast<ClipObject*>(o)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/swfplayer/avm1/Object.h"
 #include "platform/swfplayer/display/Runtime.h"
@@ -42,6 +43,7 @@ class ClipObject final : public avm1::Object {
     bool GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) override;
     bool SetOwn(avm1::Interp& in, avm1::String* name, const avm1::Value& value) override;
     bool HasOwn(avm1::Interp& in, avm1::String* name) override;
+    void OwnKeys(avm1::Interp& in, std::vector<avm1::String*>& keys) override;
     void Trace(avm1::Tracer& tracer) const override;
 
     // A text field's style sheet as a script set it (any object; undefined when none).

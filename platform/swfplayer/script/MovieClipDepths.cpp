@@ -46,7 +46,9 @@ Value AttachMovie(Interp& in, Value self, Args args) {
     if (!parent || args.size() < 3) return {};
     const int depth = TagDepth(in, args[2]);
     avm1::String* symbol = in.ToString(args[0]);
-    const SpriteCharacter* sprite = HostOf(in).Exported(parent->runtime.GetMovie(), symbol->ToUtf8());
+    // A name a later frame exports is not known until that frame has played.
+    const SpriteCharacter* sprite = HostOf(in).Exported(parent->runtime.GetMovie(), symbol->ToUtf8(),
+                                                        parent->runtime.RootFramesReached());
     if (!sprite) return {};
     const std::string name = in.ToString(args[1])->ToUtf8();
     return Made(in, parent->runtime.MakeClip(*parent, sprite, name, depth), InitObject(Arg(args, 3)), symbol);

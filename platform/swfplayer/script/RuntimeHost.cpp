@@ -339,6 +339,8 @@ void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v)
     if (std::isnan(n)) return;  // nor does any value that is not a number
     if (index == 7) {
         d.visible = n != 0;
+        // Hiding the focused object takes the focus away from it.
+        if (!d.visible && Focused(*in_) == &d) MoveFocus(*in_, nullptr);
         return;
     }
     QTransform& m = d.matrix;
@@ -505,7 +507,7 @@ avm1::FrameScripts RuntimeHost::ScriptsOf(avm1::Object* clip, const avm1::Value&
     return scripts;
 }
 
-const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const std::string& name) {
+const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const std::string& name, int framesReached) {
     auto it = movie.exports.find(name);
     if (it == movie.exports.end()) {
         const std::string lower = ascii::Lower(name);
@@ -513,6 +515,9 @@ const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const std::stri
                           [&](const auto& entry) { return ascii::Lower(entry.first) == lower; });
     }
     if (it == movie.exports.end()) return nullptr;
+    if (const auto frame = movie.exportFrames.find(it->first);
+        frame != movie.exportFrames.end() && frame->second >= framesReached)
+        return nullptr;
     const Character* c = movie.Find(it->second);
     return c && c->kind == CharacterKind::Sprite ? static_cast<const SpriteCharacter*>(c) : nullptr;
 }

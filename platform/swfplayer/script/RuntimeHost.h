@@ -8,6 +8,7 @@
 #include <QSize>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <map>
 #include <random>
@@ -104,8 +105,10 @@ class RuntimeHost final : public avm1::DisplayHost {
     std::function<void(Clip& clip, avm1::Object* init, avm1::String* symbol)> clipMade;
 
     // The sprite a movie exports under a name (any letter case when none matches
-    // exactly); null when none.
-    static const SpriteCharacter* Exported(const Movie& movie, const std::string& name);
+    // exactly); null when none, or when the movie has played fewer than framesReached
+    // root frames and the name comes with a later one.
+    static const SpriteCharacter* Exported(const Movie& movie, const std::string& name,
+                                           int framesReached = std::numeric_limits<int>::max());
     void Made(Clip& clip, avm1::Object* init, avm1::String* symbol) {
         if (clipMade) clipMade(clip, init, symbol);
     }

@@ -73,6 +73,7 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
         runtime_.clipEventHandler = [this](Clip& clip) { Born(clip, nullptr, nullptr); };
         runtime_.eventHandler = [this](Clip& clip, std::uint32_t event) { QueuedEvent(clip, event); };
         runtime_.hasUnload = [this](Clip& clip) { return HasUnload(clip); };
+        runtime_.leaveHandler = [this](DisplayObject& d) { script::LoseFocusWith(*interp_, d); };
     }
     if (shared) {
         host_ = shared->host_;
@@ -163,6 +164,7 @@ ScriptHost::~ScriptHost() {
     runtime_.clipEventHandler = nullptr;
     runtime_.eventHandler = nullptr;
     runtime_.hasUnload = nullptr;
+    runtime_.leaveHandler = nullptr;
     if (owner_ != this) host_->SetLevel(level_, nullptr);
 }
 
@@ -638,16 +640,13 @@ void ScriptHost::KeyDown(int code, int ascii) {
     // listeners.
     const ObjectHandle focused = FocusedHere();
     if (focused) CallMember(**focused, "onKeyDown");
-    // Tab moves the focus; other keys go to a focused input field first.
-    if (owner_ == this) {
-        if (code == 9)
-            script::TabFocus(*interp_, runtime_.Root(), host_->keysDown[16]);
-        else
-            script::TypeIntoFocus(*interp_, code, ascii, host_->keysDown[16]);
-    }
+    // Keys other than Tab go to a focused input field first.
+    if (owner_ == this && code != 9) script::TypeIntoFocus(*interp_, code, ascii, host_->keysDown[16]);
     // Clip events, the Key listeners, then buttons' and clips' key presses.
     ClipEvents(runtime_.Root().children, kKeyDown, 0);
     if (owner_ == this) Broadcast("Key", "onKeyDown");
+    // Tab moves the focus once the listeners have heard it (they see the focus it leaves).
+    if (owner_ == this && code == 9) script::TabFocus(*interp_, runtime_.Root(), host_->keysDown[16]);
     if ((code == 13 || code == 32) && focused && *focused) {
         ButtonEvent(**focused, kPress);
         if (*focused) ButtonEvent(**focused, kRelease);

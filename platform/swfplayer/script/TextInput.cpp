@@ -189,6 +189,15 @@ void MoveFocus(Interp& in, DisplayObject* to) {
     }
 }
 
+void LoseFocusWith(Interp& in, DisplayObject& leaving) {
+    int nesting = 0;
+    for (DisplayObject* d = Focused(in); d && nesting <= Runtime::kMaxNesting; d = d->parent, ++nesting)
+        if (d == &leaving) {
+            MoveFocus(in, nullptr);
+            return;
+        }
+}
+
 namespace {
 
 // A second press within this time (ms) and distance (twips) of the first selects a word.

@@ -21,6 +21,9 @@ bool SetFocus(avm1::Interp& in, DisplayObject* to);
 // Moves the focus to any object (a selectable field the mouse pressed on too), with the
 // scripts told.
 void MoveFocus(avm1::Interp& in, DisplayObject* to);
+// The focus leaves an object going away or hidden (with its handlers and listeners told)
+// when the object or one of its children has it.
+void LoseFocusWith(avm1::Interp& in, DisplayObject& leaving);
 // Whether the field is an input field (its type, else its character's read-only flag).
 bool IsInputField(avm1::Interp& in, EditTextObject& field);
 // A press of the mouse button at a stage point on a selectable field (input or dynamic): the

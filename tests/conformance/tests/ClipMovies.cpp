@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/swfplayer/tests/TestMovies.h"
+#include "swf/Button.h"
 #include "swf/DisplayList.h"
 #include "swf/Movie.h"
 #include "swf/OutputStream.h"
@@ -90,6 +91,17 @@ std::uint16_t Builder::Sprite(const std::vector<Frame>& frames, const std::strin
 
 std::uint16_t Builder::Shape() {
     return testmovies::Rect(impl_->movie, 400, 400, swf::FColor(0x40, 0x80, 0xC0))->id;
+}
+
+std::uint16_t Builder::Button(const std::vector<Condition>& conditions, std::uint16_t show) {
+    auto button = swf::FTagDefineButton2::Create(false);
+    button->AddRecordAt(0x0F, show ? show : Shape(), 1, 0, 0, swf::FAlphaTransform());
+    for (const Condition& c : conditions) {
+        swf::FActionList actions;
+        impl_->Compile(c.script, actions);
+        button->AddCondAction(actions, c.event, c.key);
+    }
+    return impl_->movie.AddButton(std::move(button))->id;
 }
 
 void Builder::Root(const Frame& frame) {

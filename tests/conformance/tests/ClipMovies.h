@@ -56,6 +56,14 @@ class Builder {
                          const std::string& init = {});
     // A shape: a 20 x 20 pixel square.
     std::uint16_t Shape();
+    // A button showing a shape (or the character show) in every state, with actions on
+    // conditions (FButtonCondAction's event, key code, script).
+    struct Condition {
+        int event = 0;
+        int key = 0;
+        std::string script;
+    };
+    std::uint16_t Button(const std::vector<Condition>& conditions = {}, std::uint16_t show = 0);
     // A root frame.
     void Root(const Frame& frame);
     // The movie: the root frames, then the end frame.
