@@ -59,6 +59,50 @@ const Row kRows[] = {
              "};");
      },
      "the scripts hold too much memory; the script was stopped", false, kMargin, kSeconds},
+    // What a movie makes beside its scripts: the movie is stopped past its budget.
+    {"drawn_edges_each_tick",
+     [] {
+         return ScriptMovie(
+             "var n = 0;\n"
+             "this.onEnterFrame = function () {\n"
+             "  for (var k = 0; k < 5; ++k) {\n"
+             "    var m = this.createEmptyMovieClip('c' + n, n); ++n;\n"
+             "    m.lineStyle(1, 0xff0000);\n"
+             "    for (var i = 0; i < 200000; ++i) m.lineTo(i % 200, (i * 7) % 200);\n"
+             "  }\n"
+             "};");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"long_text_fields_each_tick",
+     [] {
+         return ScriptMovie(
+             Doubled("s", 20) +
+             "var n = 0;\n"
+             "this.onEnterFrame = function () {\n"
+             "  for (var k = 0; k < 5; ++k) { this.createTextField('t' + n, n, 0, 0, 190, 190);\n"
+             "    this['t' + n].text = s; ++n; }\n"
+             "};");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"html_spans_each_tick",
+     [] {
+         return ScriptMovie(
+             Doubled("h", 16, "<font color=\\\"#ff0000\\\">a</font><font color=\\\"#00ff00\\\">b</font>") +
+             "var n = 0;\n"
+             "this.onEnterFrame = function () {\n"
+             "  for (var k = 0; k < 2; ++k) { var t = this.createTextField('t' + n, n, 0, 0, 190, 190);\n"
+             "    t.html = true; t.htmlText = h; ++n; }\n"
+             "};");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"connection_names_each_tick",
+     [] {
+         return ScriptMovie(
+             Doubled("s", 24) +
+             "var c = new LocalConnection();\n"
+             "this.onEnterFrame = function () { for (var k = 0; k < 4; ++k) c.send(s, 'm'); };");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
 };
 
 TEST_P(HostileMovies, StayWithinTheirBounds) {
