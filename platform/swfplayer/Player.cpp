@@ -100,6 +100,7 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
         if (top.fscommand) top.fscommand(command, args);
     };
     mixer_ = std::make_unique<Mixer>();
+    mixer_->budget = budget_;
     mixer_->note = [this](const std::string& line) { movie_->Note(line); };
     mixer_->transformOf = [](DisplayObject* owner) {
         SoundTransform t;

@@ -79,6 +79,13 @@ class BudgetShare {
             budget_->Give(bytes_ - bytes);
         bytes_ = bytes;
     }
+    // Moves the part to another budget; past its limit MemoryExceeded and nothing moves.
+    void Rebind(std::shared_ptr<MemoryBudget> budget) {
+        if (budget == budget_) return;
+        if (budget) budget->Take(bytes_);
+        if (budget_) budget_->Give(bytes_);
+        budget_ = std::move(budget);
+    }
     std::size_t Bytes() const { return bytes_; }
     MemoryBudget* Budget() const { return budget_.get(); }
 

@@ -1,5 +1,6 @@
 #include "platform/swfplayer/tests/HostileMovie.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -29,6 +30,26 @@ std::size_t StatusBytes(const std::string& key) {
 void ResetResidentPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
+
+// Lets the process map only bytes more than it has mapped now, for its lifetime.
+class AddressSpaceCap {
+  public:
+    explicit AddressSpaceCap(std::size_t bytes) {
+        if (bytes == 0 || ::getrlimit(RLIMIT_AS, &saved_) != 0) return;
+        rlimit cap = saved_;
+        cap.rlim_cur = StatusBytes("VmSize") + bytes;
+        set_ = ::setrlimit(RLIMIT_AS, &cap) == 0;
+    }
+    ~AddressSpaceCap() {
+        if (set_) ::setrlimit(RLIMIT_AS, &saved_);
+    }
+    AddressSpaceCap(const AddressSpaceCap&) = delete;
+    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+
+  private:
+    rlimit saved_{};
+    bool set_ = false;
+};
 
 }  // namespace
 
@@ -67,13 +88,16 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
         ResetResidentPeak();
         const std::size_t before = StatusBytes("VmRSS");
         const auto start = std::chrono::steady_clock::now();
-        if (folder.empty())
-            player.LoadBytes(movie);
-        else
-            player.Load((folder / "main.swf").string());
-        for (int tick = 0; tick < setup.ticks; ++tick) {
-            player.Step();
-            if (setup.render) player.Render(picture);
+        {
+            const AddressSpaceCap cap(setup.addressSpace);
+            if (folder.empty())
+                player.LoadBytes(movie);
+            else
+                player.Load((folder / "main.swf").string());
+            for (int tick = 0; tick < setup.ticks; ++tick) {
+                player.Step();
+                if (setup.render) player.Render(picture);
+            }
         }
         run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::size_t peak = StatusBytes("VmHWM");

@@ -30,6 +30,9 @@ struct Setup {
     // folder of its own and played from there; without, it plays from its bytes.
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
     bool render = true;  // each tick drawn into a 200 x 200 picture, as a host draws it
+    // When set, the process may map this many bytes more while the movie plays: an
+    // allocation past them fails (the address-space limit, lifted after the run).
+    std::size_t addressSpace = 0;
 };
 
 struct Run {
