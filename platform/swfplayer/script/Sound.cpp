@@ -367,6 +367,7 @@ bool Load(Interp& in, SoundObject& s) {
             host.Log("loadSound: " + path.string() + " cannot be read");
             return false;
         }
+        s.bytesLoaded = s.bytesTotal = double(size);
         bool damaged = false;
         sound = Mixer::DecodeMp3(bytes, damaged);
         if (!sound) {
