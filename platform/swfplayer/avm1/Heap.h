@@ -55,6 +55,9 @@ class Heap {
         overLimit_ = std::move(overLimit);
     }
     bool CollectionWanted() const { return wanted_; }
+    // Memory outside the heap that only a collection lets go of (what collected cells hold)
+    // has grown: the next safe point collects.
+    void WantCollection() { wanted_ = true; }
     std::size_t AllocatedSinceCollection() const { return allocated_; }
     // The bytes the live cells held at the last collection.
     std::size_t LiveBytes() const { return live_; }

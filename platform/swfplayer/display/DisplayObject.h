@@ -274,8 +274,9 @@ class VideoObject : public DisplayObject {
 // pixel a stage pixel, drawn while the bitmap lives.
 class BitmapObject : public DisplayObject {
   public:
-    BitmapObject(std::shared_ptr<BitmapData> data, Clip* p, Runtime& rt)
-        : DisplayObject(ObjectType::Bitmap, nullptr, p, rt), data(std::move(data)) {}
+    // The pixels count in the movie's budget from now on, once however often attached
+    // (they may outlive the script's object); past it MemoryExceeded.
+    BitmapObject(std::shared_ptr<BitmapData> data, Clip* p, Runtime& rt);
     QRectF Bounds() const { return QRectF(0, 0, data->Width() * 20.0, data->Height() * 20.0); }
 
     std::shared_ptr<BitmapData> data;

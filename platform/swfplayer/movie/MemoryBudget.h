@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace swfplayer {
 
@@ -66,8 +67,23 @@ class BudgetShare {
     ~BudgetShare() {
         if (budget_) budget_->Give(bytes_);
     }
-    BudgetShare(const BudgetShare&) = delete;
-    BudgetShare& operator=(const BudgetShare&) = delete;
+    // A copy of a holder holds no part until it is charged (the part is the first one's).
+    BudgetShare(const BudgetShare&) {}
+    BudgetShare& operator=(const BudgetShare& other) {
+        if (this != &other) *this = BudgetShare();
+        return *this;
+    }
+    // The part goes with its holder; the one left behind holds none.
+    BudgetShare(BudgetShare&& other) noexcept
+        : budget_(std::move(other.budget_)), bytes_(std::exchange(other.bytes_, 0)) {}
+    BudgetShare& operator=(BudgetShare&& other) noexcept {
+        if (this != &other) {
+            if (budget_) budget_->Give(bytes_);
+            budget_ = std::move(other.budget_);
+            bytes_ = std::exchange(other.bytes_, 0);
+        }
+        return *this;
+    }
 
     // Makes the part bytes; past the budget's limit it keeps the part it had and throws
     // MemoryExceeded.

@@ -128,6 +128,7 @@ std::shared_ptr<const PcmSound> Decoded(Interp& in, const SoundCharacter& c) {
     std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
     auto made = Mixer::DecodeSound(c, [&in](const std::string& line) { HostOf(in).Log(line); });
     ChargeSound(made, HostOf(in).Budget());
+    in.GetHeap().WantCollection();  // sound objects let go of theirs only when collected
     cache[&c] = made;
     return made;
 }
@@ -375,6 +376,7 @@ bool Load(Interp& in, SoundObject& s) {
             return false;
         }
         ChargeSound(sound, host.Budget());
+        in.GetHeap().WantCollection();  // sound objects let go of theirs only when collected
         std::erase_if(files, [](const auto& f) { return f.second.sound.expired(); });
         decoded = &(files[key] = SoundState::File{sound, ReadId3(bytes), damaged});
     }

@@ -116,6 +116,16 @@ const Row kRows[] = {
              "};");
      },
      "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"attached_bitmaps_each_tick",
+     [] {
+         return ScriptMovie(
+             "var n = 0;\n"
+             "this.onEnterFrame = function () {\n"
+             "  for (var k = 0; k < 2; ++k) { var m = this.createEmptyMovieClip('c' + n, n); ++n;\n"
+             "    m.attachBitmap(new flash.display.BitmapData(1500, 1500), 1); }\n"
+             "};");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
     {"long_text_fields_each_tick",
      [] {
          return ScriptMovie(
