@@ -57,9 +57,9 @@ class Writer {
     // The object's own plain members (accessors and hidden members left out).
     void Members(avm1::Object* o, int depth) {
         for (const avm1::Property& p : o->Own().Entries()) {
-            if (!p.name || (p.flags & (avm1::property::kAccessor | avm1::property::kDontEnum))) continue;
+            if (!p.name || p.IsAccessor() || (p.Flags() & avm1::property::kDontEnum)) continue;
             Name(p.name);
-            Write(p.value, depth);
+            Write(p.Get(), depth);
         }
     }
 
@@ -320,9 +320,9 @@ Written DataBytes(Interp& in, SharedObjectData& so, std::size_t keep) {
     Writer w(in, keep);
     if (avm1::Object* data = DataOf(in, so)) {
         for (const avm1::Property& p : data->Own().Entries()) {
-            if (!p.name || (p.flags & (avm1::property::kAccessor | avm1::property::kDontEnum))) continue;
+            if (!p.name || p.IsAccessor() || (p.Flags() & avm1::property::kDontEnum)) continue;
             w.Name(p.name);
-            w.Write(p.value, 0);
+            w.Write(p.Get(), 0);
             w.Add({0});
         }
     }
