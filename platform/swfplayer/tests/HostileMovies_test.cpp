@@ -77,6 +77,13 @@ const Row kRows[] = {
              "this.onEnterFrame = function () { for (var i = 0; i < 2000000; ++i) this['p' + (n++)] = i; };");
      },
      "the scripts hold too much memory; the script was stopped", false, kMargin, kSeconds},
+    {"properties_in_an_interval",
+     [] {
+         return ScriptMovie(
+             "var n = 0; var o = {};\n"
+             "setInterval(function () { for (var i = 0; i < 2000000; ++i) o['p' + (n++)] = i; }, 10);");
+     },
+     "the scripts hold too much memory; the interval's script was stopped", false, kMargin, kSeconds},
     {"sparse_elements_each_tick",
      [] {
          return ScriptMovie(
