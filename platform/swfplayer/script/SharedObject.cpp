@@ -326,7 +326,8 @@ Written DataBytes(Interp& in, SharedObjectData& so, std::size_t keep) {
             w.Add({0});
         }
     }
-    return {std::move(w.out), w.Size(), w.Complete()};
+    const bool complete = w.Complete();  // asked before the bytes move out
+    return {std::move(w.out), w.Size(), complete};
 }
 
 // The length of the file for data of size bytes.
