@@ -17,10 +17,11 @@ IppJpegD::~IppJpegD() = default;
 
 int IppJpegD::NextMarker() {
     if (position_ > size_ || size_ - position_ < 2) throw Error(kStreamError);
+    const uint32_t end = size_ - position_ > kMaxMarkerSearch ? position_ + kMaxMarkerSearch : size_;
     for (;;) {
-        while (position_ < size_ && data_[position_] != 0xFF) ++position_;
-        while (position_ < size_ && data_[position_] == 0xFF) ++position_;
-        if (position_ >= size_) throw Error(kStreamError);
+        while (position_ < end && data_[position_] != 0xFF) ++position_;
+        while (position_ < end && data_[position_] == 0xFF) ++position_;
+        if (position_ >= end) throw Error(kStreamError);
         const int marker = data_[position_++];
         if (marker != 0) return marker;  // 0xFF00 is coded data, not a marker
     }

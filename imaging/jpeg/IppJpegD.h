@@ -23,6 +23,11 @@ struct CameraInfo;
 
 class IppJpegD : public IppJpegBase {
   public:
+    // What a search for a marker reads at most: a stream has its markers where it says
+    // (fill bytes or a damaged scan's rest before one are short), so that a large file of
+    // anything else is not read through in search of one.
+    static constexpr uint32_t kMaxMarkerSearch = 16u << 20;
+
     struct HuffmanTable : HuffmanTableBase {
         std::unique_ptr<primitives::jpeg::HuffmanDecodeTable> table;  // made on first definition
     };
@@ -83,6 +88,8 @@ class IppJpegD : public IppJpegBase {
     };
 
     // Markers and segments.
+    // The next marker's code from the position on; past kMaxMarkerSearch bytes of anything
+    // else (or the data's end) the data count as ended (kStreamError).
     int NextMarker();
     bool ReadMarkers(bool stopAtScan);
     uint32_t SegmentLength();  // reads L and checks the segment fits; returns the payload size

@@ -2,8 +2,13 @@
 
 #include "Libraries/ImageFile/ImageFileRegistry.h"
 #include "Libraries/ImageFile/TiffDirectory.h"
+#include "platform/PictureLimits.h"
 
 void JpegImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>* icc) {
+    // A file longer than the largest picture the program keeps would take uncompressed holds
+    // no picture it could show: refused before any of it is read.
+    if (std::uint64_t(stream->Size()) > std::uint64_t(picture::kMaxPixels) * 4)
+        IMAGEFILE_THROW(L"image too large", "JpegImageFile::OpenRead");
     data_ = stream->MapRead(size_);
     decoder_.ReadHeader(data_, size_, picture_, camera, icc);
     CheckPictureSize(picture_.width, picture_.height, "JpegImageFile::OpenRead");

@@ -17,12 +17,43 @@ Player::~Player() {
     Unload();  // the levels share this movie's interpreter: they go first
 }
 
+template <class Work>
+void Player::Guarded(Work&& work) {
+    if (halted_ || !runtime_) return;
+    if (host_) {  // a level's work stops its level 0 player
+        work();
+        return;
+    }
+    try {
+        work();
+    } catch (const MemoryExceeded& e) {
+        Halt(e.what());
+        return;
+    } catch (const std::bad_alloc&) {
+        Halt("out of memory");
+        return;
+    } catch (const avm1::ScriptAbort& a) {  // a script's bound reached where no script runs
+        Halt(a.why);
+        return;
+    }
+    if (budget_ && budget_->Spent()) Halt(MemoryExceeded().what());
+}
+
+void Player::Halt(const std::string& why) {
+    halted_ = true;
+    // Said even when the log is full: it is the last line the movie gets.
+    if (movie_) movie_->notes.push_back(why + "; the movie was stopped");
+    pendingMovie_.clear();
+    if (scripts_) scripts_->Abandon();
+    Unload(false);
+}
+
 void Player::SetStopFlag(const std::atomic<bool>* flag) {
     stopFlag_ = flag;
     if (scripts_ && !host_) scripts_->Engine().SetStopFlag(flag);
 }
 
-void Player::Load(const std::string& path) {
+void Player::Load(const std::string& path) try {
     platform::ReadableFile file;
     if (const int error = file.Open(path))
         SWFPLAYER_THROW("swfplayer::Player::Load",
@@ -35,12 +66,16 @@ void Player::Load(const std::string& path) {
     LoadBytes(std::move(bytes), std::filesystem::absolute(path).parent_path());
     runtime_->url = "file://" + std::filesystem::absolute(path).generic_string();
     if (!host_ && scripts_) scripts_->SetMoviePath(std::filesystem::absolute(path));
+} catch (const std::bad_alloc&) {
+    Unload();
+    SWFPLAYER_THROW("swfplayer::Player::Load", "out of memory for " + path);
 }
 
-void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path folder) {
+void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path folder) try {
     Unload();
+    budget_ = host_ ? host_->budget_ : std::make_shared<MemoryBudget>(limits_.memory);
     movie_ = Movie::Load(std::move(bytes), limits_.movie);
-    runtime_ = std::make_unique<Runtime>(movie_);
+    runtime_ = std::make_unique<Runtime>(movie_, budget_);
     ScriptHost* shared = host_ ? host_->scripts_.get() : nullptr;
     scripts_ = std::make_unique<ScriptHost>(*runtime_, std::move(folder), shared, shared ? levelNumber_ : 0,
                                             limits_.scripts);
@@ -65,6 +100,7 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
         if (top.fscommand) top.fscommand(command, args);
     };
     mixer_ = std::make_unique<Mixer>();
+    mixer_->budget = budget_;
     mixer_->note = [this](const std::string& line) { movie_->Note(line); };
     mixer_->transformOf = [](DisplayObject* owner) {
         SoundTransform t;
@@ -101,9 +137,12 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
         if (sound && sound->kind == CharacterKind::Sound)
             mixer_->StartEvent(static_cast<const SoundCharacter&>(*sound), c.sound, runtime_->HandleOf(clip));
     };
+} catch (const std::bad_alloc&) {
+    Unload();
+    SWFPLAYER_THROW("swfplayer::Player::LoadBytes", "out of memory for the movie");
 }
 
-void Player::Unload() {
+void Player::Unload(bool movieToo) {
     pressed_ = nullptr;
     levels_.clear();
     pendingLevels_.clear();
@@ -111,8 +150,11 @@ void Player::Unload() {
     mixer_.reset();
     scripts_.reset();
     runtime_.reset();
-    movie_.reset();
     renderer_ = Renderer();
+    if (!movieToo) return;
+    movie_.reset();
+    budget_.reset();
+    halted_ = false;
 }
 
 QSize Player::MovieSize() const {
@@ -160,16 +202,22 @@ void Player::SetLoop(bool loop) {
 }
 
 void Player::Step() {
-    if (!runtime_) return;
-    runtime_->Tick();
-    if (scripts_) scripts_->AfterTick();
-    for (auto& [n, level] : levels_) {
-        level->runtime_->Tick();
-        if (level->scripts_) level->scripts_->AfterTick();
-    }
-    MixTick();
-    LoadLevels();
-    if (!pendingMovie_.empty()) {
+    Guarded([this] {
+        runtime_->Tick();
+        if (scripts_) scripts_->AfterTick();
+        for (auto& [n, level] : levels_) {
+            level->runtime_->Tick();
+            if (level->scripts_) level->scripts_->AfterTick();
+        }
+        MixTick();
+        LoadLevels();
+    });
+    // Scripts that still hold more than their memory at the end of a tick stop at their
+    // first allocation, tick after tick: the movie stops instead.
+    if (!halted_ && scripts_ && !host_ && scripts_->Engine().HoldsTooMuch() &&
+        scripts_->HeldBytes() > limits_.scripts.memory)
+        Halt("the scripts hold too much memory");
+    if (!halted_ && !pendingMovie_.empty()) {
         const std::filesystem::path next = std::exchange(pendingMovie_, {});
         try {
             Load(next.string());
@@ -180,7 +228,9 @@ void Player::Step() {
 }
 
 bool Player::RunTimers() {
-    return scripts_ && !host_ && scripts_->RunTimers();
+    bool ran = false;
+    if (scripts_ && !host_) Guarded([&] { ran = scripts_->RunTimers(); });
+    return ran && !halted_;
 }
 
 double Player::SteadyClock() {
@@ -242,11 +292,12 @@ void Player::MixTick() {
 }
 
 void Player::GotoClipFrame(Clip& clip, int frame, bool play) {
-    if (!runtime_) return;
     // A host's goto past the end enters the last frame as any goto to it does (a script's
     // runs none of that frame's scripts).
-    runtime_->Goto(clip, std::clamp(frame, 0, std::max(clip.FrameCount() - 1, 0)), play);
-    runtime_->RunPending();
+    Guarded([&] {
+        runtime_->Goto(clip, std::clamp(frame, 0, std::max(clip.FrameCount() - 1, 0)), play);
+        runtime_->RunPending();
+    });
 }
 
 namespace {
@@ -259,9 +310,11 @@ QPointF ViewToStage(const QTransform& stage, QPointF view) {
 
 void Player::MouseMove(QPointF view) {
     const QPointF stage = ViewToStage(StageTransform(), view);
-    if (scripts_) scripts_->MouseMove(stage);
-    for (auto& [n, level] : levels_)
-        if (level->scripts_) level->scripts_->MouseMove(stage);
+    Guarded([&] {
+        if (scripts_) scripts_->MouseMove(stage);
+        for (auto& [n, level] : levels_)
+            if (level->scripts_) level->scripts_->MouseMove(stage);
+    });
 }
 
 void Player::OpenUrl(const std::string& url, const std::string& window) {
@@ -285,34 +338,44 @@ void Player::UserAction() {
 
 void Player::MouseDown() {
     UserAction();
-    pressed_ = this;
-    for (auto& [n, level] : levels_)
-        if (level->scripts_ && level->scripts_->OverButton()) pressed_ = level.get();
-    if (pressed_->scripts_) pressed_->scripts_->MouseDown();
+    Guarded([this] {
+        pressed_ = this;
+        for (auto& [n, level] : levels_)
+            if (level->scripts_ && level->scripts_->OverButton()) pressed_ = level.get();
+        if (pressed_->scripts_) pressed_->scripts_->MouseDown();
+    });
 }
 
 void Player::MouseUp() {
     Player* target = pressed_ ? pressed_ : this;
     pressed_ = nullptr;
-    if (target->scripts_) target->scripts_->MouseUp();
+    Guarded([target] {
+        if (target->scripts_) target->scripts_->MouseUp();
+    });
 }
 
 void Player::KeyDown(int virtualKey, int character) {
     UserAction();
-    if (scripts_) scripts_->KeyDown(virtualKey, character);
-    for (auto& [n, level] : levels_)
-        if (level->scripts_) level->scripts_->KeyDown(virtualKey, character);
+    Guarded([&] {
+        if (scripts_) scripts_->KeyDown(virtualKey, character);
+        for (auto& [n, level] : levels_)
+            if (level->scripts_) level->scripts_->KeyDown(virtualKey, character);
+    });
 }
 
 void Player::KeyUp(int virtualKey) {
-    if (scripts_) scripts_->KeyUp(virtualKey);
-    for (auto& [n, level] : levels_)
-        if (level->scripts_) level->scripts_->KeyUp(virtualKey);
+    Guarded([&] {
+        if (scripts_) scripts_->KeyUp(virtualKey);
+        for (auto& [n, level] : levels_)
+            if (level->scripts_) level->scripts_->KeyUp(virtualKey);
+    });
 }
 
 void Player::MouseWheel(int delta) {
     // The levels share this movie's interpreter, and with it the Mouse listeners.
-    if (scripts_) scripts_->MouseWheel(delta);
+    Guarded([&] {
+        if (scripts_) scripts_->MouseWheel(delta);
+    });
 }
 
 void Player::GotoFrame(int frame, bool play) {
@@ -352,24 +415,31 @@ QTransform Player::StageTransform(QPoint offset) const {
 }
 
 void Player::Render(QImage& target, QPoint offset) {
-    if (!runtime_ || target.isNull()) return;
-    QPainter painter(&target);
+    if (target.isNull() || !movie_) return;
     const QRect view(offset, ViewSize());
-    painter.setClipRect(view);
-    const QTransform stage = StageTransform(offset);
-    if (scripts_) scripts_->RefreshFields();
-    renderer_.SetMaxFrameWork(limits_.frameFilterWork);
-    if (!host_ && !renderer_.BottomCovers(*runtime_, stage, QRectF(view)))
-        painter.fillRect(view, movie_->background.rgb());
-    renderer_.Draw(painter, *runtime_, stage);
-    painter.end();
-    for (auto& [n, level] : levels_) level->Render(target, offset);
-    // The focus, in whichever level it is, over them all.
-    if (DisplayObject* focused = scripts_ && !host_ ? scripts_->FocusedObject() : nullptr) {
-        QPainter over(&target);
-        over.setClipRect(view);
-        DrawFocus(over, renderer_, stage, *focused, scripts_->ShowFocusRect());
+    if (halted_) {
+        QPainter(&target).fillRect(view, movie_->background.rgb());
+        return;
     }
+    Guarded([&] {
+        QPainter painter(&target);
+        painter.setClipRect(view);
+        const QTransform stage = StageTransform(offset);
+        if (scripts_) scripts_->RefreshFields();
+        renderer_.SetMaxFrameWork(limits_.frameFilterWork);
+        if (!host_ && !renderer_.BottomCovers(*runtime_, stage, QRectF(view)))
+            painter.fillRect(view, movie_->background.rgb());
+        renderer_.Draw(painter, *runtime_, stage);
+        painter.end();
+        for (auto& [n, level] : levels_) level->Render(target, offset);
+        // The focus, in whichever level it is, over them all.
+        if (DisplayObject* focused = scripts_ && !host_ ? scripts_->FocusedObject() : nullptr) {
+            QPainter over(&target);
+            over.setClipRect(view);
+            DrawFocus(over, renderer_, stage, *focused, scripts_->ShowFocusRect());
+        }
+    });
+    if (halted_) QPainter(&target).fillRect(view, movie_->background.rgb());
 }
 
 const std::vector<std::string>& Player::Log() const {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/swfplayer/movie/MemoryBudget.h"
 #include "platform/swfplayer/movie/Movie.h"
 #include "platform/swfplayer/render/Renderer.h"
 #include "platform/swfplayer/display/Runtime.h"
@@ -33,12 +34,14 @@ class Player {
     Player& operator=(const Player&) = delete;
 
     // The work a movie (with its levels) may make: its length, its pictures, its scripts,
-    // the work of a frame's filters and blend modes.
+    // the work of a frame's filters and blend modes, the memory of what it makes outside its
+    // scripts' heap (MemoryBudget).
     // Hosts keep the player's caps; a fuzz target narrows them. Set before loading.
     struct Limits {
         MovieLimits movie;
         avm1::Limits scripts;
         double frameFilterWork = Renderer::kMaxFrameWork;  // see Renderer
+        std::size_t memory = MemoryBudget::kDefaultBytes;  // bytes
     };
     void SetLimits(const Limits& limits) { limits_ = limits; }
     // A flag the program sets when it ends (a signal handler may): while it is set, the
@@ -46,11 +49,20 @@ class Player {
     // long tick does not hold the program up. Kept for the movies loaded after.
     void SetStopFlag(const std::atomic<bool>* flag);
 
+    // A movie that makes more than its memory allows (its budget, or its scripts' heap still
+    // past their limit at the end of a tick), or whose allocation fails, or that reaches a
+    // bound of the scripts outside any script, is stopped for good: a line in the log says
+    // why, what it made is let go, and nothing of it runs or draws again (the view shows its
+    // background). Never the program.
+    bool Halted() const { return halted_; }
+    // What the movie and its levels hold outside the scripts' heap (null without a movie).
+    const MemoryBudget* Budget() const { return budget_.get(); }
+
     // Each replaces the current movie; on failure (MovieError) the player is left empty.
     // folder: where the movie's own local movies may be loaded from (Load: the movie's).
     void Load(const std::string& path);
     void LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path folder = {});
-    void Unload();
+    void Unload() { Unload(true); }
     bool Loaded() const { return runtime_ != nullptr; }
 
     // The movie's clock: a steady count of milliseconds (from any start) that getTimer and
@@ -138,6 +150,14 @@ class Player {
     Renderer& GetRenderer() { return renderer_; }
 
   private:
+    // Runs work of the movie's; a movie past its memory, or a failed allocation, stops it.
+    template <class Work>
+    void Guarded(Work&& work);
+    // Stops the movie for good (see Halted).
+    void Halt(const std::string& why);
+    // Lets the movie's work go; movieToo: the movie read and its log too (else it stays,
+    // halted).
+    void Unload(bool movieToo);
     void MixTick();
     void LoadLevels();
     // An address the movie or one of its levels opens (on the level 0 player).
@@ -156,6 +176,8 @@ class Player {
     bool mayOpenUrl_ = false;    // a user action has come since the last address opened
     bool refusalNoted_ = false;  // an address refused since, with a line in the log
 
+    bool halted_ = false;
+    std::shared_ptr<MemoryBudget> budget_;  // the level 0 player's, shared by its levels
     std::shared_ptr<Movie> movie_;
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<ScriptHost> scripts_;

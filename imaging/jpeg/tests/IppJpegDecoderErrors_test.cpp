@@ -118,6 +118,16 @@ TEST(IppJpegDecoderErrors, UnsupportedAndBrokenStreamsGiveTheirTexts) {
              return b;
          }(),
          "not a JPEG stream"},
+        // The next marker is searched for only so far: a start of image followed by a large
+        // file of anything else is not read through.
+        {"a start of image, then more than a marker search reads",
+         [&] {
+             auto b = std::vector<BYTE>{0xFF, 0xD8};
+             b.resize(2 + IppJpegD::kMaxMarkerSearch + 1, 0);
+             b.insert(b.end(), base.begin() + 2, base.end());
+             return b;
+         }(),
+         "not a JPEG stream"},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { DecodeAll(c.bytes); }), c.error) << c.name;
 }

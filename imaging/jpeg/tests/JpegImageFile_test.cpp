@@ -6,6 +6,7 @@
 #include "Libraries/ImageFile/TiffDirectory.h"
 #include "imaging/jpeg/JpegImageFile.h"
 #include "imaging/jpeg/tests/JpegTestSupport.h"
+#include "platform/PictureLimits.h"
 
 using namespace jpegtest;
 
@@ -103,6 +104,23 @@ TEST(JpegImageFile, MetadataAndWriting) {
         } catch (const ImageFile::Exception& e) {
             EXPECT_STREQ(e.what(), "Not implemented");
         }
+    }
+}
+
+// A file longer than the largest picture the program keeps would take uncompressed is
+// refused before any of it is read, however it starts.
+TEST(JpegImageFile, RefusesAFileLongerThanAnyPictureItCouldShow) {
+    Scratch dir;
+    const std::uintmax_t length = std::uintmax_t(picture::kMaxPixels) * 4 + 1;
+    WriteFile(dir("long.jpg"), {0xFF, 0xD8, 0xFF, 0xE0});
+    std::filesystem::resize_file(dir("long.jpg"), length);  // sparse: no disk taken
+    IFCFileStream stream(dir("long.jpg"));
+    JpegImageFile file(&stream);
+    try {
+        file.OpenRead(nullptr, nullptr);
+        ADD_FAILURE() << "opened";
+    } catch (const ImageFile::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("image too large"), std::string::npos) << e.what();
     }
 }
 

@@ -37,7 +37,7 @@ void Heap::Collect() {
     while (!tracer.pending_.empty()) {
         const Cell* c = tracer.pending_.back();
         tracer.pending_.pop_back();
-        live += c->Bytes();
+        live += c->Bytes() + kCellOverhead - sizeof(Cell*);
         c->Trace(tracer);
     }
     for (auto& sweep : weakTables_) sweep();

@@ -4,7 +4,9 @@
 // here and every Rooted value) and frees the rest. Collections run only when the owner
 // calls Collect (the interpreter does between actions when no native function is running,
 // and the host between ticks); allocation only asks for one (CollectionWanted) once the
-// bytes made since the last one pass a threshold that grows with the live size.
+// bytes made since the last one pass a threshold that grows with the live size, or once the
+// cells may hold more than their limit: then the owner is told at once (SetLimit), as a
+// collection may come too late for work that cannot stop for one.
 
 #include <cstddef>
 #include <functional>
@@ -21,6 +23,8 @@ class Heap {
   public:
     // The bytes made between collections before the next is asked for, at least.
     static constexpr std::size_t kMinCollectionStep = 8u << 20;
+    // What a cell costs beside its own bytes: the allocator's header and its slot here.
+    static constexpr std::size_t kCellOverhead = 16 + sizeof(Cell*);
 
     Heap();
     ~Heap();
@@ -35,15 +39,25 @@ class Heap {
     template <class T>
     T* Adopt(T* cell) {
         cells_.push_back(cell);
-        Charge(cell->Bytes());
+        Charge(cell->Bytes() + kCellOverhead);
         return cell;
     }
     // Bytes a cell took on after it was made (a growing map, array or buffer).
     void Charge(std::size_t bytes) {
         allocated_ += bytes;
         if (allocated_ >= step_) wanted_ = true;
+        if (live_ + allocated_ > limit_) OverLimit();
+    }
+    // The most the cells may hold. Past it a collection is wanted and overLimit called on
+    // every charge until one runs: it may throw (the charge's cell is kept by then).
+    void SetLimit(std::size_t bytes, std::function<void()> overLimit) {
+        limit_ = bytes;
+        overLimit_ = std::move(overLimit);
     }
     bool CollectionWanted() const { return wanted_; }
+    // Memory outside the heap that only a collection lets go of (what collected cells hold)
+    // has grown: the next safe point collects.
+    void WantCollection() { wanted_ = true; }
     std::size_t AllocatedSinceCollection() const { return allocated_; }
     // The bytes the live cells held at the last collection.
     std::size_t LiveBytes() const { return live_; }
@@ -66,11 +80,18 @@ class Heap {
     std::vector<Cell*> cells_;
     std::vector<std::pair<int, std::function<void(Tracer&)>>> roots_;
     std::vector<std::function<void()>> weakTables_;
+    void OverLimit() {
+        wanted_ = true;
+        if (overLimit_) overLimit_();
+    }
+
     RootedBase* rooted_ = nullptr;  // the newest Rooted
     int nextRootsId_ = 1;
     std::size_t allocated_ = 0;
     std::size_t live_ = 0;
     std::size_t step_ = kMinCollectionStep;
+    std::size_t limit_ = ~std::size_t(0);
+    std::function<void()> overLimit_;
     bool wanted_ = false;
 };
 

@@ -12,6 +12,8 @@ namespace {
 // Decoded blocks kept for their next run; past this the cache starts afresh (blocks in
 // use stay alive through their frames and functions).
 constexpr std::size_t kCodeCacheBytes = 64u << 20;
+// The work a collection at the scripts' limit counts, in bytes marked per unit.
+constexpr std::size_t kCollectedBytesPerUnit = 32;
 
 // Runs a script for the host: a bound reached or an uncaught exception ends it with a line in
 // the log.
@@ -54,6 +56,7 @@ Interp::Interp(DisplayHost& host, Limits limits)
                    n("true"),        n("false"),           n("NaN"),       n("Infinity"),  n("-Infinity"),
                    n("object"),      n("function"),        n("movieclip"), n("number"),    n("boolean"),
                    n("string"),      n("Error"),           n("message"),   n("name")};
+    heap_.SetLimit(limits_.memory, [this] { OverLimit(); });
     protos.object = heap_.Make<Object>(nullptr);
     protos.function = heap_.Make<Object>(protos.object);
     global_ = heap_.Make<Object>(protos.object);
@@ -87,8 +90,16 @@ void Interp::CollectIfWanted() {
     if (!top_ && nativeDepth_ == 0 && heap_.CollectionWanted()) heap_.Collect();
 }
 
+void Interp::OverLimit() {
+    if (nativeDepth_ > 0) throw ScriptAbort{"the scripts hold too much memory"};
+}
+
 void Interp::SafePoint() {
     if (nativeDepth_ == 0) {
+        // A collection the limit asked for marks nearly all of it: a script that keeps
+        // the heap at its limit pays for each one from its budget.
+        if (heap_.LiveBytes() + heap_.AllocatedSinceCollection() > limits_.memory)
+            Work(heap_.LiveBytes() / kCollectedBytesPerUnit);
         heap_.Collect();
         if (heap_.LiveBytes() > limits_.memory) throw ScriptAbort{"the scripts hold too much memory"};
     } else if (heap_.LiveBytes() + heap_.AllocatedSinceCollection() > limits_.memory) {

@@ -6,8 +6,8 @@
 //
 // Bounds end a running block with a line in the log, never a hang or a crash: the operand
 // stack, the actions of a tick (work on long strings, sorts and joins counts by its size),
-// call depth, the native stack the calls take, and the memory the scripts hold after a
-// collection.
+// call depth, the native stack the calls take, and the memory the scripts hold: at every
+// allocation, after a collection where one can run first (between actions).
 //
 // For natives (see Native.h): values a native holds in locals stay alive while it runs,
 // even when it calls back into scripts, because no collection runs while any native is on
@@ -42,7 +42,7 @@ struct Limits {
     // take a few here (a loop of a million ordinary iterations uses under half of them).
     std::uint64_t actions = 100000000;
     int calls = 256;                  // nested calls
-    std::size_t memory = 256u << 20;  // bytes the scripts hold after a collection
+    std::size_t memory = 256u << 20;  // bytes the scripts may hold
     // The ScriptLimits tag: its recursion depth, and its timeout scaling the actions.
     void Apply(int maxRecursion, int timeoutSeconds);
 };
@@ -72,6 +72,7 @@ class Interp {
     void SetLimits(const Limits& limits) {
         limits_ = limits;
         limits_.stack = std::min(limits.stack, stackCapacity_);
+        heap_.SetLimit(limits_.memory, [this] { OverLimit(); });
     }
 
     // The globals and the prototypes the engine itself needs (set up by the built-ins).
@@ -101,6 +102,9 @@ class Interp {
     void SetStopFlag(const std::atomic<bool>* flag) { stop_ = flag ? flag : &kNeverStop; }
     // A safe point between ticks: collects when the heap asks for it.
     void CollectIfWanted();
+    // Whether the scripts held more than their memory at the last collection: every script
+    // they run stops at its first allocation.
+    bool HoldsTooMuch() const { return heap_.LiveBytes() > limits_.memory; }
     // The version of code running now (the host's default between scripts).
     int Version() const { return version_; }
     void SetDefaultVersion(int version) { defaultVersion_ = version_ = version; }
@@ -219,6 +223,9 @@ class Interp {
     Code* CodeFor(std::span<const std::uint8_t> actions, int version);
     void EnterCall();
     void LeaveCall() { --depth_; }
+    // The heap passed the scripts' memory: the action loop collects before its next action;
+    // a native (or the host holding values) cannot wait for that, and stops.
+    void OverLimit();
     void CheckNativeStack() const;
 
     // The action loop (Loop.cpp) and its helpers.

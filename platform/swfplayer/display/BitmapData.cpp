@@ -45,6 +45,7 @@ BitmapData::BitmapData(const QImage& picture, bool transparent)
 
 void BitmapData::Dispose() {
     image_ = QImage();
+    charge.Set(0);
     ++generation_;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/swfplayer/movie/MemoryBudget.h"
+
 namespace swfplayer {
 
 // Flash's premultiplication of an ARGB colour (each channel rounded) and its way back.
@@ -56,6 +58,8 @@ class BitmapData {
     const QImage& Drawable() const;
     // Set by writers that may leave channels above their alpha.
     void MayOverflow() { overflow_ = true; }
+    // The pixels' part of a movie's budget once attached to a clip (BitmapObject).
+    mutable BudgetShare charge;
     // Counts changes, so that drawers may keep what they made of the pixels.
     std::uint64_t Generation() const { return generation_; }
     void Changed() { ++generation_; }

@@ -17,6 +17,7 @@
 #include "platform/swfplayer/display/TextEditing.h"
 #include "platform/swfplayer/display/Drawing.h"
 #include "platform/swfplayer/movie/Characters.h"
+#include "platform/swfplayer/movie/MemoryBudget.h"
 #include "platform/swfplayer/sound/SoundTransform.h"
 #include "platform/swfplayer/video/VideoSource.h"
 
@@ -154,7 +155,9 @@ class EditTextObject : public DisplayObject {
     void SetText(const std::wstring& s);
     // Reads s as HTML (in the new-text format, styled by the style sheet when one is set).
     void SetHtmlText(const std::wstring& s);
-    std::wstring HtmlText() const;
+    // The content as Flash's HTML, cut after most characters (a caller that holds no more
+    // refuses a longer one).
+    std::wstring HtmlText(std::size_t most = std::wstring::npos) const;
     // Replaces the characters from begin to end with s, in the format of the character at
     // begin (the new-text format when the field is empty).
     void ReplaceText(std::size_t begin, std::size_t end, const std::wstring& s);
@@ -224,7 +227,12 @@ class EditTextObject : public DisplayObject {
   private:
     void PicturesChanged();
     void PlacePictures(const EditTextLayout& layout) const;
+    // Charges the content and its layout (and more, content read but not yet the field's)
+    // to the movie's budget; past it MemoryExceeded.
+    void Account(std::size_t more = 0) const;
     std::uint64_t nextImageKey_ = 0;
+    mutable BudgetShare charge_;
+    mutable std::size_t layoutBytes_ = 0;
     std::optional<std::wstring> shownVariable_;
     mutable std::uint64_t laidOut_ = ~std::uint64_t{0};
     mutable QRectF laidOutBounds_;
@@ -266,8 +274,9 @@ class VideoObject : public DisplayObject {
 // pixel a stage pixel, drawn while the bitmap lives.
 class BitmapObject : public DisplayObject {
   public:
-    BitmapObject(std::shared_ptr<BitmapData> data, Clip* p, Runtime& rt)
-        : DisplayObject(ObjectType::Bitmap, nullptr, p, rt), data(std::move(data)) {}
+    // The pixels count in the movie's budget from now on, once however often attached
+    // (they may outlive the script's object); past it MemoryExceeded.
+    BitmapObject(std::shared_ptr<BitmapData> data, Clip* p, Runtime& rt);
     QRectF Bounds() const { return QRectF(0, 0, data->Width() * 20.0, data->Height() * 20.0); }
 
     std::shared_ptr<BitmapData> data;

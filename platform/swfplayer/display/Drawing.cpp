@@ -35,15 +35,21 @@ QRectF EdgeBox(QPointF from, QPointF control, QPointF to, bool curve) {
     return box;
 }
 
+void Drawing::Account(std::size_t edges, std::size_t styles) {
+    share_.Set(edges * kEdgeBytes + styles * kStyleBytes);
+}
+
 void Drawing::Clear() {
     groups_.clear();
-    edges_.clear();
+    edges_ = {};  // its room goes too
+    styles_ = 0;
     pen_ = contourStart_ = QPointF();
     line_.reset();
     lineIndex_ = fill_ = 0;
     edgeBounds_ = bounds_ = QRectF();
     full_ = counted_ = false;
     shape_.reset();
+    share_.Set(0);
 }
 
 void Drawing::SetLine(std::optional<LineStyle> style) {
@@ -60,8 +66,10 @@ void Drawing::SetLineFill(const FillStyle& fill) {
 
 int Drawing::LineIndex() {
     if (!line_) return 0;
+    if (lineIndex_ == 0) Account(edges_.capacity(), styles_ + 1);
     if (groups_.empty()) groups_.emplace_back();
     if (lineIndex_ == 0) {
+        ++styles_;
         groups_.back().lines.push_back(*line_);
         lineIndex_ = static_cast<int>(groups_.back().lines.size());
     }
@@ -71,6 +79,8 @@ int Drawing::LineIndex() {
 void Drawing::BeginFill(std::optional<FillStyle> style) {
     EndFill();
     if (!style) return;
+    Account(edges_.capacity(), styles_ + 1);
+    ++styles_;
     StyleGroup group;
     group.fills.push_back(std::move(*style));
     groups_.push_back(std::move(group));
@@ -125,6 +135,11 @@ void Drawing::AddEdge(QPointF control, QPointF to, bool curve, int fill, int lin
         full_ = true;
         pen_ = to;
         return;
+    }
+    if (edges_.size() == edges_.capacity()) {
+        const std::size_t room = std::min(std::max<std::size_t>(64, edges_.capacity() * 2), kMaxEdges);
+        Account(room, styles_);
+        edges_.reserve(room);
     }
     if (groups_.empty()) groups_.emplace_back();
     Edge e;

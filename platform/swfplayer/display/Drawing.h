@@ -1,7 +1,9 @@
 #pragma once
 // What scripts draw into a clip (moveTo, lineTo, curveTo, fills and line styles): kept as
 // the edges and style groups of a shape, so the renderer draws it as it draws the movie's
-// own shapes, beneath the clip's children. Coordinates are twips in the clip's space.
+// own shapes, beneath the clip's children. Coordinates are twips in the clip's space. What
+// it holds, with the shape and outlines drawing builds from it, counts in the movie's
+// budget: a change past the budget throws MemoryExceeded and leaves the drawing as it was.
 
 #include <QPointF>
 #include <QRectF>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/swfplayer/movie/MemoryBudget.h"
 #include "platform/swfplayer/movie/Shape.h"
 
 namespace swfplayer {
@@ -21,6 +24,14 @@ class Drawing {
   public:
     // Edges one clip may hold: past it further edges are dropped (and Full says so).
     static constexpr std::size_t kMaxEdges = 200000;
+    // What an edge costs while drawn: its place here and in the shape's copy, and the
+    // elements of the outlines made from it (a fill's or line's path, and the whole).
+    static constexpr std::size_t kEdgeBytes = 2 * sizeof(Edge) + 4 * sizeof(QPainterPath::Element);
+    // A fill or line style here and in the shape's copy, a gradient's stops with it.
+    static constexpr std::size_t kStyleBytes =
+        2 * (sizeof(FillStyle) + sizeof(StyleGroup) + 16 * sizeof(GradientStop));
+
+    explicit Drawing(std::shared_ptr<MemoryBudget> budget = nullptr) : share_(std::move(budget)) {}
 
     // Removes everything drawn and the line style; the pen goes back to the origin.
     void Clear();
@@ -56,6 +67,8 @@ class Drawing {
 
   private:
     void AddEdge(QPointF control, QPointF to, bool curve, int fill, int line);
+    // Charges what the drawing holds with room for edges and styles more ones.
+    void Account(std::size_t edges, std::size_t styles);
     void Extend(const QRectF& box);
     // Closes the open fill's contour back to its start, with the current line as Flash
     // closes it.
@@ -71,7 +84,9 @@ class Drawing {
     int fill_ = 0;       // the open fill's index within the last group (1-based), 0 when none
     QRectF edgeBounds_, bounds_;
     bool full_ = false, told_ = false;
-    bool counted_ = false;                  // the bounds hold something
+    bool counted_ = false;    // the bounds hold something
+    std::size_t styles_ = 0;  // fill and line styles added since Clear
+    BudgetShare share_;
     mutable std::unique_ptr<Shape> shape_;  // made on demand
 };
 

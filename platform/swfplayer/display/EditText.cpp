@@ -22,10 +22,27 @@ std::wstring Paragraphs(const std::wstring& s) {
     return out;
 }
 
+// What a content holds: its characters, its spans with the font name each keeps, its
+// pictures.
+std::size_t ContentBytes(const FormattedText& text) {
+    return text.Text().capacity() * sizeof(wchar_t) +
+           text.Spans().capacity() * (sizeof(FormattedText::Span) + 64) +
+           text.Images().capacity() * (sizeof(FormattedText::Image) + 64);
+}
+
+std::size_t LayoutBytes(const EditTextLayout& layout) {
+    std::size_t bytes = layout.runs.capacity() * sizeof(TextRun) +
+                        layout.lines.capacity() * sizeof(TextLine) +
+                        layout.images.capacity() * sizeof(EditTextLayout::PlacedImage);
+    for (const TextRun& run : layout.runs)
+        bytes += std::size_t(run.path.elementCount()) * sizeof(QPainterPath::Element);
+    return bytes;
+}
+
 }  // namespace
 
 EditTextObject::EditTextObject(const EditTextCharacter* e, Clip* p, Runtime& rt)
-    : DisplayObject(ObjectType::EditText, e, p, rt) {
+    : DisplayObject(ObjectType::EditText, e, p, rt), charge_(rt.SharedBudget()) {
     const EditTextCharacter& c = *e;
     bounds = c.bounds;
     wordWrap = c.WordWrap();
@@ -82,6 +99,7 @@ void EditTextObject::SetHtmlText(const std::wstring& s) {
     options.condenseWhite = condenseWhite;
     options.multiline = multiline;
     options.styles = styles ? &*styles : nullptr;
+    options.reading = [this](const FormattedText& read) { Account(ContentBytes(read)); };
     content = ParseHtml(s, options);
     if (content.Length() > kMaxChars) content.Replace(kMaxChars, content.Length(), {}, content.At(kMaxChars));
     // New HTML makes new pictures, even where the same tags stood.
@@ -100,8 +118,8 @@ void EditTextObject::ShowVariable(const std::wstring& value) {
         SetText(value);
 }
 
-std::wstring EditTextObject::HtmlText() const {
-    return html ? ToHtml(content) : content.Text();
+std::wstring EditTextObject::HtmlText(std::size_t most) const {
+    return html ? ToHtml(content, most) : content.Text().substr(0, most);
 }
 
 void EditTextObject::ReplaceText(std::size_t begin, std::size_t end, const std::wstring& s) {
@@ -113,8 +131,13 @@ void EditTextObject::ReplaceText(std::size_t begin, std::size_t end, const std::
     Changed();
 }
 
+void EditTextObject::Account(std::size_t more) const {
+    charge_.Set(ContentBytes(content) + layoutBytes_ + more);
+}
+
 void EditTextObject::Changed() {
     ++revision;
+    Account();
     PicturesChanged();
     if (autoSize == AutoSize::None) return;
     // A field that sizes itself takes the text's height, and its width unless it wraps; it
@@ -143,6 +166,8 @@ const EditTextLayout& EditTextObject::Layout() const {
         layout_ = std::make_shared<EditTextLayout>(LayoutEditText(runtime.GetMovie(), *this));
         laidOut_ = revision;
         laidOutBounds_ = bounds;
+        layoutBytes_ = LayoutBytes(*layout_);
+        Account();
         PlacePictures(*layout_);
     }
     return *layout_;

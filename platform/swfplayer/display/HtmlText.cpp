@@ -11,6 +11,8 @@ namespace {
 
 // Nested tags past this depth still close in order but add no format of their own.
 constexpr std::size_t kMaxNesting = 256;
+// Input characters read between reports of what was read (HtmlOptions::reading).
+constexpr std::size_t kReadingStep = 16384;
 
 // Paragraph members: copying them between formats.
 template <typename F>
@@ -452,7 +454,12 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
         return false;
     };
 
+    std::size_t told = 0;  // where the reader was last told of
     for (std::size_t i = 0; i < html.size(); ++i) {
+        if (options.reading && i - told >= kReadingStep) {
+            options.reading(out);
+            told = i;
+        }
         const wchar_t c = html[i];
         if (c == L'<') {
             const std::size_t end = html.find(L'>', i);
@@ -596,7 +603,7 @@ void WriteImage(std::wstring& out, const FormattedText::Image& image) {
 
 }  // namespace
 
-std::wstring ToHtml(const FormattedText& content) {
+std::wstring ToHtml(const FormattedText& content, std::size_t most) {
     const std::wstring& text = content.Text();
     std::wstring out;
     // Pictures come in order of their place; each is written before the character there.
@@ -673,6 +680,7 @@ std::wstring ToHtml(const FormattedText& content) {
             if (f.italic.value_or(false)) out += L"</I>";
             if (f.bold.value_or(false)) out += L"</B>";
             if (link) out += L"</A>";
+            if (out.size() > most) return out;
             i = j;
         }
         imagesUpTo(last ? std::wstring::npos : end);
@@ -680,7 +688,7 @@ std::wstring ToHtml(const FormattedText& content) {
         out += L"</FONT>";
         out += bullet ? L"</LI>" : L"</P>";
         if (!attributes.empty()) out += L"</TEXTFORMAT>";
-        if (last) break;
+        if (last || out.size() > most) break;
         start = end + 1;
     }
     return out;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -101,6 +102,9 @@ struct HtmlOptions {
     bool condenseWhite = false;
     bool multiline = true;
     const StyleFormats* styles = nullptr;
+    // Told of the content read so far now and then while a long text is read (the reader's
+    // memory is charged as it grows); whatever it throws ends the reading.
+    std::function<void(const FormattedText& read)> reading;
 };
 
 // Reads Flash's HTML: p, br, b, i, u, font, a, li, textformat, span, img (the picture's place
@@ -109,8 +113,8 @@ struct HtmlOptions {
 FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options);
 // Writes the content as Flash's htmlText does: a P (or LI) per paragraph with FONT and the
 // style tags inside, TEXTFORMAT where a paragraph has its members set, an IMG in each
-// picture's place.
-std::wstring ToHtml(const FormattedText& content);
+// picture's place; cut after the paragraph or run that passes most characters.
+std::wstring ToHtml(const FormattedText& content, std::size_t most = std::wstring::npos);
 // "#RRGGBB" and "RRGGBB" (and "0x...") as a colour; nothing when not one.
 std::optional<std::uint32_t> ParseHtmlColor(const std::wstring& s);
 

@@ -129,13 +129,16 @@ DisplayObject* ChildNamed(const DisplayObject& o, const std::string& name) {
     return nullptr;
 }
 
-Runtime::Runtime(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
+Runtime::Runtime(std::shared_ptr<const Movie> movie, std::shared_ptr<MemoryBudget> budget)
+    : movie_(std::move(movie)),
+      shared_(std::make_shared<Shared>(budget ? std::move(budget) : std::make_shared<MemoryBudget>())) {
     ownedRoot_ = std::make_unique<Clip>(nullptr, movie_->root, nullptr, *this);
     root_ = ownedRoot_.get();
     root_->serial = ++serial_;
 }
 
-Runtime::Runtime(std::shared_ptr<const Movie> movie, Runtime& host) : Runtime(std::move(movie)) {
+Runtime::Runtime(std::shared_ptr<const Movie> movie, Runtime& host)
+    : Runtime(std::move(movie), host.SharedBudget()) {
     host_ = &host;
     shared_ = host.shared_;
     ++shared_->loadedMovies;
@@ -305,6 +308,7 @@ void Runtime::QueueLoad(Clip& clip) {
 }
 
 bool Runtime::Room(const Clip* parent, bool nests) {
+    shared_->objects.Set((std::size_t(std::max(shared_->alive, 0)) + 1) * kObjectBytes);
     if (shared_->alive >= kMaxObjects) {
         if (!notedObjects_)
             Note("too many objects alive (" + std::to_string(kMaxObjects) + "); no more are made");

@@ -12,6 +12,7 @@
 
 #include "platform/swfplayer/display/DisplayObject.h"
 #include "platform/swfplayer/display/VideoStreams.h"
+#include "platform/swfplayer/movie/MemoryBudget.h"
 #include "platform/swfplayer/movie/Movie.h"
 
 namespace swfplayer {
@@ -33,10 +34,14 @@ inline int ScriptDepth(const DisplayObject& d) {
 
 class Runtime {
   public:
-    explicit Runtime(std::shared_ptr<const Movie> movie);
+    // budget: what the movie makes counts there (its levels' and loaded movies' with it);
+    // null: a budget of its own with the default limit.
+    explicit Runtime(std::shared_ptr<const Movie> movie, std::shared_ptr<MemoryBudget> budget = nullptr);
     ~Runtime();
 
     const Movie& GetMovie() const { return *movie_; }
+    MemoryBudget& Budget() const { return *shared_->budget; }
+    const std::shared_ptr<MemoryBudget>& SharedBudget() const { return shared_->budget; }
     Clip& Root() { return *root_; }
     const Clip& Root() const { return *root_; }
     // Where the movie came from, as _url gives it ("file:///..."); empty for bytes.
@@ -112,6 +117,9 @@ class Runtime {
     // Caps on what scripts and timelines may build.
     static constexpr int kMaxObjects = 100000;  // display objects alive in one runtime
     static constexpr int kMaxNesting = 64;      // clips inside clips
+    // What a display object holds of its own (its fields, handle, list and name entries),
+    // charged to the budget for each one alive; drawing, text and pictures count apart.
+    static constexpr std::size_t kObjectBytes = 1024;
     int ObjectsAlive() const { return shared_->alive; }
 
     // Movies loaded into clips (loadMovie, MovieClipLoader). Each plays in a runtime of its
@@ -167,6 +175,9 @@ class Runtime {
   private:
     // What a level shares with the movies loaded into it: the caps count them all.
     struct Shared {
+        explicit Shared(std::shared_ptr<MemoryBudget> b) : budget(std::move(b)), objects(budget) {}
+        std::shared_ptr<MemoryBudget> budget;
+        BudgetShare objects;  // kObjectBytes for each alive, as Room last saw them
         int alive = 0;
         int loadedMovies = 0;
         std::vector<ObjectHandle> picturesDue;
@@ -209,7 +220,7 @@ class Runtime {
     std::unique_ptr<Clip> ownedRoot_;  // a loaded movie's root is owned by its parent's list
     Clip* root_ = nullptr;
     Runtime* host_ = nullptr;
-    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+    std::shared_ptr<Shared> shared_;
     std::vector<ObjectHandle> loaded_;  // the roots of movies loaded into this one's clips
     std::uint64_t ticks_ = 0;
     std::uint64_t serial_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/swfplayer/movie/Shape.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <unordered_map>
 
@@ -179,21 +180,34 @@ void AddEdge(QPainterPath& path, const Edge& e) {
         path.lineTo(e.to);
 }
 
+// The elements an edge adds to a path (a quadratic curve goes in as a cubic one).
+qsizetype Elements(const Edge& e) {
+    return e.curve ? 3 : 1;
+}
+
+// A path's elements are reserved before they are added: QPainterPath does not survive a
+// failed allocation while it grows, reserve throws std::bad_alloc.
+void Reserve(QPainterPath& path, qsizetype elements) {
+    if (elements > 0) path.reserve(static_cast<int>(std::min<qsizetype>(elements, INT_MAX)));
+}
+
 // Joins directed edges into contours: each contour follows edges whose start meets the
 // previous end, and is closed where it cannot go on.
 QPainterPath JoinContours(const std::vector<Edge>& list) {
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
     std::unordered_multimap<PointKey, std::size_t, PointHash> starts;
     starts.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) starts.emplace(Key(list[i].from), i);
     std::vector<bool> used(list.size(), false);
+    // The edges in contour order, each contour's first marked.
+    std::vector<std::uint32_t> order;
+    std::vector<bool> opens(list.size(), false);
+    order.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (used[i]) continue;
         used[i] = true;
+        opens[order.size()] = true;
+        order.push_back(static_cast<std::uint32_t>(i));
         const PointKey first = Key(list[i].from);
-        path.moveTo(list[i].from);
-        AddEdge(path, list[i]);
         PointKey end = Key(list[i].to);
         while (!(end == first)) {
             auto [b, e] = starts.equal_range(end);
@@ -205,11 +219,24 @@ QPainterPath JoinContours(const std::vector<Edge>& list) {
                 }
             if (next == list.size()) break;
             used[next] = true;
-            AddEdge(path, list[next]);
+            order.push_back(static_cast<std::uint32_t>(next));
             end = Key(list[next].to);
         }
-        path.closeSubpath();
     }
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    qsizetype elements = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) elements += Elements(list[order[k]]) + (opens[k] ? 2 : 0);
+    Reserve(path, elements);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const Edge& e = list[order[k]];
+        if (opens[k]) {
+            if (k > 0) path.closeSubpath();
+            path.moveTo(e.from);
+        }
+        AddEdge(path, e);
+    }
+    if (!order.empty()) path.closeSubpath();
     return path;
 }
 
@@ -229,24 +256,43 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
         const StyleGroup& group = groups[g];
         std::vector<std::vector<Edge>> fills(group.fills.size());
         std::vector<QPainterPath> lines(group.lines.size());
+        std::vector<qsizetype> lineElements(group.lines.size(), 0);
         std::vector<QPointF> lineEnd(group.lines.size(), QPointF(NAN, NAN));
-        for (const Edge& e : edges) {
-            if (e.group != static_cast<int>(g)) continue;
-            if (e.fill1 > 0 && e.fill1 <= static_cast<int>(fills.size())) fills[e.fill1 - 1].push_back(e);
-            if (e.fill0 > 0 && e.fill0 <= static_cast<int>(fills.size()))
-                fills[e.fill0 - 1].push_back(Reversed(e));
-            if (e.line > 0 && e.line <= static_cast<int>(lines.size())) {
-                QPainterPath& p = lines[e.line - 1];
-                if (lineEnd[e.line - 1] != e.from) p.moveTo(e.from);
-                AddEdge(p, e);
-                lineEnd[e.line - 1] = e.to;
+        // Twice over the edges: the lines' elements counted and reserved, then added.
+        for (const bool add : {false, true}) {
+            for (std::size_t i = 0; add && i < lines.size(); ++i) Reserve(lines[i], lineElements[i]);
+            std::fill(lineEnd.begin(), lineEnd.end(), QPointF(NAN, NAN));
+            for (const Edge& e : edges) {
+                if (e.group != static_cast<int>(g)) continue;
+                if (add && e.fill1 > 0 && e.fill1 <= static_cast<int>(fills.size()))
+                    fills[e.fill1 - 1].push_back(e);
+                if (add && e.fill0 > 0 && e.fill0 <= static_cast<int>(fills.size()))
+                    fills[e.fill0 - 1].push_back(Reversed(e));
+                if (e.line > 0 && e.line <= static_cast<int>(lines.size())) {
+                    const std::size_t l = static_cast<std::size_t>(e.line - 1);
+                    const bool moves = lineEnd[l] != e.from;
+                    lineEnd[l] = e.to;
+                    if (!add) {
+                        lineElements[l] += Elements(e) + (moves ? 1 : 0);
+                        continue;
+                    }
+                    if (moves) lines[l].moveTo(e.from);
+                    AddEdge(lines[l], e);
+                }
             }
         }
+        std::vector<QPainterPath> filled(fills.size());
+        qsizetype allElements = out.all.elementCount();
         for (std::size_t i = 0; i < fills.size(); ++i) {
             if (fills[i].empty()) continue;
-            QPainterPath path = JoinContours(fills[i]);
-            out.all.addPath(path);
-            out.layers[g].fills.push_back({&group.fills[i], std::move(path)});
+            filled[i] = JoinContours(fills[i]);
+            allElements += filled[i].elementCount() + 1;
+        }
+        Reserve(out.all, allElements);
+        for (std::size_t i = 0; i < fills.size(); ++i) {
+            if (fills[i].empty()) continue;
+            out.all.addPath(filled[i]);
+            out.layers[g].fills.push_back({&group.fills[i], std::move(filled[i])});
         }
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (!lines[i].isEmpty()) out.layers[g].lines.push_back({&group.lines[i], std::move(lines[i])});

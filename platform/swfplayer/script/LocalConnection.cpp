@@ -31,9 +31,21 @@ struct Message {
     std::vector<Value> args;
 };
 
+// What a name or a message holds outside the scripts' heap.
+std::size_t Cost(const std::string& name) {
+    return sizeof(std::pair<std::string, avm1::Object*>) + name.capacity();
+}
+std::size_t Cost(const Message& m) {
+    return sizeof(Message) + m.name.capacity() + m.args.capacity() * sizeof(Value);
+}
+
 struct Connections {
+    explicit Connections(std::shared_ptr<MemoryBudget> budget) : held(std::move(budget)) {}
     std::vector<std::pair<std::string, avm1::Object*>> receivers;
     std::vector<Message> waiting;
+    BudgetShare held;  // the names and messages, in the movie's budget
+    // Charges bytes more (fewer when negative) before they are taken (after they went).
+    void Charge(std::ptrdiff_t bytes) { held.Set(std::size_t(std::ptrdiff_t(held.Bytes()) + bytes)); }
 
     avm1::Object* Receiver(const std::string& name) const {
         for (const auto& [n, o] : receivers)
@@ -64,6 +76,7 @@ Value Connect(Interp& in, Value self, Args args) {
     Connections& c = ConnectionsOf(in);
     const std::string full = FullName(given);
     if (c.Connected(self.o) || c.Receiver(full)) return false;
+    c.Charge(std::ptrdiff_t(Cost(full)));
     c.receivers.emplace_back(full, self.o);
     return true;
 }
@@ -73,14 +86,21 @@ Value Send(Interp& in, Value self, Args args) {
     if (!self.IsObject() || !name.IsString() || !method.IsString()) return false;
     Connections& c = ConnectionsOf(in);
     if (c.waiting.size() >= kMaxWaiting) return false;
-    c.waiting.push_back({self.o, FullName(name.s->ToUtf8()), in.Str().Intern(method.s),
-                         std::vector<Value>(args.begin() + 2, args.end())});
+    Message m{self.o, FullName(name.s->ToUtf8()), in.Str().Intern(method.s),
+              std::vector<Value>(args.begin() + 2, args.end())};
+    c.Charge(std::ptrdiff_t(Cost(m)));
+    c.waiting.push_back(std::move(m));
     return true;
 }
 
 Value Close(Interp& in, Value self, Args) {
-    if (self.IsObject())
-        std::erase_if(ConnectionsOf(in).receivers, [&](const auto& r) { return r.second == self.o; });
+    if (!self.IsObject()) return {};
+    Connections& c = ConnectionsOf(in);
+    std::erase_if(c.receivers, [&](const auto& r) {
+        if (r.second != self.o) return false;
+        c.Charge(-std::ptrdiff_t(Cost(r.first)));
+        return true;
+    });
     return {};
 }
 
@@ -93,6 +113,8 @@ void Deliver(Interp& in) {
     if (c.waiting.empty()) return;
     std::vector<Message> messages = std::move(c.waiting);
     c.waiting.clear();
+    std::ptrdiff_t delivered = 0;
+    for (const Message& m : messages) delivered += std::ptrdiff_t(Cost(m));
     // Messages the handlers below send wait for the next tick.
     avm1::NativeScope hold(in);
     for (Message& m : messages) {
@@ -103,6 +125,7 @@ void Deliver(Interp& in) {
         in.CallFromHost(m.sender, in.Intern("onStatus"), status);
         if (receiver) in.CallFromHost(receiver, m.method, m.args);
     }
+    c.Charge(-delivered);
 }
 
 }  // namespace
@@ -114,7 +137,7 @@ void InstallLocalConnection(Interp& in) {
     Method(in, proto, "close", Close);
     Method(in, proto, "domain", Domain);
 
-    auto connections = std::make_shared<Connections>();
+    auto connections = std::make_shared<Connections>(HostOf(in).LevelRuntime(0)->SharedBudget());
     HostOf(in).connections = connections;
     in.GetHeap().AddRoots([connections](avm1::Tracer& tracer) {
         for (const auto& r : connections->receivers) tracer.Mark(r.second);

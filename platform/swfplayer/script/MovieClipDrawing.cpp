@@ -30,7 +30,7 @@ Clip* SelfClip(Interp& in, const Value& self) {
 }
 
 Drawing& DrawingOf(Clip& clip) {
-    if (!clip.drawing) clip.drawing = std::make_unique<Drawing>();
+    if (!clip.drawing) clip.drawing = std::make_unique<Drawing>(clip.runtime.SharedBudget());
     return *clip.drawing;
 }
 

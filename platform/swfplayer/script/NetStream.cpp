@@ -111,6 +111,7 @@ void FollowSound(Interp& in, StreamObject& s, bool restart) {
     if (restart || !audible) StopSound(in, s);
     if (!audible) return;
     s.sound->DecodeTo(s.time + std::max(StreamSound::kAheadSeconds, 2 * TickSeconds(in)));
+    ChargeSound(s.sound->Sound(), HostOf(in).Budget());
     if (!mixer->Extend(s.sound.get())) {
         // None plays. One that ran out where packets were missing starts again as they come;
         // one stopped otherwise (stopAllSounds) stays stopped, as when the sound was decoded

@@ -116,6 +116,11 @@ Runtime* RuntimeHost::LevelRuntime(int level) const {
     return it == levels_.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<MemoryBudget> RuntimeHost::Budget() const {
+    const Runtime* level0 = LevelRuntime(0);
+    return level0 ? level0->SharedBudget() : nullptr;
+}
+
 int RuntimeHost::LevelOf(const Runtime& runtime) const {
     for (const auto& [level, r] : levels_)
         if (r == &runtime) return level;

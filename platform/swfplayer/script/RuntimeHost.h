@@ -43,6 +43,8 @@ class RuntimeHost final : public avm1::DisplayHost {
     void SetLevel(int level, Runtime* runtime);
     Runtime* LevelRuntime(int level) const;
     int LevelOf(const Runtime& runtime) const;
+    // The movie's memory budget (level 0's, shared by the levels); null without level 0.
+    std::shared_ptr<MemoryBudget> Budget() const;
     // "_levelN" (case by the version) as a level number, -1 for other names.
     static int LevelName(std::string_view name, bool ignoreCase);
 

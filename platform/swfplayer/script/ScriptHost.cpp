@@ -129,6 +129,8 @@ bool ScriptHost::HandCursor() {
         return v.IsUndefined() || interp_->ToBoolean(v);
     } catch (const avm1::ScriptAbort&) {
     } catch (const avm1::ScriptThrow&) {
+    } catch (const std::bad_alloc&) {
+        runtime_.Budget().Fail();  // the movie stops at the next tick
     }
     return true;
 }
@@ -155,7 +157,7 @@ bool ScriptHost::ShowFocusRect() {
 }
 
 ScriptHost::~ScriptHost() {
-    if (owner_ == this) {
+    if (owner_ == this && !abandoned_) {
         avm1::NativeScope hold(*interp_);
         StartRun();
         script::FinishLoading(*interp_);
@@ -203,6 +205,9 @@ std::optional<std::string> ScriptHost::VariableText(const std::string& path, std
         if (why) *why = a.why;
     } catch (const avm1::ScriptThrow&) {
         if (why) *why = "its value threw an exception";
+    } catch (const std::bad_alloc&) {
+        runtime_.Budget().Fail();  // the movie stops at the next tick
+        if (why) *why = "out of memory";
     }
     return std::nullopt;
 }

@@ -48,6 +48,9 @@ class ScriptHost {
     std::optional<std::string> VariableText(const std::string& path, std::string* why = nullptr);
     // The bytes the scripts hold after a collection.
     std::size_t HeldBytes();
+    // The movie is stopped for good: when this goes, no script of it runs (its shared
+    // objects are not written).
+    void Abandon() { abandoned_ = true; }
 
     // Host handlers. openUrl gets web and mail addresses with their window name;
     // replaceMovie a checked path of a movie for level 0 (the player loads it after the
@@ -152,6 +155,7 @@ class ScriptHost {
     QPointF mouse_;
     std::array<int, 256> keyAscii_{};  // the character each key typed when it went down
     std::vector<std::uint16_t> initDone_;
+    bool abandoned_ = false;
 };
 
 }  // namespace swfplayer

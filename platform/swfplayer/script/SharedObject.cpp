@@ -47,87 +47,139 @@ void Utf8(Bytes& out, const std::string& s, bool lengthWord32 = false) {
         s.begin() + static_cast<long>(lengthWord32 ? s.size() : std::min<std::size_t>(s.size(), 0xFFFF)));
 }
 
+// Writes values as AMF0 and counts their length. AMF0 writes a repeated object once and
+// then by reference, but every string whole: the bytes past keep are only counted, so an
+// array of a thousand references to one long string is measured without being copied.
 class Writer {
   public:
-    explicit Writer(Interp& in) : in_(in) {}
+    Writer(Interp& in, std::size_t keep) : in_(in), keep_(keep) {}
 
     // The object's own plain members (accessors and hidden members left out).
     void Members(avm1::Object* o, int depth) {
         for (const avm1::Property& p : o->Own().Entries()) {
             if (!p.name || p.IsAccessor() || (p.Flags() & avm1::property::kDontEnum)) continue;
-            Utf8(out, p.name->ToUtf8());
+            Name(p.name);
             Write(p.Get(), depth);
         }
     }
 
+    // A member's name: its UTF-8 cut to the 16-bit length word.
+    void Name(avm1::String* name) {
+        const std::size_t n = std::min<std::size_t>(Length(name), 0xFFFF);
+        Add({static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)});
+        AddText(name, n);
+    }
+    void Name(const std::string& name) {
+        Bytes b;
+        Utf8(b, name);
+        Add(b.data(), b.size());
+    }
+    void Add(std::initializer_list<std::uint8_t> bytes) { Add(bytes.begin(), bytes.size()); }
+
     void Write(const Value& v, int depth) {
         in_.Work(1);
+        Bytes b;  // a value's fixed part
         switch (v.type) {
             case Value::Type::Undefined:
-                out.push_back(0x06);
-                return;
+                return Add({0x06});
             case Value::Type::Null:
-                out.push_back(0x05);
-                return;
+                return Add({0x05});
             case Value::Type::Boolean:
-                out.push_back(0x01);
-                out.push_back(v.b ? 1 : 0);
-                return;
+                return Add({0x01, std::uint8_t(v.b ? 1 : 0)});
             case Value::Type::Number:
-                out.push_back(0x00);
-                Double(out, v.n);
-                return;
+                b.push_back(0x00);
+                Double(b, v.n);
+                return Add(b.data(), b.size());
             case Value::Type::String: {
-                const std::string s = v.s->ToUtf8();
-                out.push_back(s.size() > 0xFFFF ? 0x0C : 0x02);
-                Utf8(out, s, s.size() > 0xFFFF);
-                return;
+                const std::size_t n = Length(v.s);
+                const bool longString = n > 0xFFFF;
+                b.push_back(longString ? 0x0C : 0x02);
+                if (longString)
+                    U32(b, n);
+                else
+                    U16(b, n);
+                Add(b.data(), b.size());
+                return AddText(v.s, n);
             }
             case Value::Type::Object:
                 break;
         }
         avm1::Object* o = v.o;
-        if (o->Is(avm1::ObjectKind::Function) || depth > kMaxDepth) {
-            out.push_back(0x06);  // Flash keeps no functions
-            return;
-        }
+        if (o->Is(avm1::ObjectKind::Function) || depth > kMaxDepth)
+            return Add({0x06});  // Flash keeps no functions
         if (auto seen = written_.find(o); seen != written_.end()) {
-            out.push_back(0x07);
-            U16(out, seen->second);
-            return;
+            b.push_back(0x07);
+            U16(b, seen->second);
+            return Add(b.data(), b.size());
         }
         written_.emplace(o, written_.size());
         if (o->Is(avm1::ObjectKind::Date)) {
-            out.push_back(0x0B);
-            Double(out, static_cast<avm1::DateObject*>(o)->time);
-            U16(out, 0);
-            return;
+            b.push_back(0x0B);
+            Double(b, static_cast<avm1::DateObject*>(o)->time);
+            U16(b, 0);
+            return Add(b.data(), b.size());
         }
         if (o->Is(avm1::ObjectKind::Array)) {
             auto* a = static_cast<avm1::ArrayObject*>(o);
-            out.push_back(0x08);
-            U32(out, a->Count());
+            b.push_back(0x08);
+            U32(b, a->Count());
         } else {
-            out.push_back(0x03);
+            b.push_back(0x03);
         }
+        Add(b.data(), b.size());
         Members(o, depth + 1);
         if (o->Is(avm1::ObjectKind::Array)) {
             // Elements live in the array, not its members.
             auto* a = static_cast<avm1::ArrayObject*>(o);
             for (std::uint32_t i = 0; i < a->Count() && i < (1u << 20); ++i) {
                 if (!a->Has(in_, i)) continue;
-                Utf8(out, std::to_string(i));
+                Name(std::to_string(i));
                 Write(a->Get(in_, i), depth + 1);
             }
         }
-        out.insert(out.end(), {0, 0, 9});
+        Add({0, 0, 9});
     }
 
+    // What was written while it fitted in keep bytes; the rest only counted.
     Bytes out;
+    std::size_t Size() const { return size_; }
+    bool Complete() const { return size_ == out.size(); }
 
   private:
+    void Add(const void* bytes, std::size_t n) {
+        const bool fits = Complete() && out.size() + n <= keep_;
+        size_ += n;
+        if (!fits) return;
+        const auto* p = static_cast<const std::uint8_t*>(bytes);
+        out.insert(out.end(), p, p + n);
+    }
+    // The first n bytes of a string's UTF-8, made only when they are kept.
+    void AddText(avm1::String* s, std::size_t n) {
+        if (!Complete() || out.size() + n > keep_) return Add(nullptr, n);
+        const std::string text = s->ToUtf8();
+        Add(text.data(), n);
+    }
+    // A string's UTF-8 length, measured once however often it is written.
+    std::size_t Length(avm1::String* s) {
+        auto [it, made] = lengths_.try_emplace(s, 0);
+        if (made) {
+            in_.Work(1 + s->Length() / 64);
+            for (std::uint32_t i = 0; i < s->Length(); ++i) {
+                const char16_t c = s->At(i);
+                const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < s->Length() &&
+                                  s->At(i + 1) >= 0xDC00 && s->At(i + 1) < 0xE000;
+                it->second += pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+                i += pair ? 1 : 0;
+            }
+        }
+        return it->second;
+    }
+
     Interp& in_;
+    std::size_t keep_;
+    std::size_t size_ = 0;
     std::map<avm1::Object*, std::size_t> written_;
+    std::map<avm1::String*, std::size_t> lengths_;
 };
 
 class Reader {
@@ -256,17 +308,31 @@ avm1::Object* DataOf(Interp& in, SharedObjectData& so) {
     return data.IsObject() ? data.o : nullptr;
 }
 
-Bytes DataBytes(Interp& in, SharedObjectData& so) {
-    Writer w(in);
+// The object's data as the file holds it, written while it fits in keep bytes (Complete
+// says whether it did), and its length.
+struct Written {
+    Bytes bytes;
+    std::size_t size = 0;
+    bool complete = true;
+};
+
+Written DataBytes(Interp& in, SharedObjectData& so, std::size_t keep) {
+    Writer w(in, keep);
     if (avm1::Object* data = DataOf(in, so)) {
         for (const avm1::Property& p : data->Own().Entries()) {
             if (!p.name || p.IsAccessor() || (p.Flags() & avm1::property::kDontEnum)) continue;
-            Utf8(w.out, p.name->ToUtf8());
+            w.Name(p.name);
             w.Write(p.Get(), 0);
-            w.out.push_back(0);
+            w.Add({0});
         }
     }
-    return w.out;
+    const bool complete = w.Complete();  // asked before the bytes move out
+    return {std::move(w.out), w.Size(), complete};
+}
+
+// The length of the file for data of size bytes.
+std::size_t FileSize(const std::string& name, std::size_t size) {
+    return 6 + 10 + 2 + std::min<std::size_t>(name.size(), 0xFFFF) + 4 + size;
 }
 
 Bytes FileBytes(const std::string& name, const Bytes& data) {
@@ -307,12 +373,13 @@ bool Flush(Interp& in, SharedObjectData& so, double minDiskSpace) {
         in.Log("shared object not stored: the movie was not read from a file");
         return false;
     }
-    const Bytes data = DataBytes(in, so);
-    if (data.empty()) {  // nothing to keep: no file
+    const Written written = DataBytes(in, so, load::SharedObjectStore::kAllowance + 1);
+    const Bytes& data = written.bytes;
+    if (written.size == 0) {  // nothing to keep: no file
         load::SharedObjectStore::Remove(so.file);
         return true;
     }
-    if (data.size() > load::SharedObjectStore::kAllowance ||
+    if (!written.complete || written.size > load::SharedObjectStore::kAllowance ||
         minDiskSpace > load::SharedObjectStore::kAllowance) {
         in.Log("shared object not stored: past the 100 KB a movie may keep without asking: " + so.name);
         return false;
@@ -362,8 +429,8 @@ Value FlushMethod(Interp& in, Value self, Args args) {
 Value GetSize(Interp& in, Value self, Args) {
     SharedObjectData* so = AsShared(self);
     if (!so) return Value();
-    const Bytes data = DataBytes(in, *so);
-    return Value(data.empty() ? 0.0 : static_cast<double>(FileBytes(so->name, data).size()));
+    const std::size_t size = DataBytes(in, *so, 0).size;
+    return Value(size == 0 ? 0.0 : static_cast<double>(FileSize(so->name, size)));
 }
 
 Value Clear(Interp& in, Value self, Args) {

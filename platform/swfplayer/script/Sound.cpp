@@ -47,6 +47,14 @@ struct SoundState {
     std::vector<SoundObject*> loads;
     // Decoded sound characters, while any sound object holds them.
     std::map<const SoundCharacter*, std::weak_ptr<const PcmSound>> decoded;
+    // MP3 files as decoded, by path, length and time of change, while any sound object holds
+    // them: a file loaded again is decoded once.
+    struct File {
+        std::weak_ptr<const PcmSound> sound;
+        std::vector<std::pair<std::string, std::string>> tags;  // ID3
+        bool damaged = false;
+    };
+    std::map<std::string, File> files;
 };
 
 std::shared_ptr<SoundState> StateOf(Interp& in);
@@ -119,6 +127,8 @@ std::shared_ptr<const PcmSound> Decoded(Interp& in, const SoundCharacter& c) {
     if (auto held = cache[&c].lock()) return held;
     std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
     auto made = Mixer::DecodeSound(c, [&in](const std::string& line) { HostOf(in).Log(line); });
+    ChargeSound(made, HostOf(in).Budget());
+    in.GetHeap().WantCollection();  // sound objects let go of theirs only when collected
     cache[&c] = made;
     return made;
 }
@@ -344,22 +354,38 @@ bool Load(Interp& in, SoundObject& s) {
                         : " is larger than " + std::to_string(Mixer::kMaxFileBytes >> 20) + " MB"));
         return false;
     }
-    std::vector<std::uint8_t> bytes(size);
-    std::ifstream file(path, std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
-        host.Log("loadSound: " + path.string() + " cannot be read");
-        return false;
+    auto& files = StateOf(in)->files;
+    const auto changed = std::filesystem::last_write_time(path, error).time_since_epoch().count();
+    const std::string key = path.string() + '\n' + std::to_string(size) + '\n' + std::to_string(changed);
+    SoundState::File* decoded = nullptr;
+    std::shared_ptr<const PcmSound> sound;
+    if (auto it = files.find(key); it != files.end() && (sound = it->second.sound.lock()))
+        decoded = &it->second;
+    if (!decoded) {
+        std::vector<std::uint8_t> bytes(size);
+        std::ifstream file(path, std::ios::binary);
+        if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
+            host.Log("loadSound: " + path.string() + " cannot be read");
+            return false;
+        }
+        s.bytesLoaded = s.bytesTotal = double(size);
+        bool damaged = false;
+        sound = Mixer::DecodeMp3(bytes, damaged);
+        if (!sound) {
+            host.Log("loadSound: " + path.string() + " is not MP3 sound");
+            return false;
+        }
+        ChargeSound(sound, host.Budget());
+        in.GetHeap().WantCollection();  // sound objects let go of theirs only when collected
+        std::erase_if(files, [](const auto& f) { return f.second.sound.expired(); });
+        decoded = &(files[key] = SoundState::File{sound, ReadId3(bytes), damaged});
     }
     s.bytesLoaded = s.bytesTotal = double(size);
-    bool damaged = false;
-    s.sound = Mixer::DecodeMp3(bytes, damaged);
-    if (!s.sound) {
-        host.Log("loadSound: " + path.string() + " is not MP3 sound");
-        return false;
-    }
-    if (damaged) host.Log("loadSound: " + path.string() + " is damaged; it plays as far as it decodes");
+    s.sound = sound;
+    if (decoded->damaged)
+        host.Log("loadSound: " + path.string() + " is damaged; it plays as far as it decodes");
     s.source = s.sound.get();
-    if (const auto tags = ReadId3(bytes); !tags.empty()) {
+    if (const auto tags = decoded->tags; !tags.empty()) {
         avm1::Object* id3 = in.NewObject(in.protos.object);
         for (const auto& [name, text] : tags)
             in.SetMember(Value(id3), in.Intern(name), Value(in.Str().MakeUtf8(text)));

@@ -151,7 +151,7 @@ Value Get(Interp& in, EditTextObject& field, P p) {
             break;
         case P::HtmlText:
             in.Work(field.Text().size() / 16 + 1);
-            out = TextValue(in, field.HtmlText());
+            out = TextValue(in, field.HtmlText(avm1::kMaxStringLength + 1));
             break;
         case P::Html:
             out = field.html;

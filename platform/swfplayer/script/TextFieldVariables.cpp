@@ -20,7 +20,7 @@ void StoreVariable(Interp& in, EditTextObject& field) {
         timeline = host.ResolveFrom(field.parent, path.substr(0, split));
     }
     if (!timeline || name.empty()) return;
-    const std::wstring value = field.html ? field.HtmlText() : field.Text();
+    const std::wstring value = field.html ? field.HtmlText(avm1::kMaxStringLength + 1) : field.Text();
     field.VariableShown(value);
     in.SetMember(host.ObjectOf(*timeline), in.Str().Intern(in.Str().MakeUtf8(name)), TextValue(in, value));
 }

@@ -107,6 +107,20 @@ Value NamespaceFor(Interp& in, XmlNode* node, const std::u16string& prefix) {
 
 // --- the text of a tree, without recursion (scripts may build trees of any depth) ---
 
+void Grow(Interp& in, const std::u16string& out) {
+    if (out.size() > avm1::kMaxStringLength) throw avm1::ScriptAbort{"XML text longer than scripts may hold"};
+    in.Work(1);
+}
+
+// Appends text escaped; refused before it is copied when the whole would pass what scripts
+// may hold (a node's values together may pass it by far).
+void AppendEscaped(Interp& in, std::u16string& out, const avm1::String& text) {
+    if (out.size() + text.Length() > avm1::kMaxStringLength)
+        throw avm1::ScriptAbort{"XML text longer than scripts may hold"};
+    out += XmlEscape(text.ToU16());
+    Grow(in, out);
+}
+
 void AppendAttributes(Interp& in, std::u16string& out, XmlNode& node) {
     if (!node.attributes) return;
     // By index: a getter or toString may add attributes while the text is written.
@@ -118,14 +132,9 @@ void AppendAttributes(Interp& in, std::u16string& out, XmlNode& node) {
         out += u' ';
         out += name->ToU16();
         out += u"=\"";
-        out += XmlEscape(in.ToString(v)->ToU16());
+        AppendEscaped(in, out, *in.ToString(v));
         out += u'"';
     }
-}
-
-void Grow(Interp& in, const std::u16string& out) {
-    if (out.size() > avm1::kMaxStringLength) throw avm1::ScriptAbort{"XML text longer than scripts may hold"};
-    in.Work(1);
 }
 
 std::u16string TreeText(Interp& in, XmlNode& root) {
@@ -137,7 +146,7 @@ std::u16string TreeText(Interp& in, XmlNode& root) {
     std::vector<Step> stack;
     auto open = [&](XmlNode& n) {
         if (n.type != 1) {
-            if (n.value) out += XmlEscape(n.value->ToU16());
+            if (n.value) AppendEscaped(in, out, *n.value);
             Grow(in, out);
             return;
         }

@@ -109,9 +109,16 @@ std::shared_ptr<const PcmSound> Mixer::DecodeMp3(std::span<const std::uint8_t> b
     return d;
 }
 
+void ChargeSound(const std::shared_ptr<const PcmSound>& sound, const std::shared_ptr<MemoryBudget>& budget) {
+    if (!sound || !budget) return;
+    sound->charge.Rebind(budget);
+    sound->charge.Set(sound->frames.capacity() * sizeof(std::int16_t));
+}
+
 std::shared_ptr<const PcmSound> Mixer::Decode(const SoundCharacter& s) {
     if (auto it = decoded_.find(s.id); it != decoded_.end()) return it->second;
     auto d = DecodeSound(s, [this](const std::string& line) { Note(line); });
+    ChargeSound(d, budget);
     // Keep the cache bounded: a movie of many long sounds decodes them again when needed.
     std::size_t total = d->frames.size() / 2;
     for (const auto& [id, other] : decoded_) total += other->frames.size() / 2;

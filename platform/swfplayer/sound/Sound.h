@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/swfplayer/movie/Characters.h"
+#include "platform/swfplayer/movie/MemoryBudget.h"
 #include "platform/swfplayer/sound/SoundTransform.h"
 
 namespace swfplayer {
@@ -29,7 +30,13 @@ struct PcmSound {
     double rate = 44100;
     std::vector<std::int16_t> frames;
     double Milliseconds() const { return frames.size() / 2 / rate * 1000; }
+    // The samples' part of a movie's budget, given back when the last holder lets go.
+    mutable BudgetShare charge;
 };
+
+// Charges a sound's samples as they stand to the budget (again after it grew); nothing when
+// either is null. Past the budget MemoryExceeded.
+void ChargeSound(const std::shared_ptr<const PcmSound>& sound, const std::shared_ptr<MemoryBudget>& budget);
 
 class Mixer {
   public:
@@ -48,6 +55,8 @@ class Mixer {
 
     // Where decoding problems are noted (once per sound).
     std::function<void(const std::string&)> note;
+    // Where the event sounds it decodes are charged (none: nowhere).
+    std::shared_ptr<MemoryBudget> budget;
 
     // Starts (or, with info.stop, stops) an event sound; id names the character. owner: the
     // clip whose sound transform it passes (none for the global one only).

@@ -76,8 +76,12 @@ TEST(InterpTest, BoundsEndTheBlockAndTheNextRuns) {
          Compile("trace('start'); asm { top: push 1; jump top }", 6),
          {},
          "the operand stack is full"},
+        // Held by the block's own function: they go with it, and the next block has room.
         {"objects kept for ever",
-         Compile("trace('start'); var a = []; var i = 0; while (true) { a[i] = {n: i}; i++; }", 6),
+         Compile(
+             "trace('start'); function f() { var a = []; var i = 0; while (true) { a[i] = {n: i}; i++; } }\n"
+             "f();",
+             6),
          littleMemory, "the scripts hold too much memory"},
         {"a string that doubles",
          Compile("trace('start'); var s = 'x'; while (true) s += s;", 6),

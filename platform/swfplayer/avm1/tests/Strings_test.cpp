@@ -69,7 +69,7 @@ TEST(StringsTest, AppendsInPlaceAndEarlierStringsKeepTheirPrefix) {
     EXPECT_EQ(at100->Length(), 100u);
     // Linear: the buffer doubles, so the bytes taken stay a small multiple of the length
     // (one small cell per string made, and the buffer).
-    EXPECT_LT(heap.AllocatedSinceCollection(), 200000u * (sizeof(String) + 16));
+    EXPECT_LT(heap.AllocatedSinceCollection(), 200000u * (sizeof(String) + Heap::kCellOverhead + 16));
 
     // Appending to an earlier string cannot write into the shared buffer.
     String* branch = strings.Concat(at100, strings.MakeLatin1("y"));

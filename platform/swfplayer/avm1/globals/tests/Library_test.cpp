@@ -117,5 +117,16 @@ TEST_F(Library, LongStringsCountTheirWork) {
     EXPECT_THROW(Method(Value(big), "indexOf", {Value(needle)}), ScriptAbort);
 }
 
+// A native that makes cells in a loop stops at the scripts' memory, not at the collection
+// after it returns: the limit holds at every allocation.
+TEST_F(Library, TheMemoryLimitHoldsInsideANative) {
+    String* big = in.Str().Repeat(u'a', 1u << 20);
+    const std::size_t limit = 4u << 20;
+    in.SetLimits(Limits{.actions = 50000000, .memory = limit});
+    EXPECT_THROW(Method(Value(big), "split", {Value(in.N().empty)}), ScriptAbort);
+    // Past it by the last allocation at most (an array that doubled).
+    EXPECT_LE(in.GetHeap().LiveBytes() + in.GetHeap().AllocatedSinceCollection(), 2 * limit);
+}
+
 }  // namespace
 }  // namespace swfplayer::avm1

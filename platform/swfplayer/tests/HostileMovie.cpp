@@ -1,0 +1,135 @@
+#include "platform/swfplayer/tests/HostileMovie.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "tools/asc/Compiler.h"
+
+namespace hostile {
+
+namespace {
+
+// A line of /proc/self/status in bytes ("VmRSS:  1234 kB"); 0 when absent.
+std::size_t StatusBytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key + ":", 0) == 0) return std::stoull(line.substr(key.size() + 1)) * 1024;
+    return 0;
+}
+
+// Starts the peak resident size afresh from the current one (Linux 4.0 on).
+void ResetResidentPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Lets the process map only bytes more than it has mapped now, for its lifetime.
+class AddressSpaceCap {
+  public:
+    explicit AddressSpaceCap(std::size_t bytes) {
+        if (bytes == 0 || ::getrlimit(RLIMIT_AS, &saved_) != 0) return;
+        rlimit cap = saved_;
+        cap.rlim_cur = StatusBytes("VmSize") + bytes;
+        set_ = ::setrlimit(RLIMIT_AS, &cap) == 0;
+    }
+    ~AddressSpaceCap() {
+        if (set_) ::setrlimit(RLIMIT_AS, &saved_);
+    }
+    AddressSpaceCap(const AddressSpaceCap&) = delete;
+    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+
+  private:
+    rlimit saved_{};
+    bool set_ = false;
+};
+
+}  // namespace
+
+swfplayer::Player::Limits NarrowLimits() {
+    swfplayer::Player::Limits limits;
+    limits.scripts.memory = 32 * kMB;
+    limits.memory = 64 * kMB;
+    return limits;
+}
+
+Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
+    std::filesystem::path folder;
+    if (!setup.files.empty()) {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = test ? test->name() : "run";
+        std::replace(name.begin(), name.end(), '/', '-');
+        folder =
+            std::filesystem::temp_directory_path() / ("hostile-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        for (const auto& [name, bytes] : setup.files)
+            std::ofstream(folder / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(folder / "main.swf", std::ios::binary)
+            .write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
+    }
+    Run run;
+    {
+        swfplayer::Player player;
+        player.SetLimits(setup.limits);
+        // HOSTILE_TRACE=1 shows what the rows' movies trace.
+        player.trace = [](const std::string& line) {
+            if (std::getenv("HOSTILE_TRACE")) std::cerr << "trace: " << line << "\n";
+        };
+        QImage picture(200, 200, QImage::Format_ARGB32_Premultiplied);
+        ResetResidentPeak();
+        const std::size_t before = StatusBytes("VmRSS");
+        const auto start = std::chrono::steady_clock::now();
+        {
+            const AddressSpaceCap cap(setup.addressSpace);
+            if (folder.empty())
+                player.LoadBytes(movie);
+            else
+                player.Load((folder / "main.swf").string());
+            for (int tick = 0; tick < setup.ticks; ++tick) {
+                player.Step();
+                if (setup.render) player.Render(picture);
+            }
+        }
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::size_t peak = StatusBytes("VmHWM");
+        run.residentGrowth = peak > before ? peak - before : 0;
+        run.halted = player.Halted();
+        run.log = player.Log();
+        if (const swfplayer::MemoryBudget* budget = player.Budget()) run.budgetPeak = budget->Peak();
+    }
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+    return run;
+}
+
+std::vector<std::uint8_t> ScriptMovie(const std::string& source, int version) {
+    asc::Options options;
+    options.version = version;
+    return asc::OneFrameMovie({asc::CompileActions(source, options)}, version);
+}
+
+void Check(const Row& row) {
+    const Setup setup = row.setup();
+    const Run run = Play(row.movie(), setup);
+    std::string log;
+    for (const std::string& line : run.log) log += line.substr(0, 200) + "\n";
+    if (!row.line.empty())
+        EXPECT_NE(log.find(row.line), std::string::npos) << "no line with \"" << row.line << "\" in:\n"
+                                                         << log;
+    EXPECT_EQ(run.halted, row.halted) << log;
+    EXPECT_LE(run.budgetPeak, setup.limits.memory);
+    EXPECT_LE(run.residentGrowth, row.memory) << "resident memory grew " << run.residentGrowth / kMB << " MB";
+    EXPECT_LE(run.seconds, row.seconds);
+    std::cout << "[ measures ] " << row.name << ": " << run.residentGrowth / kMB
+              << " MB resident, budget peak " << run.budgetPeak / kMB << " MB, " << run.seconds << " s\n";
+}
+
+}  // namespace hostile

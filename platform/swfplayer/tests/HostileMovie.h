@@ -1,0 +1,77 @@
+#pragma once
+// Small hostile movies played for a number of ticks under narrowed limits, and what a run
+// shows: whether the movie was stopped for good, its log, the most its memory budget held,
+// how far the process's resident memory grew, the time it took. A row of the table names a
+// movie and the bounds its run must keep; every row is a test of its own (one process, so
+// the resident peak is the row's alone):
+//
+//     INSTANTIATE_TEST_SUITE_P(Some, HostileMovies, ::testing::ValuesIn(rows), hostile::RowName);
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/swfplayer/Player.h"
+
+namespace hostile {
+
+// Scripts 32 MB, what the movie makes beside them 64 MB, so that a row reaches them in a
+// few ticks and a run stays small on a shared machine.
+swfplayer::Player::Limits NarrowLimits();
+
+struct Setup {
+    int ticks = 60;
+    swfplayer::Player::Limits limits = NarrowLimits();
+    // Files beside the movie (name, bytes): with any, the movie is written beside them in a
+    // folder of its own and played from there; without, it plays from its bytes.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    bool render = true;  // each tick drawn into a 200 x 200 picture, as a host draws it
+    // When set, the process may map this many bytes more while the movie plays: an
+    // allocation past them fails (the address-space limit, lifted after the run).
+    std::size_t addressSpace = 0;
+};
+
+struct Run {
+    bool halted = false;             // stopped for good (Player::Halted)
+    std::vector<std::string> log;    // the player's log
+    std::size_t budgetPeak = 0;      // the most the movie's budget held, bytes
+    std::size_t residentGrowth = 0;  // the process's peak resident bytes past those at the start
+    double seconds = 0;              // loading and every tick, wall time
+};
+
+Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup = {});
+
+// A movie of one frame whose frame holds the script (compiled by asc for version).
+std::vector<std::uint8_t> ScriptMovie(const std::string& source, int version = 8);
+
+struct Row {
+    std::string name;  // letters, digits and '_' (a test's name)
+    std::function<std::vector<std::uint8_t>()> movie;
+    // A part of a line the log must hold (empty: none is asked for), and whether the movie
+    // ends stopped for good.
+    std::string line;
+    bool halted = false;
+    std::size_t memory = 0;  // the most the resident memory may grow, bytes
+    double seconds = 0;      // the most the run may take
+    std::function<Setup()> setup = [] { return Setup(); };
+};
+
+// Plays the row's movie and checks the run against it.
+void Check(const Row& row);
+
+inline std::string RowName(const ::testing::TestParamInfo<Row>& info) {
+    return info.param.name;
+}
+inline void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
+constexpr std::size_t kMB = 1u << 20;
+
+}  // namespace hostile
+
+class HostileMovies : public ::testing::TestWithParam<hostile::Row> {};

@@ -1,0 +1,239 @@
+// Hostile movies against the movie's memory: what scripts hold across ticks, what a movie
+// makes outside its scripts' heap (drawing, text, sound, XML, connections), allocations
+// that fail. Each row stops at its bound (the movie stopped for good, or the script) with
+// the process's memory within the narrowed limits and a margin for what the budget does not
+// see (the allocator's own, Qt's caches, the test's picture).
+
+#include "platform/swfplayer/tests/HostileMovie.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "audio/Mp3.h"
+
+namespace {
+
+using hostile::kMB;
+using hostile::Row;
+using hostile::ScriptMovie;
+
+// A string of 2^power characters, made by doubling (the scripts hold it and one half).
+std::string Doubled(const std::string& name, int power, const std::string& unit = "x") {
+    return "var " + name + " = '" + unit + "'; for (var d = 0; d < " + std::to_string(power) + "; ++d) " +
+           name + " += " + name + ";\n";
+}
+
+// A minute's worth of a 440 Hz tone (or seconds) as an MP3 file, 44.1 kHz stereo.
+std::vector<std::uint8_t> Mp3(int seconds) {
+    MP3Encoder lame;
+    lame.SetInSampleRate(44100);
+    lame.SetNumChannels(2);
+    lame.SetOutSampleRate(44100);
+    lame.SetMode(1);
+    lame.SetBitRate(32);
+    lame.SetQuality(9);
+    lame.SetWriteVbrTag(false);
+    lame.InitParams();
+    std::vector<std::int16_t> second(44100 * 2);
+    for (std::size_t i = 0; i < second.size(); ++i)
+        second[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * double(i / 2) / 44100));
+    std::vector<std::uint8_t> mp3, block(second.size() * 2 + 7200);
+    for (int s = 0; s < seconds; ++s) {
+        const int n = lame.EncodeInterleaved(second.data(), 44100, block.data(), int(block.size()));
+        mp3.insert(mp3.end(), block.begin(), block.begin() + std::max(n, 0));
+    }
+    const int n = lame.Flush(block.data(), int(block.size()));
+    mp3.insert(mp3.end(), block.begin(), block.begin() + std::max(n, 0));
+    return mp3;
+}
+
+// The narrowed limits with the process's mapping capped bytes past where it stands.
+hostile::Setup Capped(std::size_t bytes) {
+    hostile::Setup setup;
+    setup.addressSpace = bytes;
+    return setup;
+}
+
+// No limit of the player's own: the capped mapping is the only bound, as the machine's
+// memory is a host's.
+hostile::Setup Unlimited(std::size_t bytes) {
+    hostile::Setup setup = Capped(bytes);
+    setup.limits.scripts.memory = setup.limits.memory = std::size_t(1) << 40;
+    return setup;
+}
+
+// The narrowed limits (32 MB of scripts, 64 MB beside them) and what the allocator and the
+// player's caches keep beyond what they count.
+constexpr std::size_t kMargin = 160 * kMB;
+constexpr double kSeconds = 30;
+
+const Row kRows[] = {
+    // The scripts' heap, across ticks: each grows without bound until its limit.
+    {"properties_each_tick",
+     [] {
+         return ScriptMovie(
+             "var n = 0;\n"
+             "this.onEnterFrame = function () { for (var i = 0; i < 2000000; ++i) this['p' + (n++)] = i; };");
+     },
+     "the scripts hold too much memory; the script was stopped", false, kMargin, kSeconds},
+    {"properties_in_an_interval",
+     [] {
+         return ScriptMovie(
+             "var n = 0; var o = {};\n"
+             "setInterval(function () { for (var i = 0; i < 2000000; ++i) o['p' + (n++)] = i; }, 10);");
+     },
+     "the scripts hold too much memory; the interval's script was stopped", false, kMargin, kSeconds},
+    {"sparse_elements_each_tick",
+     [] {
+         return ScriptMovie(
+             "var a = []; var n = 0;\n"
+             "this.onEnterFrame = function () { for (var i = 0; i < 3000000; ++i) a[1000000 + 7 * (n++)] = "
+             "i; };");
+     },
+     "the scripts hold too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"xml_trees_each_tick",
+     [] {
+         return ScriptMovie(
+             Doubled("s", 12, "<b c=\\\"1\\\"><d/></b>") +
+             "var keep = [];\n"
+             "this.onEnterFrame = function () { for (var k = 0; k < 4; ++k) keep.push(new XML(s)); };");
+     },
+     "the scripts hold too much memory; the script was stopped", false, kMargin, kSeconds},
+    {"bitmaps_each_tick",
+     [] {
+         return ScriptMovie(
+             "var keep = [];\n"
+             "this.onEnterFrame = function () {\n"
+             "  for (var k = 0; k < 3; ++k) keep.push(new flash.display.BitmapData(1500, 1500));\n"
+             "};");
+     },
+     "the scripts hold too much memory; the script was stopped", false, kMargin, kSeconds},
+    // What a movie makes beside its scripts: the movie is stopped past its budget.
+    {"drawn_edges_each_tick",
+     [] {
+         return ScriptMovie(
+             "var n = 0;\n"
+             "this.onEnterFrame = function () {\n"
+             "  for (var k = 0; k < 5; ++k) {\n"
+             "    var m = this.createEmptyMovieClip('c' + n, n); ++n;\n"
+             "    m.lineStyle(1, 0xff0000);\n"
+             "    for (var i = 0; i < 200000; ++i) m.lineTo(i % 200, (i * 7) % 200);\n"
+             "  }\n"
+             "};");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"attached_bitmaps_each_tick",
+     [] {
+         return ScriptMovie(
+             "var n = 0;\n"
+             "this.onEnterFrame = function () {\n"
+             "  for (var k = 0; k < 2; ++k) { var m = this.createEmptyMovieClip('c' + n, n); ++n;\n"
+             "    m.attachBitmap(new flash.display.BitmapData(1500, 1500), 1); }\n"
+             "};");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"long_text_fields_each_tick",
+     [] {
+         return ScriptMovie(
+             Doubled("s", 20) +
+             "var n = 0;\n"
+             "this.onEnterFrame = function () {\n"
+             "  for (var k = 0; k < 5; ++k) { this.createTextField('t' + n, n, 0, 0, 190, 190);\n"
+             "    this['t' + n].text = s; ++n; }\n"
+             "};");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"html_spans_each_tick",
+     [] {
+         return ScriptMovie(
+             Doubled("h", 16, "<font color=\\\"#ff0000\\\">a</font><font color=\\\"#00ff00\\\">b</font>") +
+             "var n = 0;\n"
+             "this.onEnterFrame = function () {\n"
+             "  for (var k = 0; k < 2; ++k) { var t = this.createTextField('t' + n, n, 0, 0, 190, 190);\n"
+             "    t.html = true; t.htmlText = h; ++n; }\n"
+             "};");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"connection_names_each_tick",
+     [] {
+         return ScriptMovie(
+             Doubled("s", 24) +
+             "var c = new LocalConnection();\n"
+             "this.onEnterFrame = function () { for (var k = 0; k < 4; ++k) c.send(s, 'm'); };");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"split_into_characters_each_tick",
+     [] {
+         return ScriptMovie(Doubled("s", 24) + "this.onEnterFrame = function () { var a = s.split(''); };");
+     },
+     "the scripts hold too much memory; the script was stopped", false, kMargin, kSeconds},
+    {"xml_attributes_written_each_tick",
+     [] {
+         return ScriptMovie(Doubled("v", 24) +
+                            "var x = new XML(); var e = x.createElement('a'); x.appendChild(e);\n"
+                            "for (var i = 0; i < 100; ++i) e.attributes['a' + i] = v;\n"
+                            "this.onEnterFrame = function () { var t = x.toString(); };");
+     },
+     "XML text longer than scripts may hold; the script was stopped", false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.ticks = 10;  // each tick copies 64 MB of text before it stops
+         return setup;
+     }},
+    // One decoding of a file however often it is loaded: sixty loads of a minute of sound
+    // hold one minute (10 MB) of samples.
+    {"one_sound_file_loaded_each_tick",
+     [] {
+         return ScriptMovie(
+             "var keep = [];\n"
+             "this.onEnterFrame = function () { var s = new Sound(); s.loadSound('long.mp3', false); "
+             "keep.push(s); };");
+     },
+     "", false, 96 * kMB, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.files = {{"long.mp3", Mp3(60)}};
+         return setup;
+     }},
+    // Running out of memory: the size of a shared object measured without copying the string
+    // each reference names; an allocation that fails stops the movie.
+    {"shared_object_of_many_references_measured",
+     [] {
+         return ScriptMovie(
+             Doubled("s", 24) +
+             "var so = SharedObject.getLocal('big'); var a = [];\n"
+             "for (var i = 0; i < 1000; ++i) a.push(s);\n"
+             "so.data.a = a;\n"
+             "this.onEnterFrame = function () { if (so.getSize() < 16777216000) trace('short'); };");
+     },
+     "", false, kMargin, kSeconds, [] { return Capped(512 * kMB); }},
+    {"failed_allocation_in_scripts",
+     [] {
+         return ScriptMovie(
+             "var n = 0;\n"
+             "this.onEnterFrame = function () { for (var i = 0; i < 2000000; ++i) this['p' + (n++)] = i; };");
+     },
+     "out of memory; the movie was stopped", true, 384 * kMB, kSeconds, [] { return Unlimited(256 * kMB); }},
+    {"failed_allocation_in_drawing",
+     [] {
+         return ScriptMovie(
+             "var n = 0;\n"
+             "this.onEnterFrame = function () {\n"
+             "  for (var k = 0; k < 10; ++k) {\n"
+             "    var m = this.createEmptyMovieClip('c' + n, n); ++n;\n"
+             "    m.lineStyle(1, 0xff0000);\n"
+             "    for (var i = 0; i < 200000; ++i) m.lineTo(i % 200, (i * 7) % 200);\n"
+             "  }\n"
+             "};");
+     },
+     "out of memory; the movie was stopped", true, 384 * kMB, kSeconds, [] { return Unlimited(256 * kMB); }},
+};
+
+TEST_P(HostileMovies, StayWithinTheirBounds) {
+    hostile::Check(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, HostileMovies, ::testing::ValuesIn(kRows), hostile::RowName);
+
+}  // namespace
