@@ -1,7 +1,7 @@
 #include "document/TrevoltDoc.h"
 
 #include "content/ContentDocument.h"
-#include "document/core/TextVariables.h"
+#include "showcore/TextVariables.h"
 
 #include <gtest/gtest.h>
 
