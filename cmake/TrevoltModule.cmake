@@ -4,6 +4,9 @@
 # mutations). trevolt_add_fuzz below uses it; a target of its own may add it as a source.
 set(TREVOLT_FUZZ_CORPUS_MAIN "${CMAKE_CURRENT_LIST_DIR}/../tests/fuzz/RunCorpus.cpp")
 set(TREVOLT_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+# Tests and sanitized objects keep line tables only: enough for a failure's stack, and far
+# cheaper to compile and link than full debug information.
+set(TREVOLT_TEST_DEBUG_INFO $<$<CONFIG:RelWithDebInfo>:-g1>)
 
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt.
 function(trevolt_add_subfolders)
@@ -53,6 +56,7 @@ function(trevolt_add_tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest ${main} GTest::gmock Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                                TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_options(${T_NAME} PRIVATE ${TREVOLT_TEST_DEBUG_INFO})
   include(GoogleTest)
   # The labels go on the folder (every test defined in it gets them): a list passed through
   # gtest_discover_tests' PROPERTIES would be split into separate property names.
@@ -87,7 +91,10 @@ endfunction()
 # - with SANITIZED_SOURCES (the reader's own sources): executable and test <name>_asan,
 #   the same run with those sources, the entry and the runner compiled under
 #   AddressSanitizer and UndefinedBehaviorSanitizer, linked with SANITIZED_LIBS, run with
-#   ASAN_ARGS when given (a sanitized run can afford more mutations), else ARGS;
+#   ASAN_ARGS when given (a sanitized run can afford more mutations), else ARGS. The
+#   sanitized sources are compiled once, into the object library <name>_asan_objects of the
+#   first entry point that names them, which every later one with the same sources and
+#   libraries shares;
 # - with clang as the compiler: <name>_libfuzzer, a libFuzzer binary of the same sources
 #   (a developer tool, not a test).
 # Tests get the folder's labels.
@@ -103,10 +110,23 @@ function(trevolt_add_fuzz)
   add_test(NAME ${F_NAME}_corpus COMMAND ${F_NAME} ${F_ARGS} ${corpus})
   set(tests ${F_NAME}_corpus)
   if(F_SANITIZED_SOURCES)
-    add_executable(${F_NAME}_asan ${F_ENTRY} ${TREVOLT_FUZZ_CORPUS_MAIN} ${F_SANITIZED_SOURCES})
-    target_compile_options(${F_NAME}_asan PRIVATE ${TREVOLT_SANITIZERS})
-    target_link_options(${F_NAME}_asan PRIVATE ${TREVOLT_SANITIZERS})
-    target_link_libraries(${F_NAME}_asan PRIVATE ${F_SANITIZED_LIBS})
+    set(sources)
+    foreach(source IN LISTS F_SANITIZED_SOURCES)
+      get_filename_component(source ${source} ABSOLUTE)
+      list(APPEND sources ${source})
+    endforeach()
+    string(SHA1 key "${sources};${F_SANITIZED_LIBS}")
+    get_property(objects GLOBAL PROPERTY TREVOLT_SANITIZED_${key})
+    if(NOT objects)
+      set(objects ${F_NAME}_asan_objects)
+      add_library(${objects} OBJECT ${sources})
+      target_compile_options(${objects} PUBLIC ${TREVOLT_SANITIZERS} ${TREVOLT_TEST_DEBUG_INFO})
+      target_link_options(${objects} PUBLIC ${TREVOLT_SANITIZERS})
+      target_link_libraries(${objects} PUBLIC ${F_SANITIZED_LIBS})
+      set_property(GLOBAL PROPERTY TREVOLT_SANITIZED_${key} ${objects})
+    endif()
+    add_executable(${F_NAME}_asan ${F_ENTRY} ${TREVOLT_FUZZ_CORPUS_MAIN})
+    target_link_libraries(${F_NAME}_asan PRIVATE ${objects})
     if(NOT F_ASAN_ARGS)
       set(F_ASAN_ARGS ${F_ARGS})
     endif()
