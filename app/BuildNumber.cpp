@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 DWORD GetProgramBuild() {
     return kCurrentBuild;

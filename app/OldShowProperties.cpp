@@ -1,7 +1,7 @@
 #include "app/TrevoltData.h"
 
 #include "document/ShowProperties.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 // Old records kept the last show's properties; they are read in their build's layout and
 // dropped (shows carry their own).

@@ -4,6 +4,13 @@
 # mutations). trevolt_add_fuzz below uses it; a target of its own may add it as a source.
 set(TREVOLT_FUZZ_CORPUS_MAIN "${CMAKE_CURRENT_LIST_DIR}/../tests/fuzz/RunCorpus.cpp")
 set(TREVOLT_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+# Tests and sanitized objects keep line tables only: enough for a failure's stack, and far
+# cheaper to compile and link than full debug information.
+set(TREVOLT_TEST_DEBUG_INFO $<$<CONFIG:RelWithDebInfo>:-g1>)
+# A test program's sources are compiled a few at a time as one unit (CMake's unity build):
+# most of a test file's compile time goes to the same Qt and GoogleTest headers. Off, each
+# file compiles alone, which suits editing one test over and over.
+option(TREVOLT_UNITY_TESTS "Compile each test program's sources in batches" OFF)
 
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt.
 function(trevolt_add_subfolders)
@@ -31,15 +38,17 @@ function(trevolt_label_tests)
   set_tests_properties(${ARGN} PROPERTIES LABELS "${labels}")
 endfunction()
 
-# trevolt_add_tests(NAME name SOURCES a.cpp ... LIBS lib ... [GUI] [ENVIRONMENT VAR=value ...]
-#                   [FIXTURE name])
+# trevolt_add_tests(NAME name SOURCES a.cpp ... LIBS lib ... [GUI] [SEPARATE]
+#                   [ENVIRONMENT VAR=value ...] [FIXTURE name])
 # Builds one GoogleTest executable and registers each of its tests with CTest, labelled by
 # the folder's path (trevolt_folder_labels). GUI: every test of the program runs with a
 # QGuiApplication (offscreen), made by the shared test main of tests/gui; for a fresh
 # application per test use the fixture in tests/gui/GuiApplication.h instead. LABEL, when
 # given, must be one of the folder names. FIXTURE: every test requires that CTest fixture.
+# SEPARATE: each source compiles alone, never in a batch (TREVOLT_UNITY_TESTS), for
+# programs whose files give their own helpers the same names.
 function(trevolt_add_tests)
-  cmake_parse_arguments(T "GUI" "NAME;LABEL;FIXTURE" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "GUI;SEPARATE" "NAME;LABEL;FIXTURE" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   trevolt_folder_labels(labels)
   if(T_LABEL AND NOT T_LABEL IN_LIST labels)
     message(FATAL_ERROR "${T_NAME}: label '${T_LABEL}' is not a folder name of ${labels}")
@@ -53,6 +62,15 @@ function(trevolt_add_tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest ${main} GTest::gmock Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                                TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_options(${T_NAME} PRIVATE ${TREVOLT_TEST_DEBUG_INFO})
+  if(TREVOLT_UNITY_TESTS AND NOT T_SEPARATE)
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # A fixture in a test file's anonymous namespace is fine; GCC warns about it only
+      # because the batch, not the test file, is the unit it compiles.
+      target_compile_options(${T_NAME} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   include(GoogleTest)
   # The labels go on the folder (every test defined in it gets them): a list passed through
   # gtest_discover_tests' PROPERTIES would be split into separate property names.
@@ -87,7 +105,10 @@ endfunction()
 # - with SANITIZED_SOURCES (the reader's own sources): executable and test <name>_asan,
 #   the same run with those sources, the entry and the runner compiled under
 #   AddressSanitizer and UndefinedBehaviorSanitizer, linked with SANITIZED_LIBS, run with
-#   ASAN_ARGS when given (a sanitized run can afford more mutations), else ARGS;
+#   ASAN_ARGS when given (a sanitized run can afford more mutations), else ARGS. The
+#   sanitized sources are compiled once, into the object library <name>_asan_objects of the
+#   first entry point that names them, which every later one with the same sources and
+#   libraries shares;
 # - with clang as the compiler: <name>_libfuzzer, a libFuzzer binary of the same sources
 #   (a developer tool, not a test).
 # Tests get the folder's labels.
@@ -103,10 +124,23 @@ function(trevolt_add_fuzz)
   add_test(NAME ${F_NAME}_corpus COMMAND ${F_NAME} ${F_ARGS} ${corpus})
   set(tests ${F_NAME}_corpus)
   if(F_SANITIZED_SOURCES)
-    add_executable(${F_NAME}_asan ${F_ENTRY} ${TREVOLT_FUZZ_CORPUS_MAIN} ${F_SANITIZED_SOURCES})
-    target_compile_options(${F_NAME}_asan PRIVATE ${TREVOLT_SANITIZERS})
-    target_link_options(${F_NAME}_asan PRIVATE ${TREVOLT_SANITIZERS})
-    target_link_libraries(${F_NAME}_asan PRIVATE ${F_SANITIZED_LIBS})
+    set(sources)
+    foreach(source IN LISTS F_SANITIZED_SOURCES)
+      get_filename_component(source ${source} ABSOLUTE)
+      list(APPEND sources ${source})
+    endforeach()
+    string(SHA1 key "${sources};${F_SANITIZED_LIBS}")
+    get_property(objects GLOBAL PROPERTY TREVOLT_SANITIZED_${key})
+    if(NOT objects)
+      set(objects ${F_NAME}_asan_objects)
+      add_library(${objects} OBJECT ${sources})
+      target_compile_options(${objects} PUBLIC ${TREVOLT_SANITIZERS} ${TREVOLT_TEST_DEBUG_INFO})
+      target_link_options(${objects} PUBLIC ${TREVOLT_SANITIZERS})
+      target_link_libraries(${objects} PUBLIC ${F_SANITIZED_LIBS})
+      set_property(GLOBAL PROPERTY TREVOLT_SANITIZED_${key} ${objects})
+    endif()
+    add_executable(${F_NAME}_asan ${F_ENTRY} ${TREVOLT_FUZZ_CORPUS_MAIN})
+    target_link_libraries(${F_NAME}_asan PRIVATE ${objects})
     if(NOT F_ASAN_ARGS)
       set(F_ASAN_ARGS ${F_ARGS})
     endif()

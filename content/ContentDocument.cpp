@@ -1,7 +1,7 @@
 #include "content/ContentDocument.h"
 
-#include "document/core/ShowDocumentLink.h"
-#include "document/core/TextVariables.h"
+#include "showcore/ShowDocumentLink.h"
+#include "showcore/TextVariables.h"
 
 namespace {
 class EmptySlide : public TextVariableSlide {

@@ -1,5 +1,5 @@
 #pragma once
-// What content objects need of the show they are part of, beyond what document/core offers:
+// What content objects need of the show they are part of, beyond what showcore/ offers:
 // its slides by id and position. The show document implements it beside ShowDocumentLink;
 // objects reach it through the current document.
 

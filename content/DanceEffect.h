@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/EffectStyles.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 class DanceEffect {
   public:

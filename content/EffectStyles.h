@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/DanceKeyFrame.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 #include "platform/wintypes.h"
 
 using DanceKeyFrames = std::vector<DanceKeyFrame>;

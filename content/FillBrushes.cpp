@@ -8,7 +8,7 @@
 
 #include "content/FillProps.h"
 #include "content/TextureLibrary.h"
-#include "document/core/MediaStreams.h"
+#include "showcore/MediaStreams.h"
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "Libraries/mfcgdi/Brushes.h"
 #include "platform/gdi/Gdi.h"

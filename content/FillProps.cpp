@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "content/TextureLibrary.h"
-#include "document/core/MissingFiles.h"
-#include "document/core/ShowDocumentLink.h"
+#include "showcore/MissingFiles.h"
+#include "showcore/ShowDocumentLink.h"
 #include "support/StringArchive.h"
 
 namespace {

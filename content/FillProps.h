@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "document/core/MissingFiles.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/MissingFiles.h"
+#include "showcore/ShowArchive.h"
 #include "platform/wintypes.h"
 
 class CBrush;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 #include "platform/wintypes.h"
 
 struct FontProps {

@@ -8,7 +8,7 @@
 
 #include "content/FillProps.h"
 #include "content/IndexSettings.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 #include "platform/wintypes.h"
 
 struct FrameAndMatte {

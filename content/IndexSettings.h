@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "content/FillProps.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 struct IndexSettings {
     enum Position : DWORD { kLeft = 0, kRight = 1, kTop = 2, kBottom = 3 };

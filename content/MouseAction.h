@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 struct Hyperlink {
     std::wstring url;

@@ -5,7 +5,7 @@
 
 #include "Libraries/ImageFile/CameraInfo.h"
 #include "Libraries/ImageFile/WinBitmapFile.h"
-#include "document/core/MediaStreams.h"
+#include "showcore/MediaStreams.h"
 #include "support/PathName.h"
 
 namespace {

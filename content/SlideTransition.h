@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 class SlideTransition {
   public:

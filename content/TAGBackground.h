@@ -10,7 +10,7 @@ class QPainter;
 
 #include "content/FillProps.h"
 #include "Libraries/mfcgdi/text/GdiPath.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 // The program's own symbol font; its glyphs '3', '4' and '5' are rounded rectangles.
 inline constexpr const wchar_t* kSymbolFontName = L"Quorvane Symbols";

@@ -1,8 +1,8 @@
 #include "content/TAGFileGraphic.h"
 
 #include "content/PictureInfoCache.h"
-#include "document/core/MediaPath.h"
-#include "document/core/ShowDocumentLink.h"
+#include "showcore/MediaPath.h"
+#include "showcore/ShowDocumentLink.h"
 #include "support/Exceptions.h"
 #include "support/StringArchive.h"
 #include "swf/reader/SWFReader.h"

@@ -1,6 +1,6 @@
 #include "content/TAGTextBox.h"
 
-#include "document/core/TextVariables.h"
+#include "showcore/TextVariables.h"
 #include "support/StringArchive.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/TandGObj.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 class TagObjectList {
   public:

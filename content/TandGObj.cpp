@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/Rounding.h"
-#include "document/core/TextVariables.h"
+#include "showcore/TextVariables.h"
 #include "support/Geometry.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include "content/DanceEffect.h"
 #include "content/MouseAction.h"
-#include "document/core/MissingFiles.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/MissingFiles.h"
+#include "showcore/ShowArchive.h"
 #include "platform/wintypes.h"
 
 class QPainter;

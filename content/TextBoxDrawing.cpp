@@ -14,7 +14,7 @@
 #include "content/TextBoxFill.h"
 #include "content/TextBoxLayout.h"
 #include "content/TextBoxLayoutCache.h"
-#include "document/core/TextVariables.h"
+#include "showcore/TextVariables.h"
 #include "support/Exceptions.h"
 
 namespace {

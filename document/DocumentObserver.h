@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/core/MissingFiles.h"
+#include "showcore/MissingFiles.h"
 #include "platform/wintypes.h"
 
 class SlideRecord;

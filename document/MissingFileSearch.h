@@ -7,7 +7,7 @@
 
 #include "document/DocumentObserver.h"
 #include "document/DocumentUi.h"
-#include "document/core/MissingFiles.h"
+#include "showcore/MissingFiles.h"
 
 // Thrown by the folder search when the user pressed Escape between folders.
 class SearchCancel {};

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/FontProps.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 // A look of the loading screen; its name is also its identity in files.
 class PreloadStyle {

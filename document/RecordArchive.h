@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 // Raises CArchiveException(readOnly) when the archive is loading.
 void RequireStoring(const CArchive& ar);

@@ -7,7 +7,7 @@
 #include "content/TAGTextBox.h"
 #include "document/RecordArchive.h"
 #include "document/TrevoltDoc.h"
-#include "document/core/MediaStreams.h"
+#include "showcore/MediaStreams.h"
 #include "platform/ByteOrder.h"
 #include "support/Exceptions.h"
 #include "support/MessageBoxes.h"

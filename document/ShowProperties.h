@@ -15,8 +15,8 @@
 #include "document/SlideRecord.h"
 #include "document/SlideSound.h"
 #include "document/SlideWebLink.h"
-#include "document/core/MissingFiles.h"
-#include "document/core/UserVariable.h"
+#include "showcore/MissingFiles.h"
+#include "showcore/UserVariable.h"
 
 struct MovieSettings {
     int width = 640;  // pixels

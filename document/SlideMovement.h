@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 struct PanZoomKeyFrame {
     int moveTime = 1000;  // ms: the move from this key frame to the next

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "document/RecordArchive.h"
-#include "document/core/MediaPath.h"
-#include "document/core/ShowDocumentLink.h"
+#include "showcore/MediaPath.h"
+#include "showcore/ShowDocumentLink.h"
 #include "platform/ByteOrder.h"
 #include "support/StringArchive.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Libraries/ImageFile/CameraInfo.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 // Bytes of CameraInfo a slide stores: orientation, date and time, focal length, f-number,
 // exposure time and ISO speed, in that order.

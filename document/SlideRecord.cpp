@@ -11,7 +11,7 @@
 #include "content/TAGFileGraphic.h"
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
-#include "document/core/MediaStreams.h"
+#include "showcore/MediaStreams.h"
 #include "support/Format.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"

@@ -15,8 +15,8 @@
 #include "document/SlidePicture.h"
 #include "document/SlideSound.h"
 #include "document/SlideWebLink.h"
-#include "document/core/MissingFiles.h"
-#include "document/core/TextVariables.h"
+#include "showcore/MissingFiles.h"
+#include "showcore/TextVariables.h"
 #include "imaging/jpeg/JpegBmp.h"
 
 class ShowProperties;

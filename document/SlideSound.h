@@ -3,7 +3,7 @@
 // and a slide's own sound), the MP3 settings of the movie's sound, and a slide's sound.
 
 #include "audio/SoundTrack.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 // u32 count, then per clip its path, the four times (f64 seconds: file duration, in point,
 // out point, start) and its volume envelope.

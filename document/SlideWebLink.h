@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/MouseAction.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 struct SlideWebLink {
     MouseAction clickAction;

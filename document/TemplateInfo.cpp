@@ -1,7 +1,7 @@
 #include "document/TemplateInfo.h"
 
 #include "document/RecordArchive.h"
-#include "document/core/FileBytes.h"
+#include "showcore/FileBytes.h"
 #include "support/AppPaths.h"
 #include "support/PathName.h"
 #include "support/StringArchive.h"

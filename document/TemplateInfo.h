@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 struct TemplateInfo {
     // Records that store media paths embed their files while this is set; never written.

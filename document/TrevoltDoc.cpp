@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/core/MediaPath.h"
+#include "showcore/MediaPath.h"
 #include "support/PathName.h"
 
 namespace {

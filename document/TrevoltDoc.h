@@ -17,8 +17,8 @@
 #include "document/SlideRecord.h"
 #include "document/TemplateInfo.h"
 #include "document/UndoRecords.h"
-#include "document/core/EmbeddedFileList.h"
-#include "document/core/ShowDocumentLink.h"
+#include "showcore/EmbeddedFileList.h"
+#include "showcore/ShowDocumentLink.h"
 
 class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
   public:

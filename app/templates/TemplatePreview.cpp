@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "document/TrevoltDoc.h"
-#include "document/core/ShowDocumentLink.h"
+#include "showcore/ShowDocumentLink.h"
 #include "document/preview/ShowPreviewRenderer.h"
 #include "support/Exceptions.h"
 

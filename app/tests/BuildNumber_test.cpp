@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "app/BuildNumber.h"
 #include "document/ShowProperties.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 #include "support/AppPaths.h"
 #include "support/StringArchive.h"
 

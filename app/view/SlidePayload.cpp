@@ -1,7 +1,7 @@
 #include "app/view/SlidePayload.h"
 
 #include "document/SlideRecord.h"
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 #include "support/Exceptions.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "content/TAGTextBox.h"
 #include "content/TagObjectList.h"
-#include "content/canvas/TagPlacement.h"
+#include "dialogs/canvas/TagPlacement.h"
 #include "content/ContentDocument.h"
 #include "controls/picture/LayeredAoiWnd.h"
 

@@ -8,7 +8,7 @@
 #include "content/TAGFileGraphic.h"
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
-#include "document/core/JsonFields.h"
+#include "showcore/JsonFields.h"
 
 namespace {
 

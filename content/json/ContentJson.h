@@ -4,7 +4,7 @@
 // gives a record that stores the same bytes.
 //
 // FromJson reads the fields an object holds and leaves the others as they were; a field of
-// the wrong kind or out of range throws JsonError naming it (document/core/JsonFields.h).
+// the wrong kind or out of range throws JsonError naming it (showcore/JsonFields.h).
 
 #include <memory>
 

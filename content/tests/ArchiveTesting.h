@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "document/core/ShowArchive.h"
+#include "showcore/ShowArchive.h"
 
 template <class Record>
 std::vector<BYTE> StoredBytes(const Record& record) {

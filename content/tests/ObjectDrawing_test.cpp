@@ -12,9 +12,9 @@
 #include "content/TAGFileGraphic.h"
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
-#include "document/core/TextVariables.h"
-#include "document/core/EmbeddedFileList.h"
-#include "document/core/ShowDocumentLink.h"
+#include "showcore/TextVariables.h"
+#include "showcore/EmbeddedFileList.h"
+#include "showcore/ShowDocumentLink.h"
 #include "imaging/jpeg/JpegBmp.h"
 
 namespace {

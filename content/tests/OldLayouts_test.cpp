@@ -14,7 +14,7 @@
 #include "content/TagObjectList.h"
 #include "content/tests/ArchiveTesting.h"
 #include "content/tests/SampleObjects.h"
-#include "document/core/MediaPath.h"
+#include "showcore/MediaPath.h"
 #include "imaging/jpeg/JpegImageFile.h"
 #include "support/PathName.h"
 #include "support/StringArchive.h"

@@ -11,9 +11,9 @@
 #include "content/tests/ArchiveTesting.h"
 #include "content/tests/SampleObjects.h"
 #include "content/ContentDocument.h"
-#include "document/core/EmbeddedFileList.h"
-#include "document/core/ShowDocumentLink.h"
-#include "document/core/TextVariables.h"
+#include "showcore/EmbeddedFileList.h"
+#include "showcore/ShowDocumentLink.h"
+#include "showcore/TextVariables.h"
 #include "support/PathName.h"
 #include "swf/reader/SWFReader.h"
 

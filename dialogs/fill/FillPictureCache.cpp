@@ -1,7 +1,7 @@
 #include "dialogs/fill/FillPictureCache.h"
 
 #include <QFutureWatcher>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include "support/Exceptions.h"
 

@@ -10,7 +10,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QVBoxLayout>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include "content/TextureLibrary.h"
 #include "controls/ControlId.h"

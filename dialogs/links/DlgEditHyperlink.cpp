@@ -13,8 +13,8 @@
 #include "controls/dialogs/DialogControls.h"
 #include "dialogs/links/EditMetaTag.h"
 #include "dialogs/links/LinkAddress.h"
-#include "document/core/ShowDocumentLink.h"
-#include "document/core/TextVariables.h"
+#include "showcore/ShowDocumentLink.h"
+#include "showcore/TextVariables.h"
 #include "platform/msgbox/MessageBoxHook.h"
 
 namespace {

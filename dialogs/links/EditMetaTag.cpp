@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QMimeData>
 
-#include "document/core/ShowDocumentLink.h"
-#include "document/core/TextVariables.h"
+#include "showcore/ShowDocumentLink.h"
+#include "showcore/TextVariables.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QProgressDialog>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include "support/Exceptions.h"
 

@@ -17,7 +17,7 @@
 #include "controls/dialogs/DialogControls.h"
 #include "dialogs/links/EditMetaTag.h"
 #include "dialogs/links/SubMouseAction.h"
-#include "document/core/TextVariables.h"
+#include "showcore/TextVariables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "controls/dialogs/TipSheet.h"
 #include "document/SlideWebLink.h"
-#include "document/core/UserVariable.h"
+#include "showcore/UserVariable.h"
 
 class CSubMouseAction;
 class CTrevoltDoc;

@@ -7,7 +7,7 @@
 
 #include "dialogs/slide/PageSlideProperties.h"
 #include "document/SlideWebLink.h"
-#include "document/core/UserVariable.h"
+#include "showcore/UserVariable.h"
 
 class CSubMouseAction;
 class QListWidget;

@@ -11,7 +11,7 @@
 #include "content/TAGFileGraphic.h"
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
-#include "content/canvas/TagPlacement.h"
+#include "dialogs/canvas/TagPlacement.h"
 #include "controls/filedialog/FileDialog.h"
 #include "controls/filedialog/ProgramFileFilters.h"
 #include "dialogs/camera/CameraPreview.h"

@@ -10,7 +10,7 @@
 #include "content/TAGFileGraphic.h"
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
-#include "content/canvas/TagPlacement.h"
+#include "dialogs/canvas/TagPlacement.h"
 #include "controls/ControlId.h"
 #include "controls/StringTable.h"
 #include "controls/buttons/XPButtons.h"

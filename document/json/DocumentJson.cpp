@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "content/json/ContentJson.h"
-#include "document/core/JsonFields.h"
+#include "showcore/JsonFields.h"
 #include "support/StringArchive.h"
 
 using json::Read;

@@ -12,7 +12,7 @@
 #include "document/SlideRecord.h"
 #include "document/TemplateInfo.h"
 #include "document/TrevoltDoc.h"
-#include "document/core/EmbeddedFileList.h"
+#include "showcore/EmbeddedFileList.h"
 
 QJsonValue ToJson(const CameraInfo& camera);
 void FromJson(const QJsonValue& value, CameraInfo& camera);

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "document/TrevoltDoc.h"
-#include "document/core/ShowDocumentLink.h"
+#include "showcore/ShowDocumentLink.h"
 #include "document/preview/ControlBarPreview.h"
 #include "content/FillProps.h"
 #include "content/FrameDrawing.h"

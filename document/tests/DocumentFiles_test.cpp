@@ -5,8 +5,9 @@
 
 #include "content/TAGTextBox.h"
 #include "document/TrevoltDoc.h"
-#include "document/core/tests/ScratchFolder.h"
+#include "showcore/tests/ScratchFolder.h"
 #include "document/tests/ScriptedUi.h"
+#include "document/tests/SlideIds.h"
 
 namespace {
 
@@ -41,12 +42,6 @@ std::wstring WriteTemplate(const ScratchFolder& folder, const char* name,
     doc.SetTemplateMode(true);
     doc.SaveShow(folder.Path(name));
     return folder.Path(name);
-}
-
-std::vector<DWORD> Ids(const CTrevoltDoc& doc) {
-    std::vector<DWORD> ids;
-    for (const auto& slide : doc.GetSlides()) ids.push_back(slide->id);
-    return ids;
 }
 
 TEST(DocumentFiles, TestBuildsAreThoseBetweenTheRefusedAndTheReleasedOnes) {

@@ -1,7 +1,8 @@
 #include "document/TrevoltDoc.h"
+#include "document/tests/SlideIds.h"
 
 #include "content/ContentDocument.h"
-#include "document/core/TextVariables.h"
+#include "showcore/TextVariables.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,6 @@ void Fill(CTrevoltDoc& doc, int n) {
         slide->id = DWORD(i + 1);
         doc.InsertSlide(std::move(slide), doc.GetSlideCount());
     }
-}
-
-std::vector<DWORD> Ids(const CTrevoltDoc& doc) {
-    std::vector<DWORD> ids;
-    for (const auto& slide : doc.GetSlides()) ids.push_back(slide->id);
-    return ids;
 }
 
 struct CountingView : DocumentObserver {

@@ -4,7 +4,7 @@
 
 #include "content/TAGTextBox.h"
 #include "document/TrevoltDoc.h"
-#include "document/core/tests/ScratchFolder.h"
+#include "showcore/tests/ScratchFolder.h"
 #include "document/tests/ScriptedUi.h"
 
 namespace {

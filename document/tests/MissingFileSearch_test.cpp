@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "document/TrevoltDoc.h"
-#include "document/core/tests/ScratchFolder.h"
+#include "showcore/tests/ScratchFolder.h"
 #include "document/tests/ScriptedUi.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "document/ShowProperties.h"
 #include "document/SlideRecord.h"
 #include "document/SlideSound.h"
-#include "document/core/EmbeddedFileList.h"
-#include "document/core/UserVariable.h"
+#include "showcore/EmbeddedFileList.h"
+#include "showcore/UserVariable.h"
 #include "support/StringArchive.h"
 #include "support/net/WebsiteDefinition.h"
 

@@ -15,13 +15,13 @@
 #include "content/TAGTextBox.h"
 #include "content/tests/SampleObjects.h"
 #include "document/TrevoltDoc.h"
-#include "document/core/tests/ScratchFolder.h"
+#include "showcore/tests/ScratchFolder.h"
 
 namespace rich {
 
 // A small PNG and the smallest movie.
 inline std::vector<unsigned char> PngBytes() {
-    const auto png = std::filesystem::path(__FILE__).parent_path() / "../core/tests/data/png/7.png";
+    const auto png = std::filesystem::path(__FILE__).parent_path() / "../../showcore/tests/data/png/7.png";
     std::ifstream in(png, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }

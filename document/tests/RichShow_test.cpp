@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "document/core/MediaPath.h"
+#include "showcore/MediaPath.h"
 #include "document/tests/RichShow.h"
 #include "support/AppPaths.h"
 #include "support/Exceptions.h"

@@ -6,7 +6,7 @@
 
 #include "document/TrevoltDoc.h"
 #include "document/tests/ScriptedUi.h"
-#include "document/core/tests/ScratchFolder.h"
+#include "showcore/tests/ScratchFolder.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/Exceptions.h"
 #include "support/StringArchive.h"

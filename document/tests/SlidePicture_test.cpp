@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "document/core/tests/FakeDocument.h"
-#include "document/core/tests/ScratchFolder.h"
+#include "showcore/tests/FakeDocument.h"
+#include "showcore/tests/ScratchFolder.h"
 #include "document/tests/ArchiveBytes.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
 #include "document/FormatTime.h"
-#include "document/core/TextVariables.h"
+#include "showcore/TextVariables.h"
 #include "moviebuilder/textbox/TextBoxOutput.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/SlidePictures.h"

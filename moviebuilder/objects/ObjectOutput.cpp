@@ -7,7 +7,7 @@
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
 #include "document/SlideRecord.h"
-#include "document/core/MediaStreams.h"
+#include "showcore/MediaStreams.h"
 #include "moviebuilder/movie/FlashSlideShow.h"
 #include "moviebuilder/objects/BackgroundOutput.h"
 #include "moviebuilder/objects/ObjectButton.h"

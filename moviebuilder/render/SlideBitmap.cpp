@@ -9,7 +9,7 @@
 #include "Libraries/ImageFile/ExtraImageFileTypes.h"
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "document/SlideRecord.h"
-#include "document/core/MediaStreams.h"
+#include "showcore/MediaStreams.h"
 #include "imaging/jpeg/JpegImageFile.h"
 #include "imaging/jpeg/ReducedImageLoad.h"
 #include "support/PathName.h"

@@ -9,7 +9,7 @@
 #include "content/TAGTextBox.h"
 #include "content/TextBoxLayout.h"
 #include "content/TagObjectList.h"
-#include "document/core/TextVariables.h"
+#include "showcore/TextVariables.h"
 #include "moviebuilder/movie/FlashSlideShow.h"
 
 namespace swf {

@@ -16,7 +16,7 @@
 #include "app/templates/tests/TemplateLibraryFixture.h"
 #include "controls/ControlId.h"
 #include "controls/tests/ModalAction.h"
-#include "document/core/ShowDocumentLink.h"
+#include "showcore/ShowDocumentLink.h"
 
 namespace {
 

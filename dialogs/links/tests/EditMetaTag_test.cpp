@@ -4,7 +4,7 @@
 
 #include "dialogs/links/EditMetaTag.h"
 #include "document/TrevoltDoc.h"
-#include "document/core/ShowDocumentLink.h"
+#include "showcore/ShowDocumentLink.h"
 
 namespace {
 

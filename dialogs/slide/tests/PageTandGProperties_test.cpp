@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "content/TAGShapes.h"
-#include "content/canvas/TagPlacement.h"
+#include "dialogs/canvas/TagPlacement.h"
 #include "controls/ControlId.h"
 #include "dialogs/links/SubMouseAction.h"
 #include "dialogs/objects/SubDlgTAGProps.h"

@@ -14,7 +14,7 @@
 
 #include "app/view/SlidePayload.h"
 #include "content/TAGShapes.h"
-#include "content/canvas/TagPlacement.h"
+#include "dialogs/canvas/TagPlacement.h"
 #include "controls/ControlId.h"
 #include "controls/playpanel/FlashPlayPanel.h"
 #include "dialogs/camera/CameraPreview.h"

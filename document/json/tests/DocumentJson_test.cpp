@@ -1,6 +1,6 @@
 #include "document/json/DocumentJson.h"
 
-#include "document/core/JsonFields.h"
+#include "showcore/JsonFields.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "content/TAGTextBox.h"
 #include "document/TrevoltDoc.h"
-#include "document/core/tests/ScratchFolder.h"
+#include "showcore/tests/ScratchFolder.h"
 #include "document/json/DocumentJson.h"
 #include "document/tests/OldLayouts.h"
 #include "platform/inet/PasswordStore.h"

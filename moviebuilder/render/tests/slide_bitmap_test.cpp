@@ -9,7 +9,7 @@
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "document/SlideRecord.h"
-#include "document/core/MediaStreams.h"
+#include "showcore/MediaStreams.h"
 #include "imaging/jpeg/JpegBmp.h"
 #include "moviebuilder/render/BitmapCache.h"
 #include "moviebuilder/render/SlideBitmap.h"

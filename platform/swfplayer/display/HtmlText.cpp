@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "platform/swfplayer/display/MarkupTokenizer.h"
+
 namespace swfplayer {
 
 namespace {
@@ -65,102 +67,6 @@ std::optional<double> ParseNumber(const std::wstring& s) {
     } catch (...) {
         return std::nullopt;
     }
-}
-
-void Escape(std::wstring& out, wchar_t c) {
-    switch (c) {
-        case L'&':
-            out += L"&amp;";
-            break;
-        case L'<':
-            out += L"&lt;";
-            break;
-        case L'>':
-            out += L"&gt;";
-            break;
-        case L'"':
-            out += L"&quot;";
-            break;
-        case L'\'':
-            out += L"&apos;";
-            break;
-        default:
-            out += c;
-    }
-}
-
-struct Tag {
-    std::wstring name;  // lower case, without the slash
-    bool closing = false;
-    std::map<std::wstring, std::wstring> attributes;  // names in lower case
-};
-
-Tag ReadTag(const std::wstring& body) {
-    Tag tag;
-    std::size_t i = 0;
-    while (i < body.size() && std::iswspace(body[i])) ++i;
-    if (i < body.size() && body[i] == L'/') {
-        tag.closing = true;
-        ++i;
-    }
-    const std::size_t nameStart = i;
-    while (i < body.size() && !std::iswspace(body[i]) && body[i] != L'/') ++i;
-    tag.name = Lower(body.substr(nameStart, i - nameStart));
-    while (i < body.size()) {
-        while (i < body.size() && (std::iswspace(body[i]) || body[i] == L'/')) ++i;
-        const std::size_t keyStart = i;
-        while (i < body.size() && body[i] != L'=' && !std::iswspace(body[i])) ++i;
-        const std::wstring key = Lower(body.substr(keyStart, i - keyStart));
-        while (i < body.size() && std::iswspace(body[i])) ++i;
-        std::wstring value;
-        if (i < body.size() && body[i] == L'=') {
-            ++i;
-            while (i < body.size() && std::iswspace(body[i])) ++i;
-            if (i < body.size() && (body[i] == L'"' || body[i] == L'\'')) {
-                const wchar_t quote = body[i++];
-                const std::size_t end = body.find(quote, i);
-                value = body.substr(i, end == std::wstring::npos ? std::wstring::npos : end - i);
-                i = end == std::wstring::npos ? body.size() : end + 1;
-            } else {
-                const std::size_t start = i;
-                while (i < body.size() && !std::iswspace(body[i])) ++i;
-                value = body.substr(start, i - start);
-            }
-        }
-        if (!key.empty()) tag.attributes.emplace(key, value);
-        if (keyStart == i) ++i;  // a stray character: step past it
-    }
-    return tag;
-}
-
-// An entity at s[i] ('&'): the character and the units it takes; none when it is not one.
-std::optional<std::pair<wchar_t, std::size_t>> ReadEntity(const std::wstring& s, std::size_t i) {
-    // Only as far as the longest entity: a text of '&' alone stays linear.
-    const std::size_t found = std::wstring_view(s).substr(i, 11).find(L';');
-    if (found == std::wstring_view::npos) return std::nullopt;
-    const std::size_t end = i + found;
-    const std::wstring name = s.substr(i + 1, end - i - 1);
-    static const std::pair<const wchar_t*, wchar_t> named[] = {
-        {L"amp", L'&'}, {L"lt", L'<'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''}, {L"nbsp", 0xa0}};
-    for (const auto& [n, c] : named)
-        if (name == n) return std::make_pair(c, end - i + 1);
-    if (name.size() >= 2 && name[0] == L'#') {
-        const bool hex = name[1] == L'x' || name[1] == L'X';
-        const std::wstring digits = name.substr(hex ? 2 : 1);
-        if (digits.empty()) return std::nullopt;
-        unsigned long code = 0;
-        for (wchar_t d : digits) {
-            const int v = std::iswdigit(d)                ? d - L'0'
-                          : hex && d >= L'a' && d <= L'f' ? d - L'a' + 10
-                          : hex && d >= L'A' && d <= L'F' ? d - L'A' + 10
-                                                          : -1;
-            if (v < 0) return std::nullopt;
-            code = code * (hex ? 16 : 10) + static_cast<unsigned long>(v);
-            if (code > 0x10ffff) return std::nullopt;
-        }
-        return std::make_pair(static_cast<wchar_t>(code), end - i + 1);
-    }
-    return std::nullopt;
 }
 
 // The FONT attributes of f that differ from those of outer (all of them without one).
@@ -453,137 +359,149 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
         }
         return false;
     };
-
-    std::size_t told = 0;  // where the reader was last told of
-    for (std::size_t i = 0; i < html.size(); ++i) {
-        if (options.reading && i - told >= kReadingStep) {
-            options.reading(out);
-            told = i;
-        }
-        const wchar_t c = html[i];
-        if (c == L'<') {
-            const std::size_t end = html.find(L'>', i);
-            if (end == std::wstring::npos) break;  // an unfinished tag ends the text
-            const Tag tag = ReadTag(html.substr(i + 1, end - i - 1));
-            i = end;
-            if (tag.name.empty() || tag.name[0] == L'!' || tag.name[0] == L'?') continue;
-            if (tag.closing) {
-                if (!close(tag.name)) continue;
-                if ((tag.name == L"p" || tag.name == L"li") && options.multiline) pendingBreak = true;
+    // A run of text between tags: entities decoded, white space condensed when asked, line
+    // ends as breaks.
+    auto writeText = [&](std::wstring_view text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const wchar_t c = text[i];
+            wchar_t ch = c;
+            if (c == L'&') {
+                if (const auto entity = ReadEntity(text, i)) {
+                    ch = static_cast<wchar_t>(entity->first);
+                    i += entity->second - 1;
+                }
+            }
+            if (options.condenseWhite && (ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n') &&
+                c != L'&') {
+                if (lastWhite) continue;
+                write(L' ');
+                lastWhite = true;
                 continue;
             }
-            const auto attr = [&](const wchar_t* name) -> const std::wstring* {
-                const auto it = tag.attributes.find(name);
-                return it == tag.attributes.end() ? nullptr : &it->second;
-            };
-            if (tag.name == L"br") {
+            if (c == L'\r' || c == L'\n') {
+                if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
                 breakLine();
                 continue;
             }
-            if (tag.name == L"img") {
-                FormattedText::Image image;
-                image.at = out.Length() + (pendingBreak ? 1 : 0);
-                if (const std::wstring* a = attr(L"src")) image.src = *a;
-                if (const std::wstring* a = attr(L"id")) image.id = *a;
-                const auto size = [&](const wchar_t* name, double& member, double most) {
-                    if (const std::wstring* a = attr(name))
-                        if (const auto n = ParseNumber(*a); n && *n >= 0) member = std::min(*n, most);
-                };
-                size(L"width", image.width, 2880);
-                size(L"height", image.height, 2880);
-                size(L"hspace", image.hspace, 2880);
-                size(L"vspace", image.vspace, 2880);
-                if (const std::wstring* a = attr(L"align")) image.right = Lower(*a) == L"right";
-                out.AddImage(std::move(image));
-                continue;
-            }
-            TextFormat f = current();
-            if (tag.name == L"p") {
-                startParagraph();
-                if (const std::wstring* a = attr(L"align")) {
-                    const std::wstring v = Lower(*a);
-                    f.align = v == L"right" ? 1 : v == L"center" ? 2 : v == L"justify" ? 3 : 0;
-                }
-                styled(L"p", f);
-                if (const std::wstring* cls = attr(L"class")) styled(L"." + *cls, f);
-            } else if (tag.name == L"li") {
-                startParagraph();
-                f.bullet = true;
-                styled(L"li", f);
-            } else if (tag.name == L"b") {
-                f.bold = true;
-            } else if (tag.name == L"i") {
-                f.italic = true;
-            } else if (tag.name == L"u") {
-                f.underline = true;
-            } else if (tag.name == L"font") {
-                if (const std::wstring* a = attr(L"face")) f.font = *a;
-                if (const std::wstring* a = attr(L"size"); a && !a->empty()) {
-                    if (const auto n = ParseNumber(*a)) {
-                        const bool relative = (*a)[0] == L'+' || (*a)[0] == L'-';
-                        f.size = std::clamp(relative ? f.size.value_or(12) + *n : *n, 0.0, 5000.0);
-                    }
-                }
-                if (const std::wstring* a = attr(L"color"))
-                    if (const auto color = ParseHtmlColor(*a)) f.color = *color;
-                if (const std::wstring* a = attr(L"letterspacing"))
-                    if (const auto n = ParseNumber(*a)) f.letterSpacing = *n;
-                if (const std::wstring* a = attr(L"kerning"))
-                    if (const auto n = ParseNumber(*a)) f.kerning = *n != 0;
-            } else if (tag.name == L"a") {
-                if (const std::wstring* a = attr(L"href")) f.url = *a;
-                if (const std::wstring* a = attr(L"target")) f.target = *a;
-                styled(L"a", f);
-            } else if (tag.name == L"textformat") {
-                const std::pair<const wchar_t*, std::optional<double> TextFormat::*> numbers[] = {
-                    {L"blockindent", &TextFormat::blockIndent},
-                    {L"indent", &TextFormat::indent},
-                    {L"leading", &TextFormat::leading},
-                    {L"leftmargin", &TextFormat::leftMargin},
-                    {L"rightmargin", &TextFormat::rightMargin}};
-                for (const auto& [name, member] : numbers)
-                    if (const std::wstring* a = attr(name))
-                        if (const auto n = ParseNumber(*a)) f.*member = *n;
-                if (const std::wstring* a = attr(L"tabstops")) {
-                    std::vector<double> stops;
-                    std::size_t from = 0;
-                    while (from <= a->size() && stops.size() < 1000) {
-                        std::size_t comma = a->find(L',', from);
-                        if (comma == std::wstring::npos) comma = a->size();
-                        if (const auto n = ParseNumber(a->substr(from, comma - from))) stops.push_back(*n);
-                        from = comma + 1;
-                    }
-                    f.tabStops = std::move(stops);
-                }
-            } else if (tag.name == L"span") {
-                if (const std::wstring* cls = attr(L"class")) styled(L"." + *cls, f);
-            } else {
-                // Unknown tags: a style sheet may still style them by name.
-                styled(tag.name, f);
-            }
-            if (stack.size() < kMaxNesting) stack.push_back({tag.name, std::move(f)});
+            write(ch);
+            lastWhite = false;
+        }
+    };
+
+    using Tokenizer = MarkupTokenizer<wchar_t>;
+    Tokenizer tokens(html, MarkupRules::kLenient);
+    std::size_t told = 0;  // where the reader was last told of
+    for (Tokenizer::Token token = tokens.Next(); token.kind != Tokenizer::Kind::kDone;
+         token = tokens.Next()) {
+        if (options.reading && tokens.Position() - told >= kReadingStep) {
+            options.reading(out);
+            told = tokens.Position();
+        }
+        if (token.kind == Tokenizer::Kind::kText) {
+            writeText(token.text);
             continue;
         }
-        wchar_t ch = c;
-        if (c == L'&') {
-            if (const auto entity = ReadEntity(html, i)) {
-                ch = entity->first;
-                i += entity->second - 1;
-            }
-        }
-        if (options.condenseWhite && (ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n') && c != L'&') {
-            if (lastWhite) continue;
-            write(L' ');
-            lastWhite = true;
+        if (token.kind != Tokenizer::Kind::kStart && token.kind != Tokenizer::Kind::kEnd) continue;
+        const std::wstring name = Lower(std::wstring(token.name));
+        if (name.empty()) continue;
+        if (token.kind == Tokenizer::Kind::kEnd) {
+            if (!close(name)) continue;
+            if ((name == L"p" || name == L"li") && options.multiline) pendingBreak = true;
             continue;
         }
-        if (c == L'\r' || c == L'\n') {
-            if (c == L'\r' && i + 1 < html.size() && html[i + 1] == L'\n') ++i;
+        // Attribute names in lower case; a repeated attribute keeps its first value.
+        std::map<std::wstring, std::wstring> attributes;
+        for (const auto& a : token.attributes) attributes.emplace(Lower(std::wstring(a.name)), a.value);
+        const auto attr = [&](const wchar_t* key) -> const std::wstring* {
+            const auto it = attributes.find(key);
+            return it == attributes.end() ? nullptr : &it->second;
+        };
+        if (name == L"br") {
             breakLine();
             continue;
         }
-        write(ch);
-        lastWhite = false;
+        if (name == L"img") {
+            FormattedText::Image image;
+            image.at = out.Length() + (pendingBreak ? 1 : 0);
+            if (const std::wstring* a = attr(L"src")) image.src = *a;
+            if (const std::wstring* a = attr(L"id")) image.id = *a;
+            const auto size = [&](const wchar_t* key, double& member, double most) {
+                if (const std::wstring* a = attr(key))
+                    if (const auto n = ParseNumber(*a); n && *n >= 0) member = std::min(*n, most);
+            };
+            size(L"width", image.width, 2880);
+            size(L"height", image.height, 2880);
+            size(L"hspace", image.hspace, 2880);
+            size(L"vspace", image.vspace, 2880);
+            if (const std::wstring* a = attr(L"align")) image.right = Lower(*a) == L"right";
+            out.AddImage(std::move(image));
+            continue;
+        }
+        TextFormat f = current();
+        if (name == L"p") {
+            startParagraph();
+            if (const std::wstring* a = attr(L"align")) {
+                const std::wstring v = Lower(*a);
+                f.align = v == L"right" ? 1 : v == L"center" ? 2 : v == L"justify" ? 3 : 0;
+            }
+            styled(L"p", f);
+            if (const std::wstring* cls = attr(L"class")) styled(L"." + *cls, f);
+        } else if (name == L"li") {
+            startParagraph();
+            f.bullet = true;
+            styled(L"li", f);
+        } else if (name == L"b") {
+            f.bold = true;
+        } else if (name == L"i") {
+            f.italic = true;
+        } else if (name == L"u") {
+            f.underline = true;
+        } else if (name == L"font") {
+            if (const std::wstring* a = attr(L"face")) f.font = *a;
+            if (const std::wstring* a = attr(L"size"); a && !a->empty()) {
+                if (const auto n = ParseNumber(*a)) {
+                    const bool relative = (*a)[0] == L'+' || (*a)[0] == L'-';
+                    f.size = std::clamp(relative ? f.size.value_or(12) + *n : *n, 0.0, 5000.0);
+                }
+            }
+            if (const std::wstring* a = attr(L"color"))
+                if (const auto color = ParseHtmlColor(*a)) f.color = *color;
+            if (const std::wstring* a = attr(L"letterspacing"))
+                if (const auto n = ParseNumber(*a)) f.letterSpacing = *n;
+            if (const std::wstring* a = attr(L"kerning"))
+                if (const auto n = ParseNumber(*a)) f.kerning = *n != 0;
+        } else if (name == L"a") {
+            if (const std::wstring* a = attr(L"href")) f.url = *a;
+            if (const std::wstring* a = attr(L"target")) f.target = *a;
+            styled(L"a", f);
+        } else if (name == L"textformat") {
+            const std::pair<const wchar_t*, std::optional<double> TextFormat::*> numbers[] = {
+                {L"blockindent", &TextFormat::blockIndent},
+                {L"indent", &TextFormat::indent},
+                {L"leading", &TextFormat::leading},
+                {L"leftmargin", &TextFormat::leftMargin},
+                {L"rightmargin", &TextFormat::rightMargin}};
+            for (const auto& [key, member] : numbers)
+                if (const std::wstring* a = attr(key))
+                    if (const auto n = ParseNumber(*a)) f.*member = *n;
+            if (const std::wstring* a = attr(L"tabstops")) {
+                std::vector<double> stops;
+                std::size_t from = 0;
+                while (from <= a->size() && stops.size() < 1000) {
+                    std::size_t comma = a->find(L',', from);
+                    if (comma == std::wstring::npos) comma = a->size();
+                    if (const auto n = ParseNumber(a->substr(from, comma - from))) stops.push_back(*n);
+                    from = comma + 1;
+                }
+                f.tabStops = std::move(stops);
+            }
+        } else if (name == L"span") {
+            if (const std::wstring* cls = attr(L"class")) styled(L"." + *cls, f);
+        } else {
+            // Unknown tags: a style sheet may still style them by name.
+            styled(name, f);
+        }
+        if (stack.size() < kMaxNesting) stack.push_back({name, std::move(f)});
     }
     out.EvenParagraphs();
     return out;
@@ -674,7 +592,7 @@ std::wstring ToHtml(const FormattedText& content, std::size_t most) {
             if (f.underline.value_or(false)) out += L"<U>";
             for (std::size_t k = i; k < j; ++k) {
                 imagesUpTo(k);
-                Escape(out, text[k]);
+                AppendEscaped(out, std::wstring_view(text).substr(k, 1));
             }
             if (f.underline.value_or(false)) out += L"</U>";
             if (f.italic.value_or(false)) out += L"</I>";

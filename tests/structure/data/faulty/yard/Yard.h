@@ -1,0 +1,2 @@
+#pragma once
+#include "house/base/Base.h"
