@@ -91,9 +91,9 @@ void CompleteStyleSheet(avm1::Interp& in, avm1::Object* sheet, const avm1::Value
 // When the movie goes: its shared objects are written.
 void FinishLoading(avm1::Interp& in);
 
-// Loaded bytes as script text: UTF-8 (a byte-order mark dropped), UTF-16 with its mark,
-// or the code page when the movie asked for it (System.useCodepage) or the bytes are not
-// UTF-8.
+// Loaded bytes as script text: UTF-8 (a byte-order mark dropped; a byte that starts no
+// sequence read in the code page), UTF-16 with its mark, or the code page for movies before
+// version 6 and when the movie asked for it (System.useCodepage).
 avm1::String* LoadedText(avm1::Interp& in, const std::vector<std::uint8_t>& bytes);
 
 // Url-encoded variables ("a=1&b=two+words") set on an object, as LoadVars.decode and

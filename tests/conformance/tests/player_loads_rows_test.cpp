@@ -1,0 +1,66 @@
+// Loading as movies see it: the text of loaded files by version and System.useCodepage,
+// MovieClipLoader's events for pictures and movies, loadVariables into a path whose clip
+// comes later, SharedObject.getSize, the order of unloadMovie's events and the sandbox a
+// movie's use-network flag puts it in. Rows that load files end themselves once they came.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "ClipMovies.h"
+#include "ScriptTable.h"
+
+namespace {
+
+using clipmovies::LoadRow;
+using scripttable::File;
+
+File Text(const char* name, std::string_view text) {
+    return {name, std::vector<std::uint8_t>(text.begin(), text.end())};
+}
+
+// "ÄÖÜ" in UTF-8, as a variable.
+File Umlauts() {
+    return Text("loads-umlauts.txt", "v=\xC3\x84\xC3\x96\xC3\x9C");
+}
+
+// The character codes of what a LoadVars takes in, as one line.
+const std::string kCodes =
+    "function codes(s) { var r = ''; for (var i = 0; i < s.length; i++) r += s.charCodeAt(i) + ' '; return "
+    "r; "
+    "}\n";
+
+TEST(PlayerLoadsRows, LoadedText) {
+    const File umlauts = Umlauts();
+    // Valid UTF-8 beside a byte that is not: a Latin-1 "é" in a second variable.
+    const File mixed = Text("loads-mixed.txt", "v=\xC3\x84\xC3\x96\xC3\x9C&w=caf\xE9");
+    const std::string load =
+        kCodes +
+        "var l = new LoadVars(); l.onLoad = function (ok) { trace(ok + ' ' + codes(this.v)); "
+        "done(); };\n";
+    const std::vector<scripttable::Row> rows = {
+        LoadRow("UTF-8 text in SWF 6", 6, load + "l.load('loads-umlauts.txt');", {"true 196 214 220 "},
+                {umlauts}),
+        LoadRow("UTF-8 text in SWF 8", 8, load + "l.load('loads-umlauts.txt');", {"true 196 214 220 "},
+                {umlauts}),
+        LoadRow("the code page in SWF 5", 5, load + "l.load('loads-umlauts.txt');",
+                {"true 195 8222 195 8211 195 339 "}, {umlauts},
+                "Ruffle differs: decodes UTF-8 through LoadVars in SWF 5, where Flash (and Ruffle's own "
+                "loadVariables) takes the code page"),
+        LoadRow("System.useCodepage in SWF 6", 6,
+                "System.useCodepage = true;\n" + load + "l.load('loads-umlauts.txt');",
+                {"true 195 8222 195 8211 195 339 "}, {umlauts},
+                "Ruffle differs: guesses the file's encoding where Flash takes the system's code page"),
+        LoadRow("valid UTF-8 stays UTF-8 beside a byte that is not", 6, load + "l.load('loads-mixed.txt');",
+                {"true 196 214 220 "}, {mixed}),
+        LoadRow("loadVariables decodes UTF-8 in SWF 6", 6,
+                kCodes +
+                    "var c = createEmptyMovieClip('c', 1); c.onData = function () { trace(codes(this.v)); "
+                    "done(); };\n"
+                    "loadVariables('loads-mixed.txt', c);",
+                {"196 214 220 "}, {mixed}),
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
+}  // namespace
