@@ -49,6 +49,7 @@ class LoadState final : public avm1::Object {
         std::uint64_t beforeTicks;
         int waited;
         bool failed;
+        bool told = false;  // heard all but onLoadInit
     };
     std::vector<ClipLoad> clipLoads;
     // MovieClipLoader's loads into clips, waiting for the first frame's actions (onLoadInit).
@@ -75,6 +76,9 @@ void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
 void RunLoads(avm1::Interp& in);
 // MovieClipLoader's events for the level loads that arrived or failed (MovieClipLoader.cpp).
 void RunClipLoads(avm1::Interp& in);
+// A level's new movie came, its first frame still to run: onLoadStart, onLoadProgress and
+// onLoadComplete for the loads into it (onLoadInit follows from RunClipLoads).
+void TellLevelArrived(avm1::Interp& in, int level);
 // Movies and pictures into clips (MovieClipLoading.cpp): queued for a later tick (an
 // earlier load into the same clip dropped); loader, when given, hears the events.
 bool LoadIntoClip(avm1::Interp& in, avm1::Object* clip, std::string_view url, avm1::Object* loader);

@@ -63,4 +63,53 @@ TEST(PlayerLoadsRows, LoadedText) {
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }
 
+File Picture(const char* name, const char* format) {
+    QImage image(10, 8, QImage::Format_RGB32);
+    image.fill(QColor(40, 200, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return {name, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+}
+
+// A listener that traces every event with its arguments (numbers as "n": byte counts, and
+// onLoadComplete's HTTP status, which Ruffle's server gives as 200 and a file on disk as 0)
+// and ends the row at onLoadInit or onLoadError.
+const std::string kListener =
+    "var l = new MovieClipLoader(); var o = {};\n"
+    "function arg(a) { return typeof a == 'number' ? 'n' : String(a); }\n"
+    "function hear(name) { o[name] = function () { var s = name; for (var i = 0; i < arguments.length; i++) "
+    "s += ' ' + arg(arguments[i]); trace(s); if (name == 'onLoadInit' || name == 'onLoadError') done(); }; "
+    "}\n"
+    "hear('onLoadStart'); hear('onLoadProgress'); hear('onLoadComplete'); hear('onLoadInit'); "
+    "hear('onLoadError');\n"
+    "l.addListener(o);\n";
+
+TEST(PlayerLoadsRows, MovieClipLoaderEvents) {
+    const File png = Picture("loads-green.png", "PNG"), jpeg = Picture("loads-green.jpg", "JPEG");
+    const File child = {"loads-child.swf", clipmovies::ChildMovie("trace('child ' + this);")};
+    const std::vector<scripttable::Row> rows = {
+        LoadRow("a PNG into a clip", 8,
+                kListener + "var p = createEmptyMovieClip('p', 1); trace(l.loadClip('loads-green.png', p));",
+                {"true", "onLoadStart _level0.p", "onLoadProgress _level0.p n n",
+                 "onLoadComplete _level0.p n", "onLoadInit _level0.p"},
+                {png}),
+        LoadRow("a JPEG into a clip named by its path", 7,
+                kListener + "createEmptyMovieClip('p', 1); trace(l.loadClip('loads-green.jpg', '_root.p'));",
+                {"true", "onLoadStart _level0.p", "onLoadProgress _level0.p n n",
+                 "onLoadComplete _level0.p n", "onLoadInit _level0.p"},
+                {jpeg}),
+        LoadRow("a movie into a level", 8, kListener + "trace(l.loadClip('loads-child.swf', 4));",
+                {"true", "onLoadStart _level4", "onLoadProgress _level4 n n", "onLoadComplete _level4 n",
+                 "child _level4", "onLoadInit _level4"},
+                {child}),
+        LoadRow("a missing picture", 8,
+                kListener + "var p = createEmptyMovieClip('p', 1); trace(l.loadClip('loads-none.png', p));",
+                {"true", "onLoadError _level0.p URLNotFound"}, {},
+                "Ruffle differs: logs an error for the missing file, which fails the rig's run"),
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
 }  // namespace
