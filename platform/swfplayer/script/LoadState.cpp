@@ -41,8 +41,9 @@ void LoadState::CancelFor(avm1::Object* target) {
 void LoadState::Trace(avm1::Tracer& tracer) const {
     Object::Trace(tracer);
     for (const Waiting& w : waiting) {
-        tracer.Mark(w.target);
+        if (w.target) tracer.Mark(w.target);
         if (w.loader) tracer.Mark(w.loader);
+        if (w.from) tracer.Mark(w.from);
     }
     for (const ClipLoad& l : clipLoads) tracer.Mark(l.loader);
     for (const ClipInit& l : clipInits) tracer.Mark(l.loader);
@@ -158,6 +159,18 @@ namespace {
 
 constexpr std::uint32_t kDataEvent = 0x100;  // onClipEvent(data)
 
+// The clip a path names now, for variables asked for before it was there.
+avm1::Object* VariablesTarget(avm1::Interp& in, const LoadState::Waiting& w) {
+    RuntimeHost& host = HostOf(in);
+    DisplayObject* from = w.from ? host.DisplayOf(w.from) : nullptr;
+    DisplayObject* d = from ? host.ResolveFrom(from, w.path) : host.FindPath(w.path);
+    if (!d || d->type != ObjectType::Sprite) {
+        in.Log("variables not loaded: no clip at " + w.path);
+        return nullptr;
+    }
+    return host.ObjectOf(*d);
+}
+
 void SetBytes(avm1::Interp& in, avm1::Object* target, double loaded, double total) {
     in.DefineOwn(target, in.Intern("_bytesLoaded"), avm1::Value(loaded), avm1::property::kDontEnum);
     in.DefineOwn(target, in.Intern("_bytesTotal"), avm1::Value(total), avm1::property::kDontEnum);
@@ -165,7 +178,7 @@ void SetBytes(avm1::Interp& in, avm1::Object* target, double loaded, double tota
 
 void CompleteVariables(avm1::Interp& in, avm1::Object* target, const load::Loader::Result& r) {
     RuntimeHost& host = HostOf(in);
-    Clip* clip = host.ClipOf(target);
+    Clip* clip = target ? host.ClipOf(target) : nullptr;
     if (!clip) return;
     if (!r.ok) return;  // Flash tells a clip nothing of a failed load
     DecodeVariables(in, target, LoadedText(in, r.bytes));
@@ -223,7 +236,7 @@ void RunLoads(avm1::Interp& in) {
                                        r.ok ? avm1::Value(LoadedText(in, r.bytes)) : avm1::Value());
                     break;
                 case LoadState::Kind::Variables:
-                    CompleteVariables(in, w.target, r);
+                    CompleteVariables(in, w.target ? w.target : VariablesTarget(in, w), r);
                     break;
                 case LoadState::Kind::Movie:
                     CompleteClipLoad(in, w, r);

@@ -30,6 +30,10 @@ class LoadState final : public avm1::Object {
         avm1::Object* target;
         avm1::Object* loader = nullptr;  // the MovieClipLoader told of a movie's load
         std::string url = {};            // a movie's, for the log
+        // Variables for a path that named no clip when asked (target null): the clip it
+        // names when they come, seen from `from`.
+        std::string path = {};
+        avm1::Object* from = nullptr;
     };
 
     // Queues a load of url for target; false (a line in the log) when too many wait.

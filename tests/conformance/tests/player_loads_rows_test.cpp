@@ -112,4 +112,23 @@ TEST(PlayerLoadsRows, MovieClipLoaderEvents) {
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }
 
+TEST(PlayerLoadsRows, VariablesForAClipThatComesLater) {
+    const File umlauts = Umlauts();
+    const std::vector<scripttable::Row> rows = {
+        LoadRow("a path made after the call", 6,
+                kCodes + "loadVariables('loads-umlauts.txt', '_root.later');\n"
+                         "var c = createEmptyMovieClip('later', 1); c.onData = function () { trace('data ' + "
+                         "this + ' ' + codes(this.v)); done(); };",
+                {"data _level0.later 196 214 220 "}, {umlauts},
+                "Ruffle differs: looks the target up when asked and loads nothing for a path that names no "
+                "clip yet"),
+        LoadRow("a clip there when asked", 6,
+                kCodes + "var c = createEmptyMovieClip('now', 1); c.onData = function () { trace('data ' + "
+                         "this + ' ' + codes(this.v)); done(); };\n"
+                         "loadVariables('loads-umlauts.txt', 'now');",
+                {"data _level0.now 196 214 220 "}, {umlauts}),
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
 }  // namespace
