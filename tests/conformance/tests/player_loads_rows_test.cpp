@@ -131,4 +131,22 @@ TEST(PlayerLoadsRows, VariablesForAClipThatComesLater) {
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }
 
+TEST(PlayerLoadsRows, SandboxOfTheUseNetworkFlag) {
+    // Our writer gives movies from version 8 a FileAttributes tag with only use-network set.
+    const char* note = "Ruffle differs: plays from a web address, in the remote sandbox";
+    const std::vector<scripttable::Row> rows = {
+        {"a movie without FileAttributes reads local files",
+         7,
+         "trace(System.security.sandboxType);",
+         {"localWithFile"},
+         note},
+        {"a movie with use-network set",
+         8,
+         "trace(System.security.sandboxType);",
+         {"localWithNetwork"},
+         note},
+    };
+    scripttable::RunTable(rows);
+}
+
 }  // namespace
