@@ -52,9 +52,13 @@ class Writer {
     explicit Writer(Interp& in) : in_(in) {}
 
     // The object's own plain members (accessors and hidden members left out).
+    // Flash writes no functions, not even their names.
+    static bool Kept(const Value& v) { return !v.IsObject() || !v.o->Is(avm1::ObjectKind::Function); }
+
     void Members(avm1::Object* o, int depth) {
         for (const avm1::Property& p : o->Own().Entries()) {
-            if (!p.name || p.IsAccessor() || (p.Flags() & avm1::property::kDontEnum)) continue;
+            if (!p.name || p.IsAccessor() || (p.Flags() & avm1::property::kDontEnum) || !Kept(p.Get()))
+                continue;
             Utf8(out, p.name->ToUtf8());
             Write(p.Get(), depth);
         }
@@ -116,8 +120,10 @@ class Writer {
             auto* a = static_cast<avm1::ArrayObject*>(o);
             for (std::uint32_t i = 0; i < a->Count() && i < (1u << 20); ++i) {
                 if (!a->Has(in_, i)) continue;
+                const Value element = a->Get(in_, i);
+                if (!Kept(element)) continue;
                 Utf8(out, std::to_string(i));
-                Write(a->Get(in_, i), depth + 1);
+                Write(element, depth + 1);
             }
         }
         out.insert(out.end(), {0, 0, 9});
@@ -260,7 +266,9 @@ Bytes DataBytes(Interp& in, SharedObjectData& so) {
     Writer w(in);
     if (avm1::Object* data = DataOf(in, so)) {
         for (const avm1::Property& p : data->Own().Entries()) {
-            if (!p.name || p.IsAccessor() || (p.Flags() & avm1::property::kDontEnum)) continue;
+            if (!p.name || p.IsAccessor() || (p.Flags() & avm1::property::kDontEnum) ||
+                !Writer::Kept(p.Get()))
+                continue;
             Utf8(w.out, p.name->ToUtf8());
             w.Write(p.Get(), 0);
             w.out.push_back(0);

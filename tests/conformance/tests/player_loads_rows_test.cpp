@@ -149,4 +149,22 @@ TEST(PlayerLoadsRows, SandboxOfTheUseNetworkFlag) {
     scripttable::RunTable(rows);
 }
 
+TEST(PlayerLoadsRows, SharedObjectSize) {
+    const std::vector<scripttable::Row> rows = {
+        {"getSize as the data grows",
+         8,
+         "var so = SharedObject.getLocal('loadssize'); so.clear(); var d = so.data; var s = '' + "
+         "so.getSize();\n"
+         "d.a = 1; s += ' ' + so.getSize(); d.s = 'hello'; s += ' ' + so.getSize(); d.t = true; s += ' ' + "
+         "so.getSize();\n"
+         "d.o = {x: 1, y: 'z'}; s += ' ' + so.getSize(); d.arr = [1, 'b']; s += ' ' + so.getSize();\n"
+         "d.f = function () {}; s += ' ' + so.getSize(); d.u = undefined; d.n = null; s += ' ' + "
+         "so.getSize();\n"
+         "d.when = new Date(0); s += ' ' + so.getSize(); d.me = d.o; s += ' ' + so.getSize(); trace(s); "
+         "so.clear();",
+         {"0 44 56 62 89 122 122 132 150 158"}},
+    };
+    scripttable::RunTable(rows);
+}
+
 }  // namespace
