@@ -1,7 +1,7 @@
 // Loading as movies see it: the text of loaded files by version and System.useCodepage,
 // MovieClipLoader's events for pictures and movies, loadVariables into a path whose clip
-// comes later, SharedObject.getSize, the order of unloadMovie's events and the sandbox a
-// movie's use-network flag puts it in. Rows that load files end themselves once they came.
+// comes later, SharedObject.getSize and the sandbox a movie's use-network flag puts it
+// in. Rows that load files end themselves once they came.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
