@@ -1,7 +1,8 @@
 // Loading as movies see it: the text of loaded files by version and System.useCodepage,
 // MovieClipLoader's events for pictures and movies, loadVariables into a path whose clip
-// comes later, SharedObject.getSize and the sandbox a movie's use-network flag puts it
-// in. Rows that load files end themselves once they came.
+// comes later, SharedObject.getSize, the sandbox a movie's use-network flag puts it
+// in and the Sound members each version sees. Rows that load files end themselves once
+// they came.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -163,6 +164,38 @@ TEST(PlayerLoadsRows, SharedObjectSize) {
          "d.when = new Date(0); s += ' ' + so.getSize(); d.me = d.o; s += ' ' + so.getSize(); trace(s); "
          "so.clear();",
          {"0 44 56 62 89 122 122 132 150 158"}},
+    };
+    scripttable::RunTable(rows);
+}
+
+const std::string kSoundMembers =
+    "var p = Sound.prototype; var names = ['getDuration', 'setDuration', 'getPosition', 'setPosition', "
+    "'loadSound', 'getBytesLoaded', 'duration', 'position', 'id3', 'onID3', 'checkPolicyFile'];\n"
+    "var s = ''; for (var i = 0; i < names.length; i++) s += typeof p[names[i]] + ' '; trace(s);\n"
+    "var o = new Sound(); trace(typeof o.getDuration + ' ' + o.getDuration() + ' ' + o.getPosition() + ' ' + "
+    "o.duration);";
+
+TEST(PlayerLoadsRows, SoundMembersByVersion) {
+    const std::vector<scripttable::Row> rows = {
+        {"Sound's members, SWF 5",
+         5,
+         kSoundMembers,
+         {"undefined undefined undefined undefined undefined undefined undefined undefined undefined "
+          "undefined "
+          "undefined ",
+          "undefined   "}},
+        {"Sound's members, SWF 6",
+         6,
+         kSoundMembers,
+         {"function function function function function function undefined undefined undefined undefined "
+          "undefined ",
+          "function   "}},
+        {"Sound's members, SWF 8",
+         8,
+         kSoundMembers,
+         {"function function function function function function undefined undefined undefined undefined "
+          "undefined ",
+          "function undefined undefined undefined"}},
     };
     scripttable::RunTable(rows);
 }
