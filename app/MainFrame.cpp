@@ -290,9 +290,15 @@ void CMainFrame::RestorePlacement(const WINDOWPLACEMENT& stored) {
     const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (rect.width() <= 0 || rect.height() <= 0) return;
     for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(rect)) {
-            // Reopened restored at the normal rectangle, whatever state it was closed in.
-            setGeometry(rect);
+        const QRect available = screen->availableGeometry();
+        if (available.intersects(rect)) {
+            // Reopened restored at the normal rectangle, whatever state it was closed in;
+            // one wider or taller than the screen (its close box off the screen) is made
+            // to fit on it.
+            QRect fitted(rect.topLeft(), rect.size().boundedTo(available.size()));
+            fitted.moveLeft(std::clamp(fitted.left(), available.left(), available.right() + 1 - fitted.width()));
+            fitted.moveTop(std::clamp(fitted.top(), available.top(), available.bottom() + 1 - fitted.height()));
+            setGeometry(fitted);
             return;
         }
     }

@@ -228,8 +228,12 @@ void CShapeList::mouseMoveEvent(QMouseEvent* event) {
     QListView::mouseMoveEvent(event);
     if (!trackSelect_) return;
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && index != currentIndex())
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (!index.isValid() || index == currentIndex()) return;
+    // The grid stays where it is under the mouse: a half-shown cell is not scrolled in.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    setAutoScroll(scrolls);
 }
 
 void CShapeList::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,8 +1,13 @@
-// A frame script's loop of ordinary work: arithmetic, a property read and write, a string
-// concatenation and a function call in every iteration, a million times. The player runs it
-// on the wall clock, the ActionScript engine alone runs it with a stub host, and Ruffle runs
-// the same movie through the conformance rig when the rig is installed. The loop traces
-// getTimer() before and after; "us_per_iteration" is the script's own time by those traces.
+// Frame scripts of ordinary work, each a loop of 100,000 iterations: "loop" (arithmetic, a
+// property read and write, a string concatenation and a function call in every iteration),
+// "strings" (joins, case, substr, indexOf, split), "properties" (named and computed members,
+// a prototype read), "calls" (functions, methods, arguments) and "sort" (an array of the
+// iterations' numbers sorted by a compare function and numerically). The player runs each on
+// the wall clock, the ActionScript engine alone runs it with a stub host, and Ruffle runs the
+// same movie through the conformance rig when the rig is installed. Each script traces
+// getTimer() before and after its loop; "us_per_iteration" is the script's own time by those
+// traces. 100,000 iterations keep Ruffle well inside the 15 seconds it allows a script on a
+// slow machine.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +23,7 @@
 
 #include "platform/swfplayer/Player.h"
 #include "bench/swfplayer/EngineLoop.h"
+#include "tools/asc/Compiler.h"
 #include "platform/swfplayer/tests/Asm.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/Movie.h"
@@ -60,17 +66,56 @@ std::vector<std::uint8_t> LoopScript(int iterations) {
     return script.Bytes();
 }
 
-std::vector<std::uint8_t> LoopMovie(int iterations) {
+constexpr int kIterations = 100000;
+
+// The other workloads' loops, in ActionScript; n is the count of iterations.
+struct Workload {
+    const char* name;
+    const char* loop;
+};
+const Workload kWorkloads[] = {
+    {"loop", nullptr},
+    {"strings",
+     "var s = ''; var k = 0;\n"
+     "for (var i = 0; i < n; i++) { var w = 'item' + i; var u = w.toUpperCase(); s = u.substr(1, 3) + "
+     "w.charAt(2);\n"
+     "  k += u.indexOf('M') + s.length + w.split('e').length + w.lastIndexOf('t'); }"},
+    {"properties",
+     "function P() {} P.prototype.base = 3; var o = new P(); var sum = 0;\n"
+     "for (var i = 0; i < n; i++) { o.a = i; o.b = o.a + o.base; o['k' + (i & 15)] = o.b; sum += o.k3 + "
+     "o['k' + (i & 7)];\n"
+     "  o.c = {x: i, y: o.a}; sum += o.c.x - o.c.y; }"},
+    {"calls",
+     "function h(x) { return x * 2; } function g(x, y) { return h(x) + y; }\n"
+     "var obj = {v: 1, m: function (x) { return this.v + x; }}; var t = 0;\n"
+     "function rest() { return arguments.length; }\n"
+     "for (var i = 0; i < n; i++) { t += g(i, 1) + obj.m(i) + rest(i, t); }"},
+    {"sort",
+     "var a = []; var b = []; for (var i = 0; i < n; i++) { var v = (i * 7919) % 10007; a.push(v); "
+     "b.push(v); }\n"
+     "a.sort(function (x, y) { return x - y; }); b.sort(Array.NUMERIC);"},
+};
+
+std::vector<std::uint8_t> WorkloadScript(const Workload& workload, int iterations) {
+    if (!workload.loop) return LoopScript(iterations);
+    const std::string source = "var n = " + std::to_string(iterations) + "; trace(getTimer());\n" +
+                               workload.loop + "\ntrace(getTimer()); trace(n);";
+    asc::Options options;
+    options.version = 8;
+    return asc::CompileActions(source, options);
+}
+
+std::vector<std::uint8_t> WorkloadMovie(const Workload& workload, int iterations) {
     swf::FMovie movie(8);
-    movie.Add(std::make_unique<testmovies::RawTag>(12, LoopScript(iterations)));
+    movie.Add(std::make_unique<testmovies::RawTag>(12, WorkloadScript(workload, iterations)));
     movie.ShowFrame();
     return testmovies::Bytes(movie, 20, 20);
 }
 
-void BM_ScriptLoop(benchmark::State& state) {
+void BM_Player(benchmark::State& state, const Workload& workload) {
     App();
-    const int iterations = static_cast<int>(state.range(0));
-    const auto bytes = LoopMovie(iterations);
+    const int iterations = kIterations;
+    const auto bytes = WorkloadMovie(workload, iterations);
     double scriptMs = 0;
     for (auto _ : state) {
         swfplayer::Player player;
@@ -90,11 +135,10 @@ void BM_ScriptLoop(benchmark::State& state) {
     state.counters["us_per_iteration"] =
         benchmark::Counter(scriptMs * 1000 / iterations / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_ScriptLoop)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_EngineLoop(benchmark::State& state) {
-    const int iterations = static_cast<int>(state.range(0));
-    const auto script = LoopScript(iterations);
+void BM_Engine(benchmark::State& state, const Workload& workload) {
+    const int iterations = kIterations;
+    const auto script = WorkloadScript(workload, iterations);
     double scriptMs = 0;
     for (auto _ : state) {
         std::string error;
@@ -108,23 +152,24 @@ void BM_EngineLoop(benchmark::State& state) {
     state.counters["us_per_iteration"] =
         benchmark::Counter(scriptMs * 1000 / iterations / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_EngineLoop)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The same movie in Ruffle through the rig's swftrace.mjs; skipped where the rig is missing.
-void BM_RuffleLoop(benchmark::State& state) {
+void BM_Ruffle(benchmark::State& state, const Workload& workload) {
     namespace fs = std::filesystem;
     const fs::path rig = fs::path(TREVOLT_SOURCE_ROOT) / "tests/conformance";
     if (!fs::exists("/usr/bin/node") || !fs::exists(rig / "node_modules/@ruffle-rs/ruffle")) {
         state.SkipWithError("the conformance rig is not installed (scripts/install-deps)");
         return;
     }
-    const int iterations = static_cast<int>(state.range(0));
-    const fs::path movie = fs::temp_directory_path() / "script_bench_loop.swf";
-    const auto bytes = LoopMovie(iterations);
-    std::ofstream(movie, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
-    const std::string command = "/usr/bin/node '" + (rig / "swftrace.mjs").string() + "' --ms 60000 --until " +
-                                std::to_string(iterations) + " '" + movie.string() + "' 2>/dev/null";
+    const int iterations = kIterations;
+    const fs::path movie =
+        fs::temp_directory_path() / (std::string("script_bench_") + workload.name + ".swf");
+    const auto bytes = WorkloadMovie(workload, iterations);
+    std::ofstream(movie, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string command = "/usr/bin/node '" + (rig / "swftrace.mjs").string() +
+                                "' --ms 60000 --until " + std::to_string(iterations) + " '" + movie.string() +
+                                "' 2>/dev/null";
     double scriptMs = 0;
     for (auto _ : state) {
         std::string output;
@@ -147,8 +192,23 @@ void BM_RuffleLoop(benchmark::State& state) {
     state.counters["us_per_iteration"] =
         benchmark::Counter(scriptMs * 1000 / iterations / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_RuffleLoop)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const Workload& workload : kWorkloads) {
+        const std::string name = workload.name;
+        benchmark::RegisterBenchmark(("Player/" + name).c_str(), BM_Player, workload)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Engine/" + name).c_str(), BM_Engine, workload)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Ruffle/" + name).c_str(), BM_Ruffle, workload)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -190,6 +190,8 @@ class CTagPlacement : public QWidget {
     CLayeredCaret* caret_;
     QPointer<DlgUnicode> characterMap_;
     bool characterMapWanted_ = false;
+    bool characterMapPlaced_ = false;
+    static constexpr int kTitleRoom = 32;  // pixels of a window manager's title bar
     TandGObj* focused_ = nullptr;
     const TextVariableSlide* slide_ = nullptr;
     double scale_ = 1.0;

@@ -447,6 +447,10 @@ TEST(TagPlacement, CharacterMapShowsBesideTextBoxesAndTypesIntoTheEditedOne) {
     EXPECT_TRUE(c.canvas->IsCharacterMapShown());
     auto* map = c.canvas->findChild<DlgUnicode*>();
     ASSERT_NE(map, nullptr);
+    // Beside the text box, not over it.
+    const RECT r = c.objects[0].GetPixelRect(RECT{2, 2, 642, 482});
+    const QRect box(c.canvas->mapToGlobal(QPoint(r.left, r.top)), QSize(r.right - r.left, r.bottom - r.top));
+    EXPECT_FALSE(map->frameGeometry().intersects(box));
     QTest::mouseClick(c.canvas, Qt::LeftButton, {}, c.Centre(0));
     ASSERT_TRUE(c.canvas->IsEditing());
     for (int i = 0; i < 5; ++i) QTest::keyClick(c.canvas, Qt::Key_Left);

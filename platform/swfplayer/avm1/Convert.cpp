@@ -51,6 +51,31 @@ double LeadingNumber(std::string_view text) {
     return std::strtod(number.c_str(), nullptr);
 }
 
+// The digits after "0x" (a sign may come first): a 32-bit integer, wrapping.
+double HexNumber(std::string_view digits) {
+    bool negative = false;
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) {
+        negative = digits[0] == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty()) return NAN;
+    std::uint32_t value = 0;
+    for (char c : digits) {
+        int d = 0;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return NAN;
+        value = value * 16 + static_cast<std::uint32_t>(d);
+    }
+    if (negative) value = 0u - value;
+    return static_cast<double>(static_cast<std::int32_t>(value));
+}
+
 }  // namespace
 
 double StringToNumber(const String& s, int version) {
@@ -74,13 +99,8 @@ double StringToNumber(const String& s, int version) {
     const bool spaced = begin > 0;
     if (version >= 6 && spaced && text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
         return NAN;
-    if (version >= 6 && !spaced && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        char* stop = nullptr;
-        const long long h = std::strtoll(text.c_str() + 2, &stop, 16);
-        if (*stop || text[2] == '-' || text[2] == '+' || std::isspace(static_cast<unsigned char>(text[2])))
-            return NotANumber(version);
-        return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(h)));
-    }
+    if (version >= 6 && !spaced && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return HexNumber(std::string_view(text).substr(2));
     if (version >= 6 && !spaced) {
         const std::size_t digits = text[0] == '-' || text[0] == '+' ? 1 : 0;
         if (text.size() > digits + 1 && text[digits] == '0' &&
@@ -100,6 +120,9 @@ double StringToNumber(const String& s, int version) {
     // An exponent without digits is left out ("1e" is 1).
     const std::size_t e = text.find_first_of("eE");
     if (e != std::string::npos && text.find_first_of("0123456789", e) == std::string::npos) text.erase(e);
+    // A point without digits is 0 ("." and "-.e5").
+    const std::size_t sign = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (text.substr(sign, e == std::string::npos ? std::string::npos : e - sign) == ".") return 0;
     char* stop = nullptr;
     const double d = std::strtod(text.c_str(), &stop);
     if (*stop || stop == text.c_str()) return NotANumber(version);

@@ -114,7 +114,7 @@ class Interp {
 
     // Calls a function value; throws ScriptThrow and ScriptAbort through.
     Value Call(const Value& function, const Value& self, std::span<const Value> args);
-    // `new` on a constructor value.
+    // `new` on a constructor value (undefined when a native constructor returns null).
     Value Construct(const Value& constructor, std::span<const Value> args);
     Value CallMethod(const Value& object, String* name, std::span<const Value> args);
 
@@ -144,6 +144,9 @@ class Interp {
     String* ToString(const Value& v);
     bool ToBoolean(const Value& v);
     enum class Hint { None, Number, String };
+    // An object's valueOf (toString for Hint::String, and for a Date from version 6 with
+    // no hint): undefined when it has no such method, the object itself when the method
+    // gives an object. Clips and other display objects stay themselves.
     Value ToPrimitive(const Value& v, Hint hint = Hint::None);
     // The object a value calls methods on (a String, Number or Boolean object for a
     // primitive); null for undefined and null.
@@ -260,14 +263,20 @@ class Interp {
     Value CallWatcher(Object* object, Object::Watch& watch, const Value& old, const Value& value);
     Object* PrototypeOf(const Value& primitive) const;
 
+    // Version 5's equality takes what valueOf gives, an object too (Values.cpp).
+    Value ValueOfOnce(const Value& v);
+    bool LooseEquals(const Value& a, const Value& b);
+
     // Operators (Operators.cpp).
   public:
     Value Add2(const Value& a, const Value& b);
     // a joined with b, the units copied counted against the action budget.
     String* Concat(String* a, String* b);
     bool Equals2(const Value& a, const Value& b);
-    // Less2: true, false, or undefined (a NaN among the operands).
+    // Less2: true, false, or undefined (a NaN among the operands); a valueOf giving an
+    // object makes it false. Greater converts b first.
     Value Less2(const Value& a, const Value& b);
+    Value Greater(const Value& a, const Value& b);
     bool StrictEquals(const Value& a, const Value& b);
     String* TypeOf(const Value& v);
     bool InstanceOf(const Value& object, const Value& constructor);

@@ -98,7 +98,16 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
             case op::Subtract:
             case op::Multiply:
             case op::Divide: {
-                const double b = ToNumber(Pop(f)), a = ToNumber(Pop(f));
+                // Add and Multiply convert the left operand first, the others the right.
+                const Value vb = Pop(f), va = Pop(f);
+                double a = 0, b = 0;
+                if (ins.op == op::Add || ins.op == op::Multiply) {
+                    a = ToNumber(va);
+                    b = ToNumber(vb);
+                } else {
+                    b = ToNumber(vb);
+                    a = ToNumber(va);
+                }
                 if (ins.op == op::Add) {
                     Push(Value(a + b));
                 } else if (ins.op == op::Subtract) {
@@ -118,8 +127,9 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
                 break;
             }
             case op::Less: {
-                const double b = ToNumber(Pop(f)), a = ToNumber(Pop(f));
-                pushBool(a < b);
+                const Value vb = Pop(f), va = Pop(f);
+                const double a = ToNumber(va);
+                pushBool(a < ToNumber(vb));
                 break;
             }
             case op::And: {
@@ -246,9 +256,7 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
             }
             case op::Greater: {
                 const Value b = Pop(f), a = Pop(f);
-                const Value pa = ToPrimitive(a, Hint::Number);
-                const Value pb = ToPrimitive(b, Hint::Number);
-                Push(Less2(pb, pa));
+                Push(Greater(a, b));
                 break;
             }
             case op::Equals2: {

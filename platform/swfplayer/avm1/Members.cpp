@@ -271,6 +271,8 @@ Value Interp::Construct(const Value& constructor, std::span<const Value> args) {
     if (version_ <= 5) DefineOwn(made, names_.constructor, constructor, property::kDontEnum);
     const Value result = CallWithHome(constructor, Value(made), args, proto);
     if (result.IsObject() && fn->IsNative()) return result;
+    // A native constructor that refuses its arguments returns null: new gives undefined.
+    if (result.IsNull() && fn->IsNative()) return Value();
     return Value(made);
 }
 

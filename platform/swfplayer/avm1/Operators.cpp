@@ -14,9 +14,23 @@ constexpr int kMaxChain = 256;
 
 }  // namespace
 
+namespace {
+
+bool IsDisplay(const Value& v) {
+    return v.IsObject() && (v.o->Is(ObjectKind::Clip) || v.o->Is(ObjectKind::Display));
+}
+
+// An object that is not a clip: equality and comparisons convert it.
+bool IsPlainObject(const Value& v) {
+    return v.IsObject() && !IsDisplay(v);
+}
+
+}  // namespace
+
 Value Interp::Add2(const Value& a, const Value& b) {
     if (a.IsNumber() && b.IsNumber()) return Value(a.n + b.n);
-    const Value pa = ToPrimitive(a), pb = ToPrimitive(b);
+    // The right operand is converted first, as Flash does.
+    const Value pb = ToPrimitive(b), pa = ToPrimitive(a);
     if (pa.IsString() || pb.IsString()) {
         String* sa = ToString(pa);
         String* sb = ToString(pb);
@@ -35,38 +49,71 @@ String* Interp::Concat(String* a, String* b) {
 }
 
 bool Interp::Equals2(const Value& a, const Value& b) {
-    if (version_ <= 5 && a.IsObject() && b.IsObject()) {
+    if (version_ <= 5 && IsPlainObject(a) && IsPlainObject(b)) {
         // Version 5 compares two objects by what their valueOf gives (two Strings of the
-        // same text are equal), by identity when that is an object.
-        const Value pa = ToPrimitive(a, Hint::Number), pb = ToPrimitive(b, Hint::Number);
-        if (pa.IsObject() || pb.IsObject()) return pa.IsObject() && pb.IsObject() && pa.o == pb.o;
-        return Equals2(pa, pb);
+        // same text are equal), by identity when both give objects.
+        const Value pb = ValueOfOnce(b), pa = ValueOfOnce(a);
+        if (IsPlainObject(pa) && IsPlainObject(pb)) return pa.o == pb.o;
+        return LooseEquals(pa, pb);
     }
-    if (a.type == b.type) return StrictEquals(a, b);
+    return LooseEquals(a, b);
+}
+
+bool Interp::LooseEquals(const Value& a, const Value& b) {
+    // Clips are a kind of their own here: an object against a clip is converted.
+    if (a.type == b.type && IsDisplay(a) == IsDisplay(b)) return StrictEquals(a, b);
+    // An object against anything else is its valueOf against it (null and undefined
+    // too); one whose valueOf gives an object equals nothing else. Version 5 asks the
+    // object it gave once more.
+    auto primitive = [&](const Value& v) {
+        if (version_ >= 6) return ToPrimitive(v, Hint::Number);
+        const Value p = ValueOfOnce(v);
+        return IsPlainObject(p) ? ValueOfOnce(p) : p;
+    };
+    if (IsPlainObject(a)) {
+        const Value pa = primitive(a);
+        return !IsPlainObject(pa) && LooseEquals(pa, b);
+    }
+    if (IsPlainObject(b)) {
+        const Value pb = primitive(b);
+        return !IsPlainObject(pb) && LooseEquals(a, pb);
+    }
     if (a.IsNullish() && b.IsNullish()) return true;
     if (a.IsNullish() || b.IsNullish()) return false;
     if (a.IsNumber() && b.IsString()) return a.n == ToNumber(b);
     if (a.IsString() && b.IsNumber()) return ToNumber(a) == b.n;
-    if (a.IsBoolean()) return Equals2(Value(a.b ? 1.0 : 0.0), b);
-    if (b.IsBoolean()) return Equals2(a, Value(b.b ? 1.0 : 0.0));
-    // A Date compares by its valueOf here, as other objects do (only + prefers its text).
-    if (a.IsObject()) {
-        const Value pa = ToPrimitive(a, Hint::Number);
-        return !pa.IsObject() && Equals2(pa, b);
-    }
-    if (b.IsObject()) {
-        const Value pb = ToPrimitive(b, Hint::Number);
-        return !pb.IsObject() && Equals2(a, pb);
-    }
+    if (a.IsBoolean()) return LooseEquals(Value(a.b ? 1.0 : 0.0), b);
+    if (b.IsBoolean()) return LooseEquals(a, Value(b.b ? 1.0 : 0.0));
+    // A clip equals only itself.
     return false;
 }
 
-Value Interp::Less2(const Value& a, const Value& b) {
-    const Value pa = ToPrimitive(a, Hint::Number), pb = ToPrimitive(b, Hint::Number);
-    if (pa.IsString() && pb.IsString()) return Value(pa.s->Compare(*pb.s) < 0);
-    const double na = ToNumber(pa), nb = ToNumber(pb);
+namespace {
+
+// a < b on primitives: strings by their text, the rest as numbers (undefined for NaN).
+Value Compare(Interp& in, const Value& a, const Value& b) {
+    if (a.IsString() && b.IsString()) return Value(a.s->Compare(*b.s) < 0);
+    const double na = in.ToNumber(a), nb = in.ToNumber(b);
     if (std::isnan(na) || std::isnan(nb)) return Value();
     return Value(na < nb);
+}
+
+}  // namespace
+
+Value Interp::Less2(const Value& a, const Value& b) {
+    const Value pa = ToPrimitive(a, Hint::Number);
+    if (IsPlainObject(pa)) return Value(false);
+    const Value pb = ToPrimitive(b, Hint::Number);
+    if (IsPlainObject(pb)) return Value(false);
+    return Compare(*this, pa, pb);
+}
+
+Value Interp::Greater(const Value& a, const Value& b) {
+    const Value pb = ToPrimitive(b, Hint::Number);
+    if (IsPlainObject(pb)) return Value(false);
+    const Value pa = ToPrimitive(a, Hint::Number);
+    if (IsPlainObject(pa)) return Value(false);
+    return Compare(*this, pb, pa);
 }
 
 bool Interp::StrictEquals(const Value& a, const Value& b) {

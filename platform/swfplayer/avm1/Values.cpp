@@ -15,6 +15,10 @@ bool IsFunction(const Value& v) {
     return v.IsObject() && v.o->Is(ObjectKind::Function);
 }
 
+bool IsDisplay(const Object* o) {
+    return o->Is(ObjectKind::Clip) || o->Is(ObjectKind::Display);
+}
+
 }  // namespace
 
 double Interp::ToNumber(const Value& v) {
@@ -31,7 +35,7 @@ double Interp::ToNumber(const Value& v) {
         case Value::Type::Object:
             break;
     }
-    if (v.o->Is(ObjectKind::Clip) || v.o->Is(ObjectKind::Display)) return NAN;
+    if (IsDisplay(v.o)) return NAN;
     const Value p = ToPrimitive(v, Hint::Number);
     if (p.IsObject()) return NAN;
     return ToNumber(p);
@@ -53,9 +57,18 @@ String* Interp::ToString(const Value& v) {
         case Value::Type::Object:
             break;
     }
+    if (IsDisplay(v.o)) {
+        String* path = host_.TargetPath(v.o);
+        return path ? path : names_.empty;
+    }
     // A toString that gives anything but a string leaves the object its type's name.
-    const Value p = ToPrimitive(v, Hint::String);
-    if (p.IsString()) return p.s;
+    NativeScope scope(*this);
+    Value fn, result;
+    Object* holder = nullptr;
+    if (GetFromChain(v.o, names_.toString, v, fn, &holder) && IsFunction(fn)) {
+        result = CallWithHome(fn, v, {}, holder);
+        if (result.IsString()) return result.s;
+    }
     return strings_.InternLatin1(IsFunction(v) ? "[type Function]" : "[type Object]");
 }
 
@@ -80,31 +93,29 @@ bool Interp::ToBoolean(const Value& v) {
 }
 
 Value Interp::ToPrimitive(const Value& v, Hint hint) {
-    if (!v.IsObject()) return v;
+    if (!v.IsObject() || IsDisplay(v.o)) return v;
     Object* o = v.o;
-    if (o->Is(ObjectKind::Clip) || o->Is(ObjectKind::Display)) {
-        String* path = host_.TargetPath(o);
-        return path ? Value(path) : Value(names_.empty);
-    }
     // A Date prefers its text from version 6 on; before, it is a number like any object.
-    if (hint == Hint::None) hint = o->Is(ObjectKind::Date) && version_ >= 6 ? Hint::String : Hint::Number;
+    const bool text =
+        hint == Hint::String || (hint == Hint::None && o->Is(ObjectKind::Date) && version_ >= 6);
+    String* name = text ? names_.toString : names_.valueOf;
     NativeScope scope(*this);
-    auto call = [&](String* name, Value& out) {
-        Value fn;
-        Object* holder = nullptr;
-        if (!GetFromChain(o, name, v, fn, &holder) || !IsFunction(fn)) return false;
-        out = CallWithHome(fn, v, {}, holder);
-        return true;
-    };
-    Value result;
-    if (hint == Hint::Number) {
-        // Without a valueOf to call, an object is undefined to arithmetic; what valueOf
-        // gives is taken as it is, an object too (which is NaN then).
-        if (!call(names_.valueOf, result)) return Value();
-        return result;
-    }
-    if (call(names_.toString, result)) return result;
-    return Value(strings_.InternLatin1(o->Is(ObjectKind::Function) ? "[type Function]" : "[type Object]"));
+    Value fn;
+    Object* holder = nullptr;
+    // Without a method to call an object is undefined; one that gives an object leaves the
+    // object itself, which the operators then take as NaN or by its toString.
+    if (!GetFromChain(o, name, v, fn, &holder) || !IsFunction(fn)) return Value();
+    const Value result = CallWithHome(fn, v, {}, holder);
+    return result.IsObject() ? v : result;
+}
+
+Value Interp::ValueOfOnce(const Value& v) {
+    if (!v.IsObject() || IsDisplay(v.o)) return v;
+    NativeScope scope(*this);
+    Value fn;
+    Object* holder = nullptr;
+    if (!GetFromChain(v.o, names_.valueOf, v, fn, &holder) || !IsFunction(fn)) return Value();
+    return CallWithHome(fn, v, {}, holder);
 }
 
 Object* Interp::ToObject(const Value& v) {

@@ -165,11 +165,13 @@ Value Interp::GetVar(Frame& f, String* name) {
                 return clip ? GetMember(Value(clip), var) : Value();
             }
         }
-        // A slash path without a variable names a clip.
+        // A slash path without a variable names a clip (Flash 4 had no clip values).
+        if (version_ <= 4) return Value();
         Object* clip = ResolveTargetPath(f, name);
         return clip ? Value(clip) : Value();
     }
-    if (kind == PathKind::Dot && name->Length() > 1) {
+    // Dots are part of a name in Flash 4.
+    if (kind == PathKind::Dot && name->Length() > 1 && version_ >= 5) {
         const auto parts = DotSegments(strings_, name);
         if (!parts.front()->Empty()) {
             Value v = GetVar(f, parts.front());
@@ -181,7 +183,8 @@ Value Interp::GetVar(Frame& f, String* name) {
         }
     }
     Value out;
-    if (SpecialName(f, name, out)) return out;
+    if (SpecialName(f, name, out))
+        return version_ <= 4 && out.IsObject() && out.o->Is(ObjectKind::Clip) ? Value() : out;
     for (auto it = f.withs.rbegin(); it != f.withs.rend(); ++it)
         if (FindMember(*it, name, out)) return out;
     if (f.activation && FindMember(f.activation, name, out)) return out;
@@ -237,7 +240,12 @@ void Interp::SetVar(Frame& f, String* name, const Value& value) {
 
 void Interp::DefineLocal(Frame& f, String* name, const Value& value) {
     if (!f.callee) {
-        if (Object* t = f.target) SetMember(Value(t), name, value);
+        // On a timeline a path names its variable ("var /:a" sets a on the root); in a
+        // function it is a local of that name.
+        if (KindOfPath(name) == PathKind::Slash)
+            SetVar(f, name, value);
+        else if (Object* t = f.target)
+            SetMember(Value(t), name, value);
         return;
     }
     if (!f.activation) {

@@ -39,7 +39,8 @@ Value Construct(Interp& in, Value self, Args args) {
     if (!BitmapData::ValidSize(w, h)) {
         in.Log("BitmapData of " + in.ToString(Value(w))->ToUtf8() + " x " + in.ToString(Value(h))->ToUtf8() +
                " pixels refused: a side must be 1 to 2880 pixels");
-        return self;
+        // new gives undefined then, as in Flash.
+        return Value::Null();
     }
     b->data = std::make_shared<BitmapData>(int(w), int(h), transparent, fill);
     in.Charge(b->data->Bytes());

@@ -20,8 +20,9 @@ using avm1::Interp;
 using avm1::Value;
 using Args = std::span<const Value>;
 
-// What Flash reports for every side of the bounds of an object that draws nothing.
-constexpr double kNoBounds = 6710886.35;
+// What Flash reports for every side of the bounds of an object that draws nothing: 2^27
+// twips.
+constexpr double kNoBounds = 6710886.4;
 
 DisplayObject* SelfObject(Interp& in, const Value& self) {
     return self.IsObject() ? HostOf(in).DisplayOf(self.o) : nullptr;

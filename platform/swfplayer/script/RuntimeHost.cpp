@@ -285,8 +285,11 @@ avm1::Value RuntimeHost::Property(DisplayObject& d, int index) {
             return in_->Version() >= 5 ? avm1::Value(d.visible) : avm1::Value(d.visible ? 1 : 0);
         case 8:
         case 9: {
+            // Flash keeps the box in whole twips: 12.3456 reads back as 12.35.
             const QRectF box = d.matrix.mapRect(LocalBounds(d));
-            return (index == 8 ? box.width() : box.height()) / 20;
+            const double extent = index == 8 ? std::round(box.right()) - std::round(box.left())
+                                             : std::round(box.bottom()) - std::round(box.top());
+            return extent / 20;
         }
         case 10:
             return ScaleOf(d).rotation;

@@ -261,4 +261,63 @@ TEST(VersionRows, RulesOfTheOlderVersions) {
     scripttable::RunTable(rows);
 }
 
+// Property setters, setProperty and Math convert through valueOf in the arguments' order
+// (_name through toString; max and pow read two arguments, abs reads a second it ignores);
+// String() of an object asks its toString.
+TEST(Avm1VersionRows, NativesConvertThroughValueOf) {
+    const char* const source =
+        "function v(name, n) { return {valueOf: function () { trace(name); return n; }, toString: function "
+        "() "
+        "{ trace(name + 's'); return String(n); }}; }\n"
+        "this.createEmptyMovieClip('mc', 1);\n"
+        "mc._x = v('x', 10); trace(mc._x); setProperty(mc, _y, v('y', 20)); trace(mc._y); mc._alpha = "
+        "v('al', "
+        "50); trace(mc._alpha);\n"
+        "mc._xscale = v('xs', 200); trace(mc._xscale); mc._rotation = v('r', 45); trace(mc._rotation); "
+        "mc._visible = v('vis', 0); trace(mc._visible);\n"
+        "trace(Math.max(v('a', 1), v('b', 2), v('c', 3))); trace(Math.pow(v('p', 2), v('q', 3))); "
+        "trace(Math.abs(v('abs', -1), v('extra', 1)));\n"
+        "trace(Math.atan2(v('ay', 1), v('ax', 1)) > 0); trace(Math.floor(v('f', 1.5))); trace(String(v('st', "
+        "5)));\n"
+        "mc._name = v('nm', 7); trace(mc._name); trace(_root['7']._name);";
+    const std::vector<std::string> lines = {"x", "10", "y",   "20",    "al",  "50",        "xs", "200",
+                                            "r", "45", "vis", "false", "a",   "b",         "2",  "p",
+                                            "q", "8",  "abs", "extra", "1",   "ay",        "ax", "true",
+                                            "f", "1",  "sts", "5",     "nms", "undefined", "7"};
+    const std::vector<Row> rows = {
+        {"natives convert through valueOf in SWF 6", 6, source, lines},
+        {"natives convert through valueOf in SWF 8", 8, source, lines},
+    };
+    scripttable::RunTable(rows);
+}
+
+// A BitmapData of a size Flash refuses is no object: new gives undefined.
+TEST(Avm1VersionRows, BitmapDataOfNoSize) {
+    const std::vector<Row> rows = {
+        {"new BitmapData without a size",
+         8,
+         "var B = flash.display.BitmapData; trace(typeof new B()); trace(typeof new B(10)); trace(typeof new "
+         "B(0, 5));\n"
+         "trace(typeof new B(1, 1)); trace(new B(2881, 1).width);",
+         {"undefined", "undefined", "undefined", "object", "undefined"}},
+    };
+    scripttable::RunTable(rows);
+}
+
+// A clip's width and height read back in whole twips, as Flash keeps its box.
+TEST(Avm1VersionRows, SizesReadBackInTwips) {
+    const char* const source =
+        "this.createEmptyMovieClip('mc', 1); mc._x = 104.229866378361; trace(mc._x); mc._y = -3.33333; "
+        "trace(mc._y);\n"
+        "mc.beginFill(0); mc.moveTo(0, 0); mc.lineTo(10.123, 0); mc.lineTo(10.123, 7); mc.endFill(); "
+        "trace(mc._width + ' ' + mc._height);\n"
+        "mc._xscale = 33.3333; trace(mc._width); mc._width = 12.3456; trace(mc._width);";
+    const std::vector<std::string> lines = {"104.2", "-3.3", "10.1 7", "3.35", "12.35"};
+    const std::vector<Row> rows = {
+        {"sizes read back in twips in SWF 6", 6, source, lines},
+        {"sizes read back in twips in SWF 8", 8, source, lines},
+    };
+    scripttable::RunTable(rows);
+}
+
 }  // namespace

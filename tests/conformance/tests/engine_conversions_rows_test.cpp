@@ -172,3 +172,52 @@ TEST(EngineConversions, Flash4) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hex with a sign after "0x" from version 6 (wrapping through 32 bits), octal, a point
+// without digits; parseFloat and parseInt of the same strings read what they can.
+TEST(EngineConversions, EdgeFormsOfNumbers) {
+    const char* const source =
+        "var c = ['0x-10', '0x+10', '0x10', '-0x10', '0x', '0x-', '0xFFFFFFFF', '0x1FFFFFFFF', '0xg', '.', "
+        "'-.',\n"
+        "  '-.e5', '.e5', '+.', '-0100z', '010', '-010', '1e', '. 5', '5.', '-5.e1'];\n"
+        "var s = ''; for (var i = 0; i < c.length; i++) s += Number(c[i]) + ' '; trace(s);\n"
+        "s = ''; for (var i = 0; i < c.length; i++) s += parseFloat(c[i]) + ' '; trace(s);\n"
+        "s = ''; for (var i = 0; i < c.length; i++) s += parseInt(c[i]) + ' '; trace(s);";
+    const std::string parsed[] = {
+        "0 0 0 0 0 0 0 0 0 0 0 0 0 0 -100 10 -10 1 0 5 -50 ",
+        "-16 16 16 NaN NaN NaN 4294967295 8589934591 NaN NaN NaN NaN NaN NaN -100 8 -8 1 NaN 5 -5 "};
+    const std::vector<std::string> from6 = {"-16 16 16 NaN NaN NaN -1 -1 NaN 0 0 0 0 0 NaN 8 -8 1 NaN 5 -50 ",
+                                            parsed[0], parsed[1]};
+    const std::vector<Row> rows = {
+        {"edge forms of numbers in SWF 5",
+         5,
+         source,
+         {"NaN NaN NaN NaN NaN NaN NaN NaN NaN 0 0 0 0 0 NaN 10 -10 1 NaN 5 -50 ", parsed[0], parsed[1]}},
+        {"edge forms of numbers in SWF 6", 6, source, from6},
+        {"edge forms of numbers in SWF 8", 8, source, from6},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+// Natives convert their arguments in Flash's order: parseInt its radix before its text (and
+// not the text when the radix is out of range), Math.random its arguments though it ignores
+// them; String() of an object asks its toString only.
+TEST(EngineConversions, NativesConvertInOrder) {
+    const char* const source =
+        "var r = {valueOf: function () { trace('radix'); return 16; }};\n"
+        "var t = {toString: function () { trace('text'); return '10'; }};\n"
+        "trace(parseInt(t, r)); trace(parseInt(t, 1));\n"
+        "trace(Math.random({valueOf: function () { trace('m'); return 1; }}) < 1);\n"
+        "trace(String({valueOf: function () { trace('v'); return 1; }, toString: function () { trace('s'); "
+        "return 'S'; }}));";
+    const std::vector<std::string> lines = {"radix", "text", "16", "NaN", "m", "true", "s", "S"};
+    const std::vector<Row> rows = {
+        {"natives convert in order in SWF 5", 5, source, lines},
+        {"natives convert in order in SWF 7", 7, source, lines},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+}  // namespace

@@ -111,3 +111,61 @@ TEST(EngineOperators, Flash4Forms) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two objects that trace when they are converted.
+const char* const kTracedOperands =
+    "var a = {valueOf: function () { trace('a'); return 1; }, toString: function () { trace('as'); return "
+    "'A'; }};\n"
+    "var b = {valueOf: function () { trace('b'); return 2; }, toString: function () { trace('bs'); return "
+    "'B'; }};\n";
+
+TEST(EngineOperators, OperandOrderByVersion) {
+    const std::string source =
+        std::string(kTracedOperands) +
+        "trace(a + b); trace(a - b); trace(a * b); trace(a / b); trace(a % b);\n"
+        "trace(a < b); trace(a > b); trace(a <= b); trace(a >= b); trace(a == b); trace(a == 1);\n"
+        "trace(a & b); trace(a << b); trace('x' + a); trace(a + 'x');";
+    // Version 5 compares two objects by their valueOf, the right one first.
+    const std::vector<std::string> v5 = {
+        "b", "a",     "3", "b",    "a", "-1", "a",     "b", "2", "b",    "a", "0.5", "b",     "a",
+        "1", "a",     "b", "true", "b", "a",  "false", "b", "a", "true", "a", "b",   "false", "b",
+        "a", "false", "a", "true", "b", "a",  "0",     "b", "a", "4",    "a", "x1",  "a",     "1x"};
+    std::vector<std::string> later = v5;
+    later.erase(later.begin() + 27, later.begin() + 29);
+    std::vector<Row> rows = {{"operand order in SWF 5", 5, source, v5}};
+    for (int version = 6; version <= 8; ++version)
+        rows.push_back({"operand order in SWF " + std::to_string(version), version, source, later});
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+// An object whose valueOf gives an object is converted again by its toString where text is
+// wanted, and is NaN to arithmetic; one without valueOf is undefined.
+TEST(EngineOperators, ValueOfThenToString) {
+    const char* const source =
+        "var o = {toString: function () { trace('toString'); return 'T'; }};\n"
+        "o.valueOf = function () { trace('valueOf'); return this; };\n"
+        "trace('x' + o); trace(o + 'x'); trace(o + 1); trace(o < 'U'); trace(o == 'T');\n"
+        "var p = {}; p.valueOf = undefined; trace(p + 1); trace(p == undefined); trace(p == null);\n"
+        "var q = {}; trace(q == null); trace(q == undefined);";
+    // Version 5 asks an object that valueOf gave for its valueOf once more before it compares;
+    // undefined is NaN from version 7.
+    const std::vector<std::string> head = {"valueOf", "toString", "xT",  "valueOf", "toString", "Tx",
+                                           "valueOf", "valueOf",  "NaN", "valueOf", "false"};
+    auto lines = [&](bool twice, const char* undefinedPlusOne) {
+        std::vector<std::string> out = head;
+        out.insert(out.end(), twice ? 2 : 1, "valueOf");
+        out.insert(out.end(), {"false", undefinedPlusOne, "true", "true", "false", "false"});
+        return out;
+    };
+    const std::vector<Row> rows = {
+        {"valueOf then toString in SWF 5", 5, source, lines(true, "1")},
+        {"valueOf then toString in SWF 6", 6, source, lines(false, "1")},
+        {"valueOf then toString in SWF 7", 7, source, lines(false, "NaN")},
+        {"valueOf then toString in SWF 8", 8, source, lines(false, "NaN")},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+}  // namespace

@@ -146,4 +146,23 @@ TEST(EngineStringRows, Methods) {
     scripttable::RunTable(kMethods, engine::RunInEngine);
 }
 
+// Positions are 32-bit integers as Flash takes them (4294967297 is 1); substr's negative
+// count is counted back from the length; fromCharCode ends at a code of 0.
+TEST(EngineStringRows, PositionsWrapThrough32Bits) {
+    const char* const source =
+        "trace('abc'.charAt(4294967297)); trace('abc'.charAt(-4294967295)); "
+        "trace('abc'.charCodeAt(4294967298));\n"
+        "trace('abcdef'.substr(1, -2)); trace('abcdef'.substr(4, -1)); trace('abcdef'.substr(2, "
+        "4294967297));\n"
+        "trace('abcdef'.substring(4294967297, 3)); trace('abcabc'.lastIndexOf('b', undefined));\n"
+        "trace('abcabc'.indexOf('b', 4294967297)); trace(String.fromCharCode(65, 0, 66).length);\n"
+        "trace('abcdef'.slice(4294967297));";
+    const std::vector<std::string> lines = {"b", "b", "99", "bcde", "", "c", "bc", "4", "1", "1", "bcdef"};
+    const std::vector<Row> rows = {
+        {"string positions in SWF 5", 5, source, lines},
+        {"string positions in SWF 8", 8, source, lines},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
 }  // namespace

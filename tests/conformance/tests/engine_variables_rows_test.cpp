@@ -130,4 +130,49 @@ TEST(EngineVariables, NumberedProperties) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
+// DefineLocal of a path on a timeline sets the path's variable; in a function the name is a
+// local. A var inside with writes the function's local even where the object has the name.
+TEST(EngineVariables, DefineLocalOfPathsAndInWith) {
+    const char* const paths =
+        "asm { push \"/:abc\", \"ABC\"\n defineLocal }\n trace(abc); trace(_root.abc);\n"
+        "asm { push \"_level0:lv\", \"LV\"\n defineLocal }\n trace(lv);\n"
+        "function f() { asm { push \"/:g\", \"G\"\n defineLocal }\n trace(g); }\n f(); trace(g);\n"
+        "trace(typeof eval('/:abc'));";
+    const std::vector<std::string> pathLines = {"ABC", "ABC", "LV", "undefined", "undefined", "string"};
+    const char* const with =
+        "function h() { var m = {b: 1}; with (m) { var b = 20; } trace(m.b); trace(b); }\n h();";
+    const char* const ruffle = "Ruffle differs: it writes the with object's member";
+    const std::vector<Row> rows = {
+        {"var of a path in SWF 5", 5, paths, pathLines},
+        {"var of a path in SWF 6", 6, paths, pathLines},
+        {"var of a path in SWF 8", 8, paths, pathLines},
+        {"var inside with in SWF 5", 5, with, {"1", "20"}, ruffle},
+        {"var inside with in SWF 6", 6, with, {"1", "20"}, ruffle},
+        {"var inside with in SWF 7", 7, with, {"1", "20"}, ruffle},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+// Flash 4 had no clip values: a path or a name of a clip reads undefined, and a dot is part
+// of a name; a variable's path still reads it.
+TEST(EngineVariables, Flash4ReadsNoClips) {
+    const char* const source =
+        "asm {\n push \"/:abc\", \"ABC\"\n defineLocal\n"
+        " push \"/\"\n getVariable\n typeOf\n trace\n push \"_root\"\n getVariable\n typeOf\n trace\n"
+        " push \"/:abc\"\n getVariable\n typeOf\n trace\n push \"/\"\n getVariable\n trace\n"
+        " push \"_level0\"\n getVariable\n typeOf\n trace\n push \"/:abc\"\n getVariable\n trace\n"
+        " push \"_root.abc\"\n getVariable\n trace\n push \"_root\"\n getVariable\n trace\n}";
+    const std::vector<Row> rows = {
+        {"paths to clips in SWF 4",
+         4,
+         source,
+         {"undefined", "undefined", "string", "undefined", "undefined", "ABC", "undefined", "undefined"}},
+        {"paths to clips in SWF 5",
+         5,
+         source,
+         {"movieclip", "movieclip", "string", "_level0", "movieclip", "ABC", "ABC", "_level0"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
 }  // namespace

@@ -30,8 +30,9 @@ TEST(PlayerGeometryRows, Geometry) {
          6,
          show + "show(e.getBounds()); show(e.getBounds(_root)); trace(e._width); trace(e.hitTest(50, 50)); "
                 "e.lineStyle(2); e.moveTo(10, 10); e.lineTo(20, 10); show(e.getBounds(_root));",
-         {"6710886.35 6710886.35 6710886.35 6710886.35", "6710886.35 6710886.35 6710886.35 6710886.35", "0",
-          "false", "59 71 59 61"}},
+         {"6710886.4 6710886.4 6710886.4 6710886.4", "6710886.4 6710886.4 6710886.4 6710886.4", "0", "false",
+          "59 71 59 61"},
+         "Ruffle differs: an empty clip's sides are 2^27 - 1 twips (6710886.35), Flash's 2^27"},
         {"bounds in a space named by a path",
          6,
          show + "show(a.getBounds('_root')); trace(typeof a.getBounds(3)); trace(typeof a.getBounds(null));",

@@ -32,13 +32,14 @@ Value UnescapeFn(Interp& in, Value, std::span<const Value> args) {
 
 Value ParseIntFn(Interp& in, Value, std::span<const Value> args) {
     if (args.empty()) return Value();
-    String* text = in.ToString(args[0]);
+    // The radix is converted first; the text is not read when it is out of range.
     int radix = 0;
     if (args.size() >= 2) {
         const double r = std::trunc(in.ToNumber(args[1]));
         if (!(r >= 2 && r <= 36)) return Value(NAN);
         radix = static_cast<int>(r);
     }
+    String* text = in.ToString(args[0]);
     in.Work(text->Length() / 64);
     return Value(ParseInt(*text, radix));
 }

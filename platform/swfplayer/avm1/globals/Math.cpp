@@ -1,7 +1,7 @@
 // Flash Player 8's Math: its constants (read-only) and functions. Arguments left out are
 // NaN whatever the version (an undefined given is converted as the version converts it);
 // every function converts its first two arguments; max and min compare those only; round is
-// floor(x + 0.5); random comes from the host.
+// floor(x + 0.5); random comes from the host (its arguments converted all the same).
 #include <cmath>
 
 #include "platform/swfplayer/avm1/Interp.h"
@@ -107,8 +107,6 @@ double Min(double a, double b) {
 Value Call(Interp& in, Value, std::span<const Value> args) {
     const std::int32_t function = in.NativeData();
     switch (function) {
-        case kRandom:
-            return Value(in.Host().Random());
         case kMax:
         case kMin:
             if (args.empty()) return Value(function == kMax ? -INFINITY : INFINITY);
@@ -120,6 +118,7 @@ Value Call(Interp& in, Value, std::span<const Value> args) {
     // second or not (their valueOf runs).
     const double a = Arg(in, args, 0);
     const double b = Arg(in, args, 1);
+    if (function == kRandom) return Value(in.Host().Random());
     if (function < kAtan2) return Value(One(function, a));
     switch (function) {
         case kAtan2:

@@ -25,14 +25,13 @@ int DigitValue(char16_t c) {
     return 99;
 }
 
-// Whether the digits from i on are all octal (a leading 0 then makes the number octal).
+// Whether the text from i to its end is all octal digits (a leading 0 then makes the
+// number octal: "010" is 8, "0100z" and "010 " are decimal).
 bool IsOctal(const String& text, std::uint32_t i) {
-    bool any = false;
-    for (; i < text.Length() && text.At(i) >= u'0' && text.At(i) <= u'9'; ++i) {
-        if (text.At(i) > u'7') return false;
-        any = true;
-    }
-    return any;
+    if (i >= text.Length()) return false;
+    for (; i < text.Length(); ++i)
+        if (text.At(i) < u'0' || text.At(i) > u'7') return false;
+    return true;
 }
 
 }  // namespace

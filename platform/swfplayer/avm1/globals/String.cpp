@@ -35,9 +35,10 @@ String* ThisString(Interp& in, const Value& self) {
     return in.ToString(self);
 }
 
-// A position argument: NaN and undefined as 0, fractions cut.
+// A position argument: a 32-bit integer as Flash takes it (NaN and undefined are 0,
+// 4294967297 is 1).
 double Position(Interp& in, const Value& v) {
-    return in.ToInteger(v);
+    return in.ToInt32(v);
 }
 
 Value Construct(Interp& in, Value self, std::span<const Value> args) {
@@ -85,7 +86,13 @@ Value ConcatMethod(Interp& in, Value self, std::span<const Value> args) {
 Value FromCharCode(Interp& in, Value, std::span<const Value> args) {
     std::u16string units;
     in.Work(args.size());
-    for (const Value& v : args) units.push_back(static_cast<char16_t>(in.ToUint32(v) & 0xFFFF));
+    // A code of 0 ends the string (the codes after it are still converted).
+    bool ended = false;
+    for (const Value& v : args) {
+        const auto unit = static_cast<char16_t>(in.ToUint32(v) & 0xFFFF);
+        ended |= unit == 0;
+        if (!ended) units.push_back(unit);
+    }
     return Value(in.Str().Make(units));
 }
 
@@ -127,7 +134,7 @@ Value LastIndexOf(Interp& in, Value self, std::span<const Value> args) {
     String* s = ThisString(in, self);
     String* needle = in.ToString(Arg(args, 0));
     const std::uint32_t n = s->Length(), m = needle->Length();
-    double from = args.size() > 1 ? Position(in, args[1]) : n;
+    double from = args.size() > 1 && !args[1].IsUndefined() ? Position(in, args[1]) : n;
     if (from < 0 || m > n) return Value(-1);
     from = std::min<double>(from, n - m);
     std::uint64_t compared = 0;
@@ -158,9 +165,18 @@ Value Substr(Interp& in, Value self, std::span<const Value> args) {
     String* s = ThisString(in, self);
     const double n = s->Length();
     const double begin = RelativeIndex(Position(in, Arg(args, 0)), n);
-    double count = n - begin;
-    if (args.size() > 1 && !args[1].IsUndefined()) count = std::min(count, Position(in, args[1]));
-    return Part(in, s, begin, begin + std::max(count, 0.0));
+    if (args.size() < 2 || args[1].IsUndefined()) return Part(in, s, begin, n);
+    double count = Position(in, args[1]);
+    if (count < 0) {
+        // A negative count is counted back from the length, and then the part has to end
+        // before the string does.
+        count += n;
+        if (begin + count >= n) return Value(in.N().empty);
+    }
+    // The end is a 32-bit sum: past 2^31 it is nothing.
+    const double end = begin + count;
+    if (end > 2147483647.0) return Value(in.N().empty);
+    return Part(in, s, begin, std::min(end, n));
 }
 
 Value Substring(Interp& in, Value self, std::span<const Value> args) {

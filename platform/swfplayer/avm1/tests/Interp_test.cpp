@@ -215,13 +215,14 @@ TEST(InterpTest, GarbageIsCollectedWhileALoopRuns) {
 }
 
 // What frames, registers and the operand stack hold survives the collections that a loop
-// of garbage sets off while they hold it.
+// of garbage sets off while they hold it. (Strict: without the globals these objects have no
+// valueOf, and such an object equals null.)
 TEST(InterpTest, CollectionsKeepWhatScriptsHold) {
     const Outcome run = RunBlocks(
         {Compile(
             "function build(n) { var head = null; for (var i = 0; i < n; i++) {\n"
             "  var junk = 'x' + i + 'y'; head = {v: i, next: head, s: junk}; } return head; }\n"
-            "var sum = 0; var count = 0; for (var p = build(100000); p != null; p = p.next) { sum += p.v; "
+            "var sum = 0; var count = 0; for (var p = build(100000); p !== null; p = p.next) { sum += p.v; "
             "count++; }\n"
             "trace(count); trace(sum);\n"
             "function churn(tag) { var s = ''; for (var i = 0; i < 150000; i++) s = 'z' + i; return {kept: "
