@@ -260,9 +260,10 @@ void Player::LoadLevels() {
         try {
             player->Load(path.string());
             player->mixer_->SetVolume(mixer_->Volume());
-            player->runtime_->Tick();  // its first frame shows at once
-            if (player->scripts_) player->scripts_->AfterTick();
-            levels_[level] = std::move(player);
+            Player& arrived = *(levels_[level] = std::move(player));
+            if (scripts_) scripts_->LevelArrived(level);
+            arrived.runtime_->Tick();  // its first frame shows at once
+            if (arrived.scripts_) arrived.scripts_->AfterTick();
         } catch (const MovieError& e) {
             runtime_->Note(std::string("the movie asked for cannot be loaded: ") + e.what());
         }

@@ -255,7 +255,11 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             ReadVideoFrame(r);
             return;
         case 69:
-            if (root) m_.actionScript3 = r.U8() & 0x08;
+            if (root) {
+                const std::uint8_t flags = r.U8();
+                m_.actionScript3 = flags & 0x08;
+                m_.useNetwork = flags & 0x01;
+            }
             return;
         case 72:
         case 82:

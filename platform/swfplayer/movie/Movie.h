@@ -42,6 +42,7 @@ class Movie {
     std::size_t byteLength = 0;  // the file's uncompressed length
     QColor background = QColor(255, 255, 255);
     bool actionScript3 = false;  // DoABC: frames play without scripts
+    bool useNetwork = false;     // FileAttributes: the movie asks for the network, not local files
     Timeline root;
     std::vector<std::string> notes;  // what loading skipped and why
 

@@ -41,8 +41,9 @@ void LoadState::CancelFor(avm1::Object* target) {
 void LoadState::Trace(avm1::Tracer& tracer) const {
     Object::Trace(tracer);
     for (const Waiting& w : waiting) {
-        tracer.Mark(w.target);
+        if (w.target) tracer.Mark(w.target);
         if (w.loader) tracer.Mark(w.loader);
+        if (w.from) tracer.Mark(w.from);
     }
     for (const ClipLoad& l : clipLoads) tracer.Mark(l.loader);
     for (const ClipInit& l : clipInits) tracer.Mark(l.loader);
@@ -67,21 +68,45 @@ void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
 
 namespace {
 
-bool Utf8Valid(const std::vector<std::uint8_t>& b) {
+// UTF-8 as Flash takes loaded text: every well-formed sequence is its character, and a byte
+// that starts none stands for itself in the code page, so that one stray Latin-1 letter
+// leaves the rest of the file as it was written.
+std::u16string Utf8Units(std::string_view b) {
+    std::u16string units;
+    units.reserve(b.size());
     std::size_t i = 0;
     while (i < b.size()) {
-        const std::uint8_t c = b[i];
-        const int more = c < 0x80             ? 0
-                         : (c & 0xE0) == 0xC0 ? 1
-                         : (c & 0xF0) == 0xE0 ? 2
-                         : (c & 0xF8) == 0xF0 ? 3
-                                              : -1;
-        if (more < 0 || i + more >= b.size()) return false;
-        for (int k = 1; k <= more; ++k)
-            if ((b[i + k] & 0xC0) != 0x80) return false;
+        const auto c = static_cast<std::uint8_t>(b[i]);
+        const int more = c < 0x80                ? 0
+                         : c >= 0xC2 && c < 0xE0 ? 1
+                         : c >= 0xE0 && c < 0xF0 ? 2
+                         : c >= 0xF0 && c < 0xF5 ? 3
+                                                 : -1;
+        char32_t code = more == 0 ? c : more == 1 ? c & 0x1F : more == 2 ? c & 0x0F : c & 0x07;
+        bool ok = more >= 0 && i + more < b.size();
+        for (int k = 1; ok && k <= more; ++k) {
+            const auto n = static_cast<std::uint8_t>(b[i + k]);
+            ok = (n & 0xC0) == 0x80;
+            code = code << 6 | (n & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not characters.
+        ok = ok && !(more == 2 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) &&
+             !(more == 3 && (code < 0x10000 || code > 0x10FFFF));
+        if (!ok) {
+            units.push_back(avm1::CodePageUnit(c));
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            units.push_back(char16_t(0xD800 + (code >> 10)));
+            units.push_back(char16_t(0xDC00 + (code & 0x3FF)));
+        } else {
+            units.push_back(char16_t(code));
+        }
         i += more + 1;
     }
-    return true;
+    return units;
 }
 
 }  // namespace
@@ -99,9 +124,9 @@ avm1::String* LoadedText(avm1::Interp& in, const std::vector<std::uint8_t>& byte
         return in.Str().Make(units);
     }
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") return in.Str().MakeUtf8(text.substr(3));
-    if (avm1::UseCodepage(in) || in.Version() < 6 || !Utf8Valid(bytes)) return in.Str().MakeCodePage(text);
-    return in.Str().MakeUtf8(text);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") return in.Str().Make(Utf8Units(text.substr(3)));
+    if (avm1::UseCodepage(in) || in.Version() < 6) return in.Str().MakeCodePage(text);
+    return in.Str().Make(Utf8Units(text));
 }
 
 void DecodeVariables(avm1::Interp& in, avm1::Object* target, avm1::String* text) {
@@ -134,6 +159,18 @@ namespace {
 
 constexpr std::uint32_t kDataEvent = 0x100;  // onClipEvent(data)
 
+// The clip a path names now, for variables asked for before it was there.
+avm1::Object* VariablesTarget(avm1::Interp& in, const LoadState::Waiting& w) {
+    RuntimeHost& host = HostOf(in);
+    DisplayObject* from = w.from ? host.DisplayOf(w.from) : nullptr;
+    DisplayObject* d = from ? host.ResolveFrom(from, w.path) : host.FindPath(w.path);
+    if (!d || d->type != ObjectType::Sprite) {
+        in.Log("variables not loaded: no clip at " + w.path);
+        return nullptr;
+    }
+    return host.ObjectOf(*d);
+}
+
 void SetBytes(avm1::Interp& in, avm1::Object* target, double loaded, double total) {
     in.DefineOwn(target, in.Intern("_bytesLoaded"), avm1::Value(loaded), avm1::property::kDontEnum);
     in.DefineOwn(target, in.Intern("_bytesTotal"), avm1::Value(total), avm1::property::kDontEnum);
@@ -141,7 +178,7 @@ void SetBytes(avm1::Interp& in, avm1::Object* target, double loaded, double tota
 
 void CompleteVariables(avm1::Interp& in, avm1::Object* target, const load::Loader::Result& r) {
     RuntimeHost& host = HostOf(in);
-    Clip* clip = host.ClipOf(target);
+    Clip* clip = target ? host.ClipOf(target) : nullptr;
     if (!clip) return;
     if (!r.ok) return;  // Flash tells a clip nothing of a failed load
     DecodeVariables(in, target, LoadedText(in, r.bytes));
@@ -199,7 +236,7 @@ void RunLoads(avm1::Interp& in) {
                                        r.ok ? avm1::Value(LoadedText(in, r.bytes)) : avm1::Value());
                     break;
                 case LoadState::Kind::Variables:
-                    CompleteVariables(in, w.target, r);
+                    CompleteVariables(in, w.target ? w.target : VariablesTarget(in, w), r);
                     break;
                 case LoadState::Kind::Movie:
                     CompleteClipLoad(in, w, r);

@@ -30,6 +30,10 @@ class LoadState final : public avm1::Object {
         avm1::Object* target;
         avm1::Object* loader = nullptr;  // the MovieClipLoader told of a movie's load
         std::string url = {};            // a movie's, for the log
+        // Variables for a path that named no clip when asked (target null): the clip it
+        // names when they come, seen from `from`.
+        std::string path = {};
+        avm1::Object* from = nullptr;
     };
 
     // Queues a load of url for target; false (a line in the log) when too many wait.
@@ -49,6 +53,7 @@ class LoadState final : public avm1::Object {
         std::uint64_t beforeTicks;
         int waited;
         bool failed;
+        bool told = false;  // heard all but onLoadInit
     };
     std::vector<ClipLoad> clipLoads;
     // MovieClipLoader's loads into clips, waiting for the first frame's actions (onLoadInit).
@@ -75,6 +80,9 @@ void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
 void RunLoads(avm1::Interp& in);
 // MovieClipLoader's events for the level loads that arrived or failed (MovieClipLoader.cpp).
 void RunClipLoads(avm1::Interp& in);
+// A level's new movie came, its first frame still to run: onLoadStart, onLoadProgress and
+// onLoadComplete for the loads into it (onLoadInit follows from RunClipLoads).
+void TellLevelArrived(avm1::Interp& in, int level);
 // Movies and pictures into clips (MovieClipLoading.cpp): queued for a later tick (an
 // earlier load into the same clip dropped); loader, when given, hears the events.
 bool LoadIntoClip(avm1::Interp& in, avm1::Object* clip, std::string_view url, avm1::Object* loader);
@@ -91,9 +99,9 @@ void CompleteStyleSheet(avm1::Interp& in, avm1::Object* sheet, const avm1::Value
 // When the movie goes: its shared objects are written.
 void FinishLoading(avm1::Interp& in);
 
-// Loaded bytes as script text: UTF-8 (a byte-order mark dropped), UTF-16 with its mark,
-// or the code page when the movie asked for it (System.useCodepage) or the bytes are not
-// UTF-8.
+// Loaded bytes as script text: UTF-8 (a byte-order mark dropped; a byte that starts no
+// sequence read in the code page), UTF-16 with its mark, or the code page for movies before
+// version 6 and when the movie asked for it (System.useCodepage).
 avm1::String* LoadedText(avm1::Interp& in, const std::vector<std::uint8_t>& bytes);
 
 // Url-encoded variables ("a=1&b=two+words") set on an object, as LoadVars.decode and

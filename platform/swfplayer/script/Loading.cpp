@@ -72,11 +72,11 @@ bool LoadMovie(Interp& in, const avm1::UrlRequest& r) {
 bool Load(Interp& in, const avm1::UrlRequest& r) {
     if (!r.loadVariables) return r.loadTarget && LoadMovie(in, r);
     avm1::Object* target = LoadTarget(in, r);
-    if (!target) {
-        in.Log("variables not loaded: no clip at " + r.target);
-        return true;
-    }
-    LoadState::Of(in).Queue(in, r.url, LoadState::Kind::Variables, target);
+    LoadState& state = LoadState::Of(in);
+    if (!state.Queue(in, r.url, LoadState::Kind::Variables, target) || target) return true;
+    // No clip there yet: the path is looked up again when the variables come.
+    state.waiting.back().path = r.target.substr(0, 1000);
+    state.waiting.back().from = r.from;
     return true;
 }
 

@@ -127,14 +127,58 @@ Value Construct(Interp& in, Value self, Args) {
 
 }  // namespace
 
+namespace {
+
+// onLoadStart, onLoadProgress and onLoadComplete of a load whose movie came into its level.
+void TellArrival(Interp& in, const LoadState::ClipLoad& l) {
+    RuntimeHost& host = HostOf(in);
+    avm1::Object* root = host.Level(l.level);
+    const Runtime* runtime = host.LevelRuntime(l.level);
+    if (!root || !runtime) return;
+    const double bytes = static_cast<double>(runtime->GetMovie().byteLength);
+    const Value one[] = {Value(root)};
+    const Value progress[] = {Value(root), Value(bytes), Value(bytes)};
+    const Value complete[] = {Value(root), Value(0)};
+    Tell(in, l.loader, "onLoadStart", one);
+    Tell(in, l.loader, "onLoadProgress", progress);
+    Tell(in, l.loader, "onLoadComplete", complete);
+}
+
+bool Arrived(RuntimeHost& host, const LoadState::ClipLoad& l) {
+    const Runtime* now = host.LevelRuntime(l.level);
+    return now && (now != l.before || now->TickCount() < l.beforeTicks);
+}
+
+}  // namespace
+
+void TellLevelArrived(Interp& in, int level) {
+    LoadState& state = LoadState::Of(in);
+    RuntimeHost& host = HostOf(in);
+    std::vector<LoadState::ClipLoad*> due;
+    for (LoadState::ClipLoad& l : state.clipLoads)
+        if (l.level == level && !l.failed && !l.told && Arrived(host, l)) due.push_back(&l);
+    // Told from a copy: a listener may start another load.
+    std::vector<LoadState::ClipLoad> copies;
+    for (LoadState::ClipLoad* l : due) {
+        l->told = true;
+        copies.push_back(*l);
+    }
+    avm1::NativeScope hold(in);
+    try {
+        for (const LoadState::ClipLoad& l : copies) TellArrival(in, l);
+    } catch (const avm1::ScriptAbort& a) {
+        in.Log(a.why);
+    } catch (const avm1::ScriptThrow&) {
+    }
+}
+
 void RunClipLoads(Interp& in) {
     LoadState& state = LoadState::Of(in);
     if (state.clipLoads.empty()) return;
     RuntimeHost& host = HostOf(in);
     std::vector<LoadState::ClipLoad> due;
     std::erase_if(state.clipLoads, [&](LoadState::ClipLoad& l) {
-        const Runtime* now = host.LevelRuntime(l.level);
-        const bool arrived = now && (now != l.before || now->TickCount() < l.beforeTicks);
+        const bool arrived = Arrived(host, l);
         if (l.failed || arrived || ++l.waited > kMaxWait) {
             l.failed = l.failed || !arrived;
             due.push_back(l);
@@ -151,13 +195,8 @@ void RunClipLoads(Interp& in) {
             Tell(in, l.loader, "onLoadError", args);
             continue;
         }
-        const double bytes = static_cast<double>(host.LevelRuntime(l.level)->GetMovie().byteLength);
+        if (!l.told) TellArrival(in, l);
         const Value one[] = {target};
-        const Value progress[] = {target, Value(bytes), Value(bytes)};
-        const Value complete[] = {target, Value(0)};
-        Tell(in, l.loader, "onLoadStart", one);
-        Tell(in, l.loader, "onLoadProgress", progress);
-        Tell(in, l.loader, "onLoadComplete", complete);
         Tell(in, l.loader, "onLoadInit", one);
     }
 }

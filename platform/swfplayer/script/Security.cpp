@@ -1,6 +1,6 @@
-// System.security as Flash Player 8 has it for a movie played from disk: the sandbox of a
-// local movie that reads files beside it and reaches no network, and domain permissions
-// that change nothing here (there is no other domain to allow).
+// System.security as Flash Player 8 has it for a movie played from disk: the sandbox its
+// use-network flag asks for (local files, or the network), and domain permissions that
+// change nothing here (there is no other domain to allow).
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 
@@ -37,7 +37,9 @@ void InstallSecurity(Interp& in) {
     Listed(in, security, "loadPolicyFile", in.NewNative(Nothing));
     Listed(in, security, "chooseLocalSwfPath", in.NewNative(Nothing));
     Listed(in, security, "escapeDomain", in.NewNative(Nothing));
-    Listed(in, security, "sandboxType", in.Intern("localWithFile"));
+    const Runtime* root = HostOf(in).LevelRuntime(0);
+    const bool network = root && root->GetMovie().useNetwork;
+    Listed(in, security, "sandboxType", in.Intern(network ? "localWithNetwork" : "localWithFile"));
     Listed(in, security, "PolicyFileResolver", in.NewNative(Nothing));
 }
 

@@ -55,9 +55,13 @@ class Writer {
     Writer(Interp& in, std::size_t keep) : in_(in), keep_(keep) {}
 
     // The object's own plain members (accessors and hidden members left out).
+    // Flash writes no functions, not even their names.
+    static bool Kept(const Value& v) { return !v.IsObject() || !v.o->Is(avm1::ObjectKind::Function); }
+
     void Members(avm1::Object* o, int depth) {
         for (const avm1::Property& p : o->Own().Entries()) {
-            if (!p.name || p.IsAccessor() || (p.Flags() & avm1::property::kDontEnum)) continue;
+            if (!p.name || p.IsAccessor() || (p.Flags() & avm1::property::kDontEnum) || !Kept(p.Get()))
+                continue;
             Name(p.name);
             Write(p.Get(), depth);
         }
@@ -133,8 +137,10 @@ class Writer {
             auto* a = static_cast<avm1::ArrayObject*>(o);
             for (std::uint32_t i = 0; i < a->Count() && i < (1u << 20); ++i) {
                 if (!a->Has(in_, i)) continue;
+                const Value element = a->Get(in_, i);
+                if (!Kept(element)) continue;
                 Name(std::to_string(i));
-                Write(a->Get(in_, i), depth + 1);
+                Write(element, depth + 1);
             }
         }
         Add({0, 0, 9});
@@ -320,7 +326,9 @@ Written DataBytes(Interp& in, SharedObjectData& so, std::size_t keep) {
     Writer w(in, keep);
     if (avm1::Object* data = DataOf(in, so)) {
         for (const avm1::Property& p : data->Own().Entries()) {
-            if (!p.name || p.IsAccessor() || (p.Flags() & avm1::property::kDontEnum)) continue;
+            if (!p.name || p.IsAccessor() || (p.Flags() & avm1::property::kDontEnum) ||
+                !Writer::Kept(p.Get()))
+                continue;
             w.Name(p.name);
             w.Write(p.Get(), 0);
             w.Add({0});

@@ -420,6 +420,12 @@ void AfterTick(Interp& in) {
     std::erase_if(state->playing, [&](const auto& e) { return host.mixer->Position(e.first) < 0; });
 }
 
+// A method movies before version 6 do not see.
+void Since6(Interp& in, avm1::Object* proto, const char* name, avm1::NativeFn fn) {
+    in.DefineOwn(proto, in.Intern(name), in.NewNative(fn),
+                 avm1::property::kDontEnum | avm1::property::kVersion6);
+}
+
 std::shared_ptr<SoundState> StateOf(Interp& in) {
     return std::static_pointer_cast<SoundState>(HostOf(in).sounds);
 }
@@ -448,9 +454,14 @@ void InstallSound(Interp& in) {
     Method(in, proto, "attachSound", AttachSound);
     Method(in, proto, "start", Start);
     Method(in, proto, "stop", Stop);
-    Method(in, proto, "loadSound", LoadSound);
-    Method(in, proto, "getBytesLoaded", GetBytesLoaded);
-    Method(in, proto, "getBytesTotal", GetBytesTotal);
+    Since6(in, proto, "loadSound", LoadSound);
+    Since6(in, proto, "getBytesLoaded", GetBytesLoaded);
+    Since6(in, proto, "getBytesTotal", GetBytesTotal);
+    Since6(in, proto, "getDuration", GetDuration);
+    Since6(in, proto, "getPosition", GetPosition);
+    // Read-only here as in Flash: a script's value goes nowhere.
+    Since6(in, proto, "setDuration", DoesNothing);
+    Since6(in, proto, "setPosition", DoesNothing);
 }
 
 }  // namespace swfplayer::script

@@ -1,0 +1,203 @@
+// Loading as movies see it: the text of loaded files by version and System.useCodepage,
+// MovieClipLoader's events for pictures and movies, loadVariables into a path whose clip
+// comes later, SharedObject.getSize, the sandbox a movie's use-network flag puts it
+// in and the Sound members each version sees. Rows that load files end themselves once
+// they came.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "ClipMovies.h"
+#include "ScriptTable.h"
+
+namespace {
+
+using clipmovies::LoadRow;
+using scripttable::File;
+
+File Text(const char* name, std::string_view text) {
+    return {name, std::vector<std::uint8_t>(text.begin(), text.end())};
+}
+
+// "ÄÖÜ" in UTF-8, as a variable.
+File Umlauts() {
+    return Text("loads-umlauts.txt", "v=\xC3\x84\xC3\x96\xC3\x9C");
+}
+
+// The character codes of what a LoadVars takes in, as one line.
+const std::string kCodes =
+    "function codes(s) { var r = ''; for (var i = 0; i < s.length; i++) r += s.charCodeAt(i) + ' '; return "
+    "r; "
+    "}\n";
+
+TEST(PlayerLoadsRows, LoadedText) {
+    const File umlauts = Umlauts();
+    // Valid UTF-8 beside a byte that is not: a Latin-1 "é" in a second variable.
+    const File mixed = Text("loads-mixed.txt", "v=\xC3\x84\xC3\x96\xC3\x9C&w=caf\xE9");
+    const std::string load =
+        kCodes +
+        "var l = new LoadVars(); l.onLoad = function (ok) { trace(ok + ' ' + codes(this.v)); "
+        "done(); };\n";
+    const std::vector<scripttable::Row> rows = {
+        LoadRow("UTF-8 text in SWF 6", 6, load + "l.load('loads-umlauts.txt');", {"true 196 214 220 "},
+                {umlauts}),
+        LoadRow("UTF-8 text in SWF 8", 8, load + "l.load('loads-umlauts.txt');", {"true 196 214 220 "},
+                {umlauts}),
+        LoadRow("the code page in SWF 5", 5, load + "l.load('loads-umlauts.txt');",
+                {"true 195 8222 195 8211 195 339 "}, {umlauts},
+                "Ruffle differs: decodes UTF-8 through LoadVars in SWF 5, where Flash (and Ruffle's own "
+                "loadVariables) takes the code page"),
+        LoadRow("System.useCodepage in SWF 6", 6,
+                "System.useCodepage = true;\n" + load + "l.load('loads-umlauts.txt');",
+                {"true 195 8222 195 8211 195 339 "}, {umlauts},
+                "Ruffle differs: guesses the file's encoding where Flash takes the system's code page"),
+        LoadRow("valid UTF-8 stays UTF-8 beside a byte that is not", 6, load + "l.load('loads-mixed.txt');",
+                {"true 196 214 220 "}, {mixed}),
+        LoadRow("loadVariables decodes UTF-8 in SWF 6", 6,
+                kCodes +
+                    "var c = createEmptyMovieClip('c', 1); c.onData = function () { trace(codes(this.v)); "
+                    "done(); };\n"
+                    "loadVariables('loads-mixed.txt', c);",
+                {"196 214 220 "}, {mixed}),
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
+File Picture(const char* name, const char* format) {
+    QImage image(10, 8, QImage::Format_RGB32);
+    image.fill(QColor(40, 200, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return {name, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+}
+
+// A listener that traces every event with its arguments (numbers as "n": byte counts, and
+// onLoadComplete's HTTP status, which Ruffle's server gives as 200 and a file on disk as 0)
+// and ends the row at onLoadInit or onLoadError.
+const std::string kListener =
+    "var l = new MovieClipLoader(); var o = {};\n"
+    "function arg(a) { return typeof a == 'number' ? 'n' : String(a); }\n"
+    "function hear(name) { o[name] = function () { var s = name; for (var i = 0; i < arguments.length; i++) "
+    "s += ' ' + arg(arguments[i]); trace(s); if (name == 'onLoadInit' || name == 'onLoadError') done(); }; "
+    "}\n"
+    "hear('onLoadStart'); hear('onLoadProgress'); hear('onLoadComplete'); hear('onLoadInit'); "
+    "hear('onLoadError');\n"
+    "l.addListener(o);\n";
+
+TEST(PlayerLoadsRows, MovieClipLoaderEvents) {
+    const File png = Picture("loads-green.png", "PNG"), jpeg = Picture("loads-green.jpg", "JPEG");
+    const File child = {"loads-child.swf", clipmovies::ChildMovie("trace('child ' + this);")};
+    const std::vector<scripttable::Row> rows = {
+        LoadRow("a PNG into a clip", 8,
+                kListener + "var p = createEmptyMovieClip('p', 1); trace(l.loadClip('loads-green.png', p));",
+                {"true", "onLoadStart _level0.p", "onLoadProgress _level0.p n n",
+                 "onLoadComplete _level0.p n", "onLoadInit _level0.p"},
+                {png}),
+        LoadRow("a JPEG into a clip named by its path", 7,
+                kListener + "createEmptyMovieClip('p', 1); trace(l.loadClip('loads-green.jpg', '_root.p'));",
+                {"true", "onLoadStart _level0.p", "onLoadProgress _level0.p n n",
+                 "onLoadComplete _level0.p n", "onLoadInit _level0.p"},
+                {jpeg}),
+        LoadRow("a movie into a level", 8, kListener + "trace(l.loadClip('loads-child.swf', 4));",
+                {"true", "onLoadStart _level4", "onLoadProgress _level4 n n", "onLoadComplete _level4 n",
+                 "child _level4", "onLoadInit _level4"},
+                {child}),
+        LoadRow("a missing picture", 8,
+                kListener + "var p = createEmptyMovieClip('p', 1); trace(l.loadClip('loads-none.png', p));",
+                {"true", "onLoadError _level0.p URLNotFound"}, {},
+                "Ruffle differs: logs an error for the missing file, which fails the rig's run"),
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
+TEST(PlayerLoadsRows, VariablesForAClipThatComesLater) {
+    const File umlauts = Umlauts();
+    const std::vector<scripttable::Row> rows = {
+        LoadRow("a path made after the call", 6,
+                kCodes + "loadVariables('loads-umlauts.txt', '_root.later');\n"
+                         "var c = createEmptyMovieClip('later', 1); c.onData = function () { trace('data ' + "
+                         "this + ' ' + codes(this.v)); done(); };",
+                {"data _level0.later 196 214 220 "}, {umlauts},
+                "Ruffle differs: looks the target up when asked and loads nothing for a path that names no "
+                "clip yet"),
+        LoadRow("a clip there when asked", 6,
+                kCodes + "var c = createEmptyMovieClip('now', 1); c.onData = function () { trace('data ' + "
+                         "this + ' ' + codes(this.v)); done(); };\n"
+                         "loadVariables('loads-umlauts.txt', 'now');",
+                {"data _level0.now 196 214 220 "}, {umlauts}),
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
+TEST(PlayerLoadsRows, SandboxOfTheUseNetworkFlag) {
+    // Our writer gives movies from version 8 a FileAttributes tag with only use-network set.
+    const char* note = "Ruffle differs: plays from a web address, in the remote sandbox";
+    const std::vector<scripttable::Row> rows = {
+        {"a movie without FileAttributes reads local files",
+         7,
+         "trace(System.security.sandboxType);",
+         {"localWithFile"},
+         note},
+        {"a movie with use-network set",
+         8,
+         "trace(System.security.sandboxType);",
+         {"localWithNetwork"},
+         note},
+    };
+    scripttable::RunTable(rows);
+}
+
+TEST(PlayerLoadsRows, SharedObjectSize) {
+    const std::vector<scripttable::Row> rows = {
+        {"getSize as the data grows",
+         8,
+         "var so = SharedObject.getLocal('loadssize'); so.clear(); var d = so.data; var s = '' + "
+         "so.getSize();\n"
+         "d.a = 1; s += ' ' + so.getSize(); d.s = 'hello'; s += ' ' + so.getSize(); d.t = true; s += ' ' + "
+         "so.getSize();\n"
+         "d.o = {x: 1, y: 'z'}; s += ' ' + so.getSize(); d.arr = [1, 'b']; s += ' ' + so.getSize();\n"
+         "d.f = function () {}; s += ' ' + so.getSize(); d.u = undefined; d.n = null; s += ' ' + "
+         "so.getSize();\n"
+         "d.when = new Date(0); s += ' ' + so.getSize(); d.me = d.o; s += ' ' + so.getSize(); trace(s); "
+         "so.clear();",
+         {"0 44 56 62 89 122 122 132 150 158"}},
+    };
+    scripttable::RunTable(rows);
+}
+
+const std::string kSoundMembers =
+    "var p = Sound.prototype; var names = ['getDuration', 'setDuration', 'getPosition', 'setPosition', "
+    "'loadSound', 'getBytesLoaded', 'duration', 'position', 'id3', 'onID3', 'checkPolicyFile'];\n"
+    "var s = ''; for (var i = 0; i < names.length; i++) s += typeof p[names[i]] + ' '; trace(s);\n"
+    "var o = new Sound(); trace(typeof o.getDuration + ' ' + o.getDuration() + ' ' + o.getPosition() + ' ' + "
+    "o.duration);";
+
+TEST(PlayerLoadsRows, SoundMembersByVersion) {
+    const std::vector<scripttable::Row> rows = {
+        {"Sound's members, SWF 5",
+         5,
+         kSoundMembers,
+         {"undefined undefined undefined undefined undefined undefined undefined undefined undefined "
+          "undefined "
+          "undefined ",
+          "undefined   "}},
+        {"Sound's members, SWF 6",
+         6,
+         kSoundMembers,
+         {"function function function function function function undefined undefined undefined undefined "
+          "undefined ",
+          "function   "}},
+        {"Sound's members, SWF 8",
+         8,
+         kSoundMembers,
+         {"function function function function function function undefined undefined undefined undefined "
+          "undefined ",
+          "function undefined undefined undefined"}},
+    };
+    scripttable::RunTable(rows);
+}
+
+}  // namespace
