@@ -84,7 +84,8 @@ class MovedMedia : public ::testing::Test {
         auto& music = document.GetShowProperties().soundTrack;
         music.include = true;
         music.clips.clips.assign(1, SoundClip());
-        music.clips.clips[0].SetFile(In("Urlaub/Musik/Urlaubsmusik.mp3"), 0);
+        // As other programs write a path: with '/'.
+        music.clips.clips[0].SetFile(ToForwardSlashes(In("Urlaub/Musik/Urlaubsmusik.mp3")), 0);
         document.SaveShow(In("show.trv"));
     }
 
