@@ -17,7 +17,8 @@ std::vector<std::wstring> InstalledWebPlayerFiles() {
     std::vector<std::wstring> files;
     std::error_code error;
     for (std::filesystem::directory_iterator it(native, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file(error)) files.push_back(folder + L"\\" + FromNativePath(it->path().filename().string()));
+        if (it->is_regular_file(error))
+            files.push_back(folder + L"\\" + FromNativePath(it->path().filename().string()));
     std::sort(files.begin(), files.end());
     if (!std::filesystem::is_regular_file(native / "ruffle.js", error))
         throw verbose_exception(

@@ -185,7 +185,8 @@ void BM_BuildShow(benchmark::State& state) {
         const Usage before = Usage::Now();
         const double builderCpu = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        const std::uint32_t frames = CreateFlashMovie(document, FromNativePath(out.string()), kPublishFile, observer);
+        const std::uint32_t frames =
+            CreateFlashMovie(document, FromNativePath(out.string()), kPublishFile, observer);
         const auto end = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(end - start).count();
         const Usage after = Usage::Now();

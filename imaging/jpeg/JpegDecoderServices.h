@@ -21,7 +21,8 @@ void ReadExifBlock(const BYTE* block, uint32_t size, CameraInfo* info, uint32_t&
 // The warning of a picture decoded only in part, with the code of the decoder's failure.
 class JpegPartialRead : public ImageFile::PartialReadWarning {
   public:
-    JpegPartialRead(int rows, const IppJpeg::Error& cause) : PartialReadWarning(rows, cause), code(cause.GetCode()) {}
+    JpegPartialRead(int rows, const IppJpeg::Error& cause)
+        : PartialReadWarning(rows, cause), code(cause.GetCode()) {}
     int code;
 };
 

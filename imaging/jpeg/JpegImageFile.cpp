@@ -21,7 +21,8 @@ std::wstring FileCause(int code, bool ended) {
         case IppJpeg::kOutOfMemory:
             return L"There is not enough memory for the picture.";
         default:
-            return std::wstring(L"The picture in the file is damaged (") + IppJpeg::Error::Message(code) + L").";
+            return std::wstring(L"The picture in the file is damaged (") + IppJpeg::Error::Message(code) +
+                   L").";
     }
 }
 
@@ -90,7 +91,8 @@ void JpegImageFile::ReadImage(ImageOut& out) {
 
 bool JpegImageFile::GetThumbnailInfo(ThumbnailInfo& info) {
     bool found = false;
-    AsFileFailures(data_, size_, "JpegImageFile::GetThumbnailInfo", [&] { found = decoder_.ReadThumbnailHeader(thumbnail_); });
+    AsFileFailures(data_, size_, "JpegImageFile::GetThumbnailInfo",
+                   [&] { found = decoder_.ReadThumbnailHeader(thumbnail_); });
     if (!found) return false;
     info.width = thumbnail_.width;
     info.height = thumbnail_.height;

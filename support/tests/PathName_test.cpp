@@ -152,8 +152,8 @@ TEST(PathName, ShownInTheDesktopsFormWithNamesSplitOnEitherSeparator) {
         {L"D:\\Pictures\\old.jpg", L"D:/Pictures/old.jpg", L"D:/Pictures/old.jpg", L"old.jpg",
          L"D:/Pictures"},
         // Names that are not UTF-8 (here Latin-1 bytes).
-        {L"\\tmp\\M\xDCFCsik\\Caf\xDCE9.jpg", L"/tmp/M\uFFFDsik/Caf\uFFFD.jpg", L"/tmp/M\uFFFDsik/Caf\uFFFD.jpg",
-         L"Caf\xDCE9.jpg", L"/tmp/M\uFFFDsik"},
+        {L"\\tmp\\M\xDCFCsik\\Caf\xDCE9.jpg", L"/tmp/M\uFFFDsik/Caf\uFFFD.jpg",
+         L"/tmp/M\uFFFDsik/Caf\uFFFD.jpg", L"Caf\xDCE9.jpg", L"/tmp/M\uFFFDsik"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "path " << testing::PrintToString(std::wstring(c.path)));

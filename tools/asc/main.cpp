@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
             error = in.ReadExactly(source.data(), source.size());
         }
         if (error) {
-            std::fprintf(stderr, "asc: cannot read %s: %s\n", input.c_str(), platform::OpenErrorText(error).c_str());
+            std::fprintf(stderr, "asc: cannot read %s: %s\n", input.c_str(),
+                         platform::OpenErrorText(error).c_str());
             return 1;
         }
     }

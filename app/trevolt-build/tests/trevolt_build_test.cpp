@@ -138,9 +138,10 @@ TEST_F(TrevoltBuild, NamesInAnyBytesBuildInEveryLocale) {
         Picture("Fotos \xc3\xbc/Strand \xc3\xa9.jpg", 0xFF0000) + " " + Picture("Caf\xe9 \xfc.jpg", 0x00FF00);
     fs::copy_file(std::string(TREVOLT_SOURCE_ROOT) + "/resources/sample/chime.wav", dir_ / "Musik \xe9.wav");
     for (const char* locale : {"LANG=C LC_ALL=C", "LANG=POSIX LC_ALL=POSIX", "LANG=C.UTF-8 LC_ALL=C.UTF-8"}) {
-        const Outcome built = RunBuild("--fps 12 --seconds 1 --sound " + At("Musik \xe9.wav") + " " + pictures +
-                                           " -o " + At("Film \xe9/a.swf") + " --save " + At("Schau \xfc.trv"),
-                                       locale);
+        const Outcome built =
+            RunBuild("--fps 12 --seconds 1 --sound " + At("Musik \xe9.wav") + " " + pictures + " -o " +
+                         At("Film \xe9/a.swf") + " --save " + At("Schau \xfc.trv"),
+                     locale);
         ASSERT_EQ(built.status, 0) << locale << "\n" << built.out;
         const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(built.out)).object();
         EXPECT_EQ(report["slides"].toArray().size(), 2) << locale;
@@ -212,8 +213,8 @@ TEST_F(TrevoltBuild, ASoundThatCannotBeReadIsAFailedFile) {
         QString reason;
     };
     const Case cases[] = {
-        {"missing.mp3", "does not exist"},    {"song.ogg", "format is not supported"},
-        {"words.wav", "format is incorrect"}, {"fifo.mp3", "is not a regular file"},
+        {"missing.mp3", "does not exist"},     {"song.ogg", "format is not supported"},
+        {"words.wav", "format is incorrect"},  {"fifo.mp3", "is not a regular file"},
         {"fifo.wav", "is not a regular file"}, {"fifo.wma", "is not a regular file"},
     };
     for (const Case& c : cases) {

@@ -171,8 +171,9 @@ TEST_F(FilePublish, FlashWritesTheMovieAndFailuresLeaveNoFile) {
 // place named so, in the C and the UTF-8 locale.
 TEST_F(FilePublish, NamesInAnyBytesPublishInEveryLocale) {
     Picture("Caf\xe9 \xfc.jpg", 0x20C020);
-    Picture("Stra\xc3\x9f" "e.jpg", 0x2020C0);
-    const std::string show = At("Caf\xe9 \xfc.jpg") + " " + At("Stra\xc3\x9f" "e.jpg") + " --size 160x120 --fps 6 --seconds 1";
+    Picture("Stra\u00dfe.jpg", 0x2020C0);
+    const std::string show =
+        At("Caf\xe9 \xfc.jpg") + " " + At("Stra\u00dfe.jpg") + " --size 160x120 --fps 6 --seconds 1";
     for (const char* locale : {"LANG=C LC_ALL=C", "LANG=C.UTF-8 LC_ALL=C.UTF-8"}) {
         const Outcome flash = Publish("flash " + show + " -o " + At("out/Sch\xf6n.swf"), locale);
         EXPECT_EQ(flash.status, 0) << locale << "\n" << flash.err;

@@ -68,9 +68,10 @@ class MovedMedia : public ::testing::Test {
         swf::FMovie clip(7);
         clip.ShowFrame();
         clip.WriteFile(In("Urlaub/Welle.swf"), 2000, 2000, 12);
-        ASSERT_EQ(std::system(("/usr/bin/ffmpeg -v error -f lavfi -i sine=frequency=440:duration=3 -c:a libmp3lame " +
-                               Quoted((dir_ / "Urlaub" / "Musik" / "Urlaubsmusik.mp3").string()))
-                                  .c_str()),
+        ASSERT_EQ(std::system(
+                      ("/usr/bin/ffmpeg -v error -f lavfi -i sine=frequency=440:duration=3 -c:a libmp3lame " +
+                       Quoted((dir_ / "Urlaub" / "Musik" / "Urlaubsmusik.mp3").string()))
+                          .c_str()),
                   0);
 
         RegisterSlidePictureReaders();
@@ -80,7 +81,8 @@ class MovedMedia : public ::testing::Test {
                                                     document.GetShowProperties().masterSlide, 0));
         swf::SWFReader reader;
         reader.Open(In("Urlaub/Welle.swf"));
-        document.GetSlide(0).objects.Append(std::make_unique<TAGSwfMovie>(reader.Header(), In("Urlaub/Welle.swf")));
+        document.GetSlide(0).objects.Append(
+            std::make_unique<TAGSwfMovie>(reader.Header(), In("Urlaub/Welle.swf")));
         auto& music = document.GetShowProperties().soundTrack;
         music.include = true;
         music.clips.clips.assign(1, SoundClip());
@@ -118,16 +120,19 @@ TEST_F(MovedMedia, FoundMusicAndMoviePlayInThePublishedShow) {
     document.SaveShow(In("found.trv"));
 
     int status = -1;
-    const std::string out = Shell(Quoted(TREVOLT_PUBLISH) + " flash " + Quoted((dir_ / "found.trv").string()) +
-                                    " -o " + Quoted((dir_ / "show.swf").string()) + " 2>/dev/null",
-                                &status);
+    const std::string out =
+        Shell(Quoted(TREVOLT_PUBLISH) + " flash " + Quoted((dir_ / "found.trv").string()) + " -o " +
+                  Quoted((dir_ / "show.swf").string()) + " 2>/dev/null",
+              &status);
     ASSERT_EQ(status, 0) << out;
-    EXPECT_TRUE(QJsonDocument::fromJson(QByteArray::fromStdString(out)).object()["failed"].toArray().isEmpty())
+    EXPECT_TRUE(
+        QJsonDocument::fromJson(QByteArray::fromStdString(out)).object()["failed"].toArray().isEmpty())
         << out;
     const std::string pcm = Shell("/usr/bin/ffmpeg -v error -i " + Quoted((dir_ / "show.swf").string()) +
-                                " -map 0:a -f s16le -ac 1 -");
+                                  " -map 0:a -f s16le -ac 1 -");
     int peak = 0;
     for (std::size_t i = 0; i + 1 < pcm.size(); i += 2)
-        peak = std::max(peak, std::abs(int(std::int16_t(std::uint8_t(pcm[i]) | (std::uint8_t(pcm[i + 1]) << 8)))));
+        peak = std::max(peak,
+                        std::abs(int(std::int16_t(std::uint8_t(pcm[i]) | (std::uint8_t(pcm[i + 1]) << 8)))));
     EXPECT_GT(peak, 1000) << pcm.size() << " bytes of sound";
 }

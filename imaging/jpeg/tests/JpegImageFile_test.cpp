@@ -146,10 +146,15 @@ TEST(JpegImageFile, FailuresSayWhatIsWrongWithTheFile) {
         bool partial;
     } cases[] = {
         {"cut in the header", {photo.begin(), photo.begin() + 100}, endsEarly, false},
-        {"cut before the first row", {photo.begin(), photo.begin() + std::ptrdiff_t(firstRow)}, endsEarly, false},
+        {"cut before the first row",
+         {photo.begin(), photo.begin() + std::ptrdiff_t(firstRow)},
+         endsEarly,
+         false},
         {"cut halfway", {photo.begin(), photo.begin() + photo.size() / 2}, endsEarly, true},
-        {"words", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'},
-         L"The file is not a JPEG picture.", false},
+        {"words",
+         {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'},
+         L"The file is not a JPEG picture.",
+         false},
     };
     for (const auto& c : cases) {
         IFMemoryStream stream(c.bytes.data(), UINT(c.bytes.size()));

@@ -124,7 +124,8 @@ TEST(Compiler, CommandLine) {
     std::ofstream(dir / "bad.as") << "trace(1);\ntrace(;\n";
     const std::string tool = ASC_TOOL;
     auto run = [&](const std::string& args) {
-        const std::string command = "timeout 60 " + tool + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
+        const std::string command =
+            "timeout 60 " + tool + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(dir / "out.txt");
         return std::pair{WEXITSTATUS(status), std::string(std::istreambuf_iterator<char>(in), {})};
@@ -149,7 +150,8 @@ TEST(Compiler, CommandLine) {
     ASSERT_EQ(::mkfifo((dir / "pipe.as").c_str(), 0600), 0);
     std::tie(status, output) = run((dir / "pipe.as").string() + " -o " + (dir / "pipe.swf").string());
     EXPECT_EQ(status, 1);
-    EXPECT_NE(output.find("cannot read " + (dir / "pipe.as").string() + ": Not a regular file"), std::string::npos)
+    EXPECT_NE(output.find("cannot read " + (dir / "pipe.as").string() + ": Not a regular file"),
+              std::string::npos)
         << output;
     fs::remove_all(dir);
 }
