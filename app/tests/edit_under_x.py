@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Editing the show in Trevolt on an Xvfb display with the desktop's accessibility bus, as a
 user and a screen-reader user do it: a slide inserted from a photograph cut short names the
-file in the failed-files list at once; Ctrl+Z right after a change of the slide bar's
+file in the failed-files list at once, in one list, with a reason a user reads; Ctrl+Z right after a change of the slide bar's
 transition time takes that change back, and Redo stays offered when another slide is
 focused.
 
@@ -101,8 +101,15 @@ class EditUnderX(unittest.TestCase):
         self.assertIsNotNone(dialog, "no failed-files list")
         named = find_node(dialog, "list item", where=lambda node: node.name.endswith("cut.jpg"))
         self.assertIsNotNone(named, "the failed-files list does not name the photograph cut short")
+        reason = "The file ends early: the picture in it is cut short or damaged."
+        self.assertIsNotNone(find_node(dialog, "label", "Reason", where=lambda node: node.description == reason),
+                             "the failed-files list gives no reason a user reads")
         press_in_background(find_node(dialog, "push button", "OK"))
         self.assertTrue(wait_for(lambda: failed_files() is None), "the failed-files list stayed")
+        # One insertion, one list: none follows.
+        self.assertIsNone(find_node(app, "dialog", timeout=3,
+                                    where=lambda node: any(each.name == heading for each, _ in accessible_nodes(node))),
+                          "a second failed-files list came")
         self.assertIsNone(process.poll())
 
     def test_undo_right_after_a_slide_bar_edit_takes_it_back(self):
