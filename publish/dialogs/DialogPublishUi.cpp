@@ -59,7 +59,9 @@ bool DialogPublishUi::Upload(FTPConnection& connection, const std::vector<FtpTra
 }
 
 void DialogPublishUi::OpenInBrowser(const std::wstring& pathOrUrl) {
-    shell::OpenWithDesktop(WideToUtf8(pathOrUrl));
+    // A page published into a folder comes as a path in the program's form.
+    const bool url = pathOrUrl.find(L"://") != std::wstring::npos;
+    shell::OpenWithDesktop(url ? WideToUtf8(pathOrUrl) : NativePath(pathOrUrl));
 }
 
 void DialogPublishUi::StartProgram(const std::wstring& path, const std::vector<std::wstring>& arguments) {
