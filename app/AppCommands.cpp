@@ -95,16 +95,17 @@ void CTrevoltApp::RegisterCommands() {
     RegisterExecutablePublishCommands(*this, table);
 
     // Edit
+    // The menu shows the key itself; with nothing to undo or redo the item says only what
+    // it does, not the edit it named last.
     add(cmd::kEditUndo, [&doc] { doc.Undo(); }, [&doc](CommandUi& ui) {
         std::wstring text;
         ui.enabled = doc.OnUpdateUndo(text);
-        // The menu shows the key itself.
-        if (ui.enabled) ui.text = QString::fromStdWString(text.substr(0, text.find(L'\t')));
+        ui.text = ui.enabled ? QString::fromStdWString(text.substr(0, text.find(L'\t'))) : QStringLiteral("&Undo");
     });
     add(cmd::kEditRedo, [&doc] { doc.Redo(); }, [&doc](CommandUi& ui) {
         std::wstring text;
         ui.enabled = doc.OnUpdateRedo(text);
-        if (ui.enabled) ui.text = QString::fromStdWString(text.substr(0, text.find(L'\t')));
+        ui.text = ui.enabled ? QString::fromStdWString(text.substr(0, text.find(L'\t'))) : QStringLiteral("&Redo");
     });
     // The slide list's commands: its enabling and ticks.
     if (CTrevoltView* view = mainFrame_->GetSlideView()) {

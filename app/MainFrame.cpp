@@ -20,6 +20,7 @@
 #include "app/SlideBar.h"
 #include "app/StatusMessages.h"
 #include "app/WebPages.h"
+#include "app/view/SlideEdit.h"
 #include "app/view/TrevoltView.h"
 #include "controls/ControlId.h"
 #include "controls/WindowMessages.h"
@@ -183,6 +184,7 @@ void CMainFrame::SetSlideView(CTrevoltView* view) {
     showSlideBar(view->GetViewMode());
     view->AttachSlideBar(slideBar_->TransitionList(), slideBar_->Text(CSlideBar::kTransitionText),
                          slideBar_->Text(CSlideBar::kSlideText));
+    view->SlideEdit()->SetOptionsAction(slideBar_->OptionsAction());
 }
 
 void CMainFrame::AddFrameCommands() {
@@ -288,9 +290,15 @@ void CMainFrame::RestorePlacement(const WINDOWPLACEMENT& stored) {
     const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (rect.width() <= 0 || rect.height() <= 0) return;
     for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(rect)) {
-            // Reopened restored at the normal rectangle, whatever state it was closed in.
-            setGeometry(rect);
+        const QRect available = screen->availableGeometry();
+        if (available.intersects(rect)) {
+            // Reopened restored at the normal rectangle, whatever state it was closed in;
+            // one wider or taller than the screen (its close box off the screen) is made
+            // to fit on it.
+            QRect fitted(rect.topLeft(), rect.size().boundedTo(available.size()));
+            fitted.moveLeft(std::clamp(fitted.left(), available.left(), available.right() + 1 - fitted.width()));
+            fitted.moveTop(std::clamp(fitted.top(), available.top(), available.bottom() + 1 - fitted.height()));
+            setGeometry(fitted);
             return;
         }
     }

@@ -168,7 +168,7 @@ const std::vector<MenuItem>& MainMenuItems() {
           {kSoundTrackProperties, "Sound Track Properties..."},
           Separator(),
           {kChangeSlideTimings, "Change Slide Timings..."},
-          {kRandomizeTransitions, "Randomize  Transitions..."}}},
+          {kRandomizeTransitions, "Randomize Transitions..."}}},
         {0, "&Help",
          {{kHelpContents, "&Contents"},
           {kHelpTutorials, "&Online Help and Tutorials"},

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -67,12 +68,57 @@ void CStatusProgressCtrl::paintEvent(QPaintEvent* event) {
     painter.drawText(QPoint(10, 2 + metrics.ascent()), QString::fromStdWString(text_));
 }
 
+CStatusPane::CStatusPane(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+}
+
+void CStatusPane::SetText(const QString& text) {
+    setText(text);
+    UpdateToolTip();
+    update();
+}
+
+QString CStatusPane::ShownLine() const {
+    QString line = text();
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+bool CStatusPane::IsCut() const {
+    return fontMetrics().horizontalAdvance(ShownLine()) > contentsRect().width();
+}
+
+QSize CStatusPane::sizeHint() const {
+    return minimumSizeHint();
+}
+
+QSize CStatusPane::minimumSizeHint() const {
+    const QMargins margins = contentsMargins();
+    return {margins.left() + margins.right(), fontMetrics().height() + margins.top() + margins.bottom()};
+}
+
+void CStatusPane::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const QString shown = fontMetrics().elidedText(ShownLine(), Qt::ElideRight, area.width());
+    style()->drawItemText(&painter, area, int(alignment()) | Qt::TextSingleLine, palette(), isEnabled(),
+                          shown, foregroundRole());
+}
+
+void CStatusPane::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    UpdateToolTip();
+}
+
+void CStatusPane::UpdateToolTip() {
+    setToolTip(IsCut() ? text() : QString());
+}
+
 CProgressStatusBar::CProgressStatusBar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
     for (int pane = 0; pane < kPaneCount; ++pane) {
-        auto* label = new QLabel(this);
+        auto* label = new CStatusPane(this);
         label->setObjectName(QStringLiteral("pane%1").arg(pane));
-        label->setTextFormat(Qt::PlainText);
         if (pane == kMessagePane) {
             addWidget(label, 1);
         } else {
@@ -125,11 +171,15 @@ void CProgressStatusBar::SetPaneText(int pane, const std::wstring& text) {
     if (progress_ && pane == kProgressPane) {
         progress_->SetText(text);
         panes_[std::size_t(pane)]->setUpdatesEnabled(false);
-        panes_[std::size_t(pane)]->setText(QString::fromStdWString(text));
+        panes_[std::size_t(pane)]->SetText(QString::fromStdWString(text));
         panes_[std::size_t(pane)]->setUpdatesEnabled(true);
         return;
     }
-    panes_[std::size_t(pane)]->setText(QString::fromStdWString(text));
+    panes_[std::size_t(pane)]->SetText(QString::fromStdWString(text));
+}
+
+CStatusPane* CProgressStatusBar::Pane(int pane) const {
+    return pane >= 0 && pane < kPaneCount ? panes_[std::size_t(pane)] : nullptr;
 }
 
 std::wstring CProgressStatusBar::GetPaneText(int pane) const {

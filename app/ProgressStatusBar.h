@@ -2,19 +2,40 @@
 // The main window's status bar: pane 0 the message pane, pane 1 (140 pixels) the progress
 // pane, pane 2 (90 pixels) the current slide and the size report. While a progress
 // operation runs, a progress bar covers the progress pane, and text given to that pane is
-// drawn over the bar.
+// drawn over the bar. A text longer than its pane is cut with "..." and shown whole as the
+// pane's tool tip: no text widens the status bar, and with it the window.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QObject>
+#include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
 
 #include "app/StatusMessages.h"
 
-class QLabel;
+// One pane: its whole text (text(), what a screen reader reads) drawn on one line and cut
+// at the pane's width. Its size hints ask for no width, so a long text never makes the
+// layout wider.
+class CStatusPane : public QLabel {
+  public:
+    explicit CStatusPane(QWidget* parent);
+    void SetText(const QString& text);
+    // True while the text is wider than the pane (it then shows cut, whole as tool tip).
+    bool IsCut() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QString ShownLine() const;
+    void UpdateToolTip();
+};
 
 // The bar with a text drawn over it at (10, 2).
 class CStatusProgressCtrl : public QProgressBar {
@@ -57,6 +78,7 @@ class CProgressStatusBar : public QStatusBar {
     void SetPaneText(int pane, const std::wstring& text);
     std::wstring GetPaneText(int pane) const;
     CStatusProgressCtrl* GetProgressCtrl() const { return progress_; }
+    CStatusPane* Pane(int pane) const;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -65,6 +87,6 @@ class CProgressStatusBar : public QStatusBar {
   private:
     void PlaceProgress();
 
-    std::vector<QLabel*> panes_;
+    std::vector<CStatusPane*> panes_;
     CStatusProgressCtrl* progress_ = nullptr;  // a child while shown
 };

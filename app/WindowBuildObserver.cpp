@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QThread>
 
 #include <climits>
 
+#include "app/MainFrame.h"
 #include "app/TrevoltApp.h"
 #include "app/TrevoltProgressBar.h"
+#include "app/view/TrevoltView.h"
 #include "controls/MainWindow.h"
 #include "controls/VerboseErrorBox.h"
 #include "support/MessageBoxes.h"
@@ -37,6 +40,26 @@ void WindowBuildObserver::EndWaitCursor() {
 
 void WindowBuildObserver::SetStatusText(int pane, const std::wstring& text) {
     if (CTrevoltApp* app = GetTrevoltApp()) app->SetStatusText(text, pane);
+}
+
+namespace {
+
+// Status texts go to the window on its own thread only; a picture read elsewhere while a
+// build runs says nothing.
+bool OnWindowThread() {
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+}  // namespace
+
+void WindowBuildObserver::PushStatusText(const std::wstring& text) {
+    if (!OnWindowThread()) return;
+    if (CTrevoltApp* app = GetTrevoltApp()) app->PushStatusText(text);
+}
+
+void WindowBuildObserver::PopStatusText() {
+    if (!OnWindowThread()) return;
+    if (CTrevoltApp* app = GetTrevoltApp()) app->PopStatusText();
 }
 
 void WindowBuildObserver::BeginProgress(unsigned steps) {
@@ -78,7 +101,8 @@ BuildObserver::Answer WindowBuildObserver::AskYesNoCancel(const std::wstring& te
 void WindowBuildObserver::ShowFailedFiles(const std::vector<file_exception>& files) {
     if (files.empty()) return;
     FailedFiles failures;
-    for (const file_exception& failure : files) failures.emplace_back(failure.GetFileName(), Utf8ToWide(failure.what()));
+    for (const file_exception& failure : files)
+        failures.emplace_back(failure.GetFileName(), Utf8ToWide(failure.what()));
     // The program's failed-files list; a build without the application (tools, tests)
     // says it in a message box.
     if (CTrevoltApp* app = GetTrevoltApp()) {
@@ -100,4 +124,10 @@ void WindowBuildObserver::Idle() {
     // Only the repaints waiting: input and close requests wait for the next progress step.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+void WindowBuildObserver::Cancelled() {
+    CTrevoltApp* app = GetTrevoltApp();
+    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    if (CTrevoltView* view = frame ? frame->GetSlideView() : nullptr) view->UpdateSlideEdit();
 }

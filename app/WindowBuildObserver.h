@@ -21,6 +21,10 @@ class WindowBuildObserver : public BuildObserver {
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void SetStatusText(int pane, const std::wstring& text) override;
+    // Shown after the build's step in the message pane ("... - Reading <title>"), which
+    // comes back on the pop.
+    void PushStatusText(const std::wstring& text) override;
+    void PopStatusText() override;
     void BeginProgress(unsigned steps) override;
     bool StepProgress() override;
     void EndProgress() override;
@@ -29,6 +33,9 @@ class WindowBuildObserver : public BuildObserver {
     void ShowError(const std::wstring& heading, const verbose_exception& error) override;
     void ShowMessage(const std::wstring& text) override;
     void Idle() override;
+    // The slide pane and the slide bar show the focused slide again, not the one the
+    // build had reached.
+    void Cancelled() override;
 
     // True while any build shows its wait cursor or progress: the window must then take
     // no edits that the build could see half made (drops are refused).

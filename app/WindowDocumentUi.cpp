@@ -93,6 +93,9 @@ bool WindowDocumentUi::OnSearchWorker() const {
 }
 
 void WindowDocumentUi::RunFolderSearch(const std::function<void()>& search) {
+    // "Searching: <folder>" lasts as long as the search: the text before it comes back.
+    CMainFrame* frame = app_.GetMainFrame();
+    const std::wstring before = frame ? frame->GetStatusBar()->GetPaneText(kMessagePane) : std::wstring();
     FolderSearchRun run;
     search_ = &run;
     QCoreApplication::instance()->installEventFilter(&run.input);
@@ -115,7 +118,10 @@ void WindowDocumentUi::RunFolderSearch(const std::function<void()>& search) {
         // also once the application was asked to quit (when event loops no longer run).
         while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         worker.join();
+        // The worker's last texts may still be queued: shown now, not over what follows.
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
     }
+    app_.SetStatusText(before);
     QCoreApplication::instance()->removeEventFilter(&run.input);
     search_ = nullptr;
     if (failure) std::rethrow_exception(failure);

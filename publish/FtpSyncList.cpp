@@ -130,18 +130,23 @@ void FtpSyncList::Compare(const FtpSyncList& current, const FtpSyncList& old, Ft
         if (!FindByRemotePath(current, entry.remotePath)) obsolete.entries.push_back(entry);
 }
 
-bool IsRemotePathInside(const std::wstring& remotePath, const std::wstring& folder) {
-    if (remotePath.size() <= folder.size() || remotePath.compare(0, folder.size(), folder) != 0) return false;
-    const std::wstring rest = remotePath.substr(folder.size());
+std::wstring PlainRemotePath(const std::wstring& remotePath) {
+    std::wstring plain;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t slash = rest.find(L'/', start);
+        const std::size_t slash = remotePath.find(L'/', start);
         const std::wstring component =
-            rest.substr(start, slash == std::wstring::npos ? std::wstring::npos : slash - start);
-        if (component.empty() || component == L"." || component == L"..") return false;
+            remotePath.substr(start, slash == std::wstring::npos ? std::wstring::npos : slash - start);
+        if (component.empty() || component == L"..") return {};
         for (wchar_t c : component)
-            if (c == L'\\' || c < 0x20 || c == 0x7F) return false;
-        if (slash == std::wstring::npos) return true;
+            if (c == L'\\' || c < 0x20 || c == 0x7F) return {};
+        if (component != L".") plain += (plain.empty() ? L"" : L"/") + component;
+        if (slash == std::wstring::npos) return component == L"." ? std::wstring() : plain;
         start = slash + 1;
     }
+}
+
+bool IsRemotePathInside(const std::wstring& remotePath, const std::wstring& folder) {
+    const std::wstring plain = PlainRemotePath(remotePath);
+    return plain.size() > folder.size() && plain.compare(0, folder.size(), folder) == 0;
 }

@@ -50,8 +50,12 @@ class FtpSyncList {
                         FtpSyncList& changed, FtpSyncList& added, FtpSyncList& obsolete);
 };
 
-// True for a remote path that names a file inside the folder (a folder text ending with
-// '/', or empty for the start folder): plain names separated by '/', none of them empty,
-// "." or "..", no backslash or control character. Paths read back from a server are
-// deleted only when this holds.
+// The remote path without its "." components ("./a.jpg" is "a.jpg"), or empty when it is
+// not a relative path of plain names separated by '/': none of them empty or "..", no
+// backslash or control character, a name after the last '/'.
+std::wstring PlainRemotePath(const std::wstring& remotePath);
+
+// True for a remote path whose PlainRemotePath names a file inside the folder (a folder
+// text ending with '/', or empty for the start folder). Paths read back from a server are
+// deleted only when this holds, by their plain path.
 bool IsRemotePathInside(const std::wstring& remotePath, const std::wstring& folder);

@@ -64,6 +64,17 @@ class NewFiles {
     bool keep_ = false;
 };
 
+// How to see the page: browsers play its movie only when a web server sends it.
+std::wstring HowToView(const std::wstring& page) {
+    const std::wstring folder = DisplayPath(PathName(page).GetFolder());
+    std::wstring quoted = L"'";
+    for (wchar_t c : folder) quoted += c == L'\'' ? std::wstring(L"'\"'\"'") : std::wstring(1, c);
+    quoted += L"'";
+    return L"Browsers play it only when a web server sends it: to view it here, run python3 -m http.server "
+           L"--bind 127.0.0.1 --directory " +
+           quoted + L" 8000 and open http://127.0.0.1:8000/" + PathName(page).GetFileName();
+}
+
 }  // namespace
 
 bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const std::wstring& title,
@@ -207,7 +218,8 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         added.Keep();
         report.completed = true;
         ui.SetStatusText(report.page.empty() ? L"Web page files published to " + DisplayPath(p)
-                                             : L"Web page published to " + DisplayPath(report.page));
+                                             : L"Web page published to " + DisplayPath(report.page) + L". " +
+                                                   HowToView(report.page));
         if (!report.page.empty()) ui.OpenInBrowser(report.page);
         return true;
     } catch (const verbose_exception& e) {

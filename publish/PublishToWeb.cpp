@@ -1,6 +1,7 @@
 // Publishing a web page to a web site by FTP, with the site's synchronisation list.
 
 #include <algorithm>
+#include <fstream>
 
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
@@ -11,6 +12,7 @@
 #include "publish/WebNames.h"
 #include "publish/WebPage.h"
 #include "publish/WebPlayer.h"
+#include "publish/WebPlayerRecord.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
@@ -45,6 +47,34 @@ void CreateRemoteFolder(FTPConnection& connection, const std::wstring& start, co
         if (prefix.empty() || RemoteFolderExists(connection, start, prefix)) continue;
         connection.CreateFolder(prefix);
     }
+}
+
+// Files the pages of one folder share: the active-content script beside them and the web
+// player's folder. One show's sync never deletes them: another page may need them.
+bool IsSharedWebFile(const std::wstring& plainPath, const std::wstring& pageFolder) {
+    const std::wstring player = pageFolder + kWebPlayerFolderName + L"/";
+    return plainPath == pageFolder + L"AC_RunActiveContent.js" || plainPath.starts_with(player);
+}
+
+// The record of the player's files on the server; empty when there is none (or it is too
+// large to be one of ours).
+WebPlayerRecord ReadPlayerRecord(FTPConnection& connection, const std::wstring& playerFolder,
+                                 const std::vector<FtpListEntry>& listing, ScratchFolder& scratch) {
+    const auto listed = std::find_if(listing.begin(), listing.end(), [](const FtpListEntry& entry) {
+        return !entry.folder && entry.name == kWebPlayerRecordName;
+    });
+    if (listed == listing.end() || listed->size > kWebPlayerRecordMaxBytes) return {};
+    const std::wstring local = scratch.NewFile(L"player-record.txt");
+    try {
+        connection.GetFile(playerFolder + kWebPlayerRecordName, local);
+    } catch (const std::exception&) {
+        return {};  // sent again, then
+    }
+    std::ifstream in(NativePath(local), std::ios::binary);
+    std::string text(std::size_t(kWebPlayerRecordMaxBytes), '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    return WebPlayerRecord::Read(text);
 }
 
 }  // namespace
@@ -93,8 +123,16 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
                 nullptr);
         }
         if (!leftOut.empty()) ui.ShowErrorText(LeftOutFilesText(leftOut));
-        for (const std::wstring& file : player)
-            add(file, playerFolder + publish_detail::FileNameOf(file), nullptr);
+        // The web player goes apart from the show's own files: its folder is shared.
+        std::vector<WebPlayerFile> playerFiles;
+        FtpSyncList playerList;
+        for (const std::wstring& file : player) {
+            const std::wstring remote = playerFolder + publish_detail::FileNameOf(file);
+            planned.push_back({remote, file, L""});
+            playerList.entries.push_back({file, 0, remote, 0});
+            playerFiles.push_back(DescribeLocalFile(file));
+        }
+        planned.push_back({playerFolder + kWebPlayerRecordName, {}, L"the web player's record"});
         const std::wstring movieFile = scratch.NewFile(L"movie.swf");
         add(movieFile, swfFolder + settings.swfFileName, L"the show's movie");
         if (!settings.dontPublishHtml) {
@@ -127,6 +165,13 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
         ui.SetStatusText(L"Connecting to " + host);
         try {
             connection.Connect(login);
+        } catch (const FtpFolderMissing& e) {
+            report.error = Utf8ToWide(e.what());
+            ui.ShowErrorText(L"The folder " + e.Folder() + L" does not exist on the ftp server " + host +
+                             L".\n\nCreate it on the server, or correct the FTP address of the web site " +
+                             site.name + L".");
+            ui.SetStatusText(L"");
+            return false;
         } catch (const verbose_exception& e) {
             report.error = Utf8ToWide(e.what());
             ui.ShowError(L"There was an error connecting to the ftp server\n" + host, e);
@@ -191,11 +236,24 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
         FtpSyncList::Compare(current, old, unchanged, toUpload, added, obsolete);
         toUpload.Append(added);
 
-        // The old list comes from the server: only files inside the publish folder are deleted.
+        std::vector<FtpListEntry> playerListing;
+        connection.List(playerListing, playerFolder + L"*");
+        const WebPlayerRecord playerRecord =
+            ReadPlayerRecord(connection, playerFolder, playerListing, scratch);
+        for (std::size_t i = 0; i < playerFiles.size(); ++i)
+            (IsOnServer(playerFiles[i], playerRecord, playerListing) ? unchanged : toUpload)
+                .entries.push_back(playerList.entries[i]);
+
+        // The old list comes from the server: only files inside the publish folder are deleted,
+        // by their plain path, and never one this publish writes or one the folder's pages share.
         FtpSyncList deletable;
         for (const FtpSyncEntry& entry : obsolete.entries) {
-            if (IsRemotePathInside(entry.remotePath, p) && entry.remotePath != syncName)
-                deletable.entries.push_back(entry);
+            const std::wstring plain = PlainRemotePath(entry.remotePath);
+            const bool written = std::any_of(current.entries.begin(), current.entries.end(),
+                                             [&](const FtpSyncEntry& c) { return c.remotePath == plain; });
+            if (!plain.empty() && (written || plain == syncName || IsSharedWebFile(plain, p))) continue;
+            if (IsRemotePathInside(entry.remotePath, p))
+                deletable.entries.push_back({entry.localPath, entry.localTime, plain, entry.remoteTime});
             else
                 report.refused.push_back(entry.remotePath);
         }
@@ -242,6 +300,17 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
             const std::wstring newSyncFile = scratch.NewFile(L"new.syc");
             saved.Save(newSyncFile);
             connection.PutFile(newSyncFile, syncName);
+            // The player's record last: it vouches only for files the server now holds.
+            std::vector<FtpListEntry> listing;
+            connection.List(listing, playerFolder + L"*");
+            const std::wstring recordFile = scratch.NewFile(L"new-player-record.txt");
+            std::ofstream out(NativePath(recordFile), std::ios::binary);
+            out << RecordAfterUpload(playerFiles, playerRecord, listing).Write();
+            out.close();
+            if (!out)
+                throw verbose_exception(L"Unable to write " + DisplayPath(recordFile),
+                                        VEX_WHERE("PublishToWeb"));
+            connection.PutFile(recordFile, playerFolder + kWebPlayerRecordName);
         } catch (const verbose_exception& e) {
             ui.ShowError(L"Error saving the synchronization information", e);
         }

@@ -9,6 +9,7 @@
 #include "publish/PublishCommon.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
+#include "support/XScreenSaverLine.h"
 
 namespace {
 constexpr std::size_t kFieldBytes = 128;
@@ -97,10 +98,13 @@ PublishOutcome PublishScreenSaver(CTrevoltDoc& document, const ScreenSaverOption
     std::wstring status = L"Screen saver written to " + DisplayPath(path);
     if (options.install) {
         ui.StartProgram(path, {L"-q"});
-        const std::wstring installed = DisplayPath(ScreenSaverInstallPath(path));
-        status += L", installed as " + installed +
-                  L". To use it with XScreenSaver, add this line to the programs in ~/.xscreensaver: \"" +
-                  installed + L"\" -root";
+        const std::wstring installed = ScreenSaverInstallPath(path);
+        status += L", installed as " + DisplayPath(installed) + L".";
+        const std::string line =
+            XScreenSaverProgramLine(WideToUtf8(options.GetName()), NativePath(installed));
+        if (!line.empty())
+            status += L" To use it with XScreenSaver, add this line to the programs in ~/.xscreensaver: " +
+                      Utf8ToWide(line);
     }
     ui.SetStatusText(status);
     return PublishOutcome::kWritten;

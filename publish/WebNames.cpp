@@ -16,6 +16,13 @@ bool IsControl(wchar_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
 }
 
+// The marks and overrides that turn the order text is shown in: a name holding one can
+// show as another ("gpj.exe" with a right-to-left override reads as "exe.jpg").
+bool IsBidiControl(wchar_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 bool IsSeparator(wchar_t c) {
     return c == L'/' || c == L'\\';
 }
@@ -40,7 +47,7 @@ std::wstring WebFileNameProblem(const std::wstring& name) {
 std::wstring EscapeControlCharacters(const std::wstring& text) {
     std::wstring out;
     for (wchar_t c : text) {
-        if (!IsControl(c)) {
+        if (!IsControl(c) && !IsBidiControl(c)) {
             out += c;
             continue;
         }

@@ -14,9 +14,10 @@ std::wstring MakeWebName(const std::wstring& name);
 // character (a line break would pass into the file's name, a NUL would cut it short).
 std::wstring WebFileNameProblem(const std::wstring& name);
 
-// The text with each control character (C0, DEL, C1 and the Unicode line and paragraph
-// separators) written as an escape ("\x0D", "\u2028"), so that a name from outside shows on
-// one line as what it is.
+// The text with each control character (C0, DEL, C1, the Unicode line and paragraph
+// separators and the marks and overrides of the text's direction) written as an escape
+// ("\x0D", "\u202E"), so that a name from outside shows on one line, in its own order, as
+// what it is.
 std::wstring EscapeControlCharacters(const std::wstring& text);
 
 // Trims runs of separators ('/', '\') and spaces at both ends (at the start only spaces

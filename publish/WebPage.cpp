@@ -19,6 +19,14 @@ const char kPlayerCab[] =
     "http://download.macromedia.com/pub/shockwave/cabs/flash/swflash.cab#version=6,0,29,0";
 const char kPlayerPage[] = "http://www.macromedia.com/go/getflashplayer";
 
+// Browsers keep a page opened from the disk (a file: address) from loading the movie: the
+// page says so in place of the player's own error.
+const char kNeedsWebServer[] =
+    "This slide show plays only when a web server sends this page: a browser does not let the "
+    "page load its show from a folder on the disk. Publish it to a web site, or serve its folder "
+    "(for example: python3 -m http.server --bind 127.0.0.1 8000, run in that folder) and open "
+    "the page at http://127.0.0.1:8000/.";
+
 // Writes the bytes under the path through a temporary file renamed into place.
 void WriteWholeFile(const std::wstring& path, const std::string& bytes, const char* function) {
     try {
@@ -113,10 +121,11 @@ std::string MakeWebPageHtml(const std::wstring& movieReference, const std::wstri
         "<div align=\"center\">",
         rule46,
         "<!--SWF file embed code begins after this line-->",
-        "<script type=\"text/javascript\">AC_FL_RunContent('codebase','" + std::string(kPlayerCab) +
-            "','wmode','transparent','width','" + w + "','height','" + h + "','src','" + movieScript +
-            "','movie','" + movieScript + "','quality','best','loop','false','pluginspage','" + kPlayerPage +
-            "');",
+        "<script type=\"text/javascript\">if (location.protocol == 'file:') document.write('<p>" +
+            EscapeScriptString(kNeedsWebServer) + "</p>'); else AC_FL_RunContent('codebase','" +
+            std::string(kPlayerCab) + "','wmode','transparent','width','" + w + "','height','" + h +
+            "','src','" + movieScript + "','movie','" + movieScript +
+            "','quality','best','loop','false','pluginspage','" + kPlayerPage + "');",
         "</script>",
         "<noscript><object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" codebase=\"" +
             std::string(kPlayerCab) + "\" width=\"" + w + "\" height=\"" + h + "\">",

@@ -11,7 +11,9 @@
 class CTrevoltDoc;
 
 // The page, written as a whole or not at all (CR LF line ends). It loads the web player
-// (WebPlayer.h) from the folder beside it before the movie's markup. The title and the movie
+// (WebPlayer.h) from the folder beside it before the movie's markup; opened from the disk (a
+// file: address, from which browsers let no player load a movie) it says in place of the
+// movie that it needs a web server. The title and the movie
 // name are escaped for the HTML text, the attributes and the script strings they land in.
 // The movie reference is a path relative to the page ('\' or '/'); its extension is cut.
 // Throws verbose_exception "Couldn't open output file" when the file cannot be written.

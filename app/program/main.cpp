@@ -29,6 +29,7 @@
 #include "platform/shell/FileAssociation.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/ApplicationStart.h"
+#include "platform/ui/KeyboardContextMenu.h"
 #include "platform/ui/WidgetMessageBoxes.h"
 
 namespace {
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     const auto application = MakeApplicationOrExit<TrevoltApplication>("trevolt", argc, argv);
     InitProgramGlobals();
     InstallWidgetMessageBoxes();
+    InstallKeyboardContextMenu();
     PlugInEditorRunners();
     InstallObjectPainters();
     CloseOnTerminationSignals(CloseForTheSession);

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -88,6 +90,7 @@ TEST_F(MainFrameTest, MenuFixes) {
             // Every item and submenu has a name.
             if (!action->isSeparator()) {
                 EXPECT_FALSE(action->text().isEmpty());
+                EXPECT_FALSE(action->text().contains(QStringLiteral("  "))) << action->text().toStdString();
             }
         }
         EXPECT_EQ(installItem, !windowsMedia);
@@ -219,6 +222,27 @@ TEST_F(MainFrameTest, PlacementComesBackRestoredAtItsNormalRectangle) {
     EXPECT_FALSE(again.isMaximized());
     EXPECT_EQ(again.geometry().size(), QSize(700, 500));
     EXPECT_EQ(again.geometry().topLeft(), QPoint(closed.rcNormalPosition.left, closed.rcNormalPosition.top));
+}
+
+// A window stored wider or taller than the screen (or reaching past its edge) comes back
+// whole on the screen, close box included.
+TEST_F(MainFrameTest, APlacementLargerThanTheScreenComesBackOnIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect stored[] = {
+        {screen.left() + 100, screen.top() + 20, screen.width() + 236, 500},
+        {screen.left() + 40, screen.top() + 30, 600, screen.height() + 80},
+        {screen.right() - 200, screen.top() + 10, 600, 400},
+    };
+    for (const QRect& rect : stored) {
+        app_.mainWindowPlacement = {};
+        app_.mainWindowPlacement.length = kWindowPlacementSize;
+        app_.mainWindowPlacement.rcNormalPosition = {rect.left(), rect.top(), rect.left() + rect.width(),
+                                                     rect.top() + rect.height()};
+        CMainFrame frame(app_, L"Trevolt");
+        EXPECT_TRUE(screen.contains(frame.geometry())) << rect.width() << "x" << rect.height();
+        EXPECT_EQ(frame.width(), std::min(rect.width(), screen.width()));
+        EXPECT_EQ(frame.height(), std::min(rect.height(), screen.height()));
+    }
 }
 
 TEST(RecentFiles, NewestFirstTenAtMostAndStored) {

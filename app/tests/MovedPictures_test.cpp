@@ -15,10 +15,12 @@
 
 #include "app/MainFrame.h"
 #include "app/TrevoltApp.h"
+#include "app/WindowDocumentUi.h"
 #include "app/widgets/DlgReplaceFile.h"
 #include "controls/MainWindow.h"
 #include "controls/Profile.h"
 #include "controls/filedialog/FileDialog.h"
+#include "document/MissingFileSearch.h"
 #include "document/TrevoltDoc.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/PathName.h"
@@ -153,4 +155,26 @@ TEST_F(MovedPicturesTest, EscapeStopsTheSearchWhichIsOfferedAgainForWhatIsStillM
     EXPECT_NE(paths[1] == In("new/east/hill.jpg"), paths[2] == In("new/west/sea.jpg"));
     EXPECT_EQ(paneAtPrompt_.size(), 2u);
     EXPECT_TRUE(app_.GetDocument()->IsModified());
+}
+
+// "Searching: <folder>" lasts as long as the search, also when the walk's last texts are
+// still on their way to the window when it ends: the text before it comes back, and a
+// text set after the search (its cancel) stays.
+TEST_F(MovedPicturesTest, TheFolderTextEndsWithTheSearch) {
+    WindowDocumentUi ui(app_);
+    for (const bool cancelled : {false, true}) {
+        app_.SetStatusText(L"Loading show...");
+        try {
+            ui.RunFolderSearch([&] {
+                for (int i = 0; i < 500; ++i)
+                    ui.SetStatusText(L"Searching: /usr/share/" + std::to_wstring(i));
+                if (cancelled) throw SearchCancel();
+            });
+        } catch (const SearchCancel&) {
+            app_.SetStatusText(L"Search cancelled");
+        }
+        EXPECT_EQ(Pane(0), cancelled ? L"Search cancelled" : L"Loading show...");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Pane(0), cancelled ? L"Search cancelled" : L"Loading show...");
+    }
 }

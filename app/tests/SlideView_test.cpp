@@ -87,6 +87,33 @@ TEST_F(SlideViewTest, DeleteFromTheMenuReachesTheViewAndUndoBringsTheSlideBack) 
     EXPECT_EQ(view->Model().rowCount(), 3);
 }
 
+// Undo and Redo name the edit they would undo or redo, and only while they can.
+TEST_F(SlideViewTest, UndoAndRedoNameAnEditOnlyWhileEnabled) {
+    CMainFrame& frame = MakeFrame(2);
+    CTrevoltDoc& doc = *app_.GetDocument();
+    frame.GetSlideView()->SetFocusedItem(1);
+    doc.GetSlide(1).selected = true;
+    frame.GetSlideView()->SyncSelectionToList();
+    frame.UpdateCommandUi();
+    frame.MenuAction(cmd::kDeleteSlide)->trigger();
+    const struct {
+        int command;  // run before looking; 0: none
+        QString undo, redo;
+    } steps[] = {
+        {0, "Undo Delete slide", "&Redo"},
+        {cmd::kEditUndo, "&Undo", "Redo Delete slide"},
+        {cmd::kEditRedo, "Undo Delete slide", "&Redo"},
+    };
+    for (const auto& step : steps) {
+        if (step.command) ASSERT_TRUE(frame.RunCommand(step.command));
+        frame.UpdateCommandUi();
+        EXPECT_EQ(frame.MenuAction(cmd::kEditUndo)->text(), step.undo) << step.command;
+        EXPECT_EQ(frame.MenuAction(cmd::kEditRedo)->text(), step.redo) << step.command;
+        EXPECT_EQ(MenuEnabled(frame, cmd::kEditUndo), step.undo != "&Undo") << step.command;
+        EXPECT_EQ(MenuEnabled(frame, cmd::kEditRedo), step.redo != "&Redo") << step.command;
+    }
+}
+
 TEST_F(SlideViewTest, ViewModesTickTheirItemAndHideTheSlideBarInTheDetailedList) {
     CMainFrame& frame = MakeFrame(1);
     frame.show();

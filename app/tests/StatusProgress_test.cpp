@@ -104,6 +104,40 @@ TEST_F(StatusProgressTest, EscapeCancelsAtTheNextStepAndOtherKeysAreLost) {
     EXPECT_TRUE(frame_->isVisible());                               // not closed under the running operation
 }
 
+// A text longer than its pane is cut there and whole in the pane's tool tip; the window
+// keeps its width, as does the bar and its fixed panes.
+TEST_F(StatusProgressTest, ALongTextIsCutInItsPaneAndNeverWidensTheWindow) {
+    const int width = frame_->width();
+    const std::wstring folder = L"Searching: /usr/share/" + std::wstring(300, L'x');
+    const struct {
+        int pane;
+        std::wstring text;
+        bool cut;
+    } cases[] = {
+        {kMessagePane, folder, true},
+        {kMessagePane, L"SWF File: Total 1234 KB\nSlides 1200 KB\nSounds 34 KB " + std::wstring(200, L's'),
+         true},
+        {kSlidePane, L"1200 Slides, 1234:56.7", true},
+        {kMessagePane, L"3 Slides, 0:12", false},
+        {kSlidePane, L" Slide 2  0:04", false},
+    };
+    for (const auto& c : cases) {
+        app_.SetStatusText(c.text, c.pane);
+        QCoreApplication::processEvents();
+        CStatusPane* pane = frame_->GetStatusBar()->Pane(c.pane);
+        EXPECT_EQ(Pane(c.pane), c.text);
+        EXPECT_EQ(frame_->width(), width) << c.pane;
+        EXPECT_EQ(pane->IsCut(), c.cut) << c.pane;
+        EXPECT_EQ(pane->toolTip().toStdWString(), c.cut ? c.text : L"") << c.pane;
+        EXPECT_LE(pane->geometry().right(), frame_->GetStatusBar()->width());
+    }
+    // While the progress bar covers its pane too.
+    TrevoltProgressBar progress(2);
+    app_.SetStatusText(folder);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame_->width(), width);
+}
+
 TEST(StatusWithoutWindow, TextsAreDroppedAndTheFirstStepCancels) {
     SetMainWindow(nullptr);
     CTrevoltApp app;

@@ -1,10 +1,11 @@
 // "Transition Options" in the main window: the command on the selected slides, from the
-// menu and from the slide bar's button, with a scripted dialog.
+// menu and from the slide bar's and the detailed list strip's buttons, with a scripted dialog.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QComboBox>
+#include <QToolButton>
 
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "app/MainFrame.h"
 #include "app/SlideBar.h"
 #include "app/TrevoltApp.h"
+#include "app/view/SlideEdit.h"
 #include "app/view/TrevoltView.h"
 #include "content/SlideTransition.h"
 #include "controls/Profile.h"
@@ -145,4 +147,30 @@ TEST_F(TransitionOptionsTest, ATransitionChosenInTheSlideBarOpensNothingAndTheBa
     EXPECT_EQ(dynamic_cast<const WindowTransition&>(doc_->GetSlide(1).GetTransition()).shape, 0u);
     doc_->Undo();
     EXPECT_EQ(doc_->GetSlide(1).GetTransition().GetName(), std::wstring(L"Dissolve"));
+}
+
+// The detailed list's strip has the slide bar's "Options..." too: the same command.
+TEST_F(TransitionOptionsTest, TheDetailedListsStripOffersTheOptionsAsTheSlideBarDoes) {
+    CTrevoltView* view = frame_->GetSlideView();
+    view->SetViewMode(SlideViewMode::kDetailedList);
+    SelectTwoBlinds();
+    QToolButton* options = view->SlideEdit()->OptionsButton();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->text(), QStringLiteral("Options..."));
+    EXPECT_EQ(options->accessibleName(), QStringLiteral("Transition Options"));
+    ASSERT_TRUE(options->isEnabled());
+    dialogs_->answer = [](SlideTransition& t) {
+        return (dynamic_cast<BlindsTransition&>(t).slats = 4, true);
+    };
+    options->click();
+    EXPECT_EQ(dialogs_->runs, 1);
+    EXPECT_EQ(Slats(0), 4u);
+    EXPECT_EQ(Slats(2), 4u);
+    // Disabled with the command: "Dissolve" has no options.
+    view->SetFocusedItem(1);
+    doc_->GetSlide(1).selected = true;
+    for (int i : {0, 2}) doc_->GetSlide(i).selected = false;
+    view->SyncSelectionToList();
+    frame_->UpdateCommandUi();
+    EXPECT_FALSE(options->isEnabled());
 }

@@ -3,12 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QKeyEvent>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/MainFrame.h"
 #include "app/TrevoltApp.h"
+#include "app/view/TrevoltView.h"
 #include "controls/MainWindow.h"
+#include "controls/Profile.h"
+#include "document/TrevoltDoc.h"
+#include "moviebuilder/driver/CreateShow.h"
 #include "platform/msgbox/MessageBoxHook.h"
+#include "support/PathName.h"
+#include "support/StringConvert.h"
 
 namespace {
 
@@ -59,6 +71,53 @@ TEST(WindowBuildObserver, EndsWhatItBegan) {
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(frame.GetStatusBar()->GetProgressCtrl(), nullptr);
+    SetMainWindow(nullptr);
+}
+
+// Escape while the third of four slides is built: the message pane says the build was
+// cancelled, and the slide pane shows the focused slide again, not the one the build
+// had reached. While it ran the message pane said what was added and that Escape cancels.
+TEST(WindowBuildObserver, ACancelledBuildLeavesTheFocusedSlideInTheSlidePane) {
+    SetRegistryKey(L"Quorvane", L"Trevolt");
+    CTrevoltApp app;
+    CMainFrame& frame = app.CreateMainFrame(true);
+    SetMainWindow(&frame);
+    frame.show();
+    CTrevoltDoc& doc = *app.GetDocument();
+    doc.OnNewDocument();
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("TMPDIR")) / "cancelled_build";
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 4; ++i) {
+        // Pictures, so that each slide's reading shows in the message pane while it lasts.
+        const std::filesystem::path picture = folder / ("picture" + std::to_string(i) + ".bmp");
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 60, 200, 200));
+        ASSERT_TRUE(image.save(QString::fromStdString(picture.string()), "BMP"));
+        doc.InsertSlideFromPicture(FromNativePath(picture.string()), doc.GetShowProperties().masterSlide, i);
+    }
+    doc.UpdateAllViews();
+    frame.GetSlideView()->SetFocusedItem(1);
+    frame.GetSlideView()->UpdateSlideEdit();
+    const std::wstring focused = frame.GetStatusBar()->GetPaneText(2);
+    ASSERT_EQ(focused.rfind(L" Slide 2", 0), 0u) << focused;
+
+    std::wstring adding;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!adding.empty() || frame.GetStatusBar()->GetPaneText(2).rfind(L" Slide 3", 0) != 0) return;
+        adding = frame.GetStatusBar()->GetPaneText(0);
+        QCoreApplication::postEvent(&frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    watch.start();
+    const std::filesystem::path movie = folder / "cancelled.swf";
+    WindowBuildObserver observer;
+    EXPECT_EQ(CreateFlashMovie(doc, Utf8ToWide(movie.string()), kPublishFile, observer), 0u);
+    watch.stop();
+    EXPECT_EQ(adding.rfind(L"Creating Slide Show (ESC to cancel) Adding: ", 0), 0u) << adding;
+    EXPECT_EQ(frame.GetStatusBar()->GetPaneText(0), L"Create show canceled");
+    EXPECT_EQ(frame.GetStatusBar()->GetPaneText(2), focused);
+    EXPECT_FALSE(std::filesystem::exists(movie));
     SetMainWindow(nullptr);
 }
 

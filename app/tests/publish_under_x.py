@@ -14,10 +14,13 @@ usage: publish_under_x.py TREVOLT TREVOLT_BUILD
 """
 import json
 import os
+import re
+import shutil
 import signal
 import struct
 import subprocess
 import sys
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -213,20 +216,24 @@ class PublishUnderX(unittest.TestCase):
         install = find_node(create, "check box", "Install Screen Saver")
         self.assertTrue(install.getState().contains(self.pyatspi.STATE_CHECKED), "Install starts ticked")
         self.press_button(create, "OK")
-        self.save_as("Publish Screen Saver", "Beach Days Screen Saver", f"{self.root}/saver")
-        program = f"{self.root}/saver.exe"
+        # A file name with a space and an apostrophe, as the shell must be given it.
+        self.save_as("Publish Screen Saver", "Beach Days Screen Saver", f"{self.root}/Beach Day's")
+        program = f"{self.root}/Beach Day's.exe"
 
         # Installed as it was written, it says so under its own name.
         box = self.screen.find_window("^Beach Days$")
         self.assertIsNotNone(box, "the screen saver did not install itself")
-        installed = f"{self.root}/data/Quorvane/Screen Savers/saver.scr"
+        installed = f"{self.root}/data/Quorvane/Screen Savers/Beach Day's.scr"
         self.assertTrue(os.path.exists(installed), os.listdir(self.root))
         self.assertEqual(read_bytes(installed), read_bytes(program))
         flags, files = stored_files(program)
         self.assertEqual((flags, [name for name, _ in files]), (0, ["brisplay.swf"]))
         repeat_until(lambda: self.screen.press(box, "Return"), lambda: not self.screen.windows("^Beach Days$"))
+        quoted = installed.replace("'", "'\"'\"'")
+        line = f"\"Beach Days\" '{quoted}' -root \\n\\"
         self.status_says(f"Screen saver written to {program}, installed as {installed}. To use it with "
-                         f"XScreenSaver, add this line to the programs in ~/.xscreensaver: \"{installed}\" -root")
+                         f"XScreenSaver, add this line to the programs in ~/.xscreensaver: {line}")
+        self.xscreensaver_runs(line, installed)
 
         # It plays in the window XScreenSaver names.
         host = subprocess.Popen(["xmessage", "-geometry", "400x300+0+0", "host"], env=self.desktop.env)
@@ -244,6 +251,57 @@ class PublishUnderX(unittest.TestCase):
                 if process is not None:
                     process.terminate()
                     process.wait(WAIT)
+
+    def xscreensaver_runs(self, line, installed):
+        """The line, put as it is among the programs of ~/.xscreensaver, runs the installed
+        saver in XScreenSaver's window when XScreenSaver blanks the screen: the slide shows."""
+        self.assertTrue(shutil.which("xscreensaver"), "xscreensaver is missing (scripts/install-deps)")
+        home = tempfile.mkdtemp(prefix="xscreensaver-home-", dir=self.root)
+        with open(f"{home}/.xscreensaver", "w") as settings:
+            settings.write("mode:\tone\nselected:\t1\nfade:\tFalse\nunfade:\tFalse\nsplash:\tFalse\n"
+                           "lock:\tFalse\ntimeout:\t1:00:00\nprograms:\t\\\n"
+                           "  \"Before\" true -root \\n\\\n"
+                           f"  {line}\n"
+                           "  \"After\" true -root \\n\\\n\n")
+        env = {"DISPLAY": self.screen.name, "HOME": home, "TMPDIR": home, "XDG_RUNTIME_DIR": home,
+               "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "QT_QPA_PLATFORM": "xcb"}
+        user = []
+        if os.getuid() == 0:
+            # XScreenSaver starts no program as root: it runs as nobody, who is let through
+            # to the installed saver.
+            user = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+            os.chown(home, 65534, 65534)
+            os.chown(f"{home}/.xscreensaver", 65534, 65534)
+            folder = os.path.dirname(installed)
+            while len(folder) >= len(self.root):
+                os.chmod(folder, 0o755)
+                folder = os.path.dirname(folder)
+        with open(f"{home}/xscreensaver.log", "wb") as log:
+            daemon = subprocess.Popen([*user, "xscreensaver", "-no-splash", "-verbose"], env=env,
+                                      stdout=log, stderr=log)
+        saver_pid = None
+        try:
+            def blank():
+                subprocess.run([*user, "xscreensaver-command", "-activate"], env=env, capture_output=True)
+
+            def forked():
+                with open(f"{home}/xscreensaver.log", errors="replace") as log:
+                    return re.findall(r'forked "(.*)" in pid (\d+) on window', log.read())
+
+            started = repeat_until(blank, lambda: [c for c in forked() if "Beach Day" in c[0]])
+            self.assertTrue(started, open(f"{home}/xscreensaver.log", errors="replace").read())
+            saver_pid = int(started[0][1])
+            slide = self.screen.wait_for_pixel(512, 384, red_or_blue)
+            self.assertTrue(red_or_blue(slide), slide)
+            with open(f"{home}/xscreensaver.log", errors="replace") as log:
+                said = log.read()
+            self.assertNotIn("exited abnormally", said)
+            self.assertTrue(os.path.exists(f"/proc/{saver_pid}"), said)
+        finally:
+            daemon.terminate()
+            exited(daemon)
+            if saver_pid is not None and os.path.exists(f"/proc/{saver_pid}"):
+                os.kill(saver_pid, signal.SIGTERM)
 
     def video(self):
         self.command("File", "Publish", "Video...")

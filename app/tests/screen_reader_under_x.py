@@ -2,9 +2,12 @@
 """Trevolt on an Xvfb display driven only through the desktop's accessibility bus, as a
 screen-reader user drives it: the start-up dialog's choices switch its list of shows; the
 slide bar's up-down is a spin box with the slide's time, set through the bus; the slide
-list's context menu, the colour palette and the shape chooser come onto the bus with named
-entries that pick what they say; toggling "Preload the slide show" enables what depends on
-it. The saved show holds every choice.
+list's context menu (also from Shift+F10 and the Menu key, at the focused slide), the colour
+palette (with the keyboard on the current colour) and the shape chooser (its cells named by
+their shapes) come onto the bus with named entries that pick what they say; the canvas's
+keyboard menu opens at the text being edited; toggling "Preload the slide show" enables what
+depends on it. The saved show holds every choice; the detailed list's strip then shows its
+controls on the bus.
 
 usage: screen_reader_under_x.py TREVOLT TREVOLT_BUILD TRVDUMP
 """
@@ -24,6 +27,7 @@ from accessibility import (AccessibleDesktop, accessible_nodes, application, fin
 TREVOLT, TREVOLT_BUILD, TRVDUMP = sys.argv[1:4]
 del sys.argv[1:4]
 RED = 0x0000FF  # as the show stores a colour: 0x00BBGGRR
+CANVAS = "This window displays the text and graphics objects."
 
 
 class ScreenReaderUnderX(unittest.TestCase):
@@ -81,6 +85,19 @@ class ScreenReaderUnderX(unittest.TestCase):
         """(role, name) of the program's windows on the bus, for failure messages."""
         return [(child.getRoleName(), child.name) for child in (app.getChildAtIndex(i) for i in range(app.childCount))
                 if child is not None]
+
+    def keyboard_menu(self, app, item, placed):
+        """Shift+F10 and then the Menu key each open the context menu of the control with the
+        keys, holding the item, at a point placed(x, y) holds; Escape closes it."""
+        for key in ("shift+F10", "Menu"):
+            self.screen.xdotool("key", key)
+            menu = self.popup(app, "popup menu")
+            self.assertIsNotNone(menu, f"{key} opened no context menu: {self.windows(app)}")
+            self.assertIsNotNone(find_node(menu, "menu item", item), [n.name for n, _ in accessible_nodes(menu)])
+            at = menu.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+            self.assertTrue(placed(at.x, at.y), f"{key}: the menu opened at {at.x}, {at.y}")
+            self.screen.xdotool("key", "Escape")
+            self.assertTrue(wait_for(lambda: not self.has(menu, self.pyatspi.STATE_SHOWING), timeout=60))
 
     def test_start_up_choices_switch_the_list(self):
         trevolt, app = self.start()
@@ -142,6 +159,12 @@ class ScreenReaderUnderX(unittest.TestCase):
         self.screen.xdotool("key", "Escape")
         self.assertTrue(wait_for(lambda: not self.has(menu, pyatspi.STATE_SHOWING), timeout=60))
 
+        # From the keyboard the same menu opens at the focused slide, wherever the mouse is.
+        self.screen.xdotool("mousemove", "5", "5")
+        box = first.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.keyboard_menu(app, "Flag Slide", lambda x, y: (abs(x - (box.x + box.width // 2)) <= 3
+                                                           and abs(y - (box.y + box.height // 2)) <= 3))
+
         self.show_properties(app, trevolt)
         self.shape(app, trevolt)
 
@@ -159,6 +182,23 @@ class ScreenReaderUnderX(unittest.TestCase):
 
         want = (5500, True, RED, self.glyph)
         self.assertEqual(wait_for(kept, lambda k: k == want, timeout=60), want)
+
+        # The detailed list's strip over the focused slide: its controls on the bus, with the
+        # slide bar's "Options...".
+        press(find_node(menu_bar, "menu item", "View"))
+        press(find_node(menu_bar, "menu item", "Detailed List"))
+        area = slides.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+        def on_strip(node):
+            box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return (self.has(node, pyatspi.STATE_SHOWING) and area.x <= box.x < area.x + area.width
+                    and area.y <= box.y < area.y + area.height)
+
+        for role, name in (("push button", "Transition Options"), ("spin button", "Transition time"),
+                           ("combo box", None)):
+            node = find_node(frame, role, name, where=lambda node: on_strip(node)
+                             and (name or labelled_by(node, "Transition:")))
+            self.assertIsNotNone(node, f"the strip's {name or 'transition list'} is not on the bus")
 
     def show_properties(self, app, trevolt):
         """Show > Slide Show Properties, the Preload page: "Preload the slide show" toggled
@@ -185,29 +225,68 @@ class ScreenReaderUnderX(unittest.TestCase):
         for dependent in (style, colour):
             self.assertTrue(self.becomes(dependent, pyatspi.STATE_ENABLED), f"{dependent.name} stays disabled")
 
-        press(colour)
-        palette = self.popup(app, "frame", "Bar Color")
-        self.assertIsNotNone(palette, f"the colour palette is not on the bus: {self.windows(app)}")
-        cells = [node.name for node, _ in accessible_nodes(palette) if node.getRoleName() == "radio button"]
-        self.assertEqual(len(cells), 40, cells)
-        self.assertIn("Red", cells)
-        press(find_node(palette, "radio button", "Red"))
-        self.assertTrue(wait_for(lambda: not self.has(palette, pyatspi.STATE_SHOWING), timeout=60),
-                        "the palette stayed")
+        def open_palette():
+            press(colour)
+            palette = self.popup(app, "frame", "Bar Color")
+            self.assertIsNotNone(palette, f"the colour palette is not on the bus: {self.windows(app)}")
+            return palette
+
+        def cells(palette, state=None):
+            return [node.name for node, _ in accessible_nodes(palette)
+                    if node.getRoleName() == "radio button" and (state is None or self.has(node, state))]
+
+        def pick_red(palette):
+            press(find_node(palette, "radio button", "Red"))
+            self.assertTrue(wait_for(lambda: not self.has(palette, pyatspi.STATE_SHOWING), timeout=60),
+                            "the palette stayed")
+
+        # The bar's colour is none of the 40: the keyboard starts on the first, none is marked.
+        palette = open_palette()
+        self.assertEqual(len(cells(palette)), 40, cells(palette))
+        self.assertIn("Red", cells(palette))
+        self.assertEqual(wait_for(lambda: cells(palette, pyatspi.STATE_FOCUSED), timeout=60), ["Black"])
+        self.assertEqual(cells(palette, pyatspi.STATE_CHECKED), [])
+        pick_red(palette)
+        # Opened again, it has the keyboard on red, checked and selected.
+        palette = open_palette()
+        self.assertEqual(wait_for(lambda: cells(palette, pyatspi.STATE_FOCUSED), timeout=60), ["Red"])
+        self.assertEqual(cells(palette, pyatspi.STATE_CHECKED), ["Red"])
+        self.assertEqual(cells(palette, pyatspi.STATE_SELECTED), ["Red"])
+        pick_red(palette)
         press(find_node(sheet, "push button", "OK"))
         self.assertEqual(wait_for(lambda: self.screen.windows("^Slide Show Properties$", trevolt.pid),
                                   lambda w: not w), [])
         opener.join(60)
 
     def shape(self, app, trevolt):
-        """The first slide's properties, "Text and Graphics", a new text box; its background
-        shape through the shape chooser, a cell selected on the bus and Return; OK."""
+        """The first slide's properties, "Text and Graphics", a new text box, clicked into: the
+        keyboard's context menu at its text; its background shape through the shape chooser,
+        a cell selected on the bus by its shape's name and Return; OK."""
         pyatspi = self.pyatspi
         sheet, opener = open_first_slide_sheet(self, pyatspi, self.screen, app, trevolt, 2)
         press(find_node(sheet, "page tab", "Text and Graphics"))
         add = find_node(sheet, "push button", "Add Text Box")
         self.assertTrue(self.becomes(add, pyatspi.STATE_SHOWING))
         press(add)
+        # A click on the new text box, in the slide's middle, starts typing into it; the
+        # keyboard's menu then opens at the text, wherever the mouse is.
+        def canvas_node():
+            for node, _ in accessible_nodes(sheet):
+                try:
+                    if node.name.startswith(CANVAS) and self.has(node, pyatspi.STATE_SHOWING):
+                        return node
+                except Exception:
+                    pass  # gone while it was read
+            return None
+
+        canvas = wait_for(canvas_node, timeout=60)
+        self.assertIsNotNone(canvas, "the objects page's canvas is not on the bus")
+        area = canvas.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertTrue(wait_for(lambda: (canvas.description or "").startswith("Text box"), timeout=60))
+        self.screen.xdotool("mousemove", str(area.x + area.width // 2), str(area.y + (area.height - 20) // 2),
+                            "click", "1", "mousemove", "5", "5")
+        self.keyboard_menu(app, "Select All", lambda x, y: (area.x <= x < area.x + area.width
+                                                           and area.y <= y < area.y + area.height))
         button = find_node(sheet, "push button", "Background Shape",
                            where=lambda node: self.has(node, pyatspi.STATE_SHOWING))
         self.assertIsNotNone(button, "the text box's panel shows no shape button")
@@ -217,9 +296,10 @@ class ScreenReaderUnderX(unittest.TestCase):
         grid = find_node(chooser, "list", "Shapes")
         self.assertIsNotNone(grid)
         self.assertTrue(wait_for(lambda: grid.childCount > 3, timeout=60))
+        # The program's shapes from '!' on, each said by what it shows: the fourth, '$', a diamond.
         cell = grid.getChildAtIndex(3)
-        self.assertRegex(cell.name, r"^U\+00[0-9A-F]{2}$")
-        self.glyph = int(cell.name[2:], 16)
+        self.assertEqual(cell.name, "Diamond")
+        self.glyph = ord("$")
         press(cell)  # a cell's one action: toggle its selection
         self.assertTrue(self.becomes(cell, pyatspi.STATE_SELECTED))
         repeat_until(lambda: self.screen.xdotool("key", "Return"), lambda: not chooser_opener.is_alive(),

@@ -3,7 +3,8 @@
 screen-reader user drives it: a show named on the command line opens without the splash or
 any question, its title in the caption; every menu, menu item and tool-bar button has a
 name on the bus; File > Open with a typed path opens another show; File > Exit saves the
-settings. Show > Slide Show Properties changes the movie size and frame rate, which the
+settings; a long status text (a movie published into a folder of a long name) leaves the
+window's width as it was. Show > Slide Show Properties changes the movie size and frame rate, which the
 saved show and the movie built from it then have.
 
 usage: trevolt_under_x.py TREVOLT TREVOLT_BUILD TRVDUMP SWFINFO
@@ -93,7 +94,6 @@ class TrevoltUnderX(unittest.TestCase):
         self.assertEqual(len(lists), 1)
         self.assertEqual(lists[0].childCount, 1)
 
-        # File > Open from the keyboard (Alt+F, then O), a typed path and Return.
         file_menu = next(frames[0].getChildAtIndex(i) for i in range(frames[0].childCount)
                          if frames[0].getChildAtIndex(i).getRoleName() == "menu bar").getChildAtIndex(0)
 
@@ -101,10 +101,32 @@ class TrevoltUnderX(unittest.TestCase):
             popup = file_menu.getChildAtIndex(0)
             return popup is not None and popup.getState().contains(self.pyatspi.STATE_SHOWING)
 
-        def from_file_menu(key):
+        def from_file_menu(*keys):
             self.keys(window, "alt+f")
             if wait_for(menu_shown, timeout=5):
-                self.press(key)
+                for key in keys:
+                    self.press(key)
+
+        # File > Publish > Flash File into a folder of a long name: the status bar says where
+        # the movie went, and the window keeps its width and stays on the screen.
+        before = screen.shown_geometry(window)
+        folder = f"{root}/{'a folder with a long name for the published movie ' * 4}".rstrip()
+        os.makedirs(folder)
+        dialog = repeat_until(lambda: from_file_menu("p", "f"),
+                              lambda: screen.windows("^Publish Slide Show$", trevolt.pid))
+        self.assertTrue(dialog, "File > Publish > Flash File shows no dialog")
+        self.keys(dialog[-1], "ctrl+a")
+        screen.xdotool("type", "--delay", "10", f"{folder}/holiday.swf")
+        self.press("Return")
+        said = f"Flash file written to {folder}/holiday.swf - SWF File: Total "
+        status = wait_for(lambda: [node for node, _ in accessible_nodes(frames[0])
+                                   if node.getRoleName() == "label" and node.name.startswith(said)])
+        self.assertTrue(status, "the status bar does not say where the movie went")
+        after = screen.geometry(window)
+        self.assertEqual(after[2], before[2], "a long status text widened the window")
+        self.assertLessEqual(after[0] + after[2], 1024, "the window reaches past the screen")
+
+        # File > Open from the keyboard (Alt+F, then O), a typed path and Return.
 
         dialog = repeat_until(lambda: from_file_menu("o"), lambda: screen.windows("^Open Slide Show$", trevolt.pid))
         self.assertTrue(dialog, "File > Open shows no dialog")

@@ -18,12 +18,17 @@
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
+// Uncompressed frames fill hundreds of megabytes a minute: on the command line an AVI is
+// compressed unless asked otherwise.
+const wchar_t* const kDefaultAviCodec = L"MJPG";
+
 const char* const kVideoUsage =
     "Usage: trevolt-publish video SHOW [SHOW OPTIONS] -o OUT.wmv [--profile NAME|FILE.prx] [--tv-safe]\n"
     "       trevolt-publish video SHOW [SHOW OPTIONS] -o OUT.avi [--codec NAME] [--size WxH] [--fps N] "
     "[--tv-safe]\n"
     "  --profile NAME        a Windows Media profile (default: the first offered)\n"
-    "  --codec NAME          an AVI compressor by name or code (default: Uncompressed)\n"
+    "  --codec NAME          an AVI compressor by name or code (default: Motion JPEG; Uncompressed\n"
+    "                        for frames as they are)\n"
     "  --size WxH            an AVI frame size the compressor takes (default 640x480)\n"
     "  --fps N               AVI frames a second, 5 to 30 (default 30)\n"
     "  --tv-safe             the show a tenth smaller, centred on black\n"
@@ -150,14 +155,14 @@ int RunVideoCommand(const VideoCommandOptions& options) {
     try {
         if (options.avi) {
             std::vector<AviCodecInfo>& list = VideoCompressors();
-            const AviCodecInfo* codec = options.codec ? FindCompressor(list, *options.codec) : &list.front();
+            const std::wstring wanted = options.codec.value_or(kDefaultAviCodec);
+            const AviCodecInfo* codec = FindCompressor(list, wanted);
             if (!codec) {
-                const std::string encoder = StandInEncoder(*options.codec);
+                const std::string encoder = StandInEncoder(wanted);
                 const auto missing =
                     encoder.empty() ? std::vector<std::wstring>{} : MissingVideoSupport("avi", encoder);
                 if (!missing.empty()) return fail(MissingVideoSupportText(missing));
-                return fail(L"no AVI compressor " + *options.codec + L"; these are offered:\n" +
-                            ListCompressors());
+                return fail(L"no AVI compressor " + wanted + L"; these are offered:\n" + ListCompressors());
             }
             const auto missing = MissingVideoSupport("avi", codec->encoder);
             if (!missing.empty()) return fail(MissingVideoSupportText(missing));

@@ -1,7 +1,9 @@
 #include "app/view/SlideEdit.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QToolButton>
 
 #include "app/view/SecondsSpinBox.h"
 #include "controls/ControlId.h"
@@ -53,6 +55,26 @@ CSlideEdit::CSlideEdit(QWidget* parent) : QFrame(parent) {
     transitionTime_->setFont(labelFont);
     transitionTime_->setGeometry(170, 65, 98, 24);
     SetAccessibleText(transitionTime_, QStringLiteral("Transition time"));
+
+    options_ = new QToolButton(this);
+    SetControlId(options_, kOptionsId);
+    options_->setText(QStringLiteral("Options..."));
+    options_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    options_->setFont(labelFont);
+    options_->setGeometry(274, 65, 84, 24);
+    options_->setEnabled(false);
+    SetAccessibleText(options_, QStringLiteral("Transition Options"));
+}
+
+void CSlideEdit::SetOptionsAction(QAction* action) {
+    // Not the button's default action, which would show the action's text without its dots.
+    const auto follow = [this, action] {
+        options_->setEnabled(action->isEnabled());
+        options_->setToolTip(action->toolTip());
+    };
+    connect(action, &QAction::changed, options_, follow);
+    connect(options_, &QToolButton::clicked, action, &QAction::trigger);
+    follow();
 }
 
 void CSlideEdit::SetTexts(const QString& name, const QString& movementKind) {
@@ -60,6 +82,7 @@ void CSlideEdit::SetTexts(const QString& name, const QString& movementKind) {
     name_->resize(room, 22);
     name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideRight, room));
     movement_->setText(movementKind + QStringLiteral(" for:"));
+    setAccessibleName(name);
     SetAccessibleText(slideTime_, movementKind + QStringLiteral(" time"));
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 // The slide strip of the detailed list: laid over the focused slide's row, it shows the
 // slide's name and edits its display time, its transition and the transition's time in
-// place. The view applies the edits; the strip only holds the controls.
+// place; "Options..." runs the transition's options, as the slide bar's button does. The
+// view applies the edits; the strip only holds the controls.
 
 #include <QFrame>
 
+#include "app/CommandIds.h"
+
+class QAction;
 class QComboBox;
 class QLabel;
+class QToolButton;
 class SecondsSpinBox;
 
 class CSlideEdit : public QFrame {
@@ -16,6 +21,7 @@ class CSlideEdit : public QFrame {
     static constexpr int kSlideTimeId = 1024;
     static constexpr int kTransitionId = 1052;
     static constexpr int kTransitionTimeId = 1054;
+    static constexpr int kOptionsId = cmd::kTransitionOptions;
 
     explicit CSlideEdit(QWidget* parent);
 
@@ -25,6 +31,10 @@ class CSlideEdit : public QFrame {
     QComboBox* Transitions() const { return transitions_; }
     SecondsSpinBox* SlideTime() const { return slideTime_; }
     SecondsSpinBox* TransitionTime() const { return transitionTime_; }
+    QToolButton* OptionsButton() const { return options_; }
+    // "Options..." triggers the Transition Options command's action (the frame's, which it
+    // keeps enabled) and is enabled with it; disabled until it is given.
+    void SetOptionsAction(QAction* action);
 
   signals:
     void doubleClicked();
@@ -38,4 +48,5 @@ class CSlideEdit : public QFrame {
     QComboBox* transitions_;
     SecondsSpinBox* slideTime_;
     SecondsSpinBox* transitionTime_;
+    QToolButton* options_;
 };

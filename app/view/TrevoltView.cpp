@@ -17,6 +17,7 @@
 #include "app/view/SecondsSpinBox.h"
 #include "app/view/SlideEdit.h"
 #include "app/view/SlideListModel.h"
+#include "app/view/ViewportOverlay.h"
 #include "document/FormatTime.h"
 #include "controls/Profile.h"
 #include "document/ListIcon.h"
@@ -54,7 +55,8 @@ CTrevoltView::CTrevoltView(CTrevoltDoc& document, QWidget* parent)
       model_(new SlideListModel(document, this)),
       delegate_(new SlideListDelegate(*model_, this)),
       mode_(ModeOf(GetProfileInt(L"", kViewModeEntry, kDefaultViewMode))),
-      strip_(new CSlideEdit(viewport())) {
+      strip_(new CSlideEdit(viewport())),
+      stripPlace_(new ViewportOverlay(this, strip_)) {
     setAccessibleName(QStringLiteral("Slides"));
     setModel(model_);
     setItemDelegate(delegate_);
@@ -72,7 +74,6 @@ CTrevoltView::CTrevoltView(CTrevoltDoc& document, QWidget* parent)
         if (!syncing_) SyncSelectionFromList();
         emit commandsChanged();
     });
-    strip_->hide();
     stripControls_ = TimingControls{strip_->Transitions(), strip_->SlideTime(), strip_->TransitionTime(),
                                     nullptr, nullptr};
     Connect(stripControls_);
@@ -608,13 +609,12 @@ void CTrevoltView::UpdateSlideEdit() {
 void CTrevoltView::PlaceStrip() {
     const QModelIndex current = currentIndex();
     if (mode_ != SlideViewMode::kDetailedList || !current.isValid()) {
-        strip_->hide();
+        stripPlace_->Hide();
         return;
     }
     const QRect row = visualRect(current);
     const int icon = GetThumbnailSize();
-    strip_->setGeometry(row.left() + icon, row.top(), std::max(0, row.width() - icon), row.height());
-    strip_->show();
+    stripPlace_->Place(QRect(row.left() + icon, row.top(), std::max(0, row.width() - icon), row.height()));
 }
 
 void CTrevoltView::scrollContentsBy(int dx, int dy) {

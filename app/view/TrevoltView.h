@@ -31,6 +31,7 @@ class SlideRecord;
 class SlideListDelegate;
 class SlideListModel;
 class UndoSlideProperties;
+class ViewportOverlay;
 
 class CTrevoltView : public QListView, public DocumentObserver {
     Q_OBJECT
@@ -95,7 +96,8 @@ class CTrevoltView : public QListView, public DocumentObserver {
     // A slide bar up-down moved to a time of the focused slide (hundredths of a second);
     // outside 0 to 100 s nothing changes.
     void SetSlideBarTime(bool transition, int hundredths);
-    // The strip over the focused row of the detailed list.
+    // The strip over the focused row of the detailed list: a child of the list's parent,
+    // where a screen reader finds its controls among the window's (ViewportOverlay.h).
     CSlideEdit* SlideEdit() const { return strip_; }
     // The focused slide's timing and transition into the slide bar and the status bar.
     void UpdateSlideEdit();
@@ -228,6 +230,7 @@ class CTrevoltView : public QListView, public DocumentObserver {
     SlideRecord* pendingSlide_ = nullptr;  // the slide the pending record holds
     bool syncing_ = false;
     CSlideEdit* strip_;
+    ViewportOverlay* stripPlace_;  // owns the strip
     TimingControls bar_;
     TimingControls stripControls_;
     // The drag on its way.

@@ -17,6 +17,7 @@
 #include "app/view/SlideListDelegate.h"
 #include "app/view/SlidePayload.h"
 #include "app/view/TrevoltView.h"
+#include "app/view/ViewportOverlay.h"
 #include "document/TrevoltDoc.h"
 #include "support/Exceptions.h"
 #include "support/PathName.h"
@@ -159,7 +160,7 @@ void CTrevoltView::startDrag(Qt::DropActions) {
         return;
     }
     dragging_ = true;
-    strip_->hide();
+    stripPlace_->Hide();
     auto* drag = new QDrag(this);
     drag->setMimeData(data.release());
     if (!slide->listIcon.IsEmpty()) {

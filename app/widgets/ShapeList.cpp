@@ -21,12 +21,14 @@ QString CodeText(std::uint16_t code) {
 
 }  // namespace
 
-// The codes as list items; a cell's text is its code, which is what a screen reader says.
+// The codes as list items; a cell's text is its code, its name for a screen reader the
+// owner's (the code without one).
 class ShapeListModel : public QAbstractListModel {
   public:
-    using QAbstractListModel::QAbstractListModel;
+    ShapeListModel(const HFONT* font, QObject* parent) : QAbstractListModel(parent), font_(font) {}
 
     std::vector<std::uint16_t> codes;
+    CShapeList::CellNamer namer;
 
     void Reset(std::vector<std::uint16_t> found) {
         beginResetModel();
@@ -39,10 +41,19 @@ class ShapeListModel : public QAbstractListModel {
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= int(codes.size())) return {};
         const std::uint16_t code = codes[std::size_t(index.row())];
+        if (role == Qt::AccessibleTextRole && namer)
+            if (QString name = namer(*font_, code); !name.isEmpty()) return name;
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return CodeText(code);
         if (role == Qt::UserRole) return int(code);
         return {};
     }
+    void NamesChanged() {
+        if (!codes.empty())
+            emit dataChanged(index(0), index(int(codes.size()) - 1), {Qt::AccessibleTextRole});
+    }
+
+  private:
+    const HFONT* font_;
 };
 
 namespace {
@@ -94,7 +105,7 @@ class ShapeCellDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-CShapeList::CShapeList(QWidget* parent) : QListView(parent), model_(new ShapeListModel(this)) {
+CShapeList::CShapeList(QWidget* parent) : QListView(parent), model_(new ShapeListModel(&font_, this)) {
     setModel(model_);
     setItemDelegate(new ShapeCellDelegate(&font_, this));
     setViewMode(QListView::ListMode);
@@ -191,6 +202,11 @@ void CShapeList::SetTrackSelect(bool on) {
     setMouseTracking(on);
 }
 
+void CShapeList::SetCellNamer(CellNamer namer) {
+    model_->namer = std::move(namer);
+    model_->NamesChanged();
+}
+
 void CShapeList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QListView::currentChanged(current, previous);
     if (reselecting_ || !current.isValid()) return;
@@ -212,8 +228,12 @@ void CShapeList::mouseMoveEvent(QMouseEvent* event) {
     QListView::mouseMoveEvent(event);
     if (!trackSelect_) return;
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && index != currentIndex())
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (!index.isValid() || index == currentIndex()) return;
+    // The grid stays where it is under the mouse: a half-shown cell is not scrolled in.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    setAutoScroll(scrolls);
 }
 
 void CShapeList::mouseReleaseEvent(QMouseEvent* event) {

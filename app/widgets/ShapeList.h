@@ -2,7 +2,8 @@
 // A grid of the characters one font really has within a code range, one 26 x 26 pixel cell
 // each, the glyph drawn black on white at 24 pixels in the middle 22 x 22 of its cell. The
 // user picks one with the mouse or the arrow keys (or a screen reader selects it); Enter or
-// a double click activates it. Each cell is named by its code ("U+0041").
+// a double click activates it. A screen reader hears each cell by the name its owner gives
+// (SetCellNamer), else by its code ("U+0041").
 //
 // The grid is a list view over the codes found, so only the cells in sight are laid out
 // and drawn; finding the codes asks the font's character map once per code (a 20,000-code
@@ -10,6 +11,7 @@
 // face alias table) shows nothing rather than another face's glyphs.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,11 @@ class CShapeList : public QListView {
 
     // The cell under the mouse becomes the selected one, as if clicked.
     void SetTrackSelect(bool on);
+
+    // What a screen reader calls the cell of a code in the grid's font (the font is null
+    // for a face the machine lacks); an empty name leaves the code.
+    using CellNamer = std::function<QString(const HFONT& font, std::uint16_t code)>;
+    void SetCellNamer(CellNamer namer);
 
   signals:
     // The user picked another character (a click, the keyboard or tracking).

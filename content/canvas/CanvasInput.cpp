@@ -1,5 +1,6 @@
 // The canvas's mouse and keys in object mode: picking and Ctrl+click, the rubber band, the
 // hover outline, Tab walking, the object commands' keys, dropped files.
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -57,6 +58,12 @@ bool CTagPlacement::event(QEvent* event) {
 
 bool CTagPlacement::eventFilter(QObject* watched, QEvent* event) {
     if (watched != handles_) return QWidget::eventFilter(watched, event);
+    // The keys' context menu is the canvas's (the snap menu stays the right button's).
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Mouse) {
+        contextMenuEvent(static_cast<QContextMenuEvent*>(event));
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride && IsCanvasShortcut(static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
@@ -69,6 +76,12 @@ bool CTagPlacement::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QPoint CTagPlacement::KeyboardMenuPoint() const {
+    if (EditedBox() && caret_->isVisible()) return caret_->geometry().center();
+    if (focused_ && handles_->isVisible()) return handles_->geometry().center();
+    return display_.center();
 }
 
 void CTagPlacement::keyPressEvent(QKeyEvent* event) {

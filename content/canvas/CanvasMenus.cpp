@@ -83,7 +83,10 @@ void CTagPlacement::contextMenuEvent(QContextMenuEvent* event) {
     const bool textMode = EditedBox() != nullptr;
     std::unique_ptr<QMenu> menu = CreateContextMenu();
     if (!menu) return;
-    QAction* chosen = menu->exec(event->globalPos());
+    // The keyboard's menu opens where the user works, wherever the mouse is.
+    const QPoint at =
+        event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : mapToGlobal(KeyboardMenuPoint());
+    QAction* chosen = menu->exec(at);
     if (!chosen) return;
     const int id = chosen->data().toInt();
     if (textMode)

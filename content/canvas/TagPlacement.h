@@ -180,6 +180,9 @@ class CTagPlacement : public QWidget {
     // Menus (CanvasMenus.cpp).
     std::unique_ptr<QMenu> CreateObjectMenu();
     std::unique_ptr<QMenu> CreateTextMenu();
+    // Where the keyboard's context menu opens: at the caret, else the focused object, else
+    // the slide's middle (CanvasInput.cpp).
+    QPoint KeyboardMenuPoint() const;
 
     TagObjectList& objects_;
     CLayeredAoiWnd* handles_;
@@ -187,6 +190,8 @@ class CTagPlacement : public QWidget {
     CLayeredCaret* caret_;
     QPointer<DlgUnicode> characterMap_;
     bool characterMapWanted_ = false;
+    bool characterMapPlaced_ = false;
+    static constexpr int kTitleRoom = 32;  // pixels of a window manager's title bar
     TandGObj* focused_ = nullptr;
     const TextVariableSlide* slide_ = nullptr;
     double scale_ = 1.0;

@@ -57,10 +57,11 @@ class PaletteCellAccessible : public QAccessibleWidget {
         return cell_->isCheckable() ? QAccessible::RadioButton : QAccessible::Button;
     }
 
+    // The colour the palette opened with is checked and selected.
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        s.checkable = cell_->isCheckable();
-        s.checked = cell_->isChecked();
+        s.checkable = s.selectable = cell_->isCheckable();
+        s.checked = s.selected = cell_->isChecked();
         return s;
     }
     QStringList actionNames() const override {
@@ -113,7 +114,9 @@ ColourPalettePopup::ColourPalettePopup(QWidget* owner, COLORREF shown, const QSt
             (cell.kind == kCellColour && cell.index == shownIndex))
             selected_ = i;
     }
-    current_ = selected_;
+    // A colour the palette lacks marks no cell; the keyboard starts on the first colour then,
+    // where an arrow key would take it, so that a cell has the focus.
+    current_ = selected_ >= 0 ? selected_ : MovePaletteCell(layout_, -1, Qt::Key_Right);
 
     for (int i = 0; i < int(layout_.cells.size()); ++i) {
         const PaletteCell& cell = layout_.cells[std::size_t(i)];

@@ -7,8 +7,8 @@
 //
 // Every cell is also a focusable child button named by its colour or text, so a screen
 // reader hears each cell as the keyboard reaches it and can pick one: on the bus the palette
-// is a window named after its picker, a colour cell a radio button (checked for the colour
-// it opened with) whose toggle picks it as a press does.
+// is a window named after its picker, a colour cell a radio button (checked and selected for
+// the colour it opened with) whose toggle picks it as a press does.
 
 #include <vector>
 
@@ -26,7 +26,8 @@ class ColourPalettePopup : public QWidget {
   public:
     // owner: the picker button. texts: the picker's caption (the automatic cell's text;
     // none when it is empty), then one text per menu item. The cell of the shown colour
-    // is selected and current.
+    // is selected and current; for a colour the palette lacks, none is selected and the
+    // first colour is current.
     ColourPalettePopup(QWidget* owner, COLORREF shown, const QStringList& texts);
     ~ColourPalettePopup() override;
 

@@ -11,6 +11,7 @@
 #include "controls/ControlId.h"
 #include "controls/dialogs/DialogControls.h"
 #include "dialogs/objecttools/ShapeFonts.h"
+#include "dialogs/objecttools/ShapeNames.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ CDlgChooseShape::CDlgChooseShape(QWidget* parent, int screenX, int screenY)
     grid_ = new CShapeList(this);
     SetControlId(grid_, kGridId);
     SetAccessibleText(grid_, QStringLiteral("Shapes"));
+    grid_->SetCellNamer(ShapeCellName);
     const int frame = 2 * grid_->frameWidth();
     grid_->setFixedSize(
         kGridColumns * CShapeList::kCellSpacing + frame + grid_->verticalScrollBar()->sizeHint().width(),

@@ -2,7 +2,8 @@
 // The shape picker: a caption-less pop-up at a screen point with a font category, a font and
 // the grid of that font's characters. The caller sets the font name and the character
 // before exec() and reads them after Accepted. A click on a glyph (or Enter on one) accepts;
-// a click outside the pop-up or Escape rejects, once.
+// a click outside the pop-up or Escape rejects, once. A screen reader hears each cell by
+// the shape it shows (ShapeNames.h).
 
 #include <cstdint>
 #include <string>

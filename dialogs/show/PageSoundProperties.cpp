@@ -31,7 +31,6 @@ constexpr TipEntry kSoundTips[] = {{CPageSoundProperties::kIncludeId, 168},
                                    {CPageSoundProperties::kFadeSpinId, 351}};
 constexpr int kSoundDefaultTip = 169;
 
-
 constexpr const wchar_t* kPreviewQualities[] = {L"Mute (fastest)", L"Draft quality (fast)",
                                                 L"Full quality (slow)"};
 
@@ -55,6 +54,10 @@ CPageSoundProperties::CPageSoundProperties(SoundTrackProps* track,
     SetControlId(fadeSpin_, kFadeSpinId);
     fadeSpin_->SetFocusable(true);
     fadeSpin_->SetAcceleration({{0, 1}, {1, 2}, {2, 5}, {3, 10}, {4, 20}, {5, 100}});
+    // Its buddy is a text: a screen reader is lent the fade itself, in tenths of a second.
+    fadeSpin_->SetAccessibleValue(
+        {[this] { return fadeTenths_; }, 0, kMaxFadeTenths,
+         [](int tenths) { return QStringLiteral("%1 seconds").arg(tenths / 10.0, 0, 'f', 1); }});
     QLabel* fadeLabel = AddLabel(this, kFadeLabelId, L"Fade &out:", fadeSpin_);
 
     auto* fade = new QHBoxLayout;
@@ -98,6 +101,7 @@ void CPageSoundProperties::OnInitDialog() {
     files_->SetClips(track_->clips);
     files_->CreateIn(this);
     fadeTenths_ = int(std::lround(track_->fadeOut * 10));
+    fadeSpin_->AccessibleValueChanged();
     CTipPage::OnInitDialog();
     EnableControls();
 }
@@ -132,6 +136,7 @@ void CPageSoundProperties::OnFadeSpin(int delta) {
     if (!UpdateData(true)) return;
     track_->fadeOut = fadeTenths_ / 10.0;
     UpdateData(false);
+    fadeSpin_->AccessibleValueChanged();
 }
 
 void CPageSoundProperties::OnPlay() {
@@ -140,8 +145,7 @@ void CPageSoundProperties::OnPlay() {
 }
 
 void CPageSoundProperties::ShowPlaying() {
-    static_cast<QPushButton*>(GetDlgItem(this, kPlayId))
-        ->setText(DialogText(SoundPlayButtonText(*player_)));
+    static_cast<QPushButton*>(GetDlgItem(this, kPlayId))->setText(DialogText(SoundPlayButtonText(*player_)));
 }
 
 void CPageSoundProperties::hideEvent(QHideEvent* e) {

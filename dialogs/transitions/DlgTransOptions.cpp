@@ -1,6 +1,8 @@
 #include "dialogs/transitions/DlgTransOptions.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QVBoxLayout>
 
 #include "controls/dialogs/DialogButtons.h"
@@ -33,6 +35,14 @@ void CDlgTransOptions::OnInitDialog() {
     if (!page_) return;
     page_->setEnabled(true);
     adjustSize();
+    // The pages are narrower than the title, which the desktop adds the program's name to.
+    QString title = windowTitle();
+    if (!QGuiApplication::applicationDisplayName().isEmpty())
+        title += QStringLiteral(" — ") + QGuiApplication::applicationDisplayName();
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);  // as most window managers write titles
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarButtonsRoom;
+    if (width() < titleWidth) resize(titleWidth, height());
     if (position_) move(*position_);
 }
 

@@ -18,6 +18,9 @@ class CDlgTransOptions : public CTipDialog {
   public:
     static constexpr int kTemplateId = 188;
     static constexpr int kFrameId = 1037;
+    // Pixels a title bar takes besides its text (icon, buttons, margins), so that the whole
+    // title shows.
+    static constexpr int kTitleBarButtonsRoom = 140;
 
     // The transition is not owned; with a position the dialog's top-left corner goes to that
     // screen point.

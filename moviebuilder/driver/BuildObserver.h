@@ -37,6 +37,8 @@ class BuildObserver {
     virtual void ShowMessage(const std::wstring& /*text*/) {}
     // Between slides: let the window repaint.
     virtual void Idle() {}
+    // The user cancelled the build (no file was written), after "Create show canceled".
+    virtual void Cancelled() {}
     // The label "__slide" + (index + 1) lies on that movie frame (counted from 1).
     virtual void OnSlideLabel(int /*index*/, int /*frame*/) {}
 };

@@ -114,6 +114,7 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         sizeReport = builder.Movie().GetSizeReport();
     } catch (const BuildCancelled&) {
         observer.SetStatusText(0, L"Create show canceled");
+        observer.Cancelled();
         return 0;
     } catch (const verbose_exception& e) {
         observer.ShowError(L"Error creating the show", e);

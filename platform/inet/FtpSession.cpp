@@ -195,6 +195,11 @@ void FtpSession::Throw(int result) {
     const CURLcode code = CURLcode(result);
     if (code == CURLE_WRITE_ERROR && collectOverflow_)
         throw Error(kErrorTooLarge, "The server sent a listing of more than 64 MB.", lastReply_);
+    // libcurl stops reading replies past 300 KB in all and says so only in its own words; the
+    // last complete reply is an earlier one.
+    if (code == CURLE_RECV_ERROR && std::strstr(errorText_, "Too large response"))
+        throw Error(kErrorTooLarge, "The server sent a reply of more than 300 KB, longer than any FTP reply.",
+                    "");
     const bool refusal = !lastReply_.empty() && (lastReply_[0] == '4' || lastReply_[0] == '5');
     // libcurl reads "421" (the server is closing the session) as a time-out.
     if (refusal && (ServerRefusal(code) || lastReply_.starts_with("421")))

@@ -7,7 +7,8 @@
 // Remote paths are absolute ("/site/index.html"). Every failure throws inet::Error whose text
 // says what the server did: a refusal is kErrorExtended with the server's reply; a reply that
 // makes no sense where it came (kErrorInvalidResponse) or a refused login (kErrorLoginFailure)
-// quotes the reply; a closed connection is kErrorConnectionAborted. Time-outs: connectMs for
+// quotes the reply; a closed connection is kErrorConnectionAborted; replies of more than 300 KB
+// (libcurl's bound) or a listing of more than 64 MB are kErrorTooLarge. Time-outs: connectMs for
 // the connection and login, dataMs for each server reply and for a stalled transfer.
 //
 // One thread at a time; one open upload or download at a time (another request meanwhile

@@ -147,6 +147,12 @@ std::uint32_t FontInstance::GlyphOf(char32_t c) const {
     return hb_font_get_nominal_glyph(hbFont_, c, &glyph) ? glyph : 0;
 }
 
+std::string FontInstance::GlyphName(std::uint32_t glyph) const {
+    // A PostScript name is at most 63 characters.
+    char name[64] = {};
+    return hb_font_get_glyph_name(hbFont_, glyph, name, sizeof name) ? std::string(name) : std::string();
+}
+
 std::int32_t FontInstance::GlyphAdvance64(std::uint32_t glyph) const {
     return hb_font_get_glyph_h_advance(hbFont_, glyph);
 }

@@ -87,6 +87,8 @@ class FontInstance {
     hb_font_t* HbFont() const { return hbFont_; }
     // Glyph of a character; 0 when the font has none.
     std::uint32_t GlyphOf(char32_t c) const;
+    // The glyph's name in the font ("heart", "uni2665"); empty when the font names none.
+    std::string GlyphName(std::uint32_t glyph) const;
     // Horizontal advance of a glyph, in 1/64 pixel.
     std::int32_t GlyphAdvance64(std::uint32_t glyph) const;
     // Outline of a glyph in pixels, y down, baseline at y = 0, origin at x = 0. Loaded once

@@ -14,8 +14,8 @@ void BeginApplicationStart(const char* program);
 void EndApplicationStart();
 
 // An application of type App (QApplication or a subclass) made from argc and argv, which it
-// keeps referring to, with its pop-ups on the accessibility bus (PopupAccessibility.h);
-// the process ends instead when no display can be opened.
+// keeps referring to, with its pop-ups on the accessibility bus (PopupAccessibility.h); the
+// process ends instead when no display can be opened.
 template <class App>
 std::unique_ptr<App> MakeApplicationOrExit(const char* program, int& argc, char** argv) {
     BeginApplicationStart(program);

@@ -20,14 +20,16 @@ constexpr std::uint64_t kTrailerBytes = 8;
 // An output file that is removed again unless it was written completely.
 class NewFile {
   public:
-    NewFile(const std::string& path) : path_(path) {
+    // name: the file's name as the show stores it, which a damaged show's message gives (the
+    // private folder it goes into means nothing to the user).
+    NewFile(const std::string& folder, const std::string& name) : path_(folder + "/" + name) {
         // O_EXCL: a second record of the same name must not replace the first;
         // O_NOFOLLOW: never write through a link.
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ < 0 && errno == EEXIST)
-            throw StoredShowError(L"The stored show holds two files named " + Utf8ToWide(path),
+            throw StoredShowError(L"The stored show holds two files named " + Utf8ToWide(name),
                                   VEX_WHERE("player::StoredShowReader::ExtractFile"));
-        if (fd_ < 0) throw CFileException(errno, path, "Cannot create");
+        if (fd_ < 0) throw CFileException(errno, path_, "Cannot create");
     }
     ~NewFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -126,7 +128,7 @@ std::string StoredShowReader::ExtractFile(const std::string& folder) {
                               VEX_WHERE("player::StoredShowReader::ExtractFile"));
 
     const std::string target = folder + "/" + name;
-    NewFile out(target);
+    NewFile out(folder, name);
     std::vector<BYTE> piece(kCopyPiece);
     std::uint64_t left = length - 2 - nameBytes;
     while (left > 0) {

@@ -26,6 +26,7 @@
 #include "player/sorbine/SaverArgs.h"
 #include "player/sorbine/SaverName.h"
 #include "player/sorbine/SaverWindow.h"
+#include "support/XScreenSaverLine.h"
 
 namespace {
 
@@ -60,11 +61,15 @@ int Install(bool quiet, const std::string& program) {
         std::fprintf(stderr, "sorbine: cannot install %s: %s\n", target.c_str(), error.c_str());
         return 1;
     }
-    QMessageBox::information(
-        nullptr, sorbine::SaverName(),
-        QStringLiteral("The screen saver is installed as\n%1\n\nTo use it with XScreenSaver, add "
-                       "this line to the programs in ~/.xscreensaver:\n\"%1\" -root")
-            .arg(QString::fromStdString(target)));
+    QString installed =
+        QStringLiteral("The screen saver is installed as\n%1").arg(QString::fromStdString(target));
+    const std::string line = XScreenSaverProgramLine(sorbine::SaverName().toStdString(), target);
+    if (!line.empty())
+        installed += QStringLiteral(
+                         "\n\nTo use it with XScreenSaver, add this line to the programs in "
+                         "~/.xscreensaver:\n%1")
+                         .arg(QString::fromStdString(line));
+    QMessageBox::information(nullptr, sorbine::SaverName(), installed);
     return 0;
 }
 

@@ -74,7 +74,15 @@ CDlgPublishWebPage::CDlgPublishWebPage(WebsiteList& list, bool& dontShowWizard, 
     Body()->addWidget(AddCheck(this, kRelativeId, L"Make &References Relative"));
     Body()->addWidget(AddCheck(this, kCopySwfId, L"&Copy To SWF Sub-Folder"));
     Body()->addWidget(AddCheck(this, kDontPublishHtmlId, L"&Don't Publish HTML"));
-    Body()->addWidget(AddCheck(this, kJavaScriptId, L"Publish &JavaScript"));
+    // The page calls the script from its own folder; another page there may have put it there.
+    QCheckBox* script = AddCheck(this, kJavaScriptId, L"Publish &JavaScript");
+    auto* scriptNote = new QLabel(QString::fromWCharArray(kScriptNote), this);
+    scriptNote->setWordWrap(true);
+    script->setAccessibleDescription(scriptNote->text());
+    auto* scriptRow = new QHBoxLayout;
+    scriptRow->addWidget(script);
+    scriptRow->addWidget(scriptNote, 1);
+    Body()->addLayout(scriptRow);
     Body()->addWidget(AddCheck(this, kSmoothingId, L"Use Flash &8 Bitmap Smoothing"));
     SetControlId(colour_, kColourId);
     auto* colourRow = new QHBoxLayout;

@@ -36,6 +36,11 @@ class CDlgPublishWebPage : public CTipDialog {
         kSwfNameId = 1056,
     };
 
+    // Beside "Publish JavaScript" (and its description for screen readers).
+    static constexpr const wchar_t* kScriptNote =
+        L"The page needs AC_RunActiveContent.js in its own folder: untick this only where that folder "
+        L"has it already.";
+
     // dontShowWizard: the program-wide choice to go straight to the definition dialog.
     CDlgPublishWebPage(WebsiteList& list, bool& dontShowWizard, QWidget* parent = nullptr);
 

@@ -8,7 +8,11 @@ still held local paths, some narrow, and one from a hostile server (names outsid
 absolute, with line breaks).
 
 The movie check (".swf"): small movies uncompressed, zlib- and LZMA-compressed (the last
-with stand-in data), and a private text that begins with "FWS", which is no movie."""
+with stand-in data), and a private text that begins with "FWS", which is no movie.
+
+The web player's record (".txt"): one as publishing writes it (digest, size, server time and
+name a line) and one from a hostile server (a name leaving the folder, a line end with CR, a
+negative size, a last line without its line end)."""
 
 import os
 import struct
@@ -79,6 +83,13 @@ def main():
         "compressed.swf": movie(b"C", b"x" * 100),
         "lzma.swf": movie(b"Z"),
         "private-text.swf": b"FWS is how my notes begin\nthe password is not here\n",
+    })
+    seeds.update({
+        "player-record.txt": ("# The web player's files as uploaded: SHA-256, bytes, server time, name\n"
+                              + "a" * 64 + " 1480 133486272000000000 ruffle.js\n"
+                              + "0" * 64 + " 27000000 133486272000000000 Grüße.wasm\n").encode(),
+        "hostile-player-record.txt": ("b" * 64 + " 12 99 ../up.js\n" + "c" * 64 + " 12 99 a\r\n"
+                                      + "d" * 64 + " -1 99 neg.js\n" + "e" * 64 + " 12 99 cut.js").encode(),
     })
     for name, data in seeds.items():
         with open(os.path.join(corpus, name), "wb") as out:

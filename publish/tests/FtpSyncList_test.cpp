@@ -59,25 +59,35 @@ TEST(FtpSyncList, CompareSortsByRemotePathAndBothTimes) {
     EXPECT_EQ(obsolete.GetRemotePaths(), (Names{L"gone"}));
 }
 
+// "." names the folder it is in; anything that could leave the folder is refused.
 TEST(FtpSyncList, OnlyPlainNamesInsideThePublishFolderMayBeDeleted) {
     const struct {
         const wchar_t* path;
         const wchar_t* folder;
         bool inside;
+        const wchar_t* plain;
     } cases[] = {
-        {L"site/a.jpg", L"site/", true},
-        {L"site/photos/a.jpg", L"site/", true},
-        {L"a.jpg", L"", true},
-        {L"other/a.jpg", L"site/", false},
-        {L"site/../etc/passwd", L"site/", false},
-        {L"../a.jpg", L"", false},
-        {L"/etc/passwd", L"", false},
-        {L"site//a.jpg", L"site/", false},
-        {L"site/./a.jpg", L"site/", false},
-        {L"site/a\\..\\b", L"site/", false},
-        {L"site/a\nb", L"site/", false},
-        {L"site/", L"site/", false},
-        {L"sitex/a.jpg", L"site/", false},
+        {L"site/a.jpg", L"site/", true, L"site/a.jpg"},
+        {L"site/photos/a.jpg", L"site/", true, L"site/photos/a.jpg"},
+        {L"a.jpg", L"", true, L"a.jpg"},
+        {L"./obsolete.txt", L"", true, L"obsolete.txt"},
+        {L"site/./a.jpg", L"site/", true, L"site/a.jpg"},
+        {L"./site/a.jpg", L"site/", true, L"site/a.jpg"},
+        {L"other/a.jpg", L"site/", false, L"other/a.jpg"},
+        {L"site/../etc/passwd", L"site/", false, L""},
+        {L"../a.jpg", L"", false, L""},
+        {L"./../a.jpg", L"", false, L""},
+        {L"/etc/passwd", L"", false, L""},
+        {L"site//a.jpg", L"site/", false, L""},
+        {L"site/a\\..\\b", L"site/", false, L""},
+        {L"site/a\nb", L"site/", false, L""},
+        {L"site/", L"site/", false, L""},
+        {L"site/.", L"site/", false, L""},
+        {L".", L"", false, L""},
+        {L"sitex/a.jpg", L"site/", false, L"sitex/a.jpg"},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsRemotePathInside(c.path, c.folder), c.inside) << c.path;
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsRemotePathInside(c.path, c.folder), c.inside) << c.path;
+        EXPECT_EQ(PlainRemotePath(c.path), c.plain) << c.path;
+    }
 }

@@ -57,10 +57,12 @@ class AgreeingUi : public PublishUi {
     void ShowError(const std::wstring& heading, const verbose_exception&) override {
         errors.push_back(heading);
     }
+    void ShowErrorText(const std::wstring& text) override { errorTexts.push_back(text); }
     void SetStatusText(const std::wstring& text) override { status = text; }
     UploadView& GetUploadView() override { return view; }
     RecordingView view;
     std::vector<std::wstring> errors;
+    std::vector<std::wstring> errorTexts;
     std::wstring status;
 };
 
@@ -76,11 +78,11 @@ class PublishToServer : public ::testing::Test {
         player_.reset();
         fs::remove_all(dir_);
     }
-    // pyftpdlib sending and receiving at most 40,000 bytes a second.
-    void StartServer() {
-        server_ = std::make_unique<PeerProcess>(std::vector<std::string>{PythonPath(), FTP_SERVER_SCRIPT,
-                                                                         (dir_ / "root").string(), kUser,
-                                                                         kPassword, "--throttle", "40000"});
+    // pyftpdlib sending and receiving at most that many bytes a second (0: as fast as it can).
+    void StartServer(int throttle = 40000) {
+        server_ = std::make_unique<PeerProcess>(
+            std::vector<std::string>{PythonPath(), FTP_SERVER_SCRIPT, (dir_ / "root").string(), kUser,
+                                     kPassword, "--throttle", std::to_string(throttle)});
     }
     // vsftpd serving the root to anonymous users, who may upload, make folders and delete.
     void StartVsftpd() {
@@ -235,18 +237,27 @@ TEST_F(PublishToServer, UploadShowsRateOnlyOverTenPollsAndDoesNotCountMissingFil
 
 // The old list comes from the server: names outside the folder, absolute ones and ones with
 // line breaks are shown refused (escaped) and never deleted; only what will be deleted is
-// listed as such.
+// listed as such, and nothing the folder's pages share.
 TEST_F(PublishToServer, ServerListNamesOutsideTheFolderAreShownRefusedAndNeverDeleted) {
     StartServer();
     std::ofstream(dir_ / "victim.txt") << "outside";
     std::ofstream(dir_ / "root" / "old.jpg") << "obsolete";
     FtpSyncList planted;
-    for (const wchar_t* name : {L"../victim.txt", L"/abs.txt", L"x\r\nDELE show.htm", L"old.jpg"})
+    std::ofstream(dir_ / "root" / "obsolete.txt") << "obsolete";
+    std::ofstream(dir_ / "root" / "evil\u202Etxt.exe") << "obsolete";
+    std::ofstream(dir_ / "root" / "AC_RunActiveContent.js") << "another page's";
+    fs::create_directories(dir_ / "root" / "ruffle");
+    std::ofstream(dir_ / "root" / "ruffle" / "old-player.wasm") << "another page's";
+    for (const wchar_t* name :
+         {L"../victim.txt", L"/abs.txt", L"x\r\nDELE show.htm", L"old.jpg", L"./obsolete.txt",
+          L"evil\u202Etxt.exe", L"AC_RunActiveContent.js", L"ruffle/old-player.wasm", L"./show.htm"})
         planted.entries.push_back({L"", 1, name, 1});
     planted.Save(Utf8ToWide((dir_ / "root" / "show.syc").string()));
 
     CTrevoltDoc document;
     MakeShow(document);
+    // This page goes without the script: the one another page left stays.
+    document.GetShowProperties().web.publishJavaScript = false;
     struct ListingUi : AgreeingUi {
         bool ConfirmSync(SyncChoice& choice) override {
             seen = choice;
@@ -258,11 +269,89 @@ TEST_F(PublishToServer, ServerListNamesOutsideTheFolderAreShownRefusedAndNeverDe
     PublishReport report;
     ASSERT_TRUE(PublishToWeb(Site(), document.GetShowProperties().web, document, L"t", build, ui, report));
     EXPECT_TRUE(report.completed) << WideToUtf8(report.error);
-    EXPECT_EQ(ui.seen.obsolete, std::vector<std::wstring>{L"old.jpg"});
+    // "./" stays inside; a name turning the text's direction is shown in its stored order; the
+    // script and the player's folder serve every page of the folder and stay, as does the
+    // page this publish writes.
+    EXPECT_EQ(ui.seen.obsolete,
+              (std::vector<std::wstring>{L"old.jpg", L"obsolete.txt", L"evil\\u202Etxt.exe"}));
     EXPECT_EQ(ui.seen.refused,
               (std::vector<std::wstring>{L"../victim.txt", L"/abs.txt", L"x\\x0D\\x0ADELE show.htm"}));
-    EXPECT_EQ(report.deleted, std::vector<std::wstring>{L"old.jpg"});
-    EXPECT_FALSE(fs::exists(dir_ / "root" / "old.jpg"));
+    EXPECT_EQ(report.deleted, (std::vector<std::wstring>{L"old.jpg", L"obsolete.txt", L"evil\u202Etxt.exe"}));
+    for (const char* gone : {"old.jpg", "obsolete.txt", "evil\u202Etxt.exe"})
+        EXPECT_FALSE(fs::exists(dir_ / "root" / gone)) << gone;
     EXPECT_TRUE(fs::exists(dir_ / "victim.txt"));
-    EXPECT_TRUE(fs::exists(dir_ / "root" / "show.htm"));
+    for (const char* kept : {"show.htm", "AC_RunActiveContent.js", "ruffle/old-player.wasm"})
+        EXPECT_TRUE(fs::exists(dir_ / "root" / kept)) << kept;
+}
+
+// The web player beside the pages is sent once for all the shows of a folder: again only for
+// a file that is not on the server as this program has it (another version locally, or a
+// file the server has written since).
+TEST_F(PublishToServer, ThePlayerIsSentOnlyWhenTheServerLacksThisCopyOfAFile) {
+    StartServer(0);
+    const std::vector<std::wstring> player = {L"ruffle/core.ruffle.js", L"ruffle/ruffle.js"};
+    auto sentPlayer = [&](const PublishReport& report) {
+        std::vector<std::wstring> sent;
+        for (const std::wstring& name : report.written)
+            if (name.starts_with(L"ruffle/")) sent.push_back(name);
+        return sent;
+    };
+    CTrevoltDoc a, b;
+    MakeShow(a);
+    MakeShow(b);
+    b.GetShowProperties().web.htmlFileName = L"other.htm";
+    b.GetShowProperties().web.swfFileName = L"other.swf";
+    AgreeingUi ui;
+    BuildObserver build;
+    auto publish = [&](CTrevoltDoc& document) {
+        PublishReport report;
+        EXPECT_TRUE(
+            PublishToWeb(Site(), document.GetShowProperties().web, document, L"t", build, ui, report));
+        EXPECT_TRUE(report.completed) << WideToUtf8(report.error);
+        return report;
+    };
+
+    EXPECT_EQ(sentPlayer(publish(a)), player);
+    EXPECT_TRUE(fs::exists(dir_ / "root" / "ruffle" / "uploaded-files.txt"));
+    const PublishReport second = publish(b);
+    EXPECT_EQ(sentPlayer(second), std::vector<std::wstring>{});
+    for (const std::wstring& name : player)
+        EXPECT_NE(std::find(second.unchanged.begin(), second.unchanged.end(), name), second.unchanged.end());
+    EXPECT_EQ(sentPlayer(publish(a)), std::vector<std::wstring>{});
+
+    // A new version of one file, of the same length.
+    {
+        std::fstream file(dir_ / "program" / "ruffle" / "ruffle.js", std::ios::in | std::ios::out);
+        file.seekp(3);
+        file << "R";
+    }
+    EXPECT_EQ(sentPlayer(publish(b)), std::vector<std::wstring>{L"ruffle/ruffle.js"});
+    EXPECT_EQ(fs::file_size(dir_ / "root" / "ruffle" / "ruffle.js"),
+              fs::file_size(dir_ / "program" / "ruffle" / "ruffle.js"));
+    // The same bytes written on the server since: the server's time is all FTP tells.
+    const fs::path served = dir_ / "root" / "ruffle" / "core.ruffle.js";
+    fs::last_write_time(served, fs::last_write_time(served) - std::chrono::hours(1));
+    EXPECT_EQ(sentPlayer(publish(a)), std::vector<std::wstring>{L"ruffle/core.ruffle.js"});
+    EXPECT_EQ(sentPlayer(publish(b)), std::vector<std::wstring>{});
+    EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(PublishToServer, ASiteFolderMissingOnTheServerIsSaidSo) {
+    StartServer();
+    CTrevoltDoc document;
+    MakeShow(document);
+    AgreeingUi ui;
+    BuildObserver build;
+    PublishReport report;
+    WebsiteDefinition site = Site();
+    site.name = L"Holidays";
+    site.login.host += L"/site";
+    EXPECT_FALSE(PublishToWeb(site, document.GetShowProperties().web, document, L"t", build, ui, report));
+    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_EQ(ui.errorTexts,
+              std::vector<std::wstring>{L"The folder site does not exist on the ftp server 127.0.0.1:" +
+                                        std::to_wstring(server_->Port()) +
+                                        L".\n\nCreate it on the server, or correct the FTP "
+                                        L"address of the web site Holidays."});
+    EXPECT_TRUE(fs::is_empty(dir_ / "root"));
 }

@@ -43,6 +43,22 @@ TEST(WebNames, NamesThatCannotNameAFileAreRefusedAndShownEscaped) {
     }
 }
 
+// Names from a server shown in the sync question: on one line, in the order they are stored.
+TEST(WebNames, EscapedTextKeepsItsLineAndItsOrder) {
+    const struct {
+        std::wstring text;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"Grüße/a b.jpg", L"Grüße/a b.jpg"},
+        {L"x\r\n\x1B[2J", L"x\\x0D\\x0A\\x1B[2J"},
+        {L"photo\u202Egpj.exe", L"photo\\u202Egpj.exe"},
+        {L"\u200E\u200F\u061C\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069",
+         L"\\u200E\\u200F\\u061C\\u202A\\u202B\\u202C\\u202D\\u2066\\u2067\\u2068\\u2069"},
+        {L"\u05E9\u05DC\u05D5\u05DD.jpg", L"\u05E9\u05DC\u05D5\u05DD.jpg"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EscapeControlCharacters(c.text), c.shown) << WideToUtf8(c.shown);
+}
+
 TEST(WebNames, NormalizeSeparatorsTrimsAndJoinsRunsOfSeparators) {
     const struct {
         const wchar_t* text;

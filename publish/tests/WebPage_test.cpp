@@ -51,6 +51,11 @@ TEST_F(WebPageFiles, PageCarriesSizeColourAndMovieNameWithCrLfLines) {
     EXPECT_NE(player, std::string::npos);
     EXPECT_LT(player, page.find("AC_FL_RunContent("));
     EXPECT_LT(player, page.find("<noscript><object"));
+    // Opened from the disk (where browsers keep the player from loading the movie) it says so.
+    EXPECT_NE(page.find("if (location.protocol == 'file:') document.write('<p>This slide show plays only when a "
+                        "web server sends this page"),
+              std::string::npos);
+    EXPECT_NE(page.find("'); else AC_FL_RunContent("), std::string::npos);
     EXPECT_NE(page.find("<title>Holiday Slide Show</title>"), std::string::npos);
     EXPECT_NE(page.find("<body bgcolor=\"#abCDEF\">"), std::string::npos);
     EXPECT_EQ(Count(page, "swf/show"), 4u);

@@ -80,7 +80,11 @@ TEST_F(WebPlayerPublish, ThePlayerGoesBesideThePageAndOnlyADifferentCopyIsAskedA
     ASSERT_TRUE(Publish(first, report));
     EXPECT_TRUE(report.completed) << WideToUtf8(report.error);
     const fs::path pages = dir_ / "site" / "pages";
-    EXPECT_EQ(first.status, L"Web page published to " + (pages / "show.htm").wstring());
+    // Opened from the disk it would not play: the status says how to view it.
+    EXPECT_EQ(first.status, L"Web page published to " + (pages / "show.htm").wstring() +
+                                L". Browsers play it only when a web server sends it: to view it here, run "
+                                L"python3 -m http.server --bind 127.0.0.1 --directory '" +
+                                pages.wstring() + L"' 8000 and open http://127.0.0.1:8000/show.htm");
     for (const std::string& name : publish_test::StandInWebPlayer::Names()) {
         std::ifstream published(pages / name), installed(dir_ / "program" / name);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(published), {}),

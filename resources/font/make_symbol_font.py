@@ -6,7 +6,7 @@ Usage: make_symbol_font.py OUT.ttf
 A symbol character map (Windows platform, symbol encoding: codes U+F020 upwards stand for
 the byte codes 0x20 upwards). Glyph '2' is a plain rectangle, '3' to '5' rounded
 rectangles with corners of 7, 14 and 21 % of the longer side, and every other code from
-'!' a simple shape. Every outline is one or more non-overlapping contours (outer
+'!' a simple shape, its glyph named after it ("FivePointStar"). Every outline is one or more non-overlapping contours (outer
 contours clockwise, holes counter-clockwise), so that fills with either winding rule agree.
 The same script always writes the same bytes: the timestamps are fixed.
 """
@@ -307,6 +307,22 @@ SHAPES = {
 }
 
 
+# The glyph names, kept in the font: each says what its shape is, in words run together
+# (a screen reader reads a cell of the shape chooser by it).
+NAMES = {
+    '!': 'Oval', '"': 'IsoscelesTriangle', '#': 'RightTriangle', '$': 'Diamond', '%': 'Pentagon',
+    '&': 'Hexagon', "'": 'Octagon', '(': 'Parallelogram', ')': 'Trapezoid', '*': 'Cross',
+    '+': 'FourPointStar', ',': 'FivePointStar', '-': 'SixPointStar', '.': 'EightPointStar',
+    '/': 'SixteenPointStar', '0': 'Heart', '1': 'RectangularCallout', '2': 'Rectangle',
+    '3': 'RoundedRectangleSmallCorners', '4': 'RoundedRectangleMediumCorners',
+    '5': 'RoundedRectangleLargeCorners', '6': 'OvalCallout', '7': 'Cloud', '8': 'RightArrow',
+    '9': 'LeftArrow', ':': 'UpArrow', ';': 'DownArrow', '<': 'LeftRightArrow', '=': 'UpDownArrow',
+    '>': 'Chevron', '?': 'PentagonArrow', '@': 'Ring', 'A': 'Frame', 'B': 'CrescentMoon',
+    'C': 'LightningBolt', 'D': 'Sun', 'E': 'DiagonalCross', 'F': 'InvertedTriangle', 'G': 'Semicircle',
+    'H': 'Pie', 'I': 'Teardrop', 'J': 'Shield', 'K': 'Wave', 'L': 'Plaque',
+}
+
+
 def draw(pen, shapes):
     for contour, outer in shapes:
         pts = contour.oriented(clockwise=outer).points
@@ -330,7 +346,8 @@ def draw(pen, shapes):
 
 
 def build(path):
-    names = ['.notdef'] + ['sym%02X' % ord(code) for code in sorted(SHAPES)]
+    assert NAMES.keys() == SHAPES.keys()
+    names = ['.notdef'] + [NAMES[code] for code in sorted(SHAPES)]
     fb = FontBuilder(UPM, isTTF=True)
     fb.setupGlyphOrder(names)
     glyphs, metrics = {}, {}
@@ -342,7 +359,7 @@ def build(path):
     for code in sorted(SHAPES):
         pen = TTGlyphPen(None)
         draw(pen, SHAPES[code])
-        name = 'sym%02X' % ord(code)
+        name = NAMES[code]
         glyphs[name] = pen.glyph()
         metrics[name] = (RIGHT - LEFT, 0)
     fb.setupGlyf(glyphs)
@@ -355,7 +372,7 @@ def build(path):
     cmap.tableVersion = 0
     sub = cmap_format_4(4)
     sub.platformID, sub.platEncID, sub.language = 3, 0, 0
-    sub.cmap = {0xF000 + ord(code): 'sym%02X' % ord(code) for code in SHAPES}
+    sub.cmap = {0xF000 + ord(code): NAMES[code] for code in SHAPES}
     cmap.tables = [sub]
     fb.font['cmap'] = cmap
 
@@ -381,7 +398,7 @@ def build(path):
                 usFirstCharIndex=codes[0], usLastCharIndex=codes[-1],
                 sxHeight=500, sCapHeight=700, usDefaultChar=0, usBreakChar=0xF020, usMaxContext=0,
                 fsSelection=0x40)
-    fb.setupPost(keepGlyphNames=False)
+    fb.setupPost(keepGlyphNames=True)
     fb.updateHead(created=TIMESTAMP, modified=TIMESTAMP, fontRevision=1.0)
     fb.font.recalcTimestamp = False
     fb.save(path)

@@ -186,8 +186,7 @@ void FTPConnection::Connect(const FTPLogin& login) {
     }
     if (asked) RememberFtpPassword(known);
     if (!url.path.empty() && !SetCurrentFolder(url.path))
-        throw verbose_exception(L"Failed to change directory to: " + url.path,
-                                VEX_WHERE("FTPConnection::Connect"));
+        throw FtpFolderMissing(url.path, VEX_WHERE("FTPConnection::Connect"));
 }
 
 void FTPConnection::Disconnect() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Win32Types.h"
+#include "support/Exceptions.h"
 #include "support/net/FTPLogin.h"
 
 namespace inet {
@@ -21,6 +22,19 @@ class FtpSession;
 class FtpUpload;
 class FtpDownload;
 }  // namespace inet
+
+// Connect logged in, but the folder its address names is not on the server (or may not be
+// entered). The message is "Failed to change directory to: " and the folder.
+class FtpFolderMissing : public verbose_exception {
+  public:
+    FtpFolderMissing(const std::wstring& folder, const char* function, const char* file, int line)
+        : verbose_exception(L"Failed to change directory to: " + folder, function, file, line),
+          folder_(folder) {}
+    const std::wstring& Folder() const { return folder_; }
+
+  private:
+    std::wstring folder_;
+};
 
 struct FtpListEntry {
     std::wstring name;
@@ -64,8 +78,8 @@ class FTPConnection {
     FTPConnection& operator=(const FTPConnection&) = delete;
 
     // Logs in to login.host (a URL; its port is used, 21 when none; its path becomes the
-    // current folder). An empty user logs in anonymously. A user without a password gets
-    // the one kept for them, or the one the user is asked for.
+    // current folder, FtpFolderMissing when there is none). An empty user logs in anonymously. A user without
+    // a password gets the one kept for them, or the one the user is asked for.
     void Connect(const FTPLogin& login);
     void Disconnect();
     bool IsConnected() const { return session_ != nullptr; }

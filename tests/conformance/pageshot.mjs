@@ -1,11 +1,13 @@
 #!/usr/bin/env node
-// pageshot URL OUT.png [--ms N]
+// pageshot URL OUT.png [--ms N] [--no-player]
 // Opens a published web page, served by the caller, in Debian's headless Chromium as a
 // visitor's browser opens it: nothing is added to the page, so it plays its movie only
 // through the web player it loads itself. Waits until that player (Ruffle) has loaded the
 // movie, then writes a screenshot of the page N ms (1500) later and prints, as JSON, the
-// page's title, the player's element and the paths the page fetched. Exits non-zero when
-// the page or the player reports an error or the movie does not load. One browser launch.
+// page's title, the player's element, the paths the page fetched and the page's text. Exits
+// non-zero when the page or the player reports an error or the movie does not load. With
+// --no-player the page is taken as it stands once loaded (a page that plays nothing, as one
+// opened from the disk), and its player is null. One browser launch.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -17,7 +19,9 @@ if (!out) {
   console.error("usage: pageshot URL OUT.png [--ms N]");
   process.exit(2);
 }
-const ms = rest[0] === "--ms" ? Number(rest[1]) : 1500;
+const msAt = rest.indexOf("--ms");
+const ms = msAt >= 0 ? Number(rest[msAt + 1]) : 1500;
+const noPlayer = rest.includes("--no-player");
 if (!fs.existsSync(CHROMIUM)) {
   console.error(`${CHROMIUM} is missing (Debian package chromium, scripts/install-deps)`);
   process.exit(1);
@@ -40,16 +44,19 @@ try {
     if (response.ok()) fetched.push(new URL(response.url()).pathname);
   });
   await tab.goto(url, { timeout: 60000 });
-  await tab.waitForFunction(() => {
-    const player = document.querySelector("ruffle-object, ruffle-embed");
-    const api = player && (player.ruffle ? player.ruffle() : player);
-    return api && api.metadata;
-  }, null, { timeout: 60000 });
+  if (!noPlayer) {
+    await tab.waitForFunction(() => {
+      const player = document.querySelector("ruffle-object, ruffle-embed");
+      const api = player && (player.ruffle ? player.ruffle() : player);
+      return api && api.metadata;
+    }, null, { timeout: 60000 });
+  }
   await tab.waitForTimeout(ms);
   await tab.screenshot({ path: out });
   const title = await tab.title();
-  const player = await tab.evaluate(() => document.querySelector("ruffle-object, ruffle-embed").localName);
-  console.log(JSON.stringify({ title, player, fetched }));
+  const player = await tab.evaluate(() => document.querySelector("ruffle-object, ruffle-embed")?.localName ?? null);
+  const text = await tab.evaluate(() => document.body.innerText);
+  console.log(JSON.stringify({ title, player, fetched, text }));
   if (problems.length) {
     console.error(problems.join("\n"));
     status = 1;

@@ -11,7 +11,13 @@ from xdisplay import XDisplay, wait_for
 
 
 class SessionBus:
-    """A D-Bus session bus of the test's own with the accessibility bus launched on it."""
+    """A D-Bus session bus of the test's own with the accessibility bus launched on it, and
+    its registry running, as on a desktop, before any program comes.
+
+    A program's toolkit registers with the registry by calls that wait for its answer (Qt's
+    does so before its window shows): a registry still being started on a busy machine, or a
+    second launcher started by a program that asked for the accessibility bus before the
+    first one had taken its name, holds every program that starts meanwhile."""
 
     def __init__(self, env):
         self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
@@ -20,6 +26,36 @@ class SessionBus:
         self.env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                          env=self.env, stderr=subprocess.DEVNULL)
+        try:
+            self.accessibility_address = self._registry_answering()
+        except BaseException:
+            self.close()
+            raise
+
+    def _send(self, *args):
+        """dbus-send with the arguments; its output, or None when the call failed."""
+        run = subprocess.run(["dbus-send", "--print-reply=literal", *args], env=self.env, capture_output=True,
+                             text=True)
+        return run.stdout.strip() if run.returncode == 0 else None
+
+    def _registry_answering(self):
+        """Waits until the launcher holds its name (asked without starting another one) and
+        the registry on the accessibility bus answers; the accessibility bus's address."""
+        owned = wait_for(lambda: self._send("--session", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                            "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"),
+                         lambda answer: answer == "boolean true")
+        if owned != "boolean true":
+            raise RuntimeError("the accessibility bus launcher did not start")
+        address = wait_for(lambda: self._send("--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                              "org.a11y.Bus.GetAddress"))
+        if not address:
+            raise RuntimeError("the accessibility bus has no address")
+        # The first call starts the registry; it answers once it runs.
+        if wait_for(lambda: self._send(f"--bus={address}", "--dest=org.a11y.atspi.Registry",
+                                       "/org/a11y/atspi/registry", "org.freedesktop.DBus.Peer.Ping"),
+                    lambda answer: answer is not None) is None:
+            raise RuntimeError("the accessibility registry does not answer")
+        return address
 
     def close(self):
         for process in (self.launcher, self.daemon):

@@ -202,7 +202,13 @@ TEST_F(TrevoltPublish, FtpSendsWhatChangedAndRemovesWhatTheShowNoLongerNeeds) {
     const std::set<std::string> always = {"site/swf/Trip.swf", "site/Trip.htm",
                                           "site/AC_RunActiveContent.js"};
     std::set<std::string> unchanging = {"site/photos/2026/a.jpg", "site/photos/2026/b.jpg"};
-    // The web player beside the page, as installed beside the program.
+    // The show's own files; the web player beside the page, as installed beside the program,
+    // belongs to every page of the folder.
+    const std::set<std::string> own = [&] {
+        std::set<std::string> files = always;
+        files.insert(unchanging.begin(), unchanging.end());
+        return files;
+    }();
     for (const auto& file : fs::directory_iterator(fs::path(TREVOLT_PUBLISH).parent_path() / "ruffle"))
         unchanging.insert("site/ruffle/" + file.path().filename().string());
     std::set<std::string> all = always;
@@ -214,13 +220,14 @@ TEST_F(TrevoltPublish, FtpSendsWhatChangedAndRemovesWhatTheShowNoLongerNeeds) {
     EXPECT_EQ(Bytes(site / "ruffle" / "ruffle.js"),
               Bytes(fs::path(TREVOLT_PUBLISH).parent_path() / "ruffle" / "ruffle.js"));
     const QJsonArray list = SyncList(site / "Trip.syc");
-    ASSERT_EQ(list.size(), qsizetype(all.size()));
+    ASSERT_EQ(list.size(), qsizetype(own.size()));
     for (const QJsonValue& entry : list) {
         EXPECT_EQ(entry["local"].toString(), "");
         EXPECT_NE(entry["localTime"].toDouble(), 0);
         EXPECT_NE(entry["remoteTime"].toDouble(), 0);
-        EXPECT_TRUE(all.count(entry["remote"].toString().toStdString()));
+        EXPECT_TRUE(own.count(entry["remote"].toString().toStdString()));
     }
+    EXPECT_NE(Bytes(site / "ruffle" / "uploaded-files.txt").find(" ruffle.js\n"), std::string::npos);
 
     // Unchanged: only what is made anew each time.
     run = Publish("ftp " + Show({"a.jpg", "b.jpg"}) + options, env);

@@ -109,6 +109,19 @@ TEST_F(PublishVideo, AviAndWindowsMediaHoldTheFramesTheSummaryCounts) {
               "320\n240\n" + std::to_string(summary["movieFrames"].toInt() - 1) + "\n");
 }
 
+// Without --codec the AVI is compressed (uncompressed 640 x 480 fills 27 MB a second).
+TEST_F(PublishVideo, AviWithoutACodecIsCompressed) {
+    const fs::path avi = dir_ / "plain.avi";
+    const Outcome run = Run(Pics() + " --seconds 1 -o " + Quoted(avi.string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QJsonObject summary = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+    EXPECT_EQ(summary["codec"].toString(), "Motion JPEG");
+    EXPECT_EQ(Probe(avi, "codec_name,width,height"), "mjpeg\n640\n480\n");
+    const std::uintmax_t frames = std::stoul(Probe(avi, "nb_read_frames"));
+    EXPECT_GT(frames, 30u);
+    EXPECT_LT(fs::file_size(avi), frames * 640 * 480 * 3 / 10);
+}
+
 TEST_F(PublishVideo, ChoicesThatCannotBeMadeAreRefusedWithoutAFile) {
     const std::pair<std::string, std::string> cases[] = {
         {"-o " + Quoted((dir_ / "x.mov").string()), "must end in .wmv or .avi"},

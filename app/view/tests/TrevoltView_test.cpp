@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
@@ -335,6 +337,54 @@ TEST_F(TrevoltViewTest, StripFollowsTheFocusedRowOfTheDetailedList) {
     EXPECT_EQ(doc.GetSlide(1).GetDuration(), 7500);
     view.SetViewMode(SlideViewMode::kCompactList);
     EXPECT_FALSE(view.SlideEdit()->isVisible());
+}
+
+// In a window the strip is one of the window's controls, laid over the focused row: a screen
+// reader walking the window meets its controls (a list's node has only its rows for
+// children), and what its controls leave, a right click among them, still goes to the list.
+TEST_F(TrevoltViewTest, TheStripsControlsAreTheWindowsOverTheFocusedRow) {
+    AddBlankSlides(4);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(7, 11, 7, 7);
+    auto* view = new CTrevoltView(doc);
+    layout->addWidget(view);
+    window.resize(600, 420);
+    window.show();
+    view->SetViewMode(SlideViewMode::kDetailedList);
+    view->SetFocusedItem(1);
+    CSlideEdit* strip = view->SlideEdit();
+    ASSERT_TRUE(strip->isVisible());
+    const QRect row = view->visualRect(view->Model().index(1, 0));
+    EXPECT_EQ(strip->mapToGlobal(QPoint(0, 0)),
+              view->viewport()->mapToGlobal(row.topLeft() + QPoint(view->GetThumbnailSize(), 0)));
+
+    QStringList names;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QAccessibleInterface* child = node->child(i)) {
+                if (child->state().invisible) continue;
+                names << child->text(QAccessible::Name);
+                walk(child);
+            }
+    };
+    walk(QAccessible::queryAccessibleInterface(&window));
+    for (const char* name : {"Transition:", "Transition time", "Transition Options"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(name)))
+            << name << " " << names.join(", ").toStdString();
+
+    QStringList texts;
+    QTimer::singleShot(0, view, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator()) texts << action->text();
+            menu->close();
+        }
+    });
+    const QPoint free(4, strip->height() - 4);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, free, strip->mapToGlobal(free));
+    QApplication::sendEvent(strip, &click);
+    EXPECT_EQ(texts, QStringList({"Cu&t", "&Copy", "&Paste", "Delete", "Flag Slide", "Properties..."}));
 }
 
 TEST_F(TrevoltViewTest, SorterDrawsTheSelectedFrameAndTheFlag) {

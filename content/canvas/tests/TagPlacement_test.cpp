@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -10,6 +11,7 @@
 #include <QMimeData>
 #include <QDropEvent>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Libraries/mfcgdi/WinBitmap.h"
@@ -265,6 +267,54 @@ TEST(TagPlacement, ObjectModeKeysAndMenuGoToThePage) {
               "Load...=32978 Save...=32979");
 }
 
+// Shift+F10 or the Menu key: the menu of the canvas's mode, also while the handles have the
+// keys, at the caret, the focused object or the slide's middle, wherever the mouse is.
+TEST(TagPlacement, TheKeyboardsContextMenuOpensWhereTheUserWorks) {
+    struct Case {
+        const char* mode;
+        std::function<QPoint(Canvas&)> prepare;  // gives the expected point, canvas pixels
+        const char* firstItem;
+    };
+    const Case cases[] = {
+        {"object",
+         [](Canvas& c) {
+             c.canvas->SelectObject(c.At(1), false);
+             return c.canvas->Handles()->geometry().center();
+         },
+         "Cut"},
+        {"text",
+         [](Canvas& c) {
+             c.canvas->SelectObject(c.At(0), false);
+             QTest::mouseClick(c.canvas, Qt::LeftButton, {}, c.Centre(0));
+             return c.canvas->Caret()->geometry().center();
+         },
+         "Undo"},
+        {"nothing", [](Canvas& c) { return c.canvas->DisplayRect().center(); }, "Cut"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Canvas canvas;
+        SetClipboard({"text/plain"});
+        const QPoint expected = canvas.canvas->mapToGlobal(c.prepare(canvas));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus == canvas.canvas || canvas.canvas->isAncestorOf(focus));
+        QString first;
+        QPoint at;
+        QTimer::singleShot(0, canvas.canvas, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                first = menu->actions().value(0)->text();
+                at = menu->pos();
+                menu->close();
+            }
+        });
+        const QPoint middle = focus->rect().center();
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, middle, focus->mapToGlobal(middle));
+        QApplication::sendEvent(focus, &key);
+        EXPECT_EQ(first, QString::fromLatin1(c.firstItem));
+        EXPECT_EQ(at, expected);
+    }
+}
+
 TEST(TagPlacement, FocusedObjectIsDescribedForScreenReaders) {
     Canvas c;
     EXPECT_FALSE(c.canvas->accessibleName().isEmpty());
@@ -397,6 +447,10 @@ TEST(TagPlacement, CharacterMapShowsBesideTextBoxesAndTypesIntoTheEditedOne) {
     EXPECT_TRUE(c.canvas->IsCharacterMapShown());
     auto* map = c.canvas->findChild<DlgUnicode*>();
     ASSERT_NE(map, nullptr);
+    // Beside the text box, not over it.
+    const RECT r = c.objects[0].GetPixelRect(RECT{2, 2, 642, 482});
+    const QRect box(c.canvas->mapToGlobal(QPoint(r.left, r.top)), QSize(r.right - r.left, r.bottom - r.top));
+    EXPECT_FALSE(map->frameGeometry().intersects(box));
     QTest::mouseClick(c.canvas, Qt::LeftButton, {}, c.Centre(0));
     ASSERT_TRUE(c.canvas->IsEditing());
     for (int i = 0; i < 5; ++i) QTest::keyClick(c.canvas, Qt::Key_Left);

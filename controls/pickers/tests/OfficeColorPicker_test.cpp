@@ -246,6 +246,57 @@ TEST(OfficeColorPicker, PaletteCellsAreNamedAndPressableForScreenReaders) {
     EXPECT_EQ(changed.count(), 2);
 }
 
+// The palette opens with the keyboard on a cell, the shown colour's when the palette has it
+// (checked and selected for a screen reader, drawn as the selected cell), else the first
+// colour, with nothing marked and nothing previewed.
+TEST(OfficeColorPicker, ThePaletteOpensFocusedOnTheShownColour) {
+    struct Case {
+        COLORREF colour;
+        const char* focused;
+        const char* marked;  // "" for none
+    };
+    const Case cases[] = {
+        {kDarkTeal, "Dark Teal", "Dark Teal"},
+        {kAutomaticColour, "Automatic", "Automatic"},
+        {0xA0F0A0, "Black", ""},  // not one of the 40
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focused);
+        PickerWindow window;
+        window.picker->setText(QStringLiteral("Automatic"));
+        window.picker->SetLivePreview(true);
+        window.picker->SetColor(c.colour);
+        window.picker->click();
+        ColourPalettePopup* palette = window.Palette();
+        ASSERT_NE(palette, nullptr);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->accessibleName(), QString::fromLatin1(c.focused));
+        EXPECT_EQ(palette->CellName(palette->CurrentCell()), QString::fromLatin1(c.focused));
+        EXPECT_EQ(palette->CellName(palette->SelectedCell()), QString::fromLatin1(c.marked));
+        EXPECT_EQ(window.picker->GetShownColor(), c.colour);
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(palette);
+        QStringList marked;
+        for (int i = 0; i < node->childCount(); ++i) {
+            const QAccessible::State state = node->child(i)->state();
+            EXPECT_EQ(bool(state.checked), bool(state.selected)) << i;
+            if (state.selected) marked << node->child(i)->text(QAccessible::Name);
+            if (state.focused) {
+                EXPECT_EQ(node->child(i)->text(QAccessible::Name), QString::fromLatin1(c.focused));
+            }
+        }
+        EXPECT_EQ(marked.join(QString()), QString::fromLatin1(c.marked));
+        // Drawn: the marked cell filled with the highlight, the focused one framed in it.
+        const QImage shot = palette->grab().toImage();
+        const QColor highlight = SystemPickerColours(window.picker).highlight;
+        const QRect cell = palette->Layout().cells[std::size_t(palette->CurrentCell())].rect;
+        EXPECT_EQ(QColor(shot.pixel(cell.topLeft() + QPoint(1, 1))),
+                  *c.marked ? highlight : HoverTint(SystemPickerColours(window.picker).menu, highlight));
+        EXPECT_EQ(QColor(shot.pixel(cell.topLeft())), highlight);
+        window.Press(Qt::Key_Escape);
+        EXPECT_EQ(window.picker->GetColor(), c.colour);
+    }
+}
+
 TEST(OfficeColorPicker, MoreColorsCancelRestoresAndOkCommits) {
     PickerWindow<COfficeColorCustom> window;
     window.picker->SetLivePreview(true);

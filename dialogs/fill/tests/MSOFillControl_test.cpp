@@ -146,7 +146,7 @@ TEST(MSOFillControl, ColourChosenInThePaletteMakesASolidFill) {
     window.control->SetFill(gradient);
     QSignalSpy changed(window.control, &CMSOFillControl::fillChanged);
     window.control->click();
-    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Right);  // Black
+    // With no solid colour the palette opens on its first cell, black.
     QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Right);  // Brown
     QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Return);
     EXPECT_EQ(window.control->GetFill(), FillProps(0x003399));

@@ -89,8 +89,8 @@ TEST_F(ChooseShape, AClickOnAGlyphAcceptsIt) {
     EXPECT_EQ(dialog.fontName, kSymbolFont);
 }
 
-// A screen reader finds the pop-up by its name and the cells by their codes; selecting a cell
-// makes it the choice, and Return takes it.
+// A screen reader finds the pop-up by its name and the cells by their shapes; selecting a
+// cell makes it the choice, and Return takes it.
 TEST_F(ChooseShape, AScreenReadersSelectionIsTheChoiceReturnTakes) {
     CDlgChooseShape dialog(nullptr, 50, 50);
     QSignalSpy finished(&dialog, &QDialog::finished);
@@ -103,7 +103,8 @@ TEST_F(ChooseShape, AScreenReadersSelectionIsTheChoiceReturnTakes) {
     EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Shapes"));
     QAccessibleInterface* four = nullptr;
     for (int i = 0; i < list->childCount() && !four; ++i)
-        if (list->child(i)->text(QAccessible::Name) == QStringLiteral("U+0034")) four = list->child(i);
+        if (list->child(i)->text(QAccessible::Name) == QStringLiteral("Rounded Rectangle Medium Corners"))
+            four = list->child(i);
     ASSERT_NE(four, nullptr);
     ASSERT_NE(four->actionInterface(), nullptr);
     four->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());

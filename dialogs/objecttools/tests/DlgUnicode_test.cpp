@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -25,6 +26,13 @@ class UnicodeMap : public ::testing::Test {
         owner_.resize(200, 200);
         map_ = new DlgUnicode(&owner_);
     }
+    // Shown and on the screen, so that the mouse reaches it (on a real X server the window
+    // comes some time after show()).
+    void ShowMap() {
+        map_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(map_, kExposeWait));
+    }
+    static constexpr int kExposeWait = 60000;  // milliseconds: a loaded machine can be slow
     QComboBox* Blocks() { return qobject_cast<QComboBox*>(GetDlgItem(map_, DlgUnicode::kBlockId)); }
     CShapeList* Grid() { return qobject_cast<CShapeList*>(GetDlgItem(map_, DlgUnicode::kGridId)); }
     QString Description() {
@@ -64,7 +72,7 @@ TEST_F(UnicodeMap, TheBlocksAreTheStandardOnesInTheListOrder) {
 }
 
 TEST_F(UnicodeMap, HoveringOverCapitalANamesIt) {
-    map_->show();
+    ShowMap();
     EXPECT_EQ(map_->windowTitle(), QStringLiteral("Unicode Character Map"));
     EXPECT_EQ(UnnamedTabStops(map_), std::vector<std::string>{});
     EXPECT_EQ(Blocks()->currentText(), QStringLiteral("Latin"));
@@ -75,8 +83,27 @@ TEST_F(UnicodeMap, HoveringOverCapitalANamesIt) {
     EXPECT_EQ(Description(), QStringLiteral("U+0041:  Latin Capital Letter A"));
 }
 
+// The mouse over the visible part of a cell cut by the grid's bottom edge names that cell
+// and leaves the grid where it is.
+TEST_F(UnicodeMap, HoveringOverAHalfShownCellDoesNotScrollTheGrid) {
+    ShowMap();
+    QListView* grid = Grid();
+    const int rows = grid->viewport()->height() / CShapeList::kCellSpacing;
+    map_->resize(map_->width(), map_->height() + CShapeList::kCellSpacing / 2 -
+                                    (grid->viewport()->height() - rows * CShapeList::kCellSpacing));
+    QCoreApplication::processEvents();
+    const int scrolled = grid->verticalScrollBar()->value();
+    const QPoint bottom(grid->viewport()->width() / 2, grid->viewport()->height() - 3);
+    const QModelIndex cell = grid->indexAt(bottom);
+    ASSERT_TRUE(cell.isValid());
+    ASSERT_GT(grid->visualRect(cell).bottom(), grid->viewport()->rect().bottom());  // cut by the edge
+    QTest::mouseMove(grid->viewport(), bottom);
+    EXPECT_EQ(grid->currentIndex(), cell);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), scrolled);
+}
+
 TEST_F(UnicodeMap, GrowingTheWindowGrowsTheGridAndKeepsTheDescriptionAtTheBottom) {
-    map_->show();
+    ShowMap();
     QWidget* grid = Grid();
     QWidget* description = GetDlgItem(map_, DlgUnicode::kDescriptionId);
     const QRect gridBefore = grid->geometry(), descriptionBefore = description->geometry();
@@ -94,7 +121,7 @@ TEST_F(UnicodeMap, HanIdeographsWithoutTheHanFileShowTheirCodeOnly) {
 }
 
 TEST_F(UnicodeMap, ADoubleClickHandsTheCharacterToTheOwner) {
-    map_->show();
+    ShowMap();
     QSignalSpy picked(map_, &DlgUnicode::characterPicked);
     QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->CellRect(u'z').center());
     ASSERT_EQ(picked.count(), 1);
@@ -126,8 +153,7 @@ TEST_F(UnicodeMap, ClosingHidesAndTheChosenBlockStays) {
 // The name read-out is kept out of the dialog's own background, so it paints its own: the
 // screen under it shows the window's colour beside the name, never what was there before.
 TEST_F(UnicodeMap, TheNameReadOutShowsOnTheWindowsColour) {
-    map_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(map_));
+    ShowMap();
     auto* description = qobject_cast<QLabel*>(GetDlgItem(map_, DlgUnicode::kDescriptionId));
     description->setText(QStringLiteral("U+0041:  Latin Capital Letter A"));
     map_->repaint();

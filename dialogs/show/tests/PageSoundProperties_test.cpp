@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -119,6 +120,32 @@ TEST_F(SoundPage, FadeOutStepsInTenthsWithinFourSeconds) {
     EXPECT_DOUBLE_EQ(show.soundTrack.fadeOut, 4.0);
     emit static_cast<CSpinButton*>(GetDlgItem(&page, CPageSoundProperties::kFadeSpinId))->deltaPos(-100);
     EXPECT_DOUBLE_EQ(show.soundTrack.fadeOut, 0.0);
+}
+
+// As the slide bar's up-downs, the fade's is a spin box holding its value for a screen
+// reader, which sets it as steps would.
+TEST_F(SoundPage, AScreenReaderReadsAndSetsTheFadeOut) {
+    show.soundTrack.fadeOut = 1.2;
+    page.EnsureInitialized();
+    Click(CPageSoundProperties::kIncludeId);
+    ASSERT_TRUE(Enabled(CPageSoundProperties::kFadeSpinId));
+    QAccessibleInterface* node =
+        QAccessible::queryAccessibleInterface(GetDlgItem(&page, CPageSoundProperties::kFadeSpinId));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::SpinBox);
+    EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("Fade out:"));
+    QAccessibleValueInterface* value = node->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 12);
+    EXPECT_EQ(node->text(QAccessible::Value), QStringLiteral("1.2 seconds"));
+    EXPECT_EQ(value->minimumValue().toInt(), 0);
+    EXPECT_EQ(value->maximumValue().toInt(), CPageSoundProperties::kMaxFadeTenths);
+    value->setCurrentValue(25);
+    EXPECT_DOUBLE_EQ(show.soundTrack.fadeOut, 2.5);
+    EXPECT_EQ(static_cast<QLabel*>(GetDlgItem(&page, CPageSoundProperties::kFadeTextId))->text(),
+              QString("2.5"));
+    value->setCurrentValue(99);
+    EXPECT_DOUBLE_EQ(show.soundTrack.fadeOut, 4.0);
 }
 
 TEST_F(SoundPage, FilesReachTheRecordOnlyOnOk) {

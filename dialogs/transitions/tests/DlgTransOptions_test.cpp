@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 
@@ -56,6 +58,26 @@ TEST(DlgTransOptions, ThePageTakesTheFramesPlaceAndOkKeepsTheChoice) {
     EXPECT_EQ(dialog.pos(), at);
     EXPECT_EQ(dialog.windowTitle(), "Transition Options");
     EXPECT_EQ(dynamic_cast<WindowTransition&>(*transition).shape, DWORD(WindowTransition::kEye));
+}
+
+// The title bar has room for the whole title after the program's name is added to it,
+// whichever page the dialog shows.
+TEST(DlgTransOptions, TheWindowIsWideEnoughForItsTitle) {
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Trevolt"));
+    for (const wchar_t* kind : kKindsWithOptions) {
+        auto transition = CreateTransitionByName(kind);
+        CDlgTransOptions dialog(*transition);
+        int width = 0, needed = 0;
+        ModalAction look([&](QWidget* shown) {
+            width = shown->width();
+            needed = QFontMetrics(QApplication::font())
+                         .horizontalAdvance(QStringLiteral("Transition Options — Trevolt"));
+            shown->close();
+        });
+        dialog.Run();
+        EXPECT_GE(width, needed + CDlgTransOptions::kTitleBarButtonsRoom) << std::wstring(kind).size();
+    }
+    QGuiApplication::setApplicationDisplayName({});
 }
 
 TEST(DlgTransOptions, OkWithARefusedNumberStaysOpen) {

@@ -59,16 +59,21 @@ bool ArrayObject::SetOwn(Interp& in, String* name, const Value& value) {
 bool ArrayObject::DeleteOwn(Interp& in, String* name, bool& deleted) {
     std::uint32_t i;
     if (name->ArrayIndex(i)) {
-        if (i < dense_.size()) {
-            deleted = !dense_[i].IsHole();
+        if (i < dense_.size() && !dense_[i].IsHole()) {
             dense_[i] = Value::Hole();
+            deleted = true;
             return true;
         }
-        Property* p = Own().Find(name, true);
-        if (!p) return false;
-        Own().Remove(*p);
-        --sparse_;
-        deleted = true;
+        Property* p = sparse_ ? Own().Find(name, true) : nullptr;
+        if (!p) {
+            deleted = false;
+            return true;
+        }
+        deleted = !(p->Flags() & property::kDontDelete);
+        if (deleted) {
+            Own().Remove(*p);
+            --sparse_;
+        }
         return true;
     }
     if (!IsLength(in, name)) return false;
@@ -87,35 +92,54 @@ void ArrayObject::OwnKeys(Interp& in, std::vector<String*>& keys) {
         if (!dense_[i].IsHole()) keys.push_back(in.Str().Index(static_cast<std::uint32_t>(i)));
 }
 
+void ArrayObject::YieldToMap(Interp&, String* name) {
+    std::uint32_t i;
+    if (!name->ArrayIndex(i)) return;
+    if (i < dense_.size()) dense_[i] = Value::Hole();
+    if (!Own().Find(name, true)) ++sparse_;  // the map is about to hold it
+}
+
+Property* ArrayObject::Held(Interp& in, std::uint32_t index) {
+    if (index < dense_.size() && !dense_[index].IsHole()) return nullptr;
+    return sparse_ ? Own().Find(in.Str().Index(index), true) : nullptr;
+}
+
 Value ArrayObject::Get(Interp& in, std::uint32_t index) {
-    if (index < dense_.size()) return dense_[index].IsHole() ? Value() : dense_[index];
-    if (!sparse_) return Value();
-    Property* p = Own().Find(in.Str().Index(index), true);
-    return p ? p->value : Value();
+    if (index < dense_.size() && !dense_[index].IsHole()) return dense_[index];
+    const Property* p = Held(in, index);
+    return p ? p->Get() : Value();
 }
 
 bool ArrayObject::Has(Interp& in, std::uint32_t index) {
-    if (index < dense_.size()) return !dense_[index].IsHole();
-    return sparse_ && Own().Find(in.Str().Index(index), true);
+    if (index < dense_.size() && !dense_[index].IsHole()) return true;
+    return Held(in, index) != nullptr;
 }
 
 void ArrayObject::Set(Interp& in, std::uint32_t index, const Value& value) {
     Value v = value;
     v.hole = false;
-    if (index < dense_.size()) {
+    if (index < dense_.size() && !dense_[index].IsHole()) {
+        dense_[index] = v;
+    } else if (Property* p = Held(in, index)) {
+        length_ = std::max(length_, double(index) + 1);
+        lengthSet_ = false;
+        p->SetFlags(p->Flags() & ~property::kVersionBits);  // a set shows a hidden element again
+        if (p->IsAccessor()) {
+            // The setter may change the array: nothing here touches it after the call.
+            in.CallSetter(p->Pair(), Value(static_cast<Object*>(this)), v);
+            return;
+        }
+        p->Hold(v);
+        return;
+    } else if (index < dense_.size()) {
         dense_[index] = v;
     } else if (index < kMaxDense && index <= dense_.size() + kDenseSlack) {
         Grow(in, index + 1);
         dense_[index] = v;
     } else {
-        String* name = in.Str().Index(index);
-        if (Property* p = Own().Find(name, true)) {
-            p->value = v;
-        } else {
-            Own().Add(name, v);
-            in.Charge(sizeof(Property));
-            ++sparse_;
-        }
+        Own().Add(in.Str().Index(index), v);
+        in.Charge(sizeof(Property));
+        ++sparse_;
     }
     length_ = std::max(length_, double(index) + 1);
     lengthSet_ = false;
@@ -149,10 +173,12 @@ void ArrayObject::Grow(Interp& in, std::uint32_t size) {
     const std::size_t capacity = dense_.capacity();
     dense_.resize(size, Value::Hole());
     if (dense_.capacity() > capacity) in.Charge((dense_.capacity() - capacity) * sizeof(Value));
-    // Elements held as properties move into the dense part that now covers them.
+    // Elements held as properties move into the dense part that now covers them; an
+    // accessor stays a property over a hole.
     for (std::size_t i = old; i < size && sparse_; ++i) {
-        if (Property* p = Own().Find(in.Str().Index(static_cast<std::uint32_t>(i)), true)) {
-            dense_[i] = p->value;
+        Property* p = Own().Find(in.Str().Index(static_cast<std::uint32_t>(i)), true);
+        if (p && !p->IsAccessor()) {
+            dense_[i] = p->Get();
             Own().Remove(*p);
             --sparse_;
         }

@@ -1,7 +1,9 @@
 #pragma once
 // Arrays: `length` is a number of their own; the elements below a bound sit in a dense
 // vector (holes marked), the others are ordinary properties named by their index, so that
-// `a[1000000] = 1` or `a.length = 4e9` allocates nothing large. Indices, length and
+// `a[1000000] = 1` or `a.length = 4e9` allocates nothing large. An element a built-in
+// defines (addProperty's getter and setter on an index) is a property wherever it lies, a
+// hole in the dense vector under it: an index is held in one place. Indices, length and
 // elements are answered through the object hooks; the built-in methods use the element
 // calls here.
 
@@ -27,6 +29,7 @@ class ArrayObject final : public Object {
     bool DeleteOwn(Interp& in, String* name, bool& deleted) override;
     bool HasOwn(Interp& in, String* name) override;
     void OwnKeys(Interp& in, std::vector<String*>& keys) override;
+    void YieldToMap(Interp& in, String* name) override;
 
     double Length() const { return length_; }
     // Sets `length` as a script does: the elements at and past the count it converts to go
@@ -38,10 +41,11 @@ class ArrayObject final : public Object {
     // Sets the length; elements at and past it go.
     void SetLength(Interp& in, double length);
 
-    // The element at an index (undefined for a hole), and whether it is set.
+    // The element at an index (undefined for a hole, and for an accessor: the methods'
+    // copies of elements run no getter), and whether it is set.
     Value Get(Interp& in, std::uint32_t index);
     bool Has(Interp& in, std::uint32_t index);
-    // Sets the element (the length grows past it).
+    // Sets the element (the length grows past it); an accessor's setter takes the value.
     void Set(Interp& in, std::uint32_t index, const Value& value);
     void Delete(Interp& in, std::uint32_t index);
     // Appends at the length.
@@ -59,6 +63,8 @@ class ArrayObject final : public Object {
 
   private:
     void Grow(Interp& in, std::uint32_t size);
+    // The property holding an index that is not in the dense part; null when none.
+    Property* Held(Interp& in, std::uint32_t index);
 
     std::vector<Value> dense_;
     double length_ = 0;

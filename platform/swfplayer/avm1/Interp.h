@@ -126,8 +126,16 @@ class Interp {
     bool HasOwnMember(Object* object, String* name);
     // Names for..in lists: own enumerable properties, then the prototypes', each once.
     std::vector<String*> EnumerableNames(Object* object);
-    // Defines or replaces an own property, flags and all (for built-ins).
-    void DefineOwn(Object* object, String* name, const Value& value, std::uint16_t flags = 0);
+    // Defines or replaces an own property, what it holds and its flags (for built-ins).
+    void DefineOwn(Object* object, String* name, const Slot& slot, std::uint16_t flags = 0);
+    void DefineOwn(Object* object, String* name, const Value& value, std::uint16_t flags = 0) {
+        DefineOwn(object, name, Slot(value), flags);
+    }
+    // Reads or writes through an accessor's getter or setter with self as `this`. Past the
+    // depth accessors and watchers may run inside each other, a get gives undefined and a
+    // set does nothing.
+    Value CallGetter(const Accessor* pair, const Value& self);
+    void CallSetter(const Accessor* pair, const Value& self, const Value& value);
     Property* FindOwn(Object* object, String* name);
     bool CaseSensitive() const { return version_ >= 7; }
 

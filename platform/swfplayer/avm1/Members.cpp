@@ -36,17 +36,35 @@ struct AccessorCall {
 
 Property* Interp::FindOwn(Object* object, String* name) {
     Property* p = object->Own().Find(name, CaseSensitive());
-    return p && property::Visible(p->flags, version_) ? p : nullptr;
+    return p && property::Visible(p->Flags(), version_) ? p : nullptr;
 }
 
-void Interp::DefineOwn(Object* object, String* name, const Value& value, std::uint16_t flags) {
+void Interp::DefineOwn(Object* object, String* name, const Slot& slot, std::uint16_t flags) {
+    if (object->HasHooks()) object->YieldToMap(*this, name);
     if (Property* p = object->Own().Find(name, true)) {
-        p->value = value;
-        p->flags = flags;
+        p->Hold(slot);
+        p->SetFlags(flags);
         return;
     }
-    object->Own().Add(name, value, flags);
+    object->Own().Add(name, slot, flags);
     heap_.Charge(sizeof(Property));
+}
+
+Value Interp::CallGetter(const Accessor* pair, const Value& self) {
+    if (!pair->getter || !AccessorCall::Allowed()) return Value();
+    Object* getter = pair->getter;
+    NativeScope scope(*this);
+    AccessorCall call;
+    return Call(Value(getter), self, {});
+}
+
+void Interp::CallSetter(const Accessor* pair, const Value& self, const Value& value) {
+    if (!pair->setter || !AccessorCall::Allowed()) return;
+    Object* setter = pair->setter;
+    NativeScope scope(*this);
+    AccessorCall call;
+    const Value args[] = {value};
+    Call(Value(setter), self, args);
 }
 
 bool Interp::GetFromChain(Object* object, String* name, const Value& self, Value& out, Object** holder) {
@@ -55,17 +73,8 @@ bool Interp::GetFromChain(Object* object, String* name, const Value& self, Value
         if (holder) *holder = o;
         if (o->HasHooks() && o->GetOwn(*this, name, out)) return true;
         Property* p = o->Own().Find(name, CaseSensitive());
-        if (!p || !property::Visible(p->flags, version_)) continue;
-        if (p->flags & property::kAccessor) {
-            Object* getter = static_cast<Accessor*>(p->value.o)->getter;
-            out = Value();
-            if (!getter || !AccessorCall::Allowed()) return true;
-            NativeScope scope(*this);
-            AccessorCall call;
-            out = Call(Value(getter), self, {});
-            return true;
-        }
-        out = p->value;
+        if (!p || !property::Visible(p->Flags(), version_)) continue;
+        out = p->IsAccessor() ? CallGetter(p->Pair(), self) : p->Get();
         return true;
     }
     return false;
@@ -129,15 +138,9 @@ bool Interp::SetThroughAccessor(Object* object, String* name, const Value& self,
     int links = 0;
     for (Object* o = object; o && links < kMaxChain; o = o->Proto(), ++links) {
         Property* p = o->Own().Find(name, CaseSensitive());
-        if (!p || !property::Visible(p->flags, version_)) continue;
-        if (!(p->flags & property::kAccessor)) return false;
-        Object* setter = static_cast<Accessor*>(p->value.o)->setter;
-        if (setter && AccessorCall::Allowed()) {
-            NativeScope scope(*this);
-            AccessorCall call;
-            const Value args[] = {value};
-            Call(Value(setter), self, args);
-        }
+        if (!p || !property::Visible(p->Flags(), version_)) continue;
+        if (!p->IsAccessor()) return false;
+        CallSetter(p->Pair(), self, value);
         return true;
     }
     return false;
@@ -166,32 +169,31 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     Value v = value;
     v.hole = false;
     Property* p = o->Own().Find(name, CaseSensitive());
-    if (p && !property::Visible(p->flags, version_)) p = nullptr;
-    if (p && (p->flags & property::kReadOnly) && !(p->flags & property::kAccessor)) return;
+    if (p && !property::Visible(p->Flags(), version_)) p = nullptr;
+    if (p && (p->Flags() & property::kReadOnly) && !p->IsAccessor()) return;
     // A watcher sees the set first (an accessor's old value is undefined to it) and
     // decides the value stored or handed to the setter.
     if (auto* watches = o->Watches()) {
         for (std::size_t i = 0; i < watches->size(); ++i) {
             Object::Watch& w = (*watches)[i];
             if (!SameName(*this, w.name, name)) continue;
-            const Value old = p && !(p->flags & property::kAccessor) ? p->value : Value();
+            const Value old = p ? p->Get() : Value();
             Object::Watch copy = w;
             copy.name = name;  // the watcher is told the name as the set wrote it
             v = CallWatcher(o, copy, old, v);
             break;
         }
-        p = o->Own().Find(name, CaseSensitive());  // the watcher may have changed the map
-        if (p && !property::Visible(p->flags, version_)) p = nullptr;
     }
-    if (p && (p->flags & property::kAccessor)) {
-        SetThroughAccessor(o, name, Value(o), v);
-        return;
-    }
+    // The watcher may have changed the map. A property hidden from this version is found
+    // too: the set shows it again, and an accessor's setter still takes the value.
     p = o->Own().Find(name, CaseSensitive());
     if (!p && SetThroughAccessor(o->Proto(), name, Value(o), v)) return;
     if (p) {
-        p->value = v;
-        p->flags &= ~property::kVersionBits;
+        p->SetFlags(p->Flags() & ~property::kVersionBits);
+        if (p->IsAccessor())
+            CallSetter(p->Pair(), Value(o), v);
+        else
+            p->Hold(v);
         return;
     }
     o->Own().Add(name, v);
@@ -204,7 +206,7 @@ bool Interp::DeleteMember(Object* object, String* name) {
         if (object->DeleteOwn(*this, name, deleted)) return deleted;
     }
     Property* p = FindOwn(object, name);
-    if (!p || (p->flags & property::kDontDelete)) return false;
+    if (!p || (p->Flags() & property::kDontDelete)) return false;
     object->Own().Remove(*p);
     return true;
 }
@@ -227,8 +229,8 @@ std::vector<String*> Interp::EnumerableNames(Object* object) {
         };
         const auto& entries = o->Own().Entries();
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-            if (!it->name || !property::Visible(it->flags, version_)) continue;
-            visit(it->name, !(it->flags & property::kDontEnum));
+            if (!it->name || !property::Visible(it->Flags(), version_)) continue;
+            visit(it->name, !(it->Flags() & property::kDontEnum));
         }
         for (auto it = hooked.rbegin(); it != hooked.rend(); ++it) visit(*it, true);
         Work(entries.size() / 16 + hooked.size() / 16);

@@ -25,6 +25,8 @@ bool Object::HasOwn(Interp&, String*) {
 
 void Object::OwnKeys(Interp&, std::vector<String*>&) {}
 
+void Object::YieldToMap(Interp&, String*) {}
+
 const std::vector<Object*>& Object::Interfaces() const {
     static const std::vector<Object*> none;
     return extra_ ? extra_->interfaces : none;

@@ -57,6 +57,9 @@ class Object : public Cell {
     virtual bool HasOwn(Interp& in, String* name);
     // The names it makes that for..in lists, in the order it lists them.
     virtual void OwnKeys(Interp& in, std::vector<String*>& keys);
+    // A built-in (addProperty, ASSetNative...) is about to define name in the map: a kind
+    // that holds that name itself lets it go, so that the map's property is the one seen.
+    virtual void YieldToMap(Interp& in, String* name);
 
     // The interfaces a class implements (implementsOp), on its prototype.
     const std::vector<Object*>& Interfaces() const;

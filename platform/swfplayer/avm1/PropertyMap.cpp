@@ -1,5 +1,6 @@
 #include "platform/swfplayer/avm1/PropertyMap.h"
 
+#include "platform/swfplayer/avm1/Object.h"
 #include "platform/swfplayer/avm1/String.h"
 
 namespace swfplayer::avm1 {
@@ -12,6 +13,26 @@ std::uint32_t PointerHash(const void* p) {
 }
 
 }  // namespace
+
+// A null pair makes a plain null: an accessor always has its pair.
+Slot::Slot(Accessor* accessor) : value_(static_cast<Object*>(accessor)), accessor_(accessor != nullptr) {}
+
+Accessor* Slot::Pair() const {
+    return accessor_ ? static_cast<Accessor*>(value_.o) : nullptr;
+}
+
+Accessor* Property::Pair() const {
+    return IsAccessor() ? static_cast<Accessor*>(value_.o) : nullptr;
+}
+
+Slot Property::Held() const {
+    return IsAccessor() ? Slot(Pair()) : Slot(value_);
+}
+
+void Property::Trace(Tracer& tracer) const {
+    tracer.Mark(name);
+    tracer.Mark(value_);
+}
 
 Property* PropertyMap::Find(const String* name, bool caseSensitive) {
     const String* folded = name->Folded();
@@ -32,16 +53,16 @@ Property* PropertyMap::Find(const String* name, bool caseSensitive) {
     }
 }
 
-Property& PropertyMap::Add(String* name, const Value& value, std::uint16_t flags) {
+Property& PropertyMap::Add(String* name, const Slot& slot, std::uint16_t flags) {
     if (entries_.size() == entries_.capacity() && live_ * 2 < entries_.size()) {
         // Squeeze out the deleted entries before growing.
         std::size_t to = 0;
         for (std::size_t from = 0; from < entries_.size(); ++from)
             if (entries_[from].name) entries_[to++] = entries_[from];
-        entries_.resize(to);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(to), entries_.end());
         if (!index_.empty()) Rebuild();
     }
-    entries_.push_back(Property{name, value, flags});
+    entries_.emplace_back(name, slot, flags);
     ++live_;
     if (!index_.empty() && entries_.size() * 2 > index_.size())
         Rebuild();
@@ -54,9 +75,7 @@ Property& PropertyMap::Add(String* name, const Value& value, std::uint16_t flags
 
 void PropertyMap::Remove(Property& property) {
     // The entry stays in the index as a gap to probe past.
-    property.name = nullptr;
-    property.value = Value();
-    property.flags = 0;
+    property = Property(nullptr, Value(), 0);
     --live_;
 }
 
@@ -76,11 +95,8 @@ void PropertyMap::IndexEntry(std::uint32_t entry) {
 }
 
 void PropertyMap::Trace(Tracer& tracer) const {
-    for (const Property& p : entries_) {
-        if (!p.name) continue;
-        tracer.Mark(p.name);
-        tracer.Mark(p.value);
-    }
+    for (const Property& p : entries_)
+        if (p.name) p.Trace(tracer);
 }
 
 }  // namespace swfplayer::avm1

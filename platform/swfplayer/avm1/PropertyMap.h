@@ -12,6 +12,7 @@
 
 namespace swfplayer::avm1 {
 
+class Accessor;
 class String;
 class Tracer;
 
@@ -30,8 +31,6 @@ constexpr std::uint16_t kVersion10 = 0x4000;   // never seen by these movies
 // The bits that decide which versions see a property.
 constexpr std::uint16_t kVersionBits =
     kVersion6 | kVersion7 | kVersion8 | kVersion9 | kNotVersion6 | kVersion10;
-// Our own: the value is an Accessor (addProperty's getter and setter).
-constexpr std::uint16_t kAccessor = 0x8000;
 // The bits ASSetPropFlags may set or clear.
 constexpr std::uint16_t kScriptBits = 0x7FFF;
 
@@ -47,18 +46,73 @@ inline bool Visible(std::uint16_t flags, int version) {
 }
 }  // namespace property
 
-struct Property {
-    String* name;  // null: a deleted entry
-    Value value;
-    std::uint16_t flags;
+// What a property holds: a value, or an accessor (addProperty's getter and setter). The
+// kind and the contents travel together: a property takes and gives them whole, so no
+// writer can leave a value where an accessor is read, nor an accessor where a value is.
+class Slot {
+  public:
+    Slot(const Value& value) : value_(value) { value_.hole = false; }  // NOLINT: a value is a slot
+    explicit Slot(Accessor* accessor);
+
+    bool IsAccessor() const { return accessor_; }
+    // The value; undefined for an accessor.
+    Value Get() const { return accessor_ ? Value() : value_; }
+    // The accessor; null for a value.
+    Accessor* Pair() const;
+
+  private:
+    friend class Property;
+    Value value_;  // an accessor's pair as an object
+    bool accessor_ = false;
 };
+
+class Property {
+  public:
+    Property(String* name, const Slot& slot, std::uint16_t flags) : name(name) {
+        Hold(slot);
+        SetFlags(flags);
+    }
+
+    String* name;  // null: a deleted entry
+
+    // The ASSetPropFlags bits.
+    std::uint16_t Flags() const { return flags_ & property::kScriptBits; }
+    void SetFlags(std::uint16_t flags) {
+        flags_ = static_cast<std::uint16_t>((flags & property::kScriptBits) | (flags_ & kAccessorBit));
+    }
+
+    bool IsAccessor() const { return flags_ & kAccessorBit; }
+    // The value; undefined for an accessor.
+    Value Get() const { return IsAccessor() ? Value() : value_; }
+    // The accessor; null for a value.
+    Accessor* Pair() const;
+    Slot Held() const;
+    // Replaces what the property holds, kind and contents at once; the flags stay.
+    void Hold(const Slot& slot) {
+        value_ = slot.value_;
+        flags_ = static_cast<std::uint16_t>((flags_ & property::kScriptBits) |
+                                            (slot.accessor_ ? kAccessorBit : 0));
+    }
+
+    void Trace(Tracer& tracer) const;
+
+  private:
+    // Beside the script's bits: the value is an accessor's pair.
+    static constexpr std::uint16_t kAccessorBit = 0x8000;
+    static_assert((kAccessorBit & property::kScriptBits) == 0);
+
+    Value value_;
+    std::uint16_t flags_ = 0;
+};
+
+static_assert(sizeof(Property) == 32, "a map's entries stay small");
 
 class PropertyMap {
   public:
     // Null when absent (whatever its flags).
     Property* Find(const String* name, bool caseSensitive);
     // Appends a property the caller knows is absent.
-    Property& Add(String* name, const Value& value, std::uint16_t flags = 0);
+    Property& Add(String* name, const Slot& slot, std::uint16_t flags = 0);
     void Remove(Property& property);
 
     std::size_t Count() const { return live_; }

@@ -78,7 +78,7 @@ bool ScriptHost::HasUnload(Clip& clip) {
     int links = 0;
     for (avm1::Object* o = ObjectOf(clip); o && links < 64; o = o->Proto(), ++links)
         if (const avm1::Property* p = interp_->FindOwn(o, name))
-            return p->value.IsObject() && p->value.o->Is(avm1::ObjectKind::Function);
+            return p->Get().IsObject() && p->Get().o->Is(avm1::ObjectKind::Function);
     return false;
 }
 

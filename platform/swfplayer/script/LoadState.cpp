@@ -9,8 +9,8 @@ namespace swfplayer::script {
 
 LoadState& LoadState::Of(avm1::Interp& in) {
     avm1::String* name = in.Intern("\x01loading");
-    if (avm1::Property* p = in.Global()->Own().Find(name, true); p && p->value.IsObject())
-        if (auto* state = dynamic_cast<LoadState*>(p->value.o)) return *state;
+    if (avm1::Property* p = in.Global()->Own().Find(name, true); p && p->Get().IsObject())
+        if (auto* state = dynamic_cast<LoadState*>(p->Get().o)) return *state;
     auto* state = in.GetHeap().Make<LoadState>();
     in.DefineOwn(in.Global(), name, avm1::Value(static_cast<avm1::Object*>(state)),
                  avm1::property::kDontEnum | avm1::property::kDontDelete | avm1::property::kReadOnly |

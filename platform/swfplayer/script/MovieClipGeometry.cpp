@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/swfplayer/avm1/PropertyMap.h"
+#include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/display/Geometry.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/Dragging.h"
@@ -213,9 +214,8 @@ void InstallMovieClipGeometry(Interp& in) {
     Define(in, proto, "stopDrag", StopDragFn);
     Define(in, proto, "setMask", SetMask, kVersion6);
     Define(in, proto, "getRect", GetRect, kVersion8);
-    auto* scroll =
-        in.GetHeap().Make<avm1::Accessor>(in.NewNative(GetScrollRect), in.NewNative(SetScrollRect));
-    in.DefineOwn(proto, in.Intern("scrollRect"), Value(scroll), kDontEnum | kAccessor | kVersion8);
+    avm1::DefineAccessor(in, proto, in.Intern("scrollRect"), in.NewNative(GetScrollRect),
+                         in.NewNative(SetScrollRect), kDontEnum | kVersion8);
 }
 
 }  // namespace swfplayer::script

@@ -13,7 +13,7 @@ constexpr std::uint16_t kVersion8 = avm1::property::kDontEnum | avm1::property::
 
 avm1::Object* Member(avm1::Interp& in, avm1::Object* on, const char* name, std::uint16_t flags) {
     avm1::String* key = in.Intern(name);
-    if (avm1::Property* p = on->Own().Find(key, true); p && p->value.IsObject()) return p->value.o;
+    if (avm1::Property* p = on->Own().Find(key, true); p && p->Get().IsObject()) return p->Get().o;
     avm1::Object* made = in.NewObject(in.protos.object);
     in.DefineOwn(on, key, made, flags);
     return made;

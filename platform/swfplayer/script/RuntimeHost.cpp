@@ -401,7 +401,7 @@ Clip& RuntimeHost::RootOf(DisplayObject& object) {
     for (int guard = 0; root->parent && guard < 256; ++guard) {
         if (in_) {
             const avm1::Property* lock = ObjectOf(*root)->Own().Find(in_->Intern("_lockroot"), false);
-            if (lock && in_->ToBoolean(lock->value)) break;
+            if (lock && in_->ToBoolean(lock->Get())) break;
         }
         root = &root->parent->runtime.Root();
     }

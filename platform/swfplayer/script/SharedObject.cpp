@@ -54,9 +54,9 @@ class Writer {
     // The object's own plain members (accessors and hidden members left out).
     void Members(avm1::Object* o, int depth) {
         for (const avm1::Property& p : o->Own().Entries()) {
-            if (!p.name || (p.flags & (avm1::property::kAccessor | avm1::property::kDontEnum))) continue;
+            if (!p.name || p.IsAccessor() || (p.Flags() & avm1::property::kDontEnum)) continue;
             Utf8(out, p.name->ToUtf8());
-            Write(p.value, depth);
+            Write(p.Get(), depth);
         }
     }
 
@@ -260,9 +260,9 @@ Bytes DataBytes(Interp& in, SharedObjectData& so) {
     Writer w(in);
     if (avm1::Object* data = DataOf(in, so)) {
         for (const avm1::Property& p : data->Own().Entries()) {
-            if (!p.name || (p.flags & (avm1::property::kAccessor | avm1::property::kDontEnum))) continue;
+            if (!p.name || p.IsAccessor() || (p.Flags() & avm1::property::kDontEnum)) continue;
             Utf8(w.out, p.name->ToUtf8());
-            w.Write(p.value, 0);
+            w.Write(p.Get(), 0);
             w.out.push_back(0);
         }
     }

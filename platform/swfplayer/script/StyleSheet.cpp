@@ -138,8 +138,11 @@ Value Construct(Interp& in, Value self, Args) {
 // A copy of a style object, so that later changes to either stay apart.
 avm1::Object* Copy(Interp& in, avm1::Object* style) {
     avm1::Object* copy = in.NewObject(in.protos.object);
-    for (const avm1::Property& p : style->Own().Entries())
-        if (p.name && !(p.flags & avm1::property::kAccessor)) in.SetMember(copy, p.name, p.value);
+    // By index, a copy of each entry: a setter the copy inherits may change the style's map.
+    for (std::size_t i = 0; i < style->Own().Entries().size(); ++i) {
+        const avm1::Property p = style->Own().Entries()[i];
+        if (p.name && !p.IsAccessor()) in.SetMember(copy, p.name, p.Get());
+    }
     return copy;
 }
 
@@ -265,9 +268,12 @@ std::optional<StyleFormats> StyleSheetFormats(Interp& in, const Value& sheet) {
     const Value styles = in.GetMember(sheet, in.Intern("_styles"));
     if (!styles.IsObject()) return std::nullopt;
     StyleFormats formats;
-    for (const avm1::Property& p : styles.o->Own().Entries())
-        if (p.name && p.value.IsObject())
-            formats[utf8::Decode(p.name->ToUtf8())] = StyleFormat(in, p.value.o);
+    // By index, a copy of each entry: reading a style may run a getter that changes the map.
+    for (std::size_t i = 0; i < styles.o->Own().Entries().size(); ++i) {
+        const avm1::Property p = styles.o->Own().Entries()[i];
+        if (p.name && p.Get().IsObject())
+            formats[utf8::Decode(p.name->ToUtf8())] = StyleFormat(in, p.Get().o);
+    }
     return formats;
 }
 

@@ -1,6 +1,7 @@
 // Video: the class of video objects' script objects: the pictures of a NetStream shown in
 // place of the object's own frames (attachVideo), clear, smoothing, deblocking, and the
 // size of the pictures shown (width, height: 0 before the first).
+#include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/NetStream.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
@@ -72,8 +73,8 @@ Value Ignore(Interp&, Value, Args) {
 }
 
 void Property(Interp& in, avm1::Object* proto, const char* name, avm1::NativeFn get, avm1::NativeFn set) {
-    avm1::Object* pair = in.GetHeap().Make<avm1::Accessor>(in.NewNative(get), in.NewNative(set));
-    in.DefineOwn(proto, in.Intern(name), Value(pair), avm1::property::kDontEnum | avm1::property::kAccessor);
+    avm1::DefineAccessor(in, proto, in.Intern(name), in.NewNative(get), in.NewNative(set),
+                         avm1::property::kDontEnum);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/swfplayer/avm1/Function.h"
+#include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/LoadState.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
@@ -99,7 +100,7 @@ Value NamespaceFor(Interp& in, XmlNode* node, const std::u16string& prefix) {
     for (XmlNode* n = node; n; n = n->parent) {
         in.Work(1);
         if (!n->attributes) continue;
-        if (avm1::Property* p = n->attributes->Own().Find(attribute, true)) return p->value;
+        if (avm1::Property* p = n->attributes->Own().Find(attribute, true)) return p->Get();
     }
     return Value::Null();
 }
@@ -108,11 +109,14 @@ Value NamespaceFor(Interp& in, XmlNode* node, const std::u16string& prefix) {
 
 void AppendAttributes(Interp& in, std::u16string& out, XmlNode& node) {
     if (!node.attributes) return;
-    for (const avm1::Property& p : node.attributes->Own().Entries()) {
-        if (!p.name || (p.flags & avm1::property::kDontEnum)) continue;
-        const Value v = in.GetMember(Value(node.attributes), p.name);
+    // By index: a getter or toString may add attributes while the text is written.
+    for (std::size_t i = 0; i < node.attributes->Own().Entries().size(); ++i) {
+        const avm1::Property& p = node.attributes->Own().Entries()[i];
+        if (!p.name || (p.Flags() & avm1::property::kDontEnum)) continue;
+        avm1::String* name = p.name;
+        const Value v = in.GetMember(Value(node.attributes), name);
         out += u' ';
-        out += p.name->ToU16();
+        out += name->ToU16();
         out += u"=\"";
         out += XmlEscape(in.ToString(v)->ToU16());
         out += u'"';
@@ -175,8 +179,7 @@ XmlNode* Clone(Interp& in, XmlNode& source, bool deep) {
         XmlNode* n = NewNode(in, from.type, from.type == 1 ? from.name : from.value);
         if (from.attributes)
             for (const avm1::Property& p : from.attributes->Own().Entries())
-                if (p.name && !(p.flags & avm1::property::kAccessor))
-                    in.DefineOwn(n->attributes, p.name, p.value, p.flags);
+                if (p.name && !p.IsAccessor()) in.DefineOwn(n->attributes, p.name, p.Get(), p.Flags());
         in.Work(1);
         return n;
     };
@@ -401,7 +404,7 @@ Value GetPrefixForNamespace(Interp& in, Value self, Args args) {
         in.Work(1);
         if (!n->attributes) continue;
         for (const avm1::Property& p : n->attributes->Own().Entries()) {
-            if (!p.name || !p.value.IsString() || !p.value.s->Equals(*uri)) continue;
+            if (!p.name || !p.Get().IsString() || !p.Get().s->Equals(*uri)) continue;
             const std::u16string key = p.name->ToU16();
             if (key == u"xmlns") return Value(in.Str().Empty());
             if (key.rfind(u"xmlns:", 0) == 0) return Value(in.Str().Make(key.substr(6)));
@@ -463,9 +466,8 @@ Value Nothing(Interp&, Value, Args) {
 
 void Accessor(Interp& in, avm1::Object* proto, const char* name, avm1::NativeFn get,
               avm1::NativeFn set = nullptr) {
-    auto* pair = in.GetHeap().Make<avm1::Accessor>(in.NewNative(get), set ? in.NewNative(set) : nullptr);
-    in.DefineOwn(proto, in.Intern(name), Value(static_cast<avm1::Object*>(pair)),
-                 avm1::property::kAccessor | kHidden);
+    avm1::DefineAccessor(in, proto, in.Intern(name), in.NewNative(get), set ? in.NewNative(set) : nullptr,
+                         kHidden);
 }
 
 }  // namespace

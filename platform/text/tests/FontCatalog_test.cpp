@@ -52,6 +52,7 @@ TEST(Font, HeightsAndLogFont) {
     EXPECT_LT(cell->EmPixels(), 40.0);
     EXPECT_NE(cell->GlyphOf(U'A'), 0u);
     EXPECT_EQ(cell->GlyphOf(U'\u4E2D'), 0u);  // no CJK in Liberation Sans
+    EXPECT_EQ(cell->GlyphName(cell->GlyphOf(U'&')), "ampersand");
 }
 
 TEST(Font, OutlineMatchesQtPath) {

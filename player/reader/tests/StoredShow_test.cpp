@@ -175,7 +175,13 @@ TEST_F(StoredShowTest, HostileContainersEndWithAnErrorAndLeaveNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(program, c.bytes);
-        EXPECT_THROW(ExtractStoredShow(program.string(), "halvex"), StoredShowError);
+        try {
+            ExtractStoredShow(program.string(), "halvex");
+            ADD_FAILURE() << "no error";
+        } catch (const StoredShowError& e) {
+            // Said to the user: nothing of the private folder the show was going into.
+            EXPECT_EQ(std::string(e.what()).find(temp_.string()), std::string::npos) << e.what();
+        }
         EXPECT_TRUE(TempIsEmpty());
         EXPECT_FALSE(fs::exists(outside));
         EXPECT_FALSE(fs::exists(temp_ / "x"));

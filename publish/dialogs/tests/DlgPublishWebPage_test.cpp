@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <filesystem>
 #include <random>
@@ -57,6 +58,24 @@ class DrivenDialog : public CDlgPublishWebPage {
 };
 
 }  // namespace
+
+TEST(DlgPublishWebPage, TheScriptOptionSaysThePageNeedsTheScriptBesideIt) {
+    WebsiteList list = Sites(1);
+    bool dontShow = false;
+    D dialog(list, dontShow);
+    auto* script = Item<QAbstractButton>(dialog, D::kJavaScriptId);
+    EXPECT_EQ(script->accessibleDescription(), QString::fromWCharArray(D::kScriptNote));
+    const auto labels = dialog.findChildren<QLabel*>();
+    const auto note = std::find_if(labels.begin(), labels.end(), [](QLabel* label) {
+        return label->text() == QString::fromWCharArray(D::kScriptNote);
+    });
+    ASSERT_NE(note, labels.end());
+    dialog.show();
+    // Beside the check box, on its row.
+    EXPECT_GT((*note)->geometry().left(), script->geometry().right());
+    EXPECT_LT((*note)->geometry().top(), script->geometry().bottom());
+    EXPECT_GT((*note)->geometry().bottom(), script->geometry().top());
+}
 
 TEST(DlgPublishWebPage, AMissingSiteIsReportedOnceAndOkNeedsASite) {
     WebsiteList list = Sites(2);

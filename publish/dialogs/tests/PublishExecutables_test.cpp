@@ -222,6 +222,6 @@ TEST_F(PublishExecutablesFlow, AnInstalledScreenSaverSaysWhereAndHowToChooseIt) 
     EXPECT_EQ(WideToUtf8(ui.status), "Screen saver written to " + (dir_ / "out" / "Beach Days.exe").string() +
                                          ", installed as " + installed +
                                          ". To use it with XScreenSaver, add this line to the programs in "
-                                         "~/.xscreensaver: \"" +
-                                         installed + "\" -root");
+                                         "~/.xscreensaver: \"Beach\" '" +
+                                         installed + "' -root \\n\\");
 }

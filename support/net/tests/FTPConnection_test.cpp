@@ -360,6 +360,9 @@ TEST(FtpMisbehavingServers, MessagesSayWhatTheServerDid) {
         {"close-during-upload", Step::kPut, "FTP error: The server closed the connection.", 12030},
         {"huge-refusal", Step::kList,
          "Error listing ftp files: The host returned the following response:\n550 yyyy...", 12003},
+        {"endless-refusal", Step::kList,
+         "Error listing ftp files: The server sent a reply of more than 300 KB, longer than any FTP reply.",
+         12171},
         {"control-characters", Step::kList,
          "Error listing ftp files: The host returned the following response:\n"
          "550 \\x1B[31mNo\\x1B[0m listing\\x07 today",

@@ -8,6 +8,7 @@ MODE:
   close-during-upload  takes part of an upload, then closes the connection
   huge-listing-line    a listing with a line of 60 kB between two plain ones
   huge-refusal         refuses the listing with a reply line of 60 kB
+  endless-refusal      refuses the listing with a reply line of 8 MB
   control-characters   refuses the listing with escape sequences and a bell in its reply
   account-wanted       asks for an account after the password (a login it cannot finish)
   garbled-passive      answers the passive-mode commands with nonsense
@@ -62,6 +63,12 @@ def serve(control):
                 return
             if MODE == "huge-refusal":
                 say("550 " + "y" * BIG)
+                continue
+            if MODE == "endless-refusal":
+                try:
+                    say("550 " + "z" * (8 << 20))
+                except OSError:
+                    return  # the client gave up reading
                 continue
             if MODE == "control-characters":
                 say("550 \x1b[31mNo\x1b[0m listing\x07 today")

@@ -89,7 +89,8 @@ void RunOurs(Outcome& o, const OurRunner& runner, const Row& row) {
 // (table-cache beside swftrace.mjs): with SCRIPTTABLE_COLLECT=DIR a table only writes its
 // rows' movies there; with SCRIPTTABLE_RUFFLE_CACHE=DIR it reads what Ruffle traced for them
 // and plays live only the rows not found. Movies are grouped by the time zone (TZ) the
-// table plays them in, as Ruffle's dates follow it.
+// table plays them in, as Ruffle's dates follow it. With SCRIPTTABLE_MOVIES=DIR a table
+// only writes every row's movie there, noted rows too, for the sanitized player to play.
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -219,7 +220,9 @@ std::vector<std::vector<std::uint8_t>> RowBlocks(const Row& row) {
 
 std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ours, const MovieMaker& make) {
     const std::string collect = Env("SCRIPTTABLE_COLLECT");
-    if (collect.empty() && !rig::Ready()) return {};
+    const std::string movies = Env("SCRIPTTABLE_MOVIES");
+    const bool onlyWrite = !collect.empty() || !movies.empty();
+    if (!onlyWrite && !rig::Ready()) return {};
     std::vector<Outcome> outcomes(rows.size());
     std::vector<Outcome*> ruffleOutcomes;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -232,11 +235,15 @@ std::vector<RowResult> RunRows(const std::vector<Row>& rows, const OurRunner& ou
             o.compileError = e.what();
             continue;
         }
-        if (collect.empty()) RunOurs(o, ours, rows[i]);
+        if (!onlyWrite) RunOurs(o, ours, rows[i]);
+        if (!movies.empty()) {
+            fs::create_directories(movies);
+            WriteFile(fs::path(movies) / (MovieKey(o.movie) + ".swf"), o.movie);
+        }
         if (rows[i].note.empty()) ruffleOutcomes.push_back(&o);
     }
-    if (!collect.empty()) {
-        Collect(collect, ruffleOutcomes);
+    if (onlyWrite) {
+        if (!collect.empty()) Collect(collect, ruffleOutcomes);
         std::vector<RowResult> collected(rows.size());
         for (RowResult& r : collected) r.passed = true;
         return collected;

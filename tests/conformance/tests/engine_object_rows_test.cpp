@@ -1,6 +1,10 @@
 // Object in the new engine: the constructor, Object.prototype's methods with the versions
-// that see them, addProperty's getters and setters, watch and unwatch, registerClass.
+// that see them, addProperty's getters and setters (on array indices and hidden by version
+// too), watch and unwatch, registerClass.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "tests/conformance/tests/EngineRunner.h"
 
@@ -119,6 +123,54 @@ TEST(EngineObject, AddProperty) {
          "trace(d.z); trace(d.n);",
          {"undefined", "x", "65"}},
     };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+// An accessor on an index of an array (past the dense elements, among them, and where the
+// dense part later grows over it) and one hidden by the version bits: a set calls the
+// setter (and shows a hidden one again), a read the getter. Version 5 sees addProperty once
+// its version bit is cleared.
+TEST(EngineObject, AccessorsOnIndicesAndHiddenByVersion) {
+    const char* const prelude =
+        "ASSetPropFlags(Object.prototype, 'addProperty', 0, 128);\n"
+        "var g = function () { trace('get ' + this.length); return 'G'; };\n"
+        "var s = function (v) { trace('set ' + v); };\n";
+    const std::string onIndices =
+        std::string(prelude) +
+        "var a = []; trace(a.addProperty('2000000', g, s)); trace(a.length);\n"
+        "a[2000000] = 1.5e-300; trace(a[2000000]); trace(a.length);\n"
+        "for (var k in a) trace('key ' + k);\n"
+        "var b = [1, 2, 3]; b.addProperty('1', g, s); trace(b[1]); b[1] = 5; "
+        "trace(b[1]); trace(b.length);\n"
+        "var c = []; c.addProperty('1030', g, s); c[10] = 1; c[1030] = 'x'; "
+        "trace(c[1030]); trace(c.length);\n"
+        "delete b[1]; trace(b[1]); b[1] = 7; trace(b[1]);\n"
+        "ASSetPropFlags(a, '2000000', 0x2000, 0); trace(a[2000000]); a[2000000] = 2; "
+        "trace(a[2000000]);";
+    const std::vector<std::string> onIndicesLines = {
+        "true",        "0", "set 1.5e-300", "get 2000001", "G", "2000001",   "key 2000000",
+        "get 3",       "G", "set 5",        "get 3",       "G", "3",         "set x",
+        "get 1031",    "G", "1031",         "undefined",   "7", "undefined", "set 2",
+        "get 2000001", "G"};
+    const std::string hidden = std::string(prelude) +
+                               "g = function () { trace('get'); return 'G'; };\n"
+                               "var o = {}; o.addProperty('x', g, s); ASSetPropFlags(o, 'x', 0x2000, 0);\n"
+                               "trace(o.x); o.x = 1.5e-300; trace(o.x); for (var k in o) trace('key ' + k);\n"
+                               "var p = {}; p.addProperty('y', g, s); ASSetPropFlags(p, 'y', 128, 0);\n"
+                               "trace(p.y); p.y = 3; trace(p.y);\n"
+                               "var q = {z: 1}; ASSetPropFlags(q, 'z', 0x2000, 0); trace(q.z); q.z = 4; "
+                               "trace(q.z);";
+    std::vector<Row> rows;
+    for (int version : {5, 6, 7, 8}) {
+        const std::string v = std::to_string(version);
+        rows.push_back({"accessors on indices in version " + v, version, onIndices, onIndicesLines});
+        // Version 5 does not see a property flagged for version 6 until a set shows it.
+        std::vector<std::string> hiddenLines = {"get", "G"};
+        if (version == 5) hiddenLines = {"undefined"};
+        hiddenLines.insert(hiddenLines.begin(), {"undefined", "set 1.5e-300", "get", "G", "key x"});
+        hiddenLines.insert(hiddenLines.end(), {"set 3", "get", "G", "undefined", "4"});
+        rows.push_back({"accessors hidden by version in version " + v, version, hidden, hiddenLines});
+    }
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 

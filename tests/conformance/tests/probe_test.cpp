@@ -109,21 +109,20 @@ TEST_F(Probe, LabelsFramesAndSlideVariables) {
     }
 }
 
-// Stop holds the frame, play moves on.
+// Stop holds the frame, play moves on. The move is waited for by condition: on a busy
+// machine Ruffle's frames come late, so a fixed wait after play proves nothing.
 TEST_F(Probe, PlayAndStop) {
     const fs::path movie = Slides("");
     const Probed p = RunProbe(movie, R"([
-        {"stop": true}, {"frame": true}, {"wait": 800}, {"frame": true},
-        {"play": true}, {"frame": true}, {"wait": 300}, {"frame": true}, {"wait": 300}, {"frame": true}
+        {"stop": true}, {"gotoFrame": 0}, {"frame": true}, {"wait": 800},
+        {"frame": true}, {"play": true}, {"frame": true, "until": 1}
     ])",
                               dir_);
     ASSERT_EQ(p.run.status, 0) << p.run.output;
-    ASSERT_EQ(p.steps.size(), 10) << p.run.output;
-    const double stopped = ValueOf(p, 1).toDouble(-1);
-    EXPECT_EQ(ValueOf(p, 3).toDouble(-2), stopped) << "stopped";
-    EXPECT_TRUE(ValueOf(p, 5).toDouble(-1) != stopped || ValueOf(p, 7).toDouble(-1) != stopped ||
-                ValueOf(p, 9).toDouble(-1) != stopped)
-        << "playing: " << p.run.output;
+    ASSERT_EQ(p.steps.size(), 7) << p.run.output;
+    EXPECT_EQ(ValueOf(p, 2).toDouble(-1), 0) << p.run.output;
+    EXPECT_EQ(ValueOf(p, 4).toDouble(-1), 0) << "stopped: " << p.run.output;
+    EXPECT_EQ(ValueOf(p, 6).toDouble(-1), 1) << "playing: " << p.run.output;
 }
 
 // A show with a host-command clip like a built show's "__togglepp": its frames 2 and 3

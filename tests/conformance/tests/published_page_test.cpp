@@ -69,6 +69,23 @@ TEST_F(PublishedPage, PlaysFromAFolder) {
     ExpectPagePlays(dir_ / "site", "Red.htm");
 }
 
+// Browsers keep a page opened from the disk from loading its movie: the page says, in
+// place of the player's error, that it needs a web server.
+TEST_F(PublishedPage, OpenedFromItsFolderSaysItNeedsAWebServer) {
+    if (!rig::Ready()) return;
+    const rig::Run run = Publish("web -o " + Quote((dir_ / "site").string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const fs::path shot = dir_ / "from-disk.png";
+    const rig::Run page = rig::Shell("/usr/bin/node " + Quote(std::string(RIG_DIR) + "/pageshot.mjs") + " " +
+                                     Quote("file://" + (dir_ / "site" / "Red.htm").string()) + " " +
+                                     Quote(shot.string()) + " --ms 500 --no-player");
+    ASSERT_EQ(page.status, 0) << page.output;
+    EXPECT_NE(page.output.find("\"player\":null"), std::string::npos) << page.output;
+    EXPECT_NE(page.output.find("This slide show plays only when a web server sends this page"),
+              std::string::npos)
+        << page.output;
+}
+
 TEST_F(PublishedPage, PlaysAfterAnFtpPublish) {
     if (!rig::Ready()) return;
     fs::create_directories(dir_ / "ftp");

@@ -29,8 +29,9 @@ inline double RelativeIndex(double position, double length) {
 inline bool ConstructedBy(Interp& in, const Value& self, NativeFn constructor) {
     if (!self.IsObject()) return false;
     Property* p = self.o->Own().Find(in.N().ctor, true);
-    return p && p->value.IsObject() && p->value.o->Is(ObjectKind::Function) &&
-           static_cast<FunctionObject*>(p->value.o)->native == constructor;
+    const Value v = p ? p->Get() : Value();
+    return v.IsObject() && v.o->Is(ObjectKind::Function) &&
+           static_cast<FunctionObject*>(v.o)->native == constructor;
 }
 
 }  // namespace swfplayer::avm1

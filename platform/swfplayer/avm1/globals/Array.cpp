@@ -94,7 +94,7 @@ class Elements {
         if (!array_->AllDense()) {
             for (const Property& p : array_->Own().Entries()) {
                 std::uint32_t i;
-                if (p.name && p.name->ArrayIndex(i) && i >= begin && i < end) out[i - begin] = p.value;
+                if (p.name && p.name->ArrayIndex(i) && i >= begin && i < end) out[i - begin] = p.Get();
             }
         }
         return out;

@@ -93,10 +93,7 @@ Value ASSetPropFlags(Interp& in, Value, std::span<const Value> args) {
     Object* object = args[0].o;
     const std::uint16_t set = FlagBits(in, args[2]);
     const std::uint16_t clear = FlagBits(in, Arg(args, 3));
-    auto apply = [&](Property& p) {
-        p.flags = static_cast<std::uint16_t>(((p.flags & ~clear) | set) & property::kScriptBits) |
-                  (p.flags & property::kAccessor);
-    };
+    auto apply = [&](Property& p) { p.SetFlags(static_cast<std::uint16_t>((p.Flags() & ~clear) | set)); };
     if (args[1].IsNull()) {
         in.Work(object->Own().Entries().size() / 16);
         for (Property& p : object->Own().Entries())

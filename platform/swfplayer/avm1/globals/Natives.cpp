@@ -36,7 +36,7 @@ FunctionObject* DefineMethod(Interp& in, Object* on, const char* name, NativeFn 
 void DefineAccessor(Interp& in, Object* on, String* name, FunctionObject* getter, FunctionObject* setter,
                     std::uint16_t flags) {
     auto* pair = in.GetHeap().Make<Accessor>(getter, setter);
-    in.DefineOwn(on, name, Value(static_cast<Object*>(pair)), flags | property::kAccessor);
+    in.DefineOwn(on, name, Slot(pair), flags);
 }
 
 }  // namespace swfplayer::avm1

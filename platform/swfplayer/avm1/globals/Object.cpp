@@ -46,10 +46,10 @@ Value AddProperty(Interp& in, Value self, std::span<const Value> args) {
     const Value getter = args[1], setter = Arg(args, 2);
     if (name->Empty() || !IsFunction(getter) || !(IsFunction(setter) || setter.IsNull())) return Value(false);
     auto* pair = in.GetHeap().Make<Accessor>(getter.o, setter.IsObject() ? setter.o : nullptr);
-    std::uint16_t flags = property::kAccessor;
+    std::uint16_t flags = 0;
     if (Property* p = in.FindOwn(self.o, name))
-        flags |= p->flags & (property::kDontEnum | property::kDontDelete);
-    in.DefineOwn(self.o, name, Value(static_cast<Object*>(pair)), flags);
+        flags = p->Flags() & (property::kDontEnum | property::kDontDelete);
+    in.DefineOwn(self.o, name, Slot(pair), flags);
     return Value(true);
 }
 
@@ -91,7 +91,7 @@ Value HasOwnProperty(Interp& in, Value self, std::span<const Value> args) {
 Value IsPropertyEnumerable(Interp& in, Value self, std::span<const Value> args) {
     if (!self.IsObject() || args.empty()) return Value(false);
     String* name = NameArg(in, args, 0);
-    if (Property* p = in.FindOwn(self.o, name)) return Value(!(p->flags & property::kDontEnum));
+    if (Property* p = in.FindOwn(self.o, name)) return Value(!(p->Flags() & property::kDontEnum));
     return Value(self.o->HasHooks() && self.o->HasOwn(in, name));
 }
 

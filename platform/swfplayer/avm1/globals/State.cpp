@@ -6,8 +6,8 @@ namespace swfplayer::avm1 {
 
 BuiltinState& BuiltinState::Of(Interp& in) {
     String* name = in.Intern("\x01builtins");
-    if (Property* p = in.Global()->Own().Find(name, true); p && p->value.IsObject())
-        if (auto* state = dynamic_cast<BuiltinState*>(p->value.o)) return *state;
+    if (Property* p = in.Global()->Own().Find(name, true); p && p->Get().IsObject())
+        if (auto* state = dynamic_cast<BuiltinState*>(p->Get().o)) return *state;
     auto* state = in.GetHeap().Make<BuiltinState>();
     in.DefineOwn(in.Global(), name, Value(static_cast<Object*>(state)),
                  property::kDontEnum | property::kDontDelete | property::kReadOnly | property::kVersion9);

@@ -28,8 +28,8 @@ TEST(HeapTest, KeepsWhatRootsReachAndCollectsCycles) {
     heap.Collect();
     EXPECT_EQ(heap.CellCount(), before - 2);
     ASSERT_TRUE(kept->Own().Find(key, true));
-    Object* found = kept->Own().Find(key, true)->value.o;
-    EXPECT_EQ(found->Own().Find(strings.InternLatin1("text"), true)->value.s->ToUtf8(), "kept text");
+    Object* found = kept->Own().Find(key, true)->Get().o;
+    EXPECT_EQ(found->Own().Find(strings.InternLatin1("text"), true)->Get().s->ToUtf8(), "kept text");
 }
 
 TEST(HeapTest, RootedValuesSurviveAndTheInternTableIsWeak) {
@@ -66,7 +66,7 @@ TEST(HeapTest, GarbageEveryFrameStaysBounded) {
         }
         Property* p = root->Own().Find(slot, true);
         if (p)
-            p->value = Value(o);
+            p->Hold(Value(o));
         else
             root->Own().Add(slot, Value(o));
         if (heap.CollectionWanted()) heap.Collect();

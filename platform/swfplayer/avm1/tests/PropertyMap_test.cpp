@@ -1,11 +1,15 @@
 // The property map: creation order kept through deletes, lookups by case by version, the
-// index that larger maps keep, and which versions see a property.
+// index that larger maps keep, which versions see a property, and what a property holds
+// (a value or an accessor) changing only with its kind.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/swfplayer/avm1/Heap.h"
+#include "platform/swfplayer/avm1/Object.h"
 #include "platform/swfplayer/avm1/PropertyMap.h"
 #include "platform/swfplayer/avm1/String.h"
 
@@ -33,7 +37,7 @@ TEST(PropertyMapTest, FindsByCaseAsTheVersionAsksAndKeepsOrderThroughDeletes) {
         EXPECT_TRUE(map.Find(strings.InternLatin1("Alpha"), true));
         EXPECT_FALSE(map.Find(strings.InternLatin1("alpha"), true));
         ASSERT_TRUE(map.Find(strings.InternLatin1("ALPHA"), false));
-        EXPECT_EQ(map.Find(strings.InternLatin1("ALPHA"), false)->value.n, 1);
+        EXPECT_EQ(map.Find(strings.InternLatin1("ALPHA"), false)->Get().n, 1);
         EXPECT_FALSE(map.Find(strings.InternLatin1("delta"), false));
 
         map.Remove(*map.Find(strings.InternLatin1("beta"), true));
@@ -46,7 +50,7 @@ TEST(PropertyMapTest, FindsByCaseAsTheVersionAsksAndKeepsOrderThroughDeletes) {
         EXPECT_EQ(names.back(), "Beta");
         EXPECT_EQ(map.Count(), std::size_t(extra) + 3);
         if (extra) {
-            EXPECT_EQ(map.Find(strings.InternLatin1("P39"), false)->value.n, 39);
+            EXPECT_EQ(map.Find(strings.InternLatin1("P39"), false)->Get().n, 39);
         }
     }
 }
@@ -64,8 +68,8 @@ TEST(PropertyMapTest, ManyDeletesAndAddsKeepEveryLiveEntryFindable) {
     int last = -1;
     for (const Property& p : map.Entries()) {
         if (!p.name) continue;
-        EXPECT_GT(p.value.n, last);
-        last = static_cast<int>(p.value.n);
+        EXPECT_GT(p.Get().n, last);
+        last = static_cast<int>(p.Get().n);
     }
     for (int i = 0; i < 2000; i += 3)
         EXPECT_TRUE(map.Find(strings.InternLatin1("k" + std::to_string(i)), true)) << i;
@@ -81,6 +85,37 @@ TEST(PropertyMapTest, VersionFlagsHideBuiltInsFromOlderMovies) {
     for (const auto& c : cases)
         for (int version = 1; version <= 10; ++version)
             EXPECT_EQ(Visible(c.flags, version), version >= c.firstVersion) << c.flags << " in " << version;
+}
+
+TEST(PropertyMapTest, AKindChangesOnlyWithWhatItHolds) {
+    Heap heap;
+    Strings strings(heap);
+    auto* pair = heap.Make<Accessor>(nullptr, nullptr);
+    PropertyMap map;
+    Property& p = map.Add(strings.InternLatin1("x"), Value::Hole());
+    EXPECT_FALSE(p.Get().IsHole());  // a map holds no hole markers
+    const struct {
+        const char* step;
+        std::function<void()> write;
+        bool accessor;
+        double value;  // of a value; NaN: undefined
+    } steps[] = {
+        {"an accessor replaces the value", [&] { p.Hold(Slot(pair)); }, true, NAN},
+        {"no flag makes it a value", [&] { p.SetFlags(0xFFFF); }, true, NAN},
+        {"a value replaces the accessor", [&] { p.Hold(Value(1.5e-300)); }, false, 1.5e-300},
+        {"no flag makes it an accessor", [&] { p.SetFlags(0xFFFF); }, false, 1.5e-300},
+    };
+    for (const auto& s : steps) {
+        s.write();
+        EXPECT_EQ(p.IsAccessor(), s.accessor) << s.step;
+        EXPECT_EQ(p.Pair(), s.accessor ? pair : nullptr) << s.step;
+        EXPECT_EQ(p.Held().IsAccessor(), s.accessor) << s.step;
+        if (std::isnan(s.value))
+            EXPECT_TRUE(p.Get().IsUndefined()) << s.step;
+        else
+            EXPECT_EQ(p.Get().n, s.value) << s.step;
+    }
+    EXPECT_EQ(p.Flags(), property::kScriptBits);
 }
 
 }  // namespace
