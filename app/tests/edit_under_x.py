@@ -106,10 +106,15 @@ class EditUnderX(unittest.TestCase):
                              "the failed-files list gives no reason a user reads")
         press_in_background(find_node(dialog, "push button", "OK"))
         self.assertTrue(wait_for(lambda: failed_files() is None), "the failed-files list stayed")
-        # One insertion, one list: none follows.
-        self.assertIsNone(find_node(app, "dialog", timeout=3,
-                                    where=lambda node: any(each.name == heading for each, _ in accessible_nodes(node))),
-                          "a second failed-files list came")
+        # One insertion, one box: no list and no message box follows.
+        def any_box():
+            for role in ("dialog", "alert"):
+                box = find_node(app, role, timeout=0)
+                if box is not None:
+                    return box
+            return None
+        second = wait_for(any_box, timeout=3)
+        self.assertIsNone(second, f"a second box came: {second.name if second else ''}")
         self.assertIsNone(process.poll())
 
     def test_undo_right_after_a_slide_bar_edit_takes_it_back(self):

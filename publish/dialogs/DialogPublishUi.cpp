@@ -17,12 +17,12 @@ bool DialogPublishUi::AskYesNo(const std::wstring& text) {
 
 PublishUi::Answer DialogPublishUi::AskYesNoCancel(const std::wstring& text) {
     switch (MessageBoxF(MB_YESNOCANCEL | MB_ICONWARNING, L"%s", text.c_str())) {
-    case IDYES:
-        return Answer::kYes;
-    case IDNO:
-        return Answer::kNo;
-    default:
-        return Answer::kCancel;
+        case IDYES:
+            return Answer::kYes;
+        case IDNO:
+            return Answer::kNo;
+        default:
+            return Answer::kCancel;
     }
 }
 

@@ -127,7 +127,8 @@ TEST_F(FtpUploadDialogTest, CancelAndErrorsEndTheDialogWithNothingOnTheServer) {
 }
 
 // A page published into a folder comes as a path in the program's form: the desktop's opener
-// gets the file system's; an address goes as it is.
+// gets the file system's (a name in Latin-1 bytes as a file URL that keeps them); an address goes
+// as it is.
 TEST(DialogPublishUi, OpensThePublishedPageWhereTheDesktopFindsIt) {
     const fs::path dir = fs::temp_directory_path() / ("open_page_" + std::to_string(std::random_device()()));
     fs::create_directories(dir / "bin");
@@ -141,7 +142,11 @@ TEST(DialogPublishUi, OpensThePublishedPageWhereTheDesktopFindsIt) {
         std::wstring page;
         std::string opened;
     } cases[] = {
-        {FromNativePath((dir / "Urlaub \xe9" / "show.htm").string()), (dir / "Urlaub \xe9" / "show.htm").string()},
+        {FromNativePath((dir / "Urlaub \xc3\xa9" / "show.htm").string()),
+         (dir / "Urlaub \xc3\xa9" / "show.htm").string()},
+        // A name in Latin-1 bytes goes as a file URL that keeps them.
+        {FromNativePath((dir / "Urlaub \xe9" / "show.htm").string()),
+         "file://" + dir.string() + "/Urlaub%20%E9/show.htm"},
         {L"http://example.org/shows/show.htm", "http://example.org/shows/show.htm"},
     };
     DialogPublishUi ui;
