@@ -12,7 +12,6 @@
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/CreateShow.h"
 #include "support/PathName.h"
-#include "support/StringConvert.h"
 
 namespace {
 
@@ -37,8 +36,8 @@ void CTrevoltApp::OnPublishFlashFile() {
     // The builder writes under a temporary name and renames it into place, so a cancelled
     // or failed build leaves nothing under the chosen name.
     SizeReportObserver observer;
-    if (CreateFlashMovie(*document_, Utf8ToWide(NativePath(path)), kPublishFile, observer) != 0) {
-        SetStatusText(L"Flash file written to " + Utf8ToWide(NativePath(path)) +
+    if (CreateFlashMovie(*document_, path, kPublishFile, observer) != 0) {
+        SetStatusText(L"Flash file written to " + DisplayPath(path) +
                       (observer.sizeReport.empty() ? std::wstring() : L" - " + observer.sizeReport));
         QApplication::beep();
     } else {

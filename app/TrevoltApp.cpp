@@ -182,7 +182,7 @@ bool CTrevoltApp::ProcessCommandLine(const std::wstring& file) {
 }
 
 CTrevoltDoc* CTrevoltApp::OpenDocumentFile(const std::wstring& path) {
-    return OpenShow(FromNativePath(WideToUtf8(path))) ? document_.get() : nullptr;
+    return OpenShow(FromNativePath(NativePath(path))) ? document_.get() : nullptr;
 }
 
 bool CTrevoltApp::OpenShow(const std::wstring& programPath) {

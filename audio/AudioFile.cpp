@@ -20,6 +20,8 @@ const wchar_t* ReasonText(int code) {
             return L"you do not have permission to access the file";
         case 4:
             return L"the file is being used by another program";
+        case 5:
+            return L"it is not a regular file (a folder, a FIFO or a device)";
         case 65:
             return L"there is no driver installed for this codec";
         case 66:

@@ -21,7 +21,7 @@ class AudioFile {
     // The error of every sound source, thrown and caught by value.
     struct Error {
         enum Kind { kNotSupported = 1, kOpenFailed = 2, kReadFailed = 3 };
-        int code = 0;  // 1, 2, 3, 4, 65 to 70: see the reason texts
+        int code = 0;  // 1 to 5, 65 to 70: see the reason texts
         int kind = 0;
         wchar_t fileName[260] = {};  // empty when thrown by a reader; filled on the way out
 

@@ -1,12 +1,10 @@
 #include "audio/MP3ACMDecoder.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 
 #include "platform/ByteOrder.h"
-#include "platform/ReadableFile.h"
 
 namespace {
 
@@ -121,13 +119,7 @@ std::uint64_t MP3ACMDecoder::WalkFrames(std::uint64_t start, std::uint64_t end) 
 
 void MP3ACMDecoder::Open(const std::wstring& path) {
     Close();
-    if (int e = file_.Open(path)) {
-        // A folder, a FIFO or a device is no usable file, as for the WAV reader.
-        if (e == ENOENT || e == ENOTDIR || e == EISDIR || e == platform::kNotRegularFile)
-            throw Error(2, Error::kOpenFailed);
-        if (e == EACCES || e == EPERM) throw Error(3, Error::kOpenFailed);
-        throw Error(1, Error::kOpenFailed);
-    }
+    if (int e = file_.Open(path)) throw Error(SoundOpenErrorCode(e), Error::kOpenFailed);
     try {
         // ID3v2: "ID3", version bytes below 0xFF, four sync-safe size bytes.
         std::uint64_t tagLength = 0;

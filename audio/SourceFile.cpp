@@ -3,12 +3,19 @@
 #include <cerrno>
 
 #include "platform/ReadableFile.h"
-#include "support/StringConvert.h"
+#include "support/PathName.h"
+
+int SoundOpenErrorCode(int error) {
+    if (error == ENOENT || error == ENOTDIR) return 2;
+    if (error == EISDIR || error == platform::kNotRegularFile) return 5;
+    if (error == EACCES || error == EPERM) return 3;
+    return 1;
+}
 
 int SourceFile::Open(const std::wstring& path) {
     Close();
     platform::ReadableFile file;
-    if (const int error = file.Open(WideToUtf8(path))) return error;
+    if (const int error = file.Open(NativePath(path))) return error;
     const std::uint64_t size = file.Size();
     std::FILE* f = file.ReleaseToStdio();
     if (!f) return errno;

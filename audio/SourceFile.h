@@ -1,10 +1,15 @@
 #pragma once
-// A read-only file for the sound readers: opened from a wide path, closed on destruction,
-// with the open failure translated to the readers' error codes by the caller.
+// A read-only file for the sound readers: opened from a path in the program's form (or the
+// file system's), closed on destruction, with the open failure translated to the readers'
+// error codes by the caller.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+// The sound error code of a failed open: 2 for a name that leads nowhere, 5 for a folder, a
+// FIFO or a device, 3 for a file that may not be read, else 1.
+int SoundOpenErrorCode(int error);
 
 class SourceFile {
   public:

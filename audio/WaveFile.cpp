@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -159,10 +158,7 @@ bool WaveFile::Parse(const std::wstring& path) {
     float_ = false;
     downmix_.clear();
     lastResult_ = 0;
-    if (int e = file_.Open(path)) {
-        if (e == EACCES || e == EPERM) throw Error(3, Error::kOpenFailed);
-        throw Error(2, Error::kOpenFailed);
-    }
+    if (int e = file_.Open(path)) throw Error(SoundOpenErrorCode(e), Error::kOpenFailed);
     BYTE riff[12];
     if (file_.Read(riff, 12) != 12 || !IsId(riff, "RIFF") || !IsId(riff + 8, "WAVE")) {
         Close();

@@ -148,8 +148,7 @@ void CTrevoltDoc::StartFromTemplate(bool folder) {
                     ++added, ++position;
                     if (added >= prompt.count) break;
                 }
-                if (!failures.empty()) ui.ShowFailedFiles(failures);
-                CheckNewPictures(made);
+                CheckNewPictures(made, failures);
                 ui.EndProgress();
                 if (!multiple || added >= prompt.count) break;
                 if (prompt.askAgain && !ui.AskYesNo(L"Insert more slides?")) break;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "showcore/MissingFiles.h"
@@ -36,10 +37,14 @@ class DocumentObserver {
     // Puts the pending edits into the history as their undo step. The document asks before
     // every undo, redo and save and before it records any other change.
     virtual void CommitPendingEdits() {}
-    // Slides just made from picture files, of which only the header has been read: the
-    // view reads the whole pictures (off the window's thread) and reports those that
-    // cannot be read.
-    virtual void CheckNewPictures(const std::vector<const SlideRecord*>&) {}
+    // Slides just made from picture files, of which only the header has been read, and the
+    // files of the same insertion that failed already (path, cause): a view that takes them
+    // (true) reads the whole pictures off the window's thread and reports the failures, those
+    // given and those it finds, together once it is done, so one insertion gives one report.
+    virtual bool CheckNewPictures(const std::vector<const SlideRecord*>&,
+                                  const std::vector<std::pair<std::wstring, std::wstring>>&) {
+        return false;
+    }
     // The show was edited: after every views update and undo record, and for the list's
     // in-place edits. Texts that describe the show (its length) follow it here.
     virtual void OnShowEdited() {}

@@ -211,9 +211,9 @@ void CTrevoltDoc::AddSlidesFromFiles(const std::vector<std::wstring>& paths, int
     // Ended first: ending empties the message pane, which then shows the show's new length.
     ui.EndProgress();
     ui.SetStatusReady();
-    if (!failures.empty()) ui.ShowFailedFiles(failures);
-    // Only the pictures' headers were read: the rest is read off the window's thread.
-    CheckNewPictures(made);
+    // Only the pictures' headers were read: the rest is read off the window's thread, and
+    // what fails is reported with the files that failed here.
+    CheckNewPictures(made, failures);
     if (added == 1) {
         auto one = std::make_unique<UndoListMulti>(singular);
         one->Add(std::move(first));

@@ -12,9 +12,10 @@ namespace {
 
 constexpr std::size_t kListedPaths = 21;
 
+// In the form the document keeps, whichever separator the folder was given with.
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
-    if (!folder.empty() && folder.back() == L'\\') return folder + name;
-    return folder + L"\\" + name;
+    if (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) return PathName(folder + name);
+    return PathName(folder + L"\\" + name);
 }
 
 // One search over a tree: the missing entries by file name, in list order, so that a

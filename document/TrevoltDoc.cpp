@@ -286,9 +286,12 @@ void CTrevoltDoc::NotifyShowEdited() {
     for (DocumentObserver* observer : observers_) observer->OnShowEdited();
 }
 
-void CTrevoltDoc::CheckNewPictures(const std::vector<const SlideRecord*>& slides) {
-    if (slides.empty()) return;
-    for (DocumentObserver* observer : observers_) observer->CheckNewPictures(slides);
+void CTrevoltDoc::CheckNewPictures(const std::vector<const SlideRecord*>& slides,
+                                   const std::vector<std::pair<std::wstring, std::wstring>>& failures) {
+    if (slides.empty() && failures.empty()) return;
+    for (DocumentObserver* observer : observers_)
+        if (observer->CheckNewPictures(slides, failures)) return;
+    if (!failures.empty()) ui_->ShowFailedFiles(failures);
 }
 
 void CTrevoltDoc::SetReaderQuestions(ReaderQuestions* questions) {

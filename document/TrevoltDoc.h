@@ -227,8 +227,11 @@ class CTrevoltDoc : public ShowDocumentLink, public ContentDocument {
     void UpdateAllViews();
     // A view edited slides in place (not yet under an undo record): OnShowEdited.
     void NotifyShowEdited();
-    // The views check the whole pictures of slides just made from files.
-    void CheckNewPictures(const std::vector<const SlideRecord*>& slides);
+    // The whole pictures of slides just made from files are checked by the first view that
+    // takes them; it reports them with the failures of the same insertion. Without such a
+    // view the failures are shown at once.
+    void CheckNewPictures(const std::vector<const SlideRecord*>& slides,
+                          const std::vector<std::pair<std::wstring, std::wstring>>& failures);
     // Null restores the default answers.
     void SetReaderQuestions(ReaderQuestions* questions);
     // Null restores the default (no windows: safe answers, every choice cancelled).

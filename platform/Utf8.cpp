@@ -76,6 +76,36 @@ bool DecodeStrict(std::string_view in, std::wstring& out) {
     return true;
 }
 
+std::wstring DecodeName(std::string_view in) {
+    std::wstring out;
+    out.reserve(in.size());
+    for (std::size_t i = 0; i < in.size();) {
+        std::size_t length, bad;
+        const char32_t c = Next(in, i, length, bad);
+        if (length) {
+            out += wchar_t(c);
+            i += length;
+        } else {
+            // Only the first byte: the bytes after it may begin a valid sequence.
+            out += wchar_t(0xDC00 + static_cast<unsigned char>(in[i]));
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string EncodeName(std::wstring_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (wchar_t c : name) {
+        if (IsEscapedByte(c))
+            out += char(c - 0xDC00);
+        else
+            Append(out, char32_t(c));
+    }
+    return out;
+}
+
 std::wstring Decode(std::string_view in) {
     std::wstring out;
     out.reserve(in.size());

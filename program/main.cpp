@@ -25,6 +25,7 @@
 #include "program/EditorDialogs.h"
 #include "program/ObjectPainters.h"
 #include "controls/MainWindow.h"
+#include "platform/Utf8.h"
 #include "platform/shell/FileAssociation.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/ApplicationStart.h"
@@ -104,9 +105,10 @@ int main(int argc, char** argv) {
     InstallObjectPainters();
     CloseOnTerminationSignals(CloseForTheSession);
 
+    // The arguments Qt left (it takes its own out of argv), decoded as names so that a file
+    // name keeps its bytes, which Qt's list of them would lose.
     std::vector<std::wstring> arguments;
-    const QStringList list = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < list.size(); ++i) arguments.push_back(list[i].toStdWString());
+    for (int i = 1; i < argc; ++i) arguments.push_back(utf8::DecodeName(argv[i]));
 
     CTrevoltApp app(application.get());
     app.SetApplicationDialogs(std::make_unique<EditorDialogs>());

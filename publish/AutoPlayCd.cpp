@@ -38,7 +38,7 @@ bool ListFolderEntries(std::vector<std::wstring>& names, const std::wstring& fol
     if (error) return false;
     for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
         if (error) return false;
-        names.push_back(Utf8ToWide(it->path().filename().string()));
+        names.push_back(FromNativePath(it->path().filename().string()));
     }
     return !error;
 }
@@ -73,8 +73,8 @@ bool PrepareAutoPlayCdFolder(const std::wstring& folder, PublishUi& ui) {
     // named, and the command ends.
     std::wstring failed;
     for (const std::wstring& name : entries) {
-        const std::string path = NativePath(InFolder(folder, name.c_str()));
-        if (!shell::MoveToTrash(path)) failed += L"\n" + Utf8ToWide(path);
+        const std::wstring path = InFolder(folder, name.c_str());
+        if (!shell::MoveToTrash(NativePath(path))) failed += L"\n" + DisplayPath(path);
     }
     if (!failed.empty()) {
         ui.ShowErrorText(L"These files could not be moved to the trash:" + failed);

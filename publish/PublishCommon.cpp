@@ -9,7 +9,6 @@
 #include "publish/WebNames.h"
 #include "support/AppPaths.h"
 #include "support/PathName.h"
-#include "support/StringConvert.h"
 
 namespace publish_detail {
 
@@ -41,7 +40,7 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::wstring ScratchFolder::NewFile(const std::wstring& name) {
-    return Utf8ToWide(folder_ + "/" + WideToUtf8(name));
+    return FromNativePath(folder_ + "/" + NativePath(name));
 }
 
 std::wstring FileNameOf(const std::wstring& path) {

@@ -199,7 +199,7 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         if (!leftOut.empty()) ui.ShowErrorText(LeftOutFilesText(leftOut));
 
         added.Note(movieTarget);
-        report.frames = CreateFlashMovie(document, Utf8ToWide(NativePath(movieTarget)), kPublishWeb, build);
+        report.frames = CreateFlashMovie(document, movieTarget, kPublishWeb, build);
         if (report.frames == 0) return true;
         report.written.push_back(movieTarget);
         if (!settings.dontPublishHtml) {

@@ -197,8 +197,7 @@ std::wstring ProposeSelfPlayingName(const CTrevoltDoc& document) {
 
 PublishOutcome PublishFlashFile(CTrevoltDoc& document, const std::wstring& path, BuildObserver& observer,
                                 PublishUi& ui, std::uint32_t* frames) {
-    const std::uint32_t built =
-        CreateFlashMovie(document, Utf8ToWide(NativePath(path)), kPublishFile, observer);
+    const std::uint32_t built = CreateFlashMovie(document, path, kPublishFile, observer);
     if (frames) *frames = built;
     if (built == 0) {
         ui.SetStatusText(L"SWF file creation cancelled");

@@ -6,7 +6,6 @@
 #include "support/AppPaths.h"
 #include "support/Exceptions.h"
 #include "support/PathName.h"
-#include "support/StringConvert.h"
 
 std::wstring InstalledWebPlayerFolder() {
     return PathName(ProgramFilePath).GetFolder() + L"\\" + kWebPlayerFolderName;
@@ -18,12 +17,13 @@ std::vector<std::wstring> InstalledWebPlayerFiles() {
     std::vector<std::wstring> files;
     std::error_code error;
     for (std::filesystem::directory_iterator it(native, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file(error)) files.push_back(folder + L"\\" + Utf8ToWide(it->path().filename().string()));
+        if (it->is_regular_file(error))
+            files.push_back(folder + L"\\" + FromNativePath(it->path().filename().string()));
     std::sort(files.begin(), files.end());
     if (!std::filesystem::is_regular_file(native / "ruffle.js", error))
         throw verbose_exception(
             L"The web player the page needs (Ruffle) is not installed with the program: " +
-                Utf8ToWide(native.string()) + L" is missing or incomplete.",
+                DisplayPath(folder) + L" is missing or incomplete.",
             VEX_WHERE("InstalledWebPlayerFiles"));
     return files;
 }

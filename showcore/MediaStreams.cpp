@@ -46,7 +46,7 @@ TrevoltImageFileStream::~TrevoltImageFileStream() = default;
 
 TrevoltSWFReader::TrevoltSWFReader(const std::wstring& path) {
     if (!IsEmbeddedPath(path)) {
-        Open(ToForwardSlashes(path));
+        Open(path);
         return;
     }
     ShowDocumentLink* document = FindMediaDocument();

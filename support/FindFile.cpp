@@ -10,7 +10,6 @@
 
 #include "platform/Win32Error.h"
 #include "support/PathName.h"
-#include "support/StringConvert.h"
 
 namespace win32 {
 
@@ -77,7 +76,7 @@ bool FindFile::First(const std::wstring& pattern) {
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        std::wstring wideName = Utf8ToWide(name);
+        std::wstring wideName = FromNativePath(name);
         if (!MatchesWildcard(namePattern, wideName)) continue;
         struct stat st;
         if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;

@@ -12,9 +12,9 @@
 #include <QDir>
 
 #include "platform/shell/Shell.h"
+#include "platform/Utf8.h"
 #include "platform/Win32Error.h"
 #include "support/AppPaths.h"
-#include "support/StringConvert.h"
 
 PathName::PathName(const std::wstring& path) : path_(path) {
     Parse();
@@ -149,7 +149,9 @@ std::wstring ToForwardSlashes(const std::wstring& path) {
 }
 
 std::wstring DisplayPath(const std::wstring& path) {
-    return ToForwardSlashes(path);
+    std::wstring shown = ToForwardSlashes(path);
+    std::replace_if(shown.begin(), shown.end(), utf8::IsEscapedByte, L'\uFFFD');
+    return shown;
 }
 
 std::wstring DisplayPathFromHome(const std::wstring& path) {
@@ -181,16 +183,4 @@ void SplitPath(const std::wstring& path, std::wstring& folder, std::wstring& tit
         title = dot >= nameStart ? path.substr(nameStart, dot - nameStart) : std::wstring();
         extension = path.substr(dot + 1);
     }
-}
-
-std::string NativePath(const std::wstring& path) {
-    std::string out = WideToUtf8(path);
-    std::replace(out.begin(), out.end(), '\\', '/');
-    return out;
-}
-
-std::wstring FromNativePath(const std::string& path) {
-    std::wstring out = Utf8ToWide(path);
-    std::replace(out.begin(), out.end(), L'/', L'\\');
-    return out;
 }

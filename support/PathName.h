@@ -1,10 +1,11 @@
 #pragma once
 // File paths as the program keeps them: with backslashes only, the file name and extension
 // positions known. Paths stay in this form in memory and in documents; NativePath turns one
-// into the file system's form ('/' separators, UTF-8) only where it reaches the system.
-// A literal backslash in a file name therefore cannot be expressed.
+// into the file system's form only where it reaches the system.
 
 #include <string>
+
+#include "platform/NativePath.h"
 
 class PathName {
   public:
@@ -61,8 +62,9 @@ class PathName {
 // A copy with every backslash turned into '/' (paths written into web pages).
 std::wstring ToForwardSlashes(const std::wstring& path);
 // A path as the desktop writes it for its user: '/' separators, in whichever form the path is
-// kept ('\\' in shows and in memory, '/' from the file system). Every text that shows a user
-// a path or a folder goes through it; the path itself is kept as it was.
+// kept ('\\' in shows and in memory, '/' from the file system), and U+FFFD for each byte of
+// a name that is not UTF-8. Every text that shows a user a path or a folder goes through
+// it; the path itself is kept as it was.
 std::wstring DisplayPath(const std::wstring& path);
 // DisplayPath with a path inside the user's home folder written from "~" (the recent-file
 // lists of the File menu and the start-up dialog).
@@ -73,8 +75,3 @@ std::wstring GetFirstPathComponent(const std::wstring& text);
 // The split of PathName for plain strings: folder before the last separator ('\\' or '/'),
 // title between it and the last dot, extension after the last dot.
 void SplitPath(const std::wstring& path, std::wstring& folder, std::wstring& title, std::wstring& extension);
-
-// The path as the file system takes it: UTF-8 with '/' separators.
-std::string NativePath(const std::wstring& path);
-// A file-system path in the program's form (backslashes).
-std::wstring FromNativePath(const std::string& path);

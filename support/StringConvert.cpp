@@ -70,7 +70,7 @@ std::u16string WideToUtf16(std::wstring_view wide) {
     out.reserve(wide.size());
     for (wchar_t wc : wide) {
         char32_t c = char32_t(wc);
-        if (!IsValidScalar(c)) c = kReplacement;
+        if (!IsValidScalar(c) && !utf8::IsEscapedByte(wc)) c = kReplacement;
         if (c < 0x10000) {
             out.push_back(char16_t(c));
         } else {
@@ -91,7 +91,7 @@ std::wstring Utf16ToWide(std::u16string_view utf16) {
             utf16[i + 1] <= 0xDFFF) {
             out.push_back(wchar_t(0x10000 + ((char32_t(u) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00)));
             ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
+        } else if (u >= 0xD800 && u <= 0xDFFF && !utf8::IsEscapedByte(wchar_t(u))) {
             out.push_back(kReplacement);
         } else {
             out.push_back(wchar_t(u));

@@ -14,6 +14,8 @@ std::wstring Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::wstring_view wide);
 
 // UTF-16 code units as stored in files and archives; characters outside the BMP become
-// surrogate pairs. Unlike the functions above these keep embedded NULs.
+// surrogate pairs. Unlike the functions above these keep embedded NULs, and the code points
+// that stand for the bytes of a file name that is not UTF-8 (utf8::DecodeName), so a show
+// names such a file again when it is read back.
 std::u16string WideToUtf16(std::wstring_view wide);
 std::wstring Utf16ToWide(std::u16string_view utf16);

@@ -1,6 +1,7 @@
 #include "swf/Movie.h"
 
 #include "platform/archive/CArchive.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 #include "swf/Bitmaps.h"
 #include "swf/Button.h"
@@ -99,7 +100,7 @@ MovieWriteResult FMovie::WriteFile(const std::wstring& path, int width, int heig
     FOutputStream stream;
     const MovieWriteResult result = WriteMovie(stream, width, height, rate);
     try {
-        CFileStream file(WideToUtf8(path), CFileStream::modeWrite);
+        CFileStream file(NativePath(path), CFileStream::modeWrite);
         stream.WriteToFile(file);
         file.Commit();
     } catch (const ErrorSWF&) {

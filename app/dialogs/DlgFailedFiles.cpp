@@ -67,7 +67,10 @@ void CDlgFailedFiles::OnInitDialog() {
 void CDlgFailedFiles::ShowReason(int row) {
     auto* reason = qobject_cast<QLabel*>(GetDlgItem(this, kReasonId));
     const bool valid = row >= 0 && std::size_t(row) < failures_.size();
-    reason->setText(valid ? QString::fromStdWString(failures_[std::size_t(row)].reason) : QString());
+    const QString text = valid ? QString::fromStdWString(failures_[std::size_t(row)].reason) : QString();
+    reason->setText(text);
+    // The label is named "Reason" for a screen reader, which reads the reason itself here.
+    reason->setAccessibleDescription(text);
 }
 
 void CDlgFailedFiles::ShowIfAny(const std::vector<FailedFile>& failures, QWidget* parent) {

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Editing the show in Trevolt on an Xvfb display with the desktop's accessibility bus, as a
 user and a screen-reader user do it: a slide inserted from a photograph cut short names the
-file in the failed-files list at once; Ctrl+Z right after a change of the slide bar's
+file in the failed-files list at once, in one list, with a reason a user reads; Ctrl+Z right after a change of the slide bar's
 transition time takes that change back, and Redo stays offered when another slide is
 focused.
 
@@ -101,8 +101,20 @@ class EditUnderX(unittest.TestCase):
         self.assertIsNotNone(dialog, "no failed-files list")
         named = find_node(dialog, "list item", where=lambda node: node.name.endswith("cut.jpg"))
         self.assertIsNotNone(named, "the failed-files list does not name the photograph cut short")
+        reason = "The file ends early: the picture in it is cut short or damaged."
+        self.assertIsNotNone(find_node(dialog, "label", "Reason", where=lambda node: node.description == reason),
+                             "the failed-files list gives no reason a user reads")
         press_in_background(find_node(dialog, "push button", "OK"))
         self.assertTrue(wait_for(lambda: failed_files() is None), "the failed-files list stayed")
+        # One insertion, one box: no list and no message box follows.
+        def any_box():
+            for role in ("dialog", "alert"):
+                box = find_node(app, role, timeout=0)
+                if box is not None:
+                    return box
+            return None
+        second = wait_for(any_box, timeout=3)
+        self.assertIsNone(second, f"a second box came: {second.name if second else ''}")
         self.assertIsNone(process.poll())
 
     def test_undo_right_after_a_slide_bar_edit_takes_it_back(self):

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/trevolt-build/ShowInputs.h"
 #include "audio/AudioFile.h"
 #include "content/SlideTransition.h"
 #include "document/TrevoltDoc.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 const char* const kBuildUsage =
@@ -53,7 +55,7 @@ BuildOptions ParseBuildOptions(const std::vector<std::string>& args) {
         if (a == "-h" || a == "--help") {
             options.help = true;
         } else if (a == "-o" || a == "--output") {
-            options.output = Utf8ToWide(value());
+            options.output = FromNativePath(value());
         } else if (a == "--size") {
             const std::string& v = value();
             const std::size_t x = v.find('x');
@@ -101,7 +103,7 @@ BuildOptions ParseBuildOptions(const std::vector<std::string>& args) {
                 options.zoom = float(ParseInt(v.substr(colon + 1), "magnification", 1, 20));
             }
         } else if (a == "--sound") {
-            options.sound = Utf8ToWide(value());
+            options.sound = FromNativePath(value());
         } else if (a == "--no-loop") {
             options.noLoop = true;
         } else if (a == "--mode") {
@@ -113,11 +115,11 @@ BuildOptions ParseBuildOptions(const std::vector<std::string>& args) {
             if (mode < 0) throw std::invalid_argument("unknown mode: " + v);
             options.mode = mode;
         } else if (a == "--save") {
-            options.save = Utf8ToWide(value());
+            options.save = FromNativePath(value());
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             throw std::invalid_argument("unknown option: " + a);
         } else {
-            options.inputs.push_back(Utf8ToWide(a));
+            options.inputs.push_back(FromNativePath(a));
         }
     }
     if (options.help) return options;
@@ -155,11 +157,11 @@ void ApplyBuildOptions(const BuildOptions& options, CTrevoltDoc& document,
     if (options.sound) {
         SoundClip clip;
         try {
-            clip.SetFile(*options.sound, 0.0);
+            clip.SetFile(AbsolutePath(*options.sound), 0.0);
         } catch (AudioFile::Error& e) {
             // Kept with its path (a saved show still names it); the track is silent.
             e.SetFileName(*options.sound);
-            failed.push_back({*options.sound, e.GetMessage()});
+            failed.push_back({DisplayPath(*options.sound), e.GetMessage()});
         }
         show.soundTrack.include = true;
         show.soundTrack.synchronizeWithVideo = true;

@@ -19,13 +19,13 @@ void AddPictures(CTrevoltDoc& document, const std::vector<std::wstring>& paths,
                  std::vector<TerminalObserver::Failure>& failed) {
     document.OnNewDocument();
     for (const std::wstring& given : paths) {
-        const std::wstring path = std::filesystem::absolute(std::filesystem::path(given)).wstring();
+        const std::wstring path = AbsolutePath(given);
         try {
             if (!document.InsertSlideFromPicture(path, document.GetShowProperties().masterSlide,
                                                  document.GetSlideCount()))
-                failed.push_back({given, L"Not a picture file the program reads"});
+                failed.push_back({DisplayPath(given), L"Not a picture file the program reads"});
         } catch (const std::exception& e) {
-            failed.push_back({given, Utf8ToWide(e.what())});
+            failed.push_back({DisplayPath(given), Utf8ToWide(e.what())});
         }
     }
     // A show made from pictures plays round.
@@ -34,6 +34,10 @@ void AddPictures(CTrevoltDoc& document, const std::vector<std::wstring>& paths,
 }
 
 }  // namespace
+
+std::wstring AbsolutePath(const std::wstring& given) {
+    return FromNativePath(std::filesystem::absolute(NativePath(given)).string());
+}
 
 void OpenShowInputs(CTrevoltDoc& document, const std::vector<std::wstring>& inputs,
                     std::vector<TerminalObserver::Failure>& failed) {

@@ -12,6 +12,10 @@
 
 class CTrevoltDoc;
 
+// A path from the command line made absolute against the working folder, in the program's
+// form, whatever its bytes and the locale.
+std::wstring AbsolutePath(const std::wstring& given);
+
 // The show from a show file, a template or picture files (each picture a new slide; files
 // that are not pictures or cannot be read are listed). Throws what reading a show throws.
 void OpenShowInputs(CTrevoltDoc& document, const std::vector<std::wstring>& inputs,

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     if (TerminalObserver::Interrupted()) {
         if (frames != 0) {
             std::error_code ignored;
-            std::filesystem::remove(std::filesystem::path(options.output), ignored);
+            std::filesystem::remove(NativePath(options.output), ignored);
         }
         std::fprintf(stderr, "trevolt-build: cancelled, nothing written\n");
         return 130;

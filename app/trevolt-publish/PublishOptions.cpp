@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "publish/WebNames.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 #include "support/net/URL.h"
 
@@ -59,11 +60,16 @@ PublishOptions ParsePublishOptions(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw std::invalid_argument("option " + a + " needs a value");
             return Utf8ToWide(args[++i]);
         };
+        // A file name is bytes, not text.
+        auto path = [&]() -> std::wstring {
+            if (i + 1 >= args.size()) throw std::invalid_argument("option " + a + " needs a value");
+            return FromNativePath(args[++i]);
+        };
         if (a == "-h" || a == "--help") {
             options.help = true;
             return options;
         } else if (a == "-o" || a == "--output") {
-            options.folder = value();
+            options.folder = path();
         } else if (a == "--site") {
             options.site = value();
         } else if (a == "--url") {
@@ -84,9 +90,9 @@ PublishOptions ParsePublishOptions(const std::vector<std::string>& args) {
         } else if (a == "--close-at-end") {
             options.closeAtEnd = true;
         } else if (a == "--icon") {
-            options.icon = value();
+            options.icon = path();
         } else if (a == "--add") {
-            options.additionalFiles.push_back(value());
+            options.additionalFiles.push_back(path());
         } else if (a == "--name") {
             options.name = value();
         } else if (a == "--mode") {

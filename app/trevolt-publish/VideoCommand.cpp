@@ -102,7 +102,7 @@ VideoCommandOptions ParseVideoOptions(const std::vector<std::string>& args) {
             options.help = true;
             return options;
         } else if (a == "-o" || a == "--output") {
-            options.output = Utf8ToWide(value());
+            options.output = FromNativePath(value());
         } else if (a == "--profile") {
             options.profile = Utf8ToWide(value());
         } else if (a == "--codec") {
@@ -227,7 +227,7 @@ int RunVideoCommand(const VideoCommandOptions& options) {
     if (result == VideoResult::kFailed) return 1;
 
     QJsonObject summary;
-    summary["video"] = QString::fromStdString(NativePath(output));
+    summary["video"] = QString::fromStdWString(DisplayPath(output));
     summary["format"] = options.avi ? "avi" : "wmv";
     if (options.avi) {
         summary["codec"] = QString::fromStdWString(avi.codec.name);

@@ -190,7 +190,7 @@ int PublishFile(const PublishOptions& options) {
     }
     QJsonObject summary = MovieSummary(document, frames, observer, inputFailures);
     QJsonArray files;
-    for (const std::wstring& path : written) files.append(Q(Utf8ToWide(NativePath(path))));
+    for (const std::wstring& path : written) files.append(Q(DisplayPath(path)));
     summary["written"] = files;
     std::fputs(QJsonDocument(summary).toJson(QJsonDocument::Compact).constData(), stdout);
     std::fputs("\n", stdout);
@@ -233,7 +233,9 @@ int PublishWebPage(const PublishOptions& options, const WebsiteDefinition& site)
     QJsonObject summary = MovieSummary(document, report.frames, observer, inputFailures);
     const bool failures = !summary["failed"].toArray().isEmpty();
     summary["page"] = Q(report.page);
-    summary["missing"] = Names(report.missing);
+    std::vector<std::wstring> missing;
+    for (const std::wstring& path : report.missing) missing.push_back(DisplayPath(path));
+    summary["missing"] = Names(missing);
     if (site.ftp) {
         summary["uploaded"] = Names(report.written);
         summary["unchanged"] = Names(report.unchanged);
@@ -242,9 +244,9 @@ int PublishWebPage(const PublishOptions& options, const WebsiteDefinition& site)
         summary["refused"] = Names(report.refused);
     } else {
         std::vector<std::wstring> written;
-        for (const std::wstring& path : report.written) written.push_back(Utf8ToWide(NativePath(path)));
+        for (const std::wstring& path : report.written) written.push_back(DisplayPath(path));
         summary["written"] = Names(written);
-        summary["page"] = Q(Utf8ToWide(NativePath(report.page)));
+        summary["page"] = Q(DisplayPath(report.page));
     }
     std::fputs(QJsonDocument(summary).toJson(QJsonDocument::Compact).constData(), stdout);
     std::fputs("\n", stdout);

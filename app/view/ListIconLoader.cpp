@@ -68,11 +68,13 @@ void ListIconLoader::Request(const SlideRecord& slide) {
     Start(slide, kRowPriority);
 }
 
-void ListIconLoader::Check(const std::vector<const SlideRecord*>& slides) {
+void ListIconLoader::Check(const std::vector<const SlideRecord*>& slides, const Failures& failedBefore) {
+    checkFailures_.insert(checkFailures_.end(), failedBefore.begin(), failedBefore.end());
     for (const SlideRecord* slide : slides) {
         checking_.insert(slide);
         Start(*slide, kCheckPriority);
     }
+    if (checking_.empty() && !checkFailures_.empty()) emit picturesFailed(std::exchange(checkFailures_, {}));
 }
 
 void ListIconLoader::Start(const SlideRecord& slide, int priority) {
@@ -124,7 +126,6 @@ void ListIconLoader::Invalidate() {
     for (const SlideRecord* slide : checking)
         if (document_.FindSlideIndex(slide) >= 0) again.push_back(slide);
     Check(again);
-    if (checking_.empty() && !checkFailures_.empty()) emit picturesFailed(std::exchange(checkFailures_, {}));
 }
 
 void ListIconLoader::Forget() {

@@ -6,7 +6,8 @@
 //
 // Slides just made from picture files are checked the same way: their pictures are read
 // whole on the workers (the icon and thumbnail come with it), and those that cannot be
-// read are reported together once the slides checked at one time are all done.
+// read are reported together, with the files that failed before the check, once the slides
+// checked are all done: one report for one insertion.
 
 #include <QObject>
 #include <set>
@@ -28,8 +29,9 @@ class ListIconLoader : public QObject {
     // Starts the icon of the slide at the current icon size unless it is on its way.
     void Request(const SlideRecord& slide);
     // Makes the icons of the slides, newly made from pictures, at a lower priority than the
-    // rows in sight, and reports their pictures that cannot be read (picturesFailed).
-    void Check(const std::vector<const SlideRecord*>& slides);
+    // rows in sight, and reports their pictures that cannot be read after the failures
+    // given (picturesFailed), at once when there is nothing to check.
+    void Check(const std::vector<const SlideRecord*>& slides, const Failures& failedBefore = {});
     // Forgets the requests on the way (their results are dropped; slides still being checked
     // are asked again): the icon size changed.
     void Invalidate();

@@ -476,8 +476,10 @@ void CTrevoltView::OnDocumentEmptied() {
     syncing_ = false;
 }
 
-void CTrevoltView::CheckNewPictures(const std::vector<const SlideRecord*>& slides) {
-    model_->Loader().Check(slides);
+bool CTrevoltView::CheckNewPictures(const std::vector<const SlideRecord*>& slides,
+                                    const std::vector<std::pair<std::wstring, std::wstring>>& failures) {
+    model_->Loader().Check(slides, failures);
+    return true;
 }
 
 void CTrevoltView::OnListIconStale(int index) {

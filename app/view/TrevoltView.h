@@ -113,7 +113,8 @@ class CTrevoltView : public QListView, public DocumentObserver {
     void CommitPendingEdits() override;
     // The pictures are read whole by the icon workers; those that fail go to the document's
     // failed-files list once all of them are read.
-    void CheckNewPictures(const std::vector<const SlideRecord*>& slides) override;
+    bool CheckNewPictures(const std::vector<const SlideRecord*>& slides,
+                          const std::vector<std::pair<std::wstring, std::wstring>>& failures) override;
 
     void SyncSelectionFromList();
     void SyncSelectionToList();

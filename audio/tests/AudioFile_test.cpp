@@ -7,6 +7,7 @@
 #include "audio/MP3ACMDecoder.h"
 #include "audio/WaveFile.h"
 #include "audio/tests/PeerTools.h"
+#include "support/PathName.h"
 #include "tests/fifo/NamedPipe.h"
 
 #include <filesystem>
@@ -29,6 +30,9 @@ TEST(AudioFileError, Messages) {
         {69, 3, L"x.mp3",
          L"An error occurred reading the sound file:\nx.mp3\nthe compressed data is corrupt."},
         {70, 3, L"", L"An error occurred reading the sound file\nthe file is copy protected."},
+        {5, 2, L"/tmp/pipe.mp3",
+         L"The sound file:\n/tmp/pipe.mp3\ncould not be opened because it is not a regular file (a folder, a "
+         L"FIFO or a device)."},
         {2, 9, L"a", L""},
     };
     for (const auto& c : cases) {
@@ -67,16 +71,19 @@ TEST(AudioFile, CreateByExtension) {
     EXPECT_EQ(filter, std::wstring(expected, std::size(expected)));  // the literal's own NUL ends the list
 }
 
-// A sound file named by a show may be a FIFO or a device: every reader refuses it at once.
+// A sound file named by a show may be a FIFO, a device or a folder: every reader refuses it at
+// once, and says that it is there but no regular file.
 TEST(AudioFile, EveryReaderRefusesWhatIsNoRegularFileWithoutWaiting) {
     for (const char* extension : {"wav", "mp3", "wma"}) {
         const auto fifoPath = peer::TempDir() / (std::string("fifo.") + extension);
         const auto devicePath = peer::TempDir() / (std::string("zero.") + extension);
+        const auto folderPath = peer::TempDir() / (std::string("folder.") + extension);
         std::filesystem::remove(devicePath);
         std::filesystem::create_symlink("/dev/zero", devicePath);
+        std::filesystem::create_directories(folderPath);
         testfifo::NamedPipe fifo(fifoPath);
         ASSERT_TRUE(fifo.Made());
-        for (const auto& path : {fifoPath, devicePath}) {
+        for (const auto& path : {fifoPath, devicePath, folderPath}) {
             int code = 0, kind = 0;
             EXPECT_TRUE(fifo.ReturnsWithoutAWriter([&] {
                 try {
@@ -86,11 +93,37 @@ TEST(AudioFile, EveryReaderRefusesWhatIsNoRegularFileWithoutWaiting) {
                     kind = e.kind;
                 }
             })) << path;
-            EXPECT_EQ(code, 2) << path;
+            EXPECT_EQ(code, 5) << path;
             EXPECT_EQ(kind, AudioFile::Error::kOpenFailed) << path;
         }
         std::filesystem::remove(devicePath);
+        std::filesystem::remove(folderPath);
     }
+}
+
+// A show keeps its sounds' paths in the program's form, with names in any bytes: every reader
+// opens them.
+TEST(AudioFile, EveryReaderOpensAPathAsTheShowKeepsIt) {
+    const auto folder = peer::TempDir() / "Musik \xc3\xbc";
+    std::filesystem::create_directories(folder);
+    const auto wav = folder / "Caf\xe9.wav";
+    std::vector<std::int16_t> samples(11025);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::int16_t((i * 40) % 4000 - 2000);
+    peer::WriteWav(wav, 11025, 1, samples);
+    for (const char* extension : {"mp3", "wma"}) {
+        const auto encoded = folder / (std::string("Caf\xe9.") + extension);
+        peer::Run(peer::Tool("ffmpeg") + " -v error -y -i " + peer::Quote(wav) + " " + peer::Quote(encoded));
+    }
+    for (const char* extension : {"wav", "mp3", "wma"}) {
+        const std::wstring path = FromNativePath((folder / (std::string("Caf\xe9.") + extension)).string());
+        ASSERT_NE(path.find(L'\\'), std::wstring::npos);
+        try {
+            EXPECT_NEAR(AudioFile::GetFileDuration(path), 1.0, 0.1) << extension;
+        } catch (const AudioFile::Error& e) {
+            ADD_FAILURE() << extension << ": " << e.code;
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(AudioFile, SilenceSourceAndDuration) {

@@ -239,7 +239,7 @@ TEST(WaveFile, BadFilesFailWithTheirCodes) {
         EXPECT_EQ(OpenCode(path), c.code) << c.name;
     }
     EXPECT_EQ(OpenCode(peer::TempDir() / "missing.wav"), 2);
-    EXPECT_EQ(OpenCode(peer::TempDir()), 2);  // a folder
+    EXPECT_EQ(OpenCode(peer::TempDir()), 5);  // a folder: there, but no regular file
 }
 
 // Damaged files never crash, hang or read out of bounds; they open or fail cleanly, and

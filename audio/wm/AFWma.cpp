@@ -5,13 +5,16 @@
 namespace {
 
 // The sound error that names the runtime's reason: a file that is not there, one that may
-// not be read, protected content, or anything the runtime cannot read as a media file.
+// not be read, a name that leads to no regular file, protected content, or anything the
+// runtime cannot read as a media file.
 int OpenErrorCode(std::int32_t code) {
     switch (code) {
         case wm::E_FILE_NOT_FOUND:
             return 2;
         case wm::E_ACCESSDENIED:
             return 3;
+        case wm::E_BAD_FILE_TYPE:
+            return 5;
         case wm::NS_E_PROTECTED_CONTENT:
             return 70;
         case wm::NS_E_INVALID_DATA:

@@ -4,6 +4,7 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/ReadableFile.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -95,7 +96,7 @@ WMProfile WMProfileManager::LoadSystemProfile(DWORD index) const {
 WMProfile WMProfileManager::LoadProfile(const std::wstring& path) const {
     static const char* kContext = "WMProfileManager::LoadProfile";
     platform::ReadableFile file;
-    if (file.Open(WideToUtf8(path)) != 0 || file.Size() > kMaxProfileBytes) throw WMException(0, kContext);
+    if (file.Open(NativePath(path)) != 0 || file.Size() > kMaxProfileBytes) throw WMException(0, kContext);
     std::vector<char> bytes(std::size_t(file.Size()));
     if (const int error = file.ReadExactly(bytes.data(), bytes.size()))
         throw WMException(std::int32_t(0x80070000u | (unsigned(error) & 0xFFFF)), kContext);

@@ -28,6 +28,7 @@
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/render/SlideBitmap.h"
+#include "platform/NativePath.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ struct Pictures {
             std::ofstream(path, std::ios::binary)
                 .write(reinterpret_cast<const char*>(jpeg.Bytes().data()),
                        std::streamsize(jpeg.Bytes().size()));
-            paths.push_back(path.wstring());
+            paths.push_back(FromNativePath(path.string()));
         }
     }
     ~Pictures() {
@@ -184,7 +185,8 @@ void BM_BuildShow(benchmark::State& state) {
         const Usage before = Usage::Now();
         const double builderCpu = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        const std::uint32_t frames = CreateFlashMovie(document, out.wstring(), kPublishFile, observer);
+        const std::uint32_t frames =
+            CreateFlashMovie(document, FromNativePath(out.string()), kPublishFile, observer);
         const auto end = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(end - start).count();
         const Usage after = Usage::Now();

@@ -41,6 +41,7 @@
 #include "imaging/jpeg/JpegBmp.h"
 #include "moviebuilder/render/ListIcons.h"
 #include "moviebuilder/render/SlideBitmap.h"
+#include "platform/NativePath.h"
 
 namespace fs = std::filesystem;
 
@@ -101,7 +102,7 @@ std::vector<std::wstring> MakePictureFiles(const std::string& kind, int count, i
                 fs::copy_file(original, path);
             }
         }
-        paths.push_back(path.wstring());
+        paths.push_back(FromNativePath(path.string()));
     }
     return paths;
 }
@@ -112,7 +113,7 @@ const std::wstring& ShowPath() {
     static const std::wstring path = [] {
         const int slides = EnvCount("TREVOLT_BENCH_SLIDES", 1000);
         const fs::path show = CacheFolder() / ("show-" + std::to_string(slides) + ".trv");
-        if (fs::exists(show)) return show.wstring();
+        if (fs::exists(show)) return FromNativePath(show.string());
         const std::vector<std::wstring> pictures = MakePictureFiles("show", slides, 1600, 1200);
         CTrevoltDoc document;
         document.OnNewDocument();
@@ -125,9 +126,9 @@ const std::wstring& ShowPath() {
                 slide.thumbnail = *made;
         }
         const fs::path partial = show.string() + ".part.trv";
-        document.SaveShow(partial.wstring());
+        document.SaveShow(FromNativePath(partial.string()));
         fs::rename(partial, show);
-        return show.wstring();
+        return FromNativePath(show.string());
     }();
     return path;
 }

@@ -31,6 +31,7 @@
 #include "moviebuilder/render/ListIcons.h"
 #include "moviebuilder/render/SlideBitmap.h"
 #include "platform/swfplayer/widget/PlayerWidget.h"
+#include "platform/NativePath.h"
 
 namespace fs = std::filesystem;
 
@@ -75,7 +76,7 @@ const std::vector<std::wstring>& Photographs() {
                     .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
                 fs::rename(partial, path);
             }
-            made.push_back(path.wstring());
+            made.push_back(FromNativePath(path.string()));
         }
         return made;
     }();

@@ -15,6 +15,7 @@
 #include "moviebuilder/driver/tests/BuildFixture.h"
 #include "publish/video/AviExport.h"
 #include "publish/video/VideoExport.h"
+#include "platform/NativePath.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::wstring Photo(const buildtest::Scratch& scratch, int index) {
     const auto path = scratch.Path("photo" + std::to_string(index) + ".jpg");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
-    return path.wstring();
+    return FromNativePath(path.string());
 }
 
 struct Show {
@@ -64,7 +65,7 @@ void BM_ExportWindowsMedia(benchmark::State& state) {
     Show& show = TheShow();
     WMProfileManager manager(wm::WMT_VERSION_8_0);
     const WMProfile profile = manager.LoadSystemProfile(1);  // 640 x 480 at 30 fps, 768 Kbps
-    const auto out = show.scratch.Path("bench.wmv").wstring();
+    const auto out = FromNativePath(show.scratch.Path("bench.wmv").string());
     double seconds = 0;
     for (auto _ : state) {
         BuildObserver quiet;
@@ -83,7 +84,7 @@ void BM_ExportAvi(benchmark::State& state, const wchar_t* codec) {
     settings.width = 640;
     settings.height = 480;
     settings.frameRate = 30;
-    const auto out = show.scratch.Path("bench.avi").wstring();
+    const auto out = FromNativePath(show.scratch.Path("bench.avi").string());
     double seconds = 0;
     for (auto _ : state) {
         BuildObserver quiet;

@@ -12,7 +12,7 @@
 #include "controls/buttons/CylinderButtonBar.h"
 #include "controls/playpanel/FullScreenMode.h"
 #include "platform/msgbox/MessageBoxHook.h"
-#include "support/StringConvert.h"
+#include "support/PathName.h"
 #include "swf/reader/SWFReader.h"
 
 const FlashPlayBarSpec& PreviewPlayBar() {
@@ -130,7 +130,7 @@ bool CSubDlgFlashPlay::LoadMovie(const std::string& path, std::string* reason) {
     int width = 0, height = 0, frames = 0;
     try {
         swf::SWFReader reader;
-        reader.Open(Utf8ToWide(path));
+        reader.Open(FromNativePath(path));
         const swf::FRect& frame = reader.FrameSize();
         width = (frame.xmax - frame.xmin) / 20;
         height = (frame.ymax - frame.ymin) / 20;

@@ -54,8 +54,7 @@ std::wstring CCameraPreview::ErrorText(const std::wstring& reason) {
 
 CCameraPreview::CCameraPreview(QWidget* host) : QObject(host), host_(host) {
     PathName path;
-    // The movie writer, reader and player take file-system paths, not the program's form.
-    if (InitTempFilePath(path)) path_ = std::filesystem::path(NativePath(path.GetPath())).wstring();
+    if (InitTempFilePath(path)) path_ = path.GetPath();
     connect(&watcher_, &QFutureWatcherBase::finished, this, &CCameraPreview::Built);
 }
 
@@ -64,7 +63,7 @@ CCameraPreview::~CCameraPreview() {
     watcher_.waitForFinished();
     if (!path_.empty()) {
         std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(path_), ignored);
+        std::filesystem::remove(NativePath(path_), ignored);
     }
 }
 
@@ -130,7 +129,7 @@ void CCameraPreview::Built() {
     panel_->show();
     panel_->raise();
     // Before the first preview is built the file is empty; the panel then shows nothing.
-    panel_->LoadMovie(WideToUtf8(path_));
+    panel_->LoadMovie(NativePath(path_));
     panel_->SetButtonPressed(2, true);
     panel_->SetButtonPressed(1, false);
     emit shown();

@@ -161,8 +161,7 @@ void CSubDlgSoundFiles::OnAdd() {
     if (path.empty()) return;
     SoundClip clip;
     try {
-        // The audio library opens a clip's path as the file system names it.
-        clip.SetFile(ToForwardSlashes(path), 0);
+        clip.SetFile(path, 0);
     } catch (const AudioFile::Error& error) {
         ShowMessageBox(error.FormatMessage(path), MB_OK | MB_ICONERROR);
         return;

@@ -42,7 +42,7 @@ std::wstring ReasonOf(const std::exception& e) {
 bool ReadMovieHeader(const std::wstring& path, swf::SWFHeader& header) {
     try {
         swf::SWFReader reader;
-        reader.Open(Utf8ToWide(NativePath(path)));
+        reader.Open(path);
         const std::uint32_t magic = reader.Signature() & 0xFFFFFF;
         if (magic != 0x535746 /* "FWS" */ && magic != 0x535743 /* "CWS" */) return false;
         header = reader.Header();

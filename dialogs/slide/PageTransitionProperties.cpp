@@ -33,7 +33,7 @@ constexpr double kShortestSeconds = 0.1;
 void RemoveFile(const std::wstring& path) {
     if (path.empty()) return;
     std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(path), ignored);
+    std::filesystem::remove(NativePath(path), ignored);
 }
 
 // The hidden place in the Options box that the transition's options page takes.
@@ -220,8 +220,7 @@ void CPageTransitionProperties::RebuildPreview() {
         emit previewShown(false);
         return;
     }
-    // The movie is written and played through the system's own form of the path.
-    buildingPath_ = std::filesystem::path(NativePath(path.GetPath())).wstring();
+    buildingPath_ = path.GetPath();
     building_ = true;
     busy_->Begin(preview_->parentWidget()->geometry());
     TransitionPreviewSource source = source_;
@@ -257,7 +256,7 @@ void CPageTransitionProperties::PreviewBuilt() {
     previewMessage_->hide();
     const std::wstring old = previewPath_;
     previewPath_ = buildingPath_;
-    preview_->SetMovie(WideToUtf8(previewPath_));
+    preview_->SetMovie(NativePath(previewPath_));
     preview_->Control().Play();
     RemoveFile(old);
     emit previewShown(true);

@@ -138,6 +138,25 @@ TEST_F(SearchTree, EscapeBetweenFoldersKeepsWhatWasFoundAndAsksAgain) {
     EXPECT_EQ(ui.statusTexts.front().find(L'\\'), std::wstring::npos);
 }
 
+// What the search writes is a path of the form the show keeps, whichever separator the folder
+// came with and whatever bytes the names hold (UTF-8, Latin-1), and it names the file found.
+TEST(MissingFileSearch, FoundPathsTakeTheFormTheShowKeeps) {
+    ScratchFolder folder;
+    MakeFiles(folder, {"Caf\xc3\xa9.jpg", "M\xfcsik/Urlaub \xfc.mp3", "Filme/Welle.swf"});
+    Missing missing({L"C:\\alt\\Caf\u00e9.jpg", FromNativePath("/alt/Urlaub \xfc.mp3"), L"/alt/Welle.swf"});
+    ScriptedUi ui;
+    ui.replace = {DocumentUi::Answer::kYesToAll};
+    SearchFolderForMissingFiles(ToForwardSlashes(folder.Path("")), missing.list, ui);
+    EXPECT_TRUE(missing.list.empty());
+    EXPECT_EQ(missing.paths, (std::vector<std::wstring>{folder.Path("Caf\xc3\xa9.jpg"),
+                                                        folder.Path("M\xfcsik/Urlaub \xfc.mp3"),
+                                                        folder.Path("Filme/Welle.swf")}));
+    for (const std::wstring& path : missing.paths) {
+        EXPECT_EQ(path.find(L'/'), std::wstring::npos) << DisplayPath(path);
+        EXPECT_TRUE(PathName(path).Exists()) << DisplayPath(path);
+    }
+}
+
 TEST(MissingFileSearch, OpeningAShowFindsItsPicturesInTheChosenFolder) {
     ScratchFolder folder;
     MakeFiles(folder, {"pictures/lake.jpg"});

@@ -97,5 +97,5 @@ void ReadExifBlock(const BYTE* block, uint32_t size, CameraInfo* info, uint32_t&
 }
 
 void ThrowPartialRead(int rows, const IppJpeg::Error& cause) {
-    throw ImageFile::PartialReadWarning(rows, cause);
+    throw JpegPartialRead(rows, cause);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Libraries/ImageFile/ImageFile.h"
 #include "imaging/jpeg/IppJpeg.h"
 
 struct CameraInfo;
@@ -17,5 +18,13 @@ void ResetCameraInfo(CameraInfo& info);
 void ReadExifBlock(const BYTE* block, uint32_t size, CameraInfo* info, uint32_t& thumbnailOffset,
                    uint32_t& thumbnailLength);
 
-// Throws ImageFile::PartialReadWarning for rows delivered before the failure.
+// The warning of a picture decoded only in part, with the code of the decoder's failure.
+class JpegPartialRead : public ImageFile::PartialReadWarning {
+  public:
+    JpegPartialRead(int rows, const IppJpeg::Error& cause)
+        : PartialReadWarning(rows, cause), code(cause.GetCode()) {}
+    int code;
+};
+
+// Throws JpegPartialRead for rows delivered before the failure.
 [[noreturn]] void ThrowPartialRead(int rows, const IppJpeg::Error& cause);

@@ -3,6 +3,45 @@
 #include "Libraries/ImageFile/ImageFileRegistry.h"
 #include "Libraries/ImageFile/TiffDirectory.h"
 #include "platform/PictureLimits.h"
+#include "imaging/jpeg/JpegDecoderServices.h"
+
+namespace {
+
+// The cause of a decoder failure as a user reads it about the file. Data that run out, or
+// turn to garbage, in a file without its end-of-picture marker mean a file cut short.
+std::wstring FileCause(int code, bool ended) {
+    if (code == IppJpeg::kGarbled && !ended) code = IppJpeg::kStreamError;
+    switch (code) {
+        case IppJpeg::kStreamError:
+            return L"The file ends early: the picture in it is cut short or damaged.";
+        case IppJpeg::kNotJpeg:
+        case IppJpeg::kNoHeader:
+            return L"The file is not a JPEG picture.";
+        case IppJpeg::kNotSupported:
+            return L"The file holds a kind of JPEG picture the program does not read.";
+        case IppJpeg::kOutOfMemory:
+            return L"There is not enough memory for the picture.";
+        default:
+            return std::wstring(L"The picture in the file is damaged (") + IppJpeg::Error::Message(code) +
+                   L").";
+    }
+}
+
+// Runs a decoder step on the file's bytes; its failures leave as the file's.
+template <class Step>
+void AsFileFailures(const BYTE* data, UINT size, const char* where, Step step) {
+    const bool ended = size >= 2 && data[size - 2] == 0xFF && data[size - 1] == 0xD9;
+    try {
+        step();
+    } catch (const JpegPartialRead& w) {
+        throw ImageFile::PartialReadWarning(w.rows,
+                                            ImageFile::Exception(FileCause(w.code, ended), VEX_WHERE(where)));
+    } catch (const IppJpeg::Error& e) {
+        throw ImageFile::Exception(FileCause(e.GetCode(), ended), VEX_WHERE(where));
+    }
+}
+
+}  // namespace
 
 void JpegImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>* icc) {
     // A file longer than the largest picture the program keeps would take uncompressed holds
@@ -10,7 +49,8 @@ void JpegImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>* icc) {
     if (std::uint64_t(stream->Size()) > std::uint64_t(picture::kMaxPixels) * 4)
         IMAGEFILE_THROW(L"image too large", "JpegImageFile::OpenRead");
     data_ = stream->MapRead(size_);
-    decoder_.ReadHeader(data_, size_, picture_, camera, icc);
+    AsFileFailures(data_, size_, "JpegImageFile::OpenRead",
+                   [&] { decoder_.ReadHeader(data_, size_, picture_, camera, icc); });
     CheckPictureSize(picture_.width, picture_.height, "JpegImageFile::OpenRead");
     width = outputWidth = picture_.width;
     height = outputHeight = picture_.height;
@@ -42,10 +82,12 @@ void JpegImageFile::Deliver(ImageOut& out, JpegImageParams& d, bool thumbnail) {
     }
     d.step = h > 1 ? int(out.RowAddress(1) - out.RowAddress(0)) : out.RowStride();
     d.pixels = d.step < 0 ? out.RowAddress(h - 1) : out.RowAddress(0);
-    if (thumbnail)
-        decoder_.ReadThumbnailData(d);
-    else
-        decoder_.ReadData(d);
+    AsFileFailures(data_, size_, "JpegImageFile::ReadImage", [&] {
+        if (thumbnail)
+            decoder_.ReadThumbnailData(d);
+        else
+            decoder_.ReadData(d);
+    });
 }
 
 void JpegImageFile::ReadImage(ImageOut& out) {
@@ -53,7 +95,10 @@ void JpegImageFile::ReadImage(ImageOut& out) {
 }
 
 bool JpegImageFile::GetThumbnailInfo(ThumbnailInfo& info) {
-    if (!decoder_.ReadThumbnailHeader(thumbnail_)) return false;
+    bool found = false;
+    AsFileFailures(data_, size_, "JpegImageFile::GetThumbnailInfo",
+                   [&] { found = decoder_.ReadThumbnailHeader(thumbnail_); });
+    if (!found) return false;
     info.width = thumbnail_.width;
     info.height = thumbnail_.height;
     info.channels = thumbnail_.channels == 4 ? 3 : thumbnail_.channels;

@@ -10,7 +10,9 @@ class JpegImageFile : public ImageFile {
   public:
     explicit JpegImageFile(ImageFileStream* stream) : ImageFile(stream) {}
 
-    // Decoder failures (IppJpeg::Error, ImageFile::PartialReadWarning) pass through.
+    // The decoder's failures come as ImageFile::Exception, and ImageFile::PartialReadWarning
+    // after part of a picture, in the words a user reads about a file: one that ends early,
+    // one that holds no JPEG picture, a damaged picture.
     void OpenRead(CameraInfo* camera, std::vector<BYTE>* icc) override;
     void OpenWrite(bool append) override;
     // The sink is the picture's size, or its half, quarter or eighth (IppJpegD::ScaleFor)

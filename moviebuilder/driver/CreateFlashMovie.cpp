@@ -13,7 +13,6 @@
 #include "moviebuilder/render/SlideBitmap.h"
 #include "platform/archive/CArchive.h"
 #include "support/PathName.h"
-#include "support/StringConvert.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ class BuildScope {
 // A movie that cannot be written is found before it is built: a temporary file is made
 // where the movie goes (and removed again) and the movie may not name a folder.
 void CheckMovieCanBeWritten(const std::wstring& path) {
-    const std::string native = WideToUtf8(path);
+    const std::string native = NativePath(path);
     std::error_code ignored;
     if (std::filesystem::is_directory(native, ignored))
         throw verbose_exception(L"Cannot write the movie file: " + DisplayPath(path) + L" is a folder",

@@ -11,7 +11,7 @@
 #include "support/TextUtils.h"
 #include "support/ZLib.h"
 #include "platform/ByteOrder.h"
-#include "support/StringConvert.h"
+#include "support/PathName.h"
 #include "swf/Bitmaps.h"
 #include "swf/ErrorSWF.h"
 #include "swf/OutputStream.h"
@@ -80,7 +80,7 @@ void FlashSlideShow::SpoolTo(const std::wstring& path) {
         swf::FOutputStream head;
         spoolFramesAt_ = WriteHeader(head, width_, height_, frameRate_, 0);
         spooledBytes_ = head.GetLength();
-        spool_ = std::make_unique<CFileStream>(WideToUtf8(path), CFileStream::modeWrite);
+        spool_ = std::make_unique<CFileStream>(NativePath(path), CFileStream::modeWrite);
         spoolPath_ = path;
         head.WriteToFile(*spool_);
     } catch (const std::exception&) {

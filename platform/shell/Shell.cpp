@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QStandardPaths>
 #include <QString>
 #include <vector>
+
+#include "platform/Utf8.h"
 
 namespace shell {
 
@@ -54,8 +57,31 @@ bool MoveToTrash(const std::string& path) {
     return QFile::moveToTrash(QString::fromStdString(path), &trashed) && QDir::isAbsolutePath(trashed);
 }
 
+namespace {
+
+// A local path whose name is not UTF-8 as a file URL: the bytes survive as escapes, which
+// the opener decodes back, where the text of an argument would lose them.
+QString FileUrlOfBytes(const std::string& path) {
+    QString url = QStringLiteral("file://");
+    for (unsigned char c : path) {
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (plain || (c && std::strchr("/-._~", c)))
+            url += QLatin1Char(char(c));
+        else
+            url += QLatin1Char('%') +
+                   QString::number(unsigned(c), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+    }
+    return url;
+}
+
+}  // namespace
+
 bool OpenWithDesktop(const std::string& pathOrUrl) {
     if (pathOrUrl.empty()) return false;
+    std::wstring decoded;
+    const bool text = utf8::DecodeStrict(pathOrUrl, decoded);
+    if (!text && pathOrUrl.front() == '/')
+        return QProcess::startDetached(QStringLiteral("xdg-open"), {FileUrlOfBytes(pathOrUrl)});
     QString argument = QString::fromStdString(pathOrUrl);
     // A leading '-' would be read as an option by the opener.
     if (argument.startsWith(QLatin1Char('-'))) argument.prepend(QStringLiteral("./"));

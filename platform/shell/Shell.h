@@ -17,7 +17,8 @@ std::string FolderPath(Folder folder);
 bool MoveToTrash(const std::string& path);
 
 // Opens a file or URL with the user's preferred program (xdg-open), without waiting.
-// The text is handed over as one argument, never through a command shell.
+// The text is handed over as one argument, never through a command shell; a local path whose
+// name is not UTF-8 goes as a file URL with its bytes escaped.
 bool OpenWithDesktop(const std::string& pathOrUrl);
 
 // Full path of the running executable; empty when the system does not say.

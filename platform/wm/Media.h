@@ -41,6 +41,7 @@ class Writer {
     Writer& operator=(const Writer&) = delete;
 
     void SetProfile(const Profile& profile);
+    // A path in the program's form (NativePath).
     void SetOutputFilename(const std::wstring& path);
     DWORD GetInputCount() const;
     // The input's media type: RGB24 frames of the profile's size for video, 16-bit PCM of
@@ -76,7 +77,8 @@ class SyncReader {
     SyncReader(const SyncReader&) = delete;
     SyncReader& operator=(const SyncReader&) = delete;
 
-    // NS_E_FILE_OPEN_FAILED for a file that cannot be opened or read as media.
+    // NS_E_FILE_OPEN_FAILED for a file that cannot be opened or read as media. A path in the
+    // program's form (NativePath).
     void Open(const std::wstring& path);
     void Close();
     // The file's streams, numbered from 1 in file order; audio streams describe the PCM the

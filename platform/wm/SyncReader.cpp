@@ -8,16 +8,16 @@
 #include "platform/wm/FFmpegUtil.h"
 #include "platform/wm/Media.h"
 #include "platform/ReadableFile.h"
-#include "platform/Utf8.h"
+#include "platform/NativePath.h"
 
 namespace wm {
 namespace {
 
-// The cause of a file that cannot be opened: missing or forbidden; a folder, a FIFO or a
-// device is no media file there is.
+// The cause of a file that cannot be opened: missing, forbidden, or a folder, a FIFO or a
+// device, which is no media file.
 HRESULT OpenFailure(int error) {
-    if (error == ENOENT || error == ENOTDIR || error == EISDIR || error == platform::kNotRegularFile)
-        return E_FILE_NOT_FOUND;
+    if (error == ENOENT || error == ENOTDIR) return E_FILE_NOT_FOUND;
+    if (error == EISDIR || error == platform::kNotRegularFile) return E_BAD_FILE_TYPE;
     if (error == EACCES || error == EPERM) return E_ACCESSDENIED;
     return NS_E_FILE_OPEN_FAILED;
 }
@@ -165,9 +165,9 @@ void SyncReader::Open(const std::wstring& path) {
     d.Close();
     // No file name holds a NUL: such a path names no file (and must not open a shorter one).
     if (path.find(L'\0') != std::wstring::npos) throw Failure{E_FILE_NOT_FOUND};
-    const std::string utf8 = utf8::Encode(path);
+    const std::string native = NativePath(path);
     platform::ReadableFile file;
-    if (const int error = file.Open(utf8)) throw Failure{OpenFailure(error)};
+    if (const int error = file.Open(native)) throw Failure{OpenFailure(error)};
     d.source = std::make_unique<FileInput>(std::move(file));
     d.input = avformat_alloc_context();
     if (!d.source->Io() || !d.input) {
@@ -176,7 +176,7 @@ void SyncReader::Open(const std::wstring& path) {
     }
     d.input->pb = d.source->Io();
     // The name still tells the format by its extension, as it would were FFmpeg to open it.
-    if (avformat_open_input(&d.input, utf8.c_str(), nullptr, nullptr) < 0) {
+    if (avformat_open_input(&d.input, native.c_str(), nullptr, nullptr) < 0) {
         d.input = nullptr;  // freed by the failed open
         d.Close();
         throw Failure{NS_E_INVALID_DATA};

@@ -29,6 +29,8 @@ constexpr HRESULT NS_E_INVALID_DATA = HRESULT(0xC00D002F);
 // System errors as results (HRESULT_FROM_WIN32).
 constexpr HRESULT E_FILE_NOT_FOUND = HRESULT(0x80070002);
 constexpr HRESULT E_ACCESSDENIED = HRESULT(0x80070005);
+// ERROR_BAD_FILE_TYPE: a name that leads to a folder, a FIFO or a device.
+constexpr HRESULT E_BAD_FILE_TYPE = HRESULT(0x800700DE);
 
 // A failed runtime call; detail says what failed and where in the system's words, when
 // the cause is the system's (a file that cannot be created).

@@ -8,7 +8,7 @@
 #include "platform/NewFileMode.h"
 #include "platform/wm/FFmpegUtil.h"
 #include "platform/wm/Media.h"
-#include "platform/Utf8.h"
+#include "platform/NativePath.h"
 
 namespace wm {
 
@@ -213,7 +213,7 @@ void Writer::SetProfile(const Profile& profile) {
 void Writer::SetOutputFilename(const std::wstring& path) {
     if (impl_->writing) throw Failure{NS_E_INVALID_REQUEST};
     if (path.empty() || path.find(L'\0') != std::wstring::npos) throw Failure{E_INVALIDARG};
-    impl_->path = utf8::Encode(path);
+    impl_->path = NativePath(path);
 }
 
 DWORD Writer::GetInputCount() const {

@@ -17,12 +17,12 @@ bool DialogPublishUi::AskYesNo(const std::wstring& text) {
 
 PublishUi::Answer DialogPublishUi::AskYesNoCancel(const std::wstring& text) {
     switch (MessageBoxF(MB_YESNOCANCEL | MB_ICONWARNING, L"%s", text.c_str())) {
-    case IDYES:
-        return Answer::kYes;
-    case IDNO:
-        return Answer::kNo;
-    default:
-        return Answer::kCancel;
+        case IDYES:
+            return Answer::kYes;
+        case IDNO:
+            return Answer::kNo;
+        default:
+            return Answer::kCancel;
     }
 }
 
@@ -59,7 +59,9 @@ bool DialogPublishUi::Upload(FTPConnection& connection, const std::vector<FtpTra
 }
 
 void DialogPublishUi::OpenInBrowser(const std::wstring& pathOrUrl) {
-    shell::OpenWithDesktop(WideToUtf8(pathOrUrl));
+    // A page published into a folder comes as a path in the program's form.
+    const bool url = pathOrUrl.find(L"://") != std::wstring::npos;
+    shell::OpenWithDesktop(url ? WideToUtf8(pathOrUrl) : NativePath(pathOrUrl));
 }
 
 void DialogPublishUi::StartProgram(const std::wstring& path, const std::vector<std::wstring>& arguments) {

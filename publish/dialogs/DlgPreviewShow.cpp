@@ -125,7 +125,7 @@ int CDlgPreviewShow::DoModal() {
 bool CDlgPreviewShow::LoadPreviewMovie() {
     PathName path;
     if (!InitTempFilePath(path)) return false;
-    if (CreateFlashMovie(document_, Utf8ToWide(NativePath(path)), kPublishPreview, observer_) == 0) {
+    if (CreateFlashMovie(document_, path, kPublishPreview, observer_) == 0) {
         path.DeleteFile();
         return false;
     }

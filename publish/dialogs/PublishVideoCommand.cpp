@@ -6,7 +6,6 @@
 #include "publish/video/AviExport.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "support/PathName.h"
-#include "support/StringConvert.h"
 
 std::optional<VideoResult> ExportChosenVideo(QWidget* owner, CTrevoltDoc& document, const VideoChoice& choice,
                                              std::wstring& videoFolder, BuildObserver& observer) {
@@ -20,7 +19,7 @@ std::optional<VideoResult> ExportChosenVideo(QWidget* owner, CTrevoltDoc& docume
         avi ? ExportVideoAVI(document, choice.avi, path.GetPath(), choice.titleSafe, observer)
             : ExportVideoWMV(path.GetPath(), choice.profile, document, choice.titleSafe, observer);
     if (result == VideoResult::kComplete)
-        observer.SetStatusText(0, L"Video written to " + Utf8ToWide(NativePath(path.GetPath())));
+        observer.SetStatusText(0, L"Video written to " + DisplayPath(path.GetPath()));
     return result;
 }
 

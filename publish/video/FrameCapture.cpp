@@ -8,7 +8,6 @@
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/driver/ShowAudio.h"
 #include "support/PathName.h"
-#include "support/StringConvert.h"
 
 namespace {
 
@@ -55,7 +54,7 @@ FlashFrameCapture::~FlashFrameCapture() {
     player_.Unload();
     if (!moviePath_.empty()) {
         std::error_code ignored;
-        std::filesystem::remove(WideToUtf8(moviePath_), ignored);
+        std::filesystem::remove(NativePath(moviePath_), ignored);
     }
 }
 
@@ -80,8 +79,7 @@ void FlashFrameCapture::Create(bool titleSafe, int width, int height) {
 std::uint32_t FlashFrameCapture::LoadShow(int frameRate, CTrevoltDoc& document, BuildObserver& observer) {
     PathName temp;
     if (!temp.MakeTempFile(false)) return 0;
-    // The movie writer takes the path as the system spells it.
-    moviePath_ = Utf8ToWide(NativePath(temp.GetPath()));
+    moviePath_ = temp.GetPath();
     std::uint32_t count = 0;
     {
         ShowProperties& show = document.GetShowProperties();
@@ -99,7 +97,7 @@ std::uint32_t FlashFrameCapture::LoadShow(int frameRate, CTrevoltDoc& document, 
         }
     }
     if (count == 0) throw VideoCancelled();
-    control_.SetMovie(WideToUtf8(moviePath_));
+    control_.SetMovie(NativePath(moviePath_));
     frameCount_ = count;
     return count;
 }

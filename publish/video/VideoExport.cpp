@@ -145,7 +145,7 @@ VideoResult ExportVideoWMV(const std::wstring& path, const WMProfile& profile, C
             props.SetMediaType(type);
             writer->SetInputProps(i, props);
         }
-        writer->SetOutputFilename(Utf8ToWide(NativePath(path)));
+        writer->SetOutputFilename(path);
         writer->BeginWriting();
     } catch (const WMException& e) {
         observer.ShowMessage(WMErrorText(e, L"An error occurred configuring Windows Media"));

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <QDir>
 
 #include "support/AppPaths.h"
+#include "support/FindFile.h"
+#include "support/StringConvert.h"
 
 namespace {
 
@@ -93,6 +99,27 @@ TEST(PathName, SplitPathAndTextHelpers) {
     EXPECT_EQ(GetFirstPathComponent(L"host"), L"host");
     EXPECT_EQ(NativePath(L"\\tmp\\Caf\u00e9\\a.jpg"), "/tmp/Caf\xc3\xa9/a.jpg");
     EXPECT_EQ(FromNativePath("/tmp/Caf\xc3\xa9"), L"\\tmp\\Caf\u00e9");
+    EXPECT_EQ(NativePath(L"/tmp\\mixed/a.jpg"), "/tmp/mixed/a.jpg");
+}
+
+// A file named in UTF-8 or in Latin-1 bytes is reached through the program's form of its
+// path, listed under the same name, and named again by a show that keeps the path.
+TEST(PathName, NamesInAnyBytesAreFoundAgain) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "trevolt-names-XXXXXX").string();
+    const std::filesystem::path folder = ::mkdtemp(pattern.data());
+    for (const char* name : {"Caf\xc3\xa9 \xc3\xbc.jpg", "Caf\xe9 \xfc.jpg"}) {
+        std::ofstream(folder / name) << "x";
+        const std::wstring path = FromNativePath((folder / name).string());
+        EXPECT_TRUE(PathName(path).Exists()) << name;
+        EXPECT_EQ(NativePath(path), (folder / name).string());
+        EXPECT_EQ(Utf16ToWide(WideToUtf16(path)), path) << name;
+        win32::FindFile find;
+        ASSERT_TRUE(find.First(FromNativePath(folder.string()) + L"\\*.jpg"));
+        ASSERT_TRUE(find.Next());
+        EXPECT_EQ(find.GetFileName(), PathName(path).GetFileName()) << name;
+        std::filesystem::remove(folder / name);
+    }
+    std::filesystem::remove(folder);
 }
 
 // One path in each form the program meets: as a show file or the program stores it
@@ -124,6 +151,9 @@ TEST(PathName, ShownInTheDesktopsFormWithNamesSplitOnEitherSeparator) {
         {L"photo.jpg", L"photo.jpg", L"photo.jpg", L"photo.jpg", L""},
         {L"D:\\Pictures\\old.jpg", L"D:/Pictures/old.jpg", L"D:/Pictures/old.jpg", L"old.jpg",
          L"D:/Pictures"},
+        // Names that are not UTF-8 (here Latin-1 bytes).
+        {L"\\tmp\\M\xDCFCsik\\Caf\xDCE9.jpg", L"/tmp/M\uFFFDsik/Caf\uFFFD.jpg",
+         L"/tmp/M\uFFFDsik/Caf\uFFFD.jpg", L"Caf\xDCE9.jpg", L"/tmp/M\uFFFDsik"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "path " << testing::PrintToString(std::wstring(c.path)));

@@ -6,6 +6,7 @@
 
 #include "platform/ReadableFile.h"
 #include "platform/win32_error.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 #include "swf/ErrorSWF.h"
 
@@ -28,7 +29,7 @@ ByteSource::~ByteSource() = default;
 std::unique_ptr<ByteSource> ByteSource::FromFile(const std::wstring& path) {
     auto source = std::unique_ptr<ByteSource>(new ByteSource());
     platform::ReadableFile file;
-    int error = file.Open(WideToUtf8(path));
+    int error = file.Open(NativePath(path));
     if (!error) {
         source->file_.reset(file.ReleaseToStdio());
         if (!source->file_) error = errno;

@@ -169,14 +169,25 @@ class Lexer {
         return v;
     }
 
+    // A movie's strings end at their first zero byte, in a push and in the constant pool,
+    // where the rest would be read as the next entry.
+    [[noreturn]] void NulInString(Position at) { Fail(at, "a string in a movie cannot hold U+0000"); }
+
+    void AppendCode(std::string& text, int code, Position at) {
+        if (code == 0) NulInString(at);
+        AppendUtf8(text, code);
+    }
+
     void ReadString(Token& t) {
         t.kind = TokenKind::String;
         const char quote = Take();
         for (;;) {
             if (i_ >= s_.size() || s_[i_] == '\n') Fail(t.pos, "string not closed");
+            const Position here = pos_;
             const char c = Take();
             if (c == quote) return;
             if (c != '\\') {
+                if (c == '\0') NulInString(here);
                 t.text += c;
                 continue;
             }
@@ -203,13 +214,13 @@ class Lexer {
                     t.text += '\v';
                     break;
                 case '0':
-                    t.text += '\0';
+                    NulInString(at);
                     break;
                 case 'x':
-                    AppendUtf8(t.text, HexDigits(2, at));
+                    AppendCode(t.text, HexDigits(2, at), at);
                     break;
                 case 'u':
-                    AppendUtf8(t.text, HexDigits(4, at));
+                    AppendCode(t.text, HexDigits(4, at), at);
                     break;
                 case '\n':
                     break;  // a line continued

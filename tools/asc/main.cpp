@@ -14,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/ReadableFile.h"
 #include "tools/asc/Compiler.h"
 
 namespace {
@@ -54,12 +55,18 @@ int main(int argc, char** argv) {
     if (input == "-") {
         source.assign(std::istreambuf_iterator<char>(std::cin), {});
     } else {
-        std::ifstream in(input, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "asc: cannot read %s\n", input.c_str());
+        // Only a regular file: a FIFO without a writer would keep the compiler waiting.
+        platform::ReadableFile in;
+        int error = in.Open(input);
+        if (!error) {
+            source.resize(std::size_t(in.Size()));
+            error = in.ReadExactly(source.data(), source.size());
+        }
+        if (error) {
+            std::fprintf(stderr, "asc: cannot read %s: %s\n", input.c_str(),
+                         platform::OpenErrorText(error).c_str());
             return 1;
         }
-        source.assign(std::istreambuf_iterator<char>(in), {});
     }
     std::vector<std::uint8_t> movie;
     try {

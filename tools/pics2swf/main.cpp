@@ -31,6 +31,7 @@
 
 #include "imaging/jpeg/IppJpegD.h"
 #include "platform/ReadableFile.h"
+#include "platform/NativePath.h"
 #include "support/StringConvert.h"
 #include "swf/Bitmaps.h"
 #include "swf/Button.h"
@@ -255,7 +256,7 @@ int main(int argc, char** argv) {
         if (!o.importMovie.empty()) {
             swf::SWFHeader header;
             try {
-                importReader.Open(Utf8ToWide(o.importMovie));
+                importReader.Open(FromNativePath(o.importMovie));
                 importId = movie.ImportSprite(importReader, header, 2)->id;  // clipped to its stage
             } catch (const std::exception& e) {
                 throw std::runtime_error(o.importMovie + ": " + e.what());
@@ -328,7 +329,7 @@ int main(int argc, char** argv) {
             movie.FrameActions().ActionPlay();
             movie.ShowFrame();
         }
-        const auto result = movie.WriteFile(Utf8ToWide(o.out), stageW * kTwips, stageH * kTwips, o.rate);
+        const auto result = movie.WriteFile(FromNativePath(o.out), stageW * kTwips, stageH * kTwips, o.rate);
         std::cout << o.out << ": " << result.frames << " frames, " << result.length << " bytes, " << stageW
                   << "x" << stageH << " at " << o.rate << " fps\n";
         return 0;

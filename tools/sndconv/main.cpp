@@ -18,6 +18,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/archive/CArchive.h"
 #include "support/Exceptions.h"
+#include "platform/NativePath.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -76,7 +77,7 @@ void Pump(AudioFile& source, Sink sink) {
 }
 
 int Info(const std::string& in) {
-    const std::wstring path = Utf8ToWide(in);
+    const std::wstring path = FromNativePath(in);
     auto source = AudioFile::Create(path);
     source->OpenNative(path);
     const PcmFormat& f = source->GetOutputFormat();
@@ -88,7 +89,7 @@ int Info(const std::string& in) {
 }
 
 int Convert(const std::string& in, const std::string& out, long rate, long channels, long kbps) {
-    const std::wstring path = Utf8ToWide(in);
+    const std::wstring path = FromNativePath(in);
     auto source = AudioFile::Create(path);
     source->OpenNative(path);
     const PcmFormat native = source->GetSourceFormat();

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/NativePath.h"
 #include "support/StringConvert.h"
 #include "swf/ErrorSWF.h"
 #include "swf/TagCodes.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     }
     try {
         swf::SWFReader reader;
-        reader.Open(Utf8ToWide(argv[1]));
+        reader.Open(FromNativePath(argv[1]));
         const swf::FRect& frame = reader.FrameSize();
         std::uint32_t signature = reader.Signature();
         std::string sig{char(signature & 0xFF), char((signature >> 8) & 0xFF),

@@ -8,6 +8,7 @@
 
 #include "audio/AudioFile.h"
 #include "audio/wm/WMWrappers.h"
+#include "platform/NativePath.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -57,9 +58,9 @@ int main(int argc, char** argv) {
             frames = std::strtol(argv[++i], &end, 10);
             if (*end || frames < 1 || frames > 100000) return Usage();
         } else if (arg == "--audio" && i + 1 < argc) {
-            audioPath = Utf8ToWide(argv[++i]);
+            audioPath = FromNativePath(argv[++i]);
         } else if (out.empty() && !arg.starts_with("--")) {
-            out = Utf8ToWide(arg);
+            out = FromNativePath(arg);
         } else {
             return Usage();
         }

@@ -130,6 +130,30 @@ TEST_F(TrevoltBuild, TheSoundTrackSpansTheMovie) {
     EXPECT_GT(peak, 1000);
 }
 
+// File names are bytes: pictures, sound, movie and show named in UTF-8 or in Latin-1 build
+// in the C, POSIX and UTF-8 locales, and the saved show names them again.
+TEST_F(TrevoltBuild, NamesInAnyBytesBuildInEveryLocale) {
+    fs::create_directories(dir_ / "Fotos \xc3\xbc");
+    const std::string pictures =
+        Picture("Fotos \xc3\xbc/Strand \xc3\xa9.jpg", 0xFF0000) + " " + Picture("Caf\xe9 \xfc.jpg", 0x00FF00);
+    fs::copy_file(std::string(TREVOLT_SOURCE_ROOT) + "/resources/sample/chime.wav", dir_ / "Musik \xe9.wav");
+    for (const char* locale : {"LANG=C LC_ALL=C", "LANG=POSIX LC_ALL=POSIX", "LANG=C.UTF-8 LC_ALL=C.UTF-8"}) {
+        const Outcome built =
+            RunBuild("--fps 12 --seconds 1 --sound " + At("Musik \xe9.wav") + " " + pictures + " -o " +
+                         At("Film \xe9/a.swf") + " --save " + At("Schau \xfc.trv"),
+                     locale);
+        ASSERT_EQ(built.status, 0) << locale << "\n" << built.out;
+        const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(built.out)).object();
+        EXPECT_EQ(report["slides"].toArray().size(), 2) << locale;
+        EXPECT_TRUE(report["failed"].toArray().isEmpty()) << locale << "\n" << built.out;
+
+        const Outcome again = RunBuild(At("Schau \xfc.trv") + " -o " + At("b.swf"), locale);
+        ASSERT_EQ(again.status, 0) << locale << "\n" << again.out;
+        EXPECT_EQ(Bytes(dir_ / "Film \xe9" / "a.swf"), Bytes(dir_ / "b.swf")) << locale;
+        fs::remove_all(dir_ / "Film \xe9");
+    }
+}
+
 TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
     const std::string good = Picture("r.jpg", 0xFF0000);
     const Outcome failed = RunBuild(good + " " + At("missing.jpg") + " -o " + At("new/c.swf"));
@@ -181,7 +205,7 @@ TEST_F(TrevoltBuild, ASoundThatCannotBeReadIsAFailedFile) {
                   ("/usr/bin/ffmpeg -v error -f lavfi -i sine=d=1 -c:a libvorbis " + At("song.ogg")).c_str()),
               0);
     std::ofstream(dir_ / "words.wav") << "not a sound";
-    // A FIFO is no sound file there is: refused at once, never waited on for a writer.
+    // A FIFO is there but no sound file: refused at once, never waited on for a writer.
     for (const char* fifo : {"fifo.mp3", "fifo.wav", "fifo.wma"})
         ASSERT_EQ(::mkfifo((dir_ / fifo).c_str(), 0600), 0);
     struct Case {
@@ -189,9 +213,9 @@ TEST_F(TrevoltBuild, ASoundThatCannotBeReadIsAFailedFile) {
         QString reason;
     };
     const Case cases[] = {
-        {"missing.mp3", "does not exist"},    {"song.ogg", "format is not supported"},
-        {"words.wav", "format is incorrect"}, {"fifo.mp3", "does not exist"},
-        {"fifo.wav", "does not exist"},       {"fifo.wma", "does not exist"},
+        {"missing.mp3", "does not exist"},     {"song.ogg", "format is not supported"},
+        {"words.wav", "format is incorrect"},  {"fifo.mp3", "is not a regular file"},
+        {"fifo.wav", "is not a regular file"}, {"fifo.wma", "is not a regular file"},
     };
     for (const Case& c : cases) {
         const Outcome built =

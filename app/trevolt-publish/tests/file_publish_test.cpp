@@ -167,6 +167,23 @@ TEST_F(FilePublish, FlashWritesTheMovieAndFailuresLeaveNoFile) {
     }
 }
 
+// File names are bytes: a show of pictures named in Latin-1 and in UTF-8 is published into a
+// place named so, in the C and the UTF-8 locale.
+TEST_F(FilePublish, NamesInAnyBytesPublishInEveryLocale) {
+    Picture("Caf\xe9 \xfc.jpg", 0x20C020);
+    Picture("Stra\u00dfe.jpg", 0x2020C0);
+    const std::string show =
+        At("Caf\xe9 \xfc.jpg") + " " + At("Stra\u00dfe.jpg") + " --size 160x120 --fps 6 --seconds 1";
+    for (const char* locale : {"LANG=C LC_ALL=C", "LANG=C.UTF-8 LC_ALL=C.UTF-8"}) {
+        const Outcome flash = Publish("flash " + show + " -o " + At("out/Sch\xf6n.swf"), locale);
+        EXPECT_EQ(flash.status, 0) << locale << "\n" << flash.err;
+        EXPECT_EQ(Bytes(dir_ / "out" / "Sch\xf6n.swf").substr(1, 2), "WS") << locale;
+        const QJsonObject summary = QJsonDocument::fromJson(QByteArray::fromStdString(flash.out)).object();
+        EXPECT_TRUE(summary["failed"].toArray().isEmpty()) << flash.out;
+        fs::remove(dir_ / "out" / "Sch\xf6n.swf");
+    }
+}
+
 // A missing output folder is made, as for a web page; a place that cannot take the output
 // is refused before the show is built, in words.
 TEST_F(FilePublish, TheOutputPlaceIsReadyBeforeTheBuild) {

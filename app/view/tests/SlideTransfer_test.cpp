@@ -11,7 +11,9 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "app/view/ListIconLoader.h"
 #include "app/view/SlidePayload.h"
+#include "app/view/SlideListModel.h"
 #include "app/view/TrevoltView.h"
 #include "document/ListIcon.h"
 #include "document/TrevoltDoc.h"
@@ -321,6 +323,8 @@ TEST_F(SlideTransferTest, DroppedFiles) {
                 << c.what;
         }
         EXPECT_EQ(opened, c.showOpened) << c.what;
+        // Failures come in one report once the pictures dropped have been read whole.
+        view.Model().Loader().WaitForIdle();
         std::vector<std::wstring> failed;
         for (const auto& f : c.failed) failed.push_back(FromNativePath(f));
         EXPECT_EQ(ui.failed, failed) << c.what;

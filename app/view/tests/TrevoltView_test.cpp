@@ -499,22 +499,32 @@ TEST_F(TrevoltViewTest, APictureThatCannotBeReadIsNamedWhenItIsInserted) {
         return QUrl::fromLocalFile(QString::fromStdString(NativePath(path)));
     };
 
+    // Cut inside its header: refused at once.
+    const std::wstring stub = write("stub.jpg", jpeg.Bytes().data(), 300);
+    const std::wstring endsEarly = L"The file ends early: the picture in it is cut short or damaged.";
+    const std::wstring notJpeg = L"The file is not a JPEG picture.";
+
+    // One insertion, one report: the files refused at once and those the workers cannot read
+    // whole, named together once the workers are done, each with a cause a user reads.
     struct Case {
         const char* how;
         std::function<void(CTrevoltView&)> insert;
-        std::size_t headerFailures;  // named at once, the slide not made
+        int slides;
+        std::vector<std::pair<std::wstring, std::wstring>> failures;
     } cases[] = {
         {"Insert Slide",
          [&](CTrevoltView& view) {
-             ui.pictures = {good, cut, text};
+             ui.pictures = {good, cut, text, stub};
              view.OnInsertSlide();
          },
-         1},
+         2,
+         {{text, notJpeg}, {stub, endsEarly}, {cut, endsEarly}}},
         {"dropped",
          [&](CTrevoltView& view) {
              view.DropFiles({url(good), url(cut), url(text)}, 0);
          },
-         1},
+         2,
+         {{text, notJpeg}, {cut, endsEarly}}},
         {"a template's placeholder",
          [&](CTrevoltView&) {
              doc.InsertSlideFromPicture(L"", doc.GetShowProperties().masterSlide, 0);
@@ -522,7 +532,15 @@ TEST_F(TrevoltViewTest, APictureThatCannotBeReadIsNamedWhenItIsInserted) {
              ui.pictures = {good, cut};
              doc.StartFromTemplate(false);
          },
-         0},
+         2,
+         {{cut, endsEarly}}},
+        {"only files refused at once",
+         [&](CTrevoltView& view) {
+             ui.pictures = {stub};
+             view.OnInsertSlide();
+         },
+         0,
+         {{stub, endsEarly}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -530,19 +548,12 @@ TEST_F(TrevoltViewTest, APictureThatCannotBeReadIsNamedWhenItIsInserted) {
         ui.failureLists.clear();
         CTrevoltView view(doc);
         c.insert(view);
-        EXPECT_EQ(doc.GetSlideCount(), 2);
-        ASSERT_EQ(ui.failureLists.size(), c.headerFailures);
-        if (c.headerFailures) {
-            EXPECT_EQ(ui.failureLists[0].at(0).first, text);
-        }
-        // The cut photograph is named as soon as the workers have read it whole.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ui.failureLists.size() > c.headerFailures; }, 60000));
-        ASSERT_EQ(ui.failureLists.size(), c.headerFailures + 1);
-        const auto& late = ui.failureLists.back();
-        ASSERT_EQ(late.size(), 1u);
-        EXPECT_EQ(late[0].first, cut);
-        EXPECT_FALSE(late[0].second.empty());
+        EXPECT_EQ(doc.GetSlideCount(), c.slides);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.failureLists.empty(); }, 60000));
         EXPECT_EQ(view.Model().Loader().Checking(), 0);
+        QTest::qWait(100);  // nothing more comes
+        ASSERT_EQ(ui.failureLists.size(), 1u);
+        EXPECT_EQ(ui.failureLists[0], c.failures);
     }
     fs::remove_all(folder);
 }

@@ -188,6 +188,7 @@ TEST_F(SoundPage, FilesReachTheRecordOnlyOnOk) {
     ClickFiles(CSubDlgSoundFiles::kUpId);
     EXPECT_EQ(List()->currentRow(), 0);
     EXPECT_EQ(List()->item(0)->text(), QString("voice.wav"));
+    EXPECT_EQ(page.SoundFiles().GetClips().clips[0].file, FromNativePath(good.toStdString()));  // as chosen
     EXPECT_DOUBLE_EQ(page.SoundFiles().GetClips().clips[1].start, 2.0);
     EXPECT_FALSE(GetDlgItem(&page.SoundFiles(), CSubDlgSoundFiles::kUpId)->isEnabled());
 

@@ -73,7 +73,7 @@ TEST(PageTransitionProperties, ThePreviewIsASquareThirtyFrameMovieThatHoldsTheEn
         EXPECT_EQ(transition.page.PreviewHasFrom(), shown != Shown::kFirstSlide);
 
         swfplayer::Player player;
-        player.Load(WideToUtf8(transition.page.PreviewPath()));
+        player.Load(NativePath(transition.page.PreviewPath()));
         EXPECT_EQ(player.FrameRate(), 30.0f);
         EXPECT_EQ(player.MovieSize(), QSize(CPageTransitionProperties::kPreviewSide, CPageTransitionProperties::kPreviewSide));
         const int last = player.FrameCount() - 1;
@@ -156,7 +156,7 @@ TEST(PageTransitionProperties, SlidesWithoutStoredThumbnailsPreviewFromTheirOwnP
     EXPECT_TRUE(transition.page.PreviewHasFrom());
 
     swfplayer::Player player;
-    player.Load(WideToUtf8(transition.page.PreviewPath()));
+    player.Load(NativePath(transition.page.PreviewPath()));
     // The slide's picture, red on its left, ends the movie.
     const QImage end = FrameOf(player, player.FrameCount() - 1);
     EXPECT_GE(end.pixelColor(50, 100).red(), 240);

@@ -139,6 +139,62 @@ TEST(JpegImageFile, LoadsThroughTheRegistry) {
     EXPECT_EQ(picture.BitsPerPixel(), 24);
 }
 
+// What a user reads about a file the decoder fails on: a file that ends early, whether in
+// its header, before the first row or part way (then with the rows read), and words under
+// a picture's name.
+TEST(JpegImageFile, FailuresSayWhatIsWrongWithTheFile) {
+    RequireTool(kCjpeg);
+    Scratch dir;
+    // Noise, so that a row of blocks takes far more bytes than the header's check asks for.
+    Picture noise{320, 240, 3, std::vector<BYTE>(320 * 240 * 3)};
+    unsigned state = 7;
+    for (BYTE& b : noise.pixels) b = BYTE((state = state * 1103515245u + 12345u) >> 24);
+    WritePnm(dir("noise.ppm"), noise);
+    ASSERT_EQ(Shell(std::string(kCjpeg) + " -outfile " + dir("noise.jpg") + " " + dir("noise.ppm")), 0);
+    const auto photo = ReadFile(dir("noise.jpg"));
+    std::size_t scan = 0;
+    while (scan + 3 < photo.size() && !(photo[scan] == 0xFF && photo[scan + 1] == 0xDA)) ++scan;
+    const std::size_t firstRow = scan + 2 + (photo[scan + 2] << 8 | photo[scan + 3]) + 1000;
+    ASSERT_LT(firstRow, photo.size() / 8);
+    const std::wstring endsEarly = L"The file ends early: the picture in it is cut short or damaged.";
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+        std::wstring message;
+        bool partial;
+    } cases[] = {
+        {"cut in the header", {photo.begin(), photo.begin() + 100}, endsEarly, false},
+        {"cut before the first row",
+         {photo.begin(), photo.begin() + std::ptrdiff_t(firstRow)},
+         endsEarly,
+         false},
+        {"cut halfway", {photo.begin(), photo.begin() + photo.size() / 2}, endsEarly, true},
+        {"words",
+         {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'},
+         L"The file is not a JPEG picture.",
+         false},
+    };
+    for (const auto& c : cases) {
+        IFMemoryStream stream(c.bytes.data(), UINT(c.bytes.size()));
+        std::wstring message;
+        bool partial = false;
+        try {
+            JpegImageFile file(&stream);
+            file.OpenRead(nullptr, nullptr);
+            WinBitmap picture(file.width, file.height, 24);
+            WinBitmapIFImage sink(&picture);
+            file.ReadImage(sink);
+        } catch (const ImageFile::PartialReadWarning& w) {
+            message = ExceptionMessage(w);
+            partial = w.rows > 0;
+        } catch (const ImageFile::Exception& e) {
+            message = ExceptionMessage(e);
+        }
+        EXPECT_EQ(message, c.message) << c.name;
+        EXPECT_EQ(partial, c.partial) << c.name;
+    }
+}
+
 TEST(JpegImageFile, ExifThumbnailAndCameraData) {
     // exif.jpg of the fuzz corpus: orientation 6, model "Canon", ISO 200, grey thumbnail.
     const auto bytes = ReadFile(std::string(TEST_SOURCE_DIR) + "/tests/data/fuzz-corpus/exif.jpg");

@@ -11,11 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <unistd.h>
 
 #include "controls/ControlId.h"
+#include "publish/dialogs/DialogPublishUi.h"
 #include "publish/dialogs/FtpLoginDialog.h"
 #include "publish/dialogs/FtpSyncStatusDialog.h"
 #include "publish/dialogs/FtpUploadDialog.h"
+#include "support/PathName.h"
 #include "support/net/tests/FtpServer.h"
 
 namespace fs = std::filesystem;
@@ -121,4 +124,39 @@ TEST_F(FtpUploadDialogTest, CancelAndErrorsEndTheDialogWithNothingOnTheServer) {
                   QStringLiteral("Closing the connection... Please Wait"));
         EXPECT_FALSE(fs::exists(dir_ / "root" / "gone.bin"));
     }
+}
+
+// A page published into a folder comes as a path in the program's form: the desktop's opener
+// gets the file system's (a name in Latin-1 bytes as a file URL that keeps them); an address goes
+// as it is.
+TEST(DialogPublishUi, OpensThePublishedPageWhereTheDesktopFindsIt) {
+    const fs::path dir = fs::temp_directory_path() / ("open_page_" + std::to_string(std::random_device()()));
+    fs::create_directories(dir / "bin");
+    const fs::path log = dir / "opened";
+    std::ofstream(dir / "bin" / "xdg-open") << "#!/bin/sh\necho \"$1\" > " << log.string() << ".part && mv "
+                                            << log.string() << ".part " << log.string() << "\n";
+    fs::permissions(dir / "bin" / "xdg-open", fs::perms::owner_all);
+    const std::string savedPath = getenv("PATH");
+    setenv("PATH", ((dir / "bin").string() + ":" + savedPath).c_str(), 1);
+    const struct {
+        std::wstring page;
+        std::string opened;
+    } cases[] = {
+        {FromNativePath((dir / "Urlaub \xc3\xa9" / "show.htm").string()),
+         (dir / "Urlaub \xc3\xa9" / "show.htm").string()},
+        // A name in Latin-1 bytes goes as a file URL that keeps them.
+        {FromNativePath((dir / "Urlaub \xe9" / "show.htm").string()),
+         "file://" + dir.string() + "/Urlaub%20%E9/show.htm"},
+        {L"http://example.org/shows/show.htm", "http://example.org/shows/show.htm"},
+    };
+    DialogPublishUi ui;
+    for (const auto& c : cases) {
+        fs::remove(log);
+        ui.OpenInBrowser(c.page);
+        for (int i = 0; i < 1000 && !fs::exists(log); ++i) usleep(10000);
+        std::ifstream in(log);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), c.opened + "\n");
+    }
+    setenv("PATH", savedPath.c_str(), 1);
+    fs::remove_all(dir);
 }

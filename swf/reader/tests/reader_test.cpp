@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/PathName.h"
 #include "swf/ErrorSWF.h"
 #include "swf/reader/ImportedTags.h"
 #include "swf/reader/SWFReader.h"
@@ -23,11 +24,12 @@ class TempDir {
         path_ = mkdtemp(pattern);
     }
     ~TempDir() { std::filesystem::remove_all(path_); }
+    // The file's path as a show keeps it.
     std::wstring Write(const std::string& name, const Bytes& bytes) const {
         std::filesystem::path p = path_ / name;
         std::ofstream(p, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return p.wstring();
+        return FromNativePath(p.string());
     }
     std::filesystem::path path_;
 };
@@ -57,9 +59,11 @@ TEST(SWFReader, HeaderFromEverySource) {
             EXPECT_EQ(r.Open(form), 16);
             ExpectHeader(r, static_cast<char>(form[0]));
         }
-        SWFReader r;
-        EXPECT_EQ(r.Open(dir.Write("movie.swf", form)), 16);
-        ExpectHeader(r, static_cast<char>(form[0]));
+        for (const char* name : {"movie.swf", "Caf\xc3\xa9 \xfc.swf"}) {  // UTF-8, Latin-1
+            SWFReader r;
+            EXPECT_EQ(r.Open(dir.Write(name, form)), 16) << name;
+            ExpectHeader(r, static_cast<char>(form[0]));
+        }
     }
 }
 

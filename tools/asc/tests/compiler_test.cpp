@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <tuple>
 #include <unistd.h>
@@ -30,7 +31,7 @@ std::string ErrorOf(const std::string& source, int version = 8) {
 
 TEST(Compiler, ErrorsNameLineAndColumn) {
     const struct {
-        const char* source;
+        std::string source;
         int version;
         const char* error;
     } cases[] = {
@@ -50,6 +51,12 @@ TEST(Compiler, ErrorsNameLineAndColumn) {
         {"\n throw 1;", 6, "line 2, column 2: 'throw' needs SWF 7 or later"},
         {"class C {}", 5, "line 1, column 1: a class needs SWF 6 or later"},
         {"x = \"\\u4e00\";", 5, "line 1, column 5: character U+4E00 has no Windows-1252 byte"},
+        // A movie's string ends at a zero: it would end early and shift the pool after it.
+        {"a = \"x\\u0000y\";", 8, "line 1, column 8: a string in a movie cannot hold U+0000"},
+        {"a = 'x\\x00';", 8, "line 1, column 8: a string in a movie cannot hold U+0000"},
+        {"a = \"\\0\";", 6, "line 1, column 7: a string in a movie cannot hold U+0000"},
+        {std::string("a = \"x\0\";", 9), 8, "line 1, column 7: a string in a movie cannot hold U+0000"},
+        {"asm { push \"\\u0000\" }", 8, "line 1, column 14: a string in a movie cannot hold U+0000"},
         // Raw actions.
         {"asm { push 1\n  frobnicate }", 8, "line 2, column 3: unknown action 'frobnicate'"},
         {"asm { jump nowhere }", 8, "line 1, column 1: label 'nowhere' is used but never placed"},
@@ -117,7 +124,8 @@ TEST(Compiler, CommandLine) {
     std::ofstream(dir / "bad.as") << "trace(1);\ntrace(;\n";
     const std::string tool = ASC_TOOL;
     auto run = [&](const std::string& args) {
-        const std::string command = tool + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
+        const std::string command =
+            "timeout 60 " + tool + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(dir / "out.txt");
         return std::pair{WEXITSTATUS(status), std::string(std::istreambuf_iterator<char>(in), {})};
@@ -137,6 +145,14 @@ TEST(Compiler, CommandLine) {
 
     std::tie(status, output) = run("--swf-version x " + (dir / "good.as").string());
     EXPECT_EQ(status, 2);
+
+    // A FIFO is refused at once, not waited on for a writer.
+    ASSERT_EQ(::mkfifo((dir / "pipe.as").c_str(), 0600), 0);
+    std::tie(status, output) = run((dir / "pipe.as").string() + " -o " + (dir / "pipe.swf").string());
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(output.find("cannot read " + (dir / "pipe.as").string() + ": Not a regular file"),
+              std::string::npos)
+        << output;
     fs::remove_all(dir);
 }
 

@@ -89,7 +89,7 @@ std::vector<BYTE> EncodeBmp(const WinBitmap& picture) {
 
 int Info(const std::string& in) {
     IFCFileStream stream(in);
-    ImageFileInfo info = GetImageFileInfo(stream, PathName(Utf8ToWide(in)).GetExtensionLower());
+    ImageFileInfo info = GetImageFileInfo(stream, PathName(FromNativePath(in)).GetExtensionLower());
     std::printf("width %d\nheight %d\nchannels %d\nbits per pixel %d\nalpha mode %d\n", info.width,
                 info.height, info.channels, info.bitsPerPixel, info.alphaMode);
     return 0;
@@ -112,7 +112,7 @@ void Load(WinBitmap& picture, const std::string& in, int reduction) {
     if (reduction != 1 && !IsJpegExtension(ExtensionOf(in)))
         throw std::runtime_error("--scale needs a JPEG picture");
     IFCFileStream stream(in);
-    LoadImageFileReduced(picture, stream, PathName(Utf8ToWide(in)).GetExtensionLower(), reduction);
+    LoadImageFileReduced(picture, stream, PathName(FromNativePath(in)).GetExtensionLower(), reduction);
 }
 
 int Convert(const Options& options) {
