@@ -13,6 +13,7 @@
 #include "publish/WebPage.h"
 #include "publish/WebPlayer.h"
 #include "publish/WebPlayerRecord.h"
+#include "publish/WebsiteTools.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
@@ -167,8 +168,7 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
             connection.Connect(login);
         } catch (const FtpFolderMissing& e) {
             report.error = Utf8ToWide(e.what());
-            ui.ShowErrorText(L"The folder " + e.Folder() + L" does not exist on the ftp server " + host +
-                             L".\n\nCreate it on the server, or correct the FTP address of the web site " +
+            ui.ShowErrorText(FtpFolderMissingText(e.Folder(), host) + L"\n\nCreate it on the server, or correct the FTP address of the web site " +
                              site.name + L".");
             ui.SetStatusText(L"");
             return false;

@@ -43,6 +43,10 @@ struct RemoteCleanUp {
 
 }  // namespace
 
+std::wstring FtpFolderMissingText(const std::wstring& folder, const std::wstring& host) {
+    return L"The folder " + folder + L" does not exist on the ftp server " + host + L".";
+}
+
 bool TestWebsite(const WebsiteDefinition& site, const TestOutput& output, PublishUi& ui) {
     FTPLogin login = site.login;
     if (login.password.empty() && (login.user.empty() || !RecallFtpPassword(login)) && !ui.AskLogin(login))
@@ -112,6 +116,8 @@ bool TestWebsite(const WebsiteDefinition& site, const TestOutput& output, Publis
         connection.Disconnect();
         output.append(L" OK\r\nTest Complete - No Errors");
         return true;
+    } catch (const FtpFolderMissing& e) {
+        output.append(L" Error!\r\n\r\n" + FtpFolderMissingText(e.Folder(), GetFirstPathComponent(login.host)));
     } catch (const std::exception& e) {
         output.append(L" Error!\r\n\r\n" + Utf8ToWide(e.what()));
     }

@@ -13,6 +13,9 @@
 // in that form (Yes takes it, No returns false and leaves the text).
 bool CheckWebsiteAddress(std::wstring& address, PublishUi& ui);
 
+// What a user is told when the folder an FTP address names is not on the server.
+std::wstring FtpFolderMissingText(const std::wstring& folder, const std::wstring& host);
+
 // The output of the web-site test: texts appended to a log, or the log emptied.
 struct TestOutput {
     std::function<void(const std::wstring&)> append;
@@ -23,5 +26,5 @@ struct TestOutput {
 // "tmp.tmp" holding "This is a test", reads it back by FTP and by HTTP through the WWW
 // address, and removes both again, writing a line for every step. True when every step
 // succeeded or the user cancelled the log-on prompt; false after an error, which ends the
-// output (" Error!" and the error's text).
+// output (" Error!" and the error's text; a missing folder in plain words).
 bool TestWebsite(const WebsiteDefinition& site, const TestOutput& output, PublishUi& ui);

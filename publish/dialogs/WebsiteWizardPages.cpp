@@ -24,6 +24,7 @@
 #include "publish/dialogs/WebsiteWizard.h"
 #include "support/Format.h"
 #include "support/MessageBoxes.h"
+#include "support/PathName.h"
 #include "support/StringConvert.h"
 #include "support/net/FTPConnection.h"
 
@@ -205,6 +206,9 @@ void CDlgWebsiteWiz5::OnTest() {
     try {
         connection.Connect(login);
         InfoBoxF(L"FTP logon to %s successful", login.host.c_str());
+    } catch (const FtpFolderMissing& e) {
+        QApplication::beep();
+        ErrorBoxF(L"%s", FtpFolderMissingText(e.Folder(), GetFirstPathComponent(login.host)).c_str());
     } catch (const std::exception& e) {
         QApplication::beep();
         ErrorBoxF(L"Error connecting to %s\n\n%s", login.host.c_str(), Utf8ToWide(e.what()).c_str());

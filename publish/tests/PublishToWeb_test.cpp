@@ -13,6 +13,7 @@
 #include "publish/FtpSyncList.h"
 #include "publish/PublishWeb.h"
 #include "publish/Upload.h"
+#include "publish/WebsiteTools.h"
 #include "publish/tests/StandInWebPlayer.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
@@ -354,4 +355,17 @@ TEST_F(PublishToServer, ASiteFolderMissingOnTheServerIsSaidSo) {
                                         L".\n\nCreate it on the server, or correct the FTP "
                                         L"address of the web site Holidays."});
     EXPECT_TRUE(fs::is_empty(dir_ / "root"));
+}
+
+TEST_F(PublishToServer, TheWebsiteTestSaysSoWhenTheSiteFolderIsMissing) {
+    StartServer();
+    WebsiteDefinition site = Site();
+    site.login.host += L"/site";
+    std::wstring log;
+    const TestOutput output{[&](const std::wstring& text) { log += text; }, [&] { log.clear(); }};
+    AgreeingUi ui;
+    EXPECT_FALSE(TestWebsite(site, output, ui));
+    EXPECT_EQ(log, L"Connecting to 127.0.0.1:" + std::to_wstring(server_->Port()) +
+                       L"... Error!\r\n\r\nThe folder site does not exist on the ftp server 127.0.0.1:" +
+                       std::to_wstring(server_->Port()) + L".");
 }
