@@ -4,6 +4,7 @@
 
 #include "platform/PictureLimits.h"
 #include "platform/ByteOrder.h"
+#include "support/StringConvert.h"
 
 void ByteSwap16(WORD& value) {
     value = byteorder::Swap16(value);
@@ -181,7 +182,7 @@ int ImageFile::PictureDepth(int channels, int bitsPerPixel) {
 
 void ImageFile::CheckPictureSize(std::int64_t w, std::int64_t h, const char* function) {
     if (w <= 0 || h <= 0) throw Exception(L"invalid image size", function, __FILE__, __LINE__);
-    if (picture::TooLarge(w, h)) throw Exception(L"image too large", function, __FILE__, __LINE__);
+    if (picture::TooLarge(w, h)) throw Exception(Utf8ToWide(kTooLargeText), function, __FILE__, __LINE__);
 }
 
 void ImageFile::ReadExact(void* destination, UINT count, const wchar_t* message, const char* function) {

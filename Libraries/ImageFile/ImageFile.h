@@ -125,8 +125,12 @@ class ImageFile {
     static int PictureDepth(int channels, int bitsPerPixel);
     int PictureDepth() const { return PictureDepth(channels, bitsPerPixel); }
 
-    // Throws "invalid image size" for a size that is not positive and "image too large" over
-    // the picture cap (platform/PictureLimits.h).
+    // What a user reads about a picture over the cap (platform/PictureLimits.h).
+    static constexpr char kTooLargeText[] =
+        "The picture is too large: the program holds pictures of at most 30,000 pixels a side "
+        "and 400 million pixels in all.";
+    // Throws "invalid image size" for a size that is not positive and kTooLargeText over
+    // the picture cap.
     static void CheckPictureSize(std::int64_t width, std::int64_t height, const char* function);
     // Bytes per row padded to 4 bytes, as bitmaps keep them.
     static std::int64_t PaddedRowBytes(std::int64_t width, int bitsPerPixel) {

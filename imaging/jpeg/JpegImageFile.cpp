@@ -4,6 +4,7 @@
 #include "Libraries/ImageFile/TiffDirectory.h"
 #include "platform/PictureLimits.h"
 #include "imaging/jpeg/JpegDecoderServices.h"
+#include "support/StringConvert.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void JpegImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>* icc) {
     // A file longer than the largest picture the program keeps would take uncompressed holds
     // no picture it could show: refused before any of it is read.
     if (std::uint64_t(stream->Size()) > std::uint64_t(picture::kMaxPixels) * 4)
-        IMAGEFILE_THROW(L"image too large", "JpegImageFile::OpenRead");
+        IMAGEFILE_THROW(Utf8ToWide(kTooLargeText), "JpegImageFile::OpenRead");
     data_ = stream->MapRead(size_);
     AsFileFailures(data_, size_, "JpegImageFile::OpenRead",
                    [&] { decoder_.ReadHeader(data_, size_, picture_, camera, icc); });

@@ -85,7 +85,7 @@ TEST(BMPImageFile, HeadersAndDepthsAcceptedOrRefused) {
         {"jpeg compression", MakeBmp(40, 1, 1, 24, 4, {}, row1), "unsupported bitmap compression"},
         {"rle8 on 24 bits", MakeBmp(40, 1, 1, 24, 1, {}, row1), "unsupported bitmap compression"},
         {"zero width", MakeBmp(40, 0, 1, 24, 0, {}, row1), "invalid bitmap header"},
-        {"over the cap", MakeBmp(40, 40000, 1, 24, 0, {}, row1), "image too large"},
+        {"over the cap", MakeBmp(40, 40000, 1, 24, 0, {}, row1), ImageFile::kTooLargeText},
         {"rows cut short", MakeBmp(40, 3, 2, 24, 0, {}, std::vector<BYTE>(20, 0)), "Unexpected end of file"},
         {"header cut short", std::vector<BYTE>{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1},
          "Unexpected end of file"},

@@ -195,7 +195,7 @@ TEST(PNGImageFile, RefusesBrokenFilesWithTheirTexts) {
         {"first not IHDR", MakePng({{"gAMA", {0, 0, 0, 1}}, {"IHDR", ihdr}}), "invalid png header"},
         {"rgb of 4 bits", MakePng({{"IHDR", Ihdr(1, 1, 4, 2)}, {"IDAT", idat}}), "invalid png header"},
         {"width 65537", MakePng({{"IHDR", Ihdr(65537, 1, 8, 2)}, {"IDAT", idat}}), "invalid png header"},
-        {"over the cap", MakePng({{"IHDR", Ihdr(65536, 1, 8, 2)}, {"IDAT", idat}}), "image too large"},
+        {"over the cap", MakePng({{"IHDR", Ihdr(65536, 1, 8, 2)}, {"IDAT", idat}}), ImageFile::kTooLargeText},
         {"size no data could fill",
          MakePng({{"IHDR", Ihdr(20000, 20000, 8, 6)}, {"IDAT", idat}, {"IEND", {}}}),
          "Unexpected end of file"},

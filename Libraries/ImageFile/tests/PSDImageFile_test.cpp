@@ -97,7 +97,7 @@ TEST(PsdHostile, DamagedFilesFailCleanly) {
         {"cut", std::vector<BYTE>(whole.begin(), whole.end() - 40), "unexpected end of file"},
         {"cmyk", cmyk, "color model not supported"},
         {"signature", signature, "not a psd file"},
-        {"huge", huge, "image too large"},
+        {"huge", huge, ImageFile::kTooLargeText},
         {"header_only", std::vector<BYTE>(whole.begin(), whole.begin() + 20), "not a psd file"},
     };
     for (const auto& c : cases) {

@@ -231,7 +231,7 @@ TEST(TiffHostile, DamagedFilesFailCleanly) {
     EXPECT_EQ(OpenAndRead(cut), "unexpected end of file");
     TiffBuilder huge = TiffBuilder::Grey(2, 2, 1, {1, 2, 3, 4});
     huge.entries[0] = {256, 4, 1, 1u << 20}, huge.entries[1] = {257, 4, 1, 1u << 20};
-    EXPECT_EQ(OpenAndRead(huge.Build()), "image too large");
+    EXPECT_EQ(OpenAndRead(huge.Build()), ImageFile::kTooLargeText);
 }
 
 // A few bytes claiming a picture of 100 Mpixels are refused when the file is opened, before

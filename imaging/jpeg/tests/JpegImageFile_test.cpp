@@ -120,7 +120,7 @@ TEST(JpegImageFile, RefusesAFileLongerThanAnyPictureItCouldShow) {
         file.OpenRead(nullptr, nullptr);
         ADD_FAILURE() << "opened";
     } catch (const ImageFile::Exception& e) {
-        EXPECT_NE(std::string(e.what()).find("image too large"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(ImageFile::kTooLargeText), std::string::npos) << e.what();
     }
 }
 
