@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -385,6 +386,50 @@ TEST_F(TrevoltViewTest, TheStripsControlsAreTheWindowsOverTheFocusedRow) {
     QContextMenuEvent click(QContextMenuEvent::Mouse, free, strip->mapToGlobal(free));
     QApplication::sendEvent(strip, &click);
     EXPECT_EQ(texts, QStringList({"Cu&t", "&Copy", "&Paste", "Delete", "Flag Slide", "Properties..."}));
+}
+
+// Keyboard alone: Tab leaves the list for the strip's controls in the order they stand,
+// Space on "Options..." runs the transition options, Shift+Tab comes back to the list.
+TEST_F(TrevoltViewTest, TheStripIsWalkedByKeyboardAfterTheList) {
+    AddBlankSlides(3);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new CTrevoltView(doc);
+    layout->addWidget(view);
+    QAction options(QStringLiteral("Options..."));
+    int optionsRun = 0;
+    QObject::connect(&options, &QAction::triggered, [&] { ++optionsRun; });
+    view->SlideEdit()->SetOptionsAction(&options);
+    window.resize(600, 420);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    view->SetViewMode(SlideViewMode::kDetailedList);
+    view->SetFocusedItem(0);
+    view->setFocus();
+    ASSERT_TRUE(view->hasFocus());
+
+    QStringList walked;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(view->SlideEdit()->isAncestorOf(focused)) << i;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(focused);
+        ASSERT_NE(node, nullptr);
+        // A list box is read with its label (and its value as its name).
+        QString name = node->text(QAccessible::Name);
+        for (const auto& [label, relation] : node->relations(QAccessible::Label))
+            name = label->text(QAccessible::Name);
+        walked << name;
+    }
+    EXPECT_TRUE(walked[0].endsWith(QStringLiteral(" time"))) << walked[0].toStdString();
+    EXPECT_EQ(walked.mid(1), QStringList({"Transition:", "Transition time", "Transition Options"}))
+        << walked.join(", ").toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(optionsRun, 1);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_TRUE(view->hasFocus());
 }
 
 TEST_F(TrevoltViewTest, SorterDrawsTheSelectedFrameAndTheFlag) {
