@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/Profile.h"
+#include "platform/Utf8.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
@@ -17,14 +18,15 @@ void CRecentFileList::ReadList() {
     for (int i = 0; i < kSize; ++i) {
         const std::wstring path = GetProfileString(kRecentFileSection, EntryName(i));
         if (path.empty()) break;
-        entries_.push_back(WideToUtf8(path));
+        entries_.push_back(utf8::EncodeName(path));
     }
 }
 
+// Entries are the file system's bytes; a name that is not UTF-8 is stored with its bytes kept.
 void CRecentFileList::WriteList() const {
     for (int i = 0; i < kSize; ++i)
         WriteProfileString(kRecentFileSection, EntryName(i),
-                           i < Size() ? Utf8ToWide(entries_[std::size_t(i)]) : std::wstring());
+                           i < Size() ? utf8::DecodeName(entries_[std::size_t(i)]) : std::wstring());
 }
 
 void CRecentFileList::Add(const std::string& path) {

@@ -250,10 +250,12 @@ TEST(RecentFiles, NewestFirstTenAtMostAndStored) {
     CRecentFileList list;
     for (int i = 0; i < 12; ++i) list.Add("/shows/s" + std::to_string(i) + ".trv");
     list.Add("/shows/s5.trv");  // listed already: moves up
+    list.Add("/shows/Gr\xfc\xdfe.trv");  // a name in Latin-1 bytes
+    list.Add("/shows/s5.trv");
     ASSERT_EQ(list.Size(), 10);
     EXPECT_EQ(list.Entries().front(), "/shows/s5.trv");
-    EXPECT_EQ(list.Entries()[1], "/shows/s11.trv");
-    EXPECT_EQ(list.Entries().back(), "/shows/s2.trv");
+    EXPECT_EQ(list.Entries()[1], "/shows/Gr\xfc\xdfe.trv");
+    EXPECT_EQ(list.Entries().back(), "/shows/s3.trv");
     list.Remove(0);
     list.Remove(42);
     list.WriteList();
