@@ -7,7 +7,11 @@
 #include <chrono>
 #include <iterator>
 
+#include <fstream>
+
+#include "platform/NumberCast.h"
 #include "platform/ReadableFile.h"
+#include "platform/swfplayer/movie/Bitmap.h"
 #include "platform/swfplayer/movie/Error.h"
 
 namespace swfplayer {
@@ -243,10 +247,91 @@ Player* Player::Level(int level) {
     return it == levels_.end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+// A picture's pixels a level takes at most.
+constexpr long long kMaxLevelPicturePixels = 16LL << 20;
+
+bool StartsWith(const std::vector<std::uint8_t>& bytes, std::string_view magic) {
+    return bytes.size() >= magic.size() &&
+           std::equal(magic.begin(), magic.end(), bytes.begin(),
+                      [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
+}
+
+bool IsPictureBytes(const std::vector<std::uint8_t>& bytes) {
+    return StartsWith(bytes, "\xFF\xD8") || StartsWith(bytes, "\x89PNG") || StartsWith(bytes, "GIF8");
+}
+
+bool IsPicture(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> head(4);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return IsPictureBytes(head);
+}
+
+// An uncompressed movie of one empty frame: the stage (twips), the version and rate given.
+std::vector<std::uint8_t> EmptyMovie(int version, const QRectF& stage, float rate) {
+    std::vector<std::uint8_t> out = {'F', 'W', 'S', static_cast<std::uint8_t>(std::clamp(version, 1, 255)),
+                                     0,   0,   0,   0};
+    // The rectangle: 31 bits a field.
+    std::uint64_t acc = 0;
+    int bits = 0;
+    auto put = [&](std::uint32_t value, int n) {
+        for (int i = n - 1; i >= 0; --i) {
+            acc = (acc << 1) | ((value >> i) & 1);
+            if (++bits == 8) {
+                out.push_back(static_cast<std::uint8_t>(acc));
+                acc = 0;
+                bits = 0;
+            }
+        }
+    };
+    put(31, 5);
+    for (double v : {stage.left(), stage.right(), stage.top(), stage.bottom()})
+        put(static_cast<std::uint32_t>(ClampedInt<std::int32_t>(v, -(1 << 29), 1 << 29)), 31);
+    if (bits) put(0, 8 - bits);
+    const int fixed = ClampedInt<int>(std::round(rate * 256), 0, 0xFFFF);
+    for (int b : {fixed & 0xFF, fixed >> 8, 1, 0, 0x40, 0x00, 0, 0})
+        out.push_back(static_cast<std::uint8_t>(b));
+    const auto length = static_cast<std::uint32_t>(out.size());
+    for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+    return out;
+}
+
+}  // namespace
+
+void Player::LoadPicture(const std::filesystem::path& path, const Movie& host) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > limits_.movie.bytes)
+        SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "cannot read " + path.string());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "cannot read " + path.string());
+    const QSize side = JpegSize({}, bytes);
+    if (!IsPictureBytes(bytes) || side.isEmpty() ||
+        static_cast<long long>(side.width()) * side.height() > kMaxLevelPicturePixels)
+        SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "not a picture the player loads: " + path.string());
+    const QImage image = DecodeJpeg({}, bytes);
+    if (image.isNull())
+        SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "damaged picture: " + path.string());
+    LoadBytes(EmptyMovie(host.version, host.frameRect, host.frameRate), path.parent_path());
+    movie_->byteLength = bytes.size();
+    runtime_->url = "file://" + std::filesystem::absolute(path).generic_string();
+    Clip& root = runtime_->Root();
+    root.loadedBytes = bytes.size();
+    runtime_->Insert(root, kLowestDepth + kDepthOffset,
+                     std::make_unique<BitmapObject>(
+                         std::make_shared<BitmapData>(image, image.hasAlphaChannel()), &root, *runtime_));
+}
+
 void Player::LoadLevels() {
     for (auto& [level, path] : std::exchange(pendingLevels_, {})) {
         if (level <= 0) continue;
         if (pressed_ == Level(level)) pressed_ = nullptr;
+        if (Player* going = Level(level); going && going->runtime_) going->runtime_->UnloadLevel();
         levels_.erase(level);
         if (path.empty()) continue;
         if (levels_.size() >= kMaxLevels) {
@@ -258,7 +343,10 @@ void Player::LoadLevels() {
         player->levelNumber_ = level;
         player->limits_ = limits_;
         try {
-            player->Load(path.string());
+            if (IsPicture(path))
+                player->LoadPicture(path, *movie_);
+            else
+                player->Load(path.string());
             player->mixer_->SetVolume(mixer_->Volume());
             Player& arrived = *(levels_[level] = std::move(player));
             if (scripts_) scripts_->LevelArrived(level);

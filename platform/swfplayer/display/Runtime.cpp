@@ -928,6 +928,19 @@ void Runtime::UnloadContent(Clip& clip) {
         pending.push_back({HandleOf(clip), nullptr, kUnloadEvent, true});
 }
 
+void Runtime::UnloadLevel() {
+    if (!root_ || host_) return;
+    std::vector<Clip*> unloads;
+    Unloads(*root_, unloads, 0);
+    // The level's own handlers first, then those of the clips inside.
+    if (!unloads.empty() && unloads.back() == root_)
+        std::rotate(unloads.begin(), unloads.end() - 1, unloads.end());
+    for (Clip* c : unloads)
+        if (pending.size() < kMaxPending)  // the root stays the level's until the level goes
+            pending.push_back({HandleOf(*c), nullptr, kUnloadEvent, c == root_});
+    RunPending();
+}
+
 Clip* Runtime::LoadPictureInto(Clip& target, std::shared_ptr<BitmapData> picture, std::string pictureUrl) {
     if (!target.parent || target.removed) return nullptr;
     Runtime& host = target.parent->runtime;

@@ -138,6 +138,9 @@ class Runtime {
     // frame's actions); the clip stays with its placement, drawing and script properties,
     // an empty timeline of one frame.
     void UnloadContent(Clip& clip);
+    // A level going (unloaded or replaced): the unload events of its root, then of the clips
+    // in it (in the order a removal runs them), run now, while the level can be reached.
+    void UnloadLevel();
     static constexpr int kMaxLoadedNesting = 8;  // loaded movies inside loaded movies
     static constexpr int kMaxLoadedMovies = 64;  // loaded movies alive under one level
     // The runtime a loaded movie plays inside; null for a level's.

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QTransform>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,9 @@ struct Filter {
     QColor color, shadowColor;
     float blurX = 0, blurY = 0;  // stage pixels, at most 255
     float angle = 0;             // radians
-    float distance = 0;          // stage pixels
+    // The angle in degrees as a script set it, read back as set; NaN for a record's.
+    double scriptDegrees = std::numeric_limits<double>::quiet_NaN();
+    float distance = 0;  // stage pixels
     float strength = 1;
     // compositeSource false is the script side's hideObject.
     bool inner = false, knockout = false, compositeSource = true, onTop = false;

@@ -1,6 +1,7 @@
 // Key: the key codes, the keys held down, the last key pressed, and key listeners.
 #include <cmath>
 
+#include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 
@@ -48,6 +49,11 @@ void InstallKey(Interp& in) {
     Method(in, key, "getCode", GetCode);
     Method(in, key, "getAscii", GetAscii);
     Method(in, key, "isToggled", IsToggled);
+    // ASnative(800, n), in Flash's order.
+    avm1::RegisterNative(in, 800, 0, GetAscii);
+    avm1::RegisterNative(in, 800, 1, GetCode);
+    avm1::RegisterNative(in, 800, 2, IsDown);
+    avm1::RegisterNative(in, 800, 3, IsToggled);
     InstallListeners(in, key);
 }
 

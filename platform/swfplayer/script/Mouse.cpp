@@ -1,4 +1,5 @@
 // Mouse: the cursor shown or hidden, and mouse listeners.
+#include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 
@@ -34,6 +35,9 @@ void InstallMouse(Interp& in) {
     InstallListeners(in, mouse);
     Method(in, mouse, "hide", Hide);
     Method(in, mouse, "show", Show);
+    // ASnative(5, n), in Flash's order.
+    avm1::RegisterNative(in, 5, 0, Show);
+    avm1::RegisterNative(in, 5, 1, Hide);
 }
 
 }  // namespace swfplayer::script

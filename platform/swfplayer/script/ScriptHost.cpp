@@ -715,7 +715,10 @@ ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::st
     // A local movie: only into a level, by the loading rules (beside the movie or below it).
     if (level < 0) return UrlAction::Refused;
     std::string path = trimmed.substr(0, trimmed.find_first_of("?#"));
-    if (path.size() < 4 || ascii::Lower(path.substr(path.size() - 4)) != ".swf") return UrlAction::Refused;
+    // Movies, and pictures into a level above 0.
+    const std::string ext = ascii::Lower(std::filesystem::path(path).extension().string());
+    const bool picture = ext == ".jpg" || ext == ".jpeg" || ext == ".png" || ext == ".gif";
+    if (ext != ".swf" && !(picture && level > 0)) return UrlAction::Refused;
     const load::Resolved where = load::ResolveLocal(folder_, trimmed);
     if (where.verdict != load::Verdict::Local) return UrlAction::Refused;
     movie = where.path;

@@ -1,6 +1,7 @@
 // TextSnapshot: the characters of a clip's static texts (in depth order, each text's
 // records in order, as its fonts' codes name the glyphs), searched, read and marked
 // selected by scripts. The selection is kept, not drawn.
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 
@@ -24,8 +25,8 @@ constexpr std::size_t kMaxChars = 1 << 20;
 
 struct Snapshot {
     std::wstring text;
-    std::vector<QPointF> positions;  // each character's origin in the clip, twips
-    std::vector<bool> lineEnds;      // a record ends after the character
+    std::vector<QRectF> boxes;   // each character's cell in the clip (advance by height), twips
+    std::vector<bool> lineEnds;  // a line ends after the character
 };
 
 Clip* ClipOfSnapshot(Interp& in, const Value& self) {
@@ -41,7 +42,8 @@ Snapshot Read(Interp& in, Clip& clip) {
         if (child->type != ObjectType::Text) continue;
         const auto& text = *static_cast<const TextCharacter*>(child->character);
         const QTransform placed = text.matrix * child->matrix;
-        for (const TextRecord& rec : text.records) {
+        for (std::size_t r = 0; r < text.records.size(); ++r) {
+            const TextRecord& rec = text.records[r];
             const Character* c = movie.Find(rec.font);
             const auto* font =
                 c && c->kind == CharacterKind::Font ? static_cast<const FontCharacter*>(c) : nullptr;
@@ -50,11 +52,14 @@ Snapshot Read(Interp& in, Clip& clip) {
                 if (s.text.size() >= kMaxChars) return s;
                 const bool known = font && g.index >= 0 && g.index < static_cast<int>(font->codes.size());
                 s.text += known ? static_cast<wchar_t>(font->codes[static_cast<std::size_t>(g.index)]) : L'?';
-                s.positions.push_back(placed.map(QPointF(x, rec.y)));
+                s.boxes.push_back(placed.mapRect(QRectF(x, rec.y - rec.height, g.advance, rec.height)));
                 s.lineEnds.push_back(false);
                 x += g.advance;
             }
-            if (!s.lineEnds.empty()) s.lineEnds.back() = true;
+            // A line ends where the next record starts lower or higher, and with the text;
+            // records of one line (a change of font or colour) run on.
+            const bool lineEnds = r + 1 == text.records.size() || text.records[r + 1].y != rec.y;
+            if (!s.lineEnds.empty() && lineEnds) s.lineEnds.back() = true;
         }
     }
     in.Work(s.text.size());
@@ -69,13 +74,15 @@ std::string Selection(Interp& in, const Value& self, std::size_t count) {
     return marks;
 }
 
-// A range's bounds within count characters: from clamped to 0, to to count.
+// A range's bounds within count characters: from clamped to 0; to the count when not
+// given, and from + 1 when not past from, as Flash reads them.
 std::pair<std::size_t, std::size_t> Range(Interp& in, Args args, std::size_t count) {
-    const double from = in.ToNumber(Arg(args, 0)), to = in.ToNumber(Arg(args, 1));
-    const std::size_t a =
-        std::isnan(from) ? 0 : static_cast<std::size_t>(std::clamp(from, 0.0, double(count)));
-    const std::size_t b = std::isnan(to) ? a : static_cast<std::size_t>(std::clamp(to, 0.0, double(count)));
-    return {a, std::max(a, b)};
+    const double from = in.ToNumber(Arg(args, 0));
+    const double to = args.size() > 1 && !args[1].IsUndefined() ? in.ToNumber(args[1]) : double(count);
+    const double a = std::isnan(from) ? 0 : std::clamp(std::floor(from), 0.0, double(count));
+    double b = std::isnan(to) ? a : std::floor(to);
+    if (b <= a) b = a + 1;
+    return {static_cast<std::size_t>(a), static_cast<std::size_t>(std::min(b, double(count)))};
 }
 
 Value GetCount(Interp& in, Value self, Args) {
@@ -126,7 +133,7 @@ Value GetSelected(Interp& in, Value self, Args args) {
     const std::size_t count = Read(in, *clip).text.size();
     const std::string marks = Selection(in, self, count);
     const auto [from, to] = Range(in, args, count);
-    for (std::size_t i = from; i < std::max(to, from + 1) && i < count; ++i)
+    for (std::size_t i = from; i < to; ++i)
         if (marks[i] == '1') return true;
     return false;
 }
@@ -151,7 +158,8 @@ Value GetSelectedText(Interp& in, Value self, Args args) {
     return TextValue(in, Between(s, 0, s.text.size(), in.ToBoolean(Arg(args, 0)), &marks));
 }
 
-// The character nearest to a point of the clip (pixels) within the distance; -1 when none.
+// The character whose cell lies nearest to a point of the clip (pixels), within the
+// distance (0: the point inside the cell); -1 when none.
 Value HitTestTextNearPos(Interp& in, Value self, Args args) {
     Clip* clip = ClipOfSnapshot(in, self);
     if (!clip) return {};
@@ -160,9 +168,12 @@ Value HitTestTextNearPos(Interp& in, Value self, Args args) {
     const double near = args.size() > 2 ? in.ToNumber(args[2]) * 20 : 0;
     double best = std::isnan(near) ? 0 : near;
     double found = -1;
-    for (std::size_t i = 0; i < s.positions.size(); ++i) {
-        const double d = std::hypot(s.positions[i].x() - x, s.positions[i].y() - y);
-        if (d <= best) {
+    for (std::size_t i = 0; i < s.boxes.size(); ++i) {
+        const QRectF& b = s.boxes[i];
+        const double dx = std::max({b.left() - x, 0.0, x - b.right()});
+        const double dy = std::max({b.top() - y, 0.0, y - b.bottom()});
+        const double d = std::hypot(dx, dy);
+        if (d <= best && (found < 0 || d < best)) {
             best = d;
             found = static_cast<double>(i);
         }

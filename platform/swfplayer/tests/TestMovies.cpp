@@ -10,6 +10,8 @@
 #include <string>
 
 #include "swf/OutputStream.h"
+#include "swf/Records.h"
+#include "swf/Font.h"
 
 namespace testmovies {
 
@@ -39,6 +41,51 @@ swf::FTagDefineShape3* Rect(swf::FMovie& movie, int w, int h, swf::FColor color)
     const int fill = shape->AddSolidFill(color);
     shape->AddRectangle(0, 0, w, h, 0, static_cast<std::uint16_t>(fill), 0);
     return movie.AddDef(std::move(shape));
+}
+
+std::uint16_t StaticText(swf::FMovie& movie, const std::vector<std::wstring>& lines) {
+    std::wstring codes;
+    for (const std::wstring& line : lines) codes += line;
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    auto* font = movie.AddDefineFont2(L"Squares", false, false, 800, 200, 0);
+    for (wchar_t c : codes) {  // added in code order, as the font writes them
+        auto square = std::make_unique<swf::FShape>();
+        square->AddPath({{0, -14000}, {14000, -14000}, {14000, 0}, {0, 0}}, {6, 2, 2, 3});
+        font->AddGlyph(static_cast<std::uint16_t>(c), std::move(square), 600, 0, 700, -700, 0);
+    }
+    int indexBits = 1;
+    while ((1u << indexBits) < codes.size()) ++indexBits;
+    std::size_t longest = 1;
+    for (const std::wstring& line : lines) longest = std::max(longest, line.size());
+    const std::uint16_t id = movie.NextCharacterId();
+    swf::FOutputStream text;
+    text.WriteU16(id);
+    swf::FRect(0, 0, static_cast<int>(longest) * 600 + 200, static_cast<int>(lines.size()) * 1000 + 200)
+        .Write(text);
+    swf::FMatrix().Write(text);
+    text.WriteU8(static_cast<std::uint8_t>(indexBits));
+    text.WriteU8(12);  // advance bits
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text.WriteU8(i == 0 ? 0x8F : 0x83);  // font and colour once; x and y each line
+        if (i == 0) {
+            text.WriteU16(font->id);
+            swf::FColor(0, 0, 0).Write(text, false);
+        }
+        text.WriteS16(0);
+        text.WriteS16(static_cast<std::int16_t>(600 + i * 1000));
+        if (i == 0) text.WriteU16(800);
+        text.WriteU8(static_cast<std::uint8_t>(lines[i].size()));
+        for (wchar_t c : lines[i]) {
+            text.WriteBits(static_cast<std::uint32_t>(codes.find(c)), indexBits);
+            text.WriteBits(600, 12);
+        }
+        text.FlushBits();
+    }
+    text.WriteU8(0);
+    const auto& bytes = text.GetContent();
+    movie.Add(std::make_unique<RawTag>(11, std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    return id;
 }
 
 QImage Frame(swfplayer::Player& player, int ticks) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/swfplayer/Player.h"
@@ -31,6 +32,10 @@ std::vector<std::uint8_t> Compress(const std::vector<std::uint8_t>& fws);
 
 // A w x h twips rectangle of one colour at the origin.
 swf::FTagDefineShape3* Rect(swf::FMovie& movie, int w, int h, swf::FColor color);
+
+// Static text (DefineText): one line per string, 40-pixel square glyphs 30 pixels apart, the
+// lines 50 pixels apart from (0, 30), in a DefineFont3 of these characters. Its character id.
+std::uint16_t StaticText(swf::FMovie& movie, const std::vector<std::wstring>& lines);
 
 // Steps the player ticks times and draws its view.
 QImage Frame(swfplayer::Player& player, int ticks = 0);

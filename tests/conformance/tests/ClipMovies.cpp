@@ -93,6 +93,10 @@ std::uint16_t Builder::Shape() {
     return testmovies::Rect(impl_->movie, 400, 400, swf::FColor(0x40, 0x80, 0xC0))->id;
 }
 
+std::uint16_t Builder::StaticText(const std::vector<std::wstring>& lines) {
+    return testmovies::StaticText(impl_->movie, lines);
+}
+
 std::uint16_t Builder::Button(const std::vector<Condition>& conditions, std::uint16_t show) {
     auto button = swf::FTagDefineButton2::Create(false);
     button->AddRecordAt(0x0F, show ? show : Shape(), 1, 0, 0, swf::FAlphaTransform());

@@ -56,6 +56,8 @@ class Builder {
                          const std::string& init = {});
     // A shape: a 20 x 20 pixel square.
     std::uint16_t Shape();
+    // Static text of these lines (see testmovies::StaticText).
+    std::uint16_t StaticText(const std::vector<std::wstring>& lines);
     // A button showing a shape (or the character show) in every state, with actions on
     // conditions (FButtonCondAction's event, key code, script).
     struct Condition {

@@ -14,6 +14,10 @@ using scripttable::Row;
 // Traces every property of the filter f: names and values as for..in lists them.
 const std::string kDump =
     "function dump(f) { var s = ''; for (var k in f) s += k + '=' + f[k] + ';'; trace(s); }\n";
+// The same without the angle, which the witness keeps in radians to nine places.
+const std::string kDumpNoAngle =
+    "function dump(f) { var s = ''; for (var k in f) if (k != 'angle') s += k + '=' + f[k] + ';'; "
+    "trace(s); }\n";
 
 TEST(PlayerFiltersRows, FilterObjectsClipPropertiesAndHostClasses) {
     const std::vector<Row> rows = {
@@ -23,22 +27,23 @@ TEST(PlayerFiltersRows, FilterObjectsClipPropertiesAndHostClasses) {
          {"undefined", "undefined"}},
         {"the defaults",
          8,
-         kDump + "var F = flash.filters; var names = ['DropShadowFilter', 'BlurFilter', 'GlowFilter', "
-                 "'BevelFilter', "
-                 "'GradientGlowFilter', 'ConvolutionFilter', 'ColorMatrixFilter', 'DisplacementMapFilter'];\n"
-                 "for (var i = 0; i < names.length; i++) dump(new F[names[i]]());",
+         kDumpNoAngle +
+             "var F = flash.filters; var names = ['DropShadowFilter', 'BlurFilter', 'GlowFilter', "
+             "'BevelFilter', "
+             "'GradientGlowFilter', 'ConvolutionFilter', 'ColorMatrixFilter', 'DisplacementMapFilter'];\n"
+             "for (var i = 0; i < names.length; i++) dump(new F[names[i]]());",
          {"clone=[type "
           "Function];hideObject=false;strength=1;blurY=4;blurX=4;knockout=false;inner=false;quality=1;"
-          "alpha=1;color=0;angle=44.9999999772279;distance=4;",
+          "alpha=1;color=0;distance=4;",
           "clone=[type Function];quality=1;blurY=4;blurX=4;",
           "clone=[type Function];strength=2;blurY=6;blurX=6;knockout=false;inner=false;quality=1;alpha=1;"
           "color=16711680;",
           "clone=[type "
           "Function];type=inner;blurY=4;blurX=4;knockout=false;strength=1;quality=1;shadowAlpha=1;"
-          "shadowColor=0;highlightAlpha=1;highlightColor=16777215;angle=44.9999999772279;distance=4;",
+          "shadowColor=0;highlightAlpha=1;highlightColor=16777215;distance=4;",
           "clone=[type "
           "Function];type=inner;knockout=false;strength=1;quality=1;blurY=4;blurX=4;ratios=;alphas=;"
-          "colors=;angle=44.9999999772279;distance=4;",
+          "colors=;distance=4;",
           "clone=[type "
           "Function];alpha=0;color=0;clamp=true;preserveAlpha=true;bias=0;divisor=1;matrix=;matrixY=0;"
           "matrixX=0;",
@@ -91,21 +96,31 @@ TEST(PlayerFiltersRows, FilterObjectsClipPropertiesAndHostClasses) {
           "wrap", "false", "3", "true"}},
         {"a clip's filters",
          8,
-         kDump +
+         kDumpNoAngle +
              "var F = flash.filters; _root.filters = [new F.BlurFilter(2, 2, 1), new F.GlowFilter(), {}, "
              "5];\n"
              "var fl = _root.filters; trace(fl.length); trace(fl[0] == _root.filters[0]); fl[0].blurX = 50; "
              "trace(_root.filters[0].blurX); trace(fl[1] instanceof F.GlowFilter);\n"
              "_root.filters = null; trace(_root.filters.length);\n"
-             "_root.filters = [new F.DropShadowFilter(5, 30)]; trace(_root.filters[0].angle);\n"
              "_root.filters = [new F.BevelFilter(5, 30, 0xFF, 0.5, 0x00FF00, 0.25, 3, 3, 2, 3, 'outer', "
              "true)]; "
              "dump(_root.filters[0]);",
-         {"2", "false", "2", "true", "0", "29.9995022310166",
+         {"2", "false", "2", "true", "0",
           "clone=[type Function];type=outer;blurY=3;blurX=3;knockout=true;strength=2;quality=3;"
           "shadowAlpha=0.247058823529412;shadowColor=65280;highlightAlpha=0.498039215686275;highlightColor="
           "255;"
-          "angle=29.9995022310166;distance=5;"}},
+          "distance=5;"}},
+        {"angles are read back as set, on the filter and on a clip",
+         8,
+         "var F = flash.filters; trace(new F.DropShadowFilter().angle + ' ' + new F.BevelFilter().angle + ' "
+         "' + "
+         "new F.GradientGlowFilter().angle + ' ' + new F.GradientBevelFilter().angle);\n"
+         "var d = new F.DropShadowFilter(4, 33.3333); trace(d.angle); trace(d.clone().angle);\n"
+         "_root.filters = [d, new F.BevelFilter(5, 123.456), new F.GradientGlowFilter(4, 30)];\n"
+         "trace(_root.filters[0].angle + ' ' + _root.filters[1].angle + ' ' + _root.filters[2].angle);\n"
+         "d.angle = 725.5; trace(d.angle); d.angle = -400; trace(d.angle);",
+         {"45 45 45 45", "33.3333", "33.3333", "33.3333 123.456 30", "5.5", "-40"},
+         "Ruffle differs: keeps the default as radians to nine places and a clip's angles in 16.16 radians"},
         {"blendMode, cacheAsBitmap and opaqueBackground",
          8,
          "trace(_root.blendMode); _root.blendMode = 'multiply'; trace(_root.blendMode); _root.blendMode = 5; "

@@ -2,6 +2,7 @@
 // other objects through their `length` and numbered members, as Flash lets them.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <functional>
 #include <limits>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/avm1/globals/Arguments.h"
 #include "platform/swfplayer/avm1/globals/Install.h"
+#include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/avm1/globals/Sorting.h"
 #include "platform/swfplayer/avm1/globals/TextCase.h"
 
@@ -438,6 +440,12 @@ void InstallArray(Interp& in) {
         {"reverse", Reverse}, {"sort", Sort},     {"sortOn", SortOn},
     };
     for (const auto& m : methods) in.DefineOwn(proto, in.Intern(m.name), Value(in.NewNative(m.fn)), kMethod);
+    // ASnative's numbers: the constructor, then the methods in Flash's order.
+    constexpr int kCategory = 252;
+    const NativeFn numbered[] = {Construct, Push,           Pop,  Concat,  Shift, Unshift, Slice, Join,
+                                 Splice,    ToStringMethod, Sort, Reverse, SortOn};
+    for (int i = 0; i < static_cast<int>(std::size(numbered)); ++i)
+        RegisterNative(in, kCategory, i, numbered[i]);
 
     const struct {
         const char* name;

@@ -1,6 +1,7 @@
 // Flash Player 8's Boolean.
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/avm1/globals/Install.h"
+#include "platform/swfplayer/avm1/globals/Natives.h"
 
 namespace swfplayer::avm1 {
 
@@ -57,6 +58,10 @@ void InstallBoolean(Interp& in) {
     in.DefineOwn(proto, in.N().constructor, Value(static_cast<Object*>(ctor)), property::kDontEnum);
     in.DefineOwn(proto, in.N().valueOf, Value(in.NewNative(ValueOf)), kMethod);
     in.DefineOwn(proto, in.N().toString, Value(in.NewNative(ToStringMethod)), kMethod);
+    // ASnative's numbers: valueOf, toString, the constructor.
+    RegisterNative(in, 107, 0, ValueOf);
+    RegisterNative(in, 107, 1, ToStringMethod);
+    RegisterNative(in, 107, 2, Construct);
     in.DefineOwn(in.Global(), in.Intern("Boolean"), Value(static_cast<Object*>(ctor)), property::kDontEnum);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/avm1/globals/Arguments.h"
 #include "platform/swfplayer/avm1/globals/Install.h"
+#include "platform/swfplayer/avm1/globals/Natives.h"
 
 namespace swfplayer::avm1 {
 
@@ -84,6 +85,10 @@ void InstallNumber(Interp& in) {
     in.DefineOwn(proto, in.N().constructor, Value(static_cast<Object*>(ctor)), property::kDontEnum);
     in.DefineOwn(proto, in.N().valueOf, Value(in.NewNative(ValueOf)), kMethod);
     in.DefineOwn(proto, in.N().toString, Value(in.NewNative(ToStringMethod)), kMethod);
+    // ASnative's numbers: valueOf, toString, the constructor.
+    RegisterNative(in, 106, 0, ValueOf);
+    RegisterNative(in, 106, 1, ToStringMethod);
+    RegisterNative(in, 106, 2, Construct);
 
     const struct {
         const char* name;

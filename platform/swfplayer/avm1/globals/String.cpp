@@ -2,11 +2,13 @@
 // `this` converts to (a String object gives the string it holds).
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/avm1/globals/Arguments.h"
 #include "platform/swfplayer/avm1/globals/Install.h"
+#include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/avm1/globals/TextCase.h"
 
 namespace swfplayer::avm1 {
@@ -271,6 +273,25 @@ void InstallString(Interp& in) {
         {"toUpperCase", ChangeCase<UpperUnit>},
     };
     for (const auto& m : methods) in.DefineOwn(proto, in.Intern(m.name), Value(in.NewNative(m.fn)), kMethod);
+    // ASnative's numbers: the constructor, the methods in Flash's order, fromCharCode.
+    constexpr int kCategory = 251;
+    const NativeFn numbered[] = {Construct,
+                                 ValueOf,
+                                 ValueOf,
+                                 ChangeCase<UpperUnit>,
+                                 ChangeCase<LowerUnit>,
+                                 CharAt,
+                                 CharCodeAt,
+                                 ConcatMethod,
+                                 IndexOf,
+                                 LastIndexOf,
+                                 Slice,
+                                 Substring,
+                                 Split,
+                                 Substr,
+                                 FromCharCode};
+    for (int i = 0; i < static_cast<int>(std::size(numbered)); ++i)
+        RegisterNative(in, kCategory, i, numbered[i]);
     in.DefineOwn(in.Global(), in.Intern("String"), Value(static_cast<Object*>(ctor)), property::kDontEnum);
 }
 

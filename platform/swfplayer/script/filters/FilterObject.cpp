@@ -118,8 +118,7 @@ const ClassInfo* InfoOf(FilterClass kind) {
     return nullptr;
 }
 
-// 45 degrees as Flash keeps its default: radians to nine places, read back in degrees.
-const double kDefaultAngle = 0.785398163 * 180 / std::numbers::pi;
+constexpr double kDefaultAngle = 45;
 // Bounds on what a script's arrays may hold: a gradient's stops, a convolution's cells.
 constexpr std::size_t kMaxStops = 255;
 constexpr std::size_t kMaxCells = kMaxConvolutionSide * kMaxConvolutionSide;
@@ -520,6 +519,7 @@ std::optional<Filter> FilterOf(const FilterObject& o) {
     f.blurY = Fixed16(o.blurY);
     f.passes = o.quality;
     f.angle = Fixed16(o.angle * std::numbers::pi / 180);
+    f.scriptDegrees = o.angle;
     f.distance = Fixed16(o.distance);
     f.strength = Fixed8(o.strength);
     f.knockout = o.knockout;
@@ -624,7 +624,7 @@ Value NewFilterObject(Interp& in, const Filter& f) {
     o->blurX = f.blurX;
     o->blurY = f.blurY;
     o->quality = f.passes;
-    o->angle = Degrees(f.angle);
+    o->angle = std::isnan(f.scriptDegrees) ? Degrees(f.angle) : f.scriptDegrees;
     o->distance = f.distance;
     o->strength = f.strength;
     o->knockout = f.knockout;
