@@ -18,6 +18,9 @@ namespace {
 constexpr int kMaxNesting = 64;
 constexpr int kMaxLayerSide = 4096;
 constexpr int kMaxCoverageParts = 10000;  // characters one hit area may gather
+// A mask's parts, and the path elements that are united rather than merely put together.
+constexpr std::size_t kMaxMaskParts = 10000;
+constexpr qsizetype kMaxMaskUnionElements = 4000;
 // Flash leaves a filter out when the picture it makes would pass 2,880 pixels a side.
 constexpr int kMaxFilteredSide = 2880;
 // Each layer counts a few thousand pixel passes whatever its size.
@@ -71,6 +74,25 @@ QImage ColorTransformed(const QImage& picture, const ColorTransform& color) {
     return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// The union of paths each filled by its own rule. Parts turning opposite ways must not
+// cancel where they overlap, so they are united, up to a bound on the work; past it they are
+// put together as drawn.
+QPainterPath Unite(const std::vector<QPainterPath>& parts) {
+    if (parts.empty()) return QPainterPath();
+    if (parts.size() == 1) return parts.front();
+    qsizetype elements = 0;
+    for (const QPainterPath& part : parts) elements += part.elementCount();
+    QPainterPath out;
+    if (elements <= kMaxMaskUnionElements) {
+        out = parts.front();
+        for (std::size_t i = 1; i < parts.size(); ++i) out = out.united(parts[i]);
+        return out;
+    }
+    out.setFillRule(Qt::WindingFill);
+    for (const QPainterPath& part : parts) out.addPath(part);
+    return out;
+}
+
 }  // namespace
 
 void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage) {
@@ -105,7 +127,7 @@ void Renderer::DrawList(QPainter& p, const DisplayList& list, const QTransform& 
         while (!masks.empty() && masks.back().until < depth) masks.pop_back();
         if (object->clipDepth > 0) {
             const QTransform objectWorld = object->matrix * world;
-            masks.push_back({object->clipDepth, Coverage(*object, objectWorld)});
+            masks.push_back({object->clipDepth, MaskCoverage(*object, objectWorld, false)});
             continue;
         }
         if (masks.empty()) {
@@ -133,7 +155,7 @@ void Renderer::DrawObject(QPainter& p, const DisplayObject& object, const QTrans
     if (clipped) {
         p.save();
         p.setWorldTransform(QTransform());
-        if (mask) p.setClipPath(Coverage(*mask, WorldOf(*mask) * stage_, true), Qt::IntersectClip);
+        if (mask) p.setClipPath(MaskCoverage(*mask, WorldOf(*mask) * stage_, true), Qt::IntersectClip);
         if (object.scrollRect) {
             QPainterPath view;
             view.addRect(QRectF(QPointF(), object.scrollRect->size()));
@@ -666,6 +688,36 @@ QPainterPath Renderer::Coverage(const DisplayObject& object, const QTransform& w
         out.closeSubpath();
     }
     return out;
+}
+
+QPainterPath Renderer::MaskCoverage(const DisplayObject& mask, const QTransform& world, bool evenHidden) {
+    std::vector<QPainterPath> parts;
+    MaskParts(mask, world, evenHidden, parts);
+    return Unite(parts);
+}
+
+void Renderer::MaskParts(const DisplayObject& object, const QTransform& world, bool evenHidden,
+                         std::vector<QPainterPath>& parts) {
+    if ((!object.visible && !evenHidden) || Leaving(object) || parts.size() >= kMaxMaskParts) return;
+    if (const Shape* shape = ShapeOf(object)) {
+        // A movie's own shapes turn the same way for every fill.
+        if (!shape->Outline().all.isEmpty()) parts.push_back(world.map(shape->Outline().all));
+        return;
+    }
+    // Each fill a script drew is filled even-odd, as drawn.
+    if (const Shape* drawn = DrawnShape(object))
+        for (const ShapeOutline::Layer& layer : drawn->Outline().layers)
+            for (const ShapeOutline::Fill& fill : layer.fills) parts.push_back(world.map(fill.path));
+    if (const DisplayList* list = ChildrenOf(object)) {
+        if (++nesting_ <= kMaxNesting)
+            for (const auto& [d, child] : *list)
+                if (!child->clipDepth && !IsMask(*child))
+                    MaskParts(*child, child->matrix * world, evenHidden, parts);
+        --nesting_;
+        return;
+    }
+    QPainterPath out = Coverage(object, world, evenHidden);
+    if (!out.isEmpty()) parts.push_back(std::move(out));
 }
 
 QPainterPath Renderer::CharacterCoverage(const Movie& movie, std::uint16_t id, const QTransform& world) {

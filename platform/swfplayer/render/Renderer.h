@@ -33,6 +33,10 @@ class Renderer {
     // The object's outline in device coordinates (for masks and hit tests); a hidden object
     // has none unless evenHidden (a mask's outline counts whether it is shown or not).
     QPainterPath Coverage(const DisplayObject& object, const QTransform& world, bool evenHidden = false);
+    // What a mask lets show, in device coordinates: the union of its fills (each as drawn, a
+    // script's even-odd) and its children's, whichever way each part's outlines turn; lines
+    // and the masks of its children do not count. Hidden objects count with evenHidden.
+    QPainterPath MaskCoverage(const DisplayObject& mask, const QTransform& world, bool evenHidden);
     // The outline of a character of movie as placed (a sprite's first frame, a button's
     // hit-test state) in device coordinates, without making an instance of it: the hit area
     // of a button's hit-test state.
@@ -74,6 +78,9 @@ class Renderer {
     QPainterPath CharacterCoverage(const Movie& movie, std::uint16_t id, const QTransform& world, int nesting,
                                    int& budget);
     const std::vector<TextRun>& StaticTextRuns(const Movie& movie, const TextCharacter& text);
+    // The parts of a mask, each filled by its own rule.
+    void MaskParts(const DisplayObject& object, const QTransform& world, bool evenHidden,
+                   std::vector<QPainterPath>& parts);
 
     const Movie* movie_ = nullptr;
     float stageScale_ = 1;

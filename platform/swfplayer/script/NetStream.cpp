@@ -56,6 +56,7 @@ class StreamObject final : public avm1::Object {
     // Events waiting for the end of the tick (play and seek answer after the script).
     std::vector<std::pair<const char*, const char*>> statuses;  // code, level
     bool notFound = false;
+    std::string fileName;  // for the log
 };
 
 struct StreamState {
@@ -104,6 +105,13 @@ void StopSound(Interp& in, StreamObject& s) {
 // The stream's sound kept going from its time, decoded ahead of it, or silent. restart: its
 // voice starts again at the stream's time (after play, seek, pause). Each tick comes here
 // before the stream moves on, where its voice stands when the tick's sound is mixed.
+// What went wrong reading or decoding the file's video, once each.
+void LogTrackNotes(Interp& in, StreamObject& s) {
+    if (!s.track) return;
+    for (const std::string& line : s.track->TakeNewNotes())
+        HostOf(in).Log("NetStream: " + s.fileName + ": " + line);
+}
+
 void FollowSound(Interp& in, StreamObject& s, bool restart) {
     Mixer* mixer = HostOf(in).mixer;
     if (!mixer || !s.sound) return;
@@ -205,6 +213,7 @@ Value Play(Interp& in, Value self, Args args) {
         s->bytes = double(std::filesystem::file_size(*path, ec));
         s->playing = true;
         const std::string name = path->filename().string();
+        s->fileName = name;
         s->sound = StreamSound::Open(*path, [&host, name](const std::string& line) {
             host.Log("NetStream.play: " + name + ": " + line);
         });
@@ -235,6 +244,7 @@ Value Seek(Interp& in, Value self, Args args) {
         to = duration;
     }
     s->time = s->track->Seek(std::uint32_t(std::min(to * 1000, 4e9))) / 1000.0;
+    LogTrackNotes(in, *s);
     s->playing = true;
     if (s->sound) s->sound->Seek(s->time);
     FollowSound(in, *s, true);
@@ -337,6 +347,7 @@ void AfterTick(Interp& in) {
         if (!s->track || !s->playing) continue;
         const std::uint32_t ms = std::uint32_t(std::min(s->time * 1000, 4e9));
         s->track->AdvanceTo(ms);
+        LogTrackNotes(in, *s);
         for (const video::FlvTag& tag : s->track->TakeScripts(ms)) RunScriptTag(in, *s, tag);
         if (!s->track || !s->playing) continue;  // a handler closed it
         if (s->track->Ended() && s->time >= s->track->Reader().Duration()) {

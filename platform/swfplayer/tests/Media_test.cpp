@@ -10,6 +10,7 @@
 
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/MediaMovies.h"
+#include "platform/swfplayer/tests/TestMovies.h"
 
 namespace {
 
@@ -241,6 +242,39 @@ TEST(MediaScripts, NetStreamPlaysALocalFlvIntoAVideo) {
     // The file's sound plays with its pictures.
     const auto& audio = player.RecordedAudio();
     EXPECT_GT(std::abs(int(*std::max_element(audio.begin(), audio.end()))), 1000);
+}
+
+// Screen Video played by a NetStream is drawn; a packet that cannot be decoded is said in the
+// log once.
+TEST(MediaScripts, NetStreamScreenVideoIsDrawnAndItsDamageLogged) {
+    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    Folder folder;
+    const fs::path flv = folder / "movie/screen.flv";
+    ASSERT_EQ(
+        std::system(("ffmpeg -v error -y -f lavfi -i color=c=red:size=64x48:rate=12 -t 1 -c:v flashsv '" +
+                     flv.string() + "'")
+                        .c_str()),
+        0);
+    // A file of one key frame whose only block claims 32 bytes it does not hold.
+    const std::vector<std::uint8_t> cut = {'F',  'L',  'V',  1,    1,    0,    0,    0, 9, 0, 0, 0,
+                                           0,    9,    0,    0,    7,    0,    0,    0, 0, 0, 0, 0,
+                                           0x13, 0x10, 0x10, 0x10, 0x10, 0x00, 0x20, 0, 0, 0, 18};
+    Write(folder / "movie/cut.flv", cut);
+    const fs::path movie = folder / "movie/screen.swf";
+    Write(movie,
+          ScriptedMovie(8, {testmovies::VideoStream(5, 64, 48), testmovies::Place(5, 1, "vid")},
+                        {"var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc);\n"
+                         "vid.attachVideo(ns); ns.play('screen.flv'); var bad = new NetStream(nc); "
+                         "bad.play('cut.flv'); stop();"}));
+    swfplayer::Player player;
+    Trace(player, movie, 4);
+    const QImage frame = testmovies::Frame(player);
+    const QRgb shown = frame.pixel(30, 20);  // red, as near as its conversion from YUV gives
+    EXPECT_GT(qRed(shown), 240);
+    EXPECT_LT(qGreen(shown) + qBlue(shown), 16);
+    EXPECT_EQ(std::count_if(player.Log().begin(), player.Log().end(),
+                            [](const std::string& l) { return l.find("cut.flv") != std::string::npos; }),
+              1);
 }
 
 TEST(MediaScripts, TheStageFollowsTheViewWhenNotScaled) {

@@ -21,6 +21,14 @@ std::vector<std::string> FlvVideoTrack::Notes() const {
     return all;
 }
 
+std::vector<std::string> FlvVideoTrack::TakeNewNotes() {
+    std::vector<std::string> fresh;
+    const auto& reader = reader_->Notes();
+    for (; readerNotesTaken_ < reader.size(); ++readerNotesTaken_) fresh.push_back(reader[readerNotesTaken_]);
+    for (; notesTaken_ < notes_.size(); ++notesTaken_) fresh.push_back(notes_[notesTaken_]);
+    return fresh;
+}
+
 void FlvVideoTrack::NextVideo() {
     pending_.reset();
     // Sound packets are passed over unread: a file of sound alone is not read through here.

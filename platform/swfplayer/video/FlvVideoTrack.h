@@ -42,6 +42,8 @@ class FlvVideoTrack : public VideoSource {
     const FlvReader& Reader() const { return *reader_; }
     // The reader's notes, then the track's own.
     std::vector<std::string> Notes() const;
+    // The notes not taken before, in the order they came within each (for the log).
+    std::vector<std::string> TakeNewNotes();
 
   private:
     void NextVideo();
@@ -54,6 +56,7 @@ class FlvVideoTrack : public VideoSource {
     std::uint32_t shownTime_ = 0;
     std::vector<FlvTag> scripts_;
     std::vector<std::string> notes_;
+    std::size_t readerNotesTaken_ = 0, notesTaken_ = 0;
     QImage none_;
 };
 

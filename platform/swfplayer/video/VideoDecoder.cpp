@@ -40,6 +40,10 @@ std::string AvError(int code) {
 }  // namespace
 
 VideoDecoder::VideoDecoder(int codec, Options options) : codec_(Codec(codec)), options_(options) {
+    if (codec_ == Codec::ScreenVideo) {
+        screen_ = std::make_unique<ScreenVideoDecoder>(kMaxPixels);
+        return;
+    }
     const AVCodecID id = CodecId(codec);
     const AVCodec* decoder = id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_decoder(id);
     if (!decoder) {
@@ -78,10 +82,15 @@ bool VideoDecoder::Fail(std::string why) {
 }
 
 void VideoDecoder::Reset() {
+    if (screen_) screen_->Reset();
     if (context_) avcodec_flush_buffers(context_);
 }
 
 bool VideoDecoder::Decode(std::span<const std::uint8_t> bytes, bool key) {
+    if (screen_) {
+        if (options_.packing == Packing::Swf) bytes = ScreenPacket(codec_, bytes);
+        return screen_->Decode(bytes, error_);
+    }
     if (!context_) return false;
     // VP6 in an FLV file: a byte of crop (right and bottom) before the codec's data.
     int cropRight = 0, cropBottom = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// One video codec's decoder (libavcodec), packet by packet, into premultiplied ARGB32
+// One video codec's decoder (libavcodec; Screen Video our own), packet by packet, into premultiplied ARGB32
 // pictures. A packet that does not decode leaves the last picture and says why; a picture
 // past kMaxPixels is refused before it is made.
 
@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "platform/swfplayer/video/ScreenVideo.h"
 #include "platform/swfplayer/video/VideoCodec.h"
 
 struct AVCodecContext;
@@ -35,7 +36,7 @@ class VideoDecoder {
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
-    bool Ready() const { return context_ != nullptr; }
+    bool Ready() const { return context_ != nullptr || screen_ != nullptr; }
     Codec GetCodec() const { return codec_; }
     // Decodes one packet, key when it decodes on its own (some codecs keep a key frame's
     // picture for the frames after it). False when it does not decode (Error() says why);
@@ -44,7 +45,7 @@ class VideoDecoder {
     // Forgets the pictures earlier packets built (before decoding from a key frame).
     void Reset();
     // The last picture decoded (premultiplied ARGB32); null before the first.
-    const QImage& Picture() const { return picture_; }
+    const QImage& Picture() const { return screen_ ? screen_->Picture() : picture_; }
     const std::string& Error() const { return error_; }
 
   private:
@@ -57,6 +58,7 @@ class VideoDecoder {
     AVPacket* packet_ = nullptr;
     AVFrame* frame_ = nullptr;
     SwsContext* scaler_ = nullptr;
+    std::unique_ptr<ScreenVideoDecoder> screen_;
     QImage picture_;
     std::string error_;
 };

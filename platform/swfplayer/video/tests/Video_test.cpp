@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <fstream>
+#include <functional>
 
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "platform/swfplayer/video/Amf0.h"
 #include "platform/swfplayer/video/FlvReader.h"
 #include "platform/swfplayer/video/FlvVideoTrack.h"
+#include "platform/swfplayer/video/ScreenVideo.h"
 #include "platform/swfplayer/video/VideoStream.h"
 #include "platform/swfplayer/video/tests/VideoFiles.h"
 
@@ -259,6 +263,99 @@ TEST(VideoCodecs, MappingKeyFramesAndDamagedPackets) {
         EXPECT_FALSE(notes.empty()) << codec;
         EXPECT_LE(notes.size(), std::size_t(VideoStream::kMaxNotes));
     }
+}
+
+// A Screen Video packet of picture in blocks of bw x bh pixels: each block's BGR rows from
+// the bottom, deflated, or size 0 where keep says the block is unchanged; damage puts bytes
+// that do not inflate in place of that block's.
+std::vector<std::uint8_t> ScreenPacketOf(const QImage& picture, int bw, int bh,
+                                         const std::function<bool(int, int)>& keep = {}, int damage = -1) {
+    const int w = picture.width(), h = picture.height();
+    std::vector<std::uint8_t> out = {std::uint8_t((bw / 16 - 1) << 4 | w >> 8), std::uint8_t(w),
+                                     std::uint8_t((bh / 16 - 1) << 4 | h >> 8), std::uint8_t(h)};
+    int block = 0;
+    for (int bottom = h; bottom > 0; bottom -= bh)
+        for (int left = 0; left < w; left += bw, ++block) {
+            if (keep && keep(left, bottom)) {
+                out.insert(out.end(), {0, 0});
+                continue;
+            }
+            std::vector<std::uint8_t> raw;
+            for (int y = bottom - 1; y >= std::max(0, bottom - bh); --y)
+                for (int x = left; x < std::min(w, left + bw); ++x) {
+                    const QRgb c = picture.pixel(x, y);
+                    raw.insert(raw.end(),
+                               {std::uint8_t(qBlue(c)), std::uint8_t(qGreen(c)), std::uint8_t(qRed(c))});
+                }
+            std::vector<std::uint8_t> packed(compressBound(uLong(raw.size())));
+            uLongf size = uLongf(packed.size());
+            compress(packed.data(), &size, raw.data(), uLong(raw.size()));
+            packed.resize(size);
+            if (block == damage) std::fill(packed.begin(), packed.end(), 0x5a);
+            out.insert(out.end(), {std::uint8_t(packed.size() >> 8), std::uint8_t(packed.size())});
+            out.insert(out.end(), packed.begin(), packed.end());
+        }
+    return out;
+}
+
+QImage Pattern(int w, int h, int shade) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 5 % 256, y * 9 % 256, shade));
+    return image;
+}
+
+// Blocks land where they belong (rows from the bottom, partial blocks at the right and top
+// edges); unchanged blocks keep the frame before; a new size starts afresh; a damaged block
+// keeps its old pixels while the others change; a packet cut inside its blocks changes
+// nothing.
+TEST(ScreenVideo, BlocksRowsAndChanges) {
+    ScreenVideoDecoder decoder(VideoDecoder::kMaxPixels);
+    std::string error;
+    auto same = [](const QImage& a, const QImage& b) {
+        return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+    };
+
+    // A stream starting on unchanged blocks shows black.
+    ASSERT_TRUE(
+        decoder.Decode(ScreenPacketOf(Pattern(40, 24, 0), 32, 16, [](int, int) { return true; }), error));
+    QImage black(40, 24, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    EXPECT_TRUE(same(decoder.Picture(), black));
+
+    const QImage first = Pattern(40, 24, 40);
+    ASSERT_TRUE(decoder.Decode(ScreenPacketOf(first, 32, 16), error)) << error;
+    EXPECT_EQ(decoder.Picture().format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(same(decoder.Picture(), first));
+
+    // Only the bottom-left block is sent again.
+    const QImage second = Pattern(40, 24, 200);
+    ASSERT_TRUE(decoder.Decode(
+        ScreenPacketOf(second, 32, 16, [](int left, int bottom) { return left || bottom != 24; }), error));
+    QImage expected = first;
+    for (int y = 8; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) expected.setPixel(x, y, second.pixel(x, y));
+    EXPECT_TRUE(same(decoder.Picture(), expected));
+
+    // The second block (bottom right) damaged: it keeps its pixels, the others change.
+    const QImage third = Pattern(40, 24, 120);
+    EXPECT_FALSE(decoder.Decode(ScreenPacketOf(third, 32, 16, {}, 1), error));
+    EXPECT_FALSE(error.empty());
+    QImage mixed = third;
+    for (int y = 8; y < 24; ++y)
+        for (int x = 32; x < 40; ++x) mixed.setPixel(x, y, expected.pixel(x, y));
+    EXPECT_TRUE(same(decoder.Picture(), mixed));
+
+    // Cut short: nothing changes.
+    auto cut = ScreenPacketOf(Pattern(40, 24, 7), 32, 16);
+    cut.resize(cut.size() - 3);
+    EXPECT_FALSE(decoder.Decode(cut, error));
+    EXPECT_TRUE(same(decoder.Picture(), mixed));
+
+    // A new size, in blocks of 16 x 48.
+    const QImage bigger = Pattern(50, 70, 90);
+    ASSERT_TRUE(decoder.Decode(ScreenPacketOf(bigger, 16, 48), error)) << error;
+    EXPECT_TRUE(same(decoder.Picture(), bigger));
 }
 
 // A stream cut short or damaged in the middle shows the frames before the damage and goes

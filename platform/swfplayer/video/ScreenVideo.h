@@ -1,0 +1,31 @@
+#pragma once
+// Screen Video (codec 3): a picture cut into blocks, each block's BGR pixels (rows from the
+// bottom) deflated on its own; the blocks go from the picture's bottom left, row by row. A
+// block of size 0 is unchanged from the frame before. Decoded here rather than through
+// libavcodec so that a picture whose size changes, a stream that starts on a frame of
+// unchanged blocks and a damaged block each keep what the other blocks show.
+
+#include <QImage>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace swfplayer::video {
+
+class ScreenVideoDecoder {
+  public:
+    explicit ScreenVideoDecoder(long long maxPixels) : maxPixels_(maxPixels) {}
+    // Decodes one packet onto the picture. False with error set when its header is unusable
+    // (the picture stays) or when a block is damaged (the good blocks are shown, the damaged
+    // one stays as it was).
+    bool Decode(std::span<const std::uint8_t> packet, std::string& error);
+    void Reset() { picture_ = QImage(); }
+    // Opaque, premultiplied ARGB32; null before the first packet.
+    const QImage& Picture() const { return picture_; }
+
+  private:
+    long long maxPixels_;
+    QImage picture_;
+};
+
+}  // namespace swfplayer::video

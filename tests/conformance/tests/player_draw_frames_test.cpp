@@ -1,0 +1,188 @@
+// What a frame draws, kind by kind: masks of every kind of clip, scroll rectangles, text
+// fields' backgrounds and borders, bitmap fills under skewed matrices, copied pixels at the
+// edges, blend modes and opaque backgrounds, each set up by a script on the geometry
+// tables' stage and drawn by our player and by Ruffle: the frames must agree as the rig's
+// other pictures do.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/swfplayer/Player.h"
+#include "platform/swfplayer/tests/TestMovies.h"
+#include "tests/conformance/tests/GeometryStage.h"
+#include "tests/conformance/tests/Rig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A clip g of stripes over the whole stage (depth 20), for masks to cut, and the drawing
+// helpers the scenes share.
+constexpr const char* kPrelude = R"(
+function board() {
+    var g = _root.createEmptyMovieClip('g', 20);
+    for (var i = 0; i < 10; i++) {
+        g.beginFill(i % 2 ? 0x3060c0 : 0xe0a020);
+        g.moveTo(0, i * 20); g.lineTo(200, i * 20); g.lineTo(200, i * 20 + 20); g.lineTo(0, i * 20 + 20);
+        g.endFill();
+    }
+    return g;
+}
+function box(c, x0, y0, x1, y1, color) {
+    c.beginFill(color); c.moveTo(x0, y0); c.lineTo(x1, y0); c.lineTo(x1, y1); c.lineTo(x0, y1); c.endFill();
+}
+function backwards(c, x0, y0, x1, y1, color) {
+    c.beginFill(color); c.moveTo(x0, y0); c.lineTo(x0, y1); c.lineTo(x1, y1); c.lineTo(x1, y0); c.endFill();
+}
+var B = flash.display.BitmapData, R = flash.geom.Rectangle, P = flash.geom.Point, M = flash.geom.Matrix;
+function checks() {
+    var bd = new B(20, 20, false, 0xff0000);
+    bd.fillRect(new R(0, 0, 10, 10), 0x0000ff); bd.fillRect(new R(10, 10, 10, 10), 0x00c000);
+    return bd;
+}
+)";
+
+struct Scene {
+    const char* name;
+    const char* script;
+    const char* note = nullptr;  // "Ruffle differs: ...": drawn by ours only
+};
+
+const Scene kScenes[] = {
+    {"mask: a nested scaled clip", "board().setMask(a);"},
+    {"mask: a turned clip", "board().setMask(b);"},
+    {"mask: drawn with a curve",
+     "var g = board(); var d = _root.createEmptyMovieClip('d', 30); d.beginFill(0); "
+     "d.moveTo(100, 10); d.curveTo(190, 10, 190, 100); d.lineTo(10, 190); d.endFill(); "
+     "g.setMask(d);"},
+    {"mask: children drawn opposite ways",
+     "var g = board(); var d = _root.createEmptyMovieClip('d', 30); "
+     "box(d.createEmptyMovieClip('p', 1), 20, 20, 120, 120, 0); "
+     "backwards(d.createEmptyMovieClip('q', 2), 70, 70, 180, 160, 0); "
+     "g.setMask(d);"},
+    {"mask: two fills drawn opposite ways",
+     "var g = board(); var d = _root.createEmptyMovieClip('d', 30); "
+     "box(d, 20, 20, 120, 120, 0); backwards(d, 70, 70, 180, 160, 0); "
+     "g.setMask(d);"},
+    {"mask: a ring in one fill",
+     "var g = board(); var d = _root.createEmptyMovieClip('d', 30); d.beginFill(0); "
+     "d.moveTo(20, 20); d.lineTo(180, 20); d.lineTo(180, 180); d.lineTo(20, 180); "
+     "d.lineTo(20, 20); d.moveTo(60, 60); d.lineTo(140, 60); d.lineTo(140, 140); "
+     "d.lineTo(60, 140); d.lineTo(60, 60); d.endFill(); g.setMask(d);"},
+    {"mask: lines only",
+     "var g = board(); var d = _root.createEmptyMovieClip('d', 30); d.lineStyle(16, 0); "
+     "d.moveTo(20, 20); d.lineTo(180, 60); d.lineTo(40, 170); g.setMask(d);"},
+    {"mask: a bitmap",
+     "var g = board(); var d = _root.createEmptyMovieClip('d', 30); "
+     "var bd = new B(120, 80, true, 0); bd.fillRect(new R(0, 0, 60, 40), 0xff00ff00); "
+     "d.attachBitmap(bd, 1); d._x = 40; d._y = 60; d._rotation = 15; g.setMask(d);"},
+    {"mask: a hidden clip", "m._visible = false; m._xscale = m._yscale = 600; board().setMask(m);"},
+    {"mask: moved after it was set", "board().setMask(m); m._x = 30; m._xscale = 1000; m._yscale = 400;"},
+    {"mask: a clip whose child is masked",
+     "var g = board(); var d = _root.createEmptyMovieClip('d', 30); "
+     "box(d.createEmptyMovieClip('p', 1), 10, 10, 190, 100, 0); "
+     "box(d.createEmptyMovieClip('q', 2), 60, 0, 120, 200, 0); "
+     "d.p.setMask(d.q); g.setMask(d);"},
+    {"mask: a clip under a mask layer", "k._xscale = k._yscale = 300; k.setMask(a);"},
+    {"mask: masks a clip with its own mask",
+     "var g = board(); var d = _root.createEmptyMovieClip('d', 30); "
+     "box(d, 0, 0, 150, 150, 0); g.setMask(d); "
+     "var h = g.createEmptyMovieClip('h', 100); box(h, 40, 40, 200, 200, "
+     "0xff00ff); var e2 = _root.createEmptyMovieClip('e2', 31); "
+     "box(e2, 100, 0, 200, 200, 0); h.setMask(e2);"},
+    {"scroll rectangle: turned and moved",
+     "var g = board(); g._rotation = 10; g._x = 40; "
+     "g.scrollRect = new R(30, 50, 120, 90);"},
+    {"text field: background and border",
+     "_root.createTextField('t', 40, 20, 20, 120, 40); "
+     "t.background = true; t.backgroundColor = 0xffcc00; t.border = true; "
+     "t.borderColor = 0xff0000; _root.createTextField('u', 41, 30, 100, 80, "
+     "60); u.border = true;"},
+    {"bitmap fill: turned and skewed",
+     "var d = _root.createEmptyMovieClip('d', 30); var x = new M(1, 0.3, -0.4, 1, 10, 5); "
+     "x.rotate(0.5); d.beginBitmapFill(checks(), x, true, false); "
+     "d.moveTo(10, 10); d.lineTo(190, 10); d.lineTo(190, 190); d.lineTo(10, 190); "
+     "d.endFill();"},
+    {"bitmap fill: not repeated",
+     "var d = _root.createEmptyMovieClip('d', 30); var x = new M(); x.scale(3, 2); "
+     "x.rotate(0.3); x.translate(60, 40); d.beginBitmapFill(checks(), x, false, false); "
+     "d.moveTo(10, 10); d.lineTo(190, 10); d.lineTo(190, 190); d.lineTo(10, 190); "
+     "d.endFill();"},
+    {"copyPixels at the edges",
+     "var to = new B(100, 100, false, 0xffffff); "
+     "to.copyPixels(checks(), new R(-5, -5, 30, 30), new P(90, 90)); "
+     "to.copyPixels(checks(), new R(5, 5, 30, 30), new P(-10, 40)); "
+     "to.copyPixels(checks(), new R(0, 0, 20, 20), new P(40, -8)); "
+     "var d = _root.createEmptyMovieClip('d', 30); d.attachBitmap(to, 1); "
+     "d._xscale = d._yscale = 200;"},
+    {"blend: hard light",
+     "board(); var d = _root.createEmptyMovieClip('d', 30); box(d, 0, 0, 100, 200, 0x204080); "
+     "box(d, 100, 0, 200, 100, 0xc0e0ff); box(d, 100, 100, 200, 200, 0x808080); "
+     "d._alpha = 70; d.blendMode = 'hardlight';"},
+    {"blend: a layer with alpha",
+     "board(); var d = _root.createEmptyMovieClip('d', 30); "
+     "box(d.createEmptyMovieClip('p', 1), 20, 20, 120, 120, 0xff0000); "
+     "box(d.createEmptyMovieClip('q', 2), 70, 70, 180, 180, 0x00ff00); "
+     "d.q.blendMode = 'alpha'; d.q._alpha = 30; d.blendMode = 'layer'; d._alpha = 60;"},
+    {"opaque background",
+     "var d = _root.createEmptyMovieClip('d', 30); box(d, 20, 20, 60, 60, 0xff0000); "
+     "box(d, 100, 100, 140, 170, 0x0000ff); d.opaqueBackground = 0x00ff00; d._rotation = 10;"},
+};
+
+class DrawFrames : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "draw_frames";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    }
+};
+
+TEST_F(DrawFrames, AgreeWithRuffle) {
+    if (!rig::Ready()) return;
+    rig::TempDir dir;
+    std::vector<fs::path> movies;
+    std::ostringstream jobs;
+    jobs << "[";
+    bool first = true;
+    for (std::size_t i = 0; i < std::size(kScenes); ++i) {
+        scripttable::Row row{kScenes[i].name, 8, std::string(kPrelude) + kScenes[i].script, {}};
+        const auto bytes = geometrystage::Movie(row);
+        const fs::path path = dir / ("scene" + std::to_string(i) + ".swf");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        movies.push_back(path);
+        if (kScenes[i].note) continue;
+        jobs << (first ? "" : ",") << "{\"movie\":\"" << path.string() << "\",\"out\":\""
+             << (dir / ("ruffle" + std::to_string(i) + ".png")).string()
+             << "\",\"frame\":1,\"renderer\":\"wgpu-webgl\",\"ms\":500}";
+        first = false;
+    }
+    jobs << "]";
+    std::ofstream(dir / "jobs.json") << jobs.str();
+    const auto run = rig::Shell("/usr/bin/node " + rig::Quote(std::string(RIG_DIR) + "/swfframes.mjs") + " " +
+                                rig::Quote((dir / "jobs.json").string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (std::size_t i = 0; i < movies.size(); ++i) {
+        swfplayer::Player player;
+        player.Load(movies[i].string());
+        player.Step();
+        const QImage ours = testmovies::Frame(player);
+        const QImage theirs((dir / ("ruffle" + std::to_string(i) + ".png")).c_str());
+        if (const char* keep = std::getenv("SWFPLAYER_KEEP")) {
+            ours.save(QString("%1/draw%2-ours.png").arg(keep).arg(i));
+            theirs.save(QString("%1/draw%2-ruffle.png").arg(keep).arg(i));
+        }
+        if (kScenes[i].note) continue;
+        const auto d = theirs.isNull() ? testmovies::Difference{255, 255} : testmovies::Compare(ours, theirs);
+        EXPECT_LE(d.mean, 3.0) << kScenes[i].name;
+        EXPECT_LE(d.worstBlock, 20.0) << kScenes[i].name;
+        std::printf("%-40s mean %.2f worst block %.1f\n", kScenes[i].name, d.mean, d.worstBlock);
+    }
+}
+
+}  // namespace
