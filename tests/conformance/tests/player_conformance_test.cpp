@@ -395,8 +395,10 @@ void BuildShape4Gradients(FMovie& m) {
              id, FMatrix(6400, 400));
 }
 
-// Lines: each cap and join (a miter cut at its limit among them), the scale flags under a
-// placement stretched three times across, and two squares filled under the non-zero rule.
+// Lines: each cap and join (a miter cut at its limit among them), a line under a placement
+// stretched three times across, and two squares filled under the non-zero rule. (Lines
+// kept from scaling are the player's own tests: Ruffle scales the one kept from the
+// horizontal scale, and the one kept from both, as if nothing kept them.)
 void BuildShape4Lines(FMovie& m) {
     std::uint16_t id = 1;
     std::vector<testmovies::LineSpec> ends(4);
@@ -415,18 +417,14 @@ void BuildShape4Lines(FMovie& m) {
     PlaceRaw(m, 83, testmovies::DefineShape4(id, FRect(-400, -400, 6400, 1800), {}, ends, vees), id,
              FMatrix(600, 600));
     ++id;
-    for (int flags = 0; flags < 4; ++flags) {
-        testmovies::LineSpec l;
-        l.width = 60;
-        l.color = FColor(160, 0, 0);
-        l.noHScale = flags & 1;
-        l.noVScale = flags & 2;
-        PlaceRaw(m, 83,
-                 testmovies::DefineShape4(id, FRect(-100, -100, 700, 700), {}, {l},
-                                          {{{{0, 0}, {0, 600}, {600, 600}}, 0, 1, false}}),
-                 id, FMatrix(3.0, 1.0, 400 + 2000 * flags, 2400));
-        ++id;
-    }
+    testmovies::LineSpec thin;
+    thin.width = 60;
+    thin.color = FColor(160, 0, 0);
+    PlaceRaw(m, 83,
+             testmovies::DefineShape4(id, FRect(-100, -100, 700, 700), {}, {thin},
+                                      {{{{0, 0}, {0, 600}, {600, 600}}, 0, 1, false}}),
+             id, FMatrix(3.0, 1.0, 400, 2400));
+    ++id;
     const testmovies::PolygonSpec first{Box(0, 0, 1000, 1000), 1}, second{Box(500, 500, 1000, 1000), 1};
     PlaceRaw(m, 83,
              testmovies::DefineShape4(id, FRect(0, 0, 1500, 1500), {{FColor(0, 120, 0)}}, {}, {first, second}, true),
