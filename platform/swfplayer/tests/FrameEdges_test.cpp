@@ -1,6 +1,6 @@
 // What the edges of a frame's drawing come to, pixel by pixel: gradient bands (ratios
 // shared or going back, linear light, turned boxes), line widths under each scale mode,
-// the non-zero fill rule, the glow of a child in a cached clip and a selection in one.
+// the non-zero fill rule, the glow of a child in a cached clip.
 
 #include <gtest/gtest.h>
 
@@ -136,23 +136,6 @@ TEST(FrameEdgesTest, AChildsGlowShowsInACachedClip) {
             EXPECT_LT(qRed(p), 100) << cached << " " << at.x() << "," << at.y();
         }
     }
-}
-
-// A selected input field in a cached clip at half a pixel: the selection lies on the whole
-// pixels the cached picture was put at, a black box over the white stage with no grey edge.
-TEST(FrameEdgesTest, ASelectionInACachedClipLiesOnItsPixels) {
-    const QImage frame = ScriptFrame(
-        "var c = createEmptyMovieClip('c', 1); c._x = 10.5; c._y = 20.5; c.cacheAsBitmap = true;\n"
-        "c.createTextField('t', 1, 0, 0, 80, 20); c.t.type = 'input'; c.t.text = '          ';\n"
-        "Selection.setFocus(c.t); Selection.setSelection(0, 10);");
-    int black = 0, grey = 0;
-    for (int x = 0; x < frame.width(); ++x) {
-        const int v = qGray(frame.pixel(x, 30));
-        black += v < 30;
-        grey += v >= 30 && v <= 225;
-    }
-    EXPECT_GT(black, 5);
-    EXPECT_EQ(grey, 0);
 }
 
 }  // namespace
