@@ -30,6 +30,7 @@ std::size_t ReadCount(Reader& r, int version) {
 void ReadGradient(Reader& r, FillStyle& f, int version) {
     const int head = r.U8();
     f.spread = std::min((head >> 6) & 3, 2);
+    f.linearRgb = ((head >> 4) & 3) == 1;
     const int count = head & 0x0f;
     for (int i = 0; i < count; ++i) {
         const float ratio = r.U8() / 255.f;
@@ -73,7 +74,9 @@ LineStyle ReadLine(Reader& r, int version) {
     const int startCap = static_cast<int>(r.UB(2));
     const int join = static_cast<int>(r.UB(2));
     l.hasFill = r.UB(1);
-    r.UB(3);  // scaling and hinting flags
+    l.noHScale = r.UB(1);
+    l.noVScale = r.UB(1);
+    r.UB(1);  // pixel hinting
     r.UB(5);
     r.UB(1);  // no close
     r.UB(2);  // end cap: the start cap is used for both
@@ -193,7 +196,7 @@ void Reserve(QPainterPath& path, qsizetype elements) {
 
 // Joins directed edges into contours: each contour follows edges whose start meets the
 // previous end, and is closed where it cannot go on.
-QPainterPath JoinContours(const std::vector<Edge>& list) {
+QPainterPath JoinContours(const std::vector<Edge>& list, bool winding) {
     std::unordered_multimap<PointKey, std::size_t, PointHash> starts;
     starts.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) starts.emplace(Key(list[i].from), i);
@@ -224,7 +227,7 @@ QPainterPath JoinContours(const std::vector<Edge>& list) {
         }
     }
     QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
+    path.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
     qsizetype elements = 0;
     for (std::size_t k = 0; k < order.size(); ++k) elements += Elements(list[order[k]]) + (opens[k] ? 2 : 0);
     Reserve(path, elements);
@@ -248,7 +251,8 @@ Edge Reversed(const Edge& e) {
 
 }  // namespace
 
-ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vector<Edge>& edges) {
+ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vector<Edge>& edges,
+                          bool winding) {
     ShapeOutline out;
     out.all.setFillRule(Qt::WindingFill);
     out.layers.resize(groups.size());
@@ -285,7 +289,7 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
         qsizetype allElements = out.all.elementCount();
         for (std::size_t i = 0; i < fills.size(); ++i) {
             if (fills[i].empty()) continue;
-            filled[i] = JoinContours(fills[i]);
+            filled[i] = JoinContours(fills[i], winding);
             allElements += filled[i].elementCount() + 1;
         }
         Reserve(out.all, allElements);
@@ -301,7 +305,7 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
 }
 
 const ShapeOutline& Shape::Outline() const {
-    std::call_once(built_, [this] { outline_ = BuildOutline(groups, edges); });
+    std::call_once(built_, [this] { outline_ = BuildOutline(groups, edges, winding); });
     return outline_;
 }
 
@@ -309,8 +313,8 @@ std::unique_ptr<Shape> Shape::Read(Reader& r, int version) {
     auto s = std::make_unique<Shape>();
     s->bounds = ReadRect(r);
     if (version >= 4) {
-        ReadRect(r);  // edge bounds
-        r.U8();       // flags
+        ReadRect(r);                // edge bounds
+        s->winding = r.U8() & 0x04;  // the fill winding rule flag
     }
     s->groups.emplace_back();
     ReadStyles(r, version, s->groups.back());
@@ -355,6 +359,7 @@ namespace {
 void ReadMorphGradient(Reader& r, FillStyle& a, FillStyle& b) {
     const int head = r.U8();
     a.spread = b.spread = std::min((head >> 6) & 3, 2);
+    a.linearRgb = b.linearRgb = ((head >> 4) & 3) == 1;
     const int count = head & 0x0f;
     for (int i = 0; i < count; ++i) {
         const float ra = r.U8() / 255.f;
@@ -445,7 +450,9 @@ std::unique_ptr<MorphShape> MorphShape::Read(Reader& r, int version) {
             const int startCap = static_cast<int>(r.UB(2));
             const int join = static_cast<int>(r.UB(2));
             const bool hasFill = r.UB(1);
-            r.UB(11);
+            a.noHScale = b.noHScale = r.UB(1);
+            a.noVScale = b.noVScale = r.UB(1);
+            r.UB(9);
             a.cap = b.cap = Cap(startCap);
             a.join = b.join = Join(join);
             if (join == 2) a.miter = b.miter = std::max(1.f, r.Fixed8());

@@ -1,7 +1,8 @@
 #pragma once
 // Shapes and morph shapes: fill and line styles, the edge list as read, and the closed
 // outlines per fill style built from it (each style's fill0/fill1 edges joined into
-// contours, drawn with the even-odd rule). Coordinates are twips.
+// contours, drawn with the even-odd rule unless the shape asks for non-zero winding).
+// Coordinates are twips.
 
 #include <QColor>
 #include <QPainterPath>
@@ -38,7 +39,8 @@ struct FillStyle {
     QColor color;
     QTransform matrix;  // gradient square or bitmap pixels to shape twips
     std::vector<GradientStop> stops;
-    int spread = 0;  // 0 pad, 1 reflect, 2 repeat
+    int spread = 0;         // 0 pad, 1 reflect, 2 repeat
+    bool linearRgb = false;  // colours between stops mixed in linear light
     float focal = 0;
     std::uint16_t bitmapId = 0;
     // A script's bitmap (drawn fills) in place of the movie's bitmapId: its pixels as they
@@ -59,7 +61,9 @@ struct LineStyle {
     float miter = 3;
     bool hasFill = false;
     FillStyle fill;       // when hasFill
-    bool noScale = false;  // as wide whatever the object's scale (only the stage's scales it)
+    // Not widened by the object's horizontal or vertical scale (both: only the stage's
+    // scale widens it).
+    bool noHScale = false, noVScale = false;
 };
 
 // One edge with absolute end points and the styles in force when it was read.
@@ -103,6 +107,7 @@ class Shape {
     QRectF bounds;
     std::vector<StyleGroup> groups;
     std::vector<Edge> edges;
+    bool winding = false;  // fills drawn with the non-zero rule
 
     const ShapeOutline& Outline() const;
 
@@ -111,7 +116,8 @@ class Shape {
     mutable ShapeOutline outline_;
 };
 
-ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vector<Edge>& edges);
+ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vector<Edge>& edges,
+                          bool winding = false);
 
 class MorphShape {
   public:

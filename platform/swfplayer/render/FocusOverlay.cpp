@@ -38,11 +38,11 @@ std::vector<QRectF> SelectionBoxes(const EditTextObject& field) {
 
 void DrawFocus(QPainter& p, Renderer& renderer, const QTransform& stage, const DisplayObject& focused,
                bool rectangle) {
-    const QTransform world = WorldOf(focused) * stage;
     p.save();
     if (focused.type == ObjectType::EditText) {
         const auto& field = static_cast<const EditTextObject&>(focused);
-        p.setTransform(world);
+        // Where the field's text was drawn: a cached clip it lies in sits at whole pixels.
+        p.setTransform(renderer.DrawnWorld(focused, stage));
         if (!field.selection.Empty()) {
             // Selected text shows inverted: white on black over a white field.
             p.setCompositionMode(QPainter::CompositionMode_Difference);

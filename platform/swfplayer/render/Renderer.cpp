@@ -10,6 +10,7 @@
 #include "platform/swfplayer/display/Geometry.h"
 #include "platform/swfplayer/render/BlendModes.h"
 #include "platform/swfplayer/render/Filters.h"
+#include "platform/swfplayer/render/GradientStops.h"
 
 namespace swfplayer {
 
@@ -369,31 +370,7 @@ const QImage& Renderer::Colored(const BitmapCharacter& bitmap, const ColorTransf
 QBrush Renderer::Brush(const FillStyle& style, const ColorTransform& color, bool& smooth) {
     smooth = false;
     if (style.IsGradient()) {
-        QGradientStops stops;
-        float last = -1;
-        QColor lastColor;
-        for (const GradientStop& s : style.stops) {
-            // Equal ratios would make Qt drop a stop; a tiny step keeps the hard edge.
-            float at = std::max(s.ratio, last + 1e-5f);
-            at = std::min(at, 1.f);
-            const QColor c = color.Apply(s.color);
-            // Qt blends premultiplied colours, players blend them as they are: between
-            // stops of different alpha, intermediate stops keep the two close.
-            if (!stops.isEmpty() && c.alpha() != lastColor.alpha()) {
-                constexpr int kSteps = 16;
-                for (int k = 1; k < kSteps; ++k) {
-                    const float t = float(k) / kSteps;
-                    auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
-                    stops.append(
-                        {last + (at - last) * t,
-                         QColor(mix(lastColor.red(), c.red()), mix(lastColor.green(), c.green()),
-                                mix(lastColor.blue(), c.blue()), mix(lastColor.alpha(), c.alpha()))});
-                }
-            }
-            last = at;
-            lastColor = c;
-            stops.append({at, c});
-        }
+        const QGradientStops stops = RampStops(style.stops, style.linearRgb, color);
         if (stops.isEmpty()) return QBrush(Qt::NoBrush);
         QGradient g;
         if (style.type == FillStyle::Linear)
@@ -475,10 +452,14 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
             } else {
                 pen.setColor(color.Apply(style.color));
             }
-            // Lines thinner than a pixel are drawn one pixel wide.
-            if (style.noScale) {
+            // Lines thinner than a pixel are drawn one pixel wide. A line kept from an
+            // object's scale is as wide as the stage and the scale it follows make it.
+            if (style.noHScale || style.noVScale) {
+                const double follows = style.noHScale && style.noVScale ? stageScale_ / 20
+                                       : style.noHScale ? std::hypot(world.m21(), world.m22())
+                                                        : std::hypot(world.m11(), world.m12());
                 pen.setCosmetic(true);
-                pen.setWidthF(std::max(1.0, double(style.width) / 20 * stageScale_));
+                pen.setWidthF(std::max(1.0, double(style.width) * follows));
             } else if (style.width * deviceScale < 1) {
                 pen.setCosmetic(true);
                 pen.setWidthF(1);
@@ -553,15 +534,15 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
     if (cached)
         world *= QTransform::fromTranslate(std::round(world.dx()) - world.dx(),
                                            std::round(world.dy()) - world.dy());
-    const QRectF box = Bounds(object, world);
-    if (box.isEmpty() && !object.opaqueBackground) return;
-    const QRect bounds = box.toAlignedRect();
+    const QRectF painted = Bounds(object, world, true);
+    if (painted.isEmpty() && !object.opaqueBackground) return;
+    const QRect bounds = Bounds(object, world).toAlignedRect();
 
     // The region grows by each filter's reach in turn, as Flash grows it.
     const float scale = stageScale_;
     QMargins reach;
     for (const Filter& f : object.filters) reach += FilterReach(f, scale);
-    const QRect whole = bounds.marginsAdded(reach);
+    const QRect whole = painted.toAlignedRect().marginsAdded(reach);
     const QRect device(0, 0, p.device()->width(), p.device()->height());
     QRect area = whole.intersected(device.marginsAdded(reach));
     bool withFilters = !object.filters.empty();
@@ -569,7 +550,7 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
         Note(notedSize_, "filters of some objects not drawn: their picture would pass " +
                              std::to_string(kMaxFilteredSide) + " pixels a side");
         withFilters = false;
-        area = bounds.intersected(device);
+        area = painted.toAlignedRect().intersected(device);
     }
     if (area.isEmpty() || area.width() > kMaxLayerSide || area.height() > kMaxLayerSide) {
         if (!area.isEmpty()) DrawContent(p, object, objectWorld, color);
@@ -776,13 +757,36 @@ QPainterPath Renderer::CharacterCoverage(const Movie& movie, std::uint16_t id, c
     }
 }
 
-QRectF Renderer::Bounds(const DisplayObject& object, const QTransform& world) {
+QTransform Renderer::DrawnWorld(const DisplayObject& object, const QTransform& stage) const {
+    std::vector<const DisplayObject*> chain;
+    for (const DisplayObject* d = &object; d && chain.size() < kMaxNesting * 4; d = ParentOf(*d))
+        chain.push_back(d);
+    QTransform world = stage;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const DisplayObject& d = **it;
+        world = d.matrix * world;
+        if (d.scrollRect) world = QTransform::fromTranslate(-d.scrollRect->x(), -d.scrollRect->y()) * world;
+        // As DrawLayered places a cached picture.
+        if (d.cacheAsBitmap || !d.filters.empty() || d.opaqueBackground)
+            world *= QTransform::fromTranslate(std::round(world.dx()) - world.dx(),
+                                               std::round(world.dy()) - world.dy());
+    }
+    return world;
+}
+
+QRectF Renderer::Bounds(const DisplayObject& object, const QTransform& world, bool painted) {
     if (const Shape* shape = ShapeOf(object)) return world.mapRect(shape->bounds);
     if (const DisplayList* list = ChildrenOf(object)) {
         QRectF box;
         if (const Shape* drawn = DrawnShape(object)) box = world.mapRect(drawn->bounds);
         if (++nesting_ <= kMaxNesting)
-            for (const auto& [d, child] : *list) box |= Bounds(*child, child->matrix * world);
+            for (const auto& [d, child] : *list) {
+                QRectF inner = Bounds(*child, child->matrix * world, painted);
+                // A filtered child's glow or shadow lies past its own bounds.
+                if (painted && !inner.isEmpty() && child->visible && !child->clipDepth)
+                    for (const Filter& f : child->filters) inner = inner.marginsAdded(QMarginsF(FilterReach(f, stageScale_)));
+                box |= inner;
+            }
         --nesting_;
         return box;
     }

@@ -41,8 +41,12 @@ class Renderer {
     // hit-test state) in device coordinates, without making an instance of it: the hit area
     // of a button's hit-test state.
     QPainterPath CharacterCoverage(const Movie& movie, std::uint16_t id, const QTransform& world);
-    // The object's bounds in device coordinates.
-    QRectF Bounds(const DisplayObject& object, const QTransform& world);
+    // The object's bounds in device coordinates; painted: grown by the filters of what it
+    // holds, as far as their pictures reach.
+    QRectF Bounds(const DisplayObject& object, const QTransform& world, bool painted = false);
+    // The matrix an object is drawn with (object twips to device pixels), whole-pixel
+    // placement of cached clips it lies in included.
+    QTransform DrawnWorld(const DisplayObject& object, const QTransform& stage) const;
     // Whether the bottom object of the display list is an opaque picture covering area (in
     // device pixels): then nothing under it needs drawing.
     bool BottomCovers(const Runtime& runtime, const QTransform& stage, const QRectF& area);

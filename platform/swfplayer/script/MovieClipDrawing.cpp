@@ -67,8 +67,9 @@ QTransform GradientMatrix(Interp& in, const Value& m) {
     if (type.IsString() && type.s->ToUtf8() == "box") {
         const double x = Number(in, m, "x"), y = Number(in, m, "y"), w = Number(in, m, "w"),
                      h = Number(in, m, "h"), r = Number(in, m, "r");
-        QTransform t = QTransform::fromScale(w * 20 / kGradientSide, h * 20 / kGradientSide);
-        t *= QTransform().rotateRadians(r);
+        // Turned first, then stretched to the box (as Matrix.createGradientBox builds it).
+        QTransform t = QTransform().rotateRadians(r);
+        t *= QTransform::fromScale(w * 20 / kGradientSide, h * 20 / kGradientSide);
         t *= QTransform::fromTranslate((x + w / 2) * 20, (y + h / 2) * 20);
         return t;
     }
@@ -109,6 +110,7 @@ std::optional<FillStyle> Gradient(Interp& in, Args args) {
     fill.matrix = GradientMatrix(in, Arg(args, 4));
     const std::string spread = args.size() > 5 ? in.ToString(args[5])->ToUtf8() : std::string();
     fill.spread = spread == "reflect" ? 1 : spread == "repeat" ? 2 : 0;
+    fill.linearRgb = args.size() > 6 && in.ToString(args[6])->ToUtf8() == "linearRGB";
     if (fill.type == FillStyle::Radial && args.size() > 7) {
         const double focal = in.ToNumber(args[7]);
         if (std::isfinite(focal) && focal != 0) {
@@ -145,7 +147,10 @@ Value LineStyleFn(Interp& in, Value self, Args args) {
     style.color = ColorOf(in, Arg(args, 1), Arg(args, 2));
     // The version 8 arguments: scaling, ends, joins and the miter limit (pixel hinting is
     // left to the antialiasing).
-    style.noScale = args.size() > 4 && in.ToString(args[4])->ToUtf8() == "none";
+    // "vertical": widened only by a vertical scale, "horizontal" only by a horizontal one.
+    const std::string scaling = args.size() > 4 ? in.ToString(args[4])->ToUtf8() : std::string();
+    style.noHScale = scaling == "none" || scaling == "vertical";
+    style.noVScale = scaling == "none" || scaling == "horizontal";
     const std::string caps = args.size() > 5 ? in.ToString(args[5])->ToUtf8() : std::string();
     style.cap = caps == "none" ? Qt::FlatCap : caps == "square" ? Qt::SquareCap : Qt::RoundCap;
     const std::string joints = args.size() > 6 ? in.ToString(args[6])->ToUtf8() : std::string();

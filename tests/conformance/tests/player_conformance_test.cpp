@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/swfplayer/Player.h"
+#include "platform/swfplayer/tests/ShapeRecords.h"
 #include "platform/swfplayer/tests/ShowMovies.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "support/StringConvert.h"
@@ -22,6 +23,7 @@
 #include "swf/Filters.h"
 #include "swf/Font.h"
 #include "swf/Movie.h"
+#include "swf/OutputStream.h"
 #include "swf/Placement.h"
 #include "swf/Styles.h"
 #include "swf/Text.h"
@@ -342,6 +344,123 @@ void BuildCachedCase(FMovie& m) {
     m.ShowFrame();
 }
 
+// Version 8 shape tags written by hand (ShapeRecords.h), each placed by its id.
+void PlaceRaw(FMovie& m, int code, std::vector<std::uint8_t> body, std::uint16_t depth, const FMatrix& at) {
+    const std::uint16_t id = static_cast<std::uint16_t>(body[0] | (body[1] << 8));
+    m.Add(std::make_unique<testmovies::RawTag>(code, std::move(body)));
+    m.PlaceObject(id, depth, at);
+}
+
+testmovies::GradientSpec Ramp(int type, int side, std::vector<std::pair<std::uint8_t, FColor>> stops,
+                              int centreX, int centreY) {
+    testmovies::GradientSpec g;
+    g.type = type;
+    g.matrix = FMatrix(side / 32768.0, side / 32768.0, centreX, centreY);
+    g.stops = std::move(stops);
+    return g;
+}
+
+std::vector<std::pair<int, int>> Box(int x, int y, int w, int h) {
+    return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+}
+
+// Gradients: mixed in linear light, radial with a focal point, stops sharing a ratio, a
+// gradient line; each beside its plain twin where it has one.
+void BuildShape4Gradients(FMovie& m) {
+    const FColor red(255, 0, 0), blue(0, 0, 255), green(0, 160, 0), yellow(255, 220, 0);
+    std::uint16_t id = 1;
+    auto fill = [&](testmovies::GradientSpec g, int w, int h, int x, int y) {
+        testmovies::FillSpec f;
+        f.gradient = std::move(g);
+        PlaceRaw(m, 83,
+                 testmovies::DefineShape4(id, FRect(0, 0, w, h), {f}, {}, {{Box(0, 0, w, h), 1}}),
+                 id, FMatrix(x, y));
+        ++id;
+    };
+    auto linearLight = Ramp(0x10, 3000, {{0, red}, {255, blue}}, 1500, 500);
+    linearLight.interpolation = 1;
+    fill(Ramp(0x10, 3000, {{0, red}, {255, blue}}, 1500, 500), 3000, 1000, 200, 200);
+    fill(linearLight, 3000, 1000, 200, 1300);
+    fill(Ramp(0x10, 3000, {{0, red}, {128, red}, {128, blue}, {200, green}, {200, yellow}}, 1500, 500), 3000,
+         1000, 200, 2400);
+    auto focal = Ramp(0x13, 2400, {{0, yellow}, {255, blue}}, 1200, 1200);
+    focal.focal = 0.6f;
+    fill(focal, 2400, 2400, 3600, 200);
+    testmovies::LineSpec line;
+    line.width = 200;
+    line.gradient = Ramp(0x10, 1800, {{0, red}, {255, blue}}, 900, 500);
+    PlaceRaw(m, 83,
+             testmovies::DefineShape4(id, FRect(-100, -100, 1900, 1100), {}, {line},
+                                      {{{{0, 0}, {900, 1000}, {1800, 0}}, 0, 1, false}}),
+             id, FMatrix(6400, 400));
+}
+
+// Lines: each cap and join (a miter cut at its limit among them), a line under a placement
+// stretched three times across, and two squares filled under the non-zero rule. (Lines
+// kept from scaling are the player's own tests: Ruffle scales the one kept from the
+// horizontal scale, and the one kept from both, as if nothing kept them.)
+void BuildShape4Lines(FMovie& m) {
+    std::uint16_t id = 1;
+    std::vector<testmovies::LineSpec> ends(4);
+    const int caps[] = {1, 2, 0, 1}, joins[] = {2, 1, 0, 2};
+    const float miters[] = {3, 3, 3, 1.5f};
+    std::vector<testmovies::PolygonSpec> vees;
+    for (int i = 0; i < 4; ++i) {
+        ends[i].width = 240;
+        ends[i].color = FColor(20, 20, 120);
+        ends[i].cap = caps[i];
+        ends[i].join = joins[i];
+        ends[i].miter = miters[i];
+        const int x = 1600 * i;
+        vees.push_back({{{x, 0}, {x + 600, 1200}, {x + 1200, 0}}, 0, i + 1, false});
+    }
+    PlaceRaw(m, 83, testmovies::DefineShape4(id, FRect(-400, -400, 6400, 1800), {}, ends, vees), id,
+             FMatrix(600, 600));
+    ++id;
+    testmovies::LineSpec thin;
+    thin.width = 60;
+    thin.color = FColor(160, 0, 0);
+    PlaceRaw(m, 83,
+             testmovies::DefineShape4(id, FRect(-100, -100, 700, 700), {}, {thin},
+                                      {{{{0, 0}, {0, 600}, {600, 600}}, 0, 1, false}}),
+             id, FMatrix(3.0, 1.0, 400, 2400));
+    ++id;
+    const testmovies::PolygonSpec first{Box(0, 0, 1000, 1000), 1}, second{Box(500, 500, 1000, 1000), 1};
+    PlaceRaw(m, 83,
+             testmovies::DefineShape4(id, FRect(0, 0, 1500, 1500), {{FColor(0, 120, 0)}}, {}, {first, second}, true),
+             id, FMatrix(6600, 2200));
+}
+
+// A morph from a square to a turned, stretched one, red to blue, placed at five ratios.
+void BuildMorphs(FMovie& m) {
+    m.Add(std::make_unique<testmovies::RawTag>(
+        46, testmovies::DefineMorphShape(1, FRect(-600, -400, 1600, 1400), Box(0, 0, 1000, 1000),
+                                         {{500, -300}, {1500, 500}, {500, 1300}, {-500, 500}}, FColor(255, 0, 0),
+                                         FColor(0, 0, 255))));
+    for (int i = 0; i < 5; ++i) {
+        swf::FOutputStream place;
+        place.WriteU8(0x16);  // ratio, matrix, character
+        place.WriteU16(static_cast<std::uint32_t>(i + 1));
+        place.WriteU16(1);
+        FMatrix(800 + 1700 * i, 700).Write(place);
+        place.WriteU16(static_cast<std::uint32_t>(std::min(65535, i * 16384)));
+        m.Add(std::make_unique<testmovies::RawTag>(26, place.GetContent()));
+    }
+    m.ShowFrame();
+}
+
+// A clip whose child has a glow, cached as a bitmap, beside the same clip not cached.
+void BuildCachedGlowChild(FMovie& m) {
+    auto sprite = std::make_unique<FSprite>();
+    sprite->PlaceObject(Badge(m), 1, 0, 0)
+        ->AddFilter(std::make_unique<FFilterGlow>(FColor(0, 200, 0, 255), 10.f, 10.f, 2.f, 2, false, false));
+    sprite->ShowFrame();
+    const std::uint16_t clip = m.AddDef(std::move(sprite))->id;
+    m.PlaceObject(clip, 1, 600, 600)->SetCacheAsBitmap();
+    m.PlaceObject(clip, 2, 2600, 600);
+    m.ShowFrame();
+}
+
 // A movie of the comparison (a test of its own, so that ctest runs them side by side): its
 // name, and what writes it into a folder and names its shots.
 struct MovieCase {
@@ -429,6 +548,16 @@ std::vector<MovieCase> Cases() {
         "wgpu-webgl"));
     cases.push_back(OneFrame("group", 320, 130, BuildGroupCases, "wgpu-webgl"));
     cases.push_back(OneFrame("cached", 360, 100, BuildCachedCase, "wgpu-webgl"));
+    cases.push_back(OneFrame("cached_glow_child", 200, 100, BuildCachedGlowChild, "wgpu-webgl"));
+    cases.push_back(OneFrame("shape4_gradients", 420, 180, [](FMovie& m) {
+        BuildShape4Gradients(m);
+        m.ShowFrame();
+    }));
+    cases.push_back(OneFrame("shape4_lines", 420, 200, [](FMovie& m) {
+        BuildShape4Lines(m);
+        m.ShowFrame();
+    }));
+    cases.push_back(OneFrame("morphs", 440, 100, BuildMorphs));
     cases.push_back({"pics2swf", WritePics2Swf});
     cases.push_back({"show", WriteShow});
     return cases;

@@ -20,6 +20,7 @@ struct Scene {
     const char* name;
     int version;
     const char* script;
+    const char* renderer = "webgl";  // wgpu-webgl for filters
 };
 
 const Scene kScenes[] = {
@@ -44,6 +45,42 @@ const Scene kScenes[] = {
      "m.moveTo(10, 120); m.lineTo(180, 120);"},
     {"mask set by a script", 6, "m._xscale = 300; m._yscale = 300; m._x = 110; m._y = 5; c.setMask(m);"},
     {"scroll rectangle", 8, "a.scrollRect = {x: 20, y: 8, width: 20, height: 10};"},
+    {"gradient stops, light and boxes", 8,
+     "var g = createEmptyMovieClip('g', 50);\n"
+     "function band(y, colors, alphas, ratios, r, spread, interp) {\n"
+     "  g.beginGradientFill('linear', colors, alphas, ratios, {matrixType: 'box', x: 0, y: y, w: 200, h: 30, r: r}, "
+     "spread, interp);\n"
+     "  g.moveTo(0, y); g.lineTo(200, y); g.lineTo(200, y + 30); g.lineTo(0, y + 30); g.endFill();\n}\n"
+     "band(0, [0xff0000, 0xff0000, 0x0000ff, 0x0000ff], [100, 100, 100, 100], [0, 128, 128, 255], 0);\n"
+     "band(30, [0xff0000, 0x00ff00, 0x0000ff], [100, 100, 100], [0, 255, 128], 0);\n"
+     "band(60, [0xff0000, 0x0000ff], [100, 100], [0, 255], 0, 'pad', 'linearRGB');\n"
+     "band(90, [0xff0000, 0x0000ff], [100, 100], [0, 255], Math.PI / 2);\n"
+     "g.beginGradientFill('radial', [0xffff00, 0x0000ff], [100, 100], [0, 255], {matrixType: 'box', x: 0, y: 120, "
+     "w: 80, h: 80, r: 0}, 'pad', 'RGB', 0.6);\n"
+     "g.moveTo(0, 120); g.lineTo(80, 120); g.lineTo(80, 200); g.lineTo(0, 200); g.endFill();\n"
+     "g.beginGradientFill('linear', [0x00ff00, 0xff00ff], [100, 100], [0, 255], {a: 0.05, b: 0.02, c: -0.02, d: 0.05, "
+     "tx: 150, ty: 160});\n"
+     "g.moveTo(100, 120); g.lineTo(200, 120); g.lineTo(200, 200); g.lineTo(100, 200); g.endFill();"},
+    // (Line scale modes and hairlines are the player's own tests: Ruffle widens a scaled
+    // hairline and gives lineStyle's scale mode no effect, where Flash keeps both.)
+    {"line ends and joins", 8,
+     "var caps = ['none', 'square', 'round', 'none'], joints = ['miter', 'bevel', 'round', 'miter'], "
+     "limits = [3, 3, 3, 1.5];\n"
+     "for (var i = 0; i < 4; i++) { var j = createEmptyMovieClip('j' + i, 80 + i); j._x = 20 + i * 45; j._y = 110; "
+     "j.lineStyle(8, 0x008000, 100, false, 'normal', caps[i], joints[i], limits[i]); j.moveTo(0, 0); "
+     "j.lineTo(15, 40); j.lineTo(30, 0); }"},
+    {"a mask of two rectangles set again after a move", 6,
+     "var big = createEmptyMovieClip('big', 40); big.beginFill(0x00a000); big.moveTo(0, 0); big.lineTo(200, 0); "
+     "big.lineTo(200, 200); big.lineTo(0, 200); big.endFill();\n"
+     "var q = createEmptyMovieClip('q', 41); q.beginFill(0); q.moveTo(0, 0); q.lineTo(40, 0); q.lineTo(40, 40); "
+     "q.lineTo(0, 40); q.endFill(); q.beginFill(0); q.moveTo(60, 0); q.lineTo(100, 0); q.lineTo(100, 40); "
+     "q.lineTo(60, 40); q.endFill();\n"
+     "big.setMask(q); q._x = 30; q._y = 50; big.setMask(q);"},
+    {"a cached clip whose child glows", 8,
+     "var c = createEmptyMovieClip('cg', 45); var k = c.createEmptyMovieClip('k', 1);\n"
+     "k.beginFill(0xff0000); k.moveTo(60, 60); k.lineTo(120, 60); k.lineTo(120, 120); k.lineTo(60, 120); "
+     "k.endFill();\nk.filters = [new flash.filters.GlowFilter(0x00c800, 1, 10, 10, 2, 2)];\nc.cacheAsBitmap = true;",
+     "wgpu-webgl"},
     {"drawn on the root beneath its children", 8,
      "_root.beginFill(0x00a0a0); _root.moveTo(0, 0); _root.lineTo(160, 0); _root.lineTo(160, 110); "
      "_root.lineTo(0, 110); _root.endFill();"},
@@ -74,7 +111,7 @@ TEST_F(GeometryFrames, AgreeWithRuffle) {
         movies.push_back(path);
         jobs << (i ? "," : "") << "{\"movie\":\"" << path.string() << "\",\"out\":\""
              << (dir / ("ruffle" + std::to_string(i) + ".png")).string()
-             << "\",\"frame\":1,\"renderer\":\"webgl\",\"ms\":500}";
+             << "\",\"frame\":1,\"renderer\":\"" << kScenes[i].renderer << "\",\"ms\":500}";
     }
     jobs << "]";
     std::ofstream(dir / "jobs.json") << jobs.str();

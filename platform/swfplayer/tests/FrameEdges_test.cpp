@@ -1,0 +1,141 @@
+// What the edges of a frame's drawing come to, pixel by pixel: gradient bands (ratios
+// shared or going back, linear light, turned boxes), line widths under each scale mode,
+// the non-zero fill rule, the glow of a child in a cached clip.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <cmath>
+#include <string>
+
+#include "platform/swfplayer/Player.h"
+#include "platform/swfplayer/tests/ShapeRecords.h"
+#include "platform/swfplayer/tests/TestMovies.h"
+#include "swf/DisplayList.h"
+#include "swf/Movie.h"
+#include "tools/asc/Compiler.h"
+
+namespace {
+
+using swfplayer::Player;
+
+QImage ScriptFrame(const std::string& source) {
+    asc::Options options;
+    options.version = 8;
+    Player player;
+    player.LoadBytes(asc::OneFrameMovie({asc::CompileActions(source, options)}, 8));
+    return testmovies::Frame(player, 1);
+}
+
+::testing::AssertionResult Near(QRgb got, QRgb want, int tolerance = 14) {
+    if (std::abs(qRed(got) - qRed(want)) <= tolerance && std::abs(qGreen(got) - qGreen(want)) <= tolerance &&
+        std::abs(qBlue(got) - qBlue(want)) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << QColor(got).name().toStdString() << ", want "
+                                         << QColor(want).name().toStdString();
+}
+
+// A 100 x 20 pixel band filled by beginGradientFill with a box of the band; the pixels
+// of the row through its middle (or of the column, for a turned box) read at places.
+TEST(FrameEdgesTest, GradientBandsFollowTheirStops) {
+    struct Case {
+        const char* name;
+        const char* stops;     // colours, alphas, ratios
+        const char* rotation;  // the box's
+        const char* more;      // spread and interpolation
+        QPoint at;
+        QRgb want;
+    } cases[] = {
+        {"a shared ratio leaves the band before it to the earlier colour",
+         "[0xff0000, 0xff0000, 0x0000ff, 0x0000ff], [100, 100, 100, 100], [0, 128, 128, 255]", "0", "", {45, 10},
+         0xff0000},
+        {"past a shared ratio the later colour",
+         "[0xff0000, 0xff0000, 0x0000ff, 0x0000ff], [100, 100, 100, 100], [0, 128, 128, 255]", "0", "", {55, 10},
+         0x0000ff},
+        {"a ratio going back counts as the one before", "[0xff0000, 0x00ff00, 0x0000ff], [100, 100, 100], [0, 255, 128]",
+         "0", "", {50, 10}, 0x808000},
+        {"colours mixed in the display's values", "[0xff0000, 0x0000ff], [100, 100], [0, 255]", "0", "", {50, 10},
+         0x800080},
+        {"colours mixed in linear light", "[0xff0000, 0x0000ff], [100, 100], [0, 255]", "0", ", 'pad', 'linearRGB'",
+         {50, 10}, 0xbc00bc},
+        {"a box turned a quarter runs down its height: top", "[0xff0000, 0x0000ff], [100, 100], [0, 255]",
+         "Math.PI / 2", "", {50, 1}, 0xf0000f},
+        {"a box turned a quarter runs down its height: bottom", "[0xff0000, 0x0000ff], [100, 100], [0, 255]",
+         "Math.PI / 2", "", {50, 18}, 0x0f00f0},
+    };
+    for (const Case& c : cases) {
+        const QImage frame = ScriptFrame(std::string("var box = {matrixType: 'box', x: 0, y: 0, w: 100, h: 20, r: ") +
+                                         c.rotation + "};\nbeginGradientFill('linear', " + c.stops + ", box" + c.more +
+                                         ");\nmoveTo(0, 0); lineTo(100, 0); lineTo(100, 20); lineTo(0, 20); endFill();");
+        EXPECT_TRUE(Near(frame.pixel(c.at), c.want)) << c.name;
+    }
+}
+
+// A horizontal line in a scaled clip: how many pixels thick it is down one column.
+TEST(FrameEdgesTest, LineWidthsFollowTheirScaleMode) {
+    struct Case {
+        int thickness;
+        const char* mode;
+        int xscale, yscale;
+        double pixels;
+    } cases[] = {
+        {2, "normal", 100, 100, 2},   {2, "normal", 300, 300, 6},    {2, "none", 300, 300, 2},
+        {2, "vertical", 300, 100, 2}, {2, "vertical", 100, 300, 6},  {2, "horizontal", 300, 100, 6},
+        {2, "horizontal", 100, 300, 2}, {0, "normal", 400, 400, 1}, {0, "none", 400, 400, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string source = "var c = createEmptyMovieClip('c', 1); c._x = 10; c._y = 10; c._xscale = " +
+                                   std::to_string(c.xscale) + "; c._yscale = " + std::to_string(c.yscale) +
+                                   ";\nc.lineStyle(" + std::to_string(c.thickness) + ", 0x000000, 100, false, '" +
+                                   c.mode + "', 'none');\nc.moveTo(0, 5); c.lineTo(20, 5);";
+        const QImage frame = ScriptFrame(source);
+        double covered = 0;
+        for (int y = 0; y < frame.height(); ++y) covered += (255 - qGray(frame.pixel(15, y))) / 255.0;
+        EXPECT_NEAR(covered, c.pixels, 0.35) << c.thickness << " " << c.mode << " " << c.xscale << "x" << c.yscale;
+    }
+}
+
+// Two overlapping squares (50 pixels, the second 25 pixels down and right) drawn the same
+// way round in one black fill: the overlap is filled under the non-zero rule only.
+TEST(FrameEdgesTest, NonZeroShapesFillWhereContoursOverlap) {
+    for (const bool winding : {false, true}) {
+        swf::FMovie m(8);
+        const testmovies::PolygonSpec first{{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 1},
+            second{{{500, 500}, {1500, 500}, {1500, 1500}, {500, 1500}}, 1};
+        m.Add(std::make_unique<testmovies::RawTag>(
+            83, testmovies::DefineShape4(1, swf::FRect(0, 0, 1500, 1500), {{swf::FColor(0, 0, 0)}}, {},
+                                         {first, second}, winding)));
+        m.PlaceObject(1, 1, 200, 200);
+        Player player;
+        player.LoadBytes(testmovies::Bytes(m, 100, 100));
+        const QImage frame = testmovies::Frame(player, 1);
+        EXPECT_LT(qGray(frame.pixel(15, 15)), 40) << winding;  // one square only
+        EXPECT_LT(qGray(frame.pixel(80, 80)), 40) << winding;
+        const int overlap = qGray(frame.pixel(50, 50));
+        if (winding)
+            EXPECT_LT(overlap, 40);
+        else
+            EXPECT_GT(overlap, 215);
+    }
+}
+
+// A clip's child with a glow: the glow shows round the child whether the clip is cached
+// or not.
+TEST(FrameEdgesTest, AChildsGlowShowsInACachedClip) {
+    for (const char* cached : {"false", "true"}) {
+        const QImage frame = ScriptFrame(
+            "var c = createEmptyMovieClip('c', 1); var k = c.createEmptyMovieClip('k', 1);\n"
+            "k.beginFill(0xff0000); k.moveTo(40, 40); k.lineTo(60, 40); k.lineTo(60, 60); k.lineTo(40, 60); "
+            "k.endFill();\nk.filters = [new flash.filters.GlowFilter(0x00ff00, 1, 8, 8, 4, 1)];\n"
+            "c.cacheAsBitmap = " +
+            std::string(cached) + ";");
+        for (const QPoint at : {QPoint(37, 50), QPoint(62, 50), QPoint(50, 37), QPoint(50, 62)}) {  // 2.5 pixels out
+            const QRgb p = frame.pixel(at);
+            EXPECT_GT(qGreen(p), 200) << cached << " " << at.x() << "," << at.y();
+            EXPECT_LT(qRed(p), 100) << cached << " " << at.x() << "," << at.y();
+        }
+    }
+}
+
+}  // namespace
