@@ -158,9 +158,10 @@ class EditTextObject : public DisplayObject {
     // The content as Flash's HTML, cut after most characters (a caller that holds no more
     // refuses a longer one).
     std::wstring HtmlText(std::size_t most = std::wstring::npos) const;
-    // Replaces the characters from begin to end with s, in the format of the character at
-    // begin (the new-text format when the field is empty).
-    void ReplaceText(std::size_t begin, std::size_t end, const std::wstring& s);
+    // Replaces the characters from begin to end with s, in format when given, else in the
+    // format of the character at begin (the new-text format when the field is empty).
+    void ReplaceText(std::size_t begin, std::size_t end, const std::wstring& s,
+                     const TextFormat* format = nullptr);
     // Shows a bound variable's value (as HTML in an HTML field); nothing when it is the
     // value shown already.
     void ShowVariable(const std::wstring& value);

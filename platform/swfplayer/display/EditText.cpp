@@ -122,8 +122,9 @@ std::wstring EditTextObject::HtmlText(std::size_t most) const {
     return html ? ToHtml(content, most) : content.Text().substr(0, most);
 }
 
-void EditTextObject::ReplaceText(std::size_t begin, std::size_t end, const std::wstring& s) {
-    const TextFormat format = content.Length() == 0 ? newFormat : content.At(begin);
+void EditTextObject::ReplaceText(std::size_t begin, std::size_t end, const std::wstring& s,
+                                 const TextFormat* given) {
+    const TextFormat format = given ? *given : content.Length() == 0 ? newFormat : content.At(begin);
     begin = std::min(begin, content.Length());
     end = std::clamp(end, begin, content.Length());
     const std::size_t room = kMaxChars - std::min(kMaxChars, content.Length() - (end - begin));

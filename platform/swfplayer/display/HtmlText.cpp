@@ -337,10 +337,14 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
         out.Append(L"\r", current());
         lastWhite = true;
     };
-    auto startParagraph = [&] {
+    // An opening p breaks only after a closed one (text before it runs on into it); an
+    // opening li after any text.
+    auto startParagraph = [&](bool always) {
         if (!options.multiline) return;
         if (pendingBreak) {
             flushBreak();
+        } else if (!always) {
+            return;
         } else if (out.Length() > 0 && out.Text().back() != L'\r') {
             out.Append(L"\r", current());
         }
@@ -378,8 +382,7 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
                 lastWhite = true;
                 continue;
             }
-            if (c == L'\r' || c == L'\n') {
-                if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+            if (c == L'\r' || c == L'\n') {  // each a break: "\r\n" makes two
                 breakLine();
                 continue;
             }
@@ -416,7 +419,7 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
             const auto it = attributes.find(key);
             return it == attributes.end() ? nullptr : &it->second;
         };
-        if (name == L"br") {
+        if (name == L"br" || name == L"sbr") {
             breakLine();
             continue;
         }
@@ -439,7 +442,7 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
         }
         TextFormat f = current();
         if (name == L"p") {
-            startParagraph();
+            startParagraph(false);
             if (const std::wstring* a = attr(L"align")) {
                 const std::wstring v = Lower(*a);
                 f.align = v == L"right" ? 1 : v == L"center" ? 2 : v == L"justify" ? 3 : 0;
@@ -447,7 +450,7 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
             styled(L"p", f);
             if (const std::wstring* cls = attr(L"class")) styled(L"." + *cls, f);
         } else if (name == L"li") {
-            startParagraph();
+            startParagraph(true);
             f.bullet = true;
             styled(L"li", f);
         } else if (name == L"b") {

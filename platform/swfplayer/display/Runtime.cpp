@@ -619,19 +619,29 @@ void Runtime::Rebuild(Clip& clip, int target) {
     }
     // Keep the instances that the target frame holds unchanged since their creation;
     // remove the rest (objects made by scripts stay).
-    for (auto it = clip.children.begin(); it != clip.children.end();) {
-        DisplayObject& child = *it->second;
-        if (child.type == ObjectType::Sprite && static_cast<Clip&>(child).removed) {
-            ++it;  // leaving already
-            continue;
-        }
-        auto p = plan.find(it->first);
+    auto goes = [&](int depth, const DisplayObject& child) {
+        if (child.type == ObjectType::Sprite && static_cast<const Clip&>(child).removed)
+            return false;  // leaving already
+        auto p = plan.find(depth);
         // A clip whose content was loaded stays where its placement still stands.
-        const bool placed = child.type == ObjectType::Sprite && static_cast<Clip&>(child).loaded;
-        const bool keep = child.createdFrame < 0 ||
-                          (p != plan.end() && child.createdFrame == p->second.created &&
-                           (placed || (child.character && child.character->id == p->second.character)));
-        if (!keep) {
+        const bool placed = child.type == ObjectType::Sprite && static_cast<const Clip&>(child).loaded;
+        return !(child.createdFrame < 0 ||
+                 (p != plan.end() && child.createdFrame == p->second.created &&
+                  (placed || (child.character && child.character->id == p->second.character))));
+    };
+    if (leaveHandler) {
+        // The focus leaves what goes first; the handler runs scripts, so the list is walked
+        // again after it.
+        std::vector<ObjectHandle> going;
+        for (const auto& [depth, child] : clip.children)
+            if (goes(depth, *child)) going.push_back(HandleOf(*child));
+        const ObjectHandle self = HandleOf(clip);
+        for (const ObjectHandle& h : going)
+            if (*h) leaveHandler(**h);
+        if (!*self || clip.removed) return;
+    }
+    for (auto it = clip.children.begin(); it != clip.children.end();) {
+        if (goes(it->first, *it->second)) {
             auto next = std::next(it);
             Unlist(clip.children, it);
             it = next;

@@ -424,7 +424,8 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
         if (pEnd >= length) break;
         pBegin = pEnd + 1;
     }
-    if (!out.lines.empty()) {
+    // An empty field's line (where its caret stands) is no text: its height is none.
+    if (!out.lines.empty() && length > 0) {
         // The last line's leading is not part of the text's height.
         const TextLine& last = out.lines.back();
         out.textHeight = last.top + last.height - kTextGutter;

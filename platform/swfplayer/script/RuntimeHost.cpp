@@ -538,10 +538,60 @@ void RuntimeHost::RemoveClip(Clip& clip) {
 
 // The action's depth is the tag depth (the compiler adds the 16384 a script depth lies above).
 void RuntimeHost::CloneSprite(avm1::Object* source, avm1::String* name, int depth) {
-    Clip* clip = ClipOf(source);
+    DisplayObject* d = DisplayOf(source);
     const int scriptDepth = depth - kDepthOffset;
-    if (!clip || scriptDepth < kLowestDepth || scriptDepth > kHighestDepth) return;
+    if (!d || scriptDepth < kLowestDepth || scriptDepth > kHighestDepth) return;
+    if (d->type == ObjectType::EditText) {
+        // Fields keep the depth scripts give them, as createTextField's do.
+        DuplicateField(static_cast<EditTextObject&>(*d), name->ToUtf8(), scriptDepth);
+        return;
+    }
+    if (d->type != ObjectType::Sprite) return;
+    auto* clip = static_cast<Clip*>(d);
     if (Clip* copy = clip->runtime.Duplicate(*clip, name->ToUtf8(), depth)) Made(*copy, nullptr, nullptr);
+}
+
+// A text field copied with its text, formats and settings, as its clip's own child.
+void RuntimeHost::DuplicateField(EditTextObject& source, const std::string& name, int depth) {
+    Clip* parent = source.parent;
+    if (!parent || (parent->children.count(depth) && parent->children.at(depth).get() == &source)) return;
+    auto copy = std::make_unique<EditTextObject>(&source.Field(), parent, source.runtime);
+    EditTextObject& c = *copy;
+    c.name = name;
+    c.matrix = source.matrix;
+    c.color = source.color;
+    c.filters = source.filters;
+    c.blend = source.blend;
+    c.cacheAsBitmap = source.cacheAsBitmap;
+    c.visible = source.visible;
+    c.opaqueBackground = source.opaqueBackground;
+    c.bounds = source.bounds;
+    c.content = source.content;
+    c.newFormat = source.newFormat;
+    c.styles = source.styles;
+    c.wordWrap = source.wordWrap;
+    c.multiline = source.multiline;
+    c.password = source.password;
+    c.border = source.border;
+    c.background = source.background;
+    c.html = source.html;
+    c.embedFonts = source.embedFonts;
+    c.selectable = source.selectable;
+    c.editable = source.editable;
+    c.condenseWhite = source.condenseWhite;
+    c.mouseWheelEnabled = source.mouseWheelEnabled;
+    c.autoSize = source.autoSize;
+    c.borderColor = source.borderColor;
+    c.backgroundColor = source.backgroundColor;
+    c.maxChars = source.maxChars;
+    c.restrictRule = source.restrictRule;
+    c.antiAliasType = source.antiAliasType;
+    c.gridFitType = source.gridFitType;
+    c.sharpness = source.sharpness;
+    c.thickness = source.thickness;
+    c.SetVariable(source.variable);
+    c.Changed();
+    source.runtime.Insert(*parent, depth, std::move(copy));
 }
 
 void RuntimeHost::RemoveSprite(avm1::Object* clip) {

@@ -53,6 +53,7 @@ class RuntimeHost final : public avm1::DisplayHost {
     // The display object a timeline or clip value names now; null when none.
     DisplayObject* DisplayOf(avm1::Object* object);
     Clip* ClipOf(avm1::Object* object);
+    void DuplicateField(EditTextObject& source, const std::string& name, int depth);
     // The display object at an absolute target path ("_level0.a.b"); null when none.
     DisplayObject* FindPath(const std::string& path);
     // The slash form of a display object's path ("/a/b", "/" for a root).

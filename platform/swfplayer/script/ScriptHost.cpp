@@ -490,7 +490,11 @@ DisplayObject* ScriptHost::InteractiveAt(QPointF stage) {
         }
         return nullptr;
     };
-    return search(runtime_.Root().children, QTransform(), 0);
+    // The root with handlers of its own takes the events of all it shows, as any clip does.
+    Clip& root = runtime_.Root();
+    if (!runtime_.GetMovie().actionScript3 && root.visible && ActsAsButton(root))
+        return ClipHit(root, QTransform(), stage) ? &root : nullptr;
+    return search(root.children, QTransform(), 0);
 }
 
 void ScriptHost::ButtonEvent(DisplayObject& object, int condition) {
@@ -527,9 +531,15 @@ void ScriptHost::SetState(DisplayObject& object, int state, int sound) {
 }
 
 void ScriptHost::MouseEvents(std::uint32_t event, const char* name) {
-    ClipEvents(runtime_.Root().children, event, 0);
-    // Clips with the handler as a method, the root's first, then the listeners.
-    const std::vector<ObjectHandle> clips = ClipsRootFirst();
+    // Clip events, then clips with the handler as a method, then the listeners; the clips
+    // newest first, as Flash keeps them (a clip before the one it is in, the root last).
+    std::vector<ObjectHandle> clips = ClipsRootFirst();
+    std::stable_sort(clips.begin(), clips.end(), [](const ObjectHandle& a, const ObjectHandle& b) {
+        return (*a ? (*a)->serial : 0) > (*b ? (*b)->serial : 0);
+    });
+    for (const ObjectHandle& h : clips)
+        if (DisplayObject* d = *h; d && d != &runtime_.Root() && !static_cast<Clip*>(d)->removed)
+            ClipEvent(static_cast<Clip&>(*d), event, 0);
     for (const ObjectHandle& h : clips)
         if (DisplayObject* d = *h) CallMember(*d, name);
     if (owner_ == this) Broadcast("Mouse", name);

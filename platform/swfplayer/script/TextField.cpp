@@ -102,7 +102,10 @@ Value ReplaceText(Interp& in, Value self, Args args) {
     if (end < begin || begin > length) return {};
     const std::wstring s = utf8::Decode(in.ToString(args[2])->ToUtf8());
     in.Work(s.size());
-    f->ReplaceText(static_cast<std::size_t>(begin), static_cast<std::size_t>(std::min(end, length)), s);
+    // The new text takes the format of the first character it replaces; past the end, the
+    // format new text takes.
+    const TextFormat format = begin < length ? f->content.At(static_cast<std::size_t>(begin)) : f->newFormat;
+    f->ReplaceText(static_cast<std::size_t>(begin), static_cast<std::size_t>(std::min(end, length)), s, &format);
     MakeFieldPictures(in, f->runtime);
     return {};
 }

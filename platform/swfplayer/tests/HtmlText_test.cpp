@@ -35,7 +35,9 @@ TEST(HtmlText, MalformedInputReadsAsFarAsItMakesSense) {
         {L"&amp;&lt;&#65;&#x42;&#xZZ;&#99999999;&unknown;&", L"&<AB&#xZZ;&#99999999;&unknown;&"},
         {L"<p align=\"center\"unclosed quote>z", L"z"},
         {L"<!-- comment -->c<?pi?>", L"c"},
-        {L"a<br>b<p>c</p>d", L"a\rb\rc\rd"},
+        // An opening p after text (not after a closed p) starts no new line.
+        {L"a<br>b<p>c</p>d", L"a\rbc\rd"},
+        {L"a\r\nb<sbr>c", L"a\r\rb\rc"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseHtml(c.html, Options()).Text(), c.text);
 }

@@ -117,6 +117,23 @@ TEST(PlayerDisplayListRows, ChildrenAndTimeline) {
             {"undefined", "undefined", "r1", "init late", "_level0.l2", "r2", "late _level0.l2", "_level0.l3",
              "r3", "late _level0.l3"},
             "Ruffle differs: it knows every exported name from the start, and runs the init actions then"),
+        ClipRow("the focus leaves what the timeline takes off, by its own removal or a goto back", 6,
+                [](Builder& m) {
+                    const auto s = m.Sprite({{.script = "stop();"}});
+                    m.Root({.places = {{s, 1, "a"}},
+                            .script = "if (!seen) { seen = true; Selection.addListener({onSetFocus: "
+                                      "function (o, n) { trace('set ' + o + ' ' + n); }});"
+                                      "a.focusEnabled = true; Selection.setFocus(a); }"
+                                      "trace('r1 ' + Selection.getFocus());"});
+                    m.Root({.places = {{s, 3, "c"}},
+                            .removes = {1},
+                            .script = "trace('r2 ' + Selection.getFocus());"
+                                      "c.focusEnabled = true; Selection.setFocus(c);"});
+                    m.Root({.script = "if (!back) { back = true; trace('r3 ' + Selection.getFocus());"
+                                      "gotoAndPlay(1); trace('back ' + Selection.getFocus()); }"});
+                },
+                {"set null _level0.a", "r1 _level0.a", "set _level0.a null", "r2 null", "set null _level0.c",
+                 "r3 _level0.c", "set _level0.c null", "back null", "r1 null", "r2 null", "set null _level0.c"}),
         ClipRow(
             "the focus leaves an object removed or hidden, and the listeners hear it", 6,
             [](Builder& m) {

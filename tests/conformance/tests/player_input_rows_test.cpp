@@ -150,6 +150,9 @@ TEST(PlayerInput, UseHandCursorOnButtonsAndClips) {
         {"mc.onPress = function () {};", true, true},
         {"mc.onPress = function () {}; btn.useHandCursor = false; mc.useHandCursor = false;", false, false},
         {"mc.onPress = function () {}; Button.prototype.useHandCursor = false;", false, true},
+        // The root with handlers takes the pointer over all it shows.
+        {"_root.onRelease = function () {};", true, true},
+        {"_root.onRelease = function () {}; _root.useHandCursor = false;", false, false},
     };
     for (const Case& c : cases) {
         swfplayer::Player player;

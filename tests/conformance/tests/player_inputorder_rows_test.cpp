@@ -51,4 +51,54 @@ TEST(PlayerInputOrderRows, TabAndKeys) {
     inputtable::RunTable(rows);
 }
 
+
+// The root's handlers, a clip's and the Mouse listeners, each tracing its name.
+const char* const kRootAsButton =
+    "var names = ['onPress', 'onRelease', 'onReleaseOutside', 'onRollOver', 'onRollOut', 'onMouseDown',"
+    " 'onMouseUp'];"
+    "function watch(c, n) { c[n] = function () { trace(c._name + ' ' + n); }; }"
+    "for (var i = 0; i < names.length; i++) watch(_root, names[i]);"
+    "Mouse.addListener({onMouseDown: function () { trace('listener down'); },"
+    " onMouseUp: function () { trace('listener up'); }});";
+
+TEST(PlayerInputOrderRows, TheRootAsAButton) {
+    const std::vector<inputtable::Row> rows = {
+        {"the root with handlers takes presses over what it shows, not over the empty stage",
+         6,
+         kRootAsButton,
+         "move 20 20\npress\nrelease\nmove 230 150\npress\nrelease",
+         {" onRollOver", " onMouseDown", "listener down", " onPress", " onMouseUp", "listener up", " onRelease",
+          " onRollOut", " onMouseDown", "listener down", " onMouseUp", "listener up"},
+         "Ruffle differs: the root never acts as a button"},
+        {"the root disabled hears the mouse as any clip",
+         6,
+         std::string(kRootAsButton) + "_root.enabled = false;",
+         "move 20 20\npress\nrelease",
+         {" onMouseDown", "listener down", " onMouseUp", "listener up"}},
+        {"the root as a button takes the presses of the clips and buttons it shows",
+         6,
+         std::string(kRootAsButton) + "mc.onPress = function () { trace('mc press'); };"
+         "mc.onMouseDown = function () { trace('mc down'); };",
+         "move 20 20\npress\nrelease\nmove 70 20\npress\nrelease",
+         {" onRollOver", "mc down", " onMouseDown", "listener down", " onPress", " onMouseUp", "listener up",
+          " onRelease", "mc down", " onMouseDown", "listener down", " onPress", " onMouseUp", "listener up",
+          " onRelease"},
+         "Ruffle differs: the root never acts as a button"},
+        {"clips hear the mouse newest first, then the listeners, then the button under it",
+         6,
+         "Mouse.addListener({onMouseDown: function () { trace('listener down'); },"
+         " onMouseUp: function () { trace('listener up'); }, onMouseMove: function () { trace('listener move'); "
+         "}});"
+         "mc.onMouseDown = function () { trace('mc down'); }; mc.onMouseUp = function () { trace('mc up'); };"
+         "mc.onMouseMove = function () { trace('mc move'); }; mc.onRollOver = function () { trace('mc over'); };"
+         "mc.onPress = function () { trace('mc press'); }; mc.onRelease = function () { trace('mc release'); };"
+         "mc2.onMouseDown = function () { trace('mc2 down'); }; btn.onPress = function () { trace('btn press'); "
+         "};",
+         "move 20 20\npress\nrelease",
+         {"mc move", "listener move", "mc over", "mc2 down", "mc down", "listener down", "mc press", "mc up",
+          "listener up", "mc release"}},
+    };
+    inputtable::RunTable(rows);
+}
+
 }  // namespace
