@@ -46,7 +46,7 @@ void Player::Guarded(Work&& work) {
 void Player::Halt(const std::string& why) {
     halted_ = true;
     // Said even when the log is full: it is the last line the movie gets.
-    if (movie_) movie_->notes.push_back(why + "; the movie was stopped");
+    if (movie_) movie_->notes.push_back(LogLine(why + "; the movie was stopped"));
     pendingMovie_.clear();
     if (scripts_) scripts_->Abandon();
     Unload(false);

@@ -56,6 +56,26 @@ std::optional<std::filesystem::path> SharedObjectStore::FileOf(
     return root_ / "localhost" / key.relative_path() / (std::string(name) + ".sol");
 }
 
+std::optional<std::uint64_t> SharedObjectStore::SiteBytes(const std::filesystem::path& site,
+                                                           const std::filesystem::path& except,
+                                                           std::uint64_t& entries) {
+    entries = 0;
+    std::error_code ec;
+    if (!std::filesystem::exists(site, ec)) return ec ? std::nullopt : std::optional<std::uint64_t>(0);
+    std::uint64_t bytes = 0;
+    // Links are counted as entries, never followed: what they lead to is not the site's.
+    std::filesystem::recursive_directory_iterator it(site, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (++entries > kMaxSiteEntries) return std::nullopt;
+        std::error_code statError;
+        if (!std::filesystem::is_regular_file(it->symlink_status(statError)) || it->path() == except) continue;
+        const std::uintmax_t size = it->file_size(statError);
+        if (!statError) bytes += size;
+    }
+    if (ec) return std::nullopt;
+    return bytes;
+}
+
 std::optional<std::vector<std::uint8_t>> SharedObjectStore::Read(const std::filesystem::path& file) {
     platform::ReadableFile f;
     if (f.Open(file.string()) != 0 || f.Size() > kMaxFile) return std::nullopt;

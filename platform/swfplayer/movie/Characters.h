@@ -66,6 +66,10 @@ struct BitmapCharacter : Character {
     mutable bool held = false;
     mutable std::list<const BitmapCharacter*>::iterator recent;
     mutable unsigned long long drawn = 0;  // the frame it was last drawn in
+    mutable unsigned long long asked = 0;  // the frame it was last asked for in, and when
+    mutable unsigned long long askedOrder = 0;
+    mutable unsigned long long planned = 0;  // the frame whose plan placed it, and whether kept
+    mutable bool kept = false;
     mutable bool failed = false;           // its bytes do not decode
     mutable bool noted = false;            // the log says why it was left out
 };

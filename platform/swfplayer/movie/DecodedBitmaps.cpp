@@ -1,5 +1,7 @@
 #include "platform/swfplayer/movie/DecodedBitmaps.h"
 
+#include <algorithm>
+
 #include "platform/swfplayer/movie/Characters.h"
 #include "platform/swfplayer/movie/Error.h"
 
@@ -26,19 +28,55 @@ void DecodedBitmaps::Add(BitmapCharacter& bitmap) {
         bitmap.image = QImage();
 }
 
+void DecodedBitmaps::NewFrame() {
+    ++frame_;
+    // The last frame's pictures from the top down, each kept (with its coloured copy, if it
+    // has one) while the budget holds it.
+    std::sort(asked_.begin(), asked_.end(),
+              [](const BitmapCharacter* a, const BitmapCharacter* b) { return a->askedOrder > b->askedOrder; });
+    long long room = max_;
+    for (const BitmapCharacter* bitmap : asked_) {
+        const long long pixels = PixelsOf(*bitmap) * (bitmap->cachedImage.isNull() ? 1 : 2);
+        bitmap->planned = frame_;
+        bitmap->kept = !bitmap->failed && pixels <= room;
+        if (bitmap->kept)
+            room -= pixels;
+        else if (bitmap->held)
+            Release(*bitmap);
+    }
+    asked_.clear();
+}
+
+bool DecodedBitmaps::Kept(const BitmapCharacter& bitmap) const {
+    return bitmap.planned == frame_ && bitmap.kept;
+}
+
+bool DecodedBitmaps::LeftOut(const BitmapCharacter& bitmap) const {
+    return bitmap.planned == frame_ && !bitmap.kept;
+}
+
 const QImage& DecodedBitmaps::Image(const BitmapCharacter& bitmap) {
     static const QImage none;
+    if (bitmap.asked != frame_) {
+        bitmap.asked = frame_;
+        asked_.push_back(&bitmap);
+    }
+    bitmap.askedOrder = ++asks_;
     if (bitmap.held) {
         recent_.splice(recent_.begin(), recent_, bitmap.recent);
         bitmap.drawn = frame_;
         return bitmap.image;
     }
     if (bitmap.failed) return none;
+    if (LeftOut(bitmap)) {
+        NoteOnce(bitmap, "left out: the pictures drawn over it take the player's picture memory");
+        return none;
+    }
     if (PixelsOf(bitmap) > allowance_) {
         NoteOnce(bitmap, "left out until it can be decoded: too many pixels to decode at once");
         return none;
     }
-    if (!MakeRoom(PixelsOf(bitmap))) {
+    if (!MakeRoom(PixelsOf(bitmap), Kept(bitmap))) {
         NoteOnce(bitmap, "left out: the pictures drawn with it take the player's picture memory");
         return none;
     }
@@ -71,7 +109,7 @@ QImage DecodedBitmaps::Decode(const BitmapCharacter& bitmap) {
 }
 
 bool DecodedBitmaps::RoomForCopy(const BitmapCharacter& bitmap) {
-    if (!bitmap.held || !MakeRoom(PixelsOf(bitmap))) return false;
+    if (!bitmap.held || !MakeRoom(PixelsOf(bitmap), Kept(bitmap))) return false;
     pixels_ += PixelsOf(bitmap);
     return true;
 }
@@ -88,12 +126,16 @@ bool DecodedBitmaps::TakeWork(long long pixels) {
     return true;
 }
 
-bool DecodedBitmaps::MakeRoom(long long pixels) {
+bool DecodedBitmaps::MakeRoom(long long pixels, bool kept) {
     long long room = max_ - pixels_;
-    for (auto it = recent_.rbegin(); it != recent_.rend() && room < pixels && (*it)->drawn != frame_; ++it)
+    std::vector<const BitmapCharacter*> going;
+    for (auto it = recent_.rbegin(); it != recent_.rend() && room < pixels && (*it)->drawn != frame_; ++it) {
+        if (kept && Kept(**it)) continue;  // kept too: it is still to be drawn in this frame
+        going.push_back(*it);
         room += PixelsOf(**it) * ((*it)->cachedImage.isNull() ? 1 : 2);
+    }
     if (room < pixels) return false;
-    while (pixels_ + pixels > max_) Release(*recent_.back());
+    for (const BitmapCharacter* bitmap : going) Release(*bitmap);
     return true;
 }
 

@@ -5,7 +5,10 @@
 // the movie's bytes when it is drawn, and the pictures drawn longest ago give way to it. A
 // movie of many large pictures then takes the budget's memory, not the sum of its
 // pictures'; a frame showing more than the budget holds leaves out the pictures that do not
-// fit rather than decoding them again and again.
+// fit rather than decoding them again and again. Which ones fit is planned from the top:
+// the pictures the last frame drew, the last drawn (the topmost) first, are kept while the
+// budget holds them, and those beneath are let go and left out, so that a frame of more
+// pictures than the budget holds reaches the picture its top ones make.
 //
 // Decoding (and making colour-transformed copies) takes pixels from an allowance that
 // grows by kDecodePixelsPerTick a tick up to kMaxDecodeAllowance, more than the largest
@@ -18,6 +21,7 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <vector>
 
 namespace swfplayer {
 
@@ -50,8 +54,8 @@ class DecodedBitmaps {
     void Add(BitmapCharacter& bitmap);
     // A new tick: the allowance grows.
     void NewTick() { allowance_ = std::min(allowance_ + perTick_, maxAllowance_); }
-    // A new frame is being drawn.
-    void NewFrame() { ++frame_; }
+    // A new frame is being drawn: the plan is made from the last one's pictures.
+    void NewFrame();
     // The bitmap's picture, decoded again when it is not held; the least recently drawn
     // others are let go to make room for it. Empty when it cannot be decoded, the pictures
     // drawn in this frame leave no room or the allowance has none for it yet.
@@ -68,8 +72,12 @@ class DecodedBitmaps {
 
   private:
     // Lets pictures not drawn in this frame go, the least recent first, until pixels more
-    // fit; false (nothing let go) when they cannot.
-    bool MakeRoom(long long pixels);
+    // fit; false (nothing let go) when they cannot. For a picture the plan keeps, the others
+    // it keeps stay.
+    bool MakeRoom(long long pixels, bool kept);
+    // Whether the plan of this frame keeps the bitmap, leaves it out, or does not know it.
+    bool Kept(const BitmapCharacter& bitmap) const;
+    bool LeftOut(const BitmapCharacter& bitmap) const;
     void Hold(const BitmapCharacter& bitmap);
     void Release(const BitmapCharacter& bitmap);
     // Takes pixels from the allowance; false when it has no room for them.
@@ -85,6 +93,8 @@ class DecodedBitmaps {
     long long pixels_ = 0;
     unsigned long long frame_ = 1;
     std::list<const BitmapCharacter*> recent_;  // held, the most recently drawn first
+    std::vector<const BitmapCharacter*> asked_;  // asked for since the frame began, each once
+    unsigned long long asks_ = 0;
 };
 
 }  // namespace swfplayer

@@ -50,8 +50,20 @@ std::wstring Movie::Decode(const std::string& text) const {
     return DecodeText(text, version >= 6);
 }
 
+std::string LogLine(std::string line) {
+    if (line.size() <= Movie::kMaxNoteBytes) return line;
+    const auto continuation = [&](std::size_t at) { return (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80; };
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < line.size(); ++at) characters += continuation(at) ? 0 : 1;
+    const std::string mark = "\xE2\x80\xA6 (" + std::to_string(characters) + " characters)";
+    std::size_t cut = Movie::kMaxNoteBytes - mark.size();
+    for (int back = 0; back < 3 && cut > 0 && continuation(cut); ++back) --cut;
+    line.resize(cut);
+    return line + mark;
+}
+
 void Movie::Note(std::string line) {
-    if (notes.size() < kMaxNotes) notes.push_back(std::move(line));
+    if (notes.size() < kMaxNotes) notes.push_back(LogLine(std::move(line)));
 }
 
 const Character* Movie::Find(std::uint16_t id) const {

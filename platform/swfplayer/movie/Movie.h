@@ -26,11 +26,16 @@ struct MovieLimits {
     long long maxDecodeAllowance = DecodedBitmaps::kMaxDecodeAllowance;
 };
 
+// The line as the log keeps it: a line longer than Movie::kMaxNoteBytes (a script's string
+// in it, say) is cut at a character and ends "… (N characters)", N its whole length.
+std::string LogLine(std::string line);
+
 class Movie {
   public:
     // Caps on what one movie may hold.
     static constexpr std::size_t kMaxBytes = MovieLimits{}.bytes;  // uncompressed file length
     static constexpr std::size_t kMaxNotes = 200;
+    static constexpr std::size_t kMaxNoteBytes = 1000;  // UTF-8, the cut's mark included
 
     // Throws MovieError when the bytes are not a movie this player reads.
     static std::shared_ptr<Movie> Load(std::vector<std::uint8_t> fileBytes, const MovieLimits& limits = {});
@@ -61,6 +66,7 @@ class Movie {
     // Text of the movie (UTF-8 from version 6, Windows-1252 before) as wide text.
     std::wstring Decode(const std::string& text) const;
 
+    // A line for the log, as LogLine keeps it.
     void Note(std::string line);
 
   private:

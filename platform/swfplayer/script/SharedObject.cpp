@@ -2,7 +2,8 @@
 // folder (SharedObjectStore), one file per object in Flash's .sol layout (AMF0 values).
 // flush writes it now and says whether it could; the objects a movie got are written again
 // when it goes. Past the 100 KB Flash allows a site without asking, flush refuses (this
-// player has no settings dialog to ask with).
+// player has no settings dialog to ask with): the allowance is the site's, for all the
+// objects of all its movies, so a movie of many objects stops where one of a large one does.
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -22,6 +23,9 @@ using Args = std::span<const Value>;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kMaxDepth = 64;
+// What looking at one entry of the site's folder costs, in actions: a call to the file
+// system takes microseconds, as long as some thousand actions.
+constexpr std::uint64_t kWorkPerSiteEntry = 1000;
 
 // --- AMF0 ---
 
@@ -302,6 +306,7 @@ class SharedObjectData final : public avm1::Object {
   public:
     explicit SharedObjectData(avm1::Object* proto) : Object(proto, avm1::ObjectKind::Host) {}
     std::filesystem::path file;  // empty: kept in memory only (a movie not read from disk)
+    std::filesystem::path site;  // the folder of the site's files, whose allowance it shares
     std::string name;
 };
 
@@ -387,13 +392,26 @@ bool Flush(Interp& in, SharedObjectData& so, double minDiskSpace) {
         load::SharedObjectStore::Remove(so.file);
         return true;
     }
-    if (!written.complete || written.size > load::SharedObjectStore::kAllowance ||
-        minDiskSpace > load::SharedObjectStore::kAllowance) {
-        in.Log("shared object not stored: past the 100 KB a movie may keep without asking: " + so.name);
+    const auto pastAllowance = [&] {
+        in.Log("shared object not stored: past the 100 KB the movie's site may keep without asking: " +
+               so.name);
         return false;
-    }
+    };
+    if (!written.complete || written.size > load::SharedObjectStore::kAllowance ||
+        minDiskSpace > load::SharedObjectStore::kAllowance)
+        return pastAllowance();
+    const Bytes file = FileBytes(so.name, data);
+    std::uint64_t entries = 0;
+    const auto others = load::SharedObjectStore::SiteBytes(so.site, so.file, entries);
+    in.Work(entries * kWorkPerSiteEntry + 1);
+    std::error_code ec;
+    const std::uintmax_t old = std::filesystem::file_size(so.file, ec);
+    // A file that does not grow is always kept: it leaves the site no fuller.
+    const bool fits = (!ec && file.size() <= old) ||
+                      (others && *others + file.size() <= load::SharedObjectStore::kAllowance);
+    if (!fits) return pastAllowance();
     std::string why;
-    if (!load::SharedObjectStore::Write(so.file, FileBytes(so.name, data), why)) {
+    if (!load::SharedObjectStore::Write(so.file, file, why)) {
         in.Log("shared object not stored: " + why);
         return false;
     }
@@ -419,6 +437,7 @@ Value GetLocal(Interp& in, Value, Args args) {
     const Value proto = ctor.IsObject() ? in.GetMember(ctor, in.N().prototype) : Value();
     auto* so = in.GetHeap().Make<SharedObjectData>(proto.IsObject() ? proto.o : in.protos.object);
     so->file = key;
+    so->site = store.Site();
     so->name = name;
     avm1::Object* data = in.NewObject(in.protos.object);
     in.DefineOwn(so, in.Intern("data"), Value(data), avm1::property::kDontDelete);

@@ -85,6 +85,24 @@ TEST_F(DecodedBitmapsTest, AColourTransformedCopyTakesItsShare) {
     EXPECT_EQ(store.HeldPixels(), 100);
 }
 
+// a, b and c drawn in that order, c on top, frame after frame: the frame keeps the top two
+// and leaves a out, without decoding anything again and again.
+TEST_F(DecodedBitmapsTest, AFrameOfMoreThanTheBudgetKeepsItsTopPictures) {
+    std::vector<std::string> notes;
+    store.note = [&notes](const std::string& line) { notes.push_back(line); };
+    std::vector<bool> drawn;
+    for (int frame = 0; frame < 4; ++frame) {
+        store.NewFrame();
+        drawn.clear();
+        for (const BitmapCharacter* b : {&A(), &B(), &C()}) drawn.push_back(!b->Image().isNull());
+    }
+    EXPECT_EQ(drawn, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(decodes, 1) << "c once; a is not decoded again";
+    EXPECT_EQ(store.HeldPixels(), 200);
+    ASSERT_EQ(notes.size(), 2u) << "c waits a frame, then a is left out";
+    EXPECT_NE(notes[1].find("the pictures drawn over it"), std::string::npos) << notes[1];
+}
+
 TEST(DecodedBitmapsAllowance, PicturesWaitForTheAllowanceAndABadOneIsTriedOnce) {
     // Room for ten 10 x 10 pictures; 100 pixels decoded a tick, 300 at most. The first
     // picture's bytes do not decode.

@@ -76,6 +76,12 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
         std::ofstream(folder / "main.swf", std::ios::binary)
             .write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
     }
+    // Shared objects go to a data folder of the run's own.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("hostile-data-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.string().c_str());
     Run run;
     {
         swfplayer::Player player;
@@ -105,7 +111,20 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
         run.halted = player.Halted();
         run.log = player.Log();
         if (const swfplayer::MemoryBudget* budget = player.Budget()) run.budgetPeak = budget->Peak();
-    }
+        if (setup.render) run.picture = picture;
+    }  // the player writes its shared objects as it goes
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(data, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file()) {
+            ++run.storedFiles;
+            run.storedBytes += it->file_size();
+        }
+    std::filesystem::remove_all(data, ec);
+    if (dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
     if (!folder.empty()) std::filesystem::remove_all(folder);
     return run;
 }
@@ -128,6 +147,9 @@ void Check(const Row& row) {
     EXPECT_LE(run.budgetPeak, setup.limits.memory);
     EXPECT_LE(run.residentGrowth, row.memory) << "resident memory grew " << run.residentGrowth / kMB << " MB";
     EXPECT_LE(run.seconds, row.seconds);
+    // Flash Player's allowance for a site's local data, all its movies' shared objects together.
+    EXPECT_LE(run.storedBytes, 100u * 1024) << run.storedFiles << " files stored";
+    if (row.check) row.check(run);
     std::cout << "[ measures ] " << row.name << ": " << run.residentGrowth / kMB
               << " MB resident, budget peak " << run.budgetPeak / kMB << " MB, " << run.seconds << " s\n";
 }

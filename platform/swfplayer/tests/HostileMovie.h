@@ -1,14 +1,16 @@
 #pragma once
 // Small hostile movies played for a number of ticks under narrowed limits, and what a run
 // shows: whether the movie was stopped for good, its log, the most its memory budget held,
-// how far the process's resident memory grew, the time it took. A row of the table names a
-// movie and the bounds its run must keep; every row is a test of its own (one process, so
-// the resident peak is the row's alone):
+// how far the process's resident memory grew, the time it took, what it left on disk (its
+// data folder is one of its own, checked against the site's allowance) and its last
+// picture. A row of the table names a movie and the bounds its run must keep; every row is a
+// test of its own (one process, so the resident peak is the row's alone):
 //
 //     INSTANTIATE_TEST_SUITE_P(Some, HostileMovies, ::testing::ValuesIn(rows), hostile::RowName);
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,6 +40,9 @@ struct Setup {
 struct Run {
     bool halted = false;             // stopped for good (Player::Halted)
     std::vector<std::string> log;    // the player's log
+    std::size_t storedBytes = 0;     // of the files left in the player's data folder
+    std::size_t storedFiles = 0;
+    QImage picture;                  // the last tick's, when drawn
     std::size_t budgetPeak = 0;      // the most the movie's budget held, bytes
     std::size_t residentGrowth = 0;  // the process's peak resident bytes past those at the start
     double seconds = 0;              // loading and every tick, wall time
@@ -58,6 +63,7 @@ struct Row {
     std::size_t memory = 0;  // the most the resident memory may grow, bytes
     double seconds = 0;      // the most the run may take
     std::function<Setup()> setup = [] { return Setup(); };
+    std::function<void(const Run&)> check;  // more the run must show, if anything
 };
 
 // Plays the row's movie and checks the run against it.

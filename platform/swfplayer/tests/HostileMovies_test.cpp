@@ -11,6 +11,8 @@
 #include <cmath>
 
 #include "audio/Mp3.h"
+#include "platform/swfplayer/tests/TestMovies.h"
+#include "swf/Styles.h"
 
 namespace {
 
@@ -46,6 +48,40 @@ std::vector<std::uint8_t> Mp3(int seconds) {
     const int n = lame.Flush(block.data(), int(block.size()));
     mp3.insert(mp3.end(), block.begin(), block.begin() + std::max(n, 0));
     return mp3;
+}
+
+// Pictures of side x side pixels stacked on a 200 x 200 stage, each covering it, each of one
+// colour (a palette of one): the top one is what the frame shows.
+QRgb StackedColour(int i) {
+    return qRgb(30 * i, 255 - 30 * i, 100);
+}
+std::vector<std::uint8_t> StackedPictures(int count, int side) {
+    using testmovies::RawTag;
+    swf::FMovie m(8);
+    const int stage = 200 * 20;
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t id = m.NextCharacterId();
+        const QRgb c = StackedColour(i);
+        std::vector<std::uint8_t> body{std::uint8_t(id), std::uint8_t(id >> 8), 3, std::uint8_t(side),
+                                       std::uint8_t(side >> 8), std::uint8_t(side), std::uint8_t(side >> 8), 0};
+        std::vector<std::uint8_t> pixels{std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))};
+        pixels.resize(pixels.size() + std::size_t(side) * side, 0);
+        // A zlib stream: the compressed movie's body is one.
+        const auto packed = testmovies::Compress([&] {
+            std::vector<std::uint8_t> v(8, 0);
+            v.insert(v.end(), pixels.begin(), pixels.end());
+            return v;
+        }());
+        body.insert(body.end(), packed.begin() + 8, packed.end());
+        m.Add(std::make_unique<RawTag>(20, body));
+        auto shape = std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, stage, stage));
+        const int fill = shape->AddFillStyle(std::make_unique<swf::FFillStyleBitmap>(
+            id, swf::FMatrix(double(stage) / side, double(stage) / side, 0, 0), false));
+        shape->AddRectangle(0, 0, stage, stage, 0, static_cast<std::uint16_t>(fill), 0);
+        m.PlaceObject(m.AddDef(std::move(shape))->id, i + 1);
+    }
+    m.ShowFrame();
+    return testmovies::Bytes(m, 200, 200);
 }
 
 // The narrowed limits with the process's mapping capped bytes past where it stands.
@@ -228,6 +264,41 @@ const Row kRows[] = {
              "};");
      },
      "out of memory; the movie was stopped", true, 384 * kMB, kSeconds, [] { return Unlimited(256 * kMB); }},
+    // The disk: the shared objects of a movie keep within its site's 100 KB however many
+    // objects it makes (the run's check: what is left in the data folder).
+    {"shared_objects_each_tick",
+     [] {
+         return ScriptMovie(
+             Doubled("s", 11) +
+             "var n = 0; var kept = 0;\n"
+             "this.onEnterFrame = function () {\n"
+             "  for (var k = 0; k < 40; ++k) { var so = SharedObject.getLocal('s' + (n++));\n"
+             "    so.data.v = s; if (so.flush()) ++kept; }\n"
+             "  trace(kept);\n"
+             "};");
+     },
+     "past the 100 KB the movie's site may keep", false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.files = {{"notes.txt", {}}};  // played from a file: a movie from bytes keeps nothing
+         return setup;
+     },
+     [](const hostile::Run& run) { EXPECT_GE(run.storedFiles, 40u) << "the first objects are kept"; }},
+    // Pictures: eight on one frame, the budget holding two: the top two are the ones kept, so
+    // the frame shows the top one. The limits are a sixteenth of the player's, in proportion.
+    {"pictures_past_the_picture_memory",
+     [] { return StackedPictures(8, 2048); }, "left out", false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.limits.movie.heldPixels = 8 << 20;
+         setup.limits.movie.decodePixelsPerTick = 512 << 10;
+         setup.limits.movie.maxDecodeAllowance = 6 << 20;
+         return setup;
+     },
+     [](const hostile::Run& run) {
+         ASSERT_FALSE(run.picture.isNull());
+         EXPECT_EQ(run.picture.pixel(100, 100) & 0xffffff, StackedColour(7) & 0xffffff);
+     }},
 };
 
 TEST_P(HostileMovies, StayWithinTheirBounds) {

@@ -17,6 +17,7 @@
 #include "swf/ActionList.h"
 #include "swf/DisplayList.h"
 #include "swf/Placement.h"
+#include "tools/asc/Compiler.h"
 
 namespace {
 
@@ -720,6 +721,57 @@ TEST(ScriptOrder, AScriptBeforeAPlacementRunsBeforeThePlacedClipsFirstFrame) {
     player.LoadBytes(testmovies::Bytes(root, 20, 20));
     player.Step();
     EXPECT_EQ(swfplayer::FlashControl(player).GetVariable("r"), "defined");
+}
+
+// A log line is cut at 1,000 bytes on a character's boundary, saying how long it was; a
+// script's string of a million characters reaches the log so.
+TEST(LogLines, LongLinesAreCutAtACharacterAndSaySo) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const struct {
+        const char* name;
+        std::string line;
+        std::string kept;  // the start the cut line keeps; empty: the line whole
+    } cases[] = {
+        {"short", "a line", ""},
+        {"exactly the most", std::string(1000, 'a'), ""},
+        {"one byte more", std::string(1001, 'a'), std::string(979, 'a')},
+        // Two-byte characters: the cut never splits one.
+        {"two-byte characters", [] {
+             std::string s = "a";
+             for (int i = 0; i < 600; ++i) s += "\xC3\xA9";
+             return s;
+         }(), [] {
+             std::string s = "a";
+             for (int i = 0; i < 489; ++i) s += "\xC3\xA9";
+             return s;
+         }()},
+    };
+    for (const auto& c : cases) {
+        const std::string got = swfplayer::LogLine(c.line);
+        if (c.kept.empty()) {
+            EXPECT_EQ(got, c.line) << c.name;
+            continue;
+        }
+        std::size_t characters = 0;
+        for (unsigned char b : c.line) characters += (b & 0xC0) != 0x80;
+        EXPECT_EQ(got, c.kept + ellipsis + " (" + std::to_string(characters) + " characters)") << c.name;
+        EXPECT_LE(got.size(), 1000u) << c.name;
+    }
+
+    asc::Options options;
+    options.version = 8;
+    swfplayer::Player player;
+    player.LoadBytes(asc::OneFrameMovie(
+        {asc::CompileActions("var s = 'x'; for (var i = 0; i < 20; ++i) s += s; new XML().send(s);", options)},
+        8));
+    player.Step();
+    ASSERT_FALSE(player.Log().empty());
+    const std::string& line = player.Log().back();
+    EXPECT_LE(line.size(), 1000u);
+    const std::string start = "script: not sent: a movie played from disk sends nothing: xxx";
+    EXPECT_EQ(line.substr(0, start.size()), start);
+    EXPECT_TRUE(line.ends_with(ellipsis + " (" + std::to_string(start.size() - 3 + (1u << 20)) + " characters)"))
+        << line.substr(line.size() - 40);
 }
 
 }  // namespace

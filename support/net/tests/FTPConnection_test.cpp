@@ -363,6 +363,8 @@ TEST(FtpMisbehavingServers, MessagesSayWhatTheServerDid) {
         {"endless-refusal", Step::kList,
          "Error listing ftp files: The server sent a reply of more than 300 KB, longer than any FTP reply.",
          12171},
+        {"endless-greeting", Step::kConnect,
+         "The server sent a reply of more than 300 KB, longer than any FTP reply.", 12171},
         {"control-characters", Step::kList,
          "Error listing ftp files: The host returned the following response:\n"
          "550 \\x1B[31mNo\\x1B[0m listing\\x07 today",

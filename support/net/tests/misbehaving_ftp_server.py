@@ -9,6 +9,7 @@ MODE:
   huge-listing-line    a listing with a line of 60 kB between two plain ones
   huge-refusal         refuses the listing with a reply line of 60 kB
   endless-refusal      refuses the listing with a reply line of 8 MB
+  endless-greeting     greets with a reply line of 8 MB
   control-characters   refuses the listing with escape sequences and a bell in its reply
   account-wanted       asks for an account after the password (a login it cannot finish)
   garbled-passive      answers the passive-mode commands with nonsense
@@ -33,6 +34,11 @@ def serve(control):
         say("421 Too many connections, try again later")
         control.close()
         return
+    if MODE == "endless-greeting":
+        try:
+            say("220 " + "g" * (8 << 20))
+        except OSError:
+            return  # the client gave up reading
     say("220 misbehaving test server")
     while True:
         line = lines.readline()

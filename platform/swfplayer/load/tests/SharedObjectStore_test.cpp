@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
+
 namespace swfplayer::load {
 namespace {
 
@@ -53,6 +57,28 @@ TEST(SharedObjectStore, WritesWholeFilesAndReadsThemBack) {
     EXPECT_FALSE(why.empty());
     SharedObjectStore::Remove(file);
     EXPECT_FALSE(SharedObjectStore::Read(file));
+    std::filesystem::remove_all(root);
+}
+
+// A site's size is that of its files, the one about to be replaced left out; links are not
+// followed; a folder of more entries than a site within its allowance can hold is not sized.
+TEST(SharedObjectStore, ASitesSizeIsItsFilesTogether) {
+    const auto root = std::filesystem::temp_directory_path() / ("sharedobjectstore-site-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    const SharedObjectStore store(root);
+    const auto site = store.Site();
+    std::uint64_t entries = 0;
+    EXPECT_EQ(SharedObjectStore::SiteBytes(site, {}, entries), std::optional<std::uint64_t>(0)) << "no folder yet";
+    std::string why;
+    ASSERT_TRUE(SharedObjectStore::Write(site / "a.swf/one.sol", std::vector<std::uint8_t>(100), why)) << why;
+    ASSERT_TRUE(SharedObjectStore::Write(site / "b/c.swf/two.sol", std::vector<std::uint8_t>(30), why)) << why;
+    std::filesystem::create_symlink(site / "a.swf/one.sol", site / "b/link.sol");
+    EXPECT_EQ(SharedObjectStore::SiteBytes(site, {}, entries), std::optional<std::uint64_t>(130));
+    EXPECT_EQ(entries, 6u);  // three folders, two files, the link
+    EXPECT_EQ(SharedObjectStore::SiteBytes(site, site / "a.swf/one.sol", entries), std::optional<std::uint64_t>(30));
+    for (std::uint64_t i = 0; i < SharedObjectStore::kMaxSiteEntries; ++i)
+        std::ofstream(site / ("f" + std::to_string(i)));
+    EXPECT_EQ(SharedObjectStore::SiteBytes(site, {}, entries), std::nullopt);
     std::filesystem::remove_all(root);
 }
 
