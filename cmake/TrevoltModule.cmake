@@ -9,7 +9,8 @@ set(TREVOLT_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -f
 set(TREVOLT_TEST_DEBUG_INFO $<$<CONFIG:RelWithDebInfo>:-g1>)
 # A test program's sources are compiled a few at a time as one unit (CMake's unity build):
 # most of a test file's compile time goes to the same Qt and GoogleTest headers. Off, each
-# file compiles alone, which suits editing one test over and over.
+# file compiles alone, which suits editing one test over and over. A batch is one unit:
+# helpers of different test files of a program need different names.
 option(TREVOLT_UNITY_TESTS "Compile each test program's sources in batches" OFF)
 
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt.
@@ -119,8 +120,15 @@ function(trevolt_add_fuzz)
     message(FATAL_ERROR "trevolt_add_fuzz needs NAME, ENTRY and CORPUS")
   endif()
   get_filename_component(corpus ${F_CORPUS} ABSOLUTE)
-  add_executable(${F_NAME} ${F_ENTRY} ${TREVOLT_FUZZ_CORPUS_MAIN})
-  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  # The runner is compiled once, plain and sanitized, for every entry point.
+  if(NOT TARGET trevolt_fuzz_runner)
+    add_library(trevolt_fuzz_runner OBJECT ${TREVOLT_FUZZ_CORPUS_MAIN})
+    add_library(trevolt_fuzz_runner_asan OBJECT ${TREVOLT_FUZZ_CORPUS_MAIN})
+    target_compile_options(trevolt_fuzz_runner_asan PUBLIC ${TREVOLT_SANITIZERS} ${TREVOLT_TEST_DEBUG_INFO})
+    target_link_options(trevolt_fuzz_runner_asan PUBLIC ${TREVOLT_SANITIZERS})
+  endif()
+  add_executable(${F_NAME} ${F_ENTRY})
+  target_link_libraries(${F_NAME} PRIVATE trevolt_fuzz_runner ${F_LIBS})
   add_test(NAME ${F_NAME}_corpus COMMAND ${F_NAME} ${F_ARGS} ${corpus})
   set(tests ${F_NAME}_corpus)
   if(F_SANITIZED_SOURCES)
@@ -139,8 +147,8 @@ function(trevolt_add_fuzz)
       target_link_libraries(${objects} PUBLIC ${F_SANITIZED_LIBS})
       set_property(GLOBAL PROPERTY TREVOLT_SANITIZED_${key} ${objects})
     endif()
-    add_executable(${F_NAME}_asan ${F_ENTRY} ${TREVOLT_FUZZ_CORPUS_MAIN})
-    target_link_libraries(${F_NAME}_asan PRIVATE ${objects})
+    add_executable(${F_NAME}_asan ${F_ENTRY})
+    target_link_libraries(${F_NAME}_asan PRIVATE trevolt_fuzz_runner_asan ${objects})
     if(NOT F_ASAN_ARGS)
       set(F_ASAN_ARGS ${F_ARGS})
     endif()

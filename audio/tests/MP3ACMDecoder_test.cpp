@@ -21,17 +21,7 @@ fs::path LameMp3(const std::string& name, int rate, int channels, const std::str
     return mp3;
 }
 
-std::vector<BYTE> Bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void Write(const fs::path& p, const std::vector<BYTE>& bytes) {
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-int OpenCode(const fs::path& p) {
+int Mp3OpenCode(const fs::path& p) {
     MP3ACMDecoder f;
     try {
         f.OpenNative(p.wstring());
@@ -129,10 +119,10 @@ TEST(MP3ACMDecoder, DecodesLikeMpg123) {
 // A file cut in the middle of a frame: the count is what decodes.
 TEST(MP3ACMDecoder, TruncatedFileCountsWhatDecodes) {
     for (const char* lame : {"-b 128 -t", "-V 3 -t"}) {
-        auto bytes = Bytes(LameMp3("cut", 44100, 2, lame));
+        auto bytes = peer::FileBytes(LameMp3("cut", 44100, 2, lame));
         bytes.resize(bytes.size() * 3 / 5 + 101);
         const auto path = peer::TempDir() / "cut.mp3";
-        Write(path, bytes);
+        peer::WriteFile(path, bytes);
         MP3ACMDecoder f;
         f.OpenNative(path.wstring());
         const auto got = peer::ReadAll(f);
@@ -142,7 +132,7 @@ TEST(MP3ACMDecoder, TruncatedFileCountsWhatDecodes) {
 }
 
 TEST(MP3ACMDecoder, HeaderSearch) {
-    const auto clean = Bytes(LameMp3("search", 44100, 2, "-b 128 -t"));
+    const auto clean = peer::FileBytes(LameMp3("search", 44100, 2, "-b 128 -t"));
     MP3ACMDecoder reference;
     reference.OpenNative((peer::TempDir() / "search.mp3").wstring());
 
@@ -152,24 +142,24 @@ TEST(MP3ACMDecoder, HeaderSearch) {
     junk.resize(sizeof prefix + clean.size());
     std::copy(clean.begin(), clean.end(), junk.begin() + sizeof prefix);
     const auto path = peer::TempDir() / "junk.mp3";
-    Write(path, junk);
+    peer::WriteFile(path, junk);
     MP3ACMDecoder f;
     f.OpenNative(path.wstring());
     EXPECT_EQ(f.GetSourceFormat(), PcmFormat(44100, true));
     EXPECT_EQ(f.GetSourceSampleCount(), reference.GetSourceSampleCount());
 
     const auto text = peer::TempDir() / "text.mp3";
-    Write(text, std::vector<BYTE>(2000, 'a'));
-    EXPECT_EQ(OpenCode(text), 66);
-    Write(text, {});
-    EXPECT_EQ(OpenCode(text), 66);
-    Write(text, {'I', 'D', '3', 3, 0, 0, 0, 0, 0x7F, 0x7F, 1, 2, 3});  // a tag and nothing else
-    EXPECT_EQ(OpenCode(text), 66);
-    EXPECT_EQ(OpenCode(peer::TempDir() / "missing.mp3"), 2);
+    peer::WriteFile(text, std::vector<BYTE>(2000, 'a'));
+    EXPECT_EQ(Mp3OpenCode(text), 66);
+    peer::WriteFile(text, {});
+    EXPECT_EQ(Mp3OpenCode(text), 66);
+    peer::WriteFile(text, {'I', 'D', '3', 3, 0, 0, 0, 0, 0x7F, 0x7F, 1, 2, 3});  // a tag and nothing else
+    EXPECT_EQ(Mp3OpenCode(text), 66);
+    EXPECT_EQ(Mp3OpenCode(peer::TempDir() / "missing.mp3"), 2);
 }
 
 TEST(MP3ACMDecoder, DamagedFilesAreSafe) {
-    const auto original = Bytes(LameMp3("damage", 22050, 2, "-V 5"));
+    const auto original = peer::FileBytes(LameMp3("damage", 22050, 2, "-V 5"));
     std::mt19937 rng(11);
     const auto path = peer::TempDir() / "damaged.mp3";
     for (int round = 0; round < 150; ++round) {
@@ -177,7 +167,7 @@ TEST(MP3ACMDecoder, DamagedFilesAreSafe) {
         for (int i = 0, n = 1 + int(rng() % 16); i < n; ++i)
             b[rng() % std::min<std::size_t>(b.size(), round % 2 ? 600 : b.size())] = BYTE(rng());
         if (round % 4 == 0) b.resize(rng() % b.size());
-        Write(path, b);
+        peer::WriteFile(path, b);
         MP3ACMDecoder f;
         try {
             f.OpenAs(path.wstring(), PcmFormat(44100, true));
@@ -196,7 +186,7 @@ TEST(MP3ACMDecoder, RandomBytesAreNotAMissingCodec) {
         std::mt19937 rng(seed);
         std::vector<BYTE> b(std::size_t(1000 + rng() % 200000));
         for (auto& v : b) v = BYTE(rng());
-        Write(path, b);
+        peer::WriteFile(path, b);
         MP3ACMDecoder f;
         try {
             f.OpenAs(path.wstring(), PcmFormat(44100, true));

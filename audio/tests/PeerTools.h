@@ -19,6 +19,10 @@ std::string Run(const std::string& command);
 std::filesystem::path TempDir();
 std::string Quote(const std::filesystem::path& p);
 
+// A whole file's bytes (empty when it cannot be read), and a file written whole.
+std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
 std::vector<std::int16_t> ReadRaw16(const std::filesystem::path& path);
 // Decodes with "sox IN -t raw -e signed -b 16 -D OUT" (no dither).
 std::vector<std::int16_t> SoxDecode(const std::filesystem::path& in, const std::string& extra = "");

@@ -22,21 +22,11 @@ fs::path SoxWav(const std::string& name, const std::string& encoding, int rate, 
     return path;
 }
 
-std::vector<BYTE> Bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void Write(const fs::path& p, const std::vector<BYTE>& bytes) {
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 void Put32(std::vector<BYTE>& b, std::size_t at, DWORD v) {
     for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = BYTE(v >> (8 * i));
 }
 
-int OpenCode(const fs::path& p) {
+int WaveOpenCode(const fs::path& p) {
     WaveFile f;
     try {
         f.OpenNative(p.wstring());
@@ -121,7 +111,7 @@ TEST(WaveFile, EightBitWidening) {
     // A LIST chunk after the data must not reach the output.
     for (char c : std::string("LIST\x04\0\0\0INFO", 12)) b.push_back(BYTE(c));
     Put32(b, 4, DWORD(b.size() - 8));
-    Write(path, b);
+    peer::WriteFile(path, b);
     WaveFile f;
     f.OpenNative(path.wstring());
     EXPECT_EQ(f.GetSourceSampleCount(), 50u);
@@ -166,13 +156,13 @@ TEST(WaveFile, StreamedFilesReadToTheEndOfTheFile) {
     peer::Run(peer::Tool("sox") + " -D" + synth + " | cat > " + peer::Quote(dir / "sox-pipe.wav"));
     peer::Run(peer::Tool("ffmpeg") + " -v error -f lavfi -i sine=f=440:d=0.5:r=8000 -ac 2 -f wav - | cat > " +
               peer::Quote(dir / "ffmpeg-pipe.wav"));
-    const auto plain = Bytes(SoxWav("plain", "-b 16", 8000, 2));
+    const auto plain = peer::FileBytes(SoxWav("plain", "-b 16", 8000, 2));
     ASSERT_EQ(std::memcmp(plain.data() + 36, "data", 4), 0);
     auto zeros = plain, stale = plain;
     Put32(zeros, 4, 0), Put32(zeros, 40, 0);  // RIFF and data sizes left at 0
     Put32(stale, 4, 36 + 100);                // the data goes on past the RIFF end
-    Write(dir / "zero-sizes.wav", zeros);
-    Write(dir / "stale-riff.wav", stale);
+    peer::WriteFile(dir / "zero-sizes.wav", zeros);
+    peer::WriteFile(dir / "stale-riff.wav", stale);
 
     struct Case {
         const char* file;
@@ -200,8 +190,8 @@ TEST(WaveFile, StreamedFilesReadToTheEndOfTheFile) {
 }
 
 TEST(WaveFile, BadFilesFailWithTheirCodes) {
-    const auto good = Bytes(SoxWav("base", "-b 16", 8000, 2));
-    const auto adpcm = Bytes(SoxWav("base-ima", "-e ima-adpcm", 8000, 1));
+    const auto good = peer::FileBytes(SoxWav("base", "-b 16", 8000, 2));
+    const auto adpcm = peer::FileBytes(SoxWav("base-ima", "-e ima-adpcm", 8000, 1));
     // Offsets in sox's 16-bit file: fmt at 12, its fields from 20; sox writes no extension
     // for 16-bit stereo.
     ASSERT_EQ(std::memcmp(good.data() + 12, "fmt ", 4), 0);
@@ -235,19 +225,20 @@ TEST(WaveFile, BadFilesFailWithTheirCodes) {
     cases.push_back({"compressed without fact", noFact, 66});
     for (const auto& c : cases) {
         const auto path = peer::TempDir() / "bad.wav";
-        Write(path, c.bytes);
-        EXPECT_EQ(OpenCode(path), c.code) << c.name;
+        peer::WriteFile(path, c.bytes);
+        EXPECT_EQ(WaveOpenCode(path), c.code) << c.name;
     }
-    EXPECT_EQ(OpenCode(peer::TempDir() / "missing.wav"), 2);
-    EXPECT_EQ(OpenCode(peer::TempDir()), 5);  // a folder: there, but no regular file
+    EXPECT_EQ(WaveOpenCode(peer::TempDir() / "missing.wav"), 2);
+    EXPECT_EQ(WaveOpenCode(peer::TempDir()), 5);  // a folder: there, but no regular file
 }
 
 // Damaged files never crash, hang or read out of bounds; they open or fail cleanly, and
 // read at most a bounded amount.
 TEST(WaveFile, DamagedFilesAreSafe) {
-    std::vector<std::vector<BYTE>> originals = {
-        Bytes(SoxWav("m1", "-e ms-adpcm", 8000, 2)), Bytes(SoxWav("m2", "-e ima-adpcm", 8000, 1)),
-        Bytes(SoxWav("m3", "-b 24", 8000, 2)), Bytes(SoxWav("m4", "-e gsm-full-rate", 8000, 1))};
+    std::vector<std::vector<BYTE>> originals = {peer::FileBytes(SoxWav("m1", "-e ms-adpcm", 8000, 2)),
+                                                peer::FileBytes(SoxWav("m2", "-e ima-adpcm", 8000, 1)),
+                                                peer::FileBytes(SoxWav("m3", "-b 24", 8000, 2)),
+                                                peer::FileBytes(SoxWav("m4", "-e gsm-full-rate", 8000, 1))};
     std::mt19937 rng(7);
     const auto path = peer::TempDir() / "damaged.wav";
     for (int round = 0; round < 300; ++round) {
@@ -256,7 +247,7 @@ TEST(WaveFile, DamagedFilesAreSafe) {
         for (int i = 0; i < flips; ++i)
             b[rng() % std::min<std::size_t>(b.size(), round % 2 ? 80 : b.size())] = BYTE(rng());
         if (round % 5 == 0) b.resize(rng() % b.size());
-        Write(path, b);
+        peer::WriteFile(path, b);
         WaveFile f;
         try {
             f.OpenAs(path.wstring(), PcmFormat(22050, true));

@@ -16,9 +16,9 @@
 namespace {
 
 // Writes the old layout of build b, as that build wrote it.
-class OldListWriter {
+class LegacyListWriter {
   public:
-    explicit OldListWriter(UINT build) : build_(build), ar_(file_, CArchive::store) {}
+    explicit LegacyListWriter(UINT build) : build_(build), ar_(file_, CArchive::store) {}
 
     void Count(DWORD n) { ar_ << n; }
 
@@ -78,7 +78,7 @@ class OldListWriter {
     CArchive ar_;
 };
 
-std::wstring Picture(const char* name) {
+std::wstring PicturePath(const char* name) {
     return FromNativePath(std::string(TEST_SOURCE_DIR) + "/tests/data/pictures/" + name);
 }
 
@@ -93,7 +93,7 @@ TagObjectList LoadOld(const std::vector<BYTE>& bytes, UINT build) {
 TEST(LegacyObjectList, TextBoxesOfEveryOldLayout) {
     // 2925 and 2926: colour and transparency, or a fill; 3208: action and effects follow.
     for (const UINT build : {2925u, 2926u, 3207u, 3208u, 3338u}) {
-        OldListWriter writer(build);
+        LegacyListWriter writer(build);
         writer.Count(2);
         writer.TextBox(L"First\n", 2, 0x0000FF, 3, RECT{100, 200, 5000, 1200});
         writer.TextBox(L"Second\n", 0, 0x00FF00, 0, RECT{100, 1200, 5000, 2200});
@@ -117,11 +117,11 @@ TEST(LegacyObjectList, TextBoxesOfEveryOldLayout) {
 TEST(LegacyObjectList, GraphicsBecomePicturesAndMoviesAndUnreadablePicturesAreLeftOut) {
     RegisterJpegImageFile();
     PictureInfoCache::Clear();
-    OldListWriter writer(3300);
+    LegacyListWriter writer(3300);
     writer.Count(1);
     writer.TextBox(L"Title\n", 1, 0, 0, RECT{0, 0, 10000, 1000});
     writer.Count(3);
-    writer.Graphic(Picture("plain.jpg"), RECT{1000, 1000, 5000, 5000}, 8010, 6000);
+    writer.Graphic(PicturePath("plain.jpg"), RECT{1000, 1000, 5000, 5000}, 8010, 6000);
     writer.Graphic(L"C:\\gone\\missing.jpg", RECT{0, 0, 100, 100}, 20, 20);
     writer.Graphic(L"C:\\clips\\intro.SWF", RECT{5000, 5000, 9000, 9000}, 11000, 8000);
     const TagObjectList list = LoadOld(writer.Bytes(), 3300);
@@ -144,7 +144,7 @@ TEST(LegacyObjectList, GraphicsBecomePicturesAndMoviesAndUnreadablePicturesAreLe
 }
 
 TEST(LegacyObjectList, DamagedOldListsRaiseArchiveErrors) {
-    OldListWriter writer(3300);
+    LegacyListWriter writer(3300);
     writer.Count(1);
     writer.TextBox(L"Title\n", 1, 0, 0, RECT{0, 0, 10000, 1000});
     writer.Count(1);

@@ -70,7 +70,7 @@ bool IsBlue(QRgb c) {
     return qBlue(c) > 200 && qGreen(c) < 60 && qRed(c) < 60;
 }
 
-std::unique_ptr<TAGPicture> Picture(const RECT& rect) {
+std::unique_ptr<TAGPicture> PictureObject(const RECT& rect) {
     auto picture = std::make_unique<TAGPicture>();
     picture->rect = rect;
     picture->SetThumbnail(RedBlue(40, 30));
@@ -153,7 +153,7 @@ TEST(ObjectDrawing, EveryKindDrawsInItsRectangleTurnedAboutItsCentre) {
         std::function<std::unique_ptr<TandGObj>()> make;
     };
     const Kind kinds[] = {
-        {"picture", [&] { return Picture(rect); }},
+        {"picture", [&] { return PictureObject(rect); }},
         {"picture without thumbnail",
          [&] {
              auto p = std::make_unique<TAGPicture>();
@@ -213,7 +213,7 @@ TEST(ObjectDrawing, QuarterTurnsCarryThePictureWithThem) {
         {270, {250, 340}, {250, 160}},
     };
     for (const auto& c : cases) {
-        auto picture = Picture(Rel(150, 200, 350, 300));
+        auto picture = PictureObject(Rel(150, 200, 350, 300));
         picture->rotation = c.degrees;
         const QImage image = Drawn(*picture);
         EXPECT_TRUE(IsRed(image.pixel(c.red))) << c.degrees;

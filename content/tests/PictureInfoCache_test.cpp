@@ -8,7 +8,7 @@
 
 namespace {
 
-std::wstring Picture(const char* name) {
+std::wstring SamplePicture(const char* name) {
     return FromNativePath(std::string(TEST_SOURCE_DIR) + "/tests/data/pictures/" + name);
 }
 
@@ -27,7 +27,7 @@ TEST_F(PictureInfoCacheTest, SizeThumbnailAndRotation) {
         std::int32_t rotation;
     } cases[] = {{"plain.jpg", 0}, {"orientation6.jpg", 1}, {"orientation8.jpg", 3}};
     for (const auto& c : cases) {
-        const PictureInfo& info = PictureInfoCache::Lookup(Picture(c.file));
+        const PictureInfo& info = PictureInfoCache::Lookup(SamplePicture(c.file));
         EXPECT_EQ(info.width, 400) << c.file;
         EXPECT_EQ(info.height, 300) << c.file;
         EXPECT_EQ(info.thumbnail.Width(), 160) << c.file;
@@ -38,22 +38,22 @@ TEST_F(PictureInfoCacheTest, SizeThumbnailAndRotation) {
 }
 
 TEST_F(PictureInfoCacheTest, OneEntryPerExactPathAndNoneForFailures) {
-    const PictureInfo& first = PictureInfoCache::Lookup(Picture("plain.jpg"));
-    EXPECT_EQ(&PictureInfoCache::Lookup(Picture("plain.jpg")), &first);
-    EXPECT_ANY_THROW(PictureInfoCache::Lookup(Picture("PLAIN.jpg")));
+    const PictureInfo& first = PictureInfoCache::Lookup(SamplePicture("plain.jpg"));
+    EXPECT_EQ(&PictureInfoCache::Lookup(SamplePicture("plain.jpg")), &first);
+    EXPECT_ANY_THROW(PictureInfoCache::Lookup(SamplePicture("PLAIN.jpg")));
     EXPECT_EQ(PictureInfoCache::Size(), 1u);
 }
 
 TEST_F(PictureInfoCacheTest, ReadLeavesTheCacheAloneAndAddKeepsAnEarlierEntry) {
-    PictureInfo read = PictureInfoCache::Read(Picture("orientation6.jpg"));
+    PictureInfo read = PictureInfoCache::Read(SamplePicture("orientation6.jpg"));
     EXPECT_EQ(read.rotation, 1);
     EXPECT_EQ(PictureInfoCache::Size(), 0u);
     const PictureInfo& added = PictureInfoCache::Add(read);
-    EXPECT_EQ(&PictureInfoCache::Lookup(Picture("orientation6.jpg")), &added);
+    EXPECT_EQ(&PictureInfoCache::Lookup(SamplePicture("orientation6.jpg")), &added);
     read.width = 1;
     EXPECT_EQ(&PictureInfoCache::Add(read), &added);
     EXPECT_EQ(added.width, 400);
-    EXPECT_ANY_THROW(PictureInfoCache::Read(Picture("missing.jpg")));
+    EXPECT_ANY_THROW(PictureInfoCache::Read(SamplePicture("missing.jpg")));
 }
 
 TEST(PictureInfo, RotationFromOrientation) {

@@ -8,9 +8,9 @@
 
 namespace {
 
-const RECT kArea{0, 0, 640, 480};  // one unit of 1/480 is one pixel
+const RECT kPage{0, 0, 640, 480};  // one unit of 1/480 is one pixel
 
-TAGTextBox Box(const std::wstring& text, int alignment = FontProps::kCentre) {
+TAGTextBox AlignedBox(const std::wstring& text, int alignment = FontProps::kCentre) {
     TAGTextBox box;
     box.rect = RECT{1000, 1000, 9000, 9000};
     box.text = text;
@@ -20,7 +20,7 @@ TAGTextBox Box(const std::wstring& text, int alignment = FontProps::kCentre) {
 }
 
 // The inked rectangle of a picture drawn on white.
-QRect Ink(const QImage& image) {
+QRect BoxInk(const QImage& image) {
     QRect ink;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -28,11 +28,11 @@ QRect Ink(const QImage& image) {
     return ink;
 }
 
-QImage Drawn(const TAGTextBox& box) {
+QImage DrawnBox(const TAGTextBox& box) {
     QImage image(640, 480, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    box.Draw(painter, kArea, nullptr);
+    box.Draw(painter, kPage, nullptr);
     return image;
 }
 
@@ -97,8 +97,8 @@ TEST(TextBox, DrawsItsTextInsideTheBoxByAlignment) {
     };
     for (const Case c : {Case{FontProps::kLeft, "left"}, Case{FontProps::kCentre, "centre"},
                          Case{FontProps::kRight, "right"}}) {
-        const TAGTextBox box = Box(L"Trevolt", c.alignment);
-        const QRect ink = Ink(Drawn(box));
+        const TAGTextBox box = AlignedBox(L"Trevolt", c.alignment);
+        const QRect ink = BoxInk(DrawnBox(box));
         ASSERT_FALSE(ink.isEmpty()) << c.name;
         EXPECT_NEAR((ink.top() + ink.bottom()) / 2.0, (r.top + r.bottom) / 2.0, 8) << c.name;
         if (c.alignment == FontProps::kLeft) {
@@ -110,47 +110,47 @@ TEST(TextBox, DrawsItsTextInsideTheBoxByAlignment) {
         }
     }
     // Turned a quarter, the line stands upright about the box's centre.
-    TAGTextBox turned = Box(L"Trevolt");
+    TAGTextBox turned = AlignedBox(L"Trevolt");
     turned.rotation = 90;
-    const QRect flat = Ink(Drawn(Box(L"Trevolt")));
-    const QRect upright = Ink(Drawn(turned));
+    const QRect flat = BoxInk(DrawnBox(AlignedBox(L"Trevolt")));
+    const QRect upright = BoxInk(DrawnBox(turned));
     EXPECT_NEAR(upright.height(), flat.width(), 2);
     EXPECT_NEAR(upright.width(), flat.height(), 2);
 }
 
 TEST(TextBox, CharacterGeometryHitTestAndCaret) {
     // An empty text measures to the probe's one rectangle, where the caret stands.
-    const TAGTextBox empty = Box(L"");
-    const auto probe = empty.MeasureCharacters(kArea);
+    const TAGTextBox empty = AlignedBox(L"");
+    const auto probe = empty.MeasureCharacters(kPage);
     ASSERT_EQ(probe.size(), 1u);
     EXPECT_GT(probe[0].width(), 0);
-    EXPECT_EQ(empty.GetCaretLine(kArea, 0)[0].x, std::lround(probe[0].left()));
+    EXPECT_EQ(empty.GetCaretLine(kPage, 0)[0].x, std::lround(probe[0].left()));
 
-    const TAGTextBox box = Box(L"Hello\nworld");
-    const auto rects = box.MeasureCharacters(kArea);
+    const TAGTextBox box = AlignedBox(L"Hello\nworld");
+    const auto rects = box.MeasureCharacters(kPage);
     ASSERT_EQ(rects.size(), box.text.size() + 1);
     EXPECT_LT(rects[0].left(), rects[4].left());
     EXPECT_GT(rects[6].top(), rects[0].top());  // second line
     EXPECT_GT(rects[5].width(), 0);             // the line break takes the probe's width
     for (int i : {0, 3, 6, 10})
-        EXPECT_EQ(box.HitTestCharacter(kArea, int(rects[std::size_t(i)].center().x()),
+        EXPECT_EQ(box.HitTestCharacter(kPage, int(rects[std::size_t(i)].center().x()),
                                        int(rects[std::size_t(i)].center().y())),
                   i);
     // Right of the last character: the end of the text.
-    EXPECT_EQ(box.HitTestCharacter(kArea, int(rects[10].right()) + 40, int(rects[10].center().y())), 11);
-    const auto caret = box.GetCaretLine(kArea, 2);
+    EXPECT_EQ(box.HitTestCharacter(kPage, int(rects[10].right()) + 40, int(rects[10].center().y())), 11);
+    const auto caret = box.GetCaretLine(kPage, 2);
     EXPECT_EQ(caret[0].x, std::lround(rects[2].left()));
     EXPECT_EQ(caret[1].y - caret[0].y, 30);
 }
 
 TEST(TextBox, RightToLeftCaretStandsOnTheRightEdge) {
     // Hebrew, two spaces, then Latin.
-    const TAGTextBox box = Box(L"\u05E9\u05DC\u05D5\u05DD  ab");
+    const TAGTextBox box = AlignedBox(L"\u05E9\u05DC\u05D5\u05DD  ab");
     const bool expected[] = {true, true, true, true, true, true, false, false};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(box.IsRightToLeftAt(i), expected[i]) << i;
-    const auto rects = box.MeasureCharacters(kArea);
+    const auto rects = box.MeasureCharacters(kPage);
     // Right to left: the first letter stands right of the second.
     EXPECT_GT(rects[0].left(), rects[1].left());
-    EXPECT_EQ(box.GetCaretLine(kArea, 1)[0].x, std::lround(rects[1].right()));
-    EXPECT_EQ(box.GetCaretLine(kArea, 7)[0].x, std::lround(rects[7].left()));
+    EXPECT_EQ(box.GetCaretLine(kPage, 1)[0].x, std::lround(rects[1].right()));
+    EXPECT_EQ(box.GetCaretLine(kPage, 7)[0].x, std::lround(rects[7].left()));
 }

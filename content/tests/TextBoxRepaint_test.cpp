@@ -9,7 +9,7 @@
 
 namespace {
 
-const RECT kArea{0, 0, 640, 480};
+const RECT kScreen{0, 0, 640, 480};
 const QColor kGround(0x30, 0x80, 0x50);
 
 std::wstring LongText() {
@@ -18,7 +18,7 @@ std::wstring LongText() {
     return text;
 }
 
-TAGTextBox Box(const std::wstring& text, int rotation = 0, bool shadow = false) {
+TAGTextBox TurnedBox(const std::wstring& text, int rotation = 0, bool shadow = false) {
     TAGTextBox box;
     box.rect = RECT{1000, 1000, 9000, 9000};
     box.text = text;
@@ -40,7 +40,7 @@ void Repaint(QImage& image, const TAGTextBox& box, int start, int end, const QRe
     if (scale != 1) painter.scale(scale, scale);
     if (!clip.isNull()) painter.setClipRect(clip);
     painter.fillRect(QRect(0, 0, 640, 480), kGround);
-    box.DrawWithSelection(painter, kArea, start, end);
+    box.DrawWithSelection(painter, kScreen, start, end);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ TEST(TextBoxRepaint, DrawingUnderAClipGivesTheSamePixels) {
         {"scaled", 0, true, QRect(50, 40, 200, 150), 1.3},
     };
     for (const Case& c : cases) {
-        const TAGTextBox box = Box(LongText(), c.rotation, c.shadow);
+        const TAGTextBox box = TurnedBox(LongText(), c.rotation, c.shadow);
         QImage whole = Ground();
         Repaint(whole, box, 10, 300, QRect(), c.scale);
         QImage part = Ground();
@@ -97,10 +97,10 @@ TEST(TextBoxRepaint, TheChangedPartOfAnEditHoldsEveryChangedPixel) {
     };
     for (int rotation : {0, 20}) {
         for (const Case& c : cases) {
-            const TAGTextBox before = Box(text, rotation, true);
-            const TAGTextBox after = Box(c.after, rotation, true);
+            const TAGTextBox before = TurnedBox(text, rotation, true);
+            const TAGTextBox after = TurnedBox(c.after, rotation, true);
             const QRect changed =
-                after.ChangedDrawing(kArea, text, c.startBefore, c.endBefore, c.start, c.end);
+                after.ChangedDrawing(kScreen, text, c.startBefore, c.endBefore, c.start, c.end);
             QImage repainted = Ground();
             Repaint(repainted, before, c.startBefore, c.endBefore, QRect());
             if (!changed.isEmpty()) Repaint(repainted, after, c.start, c.end, changed);
@@ -108,7 +108,7 @@ TEST(TextBoxRepaint, TheChangedPartOfAnEditHoldsEveryChangedPixel) {
             Repaint(expected, after, c.start, c.end, QRect());
             EXPECT_EQ(repainted, expected) << c.name << ", turned " << rotation;
 
-            const RECT box = after.GetPixelRect(kArea);
+            const RECT box = after.GetPixelRect(kScreen);
             const int boxHeight = box.bottom - box.top;
             if (c.extent == Case::kWholeBox) {
                 EXPECT_GE(changed.height(), boxHeight) << c.name;
@@ -117,5 +117,6 @@ TEST(TextBoxRepaint, TheChangedPartOfAnEditHoldsEveryChangedPixel) {
             }
         }
     }
-    EXPECT_TRUE(Box(text).ChangedDrawing(kArea, text, 5, 5, 9, 9).isEmpty()) << "only the caret moved";
+    EXPECT_TRUE(TurnedBox(text).ChangedDrawing(kScreen, text, 5, 5, 9, 9).isEmpty())
+        << "only the caret moved";
 }

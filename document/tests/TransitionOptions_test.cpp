@@ -11,7 +11,8 @@
 namespace {
 
 // Slides with these transitions (by name) and transition times; the marked ones selected.
-void AddSlides(CTrevoltDoc& doc, const std::vector<std::tuple<const wchar_t*, UINT, bool>>& slides) {
+void AddTransitionSlides(CTrevoltDoc& doc,
+                         const std::vector<std::tuple<const wchar_t*, UINT, bool>>& slides) {
     for (const auto& [name, duration, selected] : slides) {
         auto slide = std::make_unique<SlideRecord>();
         auto transition = CreateTransitionByName(name);
@@ -30,7 +31,7 @@ BlindsTransition& Blinds(CTrevoltDoc& doc, int index) {
 
 TEST(TransitionOptions, StartsFromTheFocusedSlideWhenSelectedElseTheFirstSelected) {
     CTrevoltDoc doc;
-    AddSlides(doc, {{L"Fade", 1000, false}, {L"Push", 1000, true}, {L"Cube", 1000, true}});
+    AddTransitionSlides(doc, {{L"Fade", 1000, false}, {L"Push", 1000, true}, {L"Cube", 1000, true}});
     EXPECT_EQ(TransitionOptionsSlide(doc, 2), 2);
     EXPECT_EQ(TransitionOptionsSlide(doc, 0), 1);
     EXPECT_EQ(TransitionOptionsSlide(doc, -1), 1);
@@ -40,7 +41,7 @@ TEST(TransitionOptions, StartsFromTheFocusedSlideWhenSelectedElseTheFirstSelecte
 
 TEST(TransitionOptions, SelectedSlidesOfTheKindChangeUnderOneRecord) {
     CTrevoltDoc doc;
-    AddSlides(
+    AddTransitionSlides(
         doc,
         {{L"Blinds", 700, true}, {L"Blinds", 1500, false}, {L"Wipe", 1000, true}, {L"Blinds", 2000, true}});
     const bool wasModified = doc.IsModified();
@@ -71,7 +72,7 @@ TEST(TransitionOptions, SelectedSlidesOfTheKindChangeUnderOneRecord) {
 
 TEST(TransitionOptions, UnchangedOptionsRecordNothing) {
     CTrevoltDoc doc;
-    AddSlides(doc, {{L"Blinds", 700, true}, {L"Push", 1000, true}});
+    AddTransitionSlides(doc, {{L"Blinds", 700, true}, {L"Push", 1000, true}});
     const auto undoBefore = doc.GetUndoIndex();
     // The same options with another time, and a kind no selected slide has.
     auto same = doc.GetSlide(0).GetTransition().Clone();

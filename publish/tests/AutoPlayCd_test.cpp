@@ -13,26 +13,15 @@
 #include "moviebuilder/render/SlideBitmap.h"
 #include "publish/AutoPlayCd.h"
 #include "platform/resources/ProgramResources.h"
+#include "publish/tests/TestFiles.h"
 #include "support/StringConvert.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::uint32_t U32(const std::string& b, std::size_t at) {
-    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
-           std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
-}
+using publish_test::Bytes;
+using publish_test::U32;
+using publish_test::Write;
 
 // Flags and record names of a container, read from its trailer as the format says.
 std::pair<std::uint32_t, std::vector<std::string>> FlagsAndNames(const std::string& file) {

@@ -15,6 +15,7 @@
 #include "publish/MovieStart.h"
 #include "publish/PublishWeb.h"
 #include "publish/tests/StandInWebPlayer.h"
+#include "publish/tests/TestFiles.h"
 #include "publish/tests/TinyMovie.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
@@ -23,10 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void Write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
+using publish_test::Write;
 
 std::string Movie(char first) {
     return publish_test::TinyMovie("a movie's tags", first);
@@ -63,7 +61,7 @@ class LinkedFiles : public testgui::GuiApplicationTest {
     fs::path dir_;
 };
 
-class RecordingUi : public PublishUi {
+class LinkedFilesUi : public PublishUi {
   public:
     bool AskYesNo(const std::wstring&) override { return true; }
     void ShowErrorText(const std::wstring& text) override { shown.push_back(text); }
@@ -133,7 +131,7 @@ TEST_F(LinkedFiles, AWebFolderGetsOnlyTheMoviesAndPicturesTheActionsName) {
     WebsiteDefinition site;
     site.publishFolder = FromNativePath((dir_ / "site").string());
     BuildObserver quiet;
-    RecordingUi ui;
+    LinkedFilesUi ui;
     PublishReport report;
     const publish_test::StandInWebPlayer player(dir_ / "program");
     ASSERT_TRUE(PublishLocal(web, document, L"Show", site, quiet, ui, report));

@@ -17,6 +17,7 @@
 #include "publish/LinkedSwfPaths.h"
 #include "publish/ScreenSaver.h"
 #include "publish/SelfPlaying.h"
+#include "publish/tests/TestFiles.h"
 #include "publish/tests/TinyMovie.h"
 #include "support/PathName.h"
 #include "support/SFXFile.h"
@@ -25,25 +26,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
+using publish_test::Bytes;
+using publish_test::U32;
+using publish_test::Write;
 
 // A small movie told apart by the text.
 std::string Swf(const std::string& text) {
     return publish_test::TinyMovie(text);
-}
-
-std::uint32_t U32(const std::string& b, std::size_t at) {
-    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
-           std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
 }
 
 // The stored show read back as the format describes it, without the program's writer or
@@ -110,7 +99,7 @@ std::vector<BYTE> StandInImage(std::size_t size) {
     return image;
 }
 
-class CancellingObserver : public BuildObserver {
+class CancellingBuild : public BuildObserver {
   public:
     bool StepProgress() override { return true; }
 };
@@ -286,7 +275,7 @@ TEST_F(SelfPlaying, ClashingNamesMissingFilesAndUnwritableOutputsLeaveNothing) {
     EXPECT_EQ(counting.steps, 0);
     EXPECT_TRUE(OutFiles().empty());
     // A cancelled build writes nothing and is no error.
-    CancellingObserver cancelling;
+    CancellingBuild cancelling;
     EXPECT_FALSE(WriteSelfPlayingShow({}, {}, document, At("out/show"), image, 0, cancelling));
     EXPECT_TRUE(OutFiles().empty());
     EXPECT_EQ(document.GetSlide(0).webLink.clickAction.filePath, (dir_ / "movies" / "clip.swf").wstring());

@@ -7,17 +7,14 @@
 #include "document/TrevoltDoc.h"
 #include "publish/WebPage.h"
 #include "platform/resources/ProgramResources.h"
+#include "publish/tests/TestFiles.h"
 #include "support/Exceptions.h"
 #include "support/PathName.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using publish_test::Bytes;
 
 std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;

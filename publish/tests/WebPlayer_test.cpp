@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Agrees to every question and keeps them and the errors.
-class RecordingUi : public PublishUi {
+class WebPlayerUi : public PublishUi {
   public:
     bool AskYesNo(const std::wstring& text) override {
         questions.push_back(text);
@@ -58,7 +58,7 @@ class WebPlayerPublish : public ::testing::Test {
         site_.publishFolder = FromNativePath((dir_ / "site").string());
     }
     void TearDown() override { fs::remove_all(dir_); }
-    bool Publish(RecordingUi& ui, PublishReport& report) {
+    bool Publish(WebPlayerUi& ui, PublishReport& report) {
         return PublishLocal(web_, document_, L"Show", site_, build_, ui, report);
     }
 
@@ -75,7 +75,7 @@ class WebPlayerPublish : public ::testing::Test {
 // without a question, another file of its name only after one.
 TEST_F(WebPlayerPublish, ThePlayerGoesBesideThePageAndOnlyADifferentCopyIsAskedAbout) {
     const publish_test::StandInWebPlayer player(dir_ / "program");
-    RecordingUi first;
+    WebPlayerUi first;
     PublishReport report;
     ASSERT_TRUE(Publish(first, report));
     EXPECT_TRUE(report.completed) << WideToUtf8(report.error);
@@ -96,14 +96,14 @@ TEST_F(WebPlayerPublish, ThePlayerGoesBesideThePageAndOnlyADifferentCopyIsAskedA
             << name;
     }
 
-    RecordingUi second;
+    WebPlayerUi second;
     ASSERT_TRUE(Publish(second, report));
     ASSERT_EQ(second.questions.size(), 1u);
     EXPECT_NE(second.questions[0].find(L"show.htm"), std::wstring::npos);
     EXPECT_EQ(second.questions[0].find(L"ruffle"), std::wstring::npos) << WideToUtf8(second.questions[0]);
 
     std::ofstream(pages / "ruffle" / "ruffle.js") << "someone else's script";
-    RecordingUi third;
+    WebPlayerUi third;
     ASSERT_TRUE(Publish(third, report));
     ASSERT_EQ(third.questions.size(), 1u);
     EXPECT_NE(third.questions[0].find(L"ruffle.js"), std::wstring::npos);
@@ -114,7 +114,7 @@ TEST_F(WebPlayerPublish, ThePlayerGoesBesideThePageAndOnlyADifferentCopyIsAskedA
 TEST_F(WebPlayerPublish, WithoutThePlayerNothingIsWritten) {
     const publish_test::StandInWebPlayer player(dir_ / "program");
     fs::remove_all(dir_ / "program" / "ruffle");
-    RecordingUi ui;
+    WebPlayerUi ui;
     PublishReport report;
     EXPECT_FALSE(Publish(ui, report));
     EXPECT_FALSE(report.completed);

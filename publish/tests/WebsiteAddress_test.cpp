@@ -4,9 +4,9 @@
 
 namespace {
 
-class ScriptedUi : public PublishUi {
+class AddressUi : public PublishUi {
   public:
-    explicit ScriptedUi(bool answer) : answer_(answer) {}
+    explicit AddressUi(bool answer) : answer_(answer) {}
     bool AskYesNo(const std::wstring& text) override {
         asked.push_back(text);
         return answer_;
@@ -41,14 +41,14 @@ TEST(CheckWebsiteAddress, HostAndFolderPassAndOtherFormsAreOfferedThatForm) {
         {L"ho st.com", true, false, L"ho st.com", false, true},
     };
     for (const auto& c : cases) {
-        ScriptedUi ui(c.yes);
+        AddressUi ui(c.yes);
         std::wstring address = c.typed;
         EXPECT_EQ(CheckWebsiteAddress(address, ui), c.result) << c.typed;
         EXPECT_EQ(address, c.after) << c.typed;
         EXPECT_EQ(ui.asked.size(), c.asked ? 1u : 0u) << c.typed;
         EXPECT_EQ(ui.errors.size(), c.error ? 1u : 0u) << c.typed;
     }
-    ScriptedUi ui(true);
+    AddressUi ui(true);
     std::wstring address = L"http://a.b/c";
     CheckWebsiteAddress(address, ui);
     EXPECT_EQ(ui.asked[0], L"The address http://a.b/c is not formatted correctly.\n\nChange the address to a.b/c?");

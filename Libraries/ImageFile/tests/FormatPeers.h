@@ -15,10 +15,16 @@
 
 #include "Libraries/ImageFile/ExtraImageFileTypes.h"
 #include "Libraries/ImageFile/WinBitmapFile.h"
+#include "Libraries/ImageFile/tests/TestSupport.h"
 
 namespace formats {
 
-inline const std::string kConvert = "/usr/bin/convert-im6.q16";
+// What the other image-file tests use too, so that both sets of helpers can be in sight at once.
+using imagetest::kConvert;
+using imagetest::ReadFile;
+using imagetest::ToRgba;
+using imagetest::WriteFile;
+
 inline const std::string kTiffcp = "/usr/bin/tiffcp";
 inline const std::string kTiff2rgba = "/usr/bin/tiff2rgba";
 inline const std::string kDcraw = "/usr/bin/dcraw";
@@ -53,42 +59,9 @@ inline bool Shell(const std::string& command) {
     return rc == 0;
 }
 
-inline std::vector<BYTE> ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-inline void WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // ImageMagick's reading as 8-bit RGBA, top row first.
 inline std::vector<BYTE> MagickRgba(const std::string& path) {
     return RunPeer(kConvert + " '" + path + "' -depth 8 rgba:-");
-}
-
-// The picture as RGBA bytes, top row first (255 alpha without an alpha channel).
-inline std::vector<BYTE> ToRgba(const WinBitmap& picture) {
-    std::vector<BYTE> out;
-    const int bits = picture.BitsPerPixel();
-    const auto& palette = picture.GetPalette();
-    for (int y = 0; y < picture.Height(); ++y) {
-        const BYTE* row = picture.Row(y);
-        for (int x = 0; x < picture.Width(); ++x) {
-            if (bits <= 8) {
-                int index = bits == 8   ? row[x]
-                            : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15
-                                        : (row[x / 8] >> (7 - x % 8)) & 1;
-                const RGBQUAD& q = palette[index];
-                out.insert(out.end(), {q.rgbRed, q.rgbGreen, q.rgbBlue, 255});
-            } else {
-                const BYTE* p = row + x * (bits / 8);
-                out.insert(out.end(), {p[2], p[1], p[0], BYTE(bits == 32 ? p[3] : 255)});
-            }
-        }
-    }
-    return out;
 }
 
 // Loads a file through the registry by its extension.

@@ -9,7 +9,7 @@
 #include "Libraries/ImageFile/ImageFile.h"
 
 namespace {
-std::string ErrorOf(const std::function<void()>& action) {
+std::string StreamErrorOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const ImageFile::Exception& e) {
@@ -24,7 +24,7 @@ TEST(IFMemoryStream, ReadsWithinTheBlockAndRefusesPastIt) {
     IFMemoryStream stream(block, 10);
     BYTE out[3] = {};
     stream.Seek(8, 0);
-    EXPECT_EQ(ErrorOf([&] { stream.Read(out, 3); }), "attempt to read past the end of the file");
+    EXPECT_EQ(StreamErrorOf([&] { stream.Read(out, 3); }), "attempt to read past the end of the file");
     EXPECT_EQ(stream.Tell(), 8u);
     EXPECT_EQ(stream.Read(out, 2), 2u);
     EXPECT_EQ(out[0], 8);
@@ -40,25 +40,25 @@ TEST(IFMemoryStream, SeekIsNotValidatedButTheNextReadFails) {
     stream.Seek(5, 1);
     EXPECT_EQ(stream.Tell(), 105u);
     BYTE b;
-    EXPECT_EQ(ErrorOf([&] { stream.Read(&b, 1); }), "attempt to read past the end of the file");
+    EXPECT_EQ(StreamErrorOf([&] { stream.Read(&b, 1); }), "attempt to read past the end of the file");
     stream.Seek(40, 0);
     UINT size = 0;
     EXPECT_EQ(stream.MapRead(size), block.data());
     EXPECT_EQ(size, 100u);
     stream.Seek(-1, 0);
-    EXPECT_EQ(ErrorOf([&] { stream.Read(&b, 1); }), "attempt to read past the end of the file");
+    EXPECT_EQ(StreamErrorOf([&] { stream.Read(&b, 1); }), "attempt to read past the end of the file");
 }
 
 TEST(IFMemoryStream, WritesWithinTheBlockOnly) {
     BYTE block[4] = {};
     IFMemoryStream stream(block, 4);
     stream.Write("ab", 2);
-    EXPECT_EQ(ErrorOf([&] { stream.Write("abc", 3); }), "attempt to write past the end of the file");
+    EXPECT_EQ(StreamErrorOf([&] { stream.Write("abc", 3); }), "attempt to write past the end of the file");
     EXPECT_EQ(stream.Tell(), 2u);
     EXPECT_EQ(block[1], 'b');
     const BYTE* readOnly = block;
     IFMemoryStream constant(readOnly, 4);
-    EXPECT_EQ(ErrorOf([&] { constant.Write("a", 1); }), "attempt to write past the end of the file");
+    EXPECT_EQ(StreamErrorOf([&] { constant.Write("a", 1); }), "attempt to write past the end of the file");
     try {
         UINT size;
         stream.MapWrite(size);
@@ -91,7 +91,7 @@ TEST(IFCFileStream, ReadsShortAtTheEndAndMapsTheWholeFile) {
     EXPECT_EQ(stream.Read(out, 2), 2u);
     EXPECT_EQ(out[0], '2');
     std::filesystem::remove(path);
-    EXPECT_NE(ErrorOf([&] { IFCFileStream missing(path.string()); }), "");
+    EXPECT_NE(StreamErrorOf([&] { IFCFileStream missing(path.string()); }), "");
 }
 
 TEST(IFCFileStream, RefusesWhatIsNotARegularFileWithoutWaiting) {
@@ -99,8 +99,9 @@ TEST(IFCFileStream, RefusesWhatIsNotARegularFileWithoutWaiting) {
     const std::filesystem::path fifo = std::filesystem::temp_directory_path() / "ifstream_test_fifo.jpg";
     std::filesystem::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_NE(ErrorOf([&] { IFCFileStream stream(fifo.string()); }), "");
+    EXPECT_NE(StreamErrorOf([&] { IFCFileStream stream(fifo.string()); }), "");
     std::filesystem::remove(fifo);
-    EXPECT_NE(ErrorOf([] { IFCFileStream stream("/dev/zero"); }), "");
-    EXPECT_NE(ErrorOf([] { IFCFileStream stream(std::filesystem::temp_directory_path().string()); }), "");
+    EXPECT_NE(StreamErrorOf([] { IFCFileStream stream("/dev/zero"); }), "");
+    EXPECT_NE(StreamErrorOf([] { IFCFileStream stream(std::filesystem::temp_directory_path().string()); }),
+              "");
 }

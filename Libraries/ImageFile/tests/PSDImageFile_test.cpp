@@ -17,7 +17,7 @@ std::vector<BYTE> Colours(const std::vector<BYTE>& rgba) {
     return out;
 }
 
-const std::string kPlasma = " -seed 7 -size 29x17 plasma:fractal ";
+const std::string kPsdPlasma = " -seed 7 -size 29x17 plasma:fractal ";
 const std::string kAlpha = " -alpha set -channel A -fx 'i/w' +channel ";
 
 TEST(PsdPeers, ImageMagickFilesDecodeAsImageMagickReadsThem) {
@@ -41,14 +41,14 @@ TEST(PsdPeers, ImageMagickFilesDecodeAsImageMagickReadsThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = Temp(std::string(c.name) + ".psd");
-        if (!Shell(kConvert + kPlasma + c.options + " " + path)) continue;
+        if (!Shell(kConvert + kPsdPlasma + c.options + " " + path)) continue;
         WinBitmap picture;
         ASSERT_EQ(FailureOf([&] { picture = Load(path, L"psd"); }), "");
         EXPECT_EQ(picture.BitsPerPixel(), c.bits);
         if (c.bits == 32) {
             // The source as ImageMagick made it, alpha included.
             const std::string png = Temp(std::string(c.name) + ".png");
-            ASSERT_TRUE(Shell(kConvert + kPlasma + c.options + " PNG64:" + png));
+            ASSERT_TRUE(Shell(kConvert + kPsdPlasma + c.options + " PNG64:" + png));
             EXPECT_LE(MaxDifference(ToRgba(picture), MagickRgba(png)), c.tolerance + 1);
         } else {
             EXPECT_LE(MaxDifference(ToRgba(picture), MagickRgba(path + "[0]")), c.tolerance);
@@ -60,7 +60,7 @@ TEST(PsdPeers, WrittenFilesOpenInImageMagickWithTheSamePixels) {
     for (const char* type : {"PNG24", "PNG32"}) {
         SCOPED_TRACE(type);
         const std::string png = Temp(std::string(type) + ".png"), psd = Temp(std::string(type) + "_ours.psd");
-        ASSERT_TRUE(Shell(kConvert + kPlasma + "-depth 8" + (std::string(type) == "PNG32" ? kAlpha : "") +
+        ASSERT_TRUE(Shell(kConvert + kPsdPlasma + "-depth 8" + (std::string(type) == "PNG32" ? kAlpha : "") +
                           " " + type + ":" + png));
         WinBitmap source = Load(png, L"png");
         IFVectorStream stream;
@@ -76,7 +76,7 @@ TEST(PsdPeers, WrittenFilesOpenInImageMagickWithTheSamePixels) {
 TEST(PsdHostile, DamagedFilesFailCleanly) {
     RegisterExtraImageFileTypes();
     const std::string path = Temp("cut.psd");
-    ASSERT_TRUE(Shell(kConvert + kPlasma + "-depth 8 -compress rle " + path));
+    ASSERT_TRUE(Shell(kConvert + kPsdPlasma + "-depth 8 -compress rle " + path));
     std::vector<BYTE> whole = ReadFile(path);
     auto read = [](std::vector<BYTE> bytes) {
         return FailureOf([&] {

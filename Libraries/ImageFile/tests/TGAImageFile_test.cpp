@@ -8,7 +8,7 @@ using namespace formats;
 
 namespace {
 
-const std::string kPlasma = " -seed 9 -size 31x13 plasma:fractal -depth 8 ";
+const std::string kTgaPlasma = " -seed 9 -size 31x13 plasma:fractal -depth 8 ";
 
 // ImageMagick keeps a bottom-up Targa's rows in stored order and only notes the orientation.
 std::vector<BYTE> MagickTga(const std::string& path) {
@@ -59,7 +59,7 @@ TEST(TgaPeers, FilesDecodeAsImageMagickReadsThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = Temp(std::string(c.name) + ".tga");
-        if (!Shell(kConvert + kPlasma + c.options + " " + path)) continue;
+        if (!Shell(kConvert + kTgaPlasma + c.options + " " + path)) continue;
         WinBitmap picture;
         ASSERT_EQ(FailureOf([&] { picture = Load(path, L"tga"); }), "");
         EXPECT_EQ(picture.BitsPerPixel(), c.bits);
@@ -114,7 +114,7 @@ TEST(TgaPeers, RowOrderFollowsTheDescriptorAsFfmpegReadsIt) {
     for (const char* kind : kinds) {
         SCOPED_TRACE(kind);
         const std::string path = Temp("magick_order.tga");
-        if (!Shell(kConvert + kPlasma + kind + " " + path)) continue;
+        if (!Shell(kConvert + kTgaPlasma + kind + " " + path)) continue;
         EXPECT_EQ(ReadFile(path)[17] & 0x20, 0);
         const std::vector<BYTE> ours = ToRgba(Load(path, L"tga"));
         EXPECT_EQ(MaxDifference(ours, FfmpegRgba(path)), 0);
@@ -124,7 +124,7 @@ TEST(TgaPeers, RowOrderFollowsTheDescriptorAsFfmpegReadsIt) {
 
 // 16-bit pixels: ImageMagick stretches the 5-bit fields, we shift them (white is 0xF8).
 TEST(TgaPeers, SixteenBitPixelsAndRunsAcrossRows) {
-    std::vector<BYTE> rgb = formats::RunPeer(kConvert + kPlasma + "-flip rgb:-");
+    std::vector<BYTE> rgb = formats::RunPeer(kConvert + kTgaPlasma + "-flip rgb:-");
     ASSERT_EQ(rgb.size(), 31u * 13 * 3);
     std::vector<BYTE> file = Header(2, 31, 13, 16, 0);
     for (std::size_t i = 0; i < rgb.size(); i += 3) {

@@ -19,7 +19,7 @@
 
 namespace imagetest {
 
-inline const char* kConvert = "/usr/bin/convert-im6.q16";
+inline const std::string kConvert = "/usr/bin/convert-im6.q16";
 
 inline std::string TempPath(const std::string& name) {
     return (std::filesystem::path(::testing::TempDir()) /
@@ -44,7 +44,7 @@ inline bool HaveTool(const char* path) {
 
 // Runs ImageMagick with the arguments; fails the test when it fails.
 inline void Convert(const std::string& arguments) {
-    ASSERT_TRUE(HaveTool(kConvert)) << kConvert << " missing: install imagemagick";
+    ASSERT_TRUE(HaveTool(kConvert.c_str())) << kConvert << " missing: install imagemagick";
     ASSERT_EQ(std::system((std::string(kConvert) + " " + arguments).c_str()), 0) << arguments;
 }
 

@@ -17,17 +17,17 @@
 
 namespace {
 
-using Dlg = CDlgStartup;
+using StartupDlg = CDlgStartup;
 
-QAbstractButton* Button(QWidget* d, int id) {
+QAbstractButton* StartupButton(QWidget* d, int id) {
     return qobject_cast<QAbstractButton*>(GetDlgItem(d, id));
 }
-QListWidget* List(QWidget* d) {
-    return qobject_cast<QListWidget*>(GetDlgItem(d, Dlg::kListId));
+QListWidget* StartupList(QWidget* d) {
+    return qobject_cast<QListWidget*>(GetDlgItem(d, StartupDlg::kListId));
 }
 QStringList Entries(QWidget* d) {
     QStringList entries;
-    for (int i = 0; i < List(d)->count(); ++i) entries << List(d)->item(i)->text();
+    for (int i = 0; i < StartupList(d)->count(); ++i) entries << StartupList(d)->item(i)->text();
     return entries;
 }
 
@@ -53,7 +53,7 @@ TEST(DlgStartup, ListsMoreFilesThenTheRecentFiles) {
          {"More files...", "trip.trv", "/shows/gone/missing.trv", "/shows/here/sub/deep.trv"}},
     };
     for (const auto& c : cases) {
-        Dlg dialog(c.noList ? nullptr : &c.recent, nullptr, L"/shows/here");
+        StartupDlg dialog(c.noList ? nullptr : &c.recent, nullptr, L"/shows/here");
         dialog.show();
         EXPECT_EQ(Entries(&dialog), c.expected) << c.what;
         EXPECT_EQ(dialog.windowTitle(), "Start a Slide Show");
@@ -62,7 +62,7 @@ TEST(DlgStartup, ListsMoreFilesThenTheRecentFiles) {
     const QString home = QDir::homePath();
     if (home != QStringLiteral("/")) {
         const std::vector<std::wstring> recent = {FromNativePath((home + "/shows/trip.trv").toStdString())};
-        Dlg dialog(&recent, nullptr, L"/elsewhere");
+        StartupDlg dialog(&recent, nullptr, L"/elsewhere");
         dialog.show();
         EXPECT_EQ(Entries(&dialog), QStringList({"More files...", "~/shows/trip.trv"}));
     }
@@ -74,35 +74,40 @@ TEST(DlgStartup, TheListIsUsableOnlyWhileOpeningAnExistingShow) {
         int stored;
         int checkedRadio;
         bool listEnabled;
-    } cases[] = {{0, Dlg::kNewShowId, false}, {1, Dlg::kFromFolderId, false}, {2, Dlg::kOpenShowId, true},
-                 {5, Dlg::kNewShowId, false}, {-1, Dlg::kNewShowId, false}};
+    } cases[] = {{0, StartupDlg::kNewShowId, false},
+                 {1, StartupDlg::kFromFolderId, false},
+                 {2, StartupDlg::kOpenShowId, true},
+                 {5, StartupDlg::kNewShowId, false},
+                 {-1, StartupDlg::kNewShowId, false}};
     for (const auto& c : cases) {
-        Dlg dialog(&recent, nullptr, L"/a");
+        StartupDlg dialog(&recent, nullptr, L"/a");
         dialog.choice = c.stored;
         dialog.show();
-        EXPECT_TRUE(Button(&dialog, c.checkedRadio)->isChecked()) << c.stored;
-        EXPECT_EQ(List(&dialog)->isEnabled(), c.listEnabled) << c.stored;
+        EXPECT_TRUE(StartupButton(&dialog, c.checkedRadio)->isChecked()) << c.stored;
+        EXPECT_EQ(StartupList(&dialog)->isEnabled(), c.listEnabled) << c.stored;
     }
     // Switching choices enables and disables the list at once.
-    Dlg dialog(&recent, nullptr, L"/a");
+    StartupDlg dialog(&recent, nullptr, L"/a");
     dialog.show();
-    for (const auto& [radio, enabled] : {std::pair{Dlg::kOpenShowId, true}, std::pair{Dlg::kFromFolderId, false},
-                                         std::pair{Dlg::kOpenShowId, true}, std::pair{Dlg::kNewShowId, false}}) {
-        QTest::mouseClick(Button(&dialog, radio), Qt::LeftButton);
-        EXPECT_EQ(List(&dialog)->isEnabled(), enabled) << radio;
+    for (const auto& [radio, enabled] :
+         {std::pair{StartupDlg::kOpenShowId, true}, std::pair{StartupDlg::kFromFolderId, false},
+          std::pair{StartupDlg::kOpenShowId, true}, std::pair{StartupDlg::kNewShowId, false}}) {
+        QTest::mouseClick(StartupButton(&dialog, radio), Qt::LeftButton);
+        EXPECT_EQ(StartupList(&dialog)->isEnabled(), enabled) << radio;
     }
 }
 
 // A screen reader's toggle and the program's setChecked switch the list as a click does.
 TEST(DlgStartup, TheListFollowsTheChoiceHoweverItIsMade) {
     static const std::vector<std::wstring> recent = {L"/a/one.trv"};
-    for (const auto& [radio, choice] : {std::pair{Dlg::kOpenShowId, 0}, std::pair{Dlg::kNewShowId, 2}})
+    for (const auto& [radio, choice] :
+         {std::pair{StartupDlg::kOpenShowId, 0}, std::pair{StartupDlg::kNewShowId, 2}})
         ExpectTogglesActAsAClick("choice " + std::to_string(radio), radio, [choice = choice] {
-            auto dialog = std::make_shared<Dlg>(&recent, nullptr, L"/a");
+            auto dialog = std::make_shared<StartupDlg>(&recent, nullptr, L"/a");
             dialog->choice = choice;
             dialog->show();
             return ToggleWindow{dialog, dialog.get(),
-                                [d = dialog.get()] { return EnabledStates(d, {Dlg::kListId}); }};
+                                [d = dialog.get()] { return EnabledStates(d, {StartupDlg::kListId}); }};
         });
 }
 
@@ -118,19 +123,19 @@ TEST(DlgStartup, OkAndDoubleClickHandBackTheChoiceAndTheFile) {
         int choice;
         std::wstring file;
     } cases[] = {
-        {"new show", Dlg::kNewShowId, -1, false, 0, L""},
-        {"from folder", Dlg::kFromFolderId, -1, false, 1, L""},
-        {"open, nothing picked", Dlg::kOpenShowId, -1, false, 2, L""},
-        {"open, more files", Dlg::kOpenShowId, 0, false, 2, L""},
-        {"open, second recent file", Dlg::kOpenShowId, 2, false, 2, L"/b/two.trv"},
-        {"double click", Dlg::kOpenShowId, 1, true, 2, L"/a/one.trv"},
+        {"new show", StartupDlg::kNewShowId, -1, false, 0, L""},
+        {"from folder", StartupDlg::kFromFolderId, -1, false, 1, L""},
+        {"open, nothing picked", StartupDlg::kOpenShowId, -1, false, 2, L""},
+        {"open, more files", StartupDlg::kOpenShowId, 0, false, 2, L""},
+        {"open, second recent file", StartupDlg::kOpenShowId, 2, false, 2, L"/b/two.trv"},
+        {"double click", StartupDlg::kOpenShowId, 1, true, 2, L"/a/one.trv"},
     };
     for (const auto& c : cases) {
-        Dlg dialog(&recent, nullptr, L"/a");
+        StartupDlg dialog(&recent, nullptr, L"/a");
         ModalAction act([&](QWidget* d) {
-            QTest::mouseClick(Button(d, c.radio), Qt::LeftButton);
-            Button(d, Dlg::kDontShowId)->click();
-            QListWidget* list = List(d);
+            QTest::mouseClick(StartupButton(d, c.radio), Qt::LeftButton);
+            StartupButton(d, StartupDlg::kDontShowId)->click();
+            QListWidget* list = StartupList(d);
             if (c.row >= 0) list->setCurrentRow(c.row);
             if (c.doubleClick) {
                 const QPoint at = list->visualItemRect(list->item(c.row)).center();
@@ -138,7 +143,7 @@ TEST(DlgStartup, OkAndDoubleClickHandBackTheChoiceAndTheFile) {
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
             } else {
-                Button(d, IDOK)->click();
+                StartupButton(d, IDOK)->click();
             }
         });
         EXPECT_EQ(dialog.DoModal(), IDOK) << c.what;
@@ -146,8 +151,8 @@ TEST(DlgStartup, OkAndDoubleClickHandBackTheChoiceAndTheFile) {
         EXPECT_EQ(dialog.dontShowAgain, 1) << c.what;
         EXPECT_EQ(dialog.SelectedRecentFile(), c.file) << c.what;
     }
-    Dlg cancelled(&recent, nullptr, L"/a");
-    ModalAction cancel([](QWidget* d) { Button(d, IDCANCEL)->click(); });
+    StartupDlg cancelled(&recent, nullptr, L"/a");
+    ModalAction cancel([](QWidget* d) { StartupButton(d, IDCANCEL)->click(); });
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
 }
 
@@ -155,9 +160,9 @@ TEST(DlgStartup, F1AsksForTheDialogsHelp) {
     std::vector<std::pair<int, int>> asked;
     const ContextHelpHandler previous =
         SetContextHelpHandler([&](int dialog, int control) { asked.emplace_back(dialog, control); });
-    Dlg dialog(nullptr, nullptr, L"/a");
+    StartupDlg dialog(nullptr, nullptr, L"/a");
     dialog.show();
-    QWidget* radio = GetDlgItem(&dialog, Dlg::kFromFolderId);
+    QWidget* radio = GetDlgItem(&dialog, StartupDlg::kFromFolderId);
     radio->setFocus();
     QTest::keyClick(radio, Qt::Key_F1);
     SetContextHelpHandler(previous);
@@ -166,8 +171,8 @@ TEST(DlgStartup, F1AsksForTheDialogsHelp) {
 }
 
 TEST(DlgStartup, ThePicturesAreTheStripsThreeSquaresWithTheirTransparency) {
-    Dlg dialog(nullptr, nullptr, L"/a");
-    for (int id : Dlg::kPictureIds) {
+    StartupDlg dialog(nullptr, nullptr, L"/a");
+    for (int id : StartupDlg::kPictureIds) {
         const QLabel* picture = qobject_cast<QLabel*>(GetDlgItem(&dialog, id));
         ASSERT_NE(picture, nullptr);
         const QImage image = picture->pixmap().toImage();

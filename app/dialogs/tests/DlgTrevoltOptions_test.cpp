@@ -14,7 +14,7 @@
 
 namespace {
 
-using Dlg = CDlgTrevoltOptions;
+using OptionsDlg = CDlgTrevoltOptions;
 
 MonitorInfo Monitor(const wchar_t* device, const wchar_t* description) {
     MonitorInfo info;
@@ -29,7 +29,7 @@ QAbstractButton* Button(QWidget* d, int id) {
     return qobject_cast<QAbstractButton*>(GetDlgItem(d, id));
 }
 QComboBox* MonitorList(QWidget* d) {
-    return qobject_cast<QComboBox*>(GetDlgItem(d, Dlg::kMonitorId));
+    return qobject_cast<QComboBox*>(GetDlgItem(d, OptionsDlg::kMonitorId));
 }
 
 TEST(DlgTrevoltOptions, MonitorEntriesNumberTheScreensOnlyWhenThereAreSeveral) {
@@ -53,22 +53,22 @@ TEST(DlgTrevoltOptions, OkStoresTheFiveValuesTheUserLeftInTheControls) {
     bool checked = false;
     ModalAction act([&](QWidget* d) {
         EXPECT_EQ(d->windowTitle(), "Options");
-        EXPECT_TRUE(Button(d, Dlg::kShowTipsId)->isChecked());
-        EXPECT_FALSE(Button(d, Dlg::kShowStartupId)->isChecked());
-        EXPECT_TRUE(Button(d, Dlg::kDailyId)->isChecked());
-        EXPECT_TRUE(Button(d, Dlg::kPreviewActualSizeId)->isChecked());
+        EXPECT_TRUE(Button(d, OptionsDlg::kShowTipsId)->isChecked());
+        EXPECT_FALSE(Button(d, OptionsDlg::kShowStartupId)->isChecked());
+        EXPECT_TRUE(Button(d, OptionsDlg::kDailyId)->isChecked());
+        EXPECT_TRUE(Button(d, OptionsDlg::kPreviewActualSizeId)->isChecked());
         EXPECT_EQ(MonitorList(d)->count(), 3);
         EXPECT_EQ(MonitorList(d)->currentIndex(), 2);
-        EXPECT_EQ(qobject_cast<QLabel*>(GetDlgItem(d, Dlg::kLastCheckId))->text(),
+        EXPECT_EQ(qobject_cast<QLabel*>(GetDlgItem(d, OptionsDlg::kLastCheckId))->text(),
                   QString::fromStdWString(ShortDate(1262347200)));
-        EXPECT_FALSE(GetDlgItem(d, Dlg::kDisplayModeId)->isEnabled());
+        EXPECT_FALSE(GetDlgItem(d, OptionsDlg::kDisplayModeId)->isEnabled());
 
-        Button(d, Dlg::kCheckNowId)->click();  // stays open
+        Button(d, OptionsDlg::kCheckNowId)->click();  // stays open
         EXPECT_TRUE(d->isVisible());
-        Button(d, Dlg::kShowTipsId)->click();
-        Button(d, Dlg::kShowStartupId)->click();
-        Button(d, Dlg::kOccasionallyId)->click();
-        Button(d, Dlg::kPreviewActualSizeId)->click();
+        Button(d, OptionsDlg::kShowTipsId)->click();
+        Button(d, OptionsDlg::kShowStartupId)->click();
+        Button(d, OptionsDlg::kOccasionallyId)->click();
+        Button(d, OptionsDlg::kPreviewActualSizeId)->click();
         MonitorList(d)->setCurrentIndex(1);
         Button(d, 1)->click();
     });
@@ -99,8 +99,8 @@ TEST(DlgTrevoltOptions, CancelEscapeAndTheCloseBoxStoreNothing) {
         TrevoltData settings;
         const TrevoltData before = settings;
         ModalAction act([&](QWidget* d) {
-            Button(d, Dlg::kShowTipsId)->click();
-            Button(d, Dlg::kNeverId)->click();
+            Button(d, OptionsDlg::kShowTipsId)->click();
+            Button(d, OptionsDlg::kNeverId)->click();
             MonitorList(d)->setCurrentIndex(2);
             leave(d);
         });
@@ -115,7 +115,7 @@ TEST(DlgTrevoltOptions, RadioButtonsAndListIndexesMapToTheStoredValues) {
     const struct {
         int radio;
         DWORD kind;
-    } kinds[] = {{Dlg::kNeverId, 0}, {Dlg::kDailyId, 1}, {Dlg::kOccasionallyId, 2}};
+    } kinds[] = {{OptionsDlg::kNeverId, 0}, {OptionsDlg::kDailyId, 1}, {OptionsDlg::kOccasionallyId, 2}};
     for (const auto& k : kinds) {
         TrevoltData settings;
         settings.updateCheck.kind = 7;
@@ -123,7 +123,7 @@ TEST(DlgTrevoltOptions, RadioButtonsAndListIndexesMapToTheStoredValues) {
         ModalAction act([&](QWidget* d) {
             EXPECT_EQ(MonitorList(d)->count(), 1);
             EXPECT_EQ(MonitorList(d)->currentIndex(), -1);
-            for (int id : {Dlg::kNeverId, Dlg::kDailyId, Dlg::kOccasionallyId})
+            for (int id : {OptionsDlg::kNeverId, OptionsDlg::kDailyId, OptionsDlg::kOccasionallyId})
                 EXPECT_FALSE(Button(d, id)->isChecked());
             Button(d, k.radio)->click();
             Button(d, 1)->click();

@@ -20,13 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
+struct CommandOutcome {
     int status = -1;
     std::string out;
 };
 
-Outcome RunCommand(const std::string& command) {
-    Outcome run;
+CommandOutcome RunCommand(const std::string& command) {
+    CommandOutcome run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
@@ -67,7 +67,7 @@ TEST(TrevoltBuildTransitions, EveryKindTakesItsFramesBetweenTheSlides) {
         const int ms = k % 2 == 0 ? 1000 : k % 4 == 1 ? 0 : 50;
         SCOPED_TRACE(std::string(kind) + " " + std::to_string(ms));
         const fs::path movie = dir / (std::string(kind) + std::to_string(ms) + ".swf");
-        const Outcome built =
+        const CommandOutcome built =
             RunCommand(std::string("\"") + TREVOLT_BUILD +
                        "\" --size 160x120 --fps 12 --seconds 1 --no-loop --transition " + kind + ":" +
                        std::to_string(ms) + pictures + " -o " + Quote(movie) + " 2>/dev/null");
@@ -80,8 +80,8 @@ TEST(TrevoltBuildTransitions, EveryKindTakesItsFramesBetweenTheSlides) {
                   12 + 12 * ms / 1000);
         movies += " " + Quote(movie);
     }
-    const Outcome check = RunCommand("/usr/bin/node \"" + std::string(TREVOLT_SOURCE_ROOT) +
-                                     "/tests/conformance/swfcheck.mjs\" --quiet" + movies + " 2>&1");
+    const CommandOutcome check = RunCommand("/usr/bin/node \"" + std::string(TREVOLT_SOURCE_ROOT) +
+                                            "/tests/conformance/swfcheck.mjs\" --quiet" + movies + " 2>&1");
     EXPECT_EQ(check.status, 0) << check.out;
     std::error_code ignored;
     fs::remove_all(dir, ignored);

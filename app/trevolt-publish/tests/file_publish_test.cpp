@@ -11,27 +11,14 @@
 
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "imaging/jpeg/JpegBmp.h"
+#include "app/trevolt-publish/tests/CommandRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using publishcli::Bytes;
+using publishcli::Outcome;
+using publishcli::Quoted;
 
 std::uint32_t U32(const std::string& b, std::size_t at) {
     return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |

@@ -24,16 +24,12 @@
 #include "support/PathName.h"
 #include "swf/Movie.h"
 #include "swf/reader/SWFReader.h"
+#include "app/trevolt-publish/tests/CommandRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using publishcli::Quoted;
 
 // Runs a command line; its stdout, and its status in status.
 std::string Shell(const std::string& command, int* status = nullptr) {

@@ -20,30 +20,17 @@
 #include "moviebuilder/render/SlideBitmap.h"
 #include "publish/FtpSyncList.h"
 #include "support/net/tests/FtpServer.h"
+#include "app/trevolt-publish/tests/CommandRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using publishcli::Bytes;
+using publishcli::Outcome;
+using publishcli::Quoted;
 
 constexpr char kUser[] = "author";
 constexpr char kPassword[] = "s3cret pass";
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 // Runs a command line; stdout and stderr are kept.
 Outcome RunCommand(const std::string& command, const fs::path& errFile) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-QImage Strip(int count, int width) {
+QImage ButtonStrip(int count, int width) {
     QImage strip(count * width, width, QImage::Format_RGB32);
     strip.fill(QColor(255, 0, 255));  // the key colour: transparent
     for (int i = 0; i < count; ++i)
@@ -24,7 +24,7 @@ QImage Strip(int count, int width) {
 
 TEST(XPButtonsTest, ClassicToolBarButtonStates) {
     ASSERT_FALSE(IsThemed());  // no theme bound in these tests: classic drawing
-    ASSERT_TRUE(ToolbarImageLists24().Build(Strip(2, 24), 24));
+    ASSERT_TRUE(ToolbarImageLists24().Build(ButtonStrip(2, 24), 24));
     TBButton24 button(1);
     button.resize(32, 30);
     const QRgb face = GetSysColour(SysColour::ButtonFace).rgb();
@@ -49,7 +49,7 @@ TEST(XPButtonsTest, ClassicToolBarButtonStates) {
 }
 
 TEST(XPButtonsTest, ClassicPushButtonIsRaisedUntilPressed) {
-    ASSERT_TRUE(ToolbarImageLists24().Build(Strip(2, 24), 24));
+    ASSERT_TRUE(ToolbarImageLists24().Build(ButtonStrip(2, 24), 24));
     PushButton24 button(0);
     button.resize(40, 30);
     const QRgb light = GetSysColour(SysColour::Highlight3D).rgb(),
@@ -83,7 +83,7 @@ TEST(XPButtonsTest, ThemeStatesOfTheToolBarButton) {
 
 TEST(NewToolBarTest, ImagesTipsAndCommands) {
     CNewToolBar bar({32771, 0, 32772, 32774});
-    ASSERT_TRUE(bar.LoadImageStrip(Strip(3, 16), 16));
+    ASSERT_TRUE(bar.LoadImageStrip(ButtonStrip(3, 16), 16));
     bar.show();
     QToolButton* play = bar.ButtonOf(32771);
     ASSERT_TRUE(play);

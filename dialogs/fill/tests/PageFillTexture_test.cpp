@@ -20,7 +20,7 @@
 
 namespace {
 
-using Page = CPageFillTexture;
+using TextureDialogPage = CPageFillTexture;
 
 // The program's texture folder, made in a folder of the test's own.
 class PageFillTextureTest : public ::testing::Test {
@@ -44,10 +44,12 @@ QTemporaryDir* PageFillTextureTest::folder_ = nullptr;
 
 struct TexturePage {
     FillProps fill;
-    Page page{&fill};
+    TextureDialogPage page{&fill};
     explicit TexturePage(const FillProps& start) : fill(start) { page.EnsureInitialized(); }
-    QString Name() const { return qobject_cast<QLabel*>(GetDlgItem(&page, Page::kNameId))->text(); }
-    QSlider* Scale() const { return qobject_cast<QSlider*>(GetDlgItem(&page, Page::kScaleId)); }
+    QString Name() const {
+        return qobject_cast<QLabel*>(GetDlgItem(&page, TextureDialogPage::kNameId))->text();
+    }
+    QSlider* Scale() const { return qobject_cast<QSlider*>(GetDlgItem(&page, TextureDialogPage::kScaleId)); }
 
     // Chooses the file in the "Custom Texture" dialog and waits until it has been read.
     QString ChooseOtherTexture(const QString& file) {
@@ -57,7 +59,7 @@ struct TexturePage {
             dialog.selectFile(file);
             return int(QDialog::Accepted);
         });
-        qobject_cast<QPushButton*>(GetDlgItem(&page, Page::kOtherTextureId))->click();
+        qobject_cast<QPushButton*>(GetDlgItem(&page, TextureDialogPage::kOtherTextureId))->click();
         FileDialog::SetRunner(previous);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !page.IsReadingTexture(); }, 10000));
         return title;
@@ -88,7 +90,7 @@ TEST_F(PageFillTextureTest, OpensOnTheFillsGroupTextureAndScale) {
 TEST_F(PageFillTextureTest, ClickingATextureOrMovingTheScaleEditsTheFill) {
     TexturePage p{FillProps(0x00FF00)};
     int reports = 0;
-    QObject::connect(&p.page, &Page::fillChanged, [&] { ++reports; });
+    QObject::connect(&p.page, &TextureDialogPage::fillChanged, [&] { ++reports; });
     p.page.Textures()->setCurrentRow(10);
     EXPECT_EQ(p.fill.type, FillProps::kTexture);
     EXPECT_EQ(p.fill.texture.index, 10);

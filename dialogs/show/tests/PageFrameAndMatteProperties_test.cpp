@@ -22,7 +22,7 @@
 
 namespace {
 
-using Page = CPageFrameAndMatteProperties;
+using MattePage = CPageFrameAndMatteProperties;
 
 const std::wstring kNotWide =
     L"The movie size is not wide enough to fit the frame and matte!\nYou must make the movie width larger or "
@@ -56,7 +56,7 @@ struct PageRig {
 
     ShowProperties show;
     ShowPreviewRenderer renderer;
-    Page page;
+    MattePage page;
     std::vector<std::wstring> messages;
     MessageBoxHandler previous;
 };
@@ -81,27 +81,28 @@ TEST(PageFrameAndMatte, PresetsAndEnablingFollowTheRecord) {
     } cases[] = {
         {false, 18, 0, 0, 0},  // a new show: no frame, "Minimum", "Small"
         {true, 54, 18, 1, 2},
-        {true, 25, 20, Page::kMarginsExactly, Page::kFrameSizeExactly},
+        {true, 25, 20, MattePage::kMarginsExactly, MattePage::kFrameSizeExactly},
     };
     for (const Case& c : cases) {
         PageRig rig(Show640By480(c.frame, c.width, RECT{c.margin, c.margin, c.margin, c.margin}));
-        EXPECT_EQ(rig.Item<QComboBox>(Page::kMarginsId)->currentIndex(), c.marginsPreset) << c.width;
-        EXPECT_EQ(rig.Item<QComboBox>(Page::kFrameSizeId)->currentIndex(), c.sizePreset) << c.width;
-        for (int id : {Page::kFrameStyleId, Page::kFrameSizeId, Page::kFrameWidthId})
+        EXPECT_EQ(rig.Item<QComboBox>(MattePage::kMarginsId)->currentIndex(), c.marginsPreset) << c.width;
+        EXPECT_EQ(rig.Item<QComboBox>(MattePage::kFrameSizeId)->currentIndex(), c.sizePreset) << c.width;
+        for (int id : {MattePage::kFrameStyleId, MattePage::kFrameSizeId, MattePage::kFrameWidthId})
             EXPECT_EQ(GetDlgItem(&rig.page, id)->isEnabled(), c.frame) << id;
-        EXPECT_EQ(rig.Item<CUnitsEdit>(Page::kTopId)->IsReadOnly(), c.marginsPreset != Page::kMarginsExactly);
-        EXPECT_EQ(rig.Item<CUnitsEdit>(Page::kFrameWidthId)->IsReadOnly(),
-                  c.sizePreset != Page::kFrameSizeExactly);
+        EXPECT_EQ(rig.Item<CUnitsEdit>(MattePage::kTopId)->IsReadOnly(),
+                  c.marginsPreset != MattePage::kMarginsExactly);
+        EXPECT_EQ(rig.Item<CUnitsEdit>(MattePage::kFrameWidthId)->IsReadOnly(),
+                  c.sizePreset != MattePage::kFrameSizeExactly);
     }
 
     // Choosing "Exactly:" opens the edits; a preset sets the margins and closes them again.
     PageRig rig(Show640By480(false, 18, RECT{18, 18, 18, 18}));
-    rig.Choose(Page::kMarginsId, Page::kMarginsExactly);
-    EXPECT_FALSE(rig.Item<CUnitsEdit>(Page::kTopId)->IsReadOnly());
-    rig.Choose(Page::kMarginsId, 3);
+    rig.Choose(MattePage::kMarginsId, MattePage::kMarginsExactly);
+    EXPECT_FALSE(rig.Item<CUnitsEdit>(MattePage::kTopId)->IsReadOnly());
+    rig.Choose(MattePage::kMarginsId, 3);
     EXPECT_EQ(rig.show.frameAndMatte.margins, (RECT{72, 72, 72, 72}));
-    EXPECT_TRUE(rig.Item<CUnitsEdit>(Page::kTopId)->IsReadOnly());
-    EXPECT_EQ(rig.Item<CUnitsEdit>(Page::kTopId)->GetValue(), 72);
+    EXPECT_TRUE(rig.Item<CUnitsEdit>(MattePage::kTopId)->IsReadOnly());
+    EXPECT_EQ(rig.Item<CUnitsEdit>(MattePage::kTopId)->GetValue(), 72);
 }
 
 // 640 - 2 x 54 - left - right must leave 20 pixels; the same down the movie.
@@ -117,7 +118,7 @@ TEST(PageFrameAndMatte, TheFitCheckKeepsTheUserOnThePageOnlyWhenLeaving) {
     for (const Case& c : cases) {
         PageRig rig(Show640By480(true, 54, c.margins));
         // Saves made by the page's own notifications never check.
-        rig.Choose(Page::kFrameStyleId, 2);
+        rig.Choose(MattePage::kFrameStyleId, 2);
         EXPECT_TRUE(rig.messages.empty());
         EXPECT_EQ(rig.show.frameAndMatte.frameStyle, DWORD(FrameAndMatte::kBeveled));
 
@@ -127,7 +128,7 @@ TEST(PageFrameAndMatte, TheFitCheckKeepsTheUserOnThePageOnlyWhenLeaving) {
         } else {
             ASSERT_EQ(rig.messages.size(), 1u);
             EXPECT_EQ(rig.messages[0], c.message);
-            EXPECT_EQ(rig.page.focusWidget(), GetDlgItem(&rig.page, Page::kMarginsId));
+            EXPECT_EQ(rig.page.focusWidget(), GetDlgItem(&rig.page, MattePage::kMarginsId));
         }
         EXPECT_EQ(rig.show.frameAndMatte.margins, c.margins);
     }
@@ -141,20 +142,20 @@ TEST(PageFrameAndMatte, UnitsShowAndTakeLengthsInTheSharedUnit) {
         const char* typed;
         int typedPixels;
     } cases[] = {
-        {0, Page::kPixelsId, 54, "36", 36},
-        {1, Page::kInchesId, 75, "0.5", 36},
-        {2, Page::kCentimetresId, 191, "2.54", 72},
+        {0, MattePage::kPixelsId, 54, "36", 36},
+        {1, MattePage::kInchesId, 75, "0.5", 36},
+        {2, MattePage::kCentimetresId, 191, "2.54", 72},
     };
     for (const Case& c : cases) {
         showsheet::SheetMemory().lengthUnit = 0;
         PageRig rig(Show640By480(true, 54, RECT{10, 10, 10, 10}));
         rig.Item<QRadioButton>(c.radioId)->click();
         EXPECT_EQ(showsheet::SheetMemory().lengthUnit, c.unit);
-        auto* width = rig.Item<CUnitsEdit>(Page::kFrameWidthId);
+        auto* width = rig.Item<CUnitsEdit>(MattePage::kFrameWidthId);
         EXPECT_EQ(width->GetDisplayValue(), c.frameWidthShown) << c.unit;
         EXPECT_EQ(width->GetValue(), 54) << c.unit;
 
-        auto* left = rig.Item<CUnitsEdit>(Page::kLeftId);
+        auto* left = rig.Item<CUnitsEdit>(MattePage::kLeftId);
         ASSERT_FALSE(left->IsReadOnly());
         left->Edit()->selectAll();
         QTest::keyClicks(left->Edit(), QString::fromLatin1(c.typed));
@@ -166,8 +167,8 @@ TEST(PageFrameAndMatte, UnitsShowAndTakeLengthsInTheSharedUnit) {
     // 5 inches is 360 pixels, beyond the margins' 300: the range message, the old value kept.
     showsheet::SheetMemory().lengthUnit = 1;
     PageRig rig(Show640By480(true, 54, RECT{10, 10, 10, 10}));
-    rig.Item<CUnitsEdit>(Page::kTopId)->Edit()->selectAll();
-    QTest::keyClicks(rig.Item<CUnitsEdit>(Page::kTopId)->Edit(), QStringLiteral("5"));
+    rig.Item<CUnitsEdit>(MattePage::kTopId)->Edit()->selectAll();
+    QTest::keyClicks(rig.Item<CUnitsEdit>(MattePage::kTopId)->Edit(), QStringLiteral("5"));
     EXPECT_FALSE(rig.page.OnKillActive());
     EXPECT_EQ(rig.messages.size(), 1u);
     EXPECT_EQ(rig.show.frameAndMatte.margins.top, 10);
@@ -177,15 +178,15 @@ TEST(PageFrameAndMatte, UnitsShowAndTakeLengthsInTheSharedUnit) {
 TEST(PageFrameAndMatte, DraggingThePictureAreaSetsTheMargins) {
     showsheet::SheetMemory().lengthUnit = 0;
     PageRig rig(Show640By480(true, 18, RECT{36, 36, 36, 36}));
-    ASSERT_EQ(rig.Item<QComboBox>(Page::kMarginsId)->currentIndex(), 2);
-    auto* preview = rig.Item<CPictureWnd>(Page::kPreviewId);
+    ASSERT_EQ(rig.Item<QComboBox>(MattePage::kMarginsId)->currentIndex(), 2);
+    auto* preview = rig.Item<CPictureWnd>(MattePage::kPreviewId);
     ASSERT_EQ(preview->AoiCount(), 1);
     EXPECT_EQ(preview->Aoi(0)->GetAoiRect(), (RECT{54, 54, 586, 426}));
     emit preview->aoiNotify(0, CAOIHandles::Finished, RECT{40, 60, 600, 400});
     EXPECT_EQ(rig.show.frameAndMatte.margins, (RECT{22, 42, 22, 62}));
-    EXPECT_EQ(rig.Item<CUnitsEdit>(Page::kBottomId)->GetValue(), 62);
+    EXPECT_EQ(rig.Item<CUnitsEdit>(MattePage::kBottomId)->GetValue(), 62);
     // The list keeps its entry until the page is opened again.
-    EXPECT_EQ(rig.Item<QComboBox>(Page::kMarginsId)->currentIndex(), 2);
+    EXPECT_EQ(rig.Item<QComboBox>(MattePage::kMarginsId)->currentIndex(), 2);
 }
 
 TEST(PageFrameAndMatte, EveryTabStopHasAName) {

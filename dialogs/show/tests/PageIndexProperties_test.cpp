@@ -13,13 +13,13 @@
 
 namespace {
 
-using Page = CPageIndexProperties;
+using IndexDialogPage = CPageIndexProperties;
 
 struct IndexPage {
     ShowProperties show;
     IndexSettings& index = show.frameAndMatte.indexSettings;
     ShowPreviewRenderer renderer{&show};
-    Page page{&index, &renderer};
+    IndexDialogPage page{&index, &renderer};
     IndexPage() { page.EnsureInitialized(); }
 
     template <class T = QWidget>
@@ -44,17 +44,18 @@ bool IsThumbnailCell(const WinBitmap& canvas, int x, int y) {
 
 TEST(PageIndexProperties, ANewShowHasNoIndexOnTheLeftWithThreeRowsOfSmallThumbnails) {
     IndexPage p;
-    EXPECT_FALSE(p.Item<QAbstractButton>(Page::kIncludeId)->isChecked());
-    EXPECT_EQ(p.Item<QAbstractButton>(Page::kIncludeId)->text(), QStringLiteral("Include  Index"));
-    EXPECT_EQ(p.Item<QComboBox>(Page::kPositionId)->currentText(), QStringLiteral("Left"));
-    EXPECT_EQ(p.Item<QComboBox>(Page::kRowsId)->currentText(), QStringLiteral("3"));
-    EXPECT_EQ(p.Item<QComboBox>(Page::kThumbnailSizeId)->currentText(), QStringLiteral("Small"));
+    EXPECT_FALSE(p.Item<QAbstractButton>(IndexDialogPage::kIncludeId)->isChecked());
+    EXPECT_EQ(p.Item<QAbstractButton>(IndexDialogPage::kIncludeId)->text(), QStringLiteral("Include  Index"));
+    EXPECT_EQ(p.Item<QComboBox>(IndexDialogPage::kPositionId)->currentText(), QStringLiteral("Left"));
+    EXPECT_EQ(p.Item<QComboBox>(IndexDialogPage::kRowsId)->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(p.Item<QComboBox>(IndexDialogPage::kThumbnailSizeId)->currentText(), QStringLiteral("Small"));
     EXPECT_EQ(p.page.FillButton()->GetFill(), FillProps(kNoColour));
-    EXPECT_EQ(p.Picker(Page::kIndicatorId)->GetColor(), kAutomaticColour);
-    EXPECT_EQ(p.Picker(Page::kIndicatorId)->text(), QStringLiteral("No Indicator"));
-    EXPECT_EQ(p.Picker(Page::kArrowId)->GetColor(), COLORREF(0x808080));
-    EXPECT_TRUE(p.Item<QAbstractButton>(Page::kHideWhenOutsideId)->isChecked());
-    EXPECT_EQ(p.Item<QComboBox>(Page::kTrackId)->currentText(), QStringLiteral("Scroll to keep visible"));
+    EXPECT_EQ(p.Picker(IndexDialogPage::kIndicatorId)->GetColor(), kAutomaticColour);
+    EXPECT_EQ(p.Picker(IndexDialogPage::kIndicatorId)->text(), QStringLiteral("No Indicator"));
+    EXPECT_EQ(p.Picker(IndexDialogPage::kArrowId)->GetColor(), COLORREF(0x808080));
+    EXPECT_TRUE(p.Item<QAbstractButton>(IndexDialogPage::kHideWhenOutsideId)->isChecked());
+    EXPECT_EQ(p.Item<QComboBox>(IndexDialogPage::kTrackId)->currentText(),
+              QStringLiteral("Scroll to keep visible"));
     // Saving what is shown changes nothing.
     const IndexSettings before = p.index;
     ASSERT_TRUE(p.page.UpdateData(true));
@@ -68,14 +69,14 @@ TEST(PageIndexProperties, ListsStoreRowsAndThumbnailPixels) {
         DWORD IndexSettings::*field;
         DWORD stored;
     } cases[] = {
-        {Page::kThumbnailSizeId, 0, &IndexSettings::thumbnailSize, 48},
-        {Page::kThumbnailSizeId, 4, &IndexSettings::thumbnailSize, 112},
-        {Page::kRowsId, 0, &IndexSettings::lanes, 1},
-        {Page::kRowsId, 5, &IndexSettings::lanes, 6},
+        {IndexDialogPage::kThumbnailSizeId, 0, &IndexSettings::thumbnailSize, 48},
+        {IndexDialogPage::kThumbnailSizeId, 4, &IndexSettings::thumbnailSize, 112},
+        {IndexDialogPage::kRowsId, 0, &IndexSettings::lanes, 1},
+        {IndexDialogPage::kRowsId, 5, &IndexSettings::lanes, 6},
     };
     for (const auto& c : cases) {
         IndexPage p;
-        p.Click(Page::kIncludeId);
+        p.Click(IndexDialogPage::kIncludeId);
         p.Choose(c.id, c.chosen);
         EXPECT_EQ(p.index.*c.field, c.stored) << c.id << " " << c.chosen;
     }
@@ -84,7 +85,7 @@ TEST(PageIndexProperties, ListsStoreRowsAndThumbnailPixels) {
     ShowProperties show;
     show.frameAndMatte.indexSettings.thumbnailSize = 70;
     ShowPreviewRenderer renderer(&show);
-    Page page(&show.frameAndMatte.indexSettings, &renderer);
+    IndexDialogPage page(&show.frameAndMatte.indexSettings, &renderer);
     page.EnsureInitialized();
     ASSERT_TRUE(page.UpdateData(true));
     EXPECT_EQ(show.frameAndMatte.indexSettings.thumbnailSize, 70u);
@@ -103,29 +104,31 @@ TEST(PageIndexProperties, TheShowOptionsWaitForAnIndexShownOnDemand) {
     };
     for (const auto& c : cases) {
         IndexPage p;
-        p.Choose(Page::kShowModeId, c.mode);
-        if (c.include) p.Click(Page::kIncludeId);
-        for (int id :
-             {Page::kEffectId, Page::kEffectLabelId, Page::kHideWhenSelectedId, Page::kHideWhenOutsideId})
+        p.Choose(IndexDialogPage::kShowModeId, c.mode);
+        if (c.include) p.Click(IndexDialogPage::kIncludeId);
+        for (int id : {IndexDialogPage::kEffectId, IndexDialogPage::kEffectLabelId,
+                       IndexDialogPage::kHideWhenSelectedId, IndexDialogPage::kHideWhenOutsideId})
             EXPECT_EQ(p.Item(id)->isEnabled(), c.onDemand) << c.mode << " #" << id;
-        for (int id : {Page::kPositionId, Page::kRowsId, Page::kThumbnailSizeId, Page::kBackgroundId,
-                       Page::kTrackId, Page::kShowModeId, Page::kIndicatorId})
+        for (int id :
+             {IndexDialogPage::kPositionId, IndexDialogPage::kRowsId, IndexDialogPage::kThumbnailSizeId,
+              IndexDialogPage::kBackgroundId, IndexDialogPage::kTrackId, IndexDialogPage::kShowModeId,
+              IndexDialogPage::kIndicatorId})
             EXPECT_EQ(p.Item(id)->isEnabled(), c.include) << c.mode << " #" << id;
-        for (int id : {Page::kHotTrackId, Page::kActionId, Page::kArrowId})
+        for (int id : {IndexDialogPage::kHotTrackId, IndexDialogPage::kActionId, IndexDialogPage::kArrowId})
             EXPECT_TRUE(p.Item(id)->isEnabled());
     }
 }
 
 TEST(PageIndexProperties, TheSlideIndicatorIsNoneOrAnOpaqueColour) {
     IndexPage p;
-    p.Picker(Page::kIndicatorId)->SetColor(0x0000FF);
+    p.Picker(IndexDialogPage::kIndicatorId)->SetColor(0x0000FF);
     ASSERT_TRUE(p.page.UpdateData(true));
     EXPECT_EQ(p.index.indicatorColour, COLORREF(0x0000FF));
-    p.Picker(Page::kIndicatorId)->SetColor(kAutomaticColour);
+    p.Picker(IndexDialogPage::kIndicatorId)->SetColor(kAutomaticColour);
     ASSERT_TRUE(p.page.UpdateData(true));
     EXPECT_EQ(p.index.indicatorColour, kNoColour);
     // The arrow keeps its own high byte.
-    p.Picker(Page::kArrowId)->SetColor(0x00FF00);
+    p.Picker(IndexDialogPage::kArrowId)->SetColor(0x00FF00);
     ASSERT_TRUE(p.page.UpdateData(true));
     EXPECT_EQ(p.index.arrowColour, COLORREF(0xFF00FF00));
 }
@@ -144,15 +147,15 @@ TEST(PageIndexProperties, ThePreviewDrawsTheIndexAsItIsSet) {
                       g.band.top + g.viewport.top + (across ? step : 0) + half);
     };
     auto isCell = [&](QPoint at) { return IsThumbnailCell(canvas, at.x(), at.y()); };
-    p.Choose(Page::kShowModeId, IndexSettings::kButtonPressed);  // drawn here all the same
+    p.Choose(IndexDialogPage::kShowModeId, IndexSettings::kButtonPressed);  // drawn here all the same
     const QPoint first = cell(0), third = cell(2);
     EXPECT_FALSE(isCell(first));
-    p.Click(Page::kIncludeId);
+    p.Click(IndexDialogPage::kIncludeId);
     EXPECT_TRUE(isCell(first));
     EXPECT_TRUE(isCell(third));
-    p.Choose(Page::kRowsId, 0);
+    p.Choose(IndexDialogPage::kRowsId, 0);
     EXPECT_FALSE(isCell(third));
-    p.Choose(Page::kPositionId, IndexSettings::kRight);
+    p.Choose(IndexDialogPage::kPositionId, IndexSettings::kRight);
     EXPECT_FALSE(isCell(first));
     EXPECT_TRUE(isCell(cell(0)));
     EXPECT_GT(cell(0).x(), canvas.Width() / 2);
@@ -160,7 +163,7 @@ TEST(PageIndexProperties, ThePreviewDrawsTheIndexAsItIsSet) {
 
 TEST(PageIndexProperties, EveryTabStopHasAName) {
     IndexPage p;
-    p.Click(Page::kIncludeId);
+    p.Click(IndexDialogPage::kIncludeId);
     EXPECT_GE(TabStops(&p.page).size(), 15u);
     EXPECT_EQ(UnnamedTabStops(&p.page), std::vector<std::string>{});
 }

@@ -15,11 +15,11 @@
 
 namespace {
 
-using Page = CPagePreloadProperties;
+using PreloadDialogPage = CPagePreloadProperties;
 
 struct PreloadPage {
     PreloadProperties preload;
-    Page page{&preload};
+    PreloadDialogPage page{&preload};
     PreloadPage() { page.EnsureInitialized(); }
 
     template <class T = QWidget>
@@ -32,17 +32,17 @@ struct PreloadPage {
         combo->setCurrentIndex(index);
         emit combo->activated(index);
     }
-    void ChooseStyle(int index) { Choose(&page, Page::kStyleId, index); }
+    void ChooseStyle(int index) { Choose(&page, PreloadDialogPage::kStyleId, index); }
 };
 
 }  // namespace
 
 TEST(PagePreloadProperties, ANewShowOpensOnAFixedHundredPercentAndASmoothBar) {
     PreloadPage p;
-    EXPECT_FALSE(p.Item<QAbstractButton>(Page::kPreloadId)->isChecked());
-    EXPECT_TRUE(p.Item<QAbstractButton>(Page::kFixedId)->isChecked());
-    EXPECT_EQ(p.Item<QLineEdit>(Page::kPercentageId)->text(), QStringLiteral("100"));
-    auto* style = p.Item<QComboBox>(Page::kStyleId);
+    EXPECT_FALSE(p.Item<QAbstractButton>(PreloadDialogPage::kPreloadId)->isChecked());
+    EXPECT_TRUE(p.Item<QAbstractButton>(PreloadDialogPage::kFixedId)->isChecked());
+    EXPECT_EQ(p.Item<QLineEdit>(PreloadDialogPage::kPercentageId)->text(), QStringLiteral("100"));
+    auto* style = p.Item<QComboBox>(PreloadDialogPage::kStyleId);
     ASSERT_EQ(style->count(), 3);
     EXPECT_EQ(style->itemText(0), QStringLiteral("None"));
     EXPECT_EQ(style->itemText(1), QStringLiteral("Text Only"));
@@ -50,7 +50,7 @@ TEST(PagePreloadProperties, ANewShowOpensOnAFixedHundredPercentAndASmoothBar) {
 
     auto* bar = qobject_cast<CDlgPreloadSmoothBar*>(p.page.OptionsDialog());
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(GetControlId(bar), Page::kOptionsId);
+    EXPECT_EQ(GetControlId(bar), PreloadDialogPage::kOptionsId);
     const auto text = [&](int id) { return qobject_cast<QComboBox*>(GetDlgItem(bar, id))->currentText(); };
     EXPECT_EQ(text(CDlgPreloadSmoothBar::kTextStyleId), QStringLiteral("Text in bar"));
     EXPECT_EQ(text(CDlgPreloadSmoothBar::kPositionId), QStringLiteral("Lower"));
@@ -65,25 +65,26 @@ TEST(PagePreloadProperties, ANewShowOpensOnAFixedHundredPercentAndASmoothBar) {
 TEST(PagePreloadProperties, EverythingFollowsPreloadingAndTheAmountEditFollowsFixed) {
     PreloadPage p;
     const auto enabled = [&](int id) { return p.Item(id)->isEnabled(); };
-    const int followers[] = {Page::kFixedId, Page::kAdaptiveId, Page::kShowFirstSlideId, Page::kStyleId};
+    const int followers[] = {PreloadDialogPage::kFixedId, PreloadDialogPage::kAdaptiveId,
+                             PreloadDialogPage::kShowFirstSlideId, PreloadDialogPage::kStyleId};
     for (int id : followers) EXPECT_FALSE(enabled(id)) << id;
     EXPECT_FALSE(p.page.OptionsDialog()->isEnabled());
-    EXPECT_FALSE(enabled(Page::kPercentageId));
+    EXPECT_FALSE(enabled(PreloadDialogPage::kPercentageId));
 
-    p.Click(Page::kPreloadId);
+    p.Click(PreloadDialogPage::kPreloadId);
     EXPECT_TRUE(p.preload.preload);
     for (int id : followers) EXPECT_TRUE(enabled(id)) << id;
     EXPECT_TRUE(p.page.OptionsDialog()->isEnabled());
-    EXPECT_TRUE(enabled(Page::kPercentageId));
+    EXPECT_TRUE(enabled(PreloadDialogPage::kPercentageId));
 
-    p.Click(Page::kAdaptiveId);
+    p.Click(PreloadDialogPage::kAdaptiveId);
     EXPECT_TRUE(p.preload.adaptive);
-    EXPECT_FALSE(enabled(Page::kPercentageId));
+    EXPECT_FALSE(enabled(PreloadDialogPage::kPercentageId));
 }
 
 TEST(PagePreloadProperties, AnotherStyleStartsWithItsDefaultsAndTheSameStyleKeepsItsSettings) {
     PreloadPage p;
-    p.Click(Page::kPreloadId);
+    p.Click(PreloadDialogPage::kPreloadId);
     auto* bar = p.page.OptionsDialog();
     p.Choose(bar, CDlgPreloadSmoothBar::kSizeId, 2);
     ASSERT_TRUE(p.page.UpdateData(true));
@@ -97,7 +98,7 @@ TEST(PagePreloadProperties, AnotherStyleStartsWithItsDefaultsAndTheSameStyleKeep
     p.ChooseStyle(1);
     EXPECT_EQ(p.preload.GetStyle().GetName(), L"Text Only");
     ASSERT_NE(qobject_cast<CDlgPreloadText*>(p.page.OptionsDialog()), nullptr);
-    EXPECT_EQ(GetControlId(p.page.OptionsDialog()), Page::kOptionsId);
+    EXPECT_EQ(GetControlId(p.page.OptionsDialog()), PreloadDialogPage::kOptionsId);
     EXPECT_TRUE(p.page.OptionsDialog()->isEnabled());
 
     p.ChooseStyle(2);
@@ -114,7 +115,7 @@ TEST(PagePreloadProperties, AnotherStyleStartsWithItsDefaultsAndTheSameStyleKeep
 
 TEST(PagePreloadProperties, TheOptionsPanelsSaveIntoTheRecordsStyle) {
     PreloadPage p;
-    p.Click(Page::kPreloadId);
+    p.Click(PreloadDialogPage::kPreloadId);
     p.ChooseStyle(1);
     auto* text = qobject_cast<CDlgPreloadText*>(p.page.OptionsDialog());
     p.Choose(text, CDlgPreloadText::kPositionId, 4);
@@ -145,7 +146,7 @@ TEST(PagePreloadProperties, LeavingRefusesAnOutOfRangeAmountOnlyWhenItIsUsed) {
         p.preload.preload = c.preload;
         p.preload.adaptive = c.adaptive;
         p.page.UpdateData(false);
-        p.Item<QLineEdit>(Page::kPercentageId)->setText(QString::fromLatin1(c.typed));
+        p.Item<QLineEdit>(PreloadDialogPage::kPercentageId)->setText(QString::fromLatin1(c.typed));
         BoxRecorder boxes;
         EXPECT_EQ(p.page.OnKillActive(), !c.refused) << c.typed;
         EXPECT_EQ(p.preload.percentage, c.kept) << c.typed;
@@ -154,30 +155,30 @@ TEST(PagePreloadProperties, LeavingRefusesAnOutOfRangeAmountOnlyWhenItIsUsed) {
                       std::vector<std::wstring>{L"Please select a percentage between 1 and 100"});
         } else {
             EXPECT_TRUE(boxes.texts.empty()) << c.typed;
-            EXPECT_EQ(p.Item<QLineEdit>(Page::kPercentageId)->text().toUInt(), c.kept);
+            EXPECT_EQ(p.Item<QLineEdit>(PreloadDialogPage::kPercentageId)->text().toUInt(), c.kept);
         }
     }
 }
 
 TEST(PagePreloadProperties, TextWhereTheAmountBelongsKeepsTheValue) {
     PreloadPage p;
-    p.Click(Page::kPreloadId);
-    p.Item<QLineEdit>(Page::kPercentageId)->setText(QStringLiteral("half"));
+    p.Click(PreloadDialogPage::kPreloadId);
+    p.Item<QLineEdit>(PreloadDialogPage::kPercentageId)->setText(QStringLiteral("half"));
     BoxRecorder boxes;
     EXPECT_FALSE(p.page.OnKillActive());
     EXPECT_EQ(p.preload.percentage, 100u);
     EXPECT_EQ(boxes.texts, std::vector<std::wstring>{L"Please enter an integer."});
 
     // Nor does an amount out of range saved by a click.
-    p.Item<QLineEdit>(Page::kPercentageId)->setText(QStringLiteral("0"));
-    p.Click(Page::kAdaptiveId);
+    p.Item<QLineEdit>(PreloadDialogPage::kPercentageId)->setText(QStringLiteral("0"));
+    p.Click(PreloadDialogPage::kAdaptiveId);
     EXPECT_TRUE(p.preload.adaptive);
     EXPECT_EQ(p.preload.percentage, 100u);
 }
 
 TEST(PagePreloadProperties, ASmoothBarWithoutTextGreysItsFont) {
     PreloadPage p;
-    p.Click(Page::kPreloadId);
+    p.Click(PreloadDialogPage::kPreloadId);
     auto* bar = qobject_cast<CDlgPreloadSmoothBar*>(p.page.OptionsDialog());
     ASSERT_TRUE(bar->FontPanel()->isEnabled());
     p.Choose(bar, CDlgPreloadSmoothBar::kTextStyleId, 0);
@@ -190,7 +191,7 @@ TEST(PagePreloadProperties, ASmoothBarWithoutTextGreysItsFont) {
     auto silent = std::make_unique<PreloadSmoothBar>();
     silent->textStyle = 0;
     stored.SetStyle(std::move(silent));
-    Page page(&stored);
+    PreloadDialogPage page(&stored);
     page.EnsureInitialized();
     EXPECT_FALSE(qobject_cast<CDlgPreloadSmoothBar*>(page.OptionsDialog())->FontPanel()->isEnabled());
 }

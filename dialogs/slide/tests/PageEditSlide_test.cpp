@@ -17,7 +17,7 @@
 
 namespace {
 
-bool Same(const RECT& a, const RECT& b) {
+bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
@@ -66,24 +66,24 @@ QRgb PixelAt(const WinBitmap& picture, double fx, double fy) {
 TEST(PageEditSlide, FourRightTurnsRestoreMarginsAndSizeAndOneTurnSavesUnturnedCoordinates) {
     EditPage edit;
     ASSERT_TRUE(edit.Item(CPageEditSlide::kRotateRightId)->isEnabled());
-    EXPECT_TRUE(Same(edit.page.Margins(), RECT{10, 20, 100, 50}));
+    EXPECT_TRUE(SameRect(edit.page.Margins(), RECT{10, 20, 100, 50}));
     for (int turn = 1; turn <= 4; ++turn) {
         edit.Click(CPageEditSlide::kRotateRightId);
         EXPECT_EQ(edit.page.Shown().width, turn % 2 ? 300 : 400);
     }
-    EXPECT_TRUE(Same(edit.page.Margins(), RECT{10, 20, 100, 50}));
+    EXPECT_TRUE(SameRect(edit.page.Margins(), RECT{10, 20, 100, 50}));
     EXPECT_EQ(edit.page.Picture().rotation, 0);
 
     edit.Click(CPageEditSlide::kRotateRightId);
     // Turned right the left side is on top: the red half fills the top of the picture.
     EXPECT_EQ(PixelAt(edit.page.DisplayedPicture(), 0.5, 0.1), qRgb(255, 0, 0));
     EXPECT_EQ(PixelAt(edit.page.DisplayedPicture(), 0.5, 0.9), qRgb(0, 0, 255));
-    EXPECT_TRUE(Same(edit.page.Margins(), RECT{50, 10, 20, 100}));
+    EXPECT_TRUE(SameRect(edit.page.Margins(), RECT{50, 10, 20, 100}));
     // The shown left margin is the unturned picture's bottom margin.
     edit.Type(CPageEditSlide::kLeftId, 60);
     ASSERT_TRUE(edit.page.OnKillActive());
     EXPECT_EQ(edit.sheet.working.picture.rotation, 1);
-    EXPECT_TRUE(Same(edit.sheet.working.picture.crop, RECT{10, 20, 300, 240}));
+    EXPECT_TRUE(SameRect(edit.sheet.working.picture.crop, RECT{10, 20, 300, 240}));
     EXPECT_EQ(edit.sheet.staleCount, 1);
 }
 
@@ -98,12 +98,12 @@ TEST(PageEditSlide, NonsenseCropsArePutBackToTheWholePictureAndKeepTheUserOnTheP
         EXPECT_FALSE(edit.page.OnKillActive()) << c.id << " " << c.value;
         ASSERT_EQ(edit.messages.size(), 1u);
         EXPECT_EQ(edit.messages[0], CPageEditSlide::kCropMessage);
-        EXPECT_TRUE(Same(edit.page.Crop(), RECT{0, 0, 400, 300}));
+        EXPECT_TRUE(SameRect(edit.page.Crop(), RECT{0, 0, 400, 300}));
         EXPECT_EQ(qobject_cast<QLineEdit*>(edit.Item(CPageEditSlide::kRightId))->text(), QStringLiteral("0"));
         // Nothing unsound reached the working copy; the next leave takes the whole picture.
-        EXPECT_TRUE(Same(edit.sheet.working.picture.crop, RECT{10, 20, 300, 250}));
+        EXPECT_TRUE(SameRect(edit.sheet.working.picture.crop, RECT{10, 20, 300, 250}));
         EXPECT_TRUE(edit.page.OnKillActive());
-        EXPECT_TRUE(Same(edit.sheet.working.picture.crop, RECT{0, 0, 400, 300}));
+        EXPECT_TRUE(SameRect(edit.sheet.working.picture.crop, RECT{0, 0, 400, 300}));
     }
 }
 
@@ -115,7 +115,7 @@ TEST(PageEditSlide, FrameModeShowsTheCropAndTheEditorFollowsTypedValues) {
     QTest::keyClick(edit.Item(CPageEditSlide::kRightId), Qt::Key_0);
     QTest::keyClick(edit.Item(CPageEditSlide::kRightId), Qt::Key_Backspace);
     EXPECT_TRUE(QTest::qWaitFor([&] { return edit.page.CropEditor()->RoundedEdges().right == 200; }, 5000));
-    EXPECT_TRUE(Same(edit.page.Margins(), RECT{10, 20, 200, 50}));
+    EXPECT_TRUE(SameRect(edit.page.Margins(), RECT{10, 20, 200, 50}));
 }
 
 TEST(PageEditSlide, AnUnreadablePictureKeepsItsCropWithTheControlsDisabled) {
@@ -148,7 +148,7 @@ TEST(PageEditSlide, ASlideWithoutAPictureShowsItsNameAndNoPictureControls) {
     name->setText(QStringLiteral("Title"));
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(sheet.working.picture.path, L"Title");
-    EXPECT_TRUE(Same(sheet.working.picture.crop, RECT{}));
+    EXPECT_TRUE(SameRect(sheet.working.picture.crop, RECT{}));
 }
 
 TEST(PageEditSlide, ApplyingOnlyTheRotationTurnsOtherSlidesByTheTurnsMadeHere) {
@@ -169,7 +169,7 @@ TEST(PageEditSlide, ApplyingOnlyTheRotationTurnsOtherSlidesByTheTurnsMadeHere) {
     EXPECT_TRUE(edit.page.SaveToSlide(other, false));
     EXPECT_EQ(other.picture.rotation, 1);
     EXPECT_EQ(other.picture.brightness, 50);
-    EXPECT_TRUE(Same(other.picture.crop, RECT{0, 0, 640, 480}));
+    EXPECT_TRUE(SameRect(other.picture.crop, RECT{0, 0, 640, 480}));
 
     edit.page.SetApplyOptionsDialog([](EditApplyOptions&) { return false; });
     EXPECT_FALSE(edit.page.ConfirmApplyToAll());
@@ -186,7 +186,7 @@ TEST(PageEditSlide, OpeningAnotherPictureTakesItsSizeWithNeutralValues) {
     EXPECT_EQ(edit.page.Picture().contrast, 50);
     EXPECT_EQ(edit.page.Picture().rotation, 0);
     EXPECT_EQ(edit.page.Shown().height, 500);
-    EXPECT_TRUE(Same(edit.page.Crop(), RECT{0, 0, 200, 500}));
+    EXPECT_TRUE(SameRect(edit.page.Crop(), RECT{0, 0, 200, 500}));
     EXPECT_EQ(qobject_cast<QLabel*>(edit.Item(CPageEditSlide::kSizeTextId))->text(), QStringLiteral("200 x 500"));
 
     edit.page.UsePictureFile(L"/nowhere/missing.png");

@@ -12,16 +12,16 @@
 
 namespace {
 
-using Page = CPageSlideTemplate;
+using TemplatePage = CPageSlideTemplate;
 
 TEST(PageSlideTemplate, OnlyATemplateHasThePage) {
     CTrevoltDoc document;
     FillWithBlankSlides(document, 1);
     CDlgSlideProperties show(document, 0, nullptr, 0);
-    EXPECT_EQ(ActivePageOf<Page>(show), nullptr);
+    EXPECT_EQ(ActivePageOf<TemplatePage>(show), nullptr);
     document.SetTemplateMode(true);
     CDlgSlideProperties templateSheet(document, 0, nullptr, 0);
-    EXPECT_NE(ActivePageOf<Page>(templateSheet), nullptr);
+    EXPECT_NE(ActivePageOf<TemplatePage>(templateSheet), nullptr);
 }
 
 TEST(PageSlideTemplate, ANumberOfPicturesOutsideTwoToFiveHundredKeepsTheUserOnThePage) {
@@ -37,8 +37,9 @@ TEST(PageSlideTemplate, ANumberOfPicturesOutsideTwoToFiveHundredKeepsTheUserOnTh
     for (auto [typed, accepted] : {std::pair{"1", false}, {"2", true}, {"500", true}, {"501", false}}) {
         messages.clear();
         CDlgSlideProperties sheet(document, 0, nullptr, 0);
-        Page* page = ActivePageOf<Page>(sheet);
-        qobject_cast<QLineEdit*>(GetDlgItem(page, Page::kCountId))->setText(QString::fromLatin1(typed));
+        TemplatePage* page = ActivePageOf<TemplatePage>(sheet);
+        qobject_cast<QLineEdit*>(GetDlgItem(page, TemplatePage::kCountId))
+            ->setText(QString::fromLatin1(typed));
         EXPECT_EQ(page->UpdateData(true), accepted) << typed;
         EXPECT_EQ(messages.size(), accepted ? 0u : 1u) << typed;
         if (!accepted) {
@@ -53,12 +54,12 @@ TEST(PageSlideTemplate, TheFieldsFollowTheModeAtTheNextExchange) {
     FillWithBlankSlides(document, 1);
     document.SetTemplateMode(true);
     CDlgSlideProperties sheet(document, 0, nullptr, 0);
-    Page* page = ActivePageOf<Page>(sheet);
-    EXPECT_FALSE(GetDlgItem(page, Page::kPromptId)->isEnabled());
-    qobject_cast<QRadioButton*>(GetDlgItem(page, Page::kPromptForSlidesId))->click();
-    EXPECT_FALSE(GetDlgItem(page, Page::kCountId)->isEnabled());
+    TemplatePage* page = ActivePageOf<TemplatePage>(sheet);
+    EXPECT_FALSE(GetDlgItem(page, TemplatePage::kPromptId)->isEnabled());
+    qobject_cast<QRadioButton*>(GetDlgItem(page, TemplatePage::kPromptForSlidesId))->click();
+    EXPECT_FALSE(GetDlgItem(page, TemplatePage::kCountId)->isEnabled());
     ASSERT_TRUE(page->UpdateData(true));
-    for (int id : {Page::kPromptId, Page::kCountId, Page::kAskAgainId})
+    for (int id : {TemplatePage::kPromptId, TemplatePage::kCountId, TemplatePage::kAskAgainId})
         EXPECT_TRUE(GetDlgItem(page, id)->isEnabled());
     sheet.accept();
     ASSERT_TRUE(sheet.Apply());

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Page = CPageSlideWeb;
+using SlideWebPage = CPageSlideWeb;
 
 QLineEdit* Edit(QWidget* page, int id) {
     return qobject_cast<QLineEdit*>(GetDlgItem(page, id));
@@ -31,14 +31,14 @@ TEST(PageSlideWeb, TheSlideKeepsOnlyValuesThatDifferFromTheShows) {
         document.GetShowProperties().userVariables = {{L"Who", L"show value", true}, {L"Plain", L"p", false}};
         document.GetSlide(0).variableValues = {{L"Who", L"before", true}};
         CDlgSlideProperties sheet(document, 0, nullptr, 0);
-        Page* page = ActivePageOf<Page>(sheet);
+        SlideWebPage* page = ActivePageOf<SlideWebPage>(sheet);
         ASSERT_NE(page, nullptr);
         // Only the slide-specific variable is listed, with the slide's value.
-        auto* list = qobject_cast<QListWidget*>(GetDlgItem(page, Page::kVariablesId));
+        auto* list = qobject_cast<QListWidget*>(GetDlgItem(page, SlideWebPage::kVariablesId));
         ASSERT_EQ(list->count(), 1);
         EXPECT_EQ(list->item(0)->text(), QStringLiteral("Who"));
-        EXPECT_EQ(Edit(page, Page::kValueId)->text(), QStringLiteral("before"));
-        Edit(page, Page::kValueId)->setText(QString::fromWCharArray(c.typed));
+        EXPECT_EQ(Edit(page, SlideWebPage::kValueId)->text(), QStringLiteral("before"));
+        Edit(page, SlideWebPage::kValueId)->setText(QString::fromWCharArray(c.typed));
         sheet.accept();
         ASSERT_TRUE(sheet.Apply());
         EXPECT_EQ(document.GetSlide(0).variableValues, c.stored) << c.typed;
@@ -53,12 +53,12 @@ TEST(PageSlideWeb, ApplyingToAllSlidesCopiesTheActionsButNotTheFrameLabels) {
         document.GetSlide(i).webLink.label = L"label" + std::to_wstring(i);
     }
     CDlgSlideProperties sheet(document, 1, nullptr, 0);
-    Page* page = ActivePageOf<Page>(sheet);
+    SlideWebPage* page = ActivePageOf<SlideWebPage>(sheet);
     auto* kinds = qobject_cast<QComboBox*>(
-        GetDlgItem(GetDlgItem(page, Page::kClickActionId), CSubMouseAction::kKindId));
+        GetDlgItem(GetDlgItem(page, SlideWebPage::kClickActionId), CSubMouseAction::kKindId));
     ASSERT_NE(kinds, nullptr);
     kinds->setCurrentIndex(kinds->findText(QStringLiteral("Pause")));
-    Edit(page, Page::kFrameLabelTextId)->setText(QStringLiteral("renamed"));
+    Edit(page, SlideWebPage::kFrameLabelTextId)->setText(QStringLiteral("renamed"));
     ASSERT_TRUE(sheet.ApplyPageToSlides(CDlgSlideProperties::kApplyAll));
     EXPECT_EQ(NextUndoLabel(document), L"Web Properties of all slides");
     for (int i = 0; i < 3; ++i) {
@@ -72,12 +72,12 @@ TEST(PageSlideWeb, TheFrameLabelFieldsFollowTheirSwitch) {
     CTrevoltDoc document;
     FillWithBlankSlides(document, 1);
     CDlgSlideProperties sheet(document, 0, nullptr, 0);
-    Page* page = ActivePageOf<Page>(sheet);
-    EXPECT_FALSE(GetDlgItem(page, Page::kFrameLabelTextId)->isEnabled());
-    EXPECT_FALSE(GetDlgItem(page, Page::kHtmlAnchorId)->isEnabled());
-    qobject_cast<QAbstractButton*>(GetDlgItem(page, Page::kFrameLabelId))->click();
-    EXPECT_TRUE(GetDlgItem(page, Page::kFrameLabelTextId)->isEnabled());
-    EXPECT_TRUE(GetDlgItem(page, Page::kHtmlAnchorId)->isEnabled());
+    SlideWebPage* page = ActivePageOf<SlideWebPage>(sheet);
+    EXPECT_FALSE(GetDlgItem(page, SlideWebPage::kFrameLabelTextId)->isEnabled());
+    EXPECT_FALSE(GetDlgItem(page, SlideWebPage::kHtmlAnchorId)->isEnabled());
+    qobject_cast<QAbstractButton*>(GetDlgItem(page, SlideWebPage::kFrameLabelId))->click();
+    EXPECT_TRUE(GetDlgItem(page, SlideWebPage::kFrameLabelTextId)->isEnabled());
+    EXPECT_TRUE(GetDlgItem(page, SlideWebPage::kHtmlAnchorId)->isEnabled());
 }
 
 }  // namespace

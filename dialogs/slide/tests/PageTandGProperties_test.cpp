@@ -22,7 +22,7 @@
 
 namespace {
 
-using Page = CPageTandGProperties;
+using TandGPage = CPageTandGProperties;
 
 // Answers every message box with the answer and keeps the texts.
 class Answering {
@@ -54,7 +54,7 @@ struct Show {
         document.GetSlide(0).objects.Append(Shape(RECT{3000, 1000, 4000, 2000}));
         document.GetShowProperties().masterObjects.Append(Shape(RECT{0, 0, 500, 500}, true));
         sheet = std::make_unique<CDlgSlideProperties>(document, 0, nullptr, 0);
-        page = ActivePageOf<Page>(*sheet);
+        page = ActivePageOf<TandGPage>(*sheet);
     }
     bool Enabled(int id) const { return GetDlgItem(page, id)->isEnabled(); }
     void Select(const std::vector<std::size_t>& indices) {
@@ -64,7 +64,7 @@ struct Show {
 
     CTrevoltDoc document;
     std::unique_ptr<CDlgSlideProperties> sheet;
-    Page* page = nullptr;
+    TandGPage* page = nullptr;
 };
 
 TEST(PageTandGProperties, LoadsThePinnedObjectsFirstAndFocusesTheLast) {
@@ -79,7 +79,7 @@ TEST(PageTandGProperties, LoadsThePinnedObjectsFirstAndFocusesTheLast) {
     EXPECT_EQ(show.page->Canvas()->FocusedObject(), &objects[2]);
     // The panel of the focused shape is shown under its caption.
     ASSERT_NE(show.page->PropertiesPanel(), nullptr);
-    EXPECT_EQ(qobject_cast<QGroupBox*>(GetDlgItem(show.page, Page::kPropertiesBoxId))->title(),
+    EXPECT_EQ(qobject_cast<QGroupBox*>(GetDlgItem(show.page, TandGPage::kPropertiesBoxId))->title(),
               show.page->PropertiesPanel()->Caption());
 }
 
@@ -88,10 +88,10 @@ TEST(PageTandGProperties, ImageButtonsAreNamedByTheirToolTips) {
     const struct {
         int id;
         const char* name;
-    } cases[] = {{Page::kAddTextBoxId, "Add Text Box"},
-                 {Page::kPinId, "Pin to Show"},
-                 {Page::kDistributeVerticalId, "Distribute Vertically"},
-                 {Page::kPreviewId, "Preview"}};
+    } cases[] = {{TandGPage::kAddTextBoxId, "Add Text Box"},
+                 {TandGPage::kPinId, "Pin to Show"},
+                 {TandGPage::kDistributeVerticalId, "Distribute Vertically"},
+                 {TandGPage::kPreviewId, "Preview"}};
     for (const auto& c : cases) {
         auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(show.page, c.id));
         ASSERT_NE(button, nullptr) << c.name;
@@ -113,19 +113,19 @@ TEST(PageTandGProperties, CommandsFollowTheNumberSelected) {
         show.Select(c.selected);
         show.page->UpdateCommands();
         const std::size_t n = c.selected.size();
-        EXPECT_EQ(show.Enabled(Page::kPinId), c.pin) << n;
-        EXPECT_EQ(show.Enabled(Page::kDeleteId), c.pin) << n;
-        EXPECT_EQ(show.Enabled(Page::kAlignLeftId), c.align) << n;
-        EXPECT_EQ(show.Enabled(Page::kGroupId), c.align) << n;
-        EXPECT_EQ(show.Enabled(Page::kDistributeHorizontalId), c.distribute) << n;
-        EXPECT_EQ(show.Enabled(Page::kDistributeVerticalId), c.distribute) << n;
+        EXPECT_EQ(show.Enabled(TandGPage::kPinId), c.pin) << n;
+        EXPECT_EQ(show.Enabled(TandGPage::kDeleteId), c.pin) << n;
+        EXPECT_EQ(show.Enabled(TandGPage::kAlignLeftId), c.align) << n;
+        EXPECT_EQ(show.Enabled(TandGPage::kGroupId), c.align) << n;
+        EXPECT_EQ(show.Enabled(TandGPage::kDistributeHorizontalId), c.distribute) << n;
+        EXPECT_EQ(show.Enabled(TandGPage::kDistributeVerticalId), c.distribute) << n;
     }
 }
 
 TEST(PageTandGProperties, AStyleChosenGoesToEverySelectedObject) {
     Show show;
     show.Select({1, 2});
-    auto* style = qobject_cast<QComboBox*>(GetDlgItem(show.page, Page::kStyleId));
+    auto* style = qobject_cast<QComboBox*>(GetDlgItem(show.page, TandGPage::kStyleId));
     ASSERT_EQ(style->count(), 13);
     EXPECT_EQ(style->itemText(12), QStringLiteral("Mouse Over"));
     style->setCurrentIndex(TandGObj::kGlow);
@@ -153,7 +153,7 @@ TEST(PageTandGProperties, ASlideTargetGoesToTheOtherSelectedJumpsInTheirOwnKind)
         objects[2].action.slide = 2;
         show.Select({1, 2});
         show.page->UpdateData(false);
-        auto* panel = qobject_cast<CSubMouseAction*>(GetDlgItem(show.page, Page::kMouseActionId));
+        auto* panel = qobject_cast<CSubMouseAction*>(GetDlgItem(show.page, TandGPage::kMouseActionId));
         ASSERT_NE(panel, nullptr);
         emit panel->notify(CSubMouseAction::kChangedCode, QVariant(int(CSubMouseAction::kSlideChanged)));
         EXPECT_EQ(objects[1].action.kind, c.otherKind);
@@ -164,7 +164,7 @@ TEST(PageTandGProperties, ASlideTargetGoesToTheOtherSelectedJumpsInTheirOwnKind)
 TEST(PageTandGProperties, AnObjectAddedWhileAPinnedOneIsCurrentGoesAfterThePinnedBlock) {
     Show show;
     show.page->Focus(&show.page->Objects()[0]);
-    show.page->RunCommand(Page::kAddShapeId);
+    show.page->RunCommand(TandGPage::kAddShapeId);
     TagObjectList& objects = show.page->Objects();
     ASSERT_EQ(objects.Size(), 4u);
     EXPECT_EQ(show.page->Current(), &objects[1]);
@@ -174,7 +174,7 @@ TEST(PageTandGProperties, AnObjectAddedWhileAPinnedOneIsCurrentGoesAfterThePinne
 
 TEST(PageTandGProperties, ANewNavigationButtonIs160PixelsSquareAndCentred) {
     Show show;  // the default show's frame is 640 x 480
-    show.page->RunCommand(Page::kAddNavigationId);
+    show.page->RunCommand(TandGPage::kAddNavigationId);
     TandGObj* button = show.page->Current();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetType(), TandGObj::kSlideNav);
@@ -198,7 +198,7 @@ TEST(PageTandGProperties, GroupingPinnedAndUnpinnedObjectsAsks) {
         Show show;
         show.Select({0, 1, 2});
         Answering answering(c.answer);
-        show.page->RunCommand(Page::kGroupId);
+        show.page->RunCommand(TandGPage::kGroupId);
         ASSERT_EQ(answering.texts.size(), 1u);
         EXPECT_EQ(answering.texts[0],
                   L"Group contains pinned and non-pinned objects\nMake the group pinned?");
@@ -215,7 +215,7 @@ TEST(PageTandGProperties, DistributingThreeCentresTheMiddleOne) {
     Show show;
     show.page->Objects()[0].rect = RECT{8000, 0, 9000, 1000};
     show.Select({0, 1, 2});
-    show.page->RunCommand(Page::kDistributeHorizontalId);
+    show.page->RunCommand(TandGPage::kDistributeHorizontalId);
     // Centres 8500 (pinned), 1500 and 3500: the middle one moves to 5000, the others stay.
     EXPECT_EQ(show.page->Objects()[2].rect, (RECT{4500, 1000, 5500, 2000}));
     EXPECT_EQ(show.page->Objects()[0].rect, (RECT{8000, 0, 9000, 1000}));
@@ -296,7 +296,7 @@ TEST(PageTandGProperties, ApplyToAllAddsOrReplacesTheUnpinnedObjects) {
 TEST(PageTandGProperties, PinningReachesTheMasterListAsItsOwnUndoStep) {
     Show show;
     show.Select({2});
-    show.page->RunCommand(Page::kPinId);
+    show.page->RunCommand(TandGPage::kPinId);
     EXPECT_TRUE(show.page->Objects()[1].slideIds.pinned);
     show.sheet->SetActivePage(0);  // leaving the page writes it
     EXPECT_EQ(show.document.GetShowProperties().masterObjects.Size(), 2u);
@@ -312,7 +312,7 @@ TEST(PageTandGProperties, HidingAPinnedObjectOnThisSlideIsStoredWithTheMasterObj
     show.Select({0});
     show.page->Focus(&show.page->Objects()[0]);
     show.page->Objects()[0].selected = true;
-    show.page->RunCommand(Page::kHideHereId);
+    show.page->RunCommand(TandGPage::kHideHereId);
     show.sheet->Apply();
     const TagObjectList& master = show.document.GetShowProperties().masterObjects;
     ASSERT_EQ(master.Size(), 1u);

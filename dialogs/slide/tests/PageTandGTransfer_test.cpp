@@ -29,7 +29,7 @@
 
 namespace {
 
-using Page = CPageTandGProperties;
+using TransferPage = CPageTandGProperties;
 
 struct Sheet {
     Sheet() {
@@ -39,12 +39,12 @@ struct Sheet {
         shape->rect = RECT{1000, 1000, 2000, 2000};
         document.GetSlide(0).objects.Append(std::move(shape));
         sheet = std::make_unique<CDlgSlideProperties>(document, 0, nullptr, 0);
-        page = ActivePageOf<Page>(*sheet);
+        page = ActivePageOf<TransferPage>(*sheet);
     }
     ScriptedUi ui;
     CTrevoltDoc document;
     std::unique_ptr<CDlgSlideProperties> sheet;
-    Page* page = nullptr;
+    TransferPage* page = nullptr;
 };
 
 std::wstring ProgramPath(const QString& native) {
@@ -151,13 +151,13 @@ TEST(PageTandGTransfer, ThePreviewPlaysInsideThePageAndCloses) {
     QSignalSpy shown(s.page->Preview(), &CCameraPreview::shown);
     ASSERT_TRUE(shown.wait(30000));
     EXPECT_TRUE(s.page->Canvas()->isHidden());
-    EXPECT_FALSE(GetDlgItem(s.page, Page::kAddTextBoxId)->isEnabled());
+    EXPECT_FALSE(GetDlgItem(s.page, TransferPage::kAddTextBoxId)->isEnabled());
     ASSERT_NE(s.page->Preview()->Panel(), nullptr);
     EXPECT_GT(s.page->Preview()->Panel()->MovieFrameCount(), 0);
     const std::wstring path = s.page->Preview()->Path();
     s.page->ClosePreview();
     EXPECT_FALSE(s.page->Canvas()->isHidden());
-    EXPECT_TRUE(GetDlgItem(s.page, Page::kAddTextBoxId)->isEnabled());
+    EXPECT_TRUE(GetDlgItem(s.page, TransferPage::kAddTextBoxId)->isEnabled());
     s.sheet.reset();
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(path)));
 }

@@ -34,7 +34,7 @@ std::vector<BYTE> Compress(JpegCompressor& c, JpegImageIn& source) {
 }
 
 // Decoded grey or BGR samples.
-std::vector<BYTE> Decode(const std::vector<BYTE>& s, int channels) {
+std::vector<BYTE> DecodeSamples(const std::vector<BYTE>& s, int channels) {
     IppJpegDecoder d;
     JpegImageParams p;
     d.ReadHeader(s.data(), uint32_t(s.size()), p);
@@ -77,13 +77,13 @@ TEST(JpegCompressor, PaddingRepeatsTheLastColumnAndRow) {
                       [](int x, int y, int c) { return BYTE(x == 16 || y == 8 ? 200 : 40 + 20 * c); });
     JpegCompressor compressor(100, false);
     const auto stream = Compress(compressor, colour);
-    const auto px = Decode(stream, 3);
+    const auto px = DecodeSamples(stream, 3);
     EXPECT_NEAR(px[(8 * 17 + 16) * 3], 200, 6);
     EXPECT_NEAR(px[(4 * 17 + 3) * 3 + 2], 40, 6);
 
     TestSource grey(1, 10, 10, [](int x, int y, int) { return BYTE(x * 20 + y); });
     JpegCompressor greyCompressor(90, false);
-    const auto g = Decode(Compress(greyCompressor, grey), 1);
+    const auto g = DecodeSamples(Compress(greyCompressor, grey), 1);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) EXPECT_NEAR(g[size_t(y * 10 + x)], x * 20 + y, 4);
 }

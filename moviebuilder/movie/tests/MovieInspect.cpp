@@ -64,4 +64,12 @@ int FrameOfLabel(const swf::FDisplayList& list, const std::string& label) {
     return -1;
 }
 
+swf::FMatrix MatrixAt(const swf::FDisplayList& list, int depth, int frame) {
+    swf::FMatrix m;
+    for (int f = 0; f <= frame; ++f)
+        for (const Event& e : FrameEvents(list, f))
+            if (e.depth == depth && e.hasMatrix && e.kind != "remove") m = e.matrix;
+    return m;
+}
+
 }  // namespace movietest

@@ -30,5 +30,7 @@ std::vector<Event> Events(const swf::FDisplayList& list);
 std::vector<Event> FrameEvents(const swf::FDisplayList& list, int frame);
 // The frame (from 0) whose tags hold the label, -1 when none does.
 int FrameOfLabel(const swf::FDisplayList& list, const std::string& label);
+// The matrix of the object at a depth in frame n: the last one placed up to that frame.
+swf::FMatrix MatrixAt(const swf::FDisplayList& list, int depth, int frame);
 
 }  // namespace movietest

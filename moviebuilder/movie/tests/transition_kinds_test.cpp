@@ -9,6 +9,7 @@
 #include "moviebuilder/movie/tests/MovieInspect.h"
 
 using movietest::Event;
+using movietest::MatrixAt;
 
 namespace {
 
@@ -58,7 +59,7 @@ std::vector<Kind> Kinds() {
     return kinds;
 }
 
-MovieCharacter Picture(int id, int x, int y, int w, int h, const std::string& name = "") {
+MovieCharacter PictureAt(int id, int x, int y, int w, int h, const std::string& name = "") {
     MovieCharacter c;
     c.id = id;
     c.x = x;
@@ -109,20 +110,12 @@ struct Stage {
 };
 
 // Where the matrix takes a point of the character (twips).
-POINT Map(const swf::FMatrix& m, double x, double y) {
+POINT MapTruncated(const swf::FMatrix& m, double x, double y) {
     return POINT{int(m.translateX + x * m.scaleX / 65536.0 + y * m.rotateSkew1 / 65536.0),
                  int(m.translateY + x * m.rotateSkew0 / 65536.0 + y * m.scaleY / 65536.0)};
 }
 
 // The matrix the character at depth has after frame n.
-swf::FMatrix MatrixAt(const swf::FDisplayList& list, int depth, int frame) {
-    swf::FMatrix m;
-    for (int f = 0; f <= frame; ++f)
-        for (const Event& e : movietest::FrameEvents(list, f))
-            if (e.depth == depth && e.hasMatrix && e.kind != "remove") m = e.matrix;
-    return m;
-}
-
 }  // namespace
 
 // Every kind writes R x T div 1000 frames, with either picture missing, with sprites, with
@@ -146,13 +139,13 @@ TEST(TransitionKinds, FrameCountsAndWhatStandsAfterwards) {
                                      std::to_string(duration.rate) + " pictures " + std::to_string(pictures) +
                                      (sprites ? " sprites" : "") + (settings.shadowMatte ? " flags" : ""));
                         Movie movie(duration.rate);
-                        movie.SetMattePicture(Picture(9, 0, 0, 12800, 9600));
+                        movie.SetMattePicture(PictureAt(9, 0, 0, 12800, 9600));
                         MovieCharacter out = pictures != 2
-                                                 ? Picture(1, 400, 300, 12000, 9000, sprites ? "__s1" : "")
+                                                 ? PictureAt(1, 400, 300, 12000, 9000, sprites ? "__s1" : "")
                                                  : MovieCharacter{};
                         // "__s10" would meet the pieces of "__s1" named without a separator.
                         MovieCharacter in = pictures != 1
-                                                ? Picture(2, 1600, 300, 9600, 9000, sprites ? "__s10" : "")
+                                                ? PictureAt(2, 1600, 300, 9600, 9000, sprites ? "__s10" : "")
                                                 : MovieCharacter{};
                         out.depth = 20;
                         if (out.IsDefined()) out.Place(movie, 20);
@@ -196,14 +189,14 @@ TEST(TransitionKinds, WipeMaskGrowsFromItsEdge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.direction) + " frame " + std::to_string(c.frame));
         Movie movie(12);
-        MovieCharacter out = Picture(1, 400, 300, 12000, 9000), in = Picture(2, 400, 300, 12000, 9000);
+        MovieCharacter out = PictureAt(1, 400, 300, 12000, 9000), in = PictureAt(2, 400, 300, 12000, 9000);
         out.Place(movie, 20);
         transition::Wipe(movie, out, in, TransitionSettings{917}, c.direction);
         const swf::FMatrix m = MatrixAt(movie, 21, c.frame);
         // A mask scale never reaches 0.
         EXPECT_GT(m.scaleX, 0);
         EXPECT_GT(m.scaleY, 0);
-        const POINT a = Map(m, 400, 300), b = Map(m, 12400, 9300);
+        const POINT a = MapTruncated(m, 400, 300), b = MapTruncated(m, 12400, 9300);
         EXPECT_NEAR(a.x, c.mask.left, 2);
         EXPECT_NEAR(a.y, c.mask.top, 2);
         EXPECT_NEAR(b.x, c.mask.right, 2);
@@ -231,7 +224,7 @@ TEST(TransitionKinds, WindowScalesAboutTheCentre) {
         SCOPED_TRACE(std::to_string(c.shape) + (c.closing ? " closing" : "") + " frame " +
                      std::to_string(c.frame));
         Movie movie(12);
-        MovieCharacter out = Picture(1, 400, 300, 12000, 9000), in = Picture(2, 1600, 300, 9600, 9000);
+        MovieCharacter out = PictureAt(1, 400, 300, 12000, 9000), in = PictureAt(2, 1600, 300, 9600, 9000);
         out.Place(movie, 20);
         transition::Window(movie, out, in, TransitionSettings{917}, c.closing, c.shape);
         EXPECT_EQ(in.depth, c.closing ? 25 : 23);
@@ -242,7 +235,7 @@ TEST(TransitionKinds, WindowScalesAboutTheCentre) {
         const swf::FMatrix m = MatrixAt(movie, c.maskDepth, c.frame);
         EXPECT_NEAR(m.scaleX / 65536.0, c.scaleX, 0.0001);
         EXPECT_NEAR(m.scaleY / 65536.0, c.scaleY, 0.0001);
-        const POINT centre = Map(m, 6400, 4800);
+        const POINT centre = MapTruncated(m, 6400, 4800);
         if (c.shape != 3) {
             EXPECT_NEAR(centre.x, 6400, 2);
         }
@@ -265,7 +258,7 @@ TEST(TransitionKinds, ZoomAndSpinKeepThePictureCentre) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Movie movie(12);
-        MovieCharacter out = Picture(1, 400, 300, 12000, 9000), in = Picture(2, 1600, 300, 9600, 9000);
+        MovieCharacter out = PictureAt(1, 400, 300, 12000, 9000), in = PictureAt(2, 1600, 300, 9600, 9000);
         out.Place(movie, 20);
         c.write(movie, out, in, TransitionSettings{1000});
         // With blur the moving copy stands above the half-transparent picture.
@@ -273,14 +266,14 @@ TEST(TransitionKinds, ZoomAndSpinKeepThePictureCentre) {
         const int outDepth = blur ? 21 : 20, inDepth = in.depth;
         for (int frame : {0, 3, 5}) {
             const swf::FMatrix m = MatrixAt(movie, outDepth, frame);
-            const POINT centre = Map(m, 6000, 4500);
+            const POINT centre = MapTruncated(m, 6000, 4500);
             EXPECT_NEAR(centre.x, 6400, 4);
             EXPECT_NEAR(centre.y, 4800, 4);
             EXPECT_NEAR(std::hypot(m.scaleX, m.rotateSkew0) / 65536.0, 1 - frame / 6.0, 0.001);
         }
         for (int frame : {6, 9, 11}) {
             const swf::FMatrix m = MatrixAt(movie, inDepth, frame);
-            const POINT centre = Map(m, 4800, 4500);
+            const POINT centre = MapTruncated(m, 4800, 4500);
             EXPECT_NEAR(centre.x, 6400, 4);
             EXPECT_NEAR(centre.y, 4800, 4);
             EXPECT_NEAR(std::hypot(m.scaleX, m.rotateSkew0) / 65536.0, (frame - 5) / 6.0, 0.001);
@@ -301,7 +294,7 @@ TEST(TransitionKinds, PushKeepsThePicturesSideBySide) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.direction);
         Movie movie(12);
-        MovieCharacter out = Picture(1, 400, 300, 12000, 9000), in = Picture(2, 400, 300, 12000, 9000);
+        MovieCharacter out = PictureAt(1, 400, 300, 12000, 9000), in = PictureAt(2, 400, 300, 12000, 9000);
         out.Place(movie, 20);
         transition::Push(movie, out, in, TransitionSettings{1000}, c.direction, c.blur);
         const int inDepth = c.blur ? 23 : 21, outDepth = c.blur ? 21 : 20;

@@ -10,10 +10,11 @@
 #include "swf/Tag.h"
 
 using movietest::Event;
+using movietest::MatrixAt;
 
 namespace {
 
-MovieCharacter Picture(int id, int x, int y, int w, int h, const std::string& name = "") {
+MovieCharacter NamedPicture(int id, int x, int y, int w, int h, const std::string& name = "") {
     MovieCharacter c;
     c.id = id;
     c.x = x;
@@ -30,14 +31,6 @@ POINT Map(const swf::FMatrix& m, double x, double y) {
 }
 
 // The matrix the character at depth has after frame n.
-swf::FMatrix MatrixAt(const swf::FDisplayList& list, int depth, int frame) {
-    swf::FMatrix m;
-    for (int f = 0; f <= frame; ++f)
-        for (const Event& e : movietest::FrameEvents(list, f))
-            if (e.depth == depth && e.hasMatrix && e.kind != "remove") m = e.matrix;
-    return m;
-}
-
 const swf::FTagDefineShape* ShapeOf(const FlashSlideShow& movie, int id) {
     for (const auto& t : movie.Tags())
         if (auto* s = dynamic_cast<const swf::FTagDefineShape*>(t.get()); s && s->id == id) return s;
@@ -122,7 +115,7 @@ TEST(TransitionPieces, ClippedPartsAndHalvesOfPlainAndPlayingPictures) {
     for (bool named : {false, true}) {
         SCOPED_TRACE(named);
         FlashSlideShow movie(12, 12800, 9600);
-        MovieCharacter source = Picture(7, 400, 300, 12001, 9000, named ? "__s1" : "");
+        MovieCharacter source = NamedPicture(7, 400, 300, 12001, 9000, named ? "__s1" : "");
         source.frameCounter = 30;
         const transition::Halves halves = transition::SplitHalves(TransitionSettings{500}, movie, source);
         EXPECT_EQ(halves.left.name, named ? "L__s1" : "");
@@ -163,7 +156,7 @@ TEST(TransitionPieces, BlindsSlatsAndBands) {
     for (bool closing : {false, true}) {
         SCOPED_TRACE(closing);
         FlashSlideShow movie(12, 12805, 9600);
-        MovieCharacter out = Picture(1, 0, 0, 12805, 9600), in = Picture(2, 0, 0, 12805, 9600);
+        MovieCharacter out = NamedPicture(1, 0, 0, 12805, 9600), in = NamedPicture(2, 0, 0, 12805, 9600);
         out.Place(movie, 20);
         transition::Blinds(movie, out, in, TransitionSettings{1000}, true, closing, 10);
         EXPECT_EQ(movie.GetFramesEnded(), 12);
@@ -197,7 +190,7 @@ TEST(TransitionPieces, BlindsSlatsAndBands) {
 // it get pieces, each the picture's part there.
 TEST(TransitionPieces, BlindsCutOnlyWhereThePictureIs) {
     FlashSlideShow movie(12, 12800, 9600);
-    MovieCharacter out = Picture(1, 0, 0, 12800, 9600), in = Picture(2, 0, 0, 12800, 4700);
+    MovieCharacter out = NamedPicture(1, 0, 0, 12800, 9600), in = NamedPicture(2, 0, 0, 12800, 4700);
     out.Place(movie, 20);
     transition::Blinds(movie, out, in, TransitionSettings{1000}, false, true, 4);
     std::vector<Event> pieces;
@@ -241,8 +234,9 @@ TEST(TransitionPieces, AlbumFoldsTheOutgoingPageThenUnfoldsTheIncomingOne) {
             SCOPED_TRACE(std::to_string(c.direction) + " frame " + std::to_string(c.frame) +
                          (matte ? " matte" : ""));
             FlashSlideShow movie(12, 12800, 9600);
-            if (matte) movie.SetMattePicture(Picture(9, 0, 0, 12800, 9600));
-            MovieCharacter out = Picture(1, 400, 300, 12000, 9000), in = Picture(2, 400, 300, 12000, 9000);
+            if (matte) movie.SetMattePicture(NamedPicture(9, 0, 0, 12800, 9600));
+            MovieCharacter out = NamedPicture(1, 400, 300, 12000, 9000),
+                           in = NamedPicture(2, 400, 300, 12000, 9000);
             out.Place(movie, 20);
             transition::Album(movie, out, in, TransitionSettings{1000}, c.direction);
             EXPECT_EQ(movie.GetFramesEnded(), 12);
@@ -271,8 +265,8 @@ TEST(TransitionPieces, AlbumFoldsTheOutgoingPageThenUnfoldsTheIncomingOne) {
 // picture's frames, the incoming turning half from where the first phase left them.
 TEST(TransitionPieces, AlbumHalvesOfPlayingPicturesKeepTheirFrames) {
     FlashSlideShow movie(12, 12800, 9600);
-    MovieCharacter out = Picture(1, 400, 300, 12000, 9000, "__s1"),
-                   in = Picture(2, 400, 300, 12000, 9000, "__s2");
+    MovieCharacter out = NamedPicture(1, 400, 300, 12000, 9000, "__s1"),
+                   in = NamedPicture(2, 400, 300, 12000, 9000, "__s2");
     out.Place(movie, 20);
     transition::Album(movie, out, in, TransitionSettings{1000}, 0);
     using Jumps = std::vector<std::pair<std::string, int>>;
@@ -289,7 +283,8 @@ TEST(TransitionPieces, CubeFacesMeetAlongTheirEdge) {
     for (unsigned direction : {0u, 1u}) {
         SCOPED_TRACE(direction);
         FlashSlideShow movie(12, 12800, 9600);
-        MovieCharacter out = Picture(1, 400, 300, 12000, 9000), in = Picture(2, 1600, 300, 9600, 9000);
+        MovieCharacter out = NamedPicture(1, 400, 300, 12000, 9000),
+                       in = NamedPicture(2, 1600, 300, 9600, 9000);
         out.Place(movie, 20);
         transition::Cube(movie, out, in, TransitionSettings{1000}, direction);
         EXPECT_EQ(movie.GetFramesEnded(), 12);

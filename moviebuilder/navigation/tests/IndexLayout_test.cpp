@@ -52,10 +52,10 @@ IndexSettings Settings(DWORD position, DWORD lanes = 3, DWORD size = 64) {
     return s;
 }
 
-constexpr RECT kFrame{0, 0, 640, 480};
+constexpr RECT kIndexFrame{0, 0, 640, 480};
 
 TEST(IndexGeometry, TwentyEntriesOnTheLeftNeedArrows) {
-    const IndexGeometry g = ComputeIndexGeometry(Settings(IndexSettings::kLeft), kFrame, 20);
+    const IndexGeometry g = ComputeIndexGeometry(Settings(IndexSettings::kLeft), kIndexFrame, 20);
     EXPECT_EQ(g.lanes, 3);
     EXPECT_EQ(g.totalLines, 7);
     EXPECT_EQ(g.visibleLines, 5);
@@ -75,10 +75,10 @@ TEST(IndexGeometry, EdgesLanesAndCounts) {
         int lanes, total, visible;
         RECT band;
     } cases[] = {
-        {"18 entries fit", Settings(IndexSettings::kLeft), kFrame, 18, 3, 6, 6, {0, 0, 216, 480}},
-        {"right edge", Settings(IndexSettings::kRight), kFrame, 18, 3, 6, 6, {424, 0, 640, 480}},
-        {"top edge", Settings(IndexSettings::kTop, 1), kFrame, 30, 1, 30, 7, {0, 0, 640, 76}},
-        {"bottom edge", Settings(IndexSettings::kBottom, 2), kFrame, 4, 2, 2, 2, {0, 334, 640, 480}},
+        {"18 entries fit", Settings(IndexSettings::kLeft), kIndexFrame, 18, 3, 6, 6, {0, 0, 216, 480}},
+        {"right edge", Settings(IndexSettings::kRight), kIndexFrame, 18, 3, 6, 6, {424, 0, 640, 480}},
+        {"top edge", Settings(IndexSettings::kTop, 1), kIndexFrame, 30, 1, 30, 7, {0, 0, 640, 76}},
+        {"bottom edge", Settings(IndexSettings::kBottom, 2), kIndexFrame, 4, 2, 2, 2, {0, 334, 640, 480}},
         {"full lanes in 300",
          Settings(IndexSettings::kLeft, 6),
          {0, 0, 300, 480},
@@ -112,7 +112,7 @@ TEST(IndexGeometry, EdgesLanesAndCounts) {
 }
 
 TEST(IndexGeometry, NoEntriesGiveAnEmptyViewport) {
-    const IndexGeometry g = ComputeIndexGeometry(Settings(IndexSettings::kLeft), kFrame, 0);
+    const IndexGeometry g = ComputeIndexGeometry(Settings(IndexSettings::kLeft), kIndexFrame, 0);
     EXPECT_EQ(g.totalLines, 0);
     EXPECT_TRUE(g.Fits());
     EXPECT_EQ(g.viewport.bottom - g.viewport.top, 0);

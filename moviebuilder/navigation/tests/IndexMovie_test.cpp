@@ -17,10 +17,10 @@
 
 namespace {
 
-using Slides = std::vector<std::unique_ptr<SlideRecord>>;
+using SlideRecords = std::vector<std::unique_ptr<SlideRecord>>;
 
-Slides MakeSlides(int n) {
-    Slides slides;
+SlideRecords MakeSlides(int n) {
+    SlideRecords slides;
     for (int i = 0; i < n; ++i) {
         slides.push_back(std::make_unique<SlideRecord>());
         WinBitmap picture(40, 30, 24);
@@ -41,7 +41,7 @@ FrameAndMatte Frame(const IndexSettings& index) {
 
 // A 640 x 480 movie at 12 fps: the controller and the index in frame 1, then one stopped
 // frame per slide labelled "__slide<n>" that sets the root's index variables.
-std::unique_ptr<FlashSlideShow> ShowMovie(const FrameAndMatte& frame, const Slides& slides) {
+std::unique_ptr<FlashSlideShow> ShowMovie(const FrameAndMatte& frame, const SlideRecords& slides) {
     auto movie = std::make_unique<FlashSlideShow>(12, 640 * 20, 480 * 20);
     movie->AddController(false);
     BuildNavigationIndex(frame, *movie, slides);
@@ -76,7 +76,7 @@ std::map<int, std::string> Children(const swf::FSprite& sprite) {
 TEST(IndexInMovie, RootAndIndexObjects) {
     IndexSettings settings;
     settings.background = FillProps(0x202020);
-    const Slides twenty = MakeSlides(20);
+    const SlideRecords twenty = MakeSlides(20);
     const auto movie = ShowMovie(Frame(settings), twenty);
     bool mask = false, index = false;
     for (const movietest::Event& e : movietest::FrameEvents(*movie, 0)) {
@@ -92,7 +92,7 @@ TEST(IndexInMovie, RootAndIndexObjects) {
                   {1, ""}, {2, "mask"}, {3, "thumbs"}, {4, ""}, {5, ""}, {10, "scroller"}, {30, "fader"}}));
 
     // 18 entries fit: no arrows, no scroller; no background without a fill.
-    const Slides eighteen = MakeSlides(18);
+    const SlideRecords eighteen = MakeSlides(18);
     const auto fits = ShowMovie(Frame(IndexSettings()), eighteen);
     ASSERT_NE(IndexSprite(*fits), nullptr);
     EXPECT_EQ(Children(*IndexSprite(*fits)),
@@ -137,7 +137,7 @@ TEST(IndexInMovie, CenterKeepsTheStripInsideItsLines) {
     for (const auto& c : cases) {
         IndexSettings settings;
         settings.lanes = 1;
-        const Slides slides = MakeSlides(c.entries);
+        const SlideRecords slides = MakeSlides(c.entries);
         auto movie = std::make_unique<FlashSlideShow>(12, 640 * 20, 480 * 20);
         movie->AddController(false);
         BuildNavigationIndex(Frame(settings), *movie, slides);
@@ -165,7 +165,7 @@ TEST(IndexInMovie, CenterKeepsTheStripInsideItsLines) {
 TEST(IndexInMovie, AClickOnTheSecondThumbnailJumpsAndTheIndicatorFollows) {
     IndexSettings settings;
     settings.indicatorColour = 0x00FFFF;
-    const Slides slides = MakeSlides(20);
+    const SlideRecords slides = MakeSlides(20);
     auto movie = ShowMovie(Frame(settings), slides);
     Played played(*movie);
     played.Steps(4);
@@ -194,7 +194,7 @@ TEST(IndexInMovie, EveryEdgeJumpsAndPlacesTheIndicatorOnItsAxes) {
         {IndexSettings::kTop, 2, false, 3, "70", "70"},     // line 1, lane 1
         {IndexSettings::kBottom, 1, true, 2, "140", "0"},   // line 2; rolling over jumps
     };
-    const Slides slides = MakeSlides(12);
+    const SlideRecords slides = MakeSlides(12);
     for (const auto& c : cases) {
         IndexSettings settings;
         settings.position = c.position;
@@ -221,7 +221,7 @@ TEST(IndexInMovie, EveryEdgeJumpsAndPlacesTheIndicatorOnItsAxes) {
 }
 
 TEST(IndexInMovie, AThumbnailShowsOnceItsSlidesFrameHasLoaded) {
-    Slides slides = MakeSlides(3);
+    SlideRecords slides = MakeSlides(3);
     slides[2]->startTime = 100000;  // frame 1200 of a movie of 4 frames
     auto movie = ShowMovie(Frame(IndexSettings()), slides);
     Played played(*movie);
@@ -231,7 +231,7 @@ TEST(IndexInMovie, AThumbnailShowsOnceItsSlidesFrameHasLoaded) {
 }
 
 TEST(IndexInMovie, ArrowsScrollALineAndLeavingTheStripEndsTheUsersScroll) {
-    const Slides slides = MakeSlides(20);
+    const SlideRecords slides = MakeSlides(20);
     auto movie = ShowMovie(Frame(IndexSettings()), slides);
     Played played(*movie);
     played.Steps(4);
@@ -252,7 +252,7 @@ TEST(IndexInMovie, ArrowsScrollALineAndLeavingTheStripEndsTheUsersScroll) {
 
 // The show's slides, then two frames "toggle1" and "toggle2" that call the fader's
 // "OnButton" as the control bar's index button does.
-std::unique_ptr<FlashSlideShow> ToggleMovie(const IndexSettings& settings, const Slides& slides) {
+std::unique_ptr<FlashSlideShow> ToggleMovie(const IndexSettings& settings, const SlideRecords& slides) {
     auto movie = ShowMovie(Frame(settings), slides);
     for (const char* label : {"toggle1", "toggle2"}) {
         movie->FrameLabel(label);
@@ -278,7 +278,7 @@ TEST(IndexInMovie, OnButtonHidesAndShowsTheStripWithEachEffect) {
         {IndexSettings::kZoom, "_xscale", "0", "100"},
         {IndexSettings::kZoom, "_y", "240", "0"},
     };
-    const Slides slides = MakeSlides(4);
+    const SlideRecords slides = MakeSlides(4);
     for (const auto& c : cases) {
         IndexSettings settings;
         settings.effect = c.effect;
@@ -305,7 +305,7 @@ TEST(IndexInMovie, MouseRulesShowAndHideTheStrip) {
     IndexSettings settings;
     settings.position = IndexSettings::kBottom;
     settings.showCondition = IndexSettings::kMouseNearEdge;
-    const Slides slides = MakeSlides(4);
+    const SlideRecords slides = MakeSlides(4);
     auto movie = ShowMovie(Frame(settings), slides);
     Played played(*movie);
     played.Steps(3);

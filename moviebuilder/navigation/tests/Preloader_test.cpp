@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr RECT kFrame{0, 0, 12800, 9600};
+constexpr RECT kPreloadFrame{0, 0, 12800, 9600};
 
 class TempMovie {
   public:
@@ -27,7 +27,7 @@ class TempMovie {
     std::filesystem::path path_;
 };
 
-PreloadProperties Settings(bool adaptive, DWORD percentage, std::unique_ptr<PreloadStyle> style) {
+PreloadProperties PreloadSettings(bool adaptive, DWORD percentage, std::unique_ptr<PreloadStyle> style) {
     PreloadProperties p;
     p.preload = true;
     p.adaptive = adaptive;
@@ -78,7 +78,7 @@ Calls CallThrice(const PreloadProperties& settings, int keptBefore, int totalByt
 
 TEST(PreloadData, LowerLimitsKeepTheFirstEstimatesFinite) {
     // A tiny movie: fewer than 2000 bytes have arrived, and less than 500 ms have passed.
-    const Calls c = CallThrice(Settings(false, 100, std::make_unique<PreloadNone>()), 1);
+    const Calls c = CallThrice(PreloadSettings(false, 100, std::make_unique<PreloadNone>()), 1);
     EXPECT_EQ(c.bytes, "2000");
     EXPECT_EQ(c.elapsed, "500");
     EXPECT_EQ(c.done, "false");
@@ -87,10 +87,10 @@ TEST(PreloadData, LowerLimitsKeepTheFirstEstimatesFinite) {
 // "Fixed:" N: done once N percent of the bytes are there. The movie is tiny, so 2000 bytes
 // count as loaded: half of 4000.
 TEST(PreloadData, FixedTargetIsAShareOfTheBytes) {
-    const Calls half = CallThrice(Settings(false, 50, std::make_unique<PreloadNone>()), 1, 4000);
+    const Calls half = CallThrice(PreloadSettings(false, 50, std::make_unique<PreloadNone>()), 1, 4000);
     EXPECT_EQ(half.done, "true");
     EXPECT_EQ(half.shown3, "100");
-    const Calls whole = CallThrice(Settings(false, 100, std::make_unique<PreloadNone>()), 1, 4000);
+    const Calls whole = CallThrice(PreloadSettings(false, 100, std::make_unique<PreloadNone>()), 1, 4000);
     EXPECT_EQ(whole.done, "false");
     EXPECT_EQ(whole.shown3, "50");
 }
@@ -110,7 +110,8 @@ TEST(PreloadData, AdaptiveProgressNeverGoesBackAndIsCappedAt110) {
         {50, 55, "100", "55", "true"},
     };
     for (const Case& c : cases) {
-        const Calls r = CallThrice(Settings(true, c.percentage, std::make_unique<PreloadNone>()), c.kept);
+        const Calls r =
+            CallThrice(PreloadSettings(true, c.percentage, std::make_unique<PreloadNone>()), c.kept);
         EXPECT_EQ(r.shown1, c.shown) << c.percentage << "/" << c.kept;
         EXPECT_EQ(r.shown3, c.shown) << c.percentage << "/" << c.kept;
         EXPECT_EQ(r.kept, c.keptAfter) << c.percentage << "/" << c.kept;
@@ -138,7 +139,7 @@ TEST(PreloadBar, LayoutOfTheBarAndItsText) {
         style.position = c.position;
         style.size = c.size;
         style.font.size = c.fontSize;
-        const PreloadBarLayout l = LayoutPreloadBar(style, kFrame, 12800);
+        const PreloadBarLayout l = LayoutPreloadBar(style, kPreloadFrame, 12800);
         const PreloadBarLayout& e = c.expected;
         EXPECT_EQ(l.barX, e.barX) << c.textStyle;
         EXPECT_EQ(l.barY, e.barY) << c.textStyle;
@@ -154,8 +155,8 @@ TEST(PreloadBar, LayoutOfTheBarAndItsText) {
 // measuring frame finds it loaded and starts the root again.
 TEST(PreloaderSprite, CompleteMovieGoesStraightOn) {
     FlashSlideShow movie(12, 12800, 9600);
-    movie.SetRects(kFrame, kFrame);
-    AddPreloader(movie, Settings(false, 100, std::make_unique<PreloadNone>()), false);
+    movie.SetRects(kPreloadFrame, kPreloadFrame);
+    AddPreloader(movie, PreloadSettings(false, 100, std::make_unique<PreloadNone>()), false);
     movie.ShowFrame();
     movie.RemoveObject(depth::kPreloader);
     movie.FrameLabel("__start");
@@ -175,8 +176,8 @@ TEST(PreloaderSprite, CompleteMovieGoesStraightOn) {
 // file is there at once, holding the root meanwhile.
 TEST(PreloaderSprite, PreviewCountsUp) {
     FlashSlideShow movie(12, 12800, 9600);
-    movie.SetRects(kFrame, kFrame);
-    AddPreloader(movie, Settings(false, 100, std::make_unique<PreloadNone>()), true);
+    movie.SetRects(kPreloadFrame, kPreloadFrame);
+    AddPreloader(movie, PreloadSettings(false, 100, std::make_unique<PreloadNone>()), true);
     movie.ShowFrame();
     movie.RemoveObject(depth::kPreloader);
     movie.FrameActions().ActionStop();

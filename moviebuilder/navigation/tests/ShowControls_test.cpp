@@ -21,7 +21,7 @@ namespace {
 // buttons sit 1,200 bar units (45 pixels) apart around the middle, on y = 465.
 constexpr int kBarY = 465, kMuteX = 207, kPlayX = 342;
 
-void WriteJpeg(const std::filesystem::path& path, DWORD colour) {
+void WriteColourJpeg(const std::filesystem::path& path, DWORD colour) {
     WinBitmap picture(640, 480, 24);
     picture.Fill(colour);
     JpegBitmap jpeg(90);
@@ -31,7 +31,7 @@ void WriteJpeg(const std::filesystem::path& path, DWORD colour) {
 }
 
 std::filesystem::path BuildShow(const rig::TempDir& dir) {
-    WriteJpeg(dir / "grey.jpg", 0x808080);
+    WriteColourJpeg(dir / "grey.jpg", 0x808080);
     QJsonArray slides;
     for (int id = 1; id <= 3; ++id)
         slides.append(QJsonObject{

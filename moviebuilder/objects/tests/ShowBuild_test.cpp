@@ -40,7 +40,7 @@ QJsonObject Effect(const char* style, int startMode) {
     return QJsonObject{{"style", style}, {"startTime", 0}, {"startMode", startMode}};
 }
 
-QJsonObject Action(int kind, int slide = 0) {
+QJsonObject ActionJson(int kind, int slide = 0) {
     return QJsonObject{{"kind", kind}, {"slide", slide}};
 }
 
@@ -51,7 +51,7 @@ QJsonObject Background(int glyph, int colour, bool shadow, int bevel) {
                        {"bevel", bevel}};
 }
 
-QJsonObject Shape(QJsonArray rect, int glyph, int style = 0, QJsonObject action = Action(0)) {
+QJsonObject ShapeJson(QJsonArray rect, int glyph, int style = 0, QJsonObject action = ActionJson(0)) {
     return QJsonObject{{"type", 3},
                        {"rect", rect},
                        {"mouseOverStyle", style},
@@ -82,7 +82,7 @@ TEST(ObjectsInShows, EveryKindBuildsAndPassesTheChecker) {
                     {"rect", Rect(500, 500, 4000, 4000)},
                     {"rotation", 15},
                     {"mouseOverStyle", 3},
-                    {"action", Action(8)},
+                    {"action", ActionJson(8)},
                     {"path", QString::fromStdString(Path(dir / "object.jpg"))},
                     {"width", 300},
                     {"height", 200},
@@ -105,25 +105,26 @@ TEST(ObjectsInShows, EveryKindBuildsAndPassesTheChecker) {
         QJsonObject{{"type", 2},  // gone: a failed file, the slide still builds
                     {"rect", Rect(5000, 3000, 9000, 5000)},
                     {"path", QString::fromStdString(Path(dir / "gone.swf"))}},
-        QJsonObject{
-            {"type", 4},
-            {"rect", Rect(500, 5000, 4000, 9000)},
-            {"mouseOverStyle", 8},
-            {"modeOver", 1},
-            {"modeNotOver", 0},
-            {"members", List({Shape(Rect(0, 0, 5000, 5000), '!'), Shape(Rect(5000, 0, 10000, 5000), '"'),
-                              Shape(Rect(0, 5000, 10000, 10000), '#')})}},
+        QJsonObject{{"type", 4},
+                    {"rect", Rect(500, 5000, 4000, 9000)},
+                    {"mouseOverStyle", 8},
+                    {"modeOver", 1},
+                    {"modeNotOver", 0},
+                    {"members",
+                     List({ShapeJson(Rect(0, 0, 5000, 5000), '!'), ShapeJson(Rect(5000, 0, 10000, 5000), '"'),
+                           ShapeJson(Rect(0, 5000, 10000, 10000), '#')})}},
         QJsonObject{{"type", 5},
                     {"rect", Rect(5000, 6000, 7000, 8000)},
                     {"mouseOverStyle", 10},
-                    {"action", Action(13, 1)},
+                    {"action", ActionJson(13, 1)},
                     {"thumbnailSize", 80},
                     {"cropThumbnail", true},
                     {"background", Background('5', 0x000000, true, 6)}},
-        Shape(Rect(7500, 6000, 9500, 8000), '2', 12,
-              QJsonObject{{"kind", 12},
-                          {"mail", QJsonObject{{"to", "ann@example.org"}, {"subject", "Slide ^(Trip)"}}}}),
-        Shape(
+        ShapeJson(
+            Rect(7500, 6000, 9500, 8000), '2', 12,
+            QJsonObject{{"kind", 12},
+                        {"mail", QJsonObject{{"to", "ann@example.org"}, {"subject", "Slide ^(Trip)"}}}}),
+        ShapeJson(
             Rect(7500, 8000, 9500, 9500), '3', 11,
             QJsonObject{{"kind", 1},
                         {"link", QJsonObject{{"url", "http://example.org/^(Trip)"}, {"target", "_blank"}}}}),
@@ -132,17 +133,17 @@ TEST(ObjectsInShows, EveryKindBuildsAndPassesTheChecker) {
     QJsonArray second;
     for (int glyph = '!'; glyph <= 'L'; ++glyph) {
         const int i = glyph - '!';
-        second.append(Shape(Rect(i % 8 * 1200, i / 8 * 1500, i % 8 * 1200 + 1000, i / 8 * 1500 + 1200), glyph,
-                            i % 13, Action(i % 2 ? 7 : 3, 1)));
+        second.append(ShapeJson(Rect(i % 8 * 1200, i / 8 * 1500, i % 8 * 1200 + 1000, i / 8 * 1500 + 1200),
+                                glyph, i % 13, ActionJson(i % 2 ? 7 : 3, 1)));
     }
-    QJsonObject pinned = Shape(Rect(9000, 9000, 9900, 9900), '%', 1, Action(6));
+    QJsonObject pinned = ShapeJson(Rect(9000, 9000, 9900, 9900), '%', 1, ActionJson(6));
     pinned.insert("slideIds", QJsonObject{{"pinned", true}, {"ids", QJsonArray{2}}});
     const QJsonObject show{
         {"show",
          QJsonObject{{"nextSlideId", 3},
                      {"movie", QJsonObject{{"width", 640}, {"height", 480}, {"frameRate", 12}}},
                      {"userVariables", QJsonArray{QJsonObject{{"name", "Trip"}, {"value", "Summer"}}}},
-                     {"masterObjects", List({pinned, Shape(Rect(0, 9000, 900, 9900), '&')})}}},
+                     {"masterObjects", List({pinned, ShapeJson(Rect(0, 9000, 900, 9900), '&')})}}},
         {"slides",
          QJsonArray{
              QJsonObject{{"id", 1},
@@ -201,7 +202,7 @@ TEST(ObjectsInShows, PlayInRuffle) {
     faded.insert("entry", QJsonObject{{"style", "Fade"}, {"settings", QJsonObject{{"duration", 500}}}});
     QJsonObject next = square(Rect(5000, 500, 8000, 3000), 0x00FF00);  // green, subdued until hovered
     next.insert("mouseOverStyle", 3);
-    next.insert("action", Action(8));
+    next.insert("action", ActionJson(8));
     const QJsonObject movie{{"type", 2},
                             {"rect", Rect(500, 5000, 4000, 9000)},
                             {"path", QString::fromStdString(Path(dir / "inner.swf"))}};

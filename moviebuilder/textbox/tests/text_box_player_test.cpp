@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
+constexpr int kStageWidth = 640, kStageHeight = 480;
 
-TAGTextBox Box(const std::wstring& text, RECT rect, int size = 30) {
+TAGTextBox PlacedBox(const std::wstring& text, RECT rect, int size = 30) {
     TAGTextBox box;
     box.rect = rect;
     box.text = text;
@@ -97,10 +97,10 @@ double Agreement(const QImage& a, const QImage& b, const QRect& region) {
 }
 
 QImage Drawing(const std::vector<TAGTextBox>& boxes) {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(kStageWidth, kStageHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    for (const TAGTextBox& box : boxes) box.Draw(painter, RECT{0, 0, kWidth, kHeight}, nullptr);
+    for (const TAGTextBox& box : boxes) box.Draw(painter, RECT{0, 0, kStageWidth, kStageHeight}, nullptr);
     return image;
 }
 
@@ -119,16 +119,17 @@ TEST(TextBoxPlayer, RufflePlaysTextBoxesAsWeDrawThem) {
     CTrevoltDoc document;
     std::vector<std::wstring> pictures;
     for (int i = 0; i < 3; ++i)
-        pictures.push_back(scratch.Picture("white" + std::to_string(i) + ".jpg", kWidth, kHeight, 0xFFFFFF));
-    buildtest::MakeShow(document, pictures, kWidth, kHeight, 12, 2000, L"None", 0);
+        pictures.push_back(
+            scratch.Picture("white" + std::to_string(i) + ".jpg", kStageWidth, kStageHeight, 0xFFFFFF));
+    buildtest::MakeShow(document, pictures, kStageWidth, kStageHeight, 12, 2000, L"None", 0);
 
     const std::vector<TAGTextBox> boxes = {
-        Box(L"Trevolt shows its\nglyphs where we do", RECT{500, 300, 9500, 2600}),
-        Box(L"Slide ^(Slide Index)", RECT{500, 2800, 4500, 3800}),
-        Box(L"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645",
-            RECT{5000, 2800, 9500, 3800}),
-        Box(L"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", RECT{500, 4200, 4500, 5200}),
-        Box(L"Hi \u4F60\u597D\u4E16\u754C", RECT{5000, 4200, 9500, 5200}),
+        PlacedBox(L"Trevolt shows its\nglyphs where we do", RECT{500, 300, 9500, 2600}),
+        PlacedBox(L"Slide ^(Slide Index)", RECT{500, 2800, 4500, 3800}),
+        PlacedBox(L"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645",
+                  RECT{5000, 2800, 9500, 3800}),
+        PlacedBox(L"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", RECT{500, 4200, 4500, 5200}),
+        PlacedBox(L"Hi \u4F60\u597D\u4E16\u754C", RECT{5000, 4200, 9500, 5200}),
     };
     ShowSource source{&document.GetShowProperties(), &document.GetSlides()};
     BoxShow builder(source, boxes);
@@ -151,7 +152,7 @@ TEST(TextBoxPlayer, RufflePlaysTextBoxesAsWeDrawThem) {
         rig::Quote(scratch.Path("steps.json").string()) + " --out " + rig::Quote(scratch.Path("").string()));
     ASSERT_EQ(shot.status, 0) << shot.output;
 
-    const RECT area{0, 0, kWidth, kHeight};
+    const RECT area{0, 0, kStageWidth, kStageHeight};
     auto region = [&](const TAGTextBox& box) {
         const RECT r = box.GetPixelRect(area);
         return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
@@ -162,7 +163,7 @@ TEST(TextBoxPlayer, RufflePlaysTextBoxesAsWeDrawThem) {
         const QImage played(
             QString::fromStdString(scratch.Path("slide" + std::to_string(slide) + ".png").string()));
         ASSERT_FALSE(played.isNull());
-        ASSERT_EQ(played.size(), QSize(kWidth, kHeight));
+        ASSERT_EQ(played.size(), QSize(kStageWidth, kStageHeight));
         std::vector<TAGTextBox> expanded = boxes;
         expanded[1].text = L"Slide " + std::to_wstring(slide);
         const QImage ours = Drawing(expanded);

@@ -20,9 +20,14 @@
 
 namespace {
 
-using namespace testmovies;
 using swf::FColor;
 using swfplayer::Player;
+using testmovies::Bytes;
+using testmovies::Compare;
+using testmovies::Difference;
+using testmovies::Frame;
+using testmovies::RawTag;
+using testmovies::Rect;
 
 using FiltersTest = ::testing::Test;
 

@@ -16,22 +16,16 @@
 #include "platform/swfplayer/sound/SoundDecoders.h"
 #include "platform/swfplayer/sound/TimedSound.h"
 #include "platform/swfplayer/tests/MediaMovies.h"
+#include "platform/swfplayer/tests/TestFiles.h"
 #include "platform/swfplayer/video/FlvReader.h"
 
 namespace swfplayer {
 namespace {
 
 namespace fs = std::filesystem;
+using testmovies::ReadFile;
+using testmovies::Shell;
 using Bytes = std::vector<std::uint8_t>;
-
-int Shell(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str());
-}
-
-Bytes ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)

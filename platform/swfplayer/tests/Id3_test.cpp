@@ -5,16 +5,16 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using Id3Bytes = std::vector<std::uint8_t>;
 using Tags = std::vector<std::pair<std::string, std::string>>;
 
-Bytes Text(const std::string& s) {
-    return Bytes(s.begin(), s.end());
+Id3Bytes Text(const std::string& s) {
+    return Id3Bytes(s.begin(), s.end());
 }
 
 // A head tag of one version holding the frames (id, body) given; size4 lets a test lie.
-Bytes Head(int version, const std::vector<std::pair<std::string, Bytes>>& frames, long lie = -1) {
-    Bytes body;
+Id3Bytes Head(int version, const std::vector<std::pair<std::string, Id3Bytes>>& frames, long lie = -1) {
+    Id3Bytes body;
     for (const auto& [id, data] : frames) {
         body.insert(body.end(), id.begin(), id.end());
         const std::size_t n = lie >= 0 ? std::size_t(lie) : data.size();
@@ -27,38 +27,38 @@ Bytes Head(int version, const std::vector<std::pair<std::string, Bytes>>& frames
         body.insert(body.end(), data.begin(), data.end());
     }
     const std::size_t n = body.size();
-    Bytes tag = {'I',
-                 'D',
-                 '3',
-                 std::uint8_t(version),
-                 0,
-                 0,
-                 std::uint8_t(n >> 21 & 0x7F),
-                 std::uint8_t(n >> 14 & 0x7F),
-                 std::uint8_t(n >> 7 & 0x7F),
-                 std::uint8_t(n & 0x7F)};
+    Id3Bytes tag = {'I',
+                    'D',
+                    '3',
+                    std::uint8_t(version),
+                    0,
+                    0,
+                    std::uint8_t(n >> 21 & 0x7F),
+                    std::uint8_t(n >> 14 & 0x7F),
+                    std::uint8_t(n >> 7 & 0x7F),
+                    std::uint8_t(n & 0x7F)};
     tag.insert(tag.end(), body.begin(), body.end());
     return tag;
 }
 
-Bytes Frame(int encoding, const Bytes& text) {
-    Bytes b = {std::uint8_t(encoding)};
+Id3Bytes Frame(int encoding, const Id3Bytes& text) {
+    Id3Bytes b = {std::uint8_t(encoding)};
     b.insert(b.end(), text.begin(), text.end());
     return b;
 }
 
 TEST(Id3, TagsAsScriptsSeeThem) {
-    Bytes tail(128, 0);
+    Id3Bytes tail(128, 0);
     const std::string title = "Tail Title", artist = "Tail Artist";
     std::copy(title.begin(), title.end(), tail.begin() + 3);
     std::copy(artist.begin(), artist.end(), tail.begin() + 33);
     tail[0] = 'T', tail[1] = 'A', tail[2] = 'G', tail[126] = 7, tail[127] = 17;
-    Bytes withTail = Head(3, {{"TIT2", Frame(0, Text("Head"))}});
+    Id3Bytes withTail = Head(3, {{"TIT2", Frame(0, Text("Head"))}});
     withTail.insert(withTail.end(), tail.begin(), tail.end());
-    const Bytes utf16 = {0xFF, 0xFE, 'H', 0, 'i', 0, 0, 0};
+    const Id3Bytes utf16 = {0xFF, 0xFE, 'H', 0, 'i', 0, 0, 0};
     struct Case {
         const char* name;
-        Bytes file;
+        Id3Bytes file;
         Tags expected;
     };
     const std::vector<Case> cases = {

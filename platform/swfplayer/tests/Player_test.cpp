@@ -27,9 +27,14 @@
 
 namespace {
 
-using namespace testmovies;
 using swf::FColor;
 using swfplayer::Player;
+using testmovies::Bytes;
+using testmovies::Compress;
+using testmovies::Frame;
+using testmovies::RawTag;
+using testmovies::Rect;
+using testmovies::SampleJpeg;
 
 using PlayerTest = ::testing::Test;
 

@@ -15,20 +15,14 @@
 
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/sound/SoundDecoders.h"
+#include "platform/swfplayer/tests/TestFiles.h"
 
 namespace swfplayer {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-int Shell(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str());
-}
+using testmovies::ReadFile;
+using testmovies::Shell;
 
 void Tag(std::vector<std::uint8_t>& out, int code, const std::vector<std::uint8_t>& body) {
     const std::size_t n = body.size();

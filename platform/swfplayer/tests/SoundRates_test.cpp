@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/swfplayer/Player.h"
+#include "platform/swfplayer/tests/TestFiles.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/Movie.h"
 #include "swf/Sound.h"
@@ -28,6 +29,8 @@ namespace swfplayer {
 namespace {
 
 namespace fs = std::filesystem;
+using testmovies::ReadFile;
+using testmovies::Shell;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kRates[] = {5512, 11025, 22050, 44100};  // by rate code
@@ -58,17 +61,8 @@ std::string Name(const Case& c) {
            std::to_string(c.fps) + " fps";
 }
 
-Bytes ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void WriteFile(const fs::path& path, const void* data, std::size_t size) {
     std::ofstream(path, std::ios::binary).write(static_cast<const char*>(data), std::streamsize(size));
-}
-
-int Shell(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str());
 }
 
 // Interleaved 16-bit samples: 440 Hz on the left, 660 Hz on the right.

@@ -25,19 +25,19 @@
 #include "publish/dialogs/PublishVideoCommand.h"
 
 namespace fs = std::filesystem;
-using D = CDlgPublishVideo;
+using VideoDlg = CDlgPublishVideo;
 
 namespace {
 
 template <class T>
-T* Item(QWidget& dialog, int id) {
+T* VideoItem(QWidget& dialog, int id) {
     T* item = qobject_cast<T*>(GetDlgItem(&dialog, id));
     EXPECT_NE(item, nullptr) << id;
     return item;
 }
 
 void Choose(QWidget& dialog, int id, int index) {
-    QComboBox* combo = Item<QComboBox>(dialog, id);
+    QComboBox* combo = VideoItem<QComboBox>(dialog, id);
     combo->setCurrentIndex(index);
     emit combo->activated(index);
 }
@@ -65,24 +65,27 @@ class PublishVideoDialog : public ::testing::Test {
 TEST_F(PublishVideoDialog, FirstUseThenAviChoicesComeBackOnReopening) {
     const std::vector<AviCodecInfo>& list = VideoCompressors();
     {
-        D dialog(profile_, avi_, key_, L"");
+        VideoDlg dialog(profile_, avi_, key_, L"");
         dialog.EnsureInitialized();
         if (IsWindowsMediaAvailable()) {
-            EXPECT_TRUE(Item<QRadioButton>(dialog, D::kWindowsMediaId)->isChecked());
+            EXPECT_TRUE(VideoItem<QRadioButton>(dialog, VideoDlg::kWindowsMediaId)->isChecked());
             ASSERT_FALSE(dialog.Profiles().empty());
-            EXPECT_EQ(Item<QComboBox>(dialog, D::kProfileId)->currentIndex(), 0);
-            EXPECT_EQ(Item<QLabel>(dialog, D::kVideoTextId)->text().toStdWString(), dialog.Profiles()[0].video);
-            EXPECT_EQ(Item<QLabel>(dialog, D::kAudioTextId)->text().toStdWString(), dialog.Profiles()[0].audio);
+            EXPECT_EQ(VideoItem<QComboBox>(dialog, VideoDlg::kProfileId)->currentIndex(), 0);
+            EXPECT_EQ(VideoItem<QLabel>(dialog, VideoDlg::kVideoTextId)->text().toStdWString(),
+                      dialog.Profiles()[0].video);
+            EXPECT_EQ(VideoItem<QLabel>(dialog, VideoDlg::kAudioTextId)->text().toStdWString(),
+                      dialog.Profiles()[0].audio);
         }
-        EXPECT_EQ(Item<QComboBox>(dialog, D::kCompressorId)->currentText(), QStringLiteral("Uncompressed"));
-        EXPECT_EQ(Item<QComboBox>(dialog, D::kFrameSizeId)->currentText(), QStringLiteral("160 x 120"));
-        EXPECT_EQ(Item<QComboBox>(dialog, D::kFrameRateId)->currentText(), QStringLiteral("30"));
+        EXPECT_EQ(VideoItem<QComboBox>(dialog, VideoDlg::kCompressorId)->currentText(),
+                  QStringLiteral("Uncompressed"));
+        EXPECT_EQ(VideoItem<QComboBox>(dialog, VideoDlg::kFrameSizeId)->currentText(), QStringLiteral("160 x 120"));
+        EXPECT_EQ(VideoItem<QComboBox>(dialog, VideoDlg::kFrameRateId)->currentText(), QStringLiteral("30"));
 
-        Item<QRadioButton>(dialog, D::kAviId)->click();
-        Item<QCheckBox>(dialog, D::kTvSafeId)->setChecked(true);
-        Choose(dialog, D::kCompressorId, int(list.size()) - 1);
-        Choose(dialog, D::kFrameSizeId, 1);
-        Item<QComboBox>(dialog, D::kFrameRateId)->setEditText(QStringLiteral("24"));
+        VideoItem<QRadioButton>(dialog, VideoDlg::kAviId)->click();
+        VideoItem<QCheckBox>(dialog, VideoDlg::kTvSafeId)->setChecked(true);
+        Choose(dialog, VideoDlg::kCompressorId, int(list.size()) - 1);
+        Choose(dialog, VideoDlg::kFrameSizeId, 1);
+        VideoItem<QComboBox>(dialog, VideoDlg::kFrameRateId)->setEditText(QStringLiteral("24"));
         dialog.accept();
         ASSERT_EQ(dialog.result(), IDOK);
         EXPECT_EQ(dialog.format, 1);
@@ -91,13 +94,13 @@ TEST_F(PublishVideoDialog, FirstUseThenAviChoicesComeBackOnReopening) {
         EXPECT_EQ(avi_.frameRate, 24);
         EXPECT_EQ(FrameSize({avi_.width, avi_.height}), list.back().sizes.at(1));
     }
-    D again(profile_, avi_, key_, L"");
+    VideoDlg again(profile_, avi_, key_, L"");
     again.EnsureInitialized();
-    EXPECT_TRUE(Item<QRadioButton>(again, D::kAviId)->isChecked());
-    EXPECT_TRUE(Item<QCheckBox>(again, D::kTvSafeId)->isChecked());
-    EXPECT_EQ(Item<QComboBox>(again, D::kCompressorId)->currentIndex(), int(list.size()) - 1);
-    EXPECT_EQ(Item<QComboBox>(again, D::kFrameSizeId)->currentIndex(), 1);
-    EXPECT_EQ(Item<QComboBox>(again, D::kFrameRateId)->currentText(), QStringLiteral("24"));
+    EXPECT_TRUE(VideoItem<QRadioButton>(again, VideoDlg::kAviId)->isChecked());
+    EXPECT_TRUE(VideoItem<QCheckBox>(again, VideoDlg::kTvSafeId)->isChecked());
+    EXPECT_EQ(VideoItem<QComboBox>(again, VideoDlg::kCompressorId)->currentIndex(), int(list.size()) - 1);
+    EXPECT_EQ(VideoItem<QComboBox>(again, VideoDlg::kFrameSizeId)->currentIndex(), 1);
+    EXPECT_EQ(VideoItem<QComboBox>(again, VideoDlg::kFrameRateId)->currentText(), QStringLiteral("24"));
 }
 
 TEST_F(PublishVideoDialog, FrameRateOutsideFiveToThirtyBecomesThirty) {
@@ -106,10 +109,10 @@ TEST_F(PublishVideoDialog, FrameRateOutsideFiveToThirtyBecomesThirty) {
         int rate;
     } cases[] = {{"4", 30}, {"45", 30}, {"2", 30}, {"5", 5}, {"24", 24}, {"30", 30}, {"12 fps", 12}, {"fast", 30}};
     for (const auto& c : cases) {
-        D dialog(profile_, avi_, key_, L"");
+        VideoDlg dialog(profile_, avi_, key_, L"");
         dialog.EnsureInitialized();
-        Item<QRadioButton>(dialog, D::kAviId)->click();
-        Item<QComboBox>(dialog, D::kFrameRateId)->setEditText(QString::fromLatin1(c.text));
+        VideoItem<QRadioButton>(dialog, VideoDlg::kAviId)->click();
+        VideoItem<QComboBox>(dialog, VideoDlg::kFrameRateId)->setEditText(QString::fromLatin1(c.text));
         dialog.accept();
         ASSERT_EQ(dialog.result(), IDOK) << c.text;
         EXPECT_EQ(avi_.frameRate, c.rate) << c.text;
@@ -119,32 +122,32 @@ TEST_F(PublishVideoDialog, FrameRateOutsideFiveToThirtyBecomesThirty) {
 TEST_F(PublishVideoDialog, OnlyTheChosenFormatsControlsAreEnabled) {
     // Chosen by a click, or checked without one as a screen reader's toggle action does.
     for (const bool byClick : {true, false}) {
-        D dialog(profile_, avi_, key_, L"");
+        VideoDlg dialog(profile_, avi_, key_, L"");
         dialog.EnsureInitialized();
         for (const bool avi : {true, false}) {
-            QRadioButton* radio = Item<QRadioButton>(dialog, avi ? D::kAviId : D::kWindowsMediaId);
+            QRadioButton* radio = VideoItem<QRadioButton>(dialog, avi ? VideoDlg::kAviId : VideoDlg::kWindowsMediaId);
             if (byClick)
                 radio->click();
             else if (radio->isEnabled())
                 radio->setChecked(true);
             const bool wm = !avi && IsWindowsMediaAvailable();
-            for (int id : {D::kProfileId, D::kLoadId, D::kDescriptionId, D::kVideoTextId, D::kAudioTextId})
+            for (int id : {VideoDlg::kProfileId, VideoDlg::kLoadId, VideoDlg::kDescriptionId, VideoDlg::kVideoTextId, VideoDlg::kAudioTextId})
                 EXPECT_EQ(GetDlgItem(&dialog, id)->isEnabled(), wm)
                     << id << " avi " << avi << " click " << byClick;
-            for (int id : {D::kCompressorId, D::kFrameSizeId, D::kFrameRateId})
+            for (int id : {VideoDlg::kCompressorId, VideoDlg::kFrameSizeId, VideoDlg::kFrameRateId})
                 EXPECT_EQ(GetDlgItem(&dialog, id)->isEnabled(), avi) << id << " click " << byClick;
             // System profiles cannot be removed; there is no profile editor; "Uncompressed"
             // has nothing to configure.
-            EXPECT_FALSE(GetDlgItem(&dialog, D::kRemoveId)->isEnabled());
-            EXPECT_FALSE(GetDlgItem(&dialog, D::kEditorId)->isEnabled());
-            EXPECT_FALSE(GetDlgItem(&dialog, D::kConfigureId)->isEnabled());
+            EXPECT_FALSE(GetDlgItem(&dialog, VideoDlg::kRemoveId)->isEnabled());
+            EXPECT_FALSE(GetDlgItem(&dialog, VideoDlg::kEditorId)->isEnabled());
+            EXPECT_FALSE(GetDlgItem(&dialog, VideoDlg::kConfigureId)->isEnabled());
         }
     }
 }
 
 TEST(InstallWindowsMedia, NamesWhatIsMissingAndTheDebianPackages) {
     CDlgInstallWM dialog({L"the libx264 video encoder", L"the AVI muxer"}, nullptr);
-    const std::wstring text = Item<QLabel>(dialog, CDlgInstallWM::kStatusId)->text().toStdWString();
+    const std::wstring text = VideoItem<QLabel>(dialog, CDlgInstallWM::kStatusId)->text().toStdWString();
     EXPECT_EQ(text, dialog.Text());
     for (const wchar_t* part : {L"the libx264 video encoder and the AVI muxer", L"libavcodec", L"libavformat",
                                 L"apt-get install"})
@@ -169,12 +172,12 @@ TEST_F(PublishVideoDialog, VideoCommandWritesTheChosenSizeAndRate) {
         return int(QDialog::Accepted);
     });
     QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<VideoDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        Item<QRadioButton>(*dialog, D::kAviId)->click();
-        Choose(*dialog, D::kCompressorId, 0);
-        Choose(*dialog, D::kFrameSizeId, 2);  // 320 x 240
-        Item<QComboBox>(*dialog, D::kFrameRateId)->setEditText(QStringLiteral("15"));
+        VideoItem<QRadioButton>(*dialog, VideoDlg::kAviId)->click();
+        Choose(*dialog, VideoDlg::kCompressorId, 0);
+        Choose(*dialog, VideoDlg::kFrameSizeId, 2);  // 320 x 240
+        VideoItem<QComboBox>(*dialog, VideoDlg::kFrameRateId)->setEditText(QStringLiteral("15"));
         dialog->accept();
     });
     std::wstring videoFolder;

@@ -28,12 +28,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using D = CDlgPublishWebPage;
+using PageDlg = CDlgPublishWebPage;
 
 using Boxes = BoxRecorder;
 
 template <class T>
-T* Item(QWidget& dialog, int id) {
+T* PageItem(QWidget& dialog, int id) {
     T* item = qobject_cast<T*>(GetDlgItem(&dialog, id));
     EXPECT_NE(item, nullptr) << id;
     return item;
@@ -62,12 +62,12 @@ class DrivenDialog : public CDlgPublishWebPage {
 TEST(DlgPublishWebPage, TheScriptOptionSaysThePageNeedsTheScriptBesideIt) {
     WebsiteList list = Sites(1);
     bool dontShow = false;
-    D dialog(list, dontShow);
-    auto* script = Item<QAbstractButton>(dialog, D::kJavaScriptId);
-    EXPECT_EQ(script->accessibleDescription(), QString::fromWCharArray(D::kScriptNote));
+    PageDlg dialog(list, dontShow);
+    auto* script = PageItem<QAbstractButton>(dialog, PageDlg::kJavaScriptId);
+    EXPECT_EQ(script->accessibleDescription(), QString::fromWCharArray(PageDlg::kScriptNote));
     const auto labels = dialog.findChildren<QLabel*>();
     const auto note = std::find_if(labels.begin(), labels.end(), [](QLabel* label) {
-        return label->text() == QString::fromWCharArray(D::kScriptNote);
+        return label->text() == QString::fromWCharArray(PageDlg::kScriptNote);
     });
     ASSERT_NE(note, labels.end());
     dialog.show();
@@ -80,19 +80,19 @@ TEST(DlgPublishWebPage, TheScriptOptionSaysThePageNeedsTheScriptBesideIt) {
 TEST(DlgPublishWebPage, AMissingSiteIsReportedOnceAndOkNeedsASite) {
     WebsiteList list = Sites(2);
     bool dontShow = false;
-    D dialog(list, dontShow);
+    PageDlg dialog(list, dontShow);
     dialog.Settings().webSite = L"Gone";
     Boxes boxes(IDOK);
     dialog.show();
     ASSERT_EQ(boxes.texts, std::vector<std::wstring>{L"The website Gone is not in the list of defined websites!"});
-    EXPECT_EQ(Item<QComboBox>(dialog, D::kSitesId)->currentIndex(), -1);
-    EXPECT_FALSE(Item<QWidget>(dialog, D::kEditId)->isEnabled());
-    EXPECT_FALSE(Item<QWidget>(dialog, D::kDeleteId)->isEnabled());
+    EXPECT_EQ(PageItem<QComboBox>(dialog, PageDlg::kSitesId)->currentIndex(), -1);
+    EXPECT_FALSE(PageItem<QWidget>(dialog, PageDlg::kEditId)->isEnabled());
+    EXPECT_FALSE(PageItem<QWidget>(dialog, PageDlg::kDeleteId)->isEnabled());
     dialog.accept();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(boxes.texts.back(), L"You must add a Web site or select one from the list to publish");
-    Item<QComboBox>(dialog, D::kSitesId)->setCurrentIndex(1);
-    EXPECT_TRUE(Item<QWidget>(dialog, D::kEditId)->isEnabled());
+    PageItem<QComboBox>(dialog, PageDlg::kSitesId)->setCurrentIndex(1);
+    EXPECT_TRUE(PageItem<QWidget>(dialog, PageDlg::kEditId)->isEnabled());
     dialog.accept();
     EXPECT_EQ(dialog.result(), IDOK);
     EXPECT_EQ(dialog.Settings().webSite, L"Site 2");
@@ -102,15 +102,15 @@ TEST(DlgPublishWebPage, AMissingSiteIsReportedOnceAndOkNeedsASite) {
 TEST(DlgPublishWebPage, OkRefusesPageAndMovieNamesThatBreakTheRule) {
     WebsiteList list = Sites(1);
     bool dontShow = false;
-    D dialog(list, dontShow);
+    PageDlg dialog(list, dontShow);
     dialog.Settings().webSite = L"Site 1";
     Boxes boxes(IDOK);
     dialog.show();
-    for (const auto& [id, name] : {std::pair{D::kHtmlNameId, QStringLiteral("..")},
-                                   std::pair{D::kSwfNameId, QStringLiteral("a\nb.swf")}}) {
-        Item<QLineEdit>(dialog, D::kHtmlNameId)->setText(QStringLiteral("show.htm"));
-        Item<QLineEdit>(dialog, D::kSwfNameId)->setText(QStringLiteral("show.swf"));
-        Item<QLineEdit>(dialog, id)->setText(name);
+    for (const auto& [id, name] : {std::pair{PageDlg::kHtmlNameId, QStringLiteral("..")},
+                                   std::pair{PageDlg::kSwfNameId, QStringLiteral("a\nb.swf")}}) {
+        PageItem<QLineEdit>(dialog, PageDlg::kHtmlNameId)->setText(QStringLiteral("show.htm"));
+        PageItem<QLineEdit>(dialog, PageDlg::kSwfNameId)->setText(QStringLiteral("show.swf"));
+        PageItem<QLineEdit>(dialog, id)->setText(name);
         boxes.texts.clear();
         dialog.accept();
         EXPECT_TRUE(dialog.isVisible());
@@ -120,7 +120,7 @@ TEST(DlgPublishWebPage, OkRefusesPageAndMovieNamesThatBreakTheRule) {
             << WideToUtf8(boxes.texts[0]);
         EXPECT_EQ(boxes.texts[0].find(L'\n'), std::wstring::npos);  // the name shows escaped
     }
-    Item<QLineEdit>(dialog, D::kSwfNameId)->setText(QStringLiteral("show.swf"));
+    PageItem<QLineEdit>(dialog, PageDlg::kSwfNameId)->setText(QStringLiteral("show.swf"));
     dialog.accept();
     EXPECT_EQ(dialog.result(), IDOK);
 }
@@ -132,19 +132,19 @@ TEST(DlgPublishWebPage, DeletingSelectsTheEntryBeforeAndRemovesAtOnce) {
     for (const Case& c : {Case{5, 2, 1}, Case{5, 0, 0}, Case{1, 0, -1}}) {
         WebsiteList list = Sites(c.count);
         bool dontShow = false;
-        D dialog(list, dontShow);
+        PageDlg dialog(list, dontShow);
         dialog.Settings().webSite = list[std::size_t(c.deleted)].name;
         dialog.show();
         Boxes yes(IDYES);
-        Item<QAbstractButton>(dialog, D::kDeleteId)->click();
+        PageItem<QAbstractButton>(dialog, PageDlg::kDeleteId)->click();
         ASSERT_EQ(yes.texts.size(), 1u);
         EXPECT_EQ(yes.texts[0], L"Are you sure you want to delete the website definition\nSite " +
                                     std::to_wstring(c.deleted + 1) + L"?");
         EXPECT_EQ(int(list.size()), c.count - 1);
-        QComboBox* combo = Item<QComboBox>(dialog, D::kSitesId);
+        QComboBox* combo = PageItem<QComboBox>(dialog, PageDlg::kSitesId);
         EXPECT_EQ(combo->count(), c.count - 1);
         EXPECT_EQ(combo->currentIndex(), c.selectedAfter) << c.count << " " << c.deleted;
-        EXPECT_EQ(Item<QWidget>(dialog, D::kEditId)->isEnabled(), c.selectedAfter >= 0);
+        EXPECT_EQ(PageItem<QWidget>(dialog, PageDlg::kEditId)->isEnabled(), c.selectedAfter >= 0);
         if (c.selectedAfter < 0) {
             // Nothing selected: OK keeps the name the settings had.
             dialog.accept();
@@ -157,14 +157,14 @@ TEST(DlgPublishWebPage, DeletingSelectsTheEntryBeforeAndRemovesAtOnce) {
 TEST(DlgPublishWebPage, RelativeReferencesEnableCopyingWithoutChangingIt) {
     WebsiteList list;
     bool dontShow = false;
-    D dialog(list, dontShow);
+    PageDlg dialog(list, dontShow);
     dialog.show();
-    QAbstractButton* copy = Item<QAbstractButton>(dialog, D::kCopySwfId);
+    QAbstractButton* copy = PageItem<QAbstractButton>(dialog, PageDlg::kCopySwfId);
     ASSERT_TRUE(copy->isChecked());
-    Item<QAbstractButton>(dialog, D::kRelativeId)->click();
+    PageItem<QAbstractButton>(dialog, PageDlg::kRelativeId)->click();
     EXPECT_FALSE(copy->isEnabled());
     EXPECT_TRUE(copy->isChecked());
-    Item<QAbstractButton>(dialog, D::kRelativeId)->click();
+    PageItem<QAbstractButton>(dialog, PageDlg::kRelativeId)->click();
     EXPECT_TRUE(copy->isEnabled());
 }
 
@@ -208,12 +208,13 @@ TEST(DlgPublishWebPage, AddRunsTheWizardOrTheDialogAndSelectsTheResult) {
             return IDOK;
         };
         dialog.show();
-        Item<QAbstractButton>(dialog, D::kAddId)->click();
+        PageItem<QAbstractButton>(dialog, PageDlg::kAddId)->click();
         EXPECT_EQ(wizardRuns, c.wizardAnswers.size()) << c.what;
         EXPECT_EQ(dialogRuns, c.dialogAnswers.size()) << c.what;
         EXPECT_EQ(list.size(), c.added ? 3u : 2u) << c.what;
-        EXPECT_EQ(Item<QComboBox>(dialog, D::kSitesId)->currentText(),
-                  c.added ? QStringLiteral("Added") : QString()) << c.what;
+        EXPECT_EQ(PageItem<QComboBox>(dialog, PageDlg::kSitesId)->currentText(),
+                  c.added ? QStringLiteral("Added") : QString())
+            << c.what;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "FtpServer.h"
+#include "TestFiles.h"
 #include "platform/Win32Error.h"
 #include "platform/inet/PasswordStore.h"
 #include "support/PathName.h"
@@ -20,33 +21,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+using nettest::ErrorOf;
+using nettest::RandomBytes;
+using nettest::ReadFile;
+
 const std::wstring kUser = L"publisher";
 const std::string kPassword = "Tr3v-test-pw";
 
-std::vector<char> RandomBytes(std::size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::vector<char> v(n);
-    for (char& c : v) c = char(gen());
-    return v;
-}
-
 void WriteFile(const fs::path& path, const std::vector<char>& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::vector<char> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-
-template <class F>
-std::string ErrorOf(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 enum class Peer { Pyftpdlib, PyftpdlibWithoutMlsd, Vsftpd };

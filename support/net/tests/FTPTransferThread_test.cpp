@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "FtpServer.h"
+#include "TestFiles.h"
 #include "platform/inet/PasswordStore.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
@@ -19,17 +20,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-std::vector<char> RandomBytes(std::size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::vector<char> v(n);
-    for (char& c : v) c = char(gen());
-    return v;
-}
-
-std::vector<char> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
+using nettest::RandomBytes;
+using nettest::ReadFile;
 
 // Polls like the upload dialog until done or the time limit; returns the remote names seen.
 std::vector<std::wstring> PollUntilDone(FTPTransferThread& thread, FtpTransferStatus& status,

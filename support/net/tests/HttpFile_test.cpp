@@ -10,19 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "FtpServer.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-template <class F>
-std::string ErrorOf(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
-}
+using nettest::ErrorOf;
 
 class HttpTest : public ::testing::Test {
   protected:

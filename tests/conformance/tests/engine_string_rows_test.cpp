@@ -8,7 +8,7 @@ namespace {
 
 using scripttable::Row;
 
-const std::vector<Row> kConstruction = {
+const std::vector<Row> kStringConstruction = {
     {"constructor and function forms",
      7,
      "var s = new String('ab'); trace(typeof s); trace(s); trace(s.length); trace(s.valueOf());\n"
@@ -25,7 +25,7 @@ const std::vector<Row> kConstruction = {
      {"3", "2"}},
 };
 
-const std::vector<Row> kMethods = {
+const std::vector<Row> kStringMethods = {
     {"charAt and charCodeAt",
      7,
      "var s = 'abc'; trace(s.charAt(1)); trace(s.charAt(-1)); trace(s.charAt(3)); trace(s.charAt(NaN));\n"
@@ -110,7 +110,7 @@ const std::vector<Row> kMethods = {
 };
 
 TEST(EngineStringRows, Construction) {
-    scripttable::RunTable(kConstruction, engine::RunInEngine);
+    scripttable::RunTable(kStringConstruction, engine::RunInEngine);
 }
 
 // A String object: its own length (writable, not deleted), its members, equality with
@@ -143,7 +143,7 @@ TEST(EngineStringRows, BoxedStrings) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 TEST(EngineStringRows, Methods) {
-    scripttable::RunTable(kMethods, engine::RunInEngine);
+    scripttable::RunTable(kStringMethods, engine::RunInEngine);
 }
 
 // Positions are 32-bit integers as Flash takes them (4294967297 is 1); substr's negative

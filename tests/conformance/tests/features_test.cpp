@@ -29,7 +29,7 @@ using namespace swf;
 using rig::Rgb;
 using namespace samples;
 
-const Rgb kWhite{255, 255, 255};
+const Rgb kFeatureWhite{255, 255, 255};
 constexpr double kPi = 3.14159265358979323846;
 
 struct Feature {
@@ -151,11 +151,11 @@ const Feature kFeatures[] = {
      BuildFilters,
      "--renderer wgpu-webgl",
      {{50, 50, {255, 0, 0}},
-      {15, 50, kWhite},
-      {50, 15, kWhite},
+      {15, 50, kFeatureWhite},
+      {50, 15, kFeatureWhite},
       {83, 55, {0, 0, 0}},  // the shadow, right and below
       {55, 83, {0, 0, 0}},
-      {88, 55, kWhite},
+      {88, 55, kFeatureWhite},
       {180, 50, {128, 128, 128}},
       {180, 21, {255, 0, 0}},  // bevel: top and left edges
       {151, 50, {255, 0, 0}},
@@ -169,13 +169,13 @@ const Feature kFeatures[] = {
      BuildText,
      "",
      {{35, 40, {0, 0, 160}},    // A
-      {51, 40, kWhite},         // between A and B
+      {51, 40, kFeatureWhite},  // between A and B
       {60, 28, {0, 0, 160}},    // B, above
       {60, 60, {0, 0, 160}},    // and below the square
       {80, 40, {0, 0, 160}},    // A
-      {35, 60, kWhite},         // below the baseline
+      {35, 60, kFeatureWhite},  // below the baseline
       {118, 140, {160, 0, 0}},  // the centred caption from its variable
-      {100, 140, kWhite}}},
+      {100, 140, kFeatureWhite}}},
     {"sound", 100, 100, BuildSound, "--ms 2500", {{30, 30, {0, 128, 255}}}},
 };
 

@@ -9,34 +9,34 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using ByteBuffer = std::vector<std::uint8_t>;
 
 // One MPEG-2 Layer III frame, 22,050 Hz, 32 kbit/s, mono: 72000 * 32 / 22050 = 104 bytes.
-Bytes Frame(std::uint8_t fill, const char* tag = nullptr) {
-    Bytes f(104, fill);
+ByteBuffer Frame(std::uint8_t fill, const char* tag = nullptr) {
+    ByteBuffer f(104, fill);
     const std::uint8_t header[] = {0xFF, 0xF3, 0x40, 0xC4};  // no CRC, bit rate index 4, mono
     std::memcpy(f.data(), header, 4);
     if (tag) std::memcpy(f.data() + 4 + 9, tag, 4);  // after the side information
     return f;
 }
 
-void Append(Bytes& to, const Bytes& more) {
+void Append(ByteBuffer& to, const ByteBuffer& more) {
     to.insert(to.end(), more.begin(), more.end());
 }
 
 TEST(Mp3Stream, FramesBetweenTags) {
-    Bytes file = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 5, 1, 2, 3, 4, 5};  // ID3v2 with 5 bytes
+    ByteBuffer file = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 5, 1, 2, 3, 4, 5};  // ID3v2 with 5 bytes
     Append(file, Frame(0, "Info"));
     for (int i = 0; i < 3; ++i) Append(file, Frame(0x11 * (i + 1)));
-    Bytes cut = Frame(0x77);
+    ByteBuffer cut = Frame(0x77);
     cut.resize(50);
     struct Case {
         const char* name;
-        Bytes tail;
-    } cases[] = {{"plain", {}}, {"ID3v1", Bytes(128, 0)}, {"cut short", cut}};
+        ByteBuffer tail;
+    } cases[] = {{"plain", {}}, {"ID3v1", ByteBuffer(128, 0)}, {"cut short", cut}};
     std::memcpy(cases[1].tail.data(), "TAG", 3);
     for (const auto& c : cases) {
-        Bytes bytes = file;
+        ByteBuffer bytes = file;
         Append(bytes, c.tail);
         const Mp3Stream s = ScanMp3(bytes.data(), bytes.size());
         EXPECT_EQ(s.sampleRate, 22050) << c.name;
@@ -49,24 +49,24 @@ TEST(Mp3Stream, FramesBetweenTags) {
 }
 
 TEST(Mp3Stream, RefusesWhatIsNotOneMp3Stream) {
-    Bytes stereo = Frame(0);
+    ByteBuffer stereo = Frame(0);
     stereo[3] = 0x44;  // joint stereo
-    Bytes layer2 = Frame(0);
+    ByteBuffer layer2 = Frame(0);
     layer2[1] = 0xF5;
-    Bytes free = Frame(0);
+    ByteBuffer free = Frame(0);
     free[2] = 0x00;
     struct Case {
         const char* name;
-        Bytes bytes;
+        ByteBuffer bytes;
     } cases[] = {
         {"empty", {}},
-        {"text", Bytes{'h', 'e', 'l', 'l', 'o'}},
+        {"text", ByteBuffer{'h', 'e', 'l', 'l', 'o'}},
         {"channels change", Frame(0)},
         {"layer II", layer2},
         {"free format", free},
         {"garbage between frames", Frame(0)},
-        {"tag only", Bytes{'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0}},
-        {"tag past the end", Bytes{'I', 'D', '3', 3, 0, 0, 0, 0, 1, 0}},
+        {"tag only", ByteBuffer{'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0}},
+        {"tag past the end", ByteBuffer{'I', 'D', '3', 3, 0, 0, 0, 0, 1, 0}},
     };
     Append(cases[2].bytes, stereo);
     cases[5].bytes.push_back(0);

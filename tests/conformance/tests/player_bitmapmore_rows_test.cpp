@@ -11,7 +11,7 @@ namespace {
 using scripttable::Row;
 
 // Helpers every row may use: hex(n), P(x, y), B and F.
-const std::string kPrelude =
+const std::string kMorePrelude =
     "function hex(n) { var s = ''; for (var i = 7; i >= 0; i--) s += '0123456789abcdef'.charAt((n >>> (i * "
     "4)) & 15); return s; }\n"
     "function P(x, y) { return new flash.geom.Point(x, y); }\n"
@@ -19,13 +19,13 @@ const std::string kPrelude =
 
 const char* kCannotDraw = "Ruffle differs: its renderer in the rig cannot draw into bitmaps";
 
-std::vector<Row> WithPrelude(std::vector<Row> rows) {
-    for (Row& r : rows) r.source = kPrelude + r.source;
+std::vector<Row> WithMorePrelude(std::vector<Row> rows) {
+    for (Row& r : rows) r.source = kMorePrelude + r.source;
     return rows;
 }
 
 TEST(PlayerBitmapMoreRows, FillsDisplacementAndNoise) {
-    const std::vector<Row> rows = WithPrelude({
+    const std::vector<Row> rows = WithMorePrelude({
         {"perlinNoise stitched into tiles: fractal and turbulence, offsets, whole and fractional bases",
          8,
          "var cases = [[16, 12, 10, 7, 3, 5, true, 7], [13, 9, 40, 30, 4, 1234, true, 1], [30, 17, 7.1, 4.4, "

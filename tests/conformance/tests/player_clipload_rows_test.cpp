@@ -92,7 +92,7 @@ std::string Bytes(const File& f) {
 }
 
 // "t" as a line: its name, bytes loaded and total and its _url's file name.
-const std::string kShow =
+const std::string kClipShow =
     "function file(u) { return u.substr(u.lastIndexOf('/') + 1); }\n"
     "function show(t) { trace(t._name + ' ' + t.getBytesLoaded() + ' ' + t.getBytesTotal() + ' ' + "
     "file(t._url)); }\n";
@@ -121,17 +121,17 @@ TEST(PlayerClipLoadRows, BytesAndUrls) {
             {"0 0 0", "true true 8 8 8", "true true true"}),
         LoadRow(
             "bytes and _url of loaded pictures and movies", 8,
-            kShow + "var l = new MovieClipLoader(); var o = {}; l.addListener(o);\n"
-                    "var p = createEmptyMovieClip('p', 1), j = createEmptyMovieClip('j', 2), m = "
-                    "createEmptyMovieClip('m', 3);\n"
-                    "var steps = [function () { l.loadClip('clipload-red.png', p); },\n"
-                    "  function () { l.loadClip('clipload-red.jpg', j); },\n"
-                    "  function () { l.loadClip('clipload-child.swf', m); }];\n"
-                    "o.onLoadInit = function (t) { show(t); if (t == m) { show(m.inner); "
-                    "show(m.createEmptyMovieClip('made', 2)); "
-                    "show(p.createEmptyMovieClip('q', 1)); trace(file(_root._url).length > 0); done(); } "
-                    "else steps.shift()(); };\n"
-                    "steps.shift()();",
+            kClipShow + "var l = new MovieClipLoader(); var o = {}; l.addListener(o);\n"
+                        "var p = createEmptyMovieClip('p', 1), j = createEmptyMovieClip('j', 2), m = "
+                        "createEmptyMovieClip('m', 3);\n"
+                        "var steps = [function () { l.loadClip('clipload-red.png', p); },\n"
+                        "  function () { l.loadClip('clipload-red.jpg', j); },\n"
+                        "  function () { l.loadClip('clipload-child.swf', m); }];\n"
+                        "o.onLoadInit = function (t) { show(t); if (t == m) { show(m.inner); "
+                        "show(m.createEmptyMovieClip('made', 2)); "
+                        "show(p.createEmptyMovieClip('q', 1)); trace(file(_root._url).length > 0); done(); } "
+                        "else steps.shift()(); };\n"
+                        "steps.shift()();",
             {"p " + Bytes(png) + " clipload-red.png", "j " + Bytes(jpeg) + " clipload-red.jpg",
              "child _level0.m", "m " + Bytes(child) + " clipload-child.swf", "inner 0 0 clipload-child.swf",
              "made 0 0 clipload-child.swf", "q 0 0 clipload-red.png", "true"},

@@ -16,7 +16,7 @@
 namespace swfplayer::avm1 {
 namespace {
 
-std::vector<std::string> Names(const PropertyMap& map) {
+std::vector<std::string> NamesOf(const PropertyMap& map) {
     std::vector<std::string> names;
     for (const Property& p : map.Entries())
         if (p.name) names.push_back(p.name->ToUtf8());
@@ -43,7 +43,7 @@ TEST(PropertyMapTest, FindsByCaseAsTheVersionAsksAndKeepsOrderThroughDeletes) {
         map.Remove(*map.Find(strings.InternLatin1("beta"), true));
         EXPECT_FALSE(map.Find(strings.InternLatin1("beta"), false));
         map.Add(strings.InternLatin1("Beta"), Value(4));
-        std::vector<std::string> names = Names(map);
+        std::vector<std::string> names = NamesOf(map);
         ASSERT_EQ(names.size(), std::size_t(extra) + 3);
         EXPECT_EQ(names.front(), "Alpha");
         EXPECT_EQ(names[names.size() - 2], "gamma");

@@ -14,10 +14,10 @@
 namespace swfplayer::avm1 {
 namespace {
 
-struct Fixture {
+struct HostFixture {
     StubHost host;
     Interp in{host};
-    Fixture() {
+    HostFixture() {
         host.Attach(in);
         InstallGlobals(in);
         in.StartTick(1);
@@ -30,7 +30,7 @@ struct Fixture {
 };
 
 TEST(RegisteredClasses, FoundByTheSymbolNameAsTheVersionComparesNames) {
-    Fixture t;
+    HostFixture t;
     const Value registerClass = t.Member(t.Member(Value(t.in.Global()), "Object"), "registerClass");
     Object* cls = t.in.NewNative([](Interp&, Value, std::span<const Value>) { return Value(); });
     const Value args[] = {Value(t.in.Intern("Ball")), Value(cls)};
@@ -50,7 +50,7 @@ TEST(RegisteredClasses, FoundByTheSymbolNameAsTheVersionComparesNames) {
 }
 
 TEST(SystemCapabilities, ReportTheHostsMachine) {
-    Fixture t;
+    HostFixture t;
     EXPECT_EQ(t.Capability("screenResolutionX"), "1024");
     EXPECT_EQ(t.Capability("version").rfind("LNX 8,0,", 0), 0u);
 
@@ -72,7 +72,7 @@ TEST(SystemCapabilities, ReportTheHostsMachine) {
 }
 
 TEST(SystemCapabilities, UseCodepageIsWhatTheMovieSet) {
-    Fixture t;
+    HostFixture t;
     EXPECT_FALSE(UseCodepage(t.in));
     t.in.SetMember(t.Member(Value(t.in.Global()), "System"), t.in.Intern("useCodepage"), Value(true));
     EXPECT_TRUE(UseCodepage(t.in));

@@ -19,10 +19,10 @@ namespace {
 // first second and run at times far past it, so the real clock never decides a result.
 constexpr double kInterval = 10000;
 
-struct Fixture {
+struct TimerFixture {
     StubHost host;
     Interp in{host};
-    Fixture() {
+    TimerFixture() {
         host.Attach(in);
         InstallGlobals(in);
     }
@@ -56,7 +56,7 @@ Value Fail(Interp& in, Value, std::span<const Value>) {
 
 TEST(Timers, IntervalsRepeatTimeoutsFireOnce) {
     calls.clear();
-    Fixture t;
+    TimerFixture t;
     const Value a = Value(static_cast<Object*>(t.in.NewNative(Note, 1)));
     const Value b = Value(static_cast<Object*>(t.in.NewNative(Note, 2)));
     EXPECT_EQ(t.in.ToNumber(t.CallGlobal("setInterval", {a, Value(kInterval), Value(t.in.Intern("x"))})), 1);
@@ -81,7 +81,7 @@ TEST(Timers, IntervalsRepeatTimeoutsFireOnce) {
 
 TEST(Timers, ObjectMethodsAreLookedUpWhenTheyFire) {
     calls.clear();
-    Fixture t;
+    TimerFixture t;
     Object* o = t.in.NewObject();
     EXPECT_EQ(
         t.in.ToNumber(t.CallGlobal("setInterval", {Value(o), Value(t.in.Intern("m")), Value(kInterval)})), 1);
@@ -94,7 +94,7 @@ TEST(Timers, ObjectMethodsAreLookedUpWhenTheyFire) {
 
 TEST(Timers, AFailingCallIsLoggedAndTheOthersStillRun) {
     calls.clear();
-    Fixture t;
+    TimerFixture t;
     t.CallGlobal("setInterval", {Value(static_cast<Object*>(t.in.NewNative(Fail))), Value(kInterval)});
     t.CallGlobal("setInterval",
                  {Value(static_cast<Object*>(t.in.NewNative(Note, 3))), Value(kInterval * 1.1)});
@@ -106,7 +106,7 @@ TEST(Timers, AFailingCallIsLoggedAndTheOthersStillRun) {
 
 TEST(Timers, WhatATimerHoldsSurvivesCollections) {
     calls.clear();
-    Fixture t;
+    TimerFixture t;
     {
         Object* arg = t.in.NewObject();
         t.in.SetMember(
