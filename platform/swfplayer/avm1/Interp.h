@@ -263,6 +263,9 @@ class Interp {
 
     // Variables and timelines (Variables.cpp).
     Value GetVar(Frame& f, String* name);
+    // A function called by name: its value, and the with object it was found on (null
+    // when found elsewhere), which the call takes as this.
+    Value GetCallee(Frame& f, String* name, Object*& holder);
     void SetVar(Frame& f, String* name, const Value& value);
     void DefineLocal(Frame& f, String* name, const Value& value);
     bool DeleteVar(Frame& f, String* name);

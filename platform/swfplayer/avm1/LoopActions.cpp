@@ -45,10 +45,12 @@ void Interp::DoCall(Frame& f, bool method) {
         String* key = name.IsUndefined() ? nullptr : Key(name);
         result = CallMethod(object, key, list);
     } else {
-        // A plain call's this is the calling timeline.
-        const Value fn = GetVar(f, Key(name));
-        Object* timeline = f.target;
-        result = Call(fn, timeline ? Value(timeline) : Value(), list);
+        // A plain call's this is the with object that holds the function, else the
+        // calling timeline.
+        Object* holder = nullptr;
+        const Value fn = GetCallee(f, Key(name), holder);
+        Object* self = holder ? holder : f.target;
+        result = Call(fn, self ? Value(self) : Value(), list);
     }
     sp_ = restore;
     Push(result);

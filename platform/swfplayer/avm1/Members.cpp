@@ -174,8 +174,9 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     Value v = value;
     v.hole = false;
     Property* p = o->Own().Find(name, CaseSensitive());
-    if (p && !property::Visible(p->Flags(), version_)) p = nullptr;
+    // Read-only holds for a property hidden from this version too.
     if (p && (p->Flags() & property::kReadOnly) && !p->IsAccessor()) return;
+    if (p && !property::Visible(p->Flags(), version_)) p = nullptr;
     // A watcher sees the set first (an accessor's old value is undefined to it) and
     // decides the value stored or handed to the setter.
     if (auto* watches = o->Watches()) {
@@ -251,7 +252,8 @@ std::vector<String*> Interp::EnumerableNames(Object* object) {
         };
         const auto& entries = o->Own().Entries();
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-            if (!it->name || !property::Visible(it->Flags(), version_)) continue;
+            // for..in lists a property hidden from this version too.
+            if (!it->name) continue;
             visit(it->name, !(it->Flags() & property::kDontEnum));
         }
         for (auto it = hooked.rbegin(); it != hooked.rend(); ++it) visit(*it, true);

@@ -198,6 +198,20 @@ Value Interp::GetVar(Frame& f, String* name) {
     return Value();
 }
 
+Value Interp::GetCallee(Frame& f, String* name, Object*& holder) {
+    holder = nullptr;
+    Value out;
+    if (f.withs.empty() || KindOfPath(name) != PathKind::None || SpecialName(f, name, out))
+        return GetVar(f, name);
+    for (auto it = f.withs.rbegin(); it != f.withs.rend(); ++it) {
+        if (FindMember(*it, name, out)) {
+            holder = *it;
+            return out;
+        }
+    }
+    return GetVar(f, name);
+}
+
 void Interp::SetVar(Frame& f, String* name, const Value& value) {
     const PathKind kind = KindOfPath(name);
     if (kind == PathKind::Slash) {

@@ -1,6 +1,7 @@
 #include "platform/swfplayer/display/Drawing.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace swfplayer {
 
@@ -22,7 +23,8 @@ QRectF EdgeBox(QPointF from, QPointF control, QPointF to, bool curve) {
         if (d == 0) return std::nullopt;
         const double t = (a - c) / d;
         if (t <= 0 || t >= 1) return std::nullopt;
-        return (1 - t) * (1 - t) * a + 2 * (1 - t) * t * c + t * t * b;
+        // Bounds are whole twips.
+        return std::trunc((1 - t) * (1 - t) * a + 2 * (1 - t) * t * c + t * t * b);
     };
     if (const auto x = extreme(from.x(), control.x(), to.x())) {
         box.setLeft(std::min(box.left(), *x));

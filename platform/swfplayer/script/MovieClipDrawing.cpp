@@ -34,10 +34,11 @@ Drawing& DrawingOf(Clip& clip) {
     return *clip.drawing;
 }
 
-// Pixels to twips as the drawing stores them: whole twips, NaN as 0.
+// Pixels to twips as the drawing stores them: whole twips cut toward zero (100.229 is
+// 100.2), NaN as 0.
 double Twips(double pixels) {
     if (std::isnan(pixels)) return 0;
-    return std::round(std::clamp(pixels * 20, -2147483648.0, 2147483647.0));
+    return std::trunc(std::clamp(pixels * 20, -2147483648.0, 2147483647.0));
 }
 
 QPointF PointArgs(Interp& in, Args args, std::size_t first) {

@@ -5,6 +5,7 @@
 // setters.
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/NumberCast.h"
@@ -188,8 +189,10 @@ Value CreateTextField(Interp& in, Value self, Args args) {
     field->name = in.ToString(args[0])->ToUtf8();
     field->depth = depth;
     field->serial = clip->runtime.NewSerial();
-    field->matrix = QTransform::fromTranslate(std::trunc(n[1] * 20), std::trunc(n[2] * 20));
-    field->bounds = QRectF(0, 0, std::max(0.0, std::trunc(n[3] * 20)), std::max(0.0, std::trunc(n[4] * 20)));
+    // Place and size are whole pixels, cut toward zero.
+    for (double& v : n) v = std::trunc(std::clamp(v, -107374182.0, 107374182.0));
+    field->matrix = QTransform::fromTranslate(n[1] * 20, n[2] * 20);
+    field->bounds = QRectF(0, 0, std::max(0.0, n[3] * 20), std::max(0.0, n[4] * 20));
     field->Changed();
     clip->runtime.Remove(*clip, depth);
     EditTextObject* made = field.get();

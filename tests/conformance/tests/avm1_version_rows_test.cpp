@@ -320,4 +320,153 @@ TEST(Avm1VersionRows, SizesReadBackInTwips) {
     scripttable::RunTable(rows);
 }
 
+
+// The 32-bit integer operators wrap through 32 bits in every version; >>> gives an unsigned
+// result, which version 8 keeps as a signed integer (seen only for a shift by 0; Ruffle is
+// the only witness of the version 8 form).
+TEST(Avm1VersionRows, IntegerOperatorsByVersion) {
+    const char* const source =
+        "trace(-1 >>> 0); trace(3000000000 >>> 0); trace(-1 >>> 1); trace(4294967296 | 0); trace(2147483648 | "
+        "0);\n"
+        "trace(1e10 | 0); trace(1e20 & -1); trace(-3000000000 >>> 0); trace(3000000000 >> 0); trace(1 << 32); "
+        "trace(~4294967295); trace(Infinity | 0);";
+    const std::vector<std::string> unsignedLines = {
+        "4294967295", "3000000000", "2147483647", "0", "-2147483648", "1410065408",
+        "1661992960", "1294967296", "-1294967296", "1", "0",          "0"};
+    std::vector<std::string> signedLines = unsignedLines;
+    signedLines[0] = "-1";
+    signedLines[1] = "-1294967296";
+    std::vector<Row> rows;
+    for (int version = 5; version <= 8; ++version)
+        rows.push_back({"integer operators in SWF " + std::to_string(version), version, source,
+                        version >= 8 ? signedLines : unsignedLines});
+    scripttable::RunTable(rows);
+}
+
+// Comparisons of strings and numbers: SWF 4 compares numbers only (a string is the number
+// it starts with), later versions compare two strings by their text.
+TEST(Avm1VersionRows, StringsAndNumbersCompareByVersion) {
+    const char* const source =
+        "trace('10' < '9'); trace('10' < 9); trace(10 < '9'); trace('a' < 1); trace('abc' == 0); trace('1.0' "
+        "== 1);\n"
+        "trace(' 1' == 1); trace('' == 0); trace('b' > 'a'); trace('3' + 4); trace('12abc' * 1); trace(7 / "
+        "0);\n"
+        "trace(0 / 0 == 0); trace('3' - '1');";
+    std::vector<Row> rows = {
+        {"strings and numbers compare in SWF 4",
+         4,
+         source,
+         {"0", "0", "0", "1", "1", "1", "1", "1", "0", "7", "12", "#ERROR#", "1", "2"}},
+    };
+    for (int version = 5; version <= 8; ++version)
+        rows.push_back({"strings and numbers compare in SWF " + std::to_string(version),
+                        version,
+                        source,
+                        {"true", "false", "false", "undefined", "false", "true", "true", "false", "true", "34",
+                         "NaN", "Infinity", "false", "2"}});
+    scripttable::RunTable(rows);
+}
+
+// A property hidden from a version by its ASSetPropFlags bits is still owned, listed by
+// for..in and read-only when flagged so: a set does not show it then (Ruffle is the only
+// witness).
+TEST(Avm1VersionRows, HiddenPropertiesByVersion) {
+    const char* const common =
+        "var r = {p: 1}; ASSetPropFlags(r, 'p', 0x2000 | 4, 0); r.p = 9; trace('r ' + r.p);\n"
+        "var s = ''; var g = {a: 1, b: 2, c: 3}; ASSetPropFlags(g, 'b', 0x2000, 0); for (var k in g) s += k; "
+        "trace(s);\n"
+        "var t = ''; var h = {a: 1, b: 2}; ASSetPropFlags(h, 'b', 0x2000 | 1, 0); for (var k in h) t += k; "
+        "trace(t);\n"
+        "var u = {p: 1}; ASSetPropFlags(u, 'p', 0x2000, 0); u.p = 3; trace(u.p);\n";
+    const std::string owned = std::string(common) +
+                              "var v = {p: 1}; ASSetPropFlags(v, 'p', 0x2000, 0); trace(v.hasOwnProperty('p') + ' ' + "
+                              "v.isPropertyEnumerable('p'));";
+    std::vector<Row> rows = {{"hidden properties in SWF 5", 5, common, {"r ", "abc", "a", "3"}}};
+    for (int version = 6; version <= 8; ++version)
+        rows.push_back({"hidden properties in SWF " + std::to_string(version),
+                        version,
+                        owned,
+                        {version >= 7 ? "r undefined" : "r ", "abc", "a", "3", "true true"}});
+    scripttable::RunTable(rows);
+}
+
+
+// A function called by name through with runs with the with object that holds it as this
+// (the nearest one; a function found on the timeline keeps the timeline).
+TEST(Avm1VersionRows, CallsThroughWith) {
+    const char* const source =
+        "var o = {n: 'o'}; o.f = function () { return this.n; }; var n = 'root';\n"
+        "function g() { return this.n; }\n"
+        "with (o) { trace(f()); trace(g()); }\n"
+        "var p = {n: 'p'}; p.__proto__ = o; with (p) { trace(f()); }\n"
+        "var c = {n: 'c'}; c.h = function () { return this.n; };\n"
+        "with (c) { trace(h()); trace(g()); }\n"
+        "with (o) { with (c) { trace(f()); } }";
+    std::vector<Row> rows;
+    for (int version = 5; version <= 8; ++version)
+        rows.push_back({"calls through with in SWF " + std::to_string(version),
+                        version,
+                        source,
+                        {"o", "root", "p", "c", "root", "o"}});
+    scripttable::RunTable(rows);
+}
+
+// A setter that sets its own property runs again inside itself; a watched accessor hears
+// the watcher first; __resolve is found through prototypes.
+TEST(Avm1VersionRows, AccessorsWatchersAndResolveByVersion) {
+    const char* const source =
+        "var o = {}; var depth = 0;\n"
+        "o.addProperty('p', function () { return this._p; }, function (v) { depth++; trace('set ' + v + ' ' + "
+        "depth); if (depth < 3) this.p = v + 1; this._p = v; depth--; });\n"
+        "o.p = 1; trace(o.p);\n"
+        "var w = {}; w.addProperty('q', function () { trace('get q'); return this._q; }, function (v) { "
+        "trace('set q ' + v); this._q = v; });\n"
+        "w.watch('q', function (n, ov, nv) { trace('watch ' + n + ' ' + ov + ' ' + nv); return nv * 10; });\n"
+        "w.q = 2; trace(w.q); w.unwatch('q'); w.q = 3; trace(w.q);\n"
+        "function C() {} C.prototype.__resolve = function (n) { return 'C ' + n; }; var ci = new C(); "
+        "trace(ci.bar);\n"
+        "var e = {}; e.__proto__ = ci; trace(e.baz); trace(e.hasOwnProperty('__resolve'));\n"
+        "var cnt = 0; var s = {}; s.addProperty('z', function () { return this._z; }, function (v) { cnt++; "
+        "this.z = v + 1; this._z = v; }); s.z = 1; trace(cnt + ' ' + s.z);";
+    auto lines = [](const char* oldValue) {
+        return std::vector<std::string>{"set 1 1", "set 2 2", "set 3 3", "1", oldValue, "set q 20", "get q",
+                                        "20", "set q 3", "get q", "3", "C bar", "C baz", "false", "65 1"};
+    };
+    const std::vector<Row> rows = {
+        {"accessors, watchers and __resolve in SWF 6", 6, source, lines("watch q  2")},
+        {"accessors, watchers and __resolve in SWF 7", 7, source, lines("watch q undefined 2")},
+        {"accessors, watchers and __resolve in SWF 8", 8, source, lines("watch q undefined 2")},
+    };
+    scripttable::RunTable(rows);
+}
+
+// Drawing coordinates are stored as whole twips cut toward zero, and so are a curve's
+// bounds; createTextField takes whole pixels.
+TEST(Avm1VersionRows, DrawingAndTextFieldPlacesByVersion) {
+    const char* const source =
+        "this.createEmptyMovieClip('m', 1); m.lineStyle(1); m.moveTo(0.123, 0.456); m.lineTo(100.229866, "
+        "50.777);\n"
+        "trace(m._width + ' ' + m._height); var b = m.getBounds(m); trace(b.xMin + ' ' + b.yMin + ' ' + b.xMax "
+        "+ ' ' + b.yMax);\n"
+        "this.createEmptyMovieClip('k', 2); k.lineStyle(0); k.moveTo(-0.123, -0.456); k.lineTo(-10.229, "
+        "-20.777);\n"
+        "b = k.getBounds(k); trace(b.xMin + ' ' + b.yMin + ' ' + b.xMax + ' ' + b.yMax);\n"
+        "this.createEmptyMovieClip('n', 3); n.beginFill(0); n.moveTo(0.07, 0.07); n.lineTo(10.04, 0.07); "
+        "n.curveTo(10.09, 5.08, 5.03, 10.09); n.endFill();\n"
+        "b = n.getBounds(n); trace(b.xMin + ' ' + b.yMin + ' ' + b.xMax + ' ' + b.yMax); trace(n._width + ' ' + "
+        "n._height);\n"
+        "this.createTextField('t1', 4, 10.5, 20.27, 100.333, 22.77); trace(t1._x + ' ' + t1._y + ' ' + "
+        "t1._width + ' ' + t1._height);\n"
+        "this.createTextField('t2', 5, -10.7, -3.2, 0.9, 1.5); trace(t2._x + ' ' + t2._y + ' ' + t2._width + ' ' "
+        "+ t2._height);";
+    const std::vector<std::string> lines = {"101.1 51.3",       "-0.4 -0.05 100.7 51.25",
+                                            "-10.2 -20.75 -0.1 -0.45", "0.05 0.05 10 10.05",
+                                            "9.95 10",          "10 20 100 22",
+                                            "-10 -3 0 1"};
+    std::vector<Row> rows;
+    for (int version : {6, 7, 8})
+        rows.push_back({"drawing and text field places in SWF " + std::to_string(version), version, source, lines});
+    scripttable::RunTable(rows);
+}
+
 }  // namespace
