@@ -1,6 +1,10 @@
 #pragma once
 // SIGINT, SIGTERM and SIGHUP end the application's event loop instead of the process, so
-// that what the program cleans up at exit (the extracted show) is cleaned up then too.
+// that what the program cleans up at exit (the extracted show) is cleaned up then too. A
+// program that cannot get there (a thread blocked in a read that never returns, a worker
+// its exit waits for) ends all the same: a grace period after the first signal, or at
+// once on a second, the process exits with the signal's status; the next start clears
+// what it left.
 
 #include <atomic>
 
@@ -8,8 +12,11 @@ class QCoreApplication;
 
 namespace player {
 
+// Seconds a signalled program has to end on its own.
+constexpr unsigned kQuitGraceSeconds = 10;
+
 // Call once, after the application object exists.
-void QuitOnSignals(QCoreApplication& app);
+void QuitOnSignals(QCoreApplication& app, unsigned graceSeconds = kQuitGraceSeconds);
 
 // True once a signal has ended an event loop. A signal that arrives while a start-up message
 // box runs its own loop closes only the box, so the program asks before it opens its window.

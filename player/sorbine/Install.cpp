@@ -1,9 +1,11 @@
 #include "player/sorbine/Install.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+
+#include "platform/ReadableFile.h"
 
 namespace sorbine {
 
@@ -17,28 +19,31 @@ std::string InstallTarget(const std::string& folder, const std::string& programP
 }
 
 bool CopyProgram(const std::string& program, const std::string& target, std::string& error) {
-    QFile in(QString::fromStdString(program));
-    QDir().mkpath(QFileInfo(QString::fromStdString(target)).absolutePath());
-    QSaveFile out(QString::fromStdString(target));
-    if (!in.open(QIODevice::ReadOnly)) {
-        error = in.errorString().toStdString();
+    // Opened as every file the players read is: a name that leads to a FIFO fails at once.
+    platform::ReadableFile in;
+    if (const int code = in.Open(program)) {
+        error = platform::OpenErrorText(code);
         return false;
     }
+    QDir().mkpath(QFileInfo(QString::fromStdString(target)).absolutePath());
+    QSaveFile out(QString::fromStdString(target));
     if (!out.open(QIODevice::WriteOnly)) {
         error = out.errorString().toStdString();
         return false;
     }
-    constexpr qint64 kPiece = 65536;
-    while (!in.atEnd()) {
-        const QByteArray piece = in.read(kPiece);
-        if (piece.isEmpty() && in.error() != QFile::NoError) {
-            error = in.errorString().toStdString();
+    constexpr std::uint64_t kPiece = 65536;
+    QByteArray piece;
+    for (std::uint64_t left = in.Size(); left > 0;) {
+        piece.resize(qsizetype(std::min(left, kPiece)));
+        if (const int code = in.ReadExactly(piece.data(), std::size_t(piece.size()))) {
+            error = platform::OpenErrorText(code);
             return false;
         }
         if (out.write(piece) != piece.size()) {
             error = out.errorString().toStdString();
             return false;
         }
+        left -= std::uint64_t(piece.size());
     }
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                        QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |

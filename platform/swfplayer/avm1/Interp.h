@@ -186,6 +186,12 @@ class Interp {
         if (StopRequested()) throw ScriptAbort{kStopping};
         actionsLeft_ -= units;
     }
+    // Counts work done for the running script where it cannot be stopped (text laid out as
+    // a script changes or measures a field): the script stops at its next action or native
+    // work once the budget is spent. Work between scripts (drawing) is not counted.
+    void Spend(std::uint64_t units) {
+        if (top_) actionsLeft_ -= std::min(units, actionsLeft_);
+    }
     bool StopRequested() const { return stop_->load(std::memory_order_relaxed); }
     static constexpr const char* kStopping = "the player is stopping";
     // Memory a native took for cells' storage outside the heap's own charge.

@@ -30,6 +30,11 @@ std::size_t ContentBytes(const FormattedText& text) {
            text.Images().capacity() * (sizeof(FormattedText::Image) + 64);
 }
 
+// A layout's work in the scripts' action units: about what a script's action takes for
+// each character laid out (its glyph found, measured and its outline copied).
+constexpr std::uint64_t kLayoutUnits = 64;
+constexpr std::uint64_t kLayoutUnitsPerChar = 128;
+
 std::size_t LayoutBytes(const EditTextLayout& layout) {
     std::size_t bytes = layout.runs.capacity() * sizeof(TextRun) +
                         layout.lines.capacity() * sizeof(TextLine) +
@@ -170,6 +175,11 @@ const EditTextLayout& EditTextObject::Layout() const {
         layoutBytes_ = LayoutBytes(*layout_);
         Account();
         PlacePictures(*layout_);
+        // A script that lays a field out again and again (a measure read after each change)
+        // spends its tick's budget on it.
+        if (runtime.workHandler)
+            runtime.workHandler(kLayoutUnits +
+                                std::min<std::uint64_t>(Text().size(), kMaxShownChars) * kLayoutUnitsPerChar);
     }
     return *layout_;
 }

@@ -105,7 +105,7 @@ double Quotient(double a, double b) {
 
 }  // namespace
 
-void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o) {
+void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o, const std::function<void()>& beforeRow) {
     const Lattice lattice(o.seed);
     double freqX = o.baseX != 0 && std::isfinite(o.baseX) ? 1 / o.baseX : 0;
     double freqY = o.baseY != 0 && std::isfinite(o.baseY) ? 1 / o.baseY : 0;
@@ -139,7 +139,16 @@ void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o) {
             if (o.channels & (1 << k)) made.push_back(k);
     }
     if ((o.channels & 8) && b.Transparent()) made.push_back(3);
-    for (int y = 0; y < b.Height(); ++y)
+    // Rows made before a stop are kept, and drawn.
+    struct Told {
+        BitmapData& b;
+        ~Told() {
+            b.MayOverflow();
+            b.Changed();
+        }
+    } told{b};
+    for (int y = 0; y < b.Height(); ++y) {
+        if (beforeRow) beforeRow();
         for (int x = 0; x < b.Width(); ++x) {
             std::array<int, 4> value{0, 0, 0, 255};
             for (std::size_t set = 0; set < made.size(); ++set) {
@@ -169,8 +178,7 @@ void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o) {
                                      (std::uint32_t(value[1]) << 8) | std::uint32_t(value[2]);
             b.SetRaw(x, y, b.Transparent() ? px : px | 0xFF000000u);
         }
-    b.MayOverflow();
-    b.Changed();
+    }
 }
 
 }  // namespace swfplayer

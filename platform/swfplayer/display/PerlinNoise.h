@@ -4,6 +4,7 @@
 // generator, tiles stitched on request.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/swfplayer/display/BitmapData.h"
@@ -23,6 +24,9 @@ struct PerlinOptions {
     std::vector<Offset> offsets;  // per octave; missing ones are (0, 0)
 };
 
-void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o);
+// beforeRow, when given, is called before each row is made; what it throws ends the drawing
+// there (the rows made stay, the bitmap told of the change), so that a long call can be
+// stopped part way.
+void DrawPerlinNoise(BitmapData& b, const PerlinOptions& o, const std::function<void()>& beforeRow = {});
 
 }  // namespace swfplayer

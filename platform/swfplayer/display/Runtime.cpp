@@ -148,6 +148,7 @@ Runtime::Runtime(std::shared_ptr<const Movie> movie, Runtime& host)
     eventHandler = host.eventHandler;
     hasUnload = host.hasUnload;
     leaveHandler = host.leaveHandler;
+    workHandler = host.workHandler;
 }
 
 Runtime::~Runtime() {

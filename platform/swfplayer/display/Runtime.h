@@ -108,6 +108,9 @@ class Runtime {
     // A script removes an object (removeMovieClip, removeTextField): called before it goes,
     // so that the keyboard focus leaves it and its children as scripts see.
     std::function<void(DisplayObject&)> leaveHandler;
+    // Work done for the running script, in its action units (text laid out as a script
+    // changes or measures a field): counted against its budget, never stopping what does it.
+    std::function<void(std::uint64_t units)> workHandler;
     static constexpr std::uint32_t kLoadEvent = 0x01, kUnloadEvent = 0x04;
     // A leaving clip's script depth is this less the one it had.
     static constexpr int kLeavingDepth = -32769;

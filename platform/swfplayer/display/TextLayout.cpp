@@ -19,8 +19,6 @@ namespace swfplayer {
 
 namespace {
 
-constexpr std::size_t kMaxShownChars = 100000;  // laid out; the rest of a longer text is not
-
 const FontCharacter* FindFont(const Movie& movie, std::uint16_t id) {
     const Character* c = movie.Find(id);
     return c && c->kind == CharacterKind::Font ? static_cast<const FontCharacter*>(c) : nullptr;

@@ -30,6 +30,8 @@ class EditTextObject;
 
 // Twips between a field's edge and its text on every side.
 inline constexpr float kTextGutter = 40;
+// The characters of a field laid out; the rest of a longer text is not.
+inline constexpr std::size_t kMaxShownChars = 100000;
 
 // A line of a field's text: its characters, where it stands in the field's coordinates
 // (twips, before scrolling) and its size.

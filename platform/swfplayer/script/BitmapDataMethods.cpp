@@ -1,5 +1,6 @@
 // BitmapData's methods over pixels: filling, copying, channels, noise, thresholds, colour
 // transforms, scrolling, palettes, merging, comparing and hit tests.
+#include <bit>
 #include <cmath>
 
 #include "platform/swfplayer/display/BitmapOps.h"
@@ -15,10 +16,15 @@ using avm1::Interp;
 using avm1::Value;
 using Args = std::span<const Value>;
 
-// Work in action units for touching n pixels: long pixel loops count against the budget.
-void CountWork(Interp& in, long long pixels) {
-    in.Work(static_cast<std::uint64_t>(std::max(0LL, pixels)) / 64 + 1);
+// Work in action units for touching n pixels: long pixel loops count against the budget,
+// sixteen plain pixels for about what an action takes; weight for methods whose pixel costs
+// more (random numbers, a new bitmap, a test per pixel).
+void CountWork(Interp& in, long long pixels, std::uint64_t weight = 1) {
+    in.Work(static_cast<std::uint64_t>(std::max(0LL, pixels)) * weight / 16 + 1);
 }
+
+// A lattice value of perlinNoise (one pixel, octave and channel) costs about two actions.
+constexpr std::uint64_t kNoiseUnits = 2;
 
 int Whole(Interp& in, const Value& v) {
     return in.ToInt32(v);
@@ -90,7 +96,7 @@ Value Noise(Interp& in, Value self, Args args) {
     Value answer;
     BitmapData* d = Acting(self, args, 1, answer);
     if (!d) return answer;
-    CountWork(in, (long long)d->Width() * d->Height());
+    CountWork(in, (long long)d->Width() * d->Height(), 12);
     const int low = args.size() > 1 ? Whole(in, args[1]) : 0;
     const int high = args.size() > 2 ? Whole(in, args[2]) : 255;
     const int channels = args.size() > 3 ? Whole(in, args[3]) : 7;
@@ -118,8 +124,12 @@ Value PerlinNoise(Interp& in, Value self, Args args) {
             o.offsets.push_back(
                 {in.ToNumber(in.GetMember(p, in.Intern("x"))), in.ToNumber(in.GetMember(p, in.Intern("y")))});
         }
-    CountWork(in, (long long)d->Width() * d->Height() * std::max(1, o.octaves) * 4);
-    DrawPerlinNoise(*d, o);
+    // Charged row by row, so that one long call stops part way when the budget is spent.
+    const int channels = (o.gray ? 1 : std::popcount(unsigned(o.channels & 7))) +
+                         ((o.channels & 8) && d->Transparent() ? 1 : 0);
+    const std::uint64_t row =
+        std::uint64_t(d->Width()) * std::max(1, o.octaves) * std::max(1, channels) * kNoiseUnits + 1;
+    DrawPerlinNoise(*d, o, [&] { in.Work(row); });
     return Value(0);
 }
 
@@ -201,7 +211,7 @@ Value Compare(Interp& in, Value self, Args args) {
     if (b->data->Disposed()) return Value(-2);
     if (a->data->Width() != b->data->Width()) return Value(-3);
     if (a->data->Height() != b->data->Height()) return Value(-4);
-    CountWork(in, (long long)a->data->Width() * a->data->Height());
+    CountWork(in, (long long)a->data->Width() * a->data->Height(), 10);
     auto diff = bitmapops::Compare(*a->data, *b->data);
     if (!diff) return Value(0);
     return NewBitmapData(in, std::make_shared<BitmapData>(std::move(*diff)));
@@ -211,7 +221,7 @@ Value GetColorBoundsRect(Interp& in, Value self, Args args) {
     Value answer;
     BitmapData* d = Acting(self, args, 2, answer);
     if (!d) return answer;
-    CountWork(in, (long long)d->Width() * d->Height());
+    CountWork(in, (long long)d->Width() * d->Height(), 6);
     const bool find = args.size() > 2 ? in.ToBoolean(args[2]) : true;
     return MakeRectangle(
         in, bitmapops::ColorBounds(*d, in.ToUint32(Arg(args, 0)), in.ToUint32(Arg(args, 1)), find));
@@ -233,7 +243,7 @@ Value HitTest(Interp& in, Value self, Args args) {
         const QPoint at = ReadPoint(in, Arg(args, 3));
         const std::uint32_t otherThreshold = args.size() > 4 ? in.ToUint32(args[4]) : 1;
         const QRect both = d->Rect().translated(first).intersected(other->Rect().translated(at));
-        CountWork(in, (long long)both.width() * both.height());
+        CountWork(in, (long long)both.width() * both.height(), 3);
         // Wide counters: a rectangle ending at the largest int must not wrap.
         for (long long y = both.top(); y <= both.bottom(); ++y)
             for (long long x = both.left(); x <= both.right(); ++x)

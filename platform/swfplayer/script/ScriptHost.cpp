@@ -74,6 +74,7 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
         runtime_.eventHandler = [this](Clip& clip, std::uint32_t event) { QueuedEvent(clip, event); };
         runtime_.hasUnload = [this](Clip& clip) { return HasUnload(clip); };
         runtime_.leaveHandler = [this](DisplayObject& d) { script::LoseFocusWith(*interp_, d); };
+        runtime_.workHandler = [this](std::uint64_t units) { interp_->Spend(units); };
     }
     if (shared) {
         host_ = shared->host_;
@@ -167,6 +168,7 @@ ScriptHost::~ScriptHost() {
     runtime_.eventHandler = nullptr;
     runtime_.hasUnload = nullptr;
     runtime_.leaveHandler = nullptr;
+    runtime_.workHandler = nullptr;
     if (owner_ != this) host_->SetLevel(level_, nullptr);
 }
 

@@ -4,10 +4,10 @@
 // kept for start), their ID3 tags, and the events onSoundComplete, onID3 and onLoad.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 
 #include "platform/NumberCast.h"
+#include "platform/ReadableFile.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 #include "platform/swfplayer/sound/Id3.h"
@@ -345,16 +345,21 @@ bool Load(Interp& in, SoundObject& s) {
     RuntimeHost& host = HostOf(in);
     const std::filesystem::path path = *std::exchange(s.loading, std::nullopt);
     if (path.empty()) return false;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    // Opened before anything else is asked of the name: a FIFO is refused, never waited on.
+    platform::ReadableFile file;
+    if (const int code = file.Open(path.string())) {
+        host.Log("loadSound: " + path.string() + " cannot be read: " + platform::OpenErrorText(code));
+        return false;
+    }
+    const std::uint64_t size = file.Size();
     // The largest MP3 file a movie may load; past it the load fails with a note.
-    if (error || size > Mixer::kMaxFileBytes) {
-        host.Log("loadSound: " + path.string() +
-                 (error ? " cannot be read"
-                        : " is larger than " + std::to_string(Mixer::kMaxFileBytes >> 20) + " MB"));
+    if (size > Mixer::kMaxFileBytes) {
+        host.Log("loadSound: " + path.string() + " is larger than " +
+                 std::to_string(Mixer::kMaxFileBytes >> 20) + " MB");
         return false;
     }
     auto& files = StateOf(in)->files;
+    std::error_code error;
     const auto changed = std::filesystem::last_write_time(path, error).time_since_epoch().count();
     const std::string key = path.string() + '\n' + std::to_string(size) + '\n' + std::to_string(changed);
     SoundState::File* decoded = nullptr;
@@ -363,8 +368,7 @@ bool Load(Interp& in, SoundObject& s) {
         decoded = &it->second;
     if (!decoded) {
         std::vector<std::uint8_t> bytes(size);
-        std::ifstream file(path, std::ios::binary);
-        if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
+        if (file.ReadExactly(bytes.data(), bytes.size()) != 0) {
             host.Log("loadSound: " + path.string() + " cannot be read");
             return false;
         }

@@ -115,9 +115,8 @@ std::optional<P> SizeNamed(avm1::String* name) {
     return std::nullopt;
 }
 
-// Tells the field's onScroller, and its listeners', of a change of its scroll values.
-void ScrollChanged(Interp& in, EditTextObject& field, int scroll, double hscroll, int maxscroll) {
-    if (field.scroll == scroll && field.hscroll == hscroll && field.MaxScroll() == maxscroll) return;
+// The field's object and its listeners: those an onScroller is looked for on.
+std::vector<Value> ScrollTargets(Interp& in, EditTextObject& field) {
     avm1::Object* o = HostOf(in).ObjectOf(field);
     std::vector<Value> targets{Value(o)};
     const Value listeners = in.GetMember(o, in.Intern("_listeners"));
@@ -125,8 +124,22 @@ void ScrollChanged(Interp& in, EditTextObject& field, int scroll, double hscroll
         auto* list = static_cast<avm1::ArrayObject*>(listeners.o);
         for (std::uint32_t i = 0; i < list->Count() && i < 10000; ++i) targets.push_back(list->Get(in, i));
     }
-    const Value self(o);
-    for (const Value& target : targets) {
+    return targets;
+}
+
+// Whether any of them has an onScroller: only then are the scroll values, which need the
+// text laid out, asked before and after a change.
+bool ScrollListened(Interp& in, EditTextObject& field) {
+    for (const Value& target : ScrollTargets(in, field))
+        if (target.IsObject() && in.GetMember(target, in.Intern("onScroller")).IsObject()) return true;
+    return false;
+}
+
+// Tells the field's onScroller, and its listeners', of a change of its scroll values.
+void ScrollChanged(Interp& in, EditTextObject& field, int scroll, double hscroll, int maxscroll) {
+    if (field.scroll == scroll && field.hscroll == hscroll && field.MaxScroll() == maxscroll) return;
+    const Value self(HostOf(in).ObjectOf(field));
+    for (const Value& target : ScrollTargets(in, field)) {
         if (!target.IsObject()) continue;
         const Value handler = in.GetMember(target, in.Intern("onScroller"));
         if (handler.IsObject()) in.Call(handler, target, std::span<const Value>(&self, 1));
@@ -265,7 +278,10 @@ Value Get(Interp& in, EditTextObject& field, P p) {
 }
 
 void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
-    const int scroll = field.scroll, maxscroll = field.MaxScroll();
+    // A change lays nothing out unless someone hears of the scroll values (or the field
+    // sizes itself): a script that fills a field line by line lays it out once, when drawn.
+    const bool listened = ScrollListened(in, field);
+    const int scroll = field.scroll, maxscroll = listened ? field.MaxScroll() : 0;
     const double hscroll = field.hscroll;
     // A setting that did not change leaves the layout as it is.
     auto flag = [&](bool& member) {
@@ -443,7 +459,7 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
         case P::Filters:
             break;  // read only, or the display objects' own
     }
-    ScrollChanged(in, field, scroll, hscroll, maxscroll);
+    if (listened) ScrollChanged(in, field, scroll, hscroll, maxscroll);
 }
 
 EditTextObject* SelfField(Interp& in, const Value& self) {

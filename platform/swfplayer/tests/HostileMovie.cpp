@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <iostream>
 
+#include "tests/fifo/NamedPipe.h"
 #include "tools/asc/Compiler.h"
 
 namespace hostile {
@@ -62,7 +65,8 @@ swfplayer::Player::Limits NarrowLimits() {
 
 Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
     std::filesystem::path folder;
-    if (!setup.files.empty()) {
+    std::vector<std::unique_ptr<testfifo::NamedPipe>> fifos;
+    if (!setup.files.empty() || !setup.fifos.empty()) {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = test ? test->name() : "run";
         std::replace(name.begin(), name.end(), '/', '-');
@@ -75,6 +79,10 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
                 .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         std::ofstream(folder / "main.swf", std::ios::binary)
             .write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
+        for (const std::string& name : setup.fifos) {
+            fifos.push_back(std::make_unique<testfifo::NamedPipe>(folder / name));
+            EXPECT_TRUE(fifos.back()->Made()) << name;
+        }
     }
     // Shared objects go to a data folder of the run's own.
     const std::filesystem::path data =
@@ -94,7 +102,7 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
         ResetResidentPeak();
         const std::size_t before = StatusBytes("VmRSS");
         const auto start = std::chrono::steady_clock::now();
-        {
+        std::function<void()> play = [&] {
             const AddressSpaceCap cap(setup.addressSpace);
             if (folder.empty())
                 player.LoadBytes(movie);
@@ -104,7 +112,13 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
                 player.Step();
                 if (setup.render) player.Render(picture);
             }
-        }
+        };
+        // Each FIFO guards the run: one waited on is given a writer after the bound.
+        for (const auto& fifo : fifos)
+            play = [&fifo = *fifo, &run, play] {
+                if (!fifo.ReturnsWithoutAWriter(play, std::chrono::seconds(20))) run.waitedForAWriter = true;
+            };
+        play();
         run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::size_t peak = StatusBytes("VmHWM");
         run.residentGrowth = peak > before ? peak - before : 0;
@@ -144,6 +158,7 @@ void Check(const Row& row) {
         EXPECT_NE(log.find(row.line), std::string::npos) << "no line with \"" << row.line << "\" in:\n"
                                                          << log;
     EXPECT_EQ(run.halted, row.halted) << log;
+    EXPECT_FALSE(run.waitedForAWriter) << "the player waited on a FIFO";
     EXPECT_LE(run.budgetPeak, setup.limits.memory);
     EXPECT_LE(run.residentGrowth, row.memory) << "resident memory grew " << run.residentGrowth / kMB << " MB";
     EXPECT_LE(run.seconds, row.seconds);

@@ -31,6 +31,10 @@ struct Setup {
     // Files beside the movie (name, bytes): with any, the movie is written beside them in a
     // folder of its own and played from there; without, it plays from its bytes.
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    // FIFOs beside the movie, by name (the movie then plays from a folder of its own too).
+    // Nothing writes to them: a player that waits for a writer is given one after a
+    // generous bound, and the run says so.
+    std::vector<std::string> fifos;
     bool render = true;  // each tick drawn into a 200 x 200 picture, as a host draws it
     // When set, the process may map this many bytes more while the movie plays: an
     // allocation past them fails (the address-space limit, lifted after the run).
@@ -46,6 +50,7 @@ struct Run {
     std::size_t budgetPeak = 0;      // the most the movie's budget held, bytes
     std::size_t residentGrowth = 0;  // the process's peak resident bytes past those at the start
     double seconds = 0;              // loading and every tick, wall time
+    bool waitedForAWriter = false;   // the player waited on a FIFO until it was given a writer
 };
 
 Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup = {});

@@ -1,6 +1,9 @@
 #include "platform/swfplayer/video/FlvReader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace swfplayer::video {
@@ -17,16 +20,13 @@ std::uint32_t Be(const std::uint8_t* p, int bytes) {
 
 std::unique_ptr<FlvReader> FlvReader::Open(const std::filesystem::path& path, std::string& error) {
     std::unique_ptr<FlvReader> reader(new FlvReader());
-    reader->file_.open(path, std::ios::binary);
-    std::error_code code;
-    const auto fileSize = std::filesystem::file_size(path, code);
-    if (!reader->file_ || code) {
-        error = "the file does not open";
+    if (const int code = reader->file_.Open(path.string())) {
+        error = "the file does not open: " + platform::OpenErrorText(code);
         return nullptr;
     }
+    const std::uint64_t fileSize = reader->file_.Size();
     std::uint8_t head[9];
-    if (!reader->file_.read(reinterpret_cast<char*>(head), sizeof head) || head[0] != 'F' || head[1] != 'L' ||
-        head[2] != 'V') {
+    if (!reader->ReadAt(0, head, sizeof head) || head[0] != 'F' || head[1] != 'L' || head[2] != 'V') {
         error = "not an FLV file";
         return nullptr;
     }
@@ -37,8 +37,7 @@ std::unique_ptr<FlvReader> FlvReader::Open(const std::filesystem::path& path, st
         error = "the FLV header is damaged";
         return nullptr;
     }
-    reader->file_.seekg(headerSize);
-    reader->Index(fileSize);
+    reader->Index(headerSize, fileSize);
     // onMetaData: a script tag named so, usually the first.
     for (const Entry& e : reader->tags_) {
         if (e.type != 18) continue;
@@ -60,7 +59,20 @@ void FlvReader::Note(std::string line) {
     if (notes_.size() < kMaxNotes) notes_.push_back(std::move(line));
 }
 
-void FlvReader::Index(std::uint64_t fileSize) {
+bool FlvReader::ReadAt(std::uint64_t offset, void* out, std::size_t bytes) {
+    auto* at = static_cast<unsigned char*>(out);
+    while (bytes > 0) {
+        const ssize_t got = ::pread(file_.Descriptor(), at, bytes, off_t(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += got;
+        offset += std::uint64_t(got);
+        bytes -= std::size_t(got);
+    }
+    return true;
+}
+
+void FlvReader::Index(std::uint64_t from, std::uint64_t fileSize) {
     // The headers are read through a window of the file: a seek and a read for each of a
     // long file's small sound tags would hold the player up when it opens.
     constexpr std::size_t kWindow = 64 * 1024;
@@ -70,10 +82,7 @@ void FlvReader::Index(std::uint64_t fileSize) {
         if (at < windowAt || at + count > windowAt + window.size()) {
             window.resize(std::size_t(std::min<std::uint64_t>(kWindow, fileSize - at)));
             windowAt = at;
-            file_.clear();
-            file_.seekg(std::streamoff(at));
-            if (window.size() < count ||
-                !file_.read(reinterpret_cast<char*>(window.data()), std::streamsize(window.size()))) {
+            if (window.size() < count || !ReadAt(at, window.data(), window.size())) {
                 window.clear();
                 return false;
             }
@@ -82,7 +91,7 @@ void FlvReader::Index(std::uint64_t fileSize) {
         return true;
     };
     // After the header: the size of a previous tag (0), then tag, size, tag, size ...
-    std::uint64_t at = std::uint64_t(file_.tellg()) + 4;
+    std::uint64_t at = from + 4;
     while (at + 11 <= fileSize) {
         if (tags_.size() >= kMaxTags) {
             Note("more than " + std::to_string(kMaxTags) + " tags; the rest are left out");
@@ -109,7 +118,6 @@ void FlvReader::Index(std::uint64_t fileSize) {
         }
         at += 11 + std::uint64_t(size) + 4;
     }
-    file_.clear();
 }
 
 std::optional<FlvTag> FlvReader::Read(const Entry& e) {
@@ -117,9 +125,7 @@ std::optional<FlvTag> FlvReader::Read(const Entry& e) {
     tag.kind = FlvTag::Kind(e.type);
     tag.time = e.time;
     std::vector<std::uint8_t> body(e.size);
-    file_.clear();
-    file_.seekg(std::streamoff(e.offset + 11));
-    if (!file_.read(reinterpret_cast<char*>(body.data()), std::streamsize(body.size()))) {
+    if (!ReadAt(e.offset + 11, body.data(), body.size())) {
         Note("the file could not be read at byte " + std::to_string(e.offset));
         return std::nullopt;
     }

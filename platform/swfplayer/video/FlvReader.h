@@ -2,16 +2,17 @@
 // A local FLV file read tag by tag: the header, the index of its tags (times, video key
 // frames) made when it opens, audio and video packets with their times, onMetaData's
 // values, the duration. A damaged file plays up to the damage, with a note; only a file
-// that is not FLV at all fails to open.
+// that is not FLV at all fails to open. Only a regular file opens (platform::ReadableFile):
+// a FIFO or a device is refused without waiting.
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ReadableFile.h"
 #include "platform/swfplayer/video/Amf0.h"
 
 namespace swfplayer::video {
@@ -74,11 +75,13 @@ class FlvReader {
         bool key;
     };
     FlvReader() = default;
-    void Index(std::uint64_t fileSize);
+    void Index(std::uint64_t from, std::uint64_t fileSize);
+    // Reads bytes at offset; false when the file ends first or the read fails.
+    bool ReadAt(std::uint64_t offset, void* out, std::size_t bytes);
     void Note(std::string line);
     std::optional<FlvTag> Read(const Entry& entry);
 
-    std::ifstream file_;
+    platform::ReadableFile file_;
     bool hasAudio_ = false, hasVideo_ = false;
     int videoCodec_ = 0;
     Amf0Value metadata_;

@@ -9,6 +9,7 @@
 #include "player/sorbine/Install.h"
 #include "player/sorbine/SaverArgs.h"
 #include "player/sorbine/SaverName.h"
+#include "tests/fifo/NamedPipe.h"
 
 namespace fs = std::filesystem;
 using sorbine::ParseSaverArgs;
@@ -128,6 +129,12 @@ TEST(Install, TargetIsInTheUsersFolderAndTheCopyIsWhole) {
     EXPECT_NE(fs::status(target).permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_FALSE(sorbine::CopyProgram((root / "absent").string(), target, error));
     EXPECT_EQ(ReadBytes(target).size(), program.size()) << "a failed copy leaves the installed one";
+    // A name that leads to a FIFO is refused without waiting for a writer.
+    testfifo::NamedPipe fifo(root / "fifo.exe");
+    ASSERT_TRUE(fifo.Made());
+    EXPECT_TRUE(fifo.ReturnsWithoutAWriter([&] { EXPECT_FALSE(sorbine::CopyProgram(fifo.Path(), target, error)); }));
+    EXPECT_EQ(error, "Not a regular file");
+    EXPECT_EQ(ReadBytes(target).size(), program.size());
     fs::remove_all(root);
 }
 

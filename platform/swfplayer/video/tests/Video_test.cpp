@@ -16,6 +16,7 @@
 #include "platform/swfplayer/video/ScreenVideo.h"
 #include "platform/swfplayer/video/VideoStream.h"
 #include "platform/swfplayer/video/tests/VideoFiles.h"
+#include "tests/fifo/NamedPipe.h"
 
 namespace swfplayer::video {
 namespace {
@@ -147,6 +148,13 @@ TEST(FlvReader, DamagedFilesPlayUpToTheDamage) {
         EXPECT_FALSE(error.empty()) << c.name;
     }
     EXPECT_FALSE(FlvReader::Open(folder / "missing.flv", error));
+    // A FIFO or a device is refused without a byte read: nothing waits for a writer.
+    testfifo::NamedPipe fifo(folder / "fifo.flv");
+    ASSERT_TRUE(fifo.Made());
+    for (const std::string& path : {fifo.Path(), std::string("/dev/zero")}) {
+        EXPECT_TRUE(fifo.ReturnsWithoutAWriter([&] { EXPECT_FALSE(FlvReader::Open(path, error)) << path; }));
+        EXPECT_NE(error.find("Not a regular file"), std::string::npos) << error;
+    }
 }
 
 // An FLV file's video played by time, as a stream played from a file shows it: the picture

@@ -1,0 +1,139 @@
+// Hostile movies against the tick's work and the player's waits: pixel methods of BitmapData
+// called in loops (and one call of a million octaves), text fields filled and measured line
+// by line, files that are FIFOs. Each row's ticks end at the scripts' budget (narrowed, so
+// that a row takes seconds) or finish early; a method charged less than it costs would make
+// the ticks run past the row's bound, a FIFO waited on would hold the run until the test
+// gives it a writer.
+
+#include <gtest/gtest.h>
+
+#include "platform/swfplayer/tests/HostileMovie.h"
+
+namespace {
+
+using hostile::kMB;
+using hostile::Row;
+using hostile::ScriptMovie;
+
+// Scripts' actions narrowed to a fiftieth: a tick that spends them all takes a tenth of a
+// second or so, however its work is made.
+hostile::Setup NarrowWork(int ticks = 60) {
+    hostile::Setup setup;
+    setup.ticks = ticks;
+    setup.limits.scripts.actions = 2'000'000;
+    return setup;
+}
+
+constexpr std::size_t kMargin = 160 * kMB;
+constexpr double kSeconds = 30;
+constexpr const char* kTooLong = "the script ran too long";
+
+// A movie whose every tick calls a BitmapData method (on a and b, 1000 x 1000, with r the
+// whole of them and p the origin) until the budget stops it.
+std::vector<std::uint8_t> PixelLoop(const std::string& call) {
+    return ScriptMovie(
+        "import flash.display.BitmapData; import flash.geom.*; import flash.filters.*;\n"
+        "var a = new BitmapData(1000, 1000, true, 0x80ff0000); var b = new BitmapData(1000, 1000, true, "
+        "0x4000ff00);\n"
+        "var r = new Rectangle(0, 0, 1000, 1000); var p = new Point(0, 0);\n"
+        "var m = []; for (var i = 0; i < 256; ++i) m.push(i * 65793);\n"
+        "var c = this.createEmptyMovieClip('c', 1); c.beginFill(0xff0000); c.lineTo(900, 0); c.lineTo(0, 900);\n"
+        "c.endFill(); c.filters = [new BlurFilter(16, 16, 3)];\n"
+        "this.onEnterFrame = function () { for (;;) " +
+        call + "; };");
+}
+
+Row PixelRow(const std::string& name, const std::string& call) {
+    return {name, [call] { return PixelLoop(call); }, kTooLong, false, kMargin, kSeconds,
+            [] { return NarrowWork(); }};
+}
+
+const Row kRows[] = {
+    // Noise by pixel, octave and channel: a loop of calls, and one call that could take a
+    // minute, stopped part way through.
+    PixelRow("perlin_noise_each_tick", "a.perlinNoise(64, 64, 10, 1, false, true, 15, false)"),
+    {"perlin_noise_of_a_million_octaves",
+     [] {
+         return ScriptMovie(
+             "var a = new flash.display.BitmapData(2000, 2000);\n"
+             "this.onEnterFrame = function () { a.perlinNoise(100, 100, 1000000, 1, true, true, 15, false); };");
+     },
+     kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(); }},
+    PixelRow("fill_rect_each_tick", "a.fillRect(r, 0xff00ff00)"),
+    PixelRow("copy_pixels_each_tick", "a.copyPixels(b, r, p, b, p, true)"),
+    PixelRow("copy_channel_each_tick", "a.copyChannel(b, r, p, 1, 8)"),
+    PixelRow("threshold_each_tick", "a.threshold(b, r, p, '>', 0x20000000, 0xff0000ff, 0xff000000, true)"),
+    PixelRow("flood_fill_each_tick", "a.floodFill(500, 500, 0xff000000 + (i++ & 1))"),
+    PixelRow("color_transform_each_tick", "a.colorTransform(r, new ColorTransform(1, 0.5, 1, 1, 1, 2, 3, 0))"),
+    PixelRow("palette_map_each_tick", "a.paletteMap(b, r, p, m, m, m, m)"),
+    PixelRow("pixel_dissolve_each_tick", "a.pixelDissolve(b, r, p, i++, 1000000)"),
+    PixelRow("noise_each_tick", "a.noise(i++, 0, 255, 15, false)"),
+    PixelRow("merge_each_tick", "a.merge(b, r, p, 128, 128, 128, 128)"),
+    PixelRow("scroll_each_tick", "a.scroll(1, 1)"),
+    PixelRow("hit_test_each_tick", "a.hitTest(p, 255, b, p, 255)"),
+    PixelRow("color_bounds_each_tick", "a.getColorBoundsRect(0xffffffff, 0x12345678, true)"),
+    PixelRow("compare_each_tick", "a.compare(b)"),
+    PixelRow("apply_filter_each_tick", "a.applyFilter(b, r, p, new BlurFilter(32, 32, 15))"),
+    PixelRow("draw_each_tick", "a.draw(c)"),
+    PixelRow("draw_bitmap_each_tick", "a.draw(b)"),
+
+    // A field filled line by line is laid out once, when drawn; measured after each line it
+    // is laid out each time, and that work is the script's.
+    {"text_filled_line_by_line",
+     [] {
+         return ScriptMovie(
+             "this.createTextField('t', 1, 0, 0, 190, 190); t.multiline = true;\n"
+             "for (var i = 0; i < 3000; ++i) t.text += 'line ' + i + ' of the text that fills the field\\n';\n"
+             "trace(t.length);");
+     },
+     "", false, kMargin, kSeconds, [] {
+         hostile::Setup setup;
+         setup.ticks = 1;  // the script's tick and its one drawing
+         return setup;
+     }},
+    {"text_measured_after_each_line",
+     [] {
+         return ScriptMovie(
+             "this.createTextField('t', 1, 0, 0, 190, 190); t.multiline = true;\n"
+             "var h = 0;\n"
+             "this.onEnterFrame = function () { for (var i = 0; i < 3000; ++i) {\n"
+             "  t.text += 'line ' + i + ' of the text that fills the field\\n'; h += t.maxscroll; } };");
+     },
+     kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(); }},
+    {"autosized_text_filled_line_by_line",
+     [] {
+         return ScriptMovie(
+             "this.createTextField('t', 1, 0, 0, 190, 190); t.multiline = true; t.autoSize = 'left';\n"
+             "this.onEnterFrame = function () { for (var i = 0; i < 3000; ++i)\n"
+             "  t.text += 'line ' + i + ' of the text that fills the field\\n'; };");
+     },
+     kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(); }},
+
+    // Every way a movie opens a file, given FIFOs: each refused at once, none waited on.
+    {"files_that_are_fifos",
+     [] {
+         return ScriptMovie(
+             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); ns.play('pipe.flv');\n"
+             "var s = new Sound(); s.loadSound('pipe.mp3', false); var t = new Sound(); t.loadSound('pipe.mp3', "
+             "true);\n"
+             "var x = new XML(); x.load('pipe.xml'); var v = new LoadVars(); v.load('pipe.txt');\n"
+             "loadVariables('pipe.txt', this); this.createEmptyMovieClip('m', 1); m.loadMovie('pipe.swf');\n"
+             "var l = new MovieClipLoader(); this.createEmptyMovieClip('n', 2); l.loadClip('pipe.jpg', n);\n"
+             "this.createEmptyMovieClip('o', 3); o.loadMovie('pipe.jpg');\n");
+     },
+     "Not a regular file", false, kMargin, kSeconds, [] {
+         hostile::Setup setup;
+         setup.fifos = {"pipe.flv", "pipe.mp3", "pipe.xml", "pipe.txt", "pipe.swf", "pipe.jpg"};
+         return setup;
+     }},
+};
+
+class HostileWork : public HostileMovies {};
+
+TEST_P(HostileWork, StayWithinTheirBounds) {
+    hostile::Check(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Work, HostileWork, ::testing::ValuesIn(kRows), hostile::RowName);
+
+}  // namespace
