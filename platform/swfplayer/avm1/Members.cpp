@@ -252,8 +252,7 @@ std::vector<String*> Interp::EnumerableNames(Object* object) {
         };
         const auto& entries = o->Own().Entries();
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-            // for..in lists a property hidden from this version too.
-            if (!it->name) continue;
+            if (!it->name || !property::Visible(it->Flags(), version_)) continue;
             visit(it->name, !(it->Flags() & property::kDontEnum));
         }
         for (auto it = hooked.rbegin(); it != hooked.rend(); ++it) visit(*it, true);

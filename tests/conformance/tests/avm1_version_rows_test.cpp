@@ -367,9 +367,8 @@ TEST(Avm1VersionRows, StringsAndNumbersCompareByVersion) {
     scripttable::RunTable(rows);
 }
 
-// A property hidden from a version by its ASSetPropFlags bits is still owned, listed by
-// for..in and read-only when flagged so: a set does not show it then (Ruffle is the only
-// witness).
+// A property hidden from a version by its ASSetPropFlags bits is neither owned nor listed
+// by for..in, and stays read-only when flagged so: a set does not show it then.
 TEST(Avm1VersionRows, HiddenPropertiesByVersion) {
     const char* const common =
         "var r = {p: 1}; ASSetPropFlags(r, 'p', 0x2000 | 4, 0); r.p = 9; trace('r ' + r.p);\n"
@@ -381,12 +380,16 @@ TEST(Avm1VersionRows, HiddenPropertiesByVersion) {
     const std::string owned = std::string(common) +
                               "var v = {p: 1}; ASSetPropFlags(v, 'p', 0x2000, 0); trace(v.hasOwnProperty('p') + ' ' + "
                               "v.isPropertyEnumerable('p'));";
-    std::vector<Row> rows = {{"hidden properties in SWF 5", 5, common, {"r ", "abc", "a", "3"}}};
+    // Flash leaves a hidden property out of for..in and of the object's own properties, as
+    // the text fields' rows of version 8 properties in older movies do.
+    const char* const ruffle = "Ruffle differs: lists a hidden property and hasOwnProperty finds it";
+    std::vector<Row> rows = {{"hidden properties in SWF 5", 5, common, {"r ", "ac", "a", "3"}, ruffle}};
     for (int version = 6; version <= 8; ++version)
         rows.push_back({"hidden properties in SWF " + std::to_string(version),
                         version,
                         owned,
-                        {version >= 7 ? "r undefined" : "r ", "abc", "a", "3", "true true"}});
+                        {version >= 7 ? "r undefined" : "r ", "ac", "a", "3", "false false"},
+                        ruffle});
     scripttable::RunTable(rows);
 }
 

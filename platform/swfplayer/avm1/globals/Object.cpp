@@ -85,16 +85,13 @@ Value HasOwnProperty(Interp& in, Value self, std::span<const Value> args) {
     if (!self.IsObject() || args.empty()) return Value(false);
     String* name = NameArg(in, args, 0);
     if (SameName(in, name, in.N().proto)) return Value(self.o->Proto() != nullptr);
-    // A property hidden from this version by its flags is still owned.
-    if (self.o->Own().Find(name, in.CaseSensitive())) return Value(true);
     return Value(in.HasOwnMember(self.o, name));
 }
 
 Value IsPropertyEnumerable(Interp& in, Value self, std::span<const Value> args) {
     if (!self.IsObject() || args.empty()) return Value(false);
     String* name = NameArg(in, args, 0);
-    if (Property* p = self.o->Own().Find(name, in.CaseSensitive()))
-        return Value(!(p->Flags() & property::kDontEnum));
+    if (Property* p = in.FindOwn(self.o, name)) return Value(!(p->Flags() & property::kDontEnum));
     return Value(self.o->HasHooks() && self.o->HasOwn(in, name));
 }
 
