@@ -6,18 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
-#include "platform/swfplayer/Player.h"
-#include "platform/swfplayer/tests/TestMovies.h"
-#include "tests/conformance/tests/GeometryStage.h"
-#include "tests/conformance/tests/Rig.h"
+#include "tests/conformance/tests/StageFrames.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A clip g of stripes over the whole stage (depth 20), for masks to cut, and the drawing
 // helpers the scenes share.
@@ -143,46 +137,10 @@ class DrawFrames : public ::testing::Test {
 };
 
 TEST_F(DrawFrames, AgreeWithRuffle) {
-    if (!rig::Ready()) return;
-    rig::TempDir dir;
-    std::vector<fs::path> movies;
-    std::ostringstream jobs;
-    jobs << "[";
-    bool first = true;
-    for (std::size_t i = 0; i < std::size(kScenes); ++i) {
-        scripttable::Row row{kScenes[i].name, 8, std::string(kPrelude) + kScenes[i].script, {}};
-        const auto bytes = geometrystage::Movie(row);
-        const fs::path path = dir / ("scene" + std::to_string(i) + ".swf");
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        movies.push_back(path);
-        if (kScenes[i].note) continue;
-        jobs << (first ? "" : ",") << "{\"movie\":\"" << path.string() << "\",\"out\":\""
-             << (dir / ("ruffle" + std::to_string(i) + ".png")).string()
-             << "\",\"frame\":1,\"renderer\":\"wgpu-webgl\",\"ms\":500}";
-        first = false;
-    }
-    jobs << "]";
-    std::ofstream(dir / "jobs.json") << jobs.str();
-    const auto run = rig::Shell("/usr/bin/node " + rig::Quote(std::string(RIG_DIR) + "/swfframes.mjs") + " " +
-                                rig::Quote((dir / "jobs.json").string()));
-    ASSERT_EQ(run.status, 0) << run.output;
-    for (std::size_t i = 0; i < movies.size(); ++i) {
-        swfplayer::Player player;
-        player.Load(movies[i].string());
-        player.Step();
-        const QImage ours = testmovies::Frame(player);
-        const QImage theirs((dir / ("ruffle" + std::to_string(i) + ".png")).c_str());
-        if (const char* keep = std::getenv("SWFPLAYER_KEEP")) {
-            ours.save(QString("%1/draw%2-ours.png").arg(keep).arg(i));
-            theirs.save(QString("%1/draw%2-ruffle.png").arg(keep).arg(i));
-        }
-        if (kScenes[i].note) continue;
-        const auto d = theirs.isNull() ? testmovies::Difference{255, 255} : testmovies::Compare(ours, theirs);
-        EXPECT_LE(d.mean, 3.0) << kScenes[i].name;
-        EXPECT_LE(d.worstBlock, 20.0) << kScenes[i].name;
-        std::printf("%-40s mean %.2f worst block %.1f\n", kScenes[i].name, d.mean, d.worstBlock);
-    }
+    std::vector<stageframes::Scene> scenes;
+    for (const Scene& scene : kScenes)
+        scenes.push_back({scene.name, 8, std::string(kPrelude) + scene.script, "wgpu-webgl", scene.note != nullptr});
+    stageframes::ExpectFramesAgree(scenes, "draw");
 }
 
 }  // namespace

@@ -3,18 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
-#include "platform/swfplayer/Player.h"
-#include "platform/swfplayer/tests/TestMovies.h"
-#include "tests/conformance/tests/GeometryStage.h"
-#include "tests/conformance/tests/Rig.h"
+#include "tests/conformance/tests/StageFrames.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Scene {
     const char* name;
@@ -97,42 +91,9 @@ class GeometryFrames : public ::testing::Test {
 };
 
 TEST_F(GeometryFrames, AgreeWithRuffle) {
-    if (!rig::Ready()) return;
-    rig::TempDir dir;
-    std::vector<fs::path> movies;
-    std::ostringstream jobs;
-    jobs << "[";
-    for (std::size_t i = 0; i < std::size(kScenes); ++i) {
-        scripttable::Row row{kScenes[i].name, kScenes[i].version, kScenes[i].script, {}};
-        const auto bytes = geometrystage::Movie(row);
-        const fs::path path = dir / ("scene" + std::to_string(i) + ".swf");
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        movies.push_back(path);
-        jobs << (i ? "," : "") << "{\"movie\":\"" << path.string() << "\",\"out\":\""
-             << (dir / ("ruffle" + std::to_string(i) + ".png")).string()
-             << "\",\"frame\":1,\"renderer\":\"" << kScenes[i].renderer << "\",\"ms\":500}";
-    }
-    jobs << "]";
-    std::ofstream(dir / "jobs.json") << jobs.str();
-    const auto run = rig::Shell("/usr/bin/node " + rig::Quote(std::string(RIG_DIR) + "/swfframes.mjs") + " " +
-                                rig::Quote((dir / "jobs.json").string()));
-    ASSERT_EQ(run.status, 0) << run.output;
-    for (std::size_t i = 0; i < movies.size(); ++i) {
-        swfplayer::Player player;
-        player.Load(movies[i].string());
-        player.Step();
-        const QImage ours = testmovies::Frame(player);
-        const QImage theirs((dir / ("ruffle" + std::to_string(i) + ".png")).c_str());
-        if (const char* keep = std::getenv("SWFPLAYER_KEEP")) {
-            ours.save(QString("%1/geometry%2-ours.png").arg(keep).arg(i));
-            theirs.save(QString("%1/geometry%2-ruffle.png").arg(keep).arg(i));
-        }
-        const auto d = theirs.isNull() ? testmovies::Difference{255, 255} : testmovies::Compare(ours, theirs);
-        EXPECT_LE(d.mean, 3.0) << kScenes[i].name;
-        EXPECT_LE(d.worstBlock, 20.0) << kScenes[i].name;
-        std::printf("%-24s mean %.2f worst block %.1f\n", kScenes[i].name, d.mean, d.worstBlock);
-    }
+    std::vector<stageframes::Scene> scenes;
+    for (const Scene& scene : kScenes) scenes.push_back({scene.name, scene.version, scene.script, scene.renderer});
+    stageframes::ExpectFramesAgree(scenes, "geometry");
 }
 
 }  // namespace

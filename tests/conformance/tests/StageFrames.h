@@ -1,0 +1,23 @@
+#pragma once
+// Scenes set up by scripts on the geometry tables' stage, drawn by our player and by Ruffle
+// (all of Ruffle's in one launch): the frames must agree as the rig's other pictures do.
+
+#include <string>
+#include <vector>
+
+namespace stageframes {
+
+struct Scene {
+    std::string name;
+    int version = 8;
+    std::string script;
+    std::string renderer = "webgl";  // wgpu-webgl for filters
+    bool oursOnly = false;           // Ruffle differs: drawn by ours only
+};
+
+// Each scene not drawn by ours only must be within a mean difference of 3 with no 16x16
+// block off by more than 20. SWFPLAYER_KEEP=DIR keeps both pictures as
+// DIR/<prefix><n>-ours.png and -ruffle.png.
+void ExpectFramesAgree(const std::vector<Scene>& scenes, const char* keepPrefix);
+
+}  // namespace stageframes
