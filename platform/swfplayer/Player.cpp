@@ -7,7 +7,6 @@
 #include <chrono>
 #include <iterator>
 
-#include <fstream>
 
 #include "platform/NumberCast.h"
 #include "platform/ReadableFile.h"
@@ -263,10 +262,10 @@ bool IsPictureBytes(const std::vector<std::uint8_t>& bytes) {
 }
 
 bool IsPicture(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    platform::ReadableFile file;
     std::vector<std::uint8_t> head(4);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    if (file.Open(path.string()) != 0 || file.Size() < head.size() || file.ReadExactly(head.data(), head.size()) != 0)
+        return false;
     return IsPictureBytes(head);
 }
 
@@ -302,13 +301,11 @@ std::vector<std::uint8_t> EmptyMovie(int version, const QRectF& stage, float rat
 }  // namespace
 
 void Player::LoadPicture(const std::filesystem::path& path, const Movie& host) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > limits_.movie.bytes)
+    platform::ReadableFile file;
+    if (file.Open(path.string()) != 0 || file.Size() > limits_.movie.bytes)
         SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "cannot read " + path.string());
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
+    if (file.ReadExactly(bytes.data(), bytes.size()) != 0)
         SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "cannot read " + path.string());
     const QSize side = JpegSize({}, bytes);
     if (!IsPictureBytes(bytes) || side.isEmpty() ||
