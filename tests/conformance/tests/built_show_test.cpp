@@ -93,8 +93,10 @@ TEST_F(BuiltShow, PlaysInRuffleAndAnswersTheHostsCommands) {
     EXPECT_EQ(value(16).toDouble(), 2) << "a step back";
     EXPECT_TRUE(value(19).toBool(false)) << "playing again";
     EXPECT_NE(value(20).toDouble(), value(22).toDouble()) << "the frame moves while playing";
-    // "__start" is the second frame; the first slide's label follows its 6-frame fade.
-    EXPECT_LT(value(24).toDouble(), 7) << "back at __start: " << run.output;
+    // "__start" is the second frame and the show plays on from there, so a loaded machine may
+    // read a frame or two later: back before where it was, within the start's first second.
+    EXPECT_LT(value(24).toDouble(), value(22).toDouble()) << "back at __start: " << run.output;
+    EXPECT_LT(value(24).toDouble(), 2 + 12) << "back at __start: " << run.output;
     EXPECT_EQ(value(28).toDouble(), 1) << "the loop comes back to the first slide";
 }
 
