@@ -94,6 +94,15 @@ QPainterPath Unite(const std::vector<QPainterPath>& parts) {
     return out;
 }
 
+// An empty clip that clips, masks, fills and filters nothing.
+bool DrawsNothing(const DisplayObject& o) {
+    if (o.type != ObjectType::Sprite || o.clipDepth || IsMask(o) || !o.filters.empty() || o.opaqueBackground ||
+        o.blend > 1)
+        return false;
+    const DisplayList* children = ChildrenOf(o);
+    return children && children->empty() && !DrawnShape(o);
+}
+
 }  // namespace
 
 void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage) {
@@ -618,8 +627,11 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
 
 bool Renderer::BottomCovers(const Runtime& runtime, const QTransform& stage, const QRectF& area) {
     const DisplayList& list = runtime.Root().children;
-    if (list.empty()) return false;
-    const DisplayObject& o = *list.begin()->second;
+    // Clips that draw nothing (a show's empty controller clip) may lie under the picture.
+    auto bottom = list.begin();
+    while (bottom != list.end() && DrawsNothing(*bottom->second)) ++bottom;
+    if (bottom == list.end()) return false;
+    const DisplayObject& o = *bottom->second;
     if (o.type != ObjectType::Shape || !o.visible || o.clipDepth || !o.filters.empty() || o.blend > 1)
         return false;
     if (!(o.color.am >= 1 && o.color.aa >= 0) && !(o.color.am * 255 + o.color.aa >= 255)) return false;
@@ -634,7 +646,9 @@ bool Renderer::BottomCovers(const Runtime& runtime, const QTransform& stage, con
     if (fill.style->matrix.m12() || fill.style->matrix.m21() || !IsRect(fill.path, imageRect)) return false;
     const QTransform world = o.matrix * stage;
     if (world.m12() || world.m21()) return false;
-    return world.mapRect(imageRect).adjusted(0.5, 0.5, -0.5, -0.5).contains(area);
+    // A picture drawn edge to edge with the area covers it: a sliver of rounding is let pass.
+    constexpr qreal kSlack = 1.0 / 64;
+    return world.mapRect(imageRect).adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(area);
 }
 
 QPainterPath Renderer::Coverage(const DisplayObject& object, const QTransform& world, bool evenHidden) {
