@@ -23,14 +23,15 @@ struct Box {
     int Reach() const { return half + (end > 0 ? 1 : 0); }
 };
 
-// v / total rounded, through a 32-bit fixed-point reciprocal (v stays below 2^24).
-std::uint32_t Reciprocal(int total) {
-    return static_cast<std::uint32_t>((std::uint64_t(1) << 32) / static_cast<std::uint64_t>(total));
-}
-
-std::uint8_t Scaled(std::int32_t v, std::uint32_t reciprocal, std::int32_t half) {
-    return static_cast<std::uint8_t>((std::uint64_t(std::uint32_t(v + half)) * reciprocal) >> 32);
-}
+// v / total truncated, as Flash's blur divides: a fixed-point reciprocal exact for every v up
+// to 255 * total (total at most 255 * 256).
+struct Divider {
+    std::uint64_t reciprocal;
+    explicit Divider(int total) : reciprocal((std::uint64_t(1) << 40) / static_cast<std::uint64_t>(total) + 1) {}
+    std::uint8_t operator()(std::int32_t v) const {
+        return static_cast<std::uint8_t>((std::uint64_t(std::uint32_t(v)) * reciprocal) >> 40);
+    }
+};
 
 // Columns of bytes (cols of them; src rows stride apart) from src into dst (rows cols apart).
 void VerticalPass(const std::uint8_t* src, qsizetype stride, std::uint8_t* dst, int cols, int rows,
@@ -46,15 +47,14 @@ void VerticalPass(const std::uint8_t* src, qsizetype stride, std::uint8_t* dst, 
         for (int x = 0; x < cols; ++x) s[x] += in[x];
     }
     const int end = box.end;
-    const std::uint32_t reciprocal = Reciprocal(box.total);
-    const std::int32_t half = box.total / 2;
+    const Divider divide(box.total);
     for (int y = 0; y < rows; ++y) {
         const std::uint8_t* __restrict before = row(y - box.half - 1);
         const std::uint8_t* __restrict after = row(y + box.half + 1);
         const std::uint8_t* __restrict leaving = row(y - box.half);
         std::uint8_t* __restrict out = dst + static_cast<qsizetype>(y) * cols;
         for (int x = 0; x < cols; ++x) {
-            out[x] = Scaled(s[x] * 256 + end * (before[x] + after[x]), reciprocal, half);
+            out[x] = divide(s[x] * 256 + end * (before[x] + after[x]));
             s[x] += after[x] - leaving[x];
         }
     }
@@ -69,8 +69,7 @@ void HorizontalPass(std::uint8_t* data, int width, int rows, qsizetype stride, c
     padded.assign(static_cast<std::size_t>(n + 2 * pad), 0);
     std::uint8_t* __restrict t = padded.data() + pad;
     const int end = box.end;
-    const std::uint32_t reciprocal = Reciprocal(box.total);
-    const std::int32_t half = box.total / 2;
+    const Divider divide(box.total);
     const int reachBefore = (box.half + 1) * channels, reachAfter = box.half * channels;
     for (int y = 0; y < rows; ++y) {
         std::uint8_t* __restrict line = data + y * stride;
@@ -81,8 +80,7 @@ void HorizontalPass(std::uint8_t* data, int width, int rows, qsizetype stride, c
         for (int i = 0; i < n; i += channels) {
             for (int c = 0; c < channels; ++c) {
                 const int j = i + c;
-                line[j] = Scaled(s[c] * 256 + end * (t[j - reachBefore] + t[j + reachAfter + channels]),
-                                 reciprocal, half);
+                line[j] = divide(s[c] * 256 + end * (t[j - reachBefore] + t[j + reachAfter + channels]));
                 s[c] += t[j + reachAfter + channels] - t[j - reachAfter];
             }
         }

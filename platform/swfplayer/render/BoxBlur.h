@@ -1,9 +1,10 @@
 #pragma once
 // The box blur of Flash's filters: each pass a box of the filter's width (255 at most)
 // centred on the pixel, a fractional width weighting the two end pixels by what is left,
-// horizontal then vertical, on 8-bit planes or on premultiplied ARGB32 pictures (every
-// channel alike). Outside the picture counts as transparent. Running sums: the cost does
-// not grow with the width.
+// vertical then horizontal, each sum divided down and truncated as Flash does (so a blur's
+// faint tail ends where Flash's does), on 8-bit planes or on premultiplied ARGB32 pictures
+// (every channel alike). Outside the picture counts as transparent. Running sums: the cost
+// does not grow with the width.
 
 #include <QImage>
 #include <cstdint>

@@ -589,11 +589,12 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
                     ColorTransform());
         groups_.pop_back();
     }
-    // The colour transform acts on the picture as a whole: overlapping parts fade together.
-    TransformColors(layer, color);
     if (withFilters)
         for (const Filter& f : object.filters)
             ApplyFilter(layer, f, scale, bounds.topLeft() - area.topLeft());
+    // The colour transform acts on the filtered picture as a whole: overlapping parts fade
+    // together, and a faded object's knockout or inner glow stays as sharp as an opaque one's.
+    TransformColors(layer, color);
 
     auto* target = p.device()->devType() == QInternal::Image ? static_cast<QImage*>(p.device()) : nullptr;
     if (mode == BlendMode::Alpha || mode == BlendMode::Erase) {
