@@ -16,6 +16,7 @@
 #include "swf/DisplayList.h"
 #include "swf/Filters.h"
 #include "swf/Placement.h"
+#include "swf/Records.h"
 #include "swf/Shape.h"
 
 namespace {
@@ -149,6 +150,112 @@ QImage Filtered(std::unique_ptr<swf::FFilter> filter) {
     Player player;
     player.LoadBytes(Bytes(m, 100, 100));
     return Frame(player, 1);
+}
+
+// A black line one pixel wide on white, blurred: each pass is a box of the blur's width
+// (half weight on its two end pixels when the width is even) whose sums are truncated, so
+// a blur reaches as far and fades as Flash's does. Darkness from the line outwards, up to
+// the first pixel left white.
+TEST_F(FiltersTest, ABlurOfALineReachesAsFarAsTruncatedBoxes) {
+    struct Case {
+        float blur;
+        int quality;
+        std::vector<int> darkness;
+    };
+    const Case cases[] = {
+        {4, 1, {63, 63, 31, 0}},
+        {4, 2, {55, 47, 31, 15, 3, 0}},
+        {4, 3, {45, 41, 30, 18, 8, 2, 0}},
+        {5, 1, {51, 51, 51, 0}},
+        {5, 2, {51, 40, 30, 20, 10, 0}},
+        {5, 3, {38, 36, 30, 20, 12, 6, 2, 0}},
+        {8, 1, {31, 31, 31, 31, 15, 0}},
+        {8, 2, {29, 27, 23, 19, 15, 11, 7, 3, 0}},
+        {8, 3, {22, 22, 20, 18, 14, 11, 8, 5, 3, 1, 0}},
+    };
+    swf::FMovie m(8);
+    m.Add(std::make_unique<RawTag>(9, std::vector<std::uint8_t>{255, 255, 255}));  // background
+    const auto line = Rect(m, 20, 800, FColor(0, 0, 0))->id;
+    const int n = static_cast<int>(std::size(cases));
+    for (int i = 0; i < n; ++i)
+        m.PlaceObject(line, static_cast<std::uint16_t>(i + 1), (20 + 30 * i) * 20, 200)
+            ->AddFilter(std::make_unique<swf::FFilterBlur>(cases[i].blur, cases[i].blur, cases[i].quality));
+    m.ShowFrame();
+    Player player;
+    player.LoadBytes(Bytes(m, 20 + 30 * n, 60));
+    const QImage image = Frame(player, 1);
+    for (int i = 0; i < n; ++i) {
+        const int x = 20 + 30 * i;
+        std::vector<int> left, right;
+        for (std::size_t d = 0; d < cases[i].darkness.size(); ++d) {
+            left.push_back(255 - qRed(image.pixel(x - int(d), 30)));
+            right.push_back(255 - qRed(image.pixel(x + int(d), 30)));
+        }
+        EXPECT_EQ(right, cases[i].darkness) << cases[i].blur << " at quality " << cases[i].quality;
+        EXPECT_EQ(left, right) << cases[i].blur << " at quality " << cases[i].quality;
+    }
+}
+
+// A grey square, opaque or at half alpha, with a knockout or inner effect beside the same
+// square plain: knockout leaves nothing of the object (the background shows exactly where
+// it was), an inner effect lies only inside it and leaves its middle, out of the effect's
+// reach, as the plain square draws it.
+TEST_F(FiltersTest, KnockoutAndInnerEffectsLeaveNoCopyOfTheObject) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<swf::FFilter>()> filter;
+        bool objectStays;  // in the middle
+        QPoint effect;     // from the square's corner: a pixel the effect colours
+    };
+    const FColor blue(0, 0, 255);
+    const float angle = float(M_PI / 4);
+    const Case cases[] = {
+        {"knockout glow",
+         [&] { return std::make_unique<swf::FFilterGlow>(blue, 8.f, 8.f, 1.f, 2, false, true); }, false,
+         QPoint(-2, 20)},
+        {"inner glow", [&] { return std::make_unique<swf::FFilterGlow>(blue, 8.f, 8.f, 1.f, 2, true, false); },
+         true, QPoint(1, 20)},
+        {"inner knockout glow",
+         [&] { return std::make_unique<swf::FFilterGlow>(blue, 8.f, 8.f, 1.f, 2, true, true); }, false,
+         QPoint(1, 20)},
+        {"knockout shadow",
+         [&] {
+             return std::make_unique<swf::FFilterDropShadow>(FColor(0, 0, 0), 6.f, 6.f, angle, 5.f, 1.f, 1,
+                                                             false, true);
+         },
+         false, QPoint(41, 41)},
+        {"inner knockout shadow",
+         [&] {
+             return std::make_unique<swf::FFilterDropShadow>(FColor(0, 0, 0), 6.f, 6.f, angle, 5.f, 1.f, 1, true,
+                                                             true);
+         },
+         false, QPoint(1, 1)},
+        {"knockout bevel",
+         [&] {
+             return std::make_unique<swf::FFilterBevel>(FColor(0, 0, 0), FColor(255, 255, 255), 6.f, 6.f, angle,
+                                                        4.f, 1.f, 1, false, true);
+         },
+         false, QPoint(-1, -1)},
+    };
+    for (const Case& c : cases)
+        for (const int alpha : {256, 128}) {
+            swf::FMovie m(8);
+            m.Add(std::make_unique<RawTag>(9, std::vector<std::uint8_t>{255, 255, 255}));  // background
+            const auto square = Rect(m, 800, 800, FColor(128, 128, 0))->id;
+            for (int k = 0; k < 2; ++k) {
+                auto* placed = m.PlaceObject(square, static_cast<std::uint16_t>(k + 1), (20 + 80 * k) * 20, 400);
+                placed->colorTransform = swf::FAlphaTransform(256, 256, 256, alpha, 0, 0, 0, 0);
+                placed->flags |= swf::FTagPlaceObject2::kHasColorTransform;
+                if (k == 0) placed->AddFilter(c.filter());
+            }
+            m.ShowFrame();
+            Player player;
+            player.LoadBytes(Bytes(m, 160, 80));
+            const QImage image = Frame(player, 1);
+            const QRgb middle = image.pixel(40, 40), plain = image.pixel(120, 40);
+            EXPECT_EQ(middle, c.objectStays ? plain : 0xffffffffu) << c.name << " at alpha " << alpha;
+            EXPECT_NE(image.pixel(QPoint(20, 20) + c.effect), 0xffffffffu) << c.name << ": the effect shows";
+        }
 }
 
 // Gradient glows and bevels whose ramps hold one colour a side draw what the plain glow and
