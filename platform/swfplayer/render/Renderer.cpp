@@ -647,8 +647,9 @@ bool Renderer::BottomCovers(const Runtime& runtime, const QTransform& stage, con
     if (fill.style->matrix.m12() || fill.style->matrix.m21() || !IsRect(fill.path, imageRect)) return false;
     const QTransform world = o.matrix * stage;
     if (world.m12() || world.m21()) return false;
-    // A picture drawn edge to edge with the area covers it: a sliver of rounding is let pass.
-    constexpr qreal kSlack = 1.0 / 64;
+    // A picture drawn edge to edge with the area covers it: a sliver of rounding, far too
+    // thin to change a pixel's coverage, is let pass.
+    constexpr qreal kSlack = 1.0 / 1024;
     return world.mapRect(imageRect).adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(area);
 }
 

@@ -1,6 +1,7 @@
 // What the edges of a frame's drawing come to, pixel by pixel: gradient bands (ratios
 // shared or going back, linear light, turned boxes), line widths under each scale mode,
-// the non-zero fill rule, the glow of a child in a cached clip.
+// the non-zero fill rule, the glow of a child in a cached clip, the stage under pictures
+// that cover it or fall short of it.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,13 @@
 
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/ShapeRecords.h"
+#include "platform/swfplayer/tests/ShowMovies.h"
 #include "platform/swfplayer/tests/TestMovies.h"
+#include "swf/Bitmaps.h"
 #include "swf/DisplayList.h"
 #include "swf/Movie.h"
+#include "swf/Shape.h"
+#include "swf/Styles.h"
 #include "tools/asc/Compiler.h"
 
 namespace {
@@ -136,6 +141,49 @@ TEST(FrameEdgesTest, AChildsGlowShowsInACachedClip) {
             EXPECT_LT(qRed(p), 100) << cached << " " << at.x() << "," << at.y();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture covering the stage edge to edge, over an empty clip, as a show's slides lie:
+// whatever the view held before is drawn over; a picture a pixel short of the stage's left
+// edge leaves the stage's background there.
+TEST(FrameEdgesTest, TheStageUnderPicturesShowsOnlyWhereTheyFallShort) {
+    testmovies::ShowLayout layout;
+    layout.width = 320;
+    layout.height = 180;
+    layout.displayFrames = 1;
+    const auto show = testmovies::SlideShow({testmovies::SampleJpeg("sunset"), testmovies::SampleJpeg("plasma")},
+                                            layout);
+    Player player;
+    player.LoadBytes(show.movie);
+    player.Step();
+    player.GotoFrame(show.midTransitionFrames.at(0), false);
+    const QImage overMagenta = testmovies::Frame(player);
+    QImage overWhite(overMagenta.size(), QImage::Format_RGB32);
+    overWhite.fill(Qt::white);
+    player.Render(overWhite);
+    EXPECT_EQ(overMagenta, overWhite);
+
+    swf::FMovie m(8);
+    m.Add(std::make_unique<testmovies::RawTag>(9, std::vector<std::uint8_t>{0, 0, 255}));  // background
+    const auto jpeg = testmovies::SampleJpeg("circle");
+    auto* bits = m.AddDefineBitsJPEG2(jpeg.data(), jpeg.size());
+    auto shape = std::make_unique<swf::FTagDefineShape3>(swf::FRect(20, 0, 20 + 64 * 20, 48 * 20));
+    const int fill = shape->AddFillStyle(
+        std::make_unique<swf::FFillStyleBitmap>(bits->id, swf::FMatrix(20.0 * 64 / 320, 20.0 * 48 / 240, 20, 0), true));
+    shape->AddRectangle(20, 0, 20 + 64 * 20, 48 * 20, 0, static_cast<std::uint16_t>(fill), 0);
+    auto empty = std::make_unique<swf::FSprite>();
+    empty->ShowFrame();
+    m.PlaceObject(m.AddDef(std::move(empty))->id, 1, 0, 0);
+    m.PlaceObject(m.AddDef(std::move(shape))->id, 2, 0, 0);
+    m.ShowFrame();
+    Player short_;
+    short_.LoadBytes(testmovies::Bytes(m, 65, 48));
+    const QImage frame = testmovies::Frame(short_, 1);
+    for (int y = 0; y < 48; y += 8) EXPECT_EQ(frame.pixel(0, y), 0xff0000ffu) << y;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "swf/Movie.h"
 #include "swf/OutputStream.h"
 #include "swf/Placement.h"
+#include "swf/Records.h"
 #include "swf/Styles.h"
 #include "swf/Text.h"
 #include "tests/conformance/tests/FrameShots.h"
@@ -284,6 +285,41 @@ void BuildFilterCase(FMovie& m, const FilterCase& c) {
     m.ShowFrame();
 }
 
+// Black lines one pixel wide, blurred at widths 4, 5 and 8 and qualities 1 to 3: how far
+// each blur reaches and how it fades at its edges.
+void BuildBlurredLines(FMovie& m) {
+    const auto line = samples::SolidRect(m, 20, 1200, FColor(0, 0, 0))->id;
+    std::uint16_t depth = 1;
+    for (const float blur : {4.f, 5.f, 8.f})
+        for (int quality = 1; quality <= 3; ++quality, ++depth)
+            m.PlaceObject(line, depth, (20 + 30 * depth) * 20, 400)
+                ->AddFilter(std::make_unique<FFilterBlur>(blur, blur, quality));
+    m.ShowFrame();
+}
+
+// Knockout and inner variants on badges at half alpha: the object's colour transform acts
+// on its filtered picture, so knockout leaves nothing of the object.
+void BuildFadedFilters(FMovie& m) {
+    const std::uint16_t badge = Badge(m);
+    const Make filters[] = {
+        Filter<FFilterGlow>(FColor(0, 0, 255, 255), 8.f, 8.f, 1.f, 2, false, true),
+        Filter<FFilterGlow>(FColor(0, 0, 255, 255), 8.f, 8.f, 1.f, 2, true, false),
+        Filter<FFilterDropShadow>(FColor(0, 0, 0, 255), 6.f, 6.f, kQuarter, 5.f, 1.f, 1, false, true),
+        Filter<FFilterDropShadow>(FColor(0, 0, 0, 255), 6.f, 6.f, kQuarter, 5.f, 1.f, 1, true, true),
+        Filter<FFilterBevel>(FColor(0, 0, 0, 255), FColor(255, 255, 255, 255), 6.f, 6.f, kQuarter, 4.f, 1.f, 1,
+                             false, true),
+    };
+    std::uint16_t depth = 1;
+    for (const Make& filter : filters) {
+        auto* placed = m.PlaceObject(badge, depth, 600 + 1600 * (depth - 1), 600);
+        placed->colorTransform = FAlphaTransform(256, 256, 256, 128, 0, 0, 0, 0);
+        placed->flags |= FTagPlaceObject2::kHasColorTransform;
+        placed->AddFilter(filter());
+        ++depth;
+    }
+    m.ShowFrame();
+}
+
 // Blend modes (placement values 3 multiply ... 14 hard light, but 11 and 12), one cell
 // each, 140 x 100 pixels in rows of five: a half transparent orange disc over a white, grey
 // and dark blue backdrop.
@@ -540,6 +576,8 @@ std::vector<MovieCase> Cases() {
         cases.push_back(OneFrame(
             name, 400, 100, [&c](FMovie& m) { BuildFilterCase(m, c); }, "wgpu-webgl"));
     }
+    cases.push_back(OneFrame("filter_blurred_lines", 320, 100, BuildBlurredLines, "wgpu-webgl"));
+    cases.push_back(OneFrame("filter_faded", 420, 100, BuildFadedFilters, "wgpu-webgl"));
     cases.push_back(OneFrame(
         "blend", 700, 200,
         [](FMovie& m) {
