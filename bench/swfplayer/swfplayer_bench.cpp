@@ -1,6 +1,7 @@
 // A frame in the middle of a fade between two full-stage photographs at 1280 x 720: our
 // Render against QPainter drawing the same two pictures with the same transforms and alpha
-// (the floor of drawing this way). A 1280 x 720 stage of 20 clips with filters (shadows,
+// (the floor of drawing this way), apart and frame by frame in turn (the ratio to read on a
+// loaded machine). A 1280 x 720 stage of 20 clips with filters (shadows,
 // glows, bevels, blurs) and blend modes, against QPainter drawing the same clips plain: a
 // frame must stay within 16 ms. And a 1920 x 1080 show at 30 frames a second played
 // frame after frame (Step and Render), whose items per second must stay above 60. And a
@@ -15,7 +16,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <random>
+#include <vector>
 
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/ShowMovies.h"
@@ -114,6 +119,59 @@ void BM_FadeFrame_QPainter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FadeFrame_QPainter)->Unit(benchmark::kMillisecond);
+
+// The two above frame by frame in turn, so that a loaded machine weighs on both alike: the
+// medians of each one's wall and main-thread CPU times a frame, and their ratios.
+void BM_FadeFrame_PlayerOverQPainter(benchmark::State& state) {
+    App();
+    const FadeMovie& fade = Fade();
+    swfplayer::Player player;
+    player.LoadBytes(fade.show.movie);
+    player.Step();
+    player.GotoFrame(fade.show.midTransitionFrames.at(0), false);
+    QImage a, b;
+    a.loadFromData(fade.first.data(), static_cast<int>(fade.first.size()));
+    b.loadFromData(fade.second.data(), static_cast<int>(fade.second.size()));
+    a = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    b = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage target(1280, 720, QImage::Format_RGB32);
+    using Clock = std::chrono::steady_clock;
+    auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::vector<double> playerWall, playerCpu, painterWall, painterCpu;
+    for (auto _ : state) {
+        auto w0 = Clock::now();
+        double c0 = cpu();
+        player.Render(target);
+        playerCpu.push_back(cpu() - c0);
+        playerWall.push_back(ms(Clock::now() - w0));
+        w0 = Clock::now();
+        c0 = cpu();
+        {
+            QPainter p(&target);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(0, 0, a);
+            p.setOpacity(0.5);
+            p.drawImage(0, 0, b);
+        }
+        painterCpu.push_back(cpu() - c0);
+        painterWall.push_back(ms(Clock::now() - w0));
+        benchmark::DoNotOptimize(target.bits());
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["player_ms"] = median(playerWall);
+    state.counters["qpainter_ms"] = median(painterWall);
+    state.counters["wall_ratio"] = median(playerWall) / median(painterWall);
+    state.counters["cpu_ratio"] = median(playerCpu) / median(painterCpu);
+}
+BENCHMARK(BM_FadeFrame_PlayerOverQPainter)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 // 20 clips of 140 x 140 pixels, four rows of five over a full-stage backdrop; the kth has
 // the kth filter of the list below, and every fourth a blend mode instead of normal.
