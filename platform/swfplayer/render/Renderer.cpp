@@ -647,10 +647,9 @@ bool Renderer::BottomCovers(const Runtime& runtime, const QTransform& stage, con
     if (fill.style->matrix.m12() || fill.style->matrix.m21() || !IsRect(fill.path, imageRect)) return false;
     const QTransform world = o.matrix * stage;
     if (world.m12() || world.m21()) return false;
-    // A picture drawn edge to edge with the area covers it: a sliver of rounding, far too
-    // thin to change a pixel's coverage, is let pass.
-    constexpr qreal kSlack = 1.0 / 1024;
-    return world.mapRect(imageRect).adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(area);
+    // Edge to edge is enough; a picture short of an edge by the least sliver leaves its
+    // pixels partly bare.
+    return world.mapRect(imageRect).contains(area);
 }
 
 QPainterPath Renderer::Coverage(const DisplayObject& object, const QTransform& world, bool evenHidden) {

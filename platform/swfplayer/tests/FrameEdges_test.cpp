@@ -147,10 +147,18 @@ TEST(FrameEdgesTest, AChildsGlowShowsInACachedClip) {
 
 namespace {
 
-// A picture covering the stage edge to edge, over an empty clip, as a show's slides lie:
-// whatever the view held before is drawn over; a picture a pixel short of the stage's left
-// edge leaves the stage's background there.
+// Pictures covering the stage edge to edge, over an empty clip, as a show's slides lie, and
+// a picture whose scale leaves it a hair short of the stage's right edge: whatever the view
+// held before never shows, the stage's background filling what a picture leaves even
+// partly bare.
 TEST(FrameEdgesTest, TheStageUnderPicturesShowsOnlyWhereTheyFallShort) {
+    auto agree = [](Player& player) {
+        const QImage overMagenta = testmovies::Frame(player);
+        QImage overWhite(overMagenta.size(), QImage::Format_RGB32);
+        overWhite.fill(Qt::white);
+        player.Render(overWhite);
+        return overMagenta == overWhite;
+    };
     testmovies::ShowLayout layout;
     layout.width = 320;
     layout.height = 180;
@@ -161,29 +169,28 @@ TEST(FrameEdgesTest, TheStageUnderPicturesShowsOnlyWhereTheyFallShort) {
     player.LoadBytes(show.movie);
     player.Step();
     player.GotoFrame(show.midTransitionFrames.at(0), false);
-    const QImage overMagenta = testmovies::Frame(player);
-    QImage overWhite(overMagenta.size(), QImage::Format_RGB32);
-    overWhite.fill(Qt::white);
-    player.Render(overWhite);
-    EXPECT_EQ(overMagenta, overWhite);
+    EXPECT_TRUE(agree(player)) << "the fade";
+    player.GotoFrame(show.slideFrames.at(1), false);
+    EXPECT_TRUE(agree(player)) << "a slide";
 
     swf::FMovie m(8);
     m.Add(std::make_unique<testmovies::RawTag>(9, std::vector<std::uint8_t>{0, 0, 255}));  // background
     const auto jpeg = testmovies::SampleJpeg("circle");
     auto* bits = m.AddDefineBitsJPEG2(jpeg.data(), jpeg.size());
-    auto shape = std::make_unique<swf::FTagDefineShape3>(swf::FRect(20, 0, 20 + 64 * 20, 48 * 20));
-    const int fill = shape->AddFillStyle(
-        std::make_unique<swf::FFillStyleBitmap>(bits->id, swf::FMatrix(20.0 * 64 / 320, 20.0 * 48 / 240, 20, 0), true));
-    shape->AddRectangle(20, 0, 20 + 64 * 20, 48 * 20, 0, static_cast<std::uint16_t>(fill), 0);
+    auto shape = std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, 64 * 20, 48 * 20));
+    // The least step of the matrix's scale below 4: the picture ends 1/4096 pixel short.
+    const int fill = shape->AddFillStyle(std::make_unique<swf::FFillStyleBitmap>(
+        bits->id, swf::FMatrix(4.0 - 1.0 / 65536, 4.0, 0, 0), true));
+    shape->AddRectangle(0, 0, 64 * 20, 48 * 20, 0, static_cast<std::uint16_t>(fill), 0);
     auto empty = std::make_unique<swf::FSprite>();
     empty->ShowFrame();
     m.PlaceObject(m.AddDef(std::move(empty))->id, 1, 0, 0);
     m.PlaceObject(m.AddDef(std::move(shape))->id, 2, 0, 0);
     m.ShowFrame();
     Player short_;
-    short_.LoadBytes(testmovies::Bytes(m, 65, 48));
-    const QImage frame = testmovies::Frame(short_, 1);
-    for (int y = 0; y < 48; y += 8) EXPECT_EQ(frame.pixel(0, y), 0xff0000ffu) << y;
+    short_.LoadBytes(testmovies::Bytes(m, 64, 48));
+    short_.Step();
+    EXPECT_TRUE(agree(short_)) << "a picture a hair short";
 }
 
 }  // namespace
