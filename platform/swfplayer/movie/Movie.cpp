@@ -85,7 +85,13 @@ const FontCharacter* Movie::FontNamed(const std::string& name, bool bold, bool i
         if (font->bold == bold && font->italic == italic) return font;
         if (!best) best = font;
     }
-    return best;
+    if (best) return best;
+    // A font is also known by the name it is exported under (its linkage name).
+    const auto exported = exports.find(name);
+    if (exported == exports.end()) return nullptr;
+    const Character* c = Find(exported->second);
+    const auto* font = c && c->kind == CharacterKind::Font ? static_cast<const FontCharacter*>(c) : nullptr;
+    return font && !font->glyphs.empty() ? font : nullptr;
 }
 
 int Timeline::FindLabel(const std::string& label, bool ignoreCase) const {
@@ -752,7 +758,7 @@ void MovieLoader::ReadEditText(Reader& r) {
         t->align = std::min<int>(r.U8(), 3);
         t->leftMargin = r.U16();
         t->rightMargin = r.U16();
-        t->indent = r.U16();
+        t->indent = r.S16();  // negative for a hanging first line
         t->leading = r.S16();
     }
     t->variable = r.CString();
