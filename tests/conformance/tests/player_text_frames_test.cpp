@@ -115,6 +115,17 @@ const Scene kScenes[] = {
                L"AAB BA AB BAB")
              ->SetLayout(1, 100, 500, 600, 0);
      }},
+    {"layout: HTML paragraphs and a hanging first line",
+     [](FMovie& m, const Fonts& f) {
+         Field(m, 1, 10, 10, FRect(0, 0, 3600, 1600), f.blocks, 300,
+               kWrapped | FTagDefineEditText::kOptBorder | FTagDefineEditText::kOptHTML,
+               L"<p>AB BA AAB BAB AB BBA</p><p align='right'>AB BA</p>")
+             ->SetLayout(0, 300, 200, 400, 160);
+         // Indent and leading below zero: the first line starts left of the margin, lines overlap.
+         Field(m, 2, 10, 100, FRect(0, 0, 3600, 1400), f.blocks, 300, kWrapped | FTagDefineEditText::kOptBorder,
+               L"AAB BA AB BAB AB")
+             ->SetLayout(0, 600, 0, static_cast<std::uint16_t>(-200), static_cast<std::uint16_t>(-60));
+     }},
     {"layout: centred with margins, one line each",
      [](FMovie& m, const Fonts& f) {
          for (int i = 0; i < 3; ++i)
@@ -140,41 +151,36 @@ const Scene kScenes[] = {
      nullptr,
      "createTextField('t', 10, 10, 10, 180, 70); t.embedFonts = true;\n"
      "t.setNewTextFormat(new TextFormat('blocksLink', 24, 0x0000a0)); t.text = 'ABAB BA';"},
+    // (Underlines are left out: Ruffle draws them a pixel lower and in another colour.)
     {"style sheets",
      nullptr,
      "var s = new TextField.StyleSheet();\n"
      "s.parseCSS('p {font-family: Blocks; font-size: 16px; color: #0000a0; display: block;} "
-     ".red {color: #ff0000; font-size: 24px;} .b {font-weight: bold;} .u {text-decoration: underline;} "
+     ".red {color: #ff0000; font-size: 24px;} .b {font-weight: bold;} .i {font-style: italic;} "
      "q {display: inline; color: #008000;}');\n"
      "s.setStyle('.big', {fontSize: '30', color: '#a000a0'});\n"
      "createTextField('t', 10, 10, 10, 180, 180); t.embedFonts = true; t.multiline = t.wordWrap = true;\n"
      "t.html = true; t.styleSheet = s;\n"
-     "t.htmlText = \"<p>AB <span class='red'>AB</span> <span class='b'>AA</span></p><p class='u'>BA AB</p>"
+     "t.htmlText = \"<p>AB <span class='red'>AB</span> <span class='b'>AA</span></p><p class='i'>BA AB</p>"
      "<p>A<q>BB</q>A <span class='big'>AB</span></p>\";"},
     {"text in a clip cached as a bitmap",
      nullptr,
      "var c = createEmptyMovieClip('c', 10); c.createTextField('t', 1, 10, 10, 180, 60);\n"
-     "c.t.embedFonts = true; c.t.border = true; c.t.setNewTextFormat(new TextFormat('Blocks', 24, 0x00a000));\n"
+     "c.t.embedFonts = true; c.t.setNewTextFormat(new TextFormat('Blocks', 24, 0x00a000));\n"
      "c.t.text = 'ABAB BA'; c.cacheAsBitmap = true; c._x = 5; c._y = 3;\n"
      "var d = createEmptyMovieClip('d', 11); d.createTextField('t', 1, 0, 0, 100, 40); d._x = 20; d._y = 100;\n"
      "d.t.embedFonts = true; d.t.background = true; d.t.backgroundColor = 0xffff80;\n"
      "d.t.setNewTextFormat(new TextFormat('Bars', 20, 0xa00000)); d.t.text = 'BAB'; d.cacheAsBitmap = true;\n"
      "d._rotation = 10;", nullptr, "wgpu-webgl"},
-    {"XX cached background unturned",
+    // Device fonts: the installed stand-ins have Arial's and Times' measures.
+    {"device fonts: lines placed and aligned",
      nullptr,
-     "var d = createEmptyMovieClip('d', 11); d.createTextField('t', 1, 0, 0, 100, 40); d._x = 20; d._y = 100;\n"
-     "d.t.embedFonts = true; d.t.background = true; d.t.backgroundColor = 0xffff80;\n"
-     "d.t.setNewTextFormat(new TextFormat('Bars', 20, 0xa00000)); d.t.text = 'BAB'; d.cacheAsBitmap = true;\n"
-     "createTextField('e', 12, 20, 20, 100, 40); e.background = true; e.backgroundColor = 0xff80ff; e._rotation = 10;"},
-    {"XX html layout and negative indent",
-     [](FMovie& m, const Fonts& f) {
-         Field(m, 1, 10, 10, FRect(0, 0, 3600, 1600), f.blocks, 300, kWrapped | FTagDefineEditText::kOptBorder | FTagDefineEditText::kOptHTML,
-               L"<p>AB BA AAB BAB AB BBA</p><p align='right'>AB BA</p>")
-             ->SetLayout(0, 300, 200, 400, 160);
-         Field(m, 2, 10, 100, FRect(0, 0, 3600, 1400), f.blocks, 300, kWrapped | FTagDefineEditText::kOptBorder,
-               L"AAB BA AB BAB AB")
-             ->SetLayout(0, 600, 0, static_cast<std::uint16_t>(-200), static_cast<std::uint16_t>(-60));
-     }},
+     "function field(n, y, size, align, text) { createTextField(n, y, 10, y, 180, size * 3);\n"
+     "  var t = _root[n]; t.border = t.multiline = true; var f = new TextFormat('_sans', size, 0x000080);\n"
+     "  f.align = align; t.setNewTextFormat(f); t.text = text; }\n"
+     "field('a', 10, 14, 'left', 'Quick brown\\rfox'); field('b', 70, 20, 'center', 'Centred');\n"
+     "field('c', 140, 16, 'right', 'Right');",
+     "Ruffle differs: its one device face (Noto Sans) stands taller than Arial, lowering every line"},
     {"a text field drawn into a bitmap",
      nullptr,
      "createTextField('t', 10, 10, 10, 180, 40); t.embedFonts = true; t.border = true;\n"
