@@ -133,6 +133,18 @@ const Scene kScenes[] = {
                    kOutlines | FTagDefineEditText::kOptBorder, L"ABBA")
                  ->SetLayout(2, i * 400, i * 200, i * 300, 0);
      }},
+    {"layout: a scaled and turned field",
+     [](FMovie& m, const Fonts& f) {
+         auto field = std::make_unique<FTagDefineEditText>(FRect(0, 0, 2400, 1000), "", f.blocks, 300,
+                                                           FColor(0, 0, 160), kWrapped | FTagDefineEditText::kOptBorder);
+         field->SetLayout(0, 200, 0, 200, 100);
+         field->SetInitialText(L"AB BA AAB BAB");
+         const std::uint16_t id = m.AddDef(std::move(field))->id;
+         FMatrix turned(1.5, 1.5, 600, 400);
+         turned.Rotate(0.3);
+         m.PlaceObject(id, 1, turned);
+         m.PlaceObject(id, 2, FMatrix(2.0, 1.0, 200, 2600));
+     }},
     {"a DefineFont2 font",
      [](FMovie& m, const Fonts& f) {
          Field(m, 1, 10, 10, FRect(0, 0, 3600, 1600), f.bars, 400, kWrapped, L"AB BA AAB BAB AB BBA");
