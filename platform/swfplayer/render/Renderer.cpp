@@ -796,9 +796,10 @@ QRectF Renderer::Bounds(const DisplayObject& object, const QTransform& world, bo
     }
     if (object.type == ObjectType::EditText) {
         const auto& field = static_cast<const EditTextObject&>(object);
-        // The border and background reach one device pixel past the right and bottom edges.
+        // Painted, the border and background reach one device pixel past the right and bottom
+        // edges.
         const QRectF box = world.mapRect(field.bounds);
-        return field.border || field.background ? box.adjusted(0, 0, 1, 1) : box;
+        return painted && (field.border || field.background) ? box.adjusted(0, 0, 1, 1) : box;
     }
     if (object.type == ObjectType::Video)
         return world.mapRect(static_cast<const VideoObject&>(object).Bounds());
