@@ -25,7 +25,7 @@ namespace {
 using namespace swf;
 
 // The movie's fonts, all of blocks: 'A' a square on the baseline, 'B' a bar reaching above
-// the ascent and below the baseline, ' ' an advance.
+// the ascent and below the baseline, ' ' a small dot (spaces show where they stand).
 struct Fonts {
     std::uint16_t blocks = 0;  // DefineFont3 "Blocks", exported as "blocksLink"
     std::uint16_t bold = 0;    // DefineFont3 "Blocks", bold: 'A' a wider square
