@@ -12,6 +12,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/Utf8.h"
 #include "platform/swfplayer/display/DisplayObject.h"
 #include "platform/swfplayer/movie/Movie.h"
 
@@ -187,19 +188,14 @@ namespace {
 constexpr float kTwips = 20;
 constexpr float kDefaultTab = 36 * kTwips;  // tab stops every half inch when none are set
 
-std::string Narrow(const std::wstring& s) {
-    std::string out;
-    for (wchar_t c : s) out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
-
 // The faces a layout uses, one per font, size and style.
 class Faces {
   public:
     Faces(const Movie& movie, const EditTextObject& field) : movie_(movie), field_(field) {}
 
     const FontFace& Of(const TextFormat& f) {
-        const std::string family = Narrow(f.font.value_or(L"Times New Roman"));
+        // Names are matched as the movie's tags write them (UTF-8 from version 6 on).
+        const std::string family = utf8::Encode(f.font.value_or(L"Times New Roman"));
         const bool bold = f.bold.value_or(false), italic = f.italic.value_or(false);
         const float height = static_cast<float>(std::clamp(f.size.value_or(12), 0.0, 5000.0)) * kTwips;
         auto key = std::make_tuple(family, height, bold, italic);

@@ -73,6 +73,7 @@ const Character* Movie::Find(std::uint16_t id) const {
 
 const FontCharacter* Movie::FontNamed(const std::string& name, bool bold, bool italic) const {
     const FontCharacter* best = nullptr;
+    int bestApart = 0;
     for (const auto& [id, c] : characters_) {
         if (c->kind != CharacterKind::Font) continue;
         const auto* font = static_cast<const FontCharacter*>(c.get());
@@ -82,10 +83,22 @@ const FontCharacter* Movie::FontNamed(const std::string& name, bool bold, bool i
                        std::tolower(static_cast<unsigned char>(b));
             }))
             continue;
-        if (font->bold == bold && font->italic == italic) return font;
-        if (!best) best = font;
+        // The nearest style when the asked one is missing: the fewest of bold and italic apart,
+        // the first defined among equals.
+        const int apart = (font->bold != bold) + (font->italic != italic);
+        if (apart == 0) return font;
+        if (!best || apart < bestApart || (apart == bestApart && font->id < best->id)) {
+            best = font;
+            bestApart = apart;
+        }
     }
-    return best;
+    if (best) return best;
+    // A font is also known by the name it is exported under (its linkage name).
+    const auto exported = exports.find(name);
+    if (exported == exports.end()) return nullptr;
+    const Character* c = Find(exported->second);
+    const auto* font = c && c->kind == CharacterKind::Font ? static_cast<const FontCharacter*>(c) : nullptr;
+    return font && !font->glyphs.empty() ? font : nullptr;
 }
 
 int Timeline::FindLabel(const std::string& label, bool ignoreCase) const {
@@ -752,7 +765,7 @@ void MovieLoader::ReadEditText(Reader& r) {
         t->align = std::min<int>(r.U8(), 3);
         t->leftMargin = r.U16();
         t->rightMargin = r.U16();
-        t->indent = r.U16();
+        t->indent = r.S16();  // negative for a hanging first line
         t->leading = r.S16();
     }
     t->variable = r.CString();

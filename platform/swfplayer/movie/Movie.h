@@ -52,8 +52,8 @@ class Movie {
     std::vector<std::string> notes;  // what loading skipped and why
 
     const Character* Find(std::uint16_t id) const;
-    // The font named so (any case) with glyphs, the one of the asked style first; null
-    // when the movie has none.
+    // The font named so (any case) with glyphs, of the asked style or else the nearest one,
+    // else the font exported under that name; null when the movie has none.
     const FontCharacter* FontNamed(const std::string& name, bool bold, bool italic) const;
     // The decoded pictures of the bitmaps (drawing decodes them again when needed).
     DecodedBitmaps& Bitmaps() const { return bitmaps_; }

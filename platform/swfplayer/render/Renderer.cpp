@@ -809,8 +809,13 @@ QRectF Renderer::Bounds(const DisplayObject& object, const QTransform& world, bo
         const auto& text = *static_cast<const TextCharacter*>(object.character);
         return (text.matrix * world).mapRect(text.bounds);
     }
-    if (object.type == ObjectType::EditText)
-        return world.mapRect(static_cast<const EditTextObject&>(object).bounds);
+    if (object.type == ObjectType::EditText) {
+        const auto& field = static_cast<const EditTextObject&>(object);
+        // Painted, the border and background reach one device pixel past the right and bottom
+        // edges.
+        const QRectF box = world.mapRect(field.bounds);
+        return painted && (field.border || field.background) ? box.adjusted(0, 0, 1, 1) : box;
+    }
     if (object.type == ObjectType::Video)
         return world.mapRect(static_cast<const VideoObject&>(object).Bounds());
     if (object.type == ObjectType::Bitmap)

@@ -42,7 +42,7 @@ class Renderer {
     // of a button's hit-test state.
     QPainterPath CharacterCoverage(const Movie& movie, std::uint16_t id, const QTransform& world);
     // The object's bounds in device coordinates; painted: grown by the filters of what it
-    // holds, as far as their pictures reach.
+    // holds, as far as their pictures reach, and by the outer pixels of fields' borders.
     QRectF Bounds(const DisplayObject& object, const QTransform& world, bool painted = false);
     // The matrix an object is drawn with (object twips to device pixels), whole-pixel
     // placement of cached clips it lies in included.

@@ -71,7 +71,7 @@ Value Draw(Interp& in, Value self, Args args) {
     // are that part alone.
     Renderer renderer;
     const QRectF box = bitmap ? matrix.mapRect(QRectF(bitmap->Rect()))
-                              : renderer.Bounds(*object, QTransform::fromScale(0.05, 0.05) * matrix);
+                              : renderer.Bounds(*object, QTransform::fromScale(0.05, 0.05) * matrix, true);
     const QRect drawn =
         box.toAlignedRect().marginsAdded(object ? ReachOfFilters(*object, 0) : QMargins()).intersected(clip);
     if (drawn.isEmpty()) return {};

@@ -26,7 +26,7 @@ void ExpectFramesAgree(const std::vector<Scene>& scenes, const char* keepPrefix)
     bool first = true;
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         scripttable::Row row{scenes[i].name, scenes[i].version, scenes[i].script, {}};
-        const auto bytes = geometrystage::Movie(row);
+        const auto bytes = scenes[i].movie ? scenes[i].movie(row) : geometrystage::Movie(row);
         const fs::path path = dir / ("scene" + std::to_string(i) + ".swf");
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
