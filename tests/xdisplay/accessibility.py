@@ -198,8 +198,15 @@ def labelled_by(node, label):
 
 
 def press(node):
-    """The node's first action (a button's press, a menu item's choice)."""
-    node.queryAction().doAction(0)
+    """The node's first action (a button's press, a menu item's choice). The program answers
+    once the action is done, and the bus waits for that answer well under a second: on a
+    loaded machine the answer can come later, so a missing one is no failure. What the action
+    does is waited for by the caller, by its condition."""
+    try:
+        node.queryAction().doAction(0)
+    except Exception as error:
+        if "Did not receive a reply" not in str(error):
+            raise
 
 
 def press_in_background(node):
