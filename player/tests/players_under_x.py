@@ -242,8 +242,9 @@ class Halvex(unittest.TestCase):
         self.assertIsNone(run.process.poll(), "still running while the message shows")
         repeat_until(lambda: screen.press(box, "Return"),
                      lambda: screen.windows("^broken$", run.process.pid))
-        self.assertIsNotNone(run.window("^broken$"), f"the player window follows the message; shown: "
-                             f"{run.shown_titles()}; output: {run.output()}")
+        if run.window("^broken$") is None:
+            self.fail(f"the player window does not follow the message; shown: {run.shown_titles()}; "
+                      f"output: {run.output()}")
         self.assertEqual(run.stop(), 128 + signal.SIGTERM)
 
     def test_ended_during_a_start_up_message_it_opens_no_player(self):
