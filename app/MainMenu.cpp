@@ -163,7 +163,7 @@ const std::vector<MenuItem>& MainMenuItems() {
           {kTransitionOptions, "&Transition Options..."},
           {kMasterSlide, "Master Slide..."},
           {kSlideEditorToo, "Slide Editor"}}},
-        {0, "S&how",
+        {0, "Sh&ow",
          {{kShowProperties, "Slide Sho&w Properties..."},
           {kSoundTrackProperties, "Sound Track Properties..."},
           Separator(),

@@ -88,14 +88,7 @@ bool WindowBuildObserver::AnyRunning() {
 }
 
 BuildObserver::Answer WindowBuildObserver::AskYesNoCancel(const std::wstring& text) {
-    switch (MessageBoxF(MB_YESNOCANCEL | MB_ICONQUESTION, L"%s", text.c_str())) {
-        case IDYES:
-            return Answer::kYes;
-        case IDNO:
-            return Answer::kNo;
-        default:
-            return Answer::kCancel;
-    }
+    return YesNoCancelBox<Answer>(text, MB_ICONQUESTION);
 }
 
 void WindowBuildObserver::ShowFailedFiles(const std::vector<file_exception>& files) {

@@ -2,6 +2,7 @@
 
 #include "platform/msgbox/MessageBoxHook.h"
 #include "platform/shell/Shell.h"
+#include "support/MessageBoxes.h"
 #include "support/PathName.h"
 
 bool DocumentUi::AskYesNo(const std::wstring& text) {
@@ -9,14 +10,7 @@ bool DocumentUi::AskYesNo(const std::wstring& text) {
 }
 
 DocumentUi::Answer DocumentUi::AskYesNoCancel(const std::wstring& text) {
-    switch (ShowMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
-        case IDYES:
-            return Answer::kYes;
-        case IDNO:
-            return Answer::kNo;
-        default:
-            return Answer::kCancel;
-    }
+    return YesNoCancelBox<Answer>(text, MB_ICONQUESTION);
 }
 
 DocumentUi::Answer DocumentUi::AskReplaceFile(const std::wstring&, const std::wstring&) {

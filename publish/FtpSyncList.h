@@ -16,6 +16,9 @@
 
 #include "support/net/FTPConnection.h"
 
+// The most of a list the server is taken at: room for tens of thousands of files.
+inline constexpr std::uint64_t kFtpSyncListMaxBytes = 16 << 20;
+
 struct FtpSyncEntry {
     std::wstring localPath;        // in memory only
     std::uint64_t localTime = 0;   // FILETIME of the local file, 0 when not read

@@ -67,7 +67,7 @@ WebPlayerRecord ReadPlayerRecord(FTPConnection& connection, const std::wstring& 
     if (listed == listing.end() || listed->size > kWebPlayerRecordMaxBytes) return {};
     const std::wstring local = scratch.NewFile(L"player-record.txt");
     try {
-        connection.GetFile(playerFolder + kWebPlayerRecordName, local);
+        connection.GetFile(playerFolder + kWebPlayerRecordName, local, kWebPlayerRecordMaxBytes);
     } catch (const std::exception&) {
         return {};  // sent again, then
     }
@@ -168,8 +168,9 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
             connection.Connect(login);
         } catch (const FtpFolderMissing& e) {
             report.error = Utf8ToWide(e.what());
-            ui.ShowErrorText(FtpFolderMissingText(e.Folder(), host) + L"\n\nCreate it on the server, or correct the FTP address of the web site " +
-                             site.name + L".");
+            ui.ShowErrorText(FtpFolderMissingText(e.Folder(), host) +
+                             L"\n\nCreate it on the server, or correct the FTP address of the web site " + site.name +
+                             L".");
             ui.SetStatusText(L"");
             return false;
         } catch (const verbose_exception& e) {
@@ -218,7 +219,7 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
         const std::wstring oldSyncFile = scratch.NewFile(L"old.syc");
         bool haveOld = false;
         try {
-            connection.GetFile(syncName, oldSyncFile);
+            connection.GetFile(syncName, oldSyncFile, kFtpSyncListMaxBytes);
             haveOld = true;
         } catch (const std::exception&) {
             // No list on the server: the first publish.

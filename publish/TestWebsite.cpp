@@ -14,6 +14,8 @@ namespace {
 
 constexpr char kTestText[] = "This is a test";
 constexpr int kTestFolders = 1000;
+// What the server may send back for the test file, which holds one short line.
+constexpr std::uint64_t kTestFileMaxBytes = 64 * 1024;
 
 std::string ReadFirstLine(const std::wstring& path) {
     std::ifstream in(NativePath(path), std::ios::binary);
@@ -94,7 +96,7 @@ bool TestWebsite(const WebsiteDefinition& site, const TestOutput& output, Publis
 
         output.append(L" OK\r\nCopying test file from server...");
         const std::wstring received = scratch.NewFile(L"received.tmp");
-        connection.GetFile(remoteFile, received);
+        connection.GetFile(remoteFile, received, kTestFileMaxBytes);
         if (ReadFirstLine(received) != kTestText)
             throw verbose_exception(L"File transfer garbled", VEX_WHERE("TestWebsite"));
 

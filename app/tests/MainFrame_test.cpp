@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 
 #include <QAccessible>
@@ -99,6 +101,25 @@ TEST_F(MainFrameTest, MenuFixes) {
         EXPECT_EQ(frame.MenuAction(cmd::kSlideEditor), nullptr);
         EXPECT_EQ(frame.MenuAction(cmd::kSlideEditorToo), nullptr);
     }
+}
+
+// The letters a keyboard user presses with Alt in the menu bar, or alone in an open menu:
+// one letter, one item, in the bar and in every menu.
+TEST_F(MainFrameTest, EveryMenuGivesEachMnemonicLetterToOneItem) {
+    CMainFrame frame(app_, L"Trevolt");
+    std::function<void(const QString&, const QList<QAction*>&)> check = [&](const QString& where,
+                                                                           const QList<QAction*>& actions) {
+        std::map<QChar, QStringList> uses;
+        for (QAction* action : actions) {
+            const QString text = action->text();
+            for (int i = text.indexOf('&'); i >= 0 && i + 1 < text.size(); i = text.indexOf('&', i + 2))
+                if (text[i + 1] != '&') uses[text[i + 1].toLower()] << text;
+            if (action->menu()) check(text, action->menu()->actions());
+        }
+        for (const auto& [letter, texts] : uses)
+            EXPECT_EQ(texts.size(), 1) << where.toStdString() << ": " << texts.join(", ").toStdString();
+    };
+    check(QStringLiteral("the menu bar"), frame.menuBar()->actions());
 }
 
 TEST_F(MainFrameTest, SlideBarToggleTicksItsItem) {

@@ -24,12 +24,8 @@ del sys.argv[1:3]
 class EditUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.desktop = AccessibleDesktop("edit_under_x_")
-        # Closed even when the set-up below fails, so no display outlives the run.
-        cls.addClassCleanup(cls.desktop.close)
-        cls.work, cls.screen, cls.bus = cls.desktop.work, cls.desktop.screen, cls.desktop.bus
-        cls.pyatspi = cls.desktop.pyatspi
-        root = cls.work.name
+        desktop = AccessibleDesktop.for_class(cls, "edit_under_x_")
+        root = cls.root
         # Photographs with detail, so that half of one stops inside its picture data.
         for name, pattern in (("sea", "gradient:blue-white"), ("field", "gradient:green-yellow")):
             subprocess.run([CONVERT, "-size", "640x480", pattern, "-swirl", "90", "-quality", "92",
@@ -37,39 +33,12 @@ class EditUnderX(unittest.TestCase):
         with open(f"{root}/field.jpg", "rb") as whole, open(f"{root}/cut.jpg", "wb") as cut:
             data = whole.read()
             cut.write(data[:len(data) // 2])
-        subprocess.run([TREVOLT_BUILD, "--save", f"{root}/two.trv", f"{root}/sea.jpg", f"{root}/field.jpg",
-                        "-o", f"{root}/two.swf"], env=dict(cls.bus.env, QT_QPA_PLATFORM="offscreen"),
-                       check=True, capture_output=True)
+        desktop.save_show(TREVOLT_BUILD, "two", [f"{root}/sea.jpg", f"{root}/field.jpg"])
 
     def start(self):
         """Trevolt with the two-slide show: (process, its window, its frame on the bus)."""
-        root = self.work.name
-        log = open(f"{root}/trevolt-{self.id().rsplit('.', 1)[-1]}.log", "wb")
-        process = subprocess.Popen([TREVOLT, f"{root}/two.trv"], env=self.bus.env, stdout=log, stderr=log)
-
-        def stop():
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-            log.close()
-
-        self.addCleanup(stop)
-        window = self.screen.find_window("^two - Trevolt$", process.pid)
-        self.assertIsNotNone(window, "the show does not open")
-        app = wait_for(lambda: self.application(process.pid))
-        self.assertIsNotNone(app, "Trevolt is not on the accessibility bus")
+        process, app, window = self.desktop.start(self, [TREVOLT, f"{self.root}/two.trv"], "^two - Trevolt$")
         return process, window, app
-
-    def application(self, pid):
-        desktop = self.pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            try:
-                if app is not None and app.get_process_id() == pid:
-                    return app
-            except Exception:
-                pass
-        return None
 
     def click(self, node, dy_fraction=0.5):
         box = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
@@ -88,7 +57,7 @@ class EditUnderX(unittest.TestCase):
         dialog = self.screen.find_window("^Insert Slide$", process.pid)
         self.assertIsNotNone(dialog, "Insert Slide shows no dialog")
         self.screen.xdotool("windowfocus", "--sync", dialog)
-        self.screen.xdotool("type", "--delay", "20", f"{self.work.name}/cut.jpg")
+        self.screen.xdotool("type", "--delay", "20", f"{self.root}/cut.jpg")
         self.screen.xdotool("key", "Return")
         # The failed-files list, a dialog of its own, names the file.
         heading = "The following files failed to load:"

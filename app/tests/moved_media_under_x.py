@@ -17,7 +17,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
 from xdisplay import wait_for, write_red_and_blue  # noqa: E402
-from accessibility import AccessibleDesktop, accessible_nodes, application, find_node, press_in_background  # noqa: E402
+from accessibility import AccessibleDesktop, accessible_nodes, find_node, press_in_background  # noqa: E402
 
 TREVOLT, TREVOLT_BUILD = sys.argv[1:3]
 del sys.argv[1:3]
@@ -27,37 +27,23 @@ FFMPEG = "/usr/bin/ffmpeg"
 class MovedMediaUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.desktop = AccessibleDesktop("moved_media_under_x_")
-        # Closed even when the set-up below fails, so no display outlives the run.
-        cls.addClassCleanup(cls.desktop.close)
-        cls.root, cls.screen, cls.pyatspi = cls.desktop.root, cls.desktop.screen, cls.desktop.pyatspi
+        desktop = AccessibleDesktop.for_class(cls, "moved_media_under_x_")
         old = f"{cls.root}/Urlaub"
         os.makedirs(f"{old}/Musik")
-        write_red_and_blue(old)
+        pictures = write_red_and_blue(old)
         subprocess.run([FFMPEG, "-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=4", "-c:a",
                         "libmp3lame", f"{old}/Musik/Urlaubsmusik.mp3"], check=True)
-        subprocess.run([TREVOLT_BUILD, "--save", f"{cls.root}/trip.trv", f"{old}/red.jpg", f"{old}/blue.jpg",
-                        "--sound", f"{old}/Musik/Urlaubsmusik.mp3", "--size", "320x240", "--fps", "12",
-                        "--seconds", "2", "-o", f"{cls.root}/scratch.swf"],
-                       env=dict(cls.desktop.env, QT_QPA_PLATFORM="offscreen"), check=True, capture_output=True)
+        desktop.save_show(TREVOLT_BUILD, "trip", pictures, "--sound",
+                          f"{old}/Musik/Urlaubsmusik.mp3", "--size", "320x240", "--fps", "12", "--seconds", "2")
         cls.found = f"{cls.root}/Urlaub 2024"
         os.rename(old, cls.found)
 
     def test_moved_music_is_found_and_plays_in_the_published_movie(self):
-        with open(f"{self.root}/trevolt.log", "wb") as log:
-            self.trevolt = subprocess.Popen([TREVOLT, f"{self.root}/trip.trv"], env=self.desktop.env, stdout=log,
-                                            stderr=log)
-            try:
-                self.app = application(self.pyatspi, self.trevolt.pid)
-                self.assertIsNotNone(self.app, "Trevolt is not on the accessibility bus")
-                self.search()
-                self.assertIsNotNone(self.screen.find_window("^trip\\* - Trevolt$", self.trevolt.pid),
-                                     "the show did not open with its files found")
-                self.publish()
-            finally:
-                if self.trevolt.poll() is None:
-                    self.trevolt.kill()
-                    self.trevolt.wait()
+        self.trevolt, self.app, _ = self.desktop.start(self, [TREVOLT, f"{self.root}/trip.trv"])
+        self.search()
+        self.assertIsNotNone(self.screen.find_window("^trip\\* - Trevolt$", self.trevolt.pid),
+                             "the show did not open with its files found")
+        self.publish()
 
     def holding(self, text, timeout=60):
         """The shown dialog or message box with a node whose name starts with the text,

@@ -17,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
 from xdisplay import wait_for, write_red_and_blue  # noqa: E402
 from slide_sheet_opener import open_first_slide_sheet  # noqa: E402
-from accessibility import AccessibleDesktop, accessible_nodes, application, find_node, press  # noqa: E402
+from accessibility import AccessibleDesktop, accessible_nodes, find_node, press  # noqa: E402
 
 TREVOLT, TREVOLT_BUILD, TRVDUMP, SWFRENDER = sys.argv[1:5]
 del sys.argv[1:5]
@@ -28,15 +28,9 @@ CANVAS = "This window displays the text and graphics objects."
 class ObjectsUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.desktop = AccessibleDesktop("objects_under_x_")
-        # Closed even when the set-up below fails, so no display outlives the run.
-        cls.addClassCleanup(cls.desktop.close)
-        cls.root, cls.screen, cls.pyatspi = cls.desktop.root, cls.desktop.screen, cls.desktop.pyatspi
-        cls.offscreen = dict(cls.desktop.env, QT_QPA_PLATFORM="offscreen")
-        write_red_and_blue(cls.root)
-        subprocess.run([TREVOLT_BUILD, "--save", f"{cls.root}/trip.trv", f"{cls.root}/red.jpg",
-                        f"{cls.root}/blue.jpg", "-o", f"{cls.root}/before.swf"],
-                       env=cls.offscreen, check=True, capture_output=True)
+        desktop = AccessibleDesktop.for_class(cls, "objects_under_x_")
+        cls.offscreen = desktop.offscreen
+        desktop.save_show(TREVOLT_BUILD, "trip", write_red_and_blue(cls.root), movie=f"{cls.root}/before.swf")
 
     def objects(self):
         """The first slide's objects as (type, text) in the saved show."""
@@ -48,22 +42,8 @@ class ObjectsUnderX(unittest.TestCase):
         return wait_for(lambda: node.getState().contains(self.pyatspi.STATE_SHOWING), timeout=60)
 
     def test_text_box_journey(self):
-        with open(f"{self.root}/trevolt.log", "wb") as log:
-            trevolt = subprocess.Popen([TREVOLT, f"{self.root}/trip.trv"], env=self.desktop.env,
-                                       stdout=log, stderr=log)
-            try:
-                self.journey(trevolt)
-            finally:
-                if trevolt.poll() is None:
-                    trevolt.kill()
-                    trevolt.wait()
-        self.check_movie()
-
-    def journey(self, trevolt):
+        trevolt, app, _ = self.desktop.start(self, [TREVOLT, f"{self.root}/trip.trv"], "^trip - Trevolt$")
         pyatspi = self.pyatspi
-        self.assertIsNotNone(self.screen.find_window("^trip - Trevolt$", trevolt.pid))
-        app = application(pyatspi, trevolt.pid)
-        self.assertIsNotNone(app, "Trevolt is not on the accessibility bus")
         frame = app.getChildAtIndex(0)
         self.assertEqual(self.objects(), [])
 
@@ -105,6 +85,8 @@ class ObjectsUnderX(unittest.TestCase):
         press(save)
         want = [(0, TEXT)]
         self.assertEqual(wait_for(self.objects, lambda o: o == want, timeout=60), want)
+
+        self.check_movie()
 
     def check_movie(self):
         """The movie of the saved show shows the text where the slide was plain red."""

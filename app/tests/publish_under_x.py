@@ -61,15 +61,10 @@ def stored_files(path):
 class PublishUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.desktop = AccessibleDesktop("publish_under_x_")
-        # Closed even when the set-up below fails, so no display outlives the run.
-        cls.addClassCleanup(cls.desktop.close)
-        cls.root, cls.screen, cls.pyatspi = cls.desktop.root, cls.desktop.screen, cls.desktop.pyatspi
-        write_red_and_blue(cls.root)
-        offscreen = dict(cls.desktop.env, QT_QPA_PLATFORM="offscreen")
-        subprocess.run([TREVOLT_BUILD, "--save", f"{cls.root}/trip.trv", f"{cls.root}/red.jpg",
-                        f"{cls.root}/blue.jpg", *SHOW_OPTIONS, "-o", f"{cls.root}/scratch.swf"],
-                       env=offscreen, check=True, capture_output=True)
+        desktop = AccessibleDesktop.for_class(cls, "publish_under_x_")
+        offscreen = desktop.offscreen
+        desktop.save_show(TREVOLT_BUILD, "trip", write_red_and_blue(cls.root), *SHOW_OPTIONS,
+                          movie=f"{cls.root}/scratch.swf")
         # The movie the builder makes of the saved show, which publishing must write too.
         subprocess.run([TREVOLT_BUILD, f"{cls.root}/trip.trv", "-o", f"{cls.root}/built.swf"], env=offscreen,
                        check=True, capture_output=True)

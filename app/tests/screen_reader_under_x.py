@@ -21,8 +21,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
 from xdisplay import repeat_until, wait_for, write_red_and_blue  # noqa: E402
 from slide_sheet_opener import open_first_slide_sheet  # noqa: E402
-from accessibility import (AccessibleDesktop, accessible_nodes, application, find_node, labelled_by,  # noqa: E402
-                           press, press_in_background)
+from accessibility import (AccessibleDesktop, accessible_nodes, find_node, labelled_by, press,  # noqa: E402
+                           press_in_background)
 
 TREVOLT, TREVOLT_BUILD, TRVDUMP = sys.argv[1:4]
 del sys.argv[1:4]
@@ -33,29 +33,12 @@ CANVAS = "This window displays the text and graphics objects."
 class ScreenReaderUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.desktop = AccessibleDesktop("screen_reader_under_x_")
-        # Closed even when the set-up below fails, so no display outlives the run.
-        cls.addClassCleanup(cls.desktop.close)
-        cls.root, cls.screen, cls.pyatspi = cls.desktop.root, cls.desktop.screen, cls.desktop.pyatspi
-        write_red_and_blue(cls.root)
-        subprocess.run([TREVOLT_BUILD, "--save", f"{cls.root}/trip.trv", f"{cls.root}/red.jpg",
-                        f"{cls.root}/blue.jpg", "-o", f"{cls.root}/trip.swf"],
-                       env=dict(cls.desktop.env, QT_QPA_PLATFORM="offscreen"), check=True, capture_output=True)
+        desktop = AccessibleDesktop.for_class(cls, "screen_reader_under_x_")
+        desktop.save_show(TREVOLT_BUILD, "trip", write_red_and_blue(cls.root))
 
     def start(self, *args):
         """Trevolt with the arguments, killed at the test's end; (process, its node)."""
-        log = open(f"{self.root}/trevolt-{self.id().rsplit('.', 1)[-1]}.log", "wb")
-        trevolt = subprocess.Popen([TREVOLT, *args], env=self.desktop.env, stdout=log, stderr=log)
-
-        def stop():
-            if trevolt.poll() is None:
-                trevolt.kill()
-                trevolt.wait()
-            log.close()
-
-        self.addCleanup(stop)
-        app = application(self.pyatspi, trevolt.pid)
-        self.assertIsNotNone(app, "Trevolt is not on the accessibility bus")
+        trevolt, app, _ = self.desktop.start(self, [TREVOLT, *args])
         return trevolt, app
 
     def has(self, node, state):

@@ -18,7 +18,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
 from xdisplay import CONVERT, IMPORT, repeat_until, wait_for  # noqa: E402
-from accessibility import AccessibleDesktop, accessible_nodes, application  # noqa: E402
+from accessibility import AccessibleDesktop, accessible_nodes  # noqa: E402
 
 TREVOLT, TREVOLT_BUILD, TRVDUMP, ARTIFACTS = sys.argv[1:5]
 del sys.argv[1:5]
@@ -33,40 +33,21 @@ def near(pixel, colour, tolerance=60):
 class SlideListUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.desktop = AccessibleDesktop("slide_list_under_x_")
-        # Closed even when the set-up below fails, so no display outlives the run.
-        cls.addClassCleanup(cls.desktop.close)
-        cls.work, cls.screen, cls.bus = cls.desktop.work, cls.desktop.screen, cls.desktop.bus
-        cls.pyatspi = cls.desktop.pyatspi
-        root = cls.work.name
+        desktop = AccessibleDesktop.for_class(cls, "slide_list_under_x_")
+        root = cls.root
         os.makedirs(ARTIFACTS, exist_ok=True)
         for name, (r, g, b) in COLOURS.items():
             subprocess.run([CONVERT, "-size", "320x240", f"xc:#{r:02x}{g:02x}{b:02x}", "-quality", "95",
                             f"{root}/{name}.jpg"], check=True)
         for show, pictures in (("three", ["red", "green", "blue"]), ("one", ["blue"])):
-            subprocess.run([TREVOLT_BUILD, "--save", f"{root}/{show}.trv", *[f"{root}/{p}.jpg" for p in pictures],
-                            "-o", f"{root}/{show}.swf"], env=dict(cls.bus.env, QT_QPA_PLATFORM="offscreen"),
-                           check=True, capture_output=True)
+            desktop.save_show(TREVOLT_BUILD, show, [f"{root}/{p}.jpg" for p in pictures])
 
     # --- the programs and their nodes ---
 
     def start(self, show):
         """Trevolt with the show: (process, its window, its node on the bus, its slide list)."""
-        root = self.work.name
-        log = open(f"{root}/trevolt-{show}.log", "wb")
-        process = subprocess.Popen([TREVOLT, f"{root}/{show}.trv"], env=self.bus.env, stdout=log, stderr=log)
-
-        def stop():
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-            log.close()
-
-        self.addCleanup(stop)
-        window = self.screen.find_window(f"^{show} - Trevolt$", process.pid)
-        self.assertIsNotNone(window, f"{show} does not show")
-        app = application(self.pyatspi, process.pid)
-        self.assertIsNotNone(app, "Trevolt is not on the accessibility bus")
+        process, app, window = self.desktop.start(self, [TREVOLT, f"{self.root}/{show}.trv"], f"^{show} - Trevolt$",
+                                                  log=f"trevolt-{show}")
         slides = wait_for(lambda: self.find(app, "list", "Slides"))
         self.assertIsNotNone(slides, "no slide list on the bus")
         return process, window, app, slides
@@ -185,7 +166,7 @@ class SlideListUnderX(unittest.TestCase):
         dialog = self.screen.find_window("^Insert Slide$", second.pid)
         self.assertIsNotNone(dialog, "Insert Slide shows no dialog")
         self.screen.xdotool("windowfocus", "--sync", dialog)
-        self.screen.xdotool("type", "--delay", "20", f"{self.work.name}/green.jpg")
+        self.screen.xdotool("type", "--delay", "20", f"{self.root}/green.jpg")
         self.screen.xdotool("key", "Return")
         self.order(slides2, "blue", "red", "green")
         self.click(slides2.getChildAtIndex(2))
@@ -197,7 +178,7 @@ class SlideListUnderX(unittest.TestCase):
         self.run_item(app2, "Save")
 
         def saved():
-            dump = subprocess.run([TRVDUMP, f"{self.work.name}/one.trv"], capture_output=True, text=True)
+            dump = subprocess.run([TRVDUMP, f"{self.root}/one.trv"], capture_output=True, text=True)
             if dump.returncode != 0:
                 return None
             return [s["picture"]["path"].replace("\\", "/").rsplit("/", 1)[-1]

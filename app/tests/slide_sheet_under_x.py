@@ -18,7 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
 from xdisplay import repeat_until, wait_for, write_red_and_blue  # noqa: E402
 from slide_sheet_opener import open_first_slide_sheet  # noqa: E402
-from accessibility import AccessibleDesktop, application, find_node, press  # noqa: E402
+from accessibility import AccessibleDesktop, find_node, press  # noqa: E402
 
 TREVOLT, TREVOLT_BUILD, TRVDUMP = sys.argv[1:4]
 del sys.argv[1:4]
@@ -30,39 +30,18 @@ STILL_TIMES = ("Short", "Medium", "Long", "Exactly:")
 class SlideSheetUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.desktop = AccessibleDesktop("slide_sheet_under_x_")
-        # Closed even when the set-up below fails, so no display outlives the run.
-        cls.addClassCleanup(cls.desktop.close)
-        cls.work, cls.screen, cls.bus = cls.desktop.work, cls.desktop.screen, cls.desktop.bus
-        cls.pyatspi = cls.desktop.pyatspi
-        root = cls.work.name
-        write_red_and_blue(root)
-        subprocess.run([TREVOLT_BUILD, "--save", f"{root}/trip.trv", f"{root}/red.jpg", f"{root}/blue.jpg",
-                        "-o", f"{root}/trip.swf"], env=dict(cls.bus.env, QT_QPA_PLATFORM="offscreen"),
-                       check=True, capture_output=True)
+        desktop = AccessibleDesktop.for_class(cls, "slide_sheet_under_x_")
+        desktop.save_show(TREVOLT_BUILD, "trip", write_red_and_blue(cls.root))
 
     def saved(self):
         """(transition, still time in ms, sound on) of each slide of the saved show."""
-        dump = subprocess.run([TRVDUMP, f"{self.work.name}/trip.trv"], capture_output=True, text=True, check=True)
+        dump = subprocess.run([TRVDUMP, f"{self.root}/trip.trv"], capture_output=True, text=True, check=True)
         return [(slide["transition"]["name"], slide["movement"]["showTime"], slide["sound"]["include"])
                 for slide in json.loads(dump.stdout)["slides"]]
 
     def test_sheet_journey(self):
-        root = self.work.name
-        with open(f"{root}/trevolt.log", "wb") as log:
-            trevolt = subprocess.Popen([TREVOLT, f"{root}/trip.trv"], env=self.bus.env, stdout=log, stderr=log)
-            try:
-                self.journey(trevolt)
-            finally:
-                if trevolt.poll() is None:
-                    trevolt.kill()
-                    trevolt.wait()
-
-    def journey(self, trevolt):
+        trevolt, app, _ = self.desktop.start(self, [TREVOLT, f"{self.root}/trip.trv"], "^trip - Trevolt$")
         pyatspi = self.pyatspi
-        self.assertIsNotNone(self.screen.find_window("^trip - Trevolt$", trevolt.pid))
-        app = application(pyatspi, trevolt.pid)
-        self.assertIsNotNone(app, "Trevolt is not on the accessibility bus")
         frame = app.getChildAtIndex(0)
         before = self.saved()
         # The choices below differ from what the show starts with.

@@ -27,17 +27,10 @@ del sys.argv[1:5]
 class TrevoltUnderX(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.desktop = AccessibleDesktop("trevolt_under_x_")
-        # Closed even when the set-up below fails, so no display outlives the run.
-        cls.addClassCleanup(cls.desktop.close)
-        cls.work, cls.screen, cls.bus = cls.desktop.work, cls.desktop.screen, cls.desktop.bus
-        cls.pyatspi = cls.desktop.pyatspi
-        root = cls.work.name
-        write_red_and_blue(root)
+        desktop = AccessibleDesktop.for_class(cls, "trevolt_under_x_")
+        write_red_and_blue(cls.root)
         for name, pictures in (("holiday", ["red.jpg"]), ("garden", ["blue.jpg", "red.jpg"])):
-            subprocess.run([TREVOLT_BUILD, "--save", f"{root}/{name}.trv", *[f"{root}/{p}" for p in pictures],
-                            "-o", f"{root}/{name}.swf"], env=dict(cls.bus.env, QT_QPA_PLATFORM="offscreen"),
-                           check=True, capture_output=True)
+            desktop.save_show(TREVOLT_BUILD, name, [f"{cls.root}/{p}" for p in pictures])
 
     def application(self, pid):
         """Trevolt's node on the accessibility bus, waited for."""

@@ -103,6 +103,10 @@ class Run:
         """The program's shown window of that title, waited for; None when none shows."""
         return screen.find_window(name, self.process.pid)
 
+    def shown_titles(self):
+        """The titles of the program's shown windows, now (for failure messages)."""
+        return [screen.xdotool_text("getwindowname", w) for w in screen.windows(".*", self.process.pid)]
+
 
 BORDER = 24  # the frame's width, pixels
 BAR = 24  # the play panel's button bar under the movie
@@ -238,7 +242,9 @@ class Halvex(unittest.TestCase):
         self.assertIsNone(run.process.poll(), "still running while the message shows")
         repeat_until(lambda: screen.press(box, "Return"),
                      lambda: screen.windows("^broken$", run.process.pid))
-        self.assertIsNotNone(run.window("^broken$"), "the player window follows the message")
+        if run.window("^broken$") is None:
+            self.fail(f"the player window does not follow the message; shown: {run.shown_titles()}; "
+                      f"output: {run.output()}")
         self.assertEqual(run.stop(), 128 + signal.SIGTERM)
 
     def test_ended_during_a_start_up_message_it_opens_no_player(self):

@@ -16,14 +16,7 @@ bool DialogPublishUi::AskYesNo(const std::wstring& text) {
 }
 
 PublishUi::Answer DialogPublishUi::AskYesNoCancel(const std::wstring& text) {
-    switch (MessageBoxF(MB_YESNOCANCEL | MB_ICONWARNING, L"%s", text.c_str())) {
-        case IDYES:
-            return Answer::kYes;
-        case IDNO:
-            return Answer::kNo;
-        default:
-            return Answer::kCancel;
-    }
+    return YesNoCancelBox<Answer>(text, MB_ICONWARNING);
 }
 
 void DialogPublishUi::ShowMessage(const std::wstring& text) {

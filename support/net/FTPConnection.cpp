@@ -194,7 +194,8 @@ void FTPConnection::Disconnect() {
     currentFolder_.clear();
 }
 
-void FTPConnection::GetFile(const std::wstring& remoteName, const std::wstring& localPath) {
+void FTPConnection::GetFile(const std::wstring& remoteName, const std::wstring& localPath,
+                            std::uint64_t maxBytes) {
     CheckConnected("FTPConnection::GetFile");
     std::unique_ptr<inet::FtpDownload> download;
     try {
@@ -205,7 +206,15 @@ void FTPConnection::GetFile(const std::wstring& remoteName, const std::wstring& 
     try {
         CFileStream out(NativePath(localPath), CFileStream::modeWrite);
         std::vector<BYTE> buffer(64 * 1024);
-        while (std::size_t n = download->Read(buffer.data(), buffer.size())) out.Write(buffer.data(), n);
+        std::uint64_t received = 0;
+        while (std::size_t n = download->Read(buffer.data(), buffer.size())) {
+            received += n;
+            if (received > maxBytes)
+                throw verbose_exception(L"FTP error: The server sent more than " + std::to_wstring(maxBytes / 1024) +
+                                            L" KB for " + remoteName + L", more than that file holds.",
+                                        VEX_WHERE("FTPConnection::GetFile"));
+            out.Write(buffer.data(), n);
+        }
         out.Commit();
     } catch (const inet::Error& e) {
         ThrowInet(e, L"FTP error: ", "FTPConnection::GetFile", __LINE__);

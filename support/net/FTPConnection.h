@@ -85,7 +85,9 @@ class FTPConnection {
     bool IsConnected() const { return session_ != nullptr; }
 
     // Downloads to localPath; the local file is replaced only once the download is complete.
-    void GetFile(const std::wstring& remoteName, const std::wstring& localPath);
+    // A download past maxBytes stops there and throws: the server decides how much it sends.
+    void GetFile(const std::wstring& remoteName, const std::wstring& localPath,
+                 std::uint64_t maxBytes = UINT64_MAX);
     // Uploads in blocks of 8,192 bytes.
     void PutFile(const std::wstring& localPath, const std::wstring& remoteName);
     bool DeleteFile(const std::wstring& remoteName);

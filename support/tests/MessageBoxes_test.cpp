@@ -47,6 +47,24 @@ TEST(MessageBoxes, FormatAndTypeReachTheHandler) {
     EXPECT_EQ(boxes.shown[4].type, MB_RETRYCANCEL | MB_ICONWARNING);
 }
 
+// Each asker's own answer type comes from the one question box; a box closed without Yes or
+// No is a Cancel, and the text is shown as it is.
+TEST(MessageBoxes, YesNoCancelAnswersInTheAskersType) {
+    enum class Answer { kYes, kNo, kCancel };
+    RecordingBoxes boxes;
+    const struct {
+        int button;
+        Answer answer;
+    } cases[] = {{IDYES, Answer::kYes}, {IDNO, Answer::kNo}, {IDCANCEL, Answer::kCancel}, {IDOK, Answer::kCancel}};
+    for (const auto& c : cases) {
+        boxes.answer = c.button;
+        EXPECT_EQ(YesNoCancelBox<Answer>(L"Save 100% of \"%s\"?", MB_ICONWARNING), c.answer) << c.button;
+    }
+    ASSERT_EQ(boxes.shown.size(), std::size(cases));
+    EXPECT_EQ(boxes.shown[0].text, L"Save 100% of \"%s\"?");
+    EXPECT_EQ(boxes.shown[0].type, UINT(MB_YESNOCANCEL | MB_ICONWARNING));
+}
+
 TEST(MessageBoxes, WithoutDialogsNothingIsAgreedTo) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(AskYesNoF(L"Delete %d files?", 4));

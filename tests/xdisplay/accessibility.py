@@ -84,6 +84,54 @@ class AccessibleDesktop:
         import pyatspi
         self.pyatspi = pyatspi
 
+    @classmethod
+    def for_class(cls, test_class, prefix):
+        """A desktop for the whole of a test class, closed at its end even when the rest of
+        the class's set-up fails, so no display outlives the run; kept as test_class.desktop
+        with its root, work, screen, bus and pyatspi beside it."""
+        desktop = cls(prefix)
+        test_class.addClassCleanup(desktop.close)
+        test_class.desktop = desktop
+        for name in ("root", "work", "screen", "bus", "pyatspi"):
+            setattr(test_class, name, getattr(desktop, name))
+        return desktop
+
+    @property
+    def offscreen(self):
+        """The environment for the programs that prepare a test's files without a window."""
+        return dict(self.env, QT_QPA_PLATFORM="offscreen")
+
+    def save_show(self, builder, show, pictures, *options, movie=None):
+        """The show root/show.trv of the pictures saved by the show builder with its options,
+        and the movie it builds (root/show.swf unless named)."""
+        subprocess.run([builder, "--save", f"{self.root}/{show}.trv", *pictures, *options,
+                        "-o", movie or f"{self.root}/{show}.swf"], env=self.offscreen, check=True,
+                       capture_output=True)
+
+    def start(self, test, command, title=None, log=None):
+        """The program started on this desktop for the test, its output in root/log.log (by
+        default named by the program and the test), killed at the test's end: (process, its
+        node on the bus, its window with a name matching title, when given); the test fails
+        when either does not come."""
+        program = os.path.basename(command[0])
+        log = open(f"{self.root}/{log or program + '-' + test.id().rsplit('.', 1)[-1]}.log", "wb")
+        process = subprocess.Popen(command, env=self.env, stdout=log, stderr=log)
+
+        def stop():
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            log.close()
+
+        test.addCleanup(stop)
+        window = None
+        if title is not None:
+            window = self.screen.find_window(title, process.pid)
+            test.assertIsNotNone(window, f"no window {title}")
+        app = application(self.pyatspi, process.pid)
+        test.assertIsNotNone(app, f"{program} is not on the accessibility bus")
+        return process, app, window
+
     def close(self):
         self.bus.close()
         self.screen.close()
@@ -150,8 +198,15 @@ def labelled_by(node, label):
 
 
 def press(node):
-    """The node's first action (a button's press, a menu item's choice)."""
-    node.queryAction().doAction(0)
+    """The node's first action (a button's press, a menu item's choice). The program answers
+    once the action is done, and the bus waits for that answer well under a second: on a
+    loaded machine the answer can come later, so a missing one is no failure. What the action
+    does is waited for by the caller, by its condition."""
+    try:
+        node.queryAction().doAction(0)
+    except Exception as error:
+        if "Did not receive a reply" not in str(error):
+            raise
 
 
 def press_in_background(node):

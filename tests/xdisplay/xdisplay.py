@@ -138,6 +138,10 @@ class XDisplay:
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout.split()
 
+    def xdotool_text(self, *args):
+        """xdotool's output as one line (a window's name with its spaces)."""
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout.strip()
+
     def find_window(self, name, pid=None, timeout=WAIT):
         """A shown window whose title matches the pattern name (and of that process, when
         given), waited for; None when none shows."""

@@ -397,6 +397,26 @@ TEST(FtpMisbehavingServers, MessagesSayWhatTheServerDid) {
     inet::PasswordStore::UseSecretService(true);
 }
 
+// A file the server sends without end stops at the size the caller allows, with no file
+// left, and the connection serves on.
+TEST(FtpMisbehavingServers, EndlessDownloadStopsAtTheLimit) {
+    inet::PasswordStore::UseSecretService(false);
+    const fs::path dir = fs::temp_directory_path() / ("ftp_endless_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    PeerProcess server({PythonPath(), TEST_SOURCE_DIR "/tests/misbehaving_ftp_server.py", "endless-download"});
+    FTPConnection ftp;
+    ftp.Connect(FTPLogin{L"127.0.0.1:" + std::to_wstring(server.Port()), L"user", L"password"});
+    const fs::path target = dir / "record.txt";
+    EXPECT_EQ(ErrorOf([&] { ftp.GetFile(L"record.txt", FromNativePath(target.string()), 200 * 1024); }),
+              "FTP error: The server sent more than 200 KB for record.txt, more than that file holds.");
+    EXPECT_FALSE(fs::exists(target));
+    std::vector<FtpListEntry> entries;
+    ftp.List(entries, L"*");
+    EXPECT_EQ(entries.size(), 1u);
+    fs::remove_all(dir);
+    inet::PasswordStore::UseSecretService(true);
+}
+
 // A server that offers TLS gets TLS before the login; a certificate that cannot be verified
 // ends the attempt there, so the password is never sent in the clear.
 TEST(FtpTls, UnverifiableCertificateStopsBeforeLogin) {

@@ -14,6 +14,7 @@ MODE:
   account-wanted       asks for an account after the password (a login it cannot finish)
   garbled-passive      answers the passive-mode commands with nonsense
   busy                 greets with 421 and closes
+  endless-download     sends any file asked for without end
 """
 import socket
 import sys
@@ -86,6 +87,15 @@ def serve(control):
             connection.sendall("".join(fact + name + "\r\n" for name in names).encode())
             connection.close()
             say("226 Done")
+        elif verb == "RETR" and MODE == "endless-download":
+            connection, _ = data.accept()
+            say("150 Here it comes")
+            try:
+                while True:
+                    connection.sendall(b"e" * 65536)
+            except OSError:
+                pass  # the client stopped reading
+            connection.close()
         elif verb == "STOR":
             connection, _ = data.accept()
             say("150 Send it")
