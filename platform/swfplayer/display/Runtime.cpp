@@ -10,6 +10,9 @@ namespace swfplayer {
 namespace {
 // Bounds the work of one tick on hostile movies: actions queued.
 constexpr std::size_t kMaxPending = 100000;
+// What putting a child's name in the index takes, in a script's action units (a name made
+// and hashed, a node made, each child's object read from wherever it lies).
+constexpr std::uint64_t kIndexUnitsPerChild = 32;
 
 // The timeline of a clip a script makes empty: one frame with nothing in it.
 const Timeline& EmptyTimeline() {
@@ -102,6 +105,9 @@ DisplayObject* Clip::Child(const std::string& wanted) const {
     // Scripts look names up all the time (every variable of a timeline): through the index,
     // not along the whole list.
     if (namesFor != children.size()) {
+        // Made again after a change that could not keep it (a rename, say): a script that
+        // changes and looks up names among many children pays for each child.
+        if (runtime.workHandler) runtime.workHandler(children.size() * kIndexUnitsPerChild);
         names.clear();
         for (const auto& [depth, child] : children) names.emplace(ascii::Lower(child->name), depth);
         namesFor = children.size();
@@ -396,15 +402,22 @@ void Runtime::MoveToDepth(DisplayObject& object, int depth) {
     list.insert(std::move(node));
 }
 
-DisplayObject& Runtime::Insert(Clip& clip, int depth, std::unique_ptr<DisplayObject> object) {
+DisplayObject* Runtime::Insert(Clip& clip, int depth, std::unique_ptr<DisplayObject> object) {
     if (&clip.runtime != this) return clip.runtime.Insert(clip, depth, std::move(object));
     Remove(clip, depth);
+    // A handler the removal ran (the focus leaving) may have put another object there: it
+    // goes too, or it would be dropped while still listed and reachable.
+    if (auto it = clip.children.find(depth); it != clip.children.end()) Unlist(clip.children, it);
+    // Counted as every object is, so that its going (Forget) leaves the count true.
+    if (!Room(&clip, false)) return nullptr;
+    ++shared_->alive;
     object->depth = depth;
     object->serial = ++serial_;
     object->parent = &clip;
     DisplayObject& placed = *object;
     clip.children[depth] = std::move(object);
-    return placed;
+    clip.Indexed(placed);
+    return &placed;
 }
 
 std::unique_ptr<DisplayObject> Runtime::Create(std::uint16_t id, Clip* parent, int depth) {
@@ -963,7 +976,6 @@ Clip* Runtime::LoadPictureInto(Clip& target, std::shared_ptr<BitmapData> picture
     Clip* placed = host.Replace(target, std::move(clip));
     if (placed && picture) {
         auto bitmap = std::make_unique<BitmapObject>(std::move(picture), placed, host);
-        ++shared_->alive;
         host.Insert(*placed, kLowestDepth + kDepthOffset, std::move(bitmap));
     }
     return placed;

@@ -90,8 +90,10 @@ class Runtime {
     // runs from the queue meanwhile. Any other object is gone at once. Their memory goes at
     // the end of RunPending, when no script runs.
     void Remove(Clip& clip, int depth);
-    // Puts an object a script made at depth in clip, in place of the one there.
-    DisplayObject& Insert(Clip& clip, int depth, std::unique_ptr<DisplayObject> object);
+    // Puts an object a script made at depth in clip, in place of the one there; counted
+    // among the objects alive from then on. Null (the object dropped, with a note) past the
+    // cap on objects alive.
+    DisplayObject* Insert(Clip& clip, int depth, std::unique_ptr<DisplayObject> object);
 
     // Clips made by scripts, at a tag depth (replacing what stands there): an instance of a
     // sprite character, or an empty clip of one frame (character null). It has entered its

@@ -22,6 +22,7 @@ constexpr int kMaxCoverageParts = 10000;  // characters one hit area may gather
 // A mask's parts, and the path elements that are united rather than merely put together.
 constexpr std::size_t kMaxMaskParts = 10000;
 constexpr qsizetype kMaxMaskUnionElements = 4000;
+constexpr std::size_t kMaxMaskCrossings = 64;
 // Flash leaves a filter out when the picture it makes would pass 2,880 pixels a side.
 constexpr int kMaxFilteredSide = 2880;
 // Each layer counts a few thousand pixel passes whatever its size.
@@ -75,22 +76,74 @@ QImage ColorTransformed(const QImage& picture, const ColorTransform& color) {
     return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// The boxes of a path's segments (a curve's of its four points), the closing ones included.
+std::vector<QRectF> SegmentBoxes(const QPainterPath& path) {
+    std::vector<QRectF> boxes;
+    boxes.reserve(static_cast<std::size_t>(path.elementCount()));
+    auto box = [&](std::initializer_list<QPointF> points) {
+        double left = points.begin()->x(), right = left, top = points.begin()->y(), bottom = top;
+        for (const QPointF& p : points) {
+            left = std::min(left, p.x()), right = std::max(right, p.x());
+            top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+        }
+        boxes.emplace_back(QPointF(left, top), QPointF(right, bottom));
+    };
+    QPointF start, at;
+    for (qsizetype i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            if (i > 0) box({at, start});
+            start = at = e;
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPointF c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            box({at, e, c2, end});
+            at = end;
+            i += 2;
+        } else {
+            box({at, e});
+            at = e;
+        }
+    }
+    if (path.elementCount() > 0) box({at, start});
+    return boxes;
+}
+
+// Whether the outlines of a and b may cross in more than kMaxMaskCrossings places: the pairs
+// of their segments whose boxes meet. Uniting two paths takes time that grows much faster
+// than the places where they cross.
+bool CrossOften(const QPainterPath& a, const QPainterPath& b) {
+    if (!a.controlPointRect().intersects(b.controlPointRect())) return false;
+    const std::vector<QRectF> boxesA = SegmentBoxes(a), boxesB = SegmentBoxes(b);
+    // Boxes that only touch meet too (a segment along another's edge).
+    auto meet = [](const QRectF& p, const QRectF& q) {
+        return p.left() <= q.right() && q.left() <= p.right() && p.top() <= q.bottom() && q.top() <= p.bottom();
+    };
+    std::size_t meetings = 0;
+    for (const QRectF& p : boxesA)
+        for (const QRectF& q : boxesB)
+            if (meet(p, q) && ++meetings > kMaxMaskCrossings) return true;
+    return false;
+}
+
 // The union of paths each filled by its own rule. Parts turning opposite ways must not
-// cancel where they overlap, so they are united, up to a bound on the work; past it they are
-// put together as drawn.
+// cancel where they overlap, so they are united, up to a bound on the work (the elements,
+// and where each part crosses what is united before it); past it the rest are put together
+// as drawn.
 QPainterPath Unite(const std::vector<QPainterPath>& parts) {
     if (parts.empty()) return QPainterPath();
     if (parts.size() == 1) return parts.front();
     qsizetype elements = 0;
     for (const QPainterPath& part : parts) elements += part.elementCount();
     QPainterPath out;
+    std::size_t i = 0;
     if (elements <= kMaxMaskUnionElements) {
         out = parts.front();
-        for (std::size_t i = 1; i < parts.size(); ++i) out = out.united(parts[i]);
-        return out;
+        for (i = 1; i < parts.size() && !CrossOften(out, parts[i]); ++i) out = out.united(parts[i]);
     }
-    out.setFillRule(Qt::WindingFill);
-    for (const QPainterPath& part : parts) out.addPath(part);
+    if (i < parts.size()) {
+        out.setFillRule(Qt::WindingFill);
+        for (; i < parts.size(); ++i) out.addPath(parts[i]);
+    }
     return out;
 }
 

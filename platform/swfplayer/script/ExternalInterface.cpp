@@ -48,6 +48,11 @@ class Depth {
 };
 thread_local int gDepth = 0;
 
+// What each element a helper walks costs, in actions: its name made, read and turned into
+// text, about what a script's loop over it takes. A length a script gives may be any
+// number: the walk ends where the tick's budget does.
+constexpr std::uint64_t kUnitsPerElement = 8;
+
 Value Str(Interp& in, std::string_view ascii) {
     return in.Intern(ascii);
 }
@@ -92,6 +97,7 @@ Value ToXml(Interp& in, Value, Args args);
 String* Properties(Interp& in, const Value& v, bool indexed) {
     String* s = in.Str().Empty();
     auto add = [&](String* id) {
+        in.Work(kUnitsPerElement);
         const Value item = in.GetMember(v, id);
         s = Join(in, {s, Str(in, "<property id=\""), id, Str(in, "\">"), ToXml(in, {}, std::array{item}),
                       Str(in, "</property>")});
@@ -119,8 +125,10 @@ Value ArgumentsToXml(Interp& in, Value, Args args) {
     const Value list = Arg(args, 0);
     String* s = in.Intern("<arguments>");
     const double length = in.ToNumber(in.GetMember(list, in.N().length));
-    for (double i = in.ToNumber(Arg(args, 1)); i < length; ++i)
+    for (double i = in.ToNumber(Arg(args, 1)); i < length; ++i) {
+        in.Work(kUnitsPerElement);
         s = in.Concat(s, in.ToString(ToXml(in, {}, std::array{in.GetMember(list, in.NumberToString(i))})));
+    }
     return in.Concat(s, in.Intern("</arguments>"));
 }
 
@@ -150,6 +158,7 @@ void ReadProperties(Interp& in, const Value& node, Store store) {
     const Value children = in.GetMember(node, in.Intern("childNodes"));
     const double count = in.ToNumber(in.GetMember(children, in.N().length));
     for (double i = 0; i < count; ++i) {
+        in.Work(kUnitsPerElement);
         const Value child = in.GetMember(children, in.NumberToString(i));
         if (!in.ToString(in.GetMember(child, in.Intern("nodeName")))->EqualsAscii("property")) continue;
         const Value id = in.GetMember(in.GetMember(child, in.Intern("attributes")), in.Intern("id"));
@@ -178,8 +187,10 @@ Value ArgumentsToAs(Interp& in, Value, Args args) {
     avm1::ArrayObject* a = in.NewArray();
     const Value children = in.GetMember(Arg(args, 0), in.Intern("childNodes"));
     const double count = in.ToNumber(in.GetMember(children, in.N().length));
-    for (double i = 0; i < count; ++i)
+    for (double i = 0; i < count; ++i) {
+        in.Work(kUnitsPerElement);
         a->Push(in, ToAs(in, {}, std::array{in.GetMember(children, in.NumberToString(i))}));
+    }
     return Value(static_cast<Object*>(a));
 }
 
@@ -210,6 +221,7 @@ Value ObjectToJs(Interp& in, Value, Args args) {
     bool first = true;
     if (v.IsObject()) {
         for (String* name : in.EnumerableNames(v.o)) {
+            in.Work(kUnitsPerElement);
             const Value item = in.GetMember(v, name);
             s = Join(in, {s, Str(in, first ? "" : ","), name, Str(in, ":"), ToJs(in, {}, std::array{item})});
             first = false;
@@ -224,6 +236,7 @@ Value ArrayToJs(Interp& in, Value, Args args) {
     String* s = in.Intern("[");
     const double length = in.ToNumber(in.GetMember(v, in.N().length));
     for (double i = 0; i < length; ++i) {
+        in.Work(kUnitsPerElement);
         const Value item = in.GetMember(v, in.NumberToString(i));
         s = Join(in, {s, Str(in, i > 0 ? "," : ""), ToJs(in, {}, std::array{item})});
     }

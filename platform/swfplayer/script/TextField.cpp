@@ -187,16 +187,13 @@ Value CreateTextField(Interp& in, Value self, Args args) {
     const int depth = ClampedInt<int>(n[0]);
     auto field = std::make_unique<EditTextObject>(&PlainField(), clip, clip->runtime);
     field->name = in.ToString(args[0])->ToUtf8();
-    field->depth = depth;
-    field->serial = clip->runtime.NewSerial();
     // Place and size are whole pixels, cut toward zero.
     for (double& v : n) v = std::trunc(std::clamp(v, -107374182.0, 107374182.0));
     field->matrix = QTransform::fromTranslate(n[1] * 20, n[2] * 20);
     field->bounds = QRectF(0, 0, std::max(0.0, n[3] * 20), std::max(0.0, n[4] * 20));
     field->Changed();
-    clip->runtime.Remove(*clip, depth);
-    EditTextObject* made = field.get();
-    clip->children[depth] = std::move(field);
+    DisplayObject* made = clip->runtime.Insert(*clip, depth, std::move(field));
+    if (!made) return {};
     avm1::Object* o = HostOf(in).ObjectOf(*made);
     return in.Version() >= 8 ? Value(o) : Value();
 }

@@ -115,6 +115,9 @@ std::optional<P> SizeNamed(avm1::String* name) {
     return std::nullopt;
 }
 
+// What looking a listener up and asking it for its onScroller costs, in actions.
+constexpr std::uint64_t kUnitsPerTarget = 8;
+
 // The field's object and its listeners: those an onScroller is looked for on.
 std::vector<Value> ScrollTargets(Interp& in, EditTextObject& field) {
     avm1::Object* o = HostOf(in).ObjectOf(field);
@@ -124,14 +127,17 @@ std::vector<Value> ScrollTargets(Interp& in, EditTextObject& field) {
         auto* list = static_cast<avm1::ArrayObject*>(listeners.o);
         for (std::uint32_t i = 0; i < list->Count() && i < 10000; ++i) targets.push_back(list->Get(in, i));
     }
+    // Each set of a property walks them: a field of many listeners costs as a loop over them.
+    in.Work(targets.size() * kUnitsPerTarget);
     return targets;
 }
 
 // Whether any of them has an onScroller: only then are the scroll values, which need the
 // text laid out, asked before and after a change.
 bool ScrollListened(Interp& in, EditTextObject& field) {
+    avm1::String* onScroller = in.Intern("onScroller");
     for (const Value& target : ScrollTargets(in, field))
-        if (target.IsObject() && in.GetMember(target, in.Intern("onScroller")).IsObject()) return true;
+        if (target.IsObject() && in.GetMember(target, onScroller).IsObject()) return true;
     return false;
 }
 

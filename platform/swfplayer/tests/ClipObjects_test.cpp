@@ -1,6 +1,7 @@
 // Clip objects in the player: a script's reference to a clip outlives the clip as its
 // target path, the objects of removed clips are collected, and those on the display list
-// are kept however much garbage the scripts make.
+// are kept however much garbage the scripts make; every object a script makes counts among
+// the objects alive while it is listed, and no longer.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "platform/swfplayer/tests/Asm.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/DisplayList.h"
+#include "tools/asc/Compiler.h"
 
 namespace {
 
@@ -86,6 +88,31 @@ TEST_F(ClipObjectsTest, ObjectsOfRemovedClipsAreCollectedAndThoseShownKept) {
     player.Step();
     EXPECT_EQ(control.GetVariable("m"), "") << "the new clip has an object of its own";
     for (const auto& line : player.Log()) ADD_FAILURE() << line;
+}
+
+// Objects made in place of others (fields, bitmaps, copies of fields) count while listed:
+// made fifty times at one depth they count as made once, so the cap on objects alive holds.
+TEST(ScriptObjects, ObjectsMadeInPlaceOfOthersCountOnce) {
+    const struct {
+        const char* name;
+        const char* make;  // makes an object at depth 1 of the root, where f stands at 2
+    } cases[] = {
+        {"createTextField", "this.createTextField('t', 1, 0, 0, 10, 10);"},
+        {"attachBitmap", "this.attachBitmap(new flash.display.BitmapData(2, 2), 1);"},
+        {"duplicateMovieClip of a field", "duplicateMovieClip(f, 'd', 1);"},
+    };
+    auto alive = [](const std::string& make, int times) {
+        asc::Options options;
+        options.version = 8;
+        const std::string source = "this.createTextField('f', 2, 0, 0, 10, 10); for (var i = 0; i < " +
+                                   std::to_string(times) + "; ++i) " + make;
+        swfplayer::Player player;
+        player.LoadBytes(asc::OneFrameMovie({asc::CompileActions(source, options)}, 8));
+        player.Step();
+        for (const auto& line : player.Log()) ADD_FAILURE() << line;
+        return player.GetRuntime()->ObjectsAlive();
+    };
+    for (const auto& c : cases) EXPECT_EQ(alive(c.make, 50), alive(c.make, 1)) << c.name;
 }
 
 }  // namespace

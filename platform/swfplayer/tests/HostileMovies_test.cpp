@@ -244,6 +244,21 @@ const Row kRows[] = {
              "this.onEnterFrame = function () { if (so.getSize() < 16777216000) trace('short'); };");
      },
      "", false, kMargin, kSeconds, [] { return Capped(512 * kMB); }},
+    // A field replaced while it has the focus: its onKillFocus puts a field of its own at the
+    // same depth, which the replacement then takes off the list as any other.
+    {"field_replaced_while_its_focus_handler_places_another",
+     [] {
+         return ScriptMovie(
+             "var keep; var n = 0;\n"
+             "this.onEnterFrame = function () {\n"
+             "  this.createTextField('t', 1, 0, 0, 100, 20); t.type = 'input'; Selection.setFocus(t);\n"
+             "  t.onKillFocus = function () { keep = _root.createTextField('u', 1, 0, 0, 50, 20); };\n"
+             "  this.createTextField('v', 1, 0, 0, 10, 10);\n"
+             "  for (var i = 0; i < 200; ++i) new String('garbage ' + i);\n"
+             "  keep.text = 'x' + (n++); trace(keep._name + ' ' + keep._x);\n"
+             "};");
+     },
+     "", false, kMargin, kSeconds},
     {"failed_allocation_in_scripts",
      [] {
          return ScriptMovie(

@@ -1,6 +1,7 @@
 // Hostile movies against the tick's work and the player's waits: pixel methods of BitmapData
 // called in loops (and one call of a million octaves), text fields filled and measured line
-// by line, files that are FIFOs. Each row's ticks end at the scripts' budget (narrowed, so
+// by line, walks over lengths and lists a script makes long, names among many children, a
+// mask hard to unite, files that are FIFOs. Each row's ticks end at the scripts' budget (narrowed, so
 // that a row takes seconds) or finish early; a method charged less than it costs would make
 // the ticks run past the row's bound, a FIFO waited on would hold the run until the test
 // gives it a writer.
@@ -108,6 +109,75 @@ const Row kRows[] = {
              "  t.text += 'line ' + i + ' of the text that fills the field\\n'; };");
      },
      kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(); }},
+
+    // Setting a property of a field walks its listeners (for an onScroller): each set is
+    // charged for them.
+    {"field_of_many_listeners_set_in_a_loop",
+     [] {
+         return ScriptMovie(
+             "this.createTextField('t', 1, 0, 0, 100, 100);\n"
+             "var l = []; for (var i = 0; i < 10000; ++i) l.push({}); t._listeners = l;\n"
+             "this.onEnterFrame = function () { for (var k = 0;; ++k) t.border = (k & 1) == 0; };");
+     },
+     kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(); }},
+    // ExternalInterface's helpers walk the length a script gives, however large: each tick one
+    // of them, stopped by the tick's budget (not by the garbage it makes).
+    {"external_interface_helpers_over_huge_lengths",
+     [] {
+         return ScriptMovie(
+             "var EI = flash.external.ExternalInterface; var long = {length: 1e15};\n"
+             "var nodes = {childNodes: long};\n"
+             "var calls = [function () { EI._arrayToXML(long); }, function () { EI._argumentsToXML(long, 0); },\n"
+             "  function () { EI._arrayToJS(long); }, function () { EI._objectToAS(nodes); },\n"
+             "  function () { EI._arrayToAS(nodes); }, function () { EI._argumentsToAS(nodes); }];\n"
+             "var n = 0; this.onEnterFrame = function () { calls[n++ % calls.length](); };");
+     },
+     kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(12); }},
+    // Names among many children: found through an index kept as fields are made, and made
+    // again (at a cost to the script) when a rename spoils it.
+    {"many_named_fields_made_in_one_tick",
+     [] {
+         return ScriptMovie(
+             "for (var i = 0; i < 20000; ++i) this.createTextField('t' + i, i, 0, 0, 10, 10);\n"
+             "trace(t19999._name);");
+     },
+     "", false, kMargin, kSeconds, [] {
+         hostile::Setup setup;
+         setup.ticks = 1;
+         setup.limits = swfplayer::Player::Limits();
+         setup.render = false;
+         return setup;
+     }},
+    {"clip_renamed_among_many_and_looked_up",
+     [] {
+         return ScriptMovie(
+             "for (var i = 0; i < 20000; ++i) this.createEmptyMovieClip('c' + i, i);\n"
+             "var c = c0; var n = 0;\n"
+             "this.onEnterFrame = function () { for (;;) { c._name = 'r' + (n++); if (this.c1 == undefined) break; } };");
+     },
+     kTooLong, false, kMargin, kSeconds, [] {
+         hostile::Setup setup = NarrowWork(30);
+         setup.render = false;  // the ticks' work is the row's, not the drawing of the clips
+         return setup;
+     }},
+
+    // A mask of two fills whose outlines cross each other everywhere: put together rather
+    // than united, whose work grows far faster than the crossings.
+    {"mask_of_parts_crossing_everywhere",
+     [] {
+         return ScriptMovie(
+             "var m = this.createEmptyMovieClip('m', 2); m.beginFill(0xff0000); m.moveTo(0, 0);\n"
+             "for (var i = 0; i < 500; ++i) m.lineTo(i / 5, (i & 1) ? 100 : 0);\n"
+             "m.endFill(); m.beginFill(0x00ff00); m.moveTo(0, 0);\n"
+             "for (var i = 0; i < 500; ++i) m.lineTo((i & 1) ? 100 : 0, i / 5);\n"
+             "m.endFill(); var c = this.createEmptyMovieClip('c', 1); c.beginFill(0x0000ff);\n"
+             "c.lineTo(100, 0); c.lineTo(100, 100); c.lineTo(0, 100); c.endFill(); c.setMask(m);");
+     },
+     "", false, kMargin, kSeconds, [] {
+         hostile::Setup setup;
+         setup.ticks = 2;
+         return setup;
+     }},
 
     // Every way a movie opens a file, given FIFOs: each refused at once, none waited on.
     {"files_that_are_fifos",
