@@ -203,11 +203,13 @@ class Faces {
         if (it != faces_.end()) return *it->second;
         const FontCharacter* font = nullptr;
         if (field_.embedFonts) {
-            // The field's own font first when the name is its name, as placed fields have it.
+            // The field's own font first when the name is its name, as placed fields have it
+            // (compared as read, whatever the movie's text encoding).
             const FontCharacter* own = FindFont(movie_, field_.Field().font);
-            font = own && own->name == family && !own->glyphs.empty()
-                       ? own
-                       : movie_.FontNamed(family, bold, italic);
+            font =
+                own && !own->glyphs.empty() && movie_.Decode(own->name) == f.font.value_or(L"Times New Roman")
+                    ? own
+                    : movie_.FontNamed(family, bold, italic);
         }
         auto face = std::make_unique<FontFace>(font, height, field_.embedFonts, family, bold, italic);
         return *faces_.emplace(key, std::move(face)).first->second;

@@ -108,7 +108,7 @@ struct FontCase {
 TEST(TextDrawing, AFieldFindsItsEmbeddedFont) {
     const FontCase cases[] = {
         {"by name", L"Squares", "var f = new TextFormat('Squares', 20);", true},
-        {"by a name beyond ASCII", L"Quadr\u00e4te", "var f = new TextFormat('Quadr\xc3\xa4" "te', 20);", true},
+        {"by a name beyond ASCII", L"Quadr\u00e4te", "var f = new TextFormat('Quadr\u00e4te', 20);", true},
         {"by its linkage name", L"Squares", "var f = new TextFormat('squaresLink', 20);", true},
         {"italic where only the plain face is embedded", L"Squares",
          "var f = new TextFormat('Squares', 20); f.italic = true;", true},
@@ -123,12 +123,24 @@ TEST(TextDrawing, AFieldFindsItsEmbeddedFont) {
         exports.WriteU16(font->id);
         exports.WriteString("squaresLink");
         m.Add(std::make_unique<testmovies::RawTag>(kTagExportAssets, exports.GetContent()));
-        AddScript(m, std::string("createTextField('t', 1, 0, 0, 100, 30); t.embedFonts = true;\n") + c.script +
-                         "\nt.setNewTextFormat(f); t.text = 'A';");
+        AddScript(m, std::string("createTextField('t', 1, 0, 0, 100, 30); t.embedFonts = true;\n") +
+                         c.script + "\nt.setNewTextFormat(f); t.text = 'A';");
         const QImage frame = Draw(m, 100, 30);
         EXPECT_EQ(InkIn(frame, 0, 30).isEmpty(), !c.drawn);
         if (c.drawn) EXPECT_EQ(InkIn(frame, 0, 30), QRect(2, 2, 20, 20));
     }
+}
+
+// A placed field finds its own font by the name the movie's text encoding gives it: before
+// version 6 that is not UTF-8.
+TEST(TextDrawing, APlacedFieldFindsItsOwnFontInAnOlderMovie) {
+    FMovie m(5);
+    auto* font = SquareFont(m, L"Quadr\u00e4te");
+    auto field = std::make_unique<FTagDefineEditText>(FRect(0, 0, 2000, 600), "", font->id, 400,
+                                                      FColor(0, 0, 0), 0x128);
+    field->SetInitialText(L"A");
+    m.PlaceObject(m.AddDef(std::move(field))->id, 1, 0, 0);
+    EXPECT_EQ(InkIn(Draw(m, 100, 30), 0, 30), QRect(2, 2, 20, 20));
 }
 
 // The border's right and bottom lines lie just past the field's bounds, as the field draws them
@@ -140,9 +152,9 @@ TEST(TextDrawing, ABorderKeepsItsOuterPixelsCachedAndDrawn) {
     const std::string scripts[] = {
         "var c = createEmptyMovieClip('c', 1); c._x = c._y = 10; bordered(c);",
         "var c = createEmptyMovieClip('c', 1); c._x = c._y = 10; bordered(c); c.cacheAsBitmap = true;",
-        "var t = bordered(createEmptyMovieClip('c', 1)); var bd = new flash.display.BitmapData(60, 30, false, "
-        "0xffffff);\nbd.draw(t); t._visible = false; var d = createEmptyMovieClip('d', 2); d.attachBitmap(bd, 1);\n"
-        "d._x = d._y = 10;",
+        "var t = bordered(createEmptyMovieClip('c', 1));\n"
+        "var bd = new flash.display.BitmapData(60, 30, false, 0xffffff); bd.draw(t); t._visible = false;\n"
+        "var d = createEmptyMovieClip('d', 2); d.attachBitmap(bd, 1); d._x = d._y = 10;",
     };
     for (const std::string& script : scripts) {
         SCOPED_TRACE(script);

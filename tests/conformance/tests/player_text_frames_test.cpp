@@ -39,7 +39,9 @@ void AddGlyphs(FTagDefineFont2& font, int unit, bool wide) {
     square->AddPath({{0, -s}, {s, -s}, {s, 0}, {0, 0}}, {6, 2, 2, 3});
     font.AddGlyph('A', std::move(square), (wide ? 1000 : 800) / unit, 0, 700, -700, 0);
     auto bar = std::make_unique<FShape>();
-    bar->AddPath({{2000 / unit, -20000 / unit}, {6000 / unit, -20000 / unit}, {6000 / unit, 4000 / unit},
+    bar->AddPath({{2000 / unit, -20000 / unit},
+                  {6000 / unit, -20000 / unit},
+                  {6000 / unit, 4000 / unit},
                   {2000 / unit, 4000 / unit}},
                  {6, 2, 2, 3});
     font.AddGlyph('B', std::move(bar), 400 / unit, 100, 300, -1000, 200);
@@ -108,11 +110,11 @@ std::vector<std::uint8_t> TextStage(const Build& build, const scripttable::Row& 
 const Scene kScenes[] = {
     {"layout: margins, indent and leading",
      [](FMovie& m, const Fonts& f) {
-         Field(m, 1, 10, 10, FRect(0, 0, 3600, 1600), f.blocks, 300, kWrapped | FTagDefineEditText::kOptBorder,
-               L"AB BA AAB BAB AB BBA")
+         Field(m, 1, 10, 10, FRect(0, 0, 3600, 1600), f.blocks, 300,
+               kWrapped | FTagDefineEditText::kOptBorder, L"AB BA AAB BAB AB BBA")
              ->SetLayout(0, 300, 200, 400, 160);
-         Field(m, 2, 10, 100, FRect(0, 0, 3600, 1400), f.blocks, 300, kWrapped | FTagDefineEditText::kOptBorder,
-               L"AAB BA AB BAB")
+         Field(m, 2, 10, 100, FRect(0, 0, 3600, 1400), f.blocks, 300,
+               kWrapped | FTagDefineEditText::kOptBorder, L"AAB BA AB BAB")
              ->SetLayout(1, 100, 500, 600, 0);
      }},
     {"layout: HTML paragraphs and a hanging first line",
@@ -122,8 +124,8 @@ const Scene kScenes[] = {
                L"<p>AB BA AAB BAB AB BBA</p><p align='right'>AB BA</p>")
              ->SetLayout(0, 300, 200, 400, 160);
          // Indent and leading below zero: the first line starts left of the margin, lines overlap.
-         Field(m, 2, 10, 100, FRect(0, 0, 3600, 1400), f.blocks, 300, kWrapped | FTagDefineEditText::kOptBorder,
-               L"AAB BA AB BAB AB")
+         Field(m, 2, 10, 100, FRect(0, 0, 3600, 1400), f.blocks, 300,
+               kWrapped | FTagDefineEditText::kOptBorder, L"AAB BA AB BAB AB")
              ->SetLayout(0, 600, 0, static_cast<std::uint16_t>(-200), static_cast<std::uint16_t>(-60));
      }},
     {"layout: centred with margins, one line each",
@@ -136,7 +138,8 @@ const Scene kScenes[] = {
     {"layout: a scaled and turned field",
      [](FMovie& m, const Fonts& f) {
          auto field = std::make_unique<FTagDefineEditText>(FRect(0, 0, 2400, 1000), "", f.blocks, 300,
-                                                           FColor(0, 0, 160), kWrapped | FTagDefineEditText::kOptBorder);
+                                                           FColor(0, 0, 160),
+                                                           kWrapped | FTagDefineEditText::kOptBorder);
          field->SetLayout(0, 200, 0, 200, 100);
          field->SetInitialText(L"AB BA AAB BAB");
          const std::uint16_t id = m.AddDef(std::move(field))->id;
@@ -150,8 +153,7 @@ const Scene kScenes[] = {
          Field(m, 1, 10, 10, FRect(0, 0, 3600, 1600), f.bars, 400, kWrapped, L"AB BA AAB BAB AB BBA");
          Field(m, 2, 10, 110, FRect(0, 0, 3600, 800), f.bars, 800, kOutlines, L"BAB");
      }},
-    {"fields made by a script in embedded fonts",
-     nullptr,
+    {"fields made by a script in embedded fonts", nullptr,
      "createTextField('t', 10, 10, 10, 180, 70); t.embedFonts = true; t.multiline = t.wordWrap = true;\n"
      "var f = new TextFormat('Blocks', 20, 0x0000a0); f.leading = 4; t.setNewTextFormat(f);\n"
      "t.text = 'AB BA AAB BAB AB';\n"
@@ -159,13 +161,11 @@ const Scene kScenes[] = {
      "u.setNewTextFormat(new TextFormat('Bars', 24, 0xa00000)); u.text = 'BAB AB';\n"
      "createTextField('v', 12, 10, 140, 180, 50); v.embedFonts = true; v.html = true;\n"
      "v.htmlText = \"<font face='Blocks' size='20' color='#008000'>AB <b>AB</b> BA</font>\";"},
-    {"a field in a font named by its linkage",
-     nullptr,
+    {"a field in a font named by its linkage", nullptr,
      "createTextField('t', 10, 10, 10, 180, 70); t.embedFonts = true;\n"
      "t.setNewTextFormat(new TextFormat('blocksLink', 24, 0x0000a0)); t.text = 'ABAB BA';"},
     // (Underlines are left out: Ruffle draws them a pixel lower and in another colour.)
-    {"style sheets",
-     nullptr,
+    {"style sheets", nullptr,
      "var s = new TextField.StyleSheet();\n"
      "s.parseCSS('p {font-family: Blocks; font-size: 16px; color: #0000a0; display: block;} "
      ".red {color: #ff0000; font-size: 24px;} .b {font-weight: bold;} .i {font-style: italic;} "
@@ -175,31 +175,31 @@ const Scene kScenes[] = {
      "t.html = true; t.styleSheet = s;\n"
      "t.htmlText = \"<p>AB <span class='red'>AB</span> <span class='b'>AA</span></p><p class='i'>BA AB</p>"
      "<p>A<q>BB</q>A <span class='big'>AB</span></p>\";"},
-    {"text in a clip cached as a bitmap",
-     nullptr,
+    {"text in a clip cached as a bitmap", nullptr,
      "var c = createEmptyMovieClip('c', 10); c.createTextField('t', 1, 10, 10, 180, 60);\n"
      "c.t.embedFonts = true; c.t.setNewTextFormat(new TextFormat('Blocks', 24, 0x00a000));\n"
      "c.t.text = 'ABAB BA'; c.cacheAsBitmap = true; c._x = 5; c._y = 3;\n"
-     "var d = createEmptyMovieClip('d', 11); d.createTextField('t', 1, 0, 0, 100, 40); d._x = 20; d._y = 100;\n"
+     "var d = createEmptyMovieClip('d', 11); d.createTextField('t', 1, 0, 0, 100, 40); d._x = 20; d._y = "
+     "100;\n"
      "d.t.embedFonts = true; d.t.background = true; d.t.backgroundColor = 0xffff80;\n"
      "d.t.setNewTextFormat(new TextFormat('Bars', 20, 0xa00000)); d.t.text = 'BAB'; d.cacheAsBitmap = true;\n"
-     "d._rotation = 10;", nullptr, "wgpu-webgl"},
+     "d._rotation = 10;",
+     nullptr, "wgpu-webgl"},
     // Device fonts: the installed stand-ins have Arial's and Times' measures.
-    {"device fonts: lines placed and aligned",
-     nullptr,
+    {"device fonts: lines placed and aligned", nullptr,
      "function field(n, y, size, align, text) { createTextField(n, y, 10, y, 180, size * 3);\n"
      "  var t = _root[n]; t.border = t.multiline = true; var f = new TextFormat('_sans', size, 0x000080);\n"
      "  f.align = align; t.setNewTextFormat(f); t.text = text; }\n"
      "field('a', 10, 14, 'left', 'Quick brown\\rfox'); field('b', 70, 20, 'center', 'Centred');\n"
      "field('c', 140, 16, 'right', 'Right');",
      "Ruffle differs: its one device face (Noto Sans) stands taller than Arial, lowering every line"},
-    {"a text field drawn into a bitmap",
-     nullptr,
+    {"a text field drawn into a bitmap", nullptr,
      "createTextField('t', 10, 10, 10, 180, 40); t.embedFonts = true; t.border = true;\n"
      "t.setNewTextFormat(new TextFormat('Blocks', 24, 0x0000a0)); t.text = 'ABAB BA';\n"
      "var bd = new flash.display.BitmapData(190, 90, false, 0xffffcc); bd.draw(t);\n"
      "var m = new flash.geom.Matrix(); m.scale(1.5, 1.5); m.translate(10, 40); bd.draw(t, m);\n"
-     "var d = createEmptyMovieClip('d', 20); d.attachBitmap(bd, 1); d._x = 5; d._y = 100;", nullptr, "wgpu-webgl"},
+     "var d = createEmptyMovieClip('d', 20); d.attachBitmap(bd, 1); d._x = 5; d._y = 100;",
+     nullptr, "wgpu-webgl"},
 };
 
 class TextFrames : public ::testing::Test {
