@@ -8,6 +8,7 @@ condition with the one generous bound WAIT."""
 import ctypes
 import ctypes.util
 import os
+import random
 import re
 import subprocess
 import time
@@ -98,14 +99,20 @@ class XDisplay:
     def _start(self):
         """A busy machine can be slow to answer, so the display is asked until it answers
         and, when it never does, started again. The last server's own words go into the
-        error."""
+        error.
+
+        The number is drawn at random from a wide range rather than the first free one: on
+        a machine shared by several sessions running servers were seen without their lock
+        files, so a new server could take a low number in use, its probe and its first
+        clients reaching the other server, and its programs then no display at all."""
         said = ""
         for attempt in range(8):
             log_path = os.path.join(self.folder, "xvfb.log")
             with open(log_path, "wb") as log:
                 read, write = os.pipe()
-                server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                                           "-nolisten", "tcp"], pass_fds=[write], stderr=log)
+                server = subprocess.Popen(["Xvfb", f":{random.randrange(1000, 30000)}", "-displayfd", str(write),
+                                           "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                          pass_fds=[write], stderr=log)
             os.close(write)
             # Xvfb writes the number and then the newline in two writes; closing the
             # pipe before the newline kills the server ("Cannot write display number").
