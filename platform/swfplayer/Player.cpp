@@ -10,6 +10,7 @@
 
 #include "platform/NumberCast.h"
 #include "platform/ReadableFile.h"
+#include "platform/swfplayer/load/Imports.h"
 #include "platform/swfplayer/movie/Bitmap.h"
 #include "platform/swfplayer/movie/Error.h"
 
@@ -78,6 +79,7 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     Unload();
     budget_ = host_ ? host_->budget_ : std::make_shared<MemoryBudget>(limits_.memory);
     movie_ = Movie::Load(std::move(bytes), limits_.movie);
+    load::ResolveImports(*movie_, folder, limits_.movie);
     runtime_ = std::make_unique<Runtime>(movie_, budget_);
     ScriptHost* shared = host_ ? host_->scripts_.get() : nullptr;
     scripts_ = std::make_unique<ScriptHost>(*runtime_, std::move(folder), shared, shared ? levelNumber_ : 0,

@@ -2,7 +2,7 @@
 // swfinput [--ms N] --ready LINE --until LINE PLAN.json
 // Plays movies in Ruffle (one Chromium launch, one tab while they succeed) and gives each
 // the user's input once it has traced the ready LINE: PLAN is a JSON array of
-//   {"movie": "FILE.swf", "events": [EVENT...]}
+//   {"movie": "FILE.swf", "events": [EVENT...], "shot": "OUT.png" (optional)}
 // with events, in order, each one of
 //   {"move": [x, y]}        the pointer over a stage pixel
 //   {"down": true}  {"up": true}   the left mouse button
@@ -13,9 +13,11 @@
 // event should make it do so); it must within N ms (10000). Prints one JSON line per movie:
 // {"movie", "ok": true, "trace": [lines before the until LINE, the ready LINE left out]} or
 // {"movie", "ok": false, "error"}. Ruffle's WARN lines go to stderr; an ERROR fails the movie.
+// A movie with a shot has its stage written there once the until LINE came and a few frames
+// have been drawn after it.
 import fs from "node:fs";
 import { movieBytes, readHeader } from "./lib/check.mjs";
-import { forEachMovieInOneTab, isRuffleWarning } from "./lib/player.mjs";
+import { forEachMovieInOneTab, isRuffleWarning, screenshot } from "./lib/player.mjs";
 
 function usage() {
   console.error("usage: swfinput [--ms N] --ready LINE --until LINE PLAN.json");
@@ -38,12 +40,13 @@ if (planFile === null || ready === null || until === null || !Number.isFinite(ms
 
 const plan = JSON.parse(fs.readFileSync(planFile, "utf8"));
 if (!Array.isArray(plan)) usage();
-const movies = plan.map(({ movie, events }) => {
+const movies = plan.map(({ movie, events, shot }) => {
   const bytes = new Uint8Array(fs.readFileSync(movie));
   const header = readHeader(movieBytes(bytes));
   return {
     file: movie,
     events: Array.isArray(events) ? events : [],
+    shot: typeof shot === "string" ? shot : null,
     bytes,
     width: Math.round((header.frameSize.xmax - header.frameSize.xmin) / 20),
     height: Math.round((header.frameSize.ymax - header.frameSize.ymin) / 20),
@@ -92,6 +95,12 @@ const failed = await forEachMovieInOneTab(
     await focusPlayer();
     for (const event of movie.events) await deliver(tab, event);
     await waitForLine(tab, until);
+    if (movie.shot) {
+      // Drawing follows the frame that traced the line.
+      await tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      await tab.waitForTimeout(250);
+      await screenshot(tab, movie.shot);
+    }
     const warnings = problems.filter(isRuffleWarning);
     for (const w of warnings) console.error(`${movie.file}: ${w}`);
     const errors = problems.filter((p) => !warnings.includes(p));

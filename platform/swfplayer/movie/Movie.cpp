@@ -67,8 +67,9 @@ void Movie::Note(std::string line) {
 }
 
 const Character* Movie::Find(std::uint16_t id) const {
-    auto it = characters_.find(id);
-    return it == characters_.end() ? nullptr : it->second.get();
+    if (auto it = characters_.find(id); it != characters_.end()) return it->second.get();
+    auto it = borrowed_.find(id);
+    return it == borrowed_.end() ? nullptr : it->second;
 }
 
 const FontCharacter* Movie::FontNamed(const std::string& name, bool bold, bool italic) const {
@@ -443,6 +444,28 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
                 m_.exports[name] = id;
                 m_.exportFrames[name] = nesting == 0 ? static_cast<int>(timeline.frames.size()) : 0;
             }
+            return;
+        }
+        case 57:    // ImportAssets
+        case 71: {  // ImportAssets2
+            if (!root) {
+                m_.Note("an import inside a sprite is ignored");
+                return;
+            }
+            if (m_.imports.size() >= Movie::kMaxImports) {
+                m_.Note("too many imports; the rest are left out");
+                return;
+            }
+            Movie::Import import;
+            import.url = r.CString();
+            if (code == 71) r.Skip(2);  // reserved
+            import.frame = static_cast<int>(timeline.frames.size());
+            const int count = r.U16();
+            for (int i = 0; i < count; ++i) {
+                const std::uint16_t id = r.U16();
+                import.symbols.emplace_back(id, r.CString());
+            }
+            m_.imports.push_back(std::move(import));
             return;
         }
         case 24:  // Protect

@@ -36,6 +36,7 @@ class Movie {
     static constexpr std::size_t kMaxBytes = MovieLimits{}.bytes;  // uncompressed file length
     static constexpr std::size_t kMaxNotes = 200;
     static constexpr std::size_t kMaxNoteBytes = 1000;  // UTF-8, the cut's mark included
+    static constexpr std::size_t kMaxImports = 64;      // ImportAssets tags a movie may hold
 
     // Throws MovieError when the bytes are not a movie this player reads.
     static std::shared_ptr<Movie> Load(std::vector<std::uint8_t> fileBytes, const MovieLimits& limits = {});
@@ -63,6 +64,19 @@ class Movie {
     // that frame has played.
     std::unordered_map<std::string, int> exportFrames;
 
+    // ImportAssets tags of the root timeline: a movie by its address lends its exported
+    // symbols, each under an id of this movie.
+    struct Import {
+        std::string url;
+        std::vector<std::pair<std::uint16_t, std::string>> symbols;  // our id, its export name
+        int frame = 0;                                                // the root frame of the tag
+    };
+    std::vector<Import> imports;
+    // Takes the symbols of one import from the lending movie, with every character they use
+    // given an id this movie leaves free; a name it does not export, or an id this movie
+    // defines itself, is left out with a line in the notes. The lender is kept alive here.
+    void Borrow(const Import& import, std::shared_ptr<Movie> lender);
+
     // Text of the movie (UTF-8 from version 6, Windows-1252 before) as wide text.
     std::wstring Decode(const std::string& text) const;
 
@@ -74,6 +88,10 @@ class Movie {
     std::vector<std::uint8_t> bytes_;  // the uncompressed file; spans point here
     std::unordered_map<std::uint16_t, std::unique_ptr<Character>> characters_;
     mutable DecodedBitmaps bitmaps_;
+    // Borrowed characters by our id, owned by their lenders (destroyed before the characters
+    // above, so a lender's pictures never outlive what they point at).
+    std::unordered_map<std::uint16_t, Character*> borrowed_;
+    std::vector<std::shared_ptr<Movie>> lenders_;
 };
 
 // Windows-1252 or UTF-8 (invalid sequences become U+FFFD) to wide text.

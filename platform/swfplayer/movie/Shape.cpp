@@ -525,3 +525,16 @@ const Shape& MorphShape::At(int ratio) const {
 }
 
 }  // namespace swfplayer
+
+namespace swfplayer {
+
+void MorphShape::RenumberBitmaps(const std::function<std::uint16_t(std::uint16_t)>& to) {
+    for (auto* fills : {&startFills, &endFills})
+        for (FillStyle& f : *fills)
+            if (f.IsBitmap()) f.bitmapId = to(f.bitmapId);
+    for (auto* lines : {&startLines, &endLines})
+        for (LineStyle& l : *lines)
+            if (l.hasFill && l.fill.IsBitmap()) l.fill.bitmapId = to(l.fill.bitmapId);
+}
+
+}  // namespace swfplayer

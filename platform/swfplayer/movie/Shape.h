@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QTransform>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -127,6 +128,8 @@ class MorphShape {
     QRectF startBounds, endBounds;
     // The shape at ratio (0-65535), built once per ratio and kept.
     const Shape& At(int ratio) const;
+    // Gives the bitmaps its fills name new ids (a borrowed morph, before it is drawn).
+    void RenumberBitmaps(const std::function<std::uint16_t(std::uint16_t)>& to);
 
   private:
     std::vector<FillStyle> startFills, endFills;

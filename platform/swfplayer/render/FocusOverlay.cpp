@@ -54,12 +54,12 @@ void DrawFocus(QPainter& p, Renderer& renderer, const QTransform& stage, const D
             p.drawLine(CaretLineAt(field, field.selection.caret).translated(10, 0));
         }
     } else if (rectangle) {
-        // Three pixels of yellow just inside the object's bounds on the stage.
+        // Two pixels of yellow just inside the object's bounds on the stage.
         const QRectF box = stage.mapRect(renderer.Bounds(focused, WorldOf(focused)));
         p.setTransform(QTransform());
-        p.setPen(QPen(QColor(255, 255, 0), 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setPen(QPen(QColor(255, 255, 0), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(box.adjusted(1.5, 1.5, -1.5, -1.5));
+        p.drawRect(box.adjusted(1, 1, -1, -1));
     }
     p.restore();
 }

@@ -5,6 +5,7 @@
 // and anything else or a damaged file leaves the clip as it was, with a note.
 #include <algorithm>
 
+#include "platform/swfplayer/load/Imports.h"
 #include "platform/swfplayer/movie/Bitmap.h"
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/script/Classes.h"
@@ -121,7 +122,8 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                 MovieLimits limits;  // narrower than a level's: many may play at once
                 limits.bytes = 64u << 20;
                 limits.heldPixels = 8LL << 20;
-                std::shared_ptr<const Movie> movie = Movie::Load(r.bytes, limits);
+                std::shared_ptr<Movie> movie = Movie::Load(r.bytes, limits);
+                load::ResolveImports(*movie, r.path.parent_path(), limits);
                 const std::size_t length = movie->byteLength;
                 Hold(state, movie, length);
                 placed = clip->runtime.LoadMovieInto(*clip, movie, FileUrl(r));

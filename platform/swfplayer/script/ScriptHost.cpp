@@ -552,6 +552,8 @@ void ScriptHost::MouseEvents(std::uint32_t event, const char* name) {
 // the mouse changes state and runs its handlers.
 void ScriptHost::MouseMove(QPointF stage) {
     interp_->NewBudget();
+    // The mouse in use hides the rectangle the keyboard's focus showed.
+    if (stage != mouse_) host_->focusByKey = false;
     mouse_ = stage;
     host_->mouse = stage;
     FollowPointer(*host_);

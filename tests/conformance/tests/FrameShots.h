@@ -16,7 +16,7 @@ namespace frameshots {
 struct Shot {
     std::string name;
     std::filesystem::path movie;
-    int frame = 1;  // 1-based
+    int frame = 1;  // 1-based; 0: as the movie plays until it stops
     std::string renderer = "webgl";
     int slowdown = 1;  // Chromium runs Ruffle's page this many times slower
 };

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -13,6 +16,7 @@
 
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/movie/Error.h"
+#include "platform/swfplayer/tests/TestMovies.h"
 #include "tests/conformance/tests/InputMovie.h"
 #include "tests/conformance/tests/Rig.h"
 #include "tools/asc/CompileError.h"
@@ -34,6 +38,7 @@ struct Outcome {
     bool ruffleRun = false, ruffleOk = false;
     std::vector<std::string> ruffle;
     std::string ruffleError;
+    QImage ourFrame, ruffleFrame;  // the stage once the input has arrived
 };
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -134,6 +139,7 @@ void RunOurs(Outcome& o) {
     }
     player.KeyDown(kEndKey, 0);
     player.KeyUp(kEndKey);
+    o.ourFrame = testmovies::Frame(player);
     const auto end = std::find(lines.begin(), lines.end(), kEndLine);
     o.ourEnd = end != lines.end();
     std::copy_if(lines.begin(), end, std::back_inserter(o.ours),
@@ -141,7 +147,7 @@ void RunOurs(Outcome& o) {
     o.ourLog = player.Log();
 }
 
-void RunRuffle(std::vector<Outcome*>& outcomes) {
+void RunRuffle(std::vector<Outcome*>& outcomes, bool shots = false) {
     if (outcomes.empty()) return;
     rig::TempDir dir;
     QJsonArray plan;
@@ -152,8 +158,9 @@ void RunRuffle(std::vector<Outcome*>& outcomes) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(o.movie.data()),
                    static_cast<std::streamsize>(o.movie.size()));
-        plan.append(
-            QJsonObject{{"movie", QString::fromStdString(path.string())}, {"events", RigEvents(o.events)}});
+        QJsonObject job{{"movie", QString::fromStdString(path.string())}, {"events", RigEvents(o.events)}};
+        if (shots) job["shot"] = QString::fromStdString((dir / ("row" + std::to_string(i) + ".png")).string());
+        plan.append(job);
         byFile[path.string()] = &o;
         o.ruffleRun = true;
         o.ruffleError = "Ruffle gave no result";
@@ -173,9 +180,32 @@ void RunRuffle(std::vector<Outcome*>& outcomes) {
         o.ruffleOk = result["ok"].toBool();
         o.ruffleError = result["error"].toString().toStdString();
         for (const auto& v : result["trace"].toArray()) o.ruffle.push_back(v.toString().toStdString());
+        if (shots) o.ruffleFrame = QImage(QString::fromStdString(it->first).replace(".swf", ".png"));
     }
     if (run.status != 0 && run.output.find("{\"movie\"") == std::string::npos)
         for (Outcome* o : outcomes) o->ruffleError = "swfinput failed: " + run.output;
+}
+
+// The row's movie and input; false (with the problem) when either is bad.
+bool Prepare(Outcome& o, int version, const std::string& source, const std::string& input, bool keyButton) {
+    std::istringstream text(input);
+    std::string events;
+    for (std::string line; std::getline(text, line);)
+        if (line.find_first_not_of(" \t") != std::string::npos) events += "2 " + line + "\n";
+    std::istringstream in(events);
+    swfrender::ParsedEvents parsed = swfrender::ParseEvents(in);
+    if (!parsed.errors.empty()) {
+        o.problem = "bad input: " + parsed.errors.front();
+        return false;
+    }
+    o.events = std::move(parsed.events);
+    try {
+        o.movie = InputMovie(version, source, keyButton);
+    } catch (const asc::CompileError& e) {
+        o.problem = std::string("does not compile: ") + e.what();
+        return false;
+    }
+    return true;
 }
 
 std::string Report(const Row& row, const Outcome& o) {
@@ -207,23 +237,7 @@ void RunTable(const std::vector<Row>& all) {
     std::vector<Outcome*> ruffle;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Outcome& o = outcomes[i];
-        std::istringstream text(rows[i].events);
-        std::string events;
-        for (std::string line; std::getline(text, line);)
-            if (line.find_first_not_of(" \t") != std::string::npos) events += "2 " + line + "\n";
-        std::istringstream in(events);
-        swfrender::ParsedEvents parsed = swfrender::ParseEvents(in);
-        if (!parsed.errors.empty()) {
-            o.problem = "bad input: " + parsed.errors.front();
-            continue;
-        }
-        o.events = std::move(parsed.events);
-        try {
-            o.movie = InputMovie(rows[i].version, rows[i].source, rows[i].keyButton);
-        } catch (const asc::CompileError& e) {
-            o.problem = std::string("does not compile: ") + e.what();
-            continue;
-        }
+        if (!Prepare(o, rows[i].version, rows[i].source, rows[i].events, rows[i].keyButton)) continue;
         RunOurs(o);
         if (rows[i].note.empty()) ruffle.push_back(&o);
     }
@@ -239,6 +253,44 @@ void RunTable(const std::vector<Row>& all) {
                            : !oursRight ? "our player differs from the expected lines"
                                         : "Ruffle differs from the expected lines";
         ADD_FAILURE() << what << ": " << Report(rows[i], o);
+    }
+}
+
+void ExpectFramesAgree(const std::vector<FrameRow>& rows) {
+    if (!rig::Ready()) return;
+    // Device text is drawn only with a font database.
+    static int argc = 1;
+    static char name[] = "input-frames";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    std::vector<Outcome> outcomes(rows.size());
+    std::vector<Outcome*> ruffle;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Outcome& o = outcomes[i];
+        if (!Prepare(o, rows[i].version, rows[i].source, rows[i].events, false)) {
+            ADD_FAILURE() << rows[i].name << ": " << o.problem;
+            continue;
+        }
+        RunOurs(o);
+        if (!o.ourEnd) ADD_FAILURE() << rows[i].name << ": the end line never came";
+        if (rows[i].note.empty()) ruffle.push_back(&o);
+    }
+    RunRuffle(ruffle, true);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Outcome& o = outcomes[i];
+        if (const char* keep = std::getenv("SWFPLAYER_KEEP")) {
+            o.ourFrame.save(QString("%1/input%2-ours.png").arg(keep).arg(i));
+            if (!o.ruffleFrame.isNull()) o.ruffleFrame.save(QString("%1/input%2-ruffle.png").arg(keep).arg(i));
+        }
+        if (!o.ruffleRun) continue;
+        if (o.ruffleFrame.isNull()) {
+            ADD_FAILURE() << rows[i].name << ": Ruffle drew no frame: " << o.ruffleError;
+            continue;
+        }
+        const testmovies::Difference d = testmovies::Compare(o.ourFrame, o.ruffleFrame);
+        EXPECT_LE(d.mean, 3.0) << rows[i].name;
+        EXPECT_LE(d.worstBlock, 20.0) << rows[i].name;
+        std::printf("%-50s mean %.2f worst block %.1f\n", rows[i].name.c_str(), d.mean, d.worstBlock);
     }
 }
 

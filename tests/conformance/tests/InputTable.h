@@ -37,4 +37,17 @@ struct Row {
 // traced).
 void RunTable(const std::vector<Row>& rows);
 
+// Frames after input: each row's stage once its input (and the end key) has arrived, drawn
+// by ours and by Ruffle, must be within a mean difference of 3 with no 16 x 16 block off by
+// more than 20. A row with a note is drawn by ours only. SWFPLAYER_KEEP=DIR keeps both
+// pictures as DIR/input<n>-ours.png and -ruffle.png.
+struct FrameRow {
+    std::string name;
+    int version;
+    std::string source;
+    std::string events;
+    std::string note = {};
+};
+void ExpectFramesAgree(const std::vector<FrameRow>& rows);
+
 }  // namespace inputtable

@@ -9,6 +9,10 @@
 
 #include "ClipMovies.h"
 #include "ScriptTable.h"
+#include "swf/Shape.h"
+#include "swf/OutputStream.h"
+#include "swf/DisplayList.h"
+#include "swf/Movie.h"
 
 namespace {
 
@@ -177,6 +181,108 @@ TEST(PlayerClipLoadRows, UnloadHandlersOfReplacedContent) {
                     },
                     {"asked", "unload _level0.c", "child _level0.c", "arrived"}),
             {child}),
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
+// A tag written as given.
+class Raw : public swf::FTag {
+  public:
+    Raw(int code, std::vector<std::uint8_t> body) : swf::FTag(code), body_(std::move(body)) {}
+    void Write(swf::FOutputStream& stream) override {
+        stream.WriteTagHeader(code, body_.size());
+        for (std::uint8_t b : body_) stream.WriteU8(b);
+    }
+
+  private:
+    std::vector<std::uint8_t> body_;
+};
+
+void Put(std::vector<std::uint8_t>& body, const std::string& text) {
+    body.insert(body.end(), text.begin(), text.end());
+    body.push_back(0);
+}
+void Put16(std::vector<std::uint8_t>& body, int value) {
+    body.push_back(static_cast<std::uint8_t>(value & 0xff));
+    body.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+// The lending movie: "lent", a clip of a 40 x 20 rectangle with a child "inner" (a 10 x 10
+// one at (30, 10)), exported.
+File Lender() {
+    swf::FMovie m(8);
+    auto rect = [&](int w, int h) {
+        auto* shape = m.AddDef(std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, w, h)));
+        shape->AddRectangle(0, 0, w, h, shape->AddSolidFill(swf::FColor(200, 40, 40)), 0, 0);
+        return shape->id;
+    };
+    auto inner = std::make_unique<swf::FSprite>();
+    inner->PlaceObject(rect(200, 200), 1);
+    inner->ShowFrame();
+    const std::uint16_t innerId = m.AddDefTag(std::move(inner))->id;
+    auto lent = std::make_unique<swf::FSprite>();
+    lent->PlaceObject(rect(800, 400), 1);
+    lent->PlaceObject(innerId, 2, 600, 200, "inner");
+    lent->ShowFrame();
+    const std::uint16_t lentId = m.AddDefTag(std::move(lent))->id;
+    std::vector<std::uint8_t> exports;
+    Put16(exports, 1);
+    Put16(exports, lentId);
+    Put(exports, "lent");
+    m.Add(std::make_unique<Raw>(56, exports));
+    m.ShowFrame();
+    swf::FOutputStream out;
+    m.WriteMovie(out, 100 * 20, 100 * 20, 24);
+    return {"import-lender.swf", out.GetContent()};
+}
+
+// The row's movie imports "lent" from the lender as 100 (and with missing, "gone" from a file
+// that is not there as 101), places them, then runs the row's script in its next frame.
+scripttable::Row ImportRow(std::string name, int version, std::string source, std::vector<std::string> expected,
+                           bool missing = false, std::string note = {}) {
+    scripttable::Row row{std::move(name), version, std::move(source), std::move(expected), std::move(note)};
+    row.movie = [row, missing] {
+        swf::FMovie m(row.version);
+        const int code = row.version >= 8 ? 71 : 57;
+        auto import = [&](const char* url, int id, const char* symbol) {
+            std::vector<std::uint8_t> body;
+            Put(body, url);
+            if (code == 71) body.insert(body.end(), {1, 0});
+            Put16(body, 1);
+            Put16(body, id);
+            Put(body, symbol);
+            m.Add(std::make_unique<Raw>(code, body));
+        };
+        import("import-lender.swf", 100, "lent");
+        m.PlaceObject(100, 1, 400, 600, "placed");
+        if (missing) {
+            import("import-none.swf", 101, "gone");
+            m.PlaceObject(101, 2, 0, 0, "empty");
+        }
+        m.ShowFrame();  // the import has come by the next frame
+        for (const auto& block : scripttable::RowBlocks(row)) m.Add(std::make_unique<Raw>(12, block));
+        m.ShowFrame();
+        swf::FOutputStream out;
+        m.WriteMovie(out, 100 * 20, 100 * 20, 24);
+        return out.GetContent();
+    };
+    row.files = {Lender()};
+    return row;
+}
+
+TEST(PlayerClipLoadRows, ImportedSymbols) {
+    const std::string script =
+        "trace(typeof placed); trace(placed._width + ' ' + placed._height + ' ' + placed._x);"
+        "trace(placed.inner._x + ' ' + placed.inner._width);"
+        "var a = attachMovie('lent', 'a', 10); trace(a._width + ' ' + a.inner._width);";
+    const std::vector<std::string> expected = {"movieclip", "40 20 20", "30 10", "40 10"};
+    const std::vector<scripttable::Row> rows = {
+        ImportRow("an imported symbol placed and attached (SWF 8)", 8, script, expected),
+        ImportRow("an imported symbol placed and attached (SWF 6)", 6, script, expected),
+        ImportRow("an imported symbol beside a missing one", 8,
+                  script + "trace(typeof empty); trace(attachMovie('gone', 'g', 11));",
+                  {"movieclip", "40 20 20", "30 10", "40 10", "undefined", "undefined"}, true,
+                  "Ruffle differs: a failed import keeps it on the importing frame"),
     };
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }

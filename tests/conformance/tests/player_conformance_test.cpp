@@ -11,6 +11,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "platform/swfplayer/Player.h"
@@ -497,6 +498,91 @@ void BuildCachedGlowChild(FMovie& m) {
     m.ShowFrame();
 }
 
+// A PlaceObject2 written field by field, each field only when given: move (what is at the
+// depth), character, matrix, colour transform, ratio, clip depth.
+struct Place2 {
+    int depth;
+    bool move = false;
+    std::optional<std::uint16_t> character = {};
+    std::optional<FMatrix> matrix = {};
+    std::optional<FAlphaTransform> color = {};
+    std::optional<int> ratio = {}, clipDepth = {};
+};
+
+void Add(FMovie& m, const Place2& p) {
+    swf::FOutputStream place;
+    place.WriteU8((p.move ? 1 : 0) | (p.character ? 2 : 0) | (p.matrix ? 4 : 0) | (p.color ? 8 : 0) |
+                  (p.ratio ? 16 : 0) | (p.clipDepth ? 64 : 0));
+    place.WriteU16(static_cast<std::uint32_t>(p.depth));
+    if (p.character) place.WriteU16(*p.character);
+    if (p.matrix) p.matrix->Write(place);
+    if (p.color) p.color->Write(place);
+    if (p.ratio) place.WriteU16(static_cast<std::uint32_t>(*p.ratio));
+    if (p.clipDepth) place.WriteU16(static_cast<std::uint32_t>(*p.clipDepth));
+    m.Add(std::make_unique<testmovies::RawTag>(26, place.GetContent()));
+}
+
+// Frame by frame: characters replaced at their depths (keeping the matrix and colour
+// transform they were not given), a morph's ratio moved and another morph put in its place
+// with a ratio, a clip layer masking the depths up to its clip depth, replaced,
+// removed and placed again over fewer depths. The movie of shot k plays until its frame k
+// stops it: a goto past several frames would merge their tags, which this is not about.
+void BuildPlacements(FMovie& m, int stopAt) {
+    const std::uint16_t red = samples::SolidRect(m, 1000, 600, FColor(220, 30, 30))->id;
+    const std::uint16_t blue = samples::SolidRect(m, 600, 1000, FColor(30, 30, 220))->id;
+    const std::uint16_t green = samples::SolidRect(m, 2400, 2400, FColor(30, 170, 60))->id;
+    const std::uint16_t yellow = samples::SolidRect(m, 1400, 1400, FColor(240, 200, 20))->id;
+    const std::uint16_t gray = samples::SolidRect(m, 1200, 1000, FColor(120, 120, 120))->id;
+    const std::uint16_t square = samples::SolidRect(m, 1600, 1600, FColor(0, 0, 0))->id;
+    const std::uint16_t round = Ellipse(m, 2000, 1400, std::make_unique<FFillStyleSolid>(FColor(0, 0, 0)))->id;
+    // Defined last: raw, with the next id the movie has not given.
+    const auto morph = static_cast<std::uint16_t>(m.LastId() + 1);
+    m.Add(std::make_unique<testmovies::RawTag>(
+        46, testmovies::DefineMorphShape(morph, FRect(-600, -400, 1600, 1400), Box(0, 0, 1000, 1000),
+                                         {{500, -300}, {1500, 500}, {500, 1300}, {-500, 500}},
+                                         FColor(255, 0, 0), FColor(0, 0, 255))));
+    const auto morph2 = static_cast<std::uint16_t>(morph + 1);
+    m.Add(std::make_unique<testmovies::RawTag>(
+        46, testmovies::DefineMorphShape(morph2, FRect(0, -200, 1800, 1000), Box(0, 0, 1200, 600),
+                                         {{0, -200}, {1800, 300}, {1200, 1000}, {0, 600}}, FColor(0, 160, 60),
+                                         FColor(240, 200, 20))));
+    int frame = 0;
+    auto show = [&] {
+        if (++frame == stopAt) m.Add(std::make_unique<testmovies::RawTag>(12, std::vector<std::uint8_t>{0x07, 0}));
+        m.ShowFrame();
+    };
+    const FAlphaTransform tint(256, 160, 160, 256, 0, 40, 0, 0);
+    Add(m, {1, false, red, FMatrix(1.5, 1.0, 400, 300), tint});
+    Add(m, {2, false, morph, FMatrix(1300, 3000), {}, 0});
+    Add(m, {3, false, square, FMatrix(3000, 400), {}, {}, 5});
+    Add(m, {4, false, green, FMatrix(2600, 200)});
+    Add(m, {5, false, yellow, FMatrix(3800, 1400)});
+    Add(m, {6, false, gray, FMatrix(4400, 2900)});
+    show();
+    Add(m, {1, true, blue});
+    Add(m, {2, true, {}, {}, {}, 32768});
+    Add(m, {3, true, round});
+    show();
+    m.Add(std::make_unique<testmovies::RawTag>(28, std::vector<std::uint8_t>{3, 0}));
+    Add(m, {1, true, red, {}, FAlphaTransform(128, 256, 256, 256, 0, 0, 100, 0)});
+    Add(m, {2, true, morph2, {}, {}, 16384});
+    show();
+    Add(m, {3, false, square, FMatrix(3400, 800), {}, {}, 4});
+    show();
+}
+
+std::vector<Shot> WritePlacements(const fs::path& dir) {
+    std::vector<Shot> shots;
+    for (int frame = 1; frame <= 4; ++frame) {
+        FMovie m(8);
+        BuildPlacements(m, frame);
+        const fs::path path = dir / ("placements" + std::to_string(frame) + ".swf");
+        m.WriteFile(Utf8ToWide(path.string()), 300 * 20, 220 * 20, 12);
+        shots.push_back({"placements frame " + std::to_string(frame), path, 0});
+    }
+    return shots;
+}
+
 // A movie of the comparison (a test of its own, so that ctest runs them side by side): its
 // name, and what writes it into a folder and names its shots.
 struct MovieCase {
@@ -596,6 +682,7 @@ std::vector<MovieCase> Cases() {
         m.ShowFrame();
     }));
     cases.push_back(OneFrame("morphs", 440, 100, BuildMorphs));
+    cases.push_back({"placements", WritePlacements});
     cases.push_back({"pics2swf", WritePics2Swf});
     cases.push_back({"show", WriteShow});
     return cases;
@@ -605,6 +692,8 @@ QImage OurFrame(const Shot& shot) {
     swfplayer::Player player;
     player.Load(shot.movie.string());
     player.Step();
+    // Frame 0: as the movie plays until it stops.
+    if (shot.frame == 0) return testmovies::Frame(player, 8);
     player.GotoFrame(shot.frame - 1, false);
     return testmovies::Frame(player);
 }

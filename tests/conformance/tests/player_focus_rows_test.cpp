@@ -157,4 +157,80 @@ TEST(PlayerFocus, TheCaretAndTheFocusRectangleShow) {
     EXPECT_GT(Changed(plain, frame()).right(), caret.right()) << "after the typed letter";
 }
 
+// Flash's rectangle: two pixels of yellow just inside the bounds, gone once the mouse moves
+// (a move to where it already is changes nothing); a click puts the caret at the character.
+TEST(PlayerFocus, TheRectangleItsWidthAndTheMouse) {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    swfplayer::Player player;
+    player.LoadBytes(inputtable::InputMovie(6, "tf.text = \"hello world\";", false));
+    player.SetViewSize(player.MovieSize());
+    player.MouseMove(QPointF(200, 150));
+    player.Step();
+    auto frame = [&] {
+        QImage image(player.MovieSize(), QImage::Format_RGB32);
+        player.Render(image);
+        return image;
+    };
+    const QImage plain = frame();
+    player.KeyDown(9, 0);
+    player.KeyUp(9);
+    const QImage tabbed = frame();
+    for (int x : {60, 61}) EXPECT_EQ(tabbed.pixel(x, 30), qRgb(255, 255, 0)) << x;
+    EXPECT_EQ(tabbed.pixel(62, 30), plain.pixel(62, 30));
+    EXPECT_EQ(tabbed.pixel(59, 30), plain.pixel(59, 30));
+    player.MouseMove(QPointF(200, 150));
+    EXPECT_EQ(frame(), tabbed) << "the pointer did not move";
+    player.MouseMove(QPointF(201, 150));
+    EXPECT_EQ(frame(), plain) << "the pointer moved";
+
+    // Clicks at the field's start and past its text: the caret at the first and last character.
+    auto caretAfterClick = [&](int x) {
+        player.MouseMove(QPointF(x, 80));
+        player.MouseDown();
+        player.MouseUp();
+        player.MouseMove(QPointF(200, 150));
+        return Changed(plain, frame());
+    };
+    const QRect first = caretAfterClick(12), last = caretAfterClick(190);
+    EXPECT_TRUE(QRect(10, 70, 5, 20).contains(first)) << "at the field's start";
+    EXPECT_GT(last.left(), 50) << "after the text";
+    EXPECT_LT(last.left(), 120) << "no further than the text";
+    EXPECT_LE(last.width(), 2) << "a caret, not a selection";
+}
+
+}  // namespace
+
+namespace {
+
+// A clip with a handler takes the focus as a button does.
+const char* const kClipsAct = "mc.onRelease = function () {}; mc2.onRelease = function () {};";
+
+// Ruffle draws the rectangle three pixels wide where Flash draws two: the bounds take the
+// pixel between them.
+TEST(PlayerFocusFrames, TheFocusRectangleWhereFlashDrawsIt) {
+    const std::vector<inputtable::FrameRow> rows = {
+        {"Tab: around the first clip", 6, kClipsAct, "key press tab"},
+        {"Tab twice: around the button", 6, kClipsAct, "key press tab\nkey press tab"},
+        {"Tab: around a button", 6, "", "key press tab"},
+        {"a mouse move hides it", 6, kClipsAct, "key press tab\nmove 150 130"},
+        {"a click beside everything hides it", 6, kClipsAct, "key press tab\nclick 150 130"},
+        {"a script's focus shows it", 6, "Selection.setFocus(btn);", ""},
+        {"the object's _focusrect false", 6, "btn._focusrect = false;", "key press tab"},
+        {"the movie's _focusrect false", 6, "_focusrect = false;", "key press tab"},
+        {"the movie's false, the object's true", 6, std::string(kClipsAct) + "_focusrect = false; mc._focusrect = true;",
+         "key press tab"},
+        {"the object's cleared by undefined follows the movie's", 6,
+         "_focusrect = false; btn._focusrect = true; btn._focusrect = undefined;", "key press tab"},
+        {"before SWF 6 the movie's only", 5, "_focusrect = false;", "key press tab"},
+        // Empty fields: Ruffle's device font is not Flash's, so text is compared by ours alone.
+        {"a field never gets the rectangle, only its caret", 6, "Selection.setFocus(tf);", ""},
+        {"Tab into a field", 6, "", "key press tab\nkey press tab"},
+        {"a click gives a field its caret", 6, "", "click 150 110"},
+    };
+    inputtable::ExpectFramesAgree(rows);
+}
+
 }  // namespace
