@@ -59,7 +59,11 @@ void Resolve(Movie& movie, const fs::path& folder, Walk& walk, int depth) {
         walk.bytesLeft -= bytes.size();
         std::shared_ptr<Movie> lender;
         try {
-            lender = Movie::Load(std::move(bytes), walk.limits);
+            // Nothing decoded or held on the lender's own account: its pictures are drawn
+            // through the importer's, within the one picture budget of the movie.
+            MovieLimits lent = walk.limits;
+            lent.heldPixels = lent.maxDecodeAllowance = 0;
+            lender = Movie::Load(std::move(bytes), lent);
         } catch (const MovieError& e) {
             movie.Note(what + " failed: " + e.what());
             continue;

@@ -111,6 +111,7 @@ void Movie::Borrow(const Import& import, std::shared_ptr<Movie> lender) {
         if (it == ids.end()) continue;
         Renumber(*c, to);
         c->id = it->second;
+        if (c->kind == CharacterKind::Bitmap) static_cast<BitmapCharacter*>(c)->store = &bitmaps_;
         borrowed_.emplace(it->second, c);
     }
     // The lender's own lookups are not made any more: its dictionary now holds our ids' owners.

@@ -40,20 +40,26 @@ std::unique_ptr<testmovies::RawTag> Import(const std::string& url, int id, const
     return std::make_unique<testmovies::RawTag>(71, body);
 }
 
+// A 40 x 40 square filled with a one-pixel bitmap of the colour (premultiplied ARGB bytes).
+std::uint16_t BitmapSquare(swf::FMovie& m, const std::uint8_t* pixel) {
+    auto* bits = m.AddDef(std::make_unique<swf::FTagDefineBitsLossless2>(5, 1, 1, 0, nullptr, pixel));
+    auto* shape = m.AddDef(std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, 800, 800)));
+    const int fill = shape->AddFillStyle(
+        std::make_unique<swf::FFillStyleBitmap>(bits->id, swf::FMatrix(800.0, 800.0, 0, 0), false));
+    shape->AddRectangle(0, 0, 800, 800, 0, static_cast<std::uint16_t>(fill), 0);
+    return shape->id;
+}
+
 // A movie exporting "lent": a clip holding a 40 x 40 green square whose fill is a bitmap
 // (so that its reference to the bitmap is renumbered too); it imports from importFrom
 // when given.
 std::vector<std::uint8_t> Lender(const std::string& importFrom = {}) {
     swf::FMovie m(8);
     if (!importFrom.empty()) m.Add(Import(importFrom, 900, "lent"));
-    static const std::uint8_t pixel[] = {255, 0, 200, 0};  // premultiplied ARGB: opaque green
-    auto* bits = m.AddDef(std::make_unique<swf::FTagDefineBitsLossless2>(5, 1, 1, 0, nullptr, pixel));
-    auto* shape = m.AddDef(std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, 800, 800)));
-    const int fill = shape->AddFillStyle(
-        std::make_unique<swf::FFillStyleBitmap>(bits->id, swf::FMatrix(800.0, 800.0, 0, 0), false));
-    shape->AddRectangle(0, 0, 800, 800, 0, static_cast<std::uint16_t>(fill), 0);
+    static const std::uint8_t pixel[] = {255, 0, 200, 0};  // opaque green
+    const std::uint16_t shape = BitmapSquare(m, pixel);
     auto lent = std::make_unique<swf::FSprite>();
-    lent->PlaceObject(shape->id, 1);
+    lent->PlaceObject(shape, 1);
     lent->ShowFrame();
     const std::uint16_t id = m.AddDefTag(std::move(lent))->id;
     m.Add(std::make_unique<testmovies::RawTag>(56, Names(id, "lent")));
@@ -103,6 +109,28 @@ TEST_F(ImportsTest, AnImportedSymbolIsPlacedAndAttached) {
     EXPECT_EQ(frame.pixel(80, 30), qRgb(0, 200, 0)) << "attached by its name";
     EXPECT_EQ(frame.pixel(110, 30), qRgb(255, 255, 255));
     for (const std::string& line : player.Log()) EXPECT_EQ(line.find("import"), std::string::npos) << line;
+}
+
+// An imported picture takes its room in the importer's picture memory: with room for one
+// picture, the importer's own square drawn over it is kept and the lent one left out.
+TEST_F(ImportsTest, ImportedPicturesShareTheImportersPictureMemory) {
+    Write("lender.swf", Lender());
+    swf::FMovie m(8);
+    m.Add(Import("lender.swf", 500, "lent"));
+    static const std::uint8_t red[] = {255, 220, 0, 0};
+    const std::uint16_t own = BitmapSquare(m, red);
+    m.PlaceObject(500, 1, 200, 200, "placed");
+    m.PlaceObject(own, 2, 1200, 200, "own");
+    m.ShowFrame();
+    swfplayer::Player player;
+    swfplayer::Player::Limits limits;
+    limits.movie.heldPixels = 1;
+    player.SetLimits(limits);
+    player.Load(Write("main.swf", testmovies::Bytes(m, 120, 60)).string());
+    testmovies::Frame(player, 1);
+    const QImage frame = testmovies::Frame(player);  // the plan made from the first frame
+    EXPECT_EQ(frame.pixel(80, 30), qRgb(220, 0, 0)) << "the importer's own, on top";
+    EXPECT_EQ(frame.pixel(30, 30), qRgb(255, 255, 255)) << "the lent picture, left out";
 }
 
 TEST_F(ImportsTest, ABadImportLeavesAnEmptyPlace) {
