@@ -8,10 +8,11 @@ set(TREVOLT_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -f
 # cheaper to compile and link than full debug information.
 set(TREVOLT_TEST_DEBUG_INFO $<$<CONFIG:RelWithDebInfo>:-g1>)
 # A test program's sources are compiled a few at a time as one unit (CMake's unity build):
-# most of a test file's compile time goes to the same Qt and GoogleTest headers. Off, each
-# file compiles alone, which suits editing one test over and over. A batch is one unit:
-# helpers of different test files of a program need different names.
-option(TREVOLT_UNITY_TESTS "Compile each test program's sources in batches" OFF)
+# most of a test file's compile time goes to the same Qt and GoogleTest headers. Off
+# (-DTREVOLT_UNITY_TESTS=OFF), each file compiles alone, which suits editing one test over
+# and over. A batch is one unit: helpers of different test files of a program need
+# different names.
+option(TREVOLT_UNITY_TESTS "Compile each test program's sources in batches" ON)
 
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt.
 function(trevolt_add_subfolders)

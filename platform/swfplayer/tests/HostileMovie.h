@@ -83,6 +83,11 @@ inline void PrintTo(const Row& row, std::ostream* out) {
 
 constexpr std::size_t kMB = 1u << 20;
 
+// A row's usual bounds: the narrowed limits (32 MB of scripts, 64 MB beside them) and what
+// the allocator and the player's caches keep beyond what they count, and its time.
+constexpr std::size_t kMargin = 160 * kMB;
+constexpr double kSeconds = 30;
+
 }  // namespace hostile
 
 class HostileMovies : public ::testing::TestWithParam<hostile::Row> {};

@@ -16,7 +16,9 @@
 
 namespace {
 
+using hostile::kMargin;
 using hostile::kMB;
+using hostile::kSeconds;
 using hostile::Row;
 using hostile::ScriptMovie;
 
@@ -99,12 +101,7 @@ hostile::Setup Unlimited(std::size_t bytes) {
     return setup;
 }
 
-// The narrowed limits (32 MB of scripts, 64 MB beside them) and what the allocator and the
-// player's caches keep beyond what they count.
-constexpr std::size_t kMargin = 160 * kMB;
-constexpr double kSeconds = 30;
-
-const Row kRows[] = {
+const Row kMemoryRows[] = {
     // The scripts' heap, across ticks: each grows without bound until its limit.
     {"properties_each_tick",
      [] {
@@ -320,6 +317,6 @@ TEST_P(HostileMovies, StayWithinTheirBounds) {
     hostile::Check(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Memory, HostileMovies, ::testing::ValuesIn(kRows), hostile::RowName);
+INSTANTIATE_TEST_SUITE_P(Memory, HostileMovies, ::testing::ValuesIn(kMemoryRows), hostile::RowName);
 
 }  // namespace

@@ -12,7 +12,9 @@
 
 namespace {
 
+using hostile::kMargin;
 using hostile::kMB;
+using hostile::kSeconds;
 using hostile::Row;
 using hostile::ScriptMovie;
 
@@ -25,8 +27,6 @@ hostile::Setup NarrowWork(int ticks = 60) {
     return setup;
 }
 
-constexpr std::size_t kMargin = 160 * kMB;
-constexpr double kSeconds = 30;
 constexpr const char* kTooLong = "the script ran too long";
 
 // A movie whose every tick calls a BitmapData method (on a and b, 1000 x 1000, with r the
@@ -49,7 +49,7 @@ Row PixelRow(const std::string& name, const std::string& call) {
             [] { return NarrowWork(); }};
 }
 
-const Row kRows[] = {
+const Row kWorkRows[] = {
     // Noise by pixel, octave and channel: a loop of calls, and one call that could take a
     // minute, stopped part way through.
     PixelRow("perlin_noise_each_tick", "a.perlinNoise(64, 64, 10, 1, false, true, 15, false)"),
@@ -204,6 +204,6 @@ TEST_P(HostileWork, StayWithinTheirBounds) {
     hostile::Check(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Work, HostileWork, ::testing::ValuesIn(kRows), hostile::RowName);
+INSTANTIATE_TEST_SUITE_P(Work, HostileWork, ::testing::ValuesIn(kWorkRows), hostile::RowName);
 
 }  // namespace

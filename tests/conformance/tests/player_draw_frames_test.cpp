@@ -39,13 +39,13 @@ function checks() {
 }
 )";
 
-struct Scene {
+struct DrawScene {
     const char* name;
     const char* script;
     const char* note = nullptr;  // "Ruffle differs: ...": drawn by ours only
 };
 
-const Scene kScenes[] = {
+const DrawScene kDrawScenes[] = {
     {"mask: a nested scaled clip", "board().setMask(a);"},
     {"mask: a turned clip", "board().setMask(b);"},
     {"mask: drawn with a curve",
@@ -138,7 +138,7 @@ class DrawFrames : public ::testing::Test {
 
 TEST_F(DrawFrames, AgreeWithRuffle) {
     std::vector<stageframes::Scene> scenes;
-    for (const Scene& scene : kScenes)
+    for (const DrawScene& scene : kDrawScenes)
         scenes.push_back({scene.name, 8, std::string(kPrelude) + scene.script, "wgpu-webgl", scene.note != nullptr});
     stageframes::ExpectFramesAgree(scenes, "draw");
 }

@@ -319,7 +319,7 @@ TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
 
 
 // A field of 200 x 100 pixels named t, made by every row of the next tables.
-std::string Field(const std::string& body) {
+std::string WideField(const std::string& body) {
     return "var t = this.createTextField('t', 1, 0, 0, 200, 100);\n" + body;
 }
 
@@ -330,7 +330,7 @@ TEST(PlayerTextMoreRows, HtmlAndTheFormatsNewTextTakes) {
     const std::vector<Row> rows = {
         {"htmlText leaves the format new text takes as it was",
          8,
-         Field(std::string(kShow) +
+         WideField(std::string(kShow) +
                "t.html = true; t.multiline = true;\n"
                "t.htmlText = \"<p align='center'><font size='20' color='#ff0000'><b>ab</b></font></p>\";\n"
                "show(t.getNewTextFormat()); t.text = 'xy'; show(t.getTextFormat(0));\n"
@@ -338,7 +338,7 @@ TEST(PlayerTextMoreRows, HtmlAndTheFormatsNewTextTakes) {
          {"12,0,false,false,left", "12,0,false,false,left", "12,0,false,false,left"}},
         {"replaceText takes the format of the first character it replaces, past the end the new-text format",
          8,
-         Field(std::string(kShow) +
+         WideField(std::string(kShow) +
                "t.text = 'hello'; var b = new TextFormat(); b.bold = true; b.size = 20; t.setTextFormat(b);\n"
                "t.replaceText(1, 3, 'XY'); show(t.getTextFormat(1)); show(t.getTextFormat(4));\n"
                "var n = new TextFormat(); n.italic = true; t.setNewTextFormat(n);\n"
@@ -349,7 +349,7 @@ TEST(PlayerTextMoreRows, HtmlAndTheFormatsNewTextTakes) {
           "QXYloZ", "12,0,false,true,left"}},
         {"condenseWhite",
          8,
-         Field("t.html = true; t.multiline = true; t.condenseWhite = true;\n"
+         WideField("t.html = true; t.multiline = true; t.condenseWhite = true;\n"
                "t.htmlText = '  a   b \\n\\t c  <br>  d<p>  e  </p>  f '; trace(escape(t.text));\n"
                "t.htmlText = '<b> x </b> <i> y</i>'; trace(escape(t.text));\n"
                "t.condenseWhite = false; t.htmlText = ' a  b\\nc'; trace(escape(t.text));\n"
@@ -357,27 +357,27 @@ TEST(PlayerTextMoreRows, HtmlAndTheFormatsNewTextTakes) {
          {"a%20b%20c%20%0Dd%20e%20%0Df%20", "x%20y", "%20a%20%20b%0Dc", "a%20%20b"}},
         {"line ends in HTML: each of CR and LF, br and sbr, an opening p only after a closed one",
          8,
-         Field("t.html = true; t.multiline = true; t.htmlText = 'a\\r\\nb\\nc\\rd'; trace(escape(t.text));\n"
+         WideField("t.html = true; t.multiline = true; t.htmlText = 'a\\r\\nb\\nc\\rd'; trace(escape(t.text));\n"
                "t.htmlText = 'a<sbr>b<sbr/>c'; trace(escape(t.text)); t.htmlText = 'foo<p>bar</p>baz'; "
                "trace(escape(t.text));"),
          {"a%0D%0Db%0Dc%0Dd", "a%0Db%0Dc", "foobar%0Dbaz"}},
         {"closed paragraphs at the end",
          8,
-         Field("t.html = true; t.multiline = true; t.htmlText = '<p>a</p><p></p><p>b</p>'; "
+         WideField("t.html = true; t.multiline = true; t.htmlText = '<p>a</p><p></p><p>b</p>'; "
                "trace(escape(t.text));\n"
                "t.htmlText = 'a<br><p>b</p>'; trace(escape(t.text));"),
          {"a%0D%0Db", "a%0Db"},
          "Ruffle differs: keeps the last paragraph's break"},
         {"paragraph alignment runs on with the text into a paragraph opened after it",
          8,
-         Field("t.html = true; t.multiline = true;\n"
+         WideField("t.html = true; t.multiline = true;\n"
                "t.htmlText = \"<p align='right'>a</p>b<p>c</p><p align='center'>d<br>e\";\n"
                "var s = ''; for (var i = 0; i < t.length; i++) s += t.getTextFormat(i).align.charAt(0);\n"
                "trace(escape(t.text)); trace(s);"),
          {"a%0Dbc%0Dd%0De", "rrlllccc"}},
         {"a new field's new-text format in version 8",
          8,
-         Field("var f = t.getNewTextFormat(); var s = ''; for (var k in f) s += k + '=' + f[k] + ' '; trace(s);\n"
+         WideField("var f = t.getNewTextFormat(); var s = ''; for (var k in f) s += k + '=' + f[k] + ' '; trace(s);\n"
                "t.text = 'ab'; var b = new TextFormat(); b.bold = true; t.setTextFormat(b); "
                "trace(t.getNewTextFormat().bold);"),
          {"letterSpacing=0 kerning=false display=block bullet=false tabStops= blockIndent=0 leading=0 indent=0 "
@@ -386,7 +386,7 @@ TEST(PlayerTextMoreRows, HtmlAndTheFormatsNewTextTakes) {
           "false"}},
         {"antiAliasType takes its two names as written",
          8,
-         Field("trace(t.antiAliasType); t.antiAliasType = 'ADVANCED'; trace(t.antiAliasType);\n"
+         WideField("trace(t.antiAliasType); t.antiAliasType = 'ADVANCED'; trace(t.antiAliasType);\n"
                "t.antiAliasType = 'bogus'; trace(t.antiAliasType); t.antiAliasType = 'advanced'; "
                "trace(t.antiAliasType);\n"
                "t.antiAliasType = 5; trace(t.antiAliasType); t.antiAliasType = undefined; "
