@@ -126,6 +126,25 @@ const Row kRows[] = {
          setup.fifos = {"pipe.flv", "pipe.mp3", "pipe.xml", "pipe.txt", "pipe.swf", "pipe.jpg"};
          return setup;
      }},
+    // A FIFO named as a picture for a level, by loadMovieNum and by MovieClipLoader, and for a
+    // clip: each refused at once, the loader told, and the movie plays on (it fills the stage
+    // at its thirtieth tick once both loads have failed).
+    {"level_pictures_that_are_fifos",
+     [] {
+         return ScriptMovie(
+             "loadMovieNum('pipe.jpg', 1);\n"
+             "var failed = 0; var l = new MovieClipLoader(); l.onLoadError = function () { ++failed; };\n"
+             "l.loadClip('pipe.jpg', 2); this.createEmptyMovieClip('n', 1); l.loadClip('pipe.jpg', n);\n"
+             "var ticks = 0; this.onEnterFrame = function () { if (++ticks == 30 && failed == 2) {\n"
+             "  beginFill(0x00ff00); moveTo(0, 0); lineTo(2000, 0); lineTo(2000, 2000); lineTo(0, 2000); endFill(); } };\n");
+     },
+     "Not a regular file", false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.fifos = {"pipe.jpg"};
+         return setup;
+     },
+     [](const hostile::Run& run) { EXPECT_EQ(run.picture.pixel(50, 50), 0xff00ff00u); }},
 };
 
 class HostileWork : public HostileMovies {};
