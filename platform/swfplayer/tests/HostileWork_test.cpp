@@ -42,8 +42,10 @@ std::vector<std::uint8_t> PixelLoop(const std::string& call) {
         "c.endFill(); c.filters = [new BlurFilter(16, 16, 3)];\n"
         "var d = this.createEmptyMovieClip('d', 2); d._x = 5000; var e = d.createEmptyMovieClip('e', 1);\n"
         "e.beginFill(0xff); e.lineTo(300, 0); e.lineTo(0, 300); e.endFill();\n"
-        "var F = flash.filters; e.filters = [new F.BlurFilter(8, 8, 3), new F.GlowFilter(0xff0000, 1, 8, 8, 2, 3),\n"
-        "  new F.DropShadowFilter(4, 45, 0, 1, 8, 8, 1, 3), new F.BevelFilter(4, 45, 0xffffff, 1, 0, 1, 8, 8, 1, 3)];\n"
+        "var F = flash.filters;\n"
+        "e.filters = [new F.BlurFilter(8, 8, 3), new F.GlowFilter(0xff0000, 1, 8, 8, 2, 3),\n"
+        "  new F.DropShadowFilter(4, 45, 0, 1, 8, 8, 1, 3),\n"
+        "  new F.BevelFilter(4, 45, 0xffffff, 1, 0, 1, 8, 8, 1, 3)];\n"
         "this.onEnterFrame = function () { for (;;) " +
         call + "; };");
 }
@@ -87,8 +89,9 @@ const Row kRows[] = {
     {"ordinary_draw_with_a_filter",
      [] {
          return ScriptMovie(
-             "var d = this.createEmptyMovieClip('d', 1); d._x = 5000; var e = d.createEmptyMovieClip('e', 1);\n"
-             "e.beginFill(0x00ff00); e.moveTo(20, 20); e.lineTo(80, 20); e.lineTo(80, 80); e.lineTo(20, 80);\n"
+             "var d = this.createEmptyMovieClip('d', 1); d._x = 5000;\n"
+             "var e = d.createEmptyMovieClip('e', 1); e.beginFill(0x00ff00);\n"
+             "e.moveTo(20, 20); e.lineTo(80, 20); e.lineTo(80, 80); e.lineTo(20, 80);\n"
              "e.endFill(); e.filters = [new flash.filters.BlurFilter(8, 8, 1)];\n"
              "var a = new flash.display.BitmapData(100, 100, false, 0xffffff); this.attachBitmap(a, 2);\n"
              "a.draw(d);\n");
@@ -161,7 +164,8 @@ const Row kRows[] = {
              "var failed = 0; var l = new MovieClipLoader(); l.onLoadError = function () { ++failed; };\n"
              "l.loadClip('pipe.jpg', 2); this.createEmptyMovieClip('n', 1); l.loadClip('pipe.jpg', n);\n"
              "var ticks = 0; this.onEnterFrame = function () { if (++ticks == 30 && failed == 2) {\n"
-             "  beginFill(0x00ff00); moveTo(0, 0); lineTo(2000, 0); lineTo(2000, 2000); lineTo(0, 2000); endFill(); } };\n");
+             "  beginFill(0x00ff00); moveTo(0, 0); lineTo(2000, 0); lineTo(2000, 2000); lineTo(0, 2000);\n"
+             "  endFill(); } };\n");
      },
      "Not a regular file", false, kMargin, kSeconds,
      [] {
