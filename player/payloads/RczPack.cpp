@@ -3,9 +3,9 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "platform/ReadableFile.h"
 #include "support/ZLib.h"
 
 int main(int argc, char** argv) {
@@ -13,14 +13,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: rczpack IN OUT\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
+    // A FIFO or a device named by mistake is refused rather than waited on or read for ever.
+    platform::ReadableFile in;
+    if (const int error = in.Open(argv[1])) {
+        std::fprintf(stderr, "rczpack: cannot read %s: %s\n", argv[1], platform::OpenErrorText(error).c_str());
+        return 1;
+    }
+    if (in.Size() > 0xFFFFFFFFu) {
+        std::fprintf(stderr, "rczpack: cannot compress %s\n", argv[1]);
+        return 1;
+    }
+    std::vector<BYTE> data(static_cast<std::size_t>(in.Size()));
+    if (in.ReadExactly(data.data(), data.size()) != 0) {
         std::fprintf(stderr, "rczpack: cannot read %s\n", argv[1]);
         return 1;
     }
-    const std::vector<BYTE> data((std::istreambuf_iterator<char>(in)), {});
     std::vector<BYTE> blob;
-    if (data.size() > 0xFFFFFFFFu || !ZLib::Compress(data, blob, true)) {
+    if (!ZLib::Compress(data, blob, true)) {
         std::fprintf(stderr, "rczpack: cannot compress %s\n", argv[1]);
         return 1;
     }

@@ -1,11 +1,16 @@
 // Runs a fuzz entry point without libFuzzer, as a plain regression test: every file of the
 // given folders (recursively) or files once, then with --mutations N that many
 // deterministic mutations of them (bit flips, byte changes, cuts, runs copied or deleted).
+// For a longer search: --seconds S keeps mutating until S seconds have passed (with
+// --mutations as well, whichever ends first), --seed N picks another sequence of mutations,
+// and --last FILE writes each input there before running it, so that a crash or a hang
+// leaves the input that caused it.
 //
-//   RUNNER [--mutations N] [--only .EXT] [--skip .EXT] PATH...
+//   RUNNER [--mutations N] [--seconds S] [--seed N] [--last FILE] [--only .EXT] [--skip .EXT] PATH...
 //
 // Exits 1 when no input was found, 2 on bad arguments.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,24 +61,30 @@ void Mutate(std::vector<std::uint8_t>& d, std::mt19937& rng) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long mutations = 0;
-    std::string only, skip;
+    long mutations = 0, seconds = 0, seed = 20261212;
+    std::string only, skip, last;
     std::vector<fs::path> roots;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--mutations" || a == "--only" || a == "--skip") && i + 1 < argc) {
+        if ((a == "--mutations" || a == "--seconds" || a == "--seed" || a == "--last" || a == "--only" ||
+             a == "--skip") &&
+            i + 1 < argc) {
             const std::string v = argv[++i];
-            if (a == "--mutations") {
+            if (a == "--mutations" || a == "--seconds" || a == "--seed") {
                 char* end = nullptr;
-                mutations = std::strtol(v.c_str(), &end, 10);
-                if (*end || mutations < 0) return 2;
+                const long n = std::strtol(v.c_str(), &end, 10);
+                if (*end || n < 0) return 2;
+                (a == "--mutations" ? mutations : a == "--seconds" ? seconds : seed) = n;
             } else {
-                (a == "--only" ? only : skip) = v;
+                (a == "--only" ? only : a == "--skip" ? skip : last) = v;
             }
         } else if (!a.starts_with("--")) {
             roots.emplace_back(a);
         } else {
-            std::fprintf(stderr, "usage: %s [--mutations N] [--only .EXT] [--skip .EXT] PATH...\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--mutations N] [--seconds S] [--seed N] [--last FILE] [--only .EXT] "
+                         "[--skip .EXT] PATH...\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -86,24 +97,34 @@ int main(int argc, char** argv) {
             files.push_back(root);
         }
     }
+    auto keep = [&](const std::vector<std::uint8_t>& d) {
+        if (last.empty()) return;
+        std::ofstream out(last, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(d.data()), std::streamsize(d.size()));
+    };
     std::vector<std::vector<std::uint8_t>> seeds;
     for (const fs::path& path : files) {
         const std::string ext = path.extension().string();
         if ((!only.empty() && ext != only) || (!skip.empty() && ext == skip)) continue;
         std::ifstream in(path, std::ios::binary);
         seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        keep(seeds.back());
         LLVMFuzzerTestOneInput(seeds.back().data(), seeds.back().size());
     }
     if (seeds.empty()) {
         std::fprintf(stderr, "no inputs found\n");
         return 1;
     }
-    std::mt19937 rng(20261212);
-    for (long i = 0; i < mutations; ++i) {
+    std::mt19937 rng{std::uint32_t(seed)};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    long done = 0;
+    for (; seconds ? std::chrono::steady_clock::now() < end && (!mutations || done < mutations) : done < mutations;
+         ++done) {
         std::vector<std::uint8_t> d = seeds[std::size_t(rng() % seeds.size())];
         Mutate(d, rng);
+        keep(d);
         LLVMFuzzerTestOneInput(d.data(), d.size());
     }
-    std::printf("%zu inputs, %ld mutations: no failure\n", seeds.size(), mutations);
+    std::printf("%zu inputs, %ld mutations: no failure\n", seeds.size(), done);
     return 0;
 }

@@ -23,6 +23,8 @@ class Renderer {
     // of filtered objects). A host may narrow it.
     static constexpr double kMaxFrameWork = double(1 << 25);
     void SetMaxFrameWork(double work) { maxFrameWork_ = work; }
+    // The pixel passes the last Draw or DrawSource spent on layers and filters.
+    double WorkDone() const { return maxFrameWork_ - frameWork_; }
 
     // Draws the display list with stage twips mapped to device pixels by stage.
     void Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage);

@@ -113,6 +113,9 @@ Value Draw(Interp& in, Value self, Args args) {
             for (int x = drawn.left(); x <= drawn.right(); ++x)
                 dest->SetRaw(x, y, dest->Raw(x, y) | 0xFF000000u);
     dest->Changed();
+    // The layers and filters of what the source holds, a unit per sixteen pixel passes: the
+    // renderer bounds one call, the tick's budget a loop of them.
+    if (object) in.Work(static_cast<std::uint64_t>(renderer.WorkDone()) / 16);
     return {};
 }
 

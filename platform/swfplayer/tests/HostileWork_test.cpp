@@ -30,7 +30,8 @@ hostile::Setup NarrowWork(int ticks = 60) {
 constexpr const char* kTooLong = "the script ran too long";
 
 // A movie whose every tick calls a BitmapData method (on a and b, 1000 x 1000, with r the
-// whole of them and p the origin) until the budget stops it.
+// whole of them and p the origin; c a blurred clip, d one off the stage holding a clip under
+// a pile of filters) until the budget stops it.
 std::vector<std::uint8_t> PixelLoop(const std::string& call) {
     return ScriptMovie(
         "import flash.display.BitmapData; import flash.geom.*; import flash.filters.*;\n"
@@ -40,6 +41,12 @@ std::vector<std::uint8_t> PixelLoop(const std::string& call) {
         "var m = []; for (var i = 0; i < 256; ++i) m.push(i * 65793);\n"
         "var c = this.createEmptyMovieClip('c', 1); c.beginFill(0xff0000); c.lineTo(900, 0); c.lineTo(0, 900);\n"
         "c.endFill(); c.filters = [new BlurFilter(16, 16, 3)];\n"
+        "var d = this.createEmptyMovieClip('d', 2); d._x = 5000; var e = d.createEmptyMovieClip('e', 1);\n"
+        "e.beginFill(0xff); e.lineTo(300, 0); e.lineTo(0, 300); e.endFill();\n"
+        "var F = flash.filters;\n"
+        "e.filters = [new F.BlurFilter(8, 8, 3), new F.GlowFilter(0xff0000, 1, 8, 8, 2, 3),\n"
+        "  new F.DropShadowFilter(4, 45, 0, 1, 8, 8, 1, 3),\n"
+        "  new F.BevelFilter(4, 45, 0xffffff, 1, 0, 1, 8, 8, 1, 3)];\n"
         "this.onEnterFrame = function () { for (;;) " +
         call + "; };");
 }
@@ -77,6 +84,27 @@ const Row kWorkRows[] = {
     PixelRow("apply_filter_each_tick", "a.applyFilter(b, r, p, new BlurFilter(32, 32, 15))"),
     PixelRow("draw_each_tick", "a.draw(c)"),
     PixelRow("draw_bitmap_each_tick", "a.draw(b)"),
+    PixelRow("draw_of_a_heavily_filtered_clip_each_tick", "a.draw(d)"),
+    // An ordinary draw of a clip holding a blurred square, under the player's own budget: drawn
+    // whole, its blur reaching past the square's edge.
+    {"ordinary_draw_with_a_filter",
+     [] {
+         return ScriptMovie(
+             "var d = this.createEmptyMovieClip('d', 1); d._x = 5000;\n"
+             "var e = d.createEmptyMovieClip('e', 1); e.beginFill(0x00ff00);\n"
+             "e.moveTo(20, 20); e.lineTo(80, 20); e.lineTo(80, 80); e.lineTo(20, 80);\n"
+             "e.endFill(); e.filters = [new flash.filters.BlurFilter(8, 8, 1)];\n"
+             "var a = new flash.display.BitmapData(100, 100, false, 0xffffff); this.attachBitmap(a, 2);\n"
+             "a.draw(d);\n");
+     },
+     "", false, kMargin, kSeconds, [] { return hostile::Setup(); },
+     [](const hostile::Run& run) {
+         for (const std::string& line : run.log) EXPECT_EQ(line.find(kTooLong), std::string::npos) << line;
+         EXPECT_EQ(run.picture.pixel(50, 50), 0xff00ff00u);
+         const QRgb edge = run.picture.pixel(18, 50);
+         EXPECT_GT(qGreen(edge), 0xc0);
+         EXPECT_LT(qRed(edge), 0xf0) << "the blur reaches past the square";
+     }},
 
     // A field filled line by line is laid out once, when drawn; measured after each line it
     // is laid out each time, and that work is the script's.
@@ -196,6 +224,26 @@ const Row kWorkRows[] = {
          setup.fifos = {"pipe.flv", "pipe.mp3", "pipe.xml", "pipe.txt", "pipe.swf", "pipe.jpg"};
          return setup;
      }},
+    // A FIFO named as a picture for a level, by loadMovieNum and by MovieClipLoader, and for a
+    // clip: each refused at once, the loader told, and the movie plays on (it fills the stage
+    // at its thirtieth tick once both loads have failed).
+    {"level_pictures_that_are_fifos",
+     [] {
+         return ScriptMovie(
+             "loadMovieNum('pipe.jpg', 1);\n"
+             "var failed = 0; var l = new MovieClipLoader(); l.onLoadError = function () { ++failed; };\n"
+             "l.loadClip('pipe.jpg', 2); this.createEmptyMovieClip('n', 1); l.loadClip('pipe.jpg', n);\n"
+             "var ticks = 0; this.onEnterFrame = function () { if (++ticks == 30 && failed == 2) {\n"
+             "  beginFill(0x00ff00); moveTo(0, 0); lineTo(2000, 0); lineTo(2000, 2000); lineTo(0, 2000);\n"
+             "  endFill(); } };\n");
+     },
+     "Not a regular file", false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.fifos = {"pipe.jpg"};
+         return setup;
+     },
+     [](const hostile::Run& run) { EXPECT_EQ(run.picture.pixel(50, 50), 0xff00ff00u); }},
 };
 
 class HostileWork : public HostileMovies {};
