@@ -479,8 +479,15 @@ TEST(Avm1VersionRows, SignedStringsInFlash4) {
         "c = '-0100z'; trace(int(c)); trace(c * 1); trace(int(' -010')); trace('-010' * 1); trace('+010' * 1);\n"
         "trace('-0x10' * 1); trace('--1' * 1); trace('-' * 1); trace(int('-.5e1z')); trace('-2.7' * 1); "
         "trace(int('-2.7'));";
+    // int() of numbers past 32 bits wraps through 32 bits, as the integer operators do.
+    const char* const large =
+        "trace(int(3000000000)); trace(int(-3000000000)); trace(int(4294967296)); trace(int(1e20)); "
+        "trace(int(2147483647.9)); trace(int('4294967295'));";
+    const std::vector<std::string> wrapped = {"-1294967296", "1294967296", "0", "1661992960", "2147483647", "-1"};
     const std::vector<Row> rows = {
         {"signed strings to numbers in SWF 4", 4, source, {"-100", "-100", "-10", "-10", "10", "0", "0", "0", "-5", "-2.7", "-2"}},
+        {"int of large numbers in SWF 4", 4, large, wrapped},
+        {"int of large numbers in SWF 5", 5, large, wrapped},
     };
     scripttable::RunTable(rows);
 }
