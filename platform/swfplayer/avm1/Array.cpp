@@ -29,13 +29,21 @@ std::size_t ArrayObject::Bytes() const {
     return Object::Bytes() + sizeof(*this) - sizeof(Object) + dense_.capacity() * sizeof(Value);
 }
 
+bool ArrayObject::ElementIndex(const String* name, std::uint32_t& index) {
+    return name->ArrayIndex(index) && index < kIndexLimit;
+}
+
+std::int32_t ArrayObject::SignedLength() const {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::fmod(length_, 4294967296.0)));
+}
+
 std::uint32_t ArrayObject::Count() const {
-    return length_ >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(length_);
+    return static_cast<std::uint32_t>(std::max(SignedLength(), 0));
 }
 
 bool ArrayObject::GetOwn(Interp& in, String* name, Value& out) {
     std::uint32_t i;
-    if (name->ArrayIndex(i)) {
+    if (ElementIndex(name, i)) {
         if (i >= dense_.size() || dense_[i].IsHole()) return false;
         out = dense_[i];
         return true;
@@ -47,7 +55,7 @@ bool ArrayObject::GetOwn(Interp& in, String* name, Value& out) {
 
 bool ArrayObject::SetOwn(Interp& in, String* name, const Value& value) {
     std::uint32_t i;
-    if (name->ArrayIndex(i)) {
+    if (ElementIndex(name, i)) {
         Set(in, i, value);
         return true;
     }
@@ -58,7 +66,7 @@ bool ArrayObject::SetOwn(Interp& in, String* name, const Value& value) {
 
 bool ArrayObject::DeleteOwn(Interp& in, String* name, bool& deleted) {
     std::uint32_t i;
-    if (name->ArrayIndex(i)) {
+    if (ElementIndex(name, i)) {
         if (i < dense_.size() && !dense_[i].IsHole()) {
             dense_[i] = Value::Hole();
             deleted = true;
@@ -83,7 +91,7 @@ bool ArrayObject::DeleteOwn(Interp& in, String* name, bool& deleted) {
 
 bool ArrayObject::HasOwn(Interp& in, String* name) {
     std::uint32_t i;
-    if (name->ArrayIndex(i)) return i < dense_.size() && !dense_[i].IsHole();
+    if (ElementIndex(name, i)) return i < dense_.size() && !dense_[i].IsHole();
     return IsLength(in, name);
 }
 
@@ -94,7 +102,7 @@ void ArrayObject::OwnKeys(Interp& in, std::vector<String*>& keys) {
 
 void ArrayObject::YieldToMap(Interp&, String* name) {
     std::uint32_t i;
-    if (!name->ArrayIndex(i)) return;
+    if (!ElementIndex(name, i)) return;
     if (i < dense_.size()) dense_[i] = Value::Hole();
     if (!Own().Find(name, true)) ++sparse_;  // the map is about to hold it
 }
@@ -121,8 +129,7 @@ void ArrayObject::Set(Interp& in, std::uint32_t index, const Value& value) {
     if (index < dense_.size() && !dense_[index].IsHole()) {
         dense_[index] = v;
     } else if (Property* p = Held(in, index)) {
-        length_ = std::max(length_, double(index) + 1);
-        lengthSet_ = false;
+        Lengthen(index);
         p->SetFlags(p->Flags() & ~property::kVersionBits);  // a set shows a hidden element again
         if (p->IsAccessor()) {
             // The setter may change the array: nothing here touches it after the call.
@@ -141,8 +148,14 @@ void ArrayObject::Set(Interp& in, std::uint32_t index, const Value& value) {
         in.Charge(sizeof(Property));
         ++sparse_;
     }
-    length_ = std::max(length_, double(index) + 1);
-    lengthSet_ = false;
+    Lengthen(index);
+}
+
+void ArrayObject::Lengthen(std::uint32_t index) {
+    if (SignedLength() <= std::int32_t(index)) {
+        length_ = double(index) + 1;
+        lengthSet_ = false;
+    }
 }
 
 void ArrayObject::Delete(Interp& in, std::uint32_t index) {
@@ -194,19 +207,20 @@ void ArrayObject::SetLengthValue(Interp& in, const Value& value) {
 
 void ArrayObject::SetLength(Interp&, double length) {
     lengthSet_ = false;
-    if (std::isnan(length) || length < 0) length = 0;
-    length = std::min(std::floor(length), 4294967295.0);
+    if (std::isnan(length) || length < 0 || std::isinf(length)) length = 0;
+    length_ = std::floor(length);
+    // Elements at and past the signed length go: all of them when it is negative.
+    length = Count();
     if (length < double(dense_.size())) dense_.resize(static_cast<std::size_t>(length));
     if (sparse_) {
         for (Property& p : Own().Entries()) {
             std::uint32_t i;
-            if (p.name && p.name->ArrayIndex(i) && double(i) >= length) {
+            if (p.name && ElementIndex(p.name, i) && double(i) >= length) {
                 Own().Remove(p);
                 --sparse_;
             }
         }
     }
-    length_ = length;
 }
 
 }  // namespace swfplayer::avm1

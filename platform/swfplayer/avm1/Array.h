@@ -5,7 +5,9 @@
 // defines (addProperty's getter and setter on an index) is a property wherever it lies, a
 // hole in the dense vector under it: an index is held in one place. Indices, length and
 // elements are answered through the object hooks; the built-in methods use the element
-// calls here.
+// calls here. As in Flash, the methods read the length as a signed 32-bit integer and only
+// names below 2^31 are elements: a[2147483648] is an ordinary property, and a length of
+// 3e9 is a negative count to them.
 
 #include <cstdint>
 #include <span>
@@ -31,12 +33,18 @@ class ArrayObject final : public Object {
     void OwnKeys(Interp& in, std::vector<String*>& keys) override;
     void YieldToMap(Interp& in, String* name) override;
 
+    // Names of elements: the indices below 2^31.
+    static constexpr std::uint32_t kIndexLimit = 0x80000000u;
+    static bool ElementIndex(const String* name, std::uint32_t& index);
+
     double Length() const { return length_; }
+    // The length as the methods read it: a signed 32-bit integer.
+    std::int32_t SignedLength() const;
     // Sets `length` as a script does: the elements at and past the count it converts to go
     // (all of them for a negative count or one that is not a number), and `length` reads
     // back the value as given until an element is set.
     void SetLengthValue(Interp& in, const Value& value);
-    // The length as a count of elements to visit (at most 2^32 - 1).
+    // The length as a count of elements to visit: the signed length, 0 when negative.
     std::uint32_t Count() const;
     // Sets the length; elements at and past it go.
     void SetLength(Interp& in, double length);
@@ -63,6 +71,8 @@ class ArrayObject final : public Object {
 
   private:
     void Grow(Interp& in, std::uint32_t size);
+    // The length after an element at index was set: past it, as the signed length reads.
+    void Lengthen(std::uint32_t index);
     // The property holding an index that is not in the dense part; null when none.
     Property* Held(Interp& in, std::uint32_t index);
 

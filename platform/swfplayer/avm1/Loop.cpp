@@ -145,8 +145,8 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
             case op::Not:
                 pushBool(!ToBoolean(Pop(f)));
                 break;
-            case op::ToInteger:
-                Push(Value(ToInteger(Pop(f))));
+            case op::ToInteger:  // int(): cut and wrapped through 32 bits
+                Push(Value(double(ToInt32(Pop(f)))));
                 break;
 
             // Flash 4 strings.

@@ -15,9 +15,10 @@ namespace {
 
 constexpr int kPropertyCount = 22;  // _x ... _ymouse
 
-// The property of a numbered index; -1 for none (NaN, out of range).
+// The property of a numbered index, cut toward zero (-0.5 is _x); -1 for none (NaN, out of
+// range).
 int PropertyIndex(double n) {
-    if (std::isnan(n) || n < 0 || n >= kPropertyCount) return -1;
+    if (std::isnan(n) || n <= -1 || n >= kPropertyCount) return -1;
     return ClampedInt<int>(n, 0, kPropertyCount - 1);
 }
 

@@ -337,7 +337,8 @@ std::int32_t PixelDissolve(BitmapData& dest, const BitmapData& source, const QRe
     // each place u = hi * s + lo taken to the pixel (hi ^ ((u * u + 1) mod s)) * s + lo;
     // places past the rectangle and the one that lands on the first pixel are passed over.
     // The counter goes on from the seed, at most one step per pixel of the rectangle, and
-    // the last place is returned. The first pixel takes the source's pixel every time.
+    // the last place is returned. The first pixel takes the source's pixel (or the fill
+    // colour) every time, besides the count.
     std::uint32_t side = 1;
     while (std::uint64_t(side) * side < std::uint64_t(total)) side *= 2;
     const std::uint32_t last = side * side - 1;
@@ -353,7 +354,7 @@ std::int32_t PixelDissolve(BitmapData& dest, const BitmapData& source, const QRe
         put(at, pixels.empty() ? fill : pixels[std::size_t(at)]);
         --n;
     }
-    if (!pixels.empty()) put(0, pixels[0]);
+    put(0, pixels.empty() ? fill : pixels[0]);
     dest.Changed();
     return static_cast<std::int32_t>(u);
 }

@@ -1,5 +1,6 @@
 // PrintJob: this player prints nothing, so a job never starts, as when the user cancels
-// Flash's print dialog: start and addPage give false, send and the page sizes nothing.
+// Flash's print dialog: start and addPage give false, send nothing, and the page sizes keep
+// the prototype's zeros. Movies before version 7 see the sizes but not the methods.
 #include "platform/swfplayer/script/Classes.h"
 
 namespace swfplayer::script {
@@ -22,9 +23,13 @@ Value Nothing(Interp&, Value, Args) {
 
 void InstallPrintJob(Interp& in) {
     avm1::Object* proto = Class(in, "PrintJob", Nothing);
-    Method(in, proto, "start", Refused);
-    Method(in, proto, "addPage", Refused);
-    Method(in, proto, "send", Nothing);
+    constexpr std::uint16_t kFrom7 = avm1::property::kDontEnum | avm1::property::kVersion7;
+    in.DefineOwn(proto, in.Intern("start"), in.NewNative(Refused), kFrom7);
+    in.DefineOwn(proto, in.Intern("addPage"), in.NewNative(Refused), kFrom7);
+    in.DefineOwn(proto, in.Intern("send"), in.NewNative(Nothing), kFrom7);
+    // Listed by for..in, newest first: in the order Flash lists them.
+    for (const char* size : {"paperHeight", "paperWidth", "pageHeight", "pageWidth", "orientation"})
+        in.DefineOwn(proto, in.Intern(size), Value(0.0), 0);
 }
 
 }  // namespace swfplayer::script

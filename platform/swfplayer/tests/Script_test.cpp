@@ -397,12 +397,12 @@ TEST_F(ScriptTest, ArraysAreSparseAndTheirLengthOnlyANumber) {
              .Store()
              .Get("a")
              .Str("length")
-             .Num(4e9)
+             .Num(2e9)
              .Op(0x4F)
              .Add(Method("a", "push", {Asm().Int(9)}))
              .Op(0x17)
              .Set("r")
-             .Add(Joined({Member("a", "length"), Member("a", "4000000000")}))
+             .Add(Joined({Member("a", "length"), Member("a", "2000000000")}))
              .Store()
              .Get("a")
              .Str("length")
@@ -415,7 +415,7 @@ TEST_F(ScriptTest, ArraysAreSparseAndTheirLengthOnlyANumber) {
              .Add(Method("a", "join", {Asm().Str("-")}))
              .Op(0x47)
              .Store(),
-         "4000000001:9:1-2"},
+         "2000000001:9:1-2"},
         {"holes join as undefined in version 7",
          Asm()
              .Add(NewArray("a"))

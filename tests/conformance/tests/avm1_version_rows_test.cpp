@@ -472,4 +472,51 @@ TEST(Avm1VersionRows, DrawingAndTextFieldPlacesByVersion) {
     scripttable::RunTable(rows);
 }
 
+// Flash 4 had no parseInt: int() and arithmetic read a signed string as the number it
+// starts with, the sign before the digits and no octal after it.
+TEST(Avm1VersionRows, SignedStringsInFlash4) {
+    const char* const source =
+        "c = '-0100z'; trace(int(c)); trace(c * 1); trace(int(' -010')); trace('-010' * 1); trace('+010' * 1);\n"
+        "trace('-0x10' * 1); trace('--1' * 1); trace('-' * 1); trace(int('-.5e1z')); trace('-2.7' * 1); "
+        "trace(int('-2.7'));";
+    // int() of numbers past 32 bits wraps through 32 bits, as the integer operators do.
+    const char* const large =
+        "trace(int(3000000000)); trace(int(-3000000000)); trace(int(4294967296)); trace(int(1e20)); "
+        "trace(int(2147483647.9)); trace(int('4294967295'));";
+    const std::vector<std::string> wrapped = {"-1294967296", "1294967296", "0", "1661992960", "2147483647", "-1"};
+    const std::vector<Row> rows = {
+        {"signed strings to numbers in SWF 4", 4, source, {"-100", "-100", "-10", "-10", "10", "0", "0", "0", "-5", "-2.7", "-2"}},
+        {"int of large numbers in SWF 4", 4, large, wrapped},
+        {"int of large numbers in SWF 5", 5, large, wrapped},
+    };
+    scripttable::RunTable(rows);
+}
+
+// getProperty and setProperty of an index that names no property: fractions are cut to the
+// index below; past the last one (21, _ymouse), below 0 or not a number there is no property.
+TEST(Avm1VersionRows, InvalidPropertyIndices) {
+    const char* const source =
+        "asm { push '', 0, 5; setProperty; push '', 1, 7; setProperty;\n"
+        " push '', 0.9; getProperty; trace; push '', 1.5; getProperty; trace; push '', -0.5; getProperty; "
+        "trace;\n"
+        " push '', 22; getProperty; trace; push '', 23; getProperty; trace; push '', 100; getProperty; trace;\n"
+        " push '', -1; getProperty; trace; push '', 4294967296; getProperty; trace; push '', 4294967297; "
+        "getProperty; trace;\n"
+        " push '', 'x'; getProperty; trace; push '', '1'; getProperty; trace; push '', ''; getProperty; trace;\n"
+        " push '', 22, 99; setProperty; push '', -1, 99; setProperty; push '', 'x', 99; setProperty;\n"
+        " push '', 0; getProperty; trace; push '', 1; getProperty; trace; push '', 22; getProperty; trace }";
+    // A string that is no number is index 0 in version 4 and none from version 5.
+    auto lines = [](bool flash4) {
+        const char* u = "undefined";
+        return std::vector<std::string>{"5", "7", "5", u, u, u, u, u, u, flash4 ? "5" : u, "7", flash4 ? "5" : u,
+                                        flash4 ? "99" : "5", "7", u};
+    };
+    const std::vector<Row> rows = {
+        {"invalid property indices in SWF 4", 4, source, lines(true)},
+        {"invalid property indices in SWF 5", 5, source, lines(false)},
+        {"invalid property indices in SWF 6", 6, source, lines(false)},
+    };
+    scripttable::RunTable(rows);
+}
+
 }  // namespace

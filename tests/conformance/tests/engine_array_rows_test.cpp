@@ -224,4 +224,31 @@ TEST(EngineArrayRows, Sort) {
     scripttable::RunTable(kSort, engine::RunInEngine);
 }
 
+// Lengths and indexes past 2^31 - 1: length reads back what was set, but the methods read
+// it as a signed 32-bit integer (3e9 is negative to them: all elements go, pop takes the
+// element below it) and a name from 2^31 on is no element (Ruffle is the only witness).
+TEST(EngineArrayRows, PastTwoToThe31) {
+    const char* const source =
+        "var a = []; a.length = 2147483648; trace(a.length); a.length = 4294967295; trace(a.length);\n"
+        "a.length = 4294967296; trace(a.length); a.length = 3000000000.5; trace(a.length);\n"
+        "var b = []; b[4294967294] = 'x'; trace(b.length); b[4294967295] = 'y'; trace(b.length + ' ' + "
+        "b[4294967295]);\n"
+        "var c = []; c.length = 4294967295; trace(c.push('p')); trace(c.length + ' ' + c[4294967295]);\n"
+        "var d = []; d[2147483648] = 1; trace(d.length); trace(d.push(2)); trace(d[2147483649]);\n"
+        "var e = []; e.length = 3000000000; e[2999999999] = 'z'; trace(e.pop()); trace(e.length);\n"
+        "var f = [1, 2]; f.length = 2147483649; f.length = 1; trace(f.length + ' ' + f);";
+    std::vector<Row> rows;
+    for (int version : {5, 6, 7, 8}) {
+        // An undefined element joins as empty text before version 7.
+        const std::string undefinedText = version >= 7 ? "undefined" : "";
+        rows.push_back({"lengths past 2^31 in SWF " + std::to_string(version),
+                        version,
+                        source,
+                        {"2147483648", "4294967295", "4294967296", "3000000000.5", "0", "0 y", "0",
+                         "0 " + undefinedText, "0", "1", "undefined", "undefined", "-1294967297",
+                         "1 " + undefinedText}});
+    }
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
 }  // namespace

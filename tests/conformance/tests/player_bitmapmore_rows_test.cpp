@@ -151,4 +151,31 @@ TEST(PlayerBitmapMoreRows, FillsDisplacementAndNoise) {
     scripttable::RunTable(rows);
 }
 
+// pixelDissolve's count: what it returns and how many pixels it changes for a count and a
+// seed, the count left out (a thirtieth of the rectangle), past the rectangle, 0, negative,
+// fractional or not a number. The first pixel is dissolved besides the count by each call
+// that dissolves any.
+TEST(PlayerBitmapMoreRows, PixelDissolveCounts) {
+    const std::vector<Row> rows = WithMorePrelude({
+        {"pixelDissolve counts",
+         8,
+         "function changed(b) { var n = 0; for (var y = 0; y < b.height; y++) for (var x = 0; x < b.width; "
+         "x++) if (b.getPixel(x, y) != 0) n++; return n + (b.getPixel(0, 0) ? ' first' : ''); }\n"
+         "var cases = [[10, 10, 0, 7], [10, 10, 5, 7], [10, 10, 100, 3], [10, 10, 150, 3], [10, 10, 0, 0],\n"
+         "  [10, 10, -5, 7], [10, 10, 2.9, 7], [10, 10, NaN, 7], [31, 2, 1, 1000], [7, 9, 62, -12345], [7, 9, "
+         "64, 99]];\n"
+         "for (var k = 0; k < cases.length; k++) { var c = cases[k]; var b = new B(c[0], c[1], false, 0);\n"
+         "  trace(b.pixelDissolve(b, b.rectangle, P(0, 0), c[3], c[2], 0xFFFFFF) + ' ' + changed(b)); }\n"
+         "var sizes = [[10, 10], [60, 30], [5, 5]];\n"
+         "for (var k = 0; k < sizes.length; k++) { var w = sizes[k][0], h = sizes[k][1]; var d = new B(w, h, "
+         "false, 0);\n"
+         "  trace(d.pixelDissolve(new B(w, h, false, 0xFFFFFF), d.rectangle, P(0, 0), 5) + ' ' + changed(d)); }",
+         {"7 0", "14 6 first", "4 100 first", "4 100 first", "0 0", "7 0", "9 3 first", "7 0", "41 2 first",
+          "7 63 first", "36 63 first", "8 4 first", "104 61 first", "5 0"},
+         "Ruffle differs: it dissolves the first pixel for a count of 0 or less, and nothing without a count "
+         "(Flash: a thirtieth of the rectangle)"},
+    });
+    scripttable::RunTable(rows);
+}
+
 }  // namespace

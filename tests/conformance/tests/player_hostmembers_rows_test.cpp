@@ -168,11 +168,7 @@ TEST(PlayerHostMembersRows, PrintJobByVersion) {
          probe,
          {"function", "function function function", "false"},
          "Ruffle differs: start gives undefined"},
-        {"PrintJob in a movie of version 6",
-         6,
-         probe,
-         {"function", "function function function", "false"},
-         "Ruffle differs: start gives undefined"},
+        {"PrintJob in a movie of version 6", 6, probe, {"function", "undefined undefined undefined", "undefined"}},
     };
     scripttable::RunTable(rows);
 }
@@ -217,6 +213,83 @@ TEST(PlayerHostMembersRows, Levels) {
                             {"true", "onLoadStart _level3", "onLoadProgress _level3 n n",
                              "onLoadComplete _level3 n", "onLoadInit _level3", "10 8"},
                             {png}),
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
+// PrintJob's class and its prototype's members as each version sees them.
+TEST(PlayerHostMembersRows, PrintJobPrototypeByVersion) {
+    const char* const source =
+        "var names = ['start', 'addPage', 'send', 'orientation', 'pageWidth', 'pageHeight', 'paperWidth', "
+        "'paperHeight'];\n"
+        "trace(typeof PrintJob); var p = PrintJob.prototype; var s = ''; for (var i = 0; i < names.length; "
+        "i++) s += typeof p[names[i]] + ' '; trace(s);\n"
+        "var e = ''; for (var k in p) e += k + ' '; trace(e); var j = new PrintJob(); trace(typeof j + ' ' + "
+        "j.orientation + ' ' + j.pageWidth);";
+    // The methods come with version 7; the page sizes are the prototype's own zeros, listed.
+    const char* const sizes = "orientation pageWidth pageHeight paperWidth paperHeight ";
+    std::vector<Row> rows;
+    for (int version = 5; version <= 8; ++version)
+        rows.push_back({"PrintJob's prototype in SWF " + std::to_string(version), version, source,
+                        {"function",
+                         std::string(version >= 7 ? "function function function" : "undefined undefined undefined") +
+                             " number number number number number ",
+                         sizes, "object 0 0"}});
+    scripttable::RunTable(rows);
+}
+
+// A silent MPEG-1 layer III file of 20 frames (mono, 44.1 kHz, 128 kbit/s) after an ID3v2.3
+// tag with a title and an artist.
+scripttable::File SilentMp3() {
+    std::vector<std::uint8_t> tag;
+    auto frame = [&](const char* id, const std::string& text) {
+        tag.insert(tag.end(), id, id + 4);
+        const std::uint32_t size = std::uint32_t(text.size() + 1);
+        for (int shift = 24; shift >= 0; shift -= 8) tag.push_back(std::uint8_t(size >> shift));
+        tag.insert(tag.end(), {0, 0, 0});  // flags, then ISO-8859-1
+        tag.insert(tag.end(), text.begin(), text.end());
+    };
+    frame("TIT2", "Quiet");
+    frame("TPE1", "Nobody");
+    std::vector<std::uint8_t> bytes = {'I', 'D', '3', 3, 0, 0};
+    const std::size_t n = tag.size();
+    for (int shift = 21; shift >= 0; shift -= 7) bytes.push_back(std::uint8_t((n >> shift) & 0x7F));
+    bytes.insert(bytes.end(), tag.begin(), tag.end());
+    for (int i = 0; i < 20; ++i) {
+        const std::size_t start = bytes.size();
+        bytes.insert(bytes.end(), {0xFF, 0xFB, 0x90, 0xC4});
+        bytes.resize(start + 417, 0);
+    }
+    return {"hosts-quiet.mp3", bytes};
+}
+
+// Sound's duration and position, by method and by property, before and after a load, and
+// the ID3 event, as each version sees them.
+TEST(PlayerHostMembersRows, SoundDurationPositionAndId3ByVersion) {
+    const std::string source =
+        "var s = new Sound(); trace(typeof s.loadSound + ' ' + s.getDuration() + ' ' + s.duration + ' ' + "
+        "s.getPosition() + ' ' + s.position);\n"
+        "s.onID3 = function () { trace('id3 ' + this.id3.songname + ' ' + this.id3.TIT2 + ' ' + "
+        "this.id3.artist); };\n"
+        "s.onLoad = function (ok) { trace('load ' + ok + ' ' + this.getDuration() + ' ' + this.duration + ' ' "
+        "+ this.getPosition() + ' ' + this.position); done(); };\n"
+        "if (s.loadSound) { s.loadSound('hosts-quiet.mp3', false); trace(s.getDuration() + ' ' + "
+        "s.duration); } else done();";
+    const std::vector<std::string> loaded = {"id3 Quiet Quiet Nobody", "load true 522 522 0 0"};
+    auto lines = [&](std::vector<std::string> head) {
+        head.insert(head.end(), loaded.begin(), loaded.end());
+        return head;
+    };
+    const std::vector<Row> rows = {
+        clipmovies::LoadRow("Sound's duration, position and onID3 in SWF 5", 5, source, {"undefined    "}, {}),
+        clipmovies::LoadRow("Sound's duration, position and onID3 in SWF 6", 6, source,
+                            lines({"function    ", " "}), {SilentMp3()}),
+        clipmovies::LoadRow("Sound's duration, position and onID3 in SWF 7", 7, source,
+                            lines({"function undefined undefined undefined undefined", "undefined undefined"}),
+                            {SilentMp3()}),
+        clipmovies::LoadRow("Sound's duration, position and onID3 in SWF 8", 8, source,
+                            lines({"function undefined undefined undefined undefined", "undefined undefined"}),
+                            {SilentMp3()}),
     };
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }

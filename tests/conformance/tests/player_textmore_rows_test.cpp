@@ -432,4 +432,37 @@ TEST(PlayerTextMoreRows, EmptyFieldsSizedToTheirText) {
     scripttable::RunTable(rows);
 }
 
+// What indents, tab stops, bullets and leading add to textWidth and textHeight: each line the
+// difference from the same text without the format, so that the font's own widths drop out
+// (the tab rows need only "a" and "b" narrower than 30 pixels in the device font).
+TEST(PlayerTextMoreRows, IndentsTabsBulletsAndLeadingMeasured) {
+    const char* const measure =
+        "this.createTextField('t', 1, 0, 0, 400, 300); t.multiline = true;\n"
+        "function measure(text, name, value) { var f = new TextFormat(); f.font = '_sans'; f.size = 12; "
+        "if (name) f[name] = value; t.text = text; t.setTextFormat(f); return [t.textWidth, t.textHeight]; }\n"
+        "function diff(text, name, value) { var a = measure(text), b = measure(text, name, value);\n"
+        "  return (b[0] - a[0]) + ' ' + (b[1] - a[1]); }\n";
+    const std::string agreed = std::string(measure) +
+                               "trace(diff('X\\rY', 'leading', 10)); trace(diff('X', 'rightMargin', 9));";
+    const std::string indents = std::string(measure) +
+                                "trace(diff('X', 'indent', 20)); trace(diff('X', 'blockIndent', 15)); "
+                                "trace(diff('X', 'leftMargin', 7));\n"
+                                "trace(diff('X\\rY', 'indent', 20)); trace(diff('X', 'bullet', true)); "
+                                "trace(diff('X\\rY', 'bullet', true));\n"
+                                "trace(diff('\\tX', 'tabStops', [100])); trace(diff('a\\tb\\tX', 'tabStops', "
+                                "[30, 200]));";
+    // Flash measures a line from the field's left edge: indents, margins and the bullet's
+    // indent are in textWidth, and tabs stop every 36 pixels unless tabStops say otherwise.
+    const char* const ruffle = "Ruffle differs: it leaves indents, margins and bullets out of textWidth and "
+                               "puts default tab stops elsewhere";
+    const std::vector<std::string> indentLines = {"20 0", "15 0", "7 0", "20 0", "18 0", "18 0", "64 0", "128 0"};
+    std::vector<Row> rows;
+    for (int version : {7, 8}) {
+        const std::string v = " in SWF " + std::to_string(version);
+        rows.push_back({"leading and the right margin measured" + v, version, agreed, {"0 10", "0 0"}});
+        rows.push_back({"indents, bullets and tab stops measured" + v, version, indents, indentLines, ruffle});
+    }
+    scripttable::RunTable(rows);
+}
+
 }  // namespace

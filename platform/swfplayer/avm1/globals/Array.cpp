@@ -91,7 +91,7 @@ class Elements {
         if (!array_->AllDense()) {
             for (const Property& p : array_->Own().Entries()) {
                 std::uint32_t i;
-                if (p.name && p.name->ArrayIndex(i) && i >= begin && i < end) out[i - begin] = p.Get();
+                if (p.name && ArrayObject::ElementIndex(p.name, i) && i >= begin && i < end) out[i - begin] = p.Get();
             }
         }
         return out;
@@ -147,10 +147,38 @@ Value Construct(Interp& in, Value self, std::span<const Value> args) {
     return Value(static_cast<Object*>(a));
 }
 
+// An array's push and pop work from its signed length: at a negative one, the element they
+// set or take is the ordinary property of that name, and the length follows it.
+Value PushAtSignedLength(Interp& in, ArrayObject& a, std::span<const Value> args) {
+    std::int64_t length = a.SignedLength();
+    in.Work(args.size());
+    for (const Value& v : args) {
+        if (length >= 0 && length < ArrayObject::kIndexLimit)
+            a.Set(in, static_cast<std::uint32_t>(length), v);
+        else
+            in.SetMember(Value(static_cast<Object*>(&a)), in.NumberToString(double(length)), v);
+        ++length;
+    }
+    if (a.Length() != double(length)) a.SetLengthValue(in, Value(double(length)));
+    return Value(double(length));
+}
+
+Value PopAtSignedLength(Interp& in, ArrayObject& a) {
+    const double last = double(a.SignedLength()) - 1;
+    String* name = in.NumberToString(last);
+    const Value value = in.GetMember(Value(static_cast<Object*>(&a)), name);
+    in.DeleteMember(&a, name);
+    a.SetLengthValue(in, Value(last));
+    return value;
+}
+
 Value Push(Interp& in, Value self, std::span<const Value> args) {
     Object* o = SelfObject(self);
     if (!o) return Value();
     Elements e(in, o);
+    if (ArrayObject* a = e.Array();
+        a && (a->SignedLength() != a->Length() || a->Length() + double(args.size()) >= ArrayObject::kIndexLimit))
+        return PushAtSignedLength(in, *a, args);
     std::uint32_t length = e.Length();
     in.Work(args.size());
     for (const Value& v : args) {
@@ -165,6 +193,7 @@ Value Pop(Interp& in, Value self, std::span<const Value>) {
     Object* o = SelfObject(self);
     if (!o) return Value();
     Elements e(in, o);
+    if (ArrayObject* a = e.Array(); a && a->SignedLength() < 0) return PopAtSignedLength(in, *a);
     const std::uint32_t length = e.Length();
     if (length == 0) return Value();
     const Value last = e.Get(length - 1);

@@ -62,7 +62,7 @@ TEST_F(Library, HugeLengthsEndTheScriptInsteadOfAllocating) {
     for (const char* method : {"join", "reverse", "sort", "slice", "shift", "concat"}) {
         ArrayObject* a = in.NewArray();
         a->Set(in, 0, Value(1));
-        a->SetLength(in, 4e9);
+        a->SetLength(in, 2e9);
         in.StartTick(reinterpret_cast<std::uintptr_t>(method));
         EXPECT_THROW(Method(Value(static_cast<Object*>(a)), method), ScriptAbort) << method;
     }
