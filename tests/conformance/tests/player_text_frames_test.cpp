@@ -89,7 +89,7 @@ FTagDefineEditText* Field(FMovie& m, int depth, int x, int y, FRect bounds, std:
 constexpr int kOutlines = 0x128;  // read-only, unselectable, in the embedded glyphs
 constexpr int kWrapped = FTagDefineEditText::kOptWordWrap | FTagDefineEditText::kOptMultiline | kOutlines;
 
-struct Scene {
+struct TextScene {
     const char* name;
     Build build;
     const char* script = "";
@@ -107,7 +107,7 @@ std::vector<std::uint8_t> TextStage(const Build& build, const scripttable::Row& 
     return testmovies::Bytes(movie, 200, 200);
 }
 
-const Scene kScenes[] = {
+const TextScene kTextScenes[] = {
     {"layout: margins, indent and leading",
      [](FMovie& m, const Fonts& f) {
          Field(m, 1, 10, 10, FRect(0, 0, 3600, 1600), f.blocks, 300,
@@ -214,7 +214,7 @@ class TextFrames : public ::testing::Test {
 
 TEST_F(TextFrames, AgreeWithRuffle) {
     std::vector<stageframes::Scene> scenes;
-    for (const Scene& scene : kScenes) {
+    for (const TextScene& scene : kTextScenes) {
         stageframes::Scene s{scene.name, 8, scene.script, scene.renderer, scene.note != nullptr};
         s.movie = [build = scene.build](const scripttable::Row& row) { return TextStage(build, row); };
         scenes.push_back(std::move(s));
