@@ -48,9 +48,16 @@ struct Source {
     QPoint point;
 };
 
+// What a pixel of the methods over a source costs against a plain one, measured: the
+// blending, channel and lookup loops run four to nine times slower, pixelDissolve's
+// scattered writes sixteen.
+constexpr std::uint64_t kCopyWeight = 4, kChannelWeight = 5, kThresholdWeight = 4, kPaletteWeight = 7,
+                        kMergeWeight = 8, kDissolveWeight = 16, kColorTransformWeight = 9;
+
 // False with the method's answer when it cannot act: a source that is no live bitmap
-// answers -3.
-bool ReadSource(Interp& in, const Value& self, Args args, std::size_t least, Source& s, Value& answer) {
+// answers -3. The source's pixels are charged at the method's weight.
+bool ReadSource(Interp& in, const Value& self, Args args, std::size_t least, Source& s, Value& answer,
+                std::uint64_t weight) {
     s.dest = Acting(self, args, least, answer);
     if (!s.dest) return false;
     s.source = LivePixels(args[0]);
@@ -60,14 +67,14 @@ bool ReadSource(Interp& in, const Value& self, Args args, std::size_t least, Sou
     if (!ReadRect(in, args[1], s.rect)) return false;
     s.point = ReadPoint(in, Arg(args, 2));
     const QRect r = s.rect.intersected(s.source->Rect());
-    CountWork(in, (long long)r.width() * r.height());
+    CountWork(in, (long long)r.width() * r.height(), weight);
     return true;
 }
 
 Value CopyPixels(Interp& in, Value self, Args args) {
     Source s;
     Value answer;
-    if (!ReadSource(in, self, args, 3, s, answer)) return answer;
+    if (!ReadSource(in, self, args, 3, s, answer, kCopyWeight)) return answer;
     const BitmapData* alpha = LivePixels(Arg(args, 3));
     const QPoint alphaPoint = ReadPoint(in, Arg(args, 4));
     const bool merge = in.ToBoolean(Arg(args, 5));
@@ -78,7 +85,7 @@ Value CopyPixels(Interp& in, Value self, Args args) {
 Value CopyChannel(Interp& in, Value self, Args args) {
     Source s;
     Value answer;
-    if (!ReadSource(in, self, args, 5, s, answer)) return answer;
+    if (!ReadSource(in, self, args, 5, s, answer, kChannelWeight)) return answer;
     bitmapops::CopyChannel(*s.dest, *s.source, s.rect, s.point, Whole(in, args[3]), Whole(in, args[4]));
     return Value(-1);
 }
@@ -136,7 +143,7 @@ Value PerlinNoise(Interp& in, Value self, Args args) {
 Value Threshold(Interp& in, Value self, Args args) {
     Source s;
     Value answer;
-    if (!ReadSource(in, self, args, 5, s, answer)) return answer;
+    if (!ReadSource(in, self, args, 5, s, answer, kThresholdWeight)) return answer;
     const std::string op = in.ToString(Arg(args, 3))->ToUtf8();
     const std::uint32_t threshold = in.ToUint32(Arg(args, 4));
     const std::uint32_t color = in.ToUint32(Arg(args, 5));
@@ -153,7 +160,7 @@ Value ColorTransformMethod(Interp& in, Value self, Args args) {
     QRect r;
     ColorTransform c;
     if (!d || !ReadRect(in, args[0], r) || !ReadColorTransform(in, args[1], c)) return answer;
-    CountWork(in, (long long)d->Width() * d->Height());
+    CountWork(in, (long long)d->Width() * d->Height(), kColorTransformWeight);
     bitmapops::ApplyColorTransform(*d, r, c);
     return Value(-1);
 }
@@ -170,7 +177,7 @@ Value Scroll(Interp& in, Value self, Args args) {
 Value PaletteMap(Interp& in, Value self, Args args) {
     Source s;
     Value answer;
-    if (!ReadSource(in, self, args, 3, s, answer)) return answer;
+    if (!ReadSource(in, self, args, 3, s, answer, kPaletteWeight)) return answer;
     bitmapops::Palette palette;
     for (int k = 0; k < 4; ++k) {
         const Value table = Arg(args, 3 + k);
@@ -185,7 +192,7 @@ Value PaletteMap(Interp& in, Value self, Args args) {
 Value PixelDissolve(Interp& in, Value self, Args args) {
     Source s;
     Value answer;
-    if (!ReadSource(in, self, args, 4, s, answer)) return answer;
+    if (!ReadSource(in, self, args, 4, s, answer, kDissolveWeight)) return answer;
     const std::int32_t seed = Whole(in, Arg(args, 3));
     const long pixels = args.size() > 4 ? Whole(in, args[4]) : long(s.rect.width()) * s.rect.height() / 30;
     const std::uint32_t fill = in.ToUint32(Arg(args, 5));
@@ -195,7 +202,7 @@ Value PixelDissolve(Interp& in, Value self, Args args) {
 Value Merge(Interp& in, Value self, Args args) {
     Source s;
     Value answer;
-    if (!ReadSource(in, self, args, 7, s, answer)) return answer;
+    if (!ReadSource(in, self, args, 7, s, answer, kMergeWeight)) return answer;
     std::array<std::uint32_t, 4> m;
     for (int k = 0; k < 4; ++k) m[k] = std::uint32_t(std::clamp(Whole(in, Arg(args, 3 + k)), 0, 256));
     bitmapops::Merge(*s.dest, *s.source, s.rect, s.point, m);

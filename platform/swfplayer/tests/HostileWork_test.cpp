@@ -34,7 +34,8 @@ constexpr const char* kTooLong = "the script ran too long";
 // a pile of filters) until the budget stops it.
 std::vector<std::uint8_t> PixelLoop(const std::string& call) {
     return ScriptMovie(
-        "import flash.display.BitmapData; import flash.geom.*; import flash.filters.*;\n"
+        "import flash.display.BitmapData; import flash.geom.Rectangle; import flash.geom.Point;\n"
+        "import flash.geom.ColorTransform; import flash.filters.BlurFilter;\n"
         "var a = new BitmapData(1000, 1000, true, 0x80ff0000); var b = new BitmapData(1000, 1000, true, "
         "0x4000ff00);\n"
         "var r = new Rectangle(0, 0, 1000, 1000); var p = new Point(0, 0);\n"
