@@ -188,7 +188,7 @@ class TrevoltUnderX(unittest.TestCase):
 
         def from_show_menu():
             if not screen.windows("^Slide Show Properties$", trevolt.pid):
-                self.keys(window, "alt+h")
+                self.keys(window, "alt+o")
                 if wait_for(menu_shown, timeout=5):
                     self.press("w")
 
