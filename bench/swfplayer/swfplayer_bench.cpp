@@ -84,13 +84,36 @@ const FadeMovie& Fade() {
     return movie;
 }
 
-void BM_FadeFrame_Player(benchmark::State& state) {
-    App();
-    const FadeMovie& fade = Fade();
-    swfplayer::Player player;
+// The player at the fade's middle frame.
+void LoadMidFade(swfplayer::Player& player, const FadeMovie& fade) {
     player.LoadBytes(fade.show.movie);
     player.Step();
     player.GotoFrame(fade.show.midTransitionFrames.at(0), false);
+}
+
+// The fade's two pictures, decoded as QPainter draws them best.
+struct FadePictures {
+    explicit FadePictures(const FadeMovie& fade) {
+        a.loadFromData(fade.first.data(), static_cast<int>(fade.first.size()));
+        b.loadFromData(fade.second.data(), static_cast<int>(fade.second.size()));
+        a = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        b = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    // The same frame drawn directly: the second picture at half opacity over the first.
+    void Draw(QImage& target) const {
+        QPainter p(&target);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(0, 0, a);
+        p.setOpacity(0.5);
+        p.drawImage(0, 0, b);
+    }
+    QImage a, b;
+};
+
+void BM_FadeFrame_Player(benchmark::State& state) {
+    App();
+    swfplayer::Player player;
+    LoadMidFade(player, Fade());
     QImage target(1280, 720, QImage::Format_RGB32);
     for (auto _ : state) {
         player.Render(target);
@@ -101,20 +124,10 @@ BENCHMARK(BM_FadeFrame_Player)->Unit(benchmark::kMillisecond);
 
 void BM_FadeFrame_QPainter(benchmark::State& state) {
     App();
-    const FadeMovie& fade = Fade();
-    QImage a, b;
-    a.loadFromData(fade.first.data(), static_cast<int>(fade.first.size()));
-    b.loadFromData(fade.second.data(), static_cast<int>(fade.second.size()));
-    a = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    b = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const FadePictures pictures(Fade());
     QImage target(1280, 720, QImage::Format_RGB32);
     for (auto _ : state) {
-        QPainter p(&target);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(0, 0, a);
-        p.setOpacity(0.5);
-        p.drawImage(0, 0, b);
-        p.end();
+        pictures.Draw(target);
         benchmark::DoNotOptimize(target.bits());
     }
 }
@@ -124,16 +137,9 @@ BENCHMARK(BM_FadeFrame_QPainter)->Unit(benchmark::kMillisecond);
 // medians of each one's wall and main-thread CPU times a frame, and their ratios.
 void BM_FadeFrame_PlayerOverQPainter(benchmark::State& state) {
     App();
-    const FadeMovie& fade = Fade();
     swfplayer::Player player;
-    player.LoadBytes(fade.show.movie);
-    player.Step();
-    player.GotoFrame(fade.show.midTransitionFrames.at(0), false);
-    QImage a, b;
-    a.loadFromData(fade.first.data(), static_cast<int>(fade.first.size()));
-    b.loadFromData(fade.second.data(), static_cast<int>(fade.second.size()));
-    a = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    b = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    LoadMidFade(player, Fade());
+    const FadePictures pictures(Fade());
     QImage target(1280, 720, QImage::Format_RGB32);
     using Clock = std::chrono::steady_clock;
     auto cpu = [] {
@@ -151,13 +157,7 @@ void BM_FadeFrame_PlayerOverQPainter(benchmark::State& state) {
         playerWall.push_back(ms(Clock::now() - w0));
         w0 = Clock::now();
         c0 = cpu();
-        {
-            QPainter p(&target);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(0, 0, a);
-            p.setOpacity(0.5);
-            p.drawImage(0, 0, b);
-        }
+        pictures.Draw(target);
         painterCpu.push_back(cpu() - c0);
         painterWall.push_back(ms(Clock::now() - w0));
         benchmark::DoNotOptimize(target.bits());
