@@ -542,6 +542,11 @@ void Runtime::RunInitActions(Clip& clip, int frame) {
     if (!actionHandler) return;
     const ObjectHandle self = HandleOf(clip);
     ++running_;  // what they remove is let go at the end of RunPending, not under this frame
+    if (&clip == root_)  // those of the movies it imports from, as its import's frame comes
+        for (const Movie::LentInit& init : movie_->lentInits) {
+            if (!*self || clip.removed) break;
+            if (init.frame == frame) actionHandler(clip, init.command);
+        }
     for (const FrameCommand& c : clip.timeline->frames[frame].commands) {
         if (!*self || clip.removed) break;
         if (c.type == FrameCommand::InitAction) actionHandler(clip, c);

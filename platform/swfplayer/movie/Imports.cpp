@@ -1,5 +1,6 @@
 // Symbols borrowed from another movie (ImportAssets): the lender's characters join this
 // movie's dictionary under ids it leaves free, their references to each other renumbered.
+#include <algorithm>
 #include <unordered_set>
 
 #include "platform/swfplayer/movie/Movie.h"
@@ -60,6 +61,11 @@ void Renumber(Character& c, const std::function<std::uint16_t(std::uint16_t)>& t
 
 }  // namespace
 
+const std::unordered_map<std::string, std::uint16_t>* Movie::LenderExports(std::uint16_t id) const {
+    const auto it = libraryOf_.find(id);
+    return it == libraryOf_.end() ? nullptr : &libraries_[it->second];
+}
+
 void Movie::Borrow(const Import& import, std::shared_ptr<Movie> lender) {
     if (!lender || lender.get() == this) return;
     // Every id this movie's imports ask for, so that none is handed to a helper character.
@@ -113,6 +119,35 @@ void Movie::Borrow(const Import& import, std::shared_ptr<Movie> lender) {
         c->id = it->second;
         if (c->kind == CharacterKind::Bitmap) static_cast<BitmapCharacter*>(c)->store = &bitmaps_;
         borrowed_.emplace(it->second, c);
+    }
+    // Its library: what a clip of its own attaches by name. Its lenders' libraries follow it.
+    const std::size_t library = libraries_.size();
+    auto& names = libraries_.emplace_back();
+    for (const auto& [name, id] : lender->exports)
+        if (const std::uint16_t ours = to(id)) names.emplace(name, ours);
+    for (const auto& nested : lender->libraries_) {
+        auto& renamed = libraries_.emplace_back();
+        for (const auto& [name, id] : nested)
+            if (const std::uint16_t ours = to(id)) renamed.emplace(name, ours);
+    }
+    for (const auto& [id, c] : lender->characters_)
+        if (const std::uint16_t ours = to(id)) libraryOf_[ours] = library;
+    for (const auto& [id, index] : lender->libraryOf_)
+        if (const std::uint16_t ours = to(id)) libraryOf_[ours] = library + 1 + index;
+    // Its init actions, in its frame order (what it borrowed itself before its own in a frame),
+    // all run as the importer reaches the import's frame.
+    std::vector<LentInit> inits;
+    for (const LentInit& nested : lender->lentInits) inits.push_back(nested);
+    for (std::size_t f = 0; f < lender->root.frames.size(); ++f)
+        for (const FrameCommand& command : lender->root.frames[f].commands)
+            if (command.type == FrameCommand::InitAction) inits.push_back({static_cast<int>(f), command});
+    std::stable_sort(inits.begin(), inits.end(),
+                     [](const LentInit& a, const LentInit& b) { return a.frame < b.frame; });
+    for (LentInit& init : inits) {
+        init.command.soundId = to(init.command.soundId);
+        if (!init.command.soundId) continue;  // a sprite left out, or none
+        init.frame = import.frame;
+        lentInits.push_back(std::move(init));
     }
     // The lender's own lookups are not made any more: its dictionary now holds our ids' owners.
     lenders_.push_back(std::move(lender));

@@ -76,6 +76,16 @@ class Movie {
     // given an id this movie leaves free; a name it does not export, or an id this movie
     // defines itself, is left out with a line in the notes. The lender is kept alive here.
     void Borrow(const Import& import, std::shared_ptr<Movie> lender);
+    // The names a character's own movie exports, under our ids: a lender's for a borrowed
+    // character (what a clip of it attaches by name), else null (this movie's exports).
+    const std::unordered_map<std::string, std::uint16_t>* LenderExports(std::uint16_t id) const;
+    // The init actions of the movies lent from (theirs before the lender's own), by the root
+    // frame of the import: they run once, as that frame is reached, before it places anything.
+    struct LentInit {
+        int frame = 0;
+        FrameCommand command{FrameCommand::InitAction};
+    };
+    std::vector<LentInit> lentInits;
 
     // Text of the movie (UTF-8 from version 6, Windows-1252 before) as wide text.
     std::wstring Decode(const std::string& text) const;
@@ -92,6 +102,10 @@ class Movie {
     // above, so a lender's pictures never outlive what they point at).
     std::unordered_map<std::uint16_t, Character*> borrowed_;
     std::vector<std::shared_ptr<Movie>> lenders_;
+    // The lenders' exports under our ids (nested lenders' after each lender's own), and the
+    // one each borrowed character belongs to.
+    std::vector<std::unordered_map<std::string, std::uint16_t>> libraries_;
+    std::unordered_map<std::uint16_t, std::size_t> libraryOf_;
 };
 
 // Windows-1252 or UTF-8 (invalid sequences become U+FFFD) to wide text.

@@ -16,7 +16,9 @@ constexpr std::uint32_t kLoad = 0x01, kUnload = 0x04, kInitialize = 0x200, kCons
 avm1::Object* ClassOf(avm1::Interp& in, const Clip& clip, avm1::String* symbol) {
     if (symbol) return avm1::RegisteredClass(in, symbol);
     if (!clip.character) return nullptr;
-    for (const auto& [name, id] : clip.runtime.GetMovie().exports)
+    const Movie& movie = clip.runtime.GetMovie();
+    const auto* lent = movie.LenderExports(clip.character->id);
+    for (const auto& [name, id] : lent ? *lent : movie.exports)
         if (id == clip.character->id)
             if (avm1::Object* c = avm1::RegisteredClass(in, in.Str().MakeUtf8(name))) return c;
     return nullptr;

@@ -46,9 +46,18 @@ Value AttachMovie(Interp& in, Value self, Args args) {
     if (!parent || args.size() < 3) return {};
     const int depth = TagDepth(in, args[2]);
     avm1::String* symbol = in.ToString(args[0]);
-    // A name a later frame exports is not known until that frame has played.
-    const SpriteCharacter* sprite = HostOf(in).Exported(parent->runtime.GetMovie(), symbol->ToUtf8(),
-                                                        parent->runtime.RootFramesReached());
+    // A name a later frame exports is not known until that frame has played. A clip of a
+    // symbol another movie lent attaches from that movie's library.
+    const Movie& movie = parent->runtime.GetMovie();
+    const std::unordered_map<std::string, std::uint16_t>* lent = nullptr;
+    for (const DisplayObject* o = parent; o && &o->runtime == &parent->runtime; o = o->parent)
+        if (o->character) {
+            lent = movie.LenderExports(o->character->id);
+            break;
+        }
+    const SpriteCharacter* sprite = lent ? HostOf(in).Exported(movie, *lent, symbol->ToUtf8())
+                                         : HostOf(in).Exported(movie, symbol->ToUtf8(),
+                                                               parent->runtime.RootFramesReached());
     if (!sprite) return {};
     const std::string name = in.ToString(args[1])->ToUtf8();
     return Made(in, parent->runtime.MakeClip(*parent, sprite, name, depth), InitObject(Arg(args, 3)), symbol);

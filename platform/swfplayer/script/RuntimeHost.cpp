@@ -512,19 +512,37 @@ avm1::FrameScripts RuntimeHost::ScriptsOf(avm1::Object* clip, const avm1::Value&
     return scripts;
 }
 
+namespace {
+
+using Names = std::unordered_map<std::string, std::uint16_t>;
+
+Names::const_iterator FindName(const Names& names, const std::string& name) {
+    auto it = names.find(name);
+    if (it != names.end()) return it;
+    const std::string lower = ascii::Lower(name);
+    return std::find_if(names.begin(), names.end(),
+                        [&](const auto& entry) { return ascii::Lower(entry.first) == lower; });
+}
+
+const SpriteCharacter* SpriteOf(const Movie& movie, std::uint16_t id) {
+    const Character* c = movie.Find(id);
+    return c && c->kind == CharacterKind::Sprite ? static_cast<const SpriteCharacter*>(c) : nullptr;
+}
+
+}  // namespace
+
 const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const std::string& name, int framesReached) {
-    auto it = movie.exports.find(name);
-    if (it == movie.exports.end()) {
-        const std::string lower = ascii::Lower(name);
-        it = std::find_if(movie.exports.begin(), movie.exports.end(),
-                          [&](const auto& entry) { return ascii::Lower(entry.first) == lower; });
-    }
+    const auto it = FindName(movie.exports, name);
     if (it == movie.exports.end()) return nullptr;
     if (const auto frame = movie.exportFrames.find(it->first);
         frame != movie.exportFrames.end() && frame->second >= framesReached)
         return nullptr;
-    const Character* c = movie.Find(it->second);
-    return c && c->kind == CharacterKind::Sprite ? static_cast<const SpriteCharacter*>(c) : nullptr;
+    return SpriteOf(movie, it->second);
+}
+
+const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const Names& names, const std::string& name) {
+    const auto it = FindName(names, name);
+    return it == names.end() ? nullptr : SpriteOf(movie, it->second);
 }
 
 void RuntimeHost::RemoveClip(Clip& clip) {

@@ -112,6 +112,10 @@ class RuntimeHost final : public avm1::DisplayHost {
     // root frames and the name comes with a later one.
     static const SpriteCharacter* Exported(const Movie& movie, const std::string& name,
                                            int framesReached = std::numeric_limits<int>::max());
+    // The same from a lender's library (LenderExports), whose names are all known.
+    static const SpriteCharacter* Exported(const Movie& movie,
+                                           const std::unordered_map<std::string, std::uint16_t>& names,
+                                           const std::string& name);
     void Made(Clip& clip, avm1::Object* init, avm1::String* symbol) {
         if (clipMade) clipMade(clip, init, symbol);
     }

@@ -13,6 +13,7 @@
 #include "swf/OutputStream.h"
 #include "swf/DisplayList.h"
 #include "swf/Movie.h"
+#include "tools/asc/Compiler.h"
 
 namespace {
 
@@ -236,12 +237,12 @@ File Lender() {
     return {"import-lender.swf", out.GetContent()};
 }
 
-// The row's movie imports "lent" from the lender as 100 (and with missing, "gone" from a file
+// The row's movie imports "lent" from the lender (Lender's unless given) as 100 (and with missing, "gone" from a file
 // that is not there as 101), places them, then runs the row's script in its next frame.
 scripttable::Row ImportRow(std::string name, int version, std::string source, std::vector<std::string> expected,
-                           bool missing = false, std::string note = {}) {
+                           bool missing = false, std::string note = {}, File lender = Lender()) {
     scripttable::Row row{std::move(name), version, std::move(source), std::move(expected), std::move(note)};
-    row.movie = [row, missing] {
+    row.movie = [row, missing, url = lender.name] {
         swf::FMovie m(row.version);
         const int code = row.version >= 8 ? 71 : 57;
         auto import = [&](const char* url, int id, const char* symbol) {
@@ -253,7 +254,7 @@ scripttable::Row ImportRow(std::string name, int version, std::string source, st
             Put(body, symbol);
             m.Add(std::make_unique<Raw>(code, body));
         };
-        import("import-lender.swf", 100, "lent");
+        import(url.c_str(), 100, "lent");
         m.PlaceObject(100, 1, 400, 600, "placed");
         if (missing) {
             import("import-none.swf", 101, "gone");
@@ -266,8 +267,75 @@ scripttable::Row ImportRow(std::string name, int version, std::string source, st
         m.WriteMovie(out, 100 * 20, 100 * 20, 24);
         return out.GetContent();
     };
-    row.files = {Lender()};
+    row.files = {std::move(lender)};
     return row;
+}
+
+// A lender with a library of its own: "lent" (a 40 x 20 rectangle whose first frame attaches
+// "helper", a 10 x 10 one, as "h") and "helper", both exported; the init actions of "lent"
+// count their runs in _global.lentInits and register LentClass for it.
+File LibraryLender() {
+    swf::FMovie m(8);
+    auto rect = [&](int w, int h) {
+        auto* shape = m.AddDef(std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, w, h)));
+        shape->AddRectangle(0, 0, w, h, shape->AddSolidFill(swf::FColor(40, 40, 200)), 0, 0);
+        return shape->id;
+    };
+    auto helper = std::make_unique<swf::FSprite>();
+    helper->PlaceObject(rect(200, 200), 1);
+    helper->ShowFrame();
+    const std::uint16_t helperId = m.AddDefTag(std::move(helper))->id;
+    auto lent = std::make_unique<swf::FSprite>();
+    lent->PlaceObject(rect(800, 400), 1);
+    lent->Add(std::make_unique<Raw>(12, asc::CompileActions("this.attachMovie('helper', 'h', 5);", {})));
+    lent->ShowFrame();
+    const std::uint16_t lentId = m.AddDefTag(std::move(lent))->id;
+    std::vector<std::uint8_t> init;
+    Put16(init, lentId);
+    const auto actions = asc::CompileActions(
+        "_global.lentInits = (_global.lentInits == undefined ? 0 : _global.lentInits) + 1;"
+        "_global.LentClass = function() { this.made = 'made'; };"
+        "LentClass.prototype.__proto__ = MovieClip.prototype;"
+        "LentClass.prototype.kind = function() { return 'lent class'; };"
+        "Object.registerClass('lent', LentClass);",
+        {});
+    init.insert(init.end(), actions.begin(), actions.end());
+    m.Add(std::make_unique<Raw>(59, init));
+    std::vector<std::uint8_t> exports;
+    Put16(exports, 2);
+    Put16(exports, lentId);
+    Put(exports, "lent");
+    Put16(exports, helperId);
+    Put(exports, "helper");
+    m.Add(std::make_unique<Raw>(56, exports));
+    m.ShowFrame();
+    swf::FOutputStream out;
+    m.WriteMovie(out, 100 * 20, 100 * 20, 24);
+    return {"import-library.swf", out.GetContent()};
+}
+
+TEST(PlayerClipLoadRows, ImportedSymbolsKeepTheirMovie) {
+    // The importer takes "lent" alone: "helper" is in the lender's library, not its own.
+    auto row = [](std::string name, int version, std::string source, std::vector<std::string> expected) {
+        return ImportRow(std::move(name), version, std::move(source), std::move(expected), false, {},
+                         LibraryLender());
+    };
+    const std::vector<scripttable::Row> rows = {
+        row("the lender's init actions run once, before the symbol is placed", 8,
+            "trace(_global.lentInits + ' ' + placed.kind() + ' ' + placed.made);"
+            "var a = attachMovie('lent', 'a', 10); trace(a.kind() + ' ' + _global.lentInits);",
+            {"1 lent class made", "lent class 1"}),
+        row("an imported clip attaches from its own movie's library", 8,
+            "trace(placed.h._width + ' ' + placed.h._x);"
+            "var b = placed.attachMovie('helper', 'b', 7); trace(b._width + ' ' + b);"
+            "var e = placed.createEmptyMovieClip('e', 8); trace(e.attachMovie('helper', 'k', 1)._height);",
+            {"10 0", "10 _level0.placed.b", "10"}),
+        // (Ruffle leaves the class off the clip an SWF 6 movie places.)
+        row("init actions and the lender's library in SWF 6", 6,
+            "trace(_global.lentInits + ' ' + typeof LentClass + ' ' + placed.h._width);",
+            {"1 function 10"}),
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
 }
 
 TEST(PlayerClipLoadRows, ImportedSymbols) {
