@@ -260,6 +260,20 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
         }
         return out.runs[it->second];
     };
+    // Underlines go in runs of their own: in a glyph's path, a line crossing the glyph's
+    // contour in the other direction would cut a gap in it.
+    std::map<QRgb, std::size_t> underlineOf;
+    auto underlineFor = [&](std::uint32_t color) -> QPainterPath& {
+        const QRgb key = 0xff000000u | color;
+        auto it = underlineOf.find(key);
+        if (it == underlineOf.end()) {
+            it = underlineOf.emplace(key, out.runs.size()).first;
+            TextRun run;
+            run.color = QColor::fromRgb(key);
+            out.runs.push_back(std::move(run));
+        }
+        return out.runs[it->second].path;
+    };
     // Lines drawn: those from the scroll position down to the field's bottom.
     const int firstShown = std::max(1, field.scroll) - 1;
     float shownTop = -1;
@@ -405,9 +419,12 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
                     }
                     TextRun& run = runFor(p.format->color.value_or(0));
                     if (p.c != L'\t') p.face->Add(run.path, p.c, QPointF(gx, baseline));
-                    if (p.format->underline.value_or(false))
-                        run.path.addRect(QRectF(gx, baseline + kTwips,
-                                                p.advance + (p.c == L' ' ? spaceExtra : 0), kTwips));
+                    // A hairline half the face's descent below the baseline, on a whole pixel.
+                    if (p.format->underline.value_or(false)) {
+                        const float top = std::floor((baseline + p.face->Descent() / 2) / kTwips) * kTwips;
+                        underlineFor(p.format->color.value_or(0))
+                            .addRect(QRectF(gx, top, p.advance + (p.c == L' ' ? spaceExtra : 0), kTwips));
+                    }
                     if (p.c == L' ' && p.x < trimmed) extra += spaceExtra;
                 }
             }

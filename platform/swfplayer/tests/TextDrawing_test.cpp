@@ -143,6 +143,34 @@ TEST(TextDrawing, APlacedFieldFindsItsOwnFontInAnOlderMovie) {
     EXPECT_EQ(InkIn(Draw(m, 100, 30), 0, 30), QRect(2, 2, 20, 20));
 }
 
+// An underline is a one-pixel line in the text's colour half the face's descent below the
+// baseline, on a whole pixel, unbroken where it crosses a glyph that reaches below it.
+TEST(TextDrawing, AnUnderlineLiesHalfTheDescentBelowTheBaseline) {
+    FMovie m(8);
+    // The em above the baseline, a quarter of it below: at 20 pixels, 5 pixels of descent.
+    auto* font = m.AddDefineFont2(L"Under", false, false, 1024, 256, 0);
+    auto square = std::make_unique<FShape>();
+    square->AddPath({{0, -20480}, {20480, -20480}, {20480, 0}, {0, 0}}, {6, 2, 2, 3});
+    font->AddGlyph('A', std::move(square), 1024, 0, 1024, -1024, 0);
+    auto bar = std::make_unique<FShape>();  // from mid-height to the bottom of the descent
+    bar->AddPath({{4096, -10240}, {8192, -10240}, {8192, 5120}, {4096, 5120}}, {6, 2, 2, 3});
+    font->AddGlyph('B', std::move(bar), 1024, 200, 400, -500, 250);
+    AddScript(m, "createTextField('t', 1, 0, 0, 100, 40); t.embedFonts = true;\n"
+                 "var f = new TextFormat('Under', 20, 0x0000c0); f.underline = true;\n"
+                 "t.setNewTextFormat(f); t.text = 'AB';");
+    const QImage frame = Draw(m, 100, 40);
+    // The baseline at 22 (the gutter and the ascent): the line on row 24.
+    const QRgb line = qRgb(0, 0, 0xc0), paper = qRgb(255, 255, 255);
+    for (int x : {3, 10, 27, 38}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(frame.pixel(x, 24), line);
+    }
+    EXPECT_EQ(frame.pixel(10, 22), paper);
+    EXPECT_EQ(frame.pixel(10, 23), paper);
+    EXPECT_EQ(frame.pixel(10, 25), paper);
+    EXPECT_EQ(frame.pixel(45, 24), paper) << "past the text";
+}
+
 // The border's right and bottom lines lie just past the field's bounds, as the field draws them
 // on the stage; a cached clip and a bitmap drawn from the field keep them.
 TEST(TextDrawing, ABorderKeepsItsOuterPixelsCachedAndDrawn) {

@@ -164,7 +164,19 @@ const TextScene kTextScenes[] = {
     {"a field in a font named by its linkage", nullptr,
      "createTextField('t', 10, 10, 10, 180, 70); t.embedFonts = true;\n"
      "t.setNewTextFormat(new TextFormat('blocksLink', 24, 0x0000a0)); t.text = 'ABAB BA';"},
-    // (Underlines are left out: Ruffle draws them a pixel lower and in another colour.)
+    // Ruffle draws its underlines brighter than the text's colour; Flash in the colour itself.
+    {"underlines in embedded fonts", nullptr,
+     "function line(n, y, font, size, color) { createTextField(n, y, 10, y, 180, size * 2);\n"
+     "  var t = _root[n]; t.embedFonts = true; var f = new TextFormat(font, size, color); f.underline = true;\n"
+     "  t.setNewTextFormat(f); t.text = 'AB BA'; }\n"
+     "line('a', 5, 'Blocks', 12, 0x0000a0); line('b', 30, 'Blocks', 20, 0xa00000);\n"
+     "line('c', 65, 'Blocks', 36, 0x008000); line('d', 140, 'Bars', 24, 0x000000);"},
+    {"underlines in device fonts", nullptr,
+     "function line(n, y, size, color) { createTextField(n, y, 10, y, 180, size * 2);\n"
+     "  var f = new TextFormat('_sans', size, color); f.underline = true;\n"
+     "  _root[n].setNewTextFormat(f); _root[n].text = 'Lined'; }\n"
+     "line('a', 5, 12, 0x0000a0); line('b', 40, 20, 0xa00000); line('c', 90, 36, 0x008000);",
+     "Ruffle differs: its one device face (Noto Sans) stands taller than Arial, lowering every line"},
     {"style sheets", nullptr,
      "var s = new TextField.StyleSheet();\n"
      "s.parseCSS('p {font-family: Blocks; font-size: 16px; color: #0000a0; display: block;} "
