@@ -143,4 +143,55 @@ TEST_F(DrawFrames, AgreeWithRuffle) {
     stageframes::ExpectFramesAgree(scenes, "draw");
 }
 
+// Filters' edges: boxes of 20 x 20 pixels in a grid, each with its own filter (the stage's
+// clips hidden). Knocked-out hard shadows leave only the sliver the offset uncovers.
+constexpr const char* kFilterPrelude = R"(
+a._visible = b._visible = c._visible = m._visible = s._visible = k._visible = false;
+var F = flash.filters;
+function square(n, x, y, size, color, filter) {
+    var t = _root.createEmptyMovieClip('t' + n, 100 + n);
+    t.beginFill(color); t.moveTo(0, 0); t.lineTo(size, 0); t.lineTo(size, size); t.lineTo(0, size); t.endFill();
+    t._x = x; t._y = y; t.filters = [filter];
+}
+function tile(n, col, row, color, filter) { square(n, 15 + col * 36, 15 + row * 45, 20, color, filter); }
+var angles = [0, 30, 45, 135, 200];
+)";
+
+const DrawScene kFilterScenes[] = {
+    {"drop shadow: fractional distances, hard, knocked out",
+     "var d = [0.5, 1.5, 2.5, -3.25]; for (var r = 0; r < 4; r++) for (var i = 0; i < 5; i++) "
+     "tile(r * 5 + i, i, r, 0xff0000, new F.DropShadowFilter(d[r], angles[i], 0x000000, 1, 0, 0, 1, 1, false, "
+     "true));"},
+    {"drop shadow: fractional distances, blurred",
+     "var d = [0.5, 1.5, 2.5, -3.25]; for (var r = 0; r < 4; r++) for (var i = 0; i < 5; i++) "
+     "tile(r * 5 + i, i, r, 0xff0000, new F.DropShadowFilter(d[r], angles[i], 0x000000, 1, 4, 4, 2, 1));"},
+    {"bevel: fractional distances",
+     "var d = [0.5, 1.5, 2.5, -3.25]; for (var r = 0; r < 4; r++) for (var i = 0; i < 5; i++) "
+     "tile(r * 5 + i, i, r, 0x808080, new F.BevelFilter(d[r], angles[i], 0xffffff, 1, 0x000000, 1, 2, 2, 2, "
+     "1));"},
+    // Ruffle's inner glows also tint the whole inside, by 2 levels a pass before the strength,
+    // where the inverted alpha is 0: at strength 1 and quality 1 or 2 the tint stays within
+    // the bounds, and the edges' depth is compared.
+    {"glow: inner, at quality 1 and 2",
+     "var q = [1, 2]; var b = [4, 8, 16]; for (var r = 0; r < 2; r++) for (var i = 0; i < 3; i++) "
+     "square(r * 3 + i, 8 + i * 64, 8 + r * 90, 56, 0xffffff, new F.GlowFilter(0x0000ff, 1, b[i], b[i], 1, q[r], "
+     "true));"},
+    {"glow: inner, strong, at quality 3",
+     "var b = [4, 8, 16]; for (var i = 0; i < 3; i++) "
+     "square(i, 8 + i * 64, 40, 56, 0xffffff, new F.GlowFilter(0x0000ff, 1, b[i], b[i], 2, 3, true));",
+     "Ruffle differs: it tints the whole inside of an inner glow (12 levels here), where the "
+     "inverted alpha it glows from is 0"},
+    {"drop shadow: inner, fractional distance",
+     "for (var i = 0; i < 5; i++) square(i, 8 + (i % 3) * 64, 20 + Math.floor(i / 3) * 90, 50, 0xffffff, "
+     "new F.DropShadowFilter(2.5, angles[i], 0x000000, 1, 4, 4, 1, 2, true));"},
+};
+
+TEST_F(DrawFrames, FiltersAgreeWithRuffle) {
+    std::vector<stageframes::Scene> scenes;
+    for (const DrawScene& scene : kFilterScenes)
+        scenes.push_back(
+            {scene.name, 8, std::string(kFilterPrelude) + scene.script, "wgpu-webgl", scene.note != nullptr});
+    stageframes::ExpectFramesAgree(scenes, "filters");
+}
+
 }  // namespace
