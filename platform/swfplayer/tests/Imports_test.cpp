@@ -133,6 +133,55 @@ TEST_F(ImportsTest, ImportedPicturesShareTheImportersPictureMemory) {
     EXPECT_EQ(frame.pixel(30, 30), qRgb(255, 255, 255)) << "the lent picture, left out";
 }
 
+// A lender whose "lent" counts its init actions' runs in _global.inits and whose "other" (a
+// 40 x 40 square) only its own clips attach: the importer takes "lent" alone.
+TEST_F(ImportsTest, AnImportedClipKeepsItsMovie) {
+    {
+        swf::FMovie m(8);
+        static const std::uint8_t pixel[] = {255, 0, 200, 0};
+        const std::uint16_t shape = BitmapSquare(m, pixel);
+        auto other = std::make_unique<swf::FSprite>();
+        other->PlaceObject(shape, 1);
+        other->ShowFrame();
+        const std::uint16_t otherId = m.AddDefTag(std::move(other))->id;
+        auto lent = std::make_unique<swf::FSprite>();
+        lent->ShowFrame();
+        const std::uint16_t lentId = m.AddDefTag(std::move(lent))->id;
+        std::vector<std::uint8_t> init = {static_cast<std::uint8_t>(lentId), static_cast<std::uint8_t>(lentId >> 8)};
+        const auto actions = asc::CompileActions("_global.inits = (_global.inits | 0) + 1;", {});
+        init.insert(init.end(), actions.begin(), actions.end());
+        m.Add(std::make_unique<testmovies::RawTag>(59, init));
+        auto names = Names(lentId, "lent");
+        names[0] = 2;
+        const auto second = Names(otherId, "other");
+        names.insert(names.end(), second.begin() + 2, second.end());
+        m.Add(std::make_unique<testmovies::RawTag>(56, names));
+        m.ShowFrame();
+        Write("lender.swf", testmovies::Bytes(m, 100, 100));
+    }
+    // Two frames that loop: the import's frame comes again.
+    swf::FMovie m(8);
+    m.Add(Import("lender.swf", 500, "lent"));
+    m.PlaceObject(500, 1, 0, 0, "placed");
+    m.Add(std::make_unique<testmovies::RawTag>(
+        12, asc::CompileActions("var n = (n | 0) + 1; if (n == 2) { trace(_global.inits); stop(); }", {})));
+    m.ShowFrame();
+    m.Add(std::make_unique<testmovies::RawTag>(
+        12, asc::CompileActions("trace(typeof attachMovie('other', 'mine', 2));"
+                                "placed.attachMovie('other', 'its', 1)._x = 50;",
+                                {})));  // played once: the root stops as frame 1 comes again
+    m.ShowFrame();
+    swfplayer::Player player;
+    std::vector<std::string> lines;
+    player.trace = [&](const std::string& line) { lines.push_back(line); };
+    player.Load(Write("main.swf", testmovies::Bytes(m, 120, 60)).string());
+    const QImage frame = testmovies::Frame(player, 4);
+    EXPECT_EQ(lines, (std::vector<std::string>{"undefined", "1"}))
+        << "the root does not attach from the lender; the lender's init actions ran once";
+    EXPECT_EQ(frame.pixel(70, 20), qRgb(0, 200, 0)) << "the imported clip attached from its own movie";
+    EXPECT_EQ(frame.pixel(20, 20), qRgb(255, 255, 255));
+}
+
 TEST_F(ImportsTest, ABadImportLeavesAnEmptyPlace) {
     testfifo::NamedPipe fifo(dir_ / "fifo.swf");
     ASSERT_TRUE(fifo.Made());
