@@ -181,6 +181,16 @@ const DrawScene kFilterScenes[] = {
      "square(i, 8 + i * 64, 40, 56, 0xffffff, new F.GlowFilter(0x0000ff, 1, b[i], b[i], 2, 3, true));",
      "Ruffle differs: it tints the whole inside of an inner glow (12 levels here), where the "
      "inverted alpha it glows from is 0"},
+    {"knockout and hidden objects",
+     "var k = [new F.GlowFilter(0x00c000, 1, 8, 8, 2, 2, false, true), "
+     "new F.GlowFilter(0x00c000, 1, 8, 8, 1, 2, true, true), "
+     "new F.DropShadowFilter(4, 45, 0x000000, 1, 6, 6, 1, 2, false, true), "
+     "new F.DropShadowFilter(4, 45, 0x000000, 1, 6, 6, 1, 2, true, true), "
+     "new F.DropShadowFilter(4, 45, 0x000000, 1, 6, 6, 1, 2, false, false, true), "
+     "new F.BevelFilter(3, 45, 0xffffff, 1, 0x000000, 1, 4, 4, 1, 2, 'inner', true), "
+     "new F.BevelFilter(3, 45, 0xffffff, 1, 0x000000, 1, 4, 4, 1, 2, 'outer', true), "
+     "new F.BevelFilter(3, 45, 0xffffff, 1, 0x000000, 1, 4, 4, 1, 2, 'full', true)]; "
+     "for (var i = 0; i < 8; i++) square(i, 10 + (i % 4) * 48, 20 + Math.floor(i / 4) * 90, 36, 0xd04040, k[i]);"},
     {"drop shadow: inner, fractional distance",
      "for (var i = 0; i < 5; i++) square(i, 8 + (i % 3) * 64, 20 + Math.floor(i / 3) * 90, 50, 0xffffff, "
      "new F.DropShadowFilter(2.5, angles[i], 0x000000, 1, 4, 4, 1, 2, true));"},
