@@ -191,6 +191,18 @@ const DrawScene kFilterScenes[] = {
      "new F.BevelFilter(3, 45, 0xffffff, 1, 0x000000, 1, 4, 4, 1, 2, 'outer', true), "
      "new F.BevelFilter(3, 45, 0xffffff, 1, 0x000000, 1, 4, 4, 1, 2, 'full', true)]; "
      "for (var i = 0; i < 8; i++) square(i, 10 + (i % 4) * 48, 20 + Math.floor(i / 4) * 90, 36, 0xd04040, k[i]);"},
+    {"a cached clip whose child glows",
+     "var c = _root.createEmptyMovieClip('c', 50); square(0, 20, 20, 40, 0xd04040, "
+     "new F.GlowFilter(0x00c000, 1, 10, 10, 2, 2)); t0.swapDepths(60); "
+     "var inner = c.createEmptyMovieClip('inner', 1); inner.beginFill(0x4040d0); inner.moveTo(0, 0); "
+     "inner.lineTo(40, 0); inner.lineTo(40, 40); inner.lineTo(0, 40); inner.endFill(); inner._x = 110; inner._y = 60; "
+     "inner.filters = [new F.GlowFilter(0x00c000, 1, 10, 10, 2, 2)]; c.cacheAsBitmap = true; c._x = 5;"},
+    {"mask: set again after a change",
+     "var g = _root.createEmptyMovieClip('g', 20); g.beginFill(0x3060c0); g.moveTo(0, 0); g.lineTo(200, 0); "
+     "g.lineTo(200, 200); g.lineTo(0, 200); g.endFill(); var d = _root.createEmptyMovieClip('d', 30); "
+     "d.beginFill(0); d.moveTo(10, 10); d.lineTo(60, 10); d.lineTo(60, 60); d.lineTo(10, 60); d.endFill(); "
+     "g.setMask(d); d.beginFill(0); d.moveTo(100, 100); d.lineTo(180, 100); d.lineTo(180, 180); "
+     "d.lineTo(100, 180); d.endFill(); g.setMask(null); g.setMask(d);"},
     {"drop shadow: inner, fractional distance",
      "for (var i = 0; i < 5; i++) square(i, 8 + (i % 3) * 64, 20 + Math.floor(i / 3) * 90, 50, 0xffffff, "
      "new F.DropShadowFilter(2.5, angles[i], 0x000000, 1, 4, 4, 1, 2, true));"},
