@@ -1,8 +1,8 @@
 // What a frame draws, kind by kind: masks of every kind of clip, scroll rectangles, text
 // fields' backgrounds and borders, bitmap fills under skewed matrices, copied pixels at the
-// edges, blend modes and opaque backgrounds, each set up by a script on the geometry
-// tables' stage and drawn by our player and by Ruffle: the frames must agree as the rig's
-// other pictures do.
+// edges, blend modes and opaque backgrounds, filters' edges, gradients and strokes, each set
+// up by a script on the geometry tables' stage and drawn by our player and by Ruffle: the
+// frames must agree as the rig's other pictures do.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -158,6 +158,8 @@ var angles = [0, 30, 45, 135, 200];
 )";
 
 const DrawScene kFilterScenes[] = {
+    // A shadow's or bevel's offset is rounded to whole pixels (0.5 to 1, 0.43 to 0), as
+    // Ruffle draws it; only Ruffle backs the rule.
     {"drop shadow: fractional distances, hard, knocked out",
      "var d = [0.5, 1.5, 2.5, -3.25]; for (var r = 0; r < 4; r++) for (var i = 0; i < 5; i++) "
      "tile(r * 5 + i, i, r, 0xff0000, new F.DropShadowFilter(d[r], angles[i], 0x000000, 1, 0, 0, 1, 1, false, "
@@ -207,6 +209,64 @@ const DrawScene kFilterScenes[] = {
      "for (var i = 0; i < 5; i++) square(i, 8 + (i % 3) * 64, 20 + Math.floor(i / 3) * 90, 50, 0xffffff, "
      "new F.DropShadowFilter(2.5, angles[i], 0x000000, 1, 4, 4, 1, 2, true));"},
 };
+
+// Gradients and strokes drawn by scripts (the stage's clips hidden).
+constexpr const char* kShapePrelude = R"(
+a._visible = b._visible = c._visible = m._visible = s._visible = k._visible = false;
+var M = flash.geom.Matrix;
+function rect(d, x0, y0, x1, y1) { d.moveTo(x0, y0); d.lineTo(x1, y0); d.lineTo(x1, y1); d.lineTo(x0, y1); d.lineTo(x0, y0); }
+function box(x, y, w, h) { var g = new M(); g.createGradientBox(w, h, 0, x, y); return g; }
+)";
+
+const DrawScene kShapeScenes[] = {
+    {"gradients: stops sharing a ratio, unsorted ratios",
+     "var d = _root.createEmptyMovieClip('d', 30);"
+     "d.beginGradientFill('linear', [0xff0000, 0x00ff00, 0x0000ff], [100, 100, 100], [0, 128, 128], box(10, 10, 180, 50));"
+     "rect(d, 10, 10, 190, 60); d.endFill();"
+     "d.beginGradientFill('linear', [0xff0000, 0x00ff00, 0x0000ff], [100, 100, 100], [0, 200, 100], box(10, 70, 180, 50));"
+     "rect(d, 10, 70, 190, 120); d.endFill();"
+     "d.beginGradientFill('linear', [0xff0000, 0x0000ff], [100, 100], [0, 255], box(10, 130, 180, 50), 'pad', 'linearRGB');"
+     "rect(d, 10, 130, 190, 180); d.endFill();"},
+    {"gradients: focal radial, reflected and repeated",
+     "var d = _root.createEmptyMovieClip('d', 30);"
+     "d.beginGradientFill('radial', [0xffff00, 0x0000c0], [100, 100], [0, 255], box(10, 10, 90, 90), 'pad', 'RGB', 0.7);"
+     "rect(d, 10, 10, 100, 100); d.endFill();"
+     "d.beginGradientFill('radial', [0xffff00, 0x0000c0], [100, 100], [0, 255], box(110, 10, 80, 80), 'pad', 'RGB', -0.5);"
+     "rect(d, 110, 10, 190, 90); d.endFill();"
+     "d.beginGradientFill('linear', [0xff0000, 0x0000ff], [100, 100], [0, 255], box(10, 110, 40, 30), 'reflect');"
+     "rect(d, 10, 110, 190, 140); d.endFill();"
+     "d.beginGradientFill('linear', [0xff0000, 0x0000ff], [100, 100], [0, 255], box(10, 150, 40, 30), 'repeat');"
+     "rect(d, 10, 150, 190, 190); d.endFill();"},
+    {"strokes: caps, joins and a long miter",
+     "var d = _root.createEmptyMovieClip('d', 30); var caps = ['round', 'square', 'none']; var joins = ['round', 'bevel', 'miter'];"
+     "for (var i = 0; i < 3; i++) { d.lineStyle(10, 0x204080, 100, false, 'normal', caps[i], joins[i], 3);"
+     "d.moveTo(20 + i * 60, 60); d.lineTo(40 + i * 60, 20); d.lineTo(60 + i * 60, 60); }"
+     "d.lineStyle(8, 0x008000, 100, false, 'normal', 'none', 'miter', 10); d.moveTo(110, 120); d.lineTo(190, 100); d.lineTo(110, 90);"},
+    {"strokes: a miter past its limit",
+     "var d = _root.createEmptyMovieClip('d', 30); d.lineStyle(8, 0x800000, 100, false, 'normal', 'none', 'miter', 1);"
+     "d.moveTo(20, 120); d.lineTo(100, 100); d.lineTo(20, 90);",
+     "Ruffle differs: it bevels a join past its miter limit, where Flash cuts the miter off the limit "
+     "times the thickness beyond the join"},
+    {"strokes: scale modes under a scaled clip",
+     "var modes = ['normal', 'none', 'horizontal', 'vertical']; for (var i = 0; i < 4; i++) {"
+     "var d = _root.createEmptyMovieClip('d' + i, 30 + i); d.lineStyle(2, 0x000000, 100, false, modes[i]);"
+     "rect(d, 0, 0, 20, 10); d._x = 10 + i * 48; d._y = 20; d._xscale = 200; d._yscale = 400; }"
+     "var h = _root.createEmptyMovieClip('h', 40); h.lineStyle(0, 0xc00000); rect(h, 0, 0, 20, 10);"
+     "h._x = 10; h._y = 100; h._xscale = 400; h._yscale = 600;",
+     "Ruffle differs: it draws every scale mode as normal, and a line of thickness 0 scaled, where "
+     "Flash keeps a hairline"},
+    {"fills: non-zero winding",
+     "var d = _root.createEmptyMovieClip('d', 30); d.beginFill(0x2060a0); rect(d, 20, 20, 120, 120);"
+     "rect(d, 60, 60, 180, 180); d.endFill();"},
+};
+
+TEST_F(DrawFrames, ShapesAgreeWithRuffle) {
+    std::vector<stageframes::Scene> scenes;
+    for (const DrawScene& scene : kShapeScenes)
+        scenes.push_back(
+            {scene.name, 8, std::string(kShapePrelude) + scene.script, "wgpu-webgl", scene.note != nullptr});
+    stageframes::ExpectFramesAgree(scenes, "shapes");
+}
 
 TEST_F(DrawFrames, FiltersAgreeWithRuffle) {
     std::vector<stageframes::Scene> scenes;
