@@ -171,6 +171,12 @@ const TextScene kTextScenes[] = {
      "  t.setNewTextFormat(f); t.text = 'AB BA'; }\n"
      "line('a', 5, 'Blocks', 12, 0x0000a0); line('b', 30, 'Blocks', 20, 0xa00000);\n"
      "line('c', 65, 'Blocks', 36, 0x008000); line('d', 140, 'Bars', 24, 0x000000);"},
+    // (A scaled field's underline is left out: Ruffle keeps it one pixel thick, ours scales with
+    // the field.)
+    {"underlines in HTML text", nullptr,
+     "createTextField('t', 10, 10, 10, 180, 60); t.embedFonts = t.html = t.multiline = true;\n"
+     "t.htmlText = \"<font face='Blocks' size='16' color='#0000a0'><u>AB</u> BA <u><font size='28' "
+     "color='#a00000'>AB</font></u></font><br><font face='Bars' size='20'><u>BAB</u></font>\";"},
     {"underlines in device fonts", nullptr,
      "function line(n, y, size, color) { createTextField(n, y, 10, y, 180, size * 2);\n"
      "  var f = new TextFormat('_sans', size, color); f.underline = true;\n"
