@@ -232,6 +232,20 @@ class Halvex(unittest.TestCase):
             self.assertIsNone(run.process.poll(), f"{movie}: {run.output()}")
             self.assertEqual(run.stop(), 128 + signal.SIGTERM, movie)
 
+    def test_plays_a_movie_in_a_folder_not_named_in_utf8(self):
+        folder = os.path.join(os.fsencode(work.name), b"Gr\xfc\xdfe")
+        os.makedirs(folder, exist_ok=True)
+        movie = os.path.join(folder, b"Sch\xf6n.swf")
+        with open(movie, "wb") as f:
+            f.write(movie_bytes("stops"))
+        run = Run([os.fsencode(HALVEX), movie])
+        window = run.window("^Sch.*n$")
+        self.assertIsNotNone(window, run.output())
+        x, y, w, h = screen.shown_geometry(window)
+        self.assertTrue(red(screen.wait_for_pixel(x + w // 2, y + (h - BAR) // 2, red)), run.shown_titles())
+        self.assertEqual(run.shown_titles(), [screen.xdotool_text("getwindowname", window)], "no message")
+        self.assertEqual(run.stop(), 128 + signal.SIGTERM)
+
     def test_unreadable_movie_shows_a_message(self):
         bad = f"{work.name}/broken.swf"
         with open(bad, "wb") as f:
