@@ -110,8 +110,11 @@ class XDisplay:
             log_path = os.path.join(self.folder, "xvfb.log")
             with open(log_path, "wb") as log:
                 read, write = os.pipe()
+                # -noreset: by default the server resets each time its last client leaves (the
+                # tests' own xdotool probes come and go), and a program connecting during the
+                # reset is refused ("could not connect to display").
                 server = subprocess.Popen(["Xvfb", f":{random.randrange(1000, 30000)}", "-displayfd", str(write),
-                                           "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                           "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
                                           pass_fds=[write], stderr=log)
             os.close(write)
             # Xvfb writes the number and then the newline in two writes; closing the
