@@ -15,8 +15,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/xdisplay"))
-from xdisplay import (WAIT, XDisplay, blue, exited, red, red_or_blue, repeat_until, wait_for,  # noqa: E402
-                      write_red_and_blue)
+from xdisplay import (WAIT, XDisplay, blue, close_window, exited, red, red_or_blue, repeat_until,  # noqa: E402
+                      wait_for, write_red_and_blue)
 
 HALVEX, SORBINE, PICS2SWF, MOVIES, ASC = sys.argv[1:6]
 del sys.argv[1:6]
@@ -254,8 +254,10 @@ class Halvex(unittest.TestCase):
         box = run.window("^Halvex$")
         self.assertIsNotNone(box, run.output())
         self.assertIsNone(run.process.poll(), "still running while the message shows")
-        repeat_until(lambda: screen.press(box, "Return"),
-                     lambda: screen.windows("^broken$", run.process.pid))
+        # The message is closed through its own window: a key goes to whichever window has the
+        # focus when it arrives, and one sent again while a loaded player was still closing the
+        # message reached the player's window, where Enter is OK and ended the player.
+        repeat_until(lambda: close_window(display, box), lambda: not screen.windows("^Halvex$", run.process.pid))
         if run.window("^broken$") is None:
             self.fail(f"the player window does not follow the message; shown: {run.shown_titles()}; "
                       f"output: {run.output()}")
