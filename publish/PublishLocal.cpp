@@ -75,6 +75,143 @@ std::wstring HowToView(const std::wstring& page) {
            quoted + L" 8000 and open http://127.0.0.1:8000/" + PathName(page).GetFileName();
 }
 
+// Where each part of the page goes: the publish folder, the page's folder under it, and the
+// movie's and the photos' folders (each with a trailing backslash).
+struct LocalLayout {
+    std::wstring root, page, movies, photos, player;
+    std::wstring movieReference;  // the movie as the page names it
+    std::wstring movieTarget, pageTarget, script;
+};
+
+struct Copy {
+    std::wstring from, to;
+    bool askToReplace = true;  // the player's files replace copies of themselves silently
+};
+
+LocalLayout LayOut(const std::wstring& publishFolder, const WebPublishSettings& settings) {
+    const std::wstring webFolder = NormalizeSeparators(settings.folder, L'\\', true);
+    const std::wstring swfSub = NormalizeSeparators(settings.swfSubFolder, L'\\', true);
+    const std::wstring photoSub = NormalizeSeparators(settings.photoSubFolder, L'\\', true);
+    for (const std::wstring* folder : {&webFolder, &swfSub, &photoSub})
+        CheckPlainFolder(*folder, "PublishLocal");
+    LocalLayout layout;
+    layout.root = publishFolder + L"\\";
+    layout.page = SubFolder(layout.root, webFolder);
+    layout.movies = SubFolder(layout.page, swfSub);
+    layout.photos = SubFolder(layout.page, photoSub);
+    layout.player = layout.page + kWebPlayerFolderName + L"\\";
+    layout.movieReference = swfSub.empty() ? settings.swfFileName : swfSub + L"\\" + settings.swfFileName;
+    layout.movieTarget = layout.page + layout.movieReference;
+    layout.pageTarget = layout.page + settings.htmlFileName;
+    layout.script = layout.page + L"AC_RunActiveContent.js";
+    return layout;
+}
+
+// The show's linked files into the movie's or the photos' folder (those that cannot go are
+// left out, with the reason) and the web player's files (player) into its own folder.
+std::vector<Copy> PlanCopies(CTrevoltDoc& document, const LocalLayout& layout, const std::vector<std::wstring>& player,
+                             std::vector<LeftOutFile>& leftOut) {
+    std::vector<Copy> copies;
+    for (const LinkedFile& file : CollectWebLinkedFiles(document)) {
+        const std::wstring refused = CheckLinkedFile(file);
+        if (!refused.empty())
+            leftOut.push_back({file.path, refused});
+        else
+            copies.push_back({file.path, (file.kind == LinkedKind::kMovie ? layout.movies : layout.photos) +
+                                             publish_detail::FileNameOf(file.path)});
+    }
+    for (const std::wstring& file : player) {
+        const std::wstring target = layout.player + publish_detail::FileNameOf(file);
+        copies.push_back({file, target, !SameContent(file, target)});
+    }
+    return copies;
+}
+
+// The error text when two files would be written to one name; empty when none would.
+std::wstring TargetClash(const WebPublishSettings& settings, const LocalLayout& layout,
+                         const std::vector<Copy>& copies) {
+    std::vector<publish_detail::PlannedFile> planned = {{layout.movieTarget, {}, L"the show's movie"}};
+    if (!settings.dontPublishHtml) planned.push_back({layout.pageTarget, {}, L"the web page"});
+    if (settings.publishJavaScript) planned.push_back({layout.script, {}, L"the active-content script"});
+    for (const Copy& copy : copies) planned.push_back({copy.to, copy.from, {}});
+    return publish_detail::FindTargetClash(planned);
+}
+
+// Asks before making the folders that do not exist yet, then makes them; false when the
+// user declines or one cannot be made (said).
+bool MakeMissingFolders(const LocalLayout& layout, PublishUi& ui) {
+    std::vector<std::wstring> missingFolders;
+    for (const std::wstring& folder :
+         {layout.root, layout.page == layout.root ? std::wstring() : layout.page,
+          layout.movies == layout.page ? std::wstring() : layout.movies,
+          layout.photos == layout.page ? std::wstring() : layout.photos})
+        if (!folder.empty() && !Exists(folder) &&
+            std::find(missingFolders.begin(), missingFolders.end(), folder) == missingFolders.end())
+            missingFolders.push_back(folder);
+    if (missingFolders.empty()) return true;
+    std::wstring question = L"The folder(s)\n";
+    for (const std::wstring& folder : missingFolders) question += L"\t" + DisplayPath(folder) + L"\n";
+    if (!ui.AskYesNo(question + L"do not exist.\n\nCreate?")) return false;
+    for (const std::wstring& folder : missingFolders) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(NativePath(folder)), error);
+        if (error) {
+            ui.ShowErrorText(L"Failed to create the folder " + DisplayPath(folder) + L"\n\n" +
+                             Utf8ToWide(error.message()));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Asks before replacing files that exist; false when the user declines.
+bool ConfirmOverwrites(const WebPublishSettings& settings, const LocalLayout& layout,
+                       const std::vector<Copy>& copies, PublishUi& ui) {
+    std::vector<std::wstring> existing;
+    std::vector<std::wstring> targets = {layout.movieTarget};
+    if (!settings.dontPublishHtml) targets.push_back(layout.pageTarget);
+    for (const Copy& copy : copies)
+        if (copy.askToReplace) targets.push_back(copy.to);
+    for (const std::wstring& target : targets)
+        if (Exists(target)) existing.push_back(AbbreviateLeft(DisplayPath(target), kShownNameLength));
+    return existing.empty() ||
+           ui.AskYesNo(FormatOverwriteQuestion(L"The following files exist and will be overwritten if you continue",
+                                               existing));
+}
+
+// Copies the files; one that fails is left out with the reason.
+void CopyFiles(const std::vector<Copy>& copies, NewFiles& added, std::vector<LeftOutFile>& leftOut,
+               PublishReport& report) {
+    for (const Copy& copy : copies) {
+        added.Note(copy.to);
+        std::error_code error;
+        std::filesystem::copy_file(std::filesystem::path(NativePath(copy.from)),
+                                   std::filesystem::path(NativePath(copy.to)),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            leftOut.push_back({copy.from, Utf8ToWide(error.message())});
+        else
+            report.written.push_back(copy.to);
+    }
+}
+
+// The page and the active-content script, after the movie.
+void WritePageFiles(const WebPublishSettings& settings, const LocalLayout& layout, CTrevoltDoc& document,
+                    const std::wstring& title, NewFiles& added, PublishReport& report) {
+    if (!settings.dontPublishHtml) {
+        added.Note(layout.pageTarget);
+        WriteWebPageHtml(layout.movieReference, title, layout.pageTarget, document.GetShowProperties().movie.width,
+                         document.GetShowProperties().movie.height, settings.htmlBackground);
+        report.written.push_back(layout.pageTarget);
+        report.page = layout.pageTarget;
+    }
+    if (settings.publishJavaScript) {
+        added.Note(layout.script);
+        WriteRunActiveContentScript(layout.script);
+        report.written.push_back(layout.script);
+    }
+}
+
 }  // namespace
 
 bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const std::wstring& title,
@@ -91,85 +228,15 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         if (settings.swfFileName.empty() || (!settings.dontPublishHtml && settings.htmlFileName.empty()))
             throw verbose_exception(L"The web page needs a movie file name and a page file name",
                                     VEX_WHERE("PublishLocal"));
-        const std::wstring webFolder = NormalizeSeparators(settings.folder, L'\\', true);
-        const std::wstring swfSub = NormalizeSeparators(settings.swfSubFolder, L'\\', true);
-        const std::wstring photoSub = NormalizeSeparators(settings.photoSubFolder, L'\\', true);
-        for (const std::wstring* folder : {&webFolder, &swfSub, &photoSub})
-            CheckPlainFolder(*folder, "PublishLocal");
+        const LocalLayout layout = LayOut(root, settings);
         const std::vector<std::wstring> player = InstalledWebPlayerFiles();
-
-        const std::wstring r = root + L"\\";
-        const std::wstring p = SubFolder(r, webFolder);
-        const std::wstring swfFolder = SubFolder(p, swfSub);
-        const std::wstring photoFolder = SubFolder(p, photoSub);
-
-        const std::wstring movieReference =
-            swfSub.empty() ? settings.swfFileName : swfSub + L"\\" + settings.swfFileName;
-        const std::wstring movieTarget = p + movieReference;
-        const std::wstring pageTarget = p + settings.htmlFileName;
-        struct Copy {
-            std::wstring from, to;
-            bool askToReplace = true;  // the player's files replace copies of themselves silently
-        };
-        std::vector<Copy> copies;
         std::vector<LeftOutFile> leftOut;
-        for (const LinkedFile& file : CollectWebLinkedFiles(document)) {
-            const std::wstring refused = CheckLinkedFile(file);
-            if (!refused.empty())
-                leftOut.push_back({file.path, refused});
-            else
-                copies.push_back({file.path, (file.kind == LinkedKind::kMovie ? swfFolder : photoFolder) +
-                                                 publish_detail::FileNameOf(file.path)});
-        }
-        const std::wstring playerFolder = p + kWebPlayerFolderName + L"\\";
-        for (const std::wstring& file : player) {
-            const std::wstring target = playerFolder + publish_detail::FileNameOf(file);
-            copies.push_back({file, target, !SameContent(file, target)});
-        }
-
-        std::vector<publish_detail::PlannedFile> planned = {{movieTarget, {}, L"the show's movie"}};
-        if (!settings.dontPublishHtml) planned.push_back({pageTarget, {}, L"the web page"});
-        if (settings.publishJavaScript)
-            planned.push_back({p + L"AC_RunActiveContent.js", {}, L"the active-content script"});
-        for (const Copy& copy : copies) planned.push_back({copy.to, copy.from, {}});
-        if (const std::wstring clash = publish_detail::FindTargetClash(planned); !clash.empty()) {
+        const std::vector<Copy> copies = PlanCopies(document, layout, player, leftOut);
+        if (const std::wstring clash = TargetClash(settings, layout, copies); !clash.empty()) {
             ui.ShowErrorText(clash);
             return false;
         }
-
-        std::vector<std::wstring> missingFolders;
-        for (const std::wstring& folder :
-             {r, webFolder.empty() ? std::wstring() : p, swfSub.empty() ? std::wstring() : swfFolder,
-              photoSub.empty() ? std::wstring() : photoFolder})
-            if (!folder.empty() && !Exists(folder) &&
-                std::find(missingFolders.begin(), missingFolders.end(), folder) == missingFolders.end())
-                missingFolders.push_back(folder);
-        if (!missingFolders.empty()) {
-            std::wstring question = L"The folder(s)\n";
-            for (const std::wstring& folder : missingFolders) question += L"\t" + DisplayPath(folder) + L"\n";
-            if (!ui.AskYesNo(question + L"do not exist.\n\nCreate?")) return false;
-            for (const std::wstring& folder : missingFolders) {
-                std::error_code error;
-                std::filesystem::create_directories(std::filesystem::path(NativePath(folder)), error);
-                if (error) {
-                    ui.ShowErrorText(L"Failed to create the folder " + DisplayPath(folder) + L"\n\n" +
-                                     Utf8ToWide(error.message()));
-                    return false;
-                }
-            }
-        }
-
-        std::vector<std::wstring> existing;
-        std::vector<std::wstring> targets = {movieTarget};
-        if (!settings.dontPublishHtml) targets.push_back(pageTarget);
-        for (const Copy& copy : copies)
-            if (copy.askToReplace) targets.push_back(copy.to);
-        for (const std::wstring& target : targets)
-            if (Exists(target)) existing.push_back(AbbreviateLeft(DisplayPath(target), kShownNameLength));
-        if (!existing.empty() &&
-            !ui.AskYesNo(FormatOverwriteQuestion(
-                L"The following files exist and will be overwritten if you continue", existing)))
-            return false;
+        if (!MakeMissingFolders(layout, ui) || !ConfirmOverwrites(settings, layout, copies, ui)) return false;
 
         if (!(settings == document.GetShowProperties().web)) {
             document.GetShowProperties().web = settings;
@@ -177,47 +244,25 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         }
         {
             std::error_code error;
-            std::filesystem::create_directories(std::filesystem::path(NativePath(playerFolder)), error);
+            std::filesystem::create_directories(std::filesystem::path(NativePath(layout.player)), error);
             if (error)
-                throw verbose_exception(L"Failed to create the folder " + DisplayPath(playerFolder) + L"\n\n" +
+                throw verbose_exception(L"Failed to create the folder " + DisplayPath(layout.player) + L"\n\n" +
                                             Utf8ToWide(error.message()),
                                         VEX_WHERE("PublishLocal"));
         }
         NewFiles added;
-        for (const Copy& copy : copies) {
-            added.Note(copy.to);
-            std::error_code error;
-            std::filesystem::copy_file(std::filesystem::path(NativePath(copy.from)),
-                                       std::filesystem::path(NativePath(copy.to)),
-                                       std::filesystem::copy_options::overwrite_existing, error);
-            if (error)
-                leftOut.push_back({copy.from, Utf8ToWide(error.message())});
-            else
-                report.written.push_back(copy.to);
-        }
+        CopyFiles(copies, added, leftOut, report);
         for (const LeftOutFile& file : leftOut) report.missing.push_back(file.path);
         if (!leftOut.empty()) ui.ShowErrorText(LeftOutFilesText(leftOut));
 
-        added.Note(movieTarget);
-        report.frames = CreateFlashMovie(document, movieTarget, kPublishWeb, build);
+        added.Note(layout.movieTarget);
+        report.frames = CreateFlashMovie(document, layout.movieTarget, kPublishWeb, build);
         if (report.frames == 0) return true;
-        report.written.push_back(movieTarget);
-        if (!settings.dontPublishHtml) {
-            added.Note(pageTarget);
-            WriteWebPageHtml(movieReference, title, pageTarget, document.GetShowProperties().movie.width,
-                             document.GetShowProperties().movie.height, settings.htmlBackground);
-            report.written.push_back(pageTarget);
-            report.page = pageTarget;
-        }
-        if (settings.publishJavaScript) {
-            const std::wstring script = p + L"AC_RunActiveContent.js";
-            added.Note(script);
-            WriteRunActiveContentScript(script);
-            report.written.push_back(script);
-        }
+        report.written.push_back(layout.movieTarget);
+        WritePageFiles(settings, layout, document, title, added, report);
         added.Keep();
         report.completed = true;
-        ui.SetStatusText(report.page.empty() ? L"Web page files published to " + DisplayPath(p)
+        ui.SetStatusText(report.page.empty() ? L"Web page files published to " + DisplayPath(layout.page)
                                              : L"Web page published to " + DisplayPath(report.page) + L". " +
                                                    HowToView(report.page));
         if (!report.page.empty()) ui.OpenInBrowser(report.page);

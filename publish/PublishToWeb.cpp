@@ -78,6 +78,237 @@ WebPlayerRecord ReadPlayerRecord(FTPConnection& connection, const std::wstring& 
     return WebPlayerRecord::Read(text);
 }
 
+// Where each part of the page goes on the server, relative to the start folder: the page's
+// folder, the movie's, the photos' and the web player's (each empty or ending in '/').
+struct RemoteLayout {
+    std::wstring page, movies, photos, player;
+    std::wstring movieReference;  // the movie as the page names it
+};
+
+RemoteLayout LayOutRemote(const WebPublishSettings& settings) {
+    const std::wstring webFolder = NormalizeSeparators(settings.folder, L'/', true);
+    const std::wstring swfSub = NormalizeSeparators(settings.swfSubFolder, L'/', true);
+    const std::wstring photoSub = NormalizeSeparators(settings.photoSubFolder, L'/', true);
+    for (const std::wstring* folder : {&webFolder, &swfSub, &photoSub})
+        CheckPlainFolder(*folder, "PublishToWeb");
+    RemoteLayout layout;
+    layout.page = webFolder.empty() ? std::wstring() : webFolder + L"/";
+    layout.player = layout.page + kWebPlayerFolderName + L"/";
+    layout.movies = RemoteSubFolder(layout.page, swfSub);
+    layout.photos = RemoteSubFolder(layout.page, photoSub);
+    layout.movieReference = swfSub.empty() ? settings.swfFileName : swfSub + L"/" + settings.swfFileName;
+    return layout;
+}
+
+// What the publish sends: the show's files with the movie, page and script (written into the
+// scratch folder; the movie later), and apart from them the web player's files.
+struct WebPlan {
+    std::vector<FtpTransferJob> jobs;
+    std::vector<publish_detail::PlannedFile> planned;
+    std::vector<WebPlayerFile> playerFiles;
+    FtpSyncList playerList;
+    std::wstring movieFile;
+    std::wstring syncName;
+};
+
+WebPlan PlanWebFiles(const WebPublishSettings& settings, const RemoteLayout& layout,
+                     const std::vector<std::wstring>& player, CTrevoltDoc& document, const std::wstring& title,
+                     ScratchFolder& scratch, PublishUi& ui, PublishReport& report) {
+    WebPlan plan;
+    // label: what the publish makes; empty for a file of the user's
+    auto add = [&plan](const std::wstring& localPath, const std::wstring& remotePath, const wchar_t* label) {
+        plan.jobs.push_back({localPath, remotePath});
+        plan.planned.push_back({remotePath, label ? std::wstring() : localPath, label ? label : L""});
+    };
+    std::vector<LeftOutFile> leftOut;
+    for (const LinkedFile& file : CollectWebLinkedFiles(document)) {
+        const std::wstring refused = CheckLinkedFile(file);
+        if (!refused.empty()) {
+            leftOut.push_back({file.path, refused});
+            report.missing.push_back(file.path);
+            continue;
+        }
+        add(file.path,
+            (file.kind == LinkedKind::kMovie ? layout.movies : layout.photos) + publish_detail::FileNameOf(file.path),
+            nullptr);
+    }
+    if (!leftOut.empty()) ui.ShowErrorText(LeftOutFilesText(leftOut));
+    // The web player goes apart from the show's own files: its folder is shared.
+    for (const std::wstring& file : player) {
+        const std::wstring remote = layout.player + publish_detail::FileNameOf(file);
+        plan.planned.push_back({remote, file, L""});
+        plan.playerList.entries.push_back({file, 0, remote, 0});
+        plan.playerFiles.push_back(DescribeLocalFile(file));
+    }
+    plan.planned.push_back({layout.player + kWebPlayerRecordName, {}, L"the web player's record"});
+    plan.movieFile = scratch.NewFile(L"movie.swf");
+    add(plan.movieFile, layout.movies + settings.swfFileName, L"the show's movie");
+    if (!settings.dontPublishHtml) {
+        const std::wstring pageFile = scratch.NewFile(L"page.htm");
+        WriteWebPageHtml(layout.movieReference, title, pageFile, document.GetShowProperties().movie.width,
+                         document.GetShowProperties().movie.height, settings.htmlBackground);
+        add(pageFile, layout.page + settings.htmlFileName, L"the web page");
+    }
+    if (settings.publishJavaScript) {
+        const std::wstring scriptFile = scratch.NewFile(L"script.js");
+        WriteRunActiveContentScript(scriptFile);
+        add(scriptFile, layout.page + L"AC_RunActiveContent.js", L"the active-content script");
+    }
+    plan.syncName = layout.page + PathName(settings.htmlFileName).GetTitle() + L".syc";
+    plan.planned.push_back({plan.syncName, {}, L"the synchronization list"});
+    return plan;
+}
+
+// Logs on to the site (asking for what it does not keep) and connects; false when the user
+// cancels or the connection fails (said).
+bool ConnectToSite(FTPConnection& connection, const WebsiteDefinition& site, const std::wstring& host,
+                   PublishUi& ui, PublishReport& report) {
+    FTPLogin login = site.login;
+    // A site that keeps no password: the one kept for the user, else the user is asked.
+    if (login.password.empty() && (login.user.empty() || !RecallFtpPassword(login)) && !ui.AskLogin(login))
+        return false;
+    ui.SetStatusText(L"Connecting to " + host);
+    try {
+        connection.Connect(login);
+    } catch (const FtpFolderMissing& e) {
+        report.error = Utf8ToWide(e.what());
+        ui.ShowErrorText(FtpFolderMissingText(e.Folder(), host) +
+                         L"\n\nCreate it on the server, or correct the FTP address of the web site " + site.name +
+                         L".");
+        ui.SetStatusText(L"");
+        return false;
+    } catch (const verbose_exception& e) {
+        report.error = Utf8ToWide(e.what());
+        ui.ShowError(L"There was an error connecting to the ftp server\n" + host, e);
+        ui.SetStatusText(L"");
+        return false;
+    }
+    return true;
+}
+
+// Makes the folder on the server; false when it cannot be made (said).
+bool MakeRemoteFolder(FTPConnection& connection, const std::wstring& start, const std::wstring& folder,
+                      PublishUi& ui, PublishReport& report) {
+    try {
+        CreateRemoteFolder(connection, start, folder);
+    } catch (const verbose_exception& e) {
+        report.error = Utf8ToWide(e.what());
+        ui.ShowError(L"Error creating the remote directory: " + folder, e);
+        return false;
+    }
+    return true;
+}
+
+// The folders, checked on the server itself (also when the page goes to the start folder):
+// the missing ones made when the user agrees, the web player's without asking (it belongs
+// to the page). False when the user declines or one cannot be made.
+bool PrepareRemoteFolders(FTPConnection& connection, const std::wstring& start, const RemoteLayout& layout,
+                          const std::wstring& host, PublishUi& ui, PublishReport& report) {
+    std::vector<std::wstring> missing;
+    for (const std::wstring& folder : {layout.page, layout.photos, layout.movies})
+        if (!folder.empty() && std::find(missing.begin(), missing.end(), folder) == missing.end() &&
+            !RemoteFolderExists(connection, start, folder))
+            missing.push_back(folder);
+    if (!missing.empty()) {
+        std::wstring question = L"The folder(s)\n";
+        for (const std::wstring& folder : missing) question += L"  " + folder + L"\n";
+        if (!ui.AskYesNo(question + L"on the server " + host + L" do not exist.\n\nCreate?")) return false;
+        for (const std::wstring& folder : missing)
+            if (!MakeRemoteFolder(connection, start, folder, ui, report)) return false;
+    }
+    return RemoteFolderExists(connection, start, layout.player) ||
+           MakeRemoteFolder(connection, start, layout.player, ui, report);
+}
+
+// The synchronization list the last publish left on the server; empty for the first.
+FtpSyncList ReadOldSyncList(FTPConnection& connection, const std::wstring& syncName, ScratchFolder& scratch,
+                            PublishUi& ui) {
+    FtpSyncList old;
+    const std::wstring oldSyncFile = scratch.NewFile(L"old.syc");
+    try {
+        connection.GetFile(syncName, oldSyncFile, kFtpSyncListMaxBytes);
+    } catch (const std::exception&) {
+        return old;  // no list on the server: the first publish
+    }
+    try {
+        old.Load(oldSyncFile);
+    } catch (const verbose_exception& e) {
+        old.entries.clear();
+        ui.ShowError(L"Error reading the synchronization information.", e);
+    }
+    return old;
+}
+
+// The files of the old list no longer written. The old list comes from the server: only
+// files inside the publish folder are deleted, by their plain path, and never one this
+// publish writes or one the folder's pages share; those outside are listed as refused.
+FtpSyncList DeletableFiles(const FtpSyncList& obsolete, const FtpSyncList& current, const std::wstring& syncName,
+                           const std::wstring& pageFolder, PublishReport& report) {
+    FtpSyncList deletable;
+    for (const FtpSyncEntry& entry : obsolete.entries) {
+        const std::wstring plain = PlainRemotePath(entry.remotePath);
+        const bool written = std::any_of(current.entries.begin(), current.entries.end(),
+                                         [&](const FtpSyncEntry& c) { return c.remotePath == plain; });
+        if (!plain.empty() && (written || plain == syncName || IsSharedWebFile(plain, pageFolder))) continue;
+        if (IsRemotePathInside(entry.remotePath, pageFolder))
+            deletable.entries.push_back({entry.localPath, entry.localTime, plain, entry.remoteTime});
+        else
+            report.refused.push_back(entry.remotePath);
+    }
+    return deletable;
+}
+
+// The lists the user confirms, names as shown.
+SyncChoice MakeSyncChoice(const FtpSyncList& toUpload, const FtpSyncList& unchanged, const FtpSyncList& deletable,
+                          const std::vector<std::wstring>& refused) {
+    auto shown = [](std::vector<std::wstring> names) {
+        for (std::wstring& name : names) name = EscapeControlCharacters(name);
+        return names;
+    };
+    SyncChoice choice;
+    choice.toUpload = shown(toUpload.GetRemotePaths());
+    choice.upToDate = shown(unchanged.GetRemotePaths());
+    choice.obsolete = shown(deletable.GetRemotePaths());
+    choice.refused = shown(refused);
+    return choice;
+}
+
+void DeleteObsolete(FTPConnection& connection, const FtpSyncList& deletable, bool dontDelete,
+                    PublishReport& report) {
+    for (const FtpSyncEntry& entry : deletable.entries) {
+        if (dontDelete)
+            report.kept.push_back(entry.remotePath);
+        else if (connection.DeleteFile(entry.remotePath))
+            report.deleted.push_back(entry.remotePath);
+        else
+            report.kept.push_back(entry.remotePath);
+    }
+}
+
+// The new synchronization list, then the player's record: last, it vouches only for files
+// the server now holds.
+void SaveSyncStatus(FTPConnection& connection, const WebPlan& plan, const RemoteLayout& layout,
+                    const WebPlayerRecord& playerRecord, ScratchFolder& scratch, PublishUi& ui) {
+    try {
+        FtpSyncList saved = FtpSyncList::FromJobs(plan.jobs);
+        saved.UpdateTimes(connection);
+        const std::wstring newSyncFile = scratch.NewFile(L"new.syc");
+        saved.Save(newSyncFile);
+        connection.PutFile(newSyncFile, plan.syncName);
+        std::vector<FtpListEntry> listing;
+        connection.List(listing, layout.player + L"*");
+        const std::wstring recordFile = scratch.NewFile(L"new-player-record.txt");
+        std::ofstream out(NativePath(recordFile), std::ios::binary);
+        out << RecordAfterUpload(plan.playerFiles, playerRecord, listing).Write();
+        out.close();
+        if (!out)
+            throw verbose_exception(L"Unable to write " + DisplayPath(recordFile), VEX_WHERE("PublishToWeb"));
+        connection.PutFile(recordFile, layout.player + kWebPlayerRecordName);
+    } catch (const verbose_exception& e) {
+        ui.ShowError(L"Error saving the synchronization information", e);
+    }
+}
+
 }  // namespace
 
 bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given, CTrevoltDoc& document,
@@ -91,233 +322,63 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
         if (settings.swfFileName.empty() || settings.htmlFileName.empty())
             throw verbose_exception(L"The web page needs a movie file name and a page file name",
                                     VEX_WHERE("PublishToWeb"));
-        const std::wstring webFolder = NormalizeSeparators(settings.folder, L'/', true);
-        const std::wstring swfSub = NormalizeSeparators(settings.swfSubFolder, L'/', true);
-        const std::wstring photoSub = NormalizeSeparators(settings.photoSubFolder, L'/', true);
-        for (const std::wstring* folder : {&webFolder, &swfSub, &photoSub})
-            CheckPlainFolder(*folder, "PublishToWeb");
+        const RemoteLayout layout = LayOutRemote(settings);
         const std::vector<std::wstring> player = InstalledWebPlayerFiles();
-        const std::wstring p = webFolder.empty() ? std::wstring() : webFolder + L"/";
-        const std::wstring playerFolder = p + kWebPlayerFolderName + L"/";
-        const std::wstring swfFolder = RemoteSubFolder(p, swfSub);
-        const std::wstring photoFolder = RemoteSubFolder(p, photoSub);
 
         ScratchFolder scratch;
-        std::vector<FtpTransferJob> jobs;
-        std::vector<publish_detail::PlannedFile> planned;
-        // label: what the publish makes; empty for a file of the user's
-        auto add = [&](const std::wstring& localPath, const std::wstring& remotePath, const wchar_t* label) {
-            jobs.push_back({localPath, remotePath});
-            planned.push_back({remotePath, label ? std::wstring() : localPath, label ? label : L""});
-        };
-        std::vector<LeftOutFile> leftOut;
-        for (const LinkedFile& file : CollectWebLinkedFiles(document)) {
-            const std::wstring refused = CheckLinkedFile(file);
-            if (!refused.empty()) {
-                leftOut.push_back({file.path, refused});
-                report.missing.push_back(file.path);
-                continue;
-            }
-            add(file.path,
-                (file.kind == LinkedKind::kMovie ? swfFolder : photoFolder) +
-                    publish_detail::FileNameOf(file.path),
-                nullptr);
-        }
-        if (!leftOut.empty()) ui.ShowErrorText(LeftOutFilesText(leftOut));
-        // The web player goes apart from the show's own files: its folder is shared.
-        std::vector<WebPlayerFile> playerFiles;
-        FtpSyncList playerList;
-        for (const std::wstring& file : player) {
-            const std::wstring remote = playerFolder + publish_detail::FileNameOf(file);
-            planned.push_back({remote, file, L""});
-            playerList.entries.push_back({file, 0, remote, 0});
-            playerFiles.push_back(DescribeLocalFile(file));
-        }
-        planned.push_back({playerFolder + kWebPlayerRecordName, {}, L"the web player's record"});
-        const std::wstring movieFile = scratch.NewFile(L"movie.swf");
-        add(movieFile, swfFolder + settings.swfFileName, L"the show's movie");
-        if (!settings.dontPublishHtml) {
-            const std::wstring pageFile = scratch.NewFile(L"page.htm");
-            const std::wstring movieReference =
-                swfSub.empty() ? settings.swfFileName : swfSub + L"/" + settings.swfFileName;
-            WriteWebPageHtml(movieReference, title, pageFile, document.GetShowProperties().movie.width,
-                             document.GetShowProperties().movie.height, settings.htmlBackground);
-            add(pageFile, p + settings.htmlFileName, L"the web page");
-        }
-        if (settings.publishJavaScript) {
-            const std::wstring scriptFile = scratch.NewFile(L"script.js");
-            WriteRunActiveContentScript(scriptFile);
-            add(scriptFile, p + L"AC_RunActiveContent.js", L"the active-content script");
-        }
-        const std::wstring syncName = p + PathName(settings.htmlFileName).GetTitle() + L".syc";
-        planned.push_back({syncName, {}, L"the synchronization list"});
+        const WebPlan plan = PlanWebFiles(settings, layout, player, document, title, scratch, ui, report);
         // Refused before anything reaches the server.
-        if (const std::wstring clash = publish_detail::FindTargetClash(planned); !clash.empty()) {
+        if (const std::wstring clash = publish_detail::FindTargetClash(plan.planned); !clash.empty()) {
             ui.ShowErrorText(clash);
             return false;
         }
 
-        FTPLogin login = site.login;
-        // A site that keeps no password: the one kept for the user, else the user is asked.
-        if (login.password.empty() && (login.user.empty() || !RecallFtpPassword(login)) &&
-            !ui.AskLogin(login))
-            return false;
         const std::wstring host = GetFirstPathComponent(site.login.host);
-        ui.SetStatusText(L"Connecting to " + host);
-        try {
-            connection.Connect(login);
-        } catch (const FtpFolderMissing& e) {
-            report.error = Utf8ToWide(e.what());
-            ui.ShowErrorText(FtpFolderMissingText(e.Folder(), host) +
-                             L"\n\nCreate it on the server, or correct the FTP address of the web site " + site.name +
-                             L".");
-            ui.SetStatusText(L"");
-            return false;
-        } catch (const verbose_exception& e) {
-            report.error = Utf8ToWide(e.what());
-            ui.ShowError(L"There was an error connecting to the ftp server\n" + host, e);
-            ui.SetStatusText(L"");
-            return false;
-        }
-
-        // The folders, checked on the server itself (also when the page goes to the start folder).
+        if (!ConnectToSite(connection, site, host, ui, report)) return false;
         const std::wstring start = connection.GetCurrentFolder();
-        std::vector<std::wstring> missing;
-        for (const std::wstring& folder : {p, photoFolder, swfFolder})
-            if (!folder.empty() && std::find(missing.begin(), missing.end(), folder) == missing.end() &&
-                !RemoteFolderExists(connection, start, folder))
-                missing.push_back(folder);
-        if (!missing.empty()) {
-            std::wstring question = L"The folder(s)\n";
-            for (const std::wstring& folder : missing) question += L"  " + folder + L"\n";
-            if (!ui.AskYesNo(question + L"on the server " + host + L" do not exist.\n\nCreate?"))
-                return false;
-            for (const std::wstring& folder : missing) {
-                try {
-                    CreateRemoteFolder(connection, start, folder);
-                } catch (const verbose_exception& e) {
-                    report.error = Utf8ToWide(e.what());
-                    ui.ShowError(L"Error creating the remote directory: " + folder, e);
-                    return false;
-                }
-            }
-        }
-        // The web player's folder belongs to the page: made without asking.
-        if (!RemoteFolderExists(connection, start, playerFolder)) {
-            try {
-                CreateRemoteFolder(connection, start, playerFolder);
-            } catch (const verbose_exception& e) {
-                report.error = Utf8ToWide(e.what());
-                ui.ShowError(L"Error creating the remote directory: " + playerFolder, e);
-                return false;
-            }
-        }
+        if (!PrepareRemoteFolders(connection, start, layout, host, ui, report)) return false;
 
         ui.SetStatusText(L"Getting synchronization status");
-        FtpSyncList current = FtpSyncList::FromJobs(jobs);
-        FtpSyncList old;
-        const std::wstring oldSyncFile = scratch.NewFile(L"old.syc");
-        bool haveOld = false;
-        try {
-            connection.GetFile(syncName, oldSyncFile, kFtpSyncListMaxBytes);
-            haveOld = true;
-        } catch (const std::exception&) {
-            // No list on the server: the first publish.
-        }
-        if (haveOld) {
-            try {
-                old.Load(oldSyncFile);
-            } catch (const verbose_exception& e) {
-                old.entries.clear();
-                ui.ShowError(L"Error reading the synchronization information.", e);
-            }
-        }
+        FtpSyncList current = FtpSyncList::FromJobs(plan.jobs);
+        const FtpSyncList old = ReadOldSyncList(connection, plan.syncName, scratch, ui);
         current.UpdateTimes(connection);
         FtpSyncList unchanged, toUpload, added, obsolete;
         FtpSyncList::Compare(current, old, unchanged, toUpload, added, obsolete);
         toUpload.Append(added);
 
         std::vector<FtpListEntry> playerListing;
-        connection.List(playerListing, playerFolder + L"*");
-        const WebPlayerRecord playerRecord =
-            ReadPlayerRecord(connection, playerFolder, playerListing, scratch);
-        for (std::size_t i = 0; i < playerFiles.size(); ++i)
-            (IsOnServer(playerFiles[i], playerRecord, playerListing) ? unchanged : toUpload)
-                .entries.push_back(playerList.entries[i]);
+        connection.List(playerListing, layout.player + L"*");
+        const WebPlayerRecord playerRecord = ReadPlayerRecord(connection, layout.player, playerListing, scratch);
+        for (std::size_t i = 0; i < plan.playerFiles.size(); ++i)
+            (IsOnServer(plan.playerFiles[i], playerRecord, playerListing) ? unchanged : toUpload)
+                .entries.push_back(plan.playerList.entries[i]);
 
-        // The old list comes from the server: only files inside the publish folder are deleted,
-        // by their plain path, and never one this publish writes or one the folder's pages share.
-        FtpSyncList deletable;
-        for (const FtpSyncEntry& entry : obsolete.entries) {
-            const std::wstring plain = PlainRemotePath(entry.remotePath);
-            const bool written = std::any_of(current.entries.begin(), current.entries.end(),
-                                             [&](const FtpSyncEntry& c) { return c.remotePath == plain; });
-            if (!plain.empty() && (written || plain == syncName || IsSharedWebFile(plain, p))) continue;
-            if (IsRemotePathInside(entry.remotePath, p))
-                deletable.entries.push_back({entry.localPath, entry.localTime, plain, entry.remoteTime});
-            else
-                report.refused.push_back(entry.remotePath);
-        }
-
-        SyncChoice choice;
-        auto shown = [](std::vector<std::wstring> names) {
-            for (std::wstring& name : names) name = EscapeControlCharacters(name);
-            return names;
-        };
-        choice.toUpload = shown(toUpload.GetRemotePaths());
-        choice.upToDate = shown(unchanged.GetRemotePaths());
-        choice.obsolete = shown(deletable.GetRemotePaths());
-        choice.refused = shown(report.refused);
+        const FtpSyncList deletable = DeletableFiles(obsolete, current, plan.syncName, layout.page, report);
+        SyncChoice choice = MakeSyncChoice(toUpload, unchanged, deletable, report.refused);
         if (!ui.ConfirmSync(choice)) return false;
 
         if (!(settings == document.GetShowProperties().web)) {
             document.GetShowProperties().web = settings;
             document.SetModifiedFlag();
         }
-        report.frames = CreateFlashMovie(document, movieFile, kPublishWeb, build);
+        report.frames = CreateFlashMovie(document, plan.movieFile, kPublishWeb, build);
         if (report.frames == 0) return true;
 
         if (choice.copyAnyway)
             toUpload.Append(unchanged);
         else
             report.unchanged = unchanged.GetRemotePaths();
-        for (const FtpSyncEntry& entry : deletable.entries) {
-            if (choice.dontDelete)
-                report.kept.push_back(entry.remotePath);
-            else if (connection.DeleteFile(entry.remotePath))
-                report.deleted.push_back(entry.remotePath);
-            else
-                report.kept.push_back(entry.remotePath);
-        }
+        DeleteObsolete(connection, deletable, choice.dontDelete, report);
 
         if (!ui.Upload(connection, toUpload.MakeTransferJobs(), site.login.host)) return true;
         report.written = toUpload.GetRemotePaths();
 
         build.BeginWaitCursor();
         ui.SetStatusText(L"Saving synchronization status");
-        try {
-            FtpSyncList saved = FtpSyncList::FromJobs(jobs);
-            saved.UpdateTimes(connection);
-            const std::wstring newSyncFile = scratch.NewFile(L"new.syc");
-            saved.Save(newSyncFile);
-            connection.PutFile(newSyncFile, syncName);
-            // The player's record last: it vouches only for files the server now holds.
-            std::vector<FtpListEntry> listing;
-            connection.List(listing, playerFolder + L"*");
-            const std::wstring recordFile = scratch.NewFile(L"new-player-record.txt");
-            std::ofstream out(NativePath(recordFile), std::ios::binary);
-            out << RecordAfterUpload(playerFiles, playerRecord, listing).Write();
-            out.close();
-            if (!out)
-                throw verbose_exception(L"Unable to write " + DisplayPath(recordFile),
-                                        VEX_WHERE("PublishToWeb"));
-            connection.PutFile(recordFile, playerFolder + kWebPlayerRecordName);
-        } catch (const verbose_exception& e) {
-            ui.ShowError(L"Error saving the synchronization information", e);
-        }
+        SaveSyncStatus(connection, plan, layout, playerRecord, scratch, ui);
         ui.SetStatusText(L"Upload Complete");
         report.completed = true;
-        report.page = L"http://" + site.wwwAddress + L"/" + p + settings.htmlFileName;
+        report.page = L"http://" + site.wwwAddress + L"/" + layout.page + settings.htmlFileName;
         if (ui.AskYesNo(L"The show was successfully published to " + site.wwwAddress +
                         L"\n\nThe URL for your show is\n\n" + report.page +
                         L"\n\nDo you want to launch your Internet Browser to see the show now?"))

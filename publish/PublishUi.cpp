@@ -1,16 +1,15 @@
 #include "publish/PublishUi.h"
 
-#include <QProcess>
-#include <QStringList>
-
+#include "platform/Utf8.h"
+#include "platform/shell/Shell.h"
 #include "publish/Upload.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
 bool StartPublishedProgram(const std::wstring& path, const std::vector<std::wstring>& arguments) {
-    QStringList list;
-    for (const std::wstring& argument : arguments) list.append(QString::fromStdWString(argument));
-    return QProcess::startDetached(QString::fromStdString(NativePath(path)), list);
+    std::vector<std::string> native;
+    for (const std::wstring& argument : arguments) native.push_back(utf8::EncodeName(argument));
+    return shell::StartDetached(NativePath(path), native);
 }
 
 UploadView& PublishUi::GetUploadView() {

@@ -3,17 +3,18 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <filesystem>
 
 #include "controls/ControlId.h"
 #include "controls/buttons/ImageList.h"
 #include "controls/dialogs/CheckChange.h"
 #include "controls/dialogs/DialogControls.h"
+#include "platform/NativePath.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/PathName.h"
 
@@ -26,10 +27,24 @@ std::vector<QImage> CutStartupPictures(const QImage& strip) {
     return pictures;
 }
 
+namespace {
+
+// The folder the program runs in, its name's bytes kept.
+std::wstring CurrentFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::wstring() : FromNativePath(folder.native());
+}
+
+}  // namespace
+
 std::wstring RecentFileDisplayName(const std::wstring& path, const std::wstring& currentFolder) {
     const PathName file(path);
+    // The file system's bytes, not the text shown: names that are not UTF-8 look alike on screen.
     const auto clean = [](const std::wstring& folder) {
-        return QDir::cleanPath(QString::fromStdWString(DisplayPath(folder)));
+        std::string native = std::filesystem::path(NativePath(folder)).lexically_normal().native();
+        while (native.size() > 1 && native.back() == '/') native.pop_back();
+        return native;
     };
     if (!currentFolder.empty() && !file.GetFolder().empty() &&
         clean(file.GetFolder()) == clean(currentFolder))
@@ -39,7 +54,7 @@ std::wstring RecentFileDisplayName(const std::wstring& path, const std::wstring&
 
 CDlgStartup::CDlgStartup(const std::vector<std::wstring>* recentFiles, QWidget* parent, std::wstring currentFolder)
     : CTipDialog(kTemplateId, parent, false),
-      currentFolder_(currentFolder.empty() ? QDir::currentPath().toStdWString() : std::move(currentFolder)) {
+      currentFolder_(currentFolder.empty() ? CurrentFolder() : std::move(currentFolder)) {
     setWindowTitle(QStringLiteral("Start a Slide Show"));
     if (recentFiles)
         for (const std::wstring& file : *recentFiles)

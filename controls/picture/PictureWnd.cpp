@@ -18,6 +18,7 @@
 #include "controls/picture/AOIHandles.h"
 #include "imaging/jpeg/ReducedImageLoad.h"
 #include "support/Exceptions.h"
+#include "support/PathName.h"
 
 using namespace picture_mapping;
 
@@ -164,7 +165,7 @@ void CPictureWnd::LoadPictureFile(const std::wstring& path, int logicalWidth, in
         return loaded;
     }));
     loadingGeneration_ = generation;
-    loadingPath_ = QString::fromStdWString(path);
+    loadingPath_ = QString::fromStdWString(DisplayPath(path));
     busyDelay_->start();
     cancelLoad_->setEnabled(true);
 }

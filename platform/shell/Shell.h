@@ -4,6 +4,7 @@
 // and the program's own executable. Paths are UTF-8 with '/' separators.
 
 #include <string>
+#include <vector>
 
 namespace shell {
 
@@ -20,6 +21,11 @@ bool MoveToTrash(const std::string& path);
 // The text is handed over as one argument, never through a command shell; a local path whose
 // name is not UTF-8 goes as a file URL with its bytes escaped.
 bool OpenWithDesktop(const std::string& pathOrUrl);
+
+// Starts the program at path with the arguments, without a command shell and without
+// waiting; the path and arguments are the file system's bytes, handed over unchanged (a
+// name that is not UTF-8 included). False when it could not be started.
+bool StartDetached(const std::string& program, const std::vector<std::string>& arguments);
 
 // Full path of the running executable; empty when the system does not say.
 std::string ProgramFilePath();

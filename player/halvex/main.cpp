@@ -63,7 +63,6 @@ int main(int argc, char** argv) {
     InstallWidgetMessageBoxes();
     player::QuitOnSignals(*app);
 
-    const QStringList args = QApplication::arguments().mid(1);
     const std::string program = shell::ProgramFilePath();
 
     // What a killed player left behind goes now.
@@ -98,8 +97,10 @@ int main(int argc, char** argv) {
         settings.moviePath = show->Movie();
         settings.iconPath = show->Icon();
         settings.programPath = program;
-    } else if (!args.isEmpty()) {
-        settings.moviePath = args.front().toStdString();
+    } else if (argc > 1) {
+        // The name's own bytes (Qt has taken its options out): Qt's text would lose a name
+        // that is not UTF-8.
+        settings.moviePath = argv[1];
     }
 
     if (player::QuitSignalled()) return player::kQuitSignalStatus;

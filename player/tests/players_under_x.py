@@ -15,8 +15,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/xdisplay"))
-from xdisplay import (WAIT, XDisplay, blue, exited, red, red_or_blue, repeat_until, wait_for,  # noqa: E402
-                      write_red_and_blue)
+from xdisplay import (WAIT, XDisplay, blue, close_window, exited, red, red_or_blue, repeat_until,  # noqa: E402
+                      wait_for, write_red_and_blue)
 
 HALVEX, SORBINE, PICS2SWF, MOVIES, ASC = sys.argv[1:6]
 del sys.argv[1:6]
@@ -232,6 +232,20 @@ class Halvex(unittest.TestCase):
             self.assertIsNone(run.process.poll(), f"{movie}: {run.output()}")
             self.assertEqual(run.stop(), 128 + signal.SIGTERM, movie)
 
+    def test_plays_a_movie_in_a_folder_not_named_in_utf8(self):
+        folder = os.path.join(os.fsencode(work.name), b"Gr\xfc\xdfe")
+        os.makedirs(folder, exist_ok=True)
+        movie = os.path.join(folder, b"Sch\xf6n.swf")
+        with open(movie, "wb") as f:
+            f.write(movie_bytes("stops"))
+        run = Run([os.fsencode(HALVEX), movie])
+        window = run.window("^Sch.*n$")
+        self.assertIsNotNone(window, run.output())
+        x, y, w, h = screen.shown_geometry(window)
+        self.assertTrue(red(screen.wait_for_pixel(x + w // 2, y + (h - BAR) // 2, red)), run.shown_titles())
+        self.assertEqual(run.shown_titles(), [screen.xdotool_text("getwindowname", window)], "no message")
+        self.assertEqual(run.stop(), 128 + signal.SIGTERM)
+
     def test_unreadable_movie_shows_a_message(self):
         bad = f"{work.name}/broken.swf"
         with open(bad, "wb") as f:
@@ -240,8 +254,10 @@ class Halvex(unittest.TestCase):
         box = run.window("^Halvex$")
         self.assertIsNotNone(box, run.output())
         self.assertIsNone(run.process.poll(), "still running while the message shows")
-        repeat_until(lambda: screen.press(box, "Return"),
-                     lambda: screen.windows("^broken$", run.process.pid))
+        # The message is closed through its own window: a key goes to whichever window has the
+        # focus when it arrives, and one sent again while a loaded player was still closing the
+        # message reached the player's window, where Enter is OK and ended the player.
+        repeat_until(lambda: close_window(display, box), lambda: not screen.windows("^Halvex$", run.process.pid))
         if run.window("^broken$") is None:
             self.fail(f"the player window does not follow the message; shown: {run.shown_titles()}; "
                       f"output: {run.output()}")

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <csignal>
@@ -15,6 +16,7 @@
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/render/SlideBitmap.h"
 #include "publish/LinkedSwfPaths.h"
+#include "publish/PublishUi.h"
 #include "publish/ScreenSaver.h"
 #include "publish/SelfPlaying.h"
 #include "publish/tests/TestFiles.h"
@@ -217,6 +219,22 @@ TEST_F(SelfPlaying, ContainerHoldsImageFlagsMovieIconLinkedMoviesAndAdditionalFi
     ASSERT_EQ(plain.records.size(), 1u);
     EXPECT_EQ(plain.records[0].first, "brisplay.swf");
     EXPECT_TRUE(plain.records[0].second == Bytes(dir_ / "flash.swf"));
+}
+
+// "Play it now" starts the show by its name's own bytes, a folder in Latin-1 included.
+TEST_F(SelfPlaying, AShowInAFolderNotNamedInUtf8IsStarted) {
+    const fs::path folder = dir_ / "Gr\xfc\xdf" "e";
+    fs::create_directories(folder);
+    const fs::path show = folder / "Urlaub.exe";
+    const fs::path log = dir_ / "started";
+    std::ofstream(show) << "#!/bin/sh\necho \"[$1]\" > " << log.string() << ".part && mv " << log.string()
+                        << ".part " << log.string() << "\n";
+    fs::permissions(show, fs::perms::owner_all);
+    ASSERT_TRUE(StartPublishedProgram(FromNativePath(show.string()), {L"-q"}));
+    for (int i = 0; i < 1000 && !fs::exists(log); ++i) usleep(10000);
+    std::ifstream in(log);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "[-q]\n");
+    EXPECT_FALSE(StartPublishedProgram(FromNativePath((folder / "gone.exe").string()), {}));
 }
 
 TEST(SelfPlayingNames, AdditionalFilesMayNotTakeTheNameOfAnotherStoredFile) {

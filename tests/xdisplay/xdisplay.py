@@ -110,8 +110,11 @@ class XDisplay:
             log_path = os.path.join(self.folder, "xvfb.log")
             with open(log_path, "wb") as log:
                 read, write = os.pipe()
+                # -noreset: by default the server resets each time its last client leaves (the
+                # tests' own xdotool probes come and go), and a program connecting during the
+                # reset is refused ("could not connect to display").
                 server = subprocess.Popen(["Xvfb", f":{random.randrange(1000, 30000)}", "-displayfd", str(write),
-                                           "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                           "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
                                           pass_fds=[write], stderr=log)
             os.close(write)
             # Xvfb writes the number and then the newline in two writes; closing the
@@ -222,6 +225,9 @@ class _Event(ctypes.Union):
     _fields_ = [("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
+_IGNORE_X_ERRORS = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, error: 0)
+
+
 def close_window(display_name, window):
     """Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW);
     xdotool's windowclose destroys the window under the program instead. True when the
@@ -234,6 +240,8 @@ def close_window(display_name, window):
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    # A window already gone answers BadWindow, which Xlib's own handler ends the process for.
+    x11.XSetErrorHandler(_IGNORE_X_ERRORS)
     display = x11.XOpenDisplay(display_name.encode())
     if not display:
         return False

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 
 #include "controls/ControlId.h"
 #include "controls/tests/CheckToggles.h"
@@ -66,6 +68,38 @@ TEST(DlgStartup, ListsMoreFilesThenTheRecentFiles) {
         dialog.show();
         EXPECT_EQ(Entries(&dialog), QStringList({"More files...", "~/shows/trip.trv"}));
     }
+}
+
+// Folders are compared as the file system names them: two whose names differ only in bytes
+// that are not UTF-8 look alike on screen but are not the same folder.
+TEST(DlgStartup, FilesOfTheCurrentFolderAreFoundByTheFolderItself) {
+    const std::wstring grosse = L"/shows/Gr\xDCFC\xDCDF" L"e";  // "Gr\xfc\xdf" "e" in Latin-1 bytes
+    const std::wstring graae = L"/shows/Gr\xDCE4\xDCE4" L"e";   // "Gr\xe4\xe4" "e"
+    const struct {
+        const char* what;
+        std::wstring recent;
+        std::wstring folder;
+        std::wstring listed;
+    } cases[] = {
+        {"the same folder", grosse + L"/trip.trv", grosse, L"trip.trv"},
+        {"in the program's form", L"\\shows\\Gr\xDCFC\xDCDF" L"e\\trip.trv", grosse + L"/", L"trip.trv"},
+        {"through a dot", grosse + L"/./trip.trv", L"/shows/x/../Gr\xDCFC\xDCDF" L"e", L"trip.trv"},
+        {"a folder that looks alike", graae + L"/trip.trv", grosse, DisplayPath(graae + L"/trip.trv")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RecentFileDisplayName(c.recent, c.folder), c.listed) << c.what;
+
+    // Without a folder given, the one the program runs in, however it is named.
+    QTemporaryDir temporary;
+    const std::string folder = temporary.path().toStdString() + "/Gr\xfc\xdf" "e";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const std::vector<std::wstring> recent = {FromNativePath(folder + "/trip.trv")};
+    StartupDlg dialog(&recent);
+    std::filesystem::current_path(before);
+    dialog.show();
+    EXPECT_EQ(Entries(&dialog), QStringList({"More files...", "trip.trv"}));
 }
 
 TEST(DlgStartup, TheListIsUsableOnlyWhileOpeningAnExistingShow) {

@@ -226,13 +226,25 @@ TEST(PictureWnd, PictureFileDecodedOnAWorkerOrItsFailureShown) {
     window.resize(300, 200);
     window.show();
     QSignalSpy loaded(&window, &CPictureWnd::pictureLoaded);
-    window.LoadPictureFile(L"/nonexistent-folder/picture.png");
-    ASSERT_TRUE(loaded.wait(10000));
-    EXPECT_FALSE(loaded.last().at(0).toBool());
-    EXPECT_TRUE(window.LoadError().startsWith(
-        "The file: /nonexistent-folder/picture.png\ncould not be read because:\n"))
-        << window.LoadError().toStdString();
-    EXPECT_EQ(Probe(window, 5, 5), 0xFF808080u);
+    // The path is shown as the desktop writes it, whichever form it came in.
+    const struct {
+        const wchar_t* path;
+        QString shown;
+    } missing[] = {
+        {L"/nonexistent-folder/picture.png", "/nonexistent-folder/picture.png"},
+        {L"\\nonexistent-folder\\picture.png", "/nonexistent-folder/picture.png"},
+        {L"\\nonexistent-folder\\Gr\xDCFC\xDCDF" L"e.png",
+         QString::fromWCharArray(L"/nonexistent-folder/Gr\uFFFD\uFFFDe.png")},
+    };
+    for (const auto& c : missing) {
+        window.LoadPictureFile(c.path);
+        ASSERT_TRUE(loaded.wait(10000));
+        EXPECT_FALSE(loaded.last().at(0).toBool());
+        EXPECT_TRUE(window.LoadError().startsWith("The file: " + c.shown + "\ncould not be read because:\n"))
+            << window.LoadError().toStdString();
+        EXPECT_FALSE(window.LoadError().contains(u'\\')) << window.LoadError().toStdString();
+        EXPECT_EQ(Probe(window, 5, 5), 0xFF808080u);
+    }
 
     QTemporaryDir folder;
     QImage red(600, 400, QImage::Format_RGB32);

@@ -93,6 +93,26 @@ TEST_F(ShellTest, OpenHandsTheTextOverAsOneArgument) {
     EXPECT_FALSE(shell::OpenWithDesktop(""));
 }
 
+// The program and its arguments reach the system as bytes, a name in Latin-1 included.
+TEST_F(ShellTest, StartDetachedKeepsTheBytesOfNames) {
+    const fs::path folder = home_ / "Gr\xfc\xdf" "e";
+    fs::create_directories(folder);
+    const fs::path program = folder / "Sch\xf6n show";
+    const fs::path log = home_ / "started";
+    std::ofstream(program) << "#!/bin/sh\nfor a in \"$0\" \"$@\"; do echo \"[$a]\"; done > " << log.string()
+                           << ".part && mv " << log.string() << ".part " << log.string() << "\n";
+    fs::permissions(program, fs::perms::owner_all);
+    ASSERT_TRUE(shell::StartDetached(program.string(), {"-q", "\xe9t\xe9; $(id)"}));
+    for (int i = 0; i < 1000 && !fs::exists(log); ++i) usleep(10000);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "[" + program.string() + "]\n[-q]\n[\xe9t\xe9; $(id)]\n");
+
+    EXPECT_FALSE(shell::StartDetached((folder / "missing").string(), {}));
+    EXPECT_FALSE(shell::StartDetached(log.string(), {}));  // not executable
+    EXPECT_FALSE(shell::StartDetached("", {}));
+}
+
 TEST(Shell, ProgramFileAndTempPath) {
     EXPECT_EQ(fs::path(shell::ProgramFilePath()).filename(), "platform_shell_tests");
     setenv("TMPDIR", "/var/tmp//", 1);
