@@ -288,6 +288,16 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
     ShapeOutline out;
     out.all.setFillRule(Qt::WindingFill);
     out.layers.resize(groups.size());
+    // Each group's edges in their order, found in one pass (a script's drawing may have a
+    // group for every fill it began).
+    std::vector<std::vector<std::uint32_t>> ofGroup(groups.size());
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const int g = edges[i].group;
+        if (g >= 0 && g < static_cast<int>(groups.size())) ofGroup[std::size_t(g)].push_back(std::uint32_t(i));
+    }
+    // Every group's filled outlines, then the whole reserved once and put together.
+    std::vector<std::vector<QPainterPath>> filledOf(groups.size());
+    qsizetype allElements = 0;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const StyleGroup& group = groups[g];
         std::vector<std::vector<Edge>> fills(group.fills.size());
@@ -298,8 +308,8 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
         for (const bool add : {false, true}) {
             for (std::size_t i = 0; add && i < lines.size(); ++i) Reserve(lines[i], lineElements[i]);
             std::fill(lineEnd.begin(), lineEnd.end(), QPointF(NAN, NAN));
-            for (const Edge& e : edges) {
-                if (e.group != static_cast<int>(g)) continue;
+            for (const std::uint32_t at : ofGroup[g]) {
+                const Edge& e = edges[at];
                 if (add && e.fill1 > 0 && e.fill1 <= static_cast<int>(fills.size()))
                     fills[e.fill1 - 1].push_back(e);
                 if (add && e.fill0 > 0 && e.fill0 <= static_cast<int>(fills.size()))
@@ -317,21 +327,24 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
                 }
             }
         }
-        std::vector<QPainterPath> filled(fills.size());
-        qsizetype allElements = out.all.elementCount();
+        std::vector<QPainterPath>& filled = filledOf[g];
+        filled.resize(fills.size());
         for (std::size_t i = 0; i < fills.size(); ++i) {
             if (fills[i].empty()) continue;
             filled[i] = JoinContours(fills[i], winding);
             allElements += filled[i].elementCount() + 1;
         }
-        Reserve(out.all, allElements);
-        for (std::size_t i = 0; i < fills.size(); ++i) {
-            if (fills[i].empty()) continue;
-            out.all.addPath(filled[i]);
-            out.layers[g].fills.push_back({&group.fills[i], std::move(filled[i])});
-        }
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (!lines[i].isEmpty()) out.layers[g].lines.push_back({&group.lines[i], std::move(lines[i])});
+    }
+    Reserve(out.all, allElements);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        std::vector<QPainterPath>& filled = filledOf[g];
+        for (std::size_t i = 0; i < filled.size(); ++i) {
+            if (filled[i].elementCount() == 0) continue;  // no edges of this fill
+            out.all.addPath(filled[i]);
+            out.layers[g].fills.push_back({&groups[g].fills[i], std::move(filled[i])});
+        }
     }
     return out;
 }

@@ -133,6 +133,25 @@ std::vector<std::uint8_t> AnnouncedPng(std::uint32_t width, std::uint32_t height
     return bytes;
 }
 
+// An FLV of one Screen Video key frame of width x height pixels in 256-pixel blocks, every
+// block unchanged.
+std::vector<std::uint8_t> ScreenVideoFlv(int width, int height) {
+    std::vector<std::uint8_t> packet = {0x13, static_cast<std::uint8_t>(0xf0 | width >> 8),
+                                        static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(0xf0 | height >> 8),
+                                        static_cast<std::uint8_t>(height)};
+    packet.resize(packet.size() + 2 * std::size_t((width + 255) / 256) * std::size_t((height + 255) / 256), 0);
+    std::vector<std::uint8_t> flv = {'F', 'L', 'V', 1, 1, 0, 0, 0, 9, 0, 0, 0, 0};
+    const auto size = static_cast<std::uint32_t>(packet.size());
+    for (std::uint8_t b : {std::uint8_t(9), std::uint8_t(size >> 16), std::uint8_t(size >> 8), std::uint8_t(size),
+                           std::uint8_t(0), std::uint8_t(0), std::uint8_t(0), std::uint8_t(0), std::uint8_t(0),
+                           std::uint8_t(0), std::uint8_t(0)})
+        flv.push_back(b);
+    flv.insert(flv.end(), packet.begin(), packet.end());
+    const std::uint32_t tag = size + 11;
+    for (int shift : {24, 16, 8, 0}) flv.push_back(static_cast<std::uint8_t>(tag >> shift));
+    return flv;
+}
+
 const Row kMemoryRows[] = {
     // The scripts' heap, across ticks: each grows without bound until its limit.
     {"properties_each_tick",
@@ -355,6 +374,21 @@ const Row kMemoryRows[] = {
          setup.limits = swfplayer::Player::Limits();
          setup.render = false;
          setup.files = {{"small.png", SmallPng()}};
+         return setup;
+     }},
+    // A Screen Video picture past what the movie's memory has left (2880 x 2880, 32 MB, with
+    // 16 MB for all the movie makes): refused with its line, the movie playing on.
+    {"screen_video_picture_past_the_budget",
+     [] {
+         return ScriptMovie(
+             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); ns.play('big.flv');");
+     },
+     "past what the movie's memory has left", false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.ticks = 10;
+         setup.limits.memory = 16 * kMB;
+         setup.files = {{"big.flv", ScreenVideoFlv(2880, 2880)}};
          return setup;
      }},
     // Pictures: eight on one frame, the budget holding two: the top two are the ones kept, so
