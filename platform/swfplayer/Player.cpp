@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 #include <chrono>
 #include <iterator>
 
@@ -252,6 +253,9 @@ namespace {
 
 // A picture's pixels a level takes at most.
 constexpr long long kMaxLevelPicturePixels = 16LL << 20;
+// What of a picture file is read for its size: a JPEG's frame header may follow its
+// metadata, which is seldom longer.
+constexpr std::size_t kPictureHeadBytes = 64 * 1024;
 
 bool StartsWith(const std::vector<std::uint8_t>& bytes, std::string_view magic) {
     return bytes.size() >= magic.size() &&
@@ -261,6 +265,41 @@ bool StartsWith(const std::vector<std::uint8_t>& bytes, std::string_view magic) 
 
 bool IsPictureBytes(const std::vector<std::uint8_t>& bytes) {
     return StartsWith(bytes, "\xFF\xD8") || StartsWith(bytes, "\x89PNG") || StartsWith(bytes, "GIF8");
+}
+
+// The size a picture's head announces (PNG's header chunk, GIF's screen, a JPEG's frame
+// header among the markers before it); empty when the head does not say.
+QSize AnnouncedSize(const std::vector<std::uint8_t>& head) {
+    auto u16 = [&head](std::size_t at, bool big) {
+        return big ? head[at] << 8 | head[at + 1] : head[at + 1] << 8 | head[at];
+    };
+    if (StartsWith(head, "\x89PNG") && head.size() >= 24) {
+        auto u32 = [&head](std::size_t at) {
+            return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 |
+                   std::uint32_t(head[at + 2]) << 8 | head[at + 3];
+        };
+        const std::uint32_t w = u32(16), h = u32(20);
+        return QSize(int(std::min<std::uint32_t>(w, INT_MAX)), int(std::min<std::uint32_t>(h, INT_MAX)));
+    }
+    if (StartsWith(head, "GIF8") && head.size() >= 10) return QSize(u16(6, false), u16(8, false));
+    if (!StartsWith(head, "\xFF\xD8")) return {};
+    for (std::size_t at = 2; at + 4 <= head.size();) {
+        if (head[at] != 0xFF) return {};
+        const int marker = head[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) return at + 9 <= head.size() ? QSize(u16(at + 7, true), u16(at + 5, true)) : QSize();
+        if (marker == 0xDA || marker == 0xD9) return {};
+        at += 2 + std::size_t(u16(at + 2, true));
+    }
+    return {};
 }
 
 bool IsPicture(const std::filesystem::path& path) {
@@ -306,12 +345,28 @@ void Player::LoadPicture(const std::filesystem::path& path, const Movie& host) {
     platform::ReadableFile file;
     if (file.Open(path.string()) != 0 || file.Size() > limits_.movie.bytes)
         SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "cannot read " + path.string());
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
+    // The head first: a picture announcing more pixels than a level takes is refused before
+    // the rest of its file is read.
+    const auto size = static_cast<std::size_t>(file.Size());
+    std::vector<std::uint8_t> bytes(std::min(size, kPictureHeadBytes));
     if (file.ReadExactly(bytes.data(), bytes.size()) != 0)
         SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "cannot read " + path.string());
-    const QSize side = JpegSize({}, bytes);
-    if (!IsPictureBytes(bytes) || side.isEmpty() ||
-        static_cast<long long>(side.width()) * side.height() > kMaxLevelPicturePixels)
+    if (!IsPictureBytes(bytes))
+        SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "not a picture the player loads: " + path.string());
+    auto tooLarge = [](QSize side) {
+        return static_cast<long long>(side.width()) * side.height() > kMaxLevelPicturePixels;
+    };
+    QSize side = AnnouncedSize(bytes);
+    if (!side.isEmpty() && tooLarge(side))
+        SWFPLAYER_THROW("swfplayer::Player::LoadPicture",
+                        "the picture is larger than a level takes (" + std::to_string(side.width()) + " x " +
+                            std::to_string(side.height()) + "): " + path.string());
+    const std::size_t head = bytes.size();
+    bytes.resize(size);
+    if (file.ReadExactly(bytes.data() + head, size - head) != 0)
+        SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "cannot read " + path.string());
+    side = JpegSize({}, bytes);
+    if (side.isEmpty() || tooLarge(side))
         SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "not a picture the player loads: " + path.string());
     const QImage image = DecodeJpeg({}, bytes);
     if (image.isNull())

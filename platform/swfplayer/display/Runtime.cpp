@@ -973,6 +973,7 @@ void Runtime::UnloadLevel() {
 Clip* Runtime::LoadPictureInto(Clip& target, std::shared_ptr<BitmapData> picture, std::string pictureUrl) {
     if (!target.parent || target.removed) return nullptr;
     Runtime& host = target.parent->runtime;
+    if (!host.Room(target.parent, false)) return nullptr;
     auto clip = std::make_unique<Clip>(nullptr, EmptyTimeline(), target.parent, host);
     clip->serial = ++host.serial_;
     clip->frame = 0;

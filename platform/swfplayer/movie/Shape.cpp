@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/swfplayer/movie/Error.h"
@@ -194,12 +195,48 @@ void Reserve(QPainterPath& path, qsizetype elements) {
     if (elements > 0) path.reserve(static_cast<int>(std::min<qsizetype>(elements, INT_MAX)));
 }
 
+// The edges starting at each point, in the order they are taken, with the first of them
+// that may still be unused: used edges are passed over once, so that many edges from one
+// point (a drawing's lines back to where it began) cost no more than their number.
+class EdgeStarts {
+  public:
+    explicit EdgeStarts(const std::vector<Edge>& list) {
+        std::unordered_multimap<PointKey, std::uint32_t, PointHash> starts;
+        starts.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) starts.emplace(Key(list[i].from), static_cast<std::uint32_t>(i));
+        order_.reserve(list.size());
+        runs_.reserve(starts.bucket_count());
+        // Equal keys lie together in the map: each run is their equal_range in its order.
+        for (auto it = starts.begin(); it != starts.end();) {
+            const auto [b, e] = starts.equal_range(it->first);
+            const std::size_t begin = order_.size();
+            for (auto at = b; at != e; ++at) order_.push_back(at->second);
+            runs_.emplace(it->first, Run{begin, order_.size()});
+            it = e;
+        }
+    }
+    // The first unused edge starting at point, or none.
+    std::optional<std::uint32_t> Next(const PointKey& point, const std::vector<bool>& used) {
+        const auto found = runs_.find(point);
+        if (found == runs_.end()) return std::nullopt;
+        Run& run = found->second;
+        while (run.next < run.end && used[order_[run.next]]) ++run.next;
+        if (run.next == run.end) return std::nullopt;
+        return order_[run.next];
+    }
+
+  private:
+    struct Run {
+        std::size_t next, end;
+    };
+    std::vector<std::uint32_t> order_;
+    std::unordered_map<PointKey, Run, PointHash> runs_;
+};
+
 // Joins directed edges into contours: each contour follows edges whose start meets the
 // previous end, and is closed where it cannot go on.
 QPainterPath JoinContours(const std::vector<Edge>& list, bool winding) {
-    std::unordered_multimap<PointKey, std::size_t, PointHash> starts;
-    starts.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) starts.emplace(Key(list[i].from), i);
+    EdgeStarts starts(list);
     std::vector<bool> used(list.size(), false);
     // The edges in contour order, each contour's first marked.
     std::vector<std::uint32_t> order;
@@ -213,14 +250,9 @@ QPainterPath JoinContours(const std::vector<Edge>& list, bool winding) {
         const PointKey first = Key(list[i].from);
         PointKey end = Key(list[i].to);
         while (!(end == first)) {
-            auto [b, e] = starts.equal_range(end);
-            std::size_t next = list.size();
-            for (auto it = b; it != e; ++it)
-                if (!used[it->second]) {
-                    next = it->second;
-                    break;
-                }
-            if (next == list.size()) break;
+            const std::optional<std::uint32_t> found = starts.Next(end, used);
+            if (!found) break;
+            const std::size_t next = *found;
             used[next] = true;
             order.push_back(static_cast<std::uint32_t>(next));
             end = Key(list[next].to);
@@ -256,6 +288,16 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
     ShapeOutline out;
     out.all.setFillRule(Qt::WindingFill);
     out.layers.resize(groups.size());
+    // Each group's edges in their order, found in one pass (a script's drawing may have a
+    // group for every fill it began).
+    std::vector<std::vector<std::uint32_t>> ofGroup(groups.size());
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const int g = edges[i].group;
+        if (g >= 0 && g < static_cast<int>(groups.size())) ofGroup[std::size_t(g)].push_back(std::uint32_t(i));
+    }
+    // Every group's filled outlines, then the whole reserved once and put together.
+    std::vector<std::vector<QPainterPath>> filledOf(groups.size());
+    qsizetype allElements = 0;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const StyleGroup& group = groups[g];
         std::vector<std::vector<Edge>> fills(group.fills.size());
@@ -266,8 +308,8 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
         for (const bool add : {false, true}) {
             for (std::size_t i = 0; add && i < lines.size(); ++i) Reserve(lines[i], lineElements[i]);
             std::fill(lineEnd.begin(), lineEnd.end(), QPointF(NAN, NAN));
-            for (const Edge& e : edges) {
-                if (e.group != static_cast<int>(g)) continue;
+            for (const std::uint32_t at : ofGroup[g]) {
+                const Edge& e = edges[at];
                 if (add && e.fill1 > 0 && e.fill1 <= static_cast<int>(fills.size()))
                     fills[e.fill1 - 1].push_back(e);
                 if (add && e.fill0 > 0 && e.fill0 <= static_cast<int>(fills.size()))
@@ -285,21 +327,24 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
                 }
             }
         }
-        std::vector<QPainterPath> filled(fills.size());
-        qsizetype allElements = out.all.elementCount();
+        std::vector<QPainterPath>& filled = filledOf[g];
+        filled.resize(fills.size());
         for (std::size_t i = 0; i < fills.size(); ++i) {
             if (fills[i].empty()) continue;
             filled[i] = JoinContours(fills[i], winding);
             allElements += filled[i].elementCount() + 1;
         }
-        Reserve(out.all, allElements);
-        for (std::size_t i = 0; i < fills.size(); ++i) {
-            if (fills[i].empty()) continue;
-            out.all.addPath(filled[i]);
-            out.layers[g].fills.push_back({&group.fills[i], std::move(filled[i])});
-        }
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (!lines[i].isEmpty()) out.layers[g].lines.push_back({&group.lines[i], std::move(lines[i])});
+    }
+    Reserve(out.all, allElements);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        std::vector<QPainterPath>& filled = filledOf[g];
+        for (std::size_t i = 0; i < filled.size(); ++i) {
+            if (filled[i].elementCount() == 0) continue;  // no edges of this fill
+            out.all.addPath(filled[i]);
+            out.layers[g].fills.push_back({&groups[g].fills[i], std::move(filled[i])});
+        }
     }
     return out;
 }

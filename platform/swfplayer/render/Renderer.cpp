@@ -11,6 +11,7 @@
 #include "platform/swfplayer/render/BlendModes.h"
 #include "platform/swfplayer/render/Filters.h"
 #include "platform/swfplayer/render/GradientStops.h"
+#include "platform/swfplayer/render/ViewClip.h"
 
 namespace swfplayer {
 
@@ -470,11 +471,15 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
                          const ColorTransform& color) {
     const ShapeOutline& outline = shape.Outline();
     const double deviceScale = std::sqrt(std::abs(world.determinant()));
+    // A shape reaching far past the view is cut to it first (see ViewClip.h).
+    const QRectF view(0, 0, p.device()->width(), p.device()->height());
+    const bool far = ReachesFar(outline.all, world, view);
     for (const ShapeOutline::Layer& layer : outline.layers) {
         for (const ShapeOutline::Fill& fill : layer.fills) {
+            const QPainterPath path = far ? ClipFill(fill.path, world, view.adjusted(-kViewMargin, -kViewMargin, kViewMargin, kViewMargin)) : fill.path;
             const FillStyle& style = *fill.style;
             if (style.pixels) {
-                FillWithPixels(p, fill.path, style, world, color);
+                FillWithPixels(p, path, style, world, color);
                 continue;
             }
             if (style.IsBitmap()) {
@@ -482,7 +487,7 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
                 if (!bitmap) continue;
                 const QRectF imageRect = style.matrix.mapRect(QRectF(QPointF(), bitmap->size));
                 const bool axisAligned = !style.matrix.m12() && !style.matrix.m21();
-                if (axisAligned && IsRect(fill.path, imageRect)) {
+                if (axisAligned && IsRect(path, imageRect)) {
                     // A picture filling its own rectangle: drawn directly, the fast path.
                     p.setWorldTransform(style.matrix * world);
                     p.setRenderHint(QPainter::SmoothPixmapTransform, style.Smoothed());
@@ -501,7 +506,7 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
             const qreal opacity = p.opacity();
             if (style.IsBitmap() && color.IsAlphaOnly())
                 p.setOpacity(opacity * std::clamp(color.am, 0.f, 1.f));
-            p.fillPath(fill.path, brush);
+            p.fillPath(path, brush);
             p.setOpacity(opacity);
         }
         for (const ShapeOutline::Line& line : layer.lines) {
@@ -531,6 +536,15 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
             pen.setCapStyle(style.cap);
             pen.setJoinStyle(style.join);
             pen.setMiterLimit(style.miter);
+            if (ReachesFar(line.path, world, view)) {
+                // Cut past the reach of the line's caps and joins.
+                const double half = pen.isCosmetic() ? pen.widthF() / 2
+                                                     : pen.widthF() / 2 * std::max(std::hypot(world.m11(), world.m12()),
+                                                                                   std::hypot(world.m21(), world.m22()));
+                const double margin = kViewMargin + half * std::max<double>(style.miter, 1.5);
+                p.strokePath(ClipLines(line.path, world, view.adjusted(-margin, -margin, margin, margin)), pen);
+                continue;
+            }
             p.strokePath(line.path, pen);
         }
     }

@@ -143,6 +143,7 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                 Hold(state, picture, picture->Bytes());
                 placed = clip->runtime.LoadPictureInto(*clip, picture, FileUrl(r));
                 if (placed) placed->loadedBytes = size;
+                if (!placed && !clip->removed) why = "no room for another object";
                 break;
             }
             case Content::Other:

@@ -203,7 +203,7 @@ Value Play(Interp& in, Value self, Args args) {
     s->statuses.clear();
     const auto path = host.localFile ? host.localFile(url) : std::nullopt;
     std::string error;
-    if (path) s->track = video::FlvVideoTrack::Open(*path, error);
+    if (path) s->track = video::FlvVideoTrack::Open(*path, error, host.Budget());
     s->pictures->track = s->track;
     if (!s->track) {
         if (path) host.Log("NetStream.play: " + url + ": " + error);

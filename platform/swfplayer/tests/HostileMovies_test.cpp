@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <algorithm>
 #include <cmath>
 
 #include "audio/Mp3.h"
@@ -99,6 +104,52 @@ hostile::Setup Unlimited(std::size_t bytes) {
     hostile::Setup setup = Capped(bytes);
     setup.limits.scripts.memory = setup.limits.memory = std::size_t(1) << 40;
     return setup;
+}
+
+// A small PNG file, a 20 x 20 green square.
+std::vector<std::uint8_t> SmallPng() {
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(0xff00ff00u);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return {bytes.begin(), bytes.end()};
+}
+
+// A PNG file whose header announces width x height, followed by length bytes in all.
+std::vector<std::uint8_t> AnnouncedPng(std::uint32_t width, std::uint32_t height, std::size_t length) {
+    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13};
+    auto u32 = [&bytes](std::uint32_t v) {
+        for (int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    const std::size_t type = bytes.size();
+    for (char c : std::string("IHDR")) bytes.push_back(static_cast<std::uint8_t>(c));
+    u32(width);
+    u32(height);
+    for (std::uint8_t b : {8, 2, 0, 0, 0}) bytes.push_back(b);  // 8 bits, RGB
+    u32(static_cast<std::uint32_t>(crc32(0, bytes.data() + type, static_cast<uInt>(bytes.size() - type))));
+    bytes.resize(std::max(length, bytes.size()), 0x55);
+    return bytes;
+}
+
+// An FLV of one Screen Video key frame of width x height pixels in 256-pixel blocks, every
+// block unchanged.
+std::vector<std::uint8_t> ScreenVideoFlv(int width, int height) {
+    std::vector<std::uint8_t> packet = {0x13, static_cast<std::uint8_t>(0xf0 | width >> 8),
+                                        static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(0xf0 | height >> 8),
+                                        static_cast<std::uint8_t>(height)};
+    packet.resize(packet.size() + 2 * std::size_t((width + 255) / 256) * std::size_t((height + 255) / 256), 0);
+    std::vector<std::uint8_t> flv = {'F', 'L', 'V', 1, 1, 0, 0, 0, 9, 0, 0, 0, 0};
+    const auto size = static_cast<std::uint32_t>(packet.size());
+    for (std::uint8_t b : {std::uint8_t(9), std::uint8_t(size >> 16), std::uint8_t(size >> 8), std::uint8_t(size),
+                           std::uint8_t(0), std::uint8_t(0), std::uint8_t(0), std::uint8_t(0), std::uint8_t(0),
+                           std::uint8_t(0), std::uint8_t(0)})
+        flv.push_back(b);
+    flv.insert(flv.end(), packet.begin(), packet.end());
+    const std::uint32_t tag = size + 11;
+    for (int shift : {24, 16, 8, 0}) flv.push_back(static_cast<std::uint8_t>(tag >> shift));
+    return flv;
 }
 
 const Row kMemoryRows[] = {
@@ -296,6 +347,50 @@ const Row kMemoryRows[] = {
          return setup;
      },
      [](const hostile::Run& run) { EXPECT_GE(run.storedFiles, 40u) << "the first objects are kept"; }},
+    // A level picture whose header announces 60000 x 60000 pixels, in a file of 48 MB: refused
+    // from its head, the rest never read (the process may map 16 MB more).
+    {"level_picture_announcing_huge_pixels",
+     [] { return ScriptMovie("loadMovieNum('big.png', 1);"); }, "the picture is larger than a level takes",
+     false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.ticks = 3;
+         setup.files = {{"big.png", AnnouncedPng(60000, 60000, 48 * kMB)}};
+         setup.addressSpace = 16 * kMB;
+         return setup;
+     }},
+    // Objects at their cap: a picture loaded into a clip is refused rather than given a clip
+    // of its own past the cap.
+    {"picture_loaded_with_objects_at_their_cap",
+     [] {
+         return ScriptMovie(
+             "for (var i = 0; i < 100000; ++i) this.createEmptyMovieClip('c' + i, i);\n"
+             "var l = new MovieClipLoader(); l.loadClip('small.png', c5);");
+     },
+     "no room for another object", false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.ticks = 3;
+         setup.limits = swfplayer::Player::Limits();
+         setup.render = false;
+         setup.files = {{"small.png", SmallPng()}};
+         return setup;
+     }},
+    // A Screen Video picture past what the movie's memory has left (2880 x 2880, 32 MB, with
+    // 16 MB for all the movie makes): refused with its line, the movie playing on.
+    {"screen_video_picture_past_the_budget",
+     [] {
+         return ScriptMovie(
+             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); ns.play('big.flv');");
+     },
+     "past what the movie's memory has left", false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.ticks = 10;
+         setup.limits.memory = 16 * kMB;
+         setup.files = {{"big.flv", ScreenVideoFlv(2880, 2880)}};
+         return setup;
+     }},
     // Pictures: eight on one frame, the budget holding two: the top two are the ones kept, so
     // the frame shows the top one. The limits are a sixteenth of the player's, in proportion.
     {"pictures_past_the_picture_memory",

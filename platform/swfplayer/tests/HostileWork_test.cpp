@@ -208,6 +208,18 @@ const Row kWorkRows[] = {
          return setup;
      }},
 
+    // Script drawing reaching millions of pixels past the stage, curves and lines crossing it,
+    // a few hundred more each tick: drawn each frame in time, only what shows being drawn.
+    {"drawing_far_past_the_view",
+     [] {
+         return ScriptMovie(
+             "var c = this.createEmptyMovieClip('c', 1); c.lineStyle(3, 0xff0000); var n = 0;\n"
+             "this.onEnterFrame = function () { for (var i = 0; i < 200; ++i, ++n) {\n"
+             "  c.beginFill(0x0000ff, 50); c.moveTo(-3e6, n % 97); c.curveTo(5e6, 3e6 + n, 50, 50);\n"
+             "  c.lineTo(4e6, -2e6 - n); c.endFill(); } };");
+     },
+     "", false, kMargin, kSeconds, [] { return NarrowWork(10); },
+     [](const hostile::Run& run) { EXPECT_NE(run.picture.pixel(50, 50), 0xffffffffu) << "the drawing shows"; }},
     // Every way a movie opens a file, given FIFOs: each refused at once, none waited on.
     {"files_that_are_fifos",
      [] {

@@ -2,11 +2,13 @@
 
 namespace swfplayer::video {
 
-std::unique_ptr<FlvVideoTrack> FlvVideoTrack::Open(const std::filesystem::path& path, std::string& error) {
+std::unique_ptr<FlvVideoTrack> FlvVideoTrack::Open(const std::filesystem::path& path, std::string& error,
+                                                   std::shared_ptr<MemoryBudget> budget) {
     auto reader = FlvReader::Open(path, error);
     if (!reader) return nullptr;
     std::unique_ptr<FlvVideoTrack> track(new FlvVideoTrack());
     track->reader_ = std::move(reader);
+    track->budget_ = std::move(budget);
     track->NextVideo();
     return track;
 }
@@ -49,6 +51,7 @@ void FlvVideoTrack::AdvanceTo(std::uint32_t time) {
         if (!decoder_ || decoderCodec_ != tag.codec) {
             VideoDecoder::Options options;
             options.packing = Packing::Flv;
+            options.budget = budget_;
             decoder_ = std::make_unique<VideoDecoder>(tag.codec, options);
             decoderCodec_ = tag.codec;
             if (!decoder_->Ready()) Note(decoder_->Error());

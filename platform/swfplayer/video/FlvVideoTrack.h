@@ -21,7 +21,9 @@ class FlvVideoTrack : public VideoSource {
     static constexpr int kMaxNotes = 20;
 
     // Null when the file does not open as FLV; error says why.
-    static std::unique_ptr<FlvVideoTrack> Open(const std::filesystem::path& path, std::string& error);
+    // Its pictures count in budget, when given.
+    static std::unique_ptr<FlvVideoTrack> Open(const std::filesystem::path& path, std::string& error,
+                                               std::shared_ptr<MemoryBudget> budget = nullptr);
 
     // Decodes the packets due by time (milliseconds from the file's start).
     void AdvanceTo(std::uint32_t time);
@@ -50,6 +52,7 @@ class FlvVideoTrack : public VideoSource {
     void Note(std::string line);
 
     std::unique_ptr<FlvReader> reader_;
+    std::shared_ptr<MemoryBudget> budget_;
     std::unique_ptr<VideoDecoder> decoder_;
     int decoderCodec_ = 0;
     std::optional<FlvTag> pending_;  // the next video packet, not yet due

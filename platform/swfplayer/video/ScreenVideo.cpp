@@ -58,6 +58,15 @@ bool ScreenVideoDecoder::Decode(std::span<const std::uint8_t> packet, std::strin
     }
     // A new size starts a new picture, black until its blocks come.
     if (picture_.width() != width || picture_.height() != height) {
+        // Refused as a picture past maxPixels is, before it is charged: the movie plays on.
+        const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+        const MemoryBudget* budget = share_.Budget();
+        if (budget && budget->Used() - std::min(budget->Used(), share_.Bytes()) + bytes > budget->Limit()) {
+            error = "a video picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels refused: past what the movie's memory has left";
+            return false;
+        }
+        share_.Set(bytes);
         QImage fresh(width, height, QImage::Format_ARGB32_Premultiplied);
         if (fresh.isNull()) {
             error = "out of memory for a video picture";

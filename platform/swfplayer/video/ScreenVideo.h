@@ -7,24 +7,34 @@
 
 #include <QImage>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+
+#include "platform/swfplayer/movie/MemoryBudget.h"
 
 namespace swfplayer::video {
 
 class ScreenVideoDecoder {
   public:
-    explicit ScreenVideoDecoder(long long maxPixels) : maxPixels_(maxPixels) {}
+    // The picture counts in budget (when given): one past it is refused, as one past
+    // maxPixels is.
+    explicit ScreenVideoDecoder(long long maxPixels, std::shared_ptr<MemoryBudget> budget = nullptr)
+        : maxPixels_(maxPixels), share_(std::move(budget)) {}
     // Decodes one packet onto the picture. False with error set when its header is unusable
     // (the picture stays) or when a block is damaged (the good blocks are shown, the damaged
     // one stays as it was).
     bool Decode(std::span<const std::uint8_t> packet, std::string& error);
-    void Reset() { picture_ = QImage(); }
+    void Reset() {
+        picture_ = QImage();
+        share_.Set(0);
+    }
     // Opaque, premultiplied ARGB32; null before the first packet.
     const QImage& Picture() const { return picture_; }
 
   private:
     long long maxPixels_;
+    BudgetShare share_;
     QImage picture_;
 };
 

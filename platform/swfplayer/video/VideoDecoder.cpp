@@ -41,7 +41,7 @@ std::string AvError(int code) {
 
 VideoDecoder::VideoDecoder(int codec, Options options) : codec_(Codec(codec)), options_(options) {
     if (codec_ == Codec::ScreenVideo) {
-        screen_ = std::make_unique<ScreenVideoDecoder>(kMaxPixels);
+        screen_ = std::make_unique<ScreenVideoDecoder>(kMaxPixels, options_.budget);
         return;
     }
     const AVCodecID id = CodecId(codec);

@@ -27,6 +27,7 @@ class VideoDecoder {
     struct Options {
         Packing packing = Packing::Swf;
         bool deblock = true;  // false: Sorenson H.263's deblocking filter is left out
+        std::shared_ptr<MemoryBudget> budget;  // where Screen Video's pictures count, if anywhere
     };
     // Fails (Ready() false, Error() says why) for an unknown codec or one this libavcodec
     // lacks.
