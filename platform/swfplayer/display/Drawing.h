@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/swfplayer/movie/MemoryBudget.h"
@@ -58,6 +59,8 @@ class Drawing {
         return first;
     }
     std::size_t EdgeCount() const { return edges_.size(); }
+    // Whether the renderer should say it drew this drawing in part: true once for the clip.
+    bool TakeCutNote() const { return !std::exchange(cutTold_, true); }
     // The shape drawn so far (closed fills included), built again after a change; null when
     // nothing is drawn.
     const Shape* GetShape() const;
@@ -84,6 +87,7 @@ class Drawing {
     int fill_ = 0;       // the open fill's index within the last group (1-based), 0 when none
     QRectF edgeBounds_, bounds_;
     bool full_ = false, told_ = false;
+    mutable bool cutTold_ = false;  // not reset by Clear: a clip redrawn each frame says it once
     bool counted_ = false;    // the bounds hold something
     std::size_t styles_ = 0;  // fill and line styles added since Clear
     BudgetShare share_;

@@ -11,6 +11,7 @@
 #include "platform/swfplayer/render/BlendModes.h"
 #include "platform/swfplayer/render/Filters.h"
 #include "platform/swfplayer/render/GradientStops.h"
+#include "platform/swfplayer/render/DrawnWork.h"
 #include "platform/swfplayer/render/ViewClip.h"
 
 namespace swfplayer {
@@ -172,7 +173,9 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
     }
     frameWork_ = maxFrameWork_;
     // What scripts drew on the root lies beneath everything on the stage.
-    if (const Shape* drawn = DrawnShape(runtime.Root())) DrawShape(painter, *drawn, stage, ColorTransform());
+    drawnWork_ = kMaxDrawnWork;
+    if (const Shape* drawn = DrawnShape(runtime.Root()))
+        DrawShape(painter, *drawn, stage, ColorTransform(), &runtime.Root());
     DrawList(painter, runtime.Root().children, stage, ColorTransform());
 }
 
@@ -247,7 +250,7 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
             return;
         case ObjectType::Sprite:
         case ObjectType::Button:
-            if (const Shape* drawn = DrawnShape(object)) DrawShape(p, *drawn, world, color);
+            if (const Shape* drawn = DrawnShape(object)) DrawShape(p, *drawn, world, color, &object);
             DrawList(p, *ChildrenOf(object), world, color);
             return;
         case ObjectType::Text: {
@@ -355,6 +358,7 @@ void Renderer::DrawSource(QPainter& p, const DisplayObject& object, const QTrans
     p.setRenderHint(QPainter::Antialiasing, true);
     nesting_ = 0;
     frameWork_ = maxFrameWork_;
+    drawnWork_ = kMaxDrawnWork;
     if (!Invisible(color)) DrawContent(p, object, world, color);
 }
 
@@ -468,15 +472,24 @@ QBrush Renderer::Brush(const FillStyle& style, const ColorTransform& color, bool
 }
 
 void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& world,
-                         const ColorTransform& color) {
+                         const ColorTransform& color, const DisplayObject* drawnBy) {
     const ShapeOutline& outline = shape.Outline();
     const double deviceScale = std::sqrt(std::abs(world.determinant()));
     // A shape reaching far past the view is cut to it first (see ViewClip.h).
     const QRectF view(0, 0, p.device()->width(), p.device()->height());
     const bool far = ReachesFar(outline.all, world, view);
+    // What scripts draw is drawn within the frame's allowance (see DrawnWork.h).
+    const double reach = std::hypot(view.width(), view.height()) + 4 * kViewMargin;
+    bool cut = false;
+    auto allowed = [&](const QPainterPath& path, double weight) {
+        return drawnBy ? WithinWork(path, world, reach, weight, drawnWork_, cut) : path;
+    };
     for (const ShapeOutline::Layer& layer : outline.layers) {
         for (const ShapeOutline::Fill& fill : layer.fills) {
-            const QPainterPath path = far ? ClipFill(fill.path, world, view.adjusted(-kViewMargin, -kViewMargin, kViewMargin, kViewMargin)) : fill.path;
+            // Charged before it is cut to the view: a length counted up to reach bounds
+            // the cut edge's, and the cutting's own work is bounded with it.
+            const QPainterPath drawn = allowed(fill.path, 1);
+            const QPainterPath path = far ? ClipFill(drawn, world, view.adjusted(-kViewMargin, -kViewMargin, kViewMargin, kViewMargin)) : drawn;
             const FillStyle& style = *fill.style;
             if (style.pixels) {
                 FillWithPixels(p, path, style, world, color);
@@ -542,12 +555,15 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
                                                      : pen.widthF() / 2 * std::max(std::hypot(world.m11(), world.m12()),
                                                                                    std::hypot(world.m21(), world.m22()));
                 const double margin = kViewMargin + half * std::max<double>(style.miter, 1.5);
-                p.strokePath(ClipLines(line.path, world, view.adjusted(-margin, -margin, margin, margin)), pen);
+                p.strokePath(ClipLines(allowed(line.path, 2), world, view.adjusted(-margin, -margin, margin, margin)), pen);
                 continue;
             }
-            p.strokePath(line.path, pen);
+            p.strokePath(allowed(line.path, 2), pen);
         }
     }
+    if (cut && static_cast<const Clip*>(drawnBy)->drawing->TakeCutNote())
+        drawnBy->runtime.Note("a clip's drawing was drawn in part: the frame's drawings passed " +
+                              std::to_string(static_cast<long long>(kMaxDrawnWork)) + " pixels of edges");
 }
 
 void Renderer::FillWithPixels(QPainter& p, const QPainterPath& path, const FillStyle& style,

@@ -25,6 +25,11 @@ class Renderer {
     void SetMaxFrameWork(double work) { maxFrameWork_ = work; }
     // The pixel passes the last Draw or DrawSource spent on layers and filters.
     double WorkDone() const { return maxFrameWork_ - frameWork_; }
+    // What scripts draw, in pixels of edges a frame (DrawnWork.h): a 1280 x 720 stage hatched
+    // every other pixel both ways with lines takes under half of it; a hostile drawing of
+    // edges crossing the view stops near a tenth of a second. Past it the rest of the
+    // frame's drawings is left out, with a line in the log once per clip.
+    static constexpr double kMaxDrawnWork = double(1 << 22);
 
     // Draws the display list with stage twips mapped to device pixels by stage.
     void Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage);
@@ -59,7 +64,9 @@ class Renderer {
                     const ColorTransform& parentColor);
     void DrawContent(QPainter& p, const DisplayObject& object, const QTransform& world,
                      const ColorTransform& color);
-    void DrawShape(QPainter& p, const Shape& shape, const QTransform& world, const ColorTransform& color);
+    // drawnBy: the clip whose script drew the shape (drawn within the frame's allowance).
+    void DrawShape(QPainter& p, const Shape& shape, const QTransform& world, const ColorTransform& color,
+                   const DisplayObject* drawnBy = nullptr);
     void DrawVideo(QPainter& p, const VideoObject& video, const QTransform& world,
                    const ColorTransform& color);
     void DrawFieldImages(QPainter& p, const EditTextObject& field, const QTransform& world,
@@ -95,6 +102,7 @@ class Renderer {
     int nesting_ = 0;
     double maxFrameWork_ = kMaxFrameWork;
     double frameWork_ = 0;          // pixel passes the frame's layers and filters may still make
+    double drawnWork_ = 0;  // pixels of edges the frame's drawings may still take
     std::vector<QImage*> groups_;   // the layers being drawn into, innermost last
     const Movie* noted_ = nullptr;  // the movie the flags below are for
     bool notedBudget_ = false, notedSize_ = false;
