@@ -25,6 +25,15 @@ void CheckPlainFolder(const std::wstring& folder, const char* function) {
     }
 }
 
+WebFolders PlainWebFolders(const WebPublishSettings& settings, wchar_t separator, const char* function) {
+    WebFolders folders{NormalizeSeparators(settings.folder, separator, true),
+                       NormalizeSeparators(settings.swfSubFolder, separator, true),
+                       NormalizeSeparators(settings.photoSubFolder, separator, true)};
+    for (const std::wstring* folder : {&folders.page, &folders.movies, &folders.photos})
+        CheckPlainFolder(*folder, function);
+    return folders;
+}
+
 ScratchFolder::ScratchFolder() {
     const std::string base = TempFolder.empty() ? shell::SystemTempPath() : NativePath(TempFolder);
     std::string pattern = base + "/publish-XXXXXX";

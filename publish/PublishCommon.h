@@ -13,6 +13,13 @@ namespace publish_detail {
 // they are published to.
 void CheckPlainFolder(const std::wstring& folder, const char* function);
 
+// The settings' page folder and its movie and photo subfolders in one separator's form,
+// each checked as above.
+struct WebFolders {
+    std::wstring page, movies, photos;
+};
+WebFolders PlainWebFolders(const WebPublishSettings& settings, wchar_t separator, const char* function);
+
 // The file name of a path in either form ('/' or '\\' separated).
 std::wstring FileNameOf(const std::wstring& path);
 

@@ -15,7 +15,8 @@
 #include "support/StringConvert.h"
 #include "support/TextUtils.h"
 
-using publish_detail::CheckPlainFolder;
+using publish_detail::PlainWebFolders;
+using publish_detail::WebFolders;
 
 namespace {
 
@@ -89,11 +90,8 @@ struct Copy {
 };
 
 LocalLayout LayOut(const std::wstring& publishFolder, const WebPublishSettings& settings) {
-    const std::wstring webFolder = NormalizeSeparators(settings.folder, L'\\', true);
-    const std::wstring swfSub = NormalizeSeparators(settings.swfSubFolder, L'\\', true);
-    const std::wstring photoSub = NormalizeSeparators(settings.photoSubFolder, L'\\', true);
-    for (const std::wstring* folder : {&webFolder, &swfSub, &photoSub})
-        CheckPlainFolder(*folder, "PublishLocal");
+    const WebFolders folders = PlainWebFolders(settings, L'\\', "PublishLocal");
+    const std::wstring &webFolder = folders.page, &swfSub = folders.movies, &photoSub = folders.photos;
     LocalLayout layout;
     layout.root = publishFolder + L"\\";
     layout.page = SubFolder(layout.root, webFolder);

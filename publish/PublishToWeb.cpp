@@ -17,7 +17,8 @@
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
-using publish_detail::CheckPlainFolder;
+using publish_detail::PlainWebFolders;
+using publish_detail::WebFolders;
 using publish_detail::ScratchFolder;
 
 namespace {
@@ -86,11 +87,8 @@ struct RemoteLayout {
 };
 
 RemoteLayout LayOutRemote(const WebPublishSettings& settings) {
-    const std::wstring webFolder = NormalizeSeparators(settings.folder, L'/', true);
-    const std::wstring swfSub = NormalizeSeparators(settings.swfSubFolder, L'/', true);
-    const std::wstring photoSub = NormalizeSeparators(settings.photoSubFolder, L'/', true);
-    for (const std::wstring* folder : {&webFolder, &swfSub, &photoSub})
-        CheckPlainFolder(*folder, "PublishToWeb");
+    const WebFolders folders = PlainWebFolders(settings, L'/', "PublishToWeb");
+    const std::wstring &webFolder = folders.page, &swfSub = folders.movies, &photoSub = folders.photos;
     RemoteLayout layout;
     layout.page = webFolder.empty() ? std::wstring() : webFolder + L"/";
     layout.player = layout.page + kWebPlayerFolderName + L"/";

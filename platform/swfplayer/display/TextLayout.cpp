@@ -247,32 +247,24 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
 
     const float width = static_cast<float>(field.bounds.width());
     const float height = static_cast<float>(field.bounds.height());
-    std::map<QRgb, std::size_t> runOf;
-    auto runFor = [&](std::uint32_t color) -> TextRun& {
+    // A run for each colour; underlines go in runs of their own: in a glyph's path, a line
+    // crossing the glyph's contour in the other direction would cut a gap in it.
+    auto runIn = [&out](std::map<QRgb, std::size_t>& index, std::uint32_t color, Qt::FillRule rule) -> TextRun& {
         const QRgb key = 0xff000000u | color;
-        auto it = runOf.find(key);
-        if (it == runOf.end()) {
-            it = runOf.emplace(key, out.runs.size()).first;
+        auto it = index.find(key);
+        if (it == index.end()) {
+            it = index.emplace(key, out.runs.size()).first;
             TextRun run;
             run.color = QColor::fromRgb(key);
-            run.path.setFillRule(Qt::WindingFill);
+            run.path.setFillRule(rule);
             out.runs.push_back(std::move(run));
         }
         return out.runs[it->second];
     };
-    // Underlines go in runs of their own: in a glyph's path, a line crossing the glyph's
-    // contour in the other direction would cut a gap in it.
-    std::map<QRgb, std::size_t> underlineOf;
+    std::map<QRgb, std::size_t> runOf, underlineOf;
+    auto runFor = [&](std::uint32_t color) -> TextRun& { return runIn(runOf, color, Qt::WindingFill); };
     auto underlineFor = [&](std::uint32_t color) -> QPainterPath& {
-        const QRgb key = 0xff000000u | color;
-        auto it = underlineOf.find(key);
-        if (it == underlineOf.end()) {
-            it = underlineOf.emplace(key, out.runs.size()).first;
-            TextRun run;
-            run.color = QColor::fromRgb(key);
-            out.runs.push_back(std::move(run));
-        }
-        return out.runs[it->second].path;
+        return runIn(underlineOf, color, Qt::OddEvenFill).path;
     };
     // Lines drawn: those from the scroll position down to the field's bottom.
     const int firstShown = std::max(1, field.scroll) - 1;

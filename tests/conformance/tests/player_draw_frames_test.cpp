@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -260,20 +261,20 @@ const DrawScene kShapeScenes[] = {
      "rect(d, 60, 60, 180, 180); d.endFill();"},
 };
 
-TEST_F(DrawFrames, ShapesAgreeWithRuffle) {
+// A table's scenes, each after the prelude its table shares.
+std::vector<stageframes::Scene> ScenesOf(std::span<const DrawScene> table, const char* prelude) {
     std::vector<stageframes::Scene> scenes;
-    for (const DrawScene& scene : kShapeScenes)
-        scenes.push_back(
-            {scene.name, 8, std::string(kShapePrelude) + scene.script, "wgpu-webgl", scene.note != nullptr});
-    stageframes::ExpectFramesAgree(scenes, "shapes");
+    for (const DrawScene& scene : table)
+        scenes.push_back({scene.name, 8, std::string(prelude) + scene.script, "wgpu-webgl", scene.note != nullptr});
+    return scenes;
+}
+
+TEST_F(DrawFrames, ShapesAgreeWithRuffle) {
+    stageframes::ExpectFramesAgree(ScenesOf(kShapeScenes, kShapePrelude), "shapes");
 }
 
 TEST_F(DrawFrames, FiltersAgreeWithRuffle) {
-    std::vector<stageframes::Scene> scenes;
-    for (const DrawScene& scene : kFilterScenes)
-        scenes.push_back(
-            {scene.name, 8, std::string(kFilterPrelude) + scene.script, "wgpu-webgl", scene.note != nullptr});
-    stageframes::ExpectFramesAgree(scenes, "filters");
+    stageframes::ExpectFramesAgree(ScenesOf(kFilterScenes, kFilterPrelude), "filters");
 }
 
 }  // namespace
