@@ -1,8 +1,9 @@
 #include "publish/ScreenSaver.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <filesystem>
 
 #include "document/TrevoltDoc.h"
 #include "platform/ByteOrder.h"
@@ -57,10 +58,11 @@ std::wstring ScreenSaverOptions::GetName() const {
 }
 
 std::wstring ScreenSaverInstallPath(const std::wstring& programPath) {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString title = QFileInfo(QString::fromStdString(NativePath(programPath))).completeBaseName();
-    return FromNativePath(
-        (data + QStringLiteral("/Quorvane/Screen Savers/") + title + QStringLiteral(".scr")).toStdString());
+    const std::string data =
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).toStdString();
+    // The program's name in its own bytes, as the installing program takes it.
+    const std::string title = std::filesystem::path(NativePath(programPath)).stem().string();
+    return FromNativePath(data + "/Quorvane/Screen Savers/" + title + ".scr");
 }
 
 std::wstring ProposeScreenSaverName(const CTrevoltDoc& document) {

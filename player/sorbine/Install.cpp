@@ -1,11 +1,14 @@
 #include "player/sorbine/Install.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <vector>
 
 #include "platform/ReadableFile.h"
+#include "platform/archive/CArchive.h"
 
 namespace sorbine {
 
@@ -14,8 +17,8 @@ std::string ScreenSaverFolder(const std::string& dataHome) {
 }
 
 std::string InstallTarget(const std::string& folder, const std::string& programPath) {
-    return folder + "/" + QFileInfo(QString::fromStdString(programPath)).completeBaseName().toStdString() +
-           ".scr";
+    // Paths are bytes: a program named in another encoding keeps its name.
+    return folder + "/" + std::filesystem::path(programPath).stem().string() + ".scr";
 }
 
 bool CopyProgram(const std::string& program, const std::string& target, std::string& error) {
@@ -25,31 +28,30 @@ bool CopyProgram(const std::string& program, const std::string& target, std::str
         error = platform::OpenErrorText(code);
         return false;
     }
-    QDir().mkpath(QFileInfo(QString::fromStdString(target)).absolutePath());
-    QSaveFile out(QString::fromStdString(target));
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = out.errorString().toStdString();
+    try {
+        std::error_code made;
+        std::filesystem::create_directories(std::filesystem::path(target).parent_path(), made);
+        if (made) throw CFileException(made.value(), target, "Cannot create the folder of");
+        // Written under a temporary name and renamed into place.
+        CFileStream out(target, CFileStream::modeWrite);
+        constexpr std::uint64_t kPiece = 65536;
+        std::vector<char> piece;
+        for (std::uint64_t left = in.Size(); left > 0;) {
+            piece.resize(std::size_t(std::min(left, kPiece)));
+            if (const int code = in.ReadExactly(piece.data(), piece.size())) {
+                error = platform::OpenErrorText(code);
+                return false;
+            }
+            out.Write(piece.data(), piece.size());
+            left -= piece.size();
+        }
+        out.Commit();
+    } catch (const CFileException& e) {
+        error = e.what();
         return false;
     }
-    constexpr std::uint64_t kPiece = 65536;
-    QByteArray piece;
-    for (std::uint64_t left = in.Size(); left > 0;) {
-        piece.resize(qsizetype(std::min(left, kPiece)));
-        if (const int code = in.ReadExactly(piece.data(), std::size_t(piece.size()))) {
-            error = platform::OpenErrorText(code);
-            return false;
-        }
-        if (out.write(piece) != piece.size()) {
-            error = out.errorString().toStdString();
-            return false;
-        }
-        left -= std::uint64_t(piece.size());
-    }
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                       QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                       QFileDevice::ExeOther);
-    if (!out.commit()) {
-        error = out.errorString().toStdString();
+    if (::chmod(target.c_str(), 0755) != 0) {
+        error = platform::OpenErrorText(errno);
         return false;
     }
     return true;

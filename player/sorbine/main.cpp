@@ -8,12 +8,14 @@
 //   sorbine --help
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "platform/shell/Shell.h"
@@ -43,8 +45,9 @@ int Install(bool quiet, const std::string& program) {
     const std::string data =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
     const std::string target = sorbine::InstallTarget(sorbine::ScreenSaverFolder(data), program);
-    const QString title = QFileInfo(QString::fromStdString(program)).completeBaseName();
-    if (QFileInfo::exists(QString::fromStdString(target))) {
+    const QString title = QFileInfo(QFile::decodeName(QByteArray::fromStdString(program))).completeBaseName();
+    std::error_code unknown;
+    if (std::filesystem::exists(target, unknown)) {
         if (QMessageBox::question(
                 nullptr, sorbine::SaverName(),
                 QStringLiteral("A screen saver named %1 is already installed.\nDo you want to replace it?")
@@ -62,7 +65,7 @@ int Install(bool quiet, const std::string& program) {
         return 1;
     }
     QString installed =
-        QStringLiteral("The screen saver is installed as\n%1").arg(QString::fromStdString(target));
+        QStringLiteral("The screen saver is installed as\n%1").arg(QFile::decodeName(QByteArray::fromStdString(target)));
     const std::string line = XScreenSaverProgramLine(sorbine::SaverName().toStdString(), target);
     if (!line.empty())
         installed += QStringLiteral(

@@ -121,12 +121,23 @@ TEST(Install, TargetIsInTheUsersFolderAndTheCopyIsWhole) {
     std::vector<char> program(200000);
     for (std::size_t i = 0; i < program.size(); ++i) program[i] = char(i * 31);
     std::ofstream(root / "saver.exe", std::ios::binary).write(program.data(), long(program.size()));
+    std::string error;
+    // Names are bytes: one in Latin-1 and one in UTF-8 keep theirs.
+    for (const std::string name : {"Strand \xe9t\xe9", "Plage \xc3\xa9t\xc3\xa9"}) {
+        fs::copy_file(root / "saver.exe", root / (name + ".exe"));
+        const std::string installed =
+            sorbine::InstallTarget(sorbine::ScreenSaverFolder(root.string()), (root / (name + ".exe")).string());
+        EXPECT_EQ(installed, root.string() + "/Quorvane/Screen Savers/" + name + ".scr");
+        ASSERT_TRUE(sorbine::CopyProgram((root / (name + ".exe")).string(), installed, error)) << error;
+        EXPECT_EQ(ReadBytes(installed), ReadBytes(root / "saver.exe")) << name;
+    }
     const std::string target =
         sorbine::InstallTarget(sorbine::ScreenSaverFolder(root.string()), (root / "saver.exe").string());
-    std::string error;
     ASSERT_TRUE(sorbine::CopyProgram((root / "saver.exe").string(), target, error)) << error;
     EXPECT_EQ(ReadBytes(target), ReadBytes(root / "saver.exe"));
     EXPECT_NE(fs::status(target).permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(fs::remove_all(root / "Quorvane" / "Screen Savers") - 1, 3u) << "no temporary file left";
+    ASSERT_TRUE(sorbine::CopyProgram((root / "saver.exe").string(), target, error)) << error;
     EXPECT_FALSE(sorbine::CopyProgram((root / "absent").string(), target, error));
     EXPECT_EQ(ReadBytes(target).size(), program.size()) << "a failed copy leaves the installed one";
     // A name that leads to a FIFO is refused without waiting for a writer.

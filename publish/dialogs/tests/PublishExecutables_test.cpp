@@ -225,3 +225,9 @@ TEST_F(PublishExecutablesFlow, AnInstalledScreenSaverSaysWhereAndHowToChooseIt) 
                                          "~/.xscreensaver: \"Beach\" '" +
                                          installed + "' -root \\n\\");
 }
+
+TEST_F(PublishExecutablesFlow, TheInstalledSaverKeepsTheBytesOfItsName) {
+    const std::string latin1 = "Strand \xe9t\xe9";
+    EXPECT_EQ(NativePath(ScreenSaverInstallPath(FromNativePath((dir_ / "out" / (latin1 + ".exe")).string()))),
+              (dir_ / "data" / "Quorvane" / "Screen Savers" / (latin1 + ".scr")).string());
+}
