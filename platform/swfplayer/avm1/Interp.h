@@ -55,6 +55,9 @@ struct Names {
         *string, *error, *message, *name;
 };
 
+// Scripts can make prototype chains circular: a walk takes this many links at most.
+constexpr int kMaxProtoChain = 256;
+
 class Interp {
   public:
     Interp(DisplayHost& host, Limits limits = {});
@@ -142,6 +145,10 @@ class Interp {
     void CallSetter(const Accessor* pair, const Value& self, const Value& value);
     Property* FindOwn(Object* object, String* name);
     bool CaseSensitive() const { return version_ >= 7; }
+    // One name: the same interned string, or (before SWF 7) the same but for case.
+    bool SameName(const String* a, const String* b) const {
+        return a == b || (!CaseSensitive() && a->Folded() && a->Folded() == b->Folded());
+    }
 
     // Conversions by the version of the running code.
     double ToNumber(const Value& v);

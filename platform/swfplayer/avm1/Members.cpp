@@ -11,13 +11,6 @@ namespace swfplayer::avm1 {
 
 namespace {
 
-// Scripts can make prototype chains circular: a lookup walks this many links at most.
-constexpr int kMaxChain = 256;
-
-bool SameName(const Interp& in, const String* a, const String* b) {
-    return a == b || (!in.CaseSensitive() && a->Folded() == b->Folded());
-}
-
 // Getters, setters and watchers running inside each other (a getter reading its own
 // property): past this many, a get gives undefined and a set stores without them, as
 // Flash Player does, rather than ending the script.
@@ -71,7 +64,7 @@ void Interp::CallSetter(const Accessor* pair, const Value& self, const Value& va
 
 bool Interp::GetFromChain(Object* object, String* name, const Value& self, Value& out, Object** holder) {
     int links = 0;
-    for (Object* o = object; o && links < kMaxChain; o = o->Proto(), ++links) {
+    for (Object* o = object; o && links < kMaxProtoChain; o = o->Proto(), ++links) {
         if (holder) *holder = o;
         if (o->HasHooks() && o->GetOwn(*this, name, out)) return true;
         Property* p = o->Own().Find(name, CaseSensitive());
@@ -98,7 +91,7 @@ Object* Interp::PrototypeOf(const Value& primitive) const {
 Value Interp::GetMember(const Value& object, String* name) {
     Value out;
     if (!object.IsObject()) {
-        if (object.IsString() && SameName(*this, name, names_.length))
+        if (object.IsString() && SameName(name, names_.length))
             return Value(static_cast<double>(object.s->Length()));
         if (Object* proto = PrototypeOf(object)) GetFromChain(proto, name, object, out);
         return out;
@@ -107,12 +100,12 @@ Value Interp::GetMember(const Value& object, String* name) {
     if (o->Is(ObjectKind::Super)) {
         auto* super = static_cast<SuperObject*>(o);
         // Its __proto__ is the one of the class it stands for.
-        if (SameName(*this, name, names_.proto))
+        if (SameName(name, names_.proto))
             return super->start && super->start->Proto() ? Value(super->start->Proto()) : Value();
         GetFromChain(super->start, name, Value(super->self), out);
         return out;
     }
-    if (SameName(*this, name, names_.proto)) return o->Proto() ? Value(o->Proto()) : Value();
+    if (SameName(name, names_.proto)) return o->Proto() ? Value(o->Proto()) : Value();
     if (GetFromChain(o, name, object, out)) return out;
     if (name != names_.resolve) {
         Value resolve;
@@ -127,7 +120,7 @@ Value Interp::GetMember(const Value& object, String* name) {
 }
 
 bool Interp::FindMember(Object* object, String* name, Value& out) {
-    if (SameName(*this, name, names_.proto)) {
+    if (SameName(name, names_.proto)) {
         out = object->Proto() ? Value(object->Proto()) : Value();
         return object->Proto() != nullptr;
     }
@@ -141,7 +134,7 @@ bool Interp::HasOwnMember(Object* object, String* name) {
 
 bool Interp::SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value) {
     int links = 0;
-    for (Object* o = object; o && links < kMaxChain; o = o->Proto(), ++links) {
+    for (Object* o = object; o && links < kMaxProtoChain; o = o->Proto(), ++links) {
         Property* p = o->Own().Find(name, CaseSensitive());
         if (!p || !property::Visible(p->Flags(), version_)) continue;
         if (!p->IsAccessor()) return false;
@@ -163,7 +156,7 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     if (!object.IsObject()) return;
     Object* o = object.o;
     if (o->Is(ObjectKind::Super)) o = static_cast<SuperObject*>(o)->self;
-    if (SameName(*this, name, names_.proto)) {
+    if (SameName(name, names_.proto)) {
         if (value.IsObject() && value.o != o)
             o->SetProto(value.o);
         else if (value.IsNullish())
@@ -182,7 +175,7 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     if (auto* watches = o->Watches()) {
         for (std::size_t i = 0; i < watches->size(); ++i) {
             Object::Watch& w = (*watches)[i];
-            if (!SameName(*this, w.name, name)) continue;
+            if (!SameName(w.name, name)) continue;
             // A set inside the watcher calls it again only from SWF 7 on, and only so deep.
             if (w.running >= (version_ <= 6 ? 1 : kMaxWatchDepth)) break;
             const Value old = p ? p->Get() : Value();
@@ -242,7 +235,7 @@ std::vector<String*> Interp::EnumerableNames(Object* object) {
     std::unordered_set<const String*> seen;
     std::vector<String*> hooked;
     int links = 0;
-    for (Object* o = object; o && links < kMaxChain; o = o->Proto(), ++links) {
+    for (Object* o = object; o && links < kMaxProtoChain; o = o->Proto(), ++links) {
         std::vector<String*>& names = levels.emplace_back();
         hooked.clear();
         if (o->HasHooks()) o->OwnKeys(*this, hooked);
@@ -283,7 +276,7 @@ Value Interp::CallMethod(const Value& object, String* name, std::span<const Valu
     if (!name || name->Empty()) return Call(object, Value(), args);
     Object* home = nullptr;
     Value fn;
-    if (object.IsObject() && !SameName(*this, name, names_.proto) &&
+    if (object.IsObject() && !SameName(name, names_.proto) &&
         GetFromChain(object.o, name, object, fn, &home))
         return CallWithHome(fn, object, args, home);
     fn = GetMember(object, name);
@@ -292,7 +285,7 @@ Value Interp::CallMethod(const Value& object, String* name, std::span<const Valu
 
 Allocator Interp::InheritedAllocator(Object* proto) {
     int links = 0;
-    for (Object* o = proto; o && links < kMaxChain; o = o->Proto(), ++links) {
+    for (Object* o = proto; o && links < kMaxProtoChain; o = o->Proto(), ++links) {
         Property* p = o->Own().Find(names_.ctor, true);
         if (!p || p->IsAccessor()) continue;
         const Value value = p->Get();

@@ -9,13 +9,6 @@ namespace swfplayer::avm1 {
 
 namespace {
 
-// Scripts can make prototype chains circular: a walk takes this many links at most.
-constexpr int kMaxChain = 256;
-
-}  // namespace
-
-namespace {
-
 bool IsDisplay(const Value& v) {
     return v.IsObject() && (v.o->Is(ObjectKind::Clip) || v.o->Is(ObjectKind::Display));
 }
@@ -173,7 +166,7 @@ bool Interp::InstanceOf(const Value& object, const Value& constructor) {
     const Value prototype = GetMember(constructor, names_.prototype);
     if (!prototype.IsObject()) return false;
     int links = 0;
-    for (Object* p = object.o->Proto(); p && links < kMaxChain; p = p->Proto(), ++links) {
+    for (Object* p = object.o->Proto(); p && links < kMaxProtoChain; p = p->Proto(), ++links) {
         if (p == prototype.o) return true;
         // Interfaces are kept on prototypes as the interfaces' prototypes.
         if (Implements(p, prototype.o, 0)) return true;

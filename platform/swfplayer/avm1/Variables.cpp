@@ -11,16 +11,10 @@ namespace swfplayer::avm1 {
 
 namespace {
 
-constexpr int kMaxChain = 256;
-
-bool SameName(const Interp& in, const String* a, const String* b) {
-    return a == b || (!in.CaseSensitive() && a->Folded() && a->Folded() == b->Folded());
-}
-
 // Whether an object or its prototypes hold the name, without calling getters.
 bool Holds(Interp& in, Object* object, String* name) {
     int links = 0;
-    for (Object* o = object; o && links < kMaxChain; o = o->Proto(), ++links)
+    for (Object* o = object; o && links < kMaxProtoChain; o = o->Proto(), ++links)
         if (in.HasOwnMember(o, name)) return true;
     return false;
 }
@@ -87,29 +81,29 @@ bool Interp::SpecialName(Frame& f, String* name, Value& out) {
     if (name->Empty()) return false;
     const char16_t first = name->At(0);
     if (first != u'_' && first != u't' && first != u'T' && first != u's' && first != u'S') return false;
-    if (SameName(*this, name, names_.this_)) {
+    if (SameName(name, names_.this_)) {
         out = !f.thisHidden ? f.self : f.base ? Value(f.base) : Value();
         return true;
     }
     if (first == u's' || first == u'S') {
-        if (!f.callee || !SameName(*this, name, names_.super)) return false;
+        if (!f.callee || !SameName(name, names_.super)) return false;
         Object* super = f.superHidden ? nullptr : MakeSuper(f);
         out = super ? Value(super) : Value();
         return true;
     }
     if (first != u'_') return false;
-    if (SameName(*this, name, names_.global)) {
+    if (SameName(name, names_.global)) {
         if (version_ < 6) return false;
         out = Value(global_);
         return true;
     }
     Object* from = Target(f) ? Target(f) : f.base;
-    if (SameName(*this, name, names_.root)) {
+    if (SameName(name, names_.root)) {
         Object* root = from ? host_.Root(from) : nullptr;
         out = root ? Value(root) : Value();
         return true;
     }
-    if (SameName(*this, name, names_.parent)) {
+    if (SameName(name, names_.parent)) {
         Object* parent = from ? host_.Parent(from) : nullptr;
         out = parent ? Value(parent) : Value();
         return true;
@@ -192,7 +186,7 @@ Value Interp::GetVar(Frame& f, String* name) {
         if (FindMember(s->object, name, out)) return out;
     if (Object* t = f.target; t && FindMember(t, name, out)) return out;
     // Flash 4 had no NaN or Infinity.
-    if (version_ <= 4 && (SameName(*this, name, names_.nan) || SameName(*this, name, names_.infinity)))
+    if (version_ <= 4 && (SameName(name, names_.nan) || SameName(name, names_.infinity)))
         return Value();
     if (FindMember(global_, name, out)) return out;
     return Value();

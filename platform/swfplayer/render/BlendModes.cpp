@@ -4,14 +4,11 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/swfplayer/render/Mul255.h"
+
 namespace swfplayer {
 
 namespace {
-
-inline int Mul(int a, int b) {
-    const int t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
 
 // 255 * 65536 / a: a premultiplied channel times it, shifted down, is the plain channel.
 const std::array<std::uint32_t, 256>& Unpremultipliers() {
@@ -28,9 +25,9 @@ template <BlendMode mode>
 inline int Mix(int s, int b) {
     switch (mode) {
         case BlendMode::Multiply:
-            return Mul(s, b);
+            return Mul255(s, b);
         case BlendMode::Screen:
-            return s + b - Mul(s, b);
+            return s + b - Mul255(s, b);
         case BlendMode::Lighten:
             return std::max(s, b);
         case BlendMode::Darken:
@@ -44,9 +41,9 @@ inline int Mix(int s, int b) {
         case BlendMode::Invert:
             return 255 - b;
         case BlendMode::Overlay:
-            return b < 128 ? Mul(2 * s, b) : 255 - Mul(2 * (255 - s), 255 - b);
+            return b < 128 ? Mul255(2 * s, b) : 255 - Mul255(2 * (255 - s), 255 - b);
         case BlendMode::HardLight:
-            return s < 128 ? Mul(2 * s, b) : 255 - Mul(2 * (255 - s), 255 - b);
+            return s < 128 ? Mul255(2 * s, b) : 255 - Mul255(2 * (255 - s), 255 - b);
         default:
             return s;
     }
@@ -68,7 +65,7 @@ void Mix(QImage& layer, const QImage& backdrop) {
                 row[x] = b;
                 continue;
             }
-            const int alpha = as + Mul(ab, 255 - as);
+            const int alpha = as + Mul255(ab, 255 - as);
             if constexpr (mode == BlendMode::Add || mode == BlendMode::Subtract) {
                 auto channel = [&](int cs, int cb) {
                     return std::min(alpha,
@@ -80,12 +77,12 @@ void Mix(QImage& layer, const QImage& backdrop) {
             } else {
                 if (ab == 0) continue;
                 const std::uint32_t us = unpremultiply[as], ub = unpremultiply[ab];
-                const int both = Mul(as, ab), keepS = 255 - ab, keepB = 255 - as;
+                const int both = Mul255(as, ab), keepS = 255 - ab, keepB = 255 - as;
                 auto channel = [&](int cs, int cb) {
                     const int plainS = std::min(255u, (cs * us + 32768) >> 16);
                     const int plainB = std::min(255u, (cb * ub + 32768) >> 16);
                     return std::min(alpha,
-                                    Mul(cs, keepS) + Mul(cb, keepB) + Mul(both, Mix<mode>(plainS, plainB)));
+                                    Mul255(cs, keepS) + Mul255(cb, keepB) + Mul255(both, Mix<mode>(plainS, plainB)));
                 };
                 row[x] = qRgba(channel(qRed(s), qRed(b)), channel(qGreen(s), qGreen(b)),
                                channel(qBlue(s), qBlue(b)), alpha);
@@ -158,7 +155,7 @@ void MaskGroup(QImage& group, const QImage& layer, const QImage& cover, QPoint a
             const int k = erase ? 255 - a : std::min(255, 255 - qAlpha(covered[x - at.x()]) + a);
             if (k == 255) continue;
             const QRgb p = row[x];
-            row[x] = qRgba(Mul(qRed(p), k), Mul(qGreen(p), k), Mul(qBlue(p), k), Mul(qAlpha(p), k));
+            row[x] = qRgba(Mul255(qRed(p), k), Mul255(qGreen(p), k), Mul255(qBlue(p), k), Mul255(qAlpha(p), k));
         }
     }
 }

@@ -8,31 +8,26 @@
 #include "platform/NumberCast.h"
 #include "platform/swfplayer/display/BitmapData.h"
 #include "platform/swfplayer/render/BoxBlur.h"
+#include "platform/swfplayer/render/Mul255.h"
 
 namespace swfplayer {
 
 namespace {
 
-// a * b / 255, rounded, for 8-bit values.
-inline int Mul(int a, int b) {
-    const int t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
 inline QRgb Scale(QRgb c, int k) {
-    return qRgba(Mul(qRed(c), k), Mul(qGreen(c), k), Mul(qBlue(c), k), Mul(qAlpha(c), k));
+    return qRgba(Mul255(qRed(c), k), Mul255(qGreen(c), k), Mul255(qBlue(c), k), Mul255(qAlpha(c), k));
 }
 
 // Premultiplied top over bottom.
 inline QRgb Over(QRgb top, QRgb bottom) {
     const int k = 255 - qAlpha(top);
-    return qRgba(qRed(top) + Mul(qRed(bottom), k), qGreen(top) + Mul(qGreen(bottom), k),
-                 qBlue(top) + Mul(qBlue(bottom), k), qAlpha(top) + Mul(qAlpha(bottom), k));
+    return qRgba(qRed(top) + Mul255(qRed(bottom), k), qGreen(top) + Mul255(qGreen(bottom), k),
+                 qBlue(top) + Mul255(qBlue(bottom), k), qAlpha(top) + Mul255(qAlpha(bottom), k));
 }
 
 inline QRgb Premultiplied(const QColor& c, int coverage = 255) {
-    const int a = Mul(c.alpha(), coverage);
-    return qRgba(Mul(c.red(), a), Mul(c.green(), a), Mul(c.blue(), a), a);
+    const int a = Mul255(c.alpha(), coverage);
+    return qRgba(Mul255(c.red(), a), Mul255(c.green(), a), Mul255(c.blue(), a), a);
 }
 
 // The colour at each coverage 0-255, premultiplied: looked up per pixel.

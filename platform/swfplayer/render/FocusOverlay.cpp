@@ -10,7 +10,8 @@ namespace swfplayer {
 
 namespace {
 
-QTransform WorldOf(const DisplayObject& object) {
+// The object's matrix to the stage, through its parents' matrices.
+QTransform MatrixToStage(const DisplayObject& object) {
     QTransform world = object.matrix;
     int guard = 0;
     for (const DisplayObject* p = ParentOf(object); p && guard < 256; p = ParentOf(*p), ++guard)
@@ -55,7 +56,7 @@ void DrawFocus(QPainter& p, Renderer& renderer, const QTransform& stage, const D
         }
     } else if (rectangle) {
         // Two pixels of yellow just inside the object's bounds on the stage.
-        const QRectF box = stage.mapRect(renderer.Bounds(focused, WorldOf(focused)));
+        const QRectF box = stage.mapRect(renderer.Bounds(focused, MatrixToStage(focused)));
         p.setTransform(QTransform());
         p.setPen(QPen(QColor(255, 255, 0), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
