@@ -141,6 +141,7 @@ Runtime::Runtime(std::shared_ptr<const Movie> movie, std::shared_ptr<MemoryBudge
     ownedRoot_ = std::make_unique<Clip>(nullptr, movie_->root, nullptr, *this);
     root_ = ownedRoot_.get();
     root_->serial = ++serial_;
+    videos_.SetBudget(shared_->budget);
 }
 
 Runtime::Runtime(std::shared_ptr<const Movie> movie, Runtime& host)
