@@ -129,8 +129,9 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                 placed = clip->runtime.LoadMovieInto(*clip, movie, FileUrl(r));
                 if (placed) placed->loadedBytes = length;
                 if (!placed)
-                    why = clip->runtime.ObjectsAlive() >= Runtime::kMaxObjects ? "no room for another object"
-                                                                               : "no room for another loaded movie";
+                    why = clip->runtime.ObjectsAlive() >= Runtime::kMaxObjects
+                              ? "no room for another object"
+                              : "no room for another loaded movie";
                 break;
             }
             case Content::Picture: {

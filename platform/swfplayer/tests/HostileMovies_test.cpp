@@ -139,7 +139,8 @@ std::vector<std::uint8_t> VideoFlv(const std::vector<std::vector<std::uint8_t>>&
     std::uint32_t time = 0;
     for (const auto& packet : packets) {
         const auto size = static_cast<std::uint32_t>(packet.size());
-        for (std::uint32_t v : {9u, size >> 16, size >> 8, size, time >> 16, time >> 8, time, time >> 24, 0u, 0u, 0u})
+        for (std::uint32_t v :
+             {9u, size >> 16, size >> 8, size, time >> 16, time >> 8, time, time >> 24, 0u, 0u, 0u})
             flv.push_back(static_cast<std::uint8_t>(v));
         flv.insert(flv.end(), packet.begin(), packet.end());
         const std::uint32_t tag = size + 11;
@@ -184,12 +185,14 @@ std::vector<std::uint8_t> SorensonFlv(int width, int height, int count) {
 
 // A movie with objects at their cap loading a file into one of its clips: refused rather than
 // given a clip of its own past the cap.
-Row LoadedIntoAClipAtTheCap(std::string name, std::string file, std::function<std::vector<std::uint8_t>()> bytes) {
+Row LoadedIntoAClipAtTheCap(std::string name, std::string file,
+                            std::function<std::vector<std::uint8_t>()> bytes) {
     return {std::move(name),
             [file] {
-                return ScriptMovie("for (var i = 0; i < 100000; ++i) this.createEmptyMovieClip('c' + i, i);\n"
-                                   "var l = new MovieClipLoader(); l.loadClip('" +
-                                   file + "', c5);");
+                return ScriptMovie(
+                    "for (var i = 0; i < 100000; ++i) this.createEmptyMovieClip('c' + i, i);\n"
+                    "var l = new MovieClipLoader(); l.loadClip('" +
+                    file + "', c5);");
             },
             "no room for another object",
             false,
@@ -446,8 +449,9 @@ const Row kMemoryRows[] = {
          return setup;
      },
      [](const hostile::Run& run) {
-         EXPECT_EQ(std::count_if(run.log.begin(), run.log.end(),
-                                 [](const std::string& l) { return l.find("pixels refused") != std::string::npos; }),
+         EXPECT_EQ(std::count_if(
+                       run.log.begin(), run.log.end(),
+                       [](const std::string& l) { return l.find("pixels refused") != std::string::npos; }),
                    1);
      }},
     // Pictures: eight on one frame, the budget holding two: the top two are the ones kept, so

@@ -116,8 +116,8 @@ bool IsKeyFrame(Codec codec, std::span<const std::uint8_t> packet) {
 }
 
 std::string RefusedPicture(int width, int height, bool pastBudget) {
-    return "a video picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels refused" +
-           (pastBudget ? ": past what the movie's memory has left" : "");
+    return "a video picture of " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels refused" + (pastBudget ? ": past what the movie's memory has left" : "");
 }
 
 }  // namespace swfplayer::video

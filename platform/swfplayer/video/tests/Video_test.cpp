@@ -88,7 +88,8 @@ TEST_P(DecodedLikeFfmpeg, CountInTheMoviesBudget) {
         {
             VideoStream stream(GetParam().codec, Numbered(tags), options,
                                [&](const std::string& l) { notes.push_back(l); });
-            for (int f : {0, 1, 11, 3, 7}) EXPECT_EQ(stream.Show(f).isNull(), limit < picture) << "frame " << f;
+            for (int f : {0, 1, 11, 3, 7})
+                EXPECT_EQ(stream.Show(f).isNull(), limit < picture) << "frame " << f;
             if (limit > picture) {
                 // Screen Video is our own; the others hold libavcodec's frames besides.
                 if (GetParam().codec == 3)
