@@ -141,6 +141,7 @@ Runtime::Runtime(std::shared_ptr<const Movie> movie, std::shared_ptr<MemoryBudge
     ownedRoot_ = std::make_unique<Clip>(nullptr, movie_->root, nullptr, *this);
     root_ = ownedRoot_.get();
     root_->serial = ++serial_;
+    videos_.SetBudget(shared_->budget);
 }
 
 Runtime::Runtime(std::shared_ptr<const Movie> movie, Runtime& host)
@@ -927,6 +928,7 @@ Clip* Runtime::LoadMovieInto(Clip& target, std::shared_ptr<const Movie> movie, s
              " movies loaded into clips; not loaded: " + movieUrl);
         return nullptr;
     }
+    if (!host.Room(target.parent, false)) return nullptr;
     auto loaded = std::shared_ptr<Runtime>(new Runtime(std::move(movie), host));
     loaded->url = std::move(movieUrl);
     std::unique_ptr<Clip> root = std::move(loaded->ownedRoot_);

@@ -132,7 +132,8 @@ class Runtime {
     // target's name, depth, placement and clip events; its timeline and characters are the
     // loaded movie's. It enters its first frame with the next tick (Advance of the parent),
     // and its frame actions run when its host's do. The target goes as a removed clip goes.
-    // Null, with a note, past the caps (movies loaded one inside another, loaded movies alive).
+    // Null, with a note, past the caps (movies loaded one inside another, loaded movies alive,
+    // objects alive).
     Clip* LoadMovieInto(Clip& target, std::shared_ptr<const Movie> movie, std::string movieUrl);
     // A picture loaded into target from pictureUrl: an empty clip in its place holding the
     // picture at its origin.

@@ -11,6 +11,7 @@ const QImage& VideoStreams::Show(std::uint64_t serial, const VideoCharacter& v, 
         for (const auto& p : v.packets) packets.push_back({p.frame, p.bytes});
         video::VideoDecoder::Options options;
         options.deblock = deblocking != 1;
+        options.budget = budget_;
         entry.stream = std::make_unique<video::VideoStream>(v.codec, std::move(packets), options, note);
     }
     entry.used = ++clock_;

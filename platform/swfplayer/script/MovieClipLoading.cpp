@@ -128,7 +128,10 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                 Hold(state, movie, length);
                 placed = clip->runtime.LoadMovieInto(*clip, movie, FileUrl(r));
                 if (placed) placed->loadedBytes = length;
-                if (!placed) why = "no room for another loaded movie";
+                if (!placed)
+                    why = clip->runtime.ObjectsAlive() >= Runtime::kMaxObjects
+                              ? "no room for another object"
+                              : "no room for another loaded movie";
                 break;
             }
             case Content::Picture: {

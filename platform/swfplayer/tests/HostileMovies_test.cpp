@@ -133,6 +133,23 @@ std::vector<std::uint8_t> AnnouncedPng(std::uint32_t width, std::uint32_t height
     return bytes;
 }
 
+// An FLV of video packets (each with its byte of frame type and codec), 40 ms apart.
+std::vector<std::uint8_t> VideoFlv(const std::vector<std::vector<std::uint8_t>>& packets) {
+    std::vector<std::uint8_t> flv = {'F', 'L', 'V', 1, 1, 0, 0, 0, 9, 0, 0, 0, 0};
+    std::uint32_t time = 0;
+    for (const auto& packet : packets) {
+        const auto size = static_cast<std::uint32_t>(packet.size());
+        for (std::uint32_t v :
+             {9u, size >> 16, size >> 8, size, time >> 16, time >> 8, time, time >> 24, 0u, 0u, 0u})
+            flv.push_back(static_cast<std::uint8_t>(v));
+        flv.insert(flv.end(), packet.begin(), packet.end());
+        const std::uint32_t tag = size + 11;
+        for (int shift : {24, 16, 8, 0}) flv.push_back(static_cast<std::uint8_t>(tag >> shift));
+        time += 40;
+    }
+    return flv;
+}
+
 // An FLV of one Screen Video key frame of width x height pixels in 256-pixel blocks, every
 // block unchanged.
 std::vector<std::uint8_t> ScreenVideoFlv(int width, int height) {
@@ -140,16 +157,55 @@ std::vector<std::uint8_t> ScreenVideoFlv(int width, int height) {
                                         static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(0xf0 | height >> 8),
                                         static_cast<std::uint8_t>(height)};
     packet.resize(packet.size() + 2 * std::size_t((width + 255) / 256) * std::size_t((height + 255) / 256), 0);
-    std::vector<std::uint8_t> flv = {'F', 'L', 'V', 1, 1, 0, 0, 0, 9, 0, 0, 0, 0};
-    const auto size = static_cast<std::uint32_t>(packet.size());
-    for (std::uint8_t b : {std::uint8_t(9), std::uint8_t(size >> 16), std::uint8_t(size >> 8), std::uint8_t(size),
-                           std::uint8_t(0), std::uint8_t(0), std::uint8_t(0), std::uint8_t(0), std::uint8_t(0),
-                           std::uint8_t(0), std::uint8_t(0)})
-        flv.push_back(b);
-    flv.insert(flv.end(), packet.begin(), packet.end());
-    const std::uint32_t tag = size + 11;
-    for (int shift : {24, 16, 8, 0}) flv.push_back(static_cast<std::uint8_t>(tag >> shift));
-    return flv;
+    return VideoFlv({packet});
+}
+
+// An FLV of count Sorenson H.263 key frames of width x height pixels: each a picture header
+// and no macroblocks worth showing (the picture is refused, or made, before they are read).
+std::vector<std::uint8_t> SorensonFlv(int width, int height, int count) {
+    std::vector<std::uint8_t> packet = {0x12};
+    int used = 0;
+    const auto put = [&](std::uint32_t value, int n) {
+        for (int i = n - 1; i >= 0; --i, ++used) {
+            if (used % 8 == 0) packet.push_back(0);
+            packet.back() |= static_cast<std::uint8_t>(((value >> i) & 1) << (7 - used % 8));
+        }
+    };
+    put(1, 17);  // start code
+    put(0, 5 + 8);
+    put(1, 3);  // sixteen-bit sides follow
+    put(std::uint32_t(width), 16);
+    put(std::uint32_t(height), 16);
+    put(0, 2 + 1);  // intra, no deblocking
+    put(4, 5);      // quantizer
+    put(0, 1);      // no extra information
+    packet.resize(packet.size() + 64, 0);
+    return VideoFlv(std::vector<std::vector<std::uint8_t>>(std::size_t(count), packet));
+}
+
+// A movie with objects at their cap loading a file into one of its clips: refused rather than
+// given a clip of its own past the cap.
+Row LoadedIntoAClipAtTheCap(std::string name, std::string file,
+                            std::function<std::vector<std::uint8_t>()> bytes) {
+    return {std::move(name),
+            [file] {
+                return ScriptMovie(
+                    "for (var i = 0; i < 100000; ++i) this.createEmptyMovieClip('c' + i, i);\n"
+                    "var l = new MovieClipLoader(); l.loadClip('" +
+                    file + "', c5);");
+            },
+            "no room for another object",
+            false,
+            kMargin,
+            kSeconds,
+            [file, bytes] {
+                hostile::Setup setup;
+                setup.ticks = 3;
+                setup.limits = swfplayer::Player::Limits();
+                setup.render = false;
+                setup.files = {{file, bytes()}};
+                return setup;
+            }};
 }
 
 const Row kMemoryRows[] = {
@@ -359,23 +415,9 @@ const Row kMemoryRows[] = {
          setup.addressSpace = 16 * kMB;
          return setup;
      }},
-    // Objects at their cap: a picture loaded into a clip is refused rather than given a clip
-    // of its own past the cap.
-    {"picture_loaded_with_objects_at_their_cap",
-     [] {
-         return ScriptMovie(
-             "for (var i = 0; i < 100000; ++i) this.createEmptyMovieClip('c' + i, i);\n"
-             "var l = new MovieClipLoader(); l.loadClip('small.png', c5);");
-     },
-     "no room for another object", false, kMargin, kSeconds,
-     [] {
-         hostile::Setup setup;
-         setup.ticks = 3;
-         setup.limits = swfplayer::Player::Limits();
-         setup.render = false;
-         setup.files = {{"small.png", SmallPng()}};
-         return setup;
-     }},
+    LoadedIntoAClipAtTheCap("picture_loaded_with_objects_at_their_cap", "small.png", SmallPng),
+    LoadedIntoAClipAtTheCap("movie_loaded_with_objects_at_their_cap", "small.swf",
+                            [] { return ScriptMovie("stop();"); }),
     // A Screen Video picture past what the movie's memory has left (2880 x 2880, 32 MB, with
     // 16 MB for all the movie makes): refused with its line, the movie playing on.
     {"screen_video_picture_past_the_budget",
@@ -390,6 +432,27 @@ const Row kMemoryRows[] = {
          setup.limits.memory = 16 * kMB;
          setup.files = {{"big.flv", ScreenVideoFlv(2880, 2880)}};
          return setup;
+     }},
+    // The same through libavcodec (Sorenson H.263, the frames it keeps counted as well): four
+    // key frames, each refused, said once.
+    {"decoded_video_picture_past_the_budget",
+     [] {
+         return ScriptMovie(
+             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); ns.play('big.flv');");
+     },
+     "past what the movie's memory has left", false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.ticks = 10;
+         setup.limits.memory = 16 * kMB;
+         setup.files = {{"big.flv", SorensonFlv(2880, 2880, 4)}};
+         return setup;
+     },
+     [](const hostile::Run& run) {
+         EXPECT_EQ(std::count_if(
+                       run.log.begin(), run.log.end(),
+                       [](const std::string& l) { return l.find("pixels refused") != std::string::npos; }),
+                   1);
      }},
     // Pictures: eight on one frame, the budget holding two: the top two are the ones kept, so
     // the frame shows the top one. The limits are a sixteenth of the player's, in proportion.

@@ -56,8 +56,12 @@ void FlvVideoTrack::AdvanceTo(std::uint32_t time) {
             decoderCodec_ = tag.codec;
             if (!decoder_->Ready()) Note(decoder_->Error());
         }
-        if (decoder_->Ready() && !decoder_->Decode(tag.data, tag.KeyFrame()))
-            Note("video at " + std::to_string(tag.time) + " ms: " + decoder_->Error());
+        if (decoder_->Ready() && !decoder_->Decode(tag.data, tag.KeyFrame())) {
+            // A picture past the budget is refused again with each packet after it: said once.
+            if (!decoder_->Refused() || !refusalNoted_)
+                Note("video at " + std::to_string(tag.time) + " ms: " + decoder_->Error());
+            refusalNoted_ = refusalNoted_ || decoder_->Refused();
+        }
         shownTime_ = tag.time;
         NextVideo();
     }

@@ -60,6 +60,7 @@ class FlvVideoTrack : public VideoSource {
     std::vector<FlvTag> scripts_;
     std::vector<std::string> notes_;
     std::size_t readerNotesTaken_ = 0, notesTaken_ = 0;
+    bool refusalNoted_ = false;  // a picture past the budget was noted
     QImage none_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/swfplayer/video/ScreenVideo.h"
 
+#include "platform/swfplayer/video/VideoCodec.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@ bool InflateBlock(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& o
 }  // namespace
 
 bool ScreenVideoDecoder::Decode(std::span<const std::uint8_t> packet, std::string& error) {
+    refused_ = false;
     if (packet.size() < 4) {
         error = "a Screen Video packet too short for its header";
         return false;
@@ -38,8 +41,7 @@ bool ScreenVideoDecoder::Decode(std::span<const std::uint8_t> packet, std::strin
         return false;
     }
     if ((long long)width * height > maxPixels_) {
-        error = "a video picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                " pixels refused";
+        error = RefusedPicture(width, height);
         return false;
     }
     const int columns = (width + blockWidth - 1) / blockWidth, rows = (height + blockHeight - 1) / blockHeight;
@@ -62,8 +64,8 @@ bool ScreenVideoDecoder::Decode(std::span<const std::uint8_t> packet, std::strin
         const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
         const MemoryBudget* budget = share_.Budget();
         if (budget && budget->Used() - std::min(budget->Used(), share_.Bytes()) + bytes > budget->Limit()) {
-            error = "a video picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels refused: past what the movie's memory has left";
+            error = RefusedPicture(width, height, true);
+            refused_ = true;
             return false;
         }
         share_.Set(bytes);

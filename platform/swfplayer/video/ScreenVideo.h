@@ -31,11 +31,14 @@ class ScreenVideoDecoder {
     }
     // Opaque, premultiplied ARGB32; null before the first packet.
     const QImage& Picture() const { return picture_; }
+    // The last Decode failed for a picture past what the budget has left.
+    bool Refused() const { return refused_; }
 
   private:
     long long maxPixels_;
     BudgetShare share_;
     QImage picture_;
+    bool refused_ = false;
 };
 
 }  // namespace swfplayer::video

@@ -115,4 +115,9 @@ bool IsKeyFrame(Codec codec, std::span<const std::uint8_t> packet) {
     return false;
 }
 
+std::string RefusedPicture(int width, int height, bool pastBudget) {
+    return "a video picture of " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels refused" + (pastBudget ? ": past what the movie's memory has left" : "");
+}
+
 }  // namespace swfplayer::video

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace swfplayer::video {
 
@@ -30,5 +31,8 @@ std::span<const std::uint8_t> ScreenPacket(Codec codec, std::span<const std::uin
 // Whether a packet of a movie's VideoFrame (Packing::Swf) decodes on its own; false for a
 // packet too short to tell.
 bool IsKeyFrame(Codec codec, std::span<const std::uint8_t> packet);
+// The note for a picture of width x height pixels not made: past the largest decoded, or
+// (pastBudget) past what the movie's memory budget has left.
+std::string RefusedPicture(int width, int height, bool pastBudget = false);
 
 }  // namespace swfplayer::video

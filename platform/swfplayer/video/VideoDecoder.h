@@ -1,7 +1,8 @@
 #pragma once
 // One video codec's decoder (libavcodec; Screen Video our own), packet by packet, into premultiplied ARGB32
 // pictures. A packet that does not decode leaves the last picture and says why; a picture
-// past kMaxPixels is refused before it is made.
+// past kMaxPixels, or past what the movie's memory budget has left, is refused before it is
+// made.
 
 #include <QImage>
 #include <cstdint>
@@ -27,7 +28,9 @@ class VideoDecoder {
     struct Options {
         Packing packing = Packing::Swf;
         bool deblock = true;  // false: Sorenson H.263's deblocking filter is left out
-        std::shared_ptr<MemoryBudget> budget;  // where Screen Video's pictures count, if anywhere
+        // Where the pictures count, if anywhere: the frames libavcodec makes and keeps (for as
+        // long as it keeps them) and the picture converted from them.
+        std::shared_ptr<MemoryBudget> budget;
     };
     // Fails (Ready() false, Error() says why) for an unknown codec or one this libavcodec
     // lacks.
@@ -48,10 +51,16 @@ class VideoDecoder {
     // The last picture decoded (premultiplied ARGB32); null before the first.
     const QImage& Picture() const { return screen_ ? screen_->Picture() : picture_; }
     const std::string& Error() const { return error_; }
+    // A picture past what the budget has left was refused since the last packet that decoded
+    // (the packets failing after it most likely fail for want of it).
+    bool Refused() const { return refused_; }
 
   private:
     bool Fail(std::string why);
+    bool Refuse(int width, int height);
     bool Convert(const AVFrame& frame);
+    // libavcodec's frame allocation, charged to the budget when there is one.
+    static int GetBuffer(AVCodecContext* context, AVFrame* frame, int flags);
 
     Codec codec_;
     Options options_;
@@ -61,6 +70,10 @@ class VideoDecoder {
     SwsContext* scaler_ = nullptr;
     std::unique_ptr<ScreenVideoDecoder> screen_;
     QImage picture_;
+    BudgetShare pictureShare_;  // picture_'s bytes
+    // A frame the budget had no room for, in the packet being decoded (width 0: none).
+    int refusedWidth_ = 0, refusedHeight_ = 0;
+    bool refused_ = false;
     std::string error_;
 };
 

@@ -23,8 +23,11 @@ void VideoStream::Note(const std::string& line) {
 void VideoStream::DecodeAt(std::size_t index) {
     ++decoded_;
     current_ = (long long)index;
-    if (!decoder_.Decode(packets_[index].bytes, key_[index]))
+    if (decoder_.Decode(packets_[index].bytes, key_[index])) return;
+    // A picture past the budget is refused again with each packet after it: said once.
+    if (!decoder_.Refused() || !refusalNoted_)
         Note("frame " + std::to_string(packets_[index].frame) + ": " + decoder_.Error());
+    refusalNoted_ = refusalNoted_ || decoder_.Refused();
 }
 
 const QImage& VideoStream::Show(int frame) {

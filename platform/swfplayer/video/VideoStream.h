@@ -45,6 +45,7 @@ class VideoStream {
     long long current_ = -1;  // the index of the packet last decoded
     long long decoded_ = 0;
     int notes_ = 0;
+    bool refusalNoted_ = false;  // a picture past the budget was noted
     QImage none_;
 };
 

@@ -69,6 +69,48 @@ TEST_P(DecodedLikeFfmpeg, InOrderAndAfterJumps) {
     EXPECT_TRUE(notes.empty()) << notes.front();
 }
 
+// Under a movie's budget: the pictures (and the frames libavcodec keeps behind them) count
+// while the stream lives and are given back when it goes. With room for less than one, each
+// packet is refused, said once, and the movie's budget is not spent: it plays on.
+TEST_P(DecodedLikeFfmpeg, CountInTheMoviesBudget) {
+    Folder folder;
+    const fs::path flv = folder / "clip.flv";
+    ASSERT_TRUE(videotest::EncodeFlv(flv, GetParam().encoder, 12, 96, 64, 6));
+    const auto tags = videotest::VideoTags(flv);
+    ASSERT_EQ(tags.size(), 12u);
+    const std::size_t picture = 96 * 64 * 4;
+    for (const std::size_t limit : {std::size_t(64) << 20, picture / 2}) {
+        SCOPED_TRACE(limit);
+        const auto budget = std::make_shared<MemoryBudget>(limit);
+        VideoDecoder::Options options;
+        options.budget = budget;
+        std::vector<std::string> notes;
+        {
+            VideoStream stream(GetParam().codec, Numbered(tags), options,
+                               [&](const std::string& l) { notes.push_back(l); });
+            for (int f : {0, 1, 11, 3, 7})
+                EXPECT_EQ(stream.Show(f).isNull(), limit < picture) << "frame " << f;
+            if (limit > picture) {
+                // Screen Video is our own; the others hold libavcodec's frames besides.
+                if (GetParam().codec == 3)
+                    EXPECT_EQ(budget->Used(), picture);
+                else
+                    EXPECT_GT(budget->Used(), picture);
+            }
+        }
+        EXPECT_EQ(budget->Used(), 0u);
+        EXPECT_FALSE(budget->Spent());
+        if (limit > picture) {
+            EXPECT_TRUE(notes.empty()) << notes.front();
+        } else {
+            ASSERT_EQ(notes.size(), 1u) << notes.back();
+            EXPECT_NE(notes[0].find("96 x 64 pixels refused: past what the movie's memory has left"),
+                      std::string::npos)
+                << notes[0];
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Codecs, DecodedLikeFfmpeg,
                          testing::Values(CodecCase{"flv1", 2}, CodecCase{"flashsv", 3},
                                          CodecCase{"flashsv2", 6}),
