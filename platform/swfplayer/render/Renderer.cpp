@@ -481,14 +481,15 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
     // What scripts draw is drawn within the frame's allowance (see DrawnWork.h).
     const double reach = std::hypot(view.width(), view.height()) + 4 * kViewMargin;
     bool cut = false;
-    auto allowed = [&](const QPainterPath& path, double weight) {
-        return drawnBy ? WithinWork(path, world, reach, weight, drawnWork_, cut) : path;
+    auto allowed = [&](const QPainterPath& path, double weight, Crossings crossings) {
+        return drawnBy ? WithinWork(path, world, reach, weight, crossings, p.device()->height(), drawnWork_, cut)
+                       : path;
     };
     for (const ShapeOutline::Layer& layer : outline.layers) {
         for (const ShapeOutline::Fill& fill : layer.fills) {
             // Charged before it is cut to the view: a length counted up to reach bounds
             // the cut edge's, and the cutting's own work is bounded with it.
-            const QPainterPath drawn = allowed(fill.path, 1);
+            const QPainterPath drawn = allowed(fill.path, 1, Crossings::kFill);
             const QPainterPath path = far ? ClipFill(drawn, world, view.adjusted(-kViewMargin, -kViewMargin, kViewMargin, kViewMargin)) : drawn;
             const FillStyle& style = *fill.style;
             if (style.pixels) {
@@ -549,16 +550,21 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
             pen.setCapStyle(style.cap);
             pen.setJoinStyle(style.join);
             pen.setMiterLimit(style.miter);
+            // A pen wider than a pixel is stroked into an outline QPainter then fills.
+            const double deviceWidth = pen.isCosmetic() ? pen.widthF() : pen.widthF() * deviceScale;
+            const Crossings crossings = drawnBy && deviceWidth > 1 && StrokedAsOneOutline(line.path)
+                                            ? Crossings::kFill
+                                            : Crossings::kNone;
             if (ReachesFar(line.path, world, view)) {
                 // Cut past the reach of the line's caps and joins.
                 const double half = pen.isCosmetic() ? pen.widthF() / 2
                                                      : pen.widthF() / 2 * std::max(std::hypot(world.m11(), world.m12()),
                                                                                    std::hypot(world.m21(), world.m22()));
                 const double margin = kViewMargin + half * std::max<double>(style.miter, 1.5);
-                p.strokePath(ClipLines(allowed(line.path, 2), world, view.adjusted(-margin, -margin, margin, margin)), pen);
+                p.strokePath(ClipLines(allowed(line.path, 2, crossings), world, view.adjusted(-margin, -margin, margin, margin)), pen);
                 continue;
             }
-            p.strokePath(allowed(line.path, 2), pen);
+            p.strokePath(allowed(line.path, 2, crossings), pen);
         }
     }
     if (cut && static_cast<const Clip*>(drawnBy)->drawing->TakeCutNote())
