@@ -13,13 +13,15 @@ double Length(QPointF a, QPointF b) { return std::hypot(b.x() - a.x(), b.y() - a
 // The crossings of one path's edges with the view's rows, and what more of them cost.
 class PathCrossings {
   public:
-    PathCrossings(Crossings kind, int rows) : rows_(kind == Crossings::kNone ? 0 : rows) {}
+    PathCrossings(Crossings kind, int rows, double spread)
+        : rows_(kind == Crossings::kNone ? 0 : rows), spread_(spread) {}
     // The cost of an edge spanning ys (device) crossing each row between the least and most
-    // of them times, each crossing counting weight; counted as charged.
+    // of them (and the spread past them) times, each crossing counting weight; counted as
+    // charged.
     double Add(std::initializer_list<double> ys, int times, double weight) {
         if (rows_ <= 0 || std::any_of(ys.begin(), ys.end(), [](double y) { return std::isnan(y); })) return 0;
         const auto [low, high] = std::minmax(ys);
-        const double spanned = std::min<double>(rows_, high) - std::max(0.0, low);
+        const double spanned = std::min<double>(rows_, high + spread_) - std::max(0.0, low - spread_);
         if (!(spanned > 0)) return 0;
         const double n = std::ceil(spanned) * times;
         // Each crossing costs weight * min(counted / kCrossingsAPixel, kMaxCrossingCost),
@@ -34,6 +36,7 @@ class PathCrossings {
 
   private:
     int rows_;
+    double spread_;
     double counted_ = 0;
 };
 
@@ -43,10 +46,11 @@ constexpr double kSubpixel = 1.0 / 256;
 
 }  // namespace
 
-QPainterPath WithinWork(const QPainterPath& path, const QTransform& world, double reach, double weight,
-                        Crossings kind, int rows, double& work, bool& cut) {
+QPainterPath WithinWork(const QPainterPath& path, const QTransform& world, const EdgeCosts& costs, double& work,
+                        bool& cut) {
     const int n = path.elementCount();
-    PathCrossings crossings(kind, rows);
+    PathCrossings crossings(costs.crossings, costs.rows, costs.spread);
+    const double reach = costs.reach;
     QPointF at;
     double left = work;
     int kept = n;
@@ -69,7 +73,7 @@ QPainterPath WithinWork(const QPainterPath& path, const QTransform& world, doubl
             crossed = crossings.Add({at.y(), to.y(), c2.y(), end.y()}, oneWay ? 1 : 2, 1);
             at = end;
         }
-        const double cost = 1 + weight * std::min(std::isfinite(length) ? length : reach, reach) + crossed;
+        const double cost = 1 + costs.weight * std::min(std::isfinite(length) ? length : reach, reach) + crossed;
         if (cost > left) {
             kept = i;
             break;

@@ -2,8 +2,9 @@
 // The work QPainter does for what scripts draw, bounded per frame. Its cost for a fill or
 // a line grows with the length in pixels of the edges it walks, and a script can add
 // hundreds of thousands of edges crossing the whole view: seconds a frame. Each edge costs
-// one plus its length on the device (at most the view's reach), a line's twice (both sides
-// of its stroke); past the frame's allowance the rest of a path is left out.
+// one plus its length on the device (at most the view's reach when the path is cut to the
+// view first), a line's twice (both sides of its stroke); past the frame's allowance the
+// rest of a path is left out.
 //
 // An antialiased fill (and a wide line that is more than separate segments, stroked into
 // one) costs besides with the square of its crossings, an edge crossing a row of the view
@@ -28,13 +29,20 @@ enum class Crossings {
     kFill,   // a fill, or a wide line stroked as one outline
 };
 
-// The first edges of path (its coordinates, world to device pixels) whose cost, each
-// edge's length counted up to reach and times weight, plus its crossings of the view's rows
-// (rows: the view's height in device pixels) when crossings are charged, fits within work;
-// work is lowered by their cost, and cut set when any are left out. The path itself when it
-// all fits.
-QPainterPath WithinWork(const QPainterPath& path, const QTransform& world, double reach, double weight,
-                        Crossings crossings, int rows, double& work, bool& cut);
+// How a path's edges are charged.
+struct EdgeCosts {
+    double reach = 0;    // the most an edge's length counts, device pixels
+    double weight = 1;   // times its length (a line: 2, both sides of its stroke)
+    Crossings crossings = Crossings::kNone;
+    int rows = 0;        // the view's height, device pixels
+    double spread = 0;   // how far a line's outline reaches past its edges (half its width)
+};
+
+// The first edges of path (its coordinates, world to device pixels) whose cost fits within
+// work; work is lowered by their cost, and cut set when any are left out. The path itself
+// when it all fits.
+QPainterPath WithinWork(const QPainterPath& path, const QTransform& world, const EdgeCosts& costs, double& work,
+                        bool& cut);
 
 // Whether a line drawn with a pen wider than a device pixel is stroked as one outline: when
 // any of its subpaths is more than one straight segment.
