@@ -216,8 +216,9 @@ class EdgeStarts {
     }
     // The first unused edge starting at point, or none.
     std::optional<std::uint32_t> Next(const PointKey& point, const std::vector<bool>& used) {
-        const auto found = std::lower_bound(runs_.begin(), runs_.end(), point,
-                                            [](const Run& run, const PointKey& p) { return Less(run.point, p); });
+        const auto found =
+            std::lower_bound(runs_.begin(), runs_.end(), point,
+                             [](const Run& run, const PointKey& p) { return Less(run.point, p); });
         if (found == runs_.end() || !(found->point == point)) return std::nullopt;
         Run& run = *found;
         while (run.next < run.end && used[order_[run.next]]) ++run.next;

@@ -8,7 +8,9 @@ namespace swfplayer {
 
 namespace {
 
-double Length(QPointF a, QPointF b) { return std::hypot(b.x() - a.x(), b.y() - a.y()); }
+double Length(QPointF a, QPointF b) {
+    return std::hypot(b.x() - a.x(), b.y() - a.y());
+}
 
 // The crossings of one path's edges with the view's rows, and what more of them cost.
 class PathCrossings {
@@ -28,8 +30,9 @@ class PathCrossings {
         // counted growing by weight a crossing: summed in closed form.
         const double capAt = kMaxCrossingCost * kCrossingsAPixel;
         const double below = std::clamp(std::ceil((capAt - counted_) / weight), 0.0, n);
-        const double cost = weight * (below * counted_ + weight * below * (below - 1) / 2) / kCrossingsAPixel +
-                            weight * (n - below) * kMaxCrossingCost;
+        const double cost =
+            weight * (below * counted_ + weight * below * (below - 1) / 2) / kCrossingsAPixel +
+            weight * (n - below) * kMaxCrossingCost;
         counted_ += weight * n;
         return cost;
     }
@@ -46,8 +49,8 @@ constexpr double kSubpixel = 1.0 / 256;
 
 }  // namespace
 
-QPainterPath WithinWork(const QPainterPath& path, const QTransform& world, const EdgeCosts& costs, double& work,
-                        bool& cut) {
+QPainterPath WithinWork(const QPainterPath& path, const QTransform& world, const EdgeCosts& costs,
+                        double& work, bool& cut) {
     const int n = path.elementCount();
     PathCrossings crossings(costs.crossings, costs.rows, costs.spread);
     const double reach = costs.reach;
@@ -61,7 +64,8 @@ QPainterPath WithinWork(const QPainterPath& path, const QTransform& world, const
         double crossed = 0;
         if (e.type == QPainterPath::LineToElement) {
             length = Length(at, to);
-            crossed = crossings.Add({at.y(), to.y()}, 1, std::abs(to.x() - at.x()) < kSubpixel ? kVerticalWeight : 1);
+            crossed = crossings.Add({at.y(), to.y()}, 1,
+                                    std::abs(to.x() - at.x()) < kSubpixel ? kVerticalWeight : 1);
         } else if (e.type == QPainterPath::CurveToElement && i + 2 < n) {
             // A curve lies within its control polygon: that length bounds its own, and
             // it crosses a row once where the polygon runs one way, else twice at most.
@@ -73,14 +77,17 @@ QPainterPath WithinWork(const QPainterPath& path, const QTransform& world, const
             crossed = crossings.Add({at.y(), to.y(), c2.y(), end.y()}, oneWay ? 1 : 2, 1);
             at = end;
         }
-        const double cost = 1 + costs.weight * std::min(std::isfinite(length) ? length : reach, reach) + crossed;
+        const double cost =
+            1 + costs.weight * std::min(std::isfinite(length) ? length : reach, reach) + crossed;
         if (cost > left) {
             kept = i;
             break;
         }
         left -= cost;
-        if (e.type == QPainterPath::CurveToElement) i += 2;
-        else at = to;
+        if (e.type == QPainterPath::CurveToElement)
+            i += 2;
+        else
+            at = to;
     }
     if (kept == n) {
         work = left;
@@ -108,8 +115,10 @@ bool StrokedAsOneOutline(const QPainterPath& path) {
     int segments = 0;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::ElementType type = path.elementAt(i).type;
-        if (type == QPainterPath::MoveToElement) segments = 0;
-        else if (type == QPainterPath::CurveToElement || ++segments > 1) return true;
+        if (type == QPainterPath::MoveToElement)
+            segments = 0;
+        else if (type == QPainterPath::CurveToElement || ++segments > 1)
+            return true;
     }
     return false;
 }

@@ -25,24 +25,24 @@ constexpr double kMaxCrossingCost = 512;
 
 // What of a path QPainter rasterizes as a whole, by its crossings.
 enum class Crossings {
-    kNone,   // cheap however it crosses the view (hairlines; wide lines of lone segments)
-    kFill,   // a fill, or a wide line stroked as one outline
+    kNone,  // cheap however it crosses the view (hairlines; wide lines of lone segments)
+    kFill,  // a fill, or a wide line stroked as one outline
 };
 
 // How a path's edges are charged.
 struct EdgeCosts {
-    double reach = 0;    // the most an edge's length counts, device pixels
-    double weight = 1;   // times its length (a line: 2, both sides of its stroke)
+    double reach = 0;   // the most an edge's length counts, device pixels
+    double weight = 1;  // times its length (a line: 2, both sides of its stroke)
     Crossings crossings = Crossings::kNone;
-    int rows = 0;        // the view's height, device pixels
-    double spread = 0;   // how far a line's outline reaches past its edges (half its width)
+    int rows = 0;       // the view's height, device pixels
+    double spread = 0;  // how far a line's outline reaches past its edges (half its width)
 };
 
 // The first edges of path (its coordinates, world to device pixels) whose cost fits within
 // work; work is lowered by their cost, and cut set when any are left out. The path itself
 // when it all fits.
-QPainterPath WithinWork(const QPainterPath& path, const QTransform& world, const EdgeCosts& costs, double& work,
-                        bool& cut);
+QPainterPath WithinWork(const QPainterPath& path, const QTransform& world, const EdgeCosts& costs,
+                        double& work, bool& cut);
 
 // Whether a line drawn with a pen wider than a device pixel is stroked as one outline: when
 // any of its subpaths is more than one straight segment.
