@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
+#include <numeric>
 
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/movie/Reader.h"
@@ -170,9 +170,6 @@ struct PointKey {
     long long x, y;
     bool operator==(const PointKey&) const = default;
 };
-struct PointHash {
-    std::size_t operator()(const PointKey& k) const { return std::hash<long long>()(k.x * 1000003 ^ k.y); }
-};
 PointKey Key(QPointF p) {
     return {std::llround(p.x()), std::llround(p.y())};
 }
@@ -197,29 +194,33 @@ void Reserve(QPainterPath& path, qsizetype elements) {
 
 // The edges starting at each point, in the order they are taken, with the first of them
 // that may still be unused: used edges are passed over once, so that many edges from one
-// point (a drawing's lines back to where it began) cost no more than their number.
+// point (a drawing's lines back to where it began) cost no more than their number. Found
+// by sorting, not hashing: a movie's drawing may start its edges at few points, or at
+// points whose hashes collide. The edges from one point are taken last first.
 class EdgeStarts {
   public:
     explicit EdgeStarts(const std::vector<Edge>& list) {
-        std::unordered_multimap<PointKey, std::uint32_t, PointHash> starts;
-        starts.reserve(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i) starts.emplace(Key(list[i].from), static_cast<std::uint32_t>(i));
-        order_.reserve(list.size());
-        runs_.reserve(starts.bucket_count());
-        // Equal keys lie together in the map: each run is their equal_range in its order.
-        for (auto it = starts.begin(); it != starts.end();) {
-            const auto [b, e] = starts.equal_range(it->first);
-            const std::size_t begin = order_.size();
-            for (auto at = b; at != e; ++at) order_.push_back(at->second);
-            runs_.emplace(it->first, Run{begin, order_.size()});
-            it = e;
-        }
+        std::vector<PointKey> keys;
+        keys.reserve(list.size());
+        for (const Edge& e : list) keys.push_back(Key(e.from));
+        order_.resize(list.size());
+        std::iota(order_.begin(), order_.end(), 0u);
+        std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return Less(keys[a], keys[b]) || (keys[a] == keys[b] && a > b);
+        });
+        for (std::size_t i = 0; i < order_.size(); ++i)
+            if (runs_.empty() || !(runs_.back().point == keys[order_[i]]))
+                runs_.push_back({keys[order_[i]], i, i + 1});
+            else
+                runs_.back().end = i + 1;
     }
     // The first unused edge starting at point, or none.
     std::optional<std::uint32_t> Next(const PointKey& point, const std::vector<bool>& used) {
-        const auto found = runs_.find(point);
-        if (found == runs_.end()) return std::nullopt;
-        Run& run = found->second;
+        const auto found =
+            std::lower_bound(runs_.begin(), runs_.end(), point,
+                             [](const Run& run, const PointKey& p) { return Less(run.point, p); });
+        if (found == runs_.end() || !(found->point == point)) return std::nullopt;
+        Run& run = *found;
         while (run.next < run.end && used[order_[run.next]]) ++run.next;
         if (run.next == run.end) return std::nullopt;
         return order_[run.next];
@@ -227,10 +228,12 @@ class EdgeStarts {
 
   private:
     struct Run {
+        PointKey point;
         std::size_t next, end;
     };
+    static bool Less(const PointKey& a, const PointKey& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
     std::vector<std::uint32_t> order_;
-    std::unordered_map<PointKey, Run, PointHash> runs_;
+    std::vector<Run> runs_;  // by point
 };
 
 // Joins directed edges into contours: each contour follows edges whose start meets the

@@ -478,17 +478,21 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
     // A shape reaching far past the view is cut to it first (see ViewClip.h).
     const QRectF view(0, 0, p.device()->width(), p.device()->height());
     const bool far = ReachesFar(outline.all, world, view);
-    // What scripts draw is drawn within the frame's allowance (see DrawnWork.h).
+    // What scripts draw is drawn within the frame's allowance (see DrawnWork.h). An edge
+    // cut to an area is walked up to the area's diagonal; one drawn whole along all
+    // its length, within the far bound's reach of the view.
+    const int rows = p.device()->height();
     const double reach = std::hypot(view.width(), view.height()) + 4 * kViewMargin;
     bool cut = false;
-    auto allowed = [&](const QPainterPath& path, double weight) {
-        return drawnBy ? WithinWork(path, world, reach, weight, drawnWork_, cut) : path;
+    auto allowed = [&](const QPainterPath& path, const EdgeCosts& costs) {
+        return drawnBy ? WithinWork(path, world, costs, drawnWork_, cut) : path;
     };
     for (const ShapeOutline::Layer& layer : outline.layers) {
         for (const ShapeOutline::Fill& fill : layer.fills) {
             // Charged before it is cut to the view: a length counted up to reach bounds
             // the cut edge's, and the cutting's own work is bounded with it.
-            const QPainterPath drawn = allowed(fill.path, 1);
+            const QPainterPath drawn =
+                allowed(fill.path, {far ? reach : reach + 2 * kFarFromView, 1, Crossings::kFill, rows, 0});
             const QPainterPath path = far ? ClipFill(drawn, world, view.adjusted(-kViewMargin, -kViewMargin, kViewMargin, kViewMargin)) : drawn;
             const FillStyle& style = *fill.style;
             if (style.pixels) {
@@ -549,16 +553,22 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
             pen.setCapStyle(style.cap);
             pen.setJoinStyle(style.join);
             pen.setMiterLimit(style.miter);
+            // A pen wider than a pixel is stroked into an outline QPainter then fills; the
+            // outline reaches past the line by half its width, its miters farther.
+            const double half = pen.isCosmetic() ? pen.widthF() / 2
+                                                 : pen.widthF() / 2 * std::max(std::hypot(world.m11(), world.m12()),
+                                                                               std::hypot(world.m21(), world.m22()));
+            const double outreach = half * std::max<double>(style.miter, 1.5);
+            EdgeCosts costs{reach + 2 * (kFarFromView + outreach), 2, Crossings::kNone, rows, half};
+            if (half > 0.5 && StrokedAsOneOutline(line.path)) costs.crossings = Crossings::kFill;
             if (ReachesFar(line.path, world, view)) {
                 // Cut past the reach of the line's caps and joins.
-                const double half = pen.isCosmetic() ? pen.widthF() / 2
-                                                     : pen.widthF() / 2 * std::max(std::hypot(world.m11(), world.m12()),
-                                                                                   std::hypot(world.m21(), world.m22()));
-                const double margin = kViewMargin + half * std::max<double>(style.miter, 1.5);
-                p.strokePath(ClipLines(allowed(line.path, 2), world, view.adjusted(-margin, -margin, margin, margin)), pen);
+                const double margin = kViewMargin + outreach;
+                costs.reach = std::hypot(view.width() + 2 * margin, view.height() + 2 * margin);
+                p.strokePath(ClipLines(allowed(line.path, costs), world, view.adjusted(-margin, -margin, margin, margin)), pen);
                 continue;
             }
-            p.strokePath(allowed(line.path, 2), pen);
+            p.strokePath(allowed(line.path, costs), pen);
         }
     }
     if (cut && static_cast<const Clip*>(drawnBy)->drawing->TakeCutNote())

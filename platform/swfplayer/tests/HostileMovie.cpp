@@ -98,7 +98,7 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
         player.trace = [](const std::string& line) {
             if (std::getenv("HOSTILE_TRACE")) std::cerr << "trace: " << line << "\n";
         };
-        QImage picture(200, 200, QImage::Format_ARGB32_Premultiplied);
+        QImage picture(setup.picture, QImage::Format_ARGB32_Premultiplied);
         ResetResidentPeak();
         const std::size_t before = StatusBytes("VmRSS");
         const auto start = std::chrono::steady_clock::now();

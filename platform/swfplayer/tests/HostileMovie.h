@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSize>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,7 +36,8 @@ struct Setup {
     // Nothing writes to them: a player that waits for a writer is given one after a
     // generous bound, and the run says so.
     std::vector<std::string> fifos;
-    bool render = true;  // each tick drawn into a 200 x 200 picture, as a host draws it
+    bool render = true;  // each tick drawn into a picture (200 x 200 unless told), as a host draws it
+    QSize picture{200, 200};
     // When set, the process may map this many bytes more while the movie plays: an
     // allocation past them fails (the address-space limit, lifted after the run).
     std::size_t addressSpace = 0;

@@ -57,6 +57,24 @@ Row PixelRow(const std::string& name, const std::string& call) {
             [] { return NarrowWork(); }};
 }
 
+// A movie drawing 20,000 more pairs of edges each tick in the clip c after begin, from
+// (-1e7, ya) to (1e7, yb) and back (n counts the pairs), drawn on a 1280 x 720 picture.
+Row CrossingRow(const std::string& name, const std::string& begin, const std::string& ya, const std::string& yb) {
+    return {name,
+            [=] {
+                return ScriptMovie("var c = this.createEmptyMovieClip('c', 1); " + begin +
+                                   " var n = 0;\n"
+                                   "this.onEnterFrame = function () { for (var i = 0; i < 20000; ++i, ++n) {\n"
+                                   "  c.lineTo(-1e7, " + ya + "); c.lineTo(1e7, " + yb + "); } };");
+            },
+            "pixels of edges", false, kMargin, kSeconds,
+            [] {
+                hostile::Setup setup = NarrowWork(10);
+                setup.picture = QSize(1280, 720);
+                return setup;
+            }};
+}
+
 const Row kWorkRows[] = {
     // Noise by pixel, octave and channel: a loop of calls, and one call that could take a
     // minute, stopped part way through.
@@ -220,6 +238,17 @@ const Row kWorkRows[] = {
      },
      "", false, kMargin, kSeconds, [] { return NarrowWork(10); },
      [](const hostile::Run& run) { EXPECT_NE(run.picture.pixel(50, 50), 0xffffffffu) << "the drawing shows"; }},
+    // Each tick 20,000 more pairs of edges from far left to far right of the view and back,
+    // under a half-transparent fill left open: on a 1280 x 720 picture, edges crossing its
+    // rows (a fill's work grows with the square of its crossings), then edges all between
+    // two points (joined into contours without a walk along those from one point), then
+    // a wide line of such edges (stroked into one outline and filled).
+    CrossingRow("fill_of_edges_crossing_the_rows", "c.lineStyle(0, 0xff0000); c.beginFill(0x0000ff, 50);",
+                "n % 1000 - 1e7", "1e7 + n % 777"),
+    CrossingRow("fill_of_edges_between_two_points", "c.lineStyle(0, 0xff0000); c.beginFill(0x0000ff, 50);",
+                "-1e7", "1e7"),
+    CrossingRow("wide_line_of_edges_crossing_the_rows", "c.lineStyle(4, 0xff0000);", "n % 1000 - 1e7",
+                "1e7 + n % 777"),
     // Every way a movie opens a file, given FIFOs: each refused at once, none waited on.
     {"files_that_are_fifos",
      [] {
