@@ -560,7 +560,7 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
                                                                                std::hypot(world.m21(), world.m22()));
             const double outreach = half * std::max<double>(style.miter, 1.5);
             EdgeCosts costs{reach + 2 * (kFarFromView + outreach), 2, Crossings::kNone, rows, half};
-            if (half > 0.5 && StrokedAsOneOutline(line.path)) costs.crossings = Crossings::kFill;
+            if (drawnBy && half > 0.5 && StrokedAsOneOutline(line.path)) costs.crossings = Crossings::kFill;
             if (ReachesFar(line.path, world, view)) {
                 // Cut past the reach of the line's caps and joins.
                 const double margin = kViewMargin + outreach;
