@@ -21,8 +21,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
 from xdisplay import repeat_until, wait_for, write_red_and_blue  # noqa: E402
 from slide_sheet_opener import open_first_slide_sheet  # noqa: E402
-from accessibility import (AccessibleDesktop, accessible_nodes, find_node, labelled_by, press,  # noqa: E402
-                           press_in_background)
+from accessibility import (AccessibleDesktop, accessible_nodes, accessible_tree, find_node,  # noqa: E402
+                           labelled_by, matching_nodes, press, press_in_background)
 
 TREVOLT, TREVOLT_BUILD, TRVDUMP = sys.argv[1:4]
 del sys.argv[1:4]
@@ -76,7 +76,7 @@ class ScreenReaderUnderX(unittest.TestCase):
             self.screen.xdotool("key", key)
             menu = self.popup(app, "popup menu")
             self.assertIsNotNone(menu, f"{key} opened no context menu: {self.windows(app)}")
-            self.assertIsNotNone(find_node(menu, "menu item", item), [n.name for n, _ in accessible_nodes(menu)])
+            self.assertIsNotNone(find_node(menu, "menu item", item), [name for _, name, _ in accessible_tree(menu)])
             at = menu.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
             self.assertTrue(placed(at.x, at.y), f"{key}: the menu opened at {at.x}, {at.y}")
             self.screen.xdotool("key", "Escape")
@@ -130,7 +130,7 @@ class ScreenReaderUnderX(unittest.TestCase):
             menu = repeat_until(lambda: self.click(first, "3"), lambda: self.popup(app, "popup menu"), timeout=60)
             self.assertIsNotNone(menu, "the context menu is not on the bus")
             item = find_node(menu, "menu item", "Flag Slide")
-            self.assertIsNotNone(item, [n.name for n, _ in accessible_nodes(menu)])
+            self.assertIsNotNone(item, [name for _, name, _ in accessible_tree(menu)])
             return menu, item
 
         menu, item = flag_item()
@@ -215,8 +215,8 @@ class ScreenReaderUnderX(unittest.TestCase):
             return palette
 
         def cells(palette, state=None):
-            return [node.name for node, _ in accessible_nodes(palette)
-                    if node.getRoleName() == "radio button" and (state is None or self.has(node, state))]
+            return [node.name for node in matching_nodes(palette, lambda node: node.getRoleName() == "radio button"
+                                                         and (state is None or self.has(node, state)))]
 
         def pick_red(palette):
             press(find_node(palette, "radio button", "Red"))

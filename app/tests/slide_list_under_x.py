@@ -18,7 +18,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
 from xdisplay import CONVERT, IMPORT, repeat_until, wait_for  # noqa: E402
-from accessibility import AccessibleDesktop, accessible_nodes  # noqa: E402
+from accessibility import AccessibleDesktop, find_node  # noqa: E402
 
 TREVOLT, TREVOLT_BUILD, TRVDUMP, ARTIFACTS = sys.argv[1:5]
 del sys.argv[1:5]
@@ -54,10 +54,7 @@ class SlideListUnderX(unittest.TestCase):
 
     @staticmethod
     def find(app, role, name, prefix=False):
-        for node, _ in accessible_nodes(app):
-            if node.getRoleName() == role and (node.name.startswith(name) if prefix else node.name == name):
-                return node
-        return None
+        return find_node(app, role, starts=name, timeout=0) if prefix else find_node(app, role, name, timeout=0)
 
     @staticmethod
     def names(slides):

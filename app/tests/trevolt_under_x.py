@@ -17,8 +17,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
-from xdisplay import exited, repeat_until, wait_for, write_red_and_blue  # noqa: E402
-from accessibility import AccessibleDesktop, accessible_nodes, accessible_tree, application  # noqa: E402
+from xdisplay import WAIT, exited, repeat_until, wait_for, write_red_and_blue  # noqa: E402
+from accessibility import AccessibleDesktop, accessible_tree, application, find_node, matching_nodes  # noqa: E402
 
 TREVOLT, TREVOLT_BUILD, TRVDUMP, SWFINFO = sys.argv[1:5]
 del sys.argv[1:5]
@@ -82,8 +82,7 @@ class TrevoltUnderX(unittest.TestCase):
         self.assertIn("About Trevolt...", names)
         self.assertNotIn("Slide Editor", names)
         # The slide list is named and holds the show's one slide.
-        lists = [node for node, _ in accessible_nodes(frames[0])
-                 if node.getRoleName() == "list" and node.name == "Slides"]
+        lists = matching_nodes(frames[0], lambda node: node.getRoleName() == "list" and node.name == "Slides")
         self.assertEqual(len(lists), 1)
         self.assertEqual(lists[0].childCount, 1)
 
@@ -112,8 +111,7 @@ class TrevoltUnderX(unittest.TestCase):
         screen.xdotool("type", "--delay", "10", f"{folder}/holiday.swf")
         self.press("Return")
         said = f"Flash file written to {folder}/holiday.swf - SWF File: Total "
-        status = wait_for(lambda: [node for node, _ in accessible_nodes(frames[0])
-                                   if node.getRoleName() == "label" and node.name.startswith(said)])
+        status = find_node(frames[0], "label", starts=said, timeout=WAIT)
         self.assertTrue(status, "the status bar does not say where the movie went")
         after = screen.geometry(window)
         self.assertEqual(after[2], before[2], "a long status text widened the window")

@@ -139,17 +139,27 @@ class AccessibleDesktop:
 
 
 def accessible_nodes(node, depth=0):
-    """(node, depth) of the node and everything below it."""
+    """(node, depth) of the node and everything below it. A node can go away while it is
+    read (a status text replaced, a tool tip closed): its children are then passed over."""
     yield node, depth
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
+    try:
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return
+    for child in children:
         if child is not None:
             yield from accessible_nodes(child, depth + 1)
 
 
 def accessible_tree(node):
-    """(role, name, depth) of the node and everything below it."""
-    return [(each.getRoleName(), each.name, depth) for each, depth in accessible_nodes(node)]
+    """(role, name, depth) of the node and everything below it, but nodes gone while read."""
+    tree = []
+    for each, depth in accessible_nodes(node):
+        try:
+            tree.append((each.getRoleName(), each.name, depth))
+        except Exception:
+            pass
+    return tree
 
 
 def application(pyatspi, pid):
@@ -170,14 +180,27 @@ def application(pyatspi, pid):
     return wait_for(find)
 
 
-def find_node(top, role, name=None, starts=None, where=None, timeout=60):
-    """The first node under top with the role and the name (or name start) for which
-    where(node) holds, waited for; None when none comes. Nodes that go away while they are
-    read are passed over."""
+def matching_nodes(top, where):
+    """The nodes under top for which where(node) holds, now; nodes that go away while they
+    are read are passed over."""
+    found = []
+    for each, _ in accessible_nodes(top):
+        try:
+            if where(each):
+                found.append(each)
+        except Exception:
+            pass
+    return found
+
+
+def find_node(top, role=None, name=None, starts=None, where=None, timeout=60):
+    """The first node under top with the role (any when None) and the name (or name start)
+    for which where(node) holds, waited for; None when none comes. Nodes that go away while
+    they are read are passed over."""
     def find():
         for each, _ in accessible_nodes(top):
             try:
-                if (each.getRoleName() == role and (name is None or each.name == name)
+                if ((role is None or each.getRoleName() == role) and (name is None or each.name == name)
                         and (starts is None or each.name.startswith(starts)) and (where is None or where(each))):
                     return each
             except Exception:

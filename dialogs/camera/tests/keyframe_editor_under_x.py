@@ -17,7 +17,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../../tests/xdisplay"))
 from xdisplay import CONVERT, IMPORT, Shot, close_window, exited, wait_for  # noqa: E402
-from accessibility import AccessibleDesktop, accessible_nodes, application  # noqa: E402
+from accessibility import AccessibleDesktop, application, find_node  # noqa: E402
 
 EDITOR, ARTIFACTS = sys.argv[1:3]
 del sys.argv[1:3]
@@ -61,8 +61,7 @@ class KeyFrameEditorUnderX(unittest.TestCase):
     def node(self, app, name, role=None):
         """The first node of that name (and role) under app, waited for."""
         def find():
-            return next((n for n, _ in accessible_nodes(app)
-                         if n.name == name and role in (None, n.getRoleName())), None)
+            return find_node(app, role, name, timeout=0)
         return wait_for(find)
 
     def click_on(self, node):
