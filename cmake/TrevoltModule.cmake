@@ -101,7 +101,7 @@ endfunction()
 # trevolt_add_fuzz(NAME name ENTRY entry.cpp CORPUS folder
 #                  [LIBS lib ...] [ARGS runner-option ...]
 #                  [SANITIZED_SOURCES src ...] [SANITIZED_LIBS lib ...] [ASAN_ARGS option ...]
-#                  [TIMEOUT seconds])
+#                  [ASAN_SHARDS n] [TIMEOUT seconds])
 # One fuzz entry point (LLVMFuzzerTestOneInput, optionally LLVMFuzzerInitialize and
 # LLVMFuzzerCustomMutator) on the shared corpus runner:
 # - executable <name> (ENTRY + runner, linked with LIBS) and test <name>_corpus, which
@@ -110,15 +110,16 @@ endfunction()
 # - with SANITIZED_SOURCES (the reader's own sources): executable and test <name>_asan,
 #   the same run with those sources, the entry and the runner compiled under
 #   AddressSanitizer and UndefinedBehaviorSanitizer, linked with SANITIZED_LIBS, run with
-#   ASAN_ARGS when given (a sanitized run can afford more mutations), else ARGS. The
-#   sanitized sources are compiled once, into the object library <name>_asan_objects of the
-#   first entry point that names them, which every later one with the same sources and
-#   libraries shares;
+#   ASAN_ARGS when given (a sanitized run can afford more mutations), else ARGS; with
+#   ASAN_SHARDS n, that run is n tests <name>_asan_<k>of<n>, each a share of it (their
+#   names in <name>_asan_tests). The sanitized sources are compiled once, into the object
+#   library <name>_asan_objects of the first entry point that names them, which every
+#   later one with the same sources and libraries shares;
 # - with clang as the compiler: <name>_libfuzzer, a libFuzzer binary of the same sources
 #   (a developer tool, not a test).
 # Tests get the folder's labels.
 function(trevolt_add_fuzz)
-  cmake_parse_arguments(F "" "NAME;ENTRY;CORPUS;TIMEOUT" "LIBS;ARGS;ASAN_ARGS;SANITIZED_SOURCES;SANITIZED_LIBS"
+  cmake_parse_arguments(F "" "NAME;ENTRY;CORPUS;TIMEOUT;ASAN_SHARDS" "LIBS;ARGS;ASAN_ARGS;SANITIZED_SOURCES;SANITIZED_LIBS"
                         ${ARGN})
   if(NOT F_NAME OR NOT F_ENTRY OR NOT F_CORPUS)
     message(FATAL_ERROR "trevolt_add_fuzz needs NAME, ENTRY and CORPUS")
@@ -156,10 +157,21 @@ function(trevolt_add_fuzz)
     if(NOT F_ASAN_ARGS)
       set(F_ASAN_ARGS ${F_ARGS})
     endif()
-    add_test(NAME ${F_NAME}_asan COMMAND ${F_NAME}_asan ${F_ASAN_ARGS} ${corpus})
-    set_tests_properties(${F_NAME}_asan PROPERTIES
+    # A long sanitized run is split into shares that run side by side.
+    if(F_ASAN_SHARDS GREATER 1)
+      foreach(share RANGE 1 ${F_ASAN_SHARDS})
+        add_test(NAME ${F_NAME}_asan_${share}of${F_ASAN_SHARDS}
+                 COMMAND ${F_NAME}_asan ${F_ASAN_ARGS} --shard ${share}/${F_ASAN_SHARDS} ${corpus})
+        list(APPEND asan_tests ${F_NAME}_asan_${share}of${F_ASAN_SHARDS})
+      endforeach()
+    else()
+      add_test(NAME ${F_NAME}_asan COMMAND ${F_NAME}_asan ${F_ASAN_ARGS} ${corpus})
+      set(asan_tests ${F_NAME}_asan)
+    endif()
+    set_tests_properties(${asan_tests} PROPERTIES
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0")
-    list(APPEND tests ${F_NAME}_asan)
+    set(${F_NAME}_asan_tests ${asan_tests} PARENT_SCOPE)
+    list(APPEND tests ${asan_tests})
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
       add_executable(${F_NAME}_libfuzzer ${F_ENTRY} ${F_SANITIZED_SOURCES})
       target_compile_options(${F_NAME}_libfuzzer PRIVATE -fsanitize=fuzzer,address,undefined)

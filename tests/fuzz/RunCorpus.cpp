@@ -4,9 +4,11 @@
 // For a longer search: --seconds S keeps mutating until S seconds have passed (with
 // --mutations as well, whichever ends first), --seed N picks another sequence of mutations,
 // and --last FILE writes each input there before running it, so that a crash or a hang
-// leaves the input that caused it.
+// leaves the input that caused it. --shard K/N runs only the K-th of N shares of the same
+// inputs and mutations (every N-th, from the K-th), so that N processes share one long run.
 //
-//   RUNNER [--mutations N] [--seconds S] [--seed N] [--last FILE] [--only .EXT] [--skip .EXT] PATH...
+//   RUNNER [--mutations N] [--seconds S] [--seed N] [--last FILE] [--only .EXT] [--skip .EXT]
+//          [--shard K/N] PATH...
 //
 // Exits 1 when no input was found, 2 on bad arguments.
 
@@ -62,15 +64,22 @@ void Mutate(std::vector<std::uint8_t>& d, std::mt19937& rng) {
 
 int main(int argc, char** argv) {
     long mutations = 0, seconds = 0, seed = 20261212;
+    long shard = 1, shards = 1;
     std::string only, skip, last;
     std::vector<fs::path> roots;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if ((a == "--mutations" || a == "--seconds" || a == "--seed" || a == "--last" || a == "--only" ||
-             a == "--skip") &&
+             a == "--skip" || a == "--shard") &&
             i + 1 < argc) {
             const std::string v = argv[++i];
-            if (a == "--mutations" || a == "--seconds" || a == "--seed") {
+            if (a == "--shard") {
+                char* end = nullptr;
+                shard = std::strtol(v.c_str(), &end, 10);
+                if (*end != '/') return 2;
+                shards = std::strtol(end + 1, &end, 10);
+                if (*end || shards < 1 || shard < 1 || shard > shards) return 2;
+            } else if (a == "--mutations" || a == "--seconds" || a == "--seed") {
                 char* end = nullptr;
                 const long n = std::strtol(v.c_str(), &end, 10);
                 if (*end || n < 0) return 2;
@@ -83,7 +92,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: %s [--mutations N] [--seconds S] [--seed N] [--last FILE] [--only .EXT] "
-                         "[--skip .EXT] PATH...\n",
+                         "[--skip .EXT] [--shard K/N] PATH...\n",
                          argv[0]);
             return 2;
         }
@@ -108,6 +117,7 @@ int main(int argc, char** argv) {
         if ((!only.empty() && ext != only) || (!skip.empty() && ext == skip)) continue;
         std::ifstream in(path, std::ios::binary);
         seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (long(seeds.size() - 1) % shards != shard - 1) continue;
         keep(seeds.back());
         LLVMFuzzerTestOneInput(seeds.back().data(), seeds.back().size());
     }
@@ -122,9 +132,15 @@ int main(int argc, char** argv) {
          ++done) {
         std::vector<std::uint8_t> d = seeds[std::size_t(rng() % seeds.size())];
         Mutate(d, rng);
+        // Every share draws the whole sequence, so that each mutation is the same in any share.
+        if (done % shards != shard - 1) continue;
         keep(d);
         LLVMFuzzerTestOneInput(d.data(), d.size());
     }
-    std::printf("%zu inputs, %ld mutations: no failure\n", seeds.size(), done);
+    if (shards > 1)
+        std::printf("share %ld of %ld of %zu inputs and %ld mutations: no failure\n", shard, shards, seeds.size(),
+                    done);
+    else
+        std::printf("%zu inputs, %ld mutations: no failure\n", seeds.size(), done);
     return 0;
 }
