@@ -133,8 +133,8 @@ TEST_F(FilePublish, FlashWritesTheMovieAndFailuresLeaveNoFile) {
     };
     const Case cases[] = {
         {"flash " + At("broken.jpg") + " -o " + At("out/show.swf"), "", "no slides"},
-        // A full disk: a small file-size limit.
-        {"flash " + Show() + " -o " + At("out/show.swf"), "ulimit -f 4;", ""},
+        // A full disk (a small file-size limit) fails, and is not said to be cancelled.
+        {"flash " + Show() + " -o " + At("out/show.swf"), "ulimit -f 4;", "Flash file not written: "},
         {"exe " + Show() + " -o " + At("out/show") + " --icon " + At("words.ico"), "",
          "The icon file does not contain a valid icon!"},
         {"exe " + Show() + " -o " + At("out/show") + " --add " + At("brisplay.swf"), "", "has the same name"},
@@ -150,6 +150,7 @@ TEST_F(FilePublish, FlashWritesTheMovieAndFailuresLeaveNoFile) {
         const Outcome run = Publish(c.args, c.prefix);
         EXPECT_EQ(run.status, 1) << c.args << "\n" << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("creation cancelled"), std::string::npos) << run.err;
         EXPECT_EQ(Out(), std::vector<std::string>{}) << c.args;
     }
 }
