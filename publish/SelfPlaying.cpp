@@ -231,6 +231,7 @@ PublishOutcome PublishSelfPlayingShow(CTrevoltDoc& document, const SelfPlayingOp
         ui.ShowError(L"Error creating self-playing Slide Show.", e);
         return PublishOutcome::kFailed;
     }
+    ui.SetStatusText(L"Self-playing show written to " + DisplayPath(path));
     ui.OfferToPlay(path);
     return PublishOutcome::kWritten;
 }

@@ -86,8 +86,8 @@ enum class PublishOutcome { kWritten, kNotWritten, kFailed };
 PublishOutcome PublishFlashFile(CTrevoltDoc& document, const std::wstring& path, BuildObserver& observer,
                                 PublishUi& ui, std::uint32_t* frames = nullptr);
 
-// Publish > Self Playing Show after the save and options dialogs. Written: asks whether to
-// play it now and starts it on Yes. Failed: shown as "Error creating
+// Publish > Self Playing Show after the save and options dialogs. Written: the status bar
+// says where, then asks whether to play it now and starts it on Yes. Failed: shown as "Error creating
 // self-playing Slide Show." with the error, nothing left on disk.
 PublishOutcome PublishSelfPlayingShow(CTrevoltDoc& document, const SelfPlayingOptions& options,
                                       const std::wstring& path, BuildObserver& observer, PublishUi& ui,
