@@ -116,8 +116,10 @@ class FilePublish : public ::testing::Test {
 }  // namespace
 
 TEST_F(FilePublish, FlashWritesTheMovieAndFailuresLeaveNoFile) {
-    const Outcome flash = Publish("flash " + Show() + " -o " + At("out/show.swf"));
+    const Outcome flash = Publish("flash " + Show() + " -o " + At("out/show.swf"), "env -u XDG_RUNTIME_DIR");
     ASSERT_EQ(flash.status, 0) << flash.err;
+    // Nothing of the toolkit's own on the terminal (the runtime folder it chose itself).
+    EXPECT_EQ(flash.err.find("QStandardPaths"), std::string::npos) << flash.err;
     const QJsonObject summary = QJsonDocument::fromJson(QByteArray::fromStdString(flash.out)).object();
     EXPECT_GT(summary["frames"].toInt(), 0);
     EXPECT_EQ(Bytes(dir_ / "out" / "show.swf").substr(1, 2), "WS");
