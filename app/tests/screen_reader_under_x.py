@@ -155,8 +155,9 @@ class ScreenReaderUnderX(unittest.TestCase):
         press(find_node(dialog, "push button", "OK"))
         self.assertIsNotNone(self.screen.find_window("^trip - Trevolt$", trevolt.pid), "the show did not open")
 
-    def test_pop_ups_and_the_slide_bar(self):
-        pyatspi = self.pyatspi
+    def open_trip(self):
+        """Trevolt with the show: (process, its node, its window, its frame's node, the slide
+        list's node with the show's two slides)."""
         trevolt, app = self.start(f"{self.root}/trip.trv")
         window = self.screen.find_window("^trip - Trevolt$", trevolt.pid)
         self.assertIsNotNone(window)
@@ -164,6 +165,11 @@ class ScreenReaderUnderX(unittest.TestCase):
         slides = find_node(frame, "list", "Slides")
         self.assertIsNotNone(slides, "the slide list has no name")
         self.assertTrue(wait_for(lambda: slides.childCount == 2, timeout=60))
+        return trevolt, app, window, frame, slides
+
+    def test_pop_ups_and_the_slide_bar(self):
+        pyatspi = self.pyatspi
+        trevolt, app, window, frame, slides = self.open_trip()
         first = slides.getChildAtIndex(0)
         self.click(first)
         self.assertTrue(self.becomes(first, pyatspi.STATE_SELECTED), "the click did not select the first slide")
@@ -246,12 +252,7 @@ class ScreenReaderUnderX(unittest.TestCase):
 
     def test_the_strip_goes_while_another_window_has_the_focus(self):
         pyatspi = self.pyatspi
-        trevolt, app = self.start(f"{self.root}/trip.trv")
-        window = self.screen.find_window("^trip - Trevolt$", trevolt.pid)
-        self.assertIsNotNone(window)
-        frame = app.getChildAtIndex(0)
-        slides = find_node(frame, "list", "Slides")
-        self.assertTrue(wait_for(lambda: slides.childCount == 2, timeout=60))
+        _, app, window, frame, slides = self.open_trip()
         menu_bar = find_node(frame, "menu bar")
         press(find_node(menu_bar, "menu item", "View"))
         press(find_node(menu_bar, "menu item", "Detailed List"))

@@ -64,6 +64,24 @@ class TrevoltViewTest : public ::testing::Test {
         doc.UpdateAllViews();
     }
 
+    // The view in the window, active, in the detailed list with the first slide focused and
+    // the keyboard in the list (the strip's "Options..." on the action when given); null when
+    // the window does not become active.
+    CTrevoltView* DetailedListWithTheFocus(QWidget& window, QAction* options = nullptr) {
+        auto* layout = new QVBoxLayout(&window);
+        auto* view = new CTrevoltView(doc);
+        layout->addWidget(view);
+        if (options) view->SlideEdit()->SetOptionsAction(options);
+        window.resize(600, 420);
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) return nullptr;
+        view->SetViewMode(SlideViewMode::kDetailedList);
+        view->SetFocusedItem(0);
+        view->setFocus();
+        return view;
+    }
+
     CTrevoltDoc doc;
     ChoosingUi ui;
 };
@@ -394,20 +412,11 @@ TEST_F(TrevoltViewTest, TheStripsControlsAreTheWindowsOverTheFocusedRow) {
 TEST_F(TrevoltViewTest, TheStripIsWalkedByKeyboardAfterTheList) {
     AddBlankSlides(3);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* view = new CTrevoltView(doc);
-    layout->addWidget(view);
     QAction options(QStringLiteral("Options..."));
     int optionsRun = 0;
     QObject::connect(&options, &QAction::triggered, [&] { ++optionsRun; });
-    view->SlideEdit()->SetOptionsAction(&options);
-    window.resize(600, 420);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    view->SetViewMode(SlideViewMode::kDetailedList);
-    view->SetFocusedItem(0);
-    view->setFocus();
+    CTrevoltView* view = DetailedListWithTheFocus(window, &options);
+    ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->hasFocus());
 
     QStringList walked;
@@ -438,16 +447,8 @@ TEST_F(TrevoltViewTest, TheStripIsWalkedByKeyboardAfterTheList) {
 TEST_F(TrevoltViewTest, TheStripHidesWhileAnotherWindowHasTheFocus) {
     AddBlankSlides(2);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* view = new CTrevoltView(doc);
-    layout->addWidget(view);
-    window.resize(600, 420);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    view->SetViewMode(SlideViewMode::kDetailedList);
-    view->SetFocusedItem(0);
-    view->setFocus();
+    CTrevoltView* view = DetailedListWithTheFocus(window);
+    ASSERT_NE(view, nullptr);
     CSlideEdit* strip = view->SlideEdit();
     ASSERT_TRUE(strip->isVisible());
     strip->SlideTime()->setFocus();
