@@ -7,7 +7,14 @@
 // the system: mostly fresh memory cleared), faults (page faults of fresh memory),
 // builder_cpu_s (the builder's own thread) and save_ms (writing the file at the end).
 //
-// Environment: TREVOLT_BENCH_PICTURES (default 100) sets the number of pictures.
+// The build and save row builds the same show and then saves it as a show file, as
+// `trevolt-build --save` does: every slide gets its stored thumbnail. Its ratio_build is its
+// time over the best build alone of the same run (the goal: 1.3 at most), and run_peak_MB
+// (also on the build row) the most memory the process held during that row alone.
+//
+// Environment: TREVOLT_BENCH_PICTURES (default 100) sets the number of pictures. At most
+// 100 of them are made; further ones are links to those (the same decoding work, without
+// minutes of making pictures).
 
 #include <benchmark/benchmark.h>
 
@@ -27,12 +34,14 @@
 #include "imaging/jpeg/WinBitmapSpoil.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/CreateShow.h"
+#include "moviebuilder/render/ShowThumbnails.h"
 #include "moviebuilder/render/SlideBitmap.h"
 #include "platform/NativePath.h"
 
 namespace {
 
 struct Pictures {
+    static constexpr int kDistinct = 100;
     std::filesystem::path dir;
     std::vector<std::wstring> paths;
     Pictures() {
@@ -44,6 +53,17 @@ struct Pictures {
         // 4000 x 3000 with detail a camera would give: gradients and a pattern per picture.
         WinBitmap picture(4000, 3000, 24);
         for (int i = 0; i < count; ++i) {
+            const auto path = dir / ("photo" + std::to_string(i) + ".jpg");
+            paths.push_back(FromNativePath(path.string()));
+            if (i >= kDistinct) {
+                std::error_code error;
+                std::filesystem::create_hard_link(dir / ("photo" + std::to_string(i % kDistinct) + ".jpg"),
+                                                  path, error);
+                if (error)
+                    std::filesystem::copy_file(dir / ("photo" + std::to_string(i % kDistinct) + ".jpg"),
+                                               path);
+                continue;
+            }
             for (int y = 0; y < picture.Height(); ++y) {
                 BYTE* row = picture.Row(y);
                 for (int x = 0; x < picture.Width(); ++x) {
@@ -54,11 +74,9 @@ struct Pictures {
             }
             JpegBitmap jpeg(90);
             jpeg.Encode(picture);
-            const auto path = dir / ("photo" + std::to_string(i) + ".jpg");
             std::ofstream(path, std::ios::binary)
                 .write(reinterpret_cast<const char*>(jpeg.Bytes().data()),
                        std::streamsize(jpeg.Bytes().size()));
-            paths.push_back(FromNativePath(path.string()));
         }
     }
     ~Pictures() {
@@ -109,6 +127,19 @@ double PeakMegabytes() {
     return usage.ru_maxrss / 1024.0;
 }
 
+// The most memory the process held since the last ResetPeak (the system's high-water mark).
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double RunPeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return -1;
+}
+
 // The machine's load when a run starts, for reading the times of a shared machine.
 double LoadAverage() {
     double load[1] = {0};
@@ -133,6 +164,8 @@ struct SaveClock : BuildObserver {
 
 // The best bounds of this run (seconds), for the build's ratios; 0 until measured.
 double bestBound[2] = {0, 0};
+// The best build alone of this run (seconds), for the build and save's ratio.
+double bestBuild = 0;
 
 // One picture's work on one thread: decode (whole, or reduced as far as 1280 x 960 allows,
 // as the build decodes), fit into 1280 x 960, encode at the show's quality.
@@ -182,6 +215,7 @@ void BM_BuildShow(benchmark::State& state) {
         MakeShow(document);
         SaveClock observer;
         state.counters["load"] = LoadAverage();
+        ResetPeak();
         const Usage before = Usage::Now();
         const double builderCpu = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
@@ -198,11 +232,44 @@ void BM_BuildShow(benchmark::State& state) {
         state.counters["faults"] = double(after.faults - before.faults);
         if (bestBound[0] > 0) state.counters["ratio_whole"] = seconds / bestBound[0];
         if (bestBound[1] > 0) state.counters["ratio_reduced"] = seconds / bestBound[1];
+        state.counters["run_peak_MB"] = RunPeakMegabytes();
+        bestBuild = bestBuild == 0 ? seconds : std::min(bestBuild, seconds);
         if (frames == 0) state.SkipWithError("the build failed");
     }
     state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_BuildShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The build, then the show saved with its thumbnails (trevolt-build --save): save_s is the
+// time after the build, ratio_build the whole against the best build alone above.
+void BM_BuildAndSave(benchmark::State& state) {
+    const auto out = ThePictures().dir / "show.swf";
+    const auto saved = ThePictures().dir / "show.trv";
+    for (auto _ : state) {
+        CTrevoltDoc document;
+        MakeShow(document);
+        BuildObserver observer;
+        state.counters["load"] = LoadAverage();
+        ResetPeak();
+        const Usage before = Usage::Now();
+        const auto start = std::chrono::steady_clock::now();
+        const std::uint32_t frames =
+            CreateFlashMovie(document, FromNativePath(out.string()), kPublishFile, observer);
+        const auto built = std::chrono::steady_clock::now();
+        MakeMissingThumbnails(document.GetSlides());
+        document.SaveShow(FromNativePath(saved.string()));
+        const auto end = std::chrono::steady_clock::now();
+        const Usage after = Usage::Now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        state.counters["save_s"] = std::chrono::duration<double>(end - built).count();
+        state.counters["cpu_s"] = after.Cpu() - before.Cpu();
+        state.counters["run_peak_MB"] = RunPeakMegabytes();
+        if (bestBuild > 0) state.counters["ratio_build"] = seconds / bestBuild;
+        if (frames == 0) state.SkipWithError("the build failed");
+    }
+}
+BENCHMARK(BM_BuildAndSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
