@@ -12,6 +12,7 @@
 
 #include "moviebuilder/driver/SlidePictures.h"
 #include "moviebuilder/driver/tests/BuildFixture.h"
+#include "moviebuilder/render/ShowThumbnails.h"
 
 namespace {
 
@@ -163,4 +164,29 @@ TEST(SlidePictureSource, PicturesThatFitOneAtATimeAllComeUnderAMemoryLimit) {
     ::setrlimit(RLIMIT_AS, &saved);
     EXPECT_EQ(failures, std::vector<std::string>());
     EXPECT_EQ(widths.size(), 3u);
+}
+
+// The thumbnails made before a save decode side by side within the same kind of budget:
+// under an address-space limit with room for one and a half pictures, both slides get
+// theirs.
+TEST(SlidePictureSource, ThumbnailsMadeBeforeASaveComeUnderTheSameMemoryLimit) {
+    Scratch scratch;
+    constexpr int kSide = 16000;  // 768 MB decoded
+    constexpr std::uint64_t kPicture = std::uint64_t(kSide) * kSide * 3;
+    const auto path = scratch.Path("bomb.png");
+    WriteBlackPng(path, kSide, kSide);
+    CTrevoltDoc document;
+    MakeShow(document, {path.wstring(), path.wstring()}, 320, 240, 10, 1000, L"None", 0);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+    constexpr std::uint64_t kWorkerNeeds = std::uint64_t(400) << 20;
+    rlimit limited = saved;
+    limited.rlim_cur = AddressSpaceInUse() + kPicture * 3 / 2 + kWorkerNeeds;
+    if (saved.rlim_cur != RLIM_INFINITY && saved.rlim_cur < limited.rlim_cur)
+        GTEST_SKIP() << "a lower limit holds";
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+    MakeMissingThumbnails(document.GetSlides(), 2);
+    ::setrlimit(RLIMIT_AS, &saved);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(document.GetSlide(i).HasUsableThumbnail()) << i;
 }
