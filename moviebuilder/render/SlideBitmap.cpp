@@ -479,7 +479,7 @@ void MakeThumbnail(SlideRecord& slide, WinBitmap& out, bool whole) {
     out.Swap(fitted);
 }
 
-JpegBitmap MakeThumbnailUncached(const SlidePicture& picture) {
+JpegBitmap MakeThumbnailUncached(const SlidePicture& picture, WinBitmap* out) {
     WinBitmap decoded;
     int width = 0;
     int height = 0;
@@ -487,5 +487,7 @@ JpegBitmap MakeThumbnailUncached(const SlidePicture& picture) {
                         SIZE{picture.width, picture.height});
     WinBitmap fitted;
     FitThumbnail(decoded, fitted);
-    return FinishThumbnail(picture, fitted);
+    JpegBitmap thumbnail = FinishThumbnail(picture, fitted);
+    if (out) out->Swap(fitted);
+    return thumbnail;
 }

@@ -114,6 +114,6 @@ void RenderPicture(const SlideRecord& slide, int width, int height, WinBitmap& o
 // The JPEG thumbnail of the slide (quality 80, within 160 x 160) into the slide, the
 // picture into out. A blank slide gives a 96 x 96 picture and keeps its thumbnail.
 void MakeThumbnail(SlideRecord& slide, WinBitmap& out, bool whole = false);
-// The same thumbnail (the same bytes) on any thread, decoded for itself without the cache.
-// Failures throw.
-JpegBitmap MakeThumbnailUncached(const SlidePicture& picture);
+// The same thumbnail (the same bytes) on any thread, decoded for itself without the cache;
+// its picture into out when given. Failures throw.
+JpegBitmap MakeThumbnailUncached(const SlidePicture& picture, WinBitmap* out = nullptr);

@@ -1,6 +1,6 @@
 // Thumbnails made without the slide bitmap cache, from the decoding a movie build does
-// anyway or on their own for a show about to be saved: the same bytes as the thumbnails the
-// cache gives the slide list.
+// anyway, on their own for a show about to be saved, by the slide list's workers or for an
+// old show being upgraded: the same bytes as the thumbnails made through the cache.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +14,10 @@
 #include "document/SlideRecord.h"
 #include "imaging/jpeg/JpegBmp.h"
 #include "moviebuilder/render/BitmapCache.h"
+#include "moviebuilder/render/ListIcons.h"
 #include "moviebuilder/render/ShowThumbnails.h"
 #include "moviebuilder/render/SlideBitmap.h"
+#include "moviebuilder/render/ThumbnailRebuilder.h"
 
 namespace {
 
@@ -127,6 +129,15 @@ TEST_F(ShowThumbnailsTest, ThumbnailsWithoutTheCacheAreTheCachesBytes) {
         }
 
         EXPECT_EQ(MakeThumbnailUncached(slide.picture).Bytes(), cached);
+        // The slide list's workers and the upgrade of old shows make the same.
+        const ListIconSource listed = MakeListIconSource(JpegBitmap(), slide.picture);
+        ASSERT_TRUE(listed.newThumbnail.has_value());
+        EXPECT_EQ(listed.newThumbnail->Bytes(), cached);
+        ReaderQuestions answers;
+        ThumbnailRebuilder rebuilder(answers);
+        MakeBlankThumbnail(slide.thumbnail);
+        rebuilder.RebuildThumbnail(slide);
+        EXPECT_EQ(slide.thumbnail.Bytes(), cached);
     }
 }
 
