@@ -9,8 +9,9 @@
 //
 // The build and save row builds the same show and then saves it as a show file, as
 // `trevolt-build --save` does: every slide gets its stored thumbnail. Its ratio_build is its
-// time over the best build alone of the same run (the goal: 1.3 at most), and run_peak_MB
-// (also on the build row) the most memory the process held during that row alone.
+// time over the best build alone of the same run (the goal: 1.3 at most), save_show_s the
+// time after the build, and run_peak_MB (on both rows) the most memory the process held
+// during that row alone (the goal: under 1 GB).
 //
 // Environment: TREVOLT_BENCH_PICTURES (default 100) sets the number of pictures. At most
 // 100 of them are made; further ones are links to those (the same decoding work, without
@@ -206,10 +207,11 @@ void BM_PictureWorkBound(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureWorkBound)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The build, and its ratios to the best bounds measured before it in the same run (whole
-// and reduced decoding); the goal is a ratio to the whole-decoding bound of 1.5 at most.
-void BM_BuildShow(benchmark::State& state) {
+// One build of the show, then (with `save`) the show saved with its thumbnails as
+// `trevolt-build --save` saves it.
+void BuildRow(benchmark::State& state, bool save) {
     const auto out = ThePictures().dir / "show.swf";
+    const auto saved = ThePictures().dir / "show.trv";
     for (auto _ : state) {
         CTrevoltDoc document;
         MakeShow(document);
@@ -221,53 +223,46 @@ void BM_BuildShow(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         const std::uint32_t frames =
             CreateFlashMovie(document, FromNativePath(out.string()), kPublishFile, observer);
+        const auto built = std::chrono::steady_clock::now();
+        if (save) {
+            MakeMissingThumbnails(document.GetSlides());
+            document.SaveShow(FromNativePath(saved.string()));
+        }
         const auto end = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(end - start).count();
         const Usage after = Usage::Now();
         state.counters["builder_cpu_s"] = ThreadCpuSeconds() - builderCpu;
-        state.counters["save_ms"] = std::chrono::duration<double, std::milli>(end - observer.saving).count();
+        state.counters["save_ms"] =
+            std::chrono::duration<double, std::milli>(built - observer.saving).count();
         state.SetIterationTime(seconds);
         state.counters["cpu_s"] = after.Cpu() - before.Cpu();
         state.counters["sys_s"] = after.system - before.system;
         state.counters["faults"] = double(after.faults - before.faults);
-        if (bestBound[0] > 0) state.counters["ratio_whole"] = seconds / bestBound[0];
-        if (bestBound[1] > 0) state.counters["ratio_reduced"] = seconds / bestBound[1];
         state.counters["run_peak_MB"] = RunPeakMegabytes();
-        bestBuild = bestBuild == 0 ? seconds : std::min(bestBuild, seconds);
+        if (save) {
+            state.counters["save_show_s"] = std::chrono::duration<double>(end - built).count();
+            if (bestBuild > 0) state.counters["ratio_build"] = seconds / bestBuild;
+        } else {
+            if (bestBound[0] > 0) state.counters["ratio_whole"] = seconds / bestBound[0];
+            if (bestBound[1] > 0) state.counters["ratio_reduced"] = seconds / bestBound[1];
+            bestBuild = bestBuild == 0 ? seconds : std::min(bestBuild, seconds);
+        }
         if (frames == 0) state.SkipWithError("the build failed");
     }
     state.counters["peak_MB"] = PeakMegabytes();
 }
+
+// The build, and its ratios to the best bounds measured before it in the same run (whole
+// and reduced decoding); the goal is a ratio to the whole-decoding bound of 1.5 at most.
+void BM_BuildShow(benchmark::State& state) {
+    BuildRow(state, false);
+}
 BENCHMARK(BM_BuildShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The build, then the show saved with its thumbnails (trevolt-build --save): save_s is the
-// time after the build, ratio_build the whole against the best build alone above.
+// The build, then the show saved with its thumbnails: save_show_s is the time after the
+// build, ratio_build the whole against the best build alone above (the goal: 1.3 at most).
 void BM_BuildAndSave(benchmark::State& state) {
-    const auto out = ThePictures().dir / "show.swf";
-    const auto saved = ThePictures().dir / "show.trv";
-    for (auto _ : state) {
-        CTrevoltDoc document;
-        MakeShow(document);
-        BuildObserver observer;
-        state.counters["load"] = LoadAverage();
-        ResetPeak();
-        const Usage before = Usage::Now();
-        const auto start = std::chrono::steady_clock::now();
-        const std::uint32_t frames =
-            CreateFlashMovie(document, FromNativePath(out.string()), kPublishFile, observer);
-        const auto built = std::chrono::steady_clock::now();
-        MakeMissingThumbnails(document.GetSlides());
-        document.SaveShow(FromNativePath(saved.string()));
-        const auto end = std::chrono::steady_clock::now();
-        const Usage after = Usage::Now();
-        const double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
-        state.counters["save_s"] = std::chrono::duration<double>(end - built).count();
-        state.counters["cpu_s"] = after.Cpu() - before.Cpu();
-        state.counters["run_peak_MB"] = RunPeakMegabytes();
-        if (bestBuild > 0) state.counters["ratio_build"] = seconds / bestBuild;
-        if (frames == 0) state.SkipWithError("the build failed");
-    }
+    BuildRow(state, true);
 }
 BENCHMARK(BM_BuildAndSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
