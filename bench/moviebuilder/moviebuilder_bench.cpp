@@ -9,9 +9,9 @@
 //
 // The build and save row builds the same show and then saves it as a show file, as
 // `trevolt-build --save` does: every slide gets its stored thumbnail. Its ratio_build is its
-// time over the best build alone of the same run (the goal: 1.3 at most), save_show_s the
-// time after the build, and run_peak_MB (on both rows) the most memory the process held
-// during that row alone (the goal: under 1 GB).
+// time over the best build alone of the same run (the goal: 1.3 at most) and save_show_s the
+// time after the build. On both rows peak_MB is the most memory the process held during the
+// row (the goal for the build and save: under 1 GB).
 //
 // Environment: TREVOLT_BENCH_PICTURES (default 100) sets the number of pictures. At most
 // 100 of them are made; further ones are links to those (the same decoding work, without
@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
@@ -122,23 +123,18 @@ struct Usage {
     double Cpu() const { return user + system; }
 };
 
+// The most memory the process has held (the system's high-water mark), or -1.
 double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-// The most memory the process held since the last ResetPeak (the system's high-water mark).
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double RunPeakMegabytes() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
         if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
     return -1;
+}
+
+// From here on the process's peak memory (PeakMegabytes) counts anew.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // The machine's load when a run starts, for reading the times of a shared machine.
@@ -238,7 +234,6 @@ void BuildRow(benchmark::State& state, bool save) {
         state.counters["cpu_s"] = after.Cpu() - before.Cpu();
         state.counters["sys_s"] = after.system - before.system;
         state.counters["faults"] = double(after.faults - before.faults);
-        state.counters["run_peak_MB"] = RunPeakMegabytes();
         if (save) {
             state.counters["save_show_s"] = std::chrono::duration<double>(end - built).count();
             if (bestBuild > 0) state.counters["ratio_build"] = seconds / bestBuild;
