@@ -161,6 +161,7 @@ bool DrawsNothing(const DisplayObject& o) {
 }  // namespace
 
 void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage) {
+    paying_ = false;
     movie_ = &runtime.GetMovie();
     movie_->Bitmaps().NewFrame();
     stageScale_ = static_cast<float>(std::sqrt(std::abs(stage.determinant()))) * 20;
@@ -239,6 +240,7 @@ void Renderer::DrawObject(QPainter& p, const DisplayObject& object, const QTrans
 
 void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTransform& world,
                            const ColorTransform& color) {
+    if (paying_ && !PayToPaint(p, object, world, color)) return;
     if (movie_ != &object.runtime.GetMovie()) {  // a movie loaded into a clip has its own bitmaps
         movie_ = &object.runtime.GetMovie();
         movie_->Bitmaps().NewFrame();
@@ -359,7 +361,54 @@ void Renderer::DrawSource(QPainter& p, const DisplayObject& object, const QTrans
     nesting_ = 0;
     frameWork_ = maxFrameWork_;
     drawnWork_ = kMaxDrawnWork;
+    paying_ = true;
+    sourceWorkDone_ = 0;
+    sourceCut_ = false;
+    sourceTarget_ = p.device();
+    sourceClip_ = QRect(0, 0, p.device()->width(), p.device()->height());
+    if (p.hasClipping()) sourceClip_ &= p.clipBoundingRect().toAlignedRect();
     if (!Invisible(color)) DrawContent(p, object, world, color);
+    paying_ = false;
+}
+
+bool Renderer::PayToPaint(QPainter& p, const DisplayObject& object, const QTransform& world,
+                          const ColorTransform& color) {
+    // A pixel painted (a bitmap drawn scaled and smoothed, an antialiased or gradient fill)
+    // costs a pass or two; a script's bitmap shown is made drawable whole, and coloured whole
+    // each time under a colour transform (measured).
+    constexpr double kPaintedPasses = 2;
+    const double shownPasses = color.IsAlphaOnly() ? 1 : 16;
+    QRectF box;
+    double shown = 0;
+    auto showing = [&](const Shape& shape) {
+        for (const StyleGroup& group : shape.groups)
+            for (const FillStyle& fill : group.fills)
+                if (fill.pixels && !fill.pixels->Disposed())
+                    shown += double(fill.pixels->Width()) * fill.pixels->Height();
+    };
+    if (object.type == ObjectType::Sprite || object.type == ObjectType::Button) {
+        const Shape* drawn = DrawnShape(object);
+        if (!drawn) return true;  // what it holds pays its own way
+        box = world.mapRect(drawn->bounds);
+        showing(*drawn);
+    } else {
+        box = Bounds(object, world, true);
+        if (const Shape* shape = ShapeOf(object)) showing(*shape);
+        if (object.type == ObjectType::Bitmap)
+            if (const auto& data = static_cast<const BitmapObject&>(object).data; data && !data->Disposed())
+                shown += double(data->Width()) * data->Height();
+    }
+    QRect area(0, 0, p.device()->width(), p.device()->height());
+    if (p.device() == sourceTarget_) area &= sourceClip_;
+    area &= box.toAlignedRect();
+    const double cost =
+        (area.isEmpty() ? 0 : double(area.width()) * area.height()) * kPaintedPasses + shown * shownPasses;
+    if (sourceCut_ || sourceWorkDone_ + cost > sourceWork_) {
+        sourceCut_ = true;
+        return false;
+    }
+    sourceWorkDone_ += cost;
+    return true;
 }
 
 void Renderer::DrawVideo(QPainter& p, const VideoObject& video, const QTransform& world,
@@ -660,8 +709,14 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
     }
     const double pixels = double(area.width()) * area.height();
     double work = kLayerOverhead + 3 * pixels;
+    // A script's draw counts its filters' work as measured: it pays for it.
     if (withFilters)
-        for (const Filter& f : object.filters) work += FilterWork(f, pixels);
+        for (const Filter& f : object.filters)
+            work += paying_ ? FilterWorkOn(f, area.size(), scale) : FilterWork(f, pixels);
+    if (paying_ && (sourceCut_ || sourceWorkDone_ + work > sourceWork_)) {
+        sourceCut_ = true;
+        return;
+    }
     if (work > frameWork_) {
         Note(notedBudget_, "filters and blend modes of some objects not drawn: the frame's work would pass " +
                                std::to_string(static_cast<long long>(maxFrameWork_)) + " pixel passes");
@@ -669,6 +724,7 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
         return;
     }
     frameWork_ -= work;
+    if (paying_) sourceWorkDone_ += work;
 
     QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
