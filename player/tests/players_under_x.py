@@ -34,16 +34,16 @@ Key.addListener({onKeyDown: function () { if (Key.getCode() == 13) paint(0x0000F
 stop();
 """
 
-# A red movie that spends every tick on pixel work: a blur of the largest bitmap, again and
-# again until the tick's budget ends it.
+# A red movie whose every tick asks for fifty glows of the widest reach and most passes on the
+# largest bitmap: seconds of work each, never begun as the tick's budget cannot pay them.
 PIXEL_WORK_MOVIE = """
 var face = _root.createEmptyMovieClip("face", 1);
 face.beginFill(0xFF0000); face.moveTo(0, 0); face.lineTo(100, 0); face.lineTo(100, 100);
 face.lineTo(0, 100); face.endFill();
 var a = new flash.display.BitmapData(2880, 2880, true, 0x80FF0000);
-var blur = new flash.filters.BlurFilter(64, 64, 3);
+var glow = new flash.filters.GlowFilter(0xFF0000, 1, 255, 255, 2, 15);
 this.onEnterFrame = function () {
-    for (;;) a.applyFilter(a, a.rectangle, new flash.geom.Point(0, 0), blur);
+    for (var i = 0; i < 50; ++i) a.applyFilter(a, a.rectangle, new flash.geom.Point(0, 0), glow);
 };
 """
 
@@ -271,7 +271,6 @@ class Halvex(unittest.TestCase):
         self.assertIsNotNone(window, run.output())
         x, y, w, h = screen.shown_geometry(window)
         self.assertTrue(red(screen.wait_for_pixel(x + w // 2, y + (h - BAR) // 2, red)), run.output())
-        # Its ticks are blurs from end to end: the one running looks between its rows.
         self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
 
     def test_plays_a_movie_in_a_folder_not_named_in_utf8(self):
