@@ -224,6 +224,38 @@ const Row kWorkRows[] = {
          EXPECT_LT(qRed(edge), 0xf0) << "the blur reaches past the square";
      }},
 
+    // An ordinary movie's pixel work, under the player's own budget: each tick a stage-sized
+    // bitmap noised, then glowed, blurred, coloured, copied and thresholded ten times, the
+    // marker shown turned green only when all of it is done.
+    {"ordinary_pixel_work_each_tick",
+     [] {
+         return ScriptMovie(
+             "import flash.display.BitmapData; import flash.geom.Point; import flash.geom.ColorTransform;\n"
+             "var F = flash.filters; var s = new BitmapData(550, 400, true, 0); var r = s.rectangle;\n"
+             "var p = new Point(0, 0); var m = new BitmapData(20, 20, false, 0xff0000); this.attachBitmap(m, "
+             "1);\n"
+             "var t = 0;\n"
+             "this.onEnterFrame = function () { m.fillRect(m.rectangle, 0xff0000);\n"
+             "  s.perlinNoise(100, 100, 3, t++, false, true, 7, false);\n"
+             "  for (var i = 0; i < 10; ++i) {\n"
+             "    s.applyFilter(s, r, p, new F.GlowFilter(0xff, 1, 16, 16, 2, 3));\n"
+             "    s.applyFilter(s, r, p, new F.BlurFilter(8, 8, 2));\n"
+             "    s.colorTransform(r, new ColorTransform(1, 0.9, 1, 1, 0, 0, 0, 0));\n"
+             "    s.copyPixels(s, r, new Point(1, 1), s, p, true);\n"
+             "    s.threshold(s, r, p, '>', 0x80000000, 0xff00ff00, 0xff000000, true); }\n"
+             "  m.fillRect(m.rectangle, 0xff00ff00); };\n");
+     },
+     "", false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.ticks = 5;
+         return setup;
+     },
+     [](const hostile::Run& run) {
+         for (const std::string& line : run.log) EXPECT_EQ(line.find(kTooLong), std::string::npos) << line;
+         EXPECT_EQ(run.picture.pixel(10, 10), 0xff00ff00u);
+     }},
+
     // A field filled line by line is laid out once, when drawn; measured after each line it
     // is laid out each time, and that work is the script's.
     {"text_filled_line_by_line",
