@@ -29,6 +29,9 @@ avm1::Object* Allocate(Interp& in, avm1::Object* proto) {
 // A new bitmap's pixel against a plain one, filled or copied: the memory is fresh from the
 // system now and then (the largest bitmaps are mapped a page at a time).
 constexpr double kNewWeight = 8;
+// A clone's copy, made on its first write into memory fresh from the system, and let go with
+// the clone (measured on the largest bitmaps, written once each).
+constexpr double kCloneWeight = 24;
 
 // A number as a whole pixel count or coordinate (NaN is 0).
 int Whole(Interp& in, const Value& v) {
@@ -115,7 +118,7 @@ Value Clone(Interp& in, Value self, Args) {
     if (!b || !b->data) return {};
     if (b->data->Disposed()) return Value(-1);
     // The copy is made when either is first written to: paid here.
-    const PixelWork work(in, PixelUnits(Area(b->data->Rect()), kNewWeight));
+    const PixelWork work(in, PixelUnits(Area(b->data->Rect()), kCloneWeight));
     return NewBitmapData(in, std::make_shared<BitmapData>(*b->data));
 }
 
