@@ -2,14 +2,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
+#include "content/SlideTransition.h"
+#include "document/ShowLimits.h"
 #include "document/TrevoltDoc.h"
+#include "document/tests/FuzzSeeds.h"
 #include "document/tests/ScriptedUi.h"
 #include "showcore/tests/ScratchFolder.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/Exceptions.h"
 #include "support/StringArchive.h"
+#include "support/StringConvert.h"
 
 namespace {
 
@@ -219,6 +224,89 @@ TEST(ShowFile, DamagedFilesEndWithAClearErrorAndLeaveTheDocument) {
         if (result != "opened") {
             EXPECT_EQ(result.rfind("Failed to open document.", 0), 0u) << round;
         }
+    }
+}
+
+// Times and sizes no movie can hold, read from a show (the file holds times as unsigned
+// numbers): the show opens, and the reader names the slide and the value, in the words a
+// build refuses it with. Times within the bounds, times the slide's move does not use and
+// long lists of short times say nothing. Each show is a seed of the reader's fuzz entry.
+TEST(ShowFile, TimesAndSizesPastWhatAMovieHoldsAreNamedWhenTheShowOpens) {
+    auto path = [](SlideRecord& slide, std::vector<PanZoomKeyFrame> frames) {
+        slide.movement.kind = kMovementPanZoom;
+        slide.movement.panZoom.keyFrames = std::move(frames);
+    };
+    struct Case {
+        const char* seed;
+        std::function<void(CTrevoltDoc&)> damage;
+        std::wstring said;  // the start of what is said; empty: nothing
+    };
+    const Case cases[] = {
+        {"limit-show-time.trv", [](CTrevoltDoc& d) { d.GetSlide(1).movement.showTime = int(2147484648u); },
+         L"Slide 2 lasts 2,147,484,648 ms, longer than a movie can hold (at most 65,535,000 ms: 65,535 "
+         L"frames at 1 fps)"},
+        {"limit-longest.trv", [](CTrevoltDoc& d) { d.GetSlide(0).movement.showTime = 65'535'000; }, L""},
+        {"limit-pan.trv",
+         [](CTrevoltDoc& d) {
+             d.GetSlide(0).movement.kind = kMovementPan;
+             d.GetSlide(0).movement.pan.panTime = 65'535'001;
+         },
+         L"Slide 1 lasts 65,535,001 ms"},
+        {"limit-zoom.trv",  // each time within, their sum past
+         [](CTrevoltDoc& d) {
+             SlideMovement& m = d.GetSlide(2).movement;
+             m.kind = kMovementZoom;
+             m.zoom.zoomTime = 65'000'000;
+             m.zoom.pauseBefore = 500'000;
+             m.zoom.pauseAfter = 35'001;
+         },
+         L"Slide 3 lasts 65,535,001 ms"},
+        {"limit-path.trv",
+         [&](CTrevoltDoc& d) {
+             path(d.GetSlide(0), {{-1, 0, {}}, {-1, 0, {}}, {0, -1, {}}});
+         },
+         L"Slide 1 lasts 12,884,901,885 ms"},
+        {"limit-unused.trv",
+         [](CTrevoltDoc& d) {
+             d.GetSlide(0).movement.pan.panTime = -1;
+             d.GetSlide(0).movement.zoom.zoomTime = -1;
+             d.GetSlide(1).movement.kind = 7;
+             d.GetSlide(1).movement.showTime = -1;
+         },
+         L""},
+        {"limit-key-frames.trv",
+         [&](CTrevoltDoc& d) {
+             path(d.GetSlide(1), std::vector<PanZoomKeyFrame>(500, {10, 0, {}}));
+         },
+         L""},
+        {"limit-transition.trv",
+         [](CTrevoltDoc& d) { d.GetSlide(2).GetTransition().SetDuration(0xFFFFFFFFu); },
+         L"Slide 3's transition lasts 4,294,967,295 ms"},
+        {"limit-movie-size.trv", [](CTrevoltDoc& d) { d.GetShowProperties().movie.width = 100'000; },
+         L"The movie size 100,000 x 480 pixels is past what a movie can be (0 to 30,000 pixels a side)"},
+        {"limit-negative-size.trv", [](CTrevoltDoc& d) { d.GetShowProperties().movie.height = -480; },
+         L"The movie size 640 x -480 pixels"},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        CTrevoltDoc doc;
+        AddSlides(doc, {1, 2, 3});
+        c.damage(doc);
+        doc.SaveShow(folder.Path(c.seed));
+        fuzzseeds::OfferToCorpus(folder.Native() / c.seed);
+
+        MessageBoxes boxes;
+        CTrevoltDoc back;
+        ASSERT_EQ(FailureOf(back, folder.Path(c.seed)), "opened") << c.seed;
+        const std::wstring past = FindShowPastMovieLimits(back.GetShowProperties(), back.GetSlides());
+        if (c.said.empty()) {
+            EXPECT_EQ(past, L"") << c.seed;
+            EXPECT_TRUE(boxes.texts.empty()) << c.seed;
+            continue;
+        }
+        EXPECT_EQ(past.rfind(c.said, 0), 0u) << WideToUtf8(past);
+        ASSERT_EQ(boxes.texts.size(), 1u) << c.seed;
+        EXPECT_EQ(boxes.texts[0].rfind(past + L".\n\n", 0), 0u) << WideToUtf8(boxes.texts[0]);
     }
 }
 
