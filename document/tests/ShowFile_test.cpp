@@ -245,7 +245,9 @@ TEST(ShowFile, TimesAndSizesPastWhatAMovieHoldsAreNamedWhenTheShowOpens) {
         {"limit-show-time.trv", [](CTrevoltDoc& d) { d.GetSlide(1).movement.showTime = int(2147484648u); },
          L"Slide 2 lasts 2,147,484,648 ms, longer than a movie can hold (at most 65,535,000 ms: 65,535 "
          L"frames at 1 fps)"},
-        {"limit-longest.trv", [](CTrevoltDoc& d) { d.GetSlide(0).movement.showTime = 65'535'000; }, L""},
+        // With the first frame and the others' second each of transition and display time,
+        // the show is exactly 65,535 frames at 1 fps.
+        {"limit-longest.trv", [](CTrevoltDoc& d) { d.GetSlide(0).movement.showTime = 65'529'000; }, L""},
         {"limit-pan.trv",
          [](CTrevoltDoc& d) {
              d.GetSlide(0).movement.kind = kMovementPan;
@@ -279,6 +281,12 @@ TEST(ShowFile, TimesAndSizesPastWhatAMovieHoldsAreNamedWhenTheShowOpens) {
              path(d.GetSlide(1), std::vector<PanZoomKeyFrame>(500, {10, 0, {}}));
          },
          L""},
+        {"limit-frames.trv",  // each slide within, the show past even at 1 fps
+         [](CTrevoltDoc& d) {
+             d.GetSlide(0).movement.showTime = 40'000'000;
+             d.GetSlide(1).movement.showTime = 40'000'000;
+         },
+         L"Slide 2 would end at frame 80,003 at 1 fps, past the 65,535 frames a movie can hold"},
         {"limit-transition.trv",
          [](CTrevoltDoc& d) { d.GetSlide(2).GetTransition().SetDuration(0xFFFFFFFFu); },
          L"Slide 3's transition lasts 4,294,967,295 ms"},

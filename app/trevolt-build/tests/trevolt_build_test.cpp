@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <csignal>
 #include <fcntl.h>
@@ -16,7 +17,10 @@
 #include <unistd.h>
 
 #include "Libraries/mfcgdi/WinBitmap.h"
+#include "content/SlideTransition.h"
+#include "document/TrevoltDoc.h"
 #include "imaging/jpeg/JpegBmp.h"
+#include "support/PathName.h"
 
 namespace {
 
@@ -28,9 +32,10 @@ struct Outcome {
 };
 
 // Runs trevolt-build with the arguments (quoted by the caller) in the environment the
-// prefix sets, stderr discarded.
-Outcome RunBuild(const std::string& args, const std::string& environment = "") {
-    const std::string command = environment + " \"" + TREVOLT_BUILD + "\" " + args + " 2>/dev/null";
+// prefix sets, stderr discarded or, with messages, read after stdout.
+Outcome RunBuild(const std::string& args, const std::string& environment = "", bool messages = false) {
+    const std::string command =
+        environment + " \"" + TREVOLT_BUILD + "\" " + args + (messages ? " 2>&1" : " 2>/dev/null");
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -68,6 +73,24 @@ class TrevoltBuild : public ::testing::Test {
         return "\"" + (dir_ / name).string() + "\"";
     }
     std::string At(const std::string& name) { return "\"" + (dir_ / name).string() + "\""; }
+    // The arguments of a build kept busy for a while: one detailed picture ("busy.jpg") shown
+    // by many slides, into the movie named.
+    std::vector<std::string> BusyBuild(const std::string& movie) {
+        WinBitmap picture(2000, 1500, 24);
+        for (int y = 0; y < picture.Height(); ++y) {
+            BYTE* row = picture.Row(y);
+            for (int x = 0; x < 3 * picture.Width(); ++x) row[x] = BYTE((x * 7) ^ (y * 13));
+        }
+        JpegBitmap jpeg(90);
+        jpeg.Encode(picture);
+        std::ofstream(dir_ / "busy.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
+        std::vector<std::string> args = {TREVOLT_BUILD, "--fps", "12", "--seconds", "5"};
+        for (int i = 0; i < 150; ++i) args.push_back((dir_ / "busy.jpg").string());
+        args.push_back("-o");
+        args.push_back((dir_ / movie).string());
+        return args;
+    }
     fs::path dir_;
 };
 
@@ -185,6 +208,67 @@ TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
     }
 }
 
+// Shows no movie can hold (one holds 65,535 frames), each the show trevolt-build saved with
+// one value changed as a damaged byte changes it: refused at once, naming the slide and the
+// value, within a bounded time and memory, never built without end. trvdump opens each and
+// says the same, as the editor does.
+TEST_F(TrevoltBuild, ShowsPastWhatAMovieHoldsAreRefusedNamingTheSlideAndTheValue) {
+    const std::string pictures =
+        Picture("r.jpg", 0xFF0000) + " " + Picture("g.jpg", 0x00FF00) + " " + Picture("b.jpg", 0x0000FF);
+    ASSERT_EQ(
+        RunBuild("--fps 25 --move pan " + pictures + " -o " + At("base.swf") + " --save " + At("base.trv"))
+            .status,
+        0);
+    struct Case {
+        const char* show;
+        std::function<void(CTrevoltDoc&)> damage;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"pan.trv", [](CTrevoltDoc& d) { d.GetSlide(1).movement.pan.panTime = int(2147484648u); },
+         "Slide 2 lasts 2,147,484,648 ms, longer than a movie can hold (at most 65,535,000 ms: 65,535 frames "
+         "at "
+         "1 fps)"},
+        {"still.trv",
+         [](CTrevoltDoc& d) {
+             d.GetSlide(0).movement.kind = kMovementShow;
+             d.GetSlide(0).movement.showTime = 2'000'000'000;
+         },
+         "Slide 1 lasts 2,000,000,000 ms"},
+        {"transition.trv", [](CTrevoltDoc& d) { d.GetSlide(2).GetTransition().SetDuration(0xFFFFFFFFu); },
+         "Slide 3's transition lasts 4,294,967,295 ms"},
+        {"frames.trv",
+         [](CTrevoltDoc& d) {
+             d.GetSlide(0).movement.pan.panTime = 60'000'000;
+             d.GetSlide(1).movement.pan.panTime = 60'000'000;
+         },
+         "Slide 2 would end at frame 120,00"},
+        {"size.trv", [](CTrevoltDoc& d) { d.GetShowProperties().movie.width = 100'000; },
+         "The movie size 100,000 x 480 pixels is past what a movie can be"},
+    };
+    for (const Case& c : cases) {
+        CTrevoltDoc document;
+        document.OpenShow(FromNativePath((dir_ / "base.trv").string()));
+        c.damage(document);
+        document.SaveShow(FromNativePath((dir_ / c.show).string()));
+
+        const Outcome built =
+            RunBuild(At(c.show) + " -o " + At("d.swf"), "ulimit -v 8000000 && timeout 120", true);
+        EXPECT_EQ(built.status, 1) << c.show << "\n" << built.out;
+        EXPECT_NE(built.out.find("Error creating the show: " + c.message), std::string::npos) << built.out;
+        EXPECT_FALSE(fs::exists(dir_ / "d.swf")) << c.show;
+
+        Outcome dumped;
+        FILE* pipe = popen(
+            ("\"" + std::string(TREVOLT_TRVDUMP) + "\" " + At(c.show) + " 2>&1 >/dev/null").c_str(), "r");
+        char buffer[4096];
+        std::size_t n = 0;
+        while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) dumped.out.append(buffer, n);
+        EXPECT_EQ(pipe ? WEXITSTATUS(pclose(pipe)) : -1, 0) << c.show;
+        EXPECT_EQ(dumped.out.rfind("warning: " + c.message, 0), 0u) << dumped.out;
+    }
+}
+
 // The symbol font the build installs in the temporary folder goes with it.
 TEST_F(TrevoltBuild, NothingIsLeftInTheTemporaryFolder) {
     fs::create_directories(dir_ / "tmp");
@@ -233,20 +317,7 @@ TEST_F(TrevoltBuild, ASoundThatCannotBeReadIsAFailedFile) {
 
 // Ctrl-C while the movie is built cancels as Escape does: status 130 and no file left.
 TEST_F(TrevoltBuild, CtrlCCancelsAndLeavesNoFile) {
-    // One detailed picture shown by many slides keeps the build busy for a while.
-    WinBitmap picture(2000, 1500, 24);
-    for (int y = 0; y < picture.Height(); ++y) {
-        BYTE* row = picture.Row(y);
-        for (int x = 0; x < 3 * picture.Width(); ++x) row[x] = BYTE((x * 7) ^ (y * 13));
-    }
-    JpegBitmap jpeg(90);
-    jpeg.Encode(picture);
-    std::ofstream(dir_ / "busy.jpg", std::ios::binary)
-        .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
-    std::vector<std::string> args = {TREVOLT_BUILD, "--fps", "12", "--seconds", "5"};
-    for (int i = 0; i < 150; ++i) args.push_back((dir_ / "busy.jpg").string());
-    args.push_back("-o");
-    args.push_back((dir_ / "cancelled.swf").string());
+    std::vector<std::string> args = BusyBuild("cancelled.swf");
 
     int err[2];
     ASSERT_EQ(pipe(err), 0);
@@ -285,4 +356,44 @@ TEST_F(TrevoltBuild, CtrlCCancelsAndLeavesNoFile) {
     EXPECT_NE(said.find("cancelled"), std::string::npos) << said;
     // Nothing half-written either.
     for (const auto& entry : fs::directory_iterator(dir_)) EXPECT_EQ(entry.path().filename(), "busy.jpg");
+}
+
+// A build killed outright while it writes the movie leaves the old movie whole and its
+// temporary beside it; the next build to that name takes the temporary away, and nothing
+// else.
+TEST_F(TrevoltBuild, TheNextBuildRemovesTheTemporaryOfAKilledOne) {
+    std::ofstream(dir_ / "killed.swf") << "the old movie";
+    std::ofstream(dir_ / "killed.swf.backup") << "the user's";
+    std::vector<std::string> args = BusyBuild("killed.swf");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    auto temporaries = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename().string().rfind("killed.swf.part", 0) == 0)
+                found.push_back(entry.path());
+        return found;
+    };
+    // Killed once the movie is being written; the build takes far longer than this wait.
+    for (int i = 0; i < 6000 && temporaries().empty(); ++i) usleep(10'000);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(temporaries().size(), 1u);
+    EXPECT_EQ(Bytes(dir_ / "killed.swf"), "the old movie");
+
+    ASSERT_EQ(RunBuild(Picture("r.jpg", 0xFF0000) + " -o " + At("killed.swf")).status, 0);
+    EXPECT_TRUE(temporaries().empty());
+    EXPECT_EQ(Bytes(dir_ / "killed.swf").substr(0, 3), "FWS");
+    EXPECT_EQ(Bytes(dir_ / "killed.swf.backup"), "the user's");
 }
