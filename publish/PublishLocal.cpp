@@ -65,6 +65,39 @@ class NewFiles {
     bool keep_ = false;
 };
 
+// The folders a publish makes, removed again unless it completes; the files it added go
+// first (NewFiles, made after this), so a folder that holds anything else then stays.
+class NewFolders {
+  public:
+    ~NewFolders() {
+        if (keep_) return;
+        for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) {
+            std::error_code ignored;
+            std::filesystem::remove(*folder, ignored);  // only an empty folder goes
+        }
+    }
+    // Makes the folder with the folders above it that are missing; notes those it made.
+    void Make(const std::wstring& folder, std::error_code& error) {
+        std::filesystem::path path(NativePath(folder));
+        if (!path.has_filename()) path = path.parent_path();
+        std::vector<std::filesystem::path> missing;
+        for (; !path.empty() && !std::filesystem::exists(path, error) && !error; path = path.parent_path()) {
+            missing.push_back(path);
+            if (path == path.parent_path()) break;
+        }
+        if (error) return;
+        for (auto p = missing.rbegin(); p != missing.rend(); ++p) {
+            if (std::filesystem::create_directory(*p, error)) made_.push_back(*p);
+            if (error) return;
+        }
+    }
+    void Keep() { keep_ = true; }
+
+  private:
+    std::vector<std::filesystem::path> made_;
+    bool keep_ = false;
+};
+
 // How to see the page: browsers play its movie only when a web server sends it.
 std::wstring HowToView(const std::wstring& page) {
     const std::wstring folder = DisplayPath(PathName(page).GetFolder());
@@ -107,8 +140,8 @@ LocalLayout LayOut(const std::wstring& publishFolder, const WebPublishSettings& 
 
 // The show's linked files into the movie's or the photos' folder (those that cannot go are
 // left out, with the reason) and the web player's files (player) into its own folder.
-std::vector<Copy> PlanCopies(CTrevoltDoc& document, const LocalLayout& layout, const std::vector<std::wstring>& player,
-                             std::vector<LeftOutFile>& leftOut) {
+std::vector<Copy> PlanCopies(CTrevoltDoc& document, const LocalLayout& layout,
+                             const std::vector<std::wstring>& player, std::vector<LeftOutFile>& leftOut) {
     std::vector<Copy> copies;
     for (const LinkedFile& file : CollectWebLinkedFiles(document)) {
         const std::wstring refused = CheckLinkedFile(file);
@@ -137,12 +170,11 @@ std::wstring TargetClash(const WebPublishSettings& settings, const LocalLayout& 
 
 // Asks before making the folders that do not exist yet, then makes them; false when the
 // user declines or one cannot be made (said).
-bool MakeMissingFolders(const LocalLayout& layout, PublishUi& ui) {
+bool MakeMissingFolders(const LocalLayout& layout, NewFolders& made, PublishUi& ui) {
     std::vector<std::wstring> missingFolders;
-    for (const std::wstring& folder :
-         {layout.root, layout.page == layout.root ? std::wstring() : layout.page,
-          layout.movies == layout.page ? std::wstring() : layout.movies,
-          layout.photos == layout.page ? std::wstring() : layout.photos})
+    for (const std::wstring& folder : {layout.root, layout.page == layout.root ? std::wstring() : layout.page,
+                                       layout.movies == layout.page ? std::wstring() : layout.movies,
+                                       layout.photos == layout.page ? std::wstring() : layout.photos})
         if (!folder.empty() && !Exists(folder) &&
             std::find(missingFolders.begin(), missingFolders.end(), folder) == missingFolders.end())
             missingFolders.push_back(folder);
@@ -152,7 +184,7 @@ bool MakeMissingFolders(const LocalLayout& layout, PublishUi& ui) {
     if (!ui.AskYesNo(question + L"do not exist.\n\nCreate?")) return false;
     for (const std::wstring& folder : missingFolders) {
         std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(NativePath(folder)), error);
+        made.Make(folder, error);
         if (error) {
             ui.ShowErrorText(L"Failed to create the folder " + DisplayPath(folder) + L"\n\n" +
                              Utf8ToWide(error.message()));
@@ -173,8 +205,8 @@ bool ConfirmOverwrites(const WebPublishSettings& settings, const LocalLayout& la
     for (const std::wstring& target : targets)
         if (Exists(target)) existing.push_back(AbbreviateLeft(DisplayPath(target), kShownNameLength));
     return existing.empty() ||
-           ui.AskYesNo(FormatOverwriteQuestion(L"The following files exist and will be overwritten if you continue",
-                                               existing));
+           ui.AskYesNo(FormatOverwriteQuestion(
+               L"The following files exist and will be overwritten if you continue", existing));
 }
 
 // Copies the files; one that fails is left out with the reason.
@@ -198,8 +230,9 @@ void WritePageFiles(const WebPublishSettings& settings, const LocalLayout& layou
                     const std::wstring& title, NewFiles& added, PublishReport& report) {
     if (!settings.dontPublishHtml) {
         added.Note(layout.pageTarget);
-        WriteWebPageHtml(layout.movieReference, title, layout.pageTarget, document.GetShowProperties().movie.width,
-                         document.GetShowProperties().movie.height, settings.htmlBackground);
+        WriteWebPageHtml(layout.movieReference, title, layout.pageTarget,
+                         document.GetShowProperties().movie.width, document.GetShowProperties().movie.height,
+                         settings.htmlBackground);
         report.written.push_back(layout.pageTarget);
         report.page = layout.pageTarget;
     }
@@ -234,7 +267,9 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
             ui.ShowErrorText(clash);
             return false;
         }
-        if (!MakeMissingFolders(layout, ui) || !ConfirmOverwrites(settings, layout, copies, ui)) return false;
+        NewFolders folders;
+        if (!MakeMissingFolders(layout, folders, ui) || !ConfirmOverwrites(settings, layout, copies, ui))
+            return false;
 
         if (!(settings == document.GetShowProperties().web)) {
             document.GetShowProperties().web = settings;
@@ -242,10 +277,10 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         }
         {
             std::error_code error;
-            std::filesystem::create_directories(std::filesystem::path(NativePath(layout.player)), error);
+            folders.Make(layout.player, error);
             if (error)
-                throw verbose_exception(L"Failed to create the folder " + DisplayPath(layout.player) + L"\n\n" +
-                                            Utf8ToWide(error.message()),
+                throw verbose_exception(L"Failed to create the folder " + DisplayPath(layout.player) +
+                                            L"\n\n" + Utf8ToWide(error.message()),
                                         VEX_WHERE("PublishLocal"));
         }
         NewFiles added;
@@ -259,6 +294,7 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         report.written.push_back(layout.movieTarget);
         WritePageFiles(settings, layout, document, title, added, report);
         added.Keep();
+        folders.Keep();
         report.completed = true;
         ui.SetStatusText(report.page.empty() ? L"Web page files published to " + DisplayPath(layout.page)
                                              : L"Web page published to " + DisplayPath(report.page) + L". " +

@@ -79,7 +79,8 @@ class PublishIntoFolder : public testgui::GuiApplicationTest {
         std::vector<std::string> files;
         if (fs::exists(dir_ / "site"))
             for (const auto& entry : fs::recursive_directory_iterator(dir_ / "site"))
-                if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), dir_ / "site").string());
+                if (entry.is_regular_file())
+                    files.push_back(fs::relative(entry.path(), dir_ / "site").string());
         return files;
     }
 
@@ -110,7 +111,8 @@ TEST_F(PublishIntoFolder, PageAndMovieNamesThatBreakTheRuleAreRefusedFirst) {
         PublishReport report;
         EXPECT_FALSE(Publish(ui, report));
         ASSERT_EQ(ui.errors.size(), 1u);
-        EXPECT_NE(ui.errors[0].find(c.shown + L" cannot be used: a web file name may not be"), std::wstring::npos)
+        EXPECT_NE(ui.errors[0].find(c.shown + L" cannot be used: a web file name may not be"),
+                  std::wstring::npos)
             << WideToUtf8(ui.errors[0]);
         EXPECT_FALSE(fs::exists(dir_ / "site"));
     }
@@ -128,6 +130,33 @@ TEST_F(PublishIntoFolder, AFailureAfterTheMovieLeavesNothingBehind) {
     EXPECT_FALSE(report.error.empty());
     EXPECT_EQ(Published(), std::vector<std::string>{"notes.txt"});
     EXPECT_TRUE(fs::is_directory(dir_ / "site" / "show.htm"));
+    EXPECT_FALSE(fs::exists(dir_ / "site" / "ruffle"));  // the player's folder it made
+}
+
+// A movie that cannot be built (no movie is that wide) after the publish made its folders:
+// they go again, the files it copied into them first, and only they: a folder that was there
+// before stays with what it held.
+TEST_F(PublishIntoFolder, AFailedBuildTakesAwayTheFoldersThePublishMade) {
+    web_.swfSubFolder = L"movies";
+    web_.photoSubFolder = L"photos";
+    document_.GetShowProperties().movie.width = 100'000;
+    for (const bool siteWasThere : {false, true}) {
+        if (siteWasThere) {
+            fs::create_directories(dir_ / "site" / "movies");
+            std::ofstream(dir_ / "site" / "movies" / "notes.txt") << "the user's";
+        }
+        site_.publishFolder = FromNativePath((dir_ / "site" / "deep").string());
+        RecordingUi ui;
+        PublishReport report;
+        Publish(ui, report);
+        EXPECT_FALSE(report.completed);
+        EXPECT_EQ(report.frames, 0u);
+        EXPECT_EQ(fs::exists(dir_ / "site"), siteWasThere);
+        if (siteWasThere) {
+            EXPECT_EQ(Published(), std::vector<std::string>{"movies/notes.txt"});
+            EXPECT_EQ(std::distance(fs::recursive_directory_iterator(dir_ / "site"), {}), 2);
+        }
+    }
 }
 
 // Two linked files of one name from different folders would land on one file in the
@@ -140,7 +169,8 @@ TEST_F(PublishIntoFolder, TwoLinkedFilesOfOneNameAreRefusedNamingBoth) {
     EXPECT_FALSE(Publish(ui, report));
     ASSERT_EQ(ui.errors.size(), 1u);
     for (const fs::path& path : {dir_ / "a" / "clip.swf", dir_ / "b" / "CLIP.swf"})
-        EXPECT_NE(ui.errors[0].find(Utf8ToWide(path.string())), std::wstring::npos) << WideToUtf8(ui.errors[0]);
+        EXPECT_NE(ui.errors[0].find(Utf8ToWide(path.string())), std::wstring::npos)
+            << WideToUtf8(ui.errors[0]);
     EXPECT_FALSE(fs::exists(dir_ / "site"));
 
     // A linked movie named as the show's own movie would be overwritten by it.
