@@ -33,6 +33,14 @@ struct Recorder : BuildObserver {
     }
 };
 
+// A recorder of the errors shown and the pictures read, too.
+struct Watching : Recorder {
+    void ShowError(const std::wstring&, const verbose_exception& e) override { errors.push_back(e.what()); }
+    void PushStatusText(const std::wstring&) override { ++reads; }
+    std::vector<std::string> errors;
+    int reads = 0;
+};
+
 // The frame count in the header of a written movie.
 int HeaderFrames(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -161,14 +169,7 @@ TEST(CreateShow, AMovieThatCannotBeWrittenIsRefusedBeforeItIsBuilt) {
         {scratch.Path(""), "is a folder"},
     };
     for (const Case& c : cases) {
-        struct Watching : Recorder {
-            void ShowError(const std::wstring&, const verbose_exception& e) override {
-                errors.push_back(e.what());
-            }
-            void PushStatusText(const std::wstring&) override { ++reads; }
-            std::vector<std::string> errors;
-            int reads = 0;
-        } watching;
+        Watching watching;
         watching.cancelAfter = 1 << 20;  // counts every frame
         EXPECT_EQ(CreateFlashMovie(document, c.path.wstring(), kPublishFile, watching), 0u);
         ASSERT_EQ(watching.errors.size(), 1u) << c.path;
@@ -227,14 +228,7 @@ TEST(CreateShow, ShowsPastWhatAMovieHoldsAreRefusedBeforeAnythingIsBuilt) {
                  {scratch.Picture("a.jpg", 64, 48, 0xFF0000), scratch.Picture("b.jpg", 64, 48, 0x00FF00)}, 64,
                  48, c.fps, 1000, L"None", 0);
         c.change(document);
-        struct Watching : Recorder {
-            void ShowError(const std::wstring&, const verbose_exception& e) override {
-                errors.push_back(e.what());
-            }
-            void PushStatusText(const std::wstring&) override { ++reads; }
-            std::vector<std::string> errors;
-            int reads = 0;
-        } watching;
+        Watching watching;
         watching.cancelAfter = 1 << 20;  // counts every frame
         watching.answer = c.answer;
         const auto out = scratch.Path("show.swf");
