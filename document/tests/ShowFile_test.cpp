@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -232,6 +233,16 @@ TEST(ShowFile, DamagedFilesEndWithAClearErrorAndLeaveTheDocument) {
 // build refuses it with. Times within the bounds, times the slide's move does not use and
 // long lists of short times say nothing. Each show is a seed of the reader's fuzz entry.
 TEST(ShowFile, TimesAndSizesPastWhatAMovieHoldsAreNamedWhenTheShowOpens) {
+    // A clip of a file that is there (the reader asks for none): start, in and out points.
+    auto clip = [](double start, double in, double out) {
+        SoundClip c;
+        c.file = FromNativePath(DOCUMENT_TEST_PNG);
+        c.start = start;
+        c.inPoint = in;
+        c.outPoint = out;
+        c.duration = out;
+        return c;
+    };
     auto path = [](SlideRecord& slide, std::vector<PanZoomKeyFrame> frames) {
         slide.movement.kind = kMovementPanZoom;
         slide.movement.panZoom.keyFrames = std::move(frames);
@@ -287,6 +298,31 @@ TEST(ShowFile, TimesAndSizesPastWhatAMovieHoldsAreNamedWhenTheShowOpens) {
              d.GetSlide(1).movement.showTime = 40'000'000;
          },
          L"Slide 2 would end at frame 80,003 at 1 fps, past the 65,535 frames a movie can hold"},
+        {"limit-sound-track.trv",
+         [&](CTrevoltDoc& d) {
+             d.GetShowProperties().soundTrack.include = true;
+             d.GetShowProperties().soundTrack.clips.clips = {clip(0, 0, 1'000'000)};
+         },
+         L"The show's sound track: clip 1 has a time of 1,000,000 s, longer than a movie can play (at most "
+         L"65,535 s)"},
+        {"limit-sound-end.trv",  // each time within, the clip's end past
+         [&](CTrevoltDoc& d) {
+             d.GetSlide(1).sound.include = true;
+             d.GetSlide(1).sound.clips.clips = {clip(1.5, 40'000, 0), clip(40'000, 0, 30'000.25)};
+         },
+         L"Slide 2's sound: clip 2 ends at 70,000.250 s"},
+        {"limit-sound-fade.trv",
+         [](CTrevoltDoc& d) {
+             d.GetSlide(2).sound.include = true;
+             d.GetSlide(2).sound.fadeOut = std::nan("");
+         },
+         L"Slide 3's sound fades over a time that is no number"},
+        {"limit-sound-left-out.trv",  // a sound not included is not read
+         [&](CTrevoltDoc& d) {
+             d.GetSlide(0).sound.clips.clips = {clip(std::nan(""), 0, 1e300)};
+             d.GetShowProperties().soundTrack.fadeIn = 1e300;
+         },
+         L""},
         {"limit-transition.trv",
          [](CTrevoltDoc& d) { d.GetSlide(2).GetTransition().SetDuration(0xFFFFFFFFu); },
          L"Slide 3's transition lasts 4,294,967,295 ms"},

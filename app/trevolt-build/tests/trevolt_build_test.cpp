@@ -215,10 +215,11 @@ TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
 TEST_F(TrevoltBuild, ShowsPastWhatAMovieHoldsAreRefusedNamingTheSlideAndTheValue) {
     const std::string pictures =
         Picture("r.jpg", 0xFF0000) + " " + Picture("g.jpg", 0x00FF00) + " " + Picture("b.jpg", 0x0000FF);
-    ASSERT_EQ(
-        RunBuild("--fps 25 --move pan " + pictures + " -o " + At("base.swf") + " --save " + At("base.trv"))
-            .status,
-        0);
+    const std::string sound = std::string(TREVOLT_SOURCE_ROOT) + "/resources/sample/chime.wav";
+    ASSERT_EQ(RunBuild("--fps 25 --move pan --sound \"" + sound + "\" " + pictures + " -o " + At("base.swf") +
+                       " --save " + At("base.trv"))
+                  .status,
+              0);
     struct Case {
         const char* show;
         std::function<void(CTrevoltDoc&)> damage;
@@ -227,8 +228,7 @@ TEST_F(TrevoltBuild, ShowsPastWhatAMovieHoldsAreRefusedNamingTheSlideAndTheValue
     const Case cases[] = {
         {"pan.trv", [](CTrevoltDoc& d) { d.GetSlide(1).movement.pan.panTime = int(2147484648u); },
          "Slide 2 lasts 2,147,484,648 ms, longer than a movie can hold (at most 65,535,000 ms: 65,535 frames "
-         "at "
-         "1 fps)"},
+         "at 1 fps)"},
         {"still.trv",
          [](CTrevoltDoc& d) {
              d.GetSlide(0).movement.kind = kMovementShow;
@@ -243,6 +243,12 @@ TEST_F(TrevoltBuild, ShowsPastWhatAMovieHoldsAreRefusedNamingTheSlideAndTheValue
              d.GetSlide(1).movement.pan.panTime = 60'000'000;
          },
          "Slide 2 would end at frame 120,00"},
+        {"sound.trv",  // played apart from the frames, as one sound of that length
+         [](CTrevoltDoc& d) {
+             d.GetShowProperties().soundTrack.synchronizeWithVideo = false;
+             d.GetShowProperties().soundTrack.clips.clips[0].outPoint = 1'000'000;
+         },
+         "The show's sound track: clip 1 has a time of 1,000,000 s, longer than a movie can play"},
         {"size.trv", [](CTrevoltDoc& d) { d.GetShowProperties().movie.width = 100'000; },
          "The movie size 100,000 x 480 pixels is past what a movie can be"},
     };
