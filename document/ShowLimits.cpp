@@ -116,6 +116,11 @@ std::wstring FindShowPastMovieLimits(const ShowProperties& show, const SlideReco
         return L"The movie size " + FormatThousands(movie.width) + L" x " + FormatThousands(movie.height) +
                L" pixels is past what a movie can be (0 to " + FormatThousands(movielimits::kLargestSide) +
                L" pixels a side)";
+    // Each slide's label stands on a frame of its own after the first frame.
+    if (slides.size() > movielimits::kFrames - 1)
+        return L"The show holds " + FormatThousands(static_cast<long long>(slides.size())) +
+               L" slides, more than a movie can hold (at most " + FormatThousands(movielimits::kFrames - 1) +
+               L": a frame of its own for each)";
     const SoundTrackProps& track = show.soundTrack;
     if (std::wstring found = FindSoundPastMovieLimits(L"The show's sound track", track.include, track.fadeIn,
                                                       track.fadeOut, track.clips);

@@ -37,8 +37,9 @@ using SlideRecords = std::vector<std::unique_ptr<SlideRecord>>;
 // from 1.
 std::wstring FindSlidePastMovieLimits(const SlideRecord& slide, int number);
 
-// The same for a whole show: its movie size, its sound track, each slide in play order,
-// then the frames of the whole show at 1 fps.
+// The same for a whole show: its movie size, its number of slides (each labelled on a frame
+// of its own after the first), its sound track, each slide in play order, then the frames of
+// the whole show at 1 fps.
 std::wstring FindShowPastMovieLimits(const ShowProperties& show, const SlideRecords& slides);
 
 // The frames of the slide's transition and display time at a movie's rate (1 to 255 fps),

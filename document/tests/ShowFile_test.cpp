@@ -354,6 +354,24 @@ TEST(ShowFile, TimesAndSizesPastWhatAMovieHoldsAreNamedWhenTheShowOpens) {
     }
 }
 
+// A movie labels each slide on a frame of its own after its first: 65,534 slides at most,
+// however short they are.
+TEST(ShowFile, MoreSlidesThanAMovieHasFramesAreNamed) {
+    ShowProperties show;
+    std::vector<std::unique_ptr<SlideRecord>> slides;
+    for (int i = 0; i < 65'535; ++i) {
+        slides.push_back(std::make_unique<SlideRecord>());
+        slides.back()->movement.showTime = 0;
+        slides.back()->GetTransition().SetDuration(0);
+    }
+    EXPECT_EQ(
+        FindShowPastMovieLimits(show, slides),
+        L"The show holds 65,535 slides, more than a movie can hold (at most 65,534: a frame of its own for "
+        L"each)");
+    slides.pop_back();
+    EXPECT_EQ(FindShowPastMovieLimits(show, slides), L"");
+}
+
 TEST(TemplateInfo, HelpFileContentsTravelWithTheTemplate) {
     ScratchFolder source, temporary;
     TemplateInfo info;
