@@ -383,23 +383,27 @@ TEST_F(TrevoltBuild, TheNextBuildRemovesTheTemporaryOfAKilledOne) {
         execv(argv[0], argv.data());
         _exit(127);
     }
-    auto temporaries = [&] {
+    // The temporaries beside the movie; with written bytes only: the movie itself, not the
+    // empty one the build makes first to see that the movie can be written.
+    auto temporaries = [&](bool written) {
         std::vector<fs::path> found;
+        std::error_code ignored;
         for (const auto& entry : fs::directory_iterator(dir_))
-            if (entry.path().filename().string().rfind("killed.swf.part", 0) == 0)
+            if (entry.path().filename().string().rfind("killed.swf.part", 0) == 0 &&
+                (!written || fs::file_size(entry.path(), ignored) > 0))
                 found.push_back(entry.path());
         return found;
     };
     // Killed once the movie is being written; the build takes far longer than this wait.
-    for (int i = 0; i < 6000 && temporaries().empty(); ++i) usleep(10'000);
+    for (int i = 0; i < 12000 && temporaries(true).empty(); ++i) usleep(10'000);
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(temporaries().size(), 1u);
+    ASSERT_EQ(temporaries(true).size(), 1u);
     EXPECT_EQ(Bytes(dir_ / "killed.swf"), "the old movie");
 
     ASSERT_EQ(RunBuild(Picture("r.jpg", 0xFF0000) + " -o " + At("killed.swf")).status, 0);
-    EXPECT_TRUE(temporaries().empty());
+    EXPECT_TRUE(temporaries(false).empty());
     EXPECT_EQ(Bytes(dir_ / "killed.swf").substr(0, 3), "FWS");
     EXPECT_EQ(Bytes(dir_ / "killed.swf.backup"), "the user's");
 }
