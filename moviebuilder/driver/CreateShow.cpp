@@ -73,6 +73,11 @@ bool ShowOffersDownload(const ShowSource& source) {
 
 // ---- the show ----------------------------------------------------------------------------------
 
+void ShowSource::GiveMissingThumbnail(int i, JpegBitmap thumbnail) const {
+    SlideRecord& slide = *(*slides)[std::size_t(i)];
+    if (slide.thumbnail.Bytes().empty()) slide.thumbnail = std::move(thumbnail);
+}
+
 int ShowSource::GetLoopTargetIndex() const {
     return show->movie.LoopTargetIndex(SlideCount());
 }
@@ -379,6 +384,7 @@ void CreateShow::AddStaticSlide(const RECT& pictureRect) {
             const ReadingStatus reading(observer_, slide.picture);
             rendered = pictures_->Take(current_, pictureRect);
         }
+        if (rendered.thumbnail) source_.GiveMissingThumbnail(current_, std::move(*rendered.thumbnail));
         currentHasAlpha_ = rendered.hasAlpha;
         const BitmapDefinition bitmap = movie_->DefineEncodedPicture(std::move(rendered.encoded));
         if (bitmap.id == -1)
