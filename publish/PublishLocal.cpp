@@ -7,6 +7,8 @@
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/CreateShow.h"
+#include "platform/ReadableFile.h"
+#include "platform/archive/CArchive.h"
 #include "publish/PublishCommon.h"
 #include "publish/WebNames.h"
 #include "publish/WebPage.h"
@@ -209,17 +211,28 @@ bool ConfirmOverwrites(const WebPublishSettings& settings, const LocalLayout& la
                L"The following files exist and will be overwritten if you continue", existing));
 }
 
+// Copies the file through a temporary renamed over the target: a copy that fails (a full
+// disk) leaves neither a cut-off file nor a spoiled older one. The reason, or empty.
+std::wstring CopyWhole(const std::wstring& from, const std::wstring& to) {
+    try {
+        CFileStream in(NativePath(from), CFileStream::modeRead);
+        CFileStream out(NativePath(to), CFileStream::modeWrite);
+        std::vector<char> buffer(std::size_t(1) << 16);
+        while (const std::size_t n = in.Read(buffer.data(), buffer.size())) out.Write(buffer.data(), n);
+        out.Commit();
+        return {};
+    } catch (const CFileException& e) {
+        return Utf8ToWide(platform::OpenErrorText(e.m_lOsError));
+    }
+}
+
 // Copies the files; one that fails is left out with the reason.
 void CopyFiles(const std::vector<Copy>& copies, NewFiles& added, std::vector<LeftOutFile>& leftOut,
                PublishReport& report) {
     for (const Copy& copy : copies) {
         added.Note(copy.to);
-        std::error_code error;
-        std::filesystem::copy_file(std::filesystem::path(NativePath(copy.from)),
-                                   std::filesystem::path(NativePath(copy.to)),
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (error)
-            leftOut.push_back({copy.from, Utf8ToWide(error.message())});
+        if (const std::wstring failed = CopyWhole(copy.from, copy.to); !failed.empty())
+            leftOut.push_back({copy.from, failed});
         else
             report.written.push_back(copy.to);
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -157,6 +160,43 @@ TEST_F(PublishIntoFolder, AFailedBuildTakesAwayTheFoldersThePublishMade) {
             EXPECT_EQ(std::distance(fs::recursive_directory_iterator(dir_ / "site"), {}), 2);
         }
     }
+}
+
+// A full disk (a limit on the size of a file): a movie that cannot be written takes away the
+// folders the publish made; a copy that cannot be written leaves the older file of that name
+// whole and nothing cut short beside it.
+TEST_F(PublishIntoFolder, AFullDiskLeavesNoFolderAndNoCutOffFile) {
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    auto publishWithin = [&](rlim_t bytes, PublishReport& report) {
+        const rlimit small{bytes, old.rlim_max};
+        RecordingUi ui;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        Publish(ui, report);
+        setrlimit(RLIMIT_FSIZE, &old);
+        return ui.errors;
+    };
+    PublishReport full;
+    publishWithin(64, full);
+    EXPECT_FALSE(full.completed);
+    EXPECT_FALSE(fs::exists(dir_ / "site"));
+
+    std::ofstream(dir_ / "program" / "ruffle" / "ruffle.js") << std::string(100'000, 'r');
+    fs::create_directories(dir_ / "site" / "ruffle");
+    std::ofstream(dir_ / "site" / "ruffle" / "ruffle.js") << "the older player";
+    PublishReport partly;
+    const std::vector<std::wstring> said = publishWithin(50'000, partly);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(partly.completed);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(L"ruffle.js: File too large"), std::wstring::npos) << WideToUtf8(said[0]);
+    ASSERT_EQ(partly.missing.size(), 1u);
+    EXPECT_EQ(fs::path(NativePath(partly.missing[0])).filename(), "ruffle.js");
+    std::ifstream kept(dir_ / "site" / "ruffle" / "ruffle.js");
+    const std::string older(std::istreambuf_iterator<char>(kept), {});
+    EXPECT_TRUE(older == "the older player") << older.size() << " bytes";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "site" / "ruffle"), {}), 2);
 }
 
 // Two linked files of one name from different folders would land on one file in the
