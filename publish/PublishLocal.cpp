@@ -13,6 +13,7 @@
 #include "publish/WebNames.h"
 #include "publish/WebPage.h"
 #include "publish/WebPlayer.h"
+#include "support/MadeFolders.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 #include "support/TextUtils.h"
@@ -64,39 +65,6 @@ class NewFiles {
 
   private:
     std::vector<std::wstring> paths_;
-    bool keep_ = false;
-};
-
-// The folders a publish makes, removed again unless it completes; the files it added go
-// first (NewFiles, made after this), so a folder that holds anything else then stays.
-class NewFolders {
-  public:
-    ~NewFolders() {
-        if (keep_) return;
-        for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) {
-            std::error_code ignored;
-            std::filesystem::remove(*folder, ignored);  // only an empty folder goes
-        }
-    }
-    // Makes the folder with the folders above it that are missing; notes those it made.
-    void Make(const std::wstring& folder, std::error_code& error) {
-        std::filesystem::path path(NativePath(folder));
-        if (!path.has_filename()) path = path.parent_path();
-        std::vector<std::filesystem::path> missing;
-        for (; !path.empty() && !std::filesystem::exists(path, error) && !error; path = path.parent_path()) {
-            missing.push_back(path);
-            if (path == path.parent_path()) break;
-        }
-        if (error) return;
-        for (auto p = missing.rbegin(); p != missing.rend(); ++p) {
-            if (std::filesystem::create_directory(*p, error)) made_.push_back(*p);
-            if (error) return;
-        }
-    }
-    void Keep() { keep_ = true; }
-
-  private:
-    std::vector<std::filesystem::path> made_;
     bool keep_ = false;
 };
 
@@ -172,7 +140,7 @@ std::wstring TargetClash(const WebPublishSettings& settings, const LocalLayout& 
 
 // Asks before making the folders that do not exist yet, then makes them; false when the
 // user declines or one cannot be made (said).
-bool MakeMissingFolders(const LocalLayout& layout, NewFolders& made, PublishUi& ui) {
+bool MakeMissingFolders(const LocalLayout& layout, MadeFolders& made, PublishUi& ui) {
     std::vector<std::wstring> missingFolders;
     for (const std::wstring& folder : {layout.root, layout.page == layout.root ? std::wstring() : layout.page,
                                        layout.movies == layout.page ? std::wstring() : layout.movies,
@@ -186,7 +154,7 @@ bool MakeMissingFolders(const LocalLayout& layout, NewFolders& made, PublishUi& 
     if (!ui.AskYesNo(question + L"do not exist.\n\nCreate?")) return false;
     for (const std::wstring& folder : missingFolders) {
         std::error_code error;
-        made.Make(folder, error);
+        made.Make(std::filesystem::path(NativePath(folder)), error);
         if (error) {
             ui.ShowErrorText(L"Failed to create the folder " + DisplayPath(folder) + L"\n\n" +
                              Utf8ToWide(error.message()));
@@ -280,7 +248,7 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
             ui.ShowErrorText(clash);
             return false;
         }
-        NewFolders folders;
+        MadeFolders folders;  // declared before the new files (NewFiles): its folders go after them
         if (!MakeMissingFolders(layout, folders, ui) || !ConfirmOverwrites(settings, layout, copies, ui))
             return false;
 
@@ -290,7 +258,7 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         }
         {
             std::error_code error;
-            folders.Make(layout.player, error);
+            folders.Make(std::filesystem::path(NativePath(layout.player)), error);
             if (error)
                 throw verbose_exception(L"Failed to create the folder " + DisplayPath(layout.player) +
                                             L"\n\n" + Utf8ToWide(error.message()),

@@ -289,10 +289,10 @@ TEST_F(TrevoltBuild, ShowsPastWhatAMovieHoldsAreRefusedNamingTheSlideAndTheValue
         document.SaveShow(FromNativePath((dir_ / c.show).string()));
 
         const Outcome built =
-            RunBuild(At(c.show) + " -o " + At("d.swf"), "ulimit -v 8000000 && timeout 120", true);
+            RunBuild(At(c.show) + " -o " + At("new/d.swf"), "ulimit -v 8000000 && timeout 120", true);
         EXPECT_EQ(built.status, 1) << c.show << "\n" << built.out;
         EXPECT_NE(built.out.find("Error creating the show: " + c.message), std::string::npos) << built.out;
-        EXPECT_FALSE(fs::exists(dir_ / "d.swf")) << c.show;
+        EXPECT_FALSE(fs::exists(dir_ / "new")) << c.show;  // nor the folder made for the movie
 
         Outcome dumped;
         FILE* pipe = popen(
