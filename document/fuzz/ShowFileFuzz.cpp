@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/ShowLimits.h"
 #include "document/TemplateInfo.h"
 #include "document/TrevoltDoc.h"
 #include "platform/msgbox/MessageBoxHook.h"
@@ -24,12 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         document.ReadShow(ar);
         // What a build asks of the slides before anything else: their times and frames, at
         // the lowest, an ordinary and the highest frame rate, whatever the file holds.
-        for (const auto& slide : document.GetSlides())
-            for (unsigned rate : {1u, 30u, 255u}) {
+        for (unsigned rate : {1u, 30u, 255u}) {
+            for (const auto& slide : document.GetSlides()) {
                 volatile std::uint64_t frames = slide->GetFrameCount(rate);
                 frames = frames + slide->movement.GetFullDuration() * rate / 1000 +
                          std::uint64_t(slide->GetTotalDuration());
             }
+            volatile bool fits =
+                FindFramesPastMovieLimit(document.GetShowProperties(), document.GetSlides(), rate).empty();
+            (void)fits;
+        }
         if (ar.BytesLeft() > 0) {
             StoredTemplateInfo info;
             ShowArchiveContext context{document.GetFileBuild()};
