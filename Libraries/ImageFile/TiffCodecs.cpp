@@ -205,6 +205,130 @@ std::size_t LZWCodec::Decode(BYTE* out, const BYTE* in, std::size_t length, std:
     return used - back;
 }
 
+namespace {
+// Every byte value, with room after the last for a block read, so that a single byte is
+// copied as a block too.
+constexpr std::size_t kBlock = 16;
+struct LiteralBytes {
+    BYTE bytes[256 + kBlock];
+    constexpr LiteralBytes() : bytes() {
+        for (int i = 0; i < 256; ++i) bytes[i] = BYTE(i);
+    }
+};
+constexpr LiteralBytes kLiterals;
+
+// Copies n bytes from an earlier place of the output (or the literals), a block at a time:
+// each block is read before it is written, and what a block reads beyond the n bytes, or
+// writes beyond them, the next strings overwrite. The caller leaves room for the last block.
+inline void CopyBlocks(BYTE* to, const BYTE* from, std::size_t n) {
+    for (std::size_t k = 0; k < n; k += kBlock) std::memmove(to + k, from + k, kBlock);
+}
+}  // namespace
+
+bool LZWCodec::DecodeWhole(BYTE* out, const BYTE* in, std::size_t length, std::size_t size) {
+    try {
+        if (start_.empty()) {
+            start_.assign(kTableSize, nullptr);
+            span_.assign(kTableSize, 0);
+            for (int i = 0; i < clearCode_ && i < 256; ++i) start_[i] = kLiterals.bytes + i, span_[i] = 1;
+        }
+    } catch (const std::bad_alloc&) {
+        start_.clear();
+        return false;
+    }
+    if (clearCode_ > 256) return false;
+    return flags_ & kFlagLsbFirst ? DecodeWholeWith<true>(out, in, length, size)
+                                  : DecodeWholeWith<false>(out, in, length, size);
+}
+
+template <bool kLsbFirst>
+bool LZWCodec::DecodeWholeWith(BYTE* out, const BYTE* in, std::size_t length, std::size_t size) {
+    const BYTE** const start = start_.data();
+    std::uint32_t* const span = span_.data();
+    const int clear = clearCode_;
+    const int growth = kLsbFirst ? 0 : 1;
+    int width = minimumBits_ + 1, nextFree = clear + 2, previous = -1;
+    int limit = (1 << width) - growth;
+    std::size_t produced = 0, previousAt = 0, used = 0;
+    std::uint64_t bits = 0;
+    int held = 0;
+    while (produced < size) {
+        if (held < width) {
+            if (length - used >= 8) {
+                while (held <= 56) {
+                    if constexpr (kLsbFirst)
+                        bits |= std::uint64_t(in[used++]) << held;
+                    else
+                        bits = (bits << 8) | in[used++];
+                    held += 8;
+                }
+            } else {
+                while (held < width) {
+                    if (used >= length) return false;
+                    if constexpr (kLsbFirst)
+                        bits |= std::uint64_t(in[used++]) << held;
+                    else
+                        bits = (bits << 8) | in[used++];
+                    held += 8;
+                }
+            }
+        }
+        int code;
+        const unsigned mask = (1u << width) - 1;
+        if constexpr (kLsbFirst) {
+            code = int(bits & mask);
+            bits >>= width;
+            held -= width;
+        } else {
+            held -= width;
+            code = int((bits >> held) & mask);
+        }
+        if (code >= clear && code <= clear + 1) {
+            if (code == clear + 1) return false;  // ended before the output is full
+            width = minimumBits_ + 1;
+            limit = (1 << width) - growth;
+            nextFree = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (previous < 0) {
+            if (code >= clear) return false;
+            previousAt = produced;
+            out[produced++] = BYTE(code);
+            previous = code;
+            continue;
+        }
+        if (code > nextFree || nextFree >= kTableSize) return false;
+        // The new entry is the previous string and the byte after it, where the output
+        // holds it right after the previous string (for the code being defined, that byte
+        // is the string's own first byte, written last).
+        const bool defining = code == nextFree;
+        start[nextFree] = out + previousAt;
+        span[nextFree] = span[previous] + 1;
+        if (++nextFree >= limit && width < maximumBits_) limit = (1 << ++width) - growth;
+
+        const std::size_t n = span[code], room = size - produced;
+        BYTE* to = out + produced;
+        const BYTE* from = start[code];
+        if (n + kBlock <= room) {
+            if (defining) {
+                CopyBlocks(to, from, n - 1);
+                to[n - 1] = from[0];
+            } else {
+                CopyBlocks(to, from, n);
+            }
+        } else {
+            // At the end of the output, byte by byte (which also repeats a string's own start).
+            const std::size_t count = n < room ? n : room;
+            for (std::size_t k = 0; k < count; ++k) to[k] = from[k];
+        }
+        previousAt = produced;
+        produced += n < room ? n : room;
+        previous = code;
+    }
+    return true;
+}
+
 // ---- deflate ----------------------------------------------------------------------------
 
 struct ZLibCodec::State {

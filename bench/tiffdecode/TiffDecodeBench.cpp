@@ -1,6 +1,6 @@
 // Decoding a large photo-like TIFF (LZW or deflate, horizontal predictor, libtiff's usual
 // strips): our reader against libtiff, both delivering rows in blue-green-red order into
-// memory. Goal: ours at most 1.5 times libtiff's time.
+// memory. Goal: ours at most libtiff's time.
 #include <benchmark/benchmark.h>
 
 #include <vector>
