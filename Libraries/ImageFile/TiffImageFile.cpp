@@ -617,6 +617,42 @@ void TiffImageFile::PutRow(const BYTE* s, BYTE* row, int sinkBits) {
     }
 }
 
+// The picture at 1 / (1 << shift): each pixel the rounded mean of the square of pixels it
+// covers (fewer at the right and bottom edges), summed a row at a time as the rows are
+// decoded; palette indices, which have no mean, take the first pixel of their square.
+void TiffImageFile::PutReducedRows(ImageOut& out, BYTE* samples, int sinkBits, int shift) {
+    const int n = sinkBits / 8;
+    const int side = 1 << shift;
+    const std::size_t across = std::size_t(outputWidth) * n;
+    std::vector<BYTE> full(std::size_t(width) * n + 8);
+    std::vector<std::uint32_t> sums(across, 0);
+    const bool pick = colour_ == kPalette;
+    for (int y = 0; y < height; ++y) {
+        PutRow(ReadSampleRow(y, samples), full.data(), sinkBits);
+        BYTE* row = out.RowAddress(y >> shift);
+        if (pick) {
+            if ((y & (side - 1)) == 0)
+                for (int x = 0; x < outputWidth; ++x) row[x] = full[std::size_t(x) << shift];
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            const BYTE* p = full.data() + std::size_t(x) * n;
+            std::uint32_t* s = sums.data() + std::size_t(x >> shift) * n;
+            for (int c = 0; c < n; ++c) s[c] += p[c];
+        }
+        if ((y & (side - 1)) != side - 1 && y != height - 1) continue;
+        const int rows = (y & (side - 1)) + 1;
+        for (int x = 0; x < outputWidth; ++x) {
+            const std::uint32_t area = std::uint32_t(std::min(side, width - (x << shift)) * rows);
+            for (int c = 0; c < n; ++c) {
+                std::uint32_t& sum = sums[std::size_t(x) * n + c];
+                row[std::size_t(x) * n + c] = BYTE((sum + area / 2) / area);
+                sum = 0;
+            }
+        }
+    }
+}
+
 void TiffImageFile::GetPalette(ImageOut& out, int sinkBits) {
     static const char* const kWhere = "TiffImageFile::GetPalette";
     const int entries = 1 << sinkBits;
@@ -681,6 +717,14 @@ void TiffImageFile::ReadImage(ImageOut& out) {
             Fail(L"unsupported color format", kWhere);
         const int sinkBits = PictureDepth();
         CheckSink(out, sinkBits, kWhere);
+        // An output size smaller than the picture's asks for it at 1/2, 1/4 or 1/8.
+        int shift = 0;
+        if (outputWidth != width || outputHeight != height) {
+            for (int s = 1; s <= 3; ++s)
+                if (outputWidth == ((width - 1) >> s) + 1 && outputHeight == ((height - 1) >> s) + 1)
+                    shift = s;
+            if (shift == 0 || sinkBits < 8) Fail(L"picture does not match the file", kWhere);
+        }
         // Photographs' usual layout: the predictor is undone as the pixels go to the sink.
         predictorInPutRow_ = !tiled_ && !planar_ && bits_ == 8 && colour_ == kRGB && photometric_ != 0 &&
                              predictor_ == 2 &&
@@ -730,8 +774,11 @@ void TiffImageFile::ReadImage(ImageOut& out) {
 
         const std::size_t rowSamples = (std::size_t(tilesAcross_) * tileWidth_ + 8) * spp;
         std::vector<BYTE> samples(rowSamples, 0);
-        for (int y = 0; y < height; ++y) {
-            PutRow(ReadSampleRow(y, samples.data()), out.RowAddress(y), sinkBits);
+        if (shift == 0) {
+            for (int y = 0; y < height; ++y)
+                PutRow(ReadSampleRow(y, samples.data()), out.RowAddress(y), sinkBits);
+        } else {
+            PutReducedRows(out, samples.data(), sinkBits, shift);
         }
     } catch (const ImageFile::Exception&) {
         throw;

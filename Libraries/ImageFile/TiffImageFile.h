@@ -8,6 +8,11 @@
 //
 // The whole file is read through the stream's mapping; every strip and tile is decoded
 // from at most its stated bytes within the file. The directory chain is walked once round.
+//
+// Pictures of 8 bits a pixel and more can be read reduced: with outputWidth and
+// outputHeight set to the size divided by 2, 4 or 8 (rounded up) before ReadImage, each
+// delivered pixel is the mean of those it covers (a palette picture's, the first of them),
+// with one decoded row held at a time.
 // Failures are ImageFile::Exception; a failed read leaves in the sink the rows delivered.
 
 #include <cstdint>
@@ -55,6 +60,7 @@ class TiffImageFile : public ImageFile {
     // One row as 8-bit samples, chunky: in samples, or straight from the decoded row.
     const BYTE* ReadSampleRow(int y, BYTE* samples);
     void PutRow(const BYTE* samples, BYTE* row, int sinkBits);
+    void PutReducedRows(ImageOut& out, BYTE* samples, int sinkBits, int shift);
 
     bool swap_ = false;
     const BYTE* file_ = nullptr;

@@ -1,6 +1,7 @@
 // The TIFF reader against ImageMagick, tiffcp and tiff2rgba, and on damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -112,6 +113,57 @@ TEST_F(TiffPeers, MatrixDecodesAsImageMagickReadsIt) {
         ASSERT_EQ(failure, "");
         EXPECT_LE(MaxDifference(ours, MagickRgba(path)), c.tolerance);
     }
+}
+
+// Read at 1/2, 1/4 and 1/8, a picture is the whole one's mean over each square (fewer
+// pixels at the right and bottom edges), or for a palette the first pixel of the square;
+// a 1-bit picture does not reduce.
+TEST_F(TiffPeers, ReducedReadingIsTheMeanOfTheWholePicture) {
+    RequireTool(kConvert);
+    RequireTool(kTiffcp);
+    const char* const names[] = {"lzw_predictor", "rgba_lzw_predictor", "grey8", "palette8", "tiles",
+                                 "planar",        "rgb16_lzw_msb",      "cmyk"};
+    for (const char* name : names) {
+        const Case& c = *std::find_if(std::begin(kMatrix), std::end(kMatrix),
+                                      [&](const Case& m) { return std::strcmp(m.name, name) == 0; });
+        SCOPED_TRACE(c.name);
+        const std::string path = Temp(std::string("reduced_") + c.name + ".tif");
+        if (!Shell(Expand(c.command, path))) continue;
+        const WinBitmap whole = Load(path, L"tif");
+        const int bytes = whole.BitsPerPixel() / 8;
+        const bool palette = std::strcmp(name, "palette8") == 0;
+        for (int reduction : {2, 4, 8}) {
+            SCOPED_TRACE(reduction);
+            IFCFileStream stream(path);
+            TiffImageFile reader(&stream);
+            reader.OpenRead(nullptr, nullptr);
+            reader.outputWidth = (reader.width + reduction - 1) / reduction;
+            reader.outputHeight = (reader.height + reduction - 1) / reduction;
+            WinBitmap part;
+            ReadImageFile(part, reader);
+            ASSERT_EQ(part.BitsPerPixel(), whole.BitsPerPixel());
+            for (int y = 0; y < part.Height(); ++y)
+                for (int x = 0; x < part.Width(); ++x)
+                    for (int k = 0; k < bytes; ++k) {
+                        int sum = 0, area = 0;
+                        for (int v = y * reduction; v < std::min(whole.Height(), (y + 1) * reduction); ++v)
+                            for (int u = x * reduction; u < std::min(whole.Width(), (x + 1) * reduction); ++u)
+                                sum += whole.PixelAt(u, v)[k], ++area;
+                        const int expected = palette ? whole.PixelAt(x * reduction, y * reduction)[k]
+                                                     : (sum + area / 2) / area;
+                        ASSERT_EQ(part.PixelAt(x, y)[k], expected) << x << "," << y << " byte " << k;
+                    }
+        }
+    }
+    const std::string bilevel = Temp("reduced_bilevel.tif");
+    ASSERT_TRUE(Shell(kConvert + " " + Temp("rgb.png") + " -type bilevel -compress group4 " + bilevel));
+    IFCFileStream stream(bilevel);
+    TiffImageFile reader(&stream);
+    reader.OpenRead(nullptr, nullptr);
+    reader.outputWidth = (reader.width + 1) / 2;
+    reader.outputHeight = (reader.height + 1) / 2;
+    WinBitmap part;
+    EXPECT_EQ(FailureOf([&] { ReadImageFile(part, reader); }), "picture does not match the file");
 }
 
 // CMYK against libtiff's own conversion; K never ends up as alpha.
