@@ -98,7 +98,9 @@ struct TiffImageFile::Segment {
 
 namespace {
 // Strips decoded in one step are at most this large; larger ones are decoded row by row.
-constexpr std::size_t kMaxWholeStrip = std::size_t(64) << 20;
+// A strip held whole beyond the caches costs more in memory and page faults than it saves
+// (a 12-megapixel photograph in one strip: 35 MB more, and slower).
+constexpr std::size_t kMaxWholeStrip = std::size_t(2) << 20;
 }  // namespace
 
 TiffImageFile::TiffImageFile(ImageFileStream* stream) : ImageFile(stream) {}
