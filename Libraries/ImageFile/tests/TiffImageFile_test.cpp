@@ -28,16 +28,20 @@ class TiffPeers : public ::testing::Test {
         std::system(
             (kConvert + plasma + "-colorspace gray -depth 16 -compress none TIFF:" + Temp("grey16.tif"))
                 .c_str());
-        // Smooth and wide: long LZW strings, strips of many rows.
+        // Smooth and wide: long LZW strings, strips of many rows; and large enough for a
+        // strip of all its rows to be decoded row by row.
         std::system(
             (kConvert + " -size 700x60 gradient:red-blue -depth 8 -compress none TIFF:" + Temp("wide.tif"))
+                .c_str());
+        std::system(
+            (kConvert + " -size 1000x800 gradient:red-blue -depth 8 -compress none TIFF:" + Temp("large.tif"))
                 .c_str());
     }
 };
 
 struct Case {
     const char* name;
-    const char* command;  // {rgb} {rgba} {rgb16} {plain} {bilevel} {grey16} {wide} {out}
+    const char* command;  // {rgb} {rgba} {rgb16} {plain} {bilevel} {grey16} {wide} {large} {out}
     // Per sample. 16-bit samples and palette entries: ours is the high byte, ImageMagick
     // rounds. 8-bit L*a*b* is coarse, and ImageMagick, libtiff and we turn it back into
     // sRGB each a little differently (mean distance to the picture before it was stored:
@@ -94,6 +98,7 @@ std::string Expand(std::string command, const std::string& out) {
                                                          {"{bilevel}", Temp("bilevel.tif")},
                                                          {"{grey16}", Temp("grey16.tif")},
                                                          {"{wide}", Temp("wide.tif")},
+                                                         {"{large}", Temp("large.tif")},
                                                          {"{out}", out}};
     for (const auto& [name, value] : names)
         for (std::size_t at; (at = command.find(name)) != std::string::npos;)
@@ -112,6 +117,18 @@ TEST_F(TiffPeers, MatrixDecodesAsImageMagickReadsIt) {
         std::string failure = FailureOf([&] { ours = ToRgba(Load(path, L"tif")); });
         ASSERT_EQ(failure, "");
         EXPECT_LE(MaxDifference(ours, MagickRgba(path)), c.tolerance);
+    }
+}
+
+// A strip too large to be decoded in one step is decoded row by row, to the same picture.
+TEST_F(TiffPeers, LargeStripsDecodeRowByRowAlike) {
+    RequireTool(kTiffcp);
+    const std::vector<BYTE> plain = ToRgba(Load(Temp("large.tif"), L"tif"));
+    for (const char* codec : {"lzw:2", "zip:2", "lzw"}) {
+        SCOPED_TRACE(codec);
+        const std::string path = Temp("large_one_strip.tif");
+        ASSERT_TRUE(Shell(kTiffcp + " -c " + codec + " -r 800 " + Temp("large.tif") + " " + path));
+        EXPECT_EQ(ToRgba(Load(path, L"tif")), plain);
     }
 }
 
