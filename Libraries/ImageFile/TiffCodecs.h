@@ -73,6 +73,9 @@ class LZWCodec : public Codec {
 
   private:
     template <bool kLsbFirst>
+    std::size_t DecodeWith(BYTE* destination, const BYTE* source, std::size_t sourceLength,
+                           std::size_t outputSize);
+    template <bool kLsbFirst>
     bool DecodeWholeWith(BYTE* destination, const BYTE* source, std::size_t sourceLength,
                          std::size_t outputSize);
 
