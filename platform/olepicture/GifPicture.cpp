@@ -149,6 +149,21 @@ bool ReadFirstFrame(GifFileType* gif, UINT length, FirstFrame& frame, std::wstri
     return true;
 }
 
+using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+// Opens the GIF over the source (which outlives the handle) and reads up to its first
+// frame's pixels; null with the reason in words when it cannot.
+GifHandle OpenFirstFrame(Source& source, FirstFrame& frame, std::wstring& why) {
+    int error = 0;
+    GifHandle gif(DGifOpen(&source, ReadFromMemory, &error));
+    if (!gif) {
+        why = GifReason(error);
+        return nullptr;
+    }
+    if (!ReadFirstFrame(gif.get(), source.length, frame, why)) return nullptr;
+    return gif;
+}
+
 // The frame's rows as the file orders them: top to bottom, or the four interlaced passes.
 template <typename PutRow>
 bool ForEachRow(GifFileType* gif, const FirstFrame& frame, std::vector<GifPixelType>& line, PutRow put) {
@@ -253,24 +268,19 @@ bool CPicture::MeasureGif(const BYTE* bytes, UINT length, SIZE& size) {
     if (!bytes || length < 6 || bytes[0] != 'G' || bytes[1] != 'I' || bytes[2] != 'F')
         return Fail(GifReason(D_GIF_ERR_NOT_GIF_FILE));
     Source source{bytes, length, 0};
-    int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadFromMemory, &error));
-    if (!gif) return Fail(GifReason(error));
     FirstFrame frame;
     std::wstring why;
-    const bool read = ReadFirstFrame(gif.get(), length, frame, why);
+    const bool read = OpenFirstFrame(source, frame, why) != nullptr;
     size = SIZE{frame.screenWidth, frame.screenHeight};
     return read || Fail(why);
 }
 
 bool CPicture::LoadGif(const BYTE* bytes, UINT length, int reduction) {
     Source source{bytes, length, 0};
-    int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadFromMemory, &error));
-    if (!gif) return Fail(GifReason(error));
     FirstFrame frame;
     std::wstring why;
-    if (!ReadFirstFrame(gif.get(), length, frame, why)) return Fail(why);
+    const GifHandle gif = OpenFirstFrame(source, frame, why);
+    if (!gif) return Fail(why);
     const int shift = reduction >= 8 ? 3 : reduction >= 4 ? 2 : reduction >= 2 ? 1 : 0;
     const int side = 1 << shift;
     QImage image((frame.screenWidth + side - 1) / side, (frame.screenHeight + side - 1) / side,
