@@ -32,24 +32,36 @@ std::vector<BYTE> ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
 }
+
+// A GIF that ImageMagick makes from the options; its path.
+std::string MakeGif(const std::string& name, const std::string& options) {
+    const std::string gif = ::testing::TempDir() + "/cpicture_" + name + ".gif";
+    EXPECT_EQ(std::system((std::string(kConvert) + " " + options + " '" + gif + "'").c_str()), 0) << options;
+    return gif;
+}
+struct GifCase {
+    const char* name;
+    const char* make;  // ImageMagick's options
+};
+// Frames covering their screens.
+const GifCase kGifs[] = {
+    {"plain", "-size 37x23 gradient:red-blue -colors 200"},
+    {"interlaced", "-size 40x19 plasma:fractal -seed 4 -colors 64 -interlace GIF"},
+    {"transparent", "-size 20x20 xc:none -fill green -draw 'circle 10,10 10,4'"},
+    {"animated", "-size 16x9 xc:yellow \\( -size 16x9 xc:blue \\) -set delay 10"},
+};
+// Frames that leave part of their screens to the background.
+const GifCase kPlacedFrames[] = {
+    {"frame on a larger screen", "-size 13x9 plasma:fractal -seed 2 -colors 32 -repage 30x21+6+5"},
+    {"frame off the screen's edge", "-size 20x12 plasma:fractal -seed 3 -colors 16 -repage 25x15+11+7"},
+};
 }  // namespace
 
 TEST(CPicture, GifFirstFrameMatchesImageMagick) {
     ASSERT_EQ(access(kConvert, X_OK), 0) << "ImageMagick (imagemagick) is needed";
-    std::string dir = ::testing::TempDir();
-    struct Case {
-        const char* name;
-        const char* make;
-    } cases[] = {
-        {"plain", "-size 37x23 gradient:red-blue -colors 200"},
-        {"interlaced", "-size 40x19 plasma:fractal -seed 4 -colors 64 -interlace GIF"},
-        {"transparent", "-size 20x20 xc:none -fill green -draw 'circle 10,10 10,4'"},
-        {"animated", "-size 16x9 xc:yellow \\( -size 16x9 xc:blue \\) -set delay 10"},
-    };
-    for (const Case& c : cases) {
+    for (const GifCase& c : kGifs) {
         SCOPED_TRACE(c.name);
-        std::string gif = dir + "/cpicture_" + c.name + ".gif";
-        ASSERT_EQ(std::system((std::string(kConvert) + " " + c.make + " " + gif).c_str()), 0);
+        const std::string gif = MakeGif(c.name, c.make);
         std::vector<BYTE> bytes = ReadFile(gif);
         CPicture picture;
         ASSERT_TRUE(picture.Load(bytes.data(), UINT(bytes.size())));
@@ -192,20 +204,11 @@ TEST(CPicture, HugeScreenOfATinyGifIsCutToTheFrame) {
 // the frame leaves the screen uncovered; its size read from the headers is the whole one.
 TEST(CPicture, ReducedGifsAreTheMeansOfTheWholeDrawing) {
     ASSERT_EQ(access(kConvert, X_OK), 0) << "ImageMagick (imagemagick) is needed";
-    struct Case {
-        const char* name;
-        const char* make;
-    } cases[] = {
-        {"plain", "-size 37x23 gradient:red-blue -colors 200"},
-        {"interlaced", "-size 41x19 plasma:fractal -seed 4 -colors 64 -interlace GIF"},
-        {"frame on a larger screen", "-size 13x9 plasma:fractal -seed 2 -colors 32 -repage 30x21+6+5"},
-        {"frame off the screen's edge", "-size 20x12 plasma:fractal -seed 3 -colors 16 -repage 25x15+11+7"},
-    };
-    for (const Case& c : cases) {
+    std::vector<GifCase> cases(std::begin(kGifs), std::end(kGifs));
+    cases.insert(cases.end(), std::begin(kPlacedFrames), std::end(kPlacedFrames));
+    for (const GifCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string gif = ::testing::TempDir() + "/cpicture_reduced.gif";
-        ASSERT_EQ(std::system((std::string(kConvert) + " " + c.make + " " + gif).c_str()), 0);
-        std::vector<BYTE> bytes = ReadFile(gif);
+        std::vector<BYTE> bytes = ReadFile(MakeGif("reduced", c.make));
         CPicture whole;
         ASSERT_TRUE(whole.Load(bytes.data(), UINT(bytes.size())));
         const QImage& all = *whole.GetImage();
