@@ -143,20 +143,38 @@ int RuntimeHost::LevelName(std::string_view n, bool ignoreCase) {
     return level;
 }
 
-std::string RuntimeHost::SlashPath(const DisplayObject& object) {
-    std::string path;
+namespace {
+
+// The names from the object up to (not with) its root, joined by separator in that order from
+// the root down, each after a separator; made in one piece, as a path may be long.
+std::string JoinedNames(const DisplayObject& object, char separator, const DisplayObject*& root) {
+    std::vector<const DisplayObject*> chain;
+    std::size_t length = 0;
     int guard = 0;
-    for (const DisplayObject* p = &object; p && p->parent && guard < 256; p = ParentOf(*p), ++guard)
-        path = "/" + p->name + path;
+    const DisplayObject* p = &object;
+    for (; p->parent && guard < 256; p = ParentOf(*p), ++guard) {
+        chain.push_back(p);
+        length += 1 + p->name.size();
+    }
+    root = p;
+    std::string path;
+    path.reserve(length);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (path += separator) += (*it)->name.Text();
+    return path;
+}
+
+}  // namespace
+
+std::string RuntimeHost::SlashPath(const DisplayObject& object) {
+    const DisplayObject* root = nullptr;
+    std::string path = JoinedNames(object, '/', root);
     return path.empty() ? std::string("/") : path;
 }
 
 std::string RuntimeHost::DotPath(const DisplayObject& object) const {
-    std::string path;
-    int guard = 0;
-    const DisplayObject* p = &object;
-    for (; p->parent && guard < 256; p = ParentOf(*p), ++guard) path = "." + p->name + path;
-    return "_level" + std::to_string(LevelOf(p->runtime)) + path;
+    const DisplayObject* root = nullptr;
+    const std::string names = JoinedNames(object, '.', root);
+    return "_level" + std::to_string(LevelOf(root->runtime)) + names;
 }
 
 ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
@@ -181,9 +199,10 @@ ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
         objects_[key] = o;
         return o;
     }
-    auto* o = in_->GetHeap().Make<ClipObject>(proto, kind, d.runtime.HandleOf(d), LevelOf(d.runtime), path);
+    auto* o = in_->GetHeap().Make<ClipObject>(proto, kind, d.runtime.HandleOf(d), LevelOf(d.runtime),
+                                              std::move(path));
     objects_[key] = o;
-    byPath_.emplace(std::move(path), o);
+    byPath_.emplace(o->Path(), o);
     return o;
 }
 
@@ -332,8 +351,11 @@ void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v)
         d.name = in_->ToString(v)->ToUtf8();
         const auto it = objects_.find({&d.runtime, d.serial});
         if (it != objects_.end() && it->second->Live() == &d) {
+            std::string path = DotPath(d);
+            const std::size_t before = it->second->Path().capacity();
+            if (path.size() > before) in_->GetHeap().Charge(path.size() - before);
             Unlist(it->second);
-            it->second->SetPath(DotPath(d));
+            it->second->SetPath(std::move(path));
             byPath_.emplace(it->second->Path(), it->second);
         }
         return;
@@ -586,7 +608,7 @@ void RuntimeHost::DuplicateField(EditTextObject& source, const std::string& name
     c.bounds = source.bounds;
     c.content = source.content;
     c.newFormat = source.newFormat;
-    c.styles = source.styles;
+    c.SetStyles(source.Styles());
     c.wordWrap = source.wordWrap;
     c.multiline = source.multiline;
     c.password = source.password;

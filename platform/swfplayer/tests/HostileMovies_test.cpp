@@ -106,6 +106,14 @@ hostile::Setup Unlimited(std::size_t bytes) {
     return setup;
 }
 
+// The narrowed limits with the scripts' memory wider (128 MB) than the movie's budget: what
+// the budget counts reaches its limit first.
+hostile::Setup WideScripts() {
+    hostile::Setup setup;
+    setup.limits.scripts.memory = 128 * kMB;
+    return setup;
+}
+
 // A small PNG file, a 20 x 20 green square.
 std::vector<std::uint8_t> SmallPng() {
     QImage image(20, 20, QImage::Format_RGB32);
@@ -303,6 +311,62 @@ const Row kMemoryRows[] = {
              "this.onEnterFrame = function () { for (var k = 0; k < 4; ++k) c.send(s, 'm'); };");
      },
      "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    // The names and strings a movie gives what it makes count in its budget: clips copied under
+    // names of a megabyte and clips renamed so (their objects' paths the scripts' memory
+    // counts, here wider than the movie's budget so that the names reach it first), fields
+    // bound to variables of such names, a long value shown by the fields bound to it.
+    {"long_clip_names_each_tick",
+     [] {
+         return ScriptMovie(Doubled("s", 20) +
+                            "this.createEmptyMovieClip('c', 0); var n = 1;\n"
+                            "this.onEnterFrame = function () { for (var k = 0; k < 8; ++k, ++n) "
+                            "duplicateMovieClip('c', s + n, n); };");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin + 96 * kMB, kSeconds,
+     WideScripts},
+    {"clips_renamed_to_long_names_each_tick",
+     [] {
+         return ScriptMovie(Doubled("s", 20) +
+                            "var n = 0;\n"
+                            "this.onEnterFrame = function () { for (var k = 0; k < 8; ++k, ++n)\n"
+                            "  this.createEmptyMovieClip('c' + n, n)._name = s + n; };");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin + 96 * kMB, kSeconds,
+     WideScripts},
+    {"long_field_variable_names_each_tick",
+     [] {
+         return ScriptMovie(Doubled("s", 20) +
+                            "var n = 0;\n"
+                            "this.onEnterFrame = function () { for (var k = 0; k < 8; ++k, ++n)\n"
+                            "  this.createTextField('t' + n, n, 0, 0, 10, 10).variable = s + n; };");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"long_value_shown_by_bound_fields",
+     [] {
+         return ScriptMovie(Doubled("v", 22) +
+                            "var n = 0;\n"
+                            "this.onEnterFrame = function () { for (var k = 0; k < 4; ++k, ++n)\n"
+                            "  this.createTextField('t' + n, n, 0, 0, 10, 10).variable = 'v'; };");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    // A format's long strings copied into each span of a field's text: by setTextFormat over
+    // spans of alternate formats, and by the tags nested in a font tag of a long face.
+    {"long_url_set_over_many_spans",
+     [] {
+         return ScriptMovie(Doubled("s", 22) + Doubled("a", 10) +
+                            "this.createTextField('t', 1, 0, 0, 100, 100); t.text = a;\n"
+                            "var b = new TextFormat(); b.bold = true;\n"
+                            "for (var i = 0; i < 1024; i += 2) t.setTextFormat(i, i + 1, b);\n"
+                            "var f = new TextFormat(); f.url = s; t.setTextFormat(f);");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"long_font_face_under_nested_tags",
+     [] {
+         return ScriptMovie(Doubled("s", 22) + Doubled("b", 8, "<b>") +
+                            "this.createTextField('t', 1, 0, 0, 100, 100); t.html = true;\n"
+                            "t.htmlText = '<font face=\"' + s + '\">' + b + 'x';");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
     {"split_into_characters_each_tick",
      [] {
          return ScriptMovie(Doubled("s", 24) + "this.onEnterFrame = function () { var a = s.split(''); };");
@@ -403,11 +467,31 @@ const Row kMemoryRows[] = {
          return setup;
      },
      [](const hostile::Run& run) { EXPECT_GE(run.storedFiles, 40u) << "the first objects are kept"; }},
+    // Objects named with folders ("dK/eK/fK", shared along "/"): the folders count in the
+    // site's allowance with the files (the run's check), and a flush looks at its own file and
+    // folders, not the whole site.
+    {"shared_objects_named_with_folders_each_tick",
+     [] {
+         return ScriptMovie(
+             "var n = 0; var kept = 0;\n"
+             "this.onEnterFrame = function () {\n"
+             "  for (var k = 0; k < 40; ++k, ++n) {\n"
+             "    var so = SharedObject.getLocal('d' + n + '/e' + n + '/f' + n, '/');\n"
+             "    so.data.v = n; if (so.flush()) ++kept; }\n"
+             "  trace(kept);\n"
+             "};");
+     },
+     "past the 100 KB the movie's site may keep", false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.files = {{"notes.txt", {}}};  // played from a file: a movie from bytes keeps nothing
+         return setup;
+     },
+     [](const hostile::Run& run) { EXPECT_GE(run.storedFolders, 40u) << "the first objects are kept"; }},
     // A level picture whose header announces 60000 x 60000 pixels, in a file of 48 MB: refused
     // from its head, the rest never read (the process may map 16 MB more).
-    {"level_picture_announcing_huge_pixels",
-     [] { return ScriptMovie("loadMovieNum('big.png', 1);"); }, "the picture is larger than a level takes",
-     false, kMargin, kSeconds,
+    {"level_picture_announcing_huge_pixels", [] { return ScriptMovie("loadMovieNum('big.png', 1);"); },
+     "the picture is larger than a level takes", false, kMargin, kSeconds,
      [] {
          hostile::Setup setup;
          setup.ticks = 3;
@@ -456,8 +540,8 @@ const Row kMemoryRows[] = {
      }},
     // Pictures: eight on one frame, the budget holding two: the top two are the ones kept, so
     // the frame shows the top one. The limits are a sixteenth of the player's, in proportion.
-    {"pictures_past_the_picture_memory",
-     [] { return StackedPictures(8, 2048); }, "left out", false, kMargin, kSeconds,
+    {"pictures_past_the_picture_memory", [] { return StackedPictures(8, 2048); }, "left out", false, kMargin,
+     kSeconds,
      [] {
          hostile::Setup setup;
          setup.limits.movie.heldPixels = 8 << 20;
