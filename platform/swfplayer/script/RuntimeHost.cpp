@@ -27,6 +27,11 @@ constexpr int kPropertyCount = 22;
 // What a goto costs against the action budget: it runs the display list's commands, about
 // as long as a few hundred plain actions.
 constexpr std::uint64_t kGotoWork = 256;
+// What copying or comparing a name or label costs: an action's time for every 16 characters,
+// so that a loop over names of megabytes ends at the budget as any other.
+std::uint64_t TextWork(std::size_t length) {
+    return length / 16 + 1;
+}
 
 bool SameLinearPart(const QTransform& a, const QTransform& b) {
     return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22();
@@ -188,6 +193,7 @@ ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
     if (d.type == ObjectType::Video && videoProto) proto = videoProto;
     const auto kind = d.type == ObjectType::Sprite ? avm1::ObjectKind::Clip : avm1::ObjectKind::Display;
     std::string path = DotPath(d);
+    in_->Spend(TextWork(path.size()));
     // An object whose display object is gone from this path takes this one.
     auto [from, to] = byPath_.equal_range(path);
     for (auto it = from; it != to; ++it) {
@@ -347,11 +353,14 @@ avm1::Value RuntimeHost::Property(DisplayObject& d, int index) {
 
 void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v) {
     if (index == 13) {
+        avm1::String* name = in_->ToString(v);
+        in_->Work(TextWork(name->Length()));
         if (d.parent) d.parent->Unindex();
-        d.name = in_->ToString(v)->ToUtf8();
+        d.name = name->ToUtf8();
         const auto it = objects_.find({&d.runtime, d.serial});
         if (it != objects_.end() && it->second->Live() == &d) {
             std::string path = DotPath(d);
+            in_->Work(TextWork(path.size()));
             const std::size_t before = it->second->Path().capacity();
             if (path.size() > before) in_->GetHeap().Charge(path.size() - before);
             Unlist(it->second);
@@ -478,6 +487,7 @@ void RuntimeHost::GotoFrame(avm1::Object* clip, int frame, bool play) {
 bool RuntimeHost::GotoLabel(avm1::Object* clip, avm1::String* label, bool play) {
     Clip* c = ClipOf(clip);
     if (!c) return false;
+    in_->Work(TextWork(label->Length()));
     const int frame = c->timeline->FindLabel(label->ToUtf8(), in_->Version() < 7);
     if (frame < 0) return false;
     Goto(*c, frame, play);
@@ -517,6 +527,7 @@ avm1::FrameScripts RuntimeHost::ScriptsOf(avm1::Object* clip, const avm1::Value&
     scripts.version = VersionOf(*c);
     int index = -1;
     if (frame.IsString()) {
+        in_->Work(TextWork(frame.s->Length()));
         const std::string label = frame.s->ToUtf8();
         char* end = nullptr;
         const long n = std::strtol(label.c_str(), &end, 10);
