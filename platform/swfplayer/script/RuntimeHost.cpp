@@ -223,6 +223,7 @@ Clip* RuntimeHost::ClipOf(avm1::Object* object) {
 }
 
 DisplayObject* RuntimeHost::FindPath(const std::string& path) {
+    if (in_) in_->Spend(path.size() / 16);  // a gone object's path, walked on each access
     std::size_t dot = path.find('.');
     const int level = LevelName(path.substr(0, dot), true);
     if (level < 0) return nullptr;

@@ -211,8 +211,9 @@ const Row kWorkRows[] = {
          setup.render = false;  // the ticks' work is the row's, not the drawing of the clips
          return setup;
      }},
-    // Names and labels of megabytes: each rename and each label looked up is charged for its
-    // length (it is copied and compared), not as one action.
+    // Names and labels of megabytes: each rename, each label and each name looked up on a clip
+    // (a child's, a property's, the path of a clip gone) is charged for its length (it is
+    // copied and compared), not as one action.
     {"clip_renamed_to_long_names_in_a_loop",
      [] {
          return ScriptMovie(
@@ -226,6 +227,15 @@ const Row kWorkRows[] = {
          return ScriptMovie(
              "var s = 'x'; for (var d = 0; d < 22; ++d) s += s;\n"
              "this.onEnterFrame = function () { for (;;) { gotoAndStop(s); this.gotoAndPlay(s); } };");
+     },
+     kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(10); }},
+    {"long_names_looked_up_on_clips_in_a_loop",
+     [] {
+         return ScriptMovie(
+             "var s = 'x'; for (var d = 0; d < 22; ++d) s += s; var u = '_' + s;\n"
+             "var c = this.createEmptyMovieClip('c', 1);\n"
+             "var g = this.createEmptyMovieClip(s, 2); g.removeMovieClip();\n"
+             "this.onEnterFrame = function () { for (;;) { var v = c[s]; v = c[u]; v = g._x; } };");
      },
      kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(10); }},
 
