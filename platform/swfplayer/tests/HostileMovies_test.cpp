@@ -114,6 +114,52 @@ hostile::Setup WideScripts() {
     return setup;
 }
 
+// A movie that each tick does `each` eight times with s, a string of a megabyte, and n counting
+// them, until the movie's budget stops it; with wideScripts under the scripts' memory of
+// WideScripts (the memory bound grown by as much).
+Row StringsEachTick(std::string name, std::string before, std::string each, bool wideScripts) {
+    return {std::move(name),
+            [=] {
+                return ScriptMovie(Doubled("s", 20) + before +
+                                   "\nvar n = 0;\n"
+                                   "this.onEnterFrame = function () { for (var k = 0; k < 8; ++k, ++n) " +
+                                   each + "; };");
+            },
+            "the movie holds too much memory; the movie was stopped",
+            true,
+            kMargin + (wideScripts ? 96 * kMB : 0),
+            kSeconds,
+            wideScripts ? WideScripts : [] { return hostile::Setup(); }};
+}
+
+// A movie played from a file (one from bytes keeps nothing) that gets forty shared objects a
+// tick (getLocal's arguments `get`, n counting the objects), each holding value, and
+// flushes them, until they pass the site's allowance.
+Row SharedObjectsEachTick(std::string name, std::string before, std::string get, std::string value,
+                          std::function<void(const hostile::Run&)> check) {
+    return {std::move(name),
+            [=] {
+                return ScriptMovie(before +
+                                   "var n = 0; var kept = 0;\n"
+                                   "this.onEnterFrame = function () {\n"
+                                   "  for (var k = 0; k < 40; ++k, ++n) { var so = SharedObject.getLocal(" +
+                                   get + ");\n    so.data.v = " + value +
+                                   "; if (so.flush()) ++kept; }\n"
+                                   "  trace(kept);\n"
+                                   "};");
+            },
+            "past the 100 KB the movie's site may keep",
+            false,
+            kMargin,
+            kSeconds,
+            [] {
+                hostile::Setup setup;
+                setup.files = {{"notes.txt", {}}};
+                return setup;
+            },
+            std::move(check)};
+}
+
 // A small PNG file, a 20 x 20 green square.
 std::vector<std::uint8_t> SmallPng() {
     QImage image(20, 20, QImage::Format_RGB32);
@@ -315,40 +361,14 @@ const Row kMemoryRows[] = {
     // names of a megabyte and clips renamed so (their objects' paths the scripts' memory
     // counts, here wider than the movie's budget so that the names reach it first), fields
     // bound to variables of such names, a long value shown by the fields bound to it.
-    {"long_clip_names_each_tick",
-     [] {
-         return ScriptMovie(Doubled("s", 20) +
-                            "this.createEmptyMovieClip('c', 0); var n = 1;\n"
-                            "this.onEnterFrame = function () { for (var k = 0; k < 8; ++k, ++n) "
-                            "duplicateMovieClip('c', s + n, n); };");
-     },
-     "the movie holds too much memory; the movie was stopped", true, kMargin + 96 * kMB, kSeconds,
-     WideScripts},
-    {"clips_renamed_to_long_names_each_tick",
-     [] {
-         return ScriptMovie(Doubled("s", 20) +
-                            "var n = 0;\n"
-                            "this.onEnterFrame = function () { for (var k = 0; k < 8; ++k, ++n)\n"
-                            "  this.createEmptyMovieClip('c' + n, n)._name = s + n; };");
-     },
-     "the movie holds too much memory; the movie was stopped", true, kMargin + 96 * kMB, kSeconds,
-     WideScripts},
-    {"long_field_variable_names_each_tick",
-     [] {
-         return ScriptMovie(Doubled("s", 20) +
-                            "var n = 0;\n"
-                            "this.onEnterFrame = function () { for (var k = 0; k < 8; ++k, ++n)\n"
-                            "  this.createTextField('t' + n, n, 0, 0, 10, 10).variable = s + n; };");
-     },
-     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
-    {"long_value_shown_by_bound_fields",
-     [] {
-         return ScriptMovie(Doubled("v", 22) +
-                            "var n = 0;\n"
-                            "this.onEnterFrame = function () { for (var k = 0; k < 4; ++k, ++n)\n"
-                            "  this.createTextField('t' + n, n, 0, 0, 10, 10).variable = 'v'; };");
-     },
-     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    StringsEachTick("long_clip_names_each_tick", "this.createEmptyMovieClip('c', 0);",
+                    "duplicateMovieClip('c', s + n, n + 1)", true),
+    StringsEachTick("clips_renamed_to_long_names_each_tick", "",
+                    "this.createEmptyMovieClip('c' + n, n)._name = s + n", true),
+    StringsEachTick("long_field_variable_names_each_tick", "",
+                    "this.createTextField('t' + n, n, 0, 0, 10, 10).variable = s + n", false),
+    StringsEachTick("long_value_shown_by_bound_fields", Doubled("v", 22),
+                    "this.createTextField('t' + n, n, 0, 0, 10, 10).variable = 'v'", false),
     // A format's long strings copied into each span of a field's text: by setTextFormat over
     // spans of alternate formats, and by the tags nested in a font tag of a long face.
     {"long_url_set_over_many_spans",
@@ -449,45 +469,15 @@ const Row kMemoryRows[] = {
      "out of memory; the movie was stopped", true, 384 * kMB, kSeconds, [] { return Unlimited(256 * kMB); }},
     // The disk: the shared objects of a movie keep within its site's 100 KB however many
     // objects it makes (the run's check: what is left in the data folder).
-    {"shared_objects_each_tick",
-     [] {
-         return ScriptMovie(
-             Doubled("s", 11) +
-             "var n = 0; var kept = 0;\n"
-             "this.onEnterFrame = function () {\n"
-             "  for (var k = 0; k < 40; ++k) { var so = SharedObject.getLocal('s' + (n++));\n"
-             "    so.data.v = s; if (so.flush()) ++kept; }\n"
-             "  trace(kept);\n"
-             "};");
-     },
-     "past the 100 KB the movie's site may keep", false, kMargin, kSeconds,
-     [] {
-         hostile::Setup setup;
-         setup.files = {{"notes.txt", {}}};  // played from a file: a movie from bytes keeps nothing
-         return setup;
-     },
-     [](const hostile::Run& run) { EXPECT_GE(run.storedFiles, 40u) << "the first objects are kept"; }},
+    SharedObjectsEachTick(
+        "shared_objects_each_tick", Doubled("s", 11), "'s' + n", "s",
+        [](const hostile::Run& run) { EXPECT_GE(run.storedFiles, 40u) << "the first objects are kept"; }),
     // Objects named with folders ("dK/eK/fK", shared along "/"): the folders count in the
     // site's allowance with the files (the run's check), and a flush looks at its own file and
     // folders, not the whole site.
-    {"shared_objects_named_with_folders_each_tick",
-     [] {
-         return ScriptMovie(
-             "var n = 0; var kept = 0;\n"
-             "this.onEnterFrame = function () {\n"
-             "  for (var k = 0; k < 40; ++k, ++n) {\n"
-             "    var so = SharedObject.getLocal('d' + n + '/e' + n + '/f' + n, '/');\n"
-             "    so.data.v = n; if (so.flush()) ++kept; }\n"
-             "  trace(kept);\n"
-             "};");
-     },
-     "past the 100 KB the movie's site may keep", false, kMargin, kSeconds,
-     [] {
-         hostile::Setup setup;
-         setup.files = {{"notes.txt", {}}};  // played from a file: a movie from bytes keeps nothing
-         return setup;
-     },
-     [](const hostile::Run& run) { EXPECT_GE(run.storedFolders, 40u) << "the first objects are kept"; }},
+    SharedObjectsEachTick(
+        "shared_objects_named_with_folders_each_tick", "", "'d' + n + '/e' + n + '/f' + n, '/'", "n",
+        [](const hostile::Run& run) { EXPECT_GE(run.storedFolders, 40u) << "the first objects are kept"; }),
     // A level picture whose header announces 60000 x 60000 pixels, in a file of 48 MB: refused
     // from its head, the rest never read (the process may map 16 MB more).
     {"level_picture_announcing_huge_pixels", [] { return ScriptMovie("loadMovieNum('big.png', 1);"); },
