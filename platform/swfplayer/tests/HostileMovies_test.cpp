@@ -69,9 +69,11 @@ std::vector<std::uint8_t> StackedPictures(int count, int side) {
     for (int i = 0; i < count; ++i) {
         const std::uint16_t id = m.NextCharacterId();
         const QRgb c = StackedColour(i);
-        std::vector<std::uint8_t> body{std::uint8_t(id), std::uint8_t(id >> 8), 3, std::uint8_t(side),
-                                       std::uint8_t(side >> 8), std::uint8_t(side), std::uint8_t(side >> 8), 0};
-        std::vector<std::uint8_t> pixels{std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))};
+        std::vector<std::uint8_t> body{
+            std::uint8_t(id),   std::uint8_t(id >> 8),   3, std::uint8_t(side), std::uint8_t(side >> 8),
+            std::uint8_t(side), std::uint8_t(side >> 8), 0};
+        std::vector<std::uint8_t> pixels{std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)),
+                                         std::uint8_t(qBlue(c))};
         pixels.resize(pixels.size() + std::size_t(side) * side, 0);
         // A zlib stream: the compressed movie's body is one.
         const auto packed = testmovies::Compress([&] {
@@ -207,10 +209,11 @@ std::vector<std::uint8_t> VideoFlv(const std::vector<std::vector<std::uint8_t>>&
 // An FLV of one Screen Video key frame of width x height pixels in 256-pixel blocks, every
 // block unchanged.
 std::vector<std::uint8_t> ScreenVideoFlv(int width, int height) {
-    std::vector<std::uint8_t> packet = {0x13, static_cast<std::uint8_t>(0xf0 | width >> 8),
-                                        static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(0xf0 | height >> 8),
-                                        static_cast<std::uint8_t>(height)};
-    packet.resize(packet.size() + 2 * std::size_t((width + 255) / 256) * std::size_t((height + 255) / 256), 0);
+    std::vector<std::uint8_t> packet = {
+        0x13, static_cast<std::uint8_t>(0xf0 | width >> 8), static_cast<std::uint8_t>(width),
+        static_cast<std::uint8_t>(0xf0 | height >> 8), static_cast<std::uint8_t>(height)};
+    packet.resize(packet.size() + 2 * std::size_t((width + 255) / 256) * std::size_t((height + 255) / 256),
+                  0);
     return VideoFlv({packet});
 }
 
@@ -358,15 +361,25 @@ const Row kMemoryRows[] = {
      },
      "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
     // The names and strings a movie gives what it makes count in its budget: clips copied under
-    // names of a megabyte and clips renamed so (their objects' paths the scripts' memory
-    // counts, here wider than the movie's budget so that the names reach it first), fields
-    // bound to variables of such names, a long value shown by the fields bound to it.
+    // names of a megabyte and clips renamed so, fields bound to variables of such names (the
+    // clips' paths and the fields' variables the scripts' memory counts, here wider than the
+    // movie's budget so that the names reach it first), a long value shown by the fields
+    // bound to it.
     StringsEachTick("long_clip_names_each_tick", "this.createEmptyMovieClip('c', 0);",
                     "duplicateMovieClip('c', s + n, n + 1)", true),
     StringsEachTick("clips_renamed_to_long_names_each_tick", "",
                     "this.createEmptyMovieClip('c' + n, n)._name = s + n", true),
     StringsEachTick("long_field_variable_names_each_tick", "",
-                    "this.createTextField('t' + n, n, 0, 0, 10, 10).variable = s + n", false),
+                    "this.createTextField('t' + n, n, 0, 0, 10, 10).variable = s + n", true),
+    // Many fields bound to one variable of a long name: each drawing looks each one up, and
+    // what the look-ups copy goes as they go, not at the drawing's end (by then twice the
+    // names the budget holds).
+    [] {
+        Row row = StringsEachTick("fields_bound_to_one_long_name_each_tick", "",
+                                  "this.createTextField('t' + n, n, 0, 0, 10, 10).variable = s", false);
+        row.memory = 100 * kMB;
+        return row;
+    }(),
     StringsEachTick("long_value_shown_by_bound_fields", Doubled("v", 22),
                     "this.createTextField('t' + n, n, 0, 0, 10, 10).variable = 'v'", false),
     // A format's long strings copied into each span of a field's text: by setTextFormat over
@@ -497,7 +510,8 @@ const Row kMemoryRows[] = {
     {"screen_video_picture_past_the_budget",
      [] {
          return ScriptMovie(
-             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); ns.play('big.flv');");
+             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); "
+             "ns.play('big.flv');");
      },
      "past what the movie's memory has left", false, kMargin, kSeconds,
      [] {
@@ -512,7 +526,8 @@ const Row kMemoryRows[] = {
     {"decoded_video_picture_past_the_budget",
      [] {
          return ScriptMovie(
-             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); ns.play('big.flv');");
+             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); "
+             "ns.play('big.flv');");
      },
      "past what the movie's memory has left", false, kMargin, kSeconds,
      [] {
