@@ -156,11 +156,17 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
     }  // the player writes its shared objects as it goes
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(data, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file()) {
             ++run.storedFiles;
             run.storedBytes += it->file_size();
         }
+        // The folders inside the site's ("localhost"), not the site's own.
+        const auto& path = it->path();
+        if (it->is_directory() && path.filename() != "localhost" &&
+            std::find(path.begin(), path.end(), "localhost") != path.end())
+            ++run.storedFolders;
+    }
     std::filesystem::remove_all(data, ec);
     if (dataHome.isNull())
         qunsetenv("XDG_DATA_HOME");
@@ -189,8 +195,11 @@ void Check(const Row& row) {
     EXPECT_LE(run.budgetPeak, setup.limits.memory);
     EXPECT_LE(run.residentGrowth, row.memory) << "resident memory grew " << run.residentGrowth / kMB << " MB";
     EXPECT_LE(run.seconds, row.seconds);
-    // Flash Player's allowance for a site's local data, all its movies' shared objects together.
-    EXPECT_LE(run.storedBytes, 100u * 1024) << run.storedFiles << " files stored";
+    // Flash Player's allowance for a site's local data, all its movies' shared objects together,
+    // a folder in it counting a kilobyte; and a bounded number of objects.
+    EXPECT_LE(run.storedBytes + run.storedFolders * 1024, 100u * 1024)
+        << run.storedFiles << " files and " << run.storedFolders << " folders stored";
+    EXPECT_LE(run.storedFiles, 256u);
     if (row.check) row.check(run);
     std::cout << "[ measures ] " << row.name << ": " << run.residentGrowth / kMB
               << " MB resident, budget peak " << run.budgetPeak / kMB << " MB, " << run.seconds << " s ("

@@ -51,6 +51,7 @@ struct Run {
     std::vector<std::string> log;    // the player's log
     std::size_t storedBytes = 0;     // of the files left in the player's data folder
     std::size_t storedFiles = 0;
+    std::size_t storedFolders = 0;   // in the site's folder (each counts in its allowance)
     QImage picture;                  // the last tick's, when drawn
     std::size_t budgetPeak = 0;      // the most the movie's budget held, bytes
     std::size_t residentGrowth = 0;  // the process's peak resident bytes past those at the start

@@ -108,6 +108,21 @@ Row CrossingRow(const std::string& name, const std::string& begin, const std::st
             }};
 }
 
+// A movie whose every tick runs loop over and over with s, a string of four million
+// characters, and n, until the scripts' budget (narrowed) stops it.
+Row LongStringLoop(const std::string& name, const std::string& before, const std::string& loop) {
+    return {name,
+            [=] {
+                return ScriptMovie("var s = 'x'; for (var d = 0; d < 22; ++d) s += s; var n = 0;\n" + before +
+                                   "\nthis.onEnterFrame = function () { for (;;) { " + loop + " } };");
+            },
+            kTooLong,
+            false,
+            kMargin,
+            kSeconds,
+            [] { return NarrowWork(10); }};
+}
+
 const Row kWorkRows[] = {
     // Noise by pixel, octave and channel: a loop of calls, and one call that could take a
     // minute, stopped part way through.
@@ -341,6 +356,16 @@ const Row kWorkRows[] = {
          setup.render = false;  // the ticks' work is the row's, not the drawing of the clips
          return setup;
      }},
+    // Names and labels of megabytes: each rename, each label and each name looked up on a clip
+    // (a child's, a property's, the path of a clip gone) is charged for its length (it is
+    // copied and compared), not as one action.
+    LongStringLoop("clip_renamed_to_long_names_in_a_loop", "var c = this.createEmptyMovieClip('c', 1);",
+                   "c._name = s + (n++ & 1);"),
+    LongStringLoop("long_labels_looked_up_in_a_loop", "", "gotoAndStop(s); this.gotoAndPlay(s);"),
+    LongStringLoop("long_names_looked_up_on_clips_in_a_loop",
+                   "var u = '_' + s; var c = this.createEmptyMovieClip('c', 1);\n"
+                   "var g = this.createEmptyMovieClip(s, 2); g.removeMovieClip();",
+                   "var v = c[s]; v = c[u]; v = g._x;"),
 
     // A mask of two fills whose outlines cross each other everywhere: put together rather
     // than united, whose work grows far faster than the crossings.
