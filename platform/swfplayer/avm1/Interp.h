@@ -295,8 +295,7 @@ class Interp {
     Value CallWatcher(Object* object, Object::Watch& watch, const Value& old, const Value& value);
     Object* PrototypeOf(const Value& primitive) const;
 
-    // Version 5's equality takes what valueOf gives, an object too (Values.cpp).
-    Value ValueOfOnce(const Value& v);
+    // Equality once both operands were taken as they are or by valueOf (Operators.cpp).
     bool LooseEquals(const Value& a, const Value& b);
 
     // Operators (Operators.cpp).

@@ -110,15 +110,6 @@ Value Interp::ToPrimitive(const Value& v, Hint hint) {
     return result.IsObject() && !IsDisplay(result.o) ? v : result;
 }
 
-Value Interp::ValueOfOnce(const Value& v) {
-    if (!v.IsObject() || IsDisplay(v.o)) return v;
-    NativeScope scope(*this);
-    Value fn;
-    Object* holder = nullptr;
-    if (!GetFromChain(v.o, names_.valueOf, v, fn, &holder) || !IsFunction(fn)) return Value();
-    return CallWithHome(fn, v, {}, holder);
-}
-
 Object* Interp::ToObject(const Value& v) {
     if (v.IsObject()) return v.o;
     if (v.IsNullish()) return nullptr;

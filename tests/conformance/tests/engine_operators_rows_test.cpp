@@ -168,4 +168,23 @@ TEST(EngineOperators, ValueOfThenToString) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
+// Version 5 takes what valueOf gives for both operands before it compares them: an object
+// whose valueOf gives another object stays itself (it is not that other object) and is
+// asked once more when the other operand is no object.
+TEST(EngineOperators, ObjectEqualityByVersion) {
+    const char* const source =
+        "var o = {}; var w = {valueOf: function () { trace('w'); return o; }};\n"
+        "trace(w == o); trace(o == w); trace(w == w); trace(w == undefined); trace(1 == w);";
+    const std::vector<Row> rows = {
+        {"objects' equality in SWF 5",
+         5,
+         source,
+         {"w", "false", "w", "false", "w", "w", "true", "w", "w", "false", "w", "w", "false"},
+         "Ruffle differs: takes the object valueOf gave and asks no second time"},
+        {"objects' equality in SWF 6", 6, source, {"false", "false", "true", "w", "false", "w", "false"}},
+        {"objects' equality in SWF 8", 8, source, {"false", "false", "true", "w", "false", "w", "false"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
 }  // namespace
