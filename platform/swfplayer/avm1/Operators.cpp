@@ -78,9 +78,13 @@ bool Interp::LooseEquals(const Value& a, const Value& b) {
 
 namespace {
 
-// a < b on primitives: strings by their text, the rest as numbers (undefined for NaN).
+// a < b on primitives: strings by their text (the empty string after every other), the
+// rest as numbers (undefined for NaN).
 Value Compare(Interp& in, const Value& a, const Value& b) {
-    if (a.IsString() && b.IsString()) return Value(a.s->Compare(*b.s) < 0);
+    if (a.IsString() && b.IsString()) {
+        if (a.s->Empty() || b.s->Empty()) return Value(b.s->Empty() && !a.s->Empty());
+        return Value(a.s->Compare(*b.s) < 0);
+    }
     const double na = in.ToNumber(a), nb = in.ToNumber(b);
     if (std::isnan(na) || std::isnan(nb)) return Value();
     return Value(na < nb);

@@ -54,6 +54,22 @@ TEST(EngineOperators, ComparisonByVersion) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
+// Strings compare by their units, but the empty string comes after every other one.
+TEST(EngineOperators, EmptyStringComparesLast) {
+    const char* const source =
+        "trace('' < 'a'); trace('' > 'a'); trace('a' < ''); trace('' < ''); trace('' > '0'); trace('0' <= "
+        "'');\n"
+        "trace('0' < '0.0'); trace(new String('') > 'x');";
+    const std::vector<std::string> lines = {"false", "true", "true", "false", "true", "true", "true", "true"};
+    const std::vector<Row> rows = {
+        {"the empty string compared in SWF 5", 5, source, lines,
+         "Ruffle differs: puts the empty string first"},
+        {"the empty string compared in SWF 8", 8, source, lines,
+         "Ruffle differs: puts the empty string first"},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
 TEST(EngineOperators, TypeOfAndInstanceOf) {
     const std::vector<Row> rows = {
         {"typeof names",
