@@ -61,6 +61,11 @@ String* Interp::ToString(const Value& v) {
         String* path = host_.TargetPath(v.o);
         return path ? path : names_.empty;
     }
+    // A String object is its text: its toString is not asked.
+    if (v.o->Is(ObjectKind::Boxed)) {
+        const Value& inner = static_cast<const BoxedObject*>(v.o)->primitive;
+        if (inner.IsString()) return inner.s;
+    }
     // A toString that gives anything but a string leaves the object its type's name.
     NativeScope scope(*this);
     Value fn, result;

@@ -15,6 +15,13 @@ const std::vector<Row> kStringConstruction = {
      "trace(typeof String(5)); trace(String(5)); trace(String()); trace(String(undefined));\n"
      "trace(new String().length); trace(s.toString() == 'ab'); trace(s == 'ab');",
      {"object", "ab", "2", "ab", "string", "5", "", "undefined", "0", "true", "true"}},
+    {"a String object's text is its own, whatever its toString",
+     6,
+     "var s = new String('in'); s.toString = function () { trace('ts'); return 'T'; }; trace(s); trace('' + "
+     "s);\n"
+     "s.valueOf = function () { return 'V'; }; trace(s); trace('' + s);\n"
+     "s.valueOf = function () { trace('vs'); return this; }; trace('<' + s + '>');",
+     {"in", "in", "in", "V", "vs", "<in>"}},
     {"undefined is empty before version 7",
      6,
      "trace(String(undefined).length); trace(new String(undefined).length);",
