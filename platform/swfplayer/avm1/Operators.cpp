@@ -117,8 +117,8 @@ bool Interp::StrictEquals(const Value& a, const Value& b) {
         case Value::Type::Boolean:
             return a.b == b.b;
         case Value::Type::Number:
-            // NaN equals itself in AVM1.
-            return a.n == b.n || (std::isnan(a.n) && std::isnan(b.n));
+            // A NaN equals its copies (the same variable, the same element), no other NaN.
+            return a.n == b.n || (std::isnan(a.n) && Value::SameNaN(a.n, b.n));
         case Value::Type::String:
             return a.s == b.s || a.s->Equals(*b.s);
         case Value::Type::Object:

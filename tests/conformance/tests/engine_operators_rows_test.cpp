@@ -27,7 +27,7 @@ TEST(EngineOperators, AdditionAndEquality) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
-// NaN equals itself in AVM1, by == and === alike.
+// A NaN equals itself in AVM1, by == and === alike.
 TEST(EngineOperators, NaNEqualsNaN) {
     const char* const source = "var n = 0 / 0; trace(n == n); trace(n === n); trace(n == 1); trace(n != n);";
     std::vector<Row> rows;
@@ -38,6 +38,21 @@ TEST(EngineOperators, NaNEqualsNaN) {
                         {"true", "true", "false", "false"}});
     rows.push_back(
         {"NaN == NaN in SWF 5", 5, "var n = 0 / 0; trace(n == n); trace(n == 1);", {"true", "false"}});
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+// Each NaN made is one of its own: it equals its copies (a variable, an element, the global
+// NaN read twice) but no NaN made apart from it.
+TEST(EngineOperators, NaNEqualsOnlyItsCopies) {
+    const char* const source =
+        "trace(0 / 0 == 0 / 0); var a = [0 / 0, Number('x')]; trace(a[0] == a[0]); trace(a[0] == a[1]);\n"
+        "trace(NaN == NaN); trace(NaN == 0 / 0); var x = 0 / 0; var y = x; trace(x == y); trace(x + 1 == x + "
+        "1);";
+    const std::vector<std::string> lines = {"false", "true", "false", "true", "false", "true", "false"};
+    const std::vector<Row> rows = {
+        {"NaNs made apart in SWF 5", 5, source, lines, "Ruffle differs: every NaN equals every other"},
+        {"NaNs made apart in SWF 8", 8, source, lines, "Ruffle differs: every NaN equals every other"},
+    };
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
