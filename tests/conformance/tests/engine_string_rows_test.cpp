@@ -81,6 +81,13 @@ const std::vector<Row> kStringMethods = {
      6,
      "trace('abc'.split(undefined).length); trace('abc'.split().length);",
      {"1", "1"}},
+    {"version 5 splits only at a single character",
+     5,
+     "trace('a--b'.split('--')); trace('a--b'.split('--', 0).length); trace('a,b'.split(undefined, 1));\n"
+     "var o = {toString: function () { trace('ts'); return '-'; }}; trace('a-b'.split(o, 0).length);\n"
+     "var e = {toString: function () { trace('te'); return ''; }}; trace('a-b'.split(e, 0));",
+     {"a--b", "0", "a", "ts", "ts", "0", "te", "a-b"},
+     "Ruffle differs: splits at longer separators and converts an object once"},
     {"case",
      7,
      "trace('aBc\\u00e9'.toUpperCase()); trace('AbC\\u00c9'.toLowerCase()); trace('x1!'.toUpperCase());",

@@ -199,7 +199,8 @@ Value Split(Interp& in, Value self, std::span<const Value> args) {
     if (args.size() > 1 && !args[1].IsUndefined()) limit = Position(in, args[1]);
     const Value separator = Arg(args, 0);
     // Without a separator the string stays whole (whatever the limit); version 5 splits at
-    // commas instead, and keeps the string whole at an empty separator.
+    // commas instead, and keeps the string whole at an empty separator or one of more than
+    // one character (up to the limit: none at a limit of 0).
     const bool version5 = in.Version() < 6;
     if (separator.IsUndefined() && !version5) {
         out->Push(in, Value(s));
@@ -211,7 +212,13 @@ Value Split(Interp& in, Value self, std::span<const Value> args) {
         out->Push(in, Value(s));
         return Value(static_cast<Object*>(out));
     }
+    // Version 5 converts a separator object once more when it is not empty.
+    if (version5 && separator.IsObject()) sep = in.ToString(separator);
     if (limit <= 0) return Value(static_cast<Object*>(out));
+    if (sep->Length() > 1 && version5) {
+        out->Push(in, Value(s));
+        return Value(static_cast<Object*>(out));
+    }
     if (sep->Empty()) {
         for (std::uint32_t i = 0; i < n && out->Length() < limit; ++i) {
             in.Work(1);
