@@ -36,6 +36,8 @@ double Interp::ToNumber(const Value& v) {
             break;
     }
     if (IsDisplay(v.o)) return NAN;
+    // A function is 0 to version 5's arithmetic.
+    if (version_ <= 5 && IsFunction(v)) return 0;
     const Value p = ToPrimitive(v, Hint::Number);
     if (p.IsObject()) return NAN;
     return ToNumber(p);
