@@ -38,6 +38,12 @@ TEST(PlayerGeomRows, GeometryClassesTransformAndColor) {
           "(x=0, y=1)", "(x=4.47213595499958, y=8.94427190999916)",
           "(x=5.47213595499958, y=9.94427190999916)", "(x=0, y=0)", "5", "undefined", "(x=7.5, y=7.5)",
           "(x=1.22464679914735e-16, y=2)"}},
+        {"a Point's length with NaN and an infinity",
+         8,
+         "var P = flash.geom.Point; trace(new P(Infinity, NaN).length); trace(P.distance(new P(40, NaN), new "
+         "P(50, -Infinity)));\n"
+         "trace(new P(-Infinity, 0).length);",
+         {"NaN", "NaN", "Infinity"}},
         {"Rectangle",
          8,
          "var R = flash.geom.Rectangle; var r = new R(1, 2, 3, 4); trace(r); trace(new R()); trace(new "
