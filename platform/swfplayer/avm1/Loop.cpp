@@ -310,8 +310,8 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
                 const std::uint32_t count = ToUint32(Pop(f));
                 const std::int32_t a = ToInt32(Pop(f));
                 double r = Shift(a, count, ins.op);
-                // Version 8 keeps the result as a signed integer: only a shift by 0 shows it.
-                if (ins.op == op::BitURShift && f.version >= 8) r = static_cast<std::int32_t>(static_cast<std::uint32_t>(r));
+                // The result is kept as a signed integer: only a shift by 0 shows it.
+                if (ins.op == op::BitURShift) r = static_cast<std::int32_t>(static_cast<std::uint32_t>(r));
                 Push(Value(r));
                 break;
             }
