@@ -193,7 +193,8 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
             case op::AsciiToChar:
             case op::MBAsciiToChar: {
                 const auto unit = static_cast<std::uint16_t>(ToInt32(Pop(f)));
-                if (unit == 0) {
+                // Version 5's chr takes the code's low byte (none for a 0).
+                if (unit == 0 || (ins.op == op::AsciiToChar && f.version <= 5 && (unit & 0xFF) == 0)) {
                     Push(Value(strings_.Empty()));
                 } else if (ins.op == op::AsciiToChar && f.version <= 5) {
                     const char byte = static_cast<char>(unit & 0xFF);
@@ -383,7 +384,7 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
                 DoWith(f, ins);
                 continue;
             case op::Trace:
-                host_.Trace(TraceText(Pop(f))->ToUtf8());
+                host_.Trace(TraceText(Pop(f))->ToLogText());
                 break;
             case op::TargetPath: {
                 const Value v = Pop(f);

@@ -170,7 +170,7 @@ Value ASSetNativeAccessor(Interp& in, Value, std::span<const Value> args) {
 
 // ASnative(100, 4): trace as a function.
 Value TraceFn(Interp& in, Value, std::span<const Value> args) {
-    in.Host().Trace(in.TraceText(Arg(args, 0))->ToUtf8());
+    in.Host().Trace(in.TraceText(Arg(args, 0))->ToLogText());
     return Value();
 }
 

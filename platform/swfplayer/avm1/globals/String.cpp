@@ -88,12 +88,23 @@ Value ConcatMethod(Interp& in, Value self, std::span<const Value> args) {
 Value FromCharCode(Interp& in, Value, std::span<const Value> args) {
     std::u16string units;
     in.Work(args.size());
-    // A code of 0 ends the string (the codes after it are still converted).
+    // A code of 0 ends the string (the codes after it are still converted). Version 5's
+    // strings are of bytes: a code above 255 is two of them, its high byte first, and a
+    // zero byte ends the string too.
+    const bool bytes = in.Version() <= 5;
     bool ended = false;
-    for (const Value& v : args) {
-        const auto unit = static_cast<char16_t>(in.ToUint32(v) & 0xFFFF);
+    auto add = [&](char16_t unit) {
         ended |= unit == 0;
         if (!ended) units.push_back(unit);
+    };
+    for (const Value& v : args) {
+        const auto unit = static_cast<char16_t>(in.ToUint32(v) & 0xFFFF);
+        if (bytes && unit > 0xFF) {
+            add(unit >> 8);
+            add(unit & 0xFF);
+        } else {
+            add(unit);
+        }
     }
     return Value(in.Str().Make(units));
 }
