@@ -232,6 +232,16 @@ const Row kMemoryRows[] = {
              "i; };");
      },
      "the scripts hold too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"array_literals_promising_millions_each_tick",
+     [] {
+         // InitArray asks for more elements than the stack holds: the rest are undefined, and
+         // cost nothing until set.
+         return ScriptMovie(
+             "var keep = [];\n"
+             "this.onEnterFrame = function () { asm { push 'a', 16777215; initArray; setVariable }; "
+             "keep.push(a); };");
+     },
+     "", false, kMargin, kSeconds},
     {"xml_trees_each_tick",
      [] {
          return ScriptMovie(
@@ -405,9 +415,8 @@ const Row kMemoryRows[] = {
      [](const hostile::Run& run) { EXPECT_GE(run.storedFiles, 40u) << "the first objects are kept"; }},
     // A level picture whose header announces 60000 x 60000 pixels, in a file of 48 MB: refused
     // from its head, the rest never read (the process may map 16 MB more).
-    {"level_picture_announcing_huge_pixels",
-     [] { return ScriptMovie("loadMovieNum('big.png', 1);"); }, "the picture is larger than a level takes",
-     false, kMargin, kSeconds,
+    {"level_picture_announcing_huge_pixels", [] { return ScriptMovie("loadMovieNum('big.png', 1);"); },
+     "the picture is larger than a level takes", false, kMargin, kSeconds,
      [] {
          hostile::Setup setup;
          setup.ticks = 3;
@@ -456,8 +465,8 @@ const Row kMemoryRows[] = {
      }},
     // Pictures: eight on one frame, the budget holding two: the top two are the ones kept, so
     // the frame shows the top one. The limits are a sixteenth of the player's, in proportion.
-    {"pictures_past_the_picture_memory",
-     [] { return StackedPictures(8, 2048); }, "left out", false, kMargin, kSeconds,
+    {"pictures_past_the_picture_memory", [] { return StackedPictures(8, 2048); }, "left out", false, kMargin,
+     kSeconds,
      [] {
          hostile::Setup setup;
          setup.limits.movie.heldPixels = 8 << 20;

@@ -19,6 +19,10 @@ const std::vector<Row> kConstruction = {
      "a = Array(4, 5); trace(a);",
      {"0", "3", "undefined,undefined,undefined", "2", "1,2", "1", "3", "2", "4,5"}},
     {"holes join empty before version 7", 6, "var a = new Array(3); trace(a); trace(a.length);", {",,", "3"}},
+    {"an array literal promising more elements than the stack holds",
+     7,
+     "asm { push 3, 2, 1, 5; initArray; trace }",
+     {"1,2,3,undefined,undefined"}},
     {"invalid lengths",
      7,
      "trace(new Array(-1).length); trace(new Array(1.5).length); trace(new Array(NaN).length);\n"
