@@ -91,8 +91,7 @@ const Row kWorkRows[] = {
     PixelRow("copy_channel_each_tick", "a.copyChannel(b, r, p, 1, 8)"),
     PixelRow("threshold_each_tick", "a.threshold(b, r, p, '>', 0x20000000, 0xff0000ff, 0xff000000, true)"),
     PixelRow("flood_fill_each_tick", "a.floodFill(500, 500, 0xff000000 + (i++ & 1))"),
-    PixelRow("color_transform_each_tick",
-             "a.colorTransform(r, new ColorTransform(1, 0.5, 1, 1, 1, 2, 3, 0))"),
+    PixelRow("color_transform_each_tick", "a.colorTransform(r, new ColorTransform(1, 0.5, 1, 1, 1, 2, 3, 0))"),
     PixelRow("palette_map_each_tick", "a.paletteMap(b, r, p, m, m, m, m)"),
     PixelRow("pixel_dissolve_each_tick", "a.pixelDissolve(b, r, p, i++, 1000000)"),
     PixelRow("noise_each_tick", "a.noise(i++, 0, 255, 15, false)"),
@@ -135,8 +134,7 @@ const Row kWorkRows[] = {
              "for (var i = 0; i < 3000; ++i) t.text += 'line ' + i + ' of the text that fills the field\\n';\n"
              "trace(t.length);");
      },
-     "", false, kMargin, kSeconds,
-     [] {
+     "", false, kMargin, kSeconds, [] {
          hostile::Setup setup;
          setup.ticks = 1;  // the script's tick and its one drawing
          return setup;
@@ -200,8 +198,7 @@ const Row kWorkRows[] = {
              "for (var i = 0; i < 20000; ++i) this.createTextField('t' + i, i, 0, 0, 10, 10);\n"
              "trace(t19999._name);");
      },
-     "", false, kMargin, kSeconds,
-     [] {
+     "", false, kMargin, kSeconds, [] {
          hostile::Setup setup;
          setup.ticks = 1;
          setup.limits = swfplayer::Player::Limits();
@@ -215,8 +212,7 @@ const Row kWorkRows[] = {
              "var c = c0; var n = 0;\n"
              "this.onEnterFrame = function () { for (;;) { c._name = 'r' + (n++); if (this.c1 == undefined) break; } };");
      },
-     kTooLong, false, kMargin, kSeconds,
-     [] {
+     kTooLong, false, kMargin, kSeconds, [] {
          hostile::Setup setup = NarrowWork(30);
          setup.render = false;  // the ticks' work is the row's, not the drawing of the clips
          return setup;
@@ -234,8 +230,7 @@ const Row kWorkRows[] = {
              "m.endFill(); var c = this.createEmptyMovieClip('c', 1); c.beginFill(0x0000ff);\n"
              "c.lineTo(100, 0); c.lineTo(100, 100); c.lineTo(0, 100); c.endFill(); c.setMask(m);");
      },
-     "", false, kMargin, kSeconds,
-     [] {
+     "", false, kMargin, kSeconds, [] {
          hostile::Setup setup;
          setup.ticks = 2;
          return setup;
@@ -252,9 +247,7 @@ const Row kWorkRows[] = {
              "  c.lineTo(4e6, -2e6 - n); c.endFill(); } };");
      },
      "", false, kMargin, kSeconds, [] { return NarrowWork(10); },
-     [](const hostile::Run& run) {
-         EXPECT_NE(run.picture.pixel(50, 50), 0xffffffffu) << "the drawing shows";
-     }},
+     [](const hostile::Run& run) { EXPECT_NE(run.picture.pixel(50, 50), 0xffffffffu) << "the drawing shows"; }},
     // Each tick 20,000 more pairs of edges from far left to far right of the view and back,
     // under a half-transparent fill left open: on a 1280 x 720 picture, edges crossing its
     // rows (a fill's work grows with the square of its crossings), then edges all between
@@ -278,8 +271,7 @@ const Row kWorkRows[] = {
              "var l = new MovieClipLoader(); this.createEmptyMovieClip('n', 2); l.loadClip('pipe.jpg', n);\n"
              "this.createEmptyMovieClip('o', 3); o.loadMovie('pipe.jpg');\n");
      },
-     "Not a regular file", false, kMargin, kSeconds,
-     [] {
+     "Not a regular file", false, kMargin, kSeconds, [] {
          hostile::Setup setup;
          setup.fifos = {"pipe.flv", "pipe.mp3", "pipe.xml", "pipe.txt", "pipe.swf", "pipe.jpg"};
          return setup;
