@@ -173,14 +173,15 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
                 break;
             case op::StringExtract:
             case op::MBStringExtract: {
-                const double count = ToNumber(Pop(f));
-                const double index = ToNumber(Pop(f));
+                // Index and count are 32-bit integers (NaN and the infinities 0); a negative
+                // count takes the rest of the string.
+                const std::int32_t count = ToInt32(Pop(f));
+                const std::int32_t index = ToInt32(Pop(f));
                 String* s = ToString(Pop(f));
                 const std::uint32_t length = s->Length();
-                const auto from = ClampedInt<std::uint32_t>(std::isnan(index) ? 0 : index - 1, 0, length);
-                const std::uint32_t n = std::isnan(count) || count < 0
-                                            ? length - from
-                                            : ClampedInt<std::uint32_t>(count, 0, length - from);
+                const auto from = ClampedInt<std::uint32_t>(double(index) - 1, 0, length);
+                const std::uint32_t n =
+                    count < 0 ? length - from : ClampedInt<std::uint32_t>(count, 0, length - from);
                 Push(Value(strings_.Substring(s, from, n)));
                 break;
             }

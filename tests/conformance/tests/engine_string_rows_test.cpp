@@ -106,6 +106,13 @@ const std::vector<Row> kStringMethods = {
       "\xED\xBF\xBF"
       "A"},
      "Ruffle differs: traces U+FFFD"},
+    {"the substring action takes index and count as integers, NaN and the infinities as 0",
+     7,
+     "var s = 'Hello World!'; trace(substring(s, 10, Infinity)); trace(substring(s, Infinity, 2));\n"
+     "trace(substring(s, 1, NaN)); trace(substring(s, 10, -1)); trace(substring(s, NaN, 5)); "
+     "trace(substring(s, "
+     "0.5, undefined));",
+     {"", "He", "", "ld!", "Hello", ""}},
     {"case",
      7,
      "trace('aBc\\u00e9'.toUpperCase()); trace('AbC\\u00c9'.toLowerCase()); trace('x1!'.toUpperCase());",
