@@ -165,6 +165,8 @@ class Interp {
     double ToInteger(const Value& v);
     std::int32_t ToInt32(const Value& v);
     std::uint32_t ToUint32(const Value& v);
+    // What "" + v makes of a value: an object's valueOf asked first, as for any primitive.
+    String* JoinedText(const Value& v) { return ToString(ToPrimitive(v)); }
     // What trace prints for a value (undefined is "undefined" in every version).
     String* TraceText(const Value& v);
     String* NumberToString(double n);

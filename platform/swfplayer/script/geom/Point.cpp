@@ -82,9 +82,10 @@ Value Normalize(Interp& in, Value self, Args args) {
 }
 
 Value ToString(Interp& in, Value self, Args) {
-    const std::string text = "(x=" + in.ToString(in.GetMember(self, in.Intern("x")))->ToUtf8() +
-                             ", y=" + in.ToString(in.GetMember(self, in.Intern("y")))->ToUtf8() + ")";
-    return in.Str().MakeUtf8(text);
+    // Joined as a script joins them: each member's valueOf first, x before y.
+    const std::string x = in.JoinedText(in.GetMember(self, in.Intern("x")))->ToUtf8();
+    const std::string y = in.JoinedText(in.GetMember(self, in.Intern("y")))->ToUtf8();
+    return in.Str().MakeUtf8("(x=" + x + ", y=" + y + ")");
 }
 
 // Point.distance(a, b): a.subtract(b).length, so any object with those members will do.
