@@ -52,7 +52,7 @@ struct Names {
     String *this_, *global, *root, *parent, *level, *arguments, *callee, *caller, *prototype, *proto,
         *constructor, *ctor, *length, *toString, *valueOf, *resolve, *super, *empty, *undefined, *null,
         *true_, *false_, *nan, *infinity, *minusInfinity, *object, *function, *movieclip, *number, *boolean,
-        *string, *error, *message, *name;
+        *string, *error, *message, *name, *stringClass;
 };
 
 // Scripts can make prototype chains circular: a walk takes this many links at most.
@@ -83,6 +83,9 @@ class Interp {
     struct Prototypes {
         Object *object = nullptr, *function = nullptr, *array = nullptr, *string = nullptr, *number = nullptr,
                *boolean = nullptr;
+        // The String constructor as installed: while _global.String is still it, a string's
+        // members come from its prototype without a String made.
+        Object* stringConstructor = nullptr;
     };
     Prototypes protos;
 
@@ -296,6 +299,9 @@ class Interp {
     bool SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value);
     Value CallWatcher(Object* object, Object::Watch& watch, const Value& old, const Value& value);
     Object* PrototypeOf(const Value& primitive) const;
+    // From SWF 6 a string's members are those of what _global.String makes of it; false (and
+    // nothing done) while _global.String is the String constructor.
+    bool MemberOfConvertedString(const Value& string, String* name, Value& out);
 
     // Equality once both operands were taken as they are or by valueOf (Operators.cpp).
     bool LooseEquals(const Value& a, const Value& b);

@@ -22,6 +22,18 @@ const std::vector<Row> kStringConstruction = {
      "s.valueOf = function () { return 'V'; }; trace(s); trace('' + s);\n"
      "s.valueOf = function () { trace('vs'); return this; }; trace('<' + s + '>');",
      {"in", "in", "in", "V", "vs", "<in>"}},
+    {"from version 6 a string's members are those of what _global.String makes of it",
+     6,
+     "_global.String = function (s) { trace('made ' + s); this.length = -1; };\n"
+     "String = function (s) { trace('not this one'); };\n"
+     "trace('hi'.length); _global.String = 13; trace('hi'.length); trace('hi'.charAt(0));",
+     {"made hi", "-1", "undefined", "undefined"},
+     "Ruffle differs: takes the members from the prototype String had at start"},
+    {"version 5 takes a string's members from String as it was",
+     5,
+     "_global.String = function (s) { trace('made ' + s); this.length = -1; };\n"
+     "trace('hi'.length); trace('hi'.charAt(1));",
+     {"2", "i"}},
     {"undefined is empty before version 7",
      6,
      "trace(String(undefined).length); trace(new String(undefined).length);",

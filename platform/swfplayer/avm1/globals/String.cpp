@@ -267,6 +267,7 @@ void InstallString(Interp& in) {
     Object* proto = in.NewObject(in.protos.object);
     in.protos.string = proto;
     FunctionObject* ctor = in.NewNative(Construct);
+    in.protos.stringConstructor = ctor;
     ctor->allocate = AllocateString;
     in.DefineOwn(ctor, in.N().prototype, Value(proto), kMethod);
     in.DefineOwn(proto, in.N().constructor, Value(static_cast<Object*>(ctor)), property::kDontEnum);
