@@ -367,6 +367,8 @@ Clip* Runtime::Duplicate(Clip& source, const std::string& name, int depth) {
     const bool cache = source.cacheAsBitmap, visible = source.visible;
     const std::optional<QColor> background = source.opaqueBackground;
     if (parent->children.count(depth) && parent->children.at(depth).get() == &source) return nullptr;
+    // What scripts drew goes with the copy, open fill and pen too.
+    std::unique_ptr<Drawing> drawing = source.drawing ? source.drawing->Copy(SharedBudget()) : nullptr;
     Clip* copy = MakeClip(*parent, sprite, name, depth);
     if (!copy) return nullptr;
     copy->matrix = matrix;
@@ -377,6 +379,7 @@ Clip* Runtime::Duplicate(Clip& source, const std::string& name, int depth) {
     copy->cacheAsBitmap = cache;
     copy->visible = visible;
     copy->opaqueBackground = background;
+    copy->drawing = std::move(drawing);
     return copy;
 }
 
@@ -542,7 +545,7 @@ void Runtime::RunInitActions(Clip& clip, int frame) {
     // anything: the classes they register are those of the clips the same frame places.
     if (!actionHandler) return;
     const ObjectHandle self = HandleOf(clip);
-    ++running_;  // what they remove is let go at the end of RunPending, not under this frame
+    ++running_;          // what they remove is let go at the end of RunPending, not under this frame
     if (&clip == root_)  // those of the movies it imports from, as its import's frame comes
         for (const Movie::LentInit& init : movie_->lentInits) {
             if (!*self || clip.removed) break;
