@@ -290,8 +290,7 @@ Value Interp::CallMethod(const Value& object, String* name, std::span<const Valu
     if (!name || name->Empty()) return Call(object, Value(), args);
     Object* home = nullptr;
     Value fn;
-    if (object.IsObject() && !SameName(name, names_.proto) &&
-        GetFromChain(object.o, name, object, fn, &home))
+    if (object.IsObject() && !SameName(name, names_.proto) && GetFromChain(object.o, name, object, fn, &home))
         return CallWithHome(fn, object, args, home);
     fn = GetMember(object, name);
     return Call(fn, object, args);
