@@ -76,6 +76,50 @@ double HexNumber(std::string_view digits) {
     return static_cast<double>(static_cast<std::int32_t>(value));
 }
 
+// A positive number's 15 significant digits and its decimal exponent, a tie rounded away
+// from zero (the C library rounds one to even).
+std::string SignificantDigits(double a, int& exponent) {
+    char buffer[48];
+    // 16 digits, rounded once: unless the 16th is a 5, rounding them to 15 rounds the number.
+    std::snprintf(buffer, sizeof buffer, "%.15e", a);
+    std::string digits;
+    const char* p = buffer;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.') digits.push_back(*p);
+    exponent = std::atoi(p + 1);
+    const char last = digits.back();
+    digits.pop_back();
+    if (last == '5') {
+        // A 5 made by rounding (or with more digits after it) is decided by the exact digits;
+        // a number's exact digits end within 767 places.
+        char exact[800];
+        std::snprintf(exact, sizeof exact, "%.780e", a);
+        const char* q = exact + 17;
+        while (*q == '0') ++q;
+        const bool tie = exact[16] == '5' && (*q == 'e' || *q == 0);
+        if (!tie) {
+            std::snprintf(buffer, sizeof buffer, "%.14e", a);
+            digits.clear();
+            for (p = buffer; *p && *p != 'e'; ++p)
+                if (*p != '.') digits.push_back(*p);
+            exponent = std::atoi(p + 1);
+            return digits;
+        }
+    }
+    if (last >= '5') {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i > 0) {
+            ++digits[i - 1];
+        } else {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        }
+    }
+    return digits;
+}
+
 }  // namespace
 
 double StringToNumber(const String& s, int version) {
@@ -133,14 +177,8 @@ std::string FormatNumber(double n) {
     if (std::isnan(n)) return "NaN";
     if (std::isinf(n)) return n > 0 ? "Infinity" : "-Infinity";
     if (n == 0) return "0";
-    // 15 significant digits and the decimal exponent.
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::abs(n));
-    std::string digits;
-    const char* p = buffer;
-    for (; *p && *p != 'e'; ++p)
-        if (*p != '.') digits.push_back(*p);
-    const int exponent = std::atoi(p + 1);
+    int exponent = 0;
+    std::string digits = SignificantDigits(std::abs(n), exponent);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     std::string out = n < 0 ? "-" : "";
     if (exponent >= 15 || exponent < -5) {

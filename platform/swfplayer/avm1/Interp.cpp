@@ -55,7 +55,7 @@ Interp::Interp(DisplayHost& host, Limits limits)
                    n("__resolve"),   n("super"),           n(""),          n("undefined"), n("null"),
                    n("true"),        n("false"),           n("NaN"),       n("Infinity"),  n("-Infinity"),
                    n("object"),      n("function"),        n("movieclip"), n("number"),    n("boolean"),
-                   n("string"),      n("Error"),           n("message"),   n("name")};
+                   n("string"),      n("Error"),           n("message"),   n("name"),      n("String")};
     heap_.SetLimit(limits_.memory, [this] { OverLimit(); });
     protos.object = heap_.Make<Object>(nullptr);
     protos.function = heap_.Make<Object>(protos.object);
@@ -69,8 +69,8 @@ void Interp::TraceRoots(Tracer& tracer) {
     String* const* names = &names_.this_;
     for (std::size_t i = 0; i < sizeof(Names) / sizeof(String*); ++i) tracer.Mark(names[i]);
     tracer.Mark(global_);
-    for (Object* p :
-         {protos.object, protos.function, protos.array, protos.string, protos.number, protos.boolean})
+    for (Object* p : {protos.object, protos.function, protos.array, protos.string, protos.number,
+                      protos.boolean, protos.stringConstructor})
         tracer.Mark(p);
     for (std::size_t i = 0; i < sp_; ++i) tracer.Mark(stack_[i]);
     tracer.MarkAll(registers_);

@@ -52,7 +52,7 @@ struct Names {
     String *this_, *global, *root, *parent, *level, *arguments, *callee, *caller, *prototype, *proto,
         *constructor, *ctor, *length, *toString, *valueOf, *resolve, *super, *empty, *undefined, *null,
         *true_, *false_, *nan, *infinity, *minusInfinity, *object, *function, *movieclip, *number, *boolean,
-        *string, *error, *message, *name;
+        *string, *error, *message, *name, *stringClass;
 };
 
 // Scripts can make prototype chains circular: a walk takes this many links at most.
@@ -83,6 +83,9 @@ class Interp {
     struct Prototypes {
         Object *object = nullptr, *function = nullptr, *array = nullptr, *string = nullptr, *number = nullptr,
                *boolean = nullptr;
+        // The String constructor as installed: while _global.String is still it, a string's
+        // members come from its prototype without a String made.
+        Object* stringConstructor = nullptr;
     };
     Prototypes protos;
 
@@ -165,6 +168,8 @@ class Interp {
     double ToInteger(const Value& v);
     std::int32_t ToInt32(const Value& v);
     std::uint32_t ToUint32(const Value& v);
+    // What "" + v makes of a value: an object's valueOf asked first, as for any primitive.
+    String* JoinedText(const Value& v) { return ToString(ToPrimitive(v)); }
     // What trace prints for a value (undefined is "undefined" in every version).
     String* TraceText(const Value& v);
     String* NumberToString(double n);
@@ -297,9 +302,11 @@ class Interp {
     bool SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value);
     Value CallWatcher(Object* object, Object::Watch& watch, const Value& old, const Value& value);
     Object* PrototypeOf(const Value& primitive) const;
+    // From SWF 6 a string's members are those of what _global.String makes of it; false (and
+    // nothing done) while _global.String is the String constructor.
+    bool MemberOfConvertedString(const Value& string, String* name, Value& out);
 
-    // Version 5's equality takes what valueOf gives, an object too (Values.cpp).
-    Value ValueOfOnce(const Value& v);
+    // Equality once both operands were taken as they are or by valueOf (Operators.cpp).
     bool LooseEquals(const Value& a, const Value& b);
 
     // Operators (Operators.cpp).

@@ -173,14 +173,15 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
                 break;
             case op::StringExtract:
             case op::MBStringExtract: {
-                const double count = ToNumber(Pop(f));
-                const double index = ToNumber(Pop(f));
+                // Index and count are 32-bit integers (NaN and the infinities 0); a negative
+                // count takes the rest of the string.
+                const std::int32_t count = ToInt32(Pop(f));
+                const std::int32_t index = ToInt32(Pop(f));
                 String* s = ToString(Pop(f));
                 const std::uint32_t length = s->Length();
-                const auto from = ClampedInt<std::uint32_t>(std::isnan(index) ? 0 : index - 1, 0, length);
-                const std::uint32_t n = std::isnan(count) || count < 0
-                                            ? length - from
-                                            : ClampedInt<std::uint32_t>(count, 0, length - from);
+                const auto from = ClampedInt<std::uint32_t>(double(index) - 1, 0, length);
+                const std::uint32_t n =
+                    count < 0 ? length - from : ClampedInt<std::uint32_t>(count, 0, length - from);
                 Push(Value(strings_.Substring(s, from, n)));
                 break;
             }
@@ -193,7 +194,8 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
             case op::AsciiToChar:
             case op::MBAsciiToChar: {
                 const auto unit = static_cast<std::uint16_t>(ToInt32(Pop(f)));
-                if (unit == 0) {
+                // Version 5's chr takes the code's low byte (none for a 0).
+                if (unit == 0 || (ins.op == op::AsciiToChar && f.version <= 5 && (unit & 0xFF) == 0)) {
                     Push(Value(strings_.Empty()));
                 } else if (ins.op == op::AsciiToChar && f.version <= 5) {
                     const char byte = static_cast<char>(unit & 0xFF);
@@ -310,8 +312,8 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
                 const std::uint32_t count = ToUint32(Pop(f));
                 const std::int32_t a = ToInt32(Pop(f));
                 double r = Shift(a, count, ins.op);
-                // Version 8 keeps the result as a signed integer: only a shift by 0 shows it.
-                if (ins.op == op::BitURShift && f.version >= 8) r = static_cast<std::int32_t>(static_cast<std::uint32_t>(r));
+                // The result is kept as a signed integer: only a shift by 0 shows it.
+                if (ins.op == op::BitURShift) r = static_cast<std::int32_t>(static_cast<std::uint32_t>(r));
                 Push(Value(r));
                 break;
             }
@@ -383,7 +385,7 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
                 DoWith(f, ins);
                 continue;
             case op::Trace:
-                host_.Trace(TraceText(Pop(f))->ToUtf8());
+                host_.Trace(TraceText(Pop(f))->ToLogText());
                 break;
             case op::TargetPath: {
                 const Value v = Pop(f);

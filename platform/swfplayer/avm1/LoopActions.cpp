@@ -78,10 +78,12 @@ void Interp::DoNewObject(Frame& f, bool method) {
 }
 
 void Interp::DoInitArray(Frame& f) {
-    std::size_t n = Count(*this, Pop(f));
-    n = std::min(n, sp_ - f.stackBase);
+    const std::size_t n = Count(*this, Pop(f));
+    const std::size_t given = std::min(n, sp_ - f.stackBase);
     ArrayObject* a = NewArray();
-    for (std::size_t i = 0; i < n; ++i) a->Set(*this, static_cast<std::uint32_t>(i), Pop(f));
+    for (std::size_t i = 0; i < given; ++i) a->Set(*this, static_cast<std::uint32_t>(i), Pop(f));
+    // Elements the stack lacks are undefined (left unset: the length counts them).
+    if (n > given) a->SetLength(*this, static_cast<double>(n));
     Push(Value(static_cast<Object*>(a)));
 }
 

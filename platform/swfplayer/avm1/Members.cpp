@@ -88,9 +88,23 @@ Object* Interp::PrototypeOf(const Value& primitive) const {
     }
 }
 
+bool Interp::MemberOfConvertedString(const Value& string, String* name, Value& out) {
+    const Property* p = global_->Own().Find(names_.stringClass, CaseSensitive());
+    if (p && !p->IsAccessor() && p->Get().IsObject() && p->Get().o == protos.stringConstructor) return false;
+    // Made anew for each member, as Flash does; whatever is no constructor makes nothing.
+    const Value converter = GetMember(Value(global_), names_.stringClass);
+    const Value args[] = {string};
+    const Value made = Construct(converter, args);
+    out = made.IsObject() ? GetMember(made, name) : Value();
+    return true;
+}
+
 Value Interp::GetMember(const Value& object, String* name) {
     Value out;
     if (!object.IsObject()) {
+        if (object.IsString() && version_ >= 6 && protos.stringConstructor &&
+            MemberOfConvertedString(object, name, out))
+            return out;
         if (object.IsString() && SameName(name, names_.length))
             return Value(static_cast<double>(object.s->Length()));
         if (Object* proto = PrototypeOf(object)) GetFromChain(proto, name, object, out);
@@ -276,8 +290,7 @@ Value Interp::CallMethod(const Value& object, String* name, std::span<const Valu
     if (!name || name->Empty()) return Call(object, Value(), args);
     Object* home = nullptr;
     Value fn;
-    if (object.IsObject() && !SameName(name, names_.proto) &&
-        GetFromChain(object.o, name, object, fn, &home))
+    if (object.IsObject() && !SameName(name, names_.proto) && GetFromChain(object.o, name, object, fn, &home))
         return CallWithHome(fn, object, args, home);
     fn = GetMember(object, name);
     return Call(fn, object, args);

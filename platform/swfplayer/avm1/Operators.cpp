@@ -42,11 +42,12 @@ String* Interp::Concat(String* a, String* b) {
 }
 
 bool Interp::Equals2(const Value& a, const Value& b) {
-    if (version_ <= 5 && IsPlainObject(a) && IsPlainObject(b)) {
-        // Version 5 compares two objects by what their valueOf gives (two Strings of the
-        // same text are equal), by identity when both give objects.
-        const Value pb = ValueOfOnce(b), pa = ValueOfOnce(a);
-        if (IsPlainObject(pa) && IsPlainObject(pb)) return pa.o == pb.o;
+    if (version_ <= 5) {
+        // Version 5 first takes what valueOf gives for both operands, the right one first
+        // (an object whose valueOf gives an object stays itself), then compares those as
+        // later versions compare operands: an object left against anything but an object
+        // is asked once more.
+        const Value pb = ToPrimitive(b, Hint::Number), pa = ToPrimitive(a, Hint::Number);
         return LooseEquals(pa, pb);
     }
     return LooseEquals(a, b);
@@ -56,19 +57,13 @@ bool Interp::LooseEquals(const Value& a, const Value& b) {
     // Clips are a kind of their own here: an object against a clip is converted.
     if (a.type == b.type && IsDisplay(a) == IsDisplay(b)) return StrictEquals(a, b);
     // An object against anything else is its valueOf against it (null and undefined
-    // too); one whose valueOf gives an object equals nothing else. Version 5 asks the
-    // object it gave once more.
-    auto primitive = [&](const Value& v) {
-        if (version_ >= 6) return ToPrimitive(v, Hint::Number);
-        const Value p = ValueOfOnce(v);
-        return IsPlainObject(p) ? ValueOfOnce(p) : p;
-    };
+    // too); one whose valueOf gives an object equals nothing else.
     if (IsPlainObject(a)) {
-        const Value pa = primitive(a);
+        const Value pa = ToPrimitive(a, Hint::Number);
         return !IsPlainObject(pa) && LooseEquals(pa, b);
     }
     if (IsPlainObject(b)) {
-        const Value pb = primitive(b);
+        const Value pb = ToPrimitive(b, Hint::Number);
         return !IsPlainObject(pb) && LooseEquals(a, pb);
     }
     if (a.IsNullish() && b.IsNullish()) return true;
@@ -83,9 +78,13 @@ bool Interp::LooseEquals(const Value& a, const Value& b) {
 
 namespace {
 
-// a < b on primitives: strings by their text, the rest as numbers (undefined for NaN).
+// a < b on primitives: strings by their text (the empty string after every other), the
+// rest as numbers (undefined for NaN).
 Value Compare(Interp& in, const Value& a, const Value& b) {
-    if (a.IsString() && b.IsString()) return Value(a.s->Compare(*b.s) < 0);
+    if (a.IsString() && b.IsString()) {
+        if (a.s->Empty() || b.s->Empty()) return Value(b.s->Empty() && !a.s->Empty());
+        return Value(a.s->Compare(*b.s) < 0);
+    }
     const double na = in.ToNumber(a), nb = in.ToNumber(b);
     if (std::isnan(na) || std::isnan(nb)) return Value();
     return Value(na < nb);
@@ -118,8 +117,8 @@ bool Interp::StrictEquals(const Value& a, const Value& b) {
         case Value::Type::Boolean:
             return a.b == b.b;
         case Value::Type::Number:
-            // NaN equals itself in AVM1.
-            return a.n == b.n || (std::isnan(a.n) && std::isnan(b.n));
+            // A NaN equals its copies (the same variable, the same element), no other NaN.
+            return a.n == b.n || (std::isnan(a.n) && Value::SameNaN(a.n, b.n));
         case Value::Type::String:
             return a.s == b.s || a.s->Equals(*b.s);
         case Value::Type::Object:

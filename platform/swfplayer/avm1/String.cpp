@@ -171,6 +171,24 @@ std::string String::ToUtf8() const {
     return out;
 }
 
+std::string String::ToLogText() const {
+    std::string out;
+    out.reserve(length_);
+    for (std::uint32_t i = 0; i < length_; ++i) {
+        char32_t c = At(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length_ && At(i + 1) >= 0xDC00 && At(i + 1) < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (At(++i) - 0xDC00);
+        } else if (c >= 0xD800 && c < 0xE000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            continue;
+        }
+        utf8::Append(out, c);
+    }
+    return out;
+}
+
 std::string String::ToAscii() const {
     std::string out(length_, '?');
     for (std::uint32_t i = 0; i < length_; ++i)

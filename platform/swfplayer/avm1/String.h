@@ -71,6 +71,9 @@ class String final : public Cell {
 
     std::u16string ToU16() const;
     std::string ToUtf8() const;
+    // UTF-8 as Flash's log writes it: a surrogate without its pair as its own three bytes
+    // (ToUtf8 writes U+FFFD for it).
+    std::string ToLogText() const;
     // Units below 128 as they are, others as '?': for names in log lines.
     std::string ToAscii() const;
 

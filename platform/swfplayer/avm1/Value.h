@@ -3,6 +3,7 @@
 // a value holds them by plain pointer and keeps them alive only while it is reachable from
 // a root (see Heap.h).
 
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 
@@ -27,7 +28,11 @@ struct Value {
 
     constexpr Value() : n(0) {}
     constexpr Value(bool v) : type(Type::Boolean), b(v) {}
-    constexpr Value(double v) : type(Type::Number), n(v) {}
+    // Every NaN made is one of its own: it equals its copies but no other NaN, as Flash
+    // keeps each number it makes apart (its spare bits tell them apart).
+    constexpr Value(double v) : type(Type::Number), n(v) {
+        if (v != v && !std::is_constant_evaluated()) n = FreshNaN();
+    }
     constexpr Value(int v) : type(Type::Number), n(v) {}
     Value(String* v) : type(v ? Type::String : Type::Undefined), s(v) {}
     Value(Object* v) : type(v ? Type::Object : Type::Null), o(v) {}
@@ -53,6 +58,17 @@ struct Value {
     bool IsString() const { return type == Type::String; }
     bool IsObject() const { return type == Type::Object; }
     bool IsHole() const { return type == Type::Undefined && hole; }
+
+    // Whether two NaNs are copies of one.
+    static bool SameNaN(double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    }
+
+  private:
+    static double FreshNaN() {
+        thread_local std::uint64_t made = 0;
+        return std::bit_cast<double>(0x7FF8000000000000u | (++made & 0x0007FFFFFFFFFFFFu));
+    }
 };
 
 static_assert(sizeof(Value) == 16);

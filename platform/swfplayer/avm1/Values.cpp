@@ -36,6 +36,8 @@ double Interp::ToNumber(const Value& v) {
             break;
     }
     if (IsDisplay(v.o)) return NAN;
+    // A function is 0 to version 5's arithmetic.
+    if (version_ <= 5 && IsFunction(v)) return 0;
     const Value p = ToPrimitive(v, Hint::Number);
     if (p.IsObject()) return NAN;
     return ToNumber(p);
@@ -60,6 +62,11 @@ String* Interp::ToString(const Value& v) {
     if (IsDisplay(v.o)) {
         String* path = host_.TargetPath(v.o);
         return path ? path : names_.empty;
+    }
+    // A String object is its text: its toString is not asked.
+    if (v.o->Is(ObjectKind::Boxed)) {
+        const Value& inner = static_cast<const BoxedObject*>(v.o)->primitive;
+        if (inner.IsString()) return inner.s;
     }
     // A toString that gives anything but a string leaves the object its type's name.
     NativeScope scope(*this);
@@ -108,15 +115,6 @@ Value Interp::ToPrimitive(const Value& v, Hint hint) {
     if (!GetFromChain(o, name, v, fn, &holder) || !IsFunction(fn)) return Value();
     const Value result = CallWithHome(fn, v, {}, holder);
     return result.IsObject() && !IsDisplay(result.o) ? v : result;
-}
-
-Value Interp::ValueOfOnce(const Value& v) {
-    if (!v.IsObject() || IsDisplay(v.o)) return v;
-    NativeScope scope(*this);
-    Value fn;
-    Object* holder = nullptr;
-    if (!GetFromChain(v.o, names_.valueOf, v, fn, &holder) || !IsFunction(fn)) return Value();
-    return CallWithHome(fn, v, {}, holder);
 }
 
 Object* Interp::ToObject(const Value& v) {

@@ -289,6 +289,16 @@ const Row kMemoryRows[] = {
              "i; };");
      },
      "the scripts hold too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"array_literals_promising_millions_each_tick",
+     [] {
+         // InitArray asks for more elements than the stack holds: the rest are undefined, and
+         // cost nothing until set.
+         return ScriptMovie(
+             "var keep = [];\n"
+             "this.onEnterFrame = function () { asm { push 'a', 16777215; initArray; setVariable }; "
+             "keep.push(a); };");
+     },
+     "", false, kMargin, kSeconds},
     {"xml_trees_each_tick",
      [] {
          return ScriptMovie(

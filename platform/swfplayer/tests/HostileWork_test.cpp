@@ -304,6 +304,16 @@ const Row kWorkRows[] = {
      },
      kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(); }},
 
+    // Flash's quicksort takes n²/2 comparisons of a sorted array of objects (no faster sort
+    // gives its order): the comparisons are work, and each tick's sort stops at the budget.
+    {"sorted_objects_sorted_each_tick",
+     [] {
+         return ScriptMovie(
+             "var a = []; for (var i = 0; i < 20000; ++i) a.push({v: i});\n"
+             "this.onEnterFrame = function () { a.sortOn('v', Array.NUMERIC); };");
+     },
+     kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(); }},
+
     // Setting a property of a field walks its listeners (for an onScroller): each set is
     // charged for them.
     {"field_of_many_listeners_set_in_a_loop",

@@ -320,26 +320,21 @@ TEST(Avm1VersionRows, SizesReadBackInTwips) {
     scripttable::RunTable(rows);
 }
 
-
-// The 32-bit integer operators wrap through 32 bits in every version; >>> gives an unsigned
-// result, which version 8 keeps as a signed integer (seen only for a shift by 0; Ruffle is
-// the only witness of the version 8 form).
+// The 32-bit integer operators wrap through 32 bits in every version; >>> keeps its result
+// as a signed integer (seen only for a shift by 0).
 TEST(Avm1VersionRows, IntegerOperatorsByVersion) {
     const char* const source =
         "trace(-1 >>> 0); trace(3000000000 >>> 0); trace(-1 >>> 1); trace(4294967296 | 0); trace(2147483648 | "
         "0);\n"
         "trace(1e10 | 0); trace(1e20 & -1); trace(-3000000000 >>> 0); trace(3000000000 >> 0); trace(1 << 32); "
         "trace(~4294967295); trace(Infinity | 0);";
-    const std::vector<std::string> unsignedLines = {
-        "4294967295", "3000000000", "2147483647", "0", "-2147483648", "1410065408",
-        "1661992960", "1294967296", "-1294967296", "1", "0",          "0"};
-    std::vector<std::string> signedLines = unsignedLines;
-    signedLines[0] = "-1";
-    signedLines[1] = "-1294967296";
+    const std::vector<std::string> lines = {"-1",          "-1294967296", "2147483647", "0",
+                                            "-2147483648", "1410065408",  "1661992960", "1294967296",
+                                            "-1294967296", "1",           "0",          "0"};
     std::vector<Row> rows;
     for (int version = 5; version <= 8; ++version)
-        rows.push_back({"integer operators in SWF " + std::to_string(version), version, source,
-                        version >= 8 ? signedLines : unsignedLines});
+        rows.push_back({"integer operators in SWF " + std::to_string(version), version, source, lines,
+                        version >= 8 ? "" : "Ruffle differs: >>> gives an unsigned result before version 8"});
     scripttable::RunTable(rows);
 }
 

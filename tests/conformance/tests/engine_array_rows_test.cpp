@@ -19,6 +19,10 @@ const std::vector<Row> kConstruction = {
      "a = Array(4, 5); trace(a);",
      {"0", "3", "undefined,undefined,undefined", "2", "1,2", "1", "3", "2", "4,5"}},
     {"holes join empty before version 7", 6, "var a = new Array(3); trace(a); trace(a.length);", {",,", "3"}},
+    {"an array literal promising more elements than the stack holds",
+     7,
+     "asm { push 3, 2, 1, 5; initArray; trace }",
+     {"1,2,3,undefined,undefined"}},
     {"invalid lengths",
      7,
      "trace(new Array(-1).length); trace(new Array(1.5).length); trace(new Array(NaN).length);\n"
@@ -214,6 +218,46 @@ const std::vector<Row> kSort = {
      {"10,2,1", "3", "undefined"}},
 };
 
+// Flash's sort is a quicksort taking each part's first element as its pivot: a comparator
+// sees its comparisons in that order, equal elements keep no order, only the elements that
+// moved are written back, and a unique sort fails on two equal neighbours afterwards.
+const std::vector<Row> kSortOrder = {
+    {"a comparator's calls come in Flash's order",
+     7,
+     "var a = [2, 5, 1, 4, 3]; var s = '';\n"
+     "a.sort(function (x, y) { s += x + '-' + y + ' '; return x < y ? -1 : (y < x ? 1 : 0); }); trace(s); "
+     "trace(a);\n"
+     "s = ''; a = [2, 5, 1, 4, 3]; trace(a.sort(function (x, y) { s += x + '' + y + ' '; return x - y; }, "
+     "Array.DESCENDING)); trace(s);",
+     {"2-5 2-3 2-4 2-1 2-1 2-5 2-1 5-4 5-3 3-4 ", "1,2,3,4,5", "5,4,3,2,1",
+      "25 23 24 21 21 25 21 54 53 34 "}},
+    {"the default order converts the pivot first",
+     7,
+     "var x = {toString: function () { trace('x'); return 'b'; }};\n"
+     "var y = {toString: function () { trace('y'); return 'a'; }}; var a = [x, y]; a.sort(); trace(a[0] == "
+     "y);",
+     {"x", "y", "true"}},
+    {"elements that kept their place are not written back",
+     7,
+     "var x = ['a', 'd', 'b', 'c'];\n"
+     "trace(x.sort(function (p, q) { x.length = 0; return p < q ? -1 : (q < p ? 1 : 0); }));",
+     {"undefined,b,c,d"},
+     "Ruffle differs: writes every element back"},
+    {"a unique sort fails on equal neighbours, not on a comparator's 0",
+     7,
+     "var z = function (p, q) { return 0; }; var c = function (p, q) { return p < q ? -1 : (q < p ? 1 : 0); "
+     "};\n"
+     "trace(['a', 'b', 'a'].sort(z, Array.UNIQUESORT)); trace(['a', 'b', 'a'].sort(c, Array.UNIQUESORT));\n"
+     "var n = function (p, q) { return p < q ? -1 : 1; }; trace(['c', 'a', 'c'].sort(n, Array.UNIQUESORT));",
+     {"a,b,a", "0", "0"}},
+    {"sortOn takes no options from an object that is no array",
+     7,
+     "var a = [{k: 2}, {k: 1}]; trace(a.sortOn('k', new String('8'))[0].k);\n"
+     "trace([{k: 2}, {k: 1}].sortOn('k', '8'));",
+     {"1", "1,0"},
+     "Ruffle differs: takes no options from a string"},
+};
+
 TEST(EngineArrayRows, Construction) {
     scripttable::RunTable(kConstruction, engine::RunInEngine);
 }
@@ -222,6 +266,9 @@ TEST(EngineArrayRows, Methods) {
 }
 TEST(EngineArrayRows, Sort) {
     scripttable::RunTable(kSort, engine::RunInEngine);
+}
+TEST(EngineArrayRows, SortOrder) {
+    scripttable::RunTable(kSortOrder, engine::RunInEngine);
 }
 
 // Lengths and indexes past 2^31 - 1: length reads back what was set, but the methods read

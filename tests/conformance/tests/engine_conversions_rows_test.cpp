@@ -63,6 +63,22 @@ const char* const kNoKeys =
     "for (var k in o) trace('k=' + k);\n"
     "var t = {}; t[undefined] = 1; t[undefined] += 2; trace(t[undefined]); set('', 5); trace(eval(''));";
 
+// Version 5's arithmetic takes a function as 0; later versions as NaN, as other objects.
+TEST(EngineConversions, FunctionsAsNumbers) {
+    const char* const source =
+        "function f() {} trace(2 + f); trace(f - 2); trace(2 * f); trace(2 / f); trace(null + 2);";
+    const std::vector<Row> rows = {
+        {"functions as numbers in SWF 5",
+         5,
+         source,
+         {"2", "-2", "0", "Infinity", "2"},
+         "Ruffle differs: NaN"},
+        {"functions as numbers in SWF 6", 6, source, {"NaN", "NaN", "NaN", "NaN", "2"}},
+        {"functions as numbers in SWF 7", 7, source, {"NaN", "NaN", "NaN", "NaN", "NaN"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
 TEST(EngineConversions, KeysAndTraceText) {
     const char* const source =
         "var o = {}; o[1.5] = 'a'; o[true] = 'b'; o[null] = 'd';\n"

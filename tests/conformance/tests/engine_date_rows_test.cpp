@@ -51,9 +51,15 @@ TEST(EngineDate, RowsInUtc) {
         {"year 0, years before it, times past the ECMAScript range",
          8,
          "trace(new Date(-62198755200000)); trace(new Date(-62198755200001)); trace(new Date(9e15));"
-         "trace(new Date(1850, 0, 1).getYear()); trace(new Date(Infinity)); trace(new Date(-Infinity));",
+         "trace(new Date(1850, 0, 1).getYear());",
          {"Fri Jan 1 00:00:00 GMT+0000 -1", "Thu Dec 31 23:59:59 GMT+0000 -2",
-          "Sat Aug 24 16:00:00 GMT+0000 287168", "-50", "Invalid Date", "Invalid Date"}},
+          "Sat Aug 24 16:00:00 GMT+0000 287168", "-50"}},
+        {"an infinite time: the constructor keeps it, setTime makes the date invalid",
+         8,
+         "var d = new Date(Infinity); trace(d); trace(d.valueOf()); trace(new Date(-Infinity).getTime());"
+         "trace(d.setTime(-Infinity)); trace(d);",
+         {"Sun Jan 1 00:00:00 GMT+0000 1970", "Infinity", "-Infinity", "NaN", "Invalid Date"},
+         "Ruffle differs: a date made of an infinite time is invalid"},
         {"an invalid date in every getter and setter",
          8,
          "var n = new Date(NaN); trace(n);"

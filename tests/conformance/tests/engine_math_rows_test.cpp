@@ -69,6 +69,12 @@ TEST(EngineMath, Rows) {
          "trace(Math.pow(-Infinity, 3));",
          {"1", "1", "1", "NaN", "Infinity", "-Infinity", "NaN", "-8", "4.94065645841247e-324", "1e+21",
           "-Infinity"}},
+        {"an infinite base to a power with a fraction",
+         8,
+         "trace(Math.pow(Infinity, 0.4)); trace(Math.pow(-Infinity, 0.4)); trace(Math.pow(0.4, Infinity)); "
+         "trace(Math.pow(0.4, -Infinity));",
+         {"NaN", "NaN", "0", "Infinity"},
+         "Ruffle differs: Infinity as the C library gives it"},
         {"atan2 by quadrant and signed zero",
          8,
          "trace(Math.atan2(0, -0)); trace(Math.atan2(-0, -1)); trace(Math.atan2(1, 1)); trace(Math.atan2(-1, "

@@ -38,6 +38,12 @@ TEST(EngineObject, ConstructorAndPrototype) {
          "var o = {a: 1}; trace(Object(o) == o); trace(new Object(o) == o); trace(new Object());\n"
          "trace(typeof new Object(true));",
          {"object", "6", "object", "true", "true", "[object Object]", "object"}},
+        {"the function on nothing makes an object without a prototype",
+         7,
+         "var o = Object(undefined); trace(typeof o); trace(o); trace('[' + o + ']'); trace(o.__proto__);\n"
+         "trace(Object(null).toString); trace(new Object(undefined)); trace(new Object(null).__proto__ == "
+         "Object.prototype);",
+         {"object", "[type Object]", "[undefined]", "undefined", "undefined", "[object Object]", "true"}},
         {"constructor, __proto__ and __constructor__",
          6,
          "trace(Object.prototype.constructor == Object); trace(Object.prototype.__proto__);\n"

@@ -27,7 +27,7 @@ TEST(EngineOperators, AdditionAndEquality) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
-// NaN equals itself in AVM1, by == and === alike.
+// A NaN equals itself in AVM1, by == and === alike.
 TEST(EngineOperators, NaNEqualsNaN) {
     const char* const source = "var n = 0 / 0; trace(n == n); trace(n === n); trace(n == 1); trace(n != n);";
     std::vector<Row> rows;
@@ -41,6 +41,21 @@ TEST(EngineOperators, NaNEqualsNaN) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
+// Each NaN made is one of its own: it equals its copies (a variable, an element, the global
+// NaN read twice) but no NaN made apart from it.
+TEST(EngineOperators, NaNEqualsOnlyItsCopies) {
+    const char* const source =
+        "trace(0 / 0 == 0 / 0); var a = [0 / 0, Number('x')]; trace(a[0] == a[0]); trace(a[0] == a[1]);\n"
+        "trace(NaN == NaN); trace(NaN == 0 / 0); var x = 0 / 0; var y = x; trace(x == y); trace(x + 1 == x + "
+        "1);";
+    const std::vector<std::string> lines = {"false", "true", "false", "true", "false", "true", "false"};
+    const std::vector<Row> rows = {
+        {"NaNs made apart in SWF 5", 5, source, lines, "Ruffle differs: every NaN equals every other"},
+        {"NaNs made apart in SWF 8", 8, source, lines, "Ruffle differs: every NaN equals every other"},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
 TEST(EngineOperators, ComparisonByVersion) {
     const char* const source =
         "trace('a' < 'b'); trace('10' < '9'); trace(10 < '9'); trace(undefined < 1); trace(2 > 1); trace(0 / "
@@ -50,6 +65,22 @@ TEST(EngineOperators, ComparisonByVersion) {
         {"comparison in SWF 6", 6, source, {"true", "true", "false", "true", "true", "undefined"}},
         {"comparison in SWF 7", 7, source, {"true", "true", "false", "undefined", "true", "undefined"}},
         {"comparison in SWF 8", 8, source, {"true", "true", "false", "undefined", "true", "undefined"}},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+// Strings compare by their units, but the empty string comes after every other one.
+TEST(EngineOperators, EmptyStringComparesLast) {
+    const char* const source =
+        "trace('' < 'a'); trace('' > 'a'); trace('a' < ''); trace('' < ''); trace('' > '0'); trace('0' <= "
+        "'');\n"
+        "trace('0' < '0.0'); trace(new String('') > 'x');";
+    const std::vector<std::string> lines = {"false", "true", "true", "false", "true", "true", "true", "true"};
+    const std::vector<Row> rows = {
+        {"the empty string compared in SWF 5", 5, source, lines,
+         "Ruffle differs: puts the empty string first"},
+        {"the empty string compared in SWF 8", 8, source, lines,
+         "Ruffle differs: puts the empty string first"},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
 }
@@ -90,7 +121,8 @@ TEST(EngineOperators, IntegerOperations) {
          "trace(5 & 3); trace(5 | 3); trace(5 ^ 3); trace(-1 >>> 0); trace(-8 >> 1); trace(1 << 31); "
          "trace(4294967296 | 0);\n"
          "trace(2.7 | 0); trace(-2.7 | 0); trace(1 << 33); trace(~5); trace(NaN | 0); trace(-1 >>> 28);",
-         {"1", "7", "6", "4294967295", "-4", "-2147483648", "0", "2", "-2", "2", "-6", "0", "15"}},
+         {"1", "7", "6", "-1", "-4", "-2147483648", "0", "2", "-2", "2", "-6", "0", "15"},
+         "Ruffle differs: >>> gives an unsigned result before version 8"},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
 }
@@ -164,6 +196,25 @@ TEST(EngineOperators, ValueOfThenToString) {
         {"valueOf then toString in SWF 6", 6, source, lines(false, "1")},
         {"valueOf then toString in SWF 7", 7, source, lines(false, "NaN")},
         {"valueOf then toString in SWF 8", 8, source, lines(false, "NaN")},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
+// Version 5 takes what valueOf gives for both operands before it compares them: an object
+// whose valueOf gives another object stays itself (it is not that other object) and is
+// asked once more when the other operand is no object.
+TEST(EngineOperators, ObjectEqualityByVersion) {
+    const char* const source =
+        "var o = {}; var w = {valueOf: function () { trace('w'); return o; }};\n"
+        "trace(w == o); trace(o == w); trace(w == w); trace(w == undefined); trace(1 == w);";
+    const std::vector<Row> rows = {
+        {"objects' equality in SWF 5",
+         5,
+         source,
+         {"w", "false", "w", "false", "w", "w", "true", "w", "w", "false", "w", "w", "false"},
+         "Ruffle differs: takes the object valueOf gave and asks no second time"},
+        {"objects' equality in SWF 6", 6, source, {"false", "false", "true", "w", "false", "w", "false"}},
+        {"objects' equality in SWF 8", 8, source, {"false", "false", "true", "w", "false", "w", "false"}},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
 }

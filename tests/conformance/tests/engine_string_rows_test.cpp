@@ -15,6 +15,25 @@ const std::vector<Row> kStringConstruction = {
      "trace(typeof String(5)); trace(String(5)); trace(String()); trace(String(undefined));\n"
      "trace(new String().length); trace(s.toString() == 'ab'); trace(s == 'ab');",
      {"object", "ab", "2", "ab", "string", "5", "", "undefined", "0", "true", "true"}},
+    {"a String object's text is its own, whatever its toString",
+     6,
+     "var s = new String('in'); s.toString = function () { trace('ts'); return 'T'; }; trace(s); trace('' + "
+     "s);\n"
+     "s.valueOf = function () { return 'V'; }; trace(s); trace('' + s);\n"
+     "s.valueOf = function () { trace('vs'); return this; }; trace('<' + s + '>');",
+     {"in", "in", "in", "V", "vs", "<in>"}},
+    {"from version 6 a string's members are those of what _global.String makes of it",
+     6,
+     "_global.String = function (s) { trace('made ' + s); this.length = -1; };\n"
+     "String = function (s) { trace('not this one'); };\n"
+     "trace('hi'.length); _global.String = 13; trace('hi'.length); trace('hi'.charAt(0));",
+     {"made hi", "-1", "undefined", "undefined"},
+     "Ruffle differs: takes the members from the prototype String had at start"},
+    {"version 5 takes a string's members from String as it was",
+     5,
+     "_global.String = function (s) { trace('made ' + s); this.length = -1; };\n"
+     "trace('hi'.length); trace('hi'.charAt(1));",
+     {"2", "i"}},
     {"undefined is empty before version 7",
      6,
      "trace(String(undefined).length); trace(new String(undefined).length);",
@@ -74,6 +93,38 @@ const std::vector<Row> kStringMethods = {
      6,
      "trace('abc'.split(undefined).length); trace('abc'.split().length);",
      {"1", "1"}},
+    {"version 5 splits only at a single character",
+     5,
+     "trace('a--b'.split('--')); trace('a--b'.split('--', 0).length); trace('a,b'.split(undefined, 1));\n"
+     "var o = {toString: function () { trace('ts'); return '-'; }}; trace('a-b'.split(o, 0).length);\n"
+     "var e = {toString: function () { trace('te'); return ''; }}; trace('a-b'.split(e, 0));",
+     {"a--b", "0", "a", "ts", "ts", "0", "te", "a-b"},
+     "Ruffle differs: splits at longer separators and converts an object once"},
+    {"version 5's strings are of bytes: codes above 255 are two, a zero byte ends them",
+     5,
+     "var s = String.fromCharCode(65, 0x4142, 0x43); trace(s); trace(s.length);\n"
+     "trace(String.fromCharCode(66, 0x4100, 67)); trace(String.fromCharCode(65536 + 68));\n"
+     "trace(chr(0x141) + chr(0x100) + chr(66)); trace(length(chr(512)));",
+     {"AABC", "4", "BA", "D", "AB", "0"},
+     "Ruffle differs: takes version 5's strings as of 16-bit units"},
+    {"a code above 255 is one unit from version 6",
+     6,
+     "trace(String.fromCharCode(0x4142).length); trace(String.fromCharCode(66, 0x4100, 67).length);",
+     {"1", "3"}},
+    {"a surrogate without its pair is traced as its own three bytes",
+     6,
+     "trace('<' + String.fromCharCode(0xD800) + '>'); trace(String.fromCharCode(0xDFFF, 0x41));",
+     {"<\xED\xA0\x80>",
+      "\xED\xBF\xBF"
+      "A"},
+     "Ruffle differs: traces U+FFFD"},
+    {"the substring action takes index and count as integers, NaN and the infinities as 0",
+     7,
+     "var s = 'Hello World!'; trace(substring(s, 10, Infinity)); trace(substring(s, Infinity, 2));\n"
+     "trace(substring(s, 1, NaN)); trace(substring(s, 10, -1)); trace(substring(s, NaN, 5)); "
+     "trace(substring(s, "
+     "0.5, undefined));",
+     {"", "He", "", "ld!", "Hello", ""}},
     {"case",
      7,
      "trace('aBc\\u00e9'.toUpperCase()); trace('AbC\\u00c9'.toLowerCase()); trace('x1!'.toUpperCase());",

@@ -58,6 +58,7 @@ TEST(PlayerFiltersRows, FilterObjectsClipPropertiesAndHostClasses) {
                  "dump(new F.DropShadowFilter(4.7, -45, -1, -0.5, 2.5, 3.3, 1.3, 2.7));\n"
                  "var b = new F.BlurFilter(3.3, 300, 2.5); trace(b.blurX + ' ' + b.blurY + ' ' + b.quality); "
                  "b.quality = -1; trace(b.quality); b.blurX = 'x'; trace(b.blurX);\n"
+                 "b.quality = Infinity; trace(b.quality);\n"
                  "var bv = new F.BevelFilter(); bv.type = 'outer'; trace(bv.type); bv.type = 'bad'; "
                  "trace(bv.type); "
                  "bv.strength = 1000; trace(bv.strength);",
@@ -65,7 +66,7 @@ TEST(PlayerFiltersRows, FilterObjectsClipPropertiesAndHostClasses) {
           "quality=15;alpha=1;color=16777215;angle=40;distance=1000;",
           "clone=[type Function];hideObject=false;strength=1.296875;blurY=3.3;blurX=2.5;knockout=false;"
           "inner=false;quality=2;alpha=0;color=16777215;angle=-45;distance=4.7;",
-          "3.3 255 2", "0", "NaN", "outer", "full", "255"}},
+          "3.3 255 2", "0", "NaN", "0", "outer", "full", "255"}},
         {"arrays are copied in and out",
          8,
          kDump +

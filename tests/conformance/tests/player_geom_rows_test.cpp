@@ -38,6 +38,24 @@ TEST(PlayerGeomRows, GeometryClassesTransformAndColor) {
           "(x=0, y=1)", "(x=4.47213595499958, y=8.94427190999916)",
           "(x=5.47213595499958, y=9.94427190999916)", "(x=0, y=0)", "5", "undefined", "(x=7.5, y=7.5)",
           "(x=1.22464679914735e-16, y=2)"}},
+        {"a Point's length with NaN and an infinity",
+         8,
+         "var P = flash.geom.Point; trace(new P(Infinity, NaN).length); trace(P.distance(new P(40, NaN), new "
+         "P(50, -Infinity)));\n"
+         "trace(new P(-Infinity, 0).length);",
+         {"NaN", "NaN", "Infinity"}},
+        {"geometry as text: each member by its valueOf, as a script joins it",
+         8,
+         "var P = flash.geom.Point; var o = {valueOf: function() { trace('v'); return 5; },\n"
+         "toString: function() { return 't'; }};\n"
+         "trace(new P(o, true)); trace(new flash.geom.Rectangle(o, 1, 2, 3));",
+         {"v", "(x=5, y=true)", "v", "(x=5, y=1, w=2, h=3)"}},
+        {"a Rectangle made without arguments empties itself through its setEmpty",
+         8,
+         "var R = flash.geom.Rectangle; R.prototype.setEmpty = function() { trace('e'); this.y = 1; };\n"
+         "trace(new R()); trace(new R(5));",
+         {"e", "(x=undefined, y=1, w=undefined, h=undefined)",
+          "(x=5, y=undefined, w=undefined, h=undefined)"}},
         {"Rectangle",
          8,
          "var R = flash.geom.Rectangle; var r = new R(1, 2, 3, 4); trace(r); trace(new R()); trace(new "

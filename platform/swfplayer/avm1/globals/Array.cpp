@@ -345,28 +345,37 @@ constexpr std::uint32_t kReturnIndexedArray = 8;
 constexpr std::uint32_t kNumeric = 16;
 
 // Sorts the elements (or returns their indices in sorted order) by a comparison of
-// elements; a unique sort that finds two equal returns 0 and leaves the array.
+// elements, descending as the ascending order reversed. A unique sort that leaves two equal
+// elements side by side (equal as same tells) returns 0 and leaves the array. Only the
+// elements that moved are written back: one the comparison deleted and that stayed in its
+// place stays deleted. Values that equal ones cannot be told apart from (plain tells which)
+// sort in any order as Flash's.
 Value SortElements(Interp& in, Object* o, std::uint32_t options,
-                   const std::function<int(const Value&, const Value&)>& compare) {
+                   const std::function<int(const Value&, const Value&)>& compare,
+                   const std::function<bool(const Value&, const Value&)>& same,
+                   const std::function<bool(const std::vector<Value>&)>& plain = {}) {
     Elements e(in, o);
     const std::vector<Value> values = e.Read(0, e.Length());
     std::vector<std::uint32_t> order(values.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    bool clash = false;
-    MergeSort(in, order, [&](std::uint32_t a, std::uint32_t b) {
-        int c = compare(values[a], values[b]);
-        if (c == 0) clash = true;
-        return (options & kDescending) ? -c : c;
-    });
-    if ((options & kUniqueSort) && clash) return Value(0);
+    auto byValue = [&](std::uint32_t a, std::uint32_t b) { return compare(values[a], values[b]); };
+    if (plain && plain(values))
+        MergeSort(in, order, byValue);
+    else
+        QuickSort(in, order, byValue);
+    if (options & kUniqueSort) {
+        in.Work(order.size());
+        for (std::size_t i = 1; i < order.size(); ++i)
+            if (same(values[order[i - 1]], values[order[i]])) return Value(0);
+    }
+    if (options & kDescending) std::reverse(order.begin(), order.end());
     if (options & kReturnIndexedArray) {
         std::vector<Value> indices(order.size());
         for (std::size_t i = 0; i < order.size(); ++i) indices[i] = Value(static_cast<double>(order[i]));
         return Value(static_cast<Object*>(ArrayOf(in, indices)));
     }
-    std::vector<Value> sorted(values.size());
-    for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = values[order[i]];
-    e.Write(sorted);
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        if (order[i] != i) e.Set(i, values[order[i]]);
     return Value(o);
 }
 
@@ -389,7 +398,10 @@ int CompareByOptions(Interp& in, const Value& a, const Value& b, std::uint32_t o
         if (a.n == b.n) return 0;
         return std::isnan(a.n) ? (std::isnan(b.n) ? 0 : 1) : -1;
     }
-    return CompareStrings(in.ToString(a), in.ToString(b), options & kCaseInsensitive);
+    // The first converted first (their toString may trace).
+    String* sa = in.ToString(a);
+    String* sb = in.ToString(b);
+    return CompareStrings(sa, sb, options & kCaseInsensitive);
 }
 
 std::uint32_t Options(Interp& in, const Value& v) {
@@ -402,15 +414,29 @@ Value Sort(Interp& in, Value self, std::span<const Value> args) {
     const Value first = Arg(args, 0);
     if (first.IsObject() && first.o->Is(ObjectKind::Function)) {
         const std::uint32_t options = Options(in, Arg(args, 1));
-        return SortElements(in, o, options, [&](const Value& a, const Value& b) {
-            const Value pair[] = {a, b};
-            const double c = in.ToNumber(in.Call(first, Value(), pair));
-            return c > 0 ? 1 : (c < 0 ? -1 : 0);
-        });
+        return SortElements(
+            in, o, options,
+            [&](const Value& a, const Value& b) {
+                const Value pair[] = {a, b};
+                const double c = in.ToNumber(in.Call(first, Value(), pair));
+                return c > 0 ? 1 : (c < 0 ? -1 : 0);
+            },
+            // Equal neighbours are told without the function.
+            [&](const Value& a, const Value& b) { return CompareByOptions(in, a, b, options) == 0; });
     }
     const std::uint32_t options = Options(in, first);
-    return SortElements(in, o, options,
-                        [&](const Value& a, const Value& b) { return CompareByOptions(in, a, b, options); });
+    auto byOptions = [&](const Value& a, const Value& b) { return CompareByOptions(in, a, b, options); };
+    // Numbers, or strings compared by case: two that compare equal are the same.
+    auto plain = [&](const std::vector<Value>& values) {
+        const bool numbers =
+            std::all_of(values.begin(), values.end(), [](const Value& v) { return v.IsNumber(); });
+        return numbers ||
+               (!(options & kCaseInsensitive) &&
+                std::all_of(values.begin(), values.end(), [](const Value& v) { return v.IsString(); }));
+    };
+    return SortElements(
+        in, o, options, byOptions, [&](const Value& a, const Value& b) { return byOptions(a, b) == 0; },
+        plain);
 }
 
 Value SortOn(Interp& in, Value self, std::span<const Value> args) {
@@ -433,11 +459,12 @@ Value SortOn(Interp& in, Value self, std::span<const Value> args) {
         for (const Value& v : list.Read(0, list.Length())) fieldOptions.push_back(Options(in, v));
         if (fieldOptions.size() != fields.size()) fieldOptions.clear();
         if (!fieldOptions.empty()) options = fieldOptions[0] & (kUniqueSort | kReturnIndexedArray);
-    } else {
+    } else if (!opts.IsObject()) {
+        // Any other object (a String, one with a length) gives no options.
         options = Options(in, opts);
     }
     fieldOptions.resize(fields.size(), options);
-    return SortElements(in, o, options & ~kDescending, [&](const Value& a, const Value& b) {
+    auto byFields = [&](const Value& a, const Value& b) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const Value fa = a.IsNullish() ? Value() : in.GetMember(a, fields[i]);
             const Value fb = b.IsNullish() ? Value() : in.GetMember(b, fields[i]);
@@ -446,7 +473,9 @@ Value SortOn(Interp& in, Value self, std::span<const Value> args) {
             if (c != 0) return c;
         }
         return 0;
-    });
+    };
+    return SortElements(in, o, options & ~kDescending, byFields,
+                        [&](const Value& a, const Value& b) { return byFields(a, b) == 0; });
 }
 
 }  // namespace

@@ -122,6 +122,8 @@ double Utc(double local) {
 }
 
 std::string Format(double utc) {
+    // An infinite time (only the constructor keeps one) reads as every field at zero.
+    if (std::isinf(utc)) return "Sun Jan 1 00:00:00 GMT+0000 1970";
     if (!Valid(utc)) return "Invalid Date";
     static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

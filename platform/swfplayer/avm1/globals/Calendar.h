@@ -38,7 +38,8 @@ inline double LocalTime(double utc) {
 // The moment a local time names (in a daylight saving gap, as standard time reads it).
 double Utc(double local);
 
-// "Mon Dec 14 15:22:32 GMT+0000 2026" in local time, "Invalid Date" for an invalid one.
+// "Mon Dec 14 15:22:32 GMT+0000 2026" in local time, "Invalid Date" for an invalid one
+// (an infinite one is "Sun Jan 1 00:00:00 GMT+0000 1970", as Flash shows it).
 std::string Format(double utc);
 
 // The time now, in whole milliseconds.

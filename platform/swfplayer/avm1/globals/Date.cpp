@@ -219,7 +219,9 @@ Value Method(Interp& in, Value self, std::span<const Value> args) {
         case kGetTimezoneOffset:
             return Value(Valid(date->time) ? -LocalOffset(date->time) / 60000 : NAN);
         case kSetTime:
+            // The constructor keeps an infinite time; setTime makes it invalid.
             date->time = Given(args) == 0 ? NAN : Whole(in, args[0]);
+            if (std::isinf(date->time)) date->time = NAN;
             return Value(date->time);
         default:
             break;

@@ -2,6 +2,7 @@
 // ASSetPropFlags, ASnative, ASSetNative, ASSetNativeAccessor, updateAfterEvent (nothing to
 // do until the host puts its own), and the NaN and Infinity globals.
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/swfplayer/avm1/Interp.h"
@@ -169,7 +170,7 @@ Value ASSetNativeAccessor(Interp& in, Value, std::span<const Value> args) {
 
 // ASnative(100, 4): trace as a function.
 Value TraceFn(Interp& in, Value, std::span<const Value> args) {
-    in.Host().Trace(in.TraceText(Arg(args, 0))->ToUtf8());
+    in.Host().Trace(in.TraceText(Arg(args, 0))->ToLogText());
     return Value();
 }
 
@@ -180,7 +181,11 @@ Value Nothing(Interp&, Value, std::span<const Value>) {
 // NaN and Infinity: movies of version 4 and earlier had neither.
 Value NumberConstant(Interp& in, Value, std::span<const Value>) {
     if (in.Version() < 5) return Value();
-    return Value(in.NativeData() == 0 ? NAN : INFINITY);
+    if (in.NativeData() != 0) return Value(INFINITY);
+    // The global NaN is one number: every read of it equals every other.
+    Value nan(0.0);
+    nan.n = std::numeric_limits<double>::quiet_NaN();
+    return nan;
 }
 
 }  // namespace

@@ -124,6 +124,8 @@ Value Call(Interp& in, Value, std::span<const Value> args) {
         case kAtan2:
             return Value(std::atan2(a, b));
         case kPow:
+            // An infinite base to a power with a fraction is NaN.
+            if (std::isinf(a) && std::isfinite(b) && b != std::trunc(b)) return Value(NAN);
             return Value(std::pow(a, b));
         case kMax:
             return Value(Max(a, b));

@@ -35,7 +35,8 @@ Value Construct(Interp& in, Value self, std::span<const Value> args) {
     if (v.IsObject()) return v;
     if (!v.IsNullish()) return Value(in.ToObject(v));
     if (ConstructedBy(in, self, Construct)) return Value();  // `new` hands out the object it made
-    return Value(in.NewObject());
+    // Called as a function on nothing, it makes an object without a prototype.
+    return Value(in.GetHeap().Make<Object>(nullptr));
 }
 
 // addProperty(name, getter, setter): a property read through getter and written through

@@ -88,12 +88,23 @@ Value ConcatMethod(Interp& in, Value self, std::span<const Value> args) {
 Value FromCharCode(Interp& in, Value, std::span<const Value> args) {
     std::u16string units;
     in.Work(args.size());
-    // A code of 0 ends the string (the codes after it are still converted).
+    // A code of 0 ends the string (the codes after it are still converted). Version 5's
+    // strings are of bytes: a code above 255 is two of them, its high byte first, and a
+    // zero byte ends the string too.
+    const bool bytes = in.Version() <= 5;
     bool ended = false;
-    for (const Value& v : args) {
-        const auto unit = static_cast<char16_t>(in.ToUint32(v) & 0xFFFF);
+    auto add = [&](char16_t unit) {
         ended |= unit == 0;
         if (!ended) units.push_back(unit);
+    };
+    for (const Value& v : args) {
+        const auto unit = static_cast<char16_t>(in.ToUint32(v) & 0xFFFF);
+        if (bytes && unit > 0xFF) {
+            add(unit >> 8);
+            add(unit & 0xFF);
+        } else {
+            add(unit);
+        }
     }
     return Value(in.Str().Make(units));
 }
@@ -199,7 +210,8 @@ Value Split(Interp& in, Value self, std::span<const Value> args) {
     if (args.size() > 1 && !args[1].IsUndefined()) limit = Position(in, args[1]);
     const Value separator = Arg(args, 0);
     // Without a separator the string stays whole (whatever the limit); version 5 splits at
-    // commas instead, and keeps the string whole at an empty separator.
+    // commas instead, and keeps the string whole at an empty separator or one of more than
+    // one character (up to the limit: none at a limit of 0).
     const bool version5 = in.Version() < 6;
     if (separator.IsUndefined() && !version5) {
         out->Push(in, Value(s));
@@ -211,7 +223,13 @@ Value Split(Interp& in, Value self, std::span<const Value> args) {
         out->Push(in, Value(s));
         return Value(static_cast<Object*>(out));
     }
+    // Version 5 converts a separator object once more when it is not empty.
+    if (version5 && separator.IsObject()) sep = in.ToString(separator);
     if (limit <= 0) return Value(static_cast<Object*>(out));
+    if (sep->Length() > 1 && version5) {
+        out->Push(in, Value(s));
+        return Value(static_cast<Object*>(out));
+    }
     if (sep->Empty()) {
         for (std::uint32_t i = 0; i < n && out->Length() < limit; ++i) {
             in.Work(1);
@@ -249,6 +267,7 @@ void InstallString(Interp& in) {
     Object* proto = in.NewObject(in.protos.object);
     in.protos.string = proto;
     FunctionObject* ctor = in.NewNative(Construct);
+    in.protos.stringConstructor = ctor;
     ctor->allocate = AllocateString;
     in.DefineOwn(ctor, in.N().prototype, Value(proto), kMethod);
     in.DefineOwn(proto, in.N().constructor, Value(static_cast<Object*>(ctor)), property::kDontEnum);

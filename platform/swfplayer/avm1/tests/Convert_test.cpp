@@ -59,6 +59,12 @@ TEST(ConvertTest, NumbersToStrings) {
                  {100, "100"},
                  {1234567890123456, "1.23456789012346e+15"},
                  {0.1 + 0.2, "0.3"},
+                 // Ties of the exact digits round away from zero; a 5 that rounding to 16
+                 // digits made does not.
+                 {4096.000244140625, "4096.00024414063"},
+                 {-2.384185791015625e-7, "-2.38418579101563e-7"},
+                 {999999999999999.5, "1e+15"},
+                 {8.626903632435095, "8.62690363243509"},
                  {NAN, "NaN"},
                  {INFINITY, "Infinity"},
                  {-INFINITY, "-Infinity"}};

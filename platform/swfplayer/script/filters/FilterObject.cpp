@@ -195,7 +195,8 @@ void SetField(Interp& in, FilterObject& f, Field field, const Value& v) {
             break;
         }
         case Quality:
-            f.quality = ClampedInt<int>(in.ToNumber(v), 0, kMaxQuality);
+            // A 32-bit integer first (the infinities are 0), then held to the passes there are.
+            f.quality = std::clamp<int>(in.ToInt32(v), 0, kMaxQuality);
             break;
         case Inner:
             f.inner = in.ToBoolean(v);

@@ -192,7 +192,7 @@ Value ToString(Interp& in, Value self, Args) {
     const char* names[] = {"a", "b", "c", "d", "tx", "ty"};
     for (int i = 0; i < 6; ++i)
         text += std::string(i ? ", " : "") + names[i] + "=" +
-                in.ToString(in.GetMember(self, in.Intern(names[i])))->ToUtf8();
+                in.JoinedText(in.GetMember(self, in.Intern(names[i])))->ToUtf8();
     return in.Str().MakeUtf8(text + ")");
 }
 

@@ -35,8 +35,13 @@ Value Construct(Interp& in, Value self, Args args) {
     return {};
 }
 
+// The square root of x² + y²: NaN when either is NaN, even with the other infinite.
+double LengthOf(double x, double y) {
+    return std::sqrt(x * x + y * y);
+}
+
 Value Length(Interp& in, Value self, Args) {
-    return std::hypot(X(in, self), Y(in, self));
+    return LengthOf(X(in, self), Y(in, self));
 }
 
 Value Clone(Interp& in, Value self, Args) {
@@ -68,7 +73,7 @@ Value Subtract(Interp& in, Value self, Args args) {
 
 // Scaled to the length given; a point at the origin stays there.
 Value Normalize(Interp& in, Value self, Args args) {
-    const double x = X(in, self), y = Y(in, self), length = std::hypot(x, y);
+    const double x = X(in, self), y = Y(in, self), length = LengthOf(x, y);
     if (length > 0) {
         const double to = in.ToNumber(Arg(args, 0)) / length;
         Set(in, self, x * to, y * to);
@@ -77,9 +82,10 @@ Value Normalize(Interp& in, Value self, Args args) {
 }
 
 Value ToString(Interp& in, Value self, Args) {
-    const std::string text = "(x=" + in.ToString(in.GetMember(self, in.Intern("x")))->ToUtf8() +
-                             ", y=" + in.ToString(in.GetMember(self, in.Intern("y")))->ToUtf8() + ")";
-    return in.Str().MakeUtf8(text);
+    // Joined as a script joins them: each member's valueOf first, x before y.
+    const std::string x = in.JoinedText(in.GetMember(self, in.Intern("x")))->ToUtf8();
+    const std::string y = in.JoinedText(in.GetMember(self, in.Intern("y")))->ToUtf8();
+    return in.Str().MakeUtf8("(x=" + x + ", y=" + y + ")");
 }
 
 // Point.distance(a, b): a.subtract(b).length, so any object with those members will do.

@@ -41,12 +41,16 @@ Value Raw(Interp& in, const Value& self, const char* name) {
     return in.GetMember(self, in.Intern(name));
 }
 
-// No arguments: empty at the origin; otherwise the four as given, undefined when left out.
+// No arguments: emptied by setEmpty; otherwise the four as given, undefined when left out.
 Value Construct(Interp& in, Value self, Args args) {
     if (!self.IsObject()) return {};
+    // Without arguments it empties itself through its own setEmpty, whatever that now is.
+    if (args.empty()) {
+        in.CallMethod(self, in.Intern("setEmpty"), {});
+        return {};
+    }
     const char* names[] = {"x", "y", "width", "height"};
-    for (std::size_t i = 0; i < 4; ++i)
-        in.DefineOwn(self.o, in.Intern(names[i]), args.empty() ? Value(0) : Arg(args, i));
+    for (std::size_t i = 0; i < 4; ++i) in.DefineOwn(self.o, in.Intern(names[i]), Arg(args, i));
     return {};
 }
 
@@ -211,9 +215,12 @@ Value Equals(Interp& in, Value self, Args args) {
 }
 
 Value ToString(Interp& in, Value self, Args) {
-    auto text = [&](const char* name) { return in.ToString(Raw(in, self, name))->ToUtf8(); };
-    return in.Str().MakeUtf8("(x=" + text("x") + ", y=" + text("y") + ", w=" + text("width") +
-                             ", h=" + text("height") + ")");
+    // Joined as a script joins them: each member's valueOf first, in the order shown.
+    std::string text = "(";
+    const char* const names[] = {"x", "y", "width", "height"};
+    const char* const shown[] = {"x=", ", y=", ", w=", ", h="};
+    for (int i = 0; i < 4; ++i) text += shown[i] + in.JoinedText(Raw(in, self, names[i]))->ToUtf8();
+    return in.Str().MakeUtf8(text + ")");
 }
 
 }  // namespace
