@@ -106,7 +106,9 @@ Value Interp::CallScript(FunctionObject* fn, const Value& self, std::span<const 
     f.callee = fn;
     f.stackBase = sp_;
     f.regBase = registers_.size();
-    f.regCount = fn->function2 ? fn->registers : 4;
+    // A DefineFunction2 body asking for fewer than four registers still has the four every
+    // block has (compilers store for..in names in register 0 of such bodies).
+    f.regCount = fn->function2 ? std::max<int>(fn->registers, 4) : 4;
     registers_.resize(f.regBase + f.regCount);
 
     const bool needsLocals =
