@@ -149,7 +149,11 @@ class CreateShow {
 // 0 when the user cancelled, the build failed or the file could not be written (nothing
 // is then left under the path); a place the movie cannot be written to (a missing or
 // read-only folder, a folder of the movie's name) is found before the show is built. The frame-limit
-// question, progress, failed files and errors go through the observer.
+// question, progress, failed files and errors go through the observer; a failure's text also
+// goes to `failure` when given (left empty when the user cancelled).
 class CTrevoltDoc;
 std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, int mode,
-                               BuildObserver& observer);
+                               BuildObserver& observer, std::wstring* failure = nullptr);
+// The status text of Publish > Flash File when CreateFlashMovie wrote nothing: "SWF file
+// creation cancelled" when the user cancelled (no failure), else that it was not written and why.
+std::wstring FlashFileNotWrittenText(const std::wstring& failure);
