@@ -209,9 +209,16 @@ FunctionObject* Interp::Define(Frame& f, const Instr& ins) {
         for (Object* w : f.withs) scope = heap_.Make<Scope>(w, scope);
         fn->scope = scope;
     }
-    Object* prototype = NewObject();
-    DefineOwn(prototype, names_.constructor, Value(fn), property::kDontEnum);
-    DefineOwn(fn, names_.prototype, Value(prototype), property::kDontEnum);
+    // Its __proto__, its constructor and its prototype's __proto__ are what the globals
+    // Function and Object hold now.
+    fn->SetProtoValue(ClassPrototype(names_.functionClass));
+    Value functionClass;
+    if (const Property* p = global_->Own().Find(names_.functionClass, true); p && !p->IsAccessor())
+        functionClass = p->Get();
+    DefineOwn(fn, names_.constructor, functionClass, kHiddenPermanent);
+    Object* prototype = NewScriptObject();
+    DefineOwn(prototype, names_.constructor, Value(fn), kHiddenPermanent);
+    DefineOwn(fn, names_.prototype, Value(prototype), kHiddenPermanent);
     return fn;
 }
 
