@@ -189,7 +189,9 @@ TEST(EngineGlobalFunctions, GlobalsByVersion) {
          "trace(clearTimeout == clearInterval); _global.trace('traced'); trace(typeof showRedrawRegions);\n"
          "trace(typeof AsSetupError.prototype); trace(typeof enableDebugConsole); "
          "trace(typeof enableDebugConsole.__proto__);",
-         {"true", "traced", "function", "object", "function", "undefined"}},
+         {"true", "traced", "function", "object", "function", "undefined"},
+         "Ruffle differs: clearTimeout is a function of its own, and it has neither showRedrawRegions nor "
+         "enableDebugConsole"},
         {"setInterval's ids count from 1 across setTimeout; what it refuses",
          7,
          "function f() {} var o = {m: f};\n"

@@ -253,7 +253,7 @@ TEST(PlayerHostMembersRows, PrintJobPrototypeByVersion) {
              {"function",
               std::string(version >= 7 ? "function function function" : "undefined undefined undefined") +
                   " undefined undefined undefined undefined undefined ",
-              sizes, "object undefined undefined"},
+              sizes, version >= 7 ? "object undefined undefined" : "object  "},
              "Ruffle differs: gives the page sizes as zeros"});
     scripttable::RunTable(rows);
 }
