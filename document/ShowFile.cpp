@@ -6,6 +6,7 @@
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "content/TAGTextBox.h"
 #include "document/RecordArchive.h"
+#include "document/ShowLimits.h"
 #include "document/TrevoltDoc.h"
 #include "showcore/MediaStreams.h"
 #include "platform/ByteOrder.h"
@@ -223,6 +224,11 @@ void CTrevoltDoc::ReadShow(CArchive& ar) {
         for (const std::wstring& name : missingTextureGroups_) names += name + L"\n";
         ErrorBoxF(L"The following texture groups are not installed:\n\n%s", names.c_str());
     }
+    // A damaged show opens to be mended; only building it must not start.
+    if (const std::wstring past = FindShowPastMovieLimits(show_, slides_); !past.empty())
+        MessageBoxF(MB_OK | MB_ICONWARNING,
+                    L"%s.\n\nThe show can be opened and changed, but no movie can be made of it as it is.",
+                    past.c_str());
     UpdateSlideStartTimes();
 }
 

@@ -5,6 +5,7 @@
 // variables. Copies are deep; equality leaves out the next slide id, the master slide and
 // the title slide of old files.
 
+#include <algorithm>
 #include <string>
 
 #include "content/FillProps.h"
@@ -27,6 +28,12 @@ struct MovieSettings {
     int pictureCompression = 1;  // 0 largest files ... 4 smallest files
 
     friend bool operator==(const MovieSettings&, const MovieSettings&) = default;
+
+    // The slide a looping show goes back to, counted from 0, among that many slides:
+    // min(slides, loop-to slide) - 1; 0 when the show does not loop.
+    int LoopTargetIndex(int slideCount) const {
+        return loop ? std::clamp(loopToSlide, 1, std::max(1, slideCount)) - 1 : 0;
+    }
 };
 
 struct WebPublishSettings {

@@ -19,12 +19,16 @@ int RoundScaled(int value, double factor) {
     return int((std::int64_t(SaturatingInt(value * factor)) + 50) / 100 * 100);
 }
 
-// Durations add as unsigned numbers, so that the times of a damaged file wrap instead of
-// overflowing.
-int AddTimes(std::initializer_list<int> times) {
-    unsigned total = 0;
+// Durations add as the unsigned numbers the file holds, never wrapping; the display time
+// of the record is that sum wrapped to 32 bits.
+std::uint64_t AddTimes(std::initializer_list<int> times) {
+    std::uint64_t total = 0;
     for (int t : times) total += unsigned(t);
-    return int(total);
+    return total;
+}
+
+int Wrapped(std::uint64_t milliseconds) {
+    return int(std::uint32_t(milliseconds));
 }
 
 void StoreThroughAndLowPass(CArchive& ar, const PZProps& p) {
@@ -66,6 +70,10 @@ bool operator==(const ZoomProps& a, const ZoomProps& b) {
 }
 
 int ZoomProps::GetDuration() const {
+    return Wrapped(GetFullDuration());
+}
+
+std::uint64_t ZoomProps::GetFullDuration() const {
     return AddTimes({zoomTime, pauseBefore, pauseAfter});
 }
 
@@ -138,11 +146,15 @@ bool operator==(const PanZoomProps& a, const PanZoomProps& b) {
 }
 
 int PanZoomProps::GetDuration() const {
+    return Wrapped(GetFullDuration());
+}
+
+std::uint64_t PanZoomProps::GetFullDuration() const {
     if (keyFrames.empty()) return 0;
-    int total = 0;
+    std::uint64_t total = 0;
     for (std::size_t i = 0; i + 1 < keyFrames.size(); ++i)
-        total = AddTimes({total, keyFrames[i].moveTime, keyFrames[i].pause});
-    return AddTimes({total, keyFrames.back().pause});
+        total += AddTimes({keyFrames[i].moveTime, keyFrames[i].pause});
+    return total + unsigned(keyFrames.back().pause);
 }
 
 unsigned PanZoomProps::GetFrameCount(unsigned rate) const {
@@ -247,18 +259,7 @@ void PanZoomProps::Load(CArchive& ar, ShowArchiveContext& context) {
 // --- the move ---
 
 int SlideMovement::GetDuration() const {
-    switch (kind) {
-        case kMovementShow:
-            return showTime;
-        case kMovementPan:
-            return pan.panTime;
-        case kMovementZoom:
-            return zoom.GetDuration();
-        case kMovementPanZoom:
-            return panZoom.GetDuration();
-        default:
-            return 0;
-    }
+    return Wrapped(GetFullDuration());
 }
 
 void SlideMovement::SetDuration(int milliseconds) {
@@ -277,6 +278,21 @@ void SlideMovement::SetDuration(int milliseconds) {
             break;
         default:
             break;
+    }
+}
+
+std::uint64_t SlideMovement::GetFullDuration() const {
+    switch (kind) {
+        case kMovementShow:
+            return unsigned(showTime);
+        case kMovementPan:
+            return unsigned(pan.panTime);
+        case kMovementZoom:
+            return zoom.GetFullDuration();
+        case kMovementPanZoom:
+            return panZoom.GetFullDuration();
+        default:
+            return 0;
     }
 }
 

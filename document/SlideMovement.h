@@ -2,6 +2,7 @@
 // A slide's camera move: shown still, panned, zoomed, or moved along a path of key frames,
 // with the timing arithmetic (milliseconds, frames) and the key frames the movie plays.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,10 @@ struct ZoomProps : PZProps {
 
     friend bool operator==(const ZoomProps& a, const ZoomProps& b);
 
-    // Zoom time and both pauses.
+    // Zoom time and both pauses; GetFullDuration adds them as the unsigned numbers a file
+    // holds, without wrapping.
     int GetDuration() const;
+    std::uint64_t GetFullDuration() const;
     unsigned GetFrameCount(unsigned rate) const;
     // Scales the pauses to the nearest 100 ms and gives the rest to the zoom.
     void SetDuration(int milliseconds);
@@ -79,8 +82,10 @@ struct PanZoomProps : PZProps {
 
     friend bool operator==(const PanZoomProps& a, const PanZoomProps& b);
 
-    // Moves and pauses of every key frame but the last, and the last one's pause.
+    // Moves and pauses of every key frame but the last, and the last one's pause; the full
+    // duration as for ZoomProps.
     int GetDuration() const;
+    std::uint64_t GetFullDuration() const;
     unsigned GetFrameCount(unsigned rate) const;
     // Scales every move and pause to the nearest 100 ms.
     void ScaleToDuration(int milliseconds);
@@ -111,8 +116,11 @@ struct SlideMovement {
 
     friend bool operator==(const SlideMovement&, const SlideMovement&) = default;
 
-    // The display time of the kind (ms); 0 for an unknown kind.
+    // The display time of the kind (ms); 0 for an unknown kind. The full display time takes
+    // every time as the unsigned number the file holds and never wraps: what a damaged file
+    // asks of a movie.
     int GetDuration() const;
+    std::uint64_t GetFullDuration() const;
     void SetDuration(int milliseconds);
     // Frames of the move alone.
     unsigned GetFrameCount(unsigned rate) const;

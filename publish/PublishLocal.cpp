@@ -7,10 +7,13 @@
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/CreateShow.h"
+#include "platform/ReadableFile.h"
+#include "platform/archive/CArchive.h"
 #include "publish/PublishCommon.h"
 #include "publish/WebNames.h"
 #include "publish/WebPage.h"
 #include "publish/WebPlayer.h"
+#include "support/MadeFolders.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 #include "support/TextUtils.h"
@@ -107,8 +110,8 @@ LocalLayout LayOut(const std::wstring& publishFolder, const WebPublishSettings& 
 
 // The show's linked files into the movie's or the photos' folder (those that cannot go are
 // left out, with the reason) and the web player's files (player) into its own folder.
-std::vector<Copy> PlanCopies(CTrevoltDoc& document, const LocalLayout& layout, const std::vector<std::wstring>& player,
-                             std::vector<LeftOutFile>& leftOut) {
+std::vector<Copy> PlanCopies(CTrevoltDoc& document, const LocalLayout& layout,
+                             const std::vector<std::wstring>& player, std::vector<LeftOutFile>& leftOut) {
     std::vector<Copy> copies;
     for (const LinkedFile& file : CollectWebLinkedFiles(document)) {
         const std::wstring refused = CheckLinkedFile(file);
@@ -137,12 +140,11 @@ std::wstring TargetClash(const WebPublishSettings& settings, const LocalLayout& 
 
 // Asks before making the folders that do not exist yet, then makes them; false when the
 // user declines or one cannot be made (said).
-bool MakeMissingFolders(const LocalLayout& layout, PublishUi& ui) {
+bool MakeMissingFolders(const LocalLayout& layout, MadeFolders& made, PublishUi& ui) {
     std::vector<std::wstring> missingFolders;
-    for (const std::wstring& folder :
-         {layout.root, layout.page == layout.root ? std::wstring() : layout.page,
-          layout.movies == layout.page ? std::wstring() : layout.movies,
-          layout.photos == layout.page ? std::wstring() : layout.photos})
+    for (const std::wstring& folder : {layout.root, layout.page == layout.root ? std::wstring() : layout.page,
+                                       layout.movies == layout.page ? std::wstring() : layout.movies,
+                                       layout.photos == layout.page ? std::wstring() : layout.photos})
         if (!folder.empty() && !Exists(folder) &&
             std::find(missingFolders.begin(), missingFolders.end(), folder) == missingFolders.end())
             missingFolders.push_back(folder);
@@ -152,7 +154,7 @@ bool MakeMissingFolders(const LocalLayout& layout, PublishUi& ui) {
     if (!ui.AskYesNo(question + L"do not exist.\n\nCreate?")) return false;
     for (const std::wstring& folder : missingFolders) {
         std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(NativePath(folder)), error);
+        made.Make(std::filesystem::path(NativePath(folder)), error);
         if (error) {
             ui.ShowErrorText(L"Failed to create the folder " + DisplayPath(folder) + L"\n\n" +
                              Utf8ToWide(error.message()));
@@ -173,8 +175,23 @@ bool ConfirmOverwrites(const WebPublishSettings& settings, const LocalLayout& la
     for (const std::wstring& target : targets)
         if (Exists(target)) existing.push_back(AbbreviateLeft(DisplayPath(target), kShownNameLength));
     return existing.empty() ||
-           ui.AskYesNo(FormatOverwriteQuestion(L"The following files exist and will be overwritten if you continue",
-                                               existing));
+           ui.AskYesNo(FormatOverwriteQuestion(
+               L"The following files exist and will be overwritten if you continue", existing));
+}
+
+// Copies the file through a temporary renamed over the target: a copy that fails (a full
+// disk) leaves neither a cut-off file nor a spoiled older one. The reason, or empty.
+std::wstring CopyWhole(const std::wstring& from, const std::wstring& to) {
+    try {
+        CFileStream in(NativePath(from), CFileStream::modeRead);
+        CFileStream out(NativePath(to), CFileStream::modeWrite);
+        std::vector<char> buffer(std::size_t(1) << 16);
+        while (const std::size_t n = in.Read(buffer.data(), buffer.size())) out.Write(buffer.data(), n);
+        out.Commit();
+        return {};
+    } catch (const CFileException& e) {
+        return Utf8ToWide(platform::OpenErrorText(e.m_lOsError));
+    }
 }
 
 // Copies the files; one that fails is left out with the reason.
@@ -182,12 +199,8 @@ void CopyFiles(const std::vector<Copy>& copies, NewFiles& added, std::vector<Lef
                PublishReport& report) {
     for (const Copy& copy : copies) {
         added.Note(copy.to);
-        std::error_code error;
-        std::filesystem::copy_file(std::filesystem::path(NativePath(copy.from)),
-                                   std::filesystem::path(NativePath(copy.to)),
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (error)
-            leftOut.push_back({copy.from, Utf8ToWide(error.message())});
+        if (const std::wstring failed = CopyWhole(copy.from, copy.to); !failed.empty())
+            leftOut.push_back({copy.from, failed});
         else
             report.written.push_back(copy.to);
     }
@@ -198,8 +211,9 @@ void WritePageFiles(const WebPublishSettings& settings, const LocalLayout& layou
                     const std::wstring& title, NewFiles& added, PublishReport& report) {
     if (!settings.dontPublishHtml) {
         added.Note(layout.pageTarget);
-        WriteWebPageHtml(layout.movieReference, title, layout.pageTarget, document.GetShowProperties().movie.width,
-                         document.GetShowProperties().movie.height, settings.htmlBackground);
+        WriteWebPageHtml(layout.movieReference, title, layout.pageTarget,
+                         document.GetShowProperties().movie.width, document.GetShowProperties().movie.height,
+                         settings.htmlBackground);
         report.written.push_back(layout.pageTarget);
         report.page = layout.pageTarget;
     }
@@ -234,7 +248,9 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
             ui.ShowErrorText(clash);
             return false;
         }
-        if (!MakeMissingFolders(layout, ui) || !ConfirmOverwrites(settings, layout, copies, ui)) return false;
+        MadeFolders folders;  // declared before the new files (NewFiles): its folders go after them
+        if (!MakeMissingFolders(layout, folders, ui) || !ConfirmOverwrites(settings, layout, copies, ui))
+            return false;
 
         if (!(settings == document.GetShowProperties().web)) {
             document.GetShowProperties().web = settings;
@@ -242,10 +258,10 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         }
         {
             std::error_code error;
-            std::filesystem::create_directories(std::filesystem::path(NativePath(layout.player)), error);
+            folders.Make(std::filesystem::path(NativePath(layout.player)), error);
             if (error)
-                throw verbose_exception(L"Failed to create the folder " + DisplayPath(layout.player) + L"\n\n" +
-                                            Utf8ToWide(error.message()),
+                throw verbose_exception(L"Failed to create the folder " + DisplayPath(layout.player) +
+                                            L"\n\n" + Utf8ToWide(error.message()),
                                         VEX_WHERE("PublishLocal"));
         }
         NewFiles added;
@@ -259,6 +275,7 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         report.written.push_back(layout.movieTarget);
         WritePageFiles(settings, layout, document, title, added, report);
         added.Keep();
+        folders.Keep();
         report.completed = true;
         ui.SetStatusText(report.page.empty() ? L"Web page files published to " + DisplayPath(layout.page)
                                              : L"Web page published to " + DisplayPath(report.page) + L". " +

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <cwchar>
 
-std::wstring FormatThousands(int value) {
+std::wstring FormatThousands(long long value) {
     std::wstring digits = std::to_wstring(value);
     std::size_t start = digits[0] == L'-' ? 1 : 0;
     std::wstring out = digits.substr(0, start);

@@ -5,7 +5,7 @@
 #include <string>
 
 // The decimal text with ',' between groups of three digits, the sign in front.
-std::wstring FormatThousands(int value);
+std::wstring FormatThousands(long long value);
 
 // A picture's "YYYY:MM:DD HH:MM:SS" stamp (fields read at positions 0, 5, 8, 11, 14, 17)
 // taken as local time and formatted with the strftime-style format. Empty for an empty

@@ -57,10 +57,10 @@ void OpenShowInputs(CTrevoltDoc& document, const std::vector<std::wstring>& inpu
     AddPictures(document, inputs, failed);
 }
 
-std::string MakeOutputFolder(const std::wstring& file) {
+std::string MakeOutputFolder(const std::wstring& file, MadeFolders& made) {
     const std::filesystem::path folder = std::filesystem::absolute(NativePath(file)).parent_path();
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    made.Make(folder, error);
     if (error) return "the folder " + folder.string() + " cannot be made: " + error.message();
     return {};
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/trevolt-build/TerminalObserver.h"
+#include "support/MadeFolders.h"
 
 class CTrevoltDoc;
 
@@ -22,8 +23,9 @@ void OpenShowInputs(CTrevoltDoc& document, const std::vector<std::wstring>& inpu
                     std::vector<TerminalObserver::Failure>& failed);
 
 // Makes the folder the output file goes into (with its parents), as publishing into a
-// folder does. Empty when the folder is there, else what failed and where.
-std::string MakeOutputFolder(const std::wstring& file);
+// folder does, noting in made the folders it made. Empty when the folder is there, else what
+// failed and where.
+std::string MakeOutputFolder(const std::wstring& file, MadeFolders& made);
 
 // Saves the show with a thumbnail for every slide that can have one. Throws on failure.
 void SaveBuiltShow(CTrevoltDoc& document, const std::wstring& path);

@@ -42,12 +42,13 @@ int main(int argc, char** argv) {
     TerminalObserver observer;
     std::vector<TerminalObserver::Failure> inputFailures;
     CTrevoltDoc document;
+    MadeFolders madeFolders;  // taken away again unless the movie is written
     try {
         OpenShowInputs(document, options.inputs, inputFailures);
         if (document.GetSlideCount() == 0)
             throw verbose_exception(L"The show holds no slides", VEX_WHERE("trevolt-build"));
         ApplyBuildOptions(options, document, inputFailures);
-        const std::string folder = MakeOutputFolder(options.output);
+        const std::string folder = MakeOutputFolder(options.output, madeFolders);
         if (!folder.empty()) throw std::runtime_error(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "trevolt-build: %s\n", e.what());
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
         if (!observer.failedBuild) std::fprintf(stderr, "trevolt-build: nothing written\n");
         return 1;
     }
+    madeFolders.Keep();
     if (options.save) {
         try {
             SaveBuiltShow(document, *options.save);

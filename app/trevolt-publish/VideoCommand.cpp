@@ -204,12 +204,13 @@ int RunVideoCommand(const VideoCommandOptions& options) {
 
     CTrevoltDoc document;
     std::vector<TerminalObserver::Failure> inputFailures;
+    MadeFolders madeFolders;  // taken away again unless the video is written
     try {
         OpenShowInputs(document, options.show.inputs, inputFailures);
         if (document.GetSlideCount() == 0)
             throw verbose_exception(L"The show holds no slides", VEX_WHERE("trevolt-publish"));
         ApplyBuildOptions(options.show, document, inputFailures);
-        const std::string folder = MakeOutputFolder(options.output);
+        const std::string folder = MakeOutputFolder(options.output, madeFolders);
         if (!folder.empty()) throw std::runtime_error(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "trevolt-publish: %s\n", e.what());
@@ -225,6 +226,7 @@ int RunVideoCommand(const VideoCommandOptions& options) {
                                    : ExportVideoWMV(output, profile, document, options.tvSafe, observer);
     if (result == VideoResult::kCancelled) return 130;
     if (result == VideoResult::kFailed) return 1;
+    madeFolders.Keep();
 
     QJsonObject summary;
     summary["video"] = QString::fromStdWString(DisplayPath(output));

@@ -127,8 +127,9 @@ int PublishFile(const PublishOptions& options) {
     CTrevoltDoc document;
     if (!OpenShow(options, document, inputFailures)) return 1;
     const std::wstring output = ProgramPath(options.folder);
+    MadeFolders madeFolders;  // taken away again unless the files are written
     if (options.command != "cd") {
-        const std::string folder = MakeOutputFolder(output);
+        const std::string folder = MakeOutputFolder(output, madeFolders);
         if (!folder.empty()) {
             std::fprintf(stderr, "trevolt-publish: %s\n", folder.c_str());
             return 1;
@@ -168,7 +169,7 @@ int PublishFile(const PublishOptions& options) {
         outcome = PublishScreenSaver(document, screenSaver, output, observer, ui, &frames);
     } else {
         std::error_code error;
-        std::filesystem::create_directories(NativePath(output), error);
+        madeFolders.Make(NativePath(output), error);
         if (error) {
             std::fprintf(stderr, "trevolt-publish: the folder %s cannot be made: %s\n",
                          NativePath(output).c_str(), error.message().c_str());
@@ -188,6 +189,7 @@ int PublishFile(const PublishOptions& options) {
         if (!observer.failedBuild) std::fprintf(stderr, "trevolt-publish: nothing written\n");
         return 1;
     }
+    madeFolders.Keep();
     QJsonObject summary = MovieSummary(document, frames, observer, inputFailures);
     QJsonArray files;
     for (const std::wstring& path : written) files.append(Q(DisplayPath(path)));

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "showcore/MediaPath.h"
+#include "document/tests/FuzzSeeds.h"
 #include "document/tests/RichShow.h"
 #include "support/AppPaths.h"
 #include "support/Exceptions.h"
@@ -14,13 +15,6 @@ namespace {
 std::vector<BYTE> FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
-}
-
-// Where TREVOLT_WRITE_CORPUS names a folder, the shows are copied there as fuzz seeds.
-void OfferToCorpus(const std::filesystem::path& file) {
-    if (const char* corpus = std::getenv("TREVOLT_WRITE_CORPUS"))
-        std::filesystem::copy_file(file, std::filesystem::path(corpus) / file.filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST(RichShow, ShowSavesLoadsAndSavesAgainByteIdentical) {
@@ -41,7 +35,7 @@ TEST(RichShow, ShowSavesLoadsAndSavesAgainByteIdentical) {
     }
     back.SaveShow(folder.Path("again.trv"));
     EXPECT_EQ(FileBytes(folder.Native() / "again.trv"), FileBytes(folder.Native() / "rich.trv"));
-    OfferToCorpus(folder.Native() / "rich.trv");
+    fuzzseeds::OfferToCorpus(folder.Native() / "rich.trv");
 }
 
 TEST(RichShow, TemplateEmbedsItsFilesAndSavesAgainByteIdentical) {
@@ -67,7 +61,7 @@ TEST(RichShow, TemplateEmbedsItsFilesAndSavesAgainByteIdentical) {
     back.GetTemplateInfo().helpFile = doc.GetTemplateInfo().helpFile;
     back.SaveShow(folder.Path("again.trt"));
     EXPECT_EQ(FileBytes(folder.Native() / "again.trt"), FileBytes(folder.Native() / "rich.trt"));
-    OfferToCorpus(folder.Native() / "rich.trt");
+    fuzzseeds::OfferToCorpus(folder.Native() / "rich.trt");
     SetTempFolder(programTemporary);
 }
 

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
+#include "content/SlideTransition.h"
+#include "document/ShowLimits.h"
 #include "document/TrevoltDoc.h"
+#include "document/tests/FuzzSeeds.h"
 #include "document/tests/ScriptedUi.h"
 #include "showcore/tests/ScratchFolder.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/Exceptions.h"
 #include "support/StringArchive.h"
+#include "support/StringConvert.h"
 
 namespace {
 
@@ -223,6 +229,150 @@ TEST(ShowFile, DamagedFilesEndWithAClearErrorAndLeaveTheDocument) {
             EXPECT_EQ(result.rfind("Failed to open document.", 0), 0u) << round;
         }
     }
+}
+
+// Times and sizes no movie can hold, read from a show (the file holds times as unsigned
+// numbers): the show opens, and the reader names the slide and the value, in the words a
+// build refuses it with. Times within the bounds, times the slide's move does not use and
+// long lists of short times say nothing. Each show is a seed of the reader's fuzz entry.
+TEST(ShowFile, TimesAndSizesPastWhatAMovieHoldsAreNamedWhenTheShowOpens) {
+    // A clip of a file that is there (the reader asks for none): start, in and out points.
+    auto clip = [](double start, double in, double out) {
+        SoundClip c;
+        c.file = FromNativePath(DOCUMENT_TEST_PNG);
+        c.start = start;
+        c.inPoint = in;
+        c.outPoint = out;
+        c.duration = out;
+        return c;
+    };
+    auto path = [](SlideRecord& slide, std::vector<PanZoomKeyFrame> frames) {
+        slide.movement.kind = kMovementPanZoom;
+        slide.movement.panZoom.keyFrames = std::move(frames);
+    };
+    struct Case {
+        const char* seed;
+        std::function<void(CTrevoltDoc&)> damage;
+        std::wstring said;  // the start of what is said; empty: nothing
+    };
+    const Case cases[] = {
+        {"limit-show-time.trv", [](CTrevoltDoc& d) { d.GetSlide(1).movement.showTime = int(2147484648u); },
+         L"Slide 2 lasts 2,147,484,648 ms, longer than a movie can hold (at most 65,535,000 ms: 65,535 "
+         L"frames at 1 fps)"},
+        // With the first frame and the others' second each of transition and display time,
+        // the show is exactly 65,535 frames at 1 fps.
+        {"limit-longest.trv", [](CTrevoltDoc& d) { d.GetSlide(0).movement.showTime = 65'529'000; }, L""},
+        {"limit-pan.trv",
+         [](CTrevoltDoc& d) {
+             d.GetSlide(0).movement.kind = kMovementPan;
+             d.GetSlide(0).movement.pan.panTime = 65'535'001;
+         },
+         L"Slide 1 lasts 65,535,001 ms"},
+        {"limit-zoom.trv",  // each time within, their sum past
+         [](CTrevoltDoc& d) {
+             SlideMovement& m = d.GetSlide(2).movement;
+             m.kind = kMovementZoom;
+             m.zoom.zoomTime = 65'000'000;
+             m.zoom.pauseBefore = 500'000;
+             m.zoom.pauseAfter = 35'001;
+         },
+         L"Slide 3 lasts 65,535,001 ms"},
+        {"limit-path.trv",
+         [&](CTrevoltDoc& d) {
+             path(d.GetSlide(0), {{-1, 0, {}}, {-1, 0, {}}, {0, -1, {}}});
+         },
+         L"Slide 1 lasts 12,884,901,885 ms"},
+        {"limit-unused.trv",
+         [](CTrevoltDoc& d) {
+             d.GetSlide(0).movement.pan.panTime = -1;
+             d.GetSlide(0).movement.zoom.zoomTime = -1;
+             d.GetSlide(1).movement.kind = 7;
+             d.GetSlide(1).movement.showTime = -1;
+         },
+         L""},
+        {"limit-key-frames.trv",
+         [&](CTrevoltDoc& d) {
+             path(d.GetSlide(1), std::vector<PanZoomKeyFrame>(500, {10, 0, {}}));
+         },
+         L""},
+        {"limit-frames.trv",  // each slide within, the show past even at 1 fps
+         [](CTrevoltDoc& d) {
+             d.GetSlide(0).movement.showTime = 40'000'000;
+             d.GetSlide(1).movement.showTime = 40'000'000;
+         },
+         L"Slide 2 would end at frame 80,003 at 1 fps, past the 65,535 frames a movie can hold"},
+        {"limit-sound-track.trv",
+         [&](CTrevoltDoc& d) {
+             d.GetShowProperties().soundTrack.include = true;
+             d.GetShowProperties().soundTrack.clips.clips = {clip(0, 0, 1'000'000)};
+         },
+         L"The show's sound track: clip 1 has a time of 1,000,000 s, longer than a movie can play (at most "
+         L"65,535 s)"},
+        {"limit-sound-end.trv",  // each time within, the clip's end past
+         [&](CTrevoltDoc& d) {
+             d.GetSlide(1).sound.include = true;
+             d.GetSlide(1).sound.clips.clips = {clip(1.5, 40'000, 0), clip(40'000, 0, 30'000.25)};
+         },
+         L"Slide 2's sound: clip 2 ends at 70,000.250 s"},
+        {"limit-sound-fade.trv",
+         [](CTrevoltDoc& d) {
+             d.GetSlide(2).sound.include = true;
+             d.GetSlide(2).sound.fadeOut = std::nan("");
+         },
+         L"Slide 3's sound fades over a time that is no number"},
+        {"limit-sound-left-out.trv",  // a sound not included is not read
+         [&](CTrevoltDoc& d) {
+             d.GetSlide(0).sound.clips.clips = {clip(std::nan(""), 0, 1e300)};
+             d.GetShowProperties().soundTrack.fadeIn = 1e300;
+         },
+         L""},
+        {"limit-transition.trv",
+         [](CTrevoltDoc& d) { d.GetSlide(2).GetTransition().SetDuration(0xFFFFFFFFu); },
+         L"Slide 3's transition lasts 4,294,967,295 ms"},
+        {"limit-movie-size.trv", [](CTrevoltDoc& d) { d.GetShowProperties().movie.width = 100'000; },
+         L"The movie size 100,000 x 480 pixels is past what a movie can be (0 to 30,000 pixels a side)"},
+        {"limit-negative-size.trv", [](CTrevoltDoc& d) { d.GetShowProperties().movie.height = -480; },
+         L"The movie size 640 x -480 pixels"},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        CTrevoltDoc doc;
+        AddSlides(doc, {1, 2, 3});
+        c.damage(doc);
+        doc.SaveShow(folder.Path(c.seed));
+        fuzzseeds::OfferToCorpus(folder.Native() / c.seed);
+
+        MessageBoxes boxes;
+        CTrevoltDoc back;
+        ASSERT_EQ(FailureOf(back, folder.Path(c.seed)), "opened") << c.seed;
+        const std::wstring past = FindShowPastMovieLimits(back.GetShowProperties(), back.GetSlides());
+        if (c.said.empty()) {
+            EXPECT_EQ(past, L"") << c.seed;
+            EXPECT_TRUE(boxes.texts.empty()) << c.seed;
+            continue;
+        }
+        EXPECT_EQ(past.rfind(c.said, 0), 0u) << WideToUtf8(past);
+        ASSERT_EQ(boxes.texts.size(), 1u) << c.seed;
+        EXPECT_EQ(boxes.texts[0].rfind(past + L".\n\n", 0), 0u) << WideToUtf8(boxes.texts[0]);
+    }
+}
+
+// A movie labels each slide on a frame of its own after its first: 65,534 slides at most,
+// however short they are.
+TEST(ShowFile, MoreSlidesThanAMovieHasFramesAreNamed) {
+    ShowProperties show;
+    std::vector<std::unique_ptr<SlideRecord>> slides;
+    for (int i = 0; i < 65'535; ++i) {
+        slides.push_back(std::make_unique<SlideRecord>());
+        slides.back()->movement.showTime = 0;
+        slides.back()->GetTransition().SetDuration(0);
+    }
+    EXPECT_EQ(
+        FindShowPastMovieLimits(show, slides),
+        L"The show holds 65,535 slides, more than a movie can hold (at most 65,534: a frame of its own for "
+        L"each)");
+    slides.pop_back();
+    EXPECT_EQ(FindShowPastMovieLimits(show, slides), L"");
 }
 
 TEST(TemplateInfo, HelpFileContentsTravelWithTheTemplate) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "document/FormatTime.h"
+#include "document/ShowLimits.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/CreateShow.h"
@@ -75,6 +76,15 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         return failed(verbose_exception(L"The show holds no slides", VEX_WHERE("CreateFlashMovie")));
     ShowProperties& show = document.GetShowProperties();
     show.movie.frameRate = std::clamp(show.movie.frameRate, 1, 255);
+    // A show no movie can hold is refused before anything is built: a damaged time would
+    // otherwise make frames without end. Too many frames even at 1 fps: no rate is proposed.
+    auto refuse = [&observer](const std::wstring& past) {
+        observer.ShowError(L"Error creating the show",
+                           verbose_exception(past, VEX_WHERE("CreateFlashMovie")));
+        return 0u;
+    };
+    if (const std::wstring past = FindShowPastMovieLimits(show, document.GetSlides()); !past.empty())
+        return refuse(past);
     if (mode != kPublishVideo) {
         const std::uint32_t frames = source.CountFrames();
         const unsigned proposal =
@@ -98,6 +108,10 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
             }
         }
     }
+    if (const std::wstring past =
+            FindFramesPastMovieLimit(show, document.GetSlides(), unsigned(show.movie.frameRate));
+        !past.empty())
+        return refuse(past);
     std::uint32_t frames = 0;
     std::wstring sizeReport;
     try {

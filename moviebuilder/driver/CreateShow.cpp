@@ -6,6 +6,7 @@
 #include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
 #include "document/FormatTime.h"
+#include "document/ShowLimits.h"
 #include "showcore/TextVariables.h"
 #include "moviebuilder/textbox/TextBoxOutput.h"
 #include "moviebuilder/driver/BuildObserver.h"
@@ -78,8 +79,7 @@ void ShowSource::GiveMissingThumbnail(int i, JpegBitmap thumbnail) const {
 }
 
 int ShowSource::GetLoopTargetIndex() const {
-    if (!show->movie.loop) return 0;
-    return std::clamp(show->movie.loopToSlide, 1, std::max(1, SlideCount())) - 1;
+    return show->movie.LoopTargetIndex(SlideCount());
 }
 
 std::uint32_t ShowSource::CountFrames() const {
@@ -355,6 +355,15 @@ void CreateShow::AddAllSlides() {
 }
 
 void CreateShow::AddSlide() {
+    // Also where no driver counted the show first (the dialogs' one-slide previews).
+    const unsigned rate = unsigned(movie_->GetFrameRate());
+    if (std::wstring past = FindSlidePastMovieLimits(CurrentSlide(), current_ + 1); !past.empty())
+        throw verbose_exception(past, VEX_WHERE("CreateShow::AddSlide"));
+    if (const std::uint64_t end =
+            std::uint64_t(movie_->GetFramesEnded()) + CountSlideFrames(CurrentSlide(), rate);
+        end > movielimits::kFrames)
+        throw verbose_exception(FramesPastMovieLimit(current_ + 1, end, rate),
+                                VEX_WHERE("CreateShow::AddSlide"));
     AddSlideObjects();
     previousHasAlpha_ = currentHasAlpha_;
     const RECT pictureRect = source_.show->GetPictureRect();

@@ -2,12 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <stdlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 
+#include "platform/LockedTemporary.h"
 #include "platform/NewFileMode.h"
 #include "platform/ReadableFile.h"
 
@@ -69,23 +70,23 @@ CFileStream::CFileStream(const std::string& path, Mode mode) : path_(path), mode
         if (!file_) throw CFileException(errno, path, "Cannot open");
         return;
     }
-    tempPath_ = path + ".XXXXXX";
-    int fd = mkstemp(tempPath_.data());
+    const int fd = platform::CreateLockedTemporary(path, tempPath_);
     if (fd < 0) throw CFileException(errno, path, "Cannot create");
     // mkstemp makes the file private; give it the mode a plain create would.
     ::fchmod(fd, NewFileMode(0666));
     file_ = fdopen(fd, "wb");
     if (!file_) {
         int error = errno;
-        ::close(fd);
         ::unlink(tempPath_.c_str());
+        ::close(fd);
         throw CFileException(error, path, "Cannot create");
     }
 }
 
 CFileStream::~CFileStream() {
-    if (file_) std::fclose(file_);
+    // Removed while still open and so locked: no other writer's temporary can have its name.
     if (mode_ == modeWrite && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+    if (file_) std::fclose(file_);
 }
 
 std::size_t CFileStream::Read(void* buffer, std::size_t count) {
@@ -119,13 +120,21 @@ void CFileStream::Seek(std::uint64_t position) {
 
 void CFileStream::Commit() {
     if (mode_ != modeWrite || !file_) return;
+    // A duplicate keeps the temporary locked past its close, until it is renamed or removed.
+    const int lock = ::fcntl(fileno(file_), F_DUPFD_CLOEXEC, 0);
     bool ok = std::fflush(file_) == 0 && ::fsync(fileno(file_)) == 0;
     int error = errno;
     ok = (std::fclose(file_) == 0) && ok;
     file_ = nullptr;
-    if (!ok) throw CFileException(error ? error : EIO, path_, "Cannot write");
-    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) throw CFileException(errno, path_, "Cannot replace");
+    const char* failed = !ok ? "Cannot write" : nullptr;
+    if (ok && ::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        error = errno;
+        failed = "Cannot replace";
+    }
+    if (failed) ::unlink(tempPath_.c_str());
     tempPath_.clear();
+    if (lock >= 0) ::close(lock);
+    if (failed) throw CFileException(error ? error : EIO, path_, failed);
 }
 
 std::uint64_t CArchive::BytesLeft() const {

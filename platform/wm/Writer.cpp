@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/LockedTemporary.h"
 #include "platform/NewFileMode.h"
 #include "platform/wm/FFmpegUtil.h"
 #include "platform/wm/Media.h"
@@ -75,6 +76,7 @@ struct Writer::Impl {
     std::vector<Input> inputs;
     std::string path;
     std::string tempPath;
+    int tempLock = -1;  // holds the temporary's lock until it is renamed or removed
     AVFormatContext* output = nullptr;
     bool writing = false;
 
@@ -90,7 +92,13 @@ struct Writer::Impl {
             ::unlink(tempPath.c_str());
             tempPath.clear();
         }
+        ReleaseTemporary();
         writing = false;
+    }
+
+    void ReleaseTemporary() {
+        if (tempLock >= 0) ::close(tempLock);
+        tempLock = -1;
     }
 
     void Send(Input& in, AVFrame* frame) {
@@ -251,15 +259,13 @@ void Writer::BeginWriting() {
     if (d.writing || !d.haveProfile || d.path.empty() || d.inputs.empty())
         throw Failure{NS_E_INVALID_REQUEST};
     try {
-        d.tempPath = d.path + ".partXXXXXX";
-        int fd = mkstemp(d.tempPath.data());
-        if (fd < 0) {
+        d.tempLock = platform::CreateLockedTemporary(d.path, d.tempPath);
+        if (d.tempLock < 0) {
             const int error = errno;
             d.tempPath.clear();
             throw Failure{NS_E_FILE_OPEN_FAILED, "Cannot create " + d.path + ": " + std::strerror(error)};
         }
-        ::fchmod(fd, NewFileMode(0666));  // a video is a document: the mode a plain create gives
-        ::close(fd);
+        ::fchmod(d.tempLock, NewFileMode(0666));  // a video is a document: the mode a plain create gives
         Check(avformat_alloc_output_context2(&d.output, nullptr, "asf", d.tempPath.c_str()));
         for (auto& in : d.inputs) {
             if (in.stream.mediaType.IsVideo())
@@ -344,6 +350,7 @@ void Writer::EndWriting() {
         if (std::rename(d.tempPath.c_str(), d.path.c_str()) != 0)
             throw Failure{NS_E_FILE_OPEN_FAILED, "Cannot replace " + d.path + ": " + std::strerror(errno)};
         d.tempPath.clear();
+        d.ReleaseTemporary();
         d.writing = false;
     } catch (...) {
         d.Abort();

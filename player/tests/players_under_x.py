@@ -12,6 +12,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/xdisplay"))
@@ -31,6 +32,19 @@ function paint(colour) {
 paint(0xFF0000);
 Key.addListener({onKeyDown: function () { if (Key.getCode() == 13) paint(0x0000FF); }});
 stop();
+"""
+
+# A red movie whose every tick asks for fifty glows of the widest reach and most passes on the
+# largest bitmap: seconds of work each, never begun as the tick's budget cannot pay them.
+PIXEL_WORK_MOVIE = """
+var face = _root.createEmptyMovieClip("face", 1);
+face.beginFill(0xFF0000); face.moveTo(0, 0); face.lineTo(100, 0); face.lineTo(100, 100);
+face.lineTo(0, 100); face.endFill();
+var a = new flash.display.BitmapData(2880, 2880, true, 0x80FF0000);
+var glow = new flash.filters.GlowFilter(0xFF0000, 1, 255, 255, 2, 15);
+this.onEnterFrame = function () {
+    for (var i = 0; i < 50; ++i) a.applyFilter(a, a.rectangle, new flash.geom.Point(0, 0), glow);
+};
 """
 
 display = None
@@ -75,6 +89,25 @@ def read_bytes(path):
 
 def movie_bytes(name="show"):
     return read_bytes(f"{work.name}/{name}.swf")
+
+
+def pixel_work_movie():
+    """PIXEL_WORK_MOVIE compiled to work/pixels.swf; its path."""
+    source, movie = f"{work.name}/pixels.as", f"{work.name}/pixels.swf"
+    if not os.path.exists(movie):
+        with open(source, "w") as f:
+            f.write(PIXEL_WORK_MOVIE)
+        subprocess.run([ASC, "--swf-version", "8", "-o", movie, source], check=True)
+    return movie
+
+
+def seconds_to_end_on_a_signal(test, run):
+    """Sends the running program SIGTERM; the seconds until it ended (with the signal's
+    status)."""
+    start = time.monotonic()
+    run.process.send_signal(signal.SIGTERM)
+    test.assertEqual(exited(run.process), 128 + signal.SIGTERM, run.output())
+    return time.monotonic() - start
 
 
 class Run:
@@ -232,6 +265,14 @@ class Halvex(unittest.TestCase):
             self.assertIsNone(run.process.poll(), f"{movie}: {run.output()}")
             self.assertEqual(run.stop(), 128 + signal.SIGTERM, movie)
 
+    def test_a_signal_ends_it_in_the_midst_of_pixel_work(self):
+        run = Run([HALVEX, pixel_work_movie()])
+        window = run.window("^pixels$")
+        self.assertIsNotNone(window, run.output())
+        x, y, w, h = screen.shown_geometry(window)
+        self.assertTrue(red(screen.wait_for_pixel(x + w // 2, y + (h - BAR) // 2, red)), run.output())
+        self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
+
     def test_plays_a_movie_in_a_folder_not_named_in_utf8(self):
         folder = os.path.join(os.fsencode(work.name), b"Gr\xfc\xdfe")
         os.makedirs(folder, exist_ok=True)
@@ -324,7 +365,7 @@ class Halvex(unittest.TestCase):
 
 
 class Sorbine(unittest.TestCase):
-    def saver(self, name):
+    def saver(self, name, movie=None):
         image = bytearray(read_bytes(SORBINE))
         field = ("Slide Show Screen Saver " + "X" * 40).encode("utf-16-le")
         at = image.index(field)
@@ -333,7 +374,7 @@ class Sorbine(unittest.TestCase):
         patched = f"{work.name}/patched-sorbine"
         with open(patched, "wb") as f:
             f.write(image)
-        return container(f"{work.name}/{name}.scr", patched, 0, [record("brisplay.swf", movie_bytes())])
+        return container(f"{work.name}/{name}.scr", patched, 0, [record("brisplay.swf", movie or movie_bytes())])
 
     def test_full_screen_until_the_mouse_moves(self):
         saver = self.saver("Beach Days")
@@ -369,6 +410,13 @@ class Sorbine(unittest.TestCase):
         self.assertEqual(len(now), 1, now)
         self.assertEqual(second.stop(), 128 + signal.SIGTERM)
         self.assertEqual(first.left_in_tmp(), [])
+
+    def test_a_signal_ends_it_in_the_midst_of_pixel_work(self):
+        run = Run([self.saver("Pixel Work", read_bytes(pixel_work_movie())), "-s"])
+        self.assertIsNotNone(run.window("^Pixel Work$"), run.output())
+        self.assertTrue(red(screen.wait_for_pixel(512, 384, red)), run.output())
+        self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
+        self.assertEqual(run.left_in_tmp(), [])
 
     def test_options_switch_shows_the_message(self):
         run = Run([self.saver("Options"), "-c"])

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -79,7 +82,8 @@ class PublishIntoFolder : public testgui::GuiApplicationTest {
         std::vector<std::string> files;
         if (fs::exists(dir_ / "site"))
             for (const auto& entry : fs::recursive_directory_iterator(dir_ / "site"))
-                if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), dir_ / "site").string());
+                if (entry.is_regular_file())
+                    files.push_back(fs::relative(entry.path(), dir_ / "site").string());
         return files;
     }
 
@@ -110,7 +114,8 @@ TEST_F(PublishIntoFolder, PageAndMovieNamesThatBreakTheRuleAreRefusedFirst) {
         PublishReport report;
         EXPECT_FALSE(Publish(ui, report));
         ASSERT_EQ(ui.errors.size(), 1u);
-        EXPECT_NE(ui.errors[0].find(c.shown + L" cannot be used: a web file name may not be"), std::wstring::npos)
+        EXPECT_NE(ui.errors[0].find(c.shown + L" cannot be used: a web file name may not be"),
+                  std::wstring::npos)
             << WideToUtf8(ui.errors[0]);
         EXPECT_FALSE(fs::exists(dir_ / "site"));
     }
@@ -128,6 +133,70 @@ TEST_F(PublishIntoFolder, AFailureAfterTheMovieLeavesNothingBehind) {
     EXPECT_FALSE(report.error.empty());
     EXPECT_EQ(Published(), std::vector<std::string>{"notes.txt"});
     EXPECT_TRUE(fs::is_directory(dir_ / "site" / "show.htm"));
+    EXPECT_FALSE(fs::exists(dir_ / "site" / "ruffle"));  // the player's folder it made
+}
+
+// A movie that cannot be built (no movie is that wide) after the publish made its folders:
+// they go again, the files it copied into them first, and only they: a folder that was there
+// before stays with what it held.
+TEST_F(PublishIntoFolder, AFailedBuildTakesAwayTheFoldersThePublishMade) {
+    web_.swfSubFolder = L"movies";
+    web_.photoSubFolder = L"photos";
+    document_.GetShowProperties().movie.width = 100'000;
+    for (const bool siteWasThere : {false, true}) {
+        if (siteWasThere) {
+            fs::create_directories(dir_ / "site" / "movies");
+            std::ofstream(dir_ / "site" / "movies" / "notes.txt") << "the user's";
+        }
+        site_.publishFolder = FromNativePath((dir_ / "site" / "deep").string());
+        RecordingUi ui;
+        PublishReport report;
+        Publish(ui, report);
+        EXPECT_FALSE(report.completed);
+        EXPECT_EQ(report.frames, 0u);
+        EXPECT_EQ(fs::exists(dir_ / "site"), siteWasThere);
+        if (siteWasThere) {
+            EXPECT_EQ(Published(), std::vector<std::string>{"movies/notes.txt"});
+            EXPECT_EQ(std::distance(fs::recursive_directory_iterator(dir_ / "site"), {}), 2);
+        }
+    }
+}
+
+// A full disk (a limit on the size of a file): a movie that cannot be written takes away the
+// folders the publish made; a copy that cannot be written leaves the older file of that name
+// whole and nothing cut short beside it.
+TEST_F(PublishIntoFolder, AFullDiskLeavesNoFolderAndNoCutOffFile) {
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    auto publishWithin = [&](rlim_t bytes, PublishReport& report) {
+        const rlimit small{bytes, old.rlim_max};
+        RecordingUi ui;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        Publish(ui, report);
+        setrlimit(RLIMIT_FSIZE, &old);
+        return ui.errors;
+    };
+    PublishReport full;
+    publishWithin(64, full);
+    EXPECT_FALSE(full.completed);
+    EXPECT_FALSE(fs::exists(dir_ / "site"));
+
+    std::ofstream(dir_ / "program" / "ruffle" / "ruffle.js") << std::string(100'000, 'r');
+    fs::create_directories(dir_ / "site" / "ruffle");
+    std::ofstream(dir_ / "site" / "ruffle" / "ruffle.js") << "the older player";
+    PublishReport partly;
+    const std::vector<std::wstring> said = publishWithin(50'000, partly);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(partly.completed);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(L"ruffle.js: File too large"), std::wstring::npos) << WideToUtf8(said[0]);
+    ASSERT_EQ(partly.missing.size(), 1u);
+    EXPECT_EQ(fs::path(NativePath(partly.missing[0])).filename(), "ruffle.js");
+    std::ifstream kept(dir_ / "site" / "ruffle" / "ruffle.js");
+    const std::string older(std::istreambuf_iterator<char>(kept), {});
+    EXPECT_TRUE(older == "the older player") << older.size() << " bytes";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "site" / "ruffle"), {}), 2);
 }
 
 // Two linked files of one name from different folders would land on one file in the
@@ -140,7 +209,8 @@ TEST_F(PublishIntoFolder, TwoLinkedFilesOfOneNameAreRefusedNamingBoth) {
     EXPECT_FALSE(Publish(ui, report));
     ASSERT_EQ(ui.errors.size(), 1u);
     for (const fs::path& path : {dir_ / "a" / "clip.swf", dir_ / "b" / "CLIP.swf"})
-        EXPECT_NE(ui.errors[0].find(Utf8ToWide(path.string())), std::wstring::npos) << WideToUtf8(ui.errors[0]);
+        EXPECT_NE(ui.errors[0].find(Utf8ToWide(path.string())), std::wstring::npos)
+            << WideToUtf8(ui.errors[0]);
     EXPECT_FALSE(fs::exists(dir_ / "site"));
 
     // A linked movie named as the show's own movie would be overwritten by it.

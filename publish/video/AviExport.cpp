@@ -19,6 +19,7 @@ extern "C" {
 #include "audio/AudioFile.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
+#include "platform/LockedTemporary.h"
 #include "platform/NewFileMode.h"
 #include "publish/video/FrameCapture.h"
 #include "support/PathName.h"
@@ -65,29 +66,26 @@ class AviFile {
   public:
     explicit AviFile(const std::wstring& path) : path_(NativePath(path)) {
         const std::wstring opening = L"Error opening AVI file: " + Utf8ToWide(path_) + L"\n\n";
-        temp_ = path_ + ".partXXXXXX";
-        const int fd = mkstemp(temp_.data());
-        if (fd < 0) {
+        tempLock_ = platform::CreateLockedTemporary(path_, temp_);
+        if (tempLock_ < 0) {
             const int error = errno;
             temp_.clear();
             throw Failure(L"AVIFileOpen", kAviErrFileOpen, opening, SystemText(error));
         }
         // mkstemp makes the file private; the video takes the mode a plain create gives.
-        ::fchmod(fd, NewFileMode(0666));
-        ::close(fd);
-        const AVOutputFormat* format = av_guess_format("avi", nullptr, nullptr);
-        int r = format ? avformat_alloc_output_context2(&output_, format, nullptr, temp_.c_str()) : -1;
-        if (r < 0 || !output_) throw Failure(L"AVIFileOpen", kAviErrUnsupported, opening);
-        r = avio_open(&output_->pb, temp_.c_str(), AVIO_FLAG_WRITE);
-        if (r < 0) throw Failure(L"AVIFileOpen", CodeOf(r, kAviErrFileOpen), opening, FFmpegText(r));
-    }
-    ~AviFile() {
-        if (output_) {
-            if (output_->pb) avio_closep(&output_->pb);
-            avformat_free_context(output_);
+        ::fchmod(tempLock_, NewFileMode(0666));
+        try {
+            const AVOutputFormat* format = av_guess_format("avi", nullptr, nullptr);
+            int r = format ? avformat_alloc_output_context2(&output_, format, nullptr, temp_.c_str()) : -1;
+            if (r < 0 || !output_) throw Failure(L"AVIFileOpen", kAviErrUnsupported, opening);
+            r = avio_open(&output_->pb, temp_.c_str(), AVIO_FLAG_WRITE);
+            if (r < 0) throw Failure(L"AVIFileOpen", CodeOf(r, kAviErrFileOpen), opening, FFmpegText(r));
+        } catch (...) {
+            Release();  // no destructor runs for a file that was never made
+            throw;
         }
-        if (!temp_.empty()) ::unlink(temp_.c_str());
     }
+    ~AviFile() { Release(); }
     AviFile(const AviFile&) = delete;
     AviFile& operator=(const AviFile&) = delete;
 
@@ -230,6 +228,18 @@ class AviFile {
   private:
     using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
+    void Release() {
+        if (output_) {
+            if (output_->pb) avio_closep(&output_->pb);
+            avformat_free_context(output_);
+            output_ = nullptr;
+        }
+        if (!temp_.empty()) ::unlink(temp_.c_str());
+        temp_.clear();
+        if (tempLock_ >= 0) ::close(tempLock_);
+        tempLock_ = -1;
+    }
+
     void Encode(AVFrame* frame) {
         int r = avcodec_send_frame(encoder_.get(), frame);
         if (r < 0) throw Failure(L"AVIStreamWrite", CodeOf(r, kAviErrInternal), L"Video\n");
@@ -252,6 +262,7 @@ class AviFile {
 
     std::string path_;
     std::string temp_;
+    int tempLock_ = -1;  // holds the temporary's lock until it is renamed or removed
     AVFormatContext* output_ = nullptr;
     AVStream* video_ = nullptr;
     AVStream* audio_ = nullptr;

@@ -10,7 +10,7 @@ namespace {
 
 TEST(TextUtils, FormatThousands) {
     struct {
-        int value;
+        long long value;
         const wchar_t* text;
     } cases[] = {{0, L"0"},
                  {999, L"999"},
@@ -18,7 +18,9 @@ TEST(TextUtils, FormatThousands) {
                  {-1234567, L"-1,234,567"},
                  {-12, L"-12"},
                  {100000, L"100,000"},
-                 {INT_MIN, L"-2,147,483,648"}};
+                 {INT_MIN, L"-2,147,483,648"},
+                 {2147484648LL, L"2,147,484,648"},
+                 {LLONG_MIN, L"-9,223,372,036,854,775,808"}};
     for (const auto& c : cases) EXPECT_EQ(FormatThousands(c.value), c.text) << c.value;
 }
 

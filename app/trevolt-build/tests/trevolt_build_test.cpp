@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <csignal>
 #include <fcntl.h>
@@ -16,7 +17,10 @@
 #include <unistd.h>
 
 #include "Libraries/mfcgdi/WinBitmap.h"
+#include "content/SlideTransition.h"
+#include "document/TrevoltDoc.h"
 #include "imaging/jpeg/JpegBmp.h"
+#include "support/PathName.h"
 
 namespace {
 
@@ -28,9 +32,10 @@ struct Outcome {
 };
 
 // Runs trevolt-build with the arguments (quoted by the caller) in the environment the
-// prefix sets, stderr discarded.
-Outcome RunBuild(const std::string& args, const std::string& environment = "") {
-    const std::string command = environment + " \"" + TREVOLT_BUILD + "\" " + args + " 2>/dev/null";
+// prefix sets, stderr discarded or, with messages, read after stdout.
+Outcome RunBuild(const std::string& args, const std::string& environment = "", bool messages = false) {
+    const std::string command =
+        environment + " \"" + TREVOLT_BUILD + "\" " + args + (messages ? " 2>&1" : " 2>/dev/null");
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -40,6 +45,98 @@ Outcome RunBuild(const std::string& args, const std::string& environment = "") {
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// The LZW codes of `pixels` pixels of one value: after each clear code the value, then each
+// code the string before it and one more pixel (1, 2, 3 ... pixels), and a clear code before
+// the table is full. A GIF packs codes least significant bit first and widens them on time,
+// a TIFF most significant bit first and one code early.
+std::string UniformLzw(long long pixels, int value, int minimumBits, bool tiff) {
+    std::string out;
+    std::uint64_t bits = 0;
+    int held = 0;
+    auto put = [&](int code, int width) {
+        if (tiff) {
+            bits = bits << width | unsigned(code), held += width;
+            for (; held >= 8; held -= 8) out += char(bits >> (held - 8));
+        } else {
+            bits |= std::uint64_t(code) << held, held += width;
+            for (; held >= 8; held -= 8, bits >>= 8) out += char(bits);
+        }
+    };
+    const int clear = 1 << minimumBits, first = clear + 2, early = tiff ? 1 : 0;
+    int width = minimumBits + 1, next = first;
+    long long run = 0;  // pixels the next code stands for; 0 right after a clear code
+    put(clear, width);
+    while (pixels > 0) {
+        if (run == 0) {
+            put(value, width);
+            pixels -= 1, run = 2;
+            continue;
+        }
+        const long long n = std::min(run, pixels);
+        put(n == 1 ? value : first + int(n) - 2, width);
+        pixels -= n, ++run;
+        if (++next + early >= (1 << width) && width < 12) ++width;
+        if (next >= 4093) put(clear, width), width = minimumBits + 1, next = first, run = 0;
+    }
+    put(clear + 1, width);
+    if (held) out += tiff ? char(bits << (8 - held)) : char(bits);
+    return out;
+}
+
+std::string Le16(int v) {
+    return {char(v), char(v >> 8)};
+}
+std::string Le32(std::uint32_t v) {
+    return Le16(int(v & 0xFFFF)) + Le16(int(v >> 16));
+}
+
+// A GIF of one red frame covering its screen.
+std::string UniformGif(int width, int height) {
+    std::string gif = "GIF89a" + Le16(width) + Le16(height) + std::string{char(0x81), 0, 0};
+    gif += std::string{0, 0, 0, char(200), 30, 30, 0, 0, char(255), char(255), char(255), char(255)};
+    gif += "," + Le16(0) + Le16(0) + Le16(width) + Le16(height) + std::string{0, 2};
+    const std::string codes = UniformLzw((long long)width * height, 1, 2, false);
+    for (std::size_t at = 0; at < codes.size(); at += 255) {
+        const std::string block = codes.substr(at, 255);
+        gif += char(block.size()) + block;
+    }
+    return gif + std::string{0, ';'};
+}
+
+// An 8-bit grey TIFF of one grey, LZW strips of 100 rows.
+std::string UniformTiff(int width, int height) {
+    constexpr int kRows = 100;
+    const int strips = (height + kRows - 1) / kRows;
+    std::vector<std::string> data;
+    for (int i = 0; i < strips; ++i)
+        data.push_back(UniformLzw((long long)width * std::min(kRows, height - i * kRows), 77, 8, true));
+    struct Entry {
+        int tag, type;
+        std::uint32_t count, value;
+    };
+    const std::uint32_t directory = 8, arrays = directory + 2 + 12 * 9 + 4;
+    const std::uint32_t start = arrays + 8 * std::uint32_t(strips);
+    const Entry entries[] = {{256, 4, 1, std::uint32_t(width)},
+                             {257, 4, 1, std::uint32_t(height)},
+                             {258, 3, 1, 8},
+                             {259, 3, 1, 5},
+                             {262, 3, 1, 1},
+                             {273, 4, std::uint32_t(strips), arrays},
+                             {277, 3, 1, 1},
+                             {278, 4, 1, kRows},
+                             {279, 4, std::uint32_t(strips), arrays + 4 * std::uint32_t(strips)}};
+    std::string tiff = "II*" + std::string(1, 0) + Le32(directory) + Le16(9);
+    for (const Entry& e : entries)
+        tiff += Le16(e.tag) + Le16(e.type) + Le32(e.count) +
+                (e.type == 3 ? Le16(int(e.value)) + Le16(0) : Le32(e.value));
+    tiff += Le32(0);
+    std::uint32_t at = start;
+    for (const std::string& d : data) tiff += Le32(at), at += std::uint32_t(d.size());
+    for (const std::string& d : data) tiff += Le32(std::uint32_t(d.size()));
+    for (const std::string& d : data) tiff += d;
+    return tiff;
 }
 
 std::string Bytes(const fs::path& path) {
@@ -68,6 +165,24 @@ class TrevoltBuild : public ::testing::Test {
         return "\"" + (dir_ / name).string() + "\"";
     }
     std::string At(const std::string& name) { return "\"" + (dir_ / name).string() + "\""; }
+    // The arguments of a build kept busy for a while: one detailed picture ("busy.jpg") shown
+    // by many slides, into the movie named.
+    std::vector<std::string> BusyBuild(const std::string& movie) {
+        WinBitmap picture(2000, 1500, 24);
+        for (int y = 0; y < picture.Height(); ++y) {
+            BYTE* row = picture.Row(y);
+            for (int x = 0; x < 3 * picture.Width(); ++x) row[x] = BYTE((x * 7) ^ (y * 13));
+        }
+        JpegBitmap jpeg(90);
+        jpeg.Encode(picture);
+        std::ofstream(dir_ / "busy.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
+        std::vector<std::string> args = {TREVOLT_BUILD, "--fps", "12", "--seconds", "5"};
+        for (int i = 0; i < 150; ++i) args.push_back((dir_ / "busy.jpg").string());
+        args.push_back("-o");
+        args.push_back((dir_ / movie).string());
+        return args;
+    }
     fs::path dir_;
 };
 
@@ -215,6 +330,106 @@ TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
     }
 }
 
+// Shows no movie can hold (one holds 65,535 frames), each the show trevolt-build saved with
+// one value changed as a damaged byte changes it: refused at once, naming the slide and the
+// value, within a bounded time and memory, never built without end. trvdump opens each and
+// says the same, as the editor does.
+TEST_F(TrevoltBuild, ShowsPastWhatAMovieHoldsAreRefusedNamingTheSlideAndTheValue) {
+    const std::string pictures =
+        Picture("r.jpg", 0xFF0000) + " " + Picture("g.jpg", 0x00FF00) + " " + Picture("b.jpg", 0x0000FF);
+    const std::string sound = std::string(TREVOLT_SOURCE_ROOT) + "/resources/sample/chime.wav";
+    ASSERT_EQ(RunBuild("--fps 25 --move pan --sound \"" + sound + "\" " + pictures + " -o " + At("base.swf") +
+                       " --save " + At("base.trv"))
+                  .status,
+              0);
+    struct Case {
+        const char* show;
+        std::function<void(CTrevoltDoc&)> damage;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"pan.trv", [](CTrevoltDoc& d) { d.GetSlide(1).movement.pan.panTime = int(2147484648u); },
+         "Slide 2 lasts 2,147,484,648 ms, longer than a movie can hold (at most 65,535,000 ms: 65,535 frames "
+         "at 1 fps)"},
+        {"still.trv",
+         [](CTrevoltDoc& d) {
+             d.GetSlide(0).movement.kind = kMovementShow;
+             d.GetSlide(0).movement.showTime = 2'000'000'000;
+         },
+         "Slide 1 lasts 2,000,000,000 ms"},
+        {"transition.trv", [](CTrevoltDoc& d) { d.GetSlide(2).GetTransition().SetDuration(0xFFFFFFFFu); },
+         "Slide 3's transition lasts 4,294,967,295 ms"},
+        {"frames.trv",
+         [](CTrevoltDoc& d) {
+             d.GetSlide(0).movement.pan.panTime = 60'000'000;
+             d.GetSlide(1).movement.pan.panTime = 60'000'000;
+         },
+         "Slide 2 would end at frame 120,00"},
+        {"sound.trv",  // played apart from the frames, as one sound of that length
+         [](CTrevoltDoc& d) {
+             d.GetShowProperties().soundTrack.synchronizeWithVideo = false;
+             d.GetShowProperties().soundTrack.clips.clips[0].outPoint = 1'000'000;
+         },
+         "The show's sound track: clip 1 has a time of 1,000,000 s, longer than a movie can play"},
+        {"size.trv", [](CTrevoltDoc& d) { d.GetShowProperties().movie.width = 100'000; },
+         "The movie size 100,000 x 480 pixels is past what a movie can be"},
+    };
+    for (const Case& c : cases) {
+        CTrevoltDoc document;
+        document.OpenShow(FromNativePath((dir_ / "base.trv").string()));
+        c.damage(document);
+        document.SaveShow(FromNativePath((dir_ / c.show).string()));
+
+        const Outcome built =
+            RunBuild(At(c.show) + " -o " + At("new/d.swf"), "ulimit -v 8000000 && timeout 120", true);
+        EXPECT_EQ(built.status, 1) << c.show << "\n" << built.out;
+        EXPECT_NE(built.out.find("Error creating the show: " + c.message), std::string::npos) << built.out;
+        EXPECT_FALSE(fs::exists(dir_ / "new")) << c.show;  // nor the folder made for the movie
+
+        Outcome dumped;
+        FILE* pipe = popen(
+            ("\"" + std::string(TREVOLT_TRVDUMP) + "\" " + At(c.show) + " 2>&1 >/dev/null").c_str(), "r");
+        char buffer[4096];
+        std::size_t n = 0;
+        while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) dumped.out.append(buffer, n);
+        EXPECT_EQ(pipe ? WEXITSTATUS(pclose(pipe)) : -1, 0) << c.show;
+        EXPECT_EQ(dumped.out.rfind("warning: " + c.message, 0), 0u) << dumped.out;
+    }
+}
+
+// Pictures far larger than a slide shows, made of a few hundred kilobytes: each is decoded
+// only at the size the slide needs, within a bound of memory and time far below what the
+// whole picture would take (a 15,000-pixel square GIF alone is 900 MB drawn whole), or,
+// over the picture cap, refused at once with a message that says so.
+TEST_F(TrevoltBuild, HugePicturesAreDecodedAtTheSizeShownOrRefused) {
+    const std::string good = Picture("r.jpg", 0xFF0000);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* failure;  // null: the picture is shown
+    } cases[] = {
+        {"huge.gif", UniformGif(15000, 15000), nullptr},
+        {"huge.tif", UniformTiff(20000, 20000), nullptr},
+        {"wide.gif", UniformGif(40000, 100), "too large"},
+        {"wide.tif", UniformTiff(40000, 100), "too large"},
+    };
+    // The data the process may hold (heap and anonymous mappings) and its processor time.
+    const std::string limits = "prlimit --data=" + std::to_string(256 << 20) + " --cpu=60";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir_ / c.name, std::ios::binary).write(c.bytes.data(), std::streamsize(c.bytes.size()));
+        const Outcome built = RunBuild(good + " " + At(c.name) + " -o " + At("h.swf"), limits);
+        EXPECT_EQ(built.status, c.failure ? 3 : 0) << built.out;
+        const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(built.out)).object();
+        EXPECT_EQ(report["slides"].toArray().size(), c.failure ? 1 : 2);
+        const QJsonArray failed = report["failed"].toArray();
+        ASSERT_EQ(failed.size(), c.failure ? 1 : 0) << built.out;
+        if (c.failure) {
+            EXPECT_TRUE(failed[0].toObject()["message"].toString().contains(c.failure)) << built.out;
+        }
+    }
+}
+
 // The symbol font the build installs in the temporary folder goes with it.
 TEST_F(TrevoltBuild, NothingIsLeftInTheTemporaryFolder) {
     fs::create_directories(dir_ / "tmp");
@@ -263,20 +478,7 @@ TEST_F(TrevoltBuild, ASoundThatCannotBeReadIsAFailedFile) {
 
 // Ctrl-C while the movie is built cancels as Escape does: status 130 and no file left.
 TEST_F(TrevoltBuild, CtrlCCancelsAndLeavesNoFile) {
-    // One detailed picture shown by many slides keeps the build busy for a while.
-    WinBitmap picture(2000, 1500, 24);
-    for (int y = 0; y < picture.Height(); ++y) {
-        BYTE* row = picture.Row(y);
-        for (int x = 0; x < 3 * picture.Width(); ++x) row[x] = BYTE((x * 7) ^ (y * 13));
-    }
-    JpegBitmap jpeg(90);
-    jpeg.Encode(picture);
-    std::ofstream(dir_ / "busy.jpg", std::ios::binary)
-        .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
-    std::vector<std::string> args = {TREVOLT_BUILD, "--fps", "12", "--seconds", "5"};
-    for (int i = 0; i < 150; ++i) args.push_back((dir_ / "busy.jpg").string());
-    args.push_back("-o");
-    args.push_back((dir_ / "cancelled.swf").string());
+    std::vector<std::string> args = BusyBuild("cancelled.swf");
 
     int err[2];
     ASSERT_EQ(pipe(err), 0);
@@ -315,4 +517,48 @@ TEST_F(TrevoltBuild, CtrlCCancelsAndLeavesNoFile) {
     EXPECT_NE(said.find("cancelled"), std::string::npos) << said;
     // Nothing half-written either.
     for (const auto& entry : fs::directory_iterator(dir_)) EXPECT_EQ(entry.path().filename(), "busy.jpg");
+}
+
+// A build killed outright while it writes the movie leaves the old movie whole and its
+// temporary beside it; the next build to that name takes the temporary away, and nothing
+// else.
+TEST_F(TrevoltBuild, TheNextBuildRemovesTheTemporaryOfAKilledOne) {
+    std::ofstream(dir_ / "killed.swf") << "the old movie";
+    std::ofstream(dir_ / "killed.swf.backup") << "the user's";
+    std::vector<std::string> args = BusyBuild("killed.swf");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    // The temporaries beside the movie; with written bytes only: the movie itself, not the
+    // empty one the build makes first to see that the movie can be written.
+    auto temporaries = [&](bool written) {
+        std::vector<fs::path> found;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename().string().rfind("killed.swf.part", 0) == 0 &&
+                (!written || fs::file_size(entry.path(), ignored) > 0))
+                found.push_back(entry.path());
+        return found;
+    };
+    // Killed once the movie is being written; the build takes far longer than this wait.
+    for (int i = 0; i < 12000 && temporaries(true).empty(); ++i) usleep(10'000);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(temporaries(true).size(), 1u);
+    EXPECT_EQ(Bytes(dir_ / "killed.swf"), "the old movie");
+
+    ASSERT_EQ(RunBuild(Picture("r.jpg", 0xFF0000) + " -o " + At("killed.swf")).status, 0);
+    EXPECT_TRUE(temporaries(false).empty());
+    EXPECT_EQ(Bytes(dir_ / "killed.swf").substr(0, 3), "FWS");
+    EXPECT_EQ(Bytes(dir_ / "killed.swf.backup"), "the user's");
 }

@@ -137,6 +137,9 @@ TEST_F(FilePublish, FlashWritesTheMovieAndFailuresLeaveNoFile) {
         {"flash " + At("broken.jpg") + " -o " + At("out/show.swf"), "", "no slides"},
         // A full disk (a small file-size limit) fails, and is not said to be cancelled.
         {"flash " + Show() + " -o " + At("out/show.swf"), "ulimit -f 4;", "Flash file not written: "},
+        // The folders made for the output go again.
+        {"flash " + Show() + " -o " + At("out/new/deeper/show.swf"), "ulimit -f 4;", "File too large"},
+        {"cd " + Show() + " -o " + At("out/cd"), "ulimit -f 4;", "File too large"},
         {"exe " + Show() + " -o " + At("out/show") + " --icon " + At("words.ico"), "",
          "The icon file does not contain a valid icon!"},
         {"exe " + Show() + " -o " + At("out/show") + " --add " + At("brisplay.swf"), "", "has the same name"},

@@ -35,6 +35,14 @@ struct Recorder : BuildObserver {
     }
 };
 
+// A recorder of the errors shown and the pictures read, too.
+struct Watching : Recorder {
+    void ShowError(const std::wstring&, const verbose_exception& e) override { errors.push_back(e.what()); }
+    void PushStatusText(const std::wstring&) override { ++reads; }
+    std::vector<std::string> errors;
+    int reads = 0;
+};
+
 // The frame count in the header of a written movie.
 int HeaderFrames(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -207,14 +215,7 @@ TEST(CreateShow, AMovieThatCannotBeWrittenIsRefusedBeforeItIsBuilt) {
         {scratch.Path(""), "is a folder"},
     };
     for (const Case& c : cases) {
-        struct Watching : Recorder {
-            void ShowError(const std::wstring&, const verbose_exception& e) override {
-                errors.push_back(e.what());
-            }
-            void PushStatusText(const std::wstring&) override { ++reads; }
-            std::vector<std::string> errors;
-            int reads = 0;
-        } watching;
+        Watching watching;
         watching.cancelAfter = 1 << 20;  // counts every frame
         EXPECT_EQ(CreateFlashMovie(document, c.path.wstring(), kPublishFile, watching), 0u);
         ASSERT_EQ(watching.errors.size(), 1u) << c.path;
@@ -222,6 +223,100 @@ TEST(CreateShow, AMovieThatCannotBeWrittenIsRefusedBeforeItIsBuilt) {
         EXPECT_EQ(watching.steps + watching.reads, 0) << c.path;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path("")), {}), 1);
+}
+
+// A show past what one movie holds (65,535 frames) is refused before a picture is read or a
+// frame built, naming the slide and the value: a time no rate can hold, or too many frames
+// even at 1 fps, without a question; too many frames at the show's rate after the question,
+// unless the proposed rate makes room.
+TEST(CreateShow, ShowsPastWhatAMovieHoldsAreRefusedBeforeAnythingIsBuilt) {
+    Scratch scratch;
+    struct Case {
+        const char* name;
+        int fps;
+        std::function<void(CTrevoltDoc&)> change;
+        BuildObserver::Answer answer;
+        int questions;
+        std::string refused;  // the start of the error; empty: built
+    };
+    const Case cases[] = {
+        {"a pan of 2,147,484,648 ms at 25 fps", 25,
+         [](CTrevoltDoc& d) {
+             d.GetSlide(1).movement.kind = kMovementPan;
+             d.GetSlide(1).movement.pan.panTime = int(2147484648u);
+         },
+         BuildObserver::Answer::kYes, 0, "Slide 2 lasts 2,147,484,648 ms, longer than a movie can hold"},
+        {"a transition of 4,294,967,295 ms", 30,
+         [](CTrevoltDoc& d) { d.GetSlide(0).GetTransition().SetDuration(0xFFFFFFFFu); },
+         BuildObserver::Answer::kYes, 0, "Slide 1's transition lasts 4,294,967,295 ms"},
+        {"two slides past 65,535 s", 30,
+         [](CTrevoltDoc& d) {
+             d.GetSlide(0).SetDuration(40'000'000);
+             d.GetSlide(1).SetDuration(40'000'000);
+         },
+         BuildObserver::Answer::kYes, 0,
+         "Slide 2 would end at frame 80,001 at 1 fps, past the 65,535 frames a movie can hold"},
+        {"too many frames, the rate kept", 30, [](CTrevoltDoc& d) { d.GetSlide(0).SetDuration(2'500'000); },
+         BuildObserver::Answer::kNo, 1, "Slide 1 would end at frame 75,001 at 30 fps"},
+        {"too many frames, the rate lowered", 30,
+         [](CTrevoltDoc& d) { d.GetSlide(0).SetDuration(2'500'000); }, BuildObserver::Answer::kYes, 1, ""},
+        {"the loop back past the limit", 1,
+         [](CTrevoltDoc& d) {
+             d.GetSlide(0).SetDuration(65'532'000);
+             d.GetSlide(0).GetTransition().SetDuration(1'000);
+             d.GetShowProperties().movie.loop = true;
+         },
+         BuildObserver::Answer::kYes, 0, "The loop back to slide 1 would end at frame 65,536 at 1 fps"},
+    };
+    for (const Case& c : cases) {
+        CTrevoltDoc document;
+        MakeShow(document,
+                 {scratch.Picture("a.jpg", 64, 48, 0xFF0000), scratch.Picture("b.jpg", 64, 48, 0x00FF00)}, 64,
+                 48, c.fps, 1000, L"None", 0);
+        c.change(document);
+        Watching watching;
+        watching.cancelAfter = 1 << 20;  // counts every frame
+        watching.answer = c.answer;
+        const auto out = scratch.Path("show.swf");
+        const std::uint32_t frames = CreateFlashMovie(document, out.wstring(), kPublishFile, watching);
+        EXPECT_EQ(watching.questions, c.questions) << c.name;
+        if (c.refused.empty()) {
+            EXPECT_GT(frames, 0u) << c.name;
+            EXPECT_TRUE(watching.errors.empty()) << c.name;
+            std::filesystem::remove(out);
+            continue;
+        }
+        EXPECT_EQ(frames, 0u) << c.name;
+        ASSERT_EQ(watching.errors.size(), 1u) << c.name;
+        EXPECT_EQ(watching.errors[0].rfind(c.refused, 0), 0u) << watching.errors[0];
+        EXPECT_EQ(watching.steps + watching.reads, 0) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+    }
+}
+
+// The dialogs' previews build one slide without the driver's count: the slide itself is
+// refused before its frames.
+TEST(CreateShow, ASlidePastWhatAMovieHoldsIsRefusedWhereverItIsBuilt) {
+    Scratch scratch;
+    CTrevoltDoc document;
+    MakeShow(document, {scratch.Picture("a.jpg", 64, 48, 0xFF0000)}, 64, 48, 30, 1000, L"None", 0);
+    for (const auto& [time, refused] :
+         {std::pair{int(3'000'000'000u), "Slide 1 lasts 3,000,000,000 ms"},
+          std::pair{3'000'000, "Slide 1 would end at frame 90,000 at 30 fps"}}) {
+        document.GetSlide(0).movement.kind = kMovementPan;
+        document.GetSlide(0).movement.pan.panTime = time;
+        ShowSource source{&document.GetShowProperties(), &document.GetSlides()};
+        CreateShow builder(source, kPublishPreview);
+        builder.Movie().AddController(false);
+        builder.SetCurrentSlide(0);
+        try {
+            builder.AddSlide();
+            ADD_FAILURE() << refused;
+        } catch (const verbose_exception& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(refused, 0), 0u) << e.what();
+        }
+        EXPECT_LT(builder.Movie().GetFramesEnded(), 2);
+    }
 }
 
 TEST(CreateShow, FrameRateProposalStaysAPlayableRate) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -77,6 +79,46 @@ TEST(CFileStream, UncommittedWriteLeavesOldFileAlone) {
     again >> text;
     EXPECT_EQ(text, "new!");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    std::filesystem::remove_all(dir);
+}
+
+// A writer killed in the middle leaves its temporary beside the old file, which stays whole;
+// the next write to that name takes the temporary away. Two writers at once keep theirs.
+TEST(CFileStream, AKilledWritersTemporaryGoesWithTheNextWrite) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("carchive_killed" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "movie.swf").string();
+    { std::ofstream(path) << "old"; }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CFileStream out(path, CFileStream::modeWrite);
+        out.Write("half", 4);
+        ::kill(::getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto count = [&] { return std::distance(std::filesystem::directory_iterator(dir), {}); };
+    EXPECT_EQ(count(), 2);  // the old file and the temporary
+
+    {
+        CFileStream first(path, CFileStream::modeWrite);
+        EXPECT_EQ(count(), 2);  // the stale one went, this one came
+        CFileStream second(path, CFileStream::modeWrite);
+        EXPECT_EQ(count(), 3);
+        first.Write("one", 3);
+        second.Write("two", 3);
+        first.Commit();
+        second.Commit();
+    }
+    EXPECT_EQ(count(), 1);
+    std::ifstream check(path);
+    std::string text;
+    check >> text;
+    EXPECT_EQ(text, "two");
     std::filesystem::remove_all(dir);
 }
 

@@ -221,6 +221,9 @@ class Interp {
     void Spend(std::uint64_t units) {
         if (top_) actionsLeft_ -= std::min(units, actionsLeft_);
     }
+    // What the running script may still spend: natives bound work they can only count as it
+    // goes by it.
+    std::uint64_t WorkLeft() const { return actionsLeft_; }
     bool StopRequested() const { return stop_->load(std::memory_order_relaxed); }
     static constexpr const char* kStopping = "the player is stopping";
     // Memory a native took for cells' storage outside the heap's own charge.

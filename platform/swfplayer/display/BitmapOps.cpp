@@ -6,6 +6,7 @@
 
 #include "platform/NumberCast.h"
 #include "platform/swfplayer/display/FlashRandom.h"
+#include "platform/swfplayer/display/StopBetweenRows.h"
 
 namespace swfplayer::bitmapops {
 
@@ -35,8 +36,10 @@ int ShiftOf(int channel) {
 std::vector<std::uint32_t> ReadUnmultiplied(const BitmapData& source, const QRect& r) {
     std::vector<std::uint32_t> out;
     out.reserve(std::size_t(r.width()) * r.height());
-    for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        BetweenRows();
         for (int x = r.left(); x <= r.right(); ++x) out.push_back(source.Get32(x, y));
+    }
     return out;
 }
 
@@ -63,7 +66,10 @@ void FillRect(BitmapData& b, const QRect& rect, std::uint32_t argb) {
     const QRect r = rect.intersected(b.Rect());
     if (r.isEmpty()) return;
     const std::uint32_t stored = b.Stored(argb);
-    for (int y = r.top(); y <= r.bottom(); ++y) std::fill_n(b.Line(y) + r.left(), r.width(), stored);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        BetweenRows();
+        std::fill_n(b.Line(y) + r.left(), r.width(), stored);
+    }
     b.Changed();
 }
 
@@ -78,6 +84,7 @@ void CopyPixels(BitmapData& dest, const BitmapData& source, const QRect& sourceR
     // Row by row and left to right, reading the source as it stands then: a bitmap copied
     // onto itself repeats what it already copied, as Flash's does.
     for (int y = 0; y < s.height(); ++y) {
+        BetweenRows();
         std::uint32_t* line = dest.Line(t.dest.y() + y) + t.dest.x();
         for (int x = 0; x < s.width(); ++x) {
             std::uint32_t px = source.Raw(s.left() + x, s.top() + y);
@@ -113,13 +120,15 @@ void CopyChannel(BitmapData& dest, const BitmapData& source, const QRect& source
     if (t.Empty()) return;
     const std::vector<std::uint32_t> pixels = ReadUnmultiplied(source, t.source);
     std::size_t i = 0;
-    for (int y = 0; y < t.source.height(); ++y)
+    for (int y = 0; y < t.source.height(); ++y) {
+        BetweenRows();
         for (int x = 0; x < t.source.width(); ++x, ++i) {
             const int dx = t.dest.x() + x, dy = t.dest.y() + y;
             const std::uint32_t value = Channel(pixels[i], from);
             const std::uint32_t old = dest.Get32(dx, dy);
             dest.SetRaw(dx, dy, dest.Stored((old & ~(255u << to)) | (value << to)));
         }
+    }
     dest.Changed();
 }
 
@@ -131,6 +140,7 @@ void FloodFill(BitmapData& b, int x, int y, std::uint32_t argb) {
     // stays small whatever the shape.
     std::vector<QPoint> seeds{{x, y}};
     while (!seeds.empty()) {
+        BetweenRows();
         const QPoint p = seeds.back();
         seeds.pop_back();
         std::uint32_t* line = b.Line(p.y());
@@ -155,7 +165,8 @@ void ApplyColorTransform(BitmapData& b, const QRect& rect, const ColorTransform&
     auto channel = [](std::uint32_t v, float m, float a) {
         return static_cast<std::uint32_t>(std::clamp(int(std::floor(v * m + a)), 0, 255));
     };
-    for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        BetweenRows();
         for (int x = r.left(); x <= r.right(); ++x) {
             const std::uint32_t px = b.Get32(x, y);
             const std::uint32_t out =
@@ -163,6 +174,7 @@ void ApplyColorTransform(BitmapData& b, const QRect& rect, const ColorTransform&
                 (channel(Channel(px, 8), c.gm, c.ga) << 8) | channel(px & 255, c.bm, c.ba);
             b.SetRaw(x, y, b.Stored(out));
         }
+    }
     b.Changed();
 }
 
@@ -171,6 +183,7 @@ void Scroll(BitmapData& b, int dx, int dy) {
     if (from.isEmpty()) return;
     const QImage copy = b.Image().copy(from);
     for (int y = 0; y < from.height(); ++y) {
+        BetweenRows();
         const auto* src = reinterpret_cast<const std::uint32_t*>(copy.constScanLine(y));
         std::copy_n(src, from.width(), b.Line(from.top() + dy + y) + from.left() + dx);
     }
@@ -201,7 +214,8 @@ std::optional<long> Threshold(BitmapData& dest, const BitmapData& source, const 
     const std::uint32_t limit = threshold & mask;
     long count = 0;
     std::size_t i = 0;
-    for (int y = 0; y < t.source.height(); ++y)
+    for (int y = 0; y < t.source.height(); ++y) {
+        BetweenRows();
         for (int x = 0; x < t.source.width(); ++x, ++i) {
             const std::uint32_t v = pixels[i] & mask;
             bool pass = false;
@@ -233,6 +247,7 @@ std::optional<long> Threshold(BitmapData& dest, const BitmapData& source, const 
                 dest.SetRaw(dx, dy, dest.Stored(pixels[i]));
             }
         }
+    }
     dest.Changed();
     return count;
 }
@@ -244,7 +259,8 @@ void PaletteMap(BitmapData& dest, const BitmapData& source, const QRect& sourceR
     const std::vector<std::uint32_t> pixels = ReadUnmultiplied(source, t.source);
     static constexpr int kShifts[4] = {16, 8, 0, 24};
     std::size_t i = 0;
-    for (int y = 0; y < t.source.height(); ++y)
+    for (int y = 0; y < t.source.height(); ++y) {
+        BetweenRows();
         for (int x = 0; x < t.source.width(); ++x, ++i) {
             std::uint32_t out = 0;
             for (int k = 0; k < 4; ++k) {
@@ -253,6 +269,7 @@ void PaletteMap(BitmapData& dest, const BitmapData& source, const QRect& sourceR
             }
             dest.SetRaw(t.dest.x() + x, t.dest.y() + y, dest.Stored(out));
         }
+    }
     dest.Changed();
 }
 
@@ -263,7 +280,8 @@ void Merge(BitmapData& dest, const BitmapData& source, const QRect& sourceRect, 
     const std::vector<std::uint32_t> pixels = ReadUnmultiplied(source, t.source);
     static constexpr int kShifts[4] = {16, 8, 0, 24};
     std::size_t i = 0;
-    for (int y = 0; y < t.source.height(); ++y)
+    for (int y = 0; y < t.source.height(); ++y) {
+        BetweenRows();
         for (int x = 0; x < t.source.width(); ++x, ++i) {
             const int dx = t.dest.x() + x, dy = t.dest.y() + y;
             const std::uint32_t under = dest.Get32(dx, dy);
@@ -275,12 +293,14 @@ void Merge(BitmapData& dest, const BitmapData& source, const QRect& sourceRect, 
             }
             dest.SetRaw(dx, dy, dest.Stored(out));
         }
+    }
     dest.Changed();
 }
 
 QRect ColorBounds(const BitmapData& b, std::uint32_t mask, std::uint32_t color, bool find) {
     int left = b.Width(), top = b.Height(), right = -1, bottom = -1;
-    for (int y = 0; y < b.Height(); ++y)
+    for (int y = 0; y < b.Height(); ++y) {
+        BetweenRows();
         for (int x = 0; x < b.Width(); ++x) {
             const bool equal = (b.Get32(x, y) & mask) == (color & mask);
             if (equal != find) continue;
@@ -289,6 +309,7 @@ QRect ColorBounds(const BitmapData& b, std::uint32_t mask, std::uint32_t color, 
             top = std::min(top, y);
             bottom = std::max(bottom, y);
         }
+    }
     if (right < 0) return QRect(0, 0, 0, 0);
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
@@ -300,7 +321,8 @@ void Noise(BitmapData& b, std::int32_t seed, int low, int high, int channels, bo
     FlashRandom random(seed);
     const int range = high - low + 1;
     auto next = [&] { return static_cast<std::uint32_t>(low + random.Next() % range); };
-    for (int y = 0; y < b.Height(); ++y)
+    for (int y = 0; y < b.Height(); ++y) {
+        BetweenRows();
         for (int x = 0; x < b.Width(); ++x) {
             std::uint32_t px = 0;
             if (gray) {
@@ -314,6 +336,7 @@ void Noise(BitmapData& b, std::int32_t seed, int low, int high, int channels, bo
             px |= (channels & 8) && b.Transparent() ? next() << 24 : 0xFF000000u;
             b.SetRaw(x, y, b.Stored(px));
         }
+    }
     b.Changed();
 }
 
@@ -349,6 +372,7 @@ std::int32_t PixelDissolve(BitmapData& dest, const BitmapData& source, const QRe
     std::uint32_t u = static_cast<std::uint32_t>(seed);
     for (long n = std::min(numPixels, total); n > 0;) {
         u = (u + 1) & last;
+        if ((u & 4095) == 0) BetweenRows();
         const long at = pixelAt(u);
         if (at >= total || at == 0) continue;
         put(at, pixels.empty() ? fill : pixels[std::size_t(at)]);
@@ -362,7 +386,8 @@ std::int32_t PixelDissolve(BitmapData& dest, const BitmapData& source, const QRe
 std::optional<BitmapData> Compare(const BitmapData& a, const BitmapData& b) {
     BitmapData out(a.Width(), a.Height(), true, 0);
     bool differ = false;
-    for (int y = 0; y < a.Height(); ++y)
+    for (int y = 0; y < a.Height(); ++y) {
+        BetweenRows();
         for (int x = 0; x < a.Width(); ++x) {
             const std::uint32_t p = a.Get32(x, y), q = b.Get32(x, y);
             if (p == q) continue;
@@ -376,6 +401,7 @@ std::optional<BitmapData> Compare(const BitmapData& a, const BitmapData& b) {
             }
             out.SetRaw(x, y, Premultiply(d));
         }
+    }
     if (!differ) return std::nullopt;
     return out;
 }

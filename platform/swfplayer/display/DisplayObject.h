@@ -4,10 +4,12 @@
 // runtime (Runtime.h) creates them and moves their timelines.
 
 #include <QTransform>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,10 +31,41 @@ class Runtime;
 
 enum class ObjectType { Shape, Morph, Sprite, Button, Text, EditText, Video, Bitmap };
 
+// An object's instance name, its characters counted in the movie's budget: a script may
+// give each of thousands of clips a name of megabytes. A name past the budget throws
+// MemoryExceeded and the old one stays.
+class InstanceName {
+  public:
+    explicit InstanceName(std::shared_ptr<MemoryBudget> budget) : charge_(std::move(budget)) {}
+    InstanceName(const InstanceName&) = delete;
+    // Takes the other's text; the charge stays each one's own.
+    InstanceName& operator=(const InstanceName& other) { return *this = other.name_; }
+
+    InstanceName& operator=(const std::string& name) {
+        charge_.Set(name.size());
+        name_ = name;
+        return *this;
+    }
+    InstanceName& operator=(std::string&& name) {
+        charge_.Set(name.size());
+        name_ = std::move(name);
+        return *this;
+    }
+    operator const std::string&() const { return name_; }
+    operator std::string_view() const { return name_; }
+    const std::string& Text() const { return name_; }
+    bool empty() const { return name_.empty(); }
+    std::size_t size() const { return name_.size(); }
+    friend bool operator==(const InstanceName& a, std::string_view b) { return a.name_ == b; }
+
+  private:
+    BudgetShare charge_;
+    std::string name_;
+};
+
 class DisplayObject {
   public:
-    DisplayObject(ObjectType t, const Character* c, Clip* p, Runtime& rt)
-        : type(t), character(c), parent(p), runtime(rt) {}
+    DisplayObject(ObjectType t, const Character* c, Clip* p, Runtime& rt);
     virtual ~DisplayObject() = default;
     DisplayObject(const DisplayObject&) = delete;
     DisplayObject& operator=(const DisplayObject&) = delete;
@@ -50,7 +83,7 @@ class DisplayObject {
     QTransform matrix;
     ColorTransform color;
     int ratio = 0;
-    std::string name;
+    InstanceName name;
     int clipDepth = 0;
     std::vector<Filter> filters;
     int blend = 0;  // 0 and 1 normal, 2 layer ... 14 hard light, as the placement has it
@@ -108,9 +141,10 @@ class Clip : public DisplayObject {
     // A loaded picture's address: the _url of its clip and of the clips made inside it.
     std::string pictureUrl;
 
-    // The children's depths by lower-case name, for Child: kept up by the runtime as it
-    // adds, removes and renames children; rebuilt when the list changed behind it.
-    mutable std::unordered_multimap<std::string, int> names;
+    // The children's depths by a hash of their lower-case names, for Child (the names stay
+    // the children's own): kept up by the runtime as it adds, removes and renames children;
+    // rebuilt when the list changed behind it.
+    mutable std::unordered_multimap<std::uint64_t, int> names;
     mutable std::size_t namesFor = static_cast<std::size_t>(-1);  // the list's size it matches
     void Indexed(const DisplayObject& added);                     // just added to children
     void Unindexed(const DisplayObject& leaving);                 // about to leave children
@@ -140,7 +174,8 @@ class ButtonObject : public DisplayObject {
 class EditTextObject : public DisplayObject {
   public:
     EditTextObject(const EditTextCharacter* e, Clip* p, Runtime& rt);
-    // Binds the field to a variable of its timeline (none when empty).
+    // Binds the field to a variable of its timeline (none when empty). The name counts in
+    // the movie's budget with the field: past it MemoryExceeded, the old one kept.
     void SetVariable(std::string name);
     const EditTextCharacter& Field() const { return *static_cast<const EditTextCharacter*>(character); }
 
@@ -166,10 +201,20 @@ class EditTextObject : public DisplayObject {
     // value shown already.
     void ShowVariable(const std::wstring& value);
     // The bound variable now holds value, which the field shows already.
-    void VariableShown(std::wstring value) { shownVariable_ = std::move(value); }
+    void VariableShown(std::wstring value);
     // Call after changing the content or settings: lays the text out again where needed and
     // fits the bounds when the field sizes itself.
     void Changed();
+    // Sets the members format sets on the characters from begin to end (FormattedText::Apply),
+    // the copies of its strings charged first: past the budget MemoryExceeded, nothing changed.
+    void ApplyFormat(std::size_t begin, std::size_t end, const TextFormat& format);
+    // Call after changing a setting that holds text (restrictRule, newFormat): it counts in
+    // the movie's budget with the field; past it MemoryExceeded.
+    void SettingsChanged() const { Account(); }
+    // The style sheet's formats the field's HTML is read with (none without a sheet), counted
+    // in the movie's budget with the field.
+    const std::optional<StyleFormats>& Styles() const { return styles_; }
+    void SetStyles(std::optional<StyleFormats> styles);
     // The layout of the text as it stands (kept until the next change).
     const EditTextLayout& Layout() const;
     // Lines a field shows at once from its scroll position, the largest scroll values.
@@ -180,7 +225,6 @@ class EditTextObject : public DisplayObject {
     QRectF bounds;  // twips, the field's own coordinates
     FormattedText content;
     TextFormat newFormat = TextFormat::Defaults();
-    std::optional<StyleFormats> styles;  // set while a style sheet is
     bool wordWrap = false, multiline = false, password = false, border = false, background = false;
     bool html = false, embedFonts = false, selectable = true, editable = false, condenseWhite = false;
     bool mouseWheelEnabled = true;
@@ -228,10 +272,12 @@ class EditTextObject : public DisplayObject {
   private:
     void PicturesChanged();
     void PlacePictures(const EditTextLayout& layout) const;
-    // Charges the content and its layout (and more, content read but not yet the field's)
-    // to the movie's budget; past it MemoryExceeded.
+    // Charges the content and its layout, the settings that hold text (and more, content
+    // read but not yet the field's) to the movie's budget; past it MemoryExceeded.
     void Account(std::size_t more = 0) const;
     std::uint64_t nextImageKey_ = 0;
+    std::optional<StyleFormats> styles_;
+    std::size_t stylesBytes_ = 0;
     mutable BudgetShare charge_;
     mutable std::size_t layoutBytes_ = 0;
     std::optional<std::wstring> shownVariable_;

@@ -22,12 +22,22 @@ std::wstring Paragraphs(const std::wstring& s) {
     return out;
 }
 
-// What a content holds: its characters, its spans with the font name each keeps, its
-// pictures.
+// What a content holds: its characters, its spans with the strings of each one's format, its
+// pictures (a few hundred at most) with their addresses.
 std::size_t ContentBytes(const FormattedText& text) {
-    return text.Text().capacity() * sizeof(wchar_t) +
-           text.Spans().capacity() * (sizeof(FormattedText::Span) + 64) +
-           text.Images().capacity() * (sizeof(FormattedText::Image) + 64);
+    std::size_t images = text.Images().capacity() * sizeof(FormattedText::Image);
+    for (const FormattedText::Image& i : text.Images())
+        images += (i.src.capacity() + i.id.capacity()) * sizeof(wchar_t);
+    return text.Text().capacity() * sizeof(wchar_t) + text.Spans().capacity() * sizeof(FormattedText::Span) +
+           text.FormatBytes() + images;
+}
+
+// What a map of styles holds: each entry's selector and format, and the map's own node.
+std::size_t StylesBytes(const StyleFormats& styles) {
+    std::size_t bytes = 0;
+    for (const auto& [selector, format] : styles)
+        bytes += 64 + sizeof(format) + selector.capacity() * sizeof(wchar_t) + format.HeldBytes();
+    return bytes;
 }
 
 // A layout's work in the scripts' action units: about what a script's action takes for
@@ -86,8 +96,31 @@ EditTextObject::EditTextObject(const EditTextCharacter* e, Clip* p, Runtime& rt)
 }
 
 void EditTextObject::SetVariable(std::string name) {
+    Account(name.capacity() > variable.capacity() ? name.capacity() - variable.capacity() : 0);
     variable = std::move(name);
+    Account();
     if (!variable.empty() && parent) parent->boundFields = true;
+}
+
+void EditTextObject::VariableShown(std::wstring value) {
+    const std::size_t held = shownVariable_ ? shownVariable_->capacity() : 0;
+    Account(value.capacity() > held ? (value.capacity() - held) * sizeof(wchar_t) : 0);
+    shownVariable_ = std::move(value);
+    Account();
+}
+
+void EditTextObject::SetStyles(std::optional<StyleFormats> styles) {
+    const std::size_t bytes = styles ? StylesBytes(*styles) : 0;
+    Account(bytes > stylesBytes_ ? bytes - stylesBytes_ : 0);
+    styles_ = std::move(styles);
+    stylesBytes_ = bytes;
+    Account();
+}
+
+void EditTextObject::ApplyFormat(std::size_t begin, std::size_t end, const TextFormat& format) {
+    Account(content.ApplyBytes(begin, end, format));
+    content.Apply(begin, end, format);
+    Changed();
 }
 
 void EditTextObject::SetText(const std::wstring& s) {
@@ -103,8 +136,10 @@ void EditTextObject::SetHtmlText(const std::wstring& s) {
     options.base = newFormat;
     options.condenseWhite = condenseWhite;
     options.multiline = multiline;
-    options.styles = styles ? &*styles : nullptr;
-    options.reading = [this](const FormattedText& read) { Account(ContentBytes(read)); };
+    options.styles = styles_ ? &*styles_ : nullptr;
+    options.reading = [this](const FormattedText& read, std::size_t more) {
+        Account(ContentBytes(read) + more);
+    };
     content = ParseHtml(s, options);
     if (content.Length() > kMaxChars) content.Replace(kMaxChars, content.Length(), {}, content.At(kMaxChars));
     // New HTML makes new pictures, even where the same tags stood.
@@ -116,7 +151,7 @@ void EditTextObject::SetHtmlText(const std::wstring& s) {
 
 void EditTextObject::ShowVariable(const std::wstring& value) {
     if (shownVariable_ == value) return;
-    shownVariable_ = value;
+    VariableShown(value);
     if (html)
         SetHtmlText(value);
     else
@@ -138,7 +173,11 @@ void EditTextObject::ReplaceText(std::size_t begin, std::size_t end, const std::
 }
 
 void EditTextObject::Account(std::size_t more) const {
-    charge_.Set(ContentBytes(content) + layoutBytes_ + more);
+    const std::size_t settings = variable.capacity() +
+                                 (restrictRule ? restrictRule->capacity() * sizeof(wchar_t) : 0) +
+                                 (shownVariable_ ? shownVariable_->capacity() * sizeof(wchar_t) : 0) +
+                                 newFormat.HeldBytes() + stylesBytes_;
+    charge_.Set(ContentBytes(content) + layoutBytes_ + settings + more);
 }
 
 void EditTextObject::Changed() {

@@ -15,6 +15,7 @@ namespace {
 constexpr std::size_t kMaxNesting = 256;
 // Input characters read between reports of what was read (HtmlOptions::reading).
 constexpr std::size_t kReadingStep = 16384;
+constexpr std::size_t kReadingBytes = 1u << 20;
 
 // Paragraph members: copying them between formats.
 template <typename F>
@@ -137,6 +138,13 @@ bool TextFormat::HasParagraphMembers() const {
     return any;
 }
 
+std::size_t TextFormat::HeldBytes() const {
+    std::size_t bytes = 0;
+    for (const auto* s : {&font, &url, &target})
+        if (*s) bytes += (*s)->capacity() * sizeof(wchar_t);
+    return bytes + (tabStops ? tabStops->capacity() * sizeof(double) : 0);
+}
+
 TextFormat TextFormat::ParagraphMembers() const {
     TextFormat f;
     ForParagraphMembers([&](auto member) { f.*member = this->*member; });
@@ -151,6 +159,7 @@ std::size_t FormattedText::SplitAt(std::size_t i) {
         if (at == i) return k;
         if (i < at + spans_[k].length) {
             Span tail{at + spans_[k].length - i, spans_[k].format};
+            formatBytes_ += tail.format.HeldBytes();
             spans_[k].length = i - at;
             spans_.insert(spans_.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::move(tail));
             return k + 1;
@@ -163,12 +172,15 @@ std::size_t FormattedText::SplitAt(std::size_t i) {
 void FormattedText::Merge() {
     std::vector<Span> merged;
     merged.reserve(spans_.size());
+    formatBytes_ = 0;
     for (Span& s : spans_) {
         if (s.length == 0) continue;
-        if (!merged.empty() && merged.back().format == s.format)
+        if (!merged.empty() && merged.back().format == s.format) {
             merged.back().length += s.length;
-        else
+        } else {
+            formatBytes_ += s.format.HeldBytes();
             merged.push_back(std::move(s));
+        }
     }
     spans_ = std::move(merged);
 }
@@ -203,10 +215,12 @@ void FormattedText::Replace(std::size_t begin, std::size_t end, const std::wstri
 void FormattedText::Append(const std::wstring& s, const TextFormat& format) {
     if (s.empty()) return;
     text_ += s;
-    if (!spans_.empty() && spans_.back().format == format)
+    if (!spans_.empty() && spans_.back().format == format) {
         spans_.back().length += s.size();
-    else
+    } else {
         spans_.push_back({s.size(), format});
+        formatBytes_ += spans_.back().format.HeldBytes();
+    }
 }
 
 void FormattedText::Apply(std::size_t begin, std::size_t end, const TextFormat& format) {
@@ -271,6 +285,7 @@ void FormattedText::EvenParagraphs() {
     // One pass over the spans and the paragraph ends together.
     std::vector<Span> out;
     out.reserve(spans_.size());
+    std::size_t formatBytes = 0;
     std::size_t pos = 0, paraEnd = 0;
     TextFormat para;
     for (const Span& span : spans_) {
@@ -283,15 +298,35 @@ void FormattedText::EvenParagraphs() {
             const std::size_t take = std::min(left, paraEnd - pos);
             TextFormat format = span.format;
             format.MergeFrom(para);
-            if (!out.empty() && out.back().format == format)
+            if (!out.empty() && out.back().format == format) {
                 out.back().length += take;
-            else
+            } else {
+                formatBytes += format.HeldBytes();
                 out.push_back({take, std::move(format)});
+            }
             pos += take;
             left -= take;
         }
     }
     spans_ = std::move(out);
+    formatBytes_ = formatBytes;
+}
+
+std::size_t FormattedText::ApplyBytes(std::size_t begin, std::size_t end, const TextFormat& format) const {
+    begin = std::min(begin, text_.size());
+    end = std::clamp(end, begin, text_.size());
+    if (begin == end) return 0;
+    // Paragraph members reach the whole paragraphs of the range.
+    const std::size_t from = begin == 0 ? 0 : text_.rfind(L'\r', begin - 1) + 1;
+    std::size_t to = text_.find(L'\r', end - 1);
+    to = to == std::wstring::npos ? text_.size() : to + 1;
+    std::size_t touched = 2, at = 0;  // the spans split at the ends among them
+    for (const Span& s : spans_) {
+        if (at + s.length > from && at < to) ++touched;
+        at += s.length;
+        if (at >= to) break;
+    }
+    return touched * format.HeldBytes();
 }
 
 // --- HTML ---
@@ -319,6 +354,7 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
         TextFormat format;
     };
     std::vector<Open> stack{{L"", options.base}};
+    std::size_t stackBytes = options.base.HeldBytes();
     bool pendingBreak = false;  // a paragraph ended by its closing tag: the break is written
                                 // when more text follows
     bool lastWhite = true;      // for condensing: the last character written was white
@@ -358,6 +394,7 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
     auto close = [&](const std::wstring& name) {
         for (std::size_t k = stack.size(); k-- > 1;) {
             if (stack[k].name != name) continue;
+            for (std::size_t j = k; j < stack.size(); ++j) stackBytes -= stack[j].format.HeldBytes();
             stack.resize(k);
             return true;
         }
@@ -393,12 +430,16 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
 
     using Tokenizer = MarkupTokenizer<wchar_t>;
     Tokenizer tokens(html, MarkupRules::kLenient);
-    std::size_t told = 0;  // where the reader was last told of
+    std::size_t told = 0;       // where the reader was last told of
+    std::size_t toldBytes = 0;  // and the formats' bytes then
     for (Tokenizer::Token token = tokens.Next(); token.kind != Tokenizer::Kind::kDone;
          token = tokens.Next()) {
-        if (options.reading && tokens.Position() - told >= kReadingStep) {
-            options.reading(out);
+        const std::size_t formatBytes = out.FormatBytes() + stackBytes;
+        if (options.reading && (tokens.Position() - told >= kReadingStep ||
+                                formatBytes - std::min(formatBytes, toldBytes) >= kReadingBytes)) {
+            options.reading(out, stackBytes);
             told = tokens.Position();
+            toldBytes = formatBytes;
         }
         if (token.kind == Tokenizer::Kind::kText) {
             writeText(token.text);
@@ -504,7 +545,10 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
             // Unknown tags: a style sheet may still style them by name.
             styled(name, f);
         }
-        if (stack.size() < kMaxNesting) stack.push_back({name, std::move(f)});
+        if (stack.size() < kMaxNesting) {
+            stackBytes += f.HeldBytes();
+            stack.push_back({name, std::move(f)});
+        }
     }
     out.EvenParagraphs();
     return out;

@@ -38,6 +38,8 @@ struct TextFormat {
     void KeepCommon(const TextFormat& other);
     bool HasParagraphMembers() const;
     TextFormat ParagraphMembers() const;
+    // The bytes its strings and tab stops hold beside it.
+    std::size_t HeldBytes() const;
 };
 
 // Styles by selector (".name" for classes, "p", "a:hover" ...), each a format; what a
@@ -64,12 +66,17 @@ class FormattedText {
     void Append(const std::wstring& s, const TextFormat& format);
     // Gives every paragraph the paragraph members of its first character.
     void EvenParagraphs();
+    // The most bytes Apply(begin, end, format) adds to FormatBytes: each span it touches
+    // may take a copy of the format's strings.
+    std::size_t ApplyBytes(std::size_t begin, std::size_t end, const TextFormat& format) const;
 
     struct Span {
         std::size_t length;
         TextFormat format;
     };
     const std::vector<Span>& Spans() const { return spans_; }
+    // What the spans' formats hold beside them (TextFormat::HeldBytes), kept as they change.
+    std::size_t FormatBytes() const { return formatBytes_; }
 
     // A picture an img tag places before the character at `at`: floated to the left or right
     // margin of the line that character starts or ends up on, the text flowing beside it.
@@ -94,6 +101,7 @@ class FormattedText {
 
     std::wstring text_;
     std::vector<Span> spans_;
+    std::size_t formatBytes_ = 0;
     std::vector<Image> images_;
 };
 
@@ -102,9 +110,12 @@ struct HtmlOptions {
     bool condenseWhite = false;
     bool multiline = true;
     const StyleFormats* styles = nullptr;
-    // Told of the content read so far now and then while a long text is read (the reader's
-    // memory is charged as it grows); whatever it throws ends the reading.
-    std::function<void(const FormattedText& read)> reading;
+    // Told of the content read so far now and then while a long text is read, and of the
+    // bytes the reader holds beside it (the formats of the tags open), so that its memory
+    // is charged as it grows: after a stretch of text, or once the formats' strings have
+    // grown by a step, however few the characters that made them. Whatever it throws ends
+    // the reading.
+    std::function<void(const FormattedText& read, std::size_t more)> reading;
 };
 
 // Reads Flash's HTML: p, br, b, i, u, font, a, li, textformat, span, img (the picture's place

@@ -50,12 +50,22 @@ bool Listed(const DisplayObject& object) {
     return it != object.parent->children.end() && it->second.get() == &object;
 }
 
+// A hash of a name with its ASCII letters in lower case, for the index of children's names.
+std::uint64_t FoldedHash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(ascii::Lower(c))) * 1099511628211ull;
+    return h;
+}
+
 int Nesting(const Clip* parent) {
     int nesting = 0;
     for (const Clip* p = parent; p; p = p->parent) ++nesting;
     return nesting;
 }
 }  // namespace
+
+DisplayObject::DisplayObject(ObjectType t, const Character* c, Clip* p, Runtime& rt)
+    : type(t), character(c), parent(p), runtime(rt), name(rt.SharedBudget()) {}
 
 void DisplayObject::Apply(const Place& p) {
     if (p.matrix) matrix = *p.matrix;
@@ -76,20 +86,28 @@ void DisplayObject::Apply(const Place& p) {
 }
 
 std::string DisplayObject::Path() const {
-    const DisplayObject* up = ParentOf(*this);
-    if (!up) return "_level0";
-    return up->Path() + "." + name;
+    std::vector<const DisplayObject*> chain;
+    std::size_t length = 7;
+    for (const DisplayObject* d = this; ParentOf(*d); d = ParentOf(*d)) {
+        chain.push_back(d);
+        length += 1 + d->name.size();
+    }
+    std::string path;
+    path.reserve(length);
+    path = "_level0";
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (path += '.') += (*it)->name.Text();
+    return path;
 }
 
 void Clip::Indexed(const DisplayObject& added) {
     if (namesFor + 1 != children.size()) return;  // rebuilt when next asked
-    names.emplace(ascii::Lower(added.name), added.depth);
+    names.emplace(FoldedHash(added.name), added.depth);
     namesFor = children.size();
 }
 
 void Clip::Unindexed(const DisplayObject& leaving) {
     if (namesFor != children.size()) return;
-    auto [from, to] = names.equal_range(ascii::Lower(leaving.name));
+    auto [from, to] = names.equal_range(FoldedHash(leaving.name));
     for (auto it = from; it != to; ++it)
         if (it->second == leaving.depth) {
             names.erase(it);
@@ -109,11 +127,11 @@ DisplayObject* Clip::Child(const std::string& wanted) const {
         // changes and looks up names among many children pays for each child.
         if (runtime.workHandler) runtime.workHandler(children.size() * kIndexUnitsPerChild);
         names.clear();
-        for (const auto& [depth, child] : children) names.emplace(ascii::Lower(child->name), depth);
+        for (const auto& [depth, child] : children) names.emplace(FoldedHash(child->name), depth);
         namesFor = children.size();
     }
     const bool ignoreCase = runtime.GetMovie().version < 7;
-    auto [from, to] = names.equal_range(ascii::Lower(wanted));
+    auto [from, to] = names.equal_range(FoldedHash(wanted));
     DisplayObject* found = nullptr;
     for (auto it = from; it != to; ++it) {
         const auto child = children.find(it->second);
@@ -367,6 +385,8 @@ Clip* Runtime::Duplicate(Clip& source, const std::string& name, int depth) {
     const bool cache = source.cacheAsBitmap, visible = source.visible;
     const std::optional<QColor> background = source.opaqueBackground;
     if (parent->children.count(depth) && parent->children.at(depth).get() == &source) return nullptr;
+    // What scripts drew goes with the copy, open fill and pen too.
+    std::unique_ptr<Drawing> drawing = source.drawing ? source.drawing->Copy(SharedBudget()) : nullptr;
     Clip* copy = MakeClip(*parent, sprite, name, depth);
     if (!copy) return nullptr;
     copy->matrix = matrix;
@@ -377,6 +397,7 @@ Clip* Runtime::Duplicate(Clip& source, const std::string& name, int depth) {
     copy->cacheAsBitmap = cache;
     copy->visible = visible;
     copy->opaqueBackground = background;
+    copy->drawing = std::move(drawing);
     return copy;
 }
 
@@ -542,7 +563,7 @@ void Runtime::RunInitActions(Clip& clip, int frame) {
     // anything: the classes they register are those of the clips the same frame places.
     if (!actionHandler) return;
     const ObjectHandle self = HandleOf(clip);
-    ++running_;  // what they remove is let go at the end of RunPending, not under this frame
+    ++running_;          // what they remove is let go at the end of RunPending, not under this frame
     if (&clip == root_)  // those of the movies it imports from, as its import's frame comes
         for (const Movie::LentInit& init : movie_->lentInits) {
             if (!*self || clip.removed) break;

@@ -13,10 +13,15 @@ constexpr std::uint64_t kMaxFile = 16u << 20;
 
 bool NameAllowed(std::string_view name) {
     if (name.empty() || name.size() > 255) return false;
-    for (char c : name)
-        if (static_cast<unsigned char>(c) <= ' ' ||
-            std::string_view("~%&\\;:\"',<>?#").find(c) != std::string_view::npos)
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        // Control characters (C0, DEL and C1 in UTF-8) never make a file name.
+        const bool control =
+            c <= ' ' || c == 0x7F ||
+            (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) < 0xA0);
+        if (control || std::string_view("~%&\\;:\"',<>?#").find(name[i]) != std::string_view::npos)
             return false;
+    }
     for (std::string_view step : {std::string_view(".."), std::string_view(".")}) {
         std::size_t at = 0;
         while (at <= name.size()) {
@@ -56,24 +61,40 @@ std::optional<std::filesystem::path> SharedObjectStore::FileOf(
     return root_ / "localhost" / key.relative_path() / (std::string(name) + ".sol");
 }
 
-std::optional<std::uint64_t> SharedObjectStore::SiteBytes(const std::filesystem::path& site,
-                                                           const std::filesystem::path& except,
-                                                           std::uint64_t& entries) {
+std::optional<SiteUsage> SharedObjectStore::Measure(const std::filesystem::path& site,
+                                                    std::uint64_t& entries) {
     entries = 0;
     std::error_code ec;
-    if (!std::filesystem::exists(site, ec)) return ec ? std::nullopt : std::optional<std::uint64_t>(0);
-    std::uint64_t bytes = 0;
-    // Links are counted as entries, never followed: what they lead to is not the site's.
+    if (!std::filesystem::exists(site, ec)) return ec ? std::nullopt : std::optional<SiteUsage>(SiteUsage());
+    SiteUsage usage;
     std::filesystem::recursive_directory_iterator it(site, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         if (++entries > kMaxSiteEntries) return std::nullopt;
         std::error_code statError;
-        if (!std::filesystem::is_regular_file(it->symlink_status(statError)) || it->path() == except) continue;
-        const std::uintmax_t size = it->file_size(statError);
-        if (!statError) bytes += size;
+        const std::filesystem::file_status status = it->symlink_status(statError);
+        if (std::filesystem::is_directory(status)) {
+            ++usage.folders;
+            usage.bytes += kFolderBytes;
+        } else if (std::filesystem::is_regular_file(status)) {
+            ++usage.files;
+            const std::uintmax_t size = it->file_size(statError);
+            if (!statError) usage.bytes += size;
+        }
     }
     if (ec) return std::nullopt;
-    return bytes;
+    return usage;
+}
+
+std::uint64_t SharedObjectStore::MissingFolders(const std::filesystem::path& site,
+                                                const std::filesystem::path& file) {
+    std::uint64_t missing = 0;
+    std::error_code ec;
+    for (std::filesystem::path p = file.parent_path();
+         p != site && p.has_relative_path() && p != p.parent_path(); p = p.parent_path()) {
+        if (std::filesystem::exists(p, ec) || ec) break;
+        ++missing;
+    }
+    return missing;
 }
 
 std::optional<std::vector<std::uint8_t>> SharedObjectStore::Read(const std::filesystem::path& file) {
@@ -114,9 +135,22 @@ bool SharedObjectStore::Write(const std::filesystem::path& file, const std::vect
     return true;
 }
 
-void SharedObjectStore::Remove(const std::filesystem::path& file) {
+std::uint64_t SharedObjectStore::Remove(const std::filesystem::path& file,
+                                        const std::filesystem::path& site) {
     std::error_code ec;
     std::filesystem::remove(file, ec);
+    // Only empty folders go: remove refuses the others, and that ends the walk.
+    std::uint64_t removed = 0;
+    const auto rel = file.lexically_relative(site);
+    if (rel.empty() || *rel.begin() == "..") return 0;
+    for (std::filesystem::path p = file.parent_path();
+         p != site && p.has_relative_path() && p != p.parent_path(); p = p.parent_path()) {
+        if (!std::filesystem::is_directory(std::filesystem::symlink_status(p, ec)) ||
+            !std::filesystem::remove(p, ec))
+            break;
+        ++removed;
+    }
+    return removed;
 }
 
 }  // namespace swfplayer::load

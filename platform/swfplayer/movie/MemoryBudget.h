@@ -1,10 +1,10 @@
 #pragma once
-// What one movie makes outside its scripts' heap, against one limit: display objects, what
-// scripts draw, text and its layout, decoded sounds, XML text, connections. A movie, its
-// levels and the movies loaded into its clips share one budget (the player's). A charge
-// past the limit takes nothing and throws MemoryExceeded, a std::bad_alloc: whatever stops
-// the movie on a failed allocation stops it on this too. Bytes are estimates of what the
-// holders allocate, their containers' spare room included.
+// What one movie makes outside its scripts' heap, against one limit: display objects and
+// their names, what scripts draw, text and its layout, decoded sounds, XML text,
+// connections. A movie, its levels and the movies loaded into its clips share one budget
+// (the player's). A charge past the limit takes nothing and throws MemoryExceeded, a
+// std::bad_alloc: whatever stops the movie on a failed allocation stops it on this too.
+// Bytes are estimates of what the holders allocate, their containers' spare room included.
 
 #include <algorithm>
 #include <cstddef>

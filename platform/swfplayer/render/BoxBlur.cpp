@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/swfplayer/display/StopBetweenRows.h"
+
 namespace swfplayer {
 
 namespace {
@@ -49,6 +51,7 @@ void VerticalPass(const std::uint8_t* src, qsizetype stride, std::uint8_t* dst, 
     const int end = box.end;
     const Divider divide(box.total);
     for (int y = 0; y < rows; ++y) {
+        BetweenRows();
         const std::uint8_t* __restrict before = row(y - box.half - 1);
         const std::uint8_t* __restrict after = row(y + box.half + 1);
         const std::uint8_t* __restrict leaving = row(y - box.half);
@@ -72,6 +75,7 @@ void HorizontalPass(std::uint8_t* data, int width, int rows, qsizetype stride, c
     const Divider divide(box.total);
     const int reachBefore = (box.half + 1) * channels, reachAfter = box.half * channels;
     for (int y = 0; y < rows; ++y) {
+        BetweenRows();
         std::uint8_t* __restrict line = data + y * stride;
         std::copy(line, line + n, t);
         std::int32_t s[channels] = {};

@@ -7,6 +7,7 @@
 
 #include "platform/NumberCast.h"
 #include "platform/swfplayer/display/BitmapData.h"
+#include "platform/swfplayer/display/StopBetweenRows.h"
 #include "platform/swfplayer/render/BoxBlur.h"
 #include "platform/swfplayer/render/Mul255.h"
 
@@ -67,6 +68,7 @@ Coverage BlurredCoverage(const QImage& layer, const Filter& f, float scale, int 
     const int height = layer.height() + 2 * pad;
     c.values.assign(static_cast<std::size_t>(c.width) * height, invert ? 255 : 0);
     for (int y = 0; y < layer.height(); ++y) {
+        BetweenRows();
         const auto* in = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
         std::uint8_t* out = c.values.data() + static_cast<std::size_t>(y + pad) * c.width + pad;
         for (int x = 0; x < layer.width(); ++x)
@@ -89,6 +91,7 @@ enum class Area { Inner, Outer, Full };
 template <class Effect>
 void Compose(QImage& layer, Area area, bool knockout, bool hideObject, Effect effect) {
     for (int y = 0; y < layer.height(); ++y) {
+        BetweenRows();
         auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
         for (int x = 0; x < layer.width(); ++x) {
             const QRgb src = row[x];
@@ -134,10 +137,17 @@ Area AreaOf(const Filter& f) {
     return f.inner ? Area::Inner : Area::Outer;
 }
 
+// How far the blurred coverage of a shadow, glow or bevel reaches past the layer: as far as
+// its blur and offset read.
+int CoveragePad(const Filter& f, float scale) {
+    const QPoint d = f.kind == FilterKind::Glow ? QPoint() : Offset(f, scale);
+    return BoxReach(std::max(f.blurX, f.blurY) * scale, f.passes) +
+           std::max(std::abs(d.x()), std::abs(d.y())) + 1;
+}
+
 void ShadowOrGlow(QImage& layer, const Filter& f, float scale) {
     const QPoint d = f.kind == FilterKind::Glow ? QPoint() : Offset(f, scale);
-    const int pad = BoxReach(std::max(f.blurX, f.blurY) * scale, f.passes) +
-                    std::max(std::abs(d.x()), std::abs(d.y())) + 1;
+    const int pad = CoveragePad(f, scale);
     const Coverage c = BlurredCoverage(layer, f, scale, pad, f.inner, true);
     const auto shades = Shades(f.color);
     Compose(layer, f.inner ? Area::Inner : Area::Outer, f.knockout, !f.compositeSource,
@@ -146,8 +156,7 @@ void ShadowOrGlow(QImage& layer, const Filter& f, float scale) {
 
 void GradientGlow(QImage& layer, const Filter& f, float scale) {
     const QPoint d = Offset(f, scale);
-    const int pad = BoxReach(std::max(f.blurX, f.blurY) * scale, f.passes) +
-                    std::max(std::abs(d.x()), std::abs(d.y())) + 1;
+    const int pad = CoveragePad(f, scale);
     const Coverage c = BlurredCoverage(layer, f, scale, pad, f.inner && !f.onTop, true);
     const auto ramp = Ramp(f);
     Compose(layer, AreaOf(f), f.knockout, !f.compositeSource,
@@ -158,8 +167,7 @@ void GradientGlow(QImage& layer, const Filter& f, float scale) {
 // (p - d); where the light side has more, the highlight, else the shadow.
 void Bevel(QImage& layer, const Filter& f, float scale) {
     const QPoint d = Offset(f, scale);
-    const int pad = BoxReach(std::max(f.blurX, f.blurY) * scale, f.passes) +
-                    std::max(std::abs(d.x()), std::abs(d.y())) + 1;
+    const int pad = CoveragePad(f, scale);
     const Coverage c = BlurredCoverage(layer, f, scale, pad, false, false);
     const float strength = f.strength;
     auto difference = [&](int x, int y) {
@@ -181,6 +189,7 @@ void Bevel(QImage& layer, const Filter& f, float scale) {
 
 void ColorMatrix(QImage& layer, const float* m) {
     for (int y = 0; y < layer.height(); ++y) {
+        BetweenRows();
         auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
         for (int x = 0; x < layer.width(); ++x) {
             const QRgb px = row[x];
@@ -213,6 +222,7 @@ void Convolution(QImage& layer, const Filter& f) {
     const int cx = f.matrixX / 2, cy = f.matrixY / 2;
     QImage out(src.size(), QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y) {
+        BetweenRows();
         auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
             float sr = 0, sg = 0, sb = 0, sa = 0;
@@ -287,6 +297,27 @@ double FilterWork(const Filter& f, double pixels) {
     }
 }
 
+double FilterWorkOn(const Filter& f, QSize layer, float scale) {
+    const double pixels = double(std::max(0, layer.width())) * std::max(0, layer.height());
+    switch (f.kind) {
+        case FilterKind::Blur:
+            return FilterWork(f, pixels);
+        case FilterKind::ColorMatrix:
+            return pixels * 7;
+        case FilterKind::Convolution:
+            return pixels * (40 + 2.0 * f.matrixX * f.matrixY);
+        case FilterKind::DisplacementMap:
+            return pixels * 12;
+        default: {
+            // The coverage plane, padded, made and blurred (a byte a pixel); the effect put
+            // with the layer's pixels.
+            const double pad = 2.0 * CoveragePad(f, scale);
+            const double plane = (std::max(0, layer.width()) + pad) * (std::max(0, layer.height()) + pad);
+            return plane * (2 + 2.0 * f.passes) + pixels * 3;
+        }
+    }
+}
+
 void ApplyFilter(QImage& layer, const Filter& f, float scale, QPoint origin) {
     if (layer.isNull()) return;
     switch (f.kind) {
@@ -321,12 +352,14 @@ void TransformColors(QImage& layer, const ColorTransform& c) {
     if (c.IsAlphaOnly()) {
         const int k = ClampedInt(std::lround(c.am * 255), 0, 255);
         for (int y = 0; y < layer.height(); ++y) {
+            BetweenRows();
             auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
             for (int x = 0; x < layer.width(); ++x) row[x] = Scale(row[x], k);
         }
         return;
     }
     for (int y = 0; y < layer.height(); ++y) {
+        BetweenRows();
         auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
         for (int x = 0; x < layer.width(); ++x) {
             const QRgb px = row[x];
@@ -361,6 +394,7 @@ QImage ApplyDisplacementMap(const QImage& sourceImage, const Filter& f, QPoint o
     const QRgb outside = Premultiplied(f.color);
     const double sx = double(f.scaleX) * scale / 256, sy = double(f.scaleY) * scale / 256;
     for (int y = 0; y < h; ++y) {
+        BetweenRows();
         auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
         // 64 bits: a script may put the map at either end of the int range.
         const long long my = static_cast<long long>(std::floor((y - origin.y()) / scale)) - f.mapPoint.y();

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMargins>
 #include <QPoint>
+#include <QSize>
 
 #include "platform/swfplayer/movie/Records.h"
 
@@ -18,6 +19,12 @@ namespace swfplayer {
 QMargins FilterReach(const Filter& f, float scale);
 // What applying the filter costs on a layer of pixels: passes over those pixels.
 double FilterWork(const Filter& f, double pixels);
+// The same for a layer of that size as measured pass by pass (a couple of nanoseconds each):
+// the coverage a shadow, glow or bevel blurs reaches past the layer as far as its blur does,
+// and a colour matrix, convolution or displacement map does more for a pixel than a pass. A
+// script's applyFilter is charged by it before it runs; frames keep FilterWork, which their
+// bound was set by.
+double FilterWorkOn(const Filter& f, QSize layer, float scale);
 // origin: where the top left of the object's own picture lies in the layer.
 void ApplyFilter(QImage& layer, const Filter& f, float scale, QPoint origin = {});
 // A colour transform on every pixel of a premultiplied picture.

@@ -118,7 +118,8 @@ bool CrossOften(const QPainterPath& a, const QPainterPath& b) {
     const std::vector<QRectF> boxesA = SegmentBoxes(a), boxesB = SegmentBoxes(b);
     // Boxes that only touch meet too (a segment along another's edge).
     auto meet = [](const QRectF& p, const QRectF& q) {
-        return p.left() <= q.right() && q.left() <= p.right() && p.top() <= q.bottom() && q.top() <= p.bottom();
+        return p.left() <= q.right() && q.left() <= p.right() && p.top() <= q.bottom() &&
+               q.top() <= p.bottom();
     };
     std::size_t meetings = 0;
     for (const QRectF& p : boxesA)
@@ -151,8 +152,8 @@ QPainterPath Unite(const std::vector<QPainterPath>& parts) {
 
 // An empty clip that clips, masks, fills and filters nothing.
 bool DrawsNothing(const DisplayObject& o) {
-    if (o.type != ObjectType::Sprite || o.clipDepth || IsMask(o) || !o.filters.empty() || o.opaqueBackground ||
-        o.blend > 1)
+    if (o.type != ObjectType::Sprite || o.clipDepth || IsMask(o) || !o.filters.empty() ||
+        o.opaqueBackground || o.blend > 1)
         return false;
     const DisplayList* children = ChildrenOf(o);
     return children && children->empty() && !DrawnShape(o);
@@ -161,6 +162,7 @@ bool DrawsNothing(const DisplayObject& o) {
 }  // namespace
 
 void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage) {
+    paying_ = false;
     movie_ = &runtime.GetMovie();
     movie_->Bitmaps().NewFrame();
     stageScale_ = static_cast<float>(std::sqrt(std::abs(stage.determinant()))) * 20;
@@ -174,9 +176,11 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
     frameWork_ = maxFrameWork_;
     // What scripts drew on the root lies beneath everything on the stage.
     drawnWork_ = kMaxDrawnWork;
+    // The root's own colour transform (a Color on _root) colours the whole stage.
+    const ColorTransform& color = runtime.Root().color;
     if (const Shape* drawn = DrawnShape(runtime.Root()))
-        DrawShape(painter, *drawn, stage, ColorTransform(), &runtime.Root());
-    DrawList(painter, runtime.Root().children, stage, ColorTransform());
+        DrawShape(painter, *drawn, stage, color, &runtime.Root());
+    DrawList(painter, runtime.Root().children, stage, color);
 }
 
 void Renderer::DrawList(QPainter& p, const DisplayList& list, const QTransform& world,
@@ -239,6 +243,7 @@ void Renderer::DrawObject(QPainter& p, const DisplayObject& object, const QTrans
 
 void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTransform& world,
                            const ColorTransform& color) {
+    if (paying_ && !PayToPaint(p, object, world, color)) return;
     if (movie_ != &object.runtime.GetMovie()) {  // a movie loaded into a clip has its own bitmaps
         movie_ = &object.runtime.GetMovie();
         movie_->Bitmaps().NewFrame();
@@ -261,10 +266,39 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
         case ObjectType::EditText: {
             const auto& field = static_cast<const EditTextObject&>(object);
             const QRectF& b = field.bounds;
+            // A field in the system's fonts is drawn opaque whatever alpha it is given.
+            ColorTransform fieldColor = color;
+            if (!field.embedFonts) {
+                fieldColor.am = 1;
+                fieldColor.aa = 0;
+            }
             p.save();
             p.setWorldTransform(world);
             p.setPen(Qt::NoPen);
-            if (field.border || field.background) {
+            if ((field.border || field.background) && world.m12() == 0 && world.m21() == 0) {
+                // Upright, the field's box falls on whole pixels (halves rounded up): the
+                // background fills it, a border takes its outer pixels and one more right
+                // and below, as Flash draws them.
+                const QRectF d = world.mapRect(b);
+                const auto snap = [](double v) { return std::floor(v + 0.5); };
+                const QRectF box(QPointF(snap(d.left()), snap(d.top())),
+                                 QPointF(snap(d.right()), snap(d.bottom())));
+                p.setWorldTransform(QTransform());
+                if (field.border) {
+                    const QRectF outer = box.adjusted(0, 0, 1, 1), inner = box.adjusted(1, 1, 0, 0);
+                    if (field.background)
+                        p.fillRect(inner,
+                                   fieldColor.Apply(QColor::fromRgb(0xff000000u | field.backgroundColor)));
+                    QPainterPath frame;
+                    frame.setFillRule(Qt::OddEvenFill);
+                    frame.addRect(outer);
+                    frame.addRect(inner);
+                    p.fillPath(frame, fieldColor.Apply(QColor::fromRgb(0xff000000u | field.borderColor)));
+                } else {
+                    p.fillRect(box, fieldColor.Apply(QColor::fromRgb(0xff000000u | field.backgroundColor)));
+                }
+                p.setWorldTransform(world);
+            } else if (field.border || field.background) {
                 // The border is a line one device pixel wide over the bounds' edges, the right
                 // and bottom ones just past them, as Flash draws it.
                 const double sx = std::hypot(world.m11(), world.m12()),
@@ -272,18 +306,19 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
                 const double px = sx > 0 ? 1 / sx : 20, py = sy > 0 ? 1 / sy : 20;
                 const QRectF outer(b.left(), b.top(), b.width() + px, b.height() + py);
                 if (field.background)
-                    p.fillRect(outer, color.Apply(QColor::fromRgb(0xff000000u | field.backgroundColor)));
+                    p.fillRect(outer, fieldColor.Apply(QColor::fromRgb(0xff000000u | field.backgroundColor)));
                 if (field.border) {
                     QPainterPath frame;
                     frame.setFillRule(Qt::OddEvenFill);
                     frame.addRect(outer);
                     frame.addRect(b.adjusted(px, py, 0, 0));
-                    p.fillPath(frame, color.Apply(QColor::fromRgb(0xff000000u | field.borderColor)));
+                    p.fillPath(frame, fieldColor.Apply(QColor::fromRgb(0xff000000u | field.borderColor)));
                 }
             }
             // A field shows only the text inside its bounds.
             p.setClipRect(b, Qt::IntersectClip);
-            DrawRuns(p, field.Layout().runs, QTransform::fromTranslate(b.left(), b.top()) * world, color);
+            DrawRuns(p, field.Layout().runs, QTransform::fromTranslate(b.left(), b.top()) * world,
+                     fieldColor);
             DrawFieldImages(p, field, world, color);
             // The clips of its pictures (placed as it was laid out), cut by its bounds.
             if (field.pictures) DrawList(p, field.pictures->children, world, color);
@@ -359,7 +394,54 @@ void Renderer::DrawSource(QPainter& p, const DisplayObject& object, const QTrans
     nesting_ = 0;
     frameWork_ = maxFrameWork_;
     drawnWork_ = kMaxDrawnWork;
+    paying_ = true;
+    sourceWorkDone_ = 0;
+    sourceCut_ = false;
+    sourceTarget_ = p.device();
+    sourceClip_ = QRect(0, 0, p.device()->width(), p.device()->height());
+    if (p.hasClipping()) sourceClip_ &= p.clipBoundingRect().toAlignedRect();
     if (!Invisible(color)) DrawContent(p, object, world, color);
+    paying_ = false;
+}
+
+bool Renderer::PayToPaint(QPainter& p, const DisplayObject& object, const QTransform& world,
+                          const ColorTransform& color) {
+    // A pixel painted (a bitmap drawn scaled and smoothed, an antialiased or gradient fill)
+    // costs a pass or two; a script's bitmap shown is made drawable whole, and coloured whole
+    // each time under a colour transform (measured).
+    constexpr double kPaintedPasses = 2;
+    const double shownPasses = color.IsAlphaOnly() ? 1 : 16;
+    QRectF box;
+    double shown = 0;
+    auto showing = [&](const Shape& shape) {
+        for (const StyleGroup& group : shape.groups)
+            for (const FillStyle& fill : group.fills)
+                if (fill.pixels && !fill.pixels->Disposed())
+                    shown += double(fill.pixels->Width()) * fill.pixels->Height();
+    };
+    if (object.type == ObjectType::Sprite || object.type == ObjectType::Button) {
+        const Shape* drawn = DrawnShape(object);
+        if (!drawn) return true;  // what it holds pays its own way
+        box = world.mapRect(drawn->bounds);
+        showing(*drawn);
+    } else {
+        box = Bounds(object, world, true);
+        if (const Shape* shape = ShapeOf(object)) showing(*shape);
+        if (object.type == ObjectType::Bitmap)
+            if (const auto& data = static_cast<const BitmapObject&>(object).data; data && !data->Disposed())
+                shown += double(data->Width()) * data->Height();
+    }
+    QRect area(0, 0, p.device()->width(), p.device()->height());
+    if (p.device() == sourceTarget_) area &= sourceClip_;
+    area &= box.toAlignedRect();
+    const double cost =
+        (area.isEmpty() ? 0 : double(area.width()) * area.height()) * kPaintedPasses + shown * shownPasses;
+    if (sourceCut_ || sourceWorkDone_ + cost > sourceWork_) {
+        sourceCut_ = true;
+        return false;
+    }
+    sourceWorkDone_ += cost;
+    return true;
 }
 
 void Renderer::DrawVideo(QPainter& p, const VideoObject& video, const QTransform& world,
@@ -438,7 +520,8 @@ QBrush Renderer::Brush(const FillStyle& style, const ColorTransform& color, bool
     smooth = false;
     if (style.IsGradient()) {
         const QGradientStops stops = RampStops(style.stops, style.linearRgb, color);
-        if (stops.isEmpty()) return QBrush(Qt::NoBrush);
+        // A gradient without colours fills black, as Flash draws it.
+        if (stops.isEmpty()) return QBrush(color.Apply(QColor(0, 0, 0)));
         QGradient g;
         if (style.type == FillStyle::Linear)
             g = QLinearGradient(-16384, 0, 16384, 0);
@@ -493,7 +576,10 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
             // the cut edge's, and the cutting's own work is bounded with it.
             const QPainterPath drawn =
                 allowed(fill.path, {far ? reach : reach + 2 * kFarFromView, 1, Crossings::kFill, rows, 0});
-            const QPainterPath path = far ? ClipFill(drawn, world, view.adjusted(-kViewMargin, -kViewMargin, kViewMargin, kViewMargin)) : drawn;
+            const QPainterPath path =
+                far ? ClipFill(drawn, world,
+                               view.adjusted(-kViewMargin, -kViewMargin, kViewMargin, kViewMargin))
+                    : drawn;
             const FillStyle& style = *fill.style;
             if (style.pixels) {
                 FillWithPixels(p, path, style, world, color);
@@ -540,7 +626,7 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
             // object's scale is as wide as the stage and the scale it follows make it.
             if (style.noHScale || style.noVScale) {
                 const double follows = style.noHScale && style.noVScale ? stageScale_ / 20
-                                       : style.noHScale ? std::hypot(world.m21(), world.m22())
+                                       : style.noHScale                 ? std::hypot(world.m21(), world.m22())
                                                         : std::hypot(world.m11(), world.m12());
                 pen.setCosmetic(true);
                 pen.setWidthF(std::max(1.0, double(style.width) * follows));
@@ -556,8 +642,9 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
             // A pen wider than a pixel is stroked into an outline QPainter then fills; the
             // outline reaches past the line by half its width, its miters farther.
             const double half = pen.isCosmetic() ? pen.widthF() / 2
-                                                 : pen.widthF() / 2 * std::max(std::hypot(world.m11(), world.m12()),
-                                                                               std::hypot(world.m21(), world.m22()));
+                                                 : pen.widthF() / 2 *
+                                                       std::max(std::hypot(world.m11(), world.m12()),
+                                                                std::hypot(world.m21(), world.m22()));
             const double outreach = half * std::max<double>(style.miter, 1.5);
             EdgeCosts costs{reach + 2 * (kFarFromView + outreach), 2, Crossings::kNone, rows, half};
             if (drawnBy && half > 0.5 && StrokedAsOneOutline(line.path)) costs.crossings = Crossings::kFill;
@@ -565,7 +652,9 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
                 // Cut past the reach of the line's caps and joins.
                 const double margin = kViewMargin + outreach;
                 costs.reach = std::hypot(view.width() + 2 * margin, view.height() + 2 * margin);
-                p.strokePath(ClipLines(allowed(line.path, costs), world, view.adjusted(-margin, -margin, margin, margin)), pen);
+                p.strokePath(ClipLines(allowed(line.path, costs), world,
+                                       view.adjusted(-margin, -margin, margin, margin)),
+                             pen);
                 continue;
             }
             p.strokePath(allowed(line.path, costs), pen);
@@ -660,8 +749,14 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
     }
     const double pixels = double(area.width()) * area.height();
     double work = kLayerOverhead + 3 * pixels;
+    // A script's draw counts its filters' work as measured: it pays for it.
     if (withFilters)
-        for (const Filter& f : object.filters) work += FilterWork(f, pixels);
+        for (const Filter& f : object.filters)
+            work += paying_ ? FilterWorkOn(f, area.size(), scale) : FilterWork(f, pixels);
+    if (paying_ && (sourceCut_ || sourceWorkDone_ + work > sourceWork_)) {
+        sourceCut_ = true;
+        return;
+    }
     if (work > frameWork_) {
         Note(notedBudget_, "filters and blend modes of some objects not drawn: the frame's work would pass " +
                                std::to_string(static_cast<long long>(maxFrameWork_)) + " pixel passes");
@@ -669,6 +764,7 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
         return;
     }
     frameWork_ -= work;
+    if (paying_) sourceWorkDone_ += work;
 
     QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
@@ -805,6 +901,15 @@ void Renderer::MaskParts(const DisplayObject& object, const QTransform& world, b
         --nesting_;
         return;
     }
+    if (object.type == ObjectType::EditText) {
+        // A field masks with its glyphs, not its box; the system's fonts make no mask shape.
+        const auto& field = static_cast<const EditTextObject&>(object);
+        if (!field.embedFonts) return;
+        const QTransform at = QTransform::fromTranslate(field.bounds.left(), field.bounds.top()) * world;
+        for (const TextRun& run : field.Layout().runs)
+            if (parts.size() < kMaxMaskParts) parts.push_back(at.map(run.path));
+        return;
+    }
     QPainterPath out = Coverage(object, world, evenHidden);
     if (!out.isEmpty()) parts.push_back(std::move(out));
 }
@@ -892,7 +997,8 @@ QRectF Renderer::Bounds(const DisplayObject& object, const QTransform& world, bo
                 QRectF inner = Bounds(*child, child->matrix * world, painted);
                 // A filtered child's glow or shadow lies past its own bounds.
                 if (painted && !inner.isEmpty() && child->visible && !child->clipDepth)
-                    for (const Filter& f : child->filters) inner = inner.marginsAdded(QMarginsF(FilterReach(f, stageScale_)));
+                    for (const Filter& f : child->filters)
+                        inner = inner.marginsAdded(QMarginsF(FilterReach(f, stageScale_)));
                 box |= inner;
             }
         --nesting_;

@@ -23,8 +23,14 @@ class Renderer {
     // of filtered objects). A host may narrow it.
     static constexpr double kMaxFrameWork = double(1 << 25);
     void SetMaxFrameWork(double work) { maxFrameWork_ = work; }
-    // The pixel passes the last Draw or DrawSource spent on layers and filters.
-    double WorkDone() const { return maxFrameWork_ - frameWork_; }
+    // What the next DrawSource (a script's draw) may do, in pixel passes: its layers and
+    // filters (within the frame's bound besides), and the pixels of every shape, text,
+    // picture and bitmap it paints, with the pixels of the script's bitmaps it shows, each
+    // counted before it is drawn. What the work cannot pay for is left out.
+    void SetSourceWork(double work) { sourceWork_ = work; }
+    // The pixel passes the last DrawSource spent, and whether it left something out.
+    double SourceWorkDone() const { return sourceWorkDone_; }
+    bool SourceCut() const { return sourceCut_; }
     // What scripts draw, in pixels of edges a frame (DrawnWork.h): a 1280 x 720 stage hatched
     // every other pixel both ways with lines takes under half of it; a hostile drawing of
     // edges crossing the view stops near a tenth of a second. Past it the rest of the
@@ -79,6 +85,10 @@ class Renderer {
     // filtered, and put on what lies under as their blend mode says.
     void DrawLayered(QPainter& p, const DisplayObject& object, const QTransform& world,
                      const ColorTransform& color);
+    // In a script's draw: counts what painting the object itself (not what it holds) costs
+    // against the draw's work; false (and the draw cut) when the work cannot pay it.
+    bool PayToPaint(QPainter& p, const DisplayObject& object, const QTransform& world,
+                    const ColorTransform& color);
     // A line in the movie's notes, once per movie.
     void Note(bool& noted, const std::string& line);
     QBrush Brush(const FillStyle& style, const ColorTransform& color, bool& smooth);
@@ -103,6 +113,13 @@ class Renderer {
     double maxFrameWork_ = kMaxFrameWork;
     double frameWork_ = 0;          // pixel passes the frame's layers and filters may still make
     double drawnWork_ = 0;  // pixels of edges the frame's drawings may still take
+    // A script's draw (DrawSource): what it may spend, what it spent, whether it left some
+    // out, and the part of its target it draws in.
+    bool paying_ = false;
+    double sourceWork_ = 0, sourceWorkDone_ = 0;
+    bool sourceCut_ = false;
+    const QPaintDevice* sourceTarget_ = nullptr;
+    QRect sourceClip_;
     std::vector<QImage*> groups_;   // the layers being drawn into, innermost last
     const Movie* noted_ = nullptr;  // the movie the flags below are for
     bool notedBudget_ = false, notedSize_ = false;

@@ -1,5 +1,6 @@
 // flash.display.BitmapData: the class, its size and pixels, clone, dispose and loadBitmap;
 // the other methods are in BitmapDataMethods.cpp and BitmapDataDrawing.cpp.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/swfplayer/avm1/globals/Natives.h"
@@ -25,6 +26,13 @@ avm1::Object* Allocate(Interp& in, avm1::Object* proto) {
     return in.GetHeap().Make<BitmapDataObject>(proto);
 }
 
+// A new bitmap's pixel against a plain one, filled or copied: the memory is fresh from the
+// system now and then (the largest bitmaps are mapped a page at a time).
+constexpr double kNewWeight = 8;
+// A clone's copy, made on its first write into memory fresh from the system, and let go with
+// the clone (measured on the largest bitmaps, written once each).
+constexpr double kCloneWeight = 24;
+
 // A number as a whole pixel count or coordinate (NaN is 0).
 int Whole(Interp& in, const Value& v) {
     return in.ToInt32(v);
@@ -42,6 +50,7 @@ Value Construct(Interp& in, Value self, Args args) {
         // new gives undefined then, as in Flash.
         return Value::Null();
     }
+    const PixelWork work(in, PixelUnits(w * h, kNewWeight));
     b->data = std::make_shared<BitmapData>(int(w), int(h), transparent, fill);
     in.Charge(b->data->Bytes());
     return self;
@@ -108,6 +117,8 @@ Value Clone(Interp& in, Value self, Args) {
     BitmapDataObject* b = AsBitmapData(self);
     if (!b || !b->data) return {};
     if (b->data->Disposed()) return Value(-1);
+    // The copy is made when either is first written to: paid here.
+    const PixelWork work(in, PixelUnits(Area(b->data->Rect()), kCloneWeight));
     return NewBitmapData(in, std::make_shared<BitmapData>(*b->data));
 }
 
@@ -137,6 +148,7 @@ Value LoadBitmap(Interp& in, Value, Args args) {
         in.Log("loadBitmap: the bitmap \"" + name + "\" could not be made");
         return {};
     }
+    const PixelWork work(in, PixelUnits(double(picture.width()) * picture.height(), kNewWeight));
     return NewBitmapData(in, std::make_shared<BitmapData>(picture, !bitmap.opaque));
 }
 
@@ -146,6 +158,21 @@ void Accessor(Interp& in, avm1::Object* proto, const char* name, avm1::NativeFn 
 }
 
 }  // namespace
+
+std::uint64_t PixelUnits(double pixels, double weight) {
+    // Past any budget long before a double loses whole units.
+    const double units = std::max(0.0, pixels) * weight / 16 + 1;
+    return units < 1e18 ? static_cast<std::uint64_t>(units) : std::uint64_t(1e18);
+}
+
+PixelWork::PixelWork(Interp& in, std::uint64_t units)
+    : stop_(
+          [](void* engine) {
+              if (static_cast<Interp*>(engine)->StopRequested()) throw avm1::ScriptAbort{Interp::kStopping};
+          },
+          &in) {
+    in.Work(units);
+}
 
 BitmapDataObject* AsBitmapData(const Value& v) {
     return v.IsObject() && v.o->Is(avm1::ObjectKind::Host) ? dynamic_cast<BitmapDataObject*>(v.o) : nullptr;

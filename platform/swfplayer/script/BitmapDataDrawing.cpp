@@ -45,6 +45,11 @@ QMargins ReachOfFilters(const DisplayObject& object, int nesting) {
     return reach + inner;
 }
 
+// What draw does to a pixel of the target, in passes (measured): painted over (a bitmap
+// turned, scaled and smoothed), and mixed through a layer for the blend modes; and to a
+// pixel of a bitmap drawn: copied, and coloured.
+constexpr double kPaintPasses = 1, kBlendPasses = 24, kCopyPasses = 1, kColorPasses = 16;
+
 // draw(source, matrix, colorTransform, blendMode, clipRect, smoothing)
 Value Draw(Interp& in, Value self, Args args) {
     Value answer;
@@ -75,9 +80,15 @@ Value Draw(Interp& in, Value self, Args args) {
     const QRect drawn =
         box.toAlignedRect().marginsAdded(object ? ReachOfFilters(*object, 0) : QMargins()).intersected(clip);
     if (drawn.isEmpty()) return {};
-    in.Work(std::uint64_t(drawn.width()) * drawn.height() / 64 + 1);
     // Normal drawing goes straight onto the pixels; the other modes through a layer.
     const bool direct = mode == BlendMode::Normal || mode == BlendMode::Layer;
+    // Paid before it is drawn: the target's pixels drawn over (a layer's made and mixed
+    // besides), a bitmap's own pixels copied and coloured; what a clip holds the renderer
+    // counts as it draws, within what the budget can still pay.
+    double passes = Area(drawn) * (direct ? kPaintPasses : kPaintPasses + kBlendPasses);
+    if (bitmap)
+        passes += Area(bitmap->Rect()) * (color.IsIdentity() ? kCopyPasses : kCopyPasses + kColorPasses);
+    const PixelWork work(in, PixelUnits(passes, kPassWeight));
     QImage layer;
     if (!direct) {
         layer = QImage(drawn.size(), QImage::Format_ARGB32_Premultiplied);
@@ -95,6 +106,7 @@ Value Draw(Interp& in, Value self, Args args) {
             p.setTransform(at);
             p.drawImage(QPointF(0, 0), picture);
         } else {
+            renderer.SetSourceWork(double(in.WorkLeft()) * 16 / kPassWeight);
             renderer.DrawSource(p, *object, QTransform::fromScale(0.05, 0.05) * at, color);
         }
     }
@@ -113,11 +125,16 @@ Value Draw(Interp& in, Value self, Args args) {
             for (int x = drawn.left(); x <= drawn.right(); ++x)
                 dest->SetRaw(x, y, dest->Raw(x, y) | 0xFF000000u);
     dest->Changed();
-    // The layers and filters of what the source holds, a unit per sixteen pixel passes: the
-    // renderer bounds one call, the tick's budget a loop of them.
-    if (object) in.Work(static_cast<std::uint64_t>(renderer.WorkDone()) / 16);
+    // What the source held, drawn as far as the budget could pay; a draw cut short ends the
+    // script.
+    if (object)
+        in.Work(renderer.SourceCut() ? in.WorkLeft() : PixelUnits(renderer.SourceWorkDone(), kPassWeight));
     return {};
 }
+
+// What applyFilter does besides the filter, in passes: to each pixel of its layer (made,
+// cleared, the source drawn in) and of its result (copied out, put in the target).
+constexpr double kLayerPasses = 8, kResultPasses = 8;
 
 Value ApplyFilterMethod(Interp& in, Value self, Args args) {
     Value answer;
@@ -133,7 +150,6 @@ Value ApplyFilterMethod(Interp& in, Value self, Args args) {
     const Value filter = Arg(args, 3);
     rect = rect.intersected(source->Rect());
     if (rect.isEmpty()) return Value(0);
-    in.Work(std::uint64_t(rect.width()) * rect.height() / 16 + 1);
     const std::optional<Filter> f = ReadFilter(filter);
     if (!f) {
         in.Log("applyFilter: the filter is not one of flash.filters");
@@ -141,7 +157,11 @@ Value ApplyFilterMethod(Interp& in, Value self, Args args) {
     }
     const QMargins reach = FilterReach(*f, 1);
     const QRect grown = rect.marginsAdded(reach);
-    in.Work(static_cast<std::uint64_t>(FilterWork(*f, double(grown.width()) * grown.height())) / 64 + 1);
+    // Paid before it is made: the layer grown by the filter's reach, made, filled and
+    // filtered, and the result put in the target.
+    const PixelWork work(in, PixelUnits(FilterWorkOn(*f, grown.size(), 1) + Area(grown) * kLayerPasses +
+                                            Area(rect) * kResultPasses,
+                                        kPassWeight));
     QImage layer(grown.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {

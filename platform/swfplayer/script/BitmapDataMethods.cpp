@@ -2,6 +2,7 @@
 // transforms, scrolling, palettes, merging, comparing and hit tests.
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "platform/swfplayer/display/BitmapOps.h"
 #include "platform/swfplayer/display/PerlinNoise.h"
@@ -16,13 +17,6 @@ using avm1::Interp;
 using avm1::Value;
 using Args = std::span<const Value>;
 
-// Work in action units for touching n pixels: long pixel loops count against the budget,
-// sixteen plain pixels for about what an action takes; weight for methods whose pixel costs
-// more (random numbers, a new bitmap, a test per pixel).
-void CountWork(Interp& in, long long pixels, std::uint64_t weight = 1) {
-    in.Work(static_cast<std::uint64_t>(std::max(0LL, pixels)) * weight / 16 + 1);
-}
-
 // A lattice value of perlinNoise (one pixel, octave and channel) costs about two actions.
 constexpr std::uint64_t kNoiseUnits = 2;
 
@@ -35,7 +29,7 @@ Value FillRect(Interp& in, Value self, Args args) {
     BitmapData* d = Acting(self, args, 2, answer);
     QRect r;
     if (!d || !ReadRect(in, args[0], r)) return answer;
-    CountWork(in, (long long)r.intersected(d->Rect()).width() * r.intersected(d->Rect()).height());
+    const PixelWork work(in, PixelUnits(Area(r.intersected(d->Rect()))));
     bitmapops::FillRect(*d, r, in.ToUint32(args[1]));
     return Value(0);
 }
@@ -46,18 +40,25 @@ struct Source {
     BitmapData* source = nullptr;
     QRect rect;
     QPoint point;
+    std::optional<PixelWork> work;  // the method's, charged by the source's pixels
 };
 
-// What a pixel of the methods over a source costs against a plain one, measured: the
-// blending, channel and lookup loops run four to nine times slower, pixelDissolve's
-// scattered writes sixteen.
-constexpr std::uint64_t kCopyWeight = 4, kChannelWeight = 5, kThresholdWeight = 4, kPaletteWeight = 7,
-                        kMergeWeight = 8, kDissolveWeight = 16, kColorTransformWeight = 9;
+// What a pixel of the methods costs against a plain one, measured on 2,880 x 2,880 bitmaps
+// (bench/swfplayer/pixel_bench.cpp): the blending, channel, lookup and random loops run five
+// to thirty times slower, compare's (which makes a bitmap) seventy.
+constexpr double kCopyWeight = 6, kBlendedCopyWeight = 16, kChannelWeight = 20, kThresholdWeight = 20,
+                 kPaletteWeight = 18, kMergeWeight = 28, kColorTransformWeight = 24, kNoiseWeight = 30,
+                 kColorBoundsWeight = 7, kCompareWeight = 70, kHitTestWeight = 5;
+// floodFill is charged for the whole bitmap, what it may reach.
+constexpr double kFloodWeight = 2;
+// pixelDissolve reads its source whole, then steps a counter over a square of a power of
+// two's side, a scattered write for each place in the rectangle.
+constexpr double kDissolveReadWeight = 4, kDissolveStepWeight = 48;
 
 // False with the method's answer when it cannot act: a source that is no live bitmap
 // answers -3. The source's pixels are charged at the method's weight.
 bool ReadSource(Interp& in, const Value& self, Args args, std::size_t least, Source& s, Value& answer,
-                std::uint64_t weight) {
+                double weight) {
     s.dest = Acting(self, args, least, answer);
     if (!s.dest) return false;
     s.source = LivePixels(args[0]);
@@ -66,15 +67,18 @@ bool ReadSource(Interp& in, const Value& self, Args args, std::size_t least, Sou
     answer = Value(-1);
     if (!ReadRect(in, args[1], s.rect)) return false;
     s.point = ReadPoint(in, Arg(args, 2));
-    const QRect r = s.rect.intersected(s.source->Rect());
-    CountWork(in, (long long)r.width() * r.height(), weight);
+    s.work.emplace(in, PixelUnits(Area(s.rect.intersected(s.source->Rect())), weight));
     return true;
 }
 
 Value CopyPixels(Interp& in, Value self, Args args) {
     Source s;
     Value answer;
-    if (!ReadSource(in, self, args, 3, s, answer, kCopyWeight)) return answer;
+    // Blending (over an opaque bitmap, or merging alpha) and an alpha bitmap cost more.
+    const BitmapData* dest = LivePixels(self);
+    const bool blended =
+        LivePixels(Arg(args, 3)) || in.ToBoolean(Arg(args, 5)) || (dest && !dest->Transparent());
+    if (!ReadSource(in, self, args, 3, s, answer, blended ? kBlendedCopyWeight : kCopyWeight)) return answer;
     const BitmapData* alpha = LivePixels(Arg(args, 3));
     const QPoint alphaPoint = ReadPoint(in, Arg(args, 4));
     const bool merge = in.ToBoolean(Arg(args, 5));
@@ -94,7 +98,7 @@ Value FloodFill(Interp& in, Value self, Args args) {
     Value answer;
     BitmapData* d = Acting(self, args, 3, answer);
     if (!d) return answer;
-    CountWork(in, (long long)d->Width() * d->Height());
+    const PixelWork work(in, PixelUnits(Area(d->Rect()), kFloodWeight));
     bitmapops::FloodFill(*d, Whole(in, args[0]), Whole(in, args[1]), in.ToUint32(args[2]));
     return Value(1);
 }
@@ -103,7 +107,7 @@ Value Noise(Interp& in, Value self, Args args) {
     Value answer;
     BitmapData* d = Acting(self, args, 1, answer);
     if (!d) return answer;
-    CountWork(in, (long long)d->Width() * d->Height(), 12);
+    const PixelWork work(in, PixelUnits(Area(d->Rect()), kNoiseWeight));
     const int low = args.size() > 1 ? Whole(in, args[1]) : 0;
     const int high = args.size() > 2 ? Whole(in, args[2]) : 255;
     const int channels = args.size() > 3 ? Whole(in, args[3]) : 7;
@@ -160,7 +164,7 @@ Value ColorTransformMethod(Interp& in, Value self, Args args) {
     QRect r;
     ColorTransform c;
     if (!d || !ReadRect(in, args[0], r) || !ReadColorTransform(in, args[1], c)) return answer;
-    CountWork(in, (long long)d->Width() * d->Height(), kColorTransformWeight);
+    const PixelWork work(in, PixelUnits(Area(r.intersected(d->Rect())), kColorTransformWeight));
     bitmapops::ApplyColorTransform(*d, r, c);
     return Value(-1);
 }
@@ -169,7 +173,7 @@ Value Scroll(Interp& in, Value self, Args args) {
     Value answer;
     BitmapData* d = Acting(self, args, 2, answer);
     if (!d) return answer;
-    CountWork(in, (long long)d->Width() * d->Height());
+    const PixelWork work(in, PixelUnits(Area(d->Rect())));
     bitmapops::Scroll(*d, Whole(in, args[0]), Whole(in, args[1]));
     return Value(0);
 }
@@ -192,10 +196,15 @@ Value PaletteMap(Interp& in, Value self, Args args) {
 Value PixelDissolve(Interp& in, Value self, Args args) {
     Source s;
     Value answer;
-    if (!ReadSource(in, self, args, 4, s, answer, kDissolveWeight)) return answer;
+    if (!ReadSource(in, self, args, 4, s, answer, kDissolveReadWeight)) return answer;
     const std::int32_t seed = Whole(in, Arg(args, 3));
     const long pixels = args.size() > 4 ? Whole(in, args[4]) : long(s.rect.width()) * s.rect.height() / 30;
     const std::uint32_t fill = in.ToUint32(Arg(args, 5));
+    const double total = Area(bitmapops::Clip(s.source->Rect(), s.rect, s.dest->Rect(), s.point).source);
+    double side = 1;
+    while (side * side < total) side *= 2;
+    const double steps = total > 0 ? std::clamp(double(pixels), 0.0, total) * side * side / total : 0;
+    const PixelWork stepping(in, PixelUnits(steps, kDissolveStepWeight));
     return Value(double(bitmapops::PixelDissolve(*s.dest, *s.source, s.rect, s.point, seed, pixels, fill)));
 }
 
@@ -218,7 +227,7 @@ Value Compare(Interp& in, Value self, Args args) {
     if (b->data->Disposed()) return Value(-2);
     if (a->data->Width() != b->data->Width()) return Value(-3);
     if (a->data->Height() != b->data->Height()) return Value(-4);
-    CountWork(in, (long long)a->data->Width() * a->data->Height(), 10);
+    const PixelWork work(in, PixelUnits(Area(a->data->Rect()), kCompareWeight));
     auto diff = bitmapops::Compare(*a->data, *b->data);
     if (!diff) return Value(0);
     return NewBitmapData(in, std::make_shared<BitmapData>(std::move(*diff)));
@@ -228,7 +237,7 @@ Value GetColorBoundsRect(Interp& in, Value self, Args args) {
     Value answer;
     BitmapData* d = Acting(self, args, 2, answer);
     if (!d) return answer;
-    CountWork(in, (long long)d->Width() * d->Height(), 6);
+    const PixelWork work(in, PixelUnits(Area(d->Rect()), kColorBoundsWeight));
     const bool find = args.size() > 2 ? in.ToBoolean(args[2]) : true;
     return MakeRectangle(
         in, bitmapops::ColorBounds(*d, in.ToUint32(Arg(args, 0)), in.ToUint32(Arg(args, 1)), find));
@@ -250,7 +259,7 @@ Value HitTest(Interp& in, Value self, Args args) {
         const QPoint at = ReadPoint(in, Arg(args, 3));
         const std::uint32_t otherThreshold = args.size() > 4 ? in.ToUint32(args[4]) : 1;
         const QRect both = d->Rect().translated(first).intersected(other->Rect().translated(at));
-        CountWork(in, (long long)both.width() * both.height(), 3);
+        const PixelWork work(in, PixelUnits(Area(both), kHitTestWeight));
         // Wide counters: a rectangle ending at the largest int must not wrap.
         for (long long y = both.top(); y <= both.bottom(); ++y)
             for (long long x = both.left(); x <= both.right(); ++x)
@@ -267,10 +276,12 @@ Value HitTest(Interp& in, Value self, Args args) {
     QRect r;
     ReadRect(in, second, r);
     r = r.translated(-first).intersected(d->Rect());
-    CountWork(in, (long long)r.width() * r.height());
-    for (int y = r.top(); y <= r.bottom(); ++y)
+    const PixelWork work(in, PixelUnits(Area(r), kHitTestWeight));
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        BetweenRows();
         for (int x = r.left(); x <= r.right(); ++x)
             if (solid(*d, x, y, threshold)) return true;
+    }
     return false;
 }
 

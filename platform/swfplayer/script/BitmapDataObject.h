@@ -11,6 +11,7 @@
 
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/display/BitmapData.h"
+#include "platform/swfplayer/display/StopBetweenRows.h"
 #include "platform/swfplayer/movie/Records.h"
 
 namespace swfplayer::script {
@@ -30,6 +31,29 @@ class BitmapDataObject final : public avm1::Object {
 BitmapDataObject* AsBitmapData(const avm1::Value& v);
 // Its pixels when it has live ones; null otherwise.
 BitmapData* LivePixels(const avm1::Value& v);
+
+// Work in the budget's units for touching pixels: sixteen plain pixels (a fill's) for about
+// what an action takes; weight: what a pixel of a method costs against a plain one, measured
+// on the largest bitmaps (bench/swfplayer/pixel_bench.cpp).
+std::uint64_t PixelUnits(double pixels, double weight = 1);
+// A pixel pass of the renderer's layers and filters (FilterWork, FilterWorkOn: a couple of
+// nanoseconds) against a plain pixel.
+constexpr double kPassWeight = 3;
+// The pixels of a rectangle (none for an empty one).
+inline double Area(const QRect& r) {
+    return r.isEmpty() ? 0 : double(r.width()) * r.height();
+}
+
+// A method's pixel work, charged before it runs: the script stops ("the script ran too long")
+// when the tick's budget cannot pay it, and nothing is done. While it lives, the work looks
+// between its rows whether the program is ending, and stops the script then.
+class PixelWork {
+  public:
+    PixelWork(avm1::Interp& in, std::uint64_t units);
+
+  private:
+    StopBetweenRows stop_;
+};
 
 // The pixels a method acts on; when there are none to act on, null with what the method
 // answers instead: undefined for an object that is not a bitmap (or whose size was

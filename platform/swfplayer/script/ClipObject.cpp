@@ -14,11 +14,17 @@ namespace {
 enum class Special { None, Parent, Root };
 
 Special SpecialOf(avm1::Interp& in, avm1::String* name) {
-    if (name->Empty() || name->At(0) != '_') return Special::None;
+    if (name->Empty() || name->At(0) != '_' || name->Length() > 7) return Special::None;
     const std::string n = name->ToAscii();
     if (NameIs(in, n, "_parent")) return Special::Parent;
     if (NameIs(in, n, "_root")) return Special::Root;
     return Special::None;
+}
+
+// A name looked up among a clip's children is copied and hashed: one of megabytes costs its
+// length (ordinary names cost nothing more than the action).
+void NameWork(avm1::Interp& in, avm1::String* name) {
+    if (name->Length() >= 64) in.Work(name->Length() / 16);
 }
 
 // Properties a script may set; the others are read only.
@@ -88,6 +94,7 @@ bool ClipObject::GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) 
     // The clip's own variables come before its children of the same name (a field's are
     // the clips of its pictures).
     if (Own().Find(name, in.CaseSensitive())) return false;
+    NameWork(in, name);
     DisplayObject* child = ChildNamed(*d, name->ToUtf8());
     if (!child) return false;
     out = host.ObjectOf(*child);
@@ -110,6 +117,7 @@ bool ClipObject::SetOwn(avm1::Interp& in, avm1::String* name, const avm1::Value&
     }
     // A variable bound to a text field shows in it; the clip keeps the variable too.
     if (d->type == ObjectType::Sprite && static_cast<Clip*>(d)->boundFields) {
+        NameWork(in, name);
         const std::string n = name->ToUtf8();
         for (auto& [depth, child] : static_cast<Clip*>(d)->children) {
             if (child->type != ObjectType::EditText) continue;
@@ -127,6 +135,7 @@ bool ClipObject::HasOwn(avm1::Interp& in, avm1::String* name) {
     if (current != this) return current && in.HasOwnMember(current, name);
     if (host.PropertyIndex(name) >= 0) return true;
     if (SpecialOf(in, name) != Special::None) return SpecialOf(in, name) == Special::Root || d->parent;
+    NameWork(in, name);
     return ChildNamed(*d, name->ToUtf8());
 }
 

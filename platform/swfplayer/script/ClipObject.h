@@ -23,7 +23,7 @@ class ClipObject final : public avm1::Object {
     // kind: Clip for sprites (typeof "movieclip"), Display for buttons and text fields.
     ClipObject(avm1::Object* proto, avm1::ObjectKind kind, ObjectHandle handle, int level, std::string path);
     std::size_t Bytes() const override {
-        return Object::Bytes() + sizeof(*this) - sizeof(Object) + path_.size();
+        return Object::Bytes() + sizeof(*this) - sizeof(Object) + path_.capacity();
     }
 
     // The display object now: its own while it lives, else one at its path; null when none.
@@ -36,7 +36,8 @@ class ClipObject final : public avm1::Object {
     const Key& BoundTo() const { return boundTo_; }
     const ObjectHandle& Handle() const { return handle_; }
     int Level() const { return level_; }
-    // "_level0.a.b", as it was last known.
+    // "_level0.a.b", as it was last known. The host's index of objects by path holds views
+    // of it: it changes only while the object is out of the index.
     const std::string& Path() const { return path_; }
     void SetPath(std::string path) { path_ = std::move(path); }
 

@@ -24,6 +24,7 @@ Clip* SelfClip(Interp& in, const Value& self) {
 void Goto(Interp& in, Clip& clip, const Value& frame, bool play) {
     RuntimeHost& host = HostOf(in);
     if (frame.IsString()) {
+        in.Work(frame.s->Length() / 16 + 1);  // the label copied and compared
         std::string label = frame.s->ToUtf8();
         Clip* target = &clip;
         if (const auto colon = label.rfind(':'); colon != std::string::npos) {

@@ -28,6 +28,11 @@ constexpr int kPropertyCount = 22;
 // What a goto costs against the action budget: it runs the display list's commands, about
 // as long as a few hundred plain actions.
 constexpr std::uint64_t kGotoWork = 256;
+// What copying or comparing a name or label costs: an action's time for every 16 characters,
+// so that a loop over names of megabytes ends at the budget as any other.
+std::uint64_t TextWork(std::size_t length) {
+    return length / 16 + 1;
+}
 
 bool SameLinearPart(const QTransform& a, const QTransform& b) {
     return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22();
@@ -144,20 +149,38 @@ int RuntimeHost::LevelName(std::string_view n, bool ignoreCase) {
     return level;
 }
 
-std::string RuntimeHost::SlashPath(const DisplayObject& object) {
-    std::string path;
+namespace {
+
+// The names from the object up to (not with) its root, joined by separator in that order from
+// the root down, each after a separator; made in one piece, as a path may be long.
+std::string JoinedNames(const DisplayObject& object, char separator, const DisplayObject*& root) {
+    std::vector<const DisplayObject*> chain;
+    std::size_t length = 0;
     int guard = 0;
-    for (const DisplayObject* p = &object; p && p->parent && guard < 256; p = ParentOf(*p), ++guard)
-        path = "/" + p->name + path;
+    const DisplayObject* p = &object;
+    for (; p->parent && guard < 256; p = ParentOf(*p), ++guard) {
+        chain.push_back(p);
+        length += 1 + p->name.size();
+    }
+    root = p;
+    std::string path;
+    path.reserve(length);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (path += separator) += (*it)->name.Text();
+    return path;
+}
+
+}  // namespace
+
+std::string RuntimeHost::SlashPath(const DisplayObject& object) {
+    const DisplayObject* root = nullptr;
+    std::string path = JoinedNames(object, '/', root);
     return path.empty() ? std::string("/") : path;
 }
 
 std::string RuntimeHost::DotPath(const DisplayObject& object) const {
-    std::string path;
-    int guard = 0;
-    const DisplayObject* p = &object;
-    for (; p->parent && guard < 256; p = ParentOf(*p), ++guard) path = "." + p->name + path;
-    return "_level" + std::to_string(LevelOf(p->runtime)) + path;
+    const DisplayObject* root = nullptr;
+    const std::string names = JoinedNames(object, '.', root);
+    return "_level" + std::to_string(LevelOf(root->runtime)) + names;
 }
 
 ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
@@ -171,6 +194,7 @@ ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
     if (d.type == ObjectType::Video && videoProto) proto = videoProto;
     const auto kind = d.type == ObjectType::Sprite ? avm1::ObjectKind::Clip : avm1::ObjectKind::Display;
     std::string path = DotPath(d);
+    in_->Spend(TextWork(path.size()));
     // An object whose display object is gone from this path takes this one.
     auto [from, to] = byPath_.equal_range(path);
     for (auto it = from; it != to; ++it) {
@@ -183,9 +207,10 @@ ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
         NameVersion(d, o);
         return o;
     }
-    auto* o = in_->GetHeap().Make<ClipObject>(proto, kind, d.runtime.HandleOf(d), LevelOf(d.runtime), path);
+    auto* o = in_->GetHeap().Make<ClipObject>(proto, kind, d.runtime.HandleOf(d), LevelOf(d.runtime),
+                                              std::move(path));
     objects_[key] = o;
-    byPath_.emplace(std::move(path), o);
+    byPath_.emplace(o->Path(), o);
     NameVersion(d, o);
     return o;
 }
@@ -208,6 +233,7 @@ Clip* RuntimeHost::ClipOf(avm1::Object* object) {
 }
 
 DisplayObject* RuntimeHost::FindPath(const std::string& path) {
+    if (in_) in_->Spend(path.size() / 16);  // a gone object's path, walked on each access
     std::size_t dot = path.find('.');
     const int level = LevelName(path.substr(0, dot), true);
     if (level < 0) return nullptr;
@@ -338,12 +364,18 @@ avm1::Value RuntimeHost::Property(DisplayObject& d, int index) {
 
 void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v) {
     if (index == 13) {
+        avm1::String* name = in_->ToString(v);
+        in_->Work(TextWork(name->Length()));
         if (d.parent) d.parent->Unindex();
-        d.name = in_->ToString(v)->ToUtf8();
+        d.name = name->ToUtf8();
         const auto it = objects_.find({&d.runtime, d.serial});
         if (it != objects_.end() && it->second->Live() == &d) {
+            std::string path = DotPath(d);
+            in_->Work(TextWork(path.size()));
+            const std::size_t before = it->second->Path().capacity();
+            if (path.size() > before) in_->GetHeap().Charge(path.size() - before);
             Unlist(it->second);
-            it->second->SetPath(DotPath(d));
+            it->second->SetPath(std::move(path));
             byPath_.emplace(it->second->Path(), it->second);
         }
         return;
@@ -466,6 +498,7 @@ void RuntimeHost::GotoFrame(avm1::Object* clip, int frame, bool play) {
 bool RuntimeHost::GotoLabel(avm1::Object* clip, avm1::String* label, bool play) {
     Clip* c = ClipOf(clip);
     if (!c) return false;
+    in_->Work(TextWork(label->Length()));
     const int frame = c->timeline->FindLabel(label->ToUtf8(), in_->Version() < 7);
     if (frame < 0) return false;
     Goto(*c, frame, play);
@@ -505,6 +538,7 @@ avm1::FrameScripts RuntimeHost::ScriptsOf(avm1::Object* clip, const avm1::Value&
     scripts.version = VersionOf(*c);
     int index = -1;
     if (frame.IsString()) {
+        in_->Work(TextWork(frame.s->Length()));
         const std::string label = frame.s->ToUtf8();
         char* end = nullptr;
         const long n = std::strtol(label.c_str(), &end, 10);
@@ -597,7 +631,7 @@ void RuntimeHost::DuplicateField(EditTextObject& source, const std::string& name
     c.bounds = source.bounds;
     c.content = source.content;
     c.newFormat = source.newFormat;
-    c.styles = source.styles;
+    c.SetStyles(source.Styles());
     c.wordWrap = source.wordWrap;
     c.multiline = source.multiline;
     c.password = source.password;

@@ -202,8 +202,9 @@ class RuntimeHost final : public avm1::DisplayHost {
     // Objects by runtime and serial; entries whose display object is gone stay while a
     // script holds their object.
     std::map<std::pair<const Runtime*, std::uint64_t>, ClipObject*> objects_;
-    // The same objects by their paths, for a display object placed where one was.
-    std::unordered_multimap<std::string, ClipObject*> byPath_;
+    // The same objects by their paths (each the object's own, which stays while it is
+    // listed here), for a display object placed where one was.
+    std::unordered_multimap<std::string_view, ClipObject*> byPath_;
     std::vector<avm1::String*> propertyNames_;
     std::mt19937 random_{std::random_device{}()};
 };

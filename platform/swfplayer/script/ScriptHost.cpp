@@ -345,6 +345,8 @@ bool ScriptHost::RunTimers() {
 }
 
 void ScriptHost::RefreshFields() {
+    // One budget for all the fields, as for a tick's scripts.
+    StartRun();
     RefreshFields(runtime_.Root(), 0);
 }
 
@@ -359,10 +361,11 @@ void ScriptHost::RefreshFields(Clip& clip, int nesting) {
             if (variable.empty()) continue;
             // The variable and any path in its name start from the field's timeline.
             avm1::Object* timeline = ObjectOf(clip);
-            avm1::String* path = interp_->Str().MakeUtf8(variable);
-            StartRun();
             avm1::NativeScope hold(*interp_);
             try {  // a value's own toString may run away or throw
+                // The name is copied and looked up: its length counts.
+                interp_->Work(variable.size() / 16 + 1);
+                avm1::String* path = interp_->Str().MakeUtf8(variable);
                 // A variable that does not exist yet takes the field's text.
                 if (!interp_->HasVariable(timeline, path))
                     script::StoreVariable(*interp_, field);
@@ -373,6 +376,9 @@ void ScriptHost::RefreshFields(Clip& clip, int nesting) {
             } catch (const avm1::ScriptThrow&) {
             }
         }
+        // Each field copies its variable's name (of megabytes, maybe) to look it up: what the
+        // last ones made goes before the next ones make more.
+        interp_->CollectIfWanted();
     }
 }
 

@@ -26,6 +26,8 @@ constexpr int kMaxDepth = 64;
 // What looking at one entry of the site's folder costs, in actions: a call to the file
 // system takes microseconds, as long as some thousand actions.
 constexpr std::uint64_t kWorkPerSiteEntry = 1000;
+// A write: a few calls (its file's size, the folders on its way, the file written and renamed).
+constexpr std::uint64_t kWorkPerWrite = 8 * kWorkPerSiteEntry;
 
 // --- AMF0 ---
 
@@ -305,9 +307,14 @@ class Reader {
 class SharedObjectData final : public avm1::Object {
   public:
     explicit SharedObjectData(avm1::Object* proto) : Object(proto, avm1::ObjectKind::Host) {}
+    std::size_t Bytes() const override {
+        return Object::Bytes() + sizeof(*this) - sizeof(Object) + name.capacity() + file.native().capacity() +
+               site.native().capacity();
+    }
     std::filesystem::path file;  // empty: kept in memory only (a movie not read from disk)
     std::filesystem::path site;  // the folder of the site's files, whose allowance it shares
     std::string name;
+    bool onDisk = false;  // its file was there when it was got, or has been written since
 };
 
 SharedObjectData* AsShared(const Value& v) {
@@ -380,16 +387,55 @@ void ReadFile(Interp& in, SharedObjectData& so, avm1::Object* data) {
     if (!r.Ok()) in.Log("shared object damaged, read as far as it goes: " + so.file.string());
 }
 
+// The site's usage as this movie counts it: measured at its first write that needs it, then
+// kept up by its own writes and removals, so that a write looks at its own file and folders
+// only. Null when the site could not be measured (more entries than a site within its
+// bounds holds): then only files that do not grow are written.
+load::SiteUsage* Usage(Interp& in, const SharedObjectData& so) {
+    LoadState& state = LoadState::Of(in);
+    if (state.site != so.site) {
+        std::uint64_t entries = 0;
+        state.siteUsage = load::SharedObjectStore::Measure(so.site, entries);
+        state.site = so.site;
+        in.Work(entries * kWorkPerSiteEntry + 1);
+    }
+    return state.siteUsage ? &*state.siteUsage : nullptr;
+}
+
+std::uint64_t Less(std::uint64_t a, std::uint64_t b) {
+    return a - std::min(a, b);
+}
+
+// Removes the object's file (and the folders it leaves empty), counted out of the site's usage.
+void RemoveFile(Interp& in, SharedObjectData& so) {
+    if (!so.onDisk) return;
+    std::error_code ec;
+    const std::uintmax_t old = std::filesystem::file_size(so.file, ec);
+    const std::uint64_t folders = load::SharedObjectStore::Remove(so.file, so.site);
+    so.onDisk = false;
+    // A site not measured yet is measured without the file.
+    LoadState& state = LoadState::Of(in);
+    if (load::SiteUsage* usage = state.site == so.site && state.siteUsage ? &*state.siteUsage : nullptr) {
+        if (!ec) {
+            usage->bytes = Less(usage->bytes, old);
+            usage->files = Less(usage->files, 1);
+        }
+        usage->folders = Less(usage->folders, folders);
+        usage->bytes = Less(usage->bytes, folders * load::SharedObjectStore::kFolderBytes);
+    }
+}
+
 // Writes the object; false (a line in the log) when it may not or cannot.
 bool Flush(Interp& in, SharedObjectData& so, double minDiskSpace) {
+    using Store = load::SharedObjectStore;
     if (so.file.empty()) {
         in.Log("shared object not stored: the movie was not read from a file");
         return false;
     }
-    const Written written = DataBytes(in, so, load::SharedObjectStore::kAllowance + 1);
+    const Written written = DataBytes(in, so, Store::kAllowance + 1);
     const Bytes& data = written.bytes;
     if (written.size == 0) {  // nothing to keep: no file
-        load::SharedObjectStore::Remove(so.file);
+        RemoveFile(in, so);
         return true;
     }
     const auto pastAllowance = [&] {
@@ -397,23 +443,37 @@ bool Flush(Interp& in, SharedObjectData& so, double minDiskSpace) {
                so.name);
         return false;
     };
-    if (!written.complete || written.size > load::SharedObjectStore::kAllowance ||
-        minDiskSpace > load::SharedObjectStore::kAllowance)
+    if (!written.complete || written.size > Store::kAllowance || minDiskSpace > Store::kAllowance)
         return pastAllowance();
     const Bytes file = FileBytes(so.name, data);
-    std::uint64_t entries = 0;
-    const auto others = load::SharedObjectStore::SiteBytes(so.site, so.file, entries);
-    in.Work(entries * kWorkPerSiteEntry + 1);
     std::error_code ec;
     const std::uintmax_t old = std::filesystem::file_size(so.file, ec);
+    const bool existed = !ec;
+    load::SiteUsage* usage = Usage(in, so);
+    const std::uint64_t folders = existed ? 0 : Store::MissingFolders(so.site, so.file);
     // A file that does not grow is always kept: it leaves the site no fuller.
-    const bool fits = (!ec && file.size() <= old) ||
-                      (others && *others + file.size() <= load::SharedObjectStore::kAllowance);
-    if (!fits) return pastAllowance();
+    if (!existed || file.size() > old) {
+        if (!usage) return pastAllowance();
+        if (!existed && usage->files >= Store::kMaxFiles) {
+            in.Log("shared object not stored: the movie's site keeps " + std::to_string(Store::kMaxFiles) +
+                   " objects at most: " + so.name);
+            return false;
+        }
+        if (Less(usage->bytes, existed ? old : 0) + file.size() + folders * Store::kFolderBytes >
+            Store::kAllowance)
+            return pastAllowance();
+    }
+    in.Work(kWorkPerWrite);
     std::string why;
-    if (!load::SharedObjectStore::Write(so.file, file, why)) {
+    if (!Store::Write(so.file, file, why)) {
         in.Log("shared object not stored: " + why);
         return false;
+    }
+    so.onDisk = true;
+    if (usage) {
+        usage->bytes = Less(usage->bytes, existed ? old : 0) + file.size() + folders * Store::kFolderBytes;
+        usage->files += existed ? 0 : 1;
+        usage->folders += folders;
     }
     return true;
 }
@@ -441,7 +501,11 @@ Value GetLocal(Interp& in, Value, Args args) {
     so->name = name;
     avm1::Object* data = in.NewObject(in.protos.object);
     in.DefineOwn(so, in.Intern("data"), Value(data), avm1::property::kDontDelete);
-    if (!key.empty()) ReadFile(in, *so, data);
+    if (!key.empty()) {
+        std::error_code ec;
+        so->onDisk = std::filesystem::exists(key, ec);
+        if (so->onDisk) ReadFile(in, *so, data);
+    }
     state.sharedObjects.push_back(so);
     return Value(static_cast<avm1::Object*>(so));
 }
@@ -465,7 +529,7 @@ Value Clear(Interp& in, Value self, Args) {
     if (!so) return Value();
     if (avm1::Object* data = DataOf(in, *so))
         for (avm1::String* name : in.EnumerableNames(data)) in.DeleteMember(data, name);
-    if (!so->file.empty()) load::SharedObjectStore::Remove(so->file);
+    if (!so->file.empty()) RemoveFile(in, *so);
     return Value();
 }
 

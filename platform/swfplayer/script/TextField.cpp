@@ -77,9 +77,7 @@ Value SetTextFormat(Interp& in, Value self, Args args) {
         end = args.size() >= 3 ? Index(in, args[1]) : begin + 1;
     }
     if (begin < 0 || end <= begin || begin >= length) return {};
-    f->content.Apply(static_cast<std::size_t>(begin), static_cast<std::size_t>(std::min(end, length)),
-                     format);
-    f->Changed();
+    f->ApplyFormat(static_cast<std::size_t>(begin), static_cast<std::size_t>(std::min(end, length)), format);
     return {};
 }
 
@@ -90,7 +88,10 @@ Value GetNewTextFormat(Interp& in, Value self, Args) {
 
 Value SetNewTextFormat(Interp& in, Value self, Args args) {
     EditTextObject* f = SelfField(in, self);
-    if (f && !args.empty() && args[0].IsObject()) f->newFormat.MergeFrom(FormatOfObject(in, args[0].o));
+    if (f && !args.empty() && args[0].IsObject()) {
+        f->newFormat.MergeFrom(FormatOfObject(in, args[0].o));
+        f->SettingsChanged();
+    }
     return {};
 }
 

@@ -313,7 +313,7 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
             in.Work(in.ToString(v)->Length() / 16 + 1);
             if (field.html) {
                 // The field's style sheet (a plain member of its object) styles the HTML.
-                field.styles = StyleSheetFormats(in, Get(in, field, P::StyleSheet));
+                field.SetStyles(StyleSheetFormats(in, Get(in, field, P::StyleSheet)));
                 field.SetHtmlText(WideText(in, v));
             } else {
                 field.SetText(WideText(in, v));
@@ -401,6 +401,7 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
             // An empty rule is none.
             std::wstring rule = v.IsNullish() ? std::wstring() : WideText(in, v);
             field.restrictRule = rule.empty() ? std::nullopt : std::optional(std::move(rule));
+            field.SettingsChanged();
             break;
         }
         case P::TabIndex:

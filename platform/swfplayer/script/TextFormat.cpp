@@ -78,6 +78,8 @@ struct Member {
 template <std::optional<std::wstring> TextFormat::*M>
 void ReadText(Interp& in, const Value& v, From, FormatMembers& o) {
     o.format.*M = v.IsNullish() ? std::nullopt : std::optional(WideText(in, v));
+    // The object's bytes grow with the text (Bytes counts it at the next collection).
+    if (o.format.*M) in.Charge((o.format.*M)->capacity() * sizeof(wchar_t));
 }
 template <std::optional<std::wstring> TextFormat::*M>
 Value WriteText(Interp& in, const FormatMembers& o) {

@@ -1,10 +1,12 @@
 #include "platform/swfplayer/tests/HostileMovie.h"
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QImage>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <iostream>
+#include <thread>
 
 #include "tests/fifo/NamedPipe.h"
 #include "tools/asc/Compiler.h"
@@ -19,6 +22,12 @@
 namespace hostile {
 
 namespace {
+
+double ProcessorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 // A line of /proc/self/status in bytes ("VmRSS:  1234 kB"); 0 when absent.
 std::size_t StatusBytes(const std::string& key) {
@@ -91,6 +100,7 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", data.string().c_str());
     Run run;
+    std::atomic<bool> stop{false};  // outlives the player, which may look at it to the end
     {
         swfplayer::Player player;
         player.SetLimits(setup.limits);
@@ -102,12 +112,23 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
         ResetResidentPeak();
         const std::size_t before = StatusBytes("VmRSS");
         const auto start = std::chrono::steady_clock::now();
+        const double processorStart = ProcessorSeconds();
+        std::chrono::steady_clock::time_point stopped;
+        std::thread stopper;
         std::function<void()> play = [&] {
             const AddressSpaceCap cap(setup.addressSpace);
             if (folder.empty())
                 player.LoadBytes(movie);
             else
                 player.Load((folder / "main.swf").string());
+            if (setup.stopAfter > 0) {
+                player.SetStopFlag(&stop);
+                stopper = std::thread([&] {
+                    std::this_thread::sleep_for(std::chrono::duration<double>(setup.stopAfter));
+                    stopped = std::chrono::steady_clock::now();
+                    stop = true;
+                });
+            }
             for (int tick = 0; tick < setup.ticks; ++tick) {
                 player.Step();
                 if (setup.render) player.Render(picture);
@@ -119,7 +140,13 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
                 if (!fifo.ReturnsWithoutAWriter(play, std::chrono::seconds(20))) run.waitedForAWriter = true;
             };
         play();
-        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = std::chrono::steady_clock::now();
+        run.seconds = std::chrono::duration<double>(end - start).count();
+        run.processorSeconds = ProcessorSeconds() - processorStart;
+        if (stopper.joinable()) {
+            stopper.join();
+            run.secondsStopping = std::max(0.0, std::chrono::duration<double>(end - stopped).count());
+        }
         const std::size_t peak = StatusBytes("VmHWM");
         run.residentGrowth = peak > before ? peak - before : 0;
         run.halted = player.Halted();
@@ -129,11 +156,17 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
     }  // the player writes its shared objects as it goes
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(data, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file()) {
             ++run.storedFiles;
             run.storedBytes += it->file_size();
         }
+        // The folders inside the site's ("localhost"), not the site's own.
+        const auto& path = it->path();
+        if (it->is_directory() && path.filename() != "localhost" &&
+            std::find(path.begin(), path.end(), "localhost") != path.end())
+            ++run.storedFolders;
+    }
     std::filesystem::remove_all(data, ec);
     if (dataHome.isNull())
         qunsetenv("XDG_DATA_HOME");
@@ -162,11 +195,15 @@ void Check(const Row& row) {
     EXPECT_LE(run.budgetPeak, setup.limits.memory);
     EXPECT_LE(run.residentGrowth, row.memory) << "resident memory grew " << run.residentGrowth / kMB << " MB";
     EXPECT_LE(run.seconds, row.seconds);
-    // Flash Player's allowance for a site's local data, all its movies' shared objects together.
-    EXPECT_LE(run.storedBytes, 100u * 1024) << run.storedFiles << " files stored";
+    // Flash Player's allowance for a site's local data, all its movies' shared objects together,
+    // a folder in it counting a kilobyte; and a bounded number of objects.
+    EXPECT_LE(run.storedBytes + run.storedFolders * 1024, 100u * 1024)
+        << run.storedFiles << " files and " << run.storedFolders << " folders stored";
+    EXPECT_LE(run.storedFiles, 256u);
     if (row.check) row.check(run);
     std::cout << "[ measures ] " << row.name << ": " << run.residentGrowth / kMB
-              << " MB resident, budget peak " << run.budgetPeak / kMB << " MB, " << run.seconds << " s\n";
+              << " MB resident, budget peak " << run.budgetPeak / kMB << " MB, " << run.seconds << " s ("
+              << run.processorSeconds << " s of processor)\n";
 }
 
 }  // namespace hostile

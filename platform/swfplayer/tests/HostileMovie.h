@@ -41,6 +41,9 @@ struct Setup {
     // When set, the process may map this many bytes more while the movie plays: an
     // allocation past them fails (the address-space limit, lifted after the run).
     std::size_t addressSpace = 0;
+    // When set, the player's stop flag is set this many seconds after the movie is loaded,
+    // from another thread, as a program told to end sets it (a signal's handler).
+    double stopAfter = 0;
 };
 
 struct Run {
@@ -48,11 +51,14 @@ struct Run {
     std::vector<std::string> log;    // the player's log
     std::size_t storedBytes = 0;     // of the files left in the player's data folder
     std::size_t storedFiles = 0;
+    std::size_t storedFolders = 0;   // in the site's folder (each counts in its allowance)
     QImage picture;                  // the last tick's, when drawn
     std::size_t budgetPeak = 0;      // the most the movie's budget held, bytes
     std::size_t residentGrowth = 0;  // the process's peak resident bytes past those at the start
     double seconds = 0;              // loading and every tick, wall time
+    double processorSeconds = 0;     // the same in the process's processor time
     bool waitedForAWriter = false;   // the player waited on a FIFO until it was given a writer
+    double secondsStopping = 0;      // from the stop flag set to the run's end (Setup::stopAfter)
 };
 
 Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup = {});

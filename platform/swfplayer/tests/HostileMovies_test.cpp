@@ -69,9 +69,11 @@ std::vector<std::uint8_t> StackedPictures(int count, int side) {
     for (int i = 0; i < count; ++i) {
         const std::uint16_t id = m.NextCharacterId();
         const QRgb c = StackedColour(i);
-        std::vector<std::uint8_t> body{std::uint8_t(id), std::uint8_t(id >> 8), 3, std::uint8_t(side),
-                                       std::uint8_t(side >> 8), std::uint8_t(side), std::uint8_t(side >> 8), 0};
-        std::vector<std::uint8_t> pixels{std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))};
+        std::vector<std::uint8_t> body{
+            std::uint8_t(id),   std::uint8_t(id >> 8),   3, std::uint8_t(side), std::uint8_t(side >> 8),
+            std::uint8_t(side), std::uint8_t(side >> 8), 0};
+        std::vector<std::uint8_t> pixels{std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)),
+                                         std::uint8_t(qBlue(c))};
         pixels.resize(pixels.size() + std::size_t(side) * side, 0);
         // A zlib stream: the compressed movie's body is one.
         const auto packed = testmovies::Compress([&] {
@@ -104,6 +106,60 @@ hostile::Setup Unlimited(std::size_t bytes) {
     hostile::Setup setup = Capped(bytes);
     setup.limits.scripts.memory = setup.limits.memory = std::size_t(1) << 40;
     return setup;
+}
+
+// The narrowed limits with the scripts' memory wider (128 MB) than the movie's budget: what
+// the budget counts reaches its limit first.
+hostile::Setup WideScripts() {
+    hostile::Setup setup;
+    setup.limits.scripts.memory = 128 * kMB;
+    return setup;
+}
+
+// A movie that each tick does `each` eight times with s, a string of a megabyte, and n counting
+// them, until the movie's budget stops it; with wideScripts under the scripts' memory of
+// WideScripts (the memory bound grown by as much).
+Row StringsEachTick(std::string name, std::string before, std::string each, bool wideScripts) {
+    return {std::move(name),
+            [=] {
+                return ScriptMovie(Doubled("s", 20) + before +
+                                   "\nvar n = 0;\n"
+                                   "this.onEnterFrame = function () { for (var k = 0; k < 8; ++k, ++n) " +
+                                   each + "; };");
+            },
+            "the movie holds too much memory; the movie was stopped",
+            true,
+            kMargin + (wideScripts ? 96 * kMB : 0),
+            kSeconds,
+            wideScripts ? WideScripts : [] { return hostile::Setup(); }};
+}
+
+// A movie played from a file (one from bytes keeps nothing) that gets forty shared objects a
+// tick (getLocal's arguments `get`, n counting the objects), each holding value, and
+// flushes them, until they pass the site's allowance.
+Row SharedObjectsEachTick(std::string name, std::string before, std::string get, std::string value,
+                          std::function<void(const hostile::Run&)> check) {
+    return {std::move(name),
+            [=] {
+                return ScriptMovie(before +
+                                   "var n = 0; var kept = 0;\n"
+                                   "this.onEnterFrame = function () {\n"
+                                   "  for (var k = 0; k < 40; ++k, ++n) { var so = SharedObject.getLocal(" +
+                                   get + ");\n    so.data.v = " + value +
+                                   "; if (so.flush()) ++kept; }\n"
+                                   "  trace(kept);\n"
+                                   "};");
+            },
+            "past the 100 KB the movie's site may keep",
+            false,
+            kMargin,
+            kSeconds,
+            [] {
+                hostile::Setup setup;
+                setup.files = {{"notes.txt", {}}};
+                return setup;
+            },
+            std::move(check)};
 }
 
 // A small PNG file, a 20 x 20 green square.
@@ -153,10 +209,11 @@ std::vector<std::uint8_t> VideoFlv(const std::vector<std::vector<std::uint8_t>>&
 // An FLV of one Screen Video key frame of width x height pixels in 256-pixel blocks, every
 // block unchanged.
 std::vector<std::uint8_t> ScreenVideoFlv(int width, int height) {
-    std::vector<std::uint8_t> packet = {0x13, static_cast<std::uint8_t>(0xf0 | width >> 8),
-                                        static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(0xf0 | height >> 8),
-                                        static_cast<std::uint8_t>(height)};
-    packet.resize(packet.size() + 2 * std::size_t((width + 255) / 256) * std::size_t((height + 255) / 256), 0);
+    std::vector<std::uint8_t> packet = {
+        0x13, static_cast<std::uint8_t>(0xf0 | width >> 8), static_cast<std::uint8_t>(width),
+        static_cast<std::uint8_t>(0xf0 | height >> 8), static_cast<std::uint8_t>(height)};
+    packet.resize(packet.size() + 2 * std::size_t((width + 255) / 256) * std::size_t((height + 255) / 256),
+                  0);
     return VideoFlv({packet});
 }
 
@@ -303,6 +360,46 @@ const Row kMemoryRows[] = {
              "this.onEnterFrame = function () { for (var k = 0; k < 4; ++k) c.send(s, 'm'); };");
      },
      "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    // The names and strings a movie gives what it makes count in its budget: clips copied under
+    // names of a megabyte and clips renamed so, fields bound to variables of such names (the
+    // clips' paths and the fields' variables the scripts' memory counts, here wider than the
+    // movie's budget so that the names reach it first), a long value shown by the fields
+    // bound to it.
+    StringsEachTick("long_clip_names_each_tick", "this.createEmptyMovieClip('c', 0);",
+                    "duplicateMovieClip('c', s + n, n + 1)", true),
+    StringsEachTick("clips_renamed_to_long_names_each_tick", "",
+                    "this.createEmptyMovieClip('c' + n, n)._name = s + n", true),
+    StringsEachTick("long_field_variable_names_each_tick", "",
+                    "this.createTextField('t' + n, n, 0, 0, 10, 10).variable = s + n", true),
+    // Many fields bound to one variable of a long name: each drawing looks each one up, and
+    // what the look-ups copy goes as they go, not at the drawing's end (by then twice the
+    // names the budget holds).
+    [] {
+        Row row = StringsEachTick("fields_bound_to_one_long_name_each_tick", "",
+                                  "this.createTextField('t' + n, n, 0, 0, 10, 10).variable = s", false);
+        row.memory = 100 * kMB;
+        return row;
+    }(),
+    StringsEachTick("long_value_shown_by_bound_fields", Doubled("v", 22),
+                    "this.createTextField('t' + n, n, 0, 0, 10, 10).variable = 'v'", false),
+    // A format's long strings copied into each span of a field's text: by setTextFormat over
+    // spans of alternate formats, and by the tags nested in a font tag of a long face.
+    {"long_url_set_over_many_spans",
+     [] {
+         return ScriptMovie(Doubled("s", 22) + Doubled("a", 10) +
+                            "this.createTextField('t', 1, 0, 0, 100, 100); t.text = a;\n"
+                            "var b = new TextFormat(); b.bold = true;\n"
+                            "for (var i = 0; i < 1024; i += 2) t.setTextFormat(i, i + 1, b);\n"
+                            "var f = new TextFormat(); f.url = s; t.setTextFormat(f);");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
+    {"long_font_face_under_nested_tags",
+     [] {
+         return ScriptMovie(Doubled("s", 22) + Doubled("b", 8, "<b>") +
+                            "this.createTextField('t', 1, 0, 0, 100, 100); t.html = true;\n"
+                            "t.htmlText = '<font face=\"' + s + '\">' + b + 'x';");
+     },
+     "the movie holds too much memory; the movie was stopped", true, kMargin, kSeconds},
     {"split_into_characters_each_tick",
      [] {
          return ScriptMovie(Doubled("s", 24) + "this.onEnterFrame = function () { var a = s.split(''); };");
@@ -385,29 +482,19 @@ const Row kMemoryRows[] = {
      "out of memory; the movie was stopped", true, 384 * kMB, kSeconds, [] { return Unlimited(256 * kMB); }},
     // The disk: the shared objects of a movie keep within its site's 100 KB however many
     // objects it makes (the run's check: what is left in the data folder).
-    {"shared_objects_each_tick",
-     [] {
-         return ScriptMovie(
-             Doubled("s", 11) +
-             "var n = 0; var kept = 0;\n"
-             "this.onEnterFrame = function () {\n"
-             "  for (var k = 0; k < 40; ++k) { var so = SharedObject.getLocal('s' + (n++));\n"
-             "    so.data.v = s; if (so.flush()) ++kept; }\n"
-             "  trace(kept);\n"
-             "};");
-     },
-     "past the 100 KB the movie's site may keep", false, kMargin, kSeconds,
-     [] {
-         hostile::Setup setup;
-         setup.files = {{"notes.txt", {}}};  // played from a file: a movie from bytes keeps nothing
-         return setup;
-     },
-     [](const hostile::Run& run) { EXPECT_GE(run.storedFiles, 40u) << "the first objects are kept"; }},
+    SharedObjectsEachTick(
+        "shared_objects_each_tick", Doubled("s", 11), "'s' + n", "s",
+        [](const hostile::Run& run) { EXPECT_GE(run.storedFiles, 40u) << "the first objects are kept"; }),
+    // Objects named with folders ("dK/eK/fK", shared along "/"): the folders count in the
+    // site's allowance with the files (the run's check), and a flush looks at its own file and
+    // folders, not the whole site.
+    SharedObjectsEachTick(
+        "shared_objects_named_with_folders_each_tick", "", "'d' + n + '/e' + n + '/f' + n, '/'", "n",
+        [](const hostile::Run& run) { EXPECT_GE(run.storedFolders, 40u) << "the first objects are kept"; }),
     // A level picture whose header announces 60000 x 60000 pixels, in a file of 48 MB: refused
     // from its head, the rest never read (the process may map 16 MB more).
-    {"level_picture_announcing_huge_pixels",
-     [] { return ScriptMovie("loadMovieNum('big.png', 1);"); }, "the picture is larger than a level takes",
-     false, kMargin, kSeconds,
+    {"level_picture_announcing_huge_pixels", [] { return ScriptMovie("loadMovieNum('big.png', 1);"); },
+     "the picture is larger than a level takes", false, kMargin, kSeconds,
      [] {
          hostile::Setup setup;
          setup.ticks = 3;
@@ -423,7 +510,8 @@ const Row kMemoryRows[] = {
     {"screen_video_picture_past_the_budget",
      [] {
          return ScriptMovie(
-             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); ns.play('big.flv');");
+             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); "
+             "ns.play('big.flv');");
      },
      "past what the movie's memory has left", false, kMargin, kSeconds,
      [] {
@@ -438,7 +526,8 @@ const Row kMemoryRows[] = {
     {"decoded_video_picture_past_the_budget",
      [] {
          return ScriptMovie(
-             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); ns.play('big.flv');");
+             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); "
+             "ns.play('big.flv');");
      },
      "past what the movie's memory has left", false, kMargin, kSeconds,
      [] {
@@ -456,8 +545,8 @@ const Row kMemoryRows[] = {
      }},
     // Pictures: eight on one frame, the budget holding two: the top two are the ones kept, so
     // the frame shows the top one. The limits are a sixteenth of the player's, in proportion.
-    {"pictures_past_the_picture_memory",
-     [] { return StackedPictures(8, 2048); }, "left out", false, kMargin, kSeconds,
+    {"pictures_past_the_picture_memory", [] { return StackedPictures(8, 2048); }, "left out", false, kMargin,
+     kSeconds,
      [] {
          hostile::Setup setup;
          setup.limits.movie.heldPixels = 8 << 20;

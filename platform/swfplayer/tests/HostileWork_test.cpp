@@ -29,18 +29,23 @@ hostile::Setup NarrowWork(int ticks = 60) {
 
 constexpr const char* kTooLong = "the script ran too long";
 
-// A movie whose every tick calls a BitmapData method (on a and b, 1000 x 1000, with r the
-// whole of them and p the origin; c a blurred clip, d one off the stage holding a clip under
-// a pile of filters) until the budget stops it.
-std::vector<std::uint8_t> PixelLoop(const std::string& call) {
+// A movie whose every tick calls a BitmapData method (on a and b, side x side pixels, with r
+// the whole of them and p the origin; c a blurred clip, d one off the stage holding a clip
+// under a pile of filters) until the budget stops it.
+std::vector<std::uint8_t> PixelLoop(const std::string& call, int side = 1000) {
+    const std::string n = std::to_string(side);
     return ScriptMovie(
         "import flash.display.BitmapData; import flash.geom.Rectangle; import flash.geom.Point;\n"
         "import flash.geom.ColorTransform; import flash.filters.BlurFilter;\n"
-        "var a = new BitmapData(1000, 1000, true, 0x80ff0000); var b = new BitmapData(1000, 1000, true, "
-        "0x4000ff00);\n"
-        "var r = new Rectangle(0, 0, 1000, 1000); var p = new Point(0, 0);\n"
+        "var a = new BitmapData(" +
+        n + ", " + n + ", true, 0x80ff0000); var b = new BitmapData(" + n + ", " + n +
+        ", true, 0x4000ff00);\n"
+        "var r = new Rectangle(0, 0, " +
+        n + ", " + n +
+        "); var p = new Point(0, 0);\n"
         "var m = []; for (var i = 0; i < 256; ++i) m.push(i * 65793);\n"
-        "var c = this.createEmptyMovieClip('c', 1); c.beginFill(0xff0000); c.lineTo(900, 0); c.lineTo(0, 900);\n"
+        "var c = this.createEmptyMovieClip('c', 1); c.beginFill(0xff0000); c.lineTo(900, 0); c.lineTo(0, "
+        "900);\n"
         "c.endFill(); c.filters = [new BlurFilter(16, 16, 3)];\n"
         "var d = this.createEmptyMovieClip('d', 2); d._x = 5000; var e = d.createEmptyMovieClip('e', 1);\n"
         "e.beginFill(0xff); e.lineTo(300, 0); e.lineTo(0, 300); e.endFill();\n"
@@ -55,6 +60,34 @@ std::vector<std::uint8_t> PixelLoop(const std::string& call) {
 Row PixelRow(const std::string& name, const std::string& call) {
     return {name, [call] { return PixelLoop(call); }, kTooLong, false, kMargin, kSeconds,
             [] { return NarrowWork(); }};
+}
+
+// The player's own limits, for the script's tick and one more.
+hostile::Setup PlayersBudget() {
+    hostile::Setup setup;
+    setup.ticks = 2;
+    setup.limits = swfplayer::Player::Limits();
+    return setup;
+}
+
+// Calls of a method on the largest bitmaps (2,880 x 2,880) under the player's own budget, as
+// a tester's movies made them: each call took seconds, some filters minutes, and a tick went
+// on for tens of seconds or for good. Each is paid before it runs, so a tick stops at its
+// budget (a call it cannot pay is never begun): the two ticks take a few seconds of
+// processor time (the wall clock of a loaded machine says little).
+constexpr double kLargestProcessorSeconds = 12;
+// The movie's own two bitmaps (33 MB each) besides the usual margin.
+constexpr std::size_t kLargestMemory = kMargin + 72 * kMB;
+
+void WithinTheLargestBound(const hostile::Run& run) {
+    EXPECT_LE(run.processorSeconds, kLargestProcessorSeconds);
+}
+
+Row LargestRow(const std::string& name, const std::string& call, std::string line = kTooLong) {
+    return {name,           [call] { return PixelLoop(call, 2880); },
+            line,           false,
+            kLargestMemory, kSeconds,
+            PlayersBudget,  WithinTheLargestBound};
 }
 
 // A movie drawing 20,000 more pairs of edges each tick in the clip c after begin, from
@@ -75,6 +108,21 @@ Row CrossingRow(const std::string& name, const std::string& begin, const std::st
             }};
 }
 
+// A movie whose every tick runs loop over and over with s, a string of four million
+// characters, and n, until the scripts' budget (narrowed) stops it.
+Row LongStringLoop(const std::string& name, const std::string& before, const std::string& loop) {
+    return {name,
+            [=] {
+                return ScriptMovie("var s = 'x'; for (var d = 0; d < 22; ++d) s += s; var n = 0;\n" + before +
+                                   "\nthis.onEnterFrame = function () { for (;;) { " + loop + " } };");
+            },
+            kTooLong,
+            false,
+            kMargin,
+            kSeconds,
+            [] { return NarrowWork(10); }};
+}
+
 const Row kWorkRows[] = {
     // Noise by pixel, octave and channel: a loop of calls, and one call that could take a
     // minute, stopped part way through.
@@ -91,7 +139,8 @@ const Row kWorkRows[] = {
     PixelRow("copy_channel_each_tick", "a.copyChannel(b, r, p, 1, 8)"),
     PixelRow("threshold_each_tick", "a.threshold(b, r, p, '>', 0x20000000, 0xff0000ff, 0xff000000, true)"),
     PixelRow("flood_fill_each_tick", "a.floodFill(500, 500, 0xff000000 + (i++ & 1))"),
-    PixelRow("color_transform_each_tick", "a.colorTransform(r, new ColorTransform(1, 0.5, 1, 1, 1, 2, 3, 0))"),
+    PixelRow("color_transform_each_tick",
+             "a.colorTransform(r, new ColorTransform(1, 0.5, 1, 1, 1, 2, 3, 0))"),
     PixelRow("palette_map_each_tick", "a.paletteMap(b, r, p, m, m, m, m)"),
     PixelRow("pixel_dissolve_each_tick", "a.pixelDissolve(b, r, p, i++, 1000000)"),
     PixelRow("noise_each_tick", "a.noise(i++, 0, 255, 15, false)"),
@@ -104,6 +153,71 @@ const Row kWorkRows[] = {
     PixelRow("draw_each_tick", "a.draw(c)"),
     PixelRow("draw_bitmap_each_tick", "a.draw(b)"),
     PixelRow("draw_of_a_heavily_filtered_clip_each_tick", "a.draw(d)"),
+    // The largest bitmaps: filters whose every call took seconds (a glow and a blur of the
+    // widest reach and most passes, never begun now), and the methods over a source.
+    LargestRow("largest_glow_of_the_widest_reach",
+               "a.applyFilter(b, r, p, new F.GlowFilter(0xff0000, 1, 255, 255, 2, 15))"),
+    LargestRow("largest_blur_of_the_widest_reach", "a.applyFilter(b, r, p, new F.BlurFilter(255, 255, 15))"),
+    LargestRow("largest_pixel_dissolve", "a.pixelDissolve(b, r, p, i++, 8294400)"),
+    LargestRow("largest_threshold", "a.threshold(b, r, p, '>', 0x20000000, 0xff0000ff, 0xff000000, true)"),
+    LargestRow("largest_merge", "a.merge(b, r, p, 128, 128, 128, 128)"),
+    LargestRow("largest_copy_pixels", "a.copyPixels(b, r, p, b, p, true)"),
+    LargestRow("largest_palette_map", "a.paletteMap(b, r, p, m, m, m, m)"),
+    LargestRow("largest_noise", "a.noise(i++, 0, 255, 15, false)"),
+    LargestRow("largest_color_transform",
+               "a.colorTransform(r, new ColorTransform(1, 0.5, 1, 1, 1, 2, 3, 0))"),
+    LargestRow("largest_compare", "a.compare(b)"),
+    // Bitmaps made in a loop, each copy a bitmap's worth of work whenever it is made.
+    LargestRow("largest_clones_written", "a.clone().setPixel(0, 0, i++)", ""),
+    LargestRow("largest_new_bitmaps", "new BitmapData(2880, 2880, true, i++).dispose()", ""),
+    // Twenty draws of the root a tick at fifty times its size into the largest bitmap, the
+    // root holding five filtered clips of bitmaps whose noise is made anew each tick: what
+    // the renderer paints is paid as it goes, the draw cut where the budget ends.
+    {"root_drawn_scaled_over_noisy_filtered_bitmaps",
+     [] {
+         return ScriptMovie(
+             "import flash.display.BitmapData; import flash.geom.Matrix; var F = flash.filters;\n"
+             "var bits = [];\n"
+             "for (var k = 0; k < 5; ++k) { var c = this.createEmptyMovieClip('c' + k, k + 1);\n"
+             "  var bd = new BitmapData(400, 400, true, 0); c.attachBitmap(bd, 1); c._x = k * 30;\n"
+             "  c.filters = [new F.BlurFilter(16, 16, 3), new F.GlowFilter(0xff0000, 1, 16, 16, 2, 3)];\n"
+             "  bits.push(bd); }\n"
+             "var target = new BitmapData(2880, 2880, true, 0); var big = new Matrix(); big.scale(50, 50);\n"
+             "var t = 0;\n"
+             "this.onEnterFrame = function () {\n"
+             "  for (var k = 0; k < 5; ++k) bits[k].perlinNoise(64, 64, 4, t++, false, true, 15, false);\n"
+             "  for (var j = 0; j < 20; ++j) target.draw(_root, big); };");
+     },
+     kTooLong, false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup = PlayersBudget();
+         setup.ticks = 3;
+         return setup;
+     },
+     WithinTheLargestBound},
+    // One call of a filter that runs for seconds (a budget ten times the player's lets it),
+    // the program told to end half a second in: the filter looks between its rows and the
+    // script ends at once, not when the filter is done.
+    {"stopped_during_one_long_filter",
+     [] {
+         return ScriptMovie(
+             "var a = new flash.display.BitmapData(2000, 2000, true, 0x80ff0000);\n"
+             "var k = []; for (var i = 0; i < 225; ++i) k.push(1);\n"
+             "a.applyFilter(a, a.rectangle, new flash.geom.Point(0, 0),\n"
+             "  new flash.filters.ConvolutionFilter(15, 15, k, 225));\n"
+             "trace('the filter ran to its end');");
+     },
+     swfplayer::avm1::Interp::kStopping, false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup = PlayersBudget();
+         setup.limits.scripts.actions *= 10;
+         setup.stopAfter = 0.5;
+         return setup;
+     },
+     [](const hostile::Run& run) {
+         // The bound the players keep from a signal to their end.
+         EXPECT_LT(run.secondsStopping, 2);
+     }},
     // An ordinary draw of a clip holding a blurred square, under the player's own budget: drawn
     // whole, its blur reaching past the square's edge.
     {"ordinary_draw_with_a_filter",
@@ -125,6 +239,38 @@ const Row kWorkRows[] = {
          EXPECT_LT(qRed(edge), 0xf0) << "the blur reaches past the square";
      }},
 
+    // An ordinary movie's pixel work, under the player's own budget: each tick a stage-sized
+    // bitmap noised, then glowed, blurred, coloured, copied and thresholded ten times, the
+    // marker shown turned green only when all of it is done.
+    {"ordinary_pixel_work_each_tick",
+     [] {
+         return ScriptMovie(
+             "import flash.display.BitmapData; import flash.geom.Point; import flash.geom.ColorTransform;\n"
+             "var F = flash.filters; var s = new BitmapData(550, 400, true, 0); var r = s.rectangle;\n"
+             "var p = new Point(0, 0); var m = new BitmapData(20, 20, false, 0xff0000); this.attachBitmap(m, "
+             "1);\n"
+             "var t = 0;\n"
+             "this.onEnterFrame = function () { m.fillRect(m.rectangle, 0xff0000);\n"
+             "  s.perlinNoise(100, 100, 3, t++, false, true, 7, false);\n"
+             "  for (var i = 0; i < 10; ++i) {\n"
+             "    s.applyFilter(s, r, p, new F.GlowFilter(0xff, 1, 16, 16, 2, 3));\n"
+             "    s.applyFilter(s, r, p, new F.BlurFilter(8, 8, 2));\n"
+             "    s.colorTransform(r, new ColorTransform(1, 0.9, 1, 1, 0, 0, 0, 0));\n"
+             "    s.copyPixels(s, r, new Point(1, 1), s, p, true);\n"
+             "    s.threshold(s, r, p, '>', 0x80000000, 0xff00ff00, 0xff000000, true); }\n"
+             "  m.fillRect(m.rectangle, 0xff00ff00); };\n");
+     },
+     "", false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.ticks = 5;
+         return setup;
+     },
+     [](const hostile::Run& run) {
+         for (const std::string& line : run.log) EXPECT_EQ(line.find(kTooLong), std::string::npos) << line;
+         EXPECT_EQ(run.picture.pixel(10, 10), 0xff00ff00u);
+     }},
+
     // A field filled line by line is laid out once, when drawn; measured after each line it
     // is laid out each time, and that work is the script's.
     {"text_filled_line_by_line",
@@ -134,7 +280,8 @@ const Row kWorkRows[] = {
              "for (var i = 0; i < 3000; ++i) t.text += 'line ' + i + ' of the text that fills the field\\n';\n"
              "trace(t.length);");
      },
-     "", false, kMargin, kSeconds, [] {
+     "", false, kMargin, kSeconds,
+     [] {
          hostile::Setup setup;
          setup.ticks = 1;  // the script's tick and its one drawing
          return setup;
@@ -188,7 +335,8 @@ const Row kWorkRows[] = {
              "for (var i = 0; i < 20000; ++i) this.createTextField('t' + i, i, 0, 0, 10, 10);\n"
              "trace(t19999._name);");
      },
-     "", false, kMargin, kSeconds, [] {
+     "", false, kMargin, kSeconds,
+     [] {
          hostile::Setup setup;
          setup.ticks = 1;
          setup.limits = swfplayer::Player::Limits();
@@ -202,11 +350,22 @@ const Row kWorkRows[] = {
              "var c = c0; var n = 0;\n"
              "this.onEnterFrame = function () { for (;;) { c._name = 'r' + (n++); if (this.c1 == undefined) break; } };");
      },
-     kTooLong, false, kMargin, kSeconds, [] {
+     kTooLong, false, kMargin, kSeconds,
+     [] {
          hostile::Setup setup = NarrowWork(30);
          setup.render = false;  // the ticks' work is the row's, not the drawing of the clips
          return setup;
      }},
+    // Names and labels of megabytes: each rename, each label and each name looked up on a clip
+    // (a child's, a property's, the path of a clip gone) is charged for its length (it is
+    // copied and compared), not as one action.
+    LongStringLoop("clip_renamed_to_long_names_in_a_loop", "var c = this.createEmptyMovieClip('c', 1);",
+                   "c._name = s + (n++ & 1);"),
+    LongStringLoop("long_labels_looked_up_in_a_loop", "", "gotoAndStop(s); this.gotoAndPlay(s);"),
+    LongStringLoop("long_names_looked_up_on_clips_in_a_loop",
+                   "var u = '_' + s; var c = this.createEmptyMovieClip('c', 1);\n"
+                   "var g = this.createEmptyMovieClip(s, 2); g.removeMovieClip();",
+                   "var v = c[s]; v = c[u]; v = g._x;"),
 
     // A mask of two fills whose outlines cross each other everywhere: put together rather
     // than united, whose work grows far faster than the crossings.
@@ -220,7 +379,8 @@ const Row kWorkRows[] = {
              "m.endFill(); var c = this.createEmptyMovieClip('c', 1); c.beginFill(0x0000ff);\n"
              "c.lineTo(100, 0); c.lineTo(100, 100); c.lineTo(0, 100); c.endFill(); c.setMask(m);");
      },
-     "", false, kMargin, kSeconds, [] {
+     "", false, kMargin, kSeconds,
+     [] {
          hostile::Setup setup;
          setup.ticks = 2;
          return setup;
@@ -237,7 +397,9 @@ const Row kWorkRows[] = {
              "  c.lineTo(4e6, -2e6 - n); c.endFill(); } };");
      },
      "", false, kMargin, kSeconds, [] { return NarrowWork(10); },
-     [](const hostile::Run& run) { EXPECT_NE(run.picture.pixel(50, 50), 0xffffffffu) << "the drawing shows"; }},
+     [](const hostile::Run& run) {
+         EXPECT_NE(run.picture.pixel(50, 50), 0xffffffffu) << "the drawing shows";
+     }},
     // Each tick 20,000 more pairs of edges from far left to far right of the view and back,
     // under a half-transparent fill left open: on a 1280 x 720 picture, edges crossing its
     // rows (a fill's work grows with the square of its crossings), then edges all between
@@ -261,7 +423,8 @@ const Row kWorkRows[] = {
              "var l = new MovieClipLoader(); this.createEmptyMovieClip('n', 2); l.loadClip('pipe.jpg', n);\n"
              "this.createEmptyMovieClip('o', 3); o.loadMovie('pipe.jpg');\n");
      },
-     "Not a regular file", false, kMargin, kSeconds, [] {
+     "Not a regular file", false, kMargin, kSeconds,
+     [] {
          hostile::Setup setup;
          setup.fifos = {"pipe.flv", "pipe.mp3", "pipe.xml", "pipe.txt", "pipe.swf", "pipe.jpg"};
          return setup;

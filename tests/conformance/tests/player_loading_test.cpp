@@ -186,6 +186,44 @@ TEST_F(SharedObjects, ADamagedFileReadsAsFarAsItGoes) {
     EXPECT_TRUE(Logged("damaged"));
 }
 
+// Names with '/' make folders, which count in the site's allowance with its files (a block
+// each); clearing an object takes the folders it leaves empty; a site keeps a bounded
+// number of objects. The site's usage is measured by each movie once and kept up by its
+// own writes.
+TEST_F(SharedObjects, FoldersCountInTheAllowanceAndObjectsAreBounded) {
+    const auto first = Play(
+        "var n = 0; while (n < 100) { var so = SharedObject.getLocal('d' + n + '/e' + n + '/f' + n, '/');"
+        " so.data.v = n; if (!so.flush()) break; ++n; } trace(n);"
+        "SharedObject.getLocal('d0/e0/f0', '/').clear();"
+        "var last = SharedObject.getLocal('d' + n + '/e' + n + '/f' + n, '/'); last.data.v = n;"
+        "trace(last.flush());",
+        1);
+    // 48 objects of two folders each (a kilobyte each) and some 45 bytes fill the 100 KB.
+    EXPECT_EQ(first, (std::vector<std::string>{"1: 48", "1: true"})) << LogText();
+    EXPECT_TRUE(Logged("100 KB"));
+    std::filesystem::path site;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root_ / "home"))
+        if (e.path().filename() == "localhost") site = e.path();
+    ASSERT_FALSE(site.empty());
+    EXPECT_FALSE(std::filesystem::exists(site / "d0")) << "cleared with its folders";
+    EXPECT_TRUE(std::filesystem::exists(site / "d48/e48/f48.sol"));
+
+    const auto second = Play(
+        "var so = SharedObject.getLocal('d99/e/f', '/'); so.data.v = 1; trace(so.flush()); so.clear();"
+        "for (var i = 1; i <= 48; ++i) SharedObject.getLocal('d' + i + '/e' + i + '/f' + i, '/').clear();"
+        "var ok = 0; for (var i = 0; i < 300; ++i) { var o = SharedObject.getLocal('o' + i, '/'); o.data.v = "
+        "i;"
+        " if (o.flush()) ++ok; } trace(ok);",
+        1);
+    EXPECT_EQ(second, (std::vector<std::string>{"1: false", "1: 256"})) << LogText();
+    EXPECT_TRUE(Logged("keeps 256 objects at most"));
+    std::size_t files = 0, folders = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(site))
+        ++(e.is_directory() ? folders : files);
+    EXPECT_EQ(files, 256u);
+    EXPECT_EQ(folders, 0u);
+}
+
 }  // namespace
 
 namespace {

@@ -31,6 +31,24 @@ TEST(SharedObjectStore, OneFolderPerMoviePathAndFlashsNameRules) {
         {"a~b", std::nullopt, std::nullopt},
         {"../escape", std::nullopt, std::nullopt},
         {"a//b", std::nullopt, std::nullopt},
+        {"/etc/passwd", std::nullopt, std::nullopt},
+        {"a/../../b", std::nullopt, std::nullopt},
+        {"a/./b", std::nullopt, std::nullopt},
+        {"a/", std::nullopt, std::nullopt},
+        {"a\x01"
+         "b",
+         std::nullopt, std::nullopt},
+        {"a\nb", std::nullopt, std::nullopt},
+        {"a\x7f"
+         "b",
+         std::nullopt, std::nullopt},
+        {"a\xc2\x85"
+         "b",
+         std::nullopt, std::nullopt},  // NEL, a C1 control
+        {"caf\xc3\xa9", std::nullopt, "/data/localhost/shows/a.swf/caf\xc3\xa9.sol"},
+        {"\xc2\xa0x", std::nullopt, "/data/localhost/shows/a.swf/\xc2\xa0x.sol"},
+        {"prefs", "/shows/../etc", std::nullopt},
+        {std::string(256, 'a'), std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         const auto file =
@@ -55,30 +73,48 @@ TEST(SharedObjectStore, WritesWholeFilesAndReadsThemBack) {
     // A folder where the file should go: the write fails and says why.
     EXPECT_FALSE(SharedObjectStore::Write(root / "a", {1}, why));
     EXPECT_FALSE(why.empty());
-    SharedObjectStore::Remove(file);
+    SharedObjectStore::Remove(file, root);
     EXPECT_FALSE(SharedObjectStore::Read(file));
     std::filesystem::remove_all(root);
 }
 
-// A site's size is that of its files, the one about to be replaced left out; links are not
-// followed; a folder of more entries than a site within its allowance can hold is not sized.
-TEST(SharedObjectStore, ASitesSizeIsItsFilesTogether) {
-    const auto root = std::filesystem::temp_directory_path() / ("sharedobjectstore-site-" + std::to_string(::getpid()));
+// A site's usage is its files' bytes and a block for each folder in it; links are looked at,
+// not followed; a folder of more entries than a site within its bounds can hold is not
+// measured.
+TEST(SharedObjectStore, ASitesUsageIsItsFilesAndFolders) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("sharedobjectstore-site-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     const SharedObjectStore store(root);
     const auto site = store.Site();
     std::uint64_t entries = 0;
-    EXPECT_EQ(SharedObjectStore::SiteBytes(site, {}, entries), std::optional<std::uint64_t>(0)) << "no folder yet";
+    auto usage = SharedObjectStore::Measure(site, entries);
+    ASSERT_TRUE(usage) << "no folder yet";
+    EXPECT_EQ(usage->bytes, 0u);
+    EXPECT_EQ(SharedObjectStore::MissingFolders(site, site / "b/c.swf/two.sol"), 2u);
     std::string why;
     ASSERT_TRUE(SharedObjectStore::Write(site / "a.swf/one.sol", std::vector<std::uint8_t>(100), why)) << why;
-    ASSERT_TRUE(SharedObjectStore::Write(site / "b/c.swf/two.sol", std::vector<std::uint8_t>(30), why)) << why;
+    ASSERT_TRUE(SharedObjectStore::Write(site / "b/c.swf/two.sol", std::vector<std::uint8_t>(30), why))
+        << why;
+    EXPECT_EQ(SharedObjectStore::MissingFolders(site, site / "b/c.swf/two.sol"), 0u);
+    EXPECT_EQ(SharedObjectStore::MissingFolders(site, site / "b/d/e/three.sol"), 2u);
     std::filesystem::create_symlink(site / "a.swf/one.sol", site / "b/link.sol");
-    EXPECT_EQ(SharedObjectStore::SiteBytes(site, {}, entries), std::optional<std::uint64_t>(130));
+    usage = SharedObjectStore::Measure(site, entries);
+    ASSERT_TRUE(usage);
+    EXPECT_EQ(usage->bytes, 130 + 3 * SharedObjectStore::kFolderBytes);
+    EXPECT_EQ(usage->files, 2u);
+    EXPECT_EQ(usage->folders, 3u);
     EXPECT_EQ(entries, 6u);  // three folders, two files, the link
-    EXPECT_EQ(SharedObjectStore::SiteBytes(site, site / "a.swf/one.sol", entries), std::optional<std::uint64_t>(30));
+
+    // Removing a file takes the folders it leaves empty with it, never the site's own.
+    EXPECT_EQ(SharedObjectStore::Remove(site / "b/c.swf/two.sol", site), 1u);
+    EXPECT_TRUE(std::filesystem::exists(site / "b")) << "the link is still in it";
+    EXPECT_EQ(SharedObjectStore::Remove(site / "a.swf/one.sol", site), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(site));
+
     for (std::uint64_t i = 0; i < SharedObjectStore::kMaxSiteEntries; ++i)
         std::ofstream(site / ("f" + std::to_string(i)));
-    EXPECT_EQ(SharedObjectStore::SiteBytes(site, {}, entries), std::nullopt);
+    EXPECT_EQ(SharedObjectStore::Measure(site, entries), std::nullopt);
     std::filesystem::remove_all(root);
 }
 
