@@ -106,7 +106,9 @@ Value Interp::CallScript(FunctionObject* fn, const Value& self, std::span<const 
     f.callee = fn;
     f.stackBase = sp_;
     f.regBase = registers_.size();
-    f.regCount = fn->function2 ? fn->registers : 4;
+    // A DefineFunction2 body asking for fewer than four registers still has the four every
+    // block has (compilers store for..in names in register 0 of such bodies).
+    f.regCount = fn->function2 ? std::max<int>(fn->registers, 4) : 4;
     registers_.resize(f.regBase + f.regCount);
 
     const bool needsLocals =
@@ -207,9 +209,16 @@ FunctionObject* Interp::Define(Frame& f, const Instr& ins) {
         for (Object* w : f.withs) scope = heap_.Make<Scope>(w, scope);
         fn->scope = scope;
     }
-    Object* prototype = NewObject();
-    DefineOwn(prototype, names_.constructor, Value(fn), property::kDontEnum);
-    DefineOwn(fn, names_.prototype, Value(prototype), property::kDontEnum);
+    // Its __proto__, its constructor and its prototype's __proto__ are what the globals
+    // Function and Object hold now.
+    fn->SetProtoValue(ClassPrototype(names_.functionClass));
+    Value functionClass;
+    if (const Property* p = global_->Own().Find(names_.functionClass, true); p && !p->IsAccessor())
+        functionClass = p->Get();
+    DefineOwn(fn, names_.constructor, functionClass, kHiddenPermanent);
+    Object* prototype = NewScriptObject();
+    DefineOwn(prototype, names_.constructor, Value(fn), kHiddenPermanent);
+    DefineOwn(fn, names_.prototype, Value(prototype), kHiddenPermanent);
     return fn;
 }
 

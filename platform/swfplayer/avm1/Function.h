@@ -48,7 +48,10 @@ constexpr std::uint16_t kPreloadGlobal = 0x100;
 
 class FunctionObject final : public Object {
   public:
-    explicit FunctionObject(Object* proto) : Object(proto, ObjectKind::Function) {}
+    // A function's __proto__ is hidden from version 5.
+    explicit FunctionObject(Object* proto) : Object(proto, ObjectKind::Function) {
+        SetProtoFlags(ProtoFlags() | property::kVersion6);
+    }
     void Trace(Tracer& tracer) const override;
     std::size_t Bytes() const override;
 

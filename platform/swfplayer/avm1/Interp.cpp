@@ -49,13 +49,14 @@ Interp::Interp(DisplayHost& host, Limits limits)
       stackCapacity_(limits.stack),
       stack_(new Value[limits.stack + 1]) {
     auto n = [this](const char* name) { return strings_.InternLatin1(name); };
-    names_ = Names{n("this"),        n("_global"),         n("_root"),     n("_parent"),   n("_level"),
-                   n("arguments"),   n("callee"),          n("caller"),    n("prototype"), n("__proto__"),
-                   n("constructor"), n("__constructor__"), n("length"),    n("toString"),  n("valueOf"),
-                   n("__resolve"),   n("super"),           n(""),          n("undefined"), n("null"),
-                   n("true"),        n("false"),           n("NaN"),       n("Infinity"),  n("-Infinity"),
-                   n("object"),      n("function"),        n("movieclip"), n("number"),    n("boolean"),
-                   n("string"),      n("Error"),           n("message"),   n("name"),      n("String")};
+    names_ = Names{
+        n("this"),      n("_global"),  n("_root"),     n("_parent"),   n("_level"),      n("arguments"),
+        n("callee"),    n("caller"),   n("prototype"), n("__proto__"), n("constructor"), n("__constructor__"),
+        n("length"),    n("toString"), n("valueOf"),   n("__resolve"), n("super"),       n(""),
+        n("undefined"), n("null"),     n("true"),      n("false"),     n("NaN"),         n("Infinity"),
+        n("-Infinity"), n("object"),   n("function"),  n("movieclip"), n("number"),      n("boolean"),
+        n("string"),    n("Error"),    n("message"),   n("name"),      n("Object"),      n("Function"),
+        n("String")};
     heap_.SetLimit(limits_.memory, [this] { OverLimit(); });
     protos.object = heap_.Make<Object>(nullptr);
     protos.function = heap_.Make<Object>(protos.object);
@@ -69,6 +70,7 @@ void Interp::TraceRoots(Tracer& tracer) {
     String* const* names = &names_.this_;
     for (std::size_t i = 0; i < sizeof(Names) / sizeof(String*); ++i) tracer.Mark(names[i]);
     tracer.Mark(global_);
+    tracer.Mark(functionCtor_);
     for (Object* p : {protos.object, protos.function, protos.array, protos.string, protos.number,
                       protos.boolean, protos.stringConstructor})
         tracer.Mark(p);
@@ -212,7 +214,23 @@ FunctionObject* Interp::NewNative(NativeFn fn, std::int32_t data) {
     FunctionObject* f = heap_.Make<FunctionObject>(protos.function);
     f->native = fn;
     f->data = data;
+    if (functionCtor_) DefineOwn(f, names_.constructor, Value(functionCtor_), kHiddenPermanent);
     return f;
+}
+
+Value Interp::ClassPrototype(String* className) {
+    // What the class's global holds now, read without getters: a script may have replaced
+    // the class or its prototype (by something other than an object, too).
+    const Property* c = global_ ? global_->Own().Find(className, true) : nullptr;
+    if (!c || c->IsAccessor() || !c->Get().IsObject()) return Value();
+    const Property* p = c->Get().o->Own().Find(names_.prototype, true);
+    return p && !p->IsAccessor() ? p->Get() : Value();
+}
+
+Object* Interp::NewScriptObject() {
+    Object* o = heap_.Make<Object>(nullptr);
+    o->SetProtoValue(ClassPrototype(names_.objectClass));
+    return o;
 }
 
 void Interp::Throw(const Value& value) {

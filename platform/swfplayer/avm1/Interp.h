@@ -52,7 +52,7 @@ struct Names {
     String *this_, *global, *root, *parent, *level, *arguments, *callee, *caller, *prototype, *proto,
         *constructor, *ctor, *length, *toString, *valueOf, *resolve, *super, *empty, *undefined, *null,
         *true_, *false_, *nan, *infinity, *minusInfinity, *object, *function, *movieclip, *number, *boolean,
-        *string, *error, *message, *name, *stringClass;
+        *string, *error, *message, *name, *objectClass, *functionClass, *stringClass;
 };
 
 // Scripts can make prototype chains circular: a walk takes this many links at most.
@@ -147,6 +147,20 @@ class Interp {
     Value CallGetter(const Accessor* pair, const Value& self);
     void CallSetter(const Accessor* pair, const Value& self, const Value& value);
     Property* FindOwn(Object* object, String* name);
+    // hasOwnProperty: the object's own property whatever the version (but bit 0x100).
+    bool HasOwnProperty(Object* object, String* name);
+    // The prototype link as lookups of this version follow it: version bits on __proto__
+    // cut it in versions 5 (any of them) and 6 (version 7's).
+    Object* Link(const Object* o) const {
+        static constexpr std::uint16_t kCut[] = {0x3480, 0x400, 0, 0, 0};
+        return (o->ProtoFlags() & kCut[VersionIndex()]) ? nullptr : o->Proto();
+    }
+    // The link as for..in and isPrototypeOf follow it: each version minds the bit of the
+    // version above it too.
+    Object* ListingLink(const Object* o) const {
+        static constexpr std::uint16_t kCut[] = {0x3480, 0x400, 0x1000, 0x2000, 0x4000};
+        return (o->ProtoFlags() & kCut[VersionIndex()]) ? nullptr : o->Proto();
+    }
     bool CaseSensitive() const { return version_ >= 7; }
     // One name: the same interned string, or (before SWF 7) the same but for case.
     bool SameName(const String* a, const String* b) const {
@@ -180,6 +194,14 @@ class Interp {
     Object* NewObject(Object* proto = nullptr);
     ArrayObject* NewArray(std::span<const Value> elements = {});
     FunctionObject* NewNative(NativeFn fn, std::int32_t data = 0);
+    // An object as {} makes it: its __proto__ is what _global.Object.prototype holds now.
+    Object* NewScriptObject();
+    // _global[className].prototype as it is now (undefined when there is none).
+    Value ClassPrototype(String* className);
+    // The constructor every native function's own `constructor` names (set once Function
+    // is installed).
+    void SetFunctionConstructor(Object* ctor) { functionCtor_ = ctor; }
+    static constexpr std::uint16_t kHiddenPermanent = property::kDontEnum | property::kDontDelete;
     // The data word of the native running now.
     std::int32_t NativeData() const { return nativeData_; }
     // The object the native constructor running now makes its own: the one `new` made, or
@@ -218,6 +240,7 @@ class Interp {
     Object* CurrentThis() const;
 
   private:
+    int VersionIndex() const { return version_ <= 5 ? 0 : version_ >= 9 ? 4 : version_ - 5; }
     struct Frame;
     friend struct Frame;
     friend class NativeScope;
@@ -300,6 +323,10 @@ class Interp {
     // Found on object or its prototypes; holder tells on which.
     bool GetFromChain(Object* object, String* name, const Value& self, Value& out, Object** holder = nullptr);
     bool SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value);
+    // The own __proto__ as this version sees it.
+    bool OwnProto(Object* object, Value& out) const;
+    bool FindResolve(Object* object, Value& out);
+    void SetProtoMember(Object* object, const Value& value);
     Value CallWatcher(Object* object, Object::Watch& watch, const Value& old, const Value& value);
     Object* PrototypeOf(const Value& primitive) const;
     // From SWF 6 a string's members are those of what _global.String makes of it; false (and
@@ -332,6 +359,7 @@ class Interp {
     DisplayHost& host_;
     Limits limits_;
     Object* global_ = nullptr;
+    Object* functionCtor_ = nullptr;
 
     // The operand stack, shared by nested calls (its storage never moves).
     std::size_t stackCapacity_;

@@ -90,7 +90,7 @@ void Interp::DoInitArray(Frame& f) {
 void Interp::DoInitObject(Frame& f) {
     std::size_t n = Count(*this, Pop(f));
     n = std::min(n, (sp_ - f.stackBase) / 2);
-    Object* o = NewObject();
+    Object* o = NewScriptObject();
     // The pairs lie name, value from the bottom up; the last pair (on top) is made first.
     const std::size_t base = sp_ - 2 * n;
     for (std::size_t i = n; i-- > 0;) {

@@ -64,7 +64,7 @@ void Interp::CallSetter(const Accessor* pair, const Value& self, const Value& va
 
 bool Interp::GetFromChain(Object* object, String* name, const Value& self, Value& out, Object** holder) {
     int links = 0;
-    for (Object* o = object; o && links < kMaxProtoChain; o = o->Proto(), ++links) {
+    for (Object* o = object; o && links < kMaxProtoChain; o = Link(o), ++links) {
         if (holder) *holder = o;
         if (o->HasHooks() && o->GetOwn(*this, name, out)) return true;
         Property* p = o->Own().Find(name, CaseSensitive());
@@ -119,12 +119,11 @@ Value Interp::GetMember(const Value& object, String* name) {
         GetFromChain(super->start, name, Value(super->self), out);
         return out;
     }
-    if (SameName(name, names_.proto)) return o->Proto() ? Value(o->Proto()) : Value();
+    if (SameName(name, names_.proto)) return OwnProto(o, out) ? out : Value();
     if (GetFromChain(o, name, object, out)) return out;
     if (name != names_.resolve) {
         Value resolve;
-        if (GetFromChain(o, names_.resolve, object, resolve) && resolve.IsObject() &&
-            resolve.o->Is(ObjectKind::Function)) {
+        if (FindResolve(o, resolve) && resolve.IsObject() && resolve.o->Is(ObjectKind::Function)) {
             NativeScope scope(*this);
             const Value args[] = {Value(name)};
             return Call(resolve, object, args);
@@ -134,11 +133,46 @@ Value Interp::GetMember(const Value& object, String* name) {
 }
 
 bool Interp::FindMember(Object* object, String* name, Value& out) {
-    if (SameName(name, names_.proto)) {
-        out = object->Proto() ? Value(object->Proto()) : Value();
-        return object->Proto() != nullptr;
-    }
+    if (SameName(name, names_.proto)) return OwnProto(object, out);
     return GetFromChain(object, name, Value(object), out);
+}
+
+bool Interp::OwnProto(Object* object, Value& out) const {
+    if (!object->HasProtoProperty() || !property::Visible(object->ProtoFlags(), version_)) return false;
+    out = object->ProtoValue();
+    return true;
+}
+
+bool Interp::FindResolve(Object* object, Value& out) {
+    // __resolve is found whatever its flags say of versions; getters are not asked, and a
+    // value other than an object is passed over for the prototypes' one.
+    int links = 0;
+    for (Object* o = object; o && links < kMaxProtoChain; o = Link(o), ++links) {
+        if (o->HasHooks() && o->GetOwn(*this, names_.resolve, out) && out.IsObject()) return true;
+        Property* p = o->Own().Find(names_.resolve, CaseSensitive());
+        if (!p || p->IsAccessor() || !p->Get().IsObject()) continue;
+        out = p->Get();
+        return true;
+    }
+    return false;
+}
+
+bool Interp::HasOwnProperty(Object* object, String* name) {
+    // Properties hidden from some versions are an object's own in every version, but for
+    // those of bit 0x100.
+    if (SameName(name, names_.proto))
+        return object->HasProtoProperty() && !(object->ProtoFlags() & property::kNotVersion6);
+    if (object->HasHooks() && object->HasOwn(*this, name)) return true;
+    const Property* p = object->Own().Find(name, CaseSensitive());
+    return p && !(p->Flags() & property::kNotVersion6);
+}
+
+void Interp::SetProtoMember(Object* o, const Value& value) {
+    const bool had = o->HasProtoProperty();
+    if (had && (o->ProtoFlags() & property::kReadOnly)) return;
+    if (value.IsObject() && value.o == o) return;
+    o->SetProtoValue(value);
+    o->SetProtoFlags(had ? o->ProtoFlags() & ~property::kVersionBits : 0);
 }
 
 bool Interp::HasOwnMember(Object* object, String* name) {
@@ -148,7 +182,7 @@ bool Interp::HasOwnMember(Object* object, String* name) {
 
 bool Interp::SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value) {
     int links = 0;
-    for (Object* o = object; o && links < kMaxProtoChain; o = o->Proto(), ++links) {
+    for (Object* o = object; o && links < kMaxProtoChain; o = Link(o), ++links) {
         Property* p = o->Own().Find(name, CaseSensitive());
         if (!p || !property::Visible(p->Flags(), version_)) continue;
         if (!p->IsAccessor()) return false;
@@ -171,10 +205,7 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     Object* o = object.o;
     if (o->Is(ObjectKind::Super)) o = static_cast<SuperObject*>(o)->self;
     if (SameName(name, names_.proto)) {
-        if (value.IsObject() && value.o != o)
-            o->SetProto(value.o);
-        else if (value.IsNullish())
-            o->SetProto(nullptr);
+        SetProtoMember(o, value);
         return;
     }
     if (o->HasHooks() && o->SetOwn(*this, name, value)) return;
@@ -217,7 +248,7 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     // The watcher may have changed the map. A property hidden from this version is found
     // too: the set shows it again, and an accessor's setter still takes the value.
     p = o->Own().Find(name, CaseSensitive());
-    if (!p && SetThroughAccessor(o->Proto(), name, Value(o), v)) return;
+    if (!p && SetThroughAccessor(Link(o), name, Value(o), v)) return;
     if (p) {
         p->SetFlags(p->Flags() & ~property::kVersionBits);
         if (p->IsAccessor())
@@ -231,6 +262,13 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
 }
 
 bool Interp::DeleteMember(Object* object, String* name) {
+    if (SameName(name, names_.proto)) {
+        if (!object->HasProtoProperty() || (object->ProtoFlags() & property::kDontDelete) ||
+            !property::Visible(object->ProtoFlags(), version_))
+            return false;
+        object->DeleteProto();
+        return true;
+    }
     if (object->HasHooks()) {
         bool deleted = false;
         if (object->DeleteOwn(*this, name, deleted)) return deleted;
@@ -249,7 +287,7 @@ std::vector<String*> Interp::EnumerableNames(Object* object) {
     std::unordered_set<const String*> seen;
     std::vector<String*> hooked;
     int links = 0;
-    for (Object* o = object; o && links < kMaxProtoChain; o = o->Proto(), ++links) {
+    for (Object* o = object; o && links < kMaxProtoChain; o = ListingLink(o), ++links) {
         std::vector<String*>& names = levels.emplace_back();
         hooked.clear();
         if (o->HasHooks()) o->OwnKeys(*this, hooked);
@@ -257,11 +295,16 @@ std::vector<String*> Interp::EnumerableNames(Object* object) {
             const String* key = CaseSensitive() ? name : name->Folded();
             if (seen.insert(key).second && enumerable) names.push_back(name);
         };
+        // Properties hidden from this version are listed too, but those of bit 0x100 in
+        // version 6. __proto__ is the oldest property.
+        auto listed = [&](std::uint16_t flags) { return version_ != 6 || !(flags & property::kNotVersion6); };
         const auto& entries = o->Own().Entries();
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-            if (!it->name || !property::Visible(it->Flags(), version_)) continue;
+            if (!it->name || !listed(it->Flags())) continue;
             visit(it->name, !(it->Flags() & property::kDontEnum));
         }
+        if (o->HasProtoProperty() && listed(o->ProtoFlags()))
+            visit(names_.proto, !(o->ProtoFlags() & property::kDontEnum));
         for (auto it = hooked.rbegin(); it != hooked.rend(); ++it) visit(*it, true);
         Work(entries.size() / 16 + hooked.size() / 16);
     }
@@ -323,8 +366,8 @@ Value Interp::Construct(const Value& constructor, std::span<const Value> args) {
     } else {
         made = NewObject(proto);
     }
-    DefineOwn(made, names_.ctor, constructor, property::kDontEnum);
-    if (version_ <= 5) DefineOwn(made, names_.constructor, constructor, property::kDontEnum);
+    DefineOwn(made, names_.ctor, constructor, property::kDontEnum | property::kVersion6);
+    if (version_ <= 6) DefineOwn(made, names_.constructor, constructor, property::kDontEnum);
     const Value result = CallWithHome(constructor, Value(made), args, proto, made);
     if (result.IsObject() && fn->IsNative()) return result;
     // A native constructor that refuses its arguments returns null: new gives undefined.

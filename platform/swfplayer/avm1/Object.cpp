@@ -40,6 +40,21 @@ std::vector<Object::Watch>& Object::MakeWatches() {
     return MakeExtra().watches;
 }
 
+void Object::SetProtoValue(const Value& value) {
+    if (value.IsObject()) {
+        SetProto(value.o);
+        return;
+    }
+    proto_ = nullptr;
+    hasProto_ = true;
+    if (extra_ || !value.IsUndefined()) MakeExtra().oddProto = value;
+}
+
+Value Object::ProtoValue() const {
+    if (proto_) return Value(proto_);
+    return extra_ ? extra_->oddProto : Value();
+}
+
 Object::Extra& Object::MakeExtra() {
     if (!extra_) extra_ = std::make_unique<Extra>();
     return *extra_;
@@ -49,6 +64,7 @@ void Object::Trace(Tracer& tracer) const {
     tracer.Mark(proto_);
     own_.Trace(tracer);
     if (extra_) {
+        tracer.Mark(extra_->oddProto);
         for (Object* i : extra_->interfaces) tracer.Mark(i);
         for (const Watch& w : extra_->watches) {
             tracer.Mark(w.name);

@@ -37,13 +37,30 @@ enum class ObjectKind : std::uint8_t {
 class Object : public Cell {
   public:
     explicit Object(Object* proto, ObjectKind kind = ObjectKind::Plain)
-        : Cell(CellKind::Object), proto_(proto), kind_(kind) {}
+        : Cell(CellKind::Object), proto_(proto), kind_(kind), hasProto_(proto != nullptr) {}
     ~Object() override;
 
     ObjectKind Kind() const { return kind_; }
     bool Is(ObjectKind kind) const { return kind_ == kind; }
+    // The prototype link. Scripts see it as the own property __proto__ with flags like any
+    // other (it can be hidden, made read-only, deleted); a value other than an object put
+    // there is kept aside and links to nothing.
     Object* Proto() const { return proto_; }
-    void SetProto(Object* proto) { proto_ = proto; }
+    void SetProto(Object* proto) {
+        proto_ = proto;
+        hasProto_ = true;
+        if (extra_) extra_->oddProto = Value();
+    }
+    void SetProtoValue(const Value& value);
+    Value ProtoValue() const;
+    bool HasProtoProperty() const { return hasProto_; }
+    std::uint16_t ProtoFlags() const { return protoFlags_; }
+    void SetProtoFlags(std::uint16_t flags) { protoFlags_ = flags & property::kScriptBits; }
+    void DeleteProto() {
+        proto_ = nullptr;
+        hasProto_ = false;
+        if (extra_) extra_->oddProto = Value();
+    }
     PropertyMap& Own() { return own_; }
     const PropertyMap& Own() const { return own_; }
     bool HasHooks() const { return hooks_; }
@@ -103,6 +120,7 @@ class Object : public Cell {
     struct Extra {
         std::vector<Object*> interfaces;
         std::vector<Watch> watches;
+        Value oddProto;  // __proto__ when it holds something other than an object
     };
     Extra& MakeExtra();
 
@@ -113,6 +131,8 @@ class Object : public Cell {
     ObjectKind wakeKind_ = ObjectKind::Plain;
     bool wakeHooks_ = false;
     bool asleep_ = false;
+    bool hasProto_;
+    std::uint16_t protoFlags_ = property::kDontEnum | property::kDontDelete;
 };
 
 // A getter and setter added by addProperty.

@@ -25,7 +25,7 @@ constexpr std::uint16_t kReadOnly = 0x04;
 constexpr std::uint16_t kVersion6 = 0x80;      // seen from version 6 on
 constexpr std::uint16_t kVersion7 = 0x400;     // from version 7 on
 constexpr std::uint16_t kVersion8 = 0x1000;    // from version 8 on
-constexpr std::uint16_t kVersion9 = 0x2000;    // never seen by these movies
+constexpr std::uint16_t kVersion9 = 0x2000;    // from version 9 on
 constexpr std::uint16_t kNotVersion6 = 0x100;  // hidden from version 6 only
 constexpr std::uint16_t kVersion10 = 0x4000;   // never seen by these movies
 // The bits that decide which versions see a property.
@@ -37,8 +37,9 @@ constexpr std::uint16_t kScriptBits = 0x7FFF;
 // Whether code of the movie version sees a property with these flags.
 inline bool Visible(std::uint16_t flags, int version) {
     if (!(flags & kVersionBits)) return true;
-    if (flags & (kVersion9 | kVersion10)) return false;
+    if (flags & kVersion10) return false;
     if ((flags & kNotVersion6) && version == 6) return false;
+    if (flags & kVersion9) return version >= 9;
     if (flags & kVersion8) return version >= 8;
     if (flags & kVersion7) return version >= 7;
     if (flags & kVersion6) return version >= 6;

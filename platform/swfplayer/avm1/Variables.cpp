@@ -14,7 +14,7 @@ namespace {
 // Whether an object or its prototypes hold the name, without calling getters.
 bool Holds(Interp& in, Object* object, String* name) {
     int links = 0;
-    for (Object* o = object; o && links < kMaxProtoChain; o = o->Proto(), ++links)
+    for (Object* o = object; o && links < kMaxProtoChain; o = in.Link(o), ++links)
         if (in.HasOwnMember(o, name)) return true;
     return false;
 }
@@ -186,8 +186,7 @@ Value Interp::GetVar(Frame& f, String* name) {
         if (FindMember(s->object, name, out)) return out;
     if (Object* t = f.target; t && FindMember(t, name, out)) return out;
     // Flash 4 had no NaN or Infinity.
-    if (version_ <= 4 && (SameName(name, names_.nan) || SameName(name, names_.infinity)))
-        return Value();
+    if (version_ <= 4 && (SameName(name, names_.nan) || SameName(name, names_.infinity))) return Value();
     if (FindMember(global_, name, out)) return out;
     return Value();
 }

@@ -62,7 +62,7 @@ constexpr Installer kInstallers[] = {
     InstallFileReferenceList,
 };
 
-constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum;
+constexpr std::uint16_t kBuiltIn = avm1::property::kDontEnum | avm1::property::kDontDelete;
 // More listeners than any movie adds: the list stays bounded.
 constexpr std::uint32_t kMaxListeners = 10000;
 
@@ -134,7 +134,10 @@ avm1::Object* Class(avm1::Interp& in, const char* name, avm1::NativeFn construct
 }
 
 avm1::Object* Singleton(avm1::Interp& in, const char* name) {
+    // Made as `new Object` is, but for __constructor__.
     avm1::Object* o = in.NewObject(in.protos.object);
+    in.DefineOwn(o, in.N().constructor, in.GetMember(avm1::Value(in.Global()), in.Intern("Object")),
+                 avm1::property::kDontEnum);
     in.DefineOwn(in.Global(), in.Intern(name), o, kBuiltIn);
     HostOf(in).kept.push_back(o);
     return o;
@@ -145,13 +148,15 @@ bool NameIs(avm1::Interp& in, std::string_view name, std::string_view wanted) {
 }
 
 void InstallListeners(avm1::Interp& in, avm1::Object* object) {
-    Constant(in, object, "_listeners", in.NewArray());
-    Method(in, object, "addListener", AddListener);
-    Method(in, object, "removeListener", RemoveListener);
-    // AsBroadcaster's own, as its initialize gives it to Flash's broadcasters.
+    // As Flash Player's own classes do: AsBroadcaster.initialize(object).
     const avm1::Value broadcaster = in.GetMember(avm1::Value(in.Global()), in.Intern("AsBroadcaster"));
-    if (broadcaster.IsObject())
-        Constant(in, object, "broadcastMessage", in.GetMember(broadcaster, in.Intern("broadcastMessage")));
+    const avm1::Value args[] = {avm1::Value(object)};
+    if (broadcaster.IsObject()) in.CallMethod(broadcaster, in.Intern("initialize"), args);
+    if (!object->Own().Find(in.Intern("addListener"), true)) {
+        Constant(in, object, "_listeners", in.NewArray());
+        Method(in, object, "addListener", AddListener);
+        Method(in, object, "removeListener", RemoveListener);
+    }
 }
 
 std::vector<avm1::Object*> ListenersOf(avm1::Interp& in, avm1::Object* object) {

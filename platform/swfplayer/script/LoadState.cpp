@@ -14,7 +14,7 @@ LoadState& LoadState::Of(avm1::Interp& in) {
     auto* state = in.GetHeap().Make<LoadState>();
     in.DefineOwn(in.Global(), name, avm1::Value(static_cast<avm1::Object*>(state)),
                  avm1::property::kDontEnum | avm1::property::kDontDelete | avm1::property::kReadOnly |
-                     avm1::property::kVersion9);
+                     avm1::property::kVersion10);
     state->loader = std::make_unique<load::Loader>(std::filesystem::path());
     return *state;
 }

@@ -11,13 +11,13 @@ using avm1::Interp;
 using avm1::Value;
 using Args = std::span<const Value>;
 
-// Each says whether the cursor was hidden before (1) or shown (0).
+// Each says whether the cursor was shown before (1) or hidden (0).
 Value SetShown(Interp& in, bool shown) {
     RuntimeHost& host = HostOf(in);
     const bool wasHidden = host.cursorHidden;
     host.cursorHidden = !shown;
     if (host.showCursor) host.showCursor(shown);
-    return wasHidden ? 1 : 0;
+    return wasHidden ? 0 : 1;
 }
 
 Value Hide(Interp& in, Value, Args) {
@@ -35,6 +35,12 @@ void InstallMouse(Interp& in) {
     InstallListeners(in, mouse);
     Method(in, mouse, "hide", Hide);
     Method(in, mouse, "show", Show);
+    // Every member read-only, __proto__ too.
+    for (avm1::Property& p : mouse->Own().Entries())
+        if (p.name)
+            p.SetFlags(p.Flags() | avm1::property::kDontEnum | avm1::property::kDontDelete |
+                       avm1::property::kReadOnly);
+    mouse->SetProtoFlags(mouse->ProtoFlags() | avm1::property::kReadOnly);
     // ASnative(5, n), in Flash's order.
     avm1::RegisterNative(in, 5, 0, Show);
     avm1::RegisterNative(in, 5, 1, Hide);

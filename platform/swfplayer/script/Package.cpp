@@ -9,6 +9,7 @@ namespace swfplayer::script {
 namespace {
 
 constexpr std::uint16_t kHidden = avm1::property::kDontEnum;
+constexpr std::uint16_t kPermanent = avm1::property::kDontEnum | avm1::property::kDontDelete;
 constexpr std::uint16_t kVersion8 = avm1::property::kDontEnum | avm1::property::kVersion8;
 
 avm1::Object* Member(avm1::Interp& in, avm1::Object* on, const char* name, std::uint16_t flags) {
@@ -30,8 +31,8 @@ avm1::Object* PackageClass(avm1::Interp& in, avm1::Object* package, const char* 
     avm1::FunctionObject* c = in.NewNative(constructor);
     c->allocate = allocate;
     avm1::Object* proto = in.NewObject(in.protos.object);
-    in.DefineOwn(c, in.N().prototype, proto, kHidden);
-    in.DefineOwn(proto, in.N().constructor, c, kHidden);
+    in.DefineOwn(c, in.N().prototype, proto, kPermanent);
+    in.DefineOwn(proto, in.N().constructor, c, kPermanent);
     in.DefineOwn(package, in.Intern(name), c, kHidden);
     HostOf(in).classes[name] = c;
     return proto;

@@ -23,13 +23,18 @@ Value Nothing(Interp&, Value, Args) {
 
 void InstallPrintJob(Interp& in) {
     avm1::Object* proto = Class(in, "PrintJob", Nothing);
-    constexpr std::uint16_t kFrom7 = avm1::property::kDontEnum | avm1::property::kVersion7;
+    constexpr std::uint16_t kFrom7 =
+        avm1::property::kDontEnum | avm1::property::kDontDelete | avm1::property::kVersion7;
+    // Its prototype is of version 7: its link and constructor too.
+    proto->SetProtoFlags(proto->ProtoFlags() | avm1::property::kVersion7);
+    if (avm1::Property* c = proto->Own().Find(in.N().constructor, true)) c->SetFlags(kFrom7);
     in.DefineOwn(proto, in.Intern("start"), in.NewNative(Refused), kFrom7);
     in.DefineOwn(proto, in.Intern("addPage"), in.NewNative(Refused), kFrom7);
     in.DefineOwn(proto, in.Intern("send"), in.NewNative(Nothing), kFrom7);
-    // Listed by for..in, newest first: in the order Flash lists them.
+    // Read-only, undefined until a job starts, and listed by for..in, newest first: in the
+    // order Flash lists them.
     for (const char* size : {"paperHeight", "paperWidth", "pageHeight", "pageWidth", "orientation"})
-        in.DefineOwn(proto, in.Intern(size), Value(0.0), 0);
+        NativeProperty(in, proto, size, Nothing, nullptr, 0);
 }
 
 }  // namespace swfplayer::script

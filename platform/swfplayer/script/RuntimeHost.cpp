@@ -8,6 +8,7 @@
 #include "platform/NumberCast.h"
 #include "platform/Utf8.h"
 #include "platform/swfplayer/avm1/Interp.h"
+#include "platform/swfplayer/avm1/globals/System.h"
 #include "platform/swfplayer/display/Geometry.h"
 #include "platform/swfplayer/render/Renderer.h"
 #include "platform/swfplayer/script/TextInput.h"
@@ -203,13 +204,22 @@ ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
             objects_.erase(old);
         o->Rebind(d.runtime.HandleOf(d), LevelOf(d.runtime), proto);
         objects_[key] = o;
+        NameVersion(d, o);
         return o;
     }
     auto* o = in_->GetHeap().Make<ClipObject>(proto, kind, d.runtime.HandleOf(d), LevelOf(d.runtime),
                                               std::move(path));
     objects_[key] = o;
     byPath_.emplace(o->Path(), o);
+    NameVersion(d, o);
     return o;
+}
+
+void RuntimeHost::NameVersion(DisplayObject& d, ClipObject* o) {
+    // _level0 holds the player's version as a variable of its own, listed by for..in.
+    if (&d != &d.runtime.Root() || LevelRuntime(0) != &d.runtime) return;
+    avm1::String* name = in_->Intern("$version");
+    if (!o->Own().Find(name, true)) in_->DefineOwn(o, name, avm1::Value(in_->Intern(avm1::PlayerVersion())));
 }
 
 DisplayObject* RuntimeHost::DisplayOf(avm1::Object* object) {
@@ -574,7 +584,8 @@ const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const std::stri
     return SpriteOf(movie, it->second);
 }
 
-const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const Names& names, const std::string& name) {
+const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const Names& names,
+                                             const std::string& name) {
     const auto it = FindName(names, name);
     return it == names.end() ? nullptr : SpriteOf(movie, it->second);
 }

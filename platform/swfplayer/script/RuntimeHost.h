@@ -190,6 +190,7 @@ class RuntimeHost final : public avm1::DisplayHost {
     DisplayObject* ResolveFrom(DisplayObject* from, const std::string& path);
 
   private:
+    void NameVersion(DisplayObject& d, ClipObject* o);
     void TraceRoots(avm1::Tracer& tracer);
     void SweepTable();
     Clip* LevelClip(int n);

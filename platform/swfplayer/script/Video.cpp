@@ -73,8 +73,8 @@ Value Ignore(Interp&, Value, Args) {
 }
 
 void Property(Interp& in, avm1::Object* proto, const char* name, avm1::NativeFn get, avm1::NativeFn set) {
-    avm1::DefineAccessor(in, proto, in.Intern(name), in.NewNative(get), in.NewNative(set),
-                         avm1::property::kDontEnum);
+    // Listed by for..in, as Flash Player leaves them.
+    avm1::DefineAccessor(in, proto, in.Intern(name), in.NewNative(get), in.NewNative(set), 0);
 }
 
 }  // namespace

@@ -140,6 +140,7 @@ TEST(EngineGlobalFunctions, ASSetPropFlags) {
          versions,
          {"1 2 undefined undefined 6 7 undefined", "1 2 3 4 6 7 8"}},
         {"the version bits in version 8", 8, versions, {"1 2 3 undefined 6 7 undefined", "1 2 3 4 6 7 8"}},
+        {"the version bits in version 9", 9, versions, {"1 2 3 4 6 7 undefined", "1 2 3 4 6 7 8"}},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
     scripttable::RunTable(byVersion, engine::RunInEngine);
@@ -182,6 +183,15 @@ TEST(EngineGlobalFunctions, GlobalsByVersion) {
          "trace(typeof updateAfterEvent); trace(typeof System); trace(typeof System.capabilities); "
          "trace(System.useCodepage);",
          {"function", "function", "function", "function", "function", "object", "object", "false"}},
+        // clearTimeout is clearInterval; the debugging aids are there and do nothing but trace.
+        {"the player's own globals",
+         6,
+         "trace(clearTimeout == clearInterval); _global.trace('traced'); trace(typeof showRedrawRegions);\n"
+         "trace(typeof AsSetupError.prototype); trace(typeof enableDebugConsole); "
+         "trace(typeof enableDebugConsole.__proto__);",
+         {"true", "traced", "function", "object", "function", "undefined"},
+         "Ruffle differs: clearTimeout is a function of its own, and it has neither showRedrawRegions nor "
+         "enableDebugConsole"},
         {"setInterval's ids count from 1 across setTimeout; what it refuses",
          7,
          "function f() {} var o = {m: f};\n"

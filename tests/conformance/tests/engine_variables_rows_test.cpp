@@ -62,6 +62,16 @@ TEST(EngineVariables, GlobalsTargetsAndResolve) {
          6,
          "var o = {a: 1}; o.__resolve = function (n) { return 'r:' + n; }; trace(o.a); trace(o.zz);",
          {"1", "r:zz"}},
+        // A getter is not asked for it, and a value other than an object lets the
+        // prototypes' one answer; an object that is no function answers nothing.
+        {"__resolve passed over along the prototypes",
+         7,
+         "var p = {__resolve: function (n) { return 'p:' + n; }};\n"
+         "var o = {}; o.__proto__ = p; o.__resolve = 42; trace(o.a);\n"
+         "var g = {}; g.__proto__ = p; g.addProperty('__resolve', function () { trace('get'); "
+         "return function () { return 'g'; }; }, null); trace(g.b);\n"
+         "var h = {}; h.__proto__ = p; h.__resolve = {}; trace(h.c);",
+         {"p:a", "p:b", "undefined"}},
         // Variables under a target that is not there stay on the timeline.
         {"tellTarget and a missing target",
          6,

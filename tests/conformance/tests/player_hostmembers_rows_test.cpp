@@ -168,7 +168,10 @@ TEST(PlayerHostMembersRows, PrintJobByVersion) {
          probe,
          {"function", "function function function", "false"},
          "Ruffle differs: start gives undefined"},
-        {"PrintJob in a movie of version 6", 6, probe, {"function", "undefined undefined undefined", "undefined"}},
+        {"PrintJob in a movie of version 6",
+         6,
+         probe,
+         {"function", "undefined undefined undefined", "undefined"}},
     };
     scripttable::RunTable(rows);
 }
@@ -217,6 +220,18 @@ TEST(PlayerHostMembersRows, Levels) {
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }
 
+// _level0 holds the player's version as a variable of its own, listed by for..in.
+TEST(PlayerHostMembersRows, VersionOnLevel0) {
+    const std::vector<Row> rows = {
+        {"$version on _level0",
+         6,
+         "var s = ''; for (var k in _level0) s += k + ' '; trace(s.indexOf('$version ') >= 0);\n"
+         "trace(typeof $version); trace(_level0.hasOwnProperty('$version'));",
+         {"true", "string", "true"}},
+    };
+    scripttable::RunTable(rows);
+}
+
 // PrintJob's class and its prototype's members as each version sees them.
 TEST(PlayerHostMembersRows, PrintJobPrototypeByVersion) {
     const char* const source =
@@ -226,15 +241,20 @@ TEST(PlayerHostMembersRows, PrintJobPrototypeByVersion) {
         "i++) s += typeof p[names[i]] + ' '; trace(s);\n"
         "var e = ''; for (var k in p) e += k + ' '; trace(e); var j = new PrintJob(); trace(typeof j + ' ' + "
         "j.orientation + ' ' + j.pageWidth);";
-    // The methods come with version 7; the page sizes are the prototype's own zeros, listed.
+    // The methods come with version 7; the page sizes are the prototype's own read-only
+    // properties, listed, undefined until a job starts.
     const char* const sizes = "orientation pageWidth pageHeight paperWidth paperHeight ";
     std::vector<Row> rows;
     for (int version = 5; version <= 8; ++version)
-        rows.push_back({"PrintJob's prototype in SWF " + std::to_string(version), version, source,
-                        {"function",
-                         std::string(version >= 7 ? "function function function" : "undefined undefined undefined") +
-                             " number number number number number ",
-                         sizes, "object 0 0"}});
+        rows.push_back(
+            {"PrintJob's prototype in SWF " + std::to_string(version),
+             version,
+             source,
+             {"function",
+              std::string(version >= 7 ? "function function function" : "undefined undefined undefined") +
+                  " undefined undefined undefined undefined undefined ",
+              sizes, version >= 7 ? "object undefined undefined" : "object  "},
+             "Ruffle differs: gives the page sizes as zeros"});
     scripttable::RunTable(rows);
 }
 
@@ -271,7 +291,8 @@ TEST(PlayerHostMembersRows, SoundDurationPositionAndId3ByVersion) {
         "s.getPosition() + ' ' + s.position);\n"
         "s.onID3 = function () { trace('id3 ' + this.id3.songname + ' ' + this.id3.TIT2 + ' ' + "
         "this.id3.artist); };\n"
-        "s.onLoad = function (ok) { trace('load ' + ok + ' ' + this.getDuration() + ' ' + this.duration + ' ' "
+        "s.onLoad = function (ok) { trace('load ' + ok + ' ' + this.getDuration() + ' ' + this.duration + ' "
+        "' "
         "+ this.getPosition() + ' ' + this.position); done(); };\n"
         "if (s.loadSound) { s.loadSound('hosts-quiet.mp3', false); trace(s.getDuration() + ' ' + "
         "s.duration); } else done();";
@@ -281,15 +302,18 @@ TEST(PlayerHostMembersRows, SoundDurationPositionAndId3ByVersion) {
         return head;
     };
     const std::vector<Row> rows = {
-        clipmovies::LoadRow("Sound's duration, position and onID3 in SWF 5", 5, source, {"undefined    "}, {}),
+        clipmovies::LoadRow("Sound's duration, position and onID3 in SWF 5", 5, source, {"undefined    "},
+                            {}),
         clipmovies::LoadRow("Sound's duration, position and onID3 in SWF 6", 6, source,
                             lines({"function    ", " "}), {SilentMp3()}),
-        clipmovies::LoadRow("Sound's duration, position and onID3 in SWF 7", 7, source,
-                            lines({"function undefined undefined undefined undefined", "undefined undefined"}),
-                            {SilentMp3()}),
-        clipmovies::LoadRow("Sound's duration, position and onID3 in SWF 8", 8, source,
-                            lines({"function undefined undefined undefined undefined", "undefined undefined"}),
-                            {SilentMp3()}),
+        clipmovies::LoadRow(
+            "Sound's duration, position and onID3 in SWF 7", 7, source,
+            lines({"function undefined undefined undefined undefined", "undefined undefined"}),
+            {SilentMp3()}),
+        clipmovies::LoadRow(
+            "Sound's duration, position and onID3 in SWF 8", 8, source,
+            lines({"function undefined undefined undefined undefined", "undefined undefined"}),
+            {SilentMp3()}),
     };
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }

@@ -12,6 +12,10 @@ namespace swfplayer::avm1 {
 
 namespace {
 
+// ASnative's category and index of broadcastMessage.
+constexpr int kCategory = 101;
+constexpr int kBroadcastIndex = 12;
+
 // The listeners past which a list is not searched (a length a script set to billions).
 constexpr double kMaxListeners = 1u << 20;
 
@@ -69,16 +73,24 @@ Value BroadcastMessage(Interp& in, Value self, std::span<const Value> args) {
     return Value(true);
 }
 
-// initialize(object): the methods as AsBroadcaster holds them now, and an empty list.
+// initialize(object): a broadcastMessage from _global.ASnative as it is now, the list
+// methods as AsBroadcaster holds them now, and an empty list.
 Value Initialize(Interp& in, Value self, std::span<const Value> args) {
     const Value target = Arg(args, 0);
     if (!target.IsObject()) return Value();
     const Value ab = self.IsObject() ? self : in.GetMember(Value(in.Global()), in.Intern("AsBroadcaster"));
-    for (const char* name : {"broadcastMessage", "addListener", "removeListener"}) {
+    constexpr std::uint16_t kFlags = kBuiltinMethod | property::kVersion6;
+    const Value nativeArgs[] = {Value(double(kCategory)), Value(double(kBroadcastIndex))};
+    const Value broadcast =
+        in.Call(in.GetMember(Value(in.Global()), in.Intern("ASnative")), Value(), nativeArgs);
+    in.SetMember(target, in.Intern("broadcastMessage"), broadcast);
+    for (const char* name : {"addListener", "removeListener"}) {
         String* key = in.Intern(name);
-        in.DefineOwn(target.o, key, ab.IsObject() ? in.GetMember(ab, key) : Value(), property::kDontEnum);
+        in.SetMember(target, key, ab.IsObject() ? in.GetMember(ab, key) : Value());
     }
-    in.DefineOwn(target.o, Listeners(in), Value(static_cast<Object*>(in.NewArray())), property::kDontEnum);
+    in.SetMember(target, Listeners(in), Value(static_cast<Object*>(in.NewArray())));
+    for (const char* name : {"broadcastMessage", "addListener", "removeListener", "_listeners"})
+        if (Property* p = target.o->Own().Find(in.Intern(name), true)) p->SetFlags(kFlags);
     return Value();
 }
 
@@ -91,14 +103,16 @@ Value Nothing(Interp&, Value, std::span<const Value>) {
 // A function, as in Flash (calling it does nothing), whose members do the work.
 void InstallAsBroadcaster(Interp& in) {
     FunctionObject* ab = in.NewNative(Nothing);
-    Object* proto = in.NewObject(in.protos.object);
-    in.DefineOwn(ab, in.N().prototype, Value(proto), property::kDontEnum);
-    in.DefineOwn(proto, in.N().constructor, Value(static_cast<Object*>(ab)), property::kDontEnum);
-    DefineMethod(in, ab, "initialize", Initialize);
-    DefineMethod(in, ab, "addListener", AddListener);
-    DefineMethod(in, ab, "removeListener", RemoveListener);
-    DefineMethod(in, ab, "broadcastMessage", BroadcastMessage);
-    in.DefineOwn(in.Global(), in.Intern("AsBroadcaster"), Value(static_cast<Object*>(ab)), property::kDontEnum);
+    constexpr std::uint16_t kFlags = kBuiltinMethod | property::kVersion6;
+    // Flash Player defines all but broadcastMessage in ActionScript.
+    WithPrototype(in, ab);
+    WithPrototype(in, DefineMethod(in, ab, "initialize", Initialize, kFlags));
+    WithPrototype(in, DefineMethod(in, ab, "addListener", AddListener, kFlags));
+    WithPrototype(in, DefineMethod(in, ab, "removeListener", RemoveListener, kFlags));
+    DefineMethod(in, ab, "broadcastMessage", BroadcastMessage, kFlags, kCategory, kBroadcastIndex);
+    if (Property* p = ab->Own().Find(in.N().prototype, true)) p->SetFlags(kFlags);
+    in.DefineOwn(in.Global(), in.Intern("AsBroadcaster"), Value(static_cast<Object*>(ab)),
+                 property::kDontEnum);
 }
 
 }  // namespace swfplayer::avm1

@@ -31,11 +31,11 @@ void InstallError(Interp& in) {
     FunctionObject* ctor = in.NewNative(Construct);
     ctor->allocate = AllocateError;
     in.DefineOwn(ctor, in.N().prototype, Value(proto), kBuiltinMethod);
-    in.DefineOwn(proto, in.N().constructor, Value(static_cast<Object*>(ctor)), property::kDontEnum);
-    // Enumerable, as Flash Player leaves them.
+    in.DefineOwn(proto, in.N().constructor, Value(static_cast<Object*>(ctor)), kBuiltinMethod);
+    // Enumerable, as Flash Player leaves them; its toString is defined in ActionScript.
     in.DefineOwn(proto, in.N().message, Value(in.N().error));
     in.DefineOwn(proto, in.N().name, Value(in.N().error));
-    DefineMethod(in, proto, "toString", ToStringMethod, 0);
+    WithPrototype(in, DefineMethod(in, proto, "toString", ToStringMethod, 0));
     in.DefineOwn(in.Global(), in.N().error, Value(static_cast<Object*>(ctor)), property::kDontEnum);
 }
 

@@ -58,6 +58,20 @@ Value Apply(Interp& in, Value self, std::span<const Value> args) {
 void InstallFunction(Interp& in) {
     Object* proto = in.protos.function;
     FunctionObject* ctor = in.NewNative(Construct);
+    in.SetFunctionConstructor(ctor);
+    // The functions made before this one name it too.
+    auto name = [&](Object* f) {
+        in.DefineOwn(f, in.N().constructor, Value(static_cast<Object*>(ctor)), Interp::kHiddenPermanent);
+    };
+    name(ctor);
+    Value object;
+    in.FindMember(in.Global(), in.Intern("Object"), object);
+    for (Object* holder : {object.o, in.protos.object})
+        for (Property& p : holder->Own().Entries())
+            if (p.name && p.Get().IsObject() && p.Get().o->Is(ObjectKind::Function) &&
+                p.name != in.N().constructor)
+                name(p.Get().o);
+    name(object.o);
     in.DefineOwn(ctor, in.N().prototype, Value(proto), kBuiltinMethod);
     in.DefineOwn(proto, in.N().constructor, Value(static_cast<Object*>(ctor)), property::kDontEnum);
     // They only pass values on: a collection may run while the function they call runs.

@@ -95,15 +95,24 @@ Value ASSetPropFlags(Interp& in, Value, std::span<const Value> args) {
     Object* object = args[0].o;
     const std::uint16_t set = FlagBits(in, args[2]);
     const std::uint16_t clear = FlagBits(in, Arg(args, 3));
-    auto apply = [&](Property& p) { p.SetFlags(static_cast<std::uint16_t>((p.Flags() & ~clear) | set)); };
+    auto flagsOf = [&](std::uint16_t flags) { return static_cast<std::uint16_t>((flags & ~clear) | set); };
+    auto apply = [&](Property& p) { p.SetFlags(flagsOf(p.Flags())); };
+    auto applyProto = [&] {
+        if (object->HasProtoProperty()) object->SetProtoFlags(flagsOf(object->ProtoFlags()));
+    };
     if (args[1].IsNull()) {
         in.Work(object->Own().Entries().size() / 16);
         for (Property& p : object->Own().Entries())
             if (p.name) apply(p);
+        applyProto();
         return Value();
     }
-    for (String* name : NameList(in, args[1]))
-        if (Property* p = object->Own().Find(name, in.CaseSensitive())) apply(*p);
+    for (String* name : NameList(in, args[1])) {
+        if (in.SameName(name, in.N().proto))
+            applyProto();
+        else if (Property* p = object->Own().Find(name, in.CaseSensitive()))
+            apply(*p);
+    }
     return Value();
 }
 
@@ -197,7 +206,7 @@ void InstallGlobalFunctions(Interp& in) {
     DefineMethod(in, global, "unescape", UnescapeFn, kGlobal, kCategory, 1);
     DefineMethod(in, global, "parseInt", ParseIntFn, kGlobal, kCategory, 2);
     DefineMethod(in, global, "parseFloat", ParseFloatFn, kGlobal, kCategory, 3);
-    RegisterNative(in, kCategory, 4, TraceFn);
+    DefineMethod(in, global, "trace", TraceFn, kGlobal, kCategory, 4);
     DefineMethod(in, global, "isNaN", IsNaNFn, kGlobal);
     DefineMethod(in, global, "isFinite", IsFiniteFn, kGlobal);
     DefineMethod(in, global, "ASSetPropFlags", ASSetPropFlags, kGlobal);
@@ -205,6 +214,14 @@ void InstallGlobalFunctions(Interp& in) {
     DefineMethod(in, global, "ASSetNative", ASSetNative, kGlobal);
     DefineMethod(in, global, "ASSetNativeAccessor", ASSetNativeAccessor, kGlobal);
     DefineMethod(in, global, "updateAfterEvent", Nothing, kGlobal);
+    // The player's debugging aids, which do nothing here. AsSetupError is defined in
+    // ActionScript; enableDebugConsole is a bare function (no __proto__, no constructor).
+    DefineMethod(in, global, "showRedrawRegions", Nothing, kGlobal);
+    WithPrototype(in, DefineMethod(in, global, "AsSetupError", Nothing, kGlobal));
+    FunctionObject* console = in.NewNative(Nothing);
+    console->DeleteProto();
+    if (Property* p = console->Own().Find(in.N().constructor, true)) console->Own().Remove(*p);
+    in.DefineOwn(global, in.Intern("enableDebugConsole"), Value(static_cast<Object*>(console)), kGlobal);
     DefineAccessor(in, global, in.N().nan, in.NewNative(NumberConstant, 0), nullptr, kGlobal);
     DefineAccessor(in, global, in.N().infinity, in.NewNative(NumberConstant, 1), nullptr, kGlobal);
 }

@@ -33,6 +33,13 @@ FunctionObject* DefineMethod(Interp& in, Object* on, const char* name, NativeFn 
     return f;
 }
 
+FunctionObject* WithPrototype(Interp& in, FunctionObject* fn) {
+    Object* proto = in.NewObject(in.protos.object);
+    in.DefineOwn(proto, in.N().constructor, Value(static_cast<Object*>(fn)), kBuiltinMethod);
+    in.DefineOwn(fn, in.N().prototype, Value(proto), kBuiltinMethod);
+    return fn;
+}
+
 void DefineAccessor(Interp& in, Object* on, String* name, FunctionObject* getter, FunctionObject* setter,
                     std::uint16_t flags) {
     auto* pair = in.GetHeap().Make<Accessor>(getter, setter);

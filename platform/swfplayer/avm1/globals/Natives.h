@@ -25,6 +25,10 @@ FunctionObject* MakeRegisteredNative(Interp& in, int category, int index);
 FunctionObject* DefineMethod(Interp& in, Object* on, const char* name, NativeFn fn,
                              std::uint16_t flags = kBuiltinMethod, int category = -1, int index = 0);
 
+// Gives a native the prototype object a script function has (constructor naming it back):
+// the built-ins Flash Player defines in ActionScript have one. Returns fn.
+FunctionObject* WithPrototype(Interp& in, FunctionObject* fn);
+
 // Defines a getter and setter pair of natives (setter may be null: assignments are ignored).
 void DefineAccessor(Interp& in, Object* on, String* name, FunctionObject* getter, FunctionObject* setter,
                     std::uint16_t flags);

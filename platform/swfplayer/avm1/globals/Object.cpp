@@ -84,14 +84,17 @@ Value Unwatch(Interp& in, Value self, std::span<const Value> args) {
 
 Value HasOwnProperty(Interp& in, Value self, std::span<const Value> args) {
     if (!self.IsObject() || args.empty()) return Value(false);
-    String* name = NameArg(in, args, 0);
-    if (SameName(in, name, in.N().proto)) return Value(self.o->Proto() != nullptr);
-    return Value(in.HasOwnMember(self.o, name));
+    return Value(in.HasOwnProperty(self.o, NameArg(in, args, 0)));
 }
 
 Value IsPropertyEnumerable(Interp& in, Value self, std::span<const Value> args) {
     if (!self.IsObject() || args.empty()) return Value(false);
     String* name = NameArg(in, args, 0);
+    if (SameName(in, name, in.N().proto)) {
+        const std::uint16_t flags = self.o->ProtoFlags();
+        return Value(self.o->HasProtoProperty() && property::Visible(flags, in.Version()) &&
+                     !(flags & property::kDontEnum));
+    }
     if (Property* p = in.FindOwn(self.o, name)) return Value(!(p->Flags() & property::kDontEnum));
     return Value(self.o->HasHooks() && self.o->HasOwn(in, name));
 }
@@ -101,7 +104,7 @@ Value IsPrototypeOf(Interp& in, Value self, std::span<const Value> args) {
     Object* object = in.ToObject(Arg(args, 0));
     if (!self.IsObject() || !object) return Value(false);
     int links = 0;
-    for (Object* o = object->Proto(); o && links < kMaxChain; o = o->Proto(), ++links)
+    for (Object* o = in.ListingLink(object); o && links < kMaxChain; o = in.ListingLink(o), ++links)
         if (o == self.o) return Value(true);
     return Value(false);
 }

@@ -10,7 +10,7 @@ BuiltinState& BuiltinState::Of(Interp& in) {
         if (auto* state = dynamic_cast<BuiltinState*>(p->Get().o)) return *state;
     auto* state = in.GetHeap().Make<BuiltinState>();
     in.DefineOwn(in.Global(), name, Value(static_cast<Object*>(state)),
-                 property::kDontEnum | property::kDontDelete | property::kReadOnly | property::kVersion9);
+                 property::kDontEnum | property::kDontDelete | property::kReadOnly | property::kVersion10);
     return *state;
 }
 

@@ -24,6 +24,10 @@ Object* SystemObject(Interp& in) {
 
 }  // namespace
 
+const char* PlayerVersion() {
+    return kVersion;
+}
+
 std::string SystemHost::Language() const {
     // LANG and its kin: "fr_FR.UTF-8" is "fr"; Chinese names its script's region.
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

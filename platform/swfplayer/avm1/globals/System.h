@@ -24,6 +24,8 @@ class SystemHost {
 
 // Fills System.capabilities from host (the installer fills it from the defaults).
 void SetSystemHost(Interp& in, const SystemHost& host);
+// The release of Flash Player this player stands for ("LNX 8,0,42,0").
+const char* PlayerVersion();
 // Whether a movie asked for the code page rather than UTF-8 for the text it loads.
 bool UseCodepage(Interp& in);
 

@@ -151,9 +151,10 @@ Timers& TimersOf(Interp& in) {
 void InstallTimers(Interp& in) {
     Object* global = in.Global();
     DefineMethod(in, global, "setInterval", SetInterval, property::kDontEnum, 250, 0);
-    DefineMethod(in, global, "clearInterval", Clear, property::kDontEnum, 250, 1);
+    FunctionObject* clear = DefineMethod(in, global, "clearInterval", Clear, property::kDontEnum, 250, 1);
     DefineMethod(in, global, "setTimeout", SetTimeout, property::kDontEnum);
-    DefineMethod(in, global, "clearTimeout", Clear, property::kDontEnum);
+    // One function under both names.
+    in.DefineOwn(global, in.Intern("clearTimeout"), Value(static_cast<Object*>(clear)), property::kDontEnum);
 }
 
 }  // namespace swfplayer::avm1

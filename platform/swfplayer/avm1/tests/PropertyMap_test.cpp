@@ -80,8 +80,15 @@ TEST(PropertyMapTest, VersionFlagsHideBuiltInsFromOlderMovies) {
     const struct {
         std::uint16_t flags;
         int firstVersion;  // 99: never
-    } cases[] = {{0, 1},          {kDontEnum | kReadOnly, 1}, {kVersion6, 6}, {kVersion7, 7}, {kVersion8, 8},
-                 {kVersion9, 99}, {kVersion6 | kVersion8, 8}};
+    } cases[] = {{0, 1},
+                 {kDontEnum | kReadOnly, 1},
+                 {kVersion6, 6},
+                 {kVersion7, 7},
+                 {kVersion8, 8},
+                 {kVersion9, 9},
+                 {kVersion10, 99},
+                 {kVersion6 | kVersion8, 8},
+                 {kNotVersion6 | kVersion9, 9}};
     for (const auto& c : cases)
         for (int version = 1; version <= 10; ++version)
             EXPECT_EQ(Visible(c.flags, version), version >= c.firstVersion) << c.flags << " in " << version;

@@ -398,6 +398,8 @@ Value Construct(Interp& in, Value self, Args args) {
     if (!f) return {};
     const ClassInfo* info = InfoOf(f->kind);
     if (!info) return {};
+    // A filter's constructors leave its __constructor__ listed by for..in.
+    if (avm1::Property* p = f->Own().Find(in.N().ctor, true)) p->SetFlags(0);
     for (std::size_t i = 0; i < args.size() && i < info->arguments.size(); ++i)
         SetField(in, *f, info->arguments[i], args[i]);
     return {};
@@ -724,8 +726,13 @@ void InstallFilters(Interp& in) {
                 allocate = Allocate<FilterClass::DisplacementMap>;
                 break;
         }
+        // Each prototype is made as `new BitmapFilter()` makes an object: __constructor__
+        // names BitmapFilter and no constructor of its own.
         avm1::Object* proto = PackageClass(in, package, c.name, Construct, allocate);
         proto->SetProto(base);
+        if (avm1::Property* p = proto->Own().Find(in.N().constructor, true)) proto->Own().Remove(*p);
+        in.DefineOwn(proto, in.N().ctor, in.GetMember(avm1::Value(base), in.N().constructor),
+                     avm1::property::kDontEnum);
         for (Field field : c.listed)
             avm1::DefineAccessor(in, proto, in.Intern(kFieldNames[field]), in.NewNative(Get, field),
                                  in.NewNative(Set, field), 0);
