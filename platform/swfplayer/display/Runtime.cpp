@@ -1,6 +1,7 @@
 #include "platform/swfplayer/display/Runtime.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "platform/AsciiCase.h"
@@ -81,22 +82,35 @@ std::string DisplayObject::Path() const {
     return up->Path() + "." + name;
 }
 
+namespace {
+// A name as a clip's index keeps it: case counts from version 7.
+std::string NameKey(const Clip& clip, const std::string& name) {
+    return clip.runtime.GetMovie().version < 7 ? ascii::Lower(name) : name;
+}
+}  // namespace
+
 void Clip::Indexed(const DisplayObject& added) {
     if (namesFor + 1 != children.size()) return;  // rebuilt when next asked
-    names.emplace(ascii::Lower(added.name), added.depth);
+    if (!added.name.empty()) names.emplace(NameKey(*this, added.name), added.depth);
     namesFor = children.size();
 }
 
 void Clip::Unindexed(const DisplayObject& leaving) {
     if (namesFor != children.size()) return;
-    auto [from, to] = names.equal_range(ascii::Lower(leaving.name));
-    for (auto it = from; it != to; ++it)
-        if (it->second == leaving.depth) {
-            names.erase(it);
-            namesFor = children.size() - 1;
-            return;
-        }
-    Unindex();
+    if (!leaving.name.empty() && names.erase({NameKey(*this, leaving.name), leaving.depth}) == 0) {
+        Unindex();
+        return;
+    }
+    namesFor = children.size() - 1;
+}
+
+void Clip::Reindexed(const DisplayObject& child, const std::string& name, int depth) {
+    if (namesFor != children.size()) return;
+    if (!name.empty() && names.erase({NameKey(*this, name), depth}) == 0) {
+        Unindex();
+        return;
+    }
+    if (!child.name.empty()) names.emplace(NameKey(*this, child.name), child.depth);
 }
 
 DisplayObject* Clip::Child(const std::string& wanted) const {
@@ -105,25 +119,19 @@ DisplayObject* Clip::Child(const std::string& wanted) const {
     // Scripts look names up all the time (every variable of a timeline): through the index,
     // not along the whole list.
     if (namesFor != children.size()) {
-        // Made again after a change that could not keep it (a rename, say): a script that
-        // changes and looks up names among many children pays for each child.
+        // Made again after a change that could not keep it: a script that changes and looks
+        // up names among many children pays for each child.
         if (runtime.workHandler) runtime.workHandler(children.size() * kIndexUnitsPerChild);
         names.clear();
-        for (const auto& [depth, child] : children) names.emplace(ascii::Lower(child->name), depth);
+        for (const auto& [depth, child] : children)
+            if (!child->name.empty()) names.emplace(NameKey(*this, child->name), depth);
         namesFor = children.size();
     }
-    const bool ignoreCase = runtime.GetMovie().version < 7;
-    auto [from, to] = names.equal_range(ascii::Lower(wanted));
-    DisplayObject* found = nullptr;
-    for (auto it = from; it != to; ++it) {
-        const auto child = children.find(it->second);
-        if (child == children.end()) continue;
-        DisplayObject* d = child->second.get();
-        if ((ignoreCase ? ascii::EqualIgnoringCase(d->name, wanted) : d->name == wanted) &&
-            (!found || d->depth < found->depth))
-            found = d;
-    }
-    return found;
+    // The lowest depth of the name.
+    const std::string key = NameKey(*this, wanted);
+    for (auto it = names.lower_bound({key, INT_MIN}); it != names.end() && it->first == key; ++it)
+        if (const auto child = children.find(it->second); child != children.end()) return child->second.get();
+    return nullptr;
 }
 
 DisplayObject* ChildNamed(const DisplayObject& o, const std::string& name) {
@@ -156,6 +164,7 @@ Runtime::Runtime(std::shared_ptr<const Movie> movie, Runtime& host)
     hasUnload = host.hasUnload;
     leaveHandler = host.leaveHandler;
     workHandler = host.workHandler;
+    goneHandler = host.goneHandler;
 }
 
 Runtime::~Runtime() {
@@ -176,6 +185,7 @@ void Runtime::Forget(DisplayObject& object) {
         return;
     }
     --shared_->alive;
+    if (goneHandler) goneHandler(object);
     auto it = handles_.find(&object);
     if (it != handles_.end()) {
         *it->second = nullptr;
@@ -252,7 +262,7 @@ void Runtime::Unlist(DisplayList& list, DisplayList::iterator it, bool stays) {
         node.key() = leavingDepth;
         clip.depth = leavingDepth;
         list.insert(std::move(node));
-        parent->Unindex();
+        parent->Indexed(clip);  // listed again at its leaving depth
         for (Clip* c : unloads) pending.push_back({HandleOf(*c), nullptr, kUnloadEvent});
         leaving_.push_back(HandleOf(clip));
         return;
@@ -387,20 +397,23 @@ void Runtime::MoveToDepth(DisplayObject& object, int depth) {
     auto from = list.find(object.depth);
     if (from == list.end() || from->second.get() != &object) return;
     const int old = object.depth;
-    object.parent->Unindex();
+    Clip& parent = *object.parent;
     auto node = list.extract(from);
     if (auto to = list.find(depth); to != list.end()) {
         auto other = list.extract(to);
         other.key() = old;
         other.mapped()->depth = old;
         other.mapped()->createdFrame = -1;
+        DisplayObject& swapped = *other.mapped();
         list.insert(std::move(other));
+        parent.Reindexed(swapped, swapped.name, depth);
     }
     node.key() = depth;
     node.mapped()->depth = depth;
     // Moved by a script: the timeline no longer rebuilds it.
     node.mapped()->createdFrame = -1;
     list.insert(std::move(node));
+    parent.Reindexed(object, object.name, old);
 }
 
 DisplayObject* Runtime::Insert(Clip& clip, int depth, std::unique_ptr<DisplayObject> object) {
@@ -598,8 +611,9 @@ void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {
         Retire(std::move(old));
         return;
     }
-    if (p.name && *p.name != existing->name) clip.Unindex();
+    const std::string name = existing->name;
     existing->Apply(p);
+    if (existing->name != name) clip.Reindexed(*existing, name, existing->depth);
 }
 
 void Runtime::EnterFrame(Clip& clip, int frame) {
@@ -682,7 +696,7 @@ void Runtime::Rebuild(Clip& clip, int target) {
             child.filters.clear();
             const std::string name = child.name;
             for (const swfplayer::Place* p : planned.places) child.Apply(*p);
-            if (child.name != name) clip.Unindex();
+            if (child.name != name) clip.Reindexed(child, name, depth);
             continue;
         }
         auto object = Create(planned.character, &clip, depth);

@@ -110,6 +110,9 @@ class Runtime {
     // A script removes an object (removeMovieClip, removeTextField): called before it goes,
     // so that the keyboard focus leaves it and its children as scripts see.
     std::function<void(DisplayObject&)> leaveHandler;
+    // An object is gone (removed, or its button state or content replaced), just before its
+    // handle goes null: the script host keeps its object for one placed at its path.
+    std::function<void(DisplayObject&)> goneHandler;
     // Work done for the running script, in its action units (text laid out as a script
     // changes or measures a field): counted against its budget, never stopping what does it.
     std::function<void(std::uint64_t units)> workHandler;

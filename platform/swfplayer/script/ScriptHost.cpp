@@ -75,6 +75,7 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
         runtime_.hasUnload = [this](Clip& clip) { return HasUnload(clip); };
         runtime_.leaveHandler = [this](DisplayObject& d) { script::LoseFocusWith(*interp_, d); };
         runtime_.workHandler = [this](std::uint64_t units) { interp_->Spend(units); };
+        runtime_.goneHandler = [this](DisplayObject& d) { host_->Gone(d); };
     }
     if (shared) {
         host_ = shared->host_;
@@ -169,6 +170,7 @@ ScriptHost::~ScriptHost() {
     runtime_.hasUnload = nullptr;
     runtime_.leaveHandler = nullptr;
     runtime_.workHandler = nullptr;
+    runtime_.goneHandler = nullptr;
     if (owner_ != this) host_->SetLevel(level_, nullptr);
 }
 
