@@ -14,6 +14,15 @@ constexpr std::size_t kMaxPending = 100000;
 // What putting a child's name in the index takes, in a script's action units (a name made
 // and hashed, a node made, each child's object read from wherever it lies).
 constexpr std::uint64_t kIndexUnitsPerChild = 32;
+// The tick's work on the display list, in action units (an ordinary action takes a few
+// dozen nanoseconds): an object made (a clip besides gets its script object and its events
+// and frame set up), an object gone, a child moved on a tick, a frame's command run or
+// walked for a frame reached backwards.
+constexpr std::uint64_t kObjectUnits = 128;
+constexpr std::uint64_t kClipUnits = 512;
+constexpr std::uint64_t kGoneUnits = 32;
+constexpr std::uint64_t kAdvanceUnits = 8;
+constexpr std::uint64_t kCommandUnits = 4;
 
 // The timeline of a clip a script makes empty: one frame with nothing in it.
 const Timeline& EmptyTimeline() {
@@ -185,6 +194,7 @@ void Runtime::Forget(DisplayObject& object) {
         return;
     }
     --shared_->alive;
+    Spend(kGoneUnits);
     if (goneHandler) goneHandler(object);
     auto it = handles_.find(&object);
     if (it != handles_.end()) {
@@ -333,7 +343,8 @@ bool Runtime::Room(const Clip* parent, bool nests) {
         notedObjects_ = true;
         return false;
     }
-    if (nests && Nesting(parent) > kMaxNesting) {
+    // A button's parts name the button's clip as their parent: the buttons being made count.
+    if (nests && Nesting(parent) + buttonNesting_ > kMaxNesting) {
         if (!notedNesting_)
             Note("clips nested deeper than " + std::to_string(kMaxNesting) + "; no deeper ones are made");
         notedNesting_ = true;
@@ -347,6 +358,7 @@ Clip* Runtime::MakeClip(Clip& parent, const SpriteCharacter* sprite, const std::
     if (parent.removed || !Room(&parent, true)) return nullptr;
     auto clip = std::make_unique<Clip>(sprite, sprite ? sprite->timeline : EmptyTimeline(), &parent, *this);
     ++shared_->alive;
+    Spend(kObjectUnits + kClipUnits);
     clip->depth = depth;
     clip->serial = ++serial_;
     clip->name = name;
@@ -425,6 +437,7 @@ DisplayObject* Runtime::Insert(Clip& clip, int depth, std::unique_ptr<DisplayObj
     // Counted as every object is, so that its going (Forget) leaves the count true.
     if (!Room(&clip, false)) return nullptr;
     ++shared_->alive;
+    Spend(kObjectUnits);
     object->depth = depth;
     object->serial = ++serial_;
     object->parent = &clip;
@@ -476,6 +489,7 @@ std::unique_ptr<DisplayObject> Runtime::Create(std::uint16_t id, Clip* parent, i
             return nullptr;
     }
     ++shared_->alive;
+    Spend(object->type == ObjectType::Sprite ? kObjectUnits + kClipUnits : kObjectUnits);
     object->depth = depth;
     object->serial = ++serial_;
     if (object->type == ObjectType::Button) {
@@ -498,6 +512,10 @@ void Runtime::SetButtonState(ButtonObject& b, int state) {
     b.state = state;
     for (auto& [d, child] : b.children) Forget(*child);
     b.children.clear();
+    struct Nested {
+        int& count;
+        ~Nested() { --count; }
+    } nested{++buttonNesting_};
     for (const ButtonRecord& rec : b.Button().records) {
         if (!(rec.states & state) || b.children.count(rec.depth)) continue;
         if (rec.character == b.character->id) continue;  // a button inside itself
@@ -539,6 +557,7 @@ void Runtime::RunDisplay(Clip& clip, int frame, bool queue) {
     if (!*self) return;
     // Scripts queue in the frame's tag order: a script written before a placement runs
     // before the placed clip's first frame, as Flash does.
+    Spend(clip.timeline->frames[frame].commands.size() * kCommandUnits);
     for (const FrameCommand& c : clip.timeline->frames[frame].commands) {
         if (clip.removed) return;
         if (c.type == FrameCommand::PlaceObject)
@@ -555,7 +574,7 @@ void Runtime::RunInitActions(Clip& clip, int frame) {
     // anything: the classes they register are those of the clips the same frame places.
     if (!actionHandler) return;
     const ObjectHandle self = HandleOf(clip);
-    ++running_;  // what they remove is let go at the end of RunPending, not under this frame
+    ++running_;          // what they remove is let go at the end of RunPending, not under this frame
     if (&clip == root_)  // those of the movies it imports from, as its import's frame comes
         for (const Movie::LentInit& init : movie_->lentInits) {
             if (!*self || clip.removed) break;
@@ -631,6 +650,7 @@ void Runtime::Rebuild(Clip& clip, int target) {
     };
     std::map<int, Planned> plan;
     for (int f = 0; f <= target; ++f) {
+        Spend(clip.timeline->frames[f].commands.size() * kCommandUnits);
         for (const FrameCommand& c : clip.timeline->frames[f].commands) {
             if (c.type == FrameCommand::RemoveObject) {
                 plan.erase(c.depth);
@@ -779,6 +799,7 @@ void Runtime::AdvanceChildren(DisplayList& list) {
         if (child->type == ObjectType::Sprite || child->type == ObjectType::Button ||
             (child->type == ObjectType::EditText && static_cast<EditTextObject&>(*child).pictures))
             made.emplace_back(child->serial, HandleOf(*child));
+    Spend(made.size() * kAdvanceUnits);
     std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<ObjectHandle> order;
     order.reserve(made.size());

@@ -118,7 +118,8 @@ bool CrossOften(const QPainterPath& a, const QPainterPath& b) {
     const std::vector<QRectF> boxesA = SegmentBoxes(a), boxesB = SegmentBoxes(b);
     // Boxes that only touch meet too (a segment along another's edge).
     auto meet = [](const QRectF& p, const QRectF& q) {
-        return p.left() <= q.right() && q.left() <= p.right() && p.top() <= q.bottom() && q.top() <= p.bottom();
+        return p.left() <= q.right() && q.left() <= p.right() && p.top() <= q.bottom() &&
+               q.top() <= p.bottom();
     };
     std::size_t meetings = 0;
     for (const QRectF& p : boxesA)
@@ -151,8 +152,8 @@ QPainterPath Unite(const std::vector<QPainterPath>& parts) {
 
 // An empty clip that clips, masks, fills and filters nothing.
 bool DrawsNothing(const DisplayObject& o) {
-    if (o.type != ObjectType::Sprite || o.clipDepth || IsMask(o) || !o.filters.empty() || o.opaqueBackground ||
-        o.blend > 1)
+    if (o.type != ObjectType::Sprite || o.clipDepth || IsMask(o) || !o.filters.empty() ||
+        o.opaqueBackground || o.blend > 1)
         return false;
     const DisplayList* children = ChildrenOf(o);
     return children && children->empty() && !DrawnShape(o);
@@ -169,9 +170,10 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
     nesting_ = 0;
     if (noted_ != movie_) {
         noted_ = movie_;
-        notedBudget_ = notedSize_ = false;
+        notedBudget_ = notedSize_ = notedObjects_ = false;
     }
     frameWork_ = maxFrameWork_;
+    objectWork_ = kMaxFrameObjects;
     // What scripts drew on the root lies beneath everything on the stage.
     drawnWork_ = kMaxDrawnWork;
     if (const Shape* drawn = DrawnShape(runtime.Root()))
@@ -190,24 +192,47 @@ void Renderer::DrawList(QPainter& p, const DisplayList& list, const QTransform& 
         QPainterPath path;
     };
     std::vector<Mask> masks;
+    // The objects under the same masks are drawn within one clip made of them all, set once.
+    bool clipped = false;
+    const auto unclip = [&] {
+        if (clipped) p.restore();
+        clipped = false;
+    };
     for (const auto& [depth, object] : list) {
-        while (!masks.empty() && masks.back().until < depth) masks.pop_back();
+        while (!masks.empty() && masks.back().until < depth) {
+            masks.pop_back();
+            unclip();
+        }
+        if (!Afford(1)) break;
         if (object->clipDepth > 0) {
+            unclip();
             const QTransform objectWorld = object->matrix * world;
             masks.push_back({object->clipDepth, MaskCoverage(*object, objectWorld, false)});
             continue;
         }
-        if (masks.empty()) {
-            DrawObject(p, *object, world, color);
-            continue;
+        if (!masks.empty() && !clipped) {
+            if (!Afford(kClipObjects * masks.size())) break;
+            p.save();
+            p.setWorldTransform(QTransform());
+            for (const Mask& m : masks) p.setClipPath(m.path, Qt::IntersectClip);
+            clipped = true;
         }
-        p.save();
-        p.setWorldTransform(QTransform());
-        for (const Mask& m : masks) p.setClipPath(m.path, Qt::IntersectClip);
         DrawObject(p, *object, world, color);
-        p.restore();
     }
+    unclip();
     --nesting_;
+}
+
+bool Renderer::Afford(double objects) {
+    if (objectWork_ >= objects) {
+        objectWork_ -= objects;
+        return true;
+    }
+    objectWork_ = 0;
+    Note(notedObjects_, "the frame holds more than the player draws (" +
+                            std::to_string(static_cast<long long>(kMaxFrameObjects)) +
+                            " objects' worth); the rest of it is left out");
+    return false;
 }
 
 void Renderer::DrawObject(QPainter& p, const DisplayObject& object, const QTransform& parentWorld,
@@ -219,6 +244,7 @@ void Renderer::DrawObject(QPainter& p, const DisplayObject& object, const QTrans
     // A mask set by a script and a scroll rectangle cut what the object draws.
     const DisplayObject* mask = MaskOf(object);
     const bool clipped = mask || object.scrollRect;
+    if (clipped && !Afford(kClipObjects)) return;
     if (clipped) {
         p.save();
         p.setWorldTransform(QTransform());
@@ -358,6 +384,7 @@ void Renderer::DrawSource(QPainter& p, const DisplayObject& object, const QTrans
     p.setRenderHint(QPainter::Antialiasing, true);
     nesting_ = 0;
     frameWork_ = maxFrameWork_;
+    objectWork_ = kMaxFrameObjects;
     drawnWork_ = kMaxDrawnWork;
     if (!Invisible(color)) DrawContent(p, object, world, color);
 }
@@ -493,7 +520,10 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
             // the cut edge's, and the cutting's own work is bounded with it.
             const QPainterPath drawn =
                 allowed(fill.path, {far ? reach : reach + 2 * kFarFromView, 1, Crossings::kFill, rows, 0});
-            const QPainterPath path = far ? ClipFill(drawn, world, view.adjusted(-kViewMargin, -kViewMargin, kViewMargin, kViewMargin)) : drawn;
+            const QPainterPath path =
+                far ? ClipFill(drawn, world,
+                               view.adjusted(-kViewMargin, -kViewMargin, kViewMargin, kViewMargin))
+                    : drawn;
             const FillStyle& style = *fill.style;
             if (style.pixels) {
                 FillWithPixels(p, path, style, world, color);
@@ -540,7 +570,7 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
             // object's scale is as wide as the stage and the scale it follows make it.
             if (style.noHScale || style.noVScale) {
                 const double follows = style.noHScale && style.noVScale ? stageScale_ / 20
-                                       : style.noHScale ? std::hypot(world.m21(), world.m22())
+                                       : style.noHScale                 ? std::hypot(world.m21(), world.m22())
                                                         : std::hypot(world.m11(), world.m12());
                 pen.setCosmetic(true);
                 pen.setWidthF(std::max(1.0, double(style.width) * follows));
@@ -556,8 +586,9 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
             // A pen wider than a pixel is stroked into an outline QPainter then fills; the
             // outline reaches past the line by half its width, its miters farther.
             const double half = pen.isCosmetic() ? pen.widthF() / 2
-                                                 : pen.widthF() / 2 * std::max(std::hypot(world.m11(), world.m12()),
-                                                                               std::hypot(world.m21(), world.m22()));
+                                                 : pen.widthF() / 2 *
+                                                       std::max(std::hypot(world.m11(), world.m12()),
+                                                                std::hypot(world.m21(), world.m22()));
             const double outreach = half * std::max<double>(style.miter, 1.5);
             EdgeCosts costs{reach + 2 * (kFarFromView + outreach), 2, Crossings::kNone, rows, half};
             if (drawnBy && half > 0.5 && StrokedAsOneOutline(line.path)) costs.crossings = Crossings::kFill;
@@ -565,7 +596,9 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
                 // Cut past the reach of the line's caps and joins.
                 const double margin = kViewMargin + outreach;
                 costs.reach = std::hypot(view.width() + 2 * margin, view.height() + 2 * margin);
-                p.strokePath(ClipLines(allowed(line.path, costs), world, view.adjusted(-margin, -margin, margin, margin)), pen);
+                p.strokePath(ClipLines(allowed(line.path, costs), world,
+                                       view.adjusted(-margin, -margin, margin, margin)),
+                             pen);
                 continue;
             }
             p.strokePath(allowed(line.path, costs), pen);
@@ -892,7 +925,8 @@ QRectF Renderer::Bounds(const DisplayObject& object, const QTransform& world, bo
                 QRectF inner = Bounds(*child, child->matrix * world, painted);
                 // A filtered child's glow or shadow lies past its own bounds.
                 if (painted && !inner.isEmpty() && child->visible && !child->clipDepth)
-                    for (const Filter& f : child->filters) inner = inner.marginsAdded(QMarginsF(FilterReach(f, stageScale_)));
+                    for (const Filter& f : child->filters)
+                        inner = inner.marginsAdded(QMarginsF(FilterReach(f, stageScale_)));
                 box |= inner;
             }
         --nesting_;

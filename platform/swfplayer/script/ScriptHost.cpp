@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/AsciiCase.h"
 #include "platform/Utf8.h"
@@ -62,6 +63,10 @@ int ButtonKeyCode(int vk, int ascii) {
             return ascii >= 32 && ascii < 127 ? ascii : 0;
     }
 }
+
+// What sending an event to a clip takes, handler or not (its object found, the handler
+// looked up along its prototypes), in action units.
+constexpr std::uint64_t kDispatchUnits = 16;
 
 }  // namespace
 
@@ -178,11 +183,28 @@ void ScriptHost::StartRun() {
     interp_->StartTick(owner_->runtime_.TickCount());
 }
 
+bool ScriptHost::StartTick() {
+    if (owner_ != this || runtime_.GetMovie().actionScript3) return true;
+    // The runtime counts the tick as it starts it.
+    interp_->StartTick(runtime_.TickCount() + 1);
+    if (!interp_->Spent()) return true;
+    if (!std::exchange(notedDropped_, true))
+        runtime_.Note("the movie's work passed its ticks' budget; ticks are dropped while it is made up");
+    return false;
+}
+
 void ScriptHost::Run(Clip& clip, Bytes actions) {
     StartRun();
     // Fields placed or filled since the last script have their pictures' clips for it.
     MakePictures(clip.runtime);
     interp_->RunBlock(ObjectOf(clip), actions, clip.runtime.GetMovie().version);
+}
+
+bool ScriptHost::Dispatch() {
+    StartRun();  // an input event's own budget
+    if (interp_->Spent()) return false;
+    interp_->Spend(kDispatchUnits);
+    return true;
 }
 
 void ScriptHost::CallMember(DisplayObject& object, const std::string& name) {
@@ -283,6 +305,7 @@ void ScriptHost::ClipEvents(DisplayList& list, std::uint32_t event, int key) {
     std::vector<ObjectHandle> clips;
     ListClips(list, clips);
     for (const ObjectHandle& h : clips) {
+        if (!Dispatch()) return;
         DisplayObject* d = *h;
         if (!d || static_cast<Clip*>(d)->removed) continue;  // gone, its unload events waiting
         auto& clip = static_cast<Clip&>(*d);
@@ -311,6 +334,7 @@ void ScriptHost::AfterTick() {
     for (const ObjectHandle& h : clips) {
         DisplayObject* d = *h;
         if (!d) continue;
+        if (!Dispatch()) break;
         CallMember(*d, "onEnterFrame");  // its own or its class's
     }
     runtime_.RunPending();
@@ -452,6 +476,8 @@ DisplayObject* ScriptHost::InteractiveAt(QPointF stage) {
         [&](DisplayList& list, const QTransform& parent, int nesting) -> DisplayObject* {
         if (nesting > 64) return nullptr;
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            // Past the budget of the mouse's event, nothing more is under the mouse.
+            if (!Dispatch()) return nullptr;
             DisplayObject& d = *it->second;
             if (!d.visible || d.clipDepth) continue;
             const QTransform world = d.matrix * parent;
@@ -542,10 +568,11 @@ void ScriptHost::MouseEvents(std::uint32_t event, const char* name) {
         return (*a ? (*a)->serial : 0) > (*b ? (*b)->serial : 0);
     });
     for (const ObjectHandle& h : clips)
-        if (DisplayObject* d = *h; d && d != &runtime_.Root() && !static_cast<Clip*>(d)->removed)
+        if (DisplayObject* d = *h;
+            d && d != &runtime_.Root() && !static_cast<Clip*>(d)->removed && Dispatch())
             ClipEvent(static_cast<Clip&>(*d), event, 0);
     for (const ObjectHandle& h : clips)
-        if (DisplayObject* d = *h) CallMember(*d, name);
+        if (DisplayObject* d = *h; d && Dispatch()) CallMember(*d, name);
     if (owner_ == this) Broadcast("Mouse", name);
     runtime_.RunPending();
 }
@@ -642,6 +669,7 @@ void ScriptHost::KeyButtons(DisplayList& list, int keyCode) {
     for (const ObjectHandle& h : objects) {
         DisplayObject* d = *h;
         if (!d) continue;
+        if (!Dispatch()) return;
         if (d->type == ObjectType::Sprite) {
             KeyButtons(static_cast<Clip*>(d)->children, keyCode);
         } else if (d->type == ObjectType::Button) {

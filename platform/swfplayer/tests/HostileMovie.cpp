@@ -109,7 +109,10 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
             else
                 player.Load((folder / "main.swf").string());
             for (int tick = 0; tick < setup.ticks; ++tick) {
+                if (setup.input) setup.input(player, tick);
+                const int frame = player.FrameNumber();
                 player.Step();
+                if (player.FrameNumber() != frame) ++run.framesEntered;
                 if (setup.render) player.Render(picture);
             }
         };
@@ -123,6 +126,7 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
         const std::size_t peak = StatusBytes("VmHWM");
         run.residentGrowth = peak > before ? peak - before : 0;
         run.halted = player.Halted();
+        run.droppedTicks = player.DroppedTicks();
         run.log = player.Log();
         if (const swfplayer::MemoryBudget* budget = player.Budget()) run.budgetPeak = budget->Peak();
         if (setup.render) run.picture = picture;
@@ -166,7 +170,8 @@ void Check(const Row& row) {
     EXPECT_LE(run.storedBytes, 100u * 1024) << run.storedFiles << " files stored";
     if (row.check) row.check(run);
     std::cout << "[ measures ] " << row.name << ": " << run.residentGrowth / kMB
-              << " MB resident, budget peak " << run.budgetPeak / kMB << " MB, " << run.seconds << " s\n";
+              << " MB resident, budget peak " << run.budgetPeak / kMB << " MB, " << run.seconds << " s, "
+              << run.droppedTicks << " of " << setup.ticks << " ticks dropped\n";
 }
 
 }  // namespace hostile

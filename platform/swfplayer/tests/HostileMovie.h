@@ -41,18 +41,22 @@ struct Setup {
     // When set, the process may map this many bytes more while the movie plays: an
     // allocation past them fails (the address-space limit, lifted after the run).
     std::size_t addressSpace = 0;
+    // Input given before each tick's Step (the tick from 0), when set.
+    std::function<void(swfplayer::Player&, int tick)> input;
 };
 
 struct Run {
-    bool halted = false;             // stopped for good (Player::Halted)
-    std::vector<std::string> log;    // the player's log
-    std::size_t storedBytes = 0;     // of the files left in the player's data folder
+    bool halted = false;           // stopped for good (Player::Halted)
+    std::vector<std::string> log;  // the player's log
+    std::size_t storedBytes = 0;   // of the files left in the player's data folder
     std::size_t storedFiles = 0;
     QImage picture;                  // the last tick's, when drawn
     std::size_t budgetPeak = 0;      // the most the movie's budget held, bytes
     std::size_t residentGrowth = 0;  // the process's peak resident bytes past those at the start
     double seconds = 0;              // loading and every tick, wall time
     bool waitedForAWriter = false;   // the player waited on a FIFO until it was given a writer
+    int droppedTicks = 0;            // the ticks the player dropped to make up work past their budget
+    int framesEntered = 0;           // the ticks after which the root stood on another frame
 };
 
 Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup = {});
