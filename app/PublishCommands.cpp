@@ -36,12 +36,14 @@ void CTrevoltApp::OnPublishFlashFile() {
     // The builder writes under a temporary name and renames it into place, so a cancelled
     // or failed build leaves nothing under the chosen name.
     SizeReportObserver observer;
-    if (CreateFlashMovie(*document_, path, kPublishFile, observer) != 0) {
+    std::wstring failure;
+    if (CreateFlashMovie(*document_, path, kPublishFile, observer, &failure) != 0) {
         SetStatusText(L"Flash file written to " + DisplayPath(path) +
                       (observer.sizeReport.empty() ? std::wstring() : L" - " + observer.sizeReport));
         QApplication::beep();
     } else {
-        SetStatusText(L"SWF file creation cancelled");
+        // A build that failed (a full disk) was not cancelled: the status bar keeps why.
+        SetStatusText(FlashFileNotWrittenText(failure));
     }
 }
 

@@ -263,8 +263,10 @@ bool CTrevoltApp::InitInstance(const std::vector<std::wstring>& arguments) {
             // The program runs without its symbol font.
         }
 
-        if (!ProcessCommandLine(file)) return false;
+        // The window comes first: opening a show may ask about files that moved and search
+        // for them, with the search's status, busy bar and Escape in the window.
         mainFrame_->show();
+        if (!ProcessCommandLine(file)) return false;
         // An opened show keeps its slide count and length in the message pane.
         if (file.empty()) SetStatusReady();
         if (splashEnabled_) GetApplicationDialogs().ShowSplash(mainFrame_.get(), [this] { RunStartupPrompts(); });

@@ -189,7 +189,8 @@ bool WaveFile::Parse(const std::wstring& path) {
             pos = body + size + (size & 1);
             continue;
         }
-        if (body + size > riffEnd) throw Error(69, Error::kOpenFailed);
+        // A header chunk longer than the file is a damaged format, whatever the data's coding.
+        if (body + size > riffEnd) throw Error(66, Error::kOpenFailed);
         if (IsId(head, "fmt ") && !haveFmt) {
             if (size < 16) throw Error(66, Error::kOpenFailed);
             fmt.resize(std::min<std::size_t>(std::size_t(size), kMaxFormatBytes));

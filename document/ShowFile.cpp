@@ -115,10 +115,11 @@ bool HasShowHeader(ArchiveFile& file) {
 
 std::string ArchiveCauseText(const CArchiveException& e) {
     switch (e.m_cause) {
+        // Counts and lengths are checked against the bytes left, so a show cut short mostly
+        // ends as badClass, not at the end of the file.
         case CArchiveException::endOfFile:
-            return "Unexpected end of file.";
         case CArchiveException::badClass:
-            return "The file holds a value it cannot hold (a count or length too large).";
+            return "The file is damaged or cut short.";
         case CArchiveException::badSchema:
             return "The file was written in a layout this program cannot read.";
         case CArchiveException::none:

@@ -128,6 +128,8 @@ PublishOutcome WriteAutoPlayCd(CTrevoltDoc& document, const SelfPlayingOptions& 
         ui.ShowError(L"Error creating self-playing Slide Show.", e);
         return PublishOutcome::kFailed;
     }
+    ui.SetStatusText(L"Auto-play CD files written to " + DisplayPath(folder) + L": " + kCdProgramName +
+                     L", " + kCdIconName + L" and " + kAutoRunName);
     ui.ShowMessage(
         L"Auto-Play CD files created!\n\nUsing your CD-burning software, copy all the files in the folder "
         L"\"" +

@@ -26,15 +26,16 @@ std::string MakeAutoRunInf();
 // listed (reported), the user declined, or the files could not all be moved (reported).
 bool PrepareAutoPlayCdFolder(const std::wstring& folder, PublishUi& ui);
 
-// The rest after the options dialog: the three files written into the folder (flags: full
-// screen and icon only). Written: the message that tells how to burn the CD. Not written (the
-// build was cancelled or failed) and failed: none of the three files is left.
 // The three files with the given player image; false when the build returned 0. Throws
 // PublishFailure (nothing of the three left then).
 bool WriteAutoPlayCdFiles(CTrevoltDoc& document, const SelfPlayingOptions& options,
                           const std::wstring& folder, const std::vector<BYTE>& image, BuildObserver& observer,
                           std::uint32_t* frames = nullptr);
 
+// The rest after the options dialog: the three files written into the folder (flags: full
+// screen and icon only). Written: the status bar names the folder and the files, then the
+// message that tells how to burn the CD. Not written (the build was cancelled or failed) and
+// failed: none of the three files is left.
 PublishOutcome WriteAutoPlayCd(CTrevoltDoc& document, const SelfPlayingOptions& options,
                                const std::wstring& folder, BuildObserver& observer, PublishUi& ui,
                                std::uint32_t* frames = nullptr);

@@ -377,10 +377,10 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
         ui.SetStatusText(L"Upload Complete");
         report.completed = true;
         report.page = L"http://" + site.wwwAddress + L"/" + layout.page + settings.htmlFileName;
-        if (ui.AskYesNo(L"The show was successfully published to " + site.wwwAddress +
-                        L"\n\nThe URL for your show is\n\n" + report.page +
-                        L"\n\nDo you want to launch your Internet Browser to see the show now?"))
-            ui.OpenInBrowser(report.page);
+        ui.OfferToView(L"The show was successfully published to " + site.wwwAddress +
+                           L"\n\nThe URL for your show is\n\n" + report.page +
+                           L"\n\nDo you want to launch your Internet Browser to see the show now?",
+                       report.page);
         ui.SetStatusText(L"Web page published to " + report.page);
         build.EndWaitCursor();
         return true;

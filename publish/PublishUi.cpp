@@ -26,3 +26,7 @@ void PublishUi::OfferToPlay(const std::wstring& path) {
     if (AskYesNo(L"The self-playing slide show was created successfully!\nDo you want to play it now?"))
         StartProgram(path, {});
 }
+
+void PublishUi::OfferToView(const std::wstring& question, const std::wstring& page) {
+    if (AskYesNo(question)) OpenInBrowser(page);
+}

@@ -59,6 +59,9 @@ class PublishUi {
     virtual void OpenInBrowser(const std::wstring& /*pathOrUrl*/) {}
     // After a self-playing show was written: asks whether to play it now and starts it on Yes.
     virtual void OfferToPlay(const std::wstring& path);
+    // After a web page was published: asks the question (whether to see the show now) and
+    // opens the page on Yes.
+    virtual void OfferToView(const std::wstring& question, const std::wstring& page);
     // Starts a program just published (playing the show, installing the screen saver);
     // StartPublishedProgram does it for a desktop.
     virtual void StartProgram(const std::wstring& /*path*/, const std::vector<std::wstring>& /*arguments*/) {}

@@ -197,11 +197,12 @@ std::wstring ProposeSelfPlayingName(const CTrevoltDoc& document) {
 
 PublishOutcome PublishFlashFile(CTrevoltDoc& document, const std::wstring& path, BuildObserver& observer,
                                 PublishUi& ui, std::uint32_t* frames) {
-    const std::uint32_t built = CreateFlashMovie(document, path, kPublishFile, observer);
+    std::wstring failure;
+    const std::uint32_t built = CreateFlashMovie(document, path, kPublishFile, observer, &failure);
     if (frames) *frames = built;
     if (built == 0) {
-        ui.SetStatusText(L"SWF file creation cancelled");
-        return PublishOutcome::kNotWritten;
+        ui.SetStatusText(FlashFileNotWrittenText(failure));
+        return failure.empty() ? PublishOutcome::kNotWritten : PublishOutcome::kFailed;
     }
     ui.SetStatusText(L"Flash file written to " + DisplayPath(path));
     ui.Beep();
@@ -230,6 +231,7 @@ PublishOutcome PublishSelfPlayingShow(CTrevoltDoc& document, const SelfPlayingOp
         ui.ShowError(L"Error creating self-playing Slide Show.", e);
         return PublishOutcome::kFailed;
     }
+    ui.SetStatusText(L"Self-playing show written to " + DisplayPath(path));
     ui.OfferToPlay(path);
     return PublishOutcome::kWritten;
 }

@@ -82,13 +82,13 @@ std::wstring ProposeSelfPlayingName(const CTrevoltDoc& document);
 enum class PublishOutcome { kWritten, kNotWritten, kFailed };
 
 // Publish > Flash File after the save dialog: the movie alone (mode 0). Written: the status
-// bar says where. Not written: it says "SWF file creation cancelled".
+// bar says where. Not written: FlashFileNotWrittenText (failed, or cancelled).
 PublishOutcome PublishFlashFile(CTrevoltDoc& document, const std::wstring& path, BuildObserver& observer,
                                 PublishUi& ui, std::uint32_t* frames = nullptr);
 
-// Publish > Self Playing Show after the save and options dialogs. Written: asks whether to
-// play it now and starts it on Yes. Failed: shown as "Error creating self-playing Slide Show."
-// with the error, nothing left on disk.
+// Publish > Self Playing Show after the save and options dialogs. Written: the status bar
+// says where, then asks whether to play it now and starts it on Yes. Failed: shown as "Error creating
+// self-playing Slide Show." with the error, nothing left on disk.
 PublishOutcome PublishSelfPlayingShow(CTrevoltDoc& document, const SelfPlayingOptions& options,
                                       const std::wstring& path, BuildObserver& observer, PublishUi& ui,
                                       std::uint32_t* frames = nullptr);

@@ -56,9 +56,11 @@ void PNGImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
     header.width = byteorder::LoadBE32(h), header.height = byteorder::LoadBE32(h + 4);
     header.bitDepth = h[8], header.colorType = h[9], header.compression = h[10], header.filter = h[11],
     header.interlace = h[12];
-    if (!CheckHeader(header)) IMAGEFILE_THROW(L"invalid png header", kWhere);
     if (header.width == 0 || header.height == 0) IMAGEFILE_THROW(L"invalid png header", kWhere);
+    // A picture past the program's cap is said to be too large, as the other readers say it,
+    // before the header's own size limit calls it invalid.
     CheckPictureSize(header.width, header.height, kWhere);
+    if (!CheckHeader(header)) IMAGEFILE_THROW(L"invalid png header", kWhere);
     outputWidth = int(header.width);
     outputHeight = int(header.height);
 

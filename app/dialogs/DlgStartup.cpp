@@ -66,9 +66,9 @@ CDlgStartup::CDlgStartup(const std::vector<std::wstring>* recentFiles, QWidget* 
     const struct {
         int id;
         const wchar_t* text;
-    } radios[] = {{kNewShowId, L"Create a new slide show"},
-                  {kFromFolderId, L"Create a new show from a folder"},
-                  {kOpenShowId, L"Open an existing slide show"}};
+    } radios[] = {{kNewShowId, L"&Create a new slide show"},
+                  {kFromFolderId, L"Create a new show from a &folder"},
+                  {kOpenShowId, L"&Open an existing slide show"}};
     for (int i = 0; i < 3; ++i) {
         QLabel* picture = AddLabel(this, kPictureIds[i], L"");
         picture->setPixmap(QPixmap::fromImage(pictures[std::size_t(i)]));
@@ -78,16 +78,21 @@ CDlgStartup::CDlgStartup(const std::vector<std::wstring>* recentFiles, QWidget* 
         grid->addWidget(radio, i, 1);
         OnCheckChanged(radio, this, [this] {
             UpdateData(true);
-            EnableList();
+            FollowChoice();
         });
     }
     auto* list = new QListWidget(this);
     SetControlId(list, kListId);
     SetAccessibleText(list, QStringLiteral("Open an existing slide show"));
     grid->addWidget(list, 3, 1);
+    // An entry chosen (a click, the arrow keys) chooses to open it.
+    connect(list, &QListWidget::itemSelectionChanged, this, [this, list] {
+        if (!list->selectedItems().isEmpty())
+            qobject_cast<QAbstractButton*>(GetDlgItem(this, kOpenShowId))->setChecked(true);
+    });
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     Body()->addLayout(grid, 1);
-    Body()->addWidget(AddCheck(this, kDontShowId, L"Don't show this dialog box again"));
+    Body()->addWidget(AddCheck(this, kDontShowId, L"&Don't show this dialog box again"));
 
     AddOkCancelButtons();
 }
@@ -99,7 +104,7 @@ void CDlgStartup::OnInitDialog() {
     for (const std::wstring& file : listed_)
         list->addItem(QString::fromStdWString(RecentFileDisplayName(file, currentFolder_)));
     CTipDialog::OnInitDialog();
-    EnableList();
+    FollowChoice();
 }
 
 void CDlgStartup::DoDataExchange(DataExchange& dx) {
@@ -108,8 +113,10 @@ void CDlgStartup::DoDataExchange(DataExchange& dx) {
     DDX_LBIndex(dx, kListId, selectedIndex);
 }
 
-void CDlgStartup::EnableList() {
-    GetDlgItem(this, kListId)->setEnabled(choice == kOpenShow);
+void CDlgStartup::FollowChoice() {
+    // The list stays usable (a click on an entry is the quickest way to open it): another
+    // choice only lets go of the entry picked.
+    if (choice != kOpenShow) qobject_cast<QListWidget*>(GetDlgItem(this, kListId))->setCurrentRow(-1);
 }
 
 std::wstring CDlgStartup::SelectedRecentFile() const {

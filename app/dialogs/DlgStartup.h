@@ -1,8 +1,9 @@
 #pragma once
 // The start-up dialog, "Start a Slide Show": a new show, a new show from a folder of
-// pictures, or an existing show picked from "More files..." and the recent files. The
-// list can be used only while "Open an existing slide show" is chosen; a double click in
-// it answers OK. F1 asks for this dialog's help (338).
+// pictures, or an existing show picked from "More files..." and the recent files. Picking
+// an entry of the list chooses "Open an existing slide show", and either "Create" choice
+// lets go of it; a double click in the list answers OK. Every control is in the Tab order
+// and each choice has its mnemonic. F1 asks for this dialog's help (338).
 //
 // The caller sets `choice` (the stored start choice) before DoModal and on IDOK reads
 // `choice`, `dontShowAgain` and the entry chosen (`SelectedRecentFile`).
@@ -45,7 +46,8 @@ class CDlgStartup : public CTipDialog {
     void DoDataExchange(DataExchange& dx) override;
 
   private:
-    void EnableList();
+    // Another choice than opening a show lets go of the list's entry.
+    void FollowChoice();
 
     std::vector<std::wstring> listed_;  // the recent files shown, row n at n - 1
     std::wstring currentFolder_;

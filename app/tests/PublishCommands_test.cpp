@@ -5,11 +5,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <filesystem>
 
 #include "app/CommandIds.h"
@@ -18,6 +21,7 @@
 #include "controls/MainWindow.h"
 #include "controls/Profile.h"
 #include "controls/filedialog/FileDialog.h"
+#include "controls/tests/ModalAction.h"
 #include "document/TrevoltDoc.h"
 #include "support/PathName.h"
 
@@ -122,6 +126,28 @@ TEST_F(PublishCommandsTest, EscapeDuringTheBuildLeavesNoFileAndSaysSo) {
     EXPECT_FALSE(fs::exists(folder_ / "cancelled.swf"));
     EXPECT_EQ(StatusText(), L"SWF file creation cancelled");
     EXPECT_EQ(fs::directory_iterator(folder_), fs::directory_iterator());
+}
+
+// A build that fails (here on a full disk: a small limit on the size of a file) was not
+// cancelled: the status bar keeps why nothing was written, after the error box that said it.
+TEST_F(PublishCommandsTest, AFailedBuildSaysWhyNothingWasWritten) {
+    AddSlide();
+    int boxes = 0;
+    ModalAction close([&](QWidget* box) {
+        ++boxes;
+        qobject_cast<QDialog*>(box)->reject();
+    });
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const rlimit small{1024, old.rlim_max};
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    PublishAs("full.swf");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(StatusText().rfind(L"Flash file not written: ", 0), 0u) << StatusText();
+    EXPECT_FALSE(fs::exists(folder_ / "full.swf"));
 }
 
 }  // namespace

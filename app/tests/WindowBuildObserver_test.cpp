@@ -114,7 +114,8 @@ TEST(WindowBuildObserver, ACancelledBuildLeavesTheFocusedSlideInTheSlidePane) {
     WindowBuildObserver observer;
     EXPECT_EQ(CreateFlashMovie(doc, Utf8ToWide(movie.string()), kPublishFile, observer), 0u);
     watch.stop();
-    EXPECT_EQ(adding.rfind(L"Creating Slide Show (ESC to cancel) Adding: ", 0), 0u) << adding;
+    // The slide it names is the one the slide pane shows.
+    EXPECT_EQ(adding.rfind(L"Creating Slide Show (ESC to cancel) Adding: picture2", 0), 0u) << adding;
     EXPECT_EQ(frame.GetStatusBar()->GetPaneText(0), L"Create show canceled");
     EXPECT_EQ(frame.GetStatusBar()->GetPaneText(2), focused);
     EXPECT_FALSE(std::filesystem::exists(movie));

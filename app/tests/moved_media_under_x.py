@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """A show whose photographs and music were moved to another folder, opened in Trevolt on an
 Xvfb display with the desktop's accessibility bus and driven as a screen-reader user drives
-it: the program offers the search, the folder is typed into the folder dialog, Yes to All
-takes every match, and File > Publish > Flash File writes a movie whose sound is the music
-(decoded by ffmpeg, not silent), the status bar naming no sound file that could not be
-opened.
+it: the program's window shows first and offers the search, the folder is typed into the
+folder dialog (the status bar saying which folder is searched), Yes to All takes every
+match, and File > Publish > Flash File writes a movie whose sound is the music (decoded by
+ffmpeg, not silent), the status bar naming no sound file that could not be opened.
 
 usage: moved_media_under_x.py TREVOLT TREVOLT_BUILD
 """
@@ -77,10 +77,18 @@ class MovedMediaUnderX(unittest.TestCase):
     def search(self):
         question = self.holding("The following files could not be found")
         self.assertIsNotNone(question, "the missing files are not asked about")
+        # Opened from the command line, the show is asked about over the program's window,
+        # which is on the screen first, as when a show is opened from the recent files.
+        window = find_node(self.app, "frame", where=lambda node: node.parent.getRoleName() == "application"
+                           and node.getState().contains(self.pyatspi.STATE_SHOWING), timeout=10)
+        self.assertIsNotNone(window, "the question came before the main window")
         self.press(question, "Yes")
         self.type_into_window("Choose Search Folder", self.found)
         prompt = self.holding("Matching file name found.")
         self.assertIsNotNone(prompt, "no replace prompt")
+        # The search runs in that window: its status bar names the folder searched.
+        self.assertIsNotNone(find_node(window, "label", starts=f"Searching: {self.found}", timeout=60),
+                             "the search says nothing in the window")
         self.press(prompt, "Yes to All")
         # Everything was found: the search is not offered again.
         self.assertIsNone(self.holding("The following files could not be found", timeout=3), "files still missing")

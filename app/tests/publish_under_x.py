@@ -7,8 +7,9 @@ movie and plays it in Halvex's window when the user answers Yes; Screen Saver wr
 that installs itself under the typed name and plays in the window XScreenSaver names; Video
 writes an AVI of the typed size and rate as ffprobe reads it; View > Preview Show plays
 the show, its time running, and Next, once paused, shows another slide. After the Flash
-file, the screen saver and the video the status bar says what was written and where (for
-the screen saver also where it installed itself and how XScreenSaver takes it).
+file, the self-playing show, the screen saver and the video the status bar says what was
+written and where (for the screen saver also where it installed itself and how
+XScreenSaver takes it).
 
 usage: publish_under_x.py TREVOLT TREVOLT_BUILD
 """
@@ -182,6 +183,8 @@ class PublishUnderX(unittest.TestCase):
                                                           timeout=0) is not None, timeout=WAIT)
         self.assertIsNotNone(question, "no question after the self-playing show was written")
         program = f"{self.root}/Beach Show.exe"
+        # The status bar says where it went, as for the other kinds of publishing.
+        self.status_says(f"Self-playing show written to {program}")
         flags, files = stored_files(program)
         self.assertEqual(flags, 0, "nothing was chosen in the options")
         self.assertEqual([name for name, _ in files], ["brisplay.swf"])

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Trevolt on an Xvfb display driven only through the desktop's accessibility bus, as a
-screen-reader user drives it: the start-up dialog's choices switch its list of shows; the
-slide bar's up-down is a spin box with the slide's time, set through the bus; the slide
-list's context menu (also from Shift+F10 and the Menu key, at the focused slide), the colour
+screen-reader user drives it: the start-up dialog's Tab order reaches every control, each
+said alone, Alt with a choice's letter chooses it, a click on a recent show chooses to open
+it and OK opens it; the slide bar's up-down is a spin box with the slide's time, set
+through the bus; the slide list's context menu (also from Shift+F10 and the Menu key, at the
+focused slide), the colour
 palette (with the keyboard on the current colour) and the shape chooser (its cells named by
 their shapes) come onto the bus with named entries that pick what they say; the canvas's
 keyboard menu opens at the text being edited; toggling "Preload the slide show" enables what
 depends on it. The saved show holds every choice; the detailed list's strip then shows its
-controls on the bus.
+controls on the bus, each named, and goes while another program's window has the focus.
 
 usage: screen_reader_under_x.py TREVOLT TREVOLT_BUILD TRVDUMP
 """
@@ -82,7 +84,28 @@ class ScreenReaderUnderX(unittest.TestCase):
             self.screen.xdotool("key", "Escape")
             self.assertTrue(wait_for(lambda: not self.has(menu, self.pyatspi.STATE_SHOWING), timeout=60))
 
-    def test_start_up_choices_switch_the_list(self):
+    def give_focus(self, window):
+        """The window's keyboard focus, as a window manager gives it back to a window (the
+        display's root window has it for a moment, so the window hears that it gets it)."""
+        info = subprocess.run(["xwininfo", "-root"], env=self.desktop.env, capture_output=True, text=True).stdout
+        root = next(line.split()[3] for line in info.splitlines() if "Window id:" in line)
+        self.screen.xdotool("windowfocus", root)
+        self.screen.xdotool("windowfocus", window)
+
+    def focused(self, top):
+        """(role, name) of the controls under top with the keyboard focus: the one control a
+        screen reader says (a list's current row and the windows around it left out)."""
+        return [(node.getRoleName(), node.name) for node in matching_nodes(
+            top, lambda node: self.has(node, self.pyatspi.STATE_FOCUSED)
+            and node.getRoleName() not in ("dialog", "list item", "frame"))]
+
+    def test_start_up_dialog_by_keyboard_and_by_its_list(self):
+        # An earlier run left the show in the recent files.
+        settings = f"{self.root}/config/Quorvane/Trevolt"
+        os.makedirs(settings, exist_ok=True)
+        with open(f"{settings}/settings.ini", "w", encoding="utf-8") as stored:
+            stored.write('["Software\\\\Quorvane\\\\Trevolt\\\\Recent File List"]\n'
+                         f'"File1"=sz:"{self.root}/trip.trv"\n')
         trevolt, app = self.start()
         # The tutorial question comes first; Escape answers No.
         start = repeat_until(lambda: self.screen.xdotool("key", "Escape"),
@@ -92,24 +115,61 @@ class ScreenReaderUnderX(unittest.TestCase):
         self.assertIsNotNone(dialog)
         shows = find_node(dialog, "list")
         self.assertIsNotNone(shows)
-        enabled = self.pyatspi.STATE_ENABLED
-        self.assertTrue(self.becomes(shows, enabled, present=False), "the list of shows starts enabled")
-        for choice, usable in (("Open an existing slide show", True), ("Create a new slide show", False),
-                               ("Open an existing slide show", True), ("Create a new show from a folder", False)):
-            radio = find_node(dialog, "radio button", choice)
-            self.assertIsNotNone(radio, choice)
-            press(radio)  # a radio button's one action: toggle
-            self.assertTrue(self.becomes(radio, self.pyatspi.STATE_CHECKED), choice)
-            self.assertTrue(self.becomes(shows, enabled, present=usable), f"{choice}: the list is not switched")
+        entry = find_node(shows, "list item", where=lambda node: node.name.endswith("trip.trv"))
+        self.assertIsNotNone(entry, "the recent show is not listed")
+        radio = {name: find_node(dialog, "radio button", name) for name in
+                 ("Create a new slide show", "Create a new show from a folder", "Open an existing slide show")}
+        checked = self.pyatspi.STATE_CHECKED
 
-    def test_pop_ups_and_the_slide_bar(self):
-        pyatspi = self.pyatspi
+        # Tab goes round every control, each said alone by its name: the choices (one stop),
+        # the list of shows, the check box, OK and Cancel.
+        first = wait_for(lambda: self.focused(dialog), lambda found: len(found) == 1, timeout=60)
+        self.assertEqual(first, [("radio button", "Create a new slide show")])
+        walked = []
+        for _ in range(5):
+            before = self.focused(dialog)
+            self.screen.xdotool("key", "Tab")
+            walked.append(wait_for(lambda: self.focused(dialog), lambda found: found and found != before,
+                                   timeout=60))
+        self.assertEqual([stops[0][0] for stops in walked if len(stops) == 1],
+                         ["list", "check box", "push button", "push button", "radio button"], walked)
+        self.assertEqual([stops[0][1] for stops in walked[1:]],
+                         ["Don't show this dialog box again", "OK", "Cancel", "Create a new slide show"])
+
+        # Alt with a choice's letter chooses it.
+        for key, name in (("alt+f", "Create a new show from a folder"), ("alt+o", "Open an existing slide show"),
+                          ("alt+c", "Create a new slide show")):
+            self.screen.xdotool("key", key)
+            self.assertTrue(self.becomes(radio[name], checked), f"{key} did not choose {name}")
+
+        # A click on the recent show chooses to open it; a "Create" choice lets it go again.
+        self.click(entry)
+        self.assertTrue(self.becomes(radio["Open an existing slide show"], checked), "the click chose nothing")
+        self.assertTrue(self.becomes(entry, self.pyatspi.STATE_SELECTED))
+        self.screen.xdotool("key", "alt+c")
+        self.assertTrue(self.becomes(radio["Create a new slide show"], checked))
+        self.assertTrue(self.becomes(entry, self.pyatspi.STATE_SELECTED, present=False), "the show stays picked")
+        # Picked first and then OK, as a user goes about it: the show opens.
+        self.click(entry)
+        self.assertTrue(self.becomes(radio["Open an existing slide show"], checked))
+        press(find_node(dialog, "push button", "OK"))
+        self.assertIsNotNone(self.screen.find_window("^trip - Trevolt$", trevolt.pid), "the show did not open")
+
+    def open_trip(self):
+        """Trevolt with the show: (process, its node, its window, its frame's node, the slide
+        list's node with the show's two slides)."""
         trevolt, app = self.start(f"{self.root}/trip.trv")
-        self.assertIsNotNone(self.screen.find_window("^trip - Trevolt$", trevolt.pid))
+        window = self.screen.find_window("^trip - Trevolt$", trevolt.pid)
+        self.assertIsNotNone(window)
         frame = app.getChildAtIndex(0)
         slides = find_node(frame, "list", "Slides")
         self.assertIsNotNone(slides, "the slide list has no name")
         self.assertTrue(wait_for(lambda: slides.childCount == 2, timeout=60))
+        return trevolt, app, window, frame, slides
+
+    def test_pop_ups_and_the_slide_bar(self):
+        pyatspi = self.pyatspi
+        trevolt, app, window, frame, slides = self.open_trip()
         first = slides.getChildAtIndex(0)
         self.click(first)
         self.assertTrue(self.becomes(first, pyatspi.STATE_SELECTED), "the click did not select the first slide")
@@ -167,9 +227,16 @@ class ScreenReaderUnderX(unittest.TestCase):
         self.assertEqual(wait_for(kept, lambda k: k == want, timeout=60), want)
 
         # The detailed list's strip over the focused slide: its controls on the bus, with the
-        # slide bar's "Options...".
+        # slide bar's "Options...", while the list has the focus: the dialogs before left the
+        # window with none (no window manager gives it back), and the strip goes without it.
         press(find_node(menu_bar, "menu item", "View"))
         press(find_node(menu_bar, "menu item", "Detailed List"))
+        # The menu the bus chose from stays open until Escape, as it would for a click.
+        repeat_until(lambda: self.screen.xdotool("key", "Escape"), lambda: not matching_nodes(
+            app, lambda node: node.getRoleName() == "popup menu" and self.has(node, pyatspi.STATE_SHOWING)),
+            timeout=60)
+        self.give_focus(window)
+        self.click(slides.getChildAtIndex(0))  # from the menu bar to the list
         area = slides.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
         def on_strip(node):
@@ -182,6 +249,44 @@ class ScreenReaderUnderX(unittest.TestCase):
             node = find_node(frame, role, name, where=lambda node: on_strip(node)
                              and (name or labelled_by(node, "Transition:")))
             self.assertIsNotNone(node, f"the strip's {name or 'transition list'} is not on the bus")
+
+    def test_the_strip_goes_while_another_window_has_the_focus(self):
+        pyatspi = self.pyatspi
+        _, app, window, frame, slides = self.open_trip()
+        menu_bar = find_node(frame, "menu bar")
+        press(find_node(menu_bar, "menu item", "View"))
+        press(find_node(menu_bar, "menu item", "Detailed List"))
+        first = slides.getChildAtIndex(0)
+        # The first click may only close the menu.
+        self.assertTrue(repeat_until(lambda: self.click(first), lambda: self.has(first, pyatspi.STATE_SELECTED),
+                                     timeout=60), "the click did not select the first slide")
+        strip = find_node(frame, "frame", where=lambda node: node.name == first.name.split(". ", 1)[-1]
+                          and any(node.getChildAtIndex(i).getRoleName() == "spin button"
+                                  for i in range(node.childCount)))
+        self.assertIsNotNone(strip, "the strip over the focused slide is not on the bus")
+        showing = pyatspi.STATE_SHOWING
+        self.assertTrue(self.becomes(strip, showing))
+        # Its first up-down is named by the slide's movement, as its label says it.
+        times = [strip.getChildAtIndex(i) for i in range(strip.childCount)
+                 if strip.getChildAtIndex(i).getRoleName() == "spin button"]
+        self.assertEqual([spin.name for spin in times], ["Show time", "Transition time"])
+
+        # The focus in the strip's own control keeps it.
+        self.click(times[0])
+        self.assertTrue(self.becomes(times[0], pyatspi.STATE_FOCUSED), "the click did not focus the up-down")
+        self.assertTrue(self.has(strip, showing), "the strip went with the focus in it")
+        # Another program's window takes the focus: the strip goes, and comes back with the focus.
+        other = subprocess.Popen(["xmessage", "-title", "elsewhere", "another program"], env=self.desktop.env)
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+        elsewhere = self.screen.find_window("^elsewhere$")  # Xt sets no process id
+        self.assertIsNotNone(elsewhere, "no other window")
+        repeat_until(lambda: self.screen.xdotool("windowfocus", elsewhere),
+                     lambda: not self.has(strip, showing), timeout=60)
+        self.assertFalse(self.has(strip, showing), "the strip stayed while another window had the focus")
+        repeat_until(lambda: self.screen.xdotool("windowfocus", window), lambda: self.has(strip, showing),
+                     timeout=60)
+        self.assertTrue(self.has(strip, showing), "the strip did not come back with the focus")
 
     def show_properties(self, app, trevolt):
         """Show > Slide Show Properties, the Preload page: "Preload the slide show" toggled

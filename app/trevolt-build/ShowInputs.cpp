@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "document/TrevoltDoc.h"
-#include "moviebuilder/render/SlideBitmap.h"
+#include "moviebuilder/render/ShowThumbnails.h"
 #include "moviebuilder/render/ThumbnailRebuilder.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
@@ -66,16 +66,7 @@ std::string MakeOutputFolder(const std::wstring& file) {
 }
 
 void SaveBuiltShow(CTrevoltDoc& document, const std::wstring& path) {
-    for (int i = 0; i < document.GetSlideCount(); ++i) {
-        SlideRecord& slide = document.GetSlide(i);
-        if (!slide.thumbnail.Bytes().empty()) continue;
-        try {
-            WinBitmap picture;
-            MakeThumbnail(slide, picture);
-        } catch (const std::exception&) {
-            // The slide opens without its icon; the program makes it when it can.
-        }
-    }
+    MakeMissingThumbnails(document.GetSlides());
     document.SaveShow(path);
 }
 

@@ -1,7 +1,10 @@
 #include "app/trevolt-build/TerminalObserver.h"
 
+#include <QString>
+#include <QtGlobal>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -16,7 +19,23 @@ extern "C" void OnInterrupt(int) {
     interrupted = 1;
 }
 
+QtMessageHandler toolkitHandler = nullptr;
+
+void DropToolkitNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const bool noise = (context.category && std::strncmp(context.category, "qt.gui.imageio", 14) == 0) ||
+                       text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
+    if (noise && type != QtFatalMsg) return;
+    if (toolkitHandler)
+        toolkitHandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
 }  // namespace
+
+void QuietToolkitNoise() {
+    toolkitHandler = qInstallMessageHandler(DropToolkitNoise);
+}
 
 TerminalObserver::TerminalObserver() : terminal_(isatty(STDERR_FILENO) != 0) {
     struct sigaction action {};

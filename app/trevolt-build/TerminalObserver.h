@@ -9,6 +9,12 @@
 
 #include "moviebuilder/driver/BuildObserver.h"
 
+// Keeps the toolkit's own noise off the terminal: that it chose a runtime folder itself
+// (XDG_RUNTIME_DIR not set) and its picture readers' warnings about pictures the program
+// reads or reports in its own words. Every other toolkit message is shown as before. Called
+// before the application object is made.
+void QuietToolkitNoise();
+
 class TerminalObserver : public BuildObserver {
   public:
     TerminalObserver();

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     // Outlines of glyphs (object backgrounds, text) come from QtGui's fonts, and backgrounds
     // use the program's symbol font.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QuietToolkitNoise();
     QGuiApplication application(argc, argv);
     // The program's symbol font for the run, its file removed at exit.
     const resources::ResourceFontScope symbolFont;

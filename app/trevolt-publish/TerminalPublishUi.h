@@ -23,6 +23,8 @@ class TerminalPublishUi : public PublishUi, private UploadView {
     bool AskLogin(FTPLogin& login) override;
     bool ConfirmSync(SyncChoice& choice) override;
     UploadView& GetUploadView() override { return *this; }
+    // Nothing is opened, so nothing is asked: the status line and the report name the page.
+    void OfferToView(const std::wstring&, const std::wstring&) override {}
 
   private:
     void Begin(const std::wstring& destination, std::uint32_t totalKb,

@@ -256,6 +256,7 @@ int PublishWebPage(const PublishOptions& options, const WebsiteDefinition& site)
 }  // namespace
 
 int main(int argc, char** argv) {
+    QuietToolkitNoise();
     // The video command has options of its own.
     if (argc > 1 && std::string(argv[1]) == "video") {
         VideoCommandOptions video;

@@ -41,6 +41,8 @@ CSlideEdit::CSlideEdit(QWidget* parent) : QFrame(parent) {
     SetControlId(slideTime_, kSlideTimeId);
     slideTime_->setFont(labelFont);
     slideTime_->setGeometry(100, 38, 98, 24);
+    // Named by its slide's movement once a slide is shown ("Show time").
+    SetAccessibleText(slideTime_, QStringLiteral("Slide time"));
 
     QLabel* transitionLabel = new QLabel(QStringLiteral("&Transition:"), this);
     transitionLabel->setFont(labelFont);

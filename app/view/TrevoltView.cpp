@@ -1,5 +1,6 @@
 #include "app/view/TrevoltView.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -82,6 +83,8 @@ CTrevoltView::CTrevoltView(CTrevoltDoc& document, QWidget* parent)
         &model_->Loader(), &ListIconLoader::picturesFailed, this,
         [this](const ListIconLoader::Failures& failures) { document_.GetUi().ShowFailedFiles(failures); });
     document_.AddObserver(this);
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(application, &QApplication::focusChanged, this, &CTrevoltView::OnApplicationFocus);
     ApplyModeLayout();
 }
 
@@ -606,9 +609,27 @@ void CTrevoltView::UpdateSlideEdit() {
     emit commandsChanged();
 }
 
+bool CTrevoltView::HoldsFocus(const QWidget* widget) const {
+    // Through window boundaries: a pop-up of the strip's transition list is the strip's.
+    for (; widget; widget = widget->parentWidget())
+        if (widget == this || widget == strip_) return true;
+    return false;
+}
+
+void CTrevoltView::OnApplicationFocus(QWidget* old, QWidget* now) {
+    const bool here = HoldsFocus(now);
+    if (!here && HoldsFocus(old)) {
+        focusAway_ = true;
+        PlaceStrip();
+    } else if (here && focusAway_) {
+        focusAway_ = false;
+        PlaceStrip();
+    }
+}
+
 void CTrevoltView::PlaceStrip() {
     const QModelIndex current = currentIndex();
-    if (mode_ != SlideViewMode::kDetailedList || !current.isValid()) {
+    if (mode_ != SlideViewMode::kDetailedList || !current.isValid() || focusAway_) {
         stripPlace_->Hide();
         return;
     }

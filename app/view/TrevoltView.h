@@ -203,6 +203,11 @@ class CTrevoltView : public QListView, public DocumentObserver {
     void Connect(const TimingControls& controls);
     void Show(const TimingControls& controls, const SlideRecord* slide);
     void PlaceStrip();
+    // The keyboard focus moved in the application: the strip hides while the focus is in a
+    // window that is neither the list nor the strip (and its pop-ups), shows again when the
+    // focus comes back.
+    void OnApplicationFocus(QWidget* old, QWidget* now);
+    bool HoldsFocus(const QWidget* widget) const;
     void ApplyModeLayout();
     void OnFocusChanged(int index);
     void OnTimeChanged(bool transition, int hundredths);
@@ -231,6 +236,7 @@ class CTrevoltView : public QListView, public DocumentObserver {
     bool syncing_ = false;
     CSlideEdit* strip_;
     ViewportOverlay* stripPlace_;  // owns the strip
+    bool focusAway_ = false;       // the focus left the list and the strip for another window
     TimingControls bar_;
     TimingControls stripControls_;
     // The drag on its way.

@@ -207,7 +207,8 @@ TEST(WaveFile, BadFilesFailWithTheirCodes) {
     };
     cases.push_back({"not RIFF", with(good, [](auto& b) { b[0] = 'X'; }), 66});
     cases.push_back({"not WAVE", with(good, [](auto& b) { b[8] = 'A'; }), 66});
-    cases.push_back({"chunk past the RIFF end", with(good, [](auto& b) { Put32(b, 16, 0x7FFFFFF0); }), 69});
+    cases.push_back({"chunk past the RIFF end", with(good, [](auto& b) { Put32(b, 16, 0x7FFFFFF0); }), 66});
+    cases.push_back({"fmt length 0xFFFFFFFF", with(good, [](auto& b) { Put32(b, 16, 0xFFFFFFFF); }), 66});
     cases.push_back({"rate 0", with(good, [](auto& b) { Put32(b, 24, 0); }), 66});
     cases.push_back({"huge rate", with(good, [](auto& b) { Put32(b, 24, 4000000000u); }), 66});
     cases.push_back({"no channels", with(good, [](auto& b) { b[22] = 0; }), 66});
@@ -227,6 +228,17 @@ TEST(WaveFile, BadFilesFailWithTheirCodes) {
         const auto path = peer::TempDir() / "bad.wav";
         peer::WriteFile(path, c.bytes);
         EXPECT_EQ(WaveOpenCode(path), c.code) << c.name;
+    }
+    // What a user reads about a PCM file whose chunk runs past its end: nothing compressed.
+    const auto path = peer::TempDir() / "long-chunk.wav";
+    peer::WriteFile(path, with(good, [](auto& b) { Put32(b, 16, 0xFFFFFFFF); }));
+    try {
+        WaveFile f;
+        f.OpenNative(path.wstring());
+        ADD_FAILURE() << "opened";
+    } catch (const AudioFile::Error& e) {
+        EXPECT_EQ(e.GetMessage(), L"The sound file:\n" + path.wstring() +
+                                      L"\ncould not be opened because the file format is incorrect.");
     }
     EXPECT_EQ(WaveOpenCode(peer::TempDir() / "missing.wav"), 2);
     EXPECT_EQ(WaveOpenCode(peer::TempDir()), 5);  // a folder: there, but no regular file

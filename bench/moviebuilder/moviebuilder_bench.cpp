@@ -7,7 +7,15 @@
 // the system: mostly fresh memory cleared), faults (page faults of fresh memory),
 // builder_cpu_s (the builder's own thread) and save_ms (writing the file at the end).
 //
-// Environment: TREVOLT_BENCH_PICTURES (default 100) sets the number of pictures.
+// The build and save row builds the same show and then saves it as a show file, as
+// `trevolt-build --save` does: every slide gets its stored thumbnail. Its ratio_build is its
+// time over the best build alone of the same run (the goal: 1.3 at most) and save_show_s the
+// time after the build. On both rows peak_MB is the most memory the process held during the
+// row (the goal for the build and save: under 1 GB).
+//
+// Environment: TREVOLT_BENCH_PICTURES (default 100) sets the number of pictures. At most
+// 100 of them are made; further ones are links to those (the same decoding work, without
+// minutes of making pictures).
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
@@ -27,12 +36,14 @@
 #include "imaging/jpeg/WinBitmapSpoil.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "moviebuilder/driver/CreateShow.h"
+#include "moviebuilder/render/ShowThumbnails.h"
 #include "moviebuilder/render/SlideBitmap.h"
 #include "platform/NativePath.h"
 
 namespace {
 
 struct Pictures {
+    static constexpr int kDistinct = 100;
     std::filesystem::path dir;
     std::vector<std::wstring> paths;
     Pictures() {
@@ -44,6 +55,17 @@ struct Pictures {
         // 4000 x 3000 with detail a camera would give: gradients and a pattern per picture.
         WinBitmap picture(4000, 3000, 24);
         for (int i = 0; i < count; ++i) {
+            const auto path = dir / ("photo" + std::to_string(i) + ".jpg");
+            paths.push_back(FromNativePath(path.string()));
+            if (i >= kDistinct) {
+                std::error_code error;
+                std::filesystem::create_hard_link(dir / ("photo" + std::to_string(i % kDistinct) + ".jpg"),
+                                                  path, error);
+                if (error)
+                    std::filesystem::copy_file(dir / ("photo" + std::to_string(i % kDistinct) + ".jpg"),
+                                               path);
+                continue;
+            }
             for (int y = 0; y < picture.Height(); ++y) {
                 BYTE* row = picture.Row(y);
                 for (int x = 0; x < picture.Width(); ++x) {
@@ -54,11 +76,9 @@ struct Pictures {
             }
             JpegBitmap jpeg(90);
             jpeg.Encode(picture);
-            const auto path = dir / ("photo" + std::to_string(i) + ".jpg");
             std::ofstream(path, std::ios::binary)
                 .write(reinterpret_cast<const char*>(jpeg.Bytes().data()),
                        std::streamsize(jpeg.Bytes().size()));
-            paths.push_back(FromNativePath(path.string()));
         }
     }
     ~Pictures() {
@@ -103,10 +123,18 @@ struct Usage {
     double Cpu() const { return user + system; }
 };
 
+// The most memory the process has held (the system's high-water mark), or -1.
 double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return -1;
+}
+
+// From here on the process's peak memory (PeakMegabytes) counts anew.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // The machine's load when a run starts, for reading the times of a shared machine.
@@ -133,6 +161,8 @@ struct SaveClock : BuildObserver {
 
 // The best bounds of this run (seconds), for the build's ratios; 0 until measured.
 double bestBound[2] = {0, 0};
+// The best build alone of this run (seconds), for the build and save's ratio.
+double bestBuild = 0;
 
 // One picture's work on one thread: decode (whole, or reduced as far as 1280 x 960 allows,
 // as the build decodes), fit into 1280 x 960, encode at the show's quality.
@@ -173,36 +203,63 @@ void BM_PictureWorkBound(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureWorkBound)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The build, and its ratios to the best bounds measured before it in the same run (whole
-// and reduced decoding); the goal is a ratio to the whole-decoding bound of 1.5 at most.
-void BM_BuildShow(benchmark::State& state) {
+// One build of the show, then (with `save`) the show saved with its thumbnails as
+// `trevolt-build --save` saves it.
+void BuildRow(benchmark::State& state, bool save) {
     const auto out = ThePictures().dir / "show.swf";
+    const auto saved = ThePictures().dir / "show.trv";
     for (auto _ : state) {
         CTrevoltDoc document;
         MakeShow(document);
         SaveClock observer;
         state.counters["load"] = LoadAverage();
+        ResetPeak();
         const Usage before = Usage::Now();
         const double builderCpu = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         const std::uint32_t frames =
             CreateFlashMovie(document, FromNativePath(out.string()), kPublishFile, observer);
+        const auto built = std::chrono::steady_clock::now();
+        if (save) {
+            MakeMissingThumbnails(document.GetSlides());
+            document.SaveShow(FromNativePath(saved.string()));
+        }
         const auto end = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(end - start).count();
         const Usage after = Usage::Now();
         state.counters["builder_cpu_s"] = ThreadCpuSeconds() - builderCpu;
-        state.counters["save_ms"] = std::chrono::duration<double, std::milli>(end - observer.saving).count();
+        state.counters["save_ms"] =
+            std::chrono::duration<double, std::milli>(built - observer.saving).count();
         state.SetIterationTime(seconds);
         state.counters["cpu_s"] = after.Cpu() - before.Cpu();
         state.counters["sys_s"] = after.system - before.system;
         state.counters["faults"] = double(after.faults - before.faults);
-        if (bestBound[0] > 0) state.counters["ratio_whole"] = seconds / bestBound[0];
-        if (bestBound[1] > 0) state.counters["ratio_reduced"] = seconds / bestBound[1];
+        if (save) {
+            state.counters["save_show_s"] = std::chrono::duration<double>(end - built).count();
+            if (bestBuild > 0) state.counters["ratio_build"] = seconds / bestBuild;
+        } else {
+            if (bestBound[0] > 0) state.counters["ratio_whole"] = seconds / bestBound[0];
+            if (bestBound[1] > 0) state.counters["ratio_reduced"] = seconds / bestBound[1];
+            bestBuild = bestBuild == 0 ? seconds : std::min(bestBuild, seconds);
+        }
         if (frames == 0) state.SkipWithError("the build failed");
     }
     state.counters["peak_MB"] = PeakMegabytes();
 }
+
+// The build, and its ratios to the best bounds measured before it in the same run (whole
+// and reduced decoding); the goal is a ratio to the whole-decoding bound of 1.5 at most.
+void BM_BuildShow(benchmark::State& state) {
+    BuildRow(state, false);
+}
 BENCHMARK(BM_BuildShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The build, then the show saved with its thumbnails: save_show_s is the time after the
+// build, ratio_build the whole against the best build alone above (the goal: 1.3 at most).
+void BM_BuildAndSave(benchmark::State& state) {
+    BuildRow(state, true);
+}
+BENCHMARK(BM_BuildAndSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

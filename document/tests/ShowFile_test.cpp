@@ -205,7 +205,10 @@ TEST(ShowFile, DamagedFilesEndWithAClearErrorAndLeaveTheDocument) {
     MessageBoxes quiet;
     for (std::size_t cut = 1; cut < good.size(); cut += 10) {
         WriteBytes(folder.Native() / "cut.trv", std::vector<BYTE>(good.begin(), good.begin() + long(cut)));
-        EXPECT_EQ(FailureOf(target, folder.Path("cut.trv")).rfind("Failed to open document.", 0), 0u) << cut;
+        // Past its first four bytes (the build that wrote it), a show cut short is said to be so.
+        const std::string said = cut < 4 ? "Failed to open document."
+                                         : "Failed to open document.\nThe file is damaged or cut short.";
+        EXPECT_EQ(FailureOf(target, folder.Path("cut.trv")).rfind(said, 0), 0u) << cut;
         ASSERT_EQ(target.GetSlideCount(), 1);
         EXPECT_EQ(target.GetSlide(0).id, 42u);
     }

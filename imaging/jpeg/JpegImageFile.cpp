@@ -46,9 +46,11 @@ void AsFileFailures(const BYTE* data, UINT size, const char* where, Step step) {
 
 void JpegImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>* icc) {
     // A file longer than the largest picture the program keeps would take uncompressed holds
-    // no picture it could show: refused before any of it is read.
+    // no picture it could show: refused before any of it is read, for its length, whatever
+    // size the picture in it says it has.
+    static_assert(picture::kMaxPixels * 4 == 1'600'000'000, "the limit kFileTooLargeText names");
     if (std::uint64_t(stream->Size()) > std::uint64_t(picture::kMaxPixels) * 4)
-        IMAGEFILE_THROW(Utf8ToWide(kTooLargeText), "JpegImageFile::OpenRead");
+        IMAGEFILE_THROW(Utf8ToWide(kFileTooLargeText), "JpegImageFile::OpenRead");
     data_ = stream->MapRead(size_);
     AsFileFailures(data_, size_, "JpegImageFile::OpenRead",
                    [&] { decoder_.ReadHeader(data_, size_, picture_, camera, icc); });

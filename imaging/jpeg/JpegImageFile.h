@@ -10,6 +10,11 @@ class JpegImageFile : public ImageFile {
   public:
     explicit JpegImageFile(ImageFileStream* stream) : ImageFile(stream) {}
 
+    // What a user reads about a file longer than the largest picture the program keeps
+    // would take uncompressed (4 bytes for each of its 400 million pixels).
+    static constexpr char kFileTooLargeText[] =
+        "The file is too large: the program reads JPEG files of at most 1.6 GB.";
+
     // The decoder's failures come as ImageFile::Exception, and ImageFile::PartialReadWarning
     // after part of a picture, in the words a user reads about a file: one that ends early,
     // one that holds no JPEG picture, a damaged picture.

@@ -13,6 +13,7 @@
 #include "moviebuilder/render/SlideBitmap.h"
 #include "platform/archive/CArchive.h"
 #include "support/PathName.h"
+#include "support/StringConvert.h"
 
 namespace {
 
@@ -62,13 +63,16 @@ void CheckMovieCanBeWritten(const std::wstring& path) {
 }  // namespace
 
 std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, int mode,
-                               BuildObserver& observer) {
+                               BuildObserver& observer, std::wstring* failure) {
+    if (failure) failure->clear();
+    const auto failed = [&](const verbose_exception& e) {
+        if (failure) *failure = Utf8ToWide(e.what());
+        observer.ShowError(L"Error creating the show", e);
+        return 0u;
+    };
     ShowSource source{&document.GetShowProperties(), &document.GetSlides()};
-    if (source.SlideCount() == 0) {
-        observer.ShowError(L"Error creating the show",
-                           verbose_exception(L"The show holds no slides", VEX_WHERE("CreateFlashMovie")));
-        return 0;
-    }
+    if (source.SlideCount() == 0)
+        return failed(verbose_exception(L"The show holds no slides", VEX_WHERE("CreateFlashMovie")));
     ShowProperties& show = document.GetShowProperties();
     show.movie.frameRate = std::clamp(show.movie.frameRate, 1, 255);
     if (mode != kPublishVideo) {
@@ -117,12 +121,15 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         observer.Cancelled();
         return 0;
     } catch (const verbose_exception& e) {
-        observer.ShowError(L"Error creating the show", e);
-        return 0;
+        return failed(e);
     }
     // After the progress has ended, which empties the message pane: the report stays there.
     observer.SetStatusText(0, sizeReport);
     const DWORD length = document.UpdateSlideStartTimes();
     observer.SetStatusText(2, ShowLengthText(source.SlideCount(), length));
     return frames;
+}
+
+std::wstring FlashFileNotWrittenText(const std::wstring& failure) {
+    return failure.empty() ? L"SWF file creation cancelled" : L"Flash file not written: " + failure;
 }

@@ -72,6 +72,11 @@ bool ShowOffersDownload(const ShowSource& source) {
 
 // ---- the show ----------------------------------------------------------------------------------
 
+void ShowSource::GiveMissingThumbnail(int i, JpegBitmap thumbnail) const {
+    SlideRecord& slide = *(*slides)[std::size_t(i)];
+    if (slide.thumbnail.Bytes().empty()) slide.thumbnail = std::move(thumbnail);
+}
+
 int ShowSource::GetLoopTargetIndex() const {
     if (!show->movie.loop) return 0;
     return std::clamp(show->movie.loopToSlide, 1, std::max(1, SlideCount())) - 1;
@@ -370,6 +375,7 @@ void CreateShow::AddStaticSlide(const RECT& pictureRect) {
             const ReadingStatus reading(observer_, slide.picture);
             rendered = pictures_->Take(current_, pictureRect);
         }
+        if (rendered.thumbnail) source_.GiveMissingThumbnail(current_, std::move(*rendered.thumbnail));
         currentHasAlpha_ = rendered.hasAlpha;
         const BitmapDefinition bitmap = movie_->DefineEncodedPicture(std::move(rendered.encoded));
         if (bitmap.id == -1)

@@ -22,13 +22,18 @@ struct ObjectMovie;
 // Publish modes.
 enum PublishMode : int { kPublishFile = 0, kPublishPreview = 1, kPublishVideo = 2, kPublishWeb = 3 };
 
-// The show a build reads: its properties and its slides in order; owns neither.
+// The show a build reads: its properties and its slides in order; owns neither. The one
+// thing a build gives back to the slides is the thumbnail of a slide that had none, made
+// from the picture the build decoded anyway, so that the show is saved without reading
+// every picture again.
 struct ShowSource {
     ShowProperties* show = nullptr;
     const std::vector<std::unique_ptr<SlideRecord>>* slides = nullptr;
 
     int SlideCount() const { return int(slides->size()); }
     const SlideRecord& Slide(int i) const { return *(*slides)[std::size_t(i)]; }
+    // Stores the thumbnail in slide i when it still has none.
+    void GiveMissingThumbnail(int i, JpegBitmap thumbnail) const;
     // 0 when the show does not loop, else min(slides, loop-to slide) - 1.
     int GetLoopTargetIndex() const;
     // The first frame, every slide's frames at the show's rate and the loop's transition.
@@ -144,7 +149,11 @@ class CreateShow {
 // 0 when the user cancelled, the build failed or the file could not be written (nothing
 // is then left under the path); a place the movie cannot be written to (a missing or
 // read-only folder, a folder of the movie's name) is found before the show is built. The frame-limit
-// question, progress, failed files and errors go through the observer.
+// question, progress, failed files and errors go through the observer; a failure's text also
+// goes to `failure` when given (left empty when the user cancelled).
 class CTrevoltDoc;
 std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, int mode,
-                               BuildObserver& observer);
+                               BuildObserver& observer, std::wstring* failure = nullptr);
+// The status text of Publish > Flash File when CreateFlashMovie wrote nothing: "SWF file
+// creation cancelled" when the user cancelled (no failure), else that it was not written and why.
+std::wstring FlashFileNotWrittenText(const std::wstring& failure);

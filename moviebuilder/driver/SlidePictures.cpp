@@ -23,7 +23,7 @@ int PictureQuality(int compressionIndex) {
 }
 
 StaticPicture MakeStaticPicture(const SlideRecord& slide, const ShowProperties& show, const RECT& pictureRect,
-                                std::vector<BYTE>* encoderBuffer) {
+                                std::vector<BYTE>* encoderBuffer, bool withThumbnail) {
     const FrameAndMatte& frame = show.frameAndMatte;
     const int w = pictureRect.right - pictureRect.left;
     const int h = pictureRect.bottom - pictureRect.top;
@@ -47,9 +47,9 @@ StaticPicture MakeStaticPicture(const SlideRecord& slide, const ShowProperties& 
     request.width = std::max(1, w - inset);
     request.height = std::max(1, h - inset);
     WinBitmap picture;
-    RenderSlidePictureUncached(slide, request, picture);
-
     StaticPicture result;
+    RenderPictureUncached(slide.picture, request, picture, withThumbnail ? &result.thumbnail : nullptr);
+
     result.hasAlpha = picture.BitsPerPixel() == 32;
     if (border == 2) {
         picture.AddDropShadow(kShadowExtent, kShadowExtent);
@@ -87,10 +87,14 @@ ReadingStatus::~ReadingStatus() {
 SlidePictureSource::SlidePictureSource(const ShowSource& source, const RECT& pictureRect, std::size_t workers,
                                        std::size_t window, std::size_t memoryBudget)
     : source_(source),
+      wantsThumbnail_(std::size_t(source.SlideCount())),
       pictureRect_(pictureRect),
       workerCount_(workers != 0 ? workers : std::max(1u, std::thread::hardware_concurrency())),
       window_(int(std::min<std::size_t>(window != 0 ? window : 4 * workerCount_, 1u << 16))),
-      budget_(memoryBudget != 0 ? memoryBudget : PixelMemoryBudget::DefaultLimit()) {}
+      budget_(memoryBudget != 0 ? memoryBudget : PixelMemoryBudget::DefaultLimit()) {
+    for (int i = 0; i < source.SlideCount(); ++i)
+        wantsThumbnail_[std::size_t(i)] = source.Slide(i).thumbnail.Bytes().empty();
+}
 
 SlidePictureSource::~SlidePictureSource() {
     for (auto& worker : workers_) worker.request_stop();
@@ -107,6 +111,10 @@ void SlidePictureSource::Start() {
     workers_.reserve(workerCount_);
     for (std::size_t i = 0; i < workerCount_; ++i)
         workers_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+}
+
+bool SlidePictureSource::WantsThumbnail(int index) const {
+    return std::size_t(index) < wantsThumbnail_.size() && wantsThumbnail_[std::size_t(index)];
 }
 
 bool SlidePictureSource::MadeAhead(int index) const {
@@ -131,8 +139,8 @@ void SlidePictureSource::Work(const std::stop_token& stop) {
         lock.unlock();
         Slot made;
         try {
-            made.picture =
-                MakeStaticPicture(source_.Slide(index), *source_.show, pictureRect_, &encoderBuffer);
+            made.picture = MakeStaticPicture(source_.Slide(index), *source_.show, pictureRect_,
+                                             &encoderBuffer, WantsThumbnail(index));
         } catch (...) {
             made.error = std::current_exception();
         }
@@ -160,7 +168,8 @@ StaticPicture SlidePictureSource::Take(int index, const RECT& pictureRect) {
         // No worker has it: made here, and the workers go on after it.
         next_ = std::max(next_, index + 1);
         lock.unlock();
-        return MakeStaticPicture(source_.Slide(index), *source_.show, pictureRect);
+        return MakeStaticPicture(source_.Slide(index), *source_.show, pictureRect, nullptr,
+                                 WantsThumbnail(index));
     }
     finished_.wait(lock, [&] { return it->second.done; });
     Slot slot = std::move(it->second);

@@ -14,6 +14,7 @@
 
 #include "Libraries/mfcgdi/PixelMemory.h"
 #include "Libraries/mfcgdi/PixelMemoryBudget.h"
+#include "imaging/jpeg/JpegBmp.h"
 #include "moviebuilder/driver/CreateShow.h"
 
 // The JPEG quality of a picture-compression index (0 best ... 4 smallest).
@@ -22,14 +23,18 @@ int PictureQuality(int compressionIndex);
 struct StaticPicture {
     EncodedPicture encoded;
     bool hasAlpha = false;  // the rendered picture had 32 bits before any border work
+    // The slide's thumbnail from the same decoding, when asked for and the render decoded
+    // as the slide bitmap cache does.
+    std::optional<JpegBitmap> thumbnail;
 };
 
 // Renders and encodes the static picture of one slide for the show's picture rectangle
-// (pixels) and slide border. Failures throw (verbose_exception for unreadable files).
-// `encoderBuffer`, when given, is where the encoder writes before the bytes are copied out:
-// a thread making one picture after another keeps it, so that only the copy is new memory.
+// (pixels) and slide border, with the slide's thumbnail when `withThumbnail` is set.
+// Failures throw (verbose_exception for unreadable files). `encoderBuffer`, when given, is
+// where the encoder writes before the bytes are copied out: a thread making one picture
+// after another keeps it, so that only the copy is new memory.
 StaticPicture MakeStaticPicture(const SlideRecord& slide, const ShowProperties& show, const RECT& pictureRect,
-                                std::vector<BYTE>* encoderBuffer = nullptr);
+                                std::vector<BYTE>* encoderBuffer = nullptr, bool withThumbnail = false);
 
 // "Reading <title>" in the observer's status (when there is one) while a slide's picture is
 // read and rendered for the movie.
@@ -49,7 +54,8 @@ class ReadingStatus {
 // taken are only their encoded bytes. Taking a picture no worker has started renders it
 // on the caller's thread. The workers share one pixel memory budget: a worker waits for
 // room before it allocates a picture, so a show whose pictures fit in memory one at a time
-// always builds.
+// always builds. Slides that had no stored thumbnail when the source was made get theirs
+// with their pictures (StaticPicture::thumbnail), from the same decoding.
 class SlidePictureSource {
   public:
     // workers 0: one per processor; window 0: four pictures per worker; memoryBudget 0:
@@ -79,9 +85,11 @@ class SlidePictureSource {
         std::exception_ptr error;
     };
     bool MadeAhead(int index) const;
+    bool WantsThumbnail(int index) const;
     void Work(const std::stop_token& stop);
 
     ShowSource source_;
+    std::vector<bool> wantsThumbnail_;  // read on the workers, never the slides' own
     RECT pictureRect_;
     std::size_t workerCount_;
     int window_;

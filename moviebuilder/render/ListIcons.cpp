@@ -60,26 +60,6 @@ ListIconSource MakeListIconSource(const JpegBitmap& storedThumbnail, const Slide
         result.picture.Fill(ButtonFacePixel());
         return result;
     }
-    SlideRecord slide;
-    slide.picture = picture;
-    RenderRequest request;
-    request.width = 160;
-    request.height = 160;
-    request.depthFlags = WinBitmap::Fit8IfGrey | WinBitmap::Fit24 | WinBitmap::Fit32;
-    WinBitmap rendered;
-    RenderSlidePictureUncached(slide, request, rendered);
-    if (rendered.BitsPerPixel() == 32) {
-        rendered.SetAlphaMode(false);
-        WinBitmap flat(rendered.Width(), rendered.Height(), 24);
-        flat.Fill(ButtonFacePixel());
-        CDC* dc = flat.GetMemDC();
-        rendered.AlphaStretchDraw(dc, rendered.ImageRect(), rendered.ImageRect());
-        flat.ReleaseMemDC();
-        rendered.Swap(flat);
-    }
-    JpegBitmap thumbnail(80);
-    thumbnail.FromWinBitmap(rendered, 80, true);
-    result.newThumbnail = thumbnail;
-    result.picture.Swap(rendered);
+    result.newThumbnail = MakeThumbnailUncached(picture, &result.picture);
     return result;
 }

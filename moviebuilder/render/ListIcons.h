@@ -20,10 +20,10 @@ void UpdateListIcon(SlideRecord& slide, int iconSize, const ShowProperties& show
 void RebuildListIcon(SlideRecord& slide, int iconSize, const ShowProperties& show);
 
 // The picture a list icon is made from, on any thread: the stored thumbnail when it is a
-// JPEG stream that decodes, else the picture rendered within 160 x 160 over the button
-// face, turned and adjusted; that one is also handed back encoded as the slide's new
-// thumbnail (quality 80). A blank slide gives the 96 x 96 button-face picture. Failures of
-// the picture throw.
+// JPEG stream that decodes, else a new thumbnail made from the picture as MakeThumbnail
+// makes it (within 160 x 160 over the button face, turned and adjusted), also handed back
+// encoded as the slide's new thumbnail (quality 80). A blank slide gives the 96 x 96
+// button-face picture. Failures of the picture throw.
 struct ListIconSource {
     WinBitmap picture;
     std::optional<JpegBitmap> newThumbnail;

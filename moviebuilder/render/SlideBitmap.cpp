@@ -348,6 +348,39 @@ bool FitsAsItIs(const WinBitmap& picture, int boxWidth, int boxHeight, int depth
     return fw == w && fh == h;
 }
 
+constexpr int kThumbnailSide = 160;
+constexpr int kThumbnailQuality = 80;
+constexpr int kThumbnailDepths = WinBitmap::Fit8IfGrey | WinBitmap::Fit24 | WinBitmap::Fit32;
+
+DWORD ButtonFacePixel() {
+    return 0xFF000000 | ((kButtonFaceColour & 0xFF) << 16) | (kButtonFaceColour & 0xFF00) |
+           ((kButtonFaceColour >> 16) & 0xFF);
+}
+
+// A thumbnail's picture: the cached (decoded, cropped) picture fitted within 160 x 160.
+void FitThumbnail(const WinBitmap& cached, WinBitmap& fitted) {
+    const_cast<WinBitmap&>(cached).Fit(fitted, kThumbnailSide, kThumbnailSide, kThumbnailDepths);
+}
+
+// The fitted picture drawn over the button face when it has alpha, turned and adjusted;
+// returned encoded as a slide stores its thumbnail.
+JpegBitmap FinishThumbnail(const SlidePicture& picture, WinBitmap& fitted) {
+    if (fitted.BitsPerPixel() == 32) {
+        fitted.SetAlphaMode(false);
+        WinBitmap flat(fitted.Width(), fitted.Height(), 24);
+        flat.Fill(ButtonFacePixel());
+        CDC* dc = flat.GetMemDC();
+        fitted.AlphaStretchDraw(dc, fitted.ImageRect(), fitted.ImageRect());
+        flat.ReleaseMemDC();
+        fitted.Swap(flat);
+    }
+    ApplyOrientation(picture, fitted);
+    ApplyAdjustments(picture, fitted);
+    JpegBitmap thumbnail(kThumbnailQuality);
+    thumbnail.FromWinBitmap(fitted, kThumbnailQuality, true);
+    return thumbnail;
+}
+
 void RenderFromFile(const SlidePicture& picture, const RenderPlan& plan, const RenderRequest& request,
                     WinBitmap& out) {
     const int reduction = LoadForBox(out, picture.path, SIZE{picture.width, picture.height}, plan.crop,
@@ -393,7 +426,8 @@ void RenderSlidePictureUncached(const SlideRecord& slide, const RenderRequest& r
     RenderPictureUncached(slide.picture, request, out);
 }
 
-void RenderPictureUncached(const SlidePicture& picture, const RenderRequest& request, WinBitmap& out) {
+void RenderPictureUncached(const SlidePicture& picture, const RenderRequest& request, WinBitmap& out,
+                           std::optional<JpegBitmap>* thumbnail) {
     const RenderPlan plan = PlanRender(picture, request);
     // Nothing is cached here: the first request of the cache path decodes at most 1,280 a
     // side, so the same choice gives the same pixels.
@@ -403,6 +437,12 @@ void RenderPictureUncached(const SlidePicture& picture, const RenderRequest& req
         int height = 0;
         DecodeCachedPicture(decoded, picture.path, plan.crop, width, height, nullptr,
                             SIZE{picture.width, picture.height});
+        if (thumbnail) {
+            // The cached picture is what thumbnails are made from.
+            WinBitmap fitted;
+            FitThumbnail(decoded, fitted);
+            *thumbnail = FinishThumbnail(picture, fitted);
+        }
         if (FitsAsItIs(decoded, plan.width, plan.height, request.depthFlags, request.cover))
             out.Swap(decoded);
         else
@@ -423,39 +463,31 @@ void RenderPicture(const SlideRecord& slide, int width, int height, WinBitmap& o
 void MakeThumbnail(SlideRecord& slide, WinBitmap& out, bool whole) {
     if (slide.picture.pictureLess) {
         out.Create(96, 96, 24);
-        out.Fill(0xFF000000 | ((kButtonFaceColour & 0xFF) << 16) | (kButtonFaceColour & 0xFF00) |
-                 ((kButtonFaceColour >> 16) & 0xFF));
+        out.Fill(ButtonFacePixel());
         return;
     }
     std::unique_lock guard(CachedRenderLock());
     CachedBitmap& handle = SlideBitmap(slide.picture);
+    int width = 0;
+    int height = 0;
+    const WinBitmap& source = whole ? handle.GetWholePicture(slide.picture)
+                                    : handle.GetPicture(slide.picture, slide.picture.crop, width, height);
     WinBitmap fitted;
-    if (whole) {
-        WinBitmap& source = const_cast<WinBitmap&>(handle.GetWholePicture(slide.picture));
-        source.Fit(fitted, 160, 160, WinBitmap::Fit8IfGrey | WinBitmap::Fit24 | WinBitmap::Fit32);
-    } else {
-        int width = 0;
-        int height = 0;
-        WinBitmap& source =
-            const_cast<WinBitmap&>(handle.GetPicture(slide.picture, slide.picture.crop, width, height));
-        source.Fit(fitted, 160, 160, WinBitmap::Fit8IfGrey | WinBitmap::Fit24 | WinBitmap::Fit32);
-    }
+    FitThumbnail(source, fitted);
     guard.unlock();
-    if (fitted.BitsPerPixel() == 32) {
-        // Drawn over the button face colour.
-        fitted.SetAlphaMode(false);
-        WinBitmap flat(fitted.Width(), fitted.Height(), 24);
-        flat.Fill(0xFF000000 | ((kButtonFaceColour & 0xFF) << 16) | (kButtonFaceColour & 0xFF00) |
-                  ((kButtonFaceColour >> 16) & 0xFF));
-        CDC* dc = flat.GetMemDC();
-        fitted.AlphaStretchDraw(dc, fitted.ImageRect(), fitted.ImageRect());
-        flat.ReleaseMemDC();
-        fitted.Swap(flat);
-    }
-    ApplyOrientation(slide.picture, fitted);
-    ApplyAdjustments(slide.picture, fitted);
-    JpegBitmap thumbnail(80);
-    thumbnail.FromWinBitmap(fitted, 80, true);
-    slide.thumbnail = thumbnail;
+    slide.thumbnail = FinishThumbnail(slide.picture, fitted);
     out.Swap(fitted);
+}
+
+JpegBitmap MakeThumbnailUncached(const SlidePicture& picture, WinBitmap* out) {
+    WinBitmap decoded;
+    int width = 0;
+    int height = 0;
+    DecodeCachedPicture(decoded, picture.path, picture.crop, width, height, nullptr,
+                        SIZE{picture.width, picture.height});
+    WinBitmap fitted;
+    FitThumbnail(decoded, fitted);
+    JpegBitmap thumbnail = FinishThumbnail(picture, fitted);
+    if (out) out->Swap(fitted);
+    return thumbnail;
 }

@@ -15,6 +15,7 @@
 #include "Libraries/ImageFile/CameraInfo.h"
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "document/SlidePicture.h"
+#include "imaging/jpeg/JpegBmp.h"
 #include "moviebuilder/render/BitmapCache.h"
 
 class SlideRecord;
@@ -102,10 +103,17 @@ struct RenderRequest {
 void RenderSlidePicture(const SlideRecord& slide, const RenderRequest& request, WinBitmap& out);
 // The same pixels without the process-wide cache (any thread); failures pass on.
 void RenderSlidePictureUncached(const SlideRecord& slide, const RenderRequest& request, WinBitmap& out);
-// The same for a picture record of its own (a moving slide's region of its picture).
-void RenderPictureUncached(const SlidePicture& picture, const RenderRequest& request, WinBitmap& out);
+// The same for a picture record of its own (a moving slide's region of its picture). With
+// `thumbnail` given, the picture's thumbnail as MakeThumbnail makes it comes from the same
+// decoding when that is the cache's (the render is no larger than the cached picture);
+// otherwise it is left as it was.
+void RenderPictureUncached(const SlidePicture& picture, const RenderRequest& request, WinBitmap& out,
+                           std::optional<JpegBitmap>* thumbnail = nullptr);
 // 24 bits (32 for a 32-bit source), fitted inside.
 void RenderPicture(const SlideRecord& slide, int width, int height, WinBitmap& out);
 // The JPEG thumbnail of the slide (quality 80, within 160 x 160) into the slide, the
 // picture into out. A blank slide gives a 96 x 96 picture and keeps its thumbnail.
 void MakeThumbnail(SlideRecord& slide, WinBitmap& out, bool whole = false);
+// The same thumbnail (the same bytes) on any thread, decoded for itself without the cache;
+// its picture into out when given. Failures throw.
+JpegBitmap MakeThumbnailUncached(const SlidePicture& picture, WinBitmap* out = nullptr);

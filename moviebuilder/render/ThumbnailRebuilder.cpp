@@ -5,9 +5,11 @@
 #include "support/Exceptions.h"
 
 void ThumbnailRebuilder::RebuildThumbnail(SlideRecord& slide) {
+    // A blank slide keeps its thumbnail, as MakeThumbnail leaves it.
+    if (slide.picture.pictureLess) return;
     try {
-        WinBitmap picture;
-        MakeThumbnail(slide, picture);
+        // Without the bitmap cache, which an old show of many slides would fill for nothing.
+        slide.thumbnail = MakeThumbnailUncached(slide.picture);
     } catch (const verbose_exception&) {
         // The thumbnail is only replaced once the new one is made.
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -12,8 +14,10 @@
 
 #include "controls/ControlId.h"
 #include "controls/tests/CheckToggles.h"
+#include "controls/tests/KeyboardWalk.h"
 #include "controls/dialogs/ContextHelp.h"
 #include "controls/tests/ModalAction.h"
+#include "dialogs/show/tests/Mnemonics.h"
 #include "platform/msgbox/MessageBoxHook.h"
 #include "support/PathName.h"
 
@@ -102,47 +106,91 @@ TEST(DlgStartup, FilesOfTheCurrentFolderAreFoundByTheFolderItself) {
     EXPECT_EQ(Entries(&dialog), QStringList({"More files...", "trip.trv"}));
 }
 
-TEST(DlgStartup, TheListIsUsableOnlyWhileOpeningAnExistingShow) {
-    const std::vector<std::wstring> recent = {L"/a/one.trv"};
+// The list is usable whatever the choice: an entry picked (a click, the arrow keys) chooses
+// "Open an existing slide show", and either "Create" choice lets go of the entry again.
+TEST(DlgStartup, AnEntryPickedChoosesToOpenItAndAnotherChoiceLetsItGo) {
+    const std::vector<std::wstring> recent = {L"/a/one.trv", L"/a/two.trv"};
     const struct {
         int stored;
         int checkedRadio;
-        bool listEnabled;
-    } cases[] = {{0, StartupDlg::kNewShowId, false},
-                 {1, StartupDlg::kFromFolderId, false},
-                 {2, StartupDlg::kOpenShowId, true},
-                 {5, StartupDlg::kNewShowId, false},
-                 {-1, StartupDlg::kNewShowId, false}};
+    } cases[] = {{0, StartupDlg::kNewShowId},
+                 {1, StartupDlg::kFromFolderId},
+                 {2, StartupDlg::kOpenShowId},
+                 {5, StartupDlg::kNewShowId},
+                 {-1, StartupDlg::kNewShowId}};
     for (const auto& c : cases) {
         StartupDlg dialog(&recent, nullptr, L"/a");
         dialog.choice = c.stored;
         dialog.show();
         EXPECT_TRUE(StartupButton(&dialog, c.checkedRadio)->isChecked()) << c.stored;
-        EXPECT_EQ(StartupList(&dialog)->isEnabled(), c.listEnabled) << c.stored;
+        EXPECT_TRUE(StartupList(&dialog)->isEnabled()) << c.stored;
     }
-    // Switching choices enables and disables the list at once.
     StartupDlg dialog(&recent, nullptr, L"/a");
     dialog.show();
-    for (const auto& [radio, enabled] :
-         {std::pair{StartupDlg::kOpenShowId, true}, std::pair{StartupDlg::kFromFolderId, false},
-          std::pair{StartupDlg::kOpenShowId, true}, std::pair{StartupDlg::kNewShowId, false}}) {
-        QTest::mouseClick(StartupButton(&dialog, radio), Qt::LeftButton);
-        EXPECT_EQ(StartupList(&dialog)->isEnabled(), enabled) << radio;
+    QListWidget* list = StartupList(&dialog);
+    for (const int other : {StartupDlg::kNewShowId, StartupDlg::kFromFolderId}) {
+        QTest::mouseClick(StartupButton(&dialog, other), Qt::LeftButton);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+        EXPECT_TRUE(StartupButton(&dialog, StartupDlg::kOpenShowId)->isChecked()) << other;
+        EXPECT_EQ(list->currentRow(), 2) << other;
+        QTest::mouseClick(StartupButton(&dialog, other), Qt::LeftButton);
+        EXPECT_EQ(list->currentRow(), -1) << other;
+        EXPECT_TRUE(list->selectedItems().isEmpty()) << other;
     }
+    // Tab passing through the list picks nothing: the choice stays; an arrow key picks one.
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(StartupButton(&dialog, StartupDlg::kFromFolderId)->isChecked());
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_TRUE(StartupButton(&dialog, StartupDlg::kOpenShowId)->isChecked())
+        << "the arrow keys pick an entry";
 }
 
-// A screen reader's toggle and the program's setChecked switch the list as a click does.
+// A screen reader's toggle and the program's setChecked let go of the entry as a click does.
 TEST(DlgStartup, TheListFollowsTheChoiceHoweverItIsMade) {
-    static const std::vector<std::wstring> recent = {L"/a/one.trv"};
-    for (const auto& [radio, choice] :
-         {std::pair{StartupDlg::kOpenShowId, 0}, std::pair{StartupDlg::kNewShowId, 2}})
-        ExpectTogglesActAsAClick("choice " + std::to_string(radio), radio, [choice = choice] {
+    static const std::vector<std::wstring> recent = {L"/a/one.trv", L"/a/two.trv"};
+    for (const int radio : {StartupDlg::kNewShowId, StartupDlg::kFromFolderId})
+        ExpectTogglesActAsAClick("choice " + std::to_string(radio), radio, [] {
             auto dialog = std::make_shared<StartupDlg>(&recent, nullptr, L"/a");
-            dialog->choice = choice;
+            dialog->choice = StartupDlg::kOpenShow;
+            dialog->selectedIndex = 2;
             dialog->show();
-            return ToggleWindow{dialog, dialog.get(),
-                                [d = dialog.get()] { return EnabledStates(d, {StartupDlg::kListId}); }};
+            return ToggleWindow{dialog, dialog.get(), [d = dialog.get()] {
+                                    return std::to_string(StartupList(d)->currentRow()) + " " +
+                                           EnabledStates(d, {StartupDlg::kListId});
+                                }};
         });
+}
+
+// Tab goes through every control, the choices' group once, and Alt with a choice's letter
+// chooses it.
+TEST(DlgStartup, TabReachesEveryControlAndTheChoicesHaveMnemonics) {
+    const std::vector<std::wstring> recent = {L"/a/one.trv"};
+    StartupDlg dialog(&recent, nullptr, L"/a");
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    GetDlgItem(&dialog, StartupDlg::kNewShowId)->setFocus(Qt::TabFocusReason);
+    std::vector<int> order;
+    for (int i = 0; i < 6; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        order.push_back(GetControlId(focus));
+        // The button row is no control of its own: a screen reader would say it first.
+        EXPECT_FALSE(dialog.findChild<QDialogButtonBox*>()->hasFocus()) << GetControlId(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, (std::vector<int>{StartupDlg::kNewShowId, StartupDlg::kListId, StartupDlg::kDontShowId,
+                                       IDOK, IDCANCEL, StartupDlg::kNewShowId}));
+    EXPECT_EQ(UnnamedTabStops(&dialog), std::vector<std::string>{});
+    EXPECT_EQ(ClashingMnemonics(&dialog), std::vector<QChar>{});
+    for (const auto& [key, radio] :
+         {std::pair{Qt::Key_F, StartupDlg::kFromFolderId}, std::pair{Qt::Key_O, StartupDlg::kOpenShowId},
+          std::pair{Qt::Key_C, StartupDlg::kNewShowId}, std::pair{Qt::Key_D, StartupDlg::kDontShowId}}) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        // A mnemonic clicks its button as a short animation.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return StartupButton(&dialog, radio)->isChecked(); }, 5000))
+            << radio;
+    }
 }
 
 // What OK hands back: the choice, the check box and the entry picked; a double click in the
@@ -162,6 +210,8 @@ TEST(DlgStartup, OkAndDoubleClickHandBackTheChoiceAndTheFile) {
         {"open, nothing picked", StartupDlg::kOpenShowId, -1, false, 2, L""},
         {"open, more files", StartupDlg::kOpenShowId, 0, false, 2, L""},
         {"open, second recent file", StartupDlg::kOpenShowId, 2, false, 2, L"/b/two.trv"},
+        // A user who picks the entry first and then presses OK opens it.
+        {"an entry picked under another choice", StartupDlg::kNewShowId, 2, false, 2, L"/b/two.trv"},
         {"double click", StartupDlg::kOpenShowId, 1, true, 2, L"/a/one.trv"},
     };
     for (const auto& c : cases) {

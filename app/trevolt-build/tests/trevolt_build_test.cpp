@@ -94,6 +94,36 @@ TEST_F(TrevoltBuild, PicturesBecomeAMovieAndTheSavedShowBuildsTheSameBytes) {
     EXPECT_EQ(Bytes(dir_ / "a.swf"), Bytes(dir_ / "b.swf"));
 }
 
+// What the terminal says: a show cut short is damaged or cut short, in the program's words,
+// and nothing of the toolkit's own, such as a runtime folder it chose for itself.
+TEST_F(TrevoltBuild, TheTerminalSaysWhatIsWrongWithoutTheToolkitsNoise) {
+    const auto stderrOf = [](const std::string& args, int& status) {
+        const std::string command =
+            "env -u XDG_RUNTIME_DIR \"" + std::string(TREVOLT_BUILD) + "\" " + args + " 2>&1 >/dev/null";
+        std::string err;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        for (std::size_t n = 0; pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            err.append(buffer, n);
+        const int raw = pipe ? pclose(pipe) : -1;
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return err;
+    };
+    int status = -1;
+    std::string err =
+        stderrOf(Picture("r.jpg", 0xFF0000) + " -o " + At("a.swf") + " --save " + At("show.trv"), status);
+    ASSERT_EQ(status, 0) << err;
+    EXPECT_EQ(err.find("QStandardPaths"), std::string::npos) << err;
+    const std::string show = Bytes(dir_ / "show.trv");
+    std::ofstream(dir_ / "cut.trv", std::ios::binary) << show.substr(0, show.size() / 2);
+    err = stderrOf(At("cut.trv") + " -o " + At("b.swf"), status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("trevolt-build: Failed to open document.\nThe file is damaged or cut short."),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("QStandardPaths"), std::string::npos) << err;
+}
+
 // The show's sound as ffmpeg reads it from the movie: the MP3 stream at the show's rate and
 // channels, as long as the movie within one frame, and not silent.
 TEST_F(TrevoltBuild, TheSoundTrackSpansTheMovie) {

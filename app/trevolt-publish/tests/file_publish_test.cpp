@@ -116,8 +116,10 @@ class FilePublish : public ::testing::Test {
 }  // namespace
 
 TEST_F(FilePublish, FlashWritesTheMovieAndFailuresLeaveNoFile) {
-    const Outcome flash = Publish("flash " + Show() + " -o " + At("out/show.swf"));
+    const Outcome flash = Publish("flash " + Show() + " -o " + At("out/show.swf"), "env -u XDG_RUNTIME_DIR");
     ASSERT_EQ(flash.status, 0) << flash.err;
+    // Nothing of the toolkit's own on the terminal (the runtime folder it chose itself).
+    EXPECT_EQ(flash.err.find("QStandardPaths"), std::string::npos) << flash.err;
     const QJsonObject summary = QJsonDocument::fromJson(QByteArray::fromStdString(flash.out)).object();
     EXPECT_GT(summary["frames"].toInt(), 0);
     EXPECT_EQ(Bytes(dir_ / "out" / "show.swf").substr(1, 2), "WS");
@@ -133,8 +135,8 @@ TEST_F(FilePublish, FlashWritesTheMovieAndFailuresLeaveNoFile) {
     };
     const Case cases[] = {
         {"flash " + At("broken.jpg") + " -o " + At("out/show.swf"), "", "no slides"},
-        // A full disk: a small file-size limit.
-        {"flash " + Show() + " -o " + At("out/show.swf"), "ulimit -f 4;", ""},
+        // A full disk (a small file-size limit) fails, and is not said to be cancelled.
+        {"flash " + Show() + " -o " + At("out/show.swf"), "ulimit -f 4;", "Flash file not written: "},
         {"exe " + Show() + " -o " + At("out/show") + " --icon " + At("words.ico"), "",
          "The icon file does not contain a valid icon!"},
         {"exe " + Show() + " -o " + At("out/show") + " --add " + At("brisplay.swf"), "", "has the same name"},
@@ -150,6 +152,7 @@ TEST_F(FilePublish, FlashWritesTheMovieAndFailuresLeaveNoFile) {
         const Outcome run = Publish(c.args, c.prefix);
         EXPECT_EQ(run.status, 1) << c.args << "\n" << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("creation cancelled"), std::string::npos) << run.err;
         EXPECT_EQ(Out(), std::vector<std::string>{}) << c.args;
     }
 }

@@ -186,6 +186,9 @@ TEST_F(TrevoltPublish, FtpSendsWhatChangedAndRemovesWhatTheShowNoLongerNeeds) {
     // First publish: everything, into folders made on the server, with the list beside the page.
     Outcome run = Publish("ftp " + Show({"a.jpg", "b.jpg"}) + options, env);
     ASSERT_EQ(run.status, 0) << run.err;
+    // Nothing is opened in a browser, so that is not asked; the page is named.
+    EXPECT_EQ(run.err.find("Do you want to launch"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Web page published to http://"), std::string::npos) << run.err;
     const std::set<std::string> always = {"site/swf/Trip.swf", "site/Trip.htm",
                                           "site/AC_RunActiveContent.js"};
     std::set<std::string> unchanging = {"site/photos/2026/a.jpg", "site/photos/2026/b.jpg"};

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 #include <QLabel>
@@ -61,6 +62,24 @@ class TrevoltViewTest : public ::testing::Test {
             doc.InsertSlideFromPicture(L"", doc.GetShowProperties().masterSlide, doc.GetSlideCount());
         for (auto& slide : doc.GetSlides()) slide->selected = false;
         doc.UpdateAllViews();
+    }
+
+    // The view in the window, active, in the detailed list with the first slide focused and
+    // the keyboard in the list (the strip's "Options..." on the action when given); null when
+    // the window does not become active.
+    CTrevoltView* DetailedListWithTheFocus(QWidget& window, QAction* options = nullptr) {
+        auto* layout = new QVBoxLayout(&window);
+        auto* view = new CTrevoltView(doc);
+        layout->addWidget(view);
+        if (options) view->SlideEdit()->SetOptionsAction(options);
+        window.resize(600, 420);
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) return nullptr;
+        view->SetViewMode(SlideViewMode::kDetailedList);
+        view->SetFocusedItem(0);
+        view->setFocus();
+        return view;
     }
 
     CTrevoltDoc doc;
@@ -370,7 +389,7 @@ TEST_F(TrevoltViewTest, TheStripsControlsAreTheWindowsOverTheFocusedRow) {
             }
     };
     walk(QAccessible::queryAccessibleInterface(&window));
-    for (const char* name : {"Transition:", "Transition time", "Transition Options"})
+    for (const char* name : {"Show time", "Transition:", "Transition time", "Transition Options"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(name)))
             << name << " " << names.join(", ").toStdString();
 
@@ -393,20 +412,11 @@ TEST_F(TrevoltViewTest, TheStripsControlsAreTheWindowsOverTheFocusedRow) {
 TEST_F(TrevoltViewTest, TheStripIsWalkedByKeyboardAfterTheList) {
     AddBlankSlides(3);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* view = new CTrevoltView(doc);
-    layout->addWidget(view);
     QAction options(QStringLiteral("Options..."));
     int optionsRun = 0;
     QObject::connect(&options, &QAction::triggered, [&] { ++optionsRun; });
-    view->SlideEdit()->SetOptionsAction(&options);
-    window.resize(600, 420);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    view->SetViewMode(SlideViewMode::kDetailedList);
-    view->SetFocusedItem(0);
-    view->setFocus();
+    CTrevoltView* view = DetailedListWithTheFocus(window, &options);
+    ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->hasFocus());
 
     QStringList walked;
@@ -430,6 +440,36 @@ TEST_F(TrevoltViewTest, TheStripIsWalkedByKeyboardAfterTheList) {
     EXPECT_EQ(optionsRun, 1);
     for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_TRUE(view->hasFocus());
+}
+
+// The strip is there while the keyboard is in the list or in the strip's own controls; it
+// goes while another window has the focus, and comes back with the focus.
+TEST_F(TrevoltViewTest, TheStripHidesWhileAnotherWindowHasTheFocus) {
+    AddBlankSlides(2);
+    QWidget window;
+    CTrevoltView* view = DetailedListWithTheFocus(window);
+    ASSERT_NE(view, nullptr);
+    CSlideEdit* strip = view->SlideEdit();
+    ASSERT_TRUE(strip->isVisible());
+    strip->SlideTime()->setFocus();
+    EXPECT_TRUE(strip->isVisible()) << "the focus in the strip's own spin box";
+
+    QWidget other;
+    auto* edit = new QLineEdit(&other);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    edit->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !strip->isVisible(); }, 5000)) << "the focus in another window";
+    // The view's changes meanwhile do not bring it back.
+    view->UpdateSlideEdit();
+    EXPECT_FALSE(strip->isVisible());
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip->isVisible(); }, 5000)) << "the focus back";
+    // The strip's control went with it: the window gives the focus to the list.
+    EXPECT_TRUE(view->hasFocus() || strip->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(TrevoltViewTest, SorterDrawsTheSelectedFrameAndTheFlag) {

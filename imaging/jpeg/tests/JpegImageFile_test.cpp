@@ -108,11 +108,13 @@ TEST(JpegImageFile, MetadataAndWriting) {
 }
 
 // A file longer than the largest picture the program keeps would take uncompressed is
-// refused before any of it is read, however it starts.
+// refused before any of it is read, however it starts, and said to be too long, not to hold
+// too large a picture: here one whose frame header says 4,896 x 3,264 (17.9 Mpixels).
 TEST(JpegImageFile, RefusesAFileLongerThanAnyPictureItCouldShow) {
     Scratch dir;
     const std::uintmax_t length = std::uintmax_t(picture::kMaxPixels) * 4 + 1;
-    WriteFile(dir("long.jpg"), {0xFF, 0xD8, 0xFF, 0xE0});
+    WriteFile(dir("long.jpg"), {0xFF, 0xD8, 0xFF, 0xC0, 0, 17,   8, 0x0C, 0xC0, 0x13, 0x20,
+                                3,    1,    0x11, 0,    2, 0x11, 1, 3,    0x11, 1});
     std::filesystem::resize_file(dir("long.jpg"), length);  // sparse: no disk taken
     IFCFileStream stream(dir("long.jpg"));
     JpegImageFile file(&stream);
@@ -120,7 +122,7 @@ TEST(JpegImageFile, RefusesAFileLongerThanAnyPictureItCouldShow) {
         file.OpenRead(nullptr, nullptr);
         ADD_FAILURE() << "opened";
     } catch (const ImageFile::Exception& e) {
-        EXPECT_NE(std::string(e.what()).find(ImageFile::kTooLargeText), std::string::npos) << e.what();
+        EXPECT_STREQ(e.what(), JpegImageFile::kFileTooLargeText);
     }
 }
 

@@ -8,6 +8,8 @@
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/driver/tests/BuildFixture.h"
 #include "moviebuilder/movie/tests/MovieInspect.h"
+#include "moviebuilder/render/ShowThumbnails.h"
+#include "moviebuilder/render/SlideBitmap.h"
 #include "support/StringConvert.h"
 #include "swf/reader/SWFReader.h"
 #include "tests/gui/GuiApplication.h"
@@ -107,6 +109,50 @@ TEST(CreateShow, AFailedSlideIsListedAndTheOthersAreWritten) {
     EXPECT_EQ(recorder.labels[0].first, 0);
     EXPECT_EQ(recorder.labels[1].first, 2);
     EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+// A show built from new slides is saved without reading its pictures again: the build gives
+// the slides it decoded the thumbnails the slide list would make, the save makes the rest
+// (a moving slide's), and the show reads back with them. Stored thumbnails stay.
+TEST(CreateShow, ABuiltShowIsSavedWithTheThumbnailsTheSlideListWouldMake) {
+    Scratch scratch;
+    CTrevoltDoc document;
+    const std::wstring gone = scratch.Picture("gone.jpg", 320, 240, 0x00FF00);
+    MakeShow(
+        document,
+        {scratch.Picture("a.jpg", 640, 480, 0xC03020), scratch.Picture("b.jpg", 300, 500, 0x20C040),
+         scratch.Picture("c.jpg", 800, 400, 0x3040C0), scratch.Picture("d.jpg", 320, 240, 0x808080), gone},
+        320, 240, 10, 1000, L"None", 0);
+    document.InsertSlideFromPicture(L"", document.GetShowProperties().masterSlide, document.GetSlideCount());
+    std::filesystem::remove(gone);
+    document.GetSlide(1).picture.rotation = 1;
+    document.GetSlide(2).movement.kind = kMovementPan;
+    MakeBlankThumbnail(document.GetSlide(3).thumbnail);
+    std::vector<std::vector<BYTE>> expected;
+    for (int i = 0; i < document.GetSlideCount(); ++i) {
+        SlideRecord copy(document.GetSlide(i));
+        if (i < 3) {
+            WinBitmap ignored;
+            MakeThumbnail(copy, ignored);
+        }
+        expected.push_back(copy.thumbnail.Bytes());
+    }
+    ASSERT_FALSE(expected[0].empty());
+    ASSERT_TRUE(expected[4].empty());
+
+    Recorder recorder;
+    ASSERT_GT(CreateFlashMovie(document, scratch.Path("show.swf").wstring(), kPublishFile, recorder), 0u);
+    EXPECT_EQ(document.GetSlide(0).thumbnail.Bytes(), expected[0]);
+    EXPECT_EQ(document.GetSlide(1).thumbnail.Bytes(), expected[1]);
+    EXPECT_TRUE(document.GetSlide(2).thumbnail.Bytes().empty());  // the pan decodes its own way
+
+    MakeMissingThumbnails(document.GetSlides());
+    document.SaveShow(scratch.Path("show.trv").wstring());
+    CTrevoltDoc read;
+    read.OpenShow(scratch.Path("show.trv").wstring());
+    ASSERT_EQ(read.GetSlideCount(), document.GetSlideCount());
+    for (int i = 0; i < read.GetSlideCount(); ++i)
+        EXPECT_EQ(read.GetSlide(i).thumbnail.Bytes(), expected[std::size_t(i)]) << i;
 }
 
 TEST(CreateShow, ASlideShorterThanTwoFramesOccupiesTwo) {

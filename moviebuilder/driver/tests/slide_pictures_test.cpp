@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "moviebuilder/driver/SlidePictures.h"
 #include "moviebuilder/driver/tests/BuildFixture.h"
+#include "moviebuilder/render/ShowThumbnails.h"
 
 namespace {
 
@@ -124,32 +126,45 @@ TEST(SlidePictureSource, SlidesPassedOverAndOtherRectanglesAreMadeAsAsked) {
     ExpectSame(pictures.Take(0, show.rect), show.Alone(0, show.rect));
 }
 
-// Pictures that fit in memory one at a time all come, however many workers decode side by
-// side: under an address-space limit with room for one and a half of them (and the
-// workers' own needs), two decoded together would run out of memory.
-TEST(SlidePictureSource, PicturesThatFitOneAtATimeAllComeUnderAMemoryLimit) {
+// A show of large black pictures (768 MB each decoded), and an address-space limit with
+// room for one and a half of them beside what the process uses and the needs of two
+// workers (stacks and allocation arenas, the decoder's and encoder's own buffers): two
+// pictures decoded together run out of memory.
+struct PicturesLargerThanHalfTheRoom {
+    static constexpr int kSide = 16000;
+    static constexpr std::uint64_t kPicture = std::uint64_t(kSide) * kSide * 3;
     Scratch scratch;
-    constexpr int kSide = 16000;  // 768 MB decoded
-    constexpr std::uint64_t kPicture = std::uint64_t(kSide) * kSide * 3;
-    const auto path = scratch.Path("bomb.png");
-    WriteBlackPng(path, kSide, kSide);
     CTrevoltDoc document;
-    MakeShow(document, {path.wstring(), path.wstring(), path.wstring()}, 320, 240, 10, 1000, L"None", 0);
-    const ShowSource source{&document.GetShowProperties(), &document.GetSlides()};
-    const RECT rect = source.show->GetPictureRect();
+    explicit PicturesLargerThanHalfTheRoom(int count) {
+        const auto path = scratch.Path("bomb.png");
+        WriteBlackPng(path, kSide, kSide);
+        MakeShow(document, std::vector<std::wstring>(std::size_t(count), path.wstring()), 320, 240, 10, 1000,
+                 L"None", 0);
+    }
+    // Runs the work under the limit; false (nothing run) when a lower limit holds already.
+    static bool UnderTheLimit(const std::function<void()>& work) {
+        rlimit saved{};
+        EXPECT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+        constexpr std::uint64_t kWorkerNeeds = std::uint64_t(400) << 20;
+        rlimit limited = saved;
+        limited.rlim_cur = AddressSpaceInUse() + kPicture * 3 / 2 + kWorkerNeeds;
+        if (saved.rlim_cur != RLIM_INFINITY && saved.rlim_cur < limited.rlim_cur) return false;
+        EXPECT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+        work();
+        ::setrlimit(RLIMIT_AS, &saved);
+        return true;
+    }
+};
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
-    // Two workers' stacks and allocation arenas, and the decoder's and encoder's own buffers.
-    constexpr std::uint64_t kWorkerNeeds = std::uint64_t(400) << 20;
-    rlimit limited = saved;
-    limited.rlim_cur = AddressSpaceInUse() + kPicture * 3 / 2 + kWorkerNeeds;
-    if (saved.rlim_cur != RLIM_INFINITY && saved.rlim_cur < limited.rlim_cur)
-        GTEST_SKIP() << "a lower limit holds";
-    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+// Pictures that fit in memory one at a time all come, however many workers decode side by
+// side.
+TEST(SlidePictureSource, PicturesThatFitOneAtATimeAllComeUnderAMemoryLimit) {
+    PicturesLargerThanHalfTheRoom show(3);
+    const ShowSource source{&show.document.GetShowProperties(), &show.document.GetSlides()};
+    const RECT rect = source.show->GetPictureRect();
     std::vector<std::string> failures;
     std::vector<int> widths;
-    {
+    const bool run = show.UnderTheLimit([&] {
         SlidePictureSource pictures(source, rect, 2, 3);
         pictures.Start();
         for (int i = 0; i < 3; ++i) {
@@ -159,8 +174,17 @@ TEST(SlidePictureSource, PicturesThatFitOneAtATimeAllComeUnderAMemoryLimit) {
                 failures.push_back(std::to_string(i) + ": " + e.what());
             }
         }
-    }
-    ::setrlimit(RLIMIT_AS, &saved);
+    });
+    if (!run) GTEST_SKIP() << "a lower limit holds";
     EXPECT_EQ(failures, std::vector<std::string>());
     EXPECT_EQ(widths.size(), 3u);
+}
+
+// The thumbnails made before a save decode side by side within the same kind of budget:
+// both slides get theirs.
+TEST(SlidePictureSource, ThumbnailsMadeBeforeASaveComeUnderTheSameMemoryLimit) {
+    PicturesLargerThanHalfTheRoom show(2);
+    if (!show.UnderTheLimit([&] { MakeMissingThumbnails(show.document.GetSlides(), 2); }))
+        GTEST_SKIP() << "a lower limit holds";
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(show.document.GetSlide(i).HasUsableThumbnail()) << i;
 }

@@ -112,10 +112,11 @@ Value Interp::ToPrimitive(const Value& v, Hint hint) {
     Value fn;
     Object* holder = nullptr;
     // Without a method to call an object is undefined; one that gives an object leaves the
-    // object itself, which the operators then take as NaN or by its toString.
+    // object itself, which the operators then take as NaN or by its toString. A clip given
+    // is taken as it is (its text is its path), with no toString asked of the object.
     if (!GetFromChain(o, name, v, fn, &holder) || !IsFunction(fn)) return Value();
     const Value result = CallWithHome(fn, v, {}, holder);
-    return result.IsObject() ? v : result;
+    return result.IsObject() && !IsDisplay(result.o) ? v : result;
 }
 
 Value Interp::ValueOfOnce(const Value& v) {

@@ -1,6 +1,7 @@
 #pragma once
 // The one failure the player raises for a movie it cannot load or a request it cannot
-// carry out. The message starts with the thrower's qualified name and position.
+// carry out. In a debug build (NDEBUG not defined) the message starts with the thrower's
+// qualified name and position; users' builds give only what went wrong.
 
 #include <stdexcept>
 #include <string>

@@ -9,11 +9,18 @@ namespace swfplayer {
 
 MovieError::MovieError(const char* where, const char* file, int line, const std::string& what)
     : std::runtime_error([&] {
+#ifdef NDEBUG
+          // The player's log and error boxes are read by users: only what went wrong.
+          (void)where, (void)file, (void)line;
+          return what;
+#else
           std::string name = file;
           const auto slash = name.find_last_of("/\\");
           if (slash != std::string::npos) name.erase(0, slash + 1);
           return std::string(where) + " (" + name + ":" + std::to_string(line) + "): " + what;
-      }()) {}
+#endif
+      }()) {
+}
 
 void Reader::Need(std::size_t count) const {
     if (count > size_ - pos_) SWFPLAYER_THROW("swfplayer::Reader::Need", "read past the end of a record");

@@ -55,6 +55,23 @@ TEST(ReaderTest, BitFieldsSignExtendAndStopAtTheEnd) {
     EXPECT_EQ(empty.CString(), "");
 }
 
+// The player's failures reach its log and error boxes, which users read: the place in the
+// source that raised one is given only by a debug build.
+TEST(MovieErrorTest, NamesItsSourcePlaceOnlyInADebugBuild) {
+    const int line = __LINE__ + 2;
+    try {
+        SWFPLAYER_THROW("swfplayer::JpegSize", "picture larger than the player's cap");
+    } catch (const swfplayer::MovieError& e) {
+#ifdef NDEBUG
+        (void)line;
+        EXPECT_STREQ(e.what(), "picture larger than the player's cap");
+#else
+        EXPECT_EQ(std::string(e.what()), "swfplayer::JpegSize (Player_test.cpp:" + std::to_string(line) +
+                                             "): picture larger than the player's cap");
+#endif
+    }
+}
+
 TEST_F(PlayerTest, RejectsWhatIsNotAMovie) {
     const std::vector<std::vector<std::uint8_t>> bad = {
         {},

@@ -21,7 +21,9 @@
 #include "platform/msgbox/MessageBoxHook.h"
 #include "publish/dialogs/DlgCreateScreenSaver.h"
 #include "publish/dialogs/DlgSPShowOptions.h"
+#include "publish/AutoPlayCd.h"
 #include "publish/ScreenSaver.h"
+#include "publish/SelfPlaying.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
@@ -230,4 +232,50 @@ TEST_F(PublishExecutablesFlow, TheInstalledSaverKeepsTheBytesOfItsName) {
     const std::string latin1 = "Strand \xe9t\xe9";
     EXPECT_EQ(NativePath(ScreenSaverInstallPath(FromNativePath((dir_ / "out" / (latin1 + ".exe")).string()))),
               (dir_ / "data" / "Quorvane" / "Screen Savers" / (latin1 + ".scr")).string());
+}
+
+// A self-playing show and an auto-playing CD say in the status bar where they were written,
+// before the question or message that follows them.
+TEST_F(PublishExecutablesFlow, SelfPlayingShowAndCdSayWhereTheyWereWritten) {
+    struct Recording : PublishUi {
+        void SetStatusText(const std::wstring& text) override { said.push_back(L"status: " + text); }
+        void OfferToPlay(const std::wstring&) override { said.push_back(L"play?"); }
+        void ShowMessage(const std::wstring&) override { said.push_back(L"message"); }
+        std::vector<std::wstring> said;
+    };
+    CTrevoltDoc document;
+    document.OnNewDocument();
+    document.InsertSlideFromPicture(L"", document.GetShowProperties().masterSlide, 0);
+    document.GetShowProperties().movie.width = 80;
+    document.GetShowProperties().movie.height = 60;
+    const fs::path out = dir_ / "Reise \xfc";  // a folder not named in UTF-8 is named as it is shown
+    fs::create_directories(out);
+    const std::wstring show = FromNativePath((out / "Trip Slide Show.exe").string());
+    const std::wstring cd = FromNativePath((out / "cd").string());
+    fs::create_directories(out / "cd");
+    const struct {
+        const char* what;
+        std::function<PublishOutcome(PublishUi&)> publish;
+        std::vector<std::wstring> said;
+    } cases[] = {
+        {"self-playing show",
+         [&](PublishUi& ui) {
+             BuildObserver quiet;
+             return PublishSelfPlayingShow(document, SelfPlayingOptions{}, show, quiet, ui);
+         },
+         {L"status: Self-playing show written to " + DisplayPath(show), L"play?"}},
+        {"auto-playing CD",
+         [&](PublishUi& ui) {
+             BuildObserver quiet;
+             return WriteAutoPlayCd(document, SelfPlayingOptions{}, cd, quiet, ui);
+         },
+         {L"status: Auto-play CD files written to " + DisplayPath(cd) +
+              L": slideshow.exe, slideshow.ico and AutoRun.inf",
+          L"message"}},
+    };
+    for (const auto& c : cases) {
+        Recording ui;
+        ASSERT_EQ(c.publish(ui), PublishOutcome::kWritten) << c.what;
+        EXPECT_EQ(ui.said, c.said) << c.what;
+    }
 }

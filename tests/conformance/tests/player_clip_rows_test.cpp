@@ -36,6 +36,22 @@ TEST(PlayerClipRows, ClipObjectsAndTargetPaths) {
          7,
          "_name = undefined; trace(_name); trace(_root);",
          {"undefined", "_level0"}},
+        // A clip that valueOf gives is taken as it is: its path as text, NaN as a number, and
+        // the object's toString is not asked.
+        {"a valueOf giving a clip in SWF 5",
+         5,
+         "var o = {valueOf: function () { trace('v'); return _root; }, toString: function () { trace('s'); "
+         "return 'S'; }};\n"
+         "trace('x' + o); trace(o + 1); trace(o + o);",
+         {"v", "x_level0", "v", "NaN", "v", "v", "NaN"},
+         "Ruffle differs: asks the object's toString for its text and valueOf twice more"},
+        {"a valueOf giving a clip in SWF 8",
+         8,
+         "var o = {valueOf: function () { trace('v'); return _root; }, toString: function () { trace('s'); "
+         "return 'S'; }};\n"
+         "trace('x' + o); trace(o + 1); trace(o + o);",
+         {"v", "x_level0", "v", "NaN", "v", "v", "NaN"},
+         "Ruffle differs: asks the object's toString for its text and valueOf twice more"},
     };
     scripttable::RunTable(rows);
 }
