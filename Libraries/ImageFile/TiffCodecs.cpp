@@ -93,7 +93,70 @@ void LZWCodec::Reset() {
     stackFill_ = 0;
 }
 
+namespace {
+// LZW codes from a bounded source, least or most significant bit first; up to 64 bits are
+// held, refilled a byte at a time.
+template <bool kLsbFirst>
+class CodeReader {
+  public:
+    CodeReader(const BYTE* in, std::size_t length) : in_(in), length_(length) {}
+    // Starts in the first byte, of which `offset` bits are used already.
+    void StartInside(int offset) {
+        if (offset == 0 || length_ == 0) return;
+        bits_ = kLsbFirst ? in_[0] >> offset : in_[0] & (0xFFu >> offset);
+        held_ = 8 - offset;
+        used_ = 1;
+    }
+    // The next code of `width` bits; false when the source ends first.
+    bool Next(int width, int& code) {
+        if (held_ < width) {
+            if (length_ - used_ >= 8) {
+                while (held_ <= 56) Push();
+            } else {
+                while (held_ < width) {
+                    if (used_ >= length_) return false;
+                    Push();
+                }
+            }
+        }
+        const unsigned mask = (1u << width) - 1;
+        if constexpr (kLsbFirst) {
+            code = int(bits_ & mask);
+            bits_ >>= width;
+            held_ -= width;
+        } else {
+            held_ -= width;
+            code = int((bits_ >> held_) & mask);
+        }
+        return true;
+    }
+    std::size_t Used() const { return used_; }
+    int Held() const { return held_; }
+
+  private:
+    void Push() {
+        if constexpr (kLsbFirst)
+            bits_ |= std::uint64_t(in_[used_++]) << held_;
+        else
+            bits_ = bits_ << 8 | in_[used_++];
+        held_ += 8;
+    }
+
+    const BYTE* in_;
+    std::size_t length_;
+    std::size_t used_ = 0;
+    std::uint64_t bits_ = 0;  // the valid bits at the low end
+    int held_ = 0;
+};
+}  // namespace
+
 std::size_t LZWCodec::Decode(BYTE* out, const BYTE* in, std::size_t length, std::size_t size) {
+    return flags_ & kFlagLsbFirst ? DecodeWith<true>(out, in, length, size)
+                                  : DecodeWith<false>(out, in, length, size);
+}
+
+template <bool kLsbFirst>
+std::size_t LZWCodec::DecodeWith(BYTE* out, const BYTE* in, std::size_t length, std::size_t size) {
     std::size_t produced = 0;
     while (stackFill_ > 0 && produced < size) out[produced++] = stack_[--stackFill_];
 
@@ -103,54 +166,15 @@ std::size_t LZWCodec::Decode(BYTE* out, const BYTE* in, std::size_t length, std:
     BYTE* const suffix = suffix_.data();
     BYTE* const firstByte = firstByte_.data();
     WORD* const lengths = length_.data();
-    const bool lsbFirst = flags_ & kFlagLsbFirst;
-    const int growth = lsbFirst ? 0 : 1;
+    const int growth = kLsbFirst ? 0 : 1;
     const int clear = clearCode_;
     int width = width_, nextFree = nextFree_, previous = previous_;
     int limit = (1 << width) - growth;  // nextFree at which the width grows
-    std::uint64_t bits = 0;             // msb first: valid bits at the low end; lsb first: likewise
-    int held = 0;
-    std::size_t used = 0;
-    if (bitOffset_ && length > 0) {
-        bits = lsbFirst ? in[0] >> bitOffset_ : in[0] & (0xFFu >> bitOffset_);
-        held = 8 - bitOffset_;
-        used = 1;
-    }
-    auto save = [&] { width_ = width, nextFree_ = nextFree, previous_ = previous; };
+    CodeReader<kLsbFirst> codes(in, length);
+    codes.StartInside(bitOffset_);
     while (produced < size) {
-        if (ended_) BadData();
-        if (held < width) {
-            if (length - used >= 6) {  // refill to at least 48 bits in one go
-                while (held <= 56 - 8) {
-                    if (lsbFirst)
-                        bits |= std::uint64_t(in[used++]) << held;
-                    else
-                        bits = (bits << 8) | in[used++];
-                    held += 8;
-                }
-            } else {
-                while (held < width) {
-                    if (used >= length) BadData();
-                    if (lsbFirst)
-                        bits |= std::uint64_t(in[used++]) << held;
-                    else
-                        bits = (bits << 8) | in[used++];
-                    held += 8;
-                }
-            }
-        }
-        int code;
-        const unsigned mask = (1u << width) - 1;
-        if (lsbFirst) {
-            code = int(bits & mask);
-            bits >>= width;
-            held -= width;
-        } else {
-            held -= width;
-            code = int((bits >> held) & mask);
-            bits &= (std::uint64_t(1) << held) - 1;
-        }
-
+        int code = 0;
+        if (ended_ || !codes.Next(width, code)) BadData();
         if (code == clear) {
             width = minimumBits_ + 1;
             limit = (1 << width) - growth;
@@ -197,12 +221,108 @@ std::size_t LZWCodec::Decode(BYTE* out, const BYTE* in, std::size_t length, std:
         }
         previous = code;
     }
-    save();
+    width_ = width, nextFree_ = nextFree, previous_ = previous;
     // Whole bytes still held go back to the caller; a partly used byte is kept as an offset.
+    const int held = codes.Held();
     std::size_t back = std::size_t(held / 8);
     bitOffset_ = held % 8 ? 8 - held % 8 : 0;
     if (bitOffset_) ++back;
-    return used - back;
+    return codes.Used() - back;
+}
+
+namespace {
+// Every byte value, with room after the last for a block read, so that a single byte is
+// copied as a block too.
+constexpr std::size_t kBlock = 16;
+struct LiteralBytes {
+    BYTE bytes[256 + kBlock];
+    constexpr LiteralBytes() : bytes() {
+        for (int i = 0; i < 256; ++i) bytes[i] = BYTE(i);
+    }
+};
+constexpr LiteralBytes kLiterals;
+
+// Copies n bytes from an earlier place of the output (or the literals), a block at a time:
+// each block is read before it is written, and what a block reads beyond the n bytes, or
+// writes beyond them, the next strings overwrite. The caller leaves room for the last block.
+inline void CopyBlocks(BYTE* to, const BYTE* from, std::size_t n) {
+    for (std::size_t k = 0; k < n; k += kBlock) std::memmove(to + k, from + k, kBlock);
+}
+}  // namespace
+
+bool LZWCodec::DecodeWhole(BYTE* out, const BYTE* in, std::size_t length, std::size_t size) {
+    try {
+        if (start_.empty()) {
+            start_.assign(kTableSize, nullptr);
+            span_.assign(kTableSize, 0);
+            for (int i = 0; i < clearCode_ && i < 256; ++i) start_[i] = kLiterals.bytes + i, span_[i] = 1;
+        }
+    } catch (const std::bad_alloc&) {
+        start_.clear();
+        return false;
+    }
+    if (clearCode_ > 256) return false;
+    return flags_ & kFlagLsbFirst ? DecodeWholeWith<true>(out, in, length, size)
+                                  : DecodeWholeWith<false>(out, in, length, size);
+}
+
+template <bool kLsbFirst>
+bool LZWCodec::DecodeWholeWith(BYTE* out, const BYTE* in, std::size_t length, std::size_t size) {
+    const BYTE** const start = start_.data();
+    std::uint32_t* const span = span_.data();
+    const int clear = clearCode_;
+    const int growth = kLsbFirst ? 0 : 1;
+    int width = minimumBits_ + 1, nextFree = clear + 2, previous = -1;
+    int limit = (1 << width) - growth;
+    std::size_t produced = 0, previousAt = 0;
+    CodeReader<kLsbFirst> codes(in, length);
+    while (produced < size) {
+        int code = 0;
+        if (!codes.Next(width, code)) return false;
+        if (code >= clear && code <= clear + 1) {
+            if (code == clear + 1) return false;  // ended before the output is full
+            width = minimumBits_ + 1;
+            limit = (1 << width) - growth;
+            nextFree = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (previous < 0) {
+            if (code >= clear) return false;
+            previousAt = produced;
+            out[produced++] = BYTE(code);
+            previous = code;
+            continue;
+        }
+        if (code > nextFree || nextFree >= kTableSize) return false;
+        // The new entry is the previous string and the byte after it, where the output
+        // holds it right after the previous string (for the code being defined, that byte
+        // is the string's own first byte, written last).
+        const bool defining = code == nextFree;
+        start[nextFree] = out + previousAt;
+        span[nextFree] = span[previous] + 1;
+        if (++nextFree >= limit && width < maximumBits_) limit = (1 << ++width) - growth;
+
+        const std::size_t n = span[code], room = size - produced;
+        BYTE* to = out + produced;
+        const BYTE* from = start[code];
+        if (n + kBlock <= room) {
+            if (defining) {
+                CopyBlocks(to, from, n - 1);
+                to[n - 1] = from[0];
+            } else {
+                CopyBlocks(to, from, n);
+            }
+        } else {
+            // At the end of the output, byte by byte (which also repeats a string's own start).
+            const std::size_t count = n < room ? n : room;
+            for (std::size_t k = 0; k < count; ++k) to[k] = from[k];
+        }
+        previousAt = produced;
+        produced += n < room ? n : room;
+        previous = code;
+    }
+    return true;
 }
 
 // ---- deflate ----------------------------------------------------------------------------

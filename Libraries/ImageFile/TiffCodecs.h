@@ -9,6 +9,7 @@
 // else is thrown except std::bad_alloc.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ class Codec {
     // source; returns the source bytes consumed (a partly used last byte included).
     virtual std::size_t Decode(BYTE* destination, const BYTE* source, std::size_t sourceLength,
                                std::size_t outputSize) = 0;
+    // Decodes a whole strip or tile of exactly outputSize bytes in one step, faster than
+    // Decode where the codec can; false (destination undefined, the codec's state for Decode
+    // unchanged) when it cannot or the data are damaged or too short, so that the caller
+    // falls back to Decode, which delivers what it can before it fails.
+    virtual bool DecodeWhole(BYTE*, const BYTE*, std::size_t, std::size_t) { return false; }
     // Bytes written; only PackBits encodes.
     virtual std::size_t Encode(BYTE*, const BYTE*, std::size_t) { return 0; }
     // The compression ratio assumed when a large strip is read piecewise.
@@ -49,16 +55,30 @@ class PackBitsCodec : public Codec {
 // TIFF LZW: codes of 9 to 12 bits, most significant bit first, the code width growing one
 // code early. With flag bit 2 codes are read least significant bit first and grow on time
 // (the old, compatible packing).
+//
+// Decode keeps each string as its last byte and the code of the rest, and writes a string
+// by walking that chain, one dependent load a byte, so that it can stop anywhere and go on
+// in another buffer. DecodeWhole, with the whole output in one buffer, keeps each string as
+// the place where the output already holds it and copies it from there in blocks.
 class LZWCodec : public Codec {
   public:
     static constexpr int kFlagLsbFirst = 4;
     LZWCodec(int flags = 0, int minimumBits = 8, int maximumBits = 12);
     std::size_t Decode(BYTE* destination, const BYTE* source, std::size_t sourceLength,
                        std::size_t outputSize) override;
+    bool DecodeWhole(BYTE* destination, const BYTE* source, std::size_t sourceLength,
+                     std::size_t outputSize) override;
     double Ratio() const override { return 1.5; }
     void Reset() override;
 
   private:
+    template <bool kLsbFirst>
+    std::size_t DecodeWith(BYTE* destination, const BYTE* source, std::size_t sourceLength,
+                           std::size_t outputSize);
+    template <bool kLsbFirst>
+    bool DecodeWholeWith(BYTE* destination, const BYTE* source, std::size_t sourceLength,
+                         std::size_t outputSize);
+
     static constexpr int kTableSize = 4096;
     int flags_;
     int minimumBits_;
@@ -75,6 +95,10 @@ class LZWCodec : public Codec {
     std::vector<BYTE> firstByte_;  // first byte of each code's string
     std::vector<BYTE> stack_;      // decoded bytes not yet delivered, last in first out
     int stackFill_ = 0;
+    // DecodeWhole's table: where each string starts (in the output, or in kLiterals for the
+    // single bytes) and its length.
+    std::vector<const BYTE*> start_;
+    std::vector<std::uint32_t> span_;
 };
 
 // Deflate (zlib) through the support library's inflater, made on the first Decode; whole
@@ -89,7 +113,8 @@ class ZLibCodec : public Codec {
     // which is much faster; false (destination undefined, the codec unchanged) when the
     // stream is damaged or decodes to another size, so that the caller falls back to Decode,
     // which delivers what it can before it fails.
-    bool DecodeWhole(BYTE* destination, const BYTE* source, std::size_t sourceLength, std::size_t outputSize);
+    bool DecodeWhole(BYTE* destination, const BYTE* source, std::size_t sourceLength,
+                     std::size_t outputSize) override;
     double Ratio() const override { return 1.5; }
     void Reset() override;
 

@@ -28,6 +28,38 @@ BYTE ReverseBits(BYTE b) {
     return BYTE((b & 0xAA) >> 1 | (b & 0x55) << 1);
 }
 
+// RGB pixels of kSpp samples (spp when 0) whose predictor is still to be undone, into sink
+// pixels of kOut bytes (out when 0): blue, green, red, and alpha from the fourth sample or
+// opaque.
+template <int kSpp, int kOut>
+void PutPredictedRgb(const BYTE* s, BYTE* row, int w, int spp = kSpp, int out = kOut) {
+    if constexpr (kSpp != 0) spp = kSpp;
+    if constexpr (kOut != 0) out = kOut;
+    const bool alpha = spp > 3;
+    BYTE r = 0, g = 0, b = 0, a = 0;
+    for (int x = 0; x < w; ++x, s += spp, row += out) {
+        r = BYTE(r + s[0]), g = BYTE(g + s[1]), b = BYTE(b + s[2]);
+        row[0] = b, row[1] = g, row[2] = r;
+        if (out == 4) {
+            if (alpha) a = BYTE(a + s[3]);
+            row[3] = alpha ? a : 255;
+        }
+    }
+}
+
+// Undoes the horizontal predictor of 8-bit samples, kStride to a pixel: the running sums
+// stay in registers instead of being read back from the row.
+template <std::size_t kStride>
+void AccumulateRow(BYTE* p, std::size_t samples) {
+    if (samples < kStride) return;
+    BYTE sum[kStride];
+    for (std::size_t c = 0; c < kStride; ++c) sum[c] = p[c];
+    std::size_t i = kStride;
+    for (; i + kStride <= samples; i += kStride)
+        for (std::size_t c = 0; c < kStride; ++c) p[i + c] = sum[c] = BYTE(sum[c] + p[i + c]);
+    for (std::size_t c = 0; i < samples; ++i, ++c) p[i] = BYTE(sum[c] + p[i]);
+}
+
 BYTE Clamp255(double v) {
     return v <= 0 ? 0 : v >= 255 ? 255 : BYTE(v + 0.5);
 }
@@ -66,7 +98,9 @@ struct TiffImageFile::Segment {
 
 namespace {
 // Strips decoded in one step are at most this large; larger ones are decoded row by row.
-constexpr std::size_t kMaxWholeStrip = std::size_t(64) << 20;
+// A strip held whole beyond the caches costs more in memory and page faults than it saves
+// (a 12-megapixel photograph in one strip: 35 MB more, and slower).
+constexpr std::size_t kMaxWholeStrip = std::size_t(2) << 20;
 }  // namespace
 
 TiffImageFile::TiffImageFile(ImageFileStream* stream) : ImageFile(stream) {}
@@ -385,25 +419,23 @@ void TiffImageFile::StartSegment(Segment& segment, std::size_t index, std::size_
     }
     if (segment.codec) segment.codec->Reset();
     segment.haveWhole = false;
-    auto* deflate = dynamic_cast<ZLibCodec*>(segment.codec.get());
-    if (deflate && expected > 0 && expected <= kMaxWholeStrip) {
+    if (segment.codec && expected > 0 && expected <= kMaxWholeStrip) {
         segment.whole.resize(expected);
         segment.wholeUsed = 0;
         segment.haveWhole =
-            deflate->DecodeWhole(segment.whole.data(), segment.data, segment.length, expected);
+            segment.codec->DecodeWhole(segment.whole.data(), segment.data, segment.length, expected);
     }
 }
 
-void TiffImageFile::DecodeRows(Segment& segment, BYTE* out, std::size_t rows, std::size_t rowBytes,
-                               int pixels) {
+const BYTE* TiffImageFile::DecodeRows(Segment& segment, BYTE* out, std::size_t rows, std::size_t rowBytes,
+                                      int pixels, bool wholeSegment) {
     static const char* const kWhere = "TiffImageFile::Expand";
     const std::size_t need = rows * rowBytes;
-    auto* deflate = dynamic_cast<ZLibCodec*>(segment.codec.get());
     if (segment.haveWhole && segment.whole.size() - segment.wholeUsed >= need) {
-        std::memcpy(out, segment.whole.data() + segment.wholeUsed, need);
+        out = segment.whole.data() + segment.wholeUsed;  // served where it lies
         segment.wholeUsed += need;
-    } else if (deflate && segment.used == 0 &&
-               deflate->DecodeWhole(out, segment.data, segment.length, need)) {
+    } else if (wholeSegment && segment.codec &&
+               segment.codec->DecodeWhole(out, segment.data, segment.length, need)) {
         segment.used = segment.length;
     } else if (!segment.codec) {
         if (segment.length - segment.used < need) Fail(L"unexpected end of file", kWhere);
@@ -419,6 +451,7 @@ void TiffImageFile::DecodeRows(Segment& segment, BYTE* out, std::size_t rows, st
         }
     }
     FixRows(out, rows, rowBytes, pixels);
+    return out;
 }
 
 // Host byte order for 16- and 24-bit samples, then the horizontal predictor undone.
@@ -432,11 +465,25 @@ void TiffImageFile::FixRows(BYTE* data, std::size_t rows, std::size_t rowBytes, 
         }
     }
     if (predictor_ != 2 || (compression_ != 5 && compression_ != 8 && compression_ != 32946)) return;
+    if (predictorInPutRow_) return;
     const std::size_t stride = planar_ ? 1 : samplesPerPixel_;
     for (std::size_t r = 0; r < rows; ++r) {
         BYTE* p = data + r * rowBytes;
         if (bits_ == 8) {
-            for (std::size_t i = stride; i < samples; ++i) p[i] = BYTE(p[i] + p[i - stride]);
+            switch (stride) {
+                case 1:
+                    AccumulateRow<1>(p, samples);
+                    break;
+                case 3:
+                    AccumulateRow<3>(p, samples);
+                    break;
+                case 4:
+                    AccumulateRow<4>(p, samples);
+                    break;
+                default:
+                    for (std::size_t i = stride; i < samples; ++i) p[i] = BYTE(p[i] + p[i - stride]);
+                    break;
+            }
         } else {
             for (std::size_t i = stride; i < samples; ++i) {
                 const WORD before = byteorder::LoadLE16(p + 2 * (i - stride));
@@ -468,14 +515,14 @@ const BYTE* TiffImageFile::ReadSampleRow(int y, BYTE* samples) {
                 const std::size_t rows = std::min<std::size_t>(tileHeight_, imageHeight_ - y);
                 StartSegment(segment, p * tilesDown_ + strip, rows * bytesPerRow_);
             }
-            DecodeRows(segment, rawRow_.data(), 1, bytesPerRow_, int(imageWidth_));
+            const BYTE* raw = DecodeRows(segment, rawRow_.data(), 1, bytesPerRow_, int(imageWidth_), false);
             if (planar_) {
-                unpack(planeRow_.data(), rawRow_.data(), int(imageWidth_));
+                unpack(planeRow_.data(), raw, int(imageWidth_));
                 scatter(p);
             } else if (bits_ == 8 && !invert) {
-                return rawRow_.data();
+                return raw;
             } else {
-                unpack(samples, rawRow_.data(), int(imageWidth_) * spp);
+                unpack(samples, raw, int(imageWidth_) * spp);
             }
         }
         return samples;
@@ -487,8 +534,8 @@ const BYTE* TiffImageFile::ReadSampleRow(int y, BYTE* samples) {
         for (int p = 0; p < planes; ++p)
             for (std::size_t tx = 0; tx < tilesAcross_; ++tx) {
                 StartSegment(segment, (p * tilesDown_ + tileRow) * tilesAcross_ + tx);
-                DecodeRows(segment, tiles_[p * tilesAcross_ + tx].data(), rows, bytesPerTileRow_,
-                           int(tileWidth_));
+                BYTE* tile = tiles_[p * tilesAcross_ + tx].data();
+                DecodeRows(segment, tile, rows, bytesPerTileRow_, int(tileWidth_), true);  // in place
             }
         tileRowLoaded_ = tileRow;
     }
@@ -519,6 +566,17 @@ void TiffImageFile::PutRow(const BYTE* s, BYTE* row, int sinkBits) {
         return;
     }
     const int n = sinkBits / 8;
+    if (predictorInPutRow_) {
+        if (spp == 3 && n == 3)
+            PutPredictedRgb<3, 3>(s, row, w);
+        else if (spp == 4 && n == 4)
+            PutPredictedRgb<4, 4>(s, row, w);
+        else if (spp == 4 && n == 3)
+            PutPredictedRgb<4, 3>(s, row, w);
+        else
+            PutPredictedRgb<0, 0>(s, row, w, spp, n);
+        return;
+    }
     if (colour_ == kRGB) {  // the common case without a switch per pixel
         const int alphaAt = n == 4 && spp > 3 ? 3 : -1;
         for (int x = 0; x < w; ++x, s += spp, row += n) {
@@ -557,6 +615,42 @@ void TiffImageFile::PutRow(const BYTE* s, BYTE* row, int sinkBits) {
         if (n == 4) {
             const int alphaAt = colour_ == kGrey ? 1 : colour_ == kCMYK ? 4 : 3;
             row[3] = alphaAt < spp ? s[alphaAt] : 255;
+        }
+    }
+}
+
+// The picture at 1 / (1 << shift): each pixel the rounded mean of the square of pixels it
+// covers (fewer at the right and bottom edges), summed a row at a time as the rows are
+// decoded; palette indices, which have no mean, take the first pixel of their square.
+void TiffImageFile::PutReducedRows(ImageOut& out, BYTE* samples, int sinkBits, int shift) {
+    const int n = sinkBits / 8;
+    const int side = 1 << shift;
+    const std::size_t across = std::size_t(outputWidth) * n;
+    std::vector<BYTE> full(std::size_t(width) * n + 8);
+    std::vector<std::uint32_t> sums(across, 0);
+    const bool pick = colour_ == kPalette;
+    for (int y = 0; y < height; ++y) {
+        PutRow(ReadSampleRow(y, samples), full.data(), sinkBits);
+        BYTE* row = out.RowAddress(y >> shift);
+        if (pick) {
+            if ((y & (side - 1)) == 0)
+                for (int x = 0; x < outputWidth; ++x) row[x] = full[std::size_t(x) << shift];
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            const BYTE* p = full.data() + std::size_t(x) * n;
+            std::uint32_t* s = sums.data() + std::size_t(x >> shift) * n;
+            for (int c = 0; c < n; ++c) s[c] += p[c];
+        }
+        if ((y & (side - 1)) != side - 1 && y != height - 1) continue;
+        const int rows = (y & (side - 1)) + 1;
+        for (int x = 0; x < outputWidth; ++x) {
+            const std::uint32_t area = std::uint32_t(std::min(side, width - (x << shift)) * rows);
+            for (int c = 0; c < n; ++c) {
+                std::uint32_t& sum = sums[std::size_t(x) * n + c];
+                row[std::size_t(x) * n + c] = BYTE((sum + area / 2) / area);
+                sum = 0;
+            }
         }
     }
 }
@@ -625,6 +719,19 @@ void TiffImageFile::ReadImage(ImageOut& out) {
             Fail(L"unsupported color format", kWhere);
         const int sinkBits = PictureDepth();
         CheckSink(out, sinkBits, kWhere);
+        // An output size smaller than the picture's asks for it at 1/2, 1/4 or 1/8.
+        int shift = 0;
+        if (outputWidth != width || outputHeight != height) {
+            for (int s = 1; s <= 3; ++s)
+                if (outputWidth == ((width - 1) >> s) + 1 && outputHeight == ((height - 1) >> s) + 1)
+                    shift = s;
+            if (shift == 0 || sinkBits < 8) Fail(L"picture does not match the file", kWhere);
+        }
+        // Photographs' usual layout: the predictor is undone as the pixels go to the sink.
+        predictorInPutRow_ = !tiled_ && !planar_ && bits_ == 8 && colour_ == kRGB && photometric_ != 0 &&
+                             predictor_ == 2 &&
+                             (compression_ == 5 || compression_ == 8 || compression_ == 32946) &&
+                             (sinkBits == 24 || sinkBits == 32);
 
         int ccittMode = compression_ - 2;
         if (compression_ >= 2 && compression_ <= 4) {
@@ -669,8 +776,11 @@ void TiffImageFile::ReadImage(ImageOut& out) {
 
         const std::size_t rowSamples = (std::size_t(tilesAcross_) * tileWidth_ + 8) * spp;
         std::vector<BYTE> samples(rowSamples, 0);
-        for (int y = 0; y < height; ++y) {
-            PutRow(ReadSampleRow(y, samples.data()), out.RowAddress(y), sinkBits);
+        if (shift == 0) {
+            for (int y = 0; y < height; ++y)
+                PutRow(ReadSampleRow(y, samples.data()), out.RowAddress(y), sinkBits);
+        } else {
+            PutReducedRows(out, samples.data(), sinkBits, shift);
         }
     } catch (const ImageFile::Exception&) {
         throw;

@@ -8,6 +8,11 @@
 //
 // The whole file is read through the stream's mapping; every strip and tile is decoded
 // from at most its stated bytes within the file. The directory chain is walked once round.
+//
+// Pictures of 8 bits a pixel and more can be read reduced: with outputWidth and
+// outputHeight set to the size divided by 2, 4 or 8 (rounded up) before ReadImage, each
+// delivered pixel is the mean of those it covers (a palette picture's, the first of them),
+// with one decoded row held at a time.
 // Failures are ImageFile::Exception; a failed read leaves in the sink the rows delivered.
 
 #include <cstdint>
@@ -47,12 +52,15 @@ class TiffImageFile : public ImageFile {
     void GetPalette(ImageOut& out, int sinkBits);
     // expected: the bytes the segment decodes to, for decoding it whole (0: row by row).
     void StartSegment(Segment& segment, std::size_t index, std::size_t expected = 0);
-    void DecodeRows(Segment& segment, BYTE* destination, std::size_t rows, std::size_t rowBytes,
-                    int tileWidth);
+    // Decodes rows of the segment into destination, or where the segment's whole strip holds
+    // them; returns where they are. wholeSegment: the rows are all the segment holds.
+    const BYTE* DecodeRows(Segment& segment, BYTE* destination, std::size_t rows, std::size_t rowBytes,
+                           int tileWidth, bool wholeSegment);
     void FixRows(BYTE* data, std::size_t rows, std::size_t rowBytes, int pixels);
     // One row as 8-bit samples, chunky: in samples, or straight from the decoded row.
     const BYTE* ReadSampleRow(int y, BYTE* samples);
     void PutRow(const BYTE* samples, BYTE* row, int sinkBits);
+    void PutReducedRows(ImageOut& out, BYTE* samples, int sinkBits, int shift);
 
     bool swap_ = false;
     const BYTE* file_ = nullptr;
@@ -85,6 +93,7 @@ class TiffImageFile : public ImageFile {
     std::vector<std::vector<BYTE>> tiles_;            // tiles: one buffer per plane and tile across
     std::size_t tileRowLoaded_ = std::size_t(-1);
     std::vector<BYTE> rawRow_, planeRow_;
-    std::vector<int> ycbcr_;  // Cr to red, Cb to blue, Cr and Cb to green (16.16), 256 each
-    int colour_ = 0;          // how samples become sink pixels
+    std::vector<int> ycbcr_;          // Cr to red, Cb to blue, Cr and Cb to green (16.16), 256 each
+    int colour_ = 0;                  // how samples become sink pixels
+    bool predictorInPutRow_ = false;  // PutRow undoes the predictor, not FixRows
 };

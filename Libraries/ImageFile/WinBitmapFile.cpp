@@ -2,7 +2,7 @@
 
 #include "Libraries/ImageFile/ImageFileRegistry.h"
 #include "Libraries/ImageFile/PNGImageFile.h"
-#include "platform/gdi/Gdi.h"
+#include "platform/PictureLimits.h"
 #include "platform/olepicture/CPicture.h"
 #include "platform/resources/ProgramResources.h"
 #include "support/PathName.h"
@@ -70,6 +70,44 @@ void ReadImageFile(WinBitmap& picture, ImageFile& reader) {
     }
 }
 
+namespace {
+
+// A GIF's size from its headers; false when they do not give it (the object's loading then
+// says why, or finds another picture in them). One over the picture cap is refused in the
+// words every reader uses.
+bool MeasureGif(CPicture& object, const BYTE* bytes, UINT size, SIZE& pixels) {
+    if (object.MeasureGif(bytes, size, pixels)) return true;
+    if (pixels.cx > 0 && pixels.cy > 0 && picture::TooLarge(pixels.cx, pixels.cy))
+        ImageFile::CheckPictureSize(pixels.cx, pixels.cy, "WinBitmap::LoadImageFile");
+    return false;
+}
+
+// The picture object's drawing (a GIF at 1 / reduction) as a 24-bit picture of its size:
+// its opaque pixels copied one for one, as a blit at that size would.
+void LoadPictureObject(WinBitmap& picture, ImageFileStream& stream, bool gif, int reduction) {
+    UINT size = 0;
+    const BYTE* bytes = stream.MapRead(size);
+    CPicture object;
+    SIZE pixels{};
+    if (gif) MeasureGif(object, bytes, size, pixels);
+    if (!object.Load(bytes, size, reduction))
+        throw verbose_exception(L"Failed to open image file (" + object.FailureText() + L")",
+                                VEX_WHERE("WinBitmap::LoadImageFile"));
+    // The size the object was drawn at: its size in pixels, or less for a large metafile or
+    // a reduced GIF.
+    const QImage& image = *object.GetImage();
+    const int width = image.width(), height = image.height();
+    picture.CreateUncleared(width, height, 24);
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        BYTE* out = picture.Row(y);
+        for (int x = 0; x < width; ++x, out += 3)
+            out[0] = BYTE(qBlue(in[x])), out[1] = BYTE(qGreen(in[x])), out[2] = BYTE(qRed(in[x]));
+    }
+}
+
+}  // namespace
+
 void LoadImageFile(WinBitmap& picture, ImageFileStream& stream, const std::wstring& extension,
                    CameraInfo* camera, std::vector<BYTE>* extra) {
     if (extension != L"gif" && extension != L"wmf") {
@@ -77,24 +115,11 @@ void LoadImageFile(WinBitmap& picture, ImageFileStream& stream, const std::wstri
         ReadImageFile(picture, *reader);
         return;
     }
-    UINT size = 0;
-    const BYTE* bytes = stream.MapRead(size);
-    CPicture object;
-    if (!object.Load(bytes, size))
-        throw verbose_exception(L"Failed to open image file (" + object.FailureText() + L")",
-                                VEX_WHERE("WinBitmap::LoadImageFile"));
-    // The size the object was drawn at: its size in pixels, or less for a large metafile.
-    QImage* image = object.GetImage();
-    const int width = image->width(), height = image->height();
-    picture.Create(width, height, 24);
-    CDC source;
-    source.SelectImage(image);
-    CDC* target = picture.GetMemDC();
-    if (target) {
-        target->StretchBlt(0, 0, width, height, &source, 0, 0, width, height, SRCCOPY);
-        picture.ReleaseMemDC();
-    }
-    source.SelectImage(nullptr);
+    LoadPictureObject(picture, stream, extension == L"gif", 1);
+}
+
+void LoadGifReduced(WinBitmap& picture, ImageFileStream& stream, int reduction) {
+    LoadPictureObject(picture, stream, true, reduction);
 }
 
 void LoadImageFileFromPath(WinBitmap& picture, const std::wstring& path, CameraInfo* camera,
@@ -125,6 +150,14 @@ ImageFileInfo GetImageFileInfo(ImageFileStream& stream, const std::wstring& exte
         std::unique_ptr<ImageFile> reader = OpenImageFile(stream, extension, camera, extra);
         info = {reader->width, reader->height, reader->channels, reader->bitsPerPixel, reader->alphaMode};
         return info;
+    }
+    if (extension == L"gif") {
+        // The headers say the size: the pixels are not decoded.
+        UINT size = 0;
+        const BYTE* bytes = stream.MapRead(size);
+        CPicture object;
+        SIZE pixels{};
+        if (MeasureGif(object, bytes, size, pixels)) return ImageFileInfo{pixels.cx, pixels.cy, 3, 24, 0};
     }
     WinBitmap picture;
     LoadImageFile(picture, stream, extension, camera, extra);

@@ -5,7 +5,8 @@
 // query of a file's picture description without decoding its pixels.
 //
 // Failures: an unknown extension is verbose_exception "Unsupported image file format";
-// readers' ImageFile::Exception passes unchanged; other standard exceptions become
+// readers' ImageFile::Exception passes unchanged (a GIF over the picture cap gives the same
+// one as a reader's, ImageFile::kTooLargeText); other standard exceptions become
 // verbose_exception with their text. When reading fails the picture holds what the reader
 // had delivered into the freshly created picture.
 
@@ -80,6 +81,10 @@ void ReadImageFile(WinBitmap& picture, ImageFile& reader);
 // The whole load; "gif" and "wmf" go through the picture object.
 void LoadImageFile(WinBitmap& picture, ImageFileStream& stream, const std::wstring& extension,
                    CameraInfo* camera = nullptr, std::vector<BYTE>* extra = nullptr);
+// A GIF drawn at 1 / reduction of its size (1, 2, 4 or 8; each pixel the mean of those it
+// covers), the sides rounded up: its rows are summed as they are decoded, so that the memory
+// is that of the reduced picture. Failures as LoadImageFile's.
+void LoadGifReduced(WinBitmap& picture, ImageFileStream& stream, int reduction);
 // Opens the file (a program path, backslashes or slashes) and loads it by its lower-cased
 // extension.
 void LoadImageFileFromPath(WinBitmap& picture, const std::wstring& path, CameraInfo* camera = nullptr,
@@ -89,6 +94,6 @@ void LoadImageFileFromPath(WinBitmap& picture, const std::wstring& path, CameraI
 // ImageFile::Exception "resource does not exist".
 void LoadImageResource(WinBitmap& picture, UINT id, const std::wstring& type, CameraInfo* camera = nullptr,
                        std::vector<BYTE>* extra = nullptr);
-// The picture description; GIF and WMF are loaded whole to learn it.
+// The picture description; a GIF's from its headers, a WMF loaded to learn it.
 ImageFileInfo GetImageFileInfo(ImageFileStream& stream, const std::wstring& extension,
                                CameraInfo* camera = nullptr, std::vector<BYTE>* extra = nullptr);

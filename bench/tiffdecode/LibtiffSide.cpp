@@ -49,7 +49,7 @@ void NoUnmap(thandle_t, void*, toff_t) {}
 
 }  // namespace
 
-std::vector<BYTE> MakeTiff(bool deflate) {
+std::vector<BYTE> MakeTiff(bool deflate, bool oneStrip) {
     const int compression = deflate ? COMPRESSION_ADOBE_DEFLATE : COMPRESSION_LZW;
     std::vector<BYTE> pixels(std::size_t(kWidthHeight[0]) * kWidthHeight[1] * 3);
     std::mt19937 random(1);
@@ -71,7 +71,7 @@ std::vector<BYTE> MakeTiff(bool deflate) {
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
     TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, oneStrip ? kWidthHeight[1] : TIFFDefaultStripSize(tiff, 0));
     for (int y = 0; y < kWidthHeight[1]; ++y)
         TIFFWriteScanline(tiff, pixels.data() + std::size_t(y) * kWidthHeight[0] * 3, y, 0);
     TIFFClose(tiff);

@@ -453,8 +453,8 @@ void IppJpegD::UpsampleBand(int band, bool last) {
                 k.upsampleH2V2(row(s) + 1, row(s - 1) + 1, cw, even);
                 k.upsampleH2V2(row(s) + 1, row(s + 1) + 1, cw, even + pw);
             } else {
-                k.upsampleH1V2(row(s), row(s - 1), cw, even);
-                k.upsampleH1V2(row(s), row(s + 1), cw, even + pw);
+                k.upsampleH1V2(row(s), row(s - 1), cw, even, 1);
+                k.upsampleH1V2(row(s), row(s + 1), cw, even + pw, 2);
             }
         }
     }

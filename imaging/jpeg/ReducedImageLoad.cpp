@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Libraries/ImageFile/TiffImageFile.h"
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "imaging/jpeg/JpegImageFile.h"
 #include "support/PathName.h"
@@ -18,18 +19,31 @@ template <typename Choose>
 int LoadReduced(WinBitmap& picture, ImageFileStream& stream, const std::wstring& extension, Choose choose,
                 CameraInfo* camera, std::vector<BYTE>* extra) {
     static const char* const kWhere = "WinBitmap::LoadImageFileReduced";
-    if (extension != L"jpg" && extension != L"jpeg") {
+    if (extension == L"gif") {
+        const ImageFileInfo info = GetImageFileInfo(stream, extension);
+        const int reduction = choose(info.width, info.height);
+        LoadGifReduced(picture, stream, reduction);
+        return reduction;
+    }
+    if (extension != L"jpg" && extension != L"jpeg" && extension != L"tif") {
         LoadImageFile(picture, stream, extension, camera, extra);
         return 1;
     }
     std::unique_ptr<ImageFile> reader = OpenImageFile(stream, extension, camera, extra);
-    if (!dynamic_cast<JpegImageFile*>(reader.get())) {  // another reader registered for JPEG
+    const bool jpeg = dynamic_cast<JpegImageFile*>(reader.get()) != nullptr;
+    // A TIFF reduces pictures of 8 bits and more (1-bit pictures load whole).
+    const bool tiff = dynamic_cast<TiffImageFile*>(reader.get()) != nullptr && reader->PictureDepth() >= 8;
+    if (!jpeg && !tiff) {  // another reader registered for the extension
         ReadImageFile(picture, *reader);
         return 1;
     }
     const int reduction = choose(reader->width, reader->height);
     reader->outputWidth = (reader->width + reduction - 1) / reduction;
     reader->outputHeight = (reader->height + reduction - 1) / reduction;
+    if (tiff) {
+        ReadImageFile(picture, *reader);
+        return reduction;
+    }
     try {
         // The decoder writes every row, also when it fails part way.
         picture.CreateUncleared(reader->outputWidth, reader->outputHeight, reader->channels == 1 ? 8 : 24);

@@ -11,12 +11,12 @@ int MulDiv(int a, int b, int c) {
     return int(r);
 }
 
-bool CPicture::Load(const BYTE* bytes, UINT length) {
+bool CPicture::Load(const BYTE* bytes, UINT length, int reduction) {
     Release();
     failure_.clear();
     bool ok = false;
     if (bytes && length >= 6 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F')
-        ok = LoadGif(bytes, length);
+        ok = LoadGif(bytes, length, reduction);
     else if (bytes && length >= 6 && bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 &&
              bytes[3] == 0x9A)
         ok = LoadWmf(bytes, length);

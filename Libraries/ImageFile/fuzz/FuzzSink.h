@@ -35,10 +35,13 @@ class MemorySink : public ImageFile::ImageOut {
     std::vector<BYTE> palette_;
 };
 
-// Opens and reads the picture like the picture loader does.
-inline void ReadAll(ImageFile& reader) {
+// Opens and reads the picture like the picture loader does, at 1 / reduction of its size
+// when asked (1, 2, 4 or 8; readers that do not reduce refuse it).
+inline void ReadAll(ImageFile& reader, int reduction = 1) {
     try {
         reader.OpenRead(nullptr, nullptr);
+        reader.outputWidth = (reader.outputWidth + reduction - 1) / reduction;
+        reader.outputHeight = (reader.outputHeight + reduction - 1) / reduction;
         long long pixels = static_cast<long long>(reader.outputWidth) * reader.outputHeight;
         if (pixels <= 0 || pixels > kMaxFuzzPixels) return;
         int bits = reader.bitsPerPixel;

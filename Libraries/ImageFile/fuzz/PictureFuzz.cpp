@@ -25,9 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > fuzzing::kMaxInput) return 0;
     if (DeclaredPixels(data, size) > fuzzing::kMaxFuzzPixels) return 0;
     CPicture picture;
-    if (picture.Load(data, UINT(size))) {
+    SIZE measured{};
+    const bool measures = picture.MeasureGif(data, UINT(size), measured);
+    // A quarter of the inputs each whole, at 1/2, 1/4 and 1/8.
+    const int reduction = 1 << (size % 4);
+    if (picture.Load(data, UINT(size), reduction)) {
         SIZE pixels = picture.GetSizeInPixels();
         if (!picture.GetImage() || pixels.cx <= 0 || pixels.cy <= 0) __builtin_trap();
+        // A GIF loads at the size its headers give, reduced.
+        if (measures && (pixels.cx != measured.cx || pixels.cy != measured.cy ||
+                         picture.GetImage()->width() != (measured.cx + reduction - 1) / reduction))
+            __builtin_trap();
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The TIFF reader against ImageMagick, tiffcp and tiff2rgba, and on damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -27,12 +28,20 @@ class TiffPeers : public ::testing::Test {
         std::system(
             (kConvert + plasma + "-colorspace gray -depth 16 -compress none TIFF:" + Temp("grey16.tif"))
                 .c_str());
+        // Smooth and wide: long LZW strings, strips of many rows; and large enough for a
+        // strip of all its rows to be decoded row by row.
+        std::system(
+            (kConvert + " -size 700x60 gradient:red-blue -depth 8 -compress none TIFF:" + Temp("wide.tif"))
+                .c_str());
+        std::system(
+            (kConvert + " -size 1000x800 gradient:red-blue -depth 8 -compress none TIFF:" + Temp("large.tif"))
+                .c_str());
     }
 };
 
 struct Case {
     const char* name;
-    const char* command;  // {rgb} {rgba} {rgb16} {plain} {bilevel} {grey16} {out}
+    const char* command;  // {rgb} {rgba} {rgb16} {plain} {bilevel} {grey16} {wide} {large} {out}
     // Per sample. 16-bit samples and palette entries: ours is the high byte, ImageMagick
     // rounds. 8-bit L*a*b* is coarse, and ImageMagick, libtiff and we turn it back into
     // sRGB each a little differently (mean distance to the picture before it was stored:
@@ -64,6 +73,7 @@ const Case kMatrix[] = {
     {"cmyk", "{C} {rgb} -colorspace cmyk -depth 8 -compress lzw {out}", 1},
     {"cmyk16_planar", "{C} {rgb16} -colorspace cmyk -depth 16 -interlace plane -compress zip {out}", 1},
     {"rgba", "{C} {rgba} -compress zip {out}", 0},
+    {"rgba_lzw_predictor", "{C} {rgba} -compress lzw -define tiff:predictor=2 {out}", 0},
     {"grey_alpha", "{C} {rgba} -colorspace gray -compress lzw {out}", 0},
     {"lab", "{C} {rgb} -colorspace Lab -depth 8 -compress lzw {out}", 20},
     {"tiffcp_tiles_msb", "{T} -c lzw:2 -t -w 16 -l 16 -B {plain} {out}", 0},
@@ -73,6 +83,9 @@ const Case kMatrix[] = {
     {"tiffcp_g3_1d_fill", "{T} -c g3:1d:fill {bilevel} {out}", 0},
     {"tiffcp_g4_tiles", "{T} -c g4 -t -w 16 -l 16 {bilevel} {out}", 0},
     {"tiffcp_grey16_msb", "{T} -c lzw:2 -B {grey16} {out}", 1},
+    {"tiffcp_wide_lzw_one_strip", "{T} -c lzw:2 -r 60 {wide} {out}", 0},
+    {"tiffcp_wide_lzw_strips", "{T} -c lzw {wide} {out}", 0},
+    {"tiffcp_wide_deflate_tiles", "{T} -c zip:2 -t -w 256 -l 32 {wide} {out}", 0},
 };
 
 std::string Expand(std::string command, const std::string& out) {
@@ -84,6 +97,8 @@ std::string Expand(std::string command, const std::string& out) {
                                                          {"{plain}", Temp("plain.tif")},
                                                          {"{bilevel}", Temp("bilevel.tif")},
                                                          {"{grey16}", Temp("grey16.tif")},
+                                                         {"{wide}", Temp("wide.tif")},
+                                                         {"{large}", Temp("large.tif")},
                                                          {"{out}", out}};
     for (const auto& [name, value] : names)
         for (std::size_t at; (at = command.find(name)) != std::string::npos;)
@@ -103,6 +118,69 @@ TEST_F(TiffPeers, MatrixDecodesAsImageMagickReadsIt) {
         ASSERT_EQ(failure, "");
         EXPECT_LE(MaxDifference(ours, MagickRgba(path)), c.tolerance);
     }
+}
+
+// A strip too large to be decoded in one step is decoded row by row, to the same picture.
+TEST_F(TiffPeers, LargeStripsDecodeRowByRowAlike) {
+    RequireTool(kTiffcp);
+    const std::vector<BYTE> plain = ToRgba(Load(Temp("large.tif"), L"tif"));
+    for (const char* codec : {"lzw:2", "zip:2", "lzw"}) {
+        SCOPED_TRACE(codec);
+        const std::string path = Temp("large_one_strip.tif");
+        ASSERT_TRUE(Shell(kTiffcp + " -c " + codec + " -r 800 " + Temp("large.tif") + " " + path));
+        EXPECT_EQ(ToRgba(Load(path, L"tif")), plain);
+    }
+}
+
+// Read at 1/2, 1/4 and 1/8, a picture is the whole one's mean over each square (fewer
+// pixels at the right and bottom edges), or for a palette the first pixel of the square;
+// a 1-bit picture does not reduce.
+TEST_F(TiffPeers, ReducedReadingIsTheMeanOfTheWholePicture) {
+    RequireTool(kConvert);
+    RequireTool(kTiffcp);
+    const char* const names[] = {"lzw_predictor", "rgba_lzw_predictor", "grey8", "palette8", "tiles",
+                                 "planar",        "rgb16_lzw_msb",      "cmyk"};
+    for (const char* name : names) {
+        const Case& c = *std::find_if(std::begin(kMatrix), std::end(kMatrix),
+                                      [&](const Case& m) { return std::strcmp(m.name, name) == 0; });
+        SCOPED_TRACE(c.name);
+        const std::string path = Temp(std::string("reduced_") + c.name + ".tif");
+        if (!Shell(Expand(c.command, path))) continue;
+        const WinBitmap whole = Load(path, L"tif");
+        const int bytes = whole.BitsPerPixel() / 8;
+        const bool palette = std::strcmp(name, "palette8") == 0;
+        for (int reduction : {2, 4, 8}) {
+            SCOPED_TRACE(reduction);
+            IFCFileStream stream(path);
+            TiffImageFile reader(&stream);
+            reader.OpenRead(nullptr, nullptr);
+            reader.outputWidth = (reader.width + reduction - 1) / reduction;
+            reader.outputHeight = (reader.height + reduction - 1) / reduction;
+            WinBitmap part;
+            ReadImageFile(part, reader);
+            ASSERT_EQ(part.BitsPerPixel(), whole.BitsPerPixel());
+            for (int y = 0; y < part.Height(); ++y)
+                for (int x = 0; x < part.Width(); ++x)
+                    for (int k = 0; k < bytes; ++k) {
+                        int sum = 0, area = 0;
+                        for (int v = y * reduction; v < std::min(whole.Height(), (y + 1) * reduction); ++v)
+                            for (int u = x * reduction; u < std::min(whole.Width(), (x + 1) * reduction); ++u)
+                                sum += whole.PixelAt(u, v)[k], ++area;
+                        const int expected = palette ? whole.PixelAt(x * reduction, y * reduction)[k]
+                                                     : (sum + area / 2) / area;
+                        ASSERT_EQ(part.PixelAt(x, y)[k], expected) << x << "," << y << " byte " << k;
+                    }
+        }
+    }
+    const std::string bilevel = Temp("reduced_bilevel.tif");
+    ASSERT_TRUE(Shell(kConvert + " " + Temp("rgb.png") + " -type bilevel -compress group4 " + bilevel));
+    IFCFileStream stream(bilevel);
+    TiffImageFile reader(&stream);
+    reader.OpenRead(nullptr, nullptr);
+    reader.outputWidth = (reader.width + 1) / 2;
+    reader.outputHeight = (reader.height + 1) / 2;
+    WinBitmap part;
+    EXPECT_EQ(FailureOf([&] { ReadImageFile(part, reader); }), "picture does not match the file");
 }
 
 // CMYK against libtiff's own conversion; K never ends up as alpha.
@@ -363,6 +441,60 @@ TEST(TiffCodecs, LzwTableFullWithoutClearIsRefused) {
         ADD_FAILURE() << "no refusal";
     } catch (const CodecException& e) {
         EXPECT_EQ(e.code, 2);
+    }
+}
+
+// A whole strip decoded in one step gives what the chain walk gives row by row, or declines
+// where the chain walk fails: strings longer than a copied block, strings of the code being
+// defined, a strip that ends inside a string, clear codes, and damage.
+TEST(TiffCodecs, LzwWholeStripsDecodeAsTheChainWalk) {
+    // 'a', then each code the string before it and one more 'a' (every one the code being
+    // defined), 40 strings of 1 to 40 bytes: 820 bytes.
+    std::vector<int> runs = {256, 'a'};
+    for (int i = 0; i < 39; ++i) runs.push_back(258 + i);
+    std::vector<int> ended = runs;
+    ended.push_back(257);
+    std::vector<int> mixed = {256, 'a', 'b', 258, 260, 'c', 256, 'x', 'y', 258, 259, 261, 257};
+    // "a", "b", "ab", then each the string before it and its first byte: "aba", "abaa" ...
+    // up to 33 bytes, 562 in all.
+    std::vector<int> repeats = {256, 'a', 'b', 258};
+    for (int code = 260; code <= 290; ++code) repeats.push_back(code);
+    std::vector<int> full = {256};
+    for (int i = 0; i < 3840; ++i) full.push_back('a' + i % 3);
+    struct Case {
+        const char* name;
+        std::vector<int> codes;
+        std::size_t size;
+        bool decodes;
+    } cases[] = {
+        {"strings up to 40 bytes", ended, 820, true},
+        {"ends inside the last string", ended, 815, true},
+        {"ends inside a short string", ended, 4, true},
+        {"no end code", runs, 820, true},
+        {"clear codes between strings", mixed, 17, true},
+        {"strings repeating their first byte", repeats, 562, true},
+        {"end code before the strip is full", ended, 821, false},
+        {"code beyond the table", {256, 'a', 300, 257}, 4, false},
+        {"string before a clear", {258, 'a', 257}, 2, false},
+        {"table full without a clear", full, full.size() - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<BYTE> stream = PackGrowing(c.codes);
+        std::vector<BYTE> walked(c.size), whole(c.size);
+        LZWCodec codec;
+        bool walks = true;
+        try {
+            codec.Decode(walked.data(), stream.data(), stream.size(), c.size);
+        } catch (const CodecException&) {
+            walks = false;
+        }
+        codec.Reset();
+        EXPECT_EQ(walks, c.decodes);
+        EXPECT_EQ(codec.DecodeWhole(whole.data(), stream.data(), stream.size(), c.size), c.decodes);
+        if (c.decodes) {
+            EXPECT_EQ(whole, walked);
+        }
     }
 }
 

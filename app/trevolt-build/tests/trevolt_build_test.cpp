@@ -42,6 +42,98 @@ Outcome RunBuild(const std::string& args, const std::string& environment = "") {
     return run;
 }
 
+// The LZW codes of `pixels` pixels of one value: after each clear code the value, then each
+// code the string before it and one more pixel (1, 2, 3 ... pixels), and a clear code before
+// the table is full. A GIF packs codes least significant bit first and widens them on time,
+// a TIFF most significant bit first and one code early.
+std::string UniformLzw(long long pixels, int value, int minimumBits, bool tiff) {
+    std::string out;
+    std::uint64_t bits = 0;
+    int held = 0;
+    auto put = [&](int code, int width) {
+        if (tiff) {
+            bits = bits << width | unsigned(code), held += width;
+            for (; held >= 8; held -= 8) out += char(bits >> (held - 8));
+        } else {
+            bits |= std::uint64_t(code) << held, held += width;
+            for (; held >= 8; held -= 8, bits >>= 8) out += char(bits);
+        }
+    };
+    const int clear = 1 << minimumBits, first = clear + 2, early = tiff ? 1 : 0;
+    int width = minimumBits + 1, next = first;
+    long long run = 0;  // pixels the next code stands for; 0 right after a clear code
+    put(clear, width);
+    while (pixels > 0) {
+        if (run == 0) {
+            put(value, width);
+            pixels -= 1, run = 2;
+            continue;
+        }
+        const long long n = std::min(run, pixels);
+        put(n == 1 ? value : first + int(n) - 2, width);
+        pixels -= n, ++run;
+        if (++next + early >= (1 << width) && width < 12) ++width;
+        if (next >= 4093) put(clear, width), width = minimumBits + 1, next = first, run = 0;
+    }
+    put(clear + 1, width);
+    if (held) out += tiff ? char(bits << (8 - held)) : char(bits);
+    return out;
+}
+
+std::string Le16(int v) {
+    return {char(v), char(v >> 8)};
+}
+std::string Le32(std::uint32_t v) {
+    return Le16(int(v & 0xFFFF)) + Le16(int(v >> 16));
+}
+
+// A GIF of one red frame covering its screen.
+std::string UniformGif(int width, int height) {
+    std::string gif = "GIF89a" + Le16(width) + Le16(height) + std::string{char(0x81), 0, 0};
+    gif += std::string{0, 0, 0, char(200), 30, 30, 0, 0, char(255), char(255), char(255), char(255)};
+    gif += "," + Le16(0) + Le16(0) + Le16(width) + Le16(height) + std::string{0, 2};
+    const std::string codes = UniformLzw((long long)width * height, 1, 2, false);
+    for (std::size_t at = 0; at < codes.size(); at += 255) {
+        const std::string block = codes.substr(at, 255);
+        gif += char(block.size()) + block;
+    }
+    return gif + std::string{0, ';'};
+}
+
+// An 8-bit grey TIFF of one grey, LZW strips of 100 rows.
+std::string UniformTiff(int width, int height) {
+    constexpr int kRows = 100;
+    const int strips = (height + kRows - 1) / kRows;
+    std::vector<std::string> data;
+    for (int i = 0; i < strips; ++i)
+        data.push_back(UniformLzw((long long)width * std::min(kRows, height - i * kRows), 77, 8, true));
+    struct Entry {
+        int tag, type;
+        std::uint32_t count, value;
+    };
+    const std::uint32_t directory = 8, arrays = directory + 2 + 12 * 9 + 4;
+    const std::uint32_t start = arrays + 8 * std::uint32_t(strips);
+    const Entry entries[] = {{256, 4, 1, std::uint32_t(width)},
+                             {257, 4, 1, std::uint32_t(height)},
+                             {258, 3, 1, 8},
+                             {259, 3, 1, 5},
+                             {262, 3, 1, 1},
+                             {273, 4, std::uint32_t(strips), arrays},
+                             {277, 3, 1, 1},
+                             {278, 4, 1, kRows},
+                             {279, 4, std::uint32_t(strips), arrays + 4 * std::uint32_t(strips)}};
+    std::string tiff = "II*" + std::string(1, 0) + Le32(directory) + Le16(9);
+    for (const Entry& e : entries)
+        tiff += Le16(e.tag) + Le16(e.type) + Le32(e.count) +
+                (e.type == 3 ? Le16(int(e.value)) + Le16(0) : Le32(e.value));
+    tiff += Le32(0);
+    std::uint32_t at = start;
+    for (const std::string& d : data) tiff += Le32(at), at += std::uint32_t(d.size());
+    for (const std::string& d : data) tiff += Le32(std::uint32_t(d.size()));
+    for (const std::string& d : data) tiff += d;
+    return tiff;
+}
+
 std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -212,6 +304,39 @@ TEST_F(TrevoltBuild, ExitStatusesTellWhatWasWritten) {
     for (const auto& c : refused) {
         EXPECT_EQ(RunBuild(c.args, "timeout 120").status, 1) << c.args;
         EXPECT_FALSE(fs::exists(dir_ / "d.swf")) << c.args;
+    }
+}
+
+// Pictures far larger than a slide shows, made of a few hundred kilobytes: each is decoded
+// only at the size the slide needs, within a bound of memory and time far below what the
+// whole picture would take (a 15,000-pixel square GIF alone is 900 MB drawn whole), or,
+// over the picture cap, refused at once with a message that says so.
+TEST_F(TrevoltBuild, HugePicturesAreDecodedAtTheSizeShownOrRefused) {
+    const std::string good = Picture("r.jpg", 0xFF0000);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* failure;  // null: the picture is shown
+    } cases[] = {
+        {"huge.gif", UniformGif(15000, 15000), nullptr},
+        {"huge.tif", UniformTiff(20000, 20000), nullptr},
+        {"wide.gif", UniformGif(40000, 100), "too large"},
+        {"wide.tif", UniformTiff(40000, 100), "too large"},
+    };
+    // The data the process may hold (heap and anonymous mappings) and its processor time.
+    const std::string limits = "prlimit --data=" + std::to_string(256 << 20) + " --cpu=60";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir_ / c.name, std::ios::binary).write(c.bytes.data(), std::streamsize(c.bytes.size()));
+        const Outcome built = RunBuild(good + " " + At(c.name) + " -o " + At("h.swf"), limits);
+        EXPECT_EQ(built.status, c.failure ? 3 : 0) << built.out;
+        const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(built.out)).object();
+        EXPECT_EQ(report["slides"].toArray().size(), c.failure ? 1 : 2);
+        const QJsonArray failed = report["failed"].toArray();
+        ASSERT_EQ(failed.size(), c.failure ? 1 : 0) << built.out;
+        if (c.failure) {
+            EXPECT_TRUE(failed[0].toObject()["message"].toString().contains(c.failure)) << built.out;
+        }
     }
 }
 

@@ -49,12 +49,15 @@ struct PeerCase {
     const char* name;
     const char* cjpegArgs;  // null: ImageMagick YCCK
     int width, height;
+    const char* generator = nullptr;  // ImageMagick's picture instead of the made photo
 };
 
 const PeerCase kPeerCases[] = {
     {"444", "-sample 1x1", 123, 77},
     {"422", "-sample 2x1", 123, 77},
     {"440", "-sample 1x2", 123, 77},
+    // Smooth chroma that changes down the rows, where the rounding of each output row shows.
+    {"440 plasma", "-sample 1x2 -quality 83", 333, 217, "-seed 1 plasma:"},
     {"420", "-sample 2x2", 123, 77},
     {"420 progressive", "-sample 2x2 -progressive", 123, 77},
     {"444 progressive", "-sample 1x1 -progressive", 64, 64},
@@ -72,8 +75,13 @@ const PeerCase kPeerCases[] = {
 };
 
 std::vector<BYTE> MakeStream(const PeerCase& c, const Scratch& dir) {
-    const Picture photo = MakePhoto(c.width, c.height);
-    WritePnm(dir("in.ppm"), photo);
+    if (c.generator) {
+        EXPECT_EQ(Shell(std::string(kConvert) + " -size " + std::to_string(c.width) + "x" +
+                        std::to_string(c.height) + " " + c.generator + " " + dir("in.ppm")),
+                  0);
+    } else {
+        WritePnm(dir("in.ppm"), MakePhoto(c.width, c.height));
+    }
     if (c.cjpegArgs && *c.cjpegArgs == 0) {
         EXPECT_EQ(Shell(std::string(kConvert) + " " + dir("in.ppm") + " -colorspace CMYK -quality 92 " +
                         dir("a.jpg")),

@@ -2,6 +2,7 @@
 // djpeg's reduced decoding, pictures that are not JPEG, and damaged data on reused memory.
 #include <gtest/gtest.h>
 
+#include "Libraries/ImageFile/ExtraImageFileTypes.h"
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "imaging/jpeg/JpegImageFile.h"
 #include "imaging/jpeg/ReducedImageLoad.h"
@@ -73,6 +74,35 @@ TEST(ReducedImageLoad, OtherPicturesLoadWhole) {
     EXPECT_EQ(LoadImageFileAtLeastFromPath(picture, Utf8ToWide(dir("a.png")), 8, 5), 1);
     EXPECT_EQ(picture.Width(), 64);
     EXPECT_EQ(picture.Height(), 40);
+}
+
+// GIF pictures, and TIFF pictures of 8 bits a pixel or more, reduce as JPEG pictures do
+// (each pixel the mean of those it covers: the readers' tests); a 1-bit TIFF loads whole.
+TEST(ReducedImageLoad, GifAndTiffPicturesReduceToo) {
+    RequireTool(kConvert);
+    RegisterExtraImageFileTypes();
+    Scratch dir;
+    WritePnm(dir("in.ppm"), MakePhoto(64, 40));
+    struct Case {
+        const char* file;
+        const char* options;
+        int reduction, width, height, bits;
+    } cases[] = {
+        {"a.gif", "", 8, 8, 5, 24},
+        {"a.tif", "-compress lzw", 8, 8, 5, 24},
+        {"grey.tif", "-colorspace gray -compress zip", 8, 8, 5, 8},
+        {"bilevel.tif", "-type bilevel -compress group4", 1, 64, 40, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(Shell(std::string(kConvert) + " " + dir("in.ppm") + " " + c.options + " " + dir(c.file)),
+                  0);
+        WinBitmap picture;
+        EXPECT_EQ(LoadImageFileAtLeastFromPath(picture, Utf8ToWide(dir(c.file)), 8, 5), c.reduction);
+        EXPECT_EQ(picture.Width(), c.width);
+        EXPECT_EQ(picture.Height(), c.height);
+        EXPECT_EQ(picture.BitsPerPixel(), c.bits);
+    }
 }
 
 // The picture's memory is not cleared before decoding: a picture whose data end early

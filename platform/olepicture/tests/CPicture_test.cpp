@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,24 +32,36 @@ std::vector<BYTE> ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
 }
+
+// A GIF that ImageMagick makes from the options; its path.
+std::string MakeGif(const std::string& name, const std::string& options) {
+    const std::string gif = ::testing::TempDir() + "/cpicture_" + name + ".gif";
+    EXPECT_EQ(std::system((std::string(kConvert) + " " + options + " '" + gif + "'").c_str()), 0) << options;
+    return gif;
+}
+struct GifCase {
+    const char* name;
+    const char* make;  // ImageMagick's options
+};
+// Frames covering their screens.
+const GifCase kGifs[] = {
+    {"plain", "-size 37x23 gradient:red-blue -colors 200"},
+    {"interlaced", "-size 40x19 plasma:fractal -seed 4 -colors 64 -interlace GIF"},
+    {"transparent", "-size 20x20 xc:none -fill green -draw 'circle 10,10 10,4'"},
+    {"animated", "-size 16x9 xc:yellow \\( -size 16x9 xc:blue \\) -set delay 10"},
+};
+// Frames that leave part of their screens to the background.
+const GifCase kPlacedFrames[] = {
+    {"frame on a larger screen", "-size 13x9 plasma:fractal -seed 2 -colors 32 -repage 30x21+6+5"},
+    {"frame off the screen's edge", "-size 20x12 plasma:fractal -seed 3 -colors 16 -repage 25x15+11+7"},
+};
 }  // namespace
 
 TEST(CPicture, GifFirstFrameMatchesImageMagick) {
     ASSERT_EQ(access(kConvert, X_OK), 0) << "ImageMagick (imagemagick) is needed";
-    std::string dir = ::testing::TempDir();
-    struct Case {
-        const char* name;
-        const char* make;
-    } cases[] = {
-        {"plain", "-size 37x23 gradient:red-blue -colors 200"},
-        {"interlaced", "-size 40x19 plasma:fractal -seed 4 -colors 64 -interlace GIF"},
-        {"transparent", "-size 20x20 xc:none -fill green -draw 'circle 10,10 10,4'"},
-        {"animated", "-size 16x9 xc:yellow \\( -size 16x9 xc:blue \\) -set delay 10"},
-    };
-    for (const Case& c : cases) {
+    for (const GifCase& c : kGifs) {
         SCOPED_TRACE(c.name);
-        std::string gif = dir + "/cpicture_" + c.name + ".gif";
-        ASSERT_EQ(std::system((std::string(kConvert) + " " + c.make + " " + gif).c_str()), 0);
+        const std::string gif = MakeGif(c.name, c.make);
         std::vector<BYTE> bytes = ReadFile(gif);
         CPicture picture;
         ASSERT_TRUE(picture.Load(bytes.data(), UINT(bytes.size())));
@@ -184,6 +197,77 @@ TEST(CPicture, HugeScreenOfATinyGifIsCutToTheFrame) {
     EXPECT_EQ(image->size(), QSize(1, 1));
     EXPECT_EQ(image->pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(picture.GetSizeInPixels().cx, 1);
+}
+
+// A GIF drawn reduced is the whole drawing's mean over each square (fewer pixels at the
+// right and bottom edges), whether read top to bottom or interlaced, with background where
+// the frame leaves the screen uncovered; its size read from the headers is the whole one.
+TEST(CPicture, ReducedGifsAreTheMeansOfTheWholeDrawing) {
+    ASSERT_EQ(access(kConvert, X_OK), 0) << "ImageMagick (imagemagick) is needed";
+    std::vector<GifCase> cases(std::begin(kGifs), std::end(kGifs));
+    cases.insert(cases.end(), std::begin(kPlacedFrames), std::end(kPlacedFrames));
+    for (const GifCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BYTE> bytes = ReadFile(MakeGif("reduced", c.make));
+        CPicture whole;
+        ASSERT_TRUE(whole.Load(bytes.data(), UINT(bytes.size())));
+        const QImage& all = *whole.GetImage();
+        SIZE measured{};
+        EXPECT_TRUE(CPicture().MeasureGif(bytes.data(), UINT(bytes.size()), measured));
+        EXPECT_EQ(measured.cx, all.width());
+        EXPECT_EQ(measured.cy, all.height());
+        for (int reduction : {2, 4, 8}) {
+            SCOPED_TRACE(reduction);
+            CPicture reduced;
+            ASSERT_TRUE(reduced.Load(bytes.data(), UINT(bytes.size()), reduction));
+            const QImage& part = *reduced.GetImage();
+            ASSERT_EQ(part.width(), (all.width() + reduction - 1) / reduction);
+            ASSERT_EQ(part.height(), (all.height() + reduction - 1) / reduction);
+            EXPECT_EQ(reduced.GetSizeInPixels().cx, all.width());
+            for (int y = 0; y < part.height(); ++y)
+                for (int x = 0; x < part.width(); ++x) {
+                    int sum[3] = {}, area = 0;
+                    for (int v = y * reduction; v < std::min(all.height(), (y + 1) * reduction); ++v)
+                        for (int u = x * reduction; u < std::min(all.width(), (x + 1) * reduction); ++u) {
+                            const QRgb p = all.pixel(u, v);
+                            sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p), ++area;
+                        }
+                    const QRgb mean = qRgb((sum[0] + area / 2) / area, (sum[1] + area / 2) / area,
+                                           (sum[2] + area / 2) / area);
+                    ASSERT_EQ(part.pixel(x, y), mean) << x << "," << y;
+                }
+        }
+    }
+}
+
+// The headers alone give the size: a GIF whose pixel data are cut off measures, one whose
+// screen is over the cap measures and says why it would not load.
+TEST(CPicture, GifSizeFromTheHeadersAlone) {
+    std::vector<BYTE> gif = {'G', 'I', 'F',  '8',  '9',  'a', 0x30, 0x75, 0x64, 0,    0x80,
+                             0,   0,   0,    0,    0,    255, 255,  255,  ',',  0,    0,
+                             0,   0,   0x30, 0x75, 0x64, 0,   0,    2,    2,    0x4C, 0x01};
+    struct Case {
+        const char* name;
+        int width;
+        bool measures;
+        const wchar_t* reason;
+    } cases[] = {
+        {"300 x 100, data cut off", 300, true, L""},
+        {"30,001 x 100", 30001, false, L"the GIF picture is too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BYTE> bytes = gif;
+        for (std::size_t at : {std::size_t(6), std::size_t(24)})
+            bytes[at] = BYTE(c.width), bytes[at + 1] = BYTE(c.width >> 8);
+        CPicture picture;
+        SIZE size{};
+        EXPECT_EQ(picture.MeasureGif(bytes.data(), UINT(bytes.size()), size), c.measures);
+        EXPECT_EQ(size.cx, c.width);
+        EXPECT_EQ(size.cy, 100);
+        EXPECT_EQ(picture.FailureText(), c.reason);
+        EXPECT_FALSE(picture.Load(bytes.data(), UINT(bytes.size()), 8));
+    }
 }
 
 TEST(CPicture, LargeMetafilesAreDrawnAtABoundedSize) {

@@ -329,20 +329,20 @@ void UpsampleH2V2Avx2(const uint8_t* nearer, const uint8_t* farther, int width, 
     if (i < width) UpsampleH2V2Sse2(nearer + i, farther + i, width - i, dst + 2 * i);
 }
 
-void UpsampleH1V2Avx2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst) {
-    const __m256i two = _mm256_set1_epi16(2);
+void UpsampleH1V2Avx2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst, int bias) {
+    const __m256i round = _mm256_set1_epi16(int16_t(bias));
     int i = 0;
     for (; i + 32 <= width; i += 32) {
         __m256i r[2];
         for (int h = 0; h < 2; ++h) {
             const __m256i n = Widen(nearer + i + 16 * h);
             r[h] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(n, _mm256_add_epi16(n, n)),
-                                                      _mm256_add_epi16(Widen(farther + i + 16 * h), two)),
+                                                      _mm256_add_epi16(Widen(farther + i + 16 * h), round)),
                                      2);
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Narrow(r[0], r[1]));
     }
-    if (i < width) UpsampleH1V2Sse2(nearer + i, farther + i, width - i, dst + i);
+    if (i < width) UpsampleH1V2Sse2(nearer + i, farther + i, width - i, dst + i, bias);
 }
 
 void DownsampleH2V2Avx2(const uint8_t* top, const uint8_t* bottom, int width, uint8_t* dst) {

@@ -58,7 +58,7 @@ void YccToRgbScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint
 void BgrToYccScalar(const uint8_t* src, int width, bool rgb, uint8_t* y, uint8_t* cb, uint8_t* cr);
 void UpsampleH2V1Scalar(const uint8_t* src, int width, uint8_t* dst);
 void UpsampleH2V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
-void UpsampleH1V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
+void UpsampleH1V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst, int bias);
 void DownsampleH2V2Scalar(const uint8_t* top, const uint8_t* bottom, int width, uint8_t* dst);
 
 // The tables of each instruction set.
@@ -82,7 +82,7 @@ void ForwardDctSse2(const uint8_t* src, ptrdiff_t stride, int16_t* coef, int blo
 void QuantizeSse2(const int16_t coef[64], const ForwardQuantTable& table, int16_t out[64]);
 void UpsampleH2V1Sse2(const uint8_t* src, int width, uint8_t* dst);
 void UpsampleH2V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
-void UpsampleH1V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
+void UpsampleH1V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst, int bias);
 void DownsampleH2V2Sse2(const uint8_t* top, const uint8_t* bottom, int width, uint8_t* dst);
 void BgrToYccSsse3(const uint8_t* src, int width, bool rgb, uint8_t* y, uint8_t* cb, uint8_t* cr);
 void YccToRgbSsse3(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* dst, int width, bool bgr);

@@ -129,8 +129,8 @@ void UpsampleH2V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width
     }
 }
 
-void UpsampleH1V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst) {
-    for (int i = 0; i < width; ++i) dst[i] = uint8_t((3 * nearer[i] + farther[i] + 2) >> 2);
+void UpsampleH1V2Scalar(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst, int bias) {
+    for (int i = 0; i < width; ++i) dst[i] = uint8_t((3 * nearer[i] + farther[i] + bias) >> 2);
 }
 
 void DownsampleH2V2Scalar(const uint8_t* a, const uint8_t* c, int width, uint8_t* dst) {

@@ -169,17 +169,17 @@ void UpsampleH2V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, 
     if (i < width) UpsampleH2V2Scalar(nearer + i, farther + i, width - i, dst + 2 * i);
 }
 
-void UpsampleH1V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst) {
-    const __m128i two = _mm_set1_epi16(2);
+void UpsampleH1V2Sse2(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst, int bias) {
+    const __m128i round = _mm_set1_epi16(int16_t(bias));
     int i = 0;
     for (; i + 8 <= width; i += 8) {
         const __m128i n = Load8(nearer + i);
         const __m128i v =
-            _mm_add_epi16(_mm_add_epi16(n, _mm_add_epi16(n, n)), _mm_add_epi16(Load8(farther + i), two));
+            _mm_add_epi16(_mm_add_epi16(n, _mm_add_epi16(n, n)), _mm_add_epi16(Load8(farther + i), round));
         const __m128i r = _mm_srli_epi16(v, 2);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(r, r));
     }
-    if (i < width) UpsampleH1V2Scalar(nearer + i, farther + i, width - i, dst + i);
+    if (i < width) UpsampleH1V2Scalar(nearer + i, farther + i, width - i, dst + i, bias);
 }
 
 void DownsampleH2V2Sse2(const uint8_t* a, const uint8_t* c, int width, uint8_t* dst) {

@@ -90,8 +90,10 @@ struct Kernels {
     // Doubling across and down, one output row from the nearer and the farther source row
     // (each with border samples at -1 and width); writes 2 * width.
     void (*upsampleH2V2)(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
-    // Doubling down: one output row (3c + f + 2) >> 2 from the nearer and farther rows.
-    void (*upsampleH1V2)(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst);
+    // Doubling down: one output row (3c + f + bias) >> 2 from the nearer and farther rows;
+    // bias 1 for the upper of the two rows a source row gives, 2 for the lower (libjpeg's
+    // alternating rounding).
+    void (*upsampleH1V2)(const uint8_t* nearer, const uint8_t* farther, int width, uint8_t* dst, int bias);
     // Halving across and down: output x is (a + b + c + d + 2) >> 2 of samples 2x and
     // 2x + 1 of the top and bottom rows; writes width samples.
     void (*downsampleH2V2)(const uint8_t* top, const uint8_t* bottom, int width, uint8_t* dst);

@@ -41,6 +41,25 @@ void Drawing::Account(std::size_t edges, std::size_t styles) {
     share_.Set(edges * kEdgeBytes + styles * kStyleBytes);
 }
 
+std::unique_ptr<Drawing> Drawing::Copy(std::shared_ptr<MemoryBudget> budget) const {
+    auto copy = std::make_unique<Drawing>(std::move(budget));
+    copy->Account(edges_.size(), styles_);  // before the copying, which it pays for
+    copy->groups_ = groups_;
+    copy->edges_ = edges_;
+    copy->pen_ = pen_;
+    copy->contourStart_ = contourStart_;
+    copy->line_ = line_;
+    copy->lineIndex_ = lineIndex_;
+    copy->fill_ = fill_;
+    copy->edgeBounds_ = edgeBounds_;
+    copy->bounds_ = bounds_;
+    copy->full_ = full_;
+    copy->told_ = told_;
+    copy->counted_ = counted_;
+    copy->styles_ = styles_;
+    return copy;
+}
+
 void Drawing::Clear() {
     groups_.clear();
     edges_ = {};  // its room goes too

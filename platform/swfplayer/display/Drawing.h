@@ -34,6 +34,9 @@ class Drawing {
 
     explicit Drawing(std::shared_ptr<MemoryBudget> budget = nullptr) : share_(std::move(budget)) {}
 
+    // A copy of what is drawn with the pen, the open fill and the line style, charged to
+    // budget (MemoryExceeded past it): a duplicated clip goes on drawing where this one is.
+    std::unique_ptr<Drawing> Copy(std::shared_ptr<MemoryBudget> budget) const;
     // Removes everything drawn and the line style; the pen goes back to the origin.
     void Clear();
     // Lines drawn from now on; none when style is empty.
@@ -88,8 +91,8 @@ class Drawing {
     QRectF edgeBounds_, bounds_;
     bool full_ = false, told_ = false;
     mutable bool cutTold_ = false;  // not reset by Clear: a clip redrawn each frame says it once
-    bool counted_ = false;    // the bounds hold something
-    std::size_t styles_ = 0;  // fill and line styles added since Clear
+    bool counted_ = false;          // the bounds hold something
+    std::size_t styles_ = 0;        // fill and line styles added since Clear
     BudgetShare share_;
     mutable std::unique_ptr<Shape> shape_;  // made on demand
 };

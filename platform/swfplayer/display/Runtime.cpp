@@ -389,6 +389,8 @@ Clip* Runtime::Duplicate(Clip& source, const std::string& name, int depth) {
     const bool cache = source.cacheAsBitmap, visible = source.visible;
     const std::optional<QColor> background = source.opaqueBackground;
     if (parent->children.count(depth) && parent->children.at(depth).get() == &source) return nullptr;
+    // What scripts drew goes with the copy, open fill and pen too.
+    std::unique_ptr<Drawing> drawing = source.drawing ? source.drawing->Copy(SharedBudget()) : nullptr;
     Clip* copy = MakeClip(*parent, sprite, name, depth);
     if (!copy) return nullptr;
     copy->matrix = matrix;
@@ -399,6 +401,7 @@ Clip* Runtime::Duplicate(Clip& source, const std::string& name, int depth) {
     copy->cacheAsBitmap = cache;
     copy->visible = visible;
     copy->opaqueBackground = background;
+    copy->drawing = std::move(drawing);
     return copy;
 }
 

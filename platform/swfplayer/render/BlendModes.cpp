@@ -67,12 +67,16 @@ void Mix(QImage& layer, const QImage& backdrop) {
             }
             const int alpha = as + Mul255(ab, 255 - as);
             if constexpr (mode == BlendMode::Add || mode == BlendMode::Subtract) {
+                // Flash keeps an added channel past the alpha: a layer of faint colours added
+                // together lights what it is drawn over by their whole sum. Premultiplied, the
+                // alpha rises to the brightest channel instead.
                 auto channel = [&](int cs, int cb) {
-                    return std::min(alpha,
-                                    mode == BlendMode::Add ? std::min(255, cb + cs) : std::max(0, cb - cs));
+                    return mode == BlendMode::Add ? std::min(255, cb + cs)
+                                                  : std::min(alpha, std::max(0, cb - cs));
                 };
-                row[x] = qRgba(channel(qRed(s), qRed(b)), channel(qGreen(s), qGreen(b)),
-                               channel(qBlue(s), qBlue(b)), alpha);
+                const int r = channel(qRed(s), qRed(b)), g = channel(qGreen(s), qGreen(b)),
+                          bl = channel(qBlue(s), qBlue(b));
+                row[x] = qRgba(r, g, bl, std::max({alpha, r, g, bl}));
                 continue;
             } else {
                 if (ab == 0) continue;
@@ -81,8 +85,8 @@ void Mix(QImage& layer, const QImage& backdrop) {
                 auto channel = [&](int cs, int cb) {
                     const int plainS = std::min(255u, (cs * us + 32768) >> 16);
                     const int plainB = std::min(255u, (cb * ub + 32768) >> 16);
-                    return std::min(alpha,
-                                    Mul255(cs, keepS) + Mul255(cb, keepB) + Mul255(both, Mix<mode>(plainS, plainB)));
+                    return std::min(alpha, Mul255(cs, keepS) + Mul255(cb, keepB) +
+                                               Mul255(both, Mix<mode>(plainS, plainB)));
                 };
                 row[x] = qRgba(channel(qRed(s), qRed(b)), channel(qGreen(s), qGreen(b)),
                                channel(qBlue(s), qBlue(b)), alpha);
@@ -155,7 +159,8 @@ void MaskGroup(QImage& group, const QImage& layer, const QImage& cover, QPoint a
             const int k = erase ? 255 - a : std::min(255, 255 - qAlpha(covered[x - at.x()]) + a);
             if (k == 255) continue;
             const QRgb p = row[x];
-            row[x] = qRgba(Mul255(qRed(p), k), Mul255(qGreen(p), k), Mul255(qBlue(p), k), Mul255(qAlpha(p), k));
+            row[x] =
+                qRgba(Mul255(qRed(p), k), Mul255(qGreen(p), k), Mul255(qBlue(p), k), Mul255(qAlpha(p), k));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/swfplayer/render/FocusOverlay.h"
 
+#include <QPainterPath>
+
 #include <algorithm>
 
 #include "platform/swfplayer/display/TextLayout.h"
@@ -55,12 +57,16 @@ void DrawFocus(QPainter& p, Renderer& renderer, const QTransform& stage, const D
             p.drawLine(CaretLineAt(field, field.selection.caret).translated(10, 0));
         }
     } else if (rectangle) {
-        // Two pixels of yellow just inside the object's bounds on the stage.
+        // Three pixels of yellow just inside the object's bounds on the stage, where they
+        // fall (a turned object's bounds end between pixels).
         const QRectF box = stage.mapRect(renderer.Bounds(focused, MatrixToStage(focused)));
+        QPainterPath band;
+        band.setFillRule(Qt::OddEvenFill);
+        band.addRect(box);
+        band.addRect(box.adjusted(3, 3, -3, -3));
         p.setTransform(QTransform());
-        p.setPen(QPen(QColor(255, 255, 0), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(box.adjusted(1, 1, -1, -1));
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.fillPath(band, QColor(255, 255, 0));
     }
     p.restore();
 }

@@ -34,13 +34,21 @@ constexpr double kStep = 1e-5;
 
 }  // namespace
 
-QGradientStops RampStops(const std::vector<GradientStop>& stops, bool linearRgb, const ColorTransform& color) {
+QGradientStops RampStops(const std::vector<GradientStop>& stops, bool linearRgb,
+                         const ColorTransform& color) {
     QGradientStops out;
     double previousRatio = 0;
+    int sharing = 0;  // stops before this one at its ratio
     for (const GradientStop& s : stops) {
         // A ratio below the one before counts as that one.
-        const double ratio = std::clamp(std::max(double(s.ratio), previousRatio), 0.0, 1.0);
-        previousRatio = ratio;
+        const double clamped = std::clamp(std::max(double(s.ratio), previousRatio), 0.0, 1.0);
+        sharing = !out.isEmpty() && clamped == previousRatio ? sharing + 1 : 0;
+        previousRatio = clamped;
+        // Flash's ramp moves on by one stop per step: of stops sharing a ratio the second
+        // starts there and each later one a step after, those past the ramp's end unseen.
+        const double step = std::max(0, sharing - 1) / 255.0;
+        if (clamped * 255 + sharing > 255.5) continue;
+        const double ratio = std::min(clamped + step, 1.0);
         const QColor c = color.Apply(s.color);
         // Qt mixes premultiplied colours in the display's values; Flash mixes them as they
         // are, or in linear light: between such stops, one stop every ramp step.
@@ -58,7 +66,8 @@ QGradientStops RampStops(const std::vector<GradientStop>& stops, bool linearRgb,
     }
     // Qt keeps one stop per place: where stops share a ratio the later stays there and the
     // earlier ones step back a hair, ending the band before.
-    for (qsizetype i = out.size() - 2; i >= 0; --i) out[i].first = std::min(out[i].first, out[i + 1].first - kStep);
+    for (qsizetype i = out.size() - 2; i >= 0; --i)
+        out[i].first = std::min(out[i].first, out[i + 1].first - kStep);
     while (out.size() > 1 && out[1].first <= 0) out.removeFirst();
     if (!out.isEmpty()) out[0].first = std::max(out[0].first, 0.0);
     return out;

@@ -176,9 +176,11 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
     objectWork_ = kMaxFrameObjects;
     // What scripts drew on the root lies beneath everything on the stage.
     drawnWork_ = kMaxDrawnWork;
+    // The root's own colour transform (a Color on _root) colours the whole stage.
+    const ColorTransform& color = runtime.Root().color;
     if (const Shape* drawn = DrawnShape(runtime.Root()))
-        DrawShape(painter, *drawn, stage, ColorTransform(), &runtime.Root());
-    DrawList(painter, runtime.Root().children, stage, ColorTransform());
+        DrawShape(painter, *drawn, stage, color, &runtime.Root());
+    DrawList(painter, runtime.Root().children, stage, color);
 }
 
 void Renderer::DrawList(QPainter& p, const DisplayList& list, const QTransform& world,
@@ -287,10 +289,39 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
         case ObjectType::EditText: {
             const auto& field = static_cast<const EditTextObject&>(object);
             const QRectF& b = field.bounds;
+            // A field in the system's fonts is drawn opaque whatever alpha it is given.
+            ColorTransform fieldColor = color;
+            if (!field.embedFonts) {
+                fieldColor.am = 1;
+                fieldColor.aa = 0;
+            }
             p.save();
             p.setWorldTransform(world);
             p.setPen(Qt::NoPen);
-            if (field.border || field.background) {
+            if ((field.border || field.background) && world.m12() == 0 && world.m21() == 0) {
+                // Upright, the field's box falls on whole pixels (halves rounded up): the
+                // background fills it, a border takes its outer pixels and one more right
+                // and below, as Flash draws them.
+                const QRectF d = world.mapRect(b);
+                const auto snap = [](double v) { return std::floor(v + 0.5); };
+                const QRectF box(QPointF(snap(d.left()), snap(d.top())),
+                                 QPointF(snap(d.right()), snap(d.bottom())));
+                p.setWorldTransform(QTransform());
+                if (field.border) {
+                    const QRectF outer = box.adjusted(0, 0, 1, 1), inner = box.adjusted(1, 1, 0, 0);
+                    if (field.background)
+                        p.fillRect(inner,
+                                   fieldColor.Apply(QColor::fromRgb(0xff000000u | field.backgroundColor)));
+                    QPainterPath frame;
+                    frame.setFillRule(Qt::OddEvenFill);
+                    frame.addRect(outer);
+                    frame.addRect(inner);
+                    p.fillPath(frame, fieldColor.Apply(QColor::fromRgb(0xff000000u | field.borderColor)));
+                } else {
+                    p.fillRect(box, fieldColor.Apply(QColor::fromRgb(0xff000000u | field.backgroundColor)));
+                }
+                p.setWorldTransform(world);
+            } else if (field.border || field.background) {
                 // The border is a line one device pixel wide over the bounds' edges, the right
                 // and bottom ones just past them, as Flash draws it.
                 const double sx = std::hypot(world.m11(), world.m12()),
@@ -298,18 +329,19 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
                 const double px = sx > 0 ? 1 / sx : 20, py = sy > 0 ? 1 / sy : 20;
                 const QRectF outer(b.left(), b.top(), b.width() + px, b.height() + py);
                 if (field.background)
-                    p.fillRect(outer, color.Apply(QColor::fromRgb(0xff000000u | field.backgroundColor)));
+                    p.fillRect(outer, fieldColor.Apply(QColor::fromRgb(0xff000000u | field.backgroundColor)));
                 if (field.border) {
                     QPainterPath frame;
                     frame.setFillRule(Qt::OddEvenFill);
                     frame.addRect(outer);
                     frame.addRect(b.adjusted(px, py, 0, 0));
-                    p.fillPath(frame, color.Apply(QColor::fromRgb(0xff000000u | field.borderColor)));
+                    p.fillPath(frame, fieldColor.Apply(QColor::fromRgb(0xff000000u | field.borderColor)));
                 }
             }
             // A field shows only the text inside its bounds.
             p.setClipRect(b, Qt::IntersectClip);
-            DrawRuns(p, field.Layout().runs, QTransform::fromTranslate(b.left(), b.top()) * world, color);
+            DrawRuns(p, field.Layout().runs, QTransform::fromTranslate(b.left(), b.top()) * world,
+                     fieldColor);
             DrawFieldImages(p, field, world, color);
             // The clips of its pictures (placed as it was laid out), cut by its bounds.
             if (field.pictures) DrawList(p, field.pictures->children, world, color);
@@ -465,7 +497,8 @@ QBrush Renderer::Brush(const FillStyle& style, const ColorTransform& color, bool
     smooth = false;
     if (style.IsGradient()) {
         const QGradientStops stops = RampStops(style.stops, style.linearRgb, color);
-        if (stops.isEmpty()) return QBrush(Qt::NoBrush);
+        // A gradient without colours fills black, as Flash draws it.
+        if (stops.isEmpty()) return QBrush(color.Apply(QColor(0, 0, 0)));
         QGradient g;
         if (style.type == FillStyle::Linear)
             g = QLinearGradient(-16384, 0, 16384, 0);
@@ -836,6 +869,15 @@ void Renderer::MaskParts(const DisplayObject& object, const QTransform& world, b
                 if (!child->clipDepth && !IsMask(*child))
                     MaskParts(*child, child->matrix * world, evenHidden, parts);
         --nesting_;
+        return;
+    }
+    if (object.type == ObjectType::EditText) {
+        // A field masks with its glyphs, not its box; the system's fonts make no mask shape.
+        const auto& field = static_cast<const EditTextObject&>(object);
+        if (!field.embedFonts) return;
+        const QTransform at = QTransform::fromTranslate(field.bounds.left(), field.bounds.top()) * world;
+        for (const TextRun& run : field.Layout().runs)
+            if (parts.size() < kMaxMaskParts) parts.push_back(at.map(run.path));
         return;
     }
     QPainterPath out = Coverage(object, world, evenHidden);

@@ -90,13 +90,14 @@ avm1::ArrayObject* ArrayArg(const Value& v) {
 
 // A gradient from the arguments of beginGradientFill and lineGradientStyle: type, colours,
 // alphas, ratios, matrix, spread, interpolation, focal point. None when the type is
-// unknown or the three lists differ in length.
+// unknown, the three lists differ in length or the matrix is no object.
 std::optional<FillStyle> Gradient(Interp& in, Args args) {
     const std::string type = in.ToString(Arg(args, 0))->ToUtf8();
     avm1::ArrayObject* colors = ArrayArg(Arg(args, 1));
     avm1::ArrayObject* alphas = ArrayArg(Arg(args, 2));
     avm1::ArrayObject* ratios = ArrayArg(Arg(args, 3));
-    if ((type != "linear" && type != "radial") || !colors || !alphas || !ratios) return std::nullopt;
+    if ((type != "linear" && type != "radial") || !colors || !alphas || !ratios || !Arg(args, 4).IsObject())
+        return std::nullopt;
     const std::uint32_t count = colors->Count();
     if (alphas->Count() != count || ratios->Count() != count || count == 0) return std::nullopt;
     FillStyle fill;

@@ -131,6 +131,8 @@ Value SetMask(Interp& in, Value self, Args args) {
     if (DisplayObject* old = d->mask ? *d->mask : nullptr; old && old->masks && *old->masks == d)
         old->masks.reset();
     d->mask.reset();
+    // A mask the timeline placed over the depths above it masks them no more.
+    d->clipDepth = 0;
     const Value target = Arg(args, 0);
     if (target.IsObject()) {
         DisplayObject* mask = HostOf(in).DisplayOf(target.o);

@@ -37,8 +37,8 @@ QImage ScriptFrame(const std::string& source) {
     if (std::abs(qRed(got) - qRed(want)) <= tolerance && std::abs(qGreen(got) - qGreen(want)) <= tolerance &&
         std::abs(qBlue(got) - qBlue(want)) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << QColor(got).name().toStdString() << ", want "
-                                         << QColor(want).name().toStdString();
+    return ::testing::AssertionFailure()
+           << "got " << QColor(got).name().toStdString() << ", want " << QColor(want).name().toStdString();
 }
 
 // A 100 x 20 pixel band filled by beginGradientFill with a box of the band; the pixels
@@ -53,27 +53,161 @@ TEST(FrameEdgesTest, GradientBandsFollowTheirStops) {
         QRgb want;
     } cases[] = {
         {"a shared ratio leaves the band before it to the earlier colour",
-         "[0xff0000, 0xff0000, 0x0000ff, 0x0000ff], [100, 100, 100, 100], [0, 128, 128, 255]", "0", "", {45, 10},
+         "[0xff0000, 0xff0000, 0x0000ff, 0x0000ff], [100, 100, 100, 100], [0, 128, 128, 255]",
+         "0",
+         "",
+         {45, 10},
          0xff0000},
         {"past a shared ratio the later colour",
-         "[0xff0000, 0xff0000, 0x0000ff, 0x0000ff], [100, 100, 100, 100], [0, 128, 128, 255]", "0", "", {55, 10},
+         "[0xff0000, 0xff0000, 0x0000ff, 0x0000ff], [100, 100, 100, 100], [0, 128, 128, 255]",
+         "0",
+         "",
+         {55, 10},
          0x0000ff},
-        {"a ratio going back counts as the one before", "[0xff0000, 0x00ff00, 0x0000ff], [100, 100, 100], [0, 255, 128]",
-         "0", "", {50, 10}, 0x808000},
-        {"colours mixed in the display's values", "[0xff0000, 0x0000ff], [100, 100], [0, 255]", "0", "", {50, 10},
+        {"a ratio going back counts as the one before",
+         "[0xff0000, 0x00ff00, 0x0000ff], [100, 100, 100], [0, 255, 128]",
+         "0",
+         "",
+         {50, 10},
+         0x808000},
+        {"colours mixed in the display's values",
+         "[0xff0000, 0x0000ff], [100, 100], [0, 255]",
+         "0",
+         "",
+         {50, 10},
          0x800080},
-        {"colours mixed in linear light", "[0xff0000, 0x0000ff], [100, 100], [0, 255]", "0", ", 'pad', 'linearRGB'",
-         {50, 10}, 0xbc00bc},
-        {"a box turned a quarter runs down its height: top", "[0xff0000, 0x0000ff], [100, 100], [0, 255]",
-         "Math.PI / 2", "", {50, 1}, 0xf0000f},
-        {"a box turned a quarter runs down its height: bottom", "[0xff0000, 0x0000ff], [100, 100], [0, 255]",
-         "Math.PI / 2", "", {50, 18}, 0x0f00f0},
+        {"colours mixed in linear light",
+         "[0xff0000, 0x0000ff], [100, 100], [0, 255]",
+         "0",
+         ", 'pad', 'linearRGB'",
+         {50, 10},
+         0xbc00bc},
+        {"a box turned a quarter runs down its height: top",
+         "[0xff0000, 0x0000ff], [100, 100], [0, 255]",
+         "Math.PI / 2",
+         "",
+         {50, 1},
+         0xf0000f},
+        {"a box turned a quarter runs down its height: bottom",
+         "[0xff0000, 0x0000ff], [100, 100], [0, 255]",
+         "Math.PI / 2",
+         "",
+         {50, 18},
+         0x0f00f0},
     };
     for (const Case& c : cases) {
-        const QImage frame = ScriptFrame(std::string("var box = {matrixType: 'box', x: 0, y: 0, w: 100, h: 20, r: ") +
-                                         c.rotation + "};\nbeginGradientFill('linear', " + c.stops + ", box" + c.more +
-                                         ");\nmoveTo(0, 0); lineTo(100, 0); lineTo(100, 20); lineTo(0, 20); endFill();");
+        const QImage frame =
+            ScriptFrame(std::string("var box = {matrixType: 'box', x: 0, y: 0, w: 100, h: 20, r: ") +
+                        c.rotation + "};\nbeginGradientFill('linear', " + c.stops + ", box" + c.more +
+                        ");\nmoveTo(0, 0); lineTo(100, 0); lineTo(100, 20); lineTo(0, 20); endFill();");
         EXPECT_TRUE(Near(frame.pixel(c.at), c.want)) << c.name;
+    }
+}
+
+// A shape's gradient fill as Flash draws it where its stops are odd: none at all fills
+// black; of three sharing the ramp's last ratio the second pads past the gradient's end.
+TEST(FrameEdgesTest, ShapeGradientsWithOddStops) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::uint8_t, swf::FColor>> stops;
+        QPoint at;
+        QRgb want;
+    } cases[] = {
+        {"no stops", {}, {50, 50}, 0x000000},
+        {"shared last ratio: before it",
+         {{254, swf::FColor(255, 0, 0)}, {0, swf::FColor(0, 0, 255)}, {0, swf::FColor(0, 255, 0)}},
+         {20, 50},
+         0xff0000},
+        {"shared last ratio: past the end",
+         {{254, swf::FColor(255, 0, 0)}, {0, swf::FColor(0, 0, 255)}, {0, swf::FColor(0, 255, 0)}},
+         {80, 50},
+         0x0000ff},
+    };
+    for (const Case& c : cases) {
+        testmovies::GradientSpec gradient;
+        // The ramp (32768 twips wide) shrunk to 50 pixels centred at x = 25.
+        gradient.matrix = swf::FMatrix(1000.0 / 32768, 1000.0 / 32768, 500, 1000);
+        gradient.stops = c.stops;
+        swf::FMovie m(7);
+        m.Add(std::make_unique<testmovies::RawTag>(
+            83, testmovies::DefineShape4(1, swf::FRect(0, 0, 2000, 2000),
+                                         {{swf::FColor(255, 255, 255), gradient}}, {},
+                                         {{{{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}}, 1}})));
+        m.PlaceObject(1, 1, 0, 0);
+        Player player;
+        player.LoadBytes(testmovies::Bytes(m, 100, 100));
+        EXPECT_TRUE(Near(testmovies::Frame(player, 1).pixel(c.at), c.want)) << c.name;
+    }
+}
+
+// A field's background and border as Flash draws them: on whole pixels (a half rounded
+// up), the background filling the box alone, a border over its outer pixels and one past
+// the right and bottom; coloured by the root's transform but never see-through.
+TEST(FrameEdgesTest, FieldBoxesFallOnWholePixels) {
+    struct Case {
+        const char* name;
+        const char* more;
+        QPoint at;
+        QRgb want;
+    } cases[] = {
+        {"background: last column", "", {29, 15}, 0xff0000},
+        {"background: past the box", "", {30, 15}, 0xffffff},
+        {"background: past the bottom", "", {15, 20}, 0xffffff},
+        {"border: one past the right", "t.border = true;", {30, 15}, 0x000000},
+        {"border: the first column", "t.border = true;", {10, 15}, 0x000000},
+        {"border: inside it the background", "t.border = true;", {11, 15}, 0xff0000},
+        {"down 0.4: the same rows", "t._y += 0.4;", {15, 10}, 0xff0000},
+        {"down 0.5: a row lower", "t._y += 0.5;", {15, 10}, 0xffffff},
+        {"down 0.5: its last row", "t._y += 0.5;", {15, 20}, 0xff0000},
+        {"the root's colour, opaque",
+         "new Color(_root).setTransform({bb: 255, aa: 50});",
+         {15, 15},
+         0xff00ff},
+    };
+    for (const Case& c : cases) {
+        const QImage frame =
+            ScriptFrame(std::string("createTextField('t', 1, 10, 10, 20, 10); t.background = true; "
+                                    "t.backgroundColor = 0xff0000;\n") +
+                        c.more);
+        EXPECT_TRUE(Near(frame.pixel(c.at), c.want, 3)) << c.name;
+    }
+}
+
+// What scripts draw, as Flash keeps it: a duplicate goes on with its source's open fill,
+// a gradient with no matrix object fills nothing, faint colours added in a layer sum.
+TEST(FrameEdgesTest, DrawingStateAndAddedLayers) {
+    constexpr const char* kBox =
+        "function box(c, rgb, alpha) { c.beginFill(rgb, alpha); c.moveTo(0, 0); "
+        "c.lineTo(0, 50); c.lineTo(50, 50); c.lineTo(50, 0); c.lineTo(0, 0); c.endFill(); }\n";
+    struct Case {
+        const char* name;
+        const char* script;
+        QPoint at;
+        QRgb want;
+    } cases[] = {
+        {"the source's triangle", "", {40, 10}, 0xffffff},
+        {"the duplicate closes the square", "", {90, 10}, 0xff0000},
+        {"a gradient without a matrix",
+         "var g = createEmptyMovieClip('g', 5); g.beginGradientFill('linear', [0xff00], [100], [0]); "
+         "g.moveTo(0, 60); "
+         "g.lineTo(50, 60); g.lineTo(50, 90); g.lineTo(0, 90); g.endFill();",
+         {20, 75},
+         0xffffff},
+        {"added in a layer: the sum",
+         "box(createEmptyMovieClip('k', 6), 0, 100); var L = createEmptyMovieClip('L', 7); "
+         "L.blendMode = 'layer'; box(L.createEmptyMovieClip('a', 1), 0x00ff00, 20); var b = "
+         "L.createEmptyMovieClip('b', 2); box(b, 0x00ff00, 20); b.blendMode = 'add';",
+         {25, 25},
+         0x006600},
+    };
+    for (const Case& c : cases) {
+        const QImage frame =
+            ScriptFrame(std::string(kBox) +
+                        "var s = createEmptyMovieClip('s', 1); s.beginFill(0xff0000); s.moveTo(0, 0); "
+                        "s.lineTo(0, 50); s.lineTo(50, 50);\nvar d = s.duplicateMovieClip('d', 2); "
+                        "d._x = 50; d.lineTo(50, 0); d.lineTo(0, 0); d.endFill();\n" +
+                        c.script);
+        EXPECT_TRUE(Near(frame.pixel(c.at), c.want, 4)) << c.name;
     }
 }
 
@@ -85,19 +219,21 @@ TEST(FrameEdgesTest, LineWidthsFollowTheirScaleMode) {
         int xscale, yscale;
         double pixels;
     } cases[] = {
-        {2, "normal", 100, 100, 2},   {2, "normal", 300, 300, 6},    {2, "none", 300, 300, 2},
-        {2, "vertical", 300, 100, 2}, {2, "vertical", 100, 300, 6},  {2, "horizontal", 300, 100, 6},
-        {2, "horizontal", 100, 300, 2}, {0, "normal", 400, 400, 1}, {0, "none", 400, 400, 1},
+        {2, "normal", 100, 100, 2},     {2, "normal", 300, 300, 6},   {2, "none", 300, 300, 2},
+        {2, "vertical", 300, 100, 2},   {2, "vertical", 100, 300, 6}, {2, "horizontal", 300, 100, 6},
+        {2, "horizontal", 100, 300, 2}, {0, "normal", 400, 400, 1},   {0, "none", 400, 400, 1},
     };
     for (const Case& c : cases) {
-        const std::string source = "var c = createEmptyMovieClip('c', 1); c._x = 10; c._y = 10; c._xscale = " +
-                                   std::to_string(c.xscale) + "; c._yscale = " + std::to_string(c.yscale) +
-                                   ";\nc.lineStyle(" + std::to_string(c.thickness) + ", 0x000000, 100, false, '" +
-                                   c.mode + "', 'none');\nc.moveTo(0, 5); c.lineTo(20, 5);";
+        const std::string source =
+            "var c = createEmptyMovieClip('c', 1); c._x = 10; c._y = 10; c._xscale = " +
+            std::to_string(c.xscale) + "; c._yscale = " + std::to_string(c.yscale) + ";\nc.lineStyle(" +
+            std::to_string(c.thickness) + ", 0x000000, 100, false, '" + c.mode +
+            "', 'none');\nc.moveTo(0, 5); c.lineTo(20, 5);";
         const QImage frame = ScriptFrame(source);
         double covered = 0;
         for (int y = 0; y < frame.height(); ++y) covered += (255 - qGray(frame.pixel(15, y))) / 255.0;
-        EXPECT_NEAR(covered, c.pixels, 0.35) << c.thickness << " " << c.mode << " " << c.xscale << "x" << c.yscale;
+        EXPECT_NEAR(covered, c.pixels, 0.35)
+            << c.thickness << " " << c.mode << " " << c.xscale << "x" << c.yscale;
     }
 }
 
@@ -135,7 +271,8 @@ TEST(FrameEdgesTest, AChildsGlowShowsInACachedClip) {
             "k.endFill();\nk.filters = [new flash.filters.GlowFilter(0x00ff00, 1, 8, 8, 4, 1)];\n"
             "c.cacheAsBitmap = " +
             std::string(cached) + ";");
-        for (const QPoint at : {QPoint(37, 50), QPoint(62, 50), QPoint(50, 37), QPoint(50, 62)}) {  // 2.5 pixels out
+        for (const QPoint at :
+             {QPoint(37, 50), QPoint(62, 50), QPoint(50, 37), QPoint(50, 62)}) {  // 2.5 pixels out
             const QRgb p = frame.pixel(at);
             EXPECT_GT(qGreen(p), 200) << cached << " " << at.x() << "," << at.y();
             EXPECT_LT(qRed(p), 100) << cached << " " << at.x() << "," << at.y();
@@ -163,8 +300,8 @@ TEST(FrameEdgesTest, TheStageUnderPicturesShowsOnlyWhereTheyFallShort) {
     layout.width = 320;
     layout.height = 180;
     layout.displayFrames = 1;
-    const auto show = testmovies::SlideShow({testmovies::SampleJpeg("sunset"), testmovies::SampleJpeg("plasma")},
-                                            layout);
+    const auto show =
+        testmovies::SlideShow({testmovies::SampleJpeg("sunset"), testmovies::SampleJpeg("plasma")}, layout);
     Player player;
     player.LoadBytes(show.movie);
     player.Step();
@@ -179,8 +316,8 @@ TEST(FrameEdgesTest, TheStageUnderPicturesShowsOnlyWhereTheyFallShort) {
     auto* bits = m.AddDefineBitsJPEG2(jpeg.data(), jpeg.size());
     auto shape = std::make_unique<swf::FTagDefineShape3>(swf::FRect(0, 0, 64 * 20, 48 * 20));
     // The least step of the matrix's scale below 4: the picture ends 1/4096 pixel short.
-    const int fill = shape->AddFillStyle(std::make_unique<swf::FFillStyleBitmap>(
-        bits->id, swf::FMatrix(4.0 - 1.0 / 65536, 4.0, 0, 0), true));
+    const int fill = shape->AddFillStyle(
+        std::make_unique<swf::FFillStyleBitmap>(bits->id, swf::FMatrix(4.0 - 1.0 / 65536, 4.0, 0, 0), true));
     shape->AddRectangle(0, 0, 64 * 20, 48 * 20, 0, static_cast<std::uint16_t>(fill), 0);
     auto empty = std::make_unique<swf::FSprite>();
     empty->ShowFrame();

@@ -56,6 +56,11 @@ TEST(Masks, PartsAreUnitedAsDrawn) {
          {{20, 30}, {50, 30}},
          {{50, 80}, {5, 5}}},
         {"lines alone", "d.lineStyle(20, 0); d.moveTo(10, 50); d.lineTo(90, 50);", {}, {{50, 50}, {10, 50}}},
+        {"a field in the system's fonts",
+         "var t = _root.createTextField('t', 5, 0, 0, 100, 100); t.background = true; t.text = 'Hello'; "
+         "g.setMask(t);",
+         {},
+         {{50, 50}, {5, 5}}},
     };
     for (const Case& c : cases) {
         asc::Options options;

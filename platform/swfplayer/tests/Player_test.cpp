@@ -24,6 +24,7 @@
 #include "swf/Styles.h"
 #include "swf/Text.h"
 #include "tests/fifo/NamedPipe.h"
+#include "tools/asc/Compiler.h"
 
 namespace {
 
@@ -229,6 +230,34 @@ TEST_F(PlayerTest, SpritesAdvanceWithTheirParentAndMasksClip) {
     EXPECT_EQ(At(image, 5, 10), 0x00ff00u);
     image = Frame(player, 1);
     EXPECT_EQ(At(image, 5, 10), 0xff0000u);  // the sprite loops on its own
+}
+
+// A clip the timeline placed as a mask stops masking once a script gives it a mask of its
+// own (setMask comes with SWF 6).
+TEST_F(PlayerTest, SetMaskEndsATimelineMask) {
+    for (const int version : {5, 6}) {
+        swf::FMovie m(version);
+        const auto red = Rect(m, 800, 800, FColor(255, 0, 0))->id;
+        const auto green = Rect(m, 200, 800, FColor(0, 255, 0))->id;
+        auto sprite = std::make_unique<swf::FSprite>();
+        sprite->PlaceObject(green, 1);
+        sprite->ShowFrame();
+        const auto maskId = m.AddDef(std::move(sprite))->id;
+        auto place = std::make_unique<swf::FTagPlaceClipObject>(maskId, 1, 3);
+        place->name = "a";
+        place->flags |= swf::FTagPlaceObject2::kHasName;
+        m.Add(std::move(place));
+        m.PlaceObject(red, 2);
+        asc::Options options;
+        options.version = version;
+        m.Add(std::make_unique<RawTag>(12, asc::CompileActions("a.setMask(null);", options)));
+        m.ShowFrame();
+        Player player;
+        player.LoadBytes(Bytes(m, 40, 40));
+        const QImage image = Frame(player, 1);
+        EXPECT_EQ(At(image, 5, 10), 0xff0000u) << version;
+        EXPECT_EQ(At(image, 25, 10), version < 6 ? 0xffffffu : 0xff0000u) << version;
+    }
 }
 
 // The sample picture split into a tables part and an image part, as DefineBits and

@@ -9,6 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > fuzzing::kMaxInput) return 0;
     IFMemoryStream stream(data, UINT(size));
     TiffImageFile reader(&stream);
-    fuzzing::ReadAll(reader);
+    // A quarter of the inputs each whole, at 1/2, 1/4 and 1/8.
+    fuzzing::ReadAll(reader, 1 << (size % 4));
     return 0;
 }

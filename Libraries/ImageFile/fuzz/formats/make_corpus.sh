@@ -19,6 +19,9 @@ $convert "${p[@]}" -colorspace gray "${alpha[@]}" corpus/tiff/grey_alpha.tif
 $convert "${p[@]}" -colorspace Lab corpus/tiff/lab.tif
 /usr/bin/tiffcp -c g3:2d corpus/tiff/g4.tif corpus/tiff/g3_2d.tif
 /usr/bin/tiffcp -B -c lzw:2 -t -w 16 -l 16 corpus/tiff/lzw.tif corpus/tiff/msb_tiles.tif
+# Smooth rows in one strip: LZW strings longer than a copied block.
+$convert -size 200x30 gradient:red-blue -depth 8 -compress lzw -define tiff:predictor=2 \
+  -define tiff:rows-per-strip=30 corpus/tiff/lzw_long_strings.tif
 $convert "${p[@]}" -compress rle corpus/psd/rgb_rle.psd
 $convert "${p[@]}" -depth 16 -compress none corpus/psd/rgb16.psd
 $convert "${p[@]}" -colorspace gray "${alpha[@]}" corpus/psd/grey_alpha.psd

@@ -187,9 +187,11 @@ TEST(JpegKernels, ColourAndSamplingMatchReference) {
             fast.upsampleH2V2(n.data() + 1, f.data() + 1, width, b.data());
             EXPECT_EQ(a, b);
             std::vector<uint8_t> c(width), d(width);
-            ref.upsampleH1V2(n.data() + 1, f.data() + 1, width, c.data());
-            fast.upsampleH1V2(n.data() + 1, f.data() + 1, width, d.data());
-            EXPECT_EQ(c, d);
+            for (int bias : {1, 2}) {
+                ref.upsampleH1V2(n.data() + 1, f.data() + 1, width, c.data(), bias);
+                fast.upsampleH1V2(n.data() + 1, f.data() + 1, width, d.data(), bias);
+                EXPECT_EQ(c, d) << "bias " << bias;
+            }
             auto top = RandomBytes(2 * width), bottom = RandomBytes(2 * width);
             ref.downsampleH2V2(top.data(), bottom.data(), width, c.data());
             fast.downsampleH2V2(top.data(), bottom.data(), width, d.data());
