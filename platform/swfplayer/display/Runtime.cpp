@@ -414,20 +414,22 @@ void Runtime::MoveToDepth(DisplayObject& object, int depth) {
     const int old = object.depth;
     Clip& parent = *object.parent;
     auto node = list.extract(from);
+    DisplayObject* swapped = nullptr;
     if (auto to = list.find(depth); to != list.end()) {
         auto other = list.extract(to);
         other.key() = old;
         other.mapped()->depth = old;
         other.mapped()->createdFrame = -1;
-        DisplayObject& swapped = *other.mapped();
+        swapped = other.mapped().get();
         list.insert(std::move(other));
-        parent.Reindexed(swapped, swapped.name, depth);
     }
     node.key() = depth;
     node.mapped()->depth = depth;
     // Moved by a script: the timeline no longer rebuilds it.
     node.mapped()->createdFrame = -1;
     list.insert(std::move(node));
+    // The index follows both once the list holds them all again (it checks its count).
+    if (swapped) parent.Reindexed(*swapped, swapped->name, depth);
     parent.Reindexed(object, object.name, old);
 }
 
