@@ -8,7 +8,6 @@
 #include <chrono>
 #include <iterator>
 
-
 #include "platform/NumberCast.h"
 #include "platform/ReadableFile.h"
 #include "platform/swfplayer/load/Imports.h"
@@ -161,6 +160,7 @@ void Player::Unload(bool movieToo) {
     movie_.reset();
     budget_.reset();
     halted_ = false;
+    dropped_ = 0;
 }
 
 QSize Player::MovieSize() const {
@@ -209,6 +209,14 @@ void Player::SetLoop(bool loop) {
 
 void Player::Step() {
     Guarded([this] {
+        if (scripts_ && !scripts_->StartTick()) {
+            // Dropped: the work of the ticks before took its budget. Sound plays on.
+            ++dropped_;
+            runtime_->Drop();
+            for (auto& [n, level] : levels_) level->runtime_->Drop();
+            MixTick();
+            return;
+        }
         runtime_->Tick();
         if (scripts_) scripts_->AfterTick();
         for (auto& [n, level] : levels_) {
@@ -294,7 +302,8 @@ QSize AnnouncedSize(const std::vector<std::uint8_t>& head) {
             at += 2;
             continue;
         }
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) return at + 9 <= head.size() ? QSize(u16(at + 7, true), u16(at + 5, true)) : QSize();
         if (marker == 0xDA || marker == 0xD9) return {};
         at += 2 + std::size_t(u16(at + 2, true));
@@ -305,7 +314,8 @@ QSize AnnouncedSize(const std::vector<std::uint8_t>& head) {
 bool IsPicture(const std::filesystem::path& path) {
     platform::ReadableFile file;
     std::vector<std::uint8_t> head(4);
-    if (file.Open(path.string()) != 0 || file.Size() < head.size() || file.ReadExactly(head.data(), head.size()) != 0)
+    if (file.Open(path.string()) != 0 || file.Size() < head.size() ||
+        file.ReadExactly(head.data(), head.size()) != 0)
         return false;
     return IsPictureBytes(head);
 }

@@ -74,8 +74,15 @@ class Player {
     static double SteadyClock();
 
     // One tick of the movie's timelines (the first shows frame 0), its frame actions and
-    // clip events; a movie a script asked for replaces this one after the tick.
+    // clip events; a movie a script asked for replaces this one after the tick. All a tick
+    // does (its scripts, the objects it places, makes and takes away, the events it sends,
+    // the text it lays out) is paid from its budget of script actions (Limits::scripts):
+    // past it the tick's scripts and events left are skipped, and the work done past it is
+    // made up by dropping the ticks after, as a slow Flash Player drops frames (only their
+    // sound plays; the movie's clock moves on).
     void Step();
+    // The ticks dropped since the movie was loaded.
+    int DroppedTicks() const { return dropped_; }
     // Between ticks: runs the interval timers due by the clock, each at most once, as
     // Flash checks them between frames. True when one ran (a script may have changed what
     // a frame draws).
@@ -180,6 +187,7 @@ class Player {
     bool refusalNoted_ = false;  // an address refused since, with a line in the log
 
     bool halted_ = false;
+    int dropped_ = 0;
     std::shared_ptr<MemoryBudget> budget_;  // the level 0 player's, shared by its levels
     std::shared_ptr<Movie> movie_;
     std::unique_ptr<Runtime> runtime_;

@@ -1,5 +1,6 @@
 #include "platform/swfplayer/avm1/Convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -122,22 +123,31 @@ std::string SignificantDigits(double a, int& exponent) {
 
 }  // namespace
 
-double StringToNumber(const String& s, int version) {
+double StringToNumber(const String& s, int version, std::size_t* read) {
     std::uint32_t begin = 0;
     const std::uint32_t end = s.Length();
     // White space before a number is skipped, white space after it is not a number.
     while (begin < end && Space(s.At(begin))) ++begin;
+    if (read) *read = begin;
     if (begin == end) return NotANumber(version);
-    // Only ASCII can be part of a number: copy the text as bytes.
+    // The text as bytes up to the first character that can be no part of a number (of
+    // hex digits after "0x"; digits, points and exponents otherwise): past it a number
+    // ends (version 4) or there is none.
+    const bool hex =
+        end - begin > 1 && s.At(begin) == u'0' && (s.At(begin + 1) == u'x' || s.At(begin + 1) == u'X');
+    const auto part = [hex](char16_t c) {
+        if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-') return true;
+        if (hex) return (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F') || c == u'x' || c == u'X';
+        return c == u'.' || c == u'e' || c == u'E';
+    };
+    std::uint32_t i = begin;
+    while (i < end && part(s.At(i))) ++i;
+    if (read) *read = i;
     std::string text;
-    text.reserve(end - begin);
-    for (std::uint32_t i = begin; i < end; ++i) {
-        const char16_t c = s.At(i);
-        if (c >= 0x80) break;
-        text.push_back(static_cast<char>(c));
-    }
+    text.reserve(i - begin);
+    for (std::uint32_t k = begin; k < i; ++k) text.push_back(static_cast<char>(s.At(k)));
     if (version <= 4) return LeadingNumber(text);
-    if (text.size() < end - begin) return NAN;
+    if (i < end) return NAN;
     // "0x" hex (a 32-bit integer) and octal-looking integers ("010" is 8) from version 6,
     // when no white space comes before them (" 010" is 10, " 0x10" is not a number).
     const bool spaced = begin > 0;
@@ -166,7 +176,7 @@ double StringToNumber(const String& s, int version) {
     if (e != std::string::npos && text.find_first_of("0123456789", e) == std::string::npos) text.erase(e);
     // A point without digits is 0 ("." and "-.e5").
     const std::size_t sign = text[0] == '-' || text[0] == '+' ? 1 : 0;
-    if (text.substr(sign, e == std::string::npos ? std::string::npos : e - sign) == ".") return 0;
+    if (std::min(e, text.size()) == sign + 1 && text[sign] == '.') return 0;
     char* stop = nullptr;
     const double d = std::strtod(text.c_str(), &stop);
     if (*stop || stop == text.c_str()) return NotANumber(version);
@@ -177,6 +187,8 @@ std::string FormatNumber(double n) {
     if (std::isnan(n)) return "NaN";
     if (std::isinf(n)) return n > 0 ? "Infinity" : "-Infinity";
     if (n == 0) return "0";
+    // Whole numbers below 1e15 are their digits (clip names made in loops, mostly).
+    if (std::abs(n) < 1e15 && n == std::trunc(n)) return std::to_string(static_cast<long long>(n));
     int exponent = 0;
     std::string digits = SignificantDigits(std::abs(n), exponent);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();

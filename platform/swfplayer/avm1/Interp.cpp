@@ -85,7 +85,9 @@ void Interp::StartTick(std::uint64_t tick) {
     // scripts of one tick share one budget however many the frame queues.
     if (top_ || depth_ != 0 || budgetTick_ == tick) return;
     budgetTick_ = tick;
-    actionsLeft_ = limits_.actions;
+    const std::uint64_t paid = std::min(owed_, limits_.actions);
+    owed_ -= paid;
+    actionsLeft_ = limits_.actions - paid;
 }
 
 void Interp::CollectIfWanted() {

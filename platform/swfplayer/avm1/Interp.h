@@ -100,8 +100,12 @@ class Interp {
     // Scripts that run next, up to the next tick, get a budget of their own (each input
     // event does).
     void NewBudget() { budgetTick_ = kNoTick; }
-    // Starts the tick's budget if this is a new tick (the host's tick counter).
+    // Starts the tick's budget if this is a new tick (the host's tick counter), less what
+    // the work before it owes (see Spend).
     void StartTick(std::uint64_t tick);
+    // Whether the budget running now is spent (by the scripts, by work for the tick, or
+    // owed before it began): what is left of the tick's work may be skipped.
+    bool Spent() const { return actionsLeft_ == 0; }
     // A flag the program sets when it is ending (from a signal handler or another thread):
     // while it is set, a running script ends at its next action, and so does every script
     // after it. Null: nothing stops the scripts but their bounds.
@@ -220,11 +224,15 @@ class Interp {
         if (StopRequested()) throw ScriptAbort{kStopping};
         actionsLeft_ -= units;
     }
-    // Counts work done for the running script where it cannot be stopped (text laid out as
-    // a script changes or measures a field): the script stops at its next action or native
-    // work once the budget is spent. Work between scripts (drawing) is not counted.
+    // Counts work done for the tick where it cannot be stopped, by a script or outside
+    // any (objects placed, made and taken away, clip events sent, text laid out as a script
+    // changes or measures a field or as it is drawn): a running script stops at its next
+    // action or native work once the budget is spent. What passes the budget is owed, and
+    // the budgets of the ticks after pay it first.
     void Spend(std::uint64_t units) {
-        if (top_) actionsLeft_ -= std::min(units, actionsLeft_);
+        const std::uint64_t paid = std::min(units, actionsLeft_);
+        actionsLeft_ -= paid;
+        owed_ = std::min(owed_ + (units - paid), kMostOwed);
     }
     // What the running script may still spend: natives bound work they can only count as it
     // goes by it.
@@ -246,6 +254,8 @@ class Interp {
     friend class NativeScope;
 
     static constexpr std::uint64_t kNoTick = ~std::uint64_t(0);
+    // Past this much owed, counting is of no use (and cannot wrap).
+    static constexpr std::uint64_t kMostOwed = std::uint64_t(1) << 62;
     static const std::atomic<bool> kNeverStop;
 
     // Frames and calls (Call.cpp).
@@ -333,6 +343,8 @@ class Interp {
     // nothing done) while _global.String is the String constructor.
     bool MemberOfConvertedString(const Value& string, String* name, Value& out);
 
+    // A string as a number by the running code's version, its reading counted as work.
+    double StringToNumber(const String& s);
     // Equality once both operands were taken as they are or by valueOf (Operators.cpp).
     bool LooseEquals(const Value& a, const Value& b);
 
@@ -372,6 +384,7 @@ class Interp {
     std::size_t codeBytes_ = 0;
 
     std::uint64_t actionsLeft_ = 0;
+    std::uint64_t owed_ = 0;  // work past the budgets it was done in, in action units
     const std::atomic<bool>* stop_ = &kNeverStop;
     std::uint64_t budgetTick_ = kNoTick;
     int depth_ = 0;

@@ -67,7 +67,7 @@ void Interp::DoGoto(Frame& f, const Value& frame, bool play, int bias) {
     Value which = frame;
     if (frame.IsString()) {
         FrameOfPath(f, clip, which);
-        const double n = StringToNumber(*which.s, 7);
+        const double n = avm1::StringToNumber(*which.s, 7);
         if (std::isnan(n)) {
             if (clip) host_.GotoLabel(clip, which.s, play);
             return;

@@ -21,6 +21,15 @@ bool IsDisplay(const Object* o) {
 
 }  // namespace
 
+double Interp::StringToNumber(const String& s) {
+    std::size_t read = 0;
+    const double n = avm1::StringToNumber(s, version_, &read);
+    // Reading a long number is work: a dozen nanoseconds or so a character (scanned,
+    // copied, checked and read).
+    Spend(read / 4);
+    return n;
+}
+
 double Interp::ToNumber(const Value& v) {
     switch (v.type) {
         case Value::Type::Number:
@@ -31,7 +40,7 @@ double Interp::ToNumber(const Value& v) {
         case Value::Type::Boolean:
             return v.b ? 1 : 0;
         case Value::Type::String:
-            return StringToNumber(*v.s, version_);
+            return StringToNumber(*v.s);
         case Value::Type::Object:
             break;
     }
@@ -89,7 +98,7 @@ bool Interp::ToBoolean(const Value& v) {
             // Movies before 7 take a string's truth from its number ("1" true, "abc" false).
             if (version_ >= 7) return !v.s->Empty();
             {
-                const double n = StringToNumber(*v.s, version_);
+                const double n = StringToNumber(*v.s);
                 return n != 0 && !std::isnan(n);
             }
         case Value::Type::Object:

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -141,13 +142,17 @@ class Clip : public DisplayObject {
     // A loaded picture's address: the _url of its clip and of the clips made inside it.
     std::string pictureUrl;
 
-    // The children's depths by a hash of their lower-case names, for Child (the names stay
-    // the children's own): kept up by the runtime as it adds, removes and renames children;
-    // rebuilt when the list changed behind it.
+    // The named children's depths by a hash of their lower-case names, for Child (the names
+    // stay the children's own): kept up by the runtime as it adds, removes, renames and moves
+    // children; rebuilt when the list changed behind it. Unnamed children (shapes, static
+    // text) are not in it: a thousand of them cost nothing to add or take away.
     mutable std::unordered_multimap<std::uint64_t, int> names;
     mutable std::size_t namesFor = static_cast<std::size_t>(-1);  // the list's size it matches
     void Indexed(const DisplayObject& added);                     // just added to children
     void Unindexed(const DisplayObject& leaving);                 // about to leave children
+    // A listed child now stands at its depth under its name, having stood at depth under
+    // name before (moved, renamed).
+    void Reindexed(const DisplayObject& child, const std::string& name, int depth);
     void Unindex() { namesFor = static_cast<std::size_t>(-1); }
     std::unique_ptr<Drawing> drawing;  // what scripts drew, beneath the children
     // A text field bound to a variable has been among its children: a variable set on the

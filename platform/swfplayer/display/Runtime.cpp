@@ -1,6 +1,7 @@
 #include "platform/swfplayer/display/Runtime.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "platform/AsciiCase.h"
@@ -13,6 +14,15 @@ constexpr std::size_t kMaxPending = 100000;
 // What putting a child's name in the index takes, in a script's action units (a name made
 // and hashed, a node made, each child's object read from wherever it lies).
 constexpr std::uint64_t kIndexUnitsPerChild = 32;
+// The tick's work on the display list, in action units (an ordinary action takes a few
+// dozen nanoseconds): an object made (a clip besides gets its script object and its events
+// and frame set up), an object gone, a child moved on a tick, a frame's command run or
+// walked for a frame reached backwards.
+constexpr std::uint64_t kObjectUnits = 128;
+constexpr std::uint64_t kClipUnits = 512;
+constexpr std::uint64_t kGoneUnits = 32;
+constexpr std::uint64_t kAdvanceUnits = 8;
+constexpr std::uint64_t kCommandUnits = 4;
 
 // The timeline of a clip a script makes empty: one frame with nothing in it.
 const Timeline& EmptyTimeline() {
@@ -99,22 +109,41 @@ std::string DisplayObject::Path() const {
     return path;
 }
 
+namespace {
+// Takes the entry of name at depth out of a clip's index; false when it is not there.
+bool ForgetName(std::unordered_multimap<std::uint64_t, int>& names, std::string_view name, int depth) {
+    auto [from, to] = names.equal_range(FoldedHash(name));
+    for (auto it = from; it != to; ++it)
+        if (it->second == depth) {
+            names.erase(it);
+            return true;
+        }
+    return false;
+}
+}  // namespace
+
 void Clip::Indexed(const DisplayObject& added) {
     if (namesFor + 1 != children.size()) return;  // rebuilt when next asked
-    names.emplace(FoldedHash(added.name), added.depth);
+    if (!added.name.empty()) names.emplace(FoldedHash(added.name), added.depth);
     namesFor = children.size();
 }
 
 void Clip::Unindexed(const DisplayObject& leaving) {
     if (namesFor != children.size()) return;
-    auto [from, to] = names.equal_range(FoldedHash(leaving.name));
-    for (auto it = from; it != to; ++it)
-        if (it->second == leaving.depth) {
-            names.erase(it);
-            namesFor = children.size() - 1;
-            return;
-        }
-    Unindex();
+    if (!leaving.name.empty() && !ForgetName(names, leaving.name, leaving.depth)) {
+        Unindex();
+        return;
+    }
+    namesFor = children.size() - 1;
+}
+
+void Clip::Reindexed(const DisplayObject& child, const std::string& name, int depth) {
+    if (namesFor != children.size()) return;
+    if (!name.empty() && !ForgetName(names, name, depth)) {
+        Unindex();
+        return;
+    }
+    if (!child.name.empty()) names.emplace(FoldedHash(child.name), child.depth);
 }
 
 DisplayObject* Clip::Child(const std::string& wanted) const {
@@ -123,11 +152,12 @@ DisplayObject* Clip::Child(const std::string& wanted) const {
     // Scripts look names up all the time (every variable of a timeline): through the index,
     // not along the whole list.
     if (namesFor != children.size()) {
-        // Made again after a change that could not keep it (a rename, say): a script that
-        // changes and looks up names among many children pays for each child.
+        // Made again after a change that could not keep it: a script that changes and looks
+        // up names among many children pays for each child.
         if (runtime.workHandler) runtime.workHandler(children.size() * kIndexUnitsPerChild);
         names.clear();
-        for (const auto& [depth, child] : children) names.emplace(FoldedHash(child->name), depth);
+        for (const auto& [depth, child] : children)
+            if (!child->name.empty()) names.emplace(FoldedHash(child->name), depth);
         namesFor = children.size();
     }
     const bool ignoreCase = runtime.GetMovie().version < 7;
@@ -174,6 +204,7 @@ Runtime::Runtime(std::shared_ptr<const Movie> movie, Runtime& host)
     hasUnload = host.hasUnload;
     leaveHandler = host.leaveHandler;
     workHandler = host.workHandler;
+    goneHandler = host.goneHandler;
 }
 
 Runtime::~Runtime() {
@@ -194,6 +225,8 @@ void Runtime::Forget(DisplayObject& object) {
         return;
     }
     --shared_->alive;
+    Spend(kGoneUnits);
+    if (goneHandler) goneHandler(object);
     auto it = handles_.find(&object);
     if (it != handles_.end()) {
         *it->second = nullptr;
@@ -270,7 +303,7 @@ void Runtime::Unlist(DisplayList& list, DisplayList::iterator it, bool stays) {
         node.key() = leavingDepth;
         clip.depth = leavingDepth;
         list.insert(std::move(node));
-        parent->Unindex();
+        parent->Indexed(clip);  // listed again at its leaving depth
         for (Clip* c : unloads) pending.push_back({HandleOf(*c), nullptr, kUnloadEvent});
         leaving_.push_back(HandleOf(clip));
         return;
@@ -341,7 +374,8 @@ bool Runtime::Room(const Clip* parent, bool nests) {
         notedObjects_ = true;
         return false;
     }
-    if (nests && Nesting(parent) > kMaxNesting) {
+    // A button's parts name the button's clip as their parent: the buttons being made count.
+    if (nests && Nesting(parent) + buttonNesting_ > kMaxNesting) {
         if (!notedNesting_)
             Note("clips nested deeper than " + std::to_string(kMaxNesting) + "; no deeper ones are made");
         notedNesting_ = true;
@@ -355,6 +389,7 @@ Clip* Runtime::MakeClip(Clip& parent, const SpriteCharacter* sprite, const std::
     if (parent.removed || !Room(&parent, true)) return nullptr;
     auto clip = std::make_unique<Clip>(sprite, sprite ? sprite->timeline : EmptyTimeline(), &parent, *this);
     ++shared_->alive;
+    Spend(kObjectUnits + kClipUnits);
     clip->depth = depth;
     clip->serial = ++serial_;
     clip->name = name;
@@ -408,13 +443,15 @@ void Runtime::MoveToDepth(DisplayObject& object, int depth) {
     auto from = list.find(object.depth);
     if (from == list.end() || from->second.get() != &object) return;
     const int old = object.depth;
-    object.parent->Unindex();
+    Clip& parent = *object.parent;
     auto node = list.extract(from);
+    DisplayObject* swapped = nullptr;
     if (auto to = list.find(depth); to != list.end()) {
         auto other = list.extract(to);
         other.key() = old;
         other.mapped()->depth = old;
         other.mapped()->createdFrame = -1;
+        swapped = other.mapped().get();
         list.insert(std::move(other));
     }
     node.key() = depth;
@@ -422,6 +459,9 @@ void Runtime::MoveToDepth(DisplayObject& object, int depth) {
     // Moved by a script: the timeline no longer rebuilds it.
     node.mapped()->createdFrame = -1;
     list.insert(std::move(node));
+    // The index follows both once the list holds them all again (it checks its count).
+    if (swapped) parent.Reindexed(*swapped, swapped->name, depth);
+    parent.Reindexed(object, object.name, old);
 }
 
 DisplayObject* Runtime::Insert(Clip& clip, int depth, std::unique_ptr<DisplayObject> object) {
@@ -433,6 +473,7 @@ DisplayObject* Runtime::Insert(Clip& clip, int depth, std::unique_ptr<DisplayObj
     // Counted as every object is, so that its going (Forget) leaves the count true.
     if (!Room(&clip, false)) return nullptr;
     ++shared_->alive;
+    Spend(kObjectUnits);
     object->depth = depth;
     object->serial = ++serial_;
     object->parent = &clip;
@@ -484,6 +525,7 @@ std::unique_ptr<DisplayObject> Runtime::Create(std::uint16_t id, Clip* parent, i
             return nullptr;
     }
     ++shared_->alive;
+    Spend(object->type == ObjectType::Sprite ? kObjectUnits + kClipUnits : kObjectUnits);
     object->depth = depth;
     object->serial = ++serial_;
     if (object->type == ObjectType::Button) {
@@ -506,6 +548,10 @@ void Runtime::SetButtonState(ButtonObject& b, int state) {
     b.state = state;
     for (auto& [d, child] : b.children) Forget(*child);
     b.children.clear();
+    struct Nested {
+        int& count;
+        ~Nested() { --count; }
+    } nested{++buttonNesting_};
     for (const ButtonRecord& rec : b.Button().records) {
         if (!(rec.states & state) || b.children.count(rec.depth)) continue;
         if (rec.character == b.character->id) continue;  // a button inside itself
@@ -547,6 +593,7 @@ void Runtime::RunDisplay(Clip& clip, int frame, bool queue) {
     if (!*self) return;
     // Scripts queue in the frame's tag order: a script written before a placement runs
     // before the placed clip's first frame, as Flash does.
+    Spend(clip.timeline->frames[frame].commands.size() * kCommandUnits);
     for (const FrameCommand& c : clip.timeline->frames[frame].commands) {
         if (clip.removed) return;
         if (c.type == FrameCommand::PlaceObject)
@@ -619,8 +666,9 @@ void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {
         Retire(std::move(old));
         return;
     }
-    if (p.name && *p.name != existing->name) clip.Unindex();
+    const std::string name = existing->name;
     existing->Apply(p);
+    if (existing->name != name) clip.Reindexed(*existing, name, existing->depth);
 }
 
 void Runtime::EnterFrame(Clip& clip, int frame) {
@@ -638,6 +686,7 @@ void Runtime::Rebuild(Clip& clip, int target) {
     };
     std::map<int, Planned> plan;
     for (int f = 0; f <= target; ++f) {
+        Spend(clip.timeline->frames[f].commands.size() * kCommandUnits);
         for (const FrameCommand& c : clip.timeline->frames[f].commands) {
             if (c.type == FrameCommand::RemoveObject) {
                 plan.erase(c.depth);
@@ -703,7 +752,7 @@ void Runtime::Rebuild(Clip& clip, int target) {
             child.filters.clear();
             const std::string name = child.name;
             for (const swfplayer::Place* p : planned.places) child.Apply(*p);
-            if (child.name != name) clip.Unindex();
+            if (child.name != name) clip.Reindexed(child, name, depth);
             continue;
         }
         auto object = Create(planned.character, &clip, depth);
@@ -786,6 +835,7 @@ void Runtime::AdvanceChildren(DisplayList& list) {
         if (child->type == ObjectType::Sprite || child->type == ObjectType::Button ||
             (child->type == ObjectType::EditText && static_cast<EditTextObject&>(*child).pictures))
             made.emplace_back(child->serial, HandleOf(*child));
+    Spend(made.size() * kAdvanceUnits);
     std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<ObjectHandle> order;
     order.reserve(made.size());

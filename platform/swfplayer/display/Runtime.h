@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/swfplayer/display/DisplayObject.h"
 #include "platform/swfplayer/display/VideoStreams.h"
@@ -53,6 +54,9 @@ class Runtime {
     // One tick: every playing timeline moves one frame (each clip's children in depth order
     // before the clip itself); then the queued frame actions run.
     void Tick();
+    // A tick dropped (the work before it owes its budget): the movie's clock moves on,
+    // nothing else does.
+    void Drop() { ++ticks_; }
     // Moves a clip to a frame (0-based, clamped to its frames) and sets it playing or
     // stopped. The frame's actions are queued, not run; past the last frame there are none.
     void Goto(Clip& clip, int frame, bool play);
@@ -110,8 +114,12 @@ class Runtime {
     // A script removes an object (removeMovieClip, removeTextField): called before it goes,
     // so that the keyboard focus leaves it and its children as scripts see.
     std::function<void(DisplayObject&)> leaveHandler;
-    // Work done for the running script, in its action units (text laid out as a script
-    // changes or measures a field): counted against its budget, never stopping what does it.
+    // An object is gone (removed, or its button state or content replaced), just before its
+    // handle goes null: the script host keeps its object for one placed at its path.
+    std::function<void(DisplayObject&)> goneHandler;
+    // The tick's work, in the scripts' action units (objects made and gone, timelines moved,
+    // text laid out): counted against the tick's budget (the script host's), never stopping
+    // what does it.
     std::function<void(std::uint64_t units)> workHandler;
     static constexpr std::uint32_t kLoadEvent = 0x01, kUnloadEvent = 0x04;
     // A leaving clip's script depth is this less the one it had.
@@ -223,6 +231,10 @@ class Runtime {
     // Whether another object may be made inside parent (nests: a clip or button); notes
     // why not.
     bool Room(const Clip* parent, bool nests);
+    // Counts the tick's work on the display list (workHandler).
+    void Spend(std::uint64_t units) {
+        if (workHandler) workHandler(units);
+    }
 
     std::shared_ptr<const Movie> movie_;
     VideoStreams videos_;              // outlives the objects, which let go of their decoders
@@ -236,11 +248,12 @@ class Runtime {
     int instances_ = 0;  // unnamed instances named so far
     bool rootReachedLastFrame_ = false;
     int rootFramesReached_ = 0;
-    std::map<const DisplayObject*, ObjectHandle> handles_;
+    std::unordered_map<const DisplayObject*, ObjectHandle> handles_;
     std::vector<std::unique_ptr<DisplayObject>> removed_;  // let go at the end of RunPending
     std::vector<ObjectHandle> leaving_;                    // removed, still listed (Unlist)
     std::size_t firstFrameAt_ = 0;  // where the clip placed last queued its first frame
     int running_ = 0;
+    int buttonNesting_ = 0;  // buttons whose state is being made, one inside another
     bool notedObjects_ = false, notedNesting_ = false;
 };
 

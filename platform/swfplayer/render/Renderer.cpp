@@ -171,9 +171,10 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
     nesting_ = 0;
     if (noted_ != movie_) {
         noted_ = movie_;
-        notedBudget_ = notedSize_ = false;
+        notedBudget_ = notedSize_ = notedObjects_ = false;
     }
     frameWork_ = maxFrameWork_;
+    objectWork_ = kMaxFrameObjects;
     // What scripts drew on the root lies beneath everything on the stage.
     drawnWork_ = kMaxDrawnWork;
     // The root's own colour transform (a Color on _root) colours the whole stage.
@@ -194,24 +195,47 @@ void Renderer::DrawList(QPainter& p, const DisplayList& list, const QTransform& 
         QPainterPath path;
     };
     std::vector<Mask> masks;
+    // The objects under the same masks are drawn within one clip made of them all, set once.
+    bool clipped = false;
+    const auto unclip = [&] {
+        if (clipped) p.restore();
+        clipped = false;
+    };
     for (const auto& [depth, object] : list) {
-        while (!masks.empty() && masks.back().until < depth) masks.pop_back();
+        while (!masks.empty() && masks.back().until < depth) {
+            masks.pop_back();
+            unclip();
+        }
+        if (!Afford(1)) break;
         if (object->clipDepth > 0) {
+            unclip();
             const QTransform objectWorld = object->matrix * world;
             masks.push_back({object->clipDepth, MaskCoverage(*object, objectWorld, false)});
             continue;
         }
-        if (masks.empty()) {
-            DrawObject(p, *object, world, color);
-            continue;
+        if (!masks.empty() && !clipped) {
+            if (!Afford(kClipObjects * masks.size())) break;
+            p.save();
+            p.setWorldTransform(QTransform());
+            for (const Mask& m : masks) p.setClipPath(m.path, Qt::IntersectClip);
+            clipped = true;
         }
-        p.save();
-        p.setWorldTransform(QTransform());
-        for (const Mask& m : masks) p.setClipPath(m.path, Qt::IntersectClip);
         DrawObject(p, *object, world, color);
-        p.restore();
     }
+    unclip();
     --nesting_;
+}
+
+bool Renderer::Afford(double objects) {
+    if (objectWork_ >= objects) {
+        objectWork_ -= objects;
+        return true;
+    }
+    objectWork_ = 0;
+    Note(notedObjects_, "the frame holds more than the player draws (" +
+                            std::to_string(static_cast<long long>(kMaxFrameObjects)) +
+                            " objects' worth); the rest of it is left out");
+    return false;
 }
 
 void Renderer::DrawObject(QPainter& p, const DisplayObject& object, const QTransform& parentWorld,
@@ -223,6 +247,7 @@ void Renderer::DrawObject(QPainter& p, const DisplayObject& object, const QTrans
     // A mask set by a script and a scroll rectangle cut what the object draws.
     const DisplayObject* mask = MaskOf(object);
     const bool clipped = mask || object.scrollRect;
+    if (clipped && !Afford(kClipObjects)) return;
     if (clipped) {
         p.save();
         p.setWorldTransform(QTransform());
@@ -393,6 +418,7 @@ void Renderer::DrawSource(QPainter& p, const DisplayObject& object, const QTrans
     p.setRenderHint(QPainter::Antialiasing, true);
     nesting_ = 0;
     frameWork_ = maxFrameWork_;
+    objectWork_ = kMaxFrameObjects;
     drawnWork_ = kMaxDrawnWork;
     paying_ = true;
     sourceWorkDone_ = 0;

@@ -36,6 +36,12 @@ class Renderer {
     // edges crossing the view stops near a tenth of a second. Past it the rest of the
     // frame's drawings is left out, with a line in the log once per clip.
     static constexpr double kMaxDrawnWork = double(1 << 22);
+    // The objects a frame draws, a clip to masks' outlines counting kClipObjects objects (a
+    // clip is made at the picture's size): the objects a movie may hold (Runtime::kMaxObjects)
+    // take a tenth of a second or so, so that no ordinary frame comes near it. Past it the rest
+    // of the frame is left out, with a line in the log.
+    static constexpr double kMaxFrameObjects = 250000;
+    static constexpr double kClipObjects = 64;
 
     // Draws the display list with stage twips mapped to device pixels by stage.
     void Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage);
@@ -91,6 +97,8 @@ class Renderer {
                     const ColorTransform& color);
     // A line in the movie's notes, once per movie.
     void Note(bool& noted, const std::string& line);
+    // Takes objects from what the frame may still draw; false (noted) when they are past it.
+    bool Afford(double objects);
     QBrush Brush(const FillStyle& style, const ColorTransform& color, bool& smooth);
     // A fill from a script's bitmap: tiled, or with its edge pixels going on past its sides.
     void FillWithPixels(QPainter& p, const QPainterPath& path, const FillStyle& style,
@@ -120,9 +128,10 @@ class Renderer {
     bool sourceCut_ = false;
     const QPaintDevice* sourceTarget_ = nullptr;
     QRect sourceClip_;
+    double objectWork_ = 0;  // objects the frame may still draw
     std::vector<QImage*> groups_;   // the layers being drawn into, innermost last
     const Movie* noted_ = nullptr;  // the movie the flags below are for
-    bool notedBudget_ = false, notedSize_ = false;
+    bool notedBudget_ = false, notedSize_ = false, notedObjects_ = false;
     QImage uncached_;  // a colour-transformed picture the budget had no room to keep
     const BitmapCharacter* uncachedOf_ = nullptr;
     ColorTransform uncachedTransform_;

@@ -3,6 +3,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/AsciiCase.h"
 #include "platform/NumberCast.h"
@@ -98,23 +99,23 @@ void RuntimeHost::TraceRoots(avm1::Tracer& tracer) {
 
 void RuntimeHost::SweepTable() {
     std::erase_if(objects_, [](const auto& entry) { return !avm1::Heap::IsMarked(entry.second); });
-    std::erase_if(byPath_, [](const auto& entry) { return !avm1::Heap::IsMarked(entry.second); });
+    std::erase_if(vacant_, [](const auto& entry) { return !avm1::Heap::IsMarked(entry.second); });
 }
 
-void RuntimeHost::Unlist(ClipObject* object) {
-    auto [from, to] = byPath_.equal_range(object->Path());
-    for (auto it = from; it != to; ++it)
-        if (it->second == object) {
-            byPath_.erase(it);
-            return;
-        }
+void RuntimeHost::Gone(DisplayObject& d) {
+    const auto it = objects_.find({&d.runtime, d.serial});
+    if (it != objects_.end() && it->second->Live() == &d) vacant_.emplace(it->second->Path(), it->second);
 }
 
 void RuntimeHost::SetLevel(int level, Runtime* runtime) {
-    if (runtime)
+    if (runtime) {
         levels_[level] = runtime;
-    else
-        levels_.erase(level);
+        return;
+    }
+    // The level's display objects go with its runtime, without going one by one.
+    for (const auto& [key, object] : objects_)
+        if (object->Level() == level && object->Live()) vacant_.emplace(object->Path(), object);
+    levels_.erase(level);
 }
 
 Runtime* RuntimeHost::LevelRuntime(int level) const {
@@ -196,10 +197,11 @@ ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
     std::string path = DotPath(d);
     in_->Spend(TextWork(path.size()));
     // An object whose display object is gone from this path takes this one.
-    auto [from, to] = byPath_.equal_range(path);
+    auto [from, to] = vacant_.equal_range(path);
     for (auto it = from; it != to; ++it) {
         ClipObject* o = it->second;
         if (o->Live() || !o->Is(kind)) continue;
+        vacant_.erase(it);
         if (const auto old = objects_.find(o->BoundTo()); old != objects_.end() && old->second == o)
             objects_.erase(old);
         o->Rebind(d.runtime.HandleOf(d), LevelOf(d.runtime), proto);
@@ -210,7 +212,6 @@ ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
     auto* o = in_->GetHeap().Make<ClipObject>(proto, kind, d.runtime.HandleOf(d), LevelOf(d.runtime),
                                               std::move(path));
     objects_[key] = o;
-    byPath_.emplace(o->Path(), o);
     NameVersion(d, o);
     return o;
 }
@@ -366,17 +367,19 @@ void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v)
     if (index == 13) {
         avm1::String* name = in_->ToString(v);
         in_->Work(TextWork(name->Length()));
-        if (d.parent) d.parent->Unindex();
+        const std::string old = d.name.Text();
         d.name = name->ToUtf8();
+        // A button's parts name their button's clip as parent without being its children.
+        if (Clip* parent = d.parent;
+            parent && parent->children.count(d.depth) && parent->children.at(d.depth).get() == &d)
+            parent->Reindexed(d, old, d.depth);
         const auto it = objects_.find({&d.runtime, d.serial});
         if (it != objects_.end() && it->second->Live() == &d) {
             std::string path = DotPath(d);
             in_->Work(TextWork(path.size()));
             const std::size_t before = it->second->Path().capacity();
             if (path.size() > before) in_->GetHeap().Charge(path.size() - before);
-            Unlist(it->second);
             it->second->SetPath(std::move(path));
-            byPath_.emplace(it->second->Path(), it->second);
         }
         return;
     }

@@ -48,8 +48,11 @@ class RuntimeHost final : public avm1::DisplayHost {
     // "_levelN" (case by the version) as a level number, -1 for other names.
     static int LevelName(std::string_view name, bool ignoreCase);
 
-    // The object of a display object (made on first use).
+    // The object of a display object (made on first use): the object of one gone from its
+    // path when there is one.
     ClipObject* ObjectOf(DisplayObject& object);
+    // A display object is gone: its object may be taken by the next one at its path.
+    void Gone(DisplayObject& object);
     // The display object a timeline or clip value names now; null when none.
     DisplayObject* DisplayOf(avm1::Object* object);
     Clip* ClipOf(avm1::Object* object);
@@ -194,7 +197,6 @@ class RuntimeHost final : public avm1::DisplayHost {
     void TraceRoots(avm1::Tracer& tracer);
     void SweepTable();
     Clip* LevelClip(int n);
-    void Unlist(ClipObject* object);
 
     avm1::Interp* in_ = nullptr;
     int rootsId_ = 0;
@@ -202,9 +204,10 @@ class RuntimeHost final : public avm1::DisplayHost {
     // Objects by runtime and serial; entries whose display object is gone stay while a
     // script holds their object.
     std::map<std::pair<const Runtime*, std::uint64_t>, ClipObject*> objects_;
-    // The same objects by their paths (each the object's own, which stays while it is
-    // listed here), for a display object placed where one was.
-    std::unordered_multimap<std::string_view, ClipObject*> byPath_;
+    // The objects whose display objects are gone, by their paths (each the object's own,
+    // which stays while it is listed here), for a display object placed where one was (live
+    // objects are not in it: a thousand clips of one name cost nothing to look through).
+    std::unordered_multimap<std::string_view, ClipObject*> vacant_;
     std::vector<avm1::String*> propertyNames_;
     std::mt19937 random_{std::random_device{}()};
 };

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/AsciiCase.h"
 #include "platform/Utf8.h"
@@ -63,6 +64,10 @@ int ButtonKeyCode(int vk, int ascii) {
     }
 }
 
+// What sending an event to a clip takes, handler or not (its object found, the handler
+// looked up along its prototypes), in action units.
+constexpr std::uint64_t kDispatchUnits = 16;
+
 }  // namespace
 
 ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHost* shared, int level,
@@ -75,6 +80,7 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
         runtime_.hasUnload = [this](Clip& clip) { return HasUnload(clip); };
         runtime_.leaveHandler = [this](DisplayObject& d) { script::LoseFocusWith(*interp_, d); };
         runtime_.workHandler = [this](std::uint64_t units) { interp_->Spend(units); };
+        runtime_.goneHandler = [this](DisplayObject& d) { host_->Gone(d); };
     }
     if (shared) {
         host_ = shared->host_;
@@ -169,6 +175,7 @@ ScriptHost::~ScriptHost() {
     runtime_.hasUnload = nullptr;
     runtime_.leaveHandler = nullptr;
     runtime_.workHandler = nullptr;
+    runtime_.goneHandler = nullptr;
     if (owner_ != this) host_->SetLevel(level_, nullptr);
 }
 
@@ -176,11 +183,28 @@ void ScriptHost::StartRun() {
     interp_->StartTick(owner_->runtime_.TickCount());
 }
 
+bool ScriptHost::StartTick() {
+    if (owner_ != this || runtime_.GetMovie().actionScript3) return true;
+    // The runtime counts the tick as it starts it.
+    interp_->StartTick(runtime_.TickCount() + 1);
+    if (!interp_->Spent()) return true;
+    if (!std::exchange(notedDropped_, true))
+        runtime_.Note("the movie's work passed its ticks' budget; ticks are dropped while it is made up");
+    return false;
+}
+
 void ScriptHost::Run(Clip& clip, Bytes actions) {
     StartRun();
     // Fields placed or filled since the last script have their pictures' clips for it.
     MakePictures(clip.runtime);
     interp_->RunBlock(ObjectOf(clip), actions, clip.runtime.GetMovie().version);
+}
+
+bool ScriptHost::Dispatch() {
+    StartRun();  // an input event's own budget
+    if (interp_->Spent()) return false;
+    interp_->Spend(kDispatchUnits);
+    return true;
 }
 
 void ScriptHost::CallMember(DisplayObject& object, const std::string& name) {
@@ -281,6 +305,7 @@ void ScriptHost::ClipEvents(DisplayList& list, std::uint32_t event, int key) {
     std::vector<ObjectHandle> clips;
     ListClips(list, clips);
     for (const ObjectHandle& h : clips) {
+        if (!Dispatch()) return;
         DisplayObject* d = *h;
         if (!d || static_cast<Clip*>(d)->removed) continue;  // gone, its unload events waiting
         auto& clip = static_cast<Clip&>(*d);
@@ -309,6 +334,7 @@ void ScriptHost::AfterTick() {
     for (const ObjectHandle& h : clips) {
         DisplayObject* d = *h;
         if (!d) continue;
+        if (!Dispatch()) break;
         CallMember(*d, "onEnterFrame");  // its own or its class's
     }
     runtime_.RunPending();
@@ -456,6 +482,8 @@ DisplayObject* ScriptHost::InteractiveAt(QPointF stage) {
         [&](DisplayList& list, const QTransform& parent, int nesting) -> DisplayObject* {
         if (nesting > 64) return nullptr;
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            // Past the budget of the mouse's event, nothing more is under the mouse.
+            if (!Dispatch()) return nullptr;
             DisplayObject& d = *it->second;
             if (!d.visible || d.clipDepth) continue;
             const QTransform world = d.matrix * parent;
@@ -546,10 +574,11 @@ void ScriptHost::MouseEvents(std::uint32_t event, const char* name) {
         return (*a ? (*a)->serial : 0) > (*b ? (*b)->serial : 0);
     });
     for (const ObjectHandle& h : clips)
-        if (DisplayObject* d = *h; d && d != &runtime_.Root() && !static_cast<Clip*>(d)->removed)
+        if (DisplayObject* d = *h;
+            d && d != &runtime_.Root() && !static_cast<Clip*>(d)->removed && Dispatch())
             ClipEvent(static_cast<Clip&>(*d), event, 0);
     for (const ObjectHandle& h : clips)
-        if (DisplayObject* d = *h) CallMember(*d, name);
+        if (DisplayObject* d = *h; d && Dispatch()) CallMember(*d, name);
     if (owner_ == this) Broadcast("Mouse", name);
     runtime_.RunPending();
 }
@@ -646,6 +675,7 @@ void ScriptHost::KeyButtons(DisplayList& list, int keyCode) {
     for (const ObjectHandle& h : objects) {
         DisplayObject* d = *h;
         if (!d) continue;
+        if (!Dispatch()) return;
         if (d->type == ObjectType::Sprite) {
             KeyButtons(static_cast<Clip*>(d)->children, keyCode);
         } else if (d->type == ObjectType::Button) {

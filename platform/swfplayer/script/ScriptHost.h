@@ -71,7 +71,12 @@ class ScriptHost {
     // A button's sound for a state change (0 over to up, 1 up to over, 2 press, 3 release).
     std::function<void(const ButtonCharacter& button, int sound)> buttonSound;
 
+    // Before each tick (on level 0's host): starts the tick's budget. False when the work
+    // of the ticks before still owes all of it: the tick is dropped, as a slow Flash Player
+    // drops frames (noted once).
+    bool StartTick();
     // After each tick: clip enterFrame events and onEnterFrame handlers, then the timers.
+    // Past the tick's budget the handlers left are not called.
     void AfterTick();
     // A movie came into level (on level 0's host), before its first frame runs: the
     // MovieClipLoaders waiting for it hear onLoadStart to onLoadComplete.
@@ -141,6 +146,9 @@ class ScriptHost {
     avm1::Object* ObjectOf(DisplayObject& object) { return host_->ObjectOf(object); }
     // Starts the tick's budget of actions (the clock of level 0).
     void StartRun();
+    // Counts an event sent to a clip against the budget; false once the budget is spent
+    // (the events left are not sent).
+    bool Dispatch();
     // Tells the listeners of Key or Mouse an event.
     void Broadcast(const char* object, const char* event, std::span<const avm1::Value> args = {});
 
@@ -159,6 +167,7 @@ class ScriptHost {
     std::array<int, 256> keyAscii_{};  // the character each key typed when it went down
     std::vector<std::uint16_t> initDone_;
     bool abandoned_ = false;
+    bool notedDropped_ = false;
 };
 
 }  // namespace swfplayer

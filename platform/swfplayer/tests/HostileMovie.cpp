@@ -130,7 +130,10 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
                 });
             }
             for (int tick = 0; tick < setup.ticks; ++tick) {
+                if (setup.input) setup.input(player, tick);
+                const int frame = player.FrameNumber();
                 player.Step();
+                if (player.FrameNumber() != frame) ++run.framesEntered;
                 if (setup.render) player.Render(picture);
             }
         };
@@ -150,6 +153,7 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
         const std::size_t peak = StatusBytes("VmHWM");
         run.residentGrowth = peak > before ? peak - before : 0;
         run.halted = player.Halted();
+        run.droppedTicks = player.DroppedTicks();
         run.log = player.Log();
         if (const swfplayer::MemoryBudget* budget = player.Budget()) run.budgetPeak = budget->Peak();
         if (setup.render) run.picture = picture;
@@ -203,7 +207,8 @@ void Check(const Row& row) {
     if (row.check) row.check(run);
     std::cout << "[ measures ] " << row.name << ": " << run.residentGrowth / kMB
               << " MB resident, budget peak " << run.budgetPeak / kMB << " MB, " << run.seconds << " s ("
-              << run.processorSeconds << " s of processor)\n";
+              << run.processorSeconds << " s of processor), " << run.droppedTicks << " of " << setup.ticks
+              << " ticks dropped\n";
 }
 
 }  // namespace hostile

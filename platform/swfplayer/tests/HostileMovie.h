@@ -44,12 +44,14 @@ struct Setup {
     // When set, the player's stop flag is set this many seconds after the movie is loaded,
     // from another thread, as a program told to end sets it (a signal's handler).
     double stopAfter = 0;
+    // Input given before each tick's Step (the tick from 0), when set.
+    std::function<void(swfplayer::Player&, int tick)> input;
 };
 
 struct Run {
-    bool halted = false;             // stopped for good (Player::Halted)
-    std::vector<std::string> log;    // the player's log
-    std::size_t storedBytes = 0;     // of the files left in the player's data folder
+    bool halted = false;           // stopped for good (Player::Halted)
+    std::vector<std::string> log;  // the player's log
+    std::size_t storedBytes = 0;   // of the files left in the player's data folder
     std::size_t storedFiles = 0;
     std::size_t storedFolders = 0;   // in the site's folder (each counts in its allowance)
     QImage picture;                  // the last tick's, when drawn
@@ -59,6 +61,8 @@ struct Run {
     double processorSeconds = 0;     // the same in the process's processor time
     bool waitedForAWriter = false;   // the player waited on a FIFO until it was given a writer
     double secondsStopping = 0;      // from the stop flag set to the run's end (Setup::stopAfter)
+    int droppedTicks = 0;            // the ticks the player dropped to make up work past their budget
+    int framesEntered = 0;           // the ticks after which the root stood on another frame
 };
 
 Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup = {});

@@ -1,14 +1,24 @@
 // Hostile movies against the tick's work and the player's waits: pixel methods of BitmapData
 // called in loops (and one call of a million octaves), text fields filled and measured line
 // by line, walks over lengths and lists a script makes long, names among many children, a
-// mask hard to unite, files that are FIFOs. Each row's ticks end at the scripts' budget (narrowed, so
-// that a row takes seconds) or finish early; a method charged less than it costs would make
-// the ticks run past the row's bound, a FIFO waited on would hold the run until the test
-// gives it a writer.
+// mask hard to unite, scenes placed and clips copied by the thousand each tick, buttons, long
+// strings read as numbers, files that are FIFOs. Each row's ticks end at the scripts' budget
+// (narrowed, so that a row takes seconds) or finish early, or the ticks after are dropped
+// while the work past it is made up (the run counts them); a method charged less than it
+// costs would make the ticks run past the row's bound, a FIFO waited on would hold the run
+// until the test gives it a writer.
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/swfplayer/tests/HostileMovie.h"
+#include "platform/swfplayer/tests/TestMovies.h"
+#include "swf/Button.h"
+#include "swf/DisplayList.h"
+#include "swf/Placement.h"
+#include "swf/TagCodes.h"
+#include "tools/asc/Compiler.h"
 
 namespace {
 
@@ -58,8 +68,8 @@ std::vector<std::uint8_t> PixelLoop(const std::string& call, int side = 1000) {
 }
 
 Row PixelRow(const std::string& name, const std::string& call) {
-    return {name, [call] { return PixelLoop(call); }, kTooLong, false, kMargin, kSeconds,
-            [] { return NarrowWork(); }};
+    return {name,     [call] { return PixelLoop(call); }, kTooLong, false, kMargin,
+            kSeconds, [] { return NarrowWork(); }};
 }
 
 // The player's own limits, for the script's tick and one more.
@@ -92,20 +102,156 @@ Row LargestRow(const std::string& name, const std::string& call, std::string lin
 
 // A movie drawing 20,000 more pairs of edges each tick in the clip c after begin, from
 // (-1e7, ya) to (1e7, yb) and back (n counts the pairs), drawn on a 1280 x 720 picture.
-Row CrossingRow(const std::string& name, const std::string& begin, const std::string& ya, const std::string& yb) {
+Row CrossingRow(const std::string& name, const std::string& begin, const std::string& ya,
+                const std::string& yb) {
+    return {
+        name,
+        [=] {
+            return ScriptMovie("var c = this.createEmptyMovieClip('c', 1); " + begin +
+                               " var n = 0;\n"
+                               "this.onEnterFrame = function () { for (var i = 0; i < 20000; ++i, ++n) {\n"
+                               "  c.lineTo(-1e7, " +
+                               ya + "); c.lineTo(1e7, " + yb + "); } };");
+        },
+        "pixels of edges",
+        false,
+        kMargin,
+        kSeconds,
+        [] {
+            hostile::Setup setup = NarrowWork(10);
+            setup.picture = QSize(1280, 720);
+            return setup;
+        }};
+}
+
+swf::FActionList Compiled(const std::string& source, int version = 8) {
+    asc::Options options;
+    options.version = version;
+    swf::FActionList list;
+    asc::Compile(source, options, list);
+    return list;
+}
+
+// A 10 x 10 pixel square.
+std::uint16_t Square(swf::FMovie& m, swf::FColor color) {
+    return testmovies::Rect(m, 200, 200, color)->id;
+}
+
+// A scene of count objects (squares, or clips of a square) spread over the stage, placed in
+// one frame and taken away in the next, again and again; with masks, every masks-th object
+// of the scene is a mask of all those above it.
+std::vector<std::uint8_t> DenseScene(int count, bool clips, int masks = 0) {
+    swf::FMovie m(8);
+    auto* square = testmovies::Rect(m, 200, 200, swf::FColor(255, 0, 0, 128));
+    std::uint16_t id = square->id;
+    if (clips) {
+        auto clip = std::make_unique<swf::FSprite>();
+        clip->PlaceObject(id, 1);
+        clip->ShowFrame();
+        id = m.AddDefTag(std::move(clip))->id;
+    }
+    for (int i = 1; i <= count; ++i) {
+        const auto depth = static_cast<std::uint16_t>(i);
+        if (masks && i % masks == 1)
+            m.PlaceClipObject(*square, depth, static_cast<std::uint16_t>(count + 1));
+        else
+            m.PlaceObject(id, depth, (i * 37) % 3800, (i * 91) % 3800);
+    }
+    m.ShowFrame();
+    for (int i = 1; i <= count; ++i) m.RemoveObject(static_cast<std::uint16_t>(i));
+    m.ShowFrame();
+    return testmovies::Bytes(m, 200, 200);
+}
+
+// A clip of a square placed as "c", with an enterFrame clip event (copies of it have it too),
+// and a script in the root's frame.
+std::vector<std::uint8_t> ClipWithEvent(const std::string& onEnterFrame, const std::string& root) {
+    swf::FMovie m(8);
+    auto clip = std::make_unique<swf::FSprite>();
+    clip->PlaceObject(Square(m, swf::FColor(0, 0, 255)), 1);
+    clip->ShowFrame();
+    const std::uint16_t id = m.AddDefTag(std::move(clip))->id;
+    constexpr std::uint32_t kEnterFrame = 0x02000000;
+    m.PlaceObject(id, 1, 0, 0, "c")->AddClipAction(kEnterFrame, Compiled(onEnterFrame));
+    m.DoAction(Compiled(root));
+    m.ShowFrame();
+    return testmovies::Bytes(m, 200, 200);
+}
+
+// A button test (a button, clips holding buttons attached by its frame's script) whose frame
+// comes twice: the root plays the two frames over and over, and the script attaches perTick
+// more clips above the others each tick.
+std::vector<std::uint8_t> ButtonTestShownTwice(int perTick) {
+    swf::FMovie m(7);
+    auto button = swf::FTagDefineButton2::Create(false);
+    button->AddRecordAt(0x07, Square(m, swf::FColor(255, 0, 0)), 1, 0, 0, swf::FAlphaTransform());
+    button->AddRecordAt(0x08, Square(m, swf::FColor(0, 0, 255)), 1, 0, 0, swf::FAlphaTransform());
+    button->AddCondAction(Compiled("_root.pressed++;", 7), 4, 0);
+    const std::uint16_t btn = m.AddButton(std::move(button))->id;
+    auto item = std::make_unique<swf::FSprite>();
+    item->PlaceObject(btn, 1, "b");
+    item->ShowFrame();
+    const std::uint16_t itemId = m.AddDefTag(std::move(item))->id;
+    m.Add(std::make_unique<testmovies::RawTag>(
+        swf::kTagExportAssets,
+        std::vector<std::uint8_t>{1, 0, static_cast<std::uint8_t>(itemId),
+                                  static_cast<std::uint8_t>(itemId >> 8), 'i', 't', 'e', 'm', 0}));
+    for (int shown = 0; shown < 2; ++shown) {
+        m.PlaceObject(btn, 1, 1000, 1000, "btn");
+        m.DoAction(
+            Compiled("var d = this.getNextHighestDepth();\n"
+                     "for (var i = 0; i < " +
+                         std::to_string(perTick) +
+                         "; ++i) {\n"
+                         "  var c = this.attachMovie('item', 'i' + (d + i), d + i);\n"
+                         "  c._x = (d + i) % 200; c._y = (d * 7 + i) % 200;\n"
+                         "  c.b.onRollOver = function () { _root.over++; }; }",
+                     7));
+        m.ShowFrame();
+    }
+    return testmovies::Bytes(m, 200, 200);
+}
+
+// Two buttons, each showing the other in its states.
+std::vector<std::uint8_t> ButtonsHoldingEachOther() {
+    swf::FMovie m(8);
+    const std::uint16_t square = Square(m, swf::FColor(255, 0, 0));
+    const auto first = static_cast<std::uint16_t>(square + 1);  // the ids the buttons get
+    auto a = swf::FTagDefineButton2::Create(false);
+    a->AddRecordAt(0x0F, square, 1, 0, 0, swf::FAlphaTransform());
+    a->AddRecordAt(0x0F, static_cast<std::uint16_t>(first + 1), 2, 0, 0, swf::FAlphaTransform());
+    m.AddButton(std::move(a));
+    auto b = swf::FTagDefineButton2::Create(false);
+    b->AddRecordAt(0x0F, first, 1, 0, 0, swf::FAlphaTransform());
+    m.AddButton(std::move(b));
+    m.PlaceObject(first, 1, 0, 0);
+    m.ShowFrame();
+    return testmovies::Bytes(m, 200, 200);
+}
+
+// Narrowed work, the mouse moving across the stage before each tick.
+hostile::Setup NarrowWorkWithTheMouse() {
+    hostile::Setup setup = NarrowWork();
+    setup.input = [](swfplayer::Player& player, int tick) {
+        player.MouseMove(QPointF(tick * 37 % 200, tick * 13 % 200));
+    };
+    return setup;
+}
+
+// A string of 2^20 units, read as a number (the truth of a string before version 7) in a loop.
+Row ReadAsNumberRow(const std::string& name, const std::string& unit) {
     return {name,
-            [=] {
-                return ScriptMovie("var c = this.createEmptyMovieClip('c', 1); " + begin +
-                                   " var n = 0;\n"
-                                   "this.onEnterFrame = function () { for (var i = 0; i < 20000; ++i, ++n) {\n"
-                                   "  c.lineTo(-1e7, " + ya + "); c.lineTo(1e7, " + yb + "); } };");
+            [unit] {
+                return ScriptMovie("var s = '" + unit +
+                                       "'; for (var i = 0; i < 20; ++i) s += s; var n = 0;\n"
+                                       "this.onEnterFrame = function () { for (;;) if (s) ++n; };",
+                                   6);
             },
-            "pixels of edges", false, kMargin, kSeconds,
-            [] {
-                hostile::Setup setup = NarrowWork(10);
-                setup.picture = QSize(1280, 720);
-                return setup;
-            }};
+            kTooLong,
+            false,
+            kMargin,
+            kSeconds,
+            [] { return NarrowWork(); }};
 }
 
 // A movie whose every tick runs loop over and over with s, a string of four million
@@ -131,7 +277,8 @@ const Row kWorkRows[] = {
      [] {
          return ScriptMovie(
              "var a = new flash.display.BitmapData(2000, 2000);\n"
-             "this.onEnterFrame = function () { a.perlinNoise(100, 100, 1000000, 1, true, true, 15, false); };");
+             "this.onEnterFrame = function () { a.perlinNoise(100, 100, 1000000, 1, true, true, 15, false); "
+             "};");
      },
      kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(); }},
     PixelRow("fill_rect_each_tick", "a.fillRect(r, 0xff00ff00)"),
@@ -277,7 +424,8 @@ const Row kWorkRows[] = {
      [] {
          return ScriptMovie(
              "this.createTextField('t', 1, 0, 0, 190, 190); t.multiline = true;\n"
-             "for (var i = 0; i < 3000; ++i) t.text += 'line ' + i + ' of the text that fills the field\\n';\n"
+             "for (var i = 0; i < 3000; ++i) t.text += 'line ' + i + ' of the text that fills the "
+             "field\\n';\n"
              "trace(t.length);");
      },
      "", false, kMargin, kSeconds,
@@ -331,7 +479,8 @@ const Row kWorkRows[] = {
          return ScriptMovie(
              "var EI = flash.external.ExternalInterface; var long = {length: 1e15};\n"
              "var nodes = {childNodes: long};\n"
-             "var calls = [function () { EI._arrayToXML(long); }, function () { EI._argumentsToXML(long, 0); },\n"
+             "var calls = [function () { EI._arrayToXML(long); }, function () { EI._argumentsToXML(long, 0); "
+             "},\n"
              "  function () { EI._arrayToJS(long); }, function () { EI._objectToAS(nodes); },\n"
              "  function () { EI._arrayToAS(nodes); }, function () { EI._argumentsToAS(nodes); }];\n"
              "var n = 0; this.onEnterFrame = function () { calls[n++ % calls.length](); };");
@@ -358,7 +507,8 @@ const Row kWorkRows[] = {
          return ScriptMovie(
              "for (var i = 0; i < 20000; ++i) this.createEmptyMovieClip('c' + i, i);\n"
              "var c = c0; var n = 0;\n"
-             "this.onEnterFrame = function () { for (;;) { c._name = 'r' + (n++); if (this.c1 == undefined) break; } };");
+             "this.onEnterFrame = function () { for (;;) { c._name = 'r' + (n++); if (this.c1 == undefined) "
+             "break; } };");
      },
      kTooLong, false, kMargin, kSeconds,
      [] {
@@ -421,12 +571,69 @@ const Row kWorkRows[] = {
                 "-1e7", "1e7"),
     CrossingRow("wide_line_of_edges_crossing_the_rows", "c.lineStyle(4, 0xff0000);", "n % 1000 - 1e7",
                 "1e7 + n % 777"),
+    // A tick's work beside its scripts. A scene placed and taken away each tick: thousands of
+    // shapes taken off the stage without walking the others each time, every tick played.
+    {"shapes_placed_and_taken_away_each_tick", [] { return DenseScene(30000, false); }, "", false, kMargin,
+     kSeconds, [] { return hostile::Setup(); },
+     [](const hostile::Run& run) {
+         EXPECT_EQ(run.droppedTicks, 0);
+         EXPECT_EQ(run.framesEntered, 60);
+     }},
+    // Clips placed past the tick's budget: the ticks after are dropped while the work is
+    // made up, and the movie plays on.
+    {"clips_placed_and_taken_away_each_tick", [] { return DenseScene(12000, true); }, "ticks are dropped",
+     false, kMargin, kSeconds, [] { return NarrowWork(); },
+     [](const hostile::Run& run) {
+         EXPECT_GE(run.droppedTicks, 30) << "each scene takes the budgets of several ticks";
+         EXPECT_EQ(run.framesEntered + run.droppedTicks, 60);
+         EXPECT_GE(run.framesEntered, 4) << "the movie plays on";
+     }},
+    // Thousands of masks over a scene: the objects under the same masks are drawn within one
+    // clip, and a frame draws what its allowance takes.
+    {"scene_under_a_thousand_masks", [] { return DenseScene(20000, false, 20); }, "", false, kMargin,
+     kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.ticks = 10;
+         setup.picture = QSize(1280, 720);
+         return setup;
+     }},
+    // 5,000 copies a tick of one clip, each copy making a copy of itself, all of one name:
+    // a copy made or gone finds no other of its name on the way.
+    {"duplicates_of_duplicates_each_tick",
+     [] {
+         return ClipWithEvent("if (this != _root.c) this.duplicateMovieClip('copy', this.getDepth() + 5000);",
+                              "this.onEnterFrame = function () {\n"
+                              "  for (var i = 0; i < 5000; ++i) c.duplicateMovieClip('copy', i); };");
+     },
+     "", false, kMargin, kSeconds, [] { return NarrowWork(); }},
+    // A button test whose frame comes twice: its script attaches clips of buttons above the
+    // others every tick, and with the mouse over them the work of each tick grows with them
+    // until it passes the tick's budget (a quarter of the narrowed one): the script is
+    // stopped, the events left are not sent, and the movie plays on.
+    {"button_test_shown_twice", [] { return ButtonTestShownTwice(300); }, kTooLong, false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup = NarrowWorkWithTheMouse();
+         setup.limits.scripts.actions /= 4;
+         return setup;
+     },
+     [](const hostile::Run& run) { EXPECT_EQ(run.framesEntered + run.droppedTicks, 60); }},
+    // Buttons that show each other: made no deeper than clips nest.
+    {"buttons_holding_each_other", [] { return ButtonsHoldingEachOther(); }, "nested deeper than", false,
+     kMargin, kSeconds, [] { return NarrowWorkWithTheMouse(); }},
+    // A long string read as a number: a string that cannot be one is left at its first
+    // character, a long number's digits are the script's work.
+    ReadAsNumberRow("long_text_read_as_a_number_each_tick", "x"),
+    ReadAsNumberRow("long_number_read_each_tick", "1"),
+
     // Every way a movie opens a file, given FIFOs: each refused at once, none waited on.
     {"files_that_are_fifos",
      [] {
          return ScriptMovie(
-             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); ns.play('pipe.flv');\n"
-             "var s = new Sound(); s.loadSound('pipe.mp3', false); var t = new Sound(); t.loadSound('pipe.mp3', "
+             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc); "
+             "ns.play('pipe.flv');\n"
+             "var s = new Sound(); s.loadSound('pipe.mp3', false); var t = new Sound(); "
+             "t.loadSound('pipe.mp3', "
              "true);\n"
              "var x = new XML(); x.load('pipe.xml'); var v = new LoadVars(); v.load('pipe.txt');\n"
              "loadVariables('pipe.txt', this); this.createEmptyMovieClip('m', 1); m.loadMovie('pipe.swf');\n"
