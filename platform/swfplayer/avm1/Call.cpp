@@ -190,7 +190,8 @@ FunctionObject* Interp::Define(Frame& f, const Instr& ins) {
     fn->version = static_cast<std::uint8_t>(f.version);
     fn->pool = f.pool;
     fn->name = info.name;
-    fn->base = Target(f) ? Target(f) : f.base;
+    // Its timeline is the one its code belongs to, whatever target SetTarget chose.
+    fn->base = f.base;
     fn->params.reserve(info.params.size());
     for (std::size_t i = 0; i < info.params.size(); ++i)
         fn->params.push_back({info.params[i], info.paramRegisters[i]});

@@ -230,6 +230,8 @@ class Interp {
     // from (through __constructor__), or null.
     Allocator InheritedAllocator(Object* proto);
     void RunFrame(Frame& f);
+    // GetVariable (out) or HasVariable (null out) in a frame of the timeline's own.
+    bool ReadVariable(Object* timeline, String* path, Value* out);
     // Runs a block of a timeline (a frame's script) on its own version and registers.
     void RunTimelineCode(Object* timeline, Code* code);
     FunctionObject* Define(Frame& f, const Instr& ins);
@@ -276,6 +278,9 @@ class Interp {
 
     // Variables and timelines (Variables.cpp).
     Value GetVar(Frame& f, String* name);
+    // A plain name through the scope chain (special names, with objects, locals, the scopes
+    // of definition, the target, _global).
+    Value LookUp(Frame& f, String* name);
     // A function called by name: its value, and the with object it was found on (null
     // when found elsewhere), which the call takes as this.
     Value GetCallee(Frame& f, String* name, Object*& holder);
@@ -285,8 +290,15 @@ class Interp {
     bool SpecialName(Frame& f, String* name, Value& out);
     Object* Target(Frame& f) const;
     void SetTarget(Frame& f, Object* target, bool missing);
+    // The display object a target path names from the frame's target ("" the target).
     Object* ResolveTargetPath(Frame& f, String* path);
-    bool SplitPath(String* path, String*& target, String*& name);
+    // What the first end units of a path name from the frame's target, a display object or
+    // any other object; null when nothing.
+    Object* ResolvePath(Frame& f, String* path, std::uint32_t end);
+    // One name of a path read at an object (first: the path's first name).
+    Object* PathStep(Frame& f, Object* at, String* name, bool first);
+    // N of "_levelN" (any case); -1 for other names.
+    int LevelNumber(String* name) const;
 
     // Members (Members.cpp).
     // Found on object or its prototypes; holder tells on which.

@@ -42,6 +42,8 @@ class Object : public Cell {
 
     ObjectKind Kind() const { return kind_; }
     bool Is(ObjectKind kind) const { return kind_ == kind; }
+    // A clip or another object of the display list.
+    bool IsDisplay() const { return kind_ == ObjectKind::Clip || kind_ == ObjectKind::Display; }
     Object* Proto() const { return proto_; }
     void SetProto(Object* proto) { proto_ = proto; }
     PropertyMap& Own() { return own_; }

@@ -394,9 +394,10 @@ void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v)
 
 // --- avm1::DisplayHost ---
 
-avm1::Object* RuntimeHost::ResolvePath(avm1::Object* from, avm1::String* path) {
-    DisplayObject* d = ResolveFrom(DisplayOf(from), path->ToUtf8());
-    return d ? ObjectOf(*d) : nullptr;
+avm1::Object* RuntimeHost::Child(avm1::Object* parent, avm1::String* name) {
+    DisplayObject* d = DisplayOf(parent);
+    DisplayObject* child = d ? ChildNamed(*d, name->ToUtf8()) : nullptr;
+    return child ? ObjectOf(*child) : nullptr;
 }
 
 avm1::Object* RuntimeHost::Root(avm1::Object* timeline) {
@@ -540,7 +541,8 @@ const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const std::stri
     return SpriteOf(movie, it->second);
 }
 
-const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const Names& names, const std::string& name) {
+const SpriteCharacter* RuntimeHost::Exported(const Movie& movie, const Names& names,
+                                             const std::string& name) {
     const auto it = FindName(names, name);
     return it == names.end() ? nullptr : SpriteOf(movie, it->second);
 }
