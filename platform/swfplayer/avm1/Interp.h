@@ -279,10 +279,11 @@ class Interp {
     // Variables and timelines (Variables.cpp).
     Value GetVar(Frame& f, String* name);
     // A plain name through the scope chain (special names, with objects, locals, the scopes
-    // of definition, the target, _global).
-    Value LookUp(Frame& f, String* name);
-    // A function called by name: its value, and the with object it was found on (null
-    // when found elsewhere), which the call takes as this.
+    // of definition, the target, _global); holder, when given, is set to the with object or
+    // locals it was found in (left alone when found elsewhere).
+    Value LookUp(Frame& f, String* name, Object** holder = nullptr);
+    // A function called by name: its value, and the with object or the locals it was found
+    // in (null when found on the timeline or _global), which the call takes as this.
     Value GetCallee(Frame& f, String* name, Object*& holder);
     void SetVar(Frame& f, String* name, const Value& value);
     void DefineLocal(Frame& f, String* name, const Value& value);

@@ -45,8 +45,8 @@ void Interp::DoCall(Frame& f, bool method) {
         String* key = name.IsUndefined() ? nullptr : Key(name);
         result = CallMethod(object, key, list);
     } else {
-        // A plain call's this is the with object that holds the function, else the
-        // calling timeline.
+        // A plain call's this is the with object or the locals that hold the function,
+        // else the calling timeline.
         Object* holder = nullptr;
         const Value fn = GetCallee(f, Key(name), holder);
         Object* self = holder ? holder : f.target;

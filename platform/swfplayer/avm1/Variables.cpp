@@ -211,15 +211,20 @@ Object* Interp::ResolvePath(Frame& f, String* path, std::uint32_t end) {
     return at;
 }
 
-Value Interp::LookUp(Frame& f, String* name) {
+Value Interp::LookUp(Frame& f, String* name, Object** holder) {
     Value out;
     if (SpecialName(f, name, out))
         return version_ <= 4 && out.IsObject() && out.o->Is(ObjectKind::Clip) ? Value() : out;
+    auto found = [&](Object* o) {
+        if (!FindMember(o, name, out)) return false;
+        if (holder) *holder = o;
+        return true;
+    };
     for (auto it = f.withs.rbegin(); it != f.withs.rend(); ++it)
-        if (FindMember(*it, name, out)) return out;
-    if (f.activation && FindMember(f.activation, name, out)) return out;
+        if (found(*it)) return out;
+    if (f.activation && found(f.activation)) return out;
     for (Scope* s = f.scope; s; s = s->parent)
-        if (FindMember(s->object, name, out)) return out;
+        if (found(s->object)) return out;
     if (Object* t = f.target; t && FindMember(t, name, out)) return out;
     // Flash 4 had no NaN or Infinity.
     if (version_ <= 4 && (SameName(name, names_.nan) || SameName(name, names_.infinity))) return Value();
@@ -249,17 +254,9 @@ Value Interp::GetVar(Frame& f, String* name) {
 
 Value Interp::GetCallee(Frame& f, String* name, Object*& holder) {
     holder = nullptr;
-    Value out;
     const PathShape shape = ShapeOf(name, version_ >= 5);
-    if (f.withs.empty() || shape.split != name->Length() || shape.slash || SpecialName(f, name, out))
-        return GetVar(f, name);
-    for (auto it = f.withs.rbegin(); it != f.withs.rend(); ++it) {
-        if (FindMember(*it, name, out)) {
-            holder = *it;
-            return out;
-        }
-    }
-    return GetVar(f, name);
+    if (shape.split != name->Length() || shape.slash) return GetVar(f, name);
+    return LookUp(f, name, &holder);
 }
 
 void Interp::SetVar(Frame& f, String* name, const Value& value) {
