@@ -37,8 +37,12 @@ void Interp::CheckNativeStack() const {
     if (low && (here < low || here - low < kStackReserve)) throw ScriptAbort{"calls nested too deep"};
 }
 
+void Interp::TooDeep(const char* why) {
+    throw ScriptAbort{why};
+}
+
 void Interp::EnterCall() {
-    if (depth_ >= limits_.calls) throw ScriptAbort{"calls nested too deep"};
+    if (depth_ >= limits_.calls) TooDeep("calls nested too deep");
     CheckNativeStack();
     ++depth_;
 }
@@ -58,7 +62,8 @@ Value Interp::CallWithHome(const Value& function, const Value& self, std::span<c
 
 Object* Interp::MakeSuper(Frame& f) {
     if (!f.self.IsObject()) return nullptr;
-    Object* home = f.home ? f.home : f.self.o->Proto();
+    // A function called by name has no super.
+    Object* home = f.home;
     if (!home) return nullptr;
     Value constructor;
     GetFromChain(home, names_.ctor, f.self, constructor);

@@ -55,7 +55,8 @@ struct Names {
         *string, *error, *message, *name;
 };
 
-// Scripts can make prototype chains circular: a walk takes this many links at most.
+// The links a lookup follows up a prototype chain (a circular one too): Flash Player stops
+// the script at the next, as at too deep a recursion.
 constexpr int kMaxProtoChain = 256;
 
 class Interp {
@@ -303,8 +304,15 @@ class Interp {
 
     // Members (Members.cpp).
     // Found on object or its prototypes; holder tells on which.
-    bool GetFromChain(Object* object, String* name, const Value& self, Value& out, Object** holder = nullptr);
-    bool SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value);
+    // A chain longer than a lookup follows stops the scripts; quiet, it is not found.
+    bool GetFromChain(Object* object, String* name, const Value& self, Value& out, Object** holder = nullptr,
+                      bool quiet = false);
+    // links: how far up the chain object is from where the set began.
+    bool SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value, int links);
+    // Too deep a recursion (calls, or a prototype chain's lookup) stops the script.
+    [[noreturn]] void TooDeep(const char* why);
+    // Asks the object's __resolve for a name it lacks: false when it has none.
+    bool Resolve(Object* object, String* name, Value& out);
     Value CallWatcher(Object* object, Object::Watch& watch, const Value& old, const Value& value);
     Object* PrototypeOf(const Value& primitive) const;
 

@@ -50,7 +50,10 @@ void Interp::DoCall(Frame& f, bool method) {
         Object* holder = nullptr;
         const Value fn = GetCallee(f, Key(name), holder);
         Object* self = holder ? holder : f.target;
-        result = Call(fn, self ? Value(self) : Value(), list);
+        if (fn.IsObject() && fn.o->Is(ObjectKind::Super))
+            result = CallMethod(fn, nullptr, list);  // super() by name: the class's constructor
+        else
+            result = CallWithHome(fn, self ? Value(self) : Value(), list, nullptr);
     }
     sp_ = restore;
     Push(result);

@@ -97,7 +97,8 @@ bool Interp::SpecialName(Frame& f, String* name, Value& out) {
         return true;
     }
     if (first == u's' || first == u'S') {
-        if (!f.callee || !SameName(name, names_.super)) return false;
+        // Before SWF 6 super is an ordinary name.
+        if (!f.callee || version_ < 6 || !SameName(name, names_.super)) return false;
         Object* super = f.superHidden ? nullptr : MakeSuper(f);
         out = super ? Value(super) : Value();
         return true;
@@ -220,8 +221,9 @@ Value Interp::LookUp(Frame& f, String* name, Object** holder) {
         if (holder) *holder = o;
         return true;
     };
+    // A with object answers through its __resolve for a name it lacks.
     for (auto it = f.withs.rbegin(); it != f.withs.rend(); ++it)
-        if (found(*it)) return out;
+        if (found(*it) || Resolve(*it, name, out)) return out;
     if (f.activation && found(f.activation)) return out;
     for (Scope* s = f.scope; s; s = s->parent)
         if (found(s->object)) return out;
