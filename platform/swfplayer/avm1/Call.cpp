@@ -37,8 +37,12 @@ void Interp::CheckNativeStack() const {
     if (low && (here < low || here - low < kStackReserve)) throw ScriptAbort{"calls nested too deep"};
 }
 
+void Interp::TooDeep(const char* why) {
+    throw ScriptAbort{why};
+}
+
 void Interp::EnterCall() {
-    if (depth_ >= limits_.calls) throw ScriptAbort{"calls nested too deep"};
+    if (depth_ >= limits_.calls) TooDeep("calls nested too deep");
     CheckNativeStack();
     ++depth_;
 }
@@ -58,7 +62,8 @@ Value Interp::CallWithHome(const Value& function, const Value& self, std::span<c
 
 Object* Interp::MakeSuper(Frame& f) {
     if (!f.self.IsObject()) return nullptr;
-    Object* home = f.home ? f.home : f.self.o->Proto();
+    // A function called by name has no super.
+    Object* home = f.home;
     if (!home) return nullptr;
     Value constructor;
     GetFromChain(home, names_.ctor, f.self, constructor);
@@ -192,7 +197,8 @@ FunctionObject* Interp::Define(Frame& f, const Instr& ins) {
     fn->version = static_cast<std::uint8_t>(f.version);
     fn->pool = f.pool;
     fn->name = info.name;
-    fn->base = Target(f) ? Target(f) : f.base;
+    // Its timeline is the one its code belongs to, whatever target SetTarget chose.
+    fn->base = f.base;
     fn->params.reserve(info.params.size());
     for (std::size_t i = 0; i < info.params.size(); ++i)
         fn->params.push_back({info.params[i], info.paramRegisters[i]});

@@ -258,8 +258,9 @@ Instr Code::DecodeOne(std::uint32_t offset) {
                 t.catchName = MakeString(r.CString());
             t.tryBegin = ins.end;
             t.catchBegin = t.tryBegin + trySize;
-            t.finallyBegin = t.catchBegin + catchSize;
-            t.end = t.finallyBegin + finallySize;
+            // A part its flag leaves out has no size: its bytes belong to what follows.
+            t.finallyBegin = t.catchBegin + (t.hasCatch ? catchSize : 0);
+            t.end = t.finallyBegin + (t.hasFinally ? finallySize : 0);
             if (t.end > size) r.ok = false;
             ins.a = static_cast<std::uint32_t>(tries_.size());
             tries_.push_back(t);

@@ -33,9 +33,9 @@ class DisplayHost {
   public:
     virtual ~DisplayHost() = default;
 
-    // A target path from a timeline: slash ("/a/b", "../c"), dot ("_root.a", "_parent.b") and
-    // colon forms, "_levelN", "this"; null when it names nothing.
-    virtual Object* ResolvePath(Object* from, String* path) = 0;
+    // The display object a clip holds under this instance name (a text field: the clip of
+    // one of its pictures), by the case rules of the clip's movie; null when none.
+    virtual Object* Child(Object* parent, String* name) = 0;
     virtual Object* Root(Object* timeline) = 0;
     virtual Object* Parent(Object* timeline) = 0;
     // The root of level n; null when the level is empty.

@@ -159,6 +159,16 @@ void Interp::CallFromHost(Object* object, String* name, std::span<const Value> a
 }
 
 Value Interp::GetVariable(Object* timeline, String* path) {
+    Value out;
+    ReadVariable(timeline, path, &out);
+    return out;
+}
+
+bool Interp::HasVariable(Object* timeline, String* path) {
+    return ReadVariable(timeline, path, nullptr);
+}
+
+bool Interp::ReadVariable(Object* timeline, String* path, Value* out) {
     Frame f;
     f.base = f.target = timeline;
     f.self = Value(timeline);
@@ -171,32 +181,27 @@ Value Interp::GetVariable(Object* timeline, String* path) {
     } push{*this, top_};
     top_ = &f;
     try {
-        return GetVar(f, strings_.Intern(path));
+        path = strings_.Intern(path);
+        if (out) {
+            *out = GetVar(f, path);
+            return true;
+        }
+        const std::uint32_t n = path->Length();
+        std::uint32_t split = n;
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (path->At(i) == u':' || path->At(i) == u'.') split = i;
+        Object* holder = timeline;
+        if (split != n) {
+            holder = split > 0 && split + 1 < n ? ResolvePath(f, path, split) : nullptr;
+            if (!holder) return false;
+            path = strings_.Intern(strings_.Substring(path, split + 1, n - split - 1));
+        }
+        Value ignored;
+        return FindMember(holder, path, ignored);
     } catch (const ScriptAbort& a) {
         Log(a.why);
     } catch (const ScriptThrow&) {
         Log("uncaught exception while reading a variable");
-    }
-    return Value();
-}
-
-bool Interp::HasVariable(Object* timeline, String* path) {
-    String *target, *name;
-    Object* holder = timeline;
-    path = strings_.Intern(path);
-    if (SplitPath(path, target, name)) {
-        holder = host_.ResolvePath(timeline, target);
-        if (!holder) return false;
-        path = strings_.Intern(name);
-    } else {
-        for (std::uint32_t i = 0; i < path->Length(); ++i)
-            if (path->At(i) == u'.') return !GetVariable(timeline, path).IsUndefined();
-    }
-    Value ignored;
-    try {
-        return FindMember(holder, path, ignored);
-    } catch (const ScriptAbort&) {
-    } catch (const ScriptThrow&) {
     }
     return false;
 }

@@ -55,7 +55,8 @@ struct Names {
         *string, *error, *message, *name, *objectClass, *functionClass, *stringClass;
 };
 
-// Scripts can make prototype chains circular: a walk takes this many links at most.
+// The links a lookup follows up a prototype chain (a circular one too): Flash Player stops
+// the script at the next, as at too deep a recursion.
 constexpr int kMaxProtoChain = 256;
 
 class Interp {
@@ -271,6 +272,8 @@ class Interp {
     // from (through __constructor__), or null.
     Allocator InheritedAllocator(Object* proto);
     void RunFrame(Frame& f);
+    // GetVariable (out) or HasVariable (null out) in a frame of the timeline's own.
+    bool ReadVariable(Object* timeline, String* path, Value* out);
     // Runs a block of a timeline (a frame's script) on its own version and registers.
     void RunTimelineCode(Object* timeline, Code* code);
     FunctionObject* Define(Frame& f, const Instr& ins);
@@ -317,8 +320,12 @@ class Interp {
 
     // Variables and timelines (Variables.cpp).
     Value GetVar(Frame& f, String* name);
-    // A function called by name: its value, and the with object it was found on (null
-    // when found elsewhere), which the call takes as this.
+    // A plain name through the scope chain (special names, with objects, locals, the scopes
+    // of definition, the target, _global); holder, when given, is set to the with object or
+    // locals it was found in (left alone when found elsewhere).
+    Value LookUp(Frame& f, String* name, Object** holder = nullptr);
+    // A function called by name: its value, and the with object or the locals it was found
+    // in (null when found on the timeline or _global), which the call takes as this.
     Value GetCallee(Frame& f, String* name, Object*& holder);
     void SetVar(Frame& f, String* name, const Value& value);
     void DefineLocal(Frame& f, String* name, const Value& value);
@@ -326,13 +333,27 @@ class Interp {
     bool SpecialName(Frame& f, String* name, Value& out);
     Object* Target(Frame& f) const;
     void SetTarget(Frame& f, Object* target, bool missing);
+    // The display object a target path names from the frame's target ("" the target).
     Object* ResolveTargetPath(Frame& f, String* path);
-    bool SplitPath(String* path, String*& target, String*& name);
+    // What the first end units of a path name from the frame's target, a display object or
+    // any other object; null when nothing.
+    Object* ResolvePath(Frame& f, String* path, std::uint32_t end);
+    // One name of a path read at an object (first: the path's first name).
+    Object* PathStep(Frame& f, Object* at, String* name, bool first);
+    // N of "_levelN" (any case); -1 for other names.
+    int LevelNumber(String* name) const;
 
     // Members (Members.cpp).
     // Found on object or its prototypes; holder tells on which.
-    bool GetFromChain(Object* object, String* name, const Value& self, Value& out, Object** holder = nullptr);
-    bool SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value);
+    // A chain longer than a lookup follows stops the scripts; quiet, it is not found.
+    bool GetFromChain(Object* object, String* name, const Value& self, Value& out, Object** holder = nullptr,
+                      bool quiet = false);
+    // links: how far up the chain object is from where the set began.
+    bool SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value, int links);
+    // Too deep a recursion (calls, or a prototype chain's lookup) stops the script.
+    [[noreturn]] void TooDeep(const char* why);
+    // Asks the object's __resolve for a name it lacks: false when it has none.
+    bool Resolve(Object* object, String* name, Value& out);
     // The own __proto__ as this version sees it.
     bool OwnProto(Object* object, Value& out) const;
     bool FindResolve(Object* object, Value& out);

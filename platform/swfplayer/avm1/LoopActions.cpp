@@ -45,12 +45,15 @@ void Interp::DoCall(Frame& f, bool method) {
         String* key = name.IsUndefined() ? nullptr : Key(name);
         result = CallMethod(object, key, list);
     } else {
-        // A plain call's this is the with object that holds the function, else the
-        // calling timeline.
+        // A plain call's this is the with object or the locals that hold the function,
+        // else the calling timeline.
         Object* holder = nullptr;
         const Value fn = GetCallee(f, Key(name), holder);
         Object* self = holder ? holder : f.target;
-        result = Call(fn, self ? Value(self) : Value(), list);
+        if (fn.IsObject() && fn.o->Is(ObjectKind::Super))
+            result = CallMethod(fn, nullptr, list);  // super() by name: the class's constructor
+        else
+            result = CallWithHome(fn, self ? Value(self) : Value(), list, nullptr);
     }
     sp_ = restore;
     Push(result);

@@ -62,9 +62,16 @@ void Interp::CallSetter(const Accessor* pair, const Value& self, const Value& va
     Call(Value(setter), self, args);
 }
 
-bool Interp::GetFromChain(Object* object, String* name, const Value& self, Value& out, Object** holder) {
+bool Interp::GetFromChain(Object* object, String* name, const Value& self, Value& out, Object** holder,
+                          bool quiet) {
+    // The end of the chain counts as a link: a miss looks one further than a find.
     int links = 0;
-    for (Object* o = object; o && links < kMaxProtoChain; o = Link(o), ++links) {
+    for (Object* o = object;; o = Link(o), ++links) {
+        if (links > kMaxProtoChain) {
+            if (quiet) return false;
+            TooDeep("a prototype chain is too long");
+        }
+        if (!o) return false;
         if (holder) *holder = o;
         if (o->HasHooks() && o->GetOwn(*this, name, out)) return true;
         Property* p = o->Own().Find(name, CaseSensitive());
@@ -72,7 +79,6 @@ bool Interp::GetFromChain(Object* object, String* name, const Value& self, Value
         out = p->IsAccessor() ? CallGetter(p->Pair(), self) : p->Get();
         return true;
     }
-    return false;
 }
 
 Object* Interp::PrototypeOf(const Value& primitive) const {
@@ -121,15 +127,19 @@ Value Interp::GetMember(const Value& object, String* name) {
     }
     if (SameName(name, names_.proto)) return OwnProto(o, out) ? out : Value();
     if (GetFromChain(o, name, object, out)) return out;
-    if (name != names_.resolve) {
-        Value resolve;
-        if (FindResolve(o, resolve) && resolve.IsObject() && resolve.o->Is(ObjectKind::Function)) {
-            NativeScope scope(*this);
-            const Value args[] = {Value(name)};
-            return Call(resolve, object, args);
-        }
-    }
+    Resolve(o, name, out);
     return out;
+}
+
+bool Interp::Resolve(Object* object, String* name, Value& out) {
+    Value resolve;
+    if (name == names_.resolve || !FindResolve(object, resolve) ||
+        !resolve.IsObject() || !resolve.o->Is(ObjectKind::Function))
+        return false;
+    NativeScope scope(*this);
+    const Value args[] = {Value(name)};
+    out = Call(resolve, Value(object), args);
+    return true;
 }
 
 bool Interp::FindMember(Object* object, String* name, Value& out) {
@@ -180,16 +190,17 @@ bool Interp::HasOwnMember(Object* object, String* name) {
     return FindOwn(object, name) != nullptr;
 }
 
-bool Interp::SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value) {
-    int links = 0;
-    for (Object* o = object; o && links < kMaxProtoChain; o = Link(o), ++links) {
+bool Interp::SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value,
+                                int links) {
+    for (Object* o = object;; o = Link(o), ++links) {
+        if (links > kMaxProtoChain) TooDeep("a prototype chain is too long");
+        if (!o) return false;
         Property* p = o->Own().Find(name, CaseSensitive());
         if (!p || !property::Visible(p->Flags(), version_)) continue;
         if (!p->IsAccessor()) return false;
         CallSetter(p->Pair(), self, value);
         return true;
     }
-    return false;
 }
 
 Value Interp::CallWatcher(Object* object, Object::Watch& watch, const Value& old, const Value& value) {
@@ -248,7 +259,7 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     // The watcher may have changed the map. A property hidden from this version is found
     // too: the set shows it again, and an accessor's setter still takes the value.
     p = o->Own().Find(name, CaseSensitive());
-    if (!p && SetThroughAccessor(Link(o), name, Value(o), v)) return;
+    if (!p && SetThroughAccessor(Link(o), name, Value(o), v, 1)) return;
     if (p) {
         p->SetFlags(p->Flags() & ~property::kVersionBits);
         if (p->IsAccessor())
@@ -325,16 +336,20 @@ Value Interp::CallMethod(const Value& object, String* name, std::span<const Valu
                 super->self->Wake();
             return CallWithHome(ctor, Value(super->self), args, super->start, super->self);
         }
-        Object* home = nullptr;
+        // Its super is one level up from this one's, wherever the method was found: a
+        // method a class does not override runs again for each level below it.
         Value fn;
-        GetFromChain(super->start, name, Value(super->self), fn, &home);
-        return CallWithHome(fn, Value(super->self), args, home);
+        GetFromChain(super->start, name, Value(super->self), fn);
+        return CallWithHome(fn, Value(super->self), args, super->start);
     }
     if (!name || name->Empty()) return Call(object, Value(), args);
-    Object* home = nullptr;
+    // A method's super is the parent of this's prototype, wherever the method was found.
     Value fn;
-    if (object.IsObject() && !SameName(name, names_.proto) && GetFromChain(object.o, name, object, fn, &home))
-        return CallWithHome(fn, object, args, home);
+    if (object.IsObject() && !SameName(name, names_.proto) && GetFromChain(object.o, name, object, fn)) {
+        // A method that is there but undefined is asked of __resolve as a missing one is.
+        if (fn.IsUndefined()) Resolve(object.o, name, fn);
+        return Call(fn, object, args);
+    }
     fn = GetMember(object, name);
     return Call(fn, object, args);
 }

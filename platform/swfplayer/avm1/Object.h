@@ -42,6 +42,8 @@ class Object : public Cell {
 
     ObjectKind Kind() const { return kind_; }
     bool Is(ObjectKind kind) const { return kind_ == kind; }
+    // A clip or another object of the display list.
+    bool IsDisplay() const { return kind_ == ObjectKind::Clip || kind_ == ObjectKind::Display; }
     // The prototype link. Scripts see it as the own property __proto__ with flags like any
     // other (it can be hidden, made read-only, deleted); a value other than an object put
     // there is kept aside and links to nothing.

@@ -180,8 +180,8 @@ void Interp::DoExtends(Frame& f) {
     const Value superProto = GetMember(superclass, names_.prototype);
     Object* proto = heap_.Make<Object>(superProto.IsObject() ? superProto.o : nullptr);
     DefineOwn(proto, names_.ctor, superclass, property::kDontEnum);
-    // The prototype of SWF 5 and 6 classes also answers `constructor`.
-    if (version_ <= 6) DefineOwn(proto, names_.constructor, superclass, property::kDontEnum);
+    // The prototype of SWF 5 classes also answers `constructor`.
+    if (version_ <= 5) DefineOwn(proto, names_.constructor, superclass, property::kDontEnum);
     SetMember(subclass, names_.prototype, Value(proto));
 }
 

@@ -44,13 +44,12 @@ void Interp::DoSetProperty(Frame& f) {
 void Interp::FrameOfPath(Frame& f, Object*& clip, Value& frame) {
     if (!frame.IsString()) return;
     String* s = frame.s;
-    bool colon = false;
-    for (std::uint32_t i = 0; i < s->Length(); ++i) colon |= s->At(i) == u':';
-    String *path, *rest;
-    if (colon && SplitPath(s, path, rest)) {
-        clip = ResolveTargetPath(f, path);
-        frame = Value(rest);
-    }
+    std::uint32_t colon = s->Length();
+    for (std::uint32_t i = 0; i < s->Length(); ++i)
+        if (s->At(i) == u':') colon = i;
+    if (colon == s->Length()) return;
+    clip = colon > 0 ? ResolveTargetPath(f, strings_.Substring(s, 0, colon)) : nullptr;
+    frame = Value(strings_.Substring(s, colon + 1, s->Length() - colon - 1));
 }
 
 void Interp::SetTargetPath(Frame& f, String* path) {
@@ -58,7 +57,9 @@ void Interp::SetTargetPath(Frame& f, String* path) {
         SetTarget(f, nullptr, false);
         return;
     }
-    Object* t = f.base ? host_.ResolvePath(f.base, path) : nullptr;
+    // From the timeline the code belongs to, whatever the target is now.
+    SetTarget(f, nullptr, false);
+    Object* t = ResolveTargetPath(f, path);
     SetTarget(f, t, t == nullptr);
 }
 
@@ -173,11 +174,8 @@ void Interp::DoTimelineAction(Frame& f, const Instr& ins) {
             SetTargetPath(f, f.code->Str(ins.a));
             break;
         case op::SetTarget2: {
-            const Value v = Pop(f);
-            if (v.IsObject() && v.o->Is(ObjectKind::Clip))
-                SetTarget(f, v.o, false);
-            else
-                SetTargetPath(f, ToString(v));
+            // A clip is found again by its path: the first clip of that name.
+            SetTargetPath(f, ToString(Pop(f)));
             break;
         }
         case op::GetURL:

@@ -77,12 +77,21 @@ String* Interp::ToString(const Value& v) {
         const Value& inner = static_cast<const BoxedObject*>(v.o)->primitive;
         if (inner.IsString()) return inner.s;
     }
-    // A toString that gives anything but a string leaves the object its type's name.
+    // A toString that gives anything but a string, or one too far up the chain to find,
+    // leaves the object its type's name.
     NativeScope scope(*this);
     Value fn, result;
     Object* holder = nullptr;
-    if (GetFromChain(v.o, names_.toString, v, fn, &holder) && IsFunction(fn)) {
-        result = CallWithHome(fn, v, {}, holder);
+    // super's text is its class's toString called on this.
+    Object* from = v.o;
+    Value self = v;
+    if (v.o->Is(ObjectKind::Super)) {
+        auto* super = static_cast<SuperObject*>(v.o);
+        from = super->start;
+        self = Value(super->self);
+    }
+    if (GetFromChain(from, names_.toString, self, fn, &holder, true) && IsFunction(fn)) {
+        result = CallWithHome(fn, self, {}, holder);
         if (result.IsString()) return result.s;
     }
     return strings_.InternLatin1(IsFunction(v) ? "[type Function]" : "[type Object]");

@@ -19,18 +19,29 @@ bool Holds(Interp& in, Object* object, String* name) {
     return false;
 }
 
-enum class PathKind { None, Slash, Dot };
+// A name read as a path: where its variable's name begins (after the last colon, or dot
+// from SWF 5 on, when dots joined names; the name's length when there is none), and whether
+// it has a slash.
+struct PathShape {
+    std::uint32_t split;
+    bool slash = false;
+};
 
-PathKind KindOfPath(const String* name) {
-    PathKind kind = PathKind::None;
+PathShape ShapeOf(const String* name, bool dots) {
     const std::uint32_t n = name->Length();
+    PathShape shape{n};
     for (std::uint32_t i = 0; i < n; ++i) {
         const char16_t c = name->At(i);
-        if (c == u':' || c == u'/') return PathKind::Slash;
-        if (c == u'.') kind = PathKind::Dot;
+        if (c == u':' || (dots && c == u'.'))
+            shape.split = i;
+        else if (c == u'/')
+            shape.slash = true;
     }
-    return kind;
+    return shape;
 }
+
+// The longest name Flash reads from a target path; a longer one goes on as the next name.
+constexpr std::uint32_t kMaxPathName = 127;
 
 }  // namespace
 
@@ -47,9 +58,8 @@ void Interp::SetTarget(Frame& f, Object* target, bool missing) {
 
 Object* Interp::ResolveTargetPath(Frame& f, String* path) {
     if (!path || path->Empty()) return Target(f);
-    Object* from = Target(f) ? Target(f) : f.base;
-    if (!from) return nullptr;
-    return host_.ResolvePath(from, path);
+    Object* clip = ResolvePath(f, path, path->Length());
+    return clip && clip->IsDisplay() ? clip : nullptr;
 }
 
 Object* Interp::ClipOf(Frame& f, const Value& target) {
@@ -61,20 +71,21 @@ Object* Interp::ClipOf(Frame& f, const Value& target) {
     return ResolveTargetPath(f, ToString(target));
 }
 
-bool Interp::SplitPath(String* path, String*& target, String*& name) {
-    const std::uint32_t n = path->Length();
-    std::uint32_t colon = n, slash = n;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const char16_t c = path->At(i);
-        if (c == u':') colon = i;
-        if (c == u'/') slash = i;
+int Interp::LevelNumber(String* name) const {
+    const std::uint32_t prefix = names_.level->Length();
+    if (name->Length() <= prefix || name->Length() > prefix + 9) return -1;
+    for (std::uint32_t i = 0; i < prefix; ++i) {
+        char16_t c = name->At(i);
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c != names_.level->At(i)) return -1;
     }
-    std::uint32_t cut = colon != n ? colon : slash;
-    if (cut == n) return false;
-    // "/x" names x on the root; "a/b/x" x on a/b.
-    target = cut == 0 && path->At(0) == u'/' ? strings_.InternLatin1("/") : strings_.Substring(path, 0, cut);
-    name = strings_.Intern(strings_.Substring(path, cut + 1, n - cut - 1));
-    return true;
+    int level = 0;
+    for (std::uint32_t i = prefix; i < name->Length(); ++i) {
+        const char16_t c = name->At(i);
+        if (c < u'0' || c > u'9') return -1;
+        level = level * 10 + (c - u'0');
+    }
+    return level;
 }
 
 bool Interp::SpecialName(Frame& f, String* name, Value& out) {
@@ -86,7 +97,8 @@ bool Interp::SpecialName(Frame& f, String* name, Value& out) {
         return true;
     }
     if (first == u's' || first == u'S') {
-        if (!f.callee || !SameName(name, names_.super)) return false;
+        // Before SWF 6 super is an ordinary name.
+        if (!f.callee || version_ < 6 || !SameName(name, names_.super)) return false;
         Object* super = f.superHidden ? nullptr : MakeSuper(f);
         out = super ? Value(super) : Value();
         return true;
@@ -108,20 +120,7 @@ bool Interp::SpecialName(Frame& f, String* name, Value& out) {
         out = parent ? Value(parent) : Value();
         return true;
     }
-    // _levelN
-    const std::uint32_t prefix = names_.level->Length();
-    if (name->Length() > prefix && name->Length() <= prefix + 9) {
-        for (std::uint32_t i = 0; i < prefix; ++i) {
-            char16_t c = name->At(i);
-            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-            if (c != names_.level->At(i)) return false;
-        }
-        int level = 0;
-        for (std::uint32_t i = prefix; i < name->Length(); ++i) {
-            const char16_t c = name->At(i);
-            if (c < u'0' || c > u'9') return false;
-            level = level * 10 + (c - u'0');
-        }
+    if (const int level = LevelNumber(name); level >= 0) {
         Object* clip = host_.Level(level);
         out = clip ? Value(clip) : Value();
         return true;
@@ -129,61 +128,105 @@ bool Interp::SpecialName(Frame& f, String* name, Value& out) {
     return false;
 }
 
-namespace {
-
-// The segments of a dot path ("a.b.c"), each interned.
-std::vector<String*> DotSegments(Strings& strings, String* path) {
-    std::vector<String*> parts;
-    std::uint32_t from = 0;
-    const std::uint32_t n = path->Length();
-    for (std::uint32_t i = 0; i <= n; ++i) {
-        if (i == n || path->At(i) == u'.') {
-            parts.push_back(strings.Intern(strings.Substring(path, from, i - from)));
-            from = i + 1;
-        }
+Object* Interp::PathStep(Frame& f, Object* at, String* name, bool first) {
+    Value v;
+    if (first) {
+        // The first name may be a special one or any variable in scope, after the
+        // timeline's children.
+        if (SpecialName(f, name, v)) return v.IsObject() ? v.o : nullptr;
+        if (Object* child = host_.Child(at, name)) return child;
+        v = LookUp(f, name);
+        return v.IsObject() ? v.o : nullptr;
     }
-    return parts;
+    if (at->IsDisplay()) {
+        if (SameName(name, names_.root)) return host_.Root(at);
+        if (SameName(name, names_.parent)) return host_.Parent(at);
+        if (const int level = LevelNumber(name); level >= 0) return host_.Level(level);
+        if (SameName(name, names_.this_)) return at;
+        if (Object* child = host_.Child(at, name)) return child;
+    }
+    v = GetMember(Value(at), name);
+    return v.IsObject() ? v.o : nullptr;
 }
 
-}  // namespace
+// Flash Player's reading of a target path, as its recordings show it: a slash first is the
+// root; names are separated by slashes and colons, and by dots until a slash or ".." has
+// been read; ".." is the parent where a slash, a colon or the end follows it (not right after
+// a dot); colons before a name are skipped, and are a name themselves before a slash or the
+// end; a name that starts with a dot runs to the next slash or colon. Each name is one of
+// the clip's children, else a member (any object may stand in a path).
+Object* Interp::ResolvePath(Frame& f, String* path, std::uint32_t end) {
+    Object* at = Target(f) ? Target(f) : f.base;
+    if (!at || end == 0) return nullptr;
+    bool slash = version_ <= 4;  // before SWF 5 dots are part of names
+    bool first = true;
+    char16_t before = 0;  // the delimiter before the name being read
+    std::uint32_t i = 0;
+    if (path->At(0) == u'/') {
+        at = host_.Root(at);
+        slash = true;
+        first = false;
+        before = u'/';
+        i = 1;
+    }
+    while (i < end && at) {
+        Work(1);
+        std::uint32_t from = i;
+        while (i < end && path->At(i) == u':') ++i;
+        const bool colons = i > from && (i == end || path->At(i) == u'/');
+        if (i > from && !colons) {
+            from = i;
+            before = u':';
+        }
+        if (!colons) {
+            const bool up = i + 1 < end && path->At(i) == u'.' && path->At(i + 1) == u'.' &&
+                            (i + 2 == end || path->At(i + 2) == u'/' || path->At(i + 2) == u':');
+            if (up && before != u'.') {
+                at = host_.Parent(at);
+                slash = true;
+                first = false;
+                i += 2;
+                if (i < end) before = path->At(i++);
+                continue;
+            }
+            const bool dots = !slash && path->At(i) != u'.';
+            while (i < end && i - from < kMaxPathName) {
+                const char16_t c = path->At(i);
+                if (c == u'/' || c == u':' || (dots && c == u'.')) break;
+                ++i;
+            }
+            if (i == from) return nullptr;
+        }
+        at = PathStep(f, at, strings_.Intern(strings_.Substring(path, from, i - from)), first);
+        first = false;
+        before = 0;
+        if (i < end) {
+            const char16_t c = path->At(i);
+            if (c == u'/' || c == u':' || c == u'.') {
+                slash |= c == u'/';
+                before = c;
+                ++i;
+            }
+        }
+    }
+    return at;
+}
 
-Value Interp::GetVar(Frame& f, String* name) {
-    const PathKind kind = KindOfPath(name);
-    if (kind == PathKind::Slash) {
-        String *target, *var;
-        if (SplitPath(name, target, var) && name->At(name->Length() - 1) != u'/') {
-            bool colon = false;
-            for (std::uint32_t i = 0; i < name->Length(); ++i) colon |= name->At(i) == u':';
-            if (colon) {
-                Object* clip = ResolveTargetPath(f, target);
-                return clip ? GetMember(Value(clip), var) : Value();
-            }
-        }
-        // A slash path without a variable names a clip (Flash 4 had no clip values).
-        if (version_ <= 4) return Value();
-        Object* clip = ResolveTargetPath(f, name);
-        return clip ? Value(clip) : Value();
-    }
-    // Dots are part of a name in Flash 4.
-    if (kind == PathKind::Dot && name->Length() > 1 && version_ >= 5) {
-        const auto parts = DotSegments(strings_, name);
-        if (!parts.front()->Empty()) {
-            Value v = GetVar(f, parts.front());
-            for (std::size_t i = 1; i < parts.size(); ++i) {
-                if (!v.IsObject()) return Value();
-                v = GetMember(v, parts[i]);
-            }
-            return v;
-        }
-    }
+Value Interp::LookUp(Frame& f, String* name, Object** holder) {
     Value out;
     if (SpecialName(f, name, out))
         return version_ <= 4 && out.IsObject() && out.o->Is(ObjectKind::Clip) ? Value() : out;
+    auto found = [&](Object* o) {
+        if (!FindMember(o, name, out)) return false;
+        if (holder) *holder = o;
+        return true;
+    };
+    // A with object answers through its __resolve for a name it lacks.
     for (auto it = f.withs.rbegin(); it != f.withs.rend(); ++it)
-        if (FindMember(*it, name, out)) return out;
-    if (f.activation && FindMember(f.activation, name, out)) return out;
+        if (found(*it) || Resolve(*it, name, out)) return out;
+    if (f.activation && found(f.activation)) return out;
     for (Scope* s = f.scope; s; s = s->parent)
-        if (FindMember(s->object, name, out)) return out;
+        if (found(s->object)) return out;
     if (Object* t = f.target; t && FindMember(t, name, out)) return out;
     // Flash 4 had no NaN or Infinity.
     if (version_ <= 4 && (SameName(name, names_.nan) || SameName(name, names_.infinity))) return Value();
@@ -191,41 +234,44 @@ Value Interp::GetVar(Frame& f, String* name) {
     return Value();
 }
 
+Value Interp::GetVar(Frame& f, String* name) {
+    const std::uint32_t n = name->Length();
+    const PathShape shape = ShapeOf(name, version_ >= 5);
+    if (shape.split != n) {
+        // "target:name" or "target.name": nothing without a target or a name.
+        if (shape.split == 0 || shape.split + 1 == n) return Value();
+        Object* target = ResolvePath(f, name, shape.split);
+        if (!target) return Value();
+        return GetMember(Value(target),
+                         strings_.Intern(strings_.Substring(name, shape.split + 1, n - shape.split - 1)));
+    }
+    // A slash path names a clip; when it names none, it is a variable's name as it is
+    // (Flash 4 had no clip values).
+    if (shape.slash) {
+        if (Object* clip = ResolvePath(f, name, n); clip && clip->IsDisplay())
+            return version_ <= 4 ? Value() : Value(clip);
+    }
+    return LookUp(f, name);
+}
+
 Value Interp::GetCallee(Frame& f, String* name, Object*& holder) {
     holder = nullptr;
-    Value out;
-    if (f.withs.empty() || KindOfPath(name) != PathKind::None || SpecialName(f, name, out))
-        return GetVar(f, name);
-    for (auto it = f.withs.rbegin(); it != f.withs.rend(); ++it) {
-        if (FindMember(*it, name, out)) {
-            holder = *it;
-            return out;
-        }
-    }
-    return GetVar(f, name);
+    const PathShape shape = ShapeOf(name, version_ >= 5);
+    if (shape.split != name->Length() || shape.slash) return GetVar(f, name);
+    return LookUp(f, name, &holder);
 }
 
 void Interp::SetVar(Frame& f, String* name, const Value& value) {
-    const PathKind kind = KindOfPath(name);
-    if (kind == PathKind::Slash) {
-        String *target, *var;
-        if (!SplitPath(name, target, var)) return;
-        Object* clip = ResolveTargetPath(f, target);
-        if (clip) SetMember(Value(clip), var, value);
+    const std::uint32_t n = name->Length();
+    const PathShape shape = ShapeOf(name, version_ >= 5);
+    if (shape.split != n) {
+        if (shape.split == 0 || shape.split + 1 == n) return;
+        if (Object* target = ResolvePath(f, name, shape.split))
+            SetMember(Value(target),
+                      strings_.Intern(strings_.Substring(name, shape.split + 1, n - shape.split - 1)), value);
         return;
     }
-    if (kind == PathKind::Dot && name->Length() > 1) {
-        const auto parts = DotSegments(strings_, name);
-        if (!parts.front()->Empty() && !parts.back()->Empty()) {
-            Value v = GetVar(f, parts.front());
-            for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
-                if (!v.IsObject()) return;
-                v = GetMember(v, parts[i]);
-            }
-            SetMember(v, parts.back(), value);
-            return;
-        }
-    }
+    // A slash path without a colon is a name as it is.
     for (auto it = f.withs.rbegin(); it != f.withs.rend(); ++it) {
         if (Holds(*this, *it, name)) {
             SetMember(Value(*it), name, value);
@@ -246,13 +292,11 @@ void Interp::SetVar(Frame& f, String* name, const Value& value) {
 }
 
 void Interp::DefineLocal(Frame& f, String* name, const Value& value) {
+    // On a timeline var sets the variable as an assignment does: a path names its
+    // variable ("var /:a" sets a on the root), and a with object that holds the name takes
+    // it. In a function it is a local of that name.
     if (!f.callee) {
-        // On a timeline a path names its variable ("var /:a" sets a on the root); in a
-        // function it is a local of that name.
-        if (KindOfPath(name) == PathKind::Slash)
-            SetVar(f, name, value);
-        else if (Object* t = f.target)
-            SetMember(Value(t), name, value);
+        SetVar(f, name, value);
         return;
     }
     if (!f.activation) {

@@ -439,9 +439,10 @@ void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v)
 
 // --- avm1::DisplayHost ---
 
-avm1::Object* RuntimeHost::ResolvePath(avm1::Object* from, avm1::String* path) {
-    DisplayObject* d = ResolveFrom(DisplayOf(from), path->ToUtf8());
-    return d ? ObjectOf(*d) : nullptr;
+avm1::Object* RuntimeHost::Child(avm1::Object* parent, avm1::String* name) {
+    DisplayObject* d = DisplayOf(parent);
+    DisplayObject* child = d ? ChildNamed(*d, name->ToUtf8()) : nullptr;
+    return child ? ObjectOf(*child) : nullptr;
 }
 
 avm1::Object* RuntimeHost::Root(avm1::Object* timeline) {

@@ -148,7 +148,7 @@ class RuntimeHost final : public avm1::DisplayHost {
     std::function<double()> clock;
 
     // --- avm1::DisplayHost ---
-    avm1::Object* ResolvePath(avm1::Object* from, avm1::String* path) override;
+    avm1::Object* Child(avm1::Object* parent, avm1::String* name) override;
     avm1::Object* Root(avm1::Object* timeline) override;
     // What "_root" is for an object: its level's root, also inside a movie loaded into a clip,
     // unless that movie's root has _lockroot set (then that root).

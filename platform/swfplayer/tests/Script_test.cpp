@@ -238,24 +238,6 @@ std::vector<Case> Cases() {
                      .Jump("top")
                      .Label("end"),
                  ".f.f.f"});
-    // Object.prototype.__proto__ = String.prototype; r = typeof "abc".zz
-    c.push_back({"a circular prototype chain ends", 7,
-                 Asm()
-                     .Get("Object")
-                     .Str("prototype")
-                     .Op(0x4E)
-                     .Str("__proto__")
-                     .Get("String")
-                     .Str("prototype")
-                     .Op(0x4E)
-                     .Op(0x4F)
-                     .Set("r")
-                     .Str("abc")
-                     .Str("zz")
-                     .Op(0x4E)
-                     .Op(0x44)
-                     .Store(),
-                 "undefined"});
     return c;
 }
 
@@ -355,6 +337,23 @@ TEST_F(ScriptTest, RunawayScriptsAreStoppedWithALogLine) {
          Asm().Label("top").Int(0).Op(0x42).Str("length").Int(999999).Op(0x4F).Jump("top"), "ran too long"},
         {"endless loop out of a try block", Asm().Try(Asm().JumpBy(-17), "e", nullptr, nullptr),
          "ran too long"},
+        // Object.prototype.__proto__ = String.prototype; "abc".zz: Flash follows 256 links
+        // and stops the script.
+        {"a member missing from a circular prototype chain",
+         Asm()
+             .Get("Object")
+             .Str("prototype")
+             .Op(0x4E)
+             .Str("__proto__")
+             .Get("String")
+             .Str("prototype")
+             .Op(0x4E)
+             .Op(0x4F)
+             .Str("abc")
+             .Str("zz")
+             .Op(0x4E)
+             .Op(0x17),
+         "prototype chain is too long"},
     };
     for (const auto& c : cases) {
         swfplayer::Player player;
@@ -474,8 +473,7 @@ TEST_F(ScriptTest, ArraysAreSparseAndTheirLengthOnlyANumber) {
         }
         EXPECT_EQ(r, c.expected) << c.name;
         for (const auto& line : player.Log()) ADD_FAILURE() << c.name << ": " << line;
-        EXPECT_LT(player.Scripts()->HeldBytes(), 1u << 20)
-            << c.name << ": holes take no storage";
+        EXPECT_LT(player.Scripts()->HeldBytes(), 1u << 20) << c.name << ": holes take no storage";
     }
 }
 
@@ -736,11 +734,13 @@ TEST(LogLines, LongLinesAreCutAtACharacterAndSaySo) {
         {"exactly the most", std::string(1000, 'a'), ""},
         {"one byte more", std::string(1001, 'a'), std::string(979, 'a')},
         // Two-byte characters: the cut never splits one.
-        {"two-byte characters", [] {
+        {"two-byte characters",
+         [] {
              std::string s = "a";
              for (int i = 0; i < 600; ++i) s += "\xC3\xA9";
              return s;
-         }(), [] {
+         }(),
+         [] {
              std::string s = "a";
              for (int i = 0; i < 489; ++i) s += "\xC3\xA9";
              return s;
@@ -762,7 +762,8 @@ TEST(LogLines, LongLinesAreCutAtACharacterAndSaySo) {
     options.version = 8;
     swfplayer::Player player;
     player.LoadBytes(asc::OneFrameMovie(
-        {asc::CompileActions("var s = 'x'; for (var i = 0; i < 20; ++i) s += s; new XML().send(s);", options)},
+        {asc::CompileActions("var s = 'x'; for (var i = 0; i < 20; ++i) s += s; new XML().send(s);",
+                             options)},
         8));
     player.Step();
     ASSERT_FALSE(player.Log().empty());
@@ -770,7 +771,8 @@ TEST(LogLines, LongLinesAreCutAtACharacterAndSaySo) {
     EXPECT_LE(line.size(), 1000u);
     const std::string start = "script: not sent: a movie played from disk sends nothing: xxx";
     EXPECT_EQ(line.substr(0, start.size()), start);
-    EXPECT_TRUE(line.ends_with(ellipsis + " (" + std::to_string(start.size() - 3 + (1u << 20)) + " characters)"))
+    EXPECT_TRUE(
+        line.ends_with(ellipsis + " (" + std::to_string(start.size() - 3 + (1u << 20)) + " characters)"))
         << line.substr(line.size() - 40);
 }
 

@@ -75,8 +75,10 @@ void InstallFunction(Interp& in) {
     in.DefineOwn(ctor, in.N().prototype, Value(proto), kBuiltinMethod);
     in.DefineOwn(proto, in.N().constructor, Value(static_cast<Object*>(ctor)), property::kDontEnum);
     // They only pass values on: a collection may run while the function they call runs.
-    DefineMethod(in, proto, "call", CallMethod)->passesThrough = true;
-    DefineMethod(in, proto, "apply", Apply)->passesThrough = true;
+    // SWF 5 movies do not see them.
+    constexpr std::uint16_t kFrom6 = kBuiltinMethod | property::kVersion6;
+    DefineMethod(in, proto, "call", CallMethod, kFrom6)->passesThrough = true;
+    DefineMethod(in, proto, "apply", Apply, kFrom6)->passesThrough = true;
     in.DefineOwn(in.Global(), in.Intern("Function"), Value(static_cast<Object*>(ctor)),
                  property::kDontEnum | property::kVersion6);
 }

@@ -57,30 +57,9 @@ void StubHost::Attach(Interp& in) {
     });
 }
 
-Object* StubHost::ResolvePath(Object* from, String* path) {
-    const std::string text = path->ToUtf8();
-    Object* at = from;
-    std::size_t i = 0;
-    if (!text.empty() && text[0] == '/') {
-        at = root_;
-        i = 1;
-    }
-    while (i <= text.size() && at) {
-        const std::size_t stop = text.find_first_of("/.:", i);
-        const std::string part = text.substr(i, stop == std::string::npos ? std::string::npos : stop - i);
-        if (part == "_root" || part == "_level0") {
-            at = root_;
-        } else if (part == ".." || part == "_parent") {
-            at = nullptr;
-        } else if (!part.empty() && part != "this") {
-            return nullptr;  // the stub's root has no children
-        }
-        if (stop == std::string::npos) break;
-        // ".." is one part, not two dots.
-        i = stop + 1;
-        if (text[stop] == '.' && i < text.size() && text[i] == '.') ++i;
-    }
-    return at;
+// The stub's root has no children.
+Object* StubHost::Child(Object*, String*) {
+    return nullptr;
 }
 
 Object* StubHost::Root(Object*) {

@@ -30,7 +30,7 @@ class StubHost final : public DisplayHost {
     std::map<std::string, std::vector<std::uint8_t>> frameScripts;
     int frameScriptsVersion = 8;
 
-    Object* ResolvePath(Object* from, String* path) override;
+    Object* Child(Object* parent, String* name) override;
     Object* Root(Object* timeline) override;
     Object* Parent(Object* timeline) override;
     Object* Level(int n) override;
