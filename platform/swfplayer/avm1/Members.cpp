@@ -156,8 +156,11 @@ bool Interp::OwnProto(Object* object, Value& out) const {
 bool Interp::FindResolve(Object* object, Value& out) {
     // __resolve is found whatever its flags say of versions; getters are not asked, and a
     // value other than an object is passed over for the prototypes' one.
+    // Past the chain's length the script stops, as for any other lookup.
     int links = 0;
-    for (Object* o = object; o && links < kMaxProtoChain; o = Link(o), ++links) {
+    for (Object* o = object;; o = Link(o), ++links) {
+        if (links > kMaxProtoChain) TooDeep("a prototype chain is too long");
+        if (!o) return false;
         if (o->HasHooks() && o->GetOwn(*this, names_.resolve, out) && out.IsObject()) return true;
         Property* p = o->Own().Find(names_.resolve, CaseSensitive());
         if (!p || p->IsAccessor() || !p->Get().IsObject()) continue;

@@ -36,7 +36,8 @@ TEST(Calendar, FormatsLocalTimeWithTheZoneOfTheMoment) {
         // Years outside the zone database's reach keep today's rules, not local mean time.
         {"America/New_York", -3802665600000, "Sun Jul 1 12:00:00 GMT-0400 1849"},
         {"UTC", NAN, "Invalid Date"},
-        {"UTC", INFINITY, "Invalid Date"},
+        // An infinite time (new Date(Infinity)) shows as the epoch, as Flash's recordings show.
+        {"UTC", INFINITY, "Sun Jan 1 00:00:00 GMT+0000 1970"},
     };
     for (const Case& c : cases) {
         Zone zone(c.zone);
