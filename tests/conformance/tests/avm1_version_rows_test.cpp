@@ -196,7 +196,8 @@ TEST(VersionRows, RulesOfTheOlderVersions) {
          5,
          kTheBuiltInsOfSWF,
          {"undefined", "undefined", "undefined", "undefined", "undefined", "undefined", "function",
-          "function", "function", "number", "undefined", "undefined", "function", "function"}},
+          "undefined", "function", "number", "undefined", "undefined", "function", "function"},
+         "Ruffle differs: gives SWF 5 call, which Flash's recordings do not"},
         {"the built-ins of SWF 6, SWF 6",
          6,
          kTheBuiltInsOfSWF,
@@ -324,9 +325,11 @@ TEST(Avm1VersionRows, SizesReadBackInTwips) {
 // as a signed integer (seen only for a shift by 0).
 TEST(Avm1VersionRows, IntegerOperatorsByVersion) {
     const char* const source =
-        "trace(-1 >>> 0); trace(3000000000 >>> 0); trace(-1 >>> 1); trace(4294967296 | 0); trace(2147483648 | "
+        "trace(-1 >>> 0); trace(3000000000 >>> 0); trace(-1 >>> 1); trace(4294967296 | 0); trace(2147483648 "
+        "| "
         "0);\n"
-        "trace(1e10 | 0); trace(1e20 & -1); trace(-3000000000 >>> 0); trace(3000000000 >> 0); trace(1 << 32); "
+        "trace(1e10 | 0); trace(1e20 & -1); trace(-3000000000 >>> 0); trace(3000000000 >> 0); trace(1 << "
+        "32); "
         "trace(~4294967295); trace(Infinity | 0);";
     const std::vector<std::string> lines = {"-1",          "-1294967296", "2147483647", "0",
                                             "-2147483648", "1410065408",  "1661992960", "1294967296",
@@ -357,8 +360,8 @@ TEST(Avm1VersionRows, StringsAndNumbersCompareByVersion) {
         rows.push_back({"strings and numbers compare in SWF " + std::to_string(version),
                         version,
                         source,
-                        {"true", "false", "false", "undefined", "false", "true", "true", "false", "true", "34",
-                         "NaN", "Infinity", "false", "2"}});
+                        {"true", "false", "false", "undefined", "false", "true", "true", "false", "true",
+                         "34", "NaN", "Infinity", "false", "2"}});
     scripttable::RunTable(rows);
 }
 
@@ -372,22 +375,22 @@ TEST(Avm1VersionRows, HiddenPropertiesByVersion) {
         "var t = ''; var h = {a: 1, b: 2}; ASSetPropFlags(h, 'b', 0x2000 | 1, 0); for (var k in h) t += k; "
         "trace(t);\n"
         "var u = {p: 1}; ASSetPropFlags(u, 'p', 0x2000, 0); u.p = 3; trace(u.p);\n";
-    const std::string owned = std::string(common) +
-                              "var v = {p: 1}; ASSetPropFlags(v, 'p', 0x2000, 0); trace(v.hasOwnProperty('p') + ' ' + "
-                              "v.isPropertyEnumerable('p'));";
-    // Flash leaves a hidden property out of for..in and of the object's own properties, as
-    // the text fields' rows of version 8 properties in older movies do.
-    const char* const ruffle = "Ruffle differs: lists a hidden property and hasOwnProperty finds it";
-    std::vector<Row> rows = {{"hidden properties in SWF 5", 5, common, {"r ", "ac", "a", "3"}, ruffle}};
+    const std::string owned =
+        std::string(common) +
+        "var v = {p: 1}; ASSetPropFlags(v, 'p', 0x2000, 0); trace(v.hasOwnProperty('p') + ' ' + "
+        "v.isPropertyEnumerable('p'));";
+    // Flash's recordings: bit 0x2000 hides a property from reads below version 9, but for..in
+    // of versions 5 to 8 lists it and it stays the object's own.
+    const char* const ruffle = "Ruffle differs: lets the read-only property be set";
+    std::vector<Row> rows = {{"hidden properties in SWF 5", 5, common, {"r ", "abc", "a", "3"}, ruffle}};
     for (int version = 6; version <= 8; ++version)
         rows.push_back({"hidden properties in SWF " + std::to_string(version),
                         version,
                         owned,
-                        {version >= 7 ? "r undefined" : "r ", "ac", "a", "3", "false false"},
+                        {version >= 7 ? "r undefined" : "r ", "abc", "a", "3", "true false"},
                         ruffle});
     scripttable::RunTable(rows);
 }
-
 
 // A function called by name through with runs with the with object that holds it as this
 // (the nearest one; a function found on the timeline keeps the timeline).
@@ -414,7 +417,8 @@ TEST(Avm1VersionRows, CallsThroughWith) {
 TEST(Avm1VersionRows, AccessorsWatchersAndResolveByVersion) {
     const char* const source =
         "var o = {}; var depth = 0;\n"
-        "o.addProperty('p', function () { return this._p; }, function (v) { depth++; trace('set ' + v + ' ' + "
+        "o.addProperty('p', function () { return this._p; }, function (v) { depth++; trace('set ' + v + ' ' "
+        "+ "
         "depth); if (depth < 3) this.p = v + 1; this._p = v; depth--; });\n"
         "o.p = 1; trace(o.p);\n"
         "var w = {}; w.addProperty('q', function () { trace('get q'); return this._q; }, function (v) { "
@@ -427,8 +431,9 @@ TEST(Avm1VersionRows, AccessorsWatchersAndResolveByVersion) {
         "var cnt = 0; var s = {}; s.addProperty('z', function () { return this._z; }, function (v) { cnt++; "
         "this.z = v + 1; this._z = v; }); s.z = 1; trace(cnt + ' ' + s.z);";
     auto lines = [](const char* oldValue) {
-        return std::vector<std::string>{"set 1 1", "set 2 2", "set 3 3", "1", oldValue, "set q 20", "get q",
-                                        "20", "set q 3", "get q", "3", "C bar", "C baz", "false", "65 1"};
+        return std::vector<std::string>{"set 1 1",  "set 2 2", "set 3 3", "1",       oldValue,
+                                        "set q 20", "get q",   "20",      "set q 3", "get q",
+                                        "3",        "C bar",   "C baz",   "false",   "65 1"};
     };
     const std::vector<Row> rows = {
         {"accessors, watchers and __resolve in SWF 6", 6, source, lines("watch q  2")},
@@ -444,26 +449,33 @@ TEST(Avm1VersionRows, DrawingAndTextFieldPlacesByVersion) {
     const char* const source =
         "this.createEmptyMovieClip('m', 1); m.lineStyle(1); m.moveTo(0.123, 0.456); m.lineTo(100.229866, "
         "50.777);\n"
-        "trace(m._width + ' ' + m._height); var b = m.getBounds(m); trace(b.xMin + ' ' + b.yMin + ' ' + b.xMax "
+        "trace(m._width + ' ' + m._height); var b = m.getBounds(m); trace(b.xMin + ' ' + b.yMin + ' ' + "
+        "b.xMax "
         "+ ' ' + b.yMax);\n"
         "this.createEmptyMovieClip('k', 2); k.lineStyle(0); k.moveTo(-0.123, -0.456); k.lineTo(-10.229, "
         "-20.777);\n"
         "b = k.getBounds(k); trace(b.xMin + ' ' + b.yMin + ' ' + b.xMax + ' ' + b.yMax);\n"
         "this.createEmptyMovieClip('n', 3); n.beginFill(0); n.moveTo(0.07, 0.07); n.lineTo(10.04, 0.07); "
         "n.curveTo(10.09, 5.08, 5.03, 10.09); n.endFill();\n"
-        "b = n.getBounds(n); trace(b.xMin + ' ' + b.yMin + ' ' + b.xMax + ' ' + b.yMax); trace(n._width + ' ' + "
+        "b = n.getBounds(n); trace(b.xMin + ' ' + b.yMin + ' ' + b.xMax + ' ' + b.yMax); trace(n._width + ' "
+        "' + "
         "n._height);\n"
         "this.createTextField('t1', 4, 10.5, 20.27, 100.333, 22.77); trace(t1._x + ' ' + t1._y + ' ' + "
         "t1._width + ' ' + t1._height);\n"
-        "this.createTextField('t2', 5, -10.7, -3.2, 0.9, 1.5); trace(t2._x + ' ' + t2._y + ' ' + t2._width + ' ' "
+        "this.createTextField('t2', 5, -10.7, -3.2, 0.9, 1.5); trace(t2._x + ' ' + t2._y + ' ' + t2._width + "
+        "' ' "
         "+ t2._height);";
-    const std::vector<std::string> lines = {"101.1 51.3",       "-0.4 -0.05 100.7 51.25",
-                                            "-10.2 -20.75 -0.1 -0.45", "0.05 0.05 10 10.05",
-                                            "9.95 10",          "10 20 100 22",
+    const std::vector<std::string> lines = {"101.1 51.3",
+                                            "-0.4 -0.05 100.7 51.25",
+                                            "-10.2 -20.75 -0.1 -0.45",
+                                            "0.05 0.05 10 10.05",
+                                            "9.95 10",
+                                            "10 20 100 22",
                                             "-10 -3 0 1"};
     std::vector<Row> rows;
     for (int version : {6, 7, 8})
-        rows.push_back({"drawing and text field places in SWF " + std::to_string(version), version, source, lines});
+        rows.push_back(
+            {"drawing and text field places in SWF " + std::to_string(version), version, source, lines});
     scripttable::RunTable(rows);
 }
 
@@ -471,16 +483,21 @@ TEST(Avm1VersionRows, DrawingAndTextFieldPlacesByVersion) {
 // starts with, the sign before the digits and no octal after it.
 TEST(Avm1VersionRows, SignedStringsInFlash4) {
     const char* const source =
-        "c = '-0100z'; trace(int(c)); trace(c * 1); trace(int(' -010')); trace('-010' * 1); trace('+010' * 1);\n"
+        "c = '-0100z'; trace(int(c)); trace(c * 1); trace(int(' -010')); trace('-010' * 1); trace('+010' * "
+        "1);\n"
         "trace('-0x10' * 1); trace('--1' * 1); trace('-' * 1); trace(int('-.5e1z')); trace('-2.7' * 1); "
         "trace(int('-2.7'));";
     // int() of numbers past 32 bits wraps through 32 bits, as the integer operators do.
     const char* const large =
         "trace(int(3000000000)); trace(int(-3000000000)); trace(int(4294967296)); trace(int(1e20)); "
         "trace(int(2147483647.9)); trace(int('4294967295'));";
-    const std::vector<std::string> wrapped = {"-1294967296", "1294967296", "0", "1661992960", "2147483647", "-1"};
+    const std::vector<std::string> wrapped = {"-1294967296", "1294967296", "0",
+                                              "1661992960",  "2147483647", "-1"};
     const std::vector<Row> rows = {
-        {"signed strings to numbers in SWF 4", 4, source, {"-100", "-100", "-10", "-10", "10", "0", "0", "0", "-5", "-2.7", "-2"}},
+        {"signed strings to numbers in SWF 4",
+         4,
+         source,
+         {"-100", "-100", "-10", "-10", "10", "0", "0", "0", "-5", "-2.7", "-2"}},
         {"int of large numbers in SWF 4", 4, large, wrapped},
         {"int of large numbers in SWF 5", 5, large, wrapped},
     };
@@ -494,17 +511,20 @@ TEST(Avm1VersionRows, InvalidPropertyIndices) {
         "asm { push '', 0, 5; setProperty; push '', 1, 7; setProperty;\n"
         " push '', 0.9; getProperty; trace; push '', 1.5; getProperty; trace; push '', -0.5; getProperty; "
         "trace;\n"
-        " push '', 22; getProperty; trace; push '', 23; getProperty; trace; push '', 100; getProperty; trace;\n"
+        " push '', 22; getProperty; trace; push '', 23; getProperty; trace; push '', 100; getProperty; "
+        "trace;\n"
         " push '', -1; getProperty; trace; push '', 4294967296; getProperty; trace; push '', 4294967297; "
         "getProperty; trace;\n"
-        " push '', 'x'; getProperty; trace; push '', '1'; getProperty; trace; push '', ''; getProperty; trace;\n"
+        " push '', 'x'; getProperty; trace; push '', '1'; getProperty; trace; push '', ''; getProperty; "
+        "trace;\n"
         " push '', 22, 99; setProperty; push '', -1, 99; setProperty; push '', 'x', 99; setProperty;\n"
         " push '', 0; getProperty; trace; push '', 1; getProperty; trace; push '', 22; getProperty; trace }";
     // A string that is no number is index 0 in version 4 and none from version 5.
     auto lines = [](bool flash4) {
         const char* u = "undefined";
-        return std::vector<std::string>{"5", "7", "5", u, u, u, u, u, u, flash4 ? "5" : u, "7", flash4 ? "5" : u,
-                                        flash4 ? "99" : "5", "7", u};
+        return std::vector<std::string>{
+            "5", "7", "5", u, u, u, u, u, u, flash4 ? "5" : u, "7", flash4 ? "5" : u, flash4 ? "99" : "5",
+            "7", u};
     };
     const std::vector<Row> rows = {
         {"invalid property indices in SWF 4", 4, source, lines(true)},

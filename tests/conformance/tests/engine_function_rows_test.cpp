@@ -38,10 +38,11 @@ TEST(EngineFunction, CallAndApply) {
          6,
          std::string(kShow) + "f.call(null, 1);",
          {"this= a=1 b= n=1"}},
-        {"Function is hidden before version 6, call and apply are not",
+        {"Function is hidden before version 6, call and apply too",
          5,
          "function f() {} trace(typeof Function); trace(typeof f.call); trace(typeof f.apply);",
-         {"undefined", "function", "function"}},
+         {"undefined", "undefined", "undefined"},
+         "Ruffle differs: gives SWF 5 call and apply, which Flash's recordings do not"},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
 }
@@ -60,7 +61,8 @@ TEST(EngineFunction, FunctionObjects) {
          "trace(Object.constructor == Function); trace(f.hasOwnProperty('constructor'));\n"
          "trace(f.prototype.hasOwnProperty('constructor')); for (var k in f) trace(k);",
          {"[type Function]", "object", "object", "true", "true", "true", "true", "true", "true", "object",
-          "[object Object]", "true", "false", "true"}},
+          "[object Object]", "true", "true", "true"},
+         "Ruffle differs: a function's constructor is its own (hidden) in Flash's recordings"},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
 }

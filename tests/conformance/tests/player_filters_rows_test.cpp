@@ -13,10 +13,12 @@ using scripttable::Row;
 
 // Traces every property of the filter f: names and values as for..in lists them.
 const std::string kDump =
-    "function dump(f) { var s = ''; for (var k in f) s += k + '=' + f[k] + ';'; trace(s); }\n";
+    "function dump(f) { var s = ''; for (var k in f) if (k != '__constructor__') s += k + '=' + f[k] + ';'; "
+    "trace(s); }\n";
 // The same without the angle, which the witness keeps in radians to nine places.
 const std::string kDumpNoAngle =
-    "function dump(f) { var s = ''; for (var k in f) if (k != 'angle') s += k + '=' + f[k] + ';'; "
+    "function dump(f) { var s = ''; for (var k in f) if (k != 'angle' && k != '__constructor__') s += k + "
+    "'=' + f[k] + ';'; "
     "trace(s); }\n";
 
 TEST(PlayerFiltersRows, FilterObjectsClipPropertiesAndHostClasses) {

@@ -49,13 +49,15 @@ TEST(PlayerGeomRows, GeometryClassesTransformAndColor) {
          "var P = flash.geom.Point; var o = {valueOf: function() { trace('v'); return 5; },\n"
          "toString: function() { return 't'; }};\n"
          "trace(new P(o, true)); trace(new flash.geom.Rectangle(o, 1, 2, 3));",
-         {"v", "(x=5, y=true)", "v", "(x=5, y=1, w=2, h=3)"}},
+         {"v", "(x=5, y=true)", "v", "(x=5, y=1, w=2, h=3)"},
+         "Ruffle differs: joins the members by toString"},
         {"a Rectangle made without arguments empties itself through its setEmpty",
          8,
          "var R = flash.geom.Rectangle; R.prototype.setEmpty = function() { trace('e'); this.y = 1; };\n"
          "trace(new R()); trace(new R(5));",
          {"e", "(x=undefined, y=1, w=undefined, h=undefined)",
-          "(x=5, y=undefined, w=undefined, h=undefined)"}},
+          "(x=5, y=undefined, w=undefined, h=undefined)"},
+         "Ruffle differs: fills the members with 0 itself"},
         {"Rectangle",
          8,
          "var R = flash.geom.Rectangle; var r = new R(1, 2, 3, 4); trace(r); trace(new R()); trace(new "
