@@ -70,6 +70,8 @@ class RuntimeHost final : public avm1::DisplayHost {
     avm1::Object* buttonProto = nullptr;
     avm1::Object* textFieldProto = nullptr;
     avm1::Object* videoProto = nullptr;
+    // TextFormat's prototype until the first TextFormat is made, which gives it its members.
+    avm1::Object* textFormatProtoToFill = nullptr;
     // Objects the host reaches besides the display list (Key, Mouse, Stage): kept alive.
     std::vector<avm1::Object*> kept;
     // Constructors of the package classes by name (flash.geom's...), for natives that make

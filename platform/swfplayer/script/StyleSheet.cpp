@@ -1,13 +1,14 @@
-// TextField.StyleSheet: styles by selector read from CSS text or set by scripts, each a
-// plain object of camel-cased CSS properties ("font-size" is fontSize), and transform, which
-// makes a TextFormat of one. A field with a style sheet styles its HTML by it. load(url) reads
-// a CSS file through the loaders' local rules; onLoad tells on a later tick whether it loaded
-// and parsed.
+// TextField.StyleSheet (from version 7): styles by selector read from CSS text or set by
+// scripts, kept in the sheet's _css, each a plain object of camel-cased CSS properties
+// ("font-size" is fontSize), and transform, which makes a TextFormat of one. A field with a
+// style sheet styles its HTML by it. load(url) reads a CSS file through the loaders' local
+// rules; onData reads it and onLoad tells on a later tick whether it loaded and parsed.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "platform/Utf8.h"
+#include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/LoadState.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
@@ -28,13 +29,13 @@ avm1::String* Name(Interp& in, const std::string& s) {
     return in.Str().Intern(in.Str().MakeUtf8(s));
 }
 
-// The object holding the styles by name (made on first use).
-avm1::Object* Styles(Interp& in, avm1::Object* sheet) {
-    avm1::String* key = in.Intern("_styles");
+// The sheet's styles by name, as scripts see them in _css; with make, made when missing.
+avm1::Object* Styles(Interp& in, avm1::Object* sheet, bool make) {
+    avm1::String* key = in.Intern("_css");
     const Value v = in.GetMember(sheet, key);
-    if (v.IsObject()) return v.o;
+    if (v.IsObject() || !make) return v.IsObject() ? v.o : nullptr;
     avm1::Object* styles = in.NewObject(in.protos.object);
-    in.DefineOwn(sheet, key, styles, avm1::property::kDontEnum);
+    in.SetMember(sheet, key, styles);
     return styles;
 }
 
@@ -44,17 +45,15 @@ std::string Trim(const std::string& s) {
     return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
 }
 
-// "font-size" as "fontSize".
+// "font-size" as "fontSize": a dash goes and the character after it is upper-cased (a dash
+// at the end stays).
 std::string CamelCase(const std::string& s) {
     std::string out;
-    bool upper = false;
-    for (char c : s) {
-        if (c == '-') {
-            upper = true;
-            continue;
-        }
-        out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-        upper = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '-' && i + 1 < s.size())
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(s[++i])));
+        else
+            out += s[i];
     }
     return out;
 }
@@ -80,9 +79,11 @@ struct Rule {
 };
 
 // Reads CSS text; nothing when it is not well formed: a '}' outside a block, text after the
-// last block, a declaration with no colon or one the text ends in before its ';'. A block the
-// text ends in after a ';' is closed there; a rule with no selector is read and dropped.
-std::optional<std::vector<Rule>> ParseCss(std::string css) {
+// last block, a selector with white space inside, a declaration with no colon or one the
+// text ends in before its ';', an empty declaration before a ';' and (before version 8) a
+// block of white space only. A block the text ends in after a ';' is closed there; empty
+// selectors are skipped. A value keeps the white space after it.
+std::optional<std::vector<Rule>> ParseCss(std::string css, int version) {
     css = WithoutComments(css);
     std::vector<Rule> rules;
     std::size_t i = 0;
@@ -99,22 +100,24 @@ std::optional<std::vector<Rule>> ParseCss(std::string css) {
             std::size_t comma = selectors.find(',', from);
             if (comma == std::string::npos) comma = selectors.size();
             const std::string s = Trim(selectors.substr(from, comma - from));
+            if (s.find_first_of(" \t\r\n") != std::string::npos) return std::nullopt;
             if (!s.empty()) rule.selectors.push_back(s);
             from = comma + 1;
         }
         std::size_t from = open + 1;
-        while (true) {
+        for (bool first = true;; first = false) {
             const std::size_t end = css.find_first_of(";}", from);
             const std::string decl =
                 css.substr(from, end == std::string::npos ? std::string::npos : end - from);
-            if (!Trim(decl).empty()) {
+            if (Trim(decl).empty()) {
+                if (end != std::string::npos && css[end] == ';') return std::nullopt;
+                if (first && !decl.empty() && end != std::string::npos && version < 8) return std::nullopt;
+            } else {
                 const std::size_t colon = decl.find(':');
                 if (colon == std::string::npos || end == std::string::npos) return std::nullopt;
                 const std::string name = Trim(decl.substr(0, colon));
-                // A value keeps the white space after it when no semicolon ends it.
                 std::string value = decl.substr(colon + 1);
                 value.erase(0, std::min(value.size(), value.find_first_not_of(" \t\r\n")));
-                if (css[end] == ';') value = Trim(value);
                 if (!name.empty()) rule.declarations.emplace_back(CamelCase(name), value);
             }
             if (end == std::string::npos) {
@@ -130,29 +133,34 @@ std::optional<std::vector<Rule>> ParseCss(std::string css) {
     return rules;
 }
 
-Value Construct(Interp& in, Value self, Args) {
-    if (self.IsObject()) Styles(in, self.o);
+Value Construct(Interp&, Value, Args) {
     return {};
 }
 
-// A copy of a style object, so that later changes to either stay apart.
-avm1::Object* Copy(Interp& in, avm1::Object* style) {
+// A copy of a style object, so that later changes to either stay apart; null for what is
+// no object.
+Value Copy(Interp& in, const Value& style) {
+    if (!style.IsObject()) return Value::Null();
     avm1::Object* copy = in.NewObject(in.protos.object);
     // By index, a copy of each entry: a setter the copy inherits may change the style's map.
-    for (std::size_t i = 0; i < style->Own().Entries().size(); ++i) {
-        const avm1::Property p = style->Own().Entries()[i];
+    for (std::size_t i = 0; i < style.o->Own().Entries().size(); ++i) {
+        const avm1::Property p = style.o->Own().Entries()[i];
         if (p.name && !p.IsAccessor()) in.SetMember(copy, p.name, p.Get());
     }
     return copy;
 }
 
+Value CopyMethod(Interp& in, Value, Args args) {
+    return Copy(in, Arg(args, 0));
+}
+
 Value SetStyle(Interp& in, Value self, Args args) {
     if (!self.IsObject() || args.empty()) return {};
-    avm1::Object* styles = Styles(in, self.o);
+    avm1::Object* styles = Styles(in, self.o, true);
     avm1::String* name = in.Str().Intern(in.ToString(args[0]));
     const Value style = Arg(args, 1);
     if (style.IsObject()) {
-        in.SetMember(styles, name, Copy(in, style.o));
+        in.SetMember(styles, name, Copy(in, style));
     } else if (style.IsNull() || style.IsUndefined()) {
         in.DeleteMember(styles, name);
     }
@@ -161,48 +169,85 @@ Value SetStyle(Interp& in, Value self, Args args) {
 
 Value GetStyle(Interp& in, Value self, Args args) {
     if (!self.IsObject() || args.empty()) return {};
-    const Value style = in.GetMember(Styles(in, self.o), in.Str().Intern(in.ToString(args[0])));
-    return style.IsObject() ? Value(Copy(in, style.o)) : Value(static_cast<avm1::Object*>(nullptr));
+    avm1::Object* styles = Styles(in, self.o, false);
+    if (!styles) return Value::Null();
+    return Copy(in, in.GetMember(styles, in.Str().Intern(in.ToString(args[0]))));
 }
 
 Value GetStyleNames(Interp& in, Value self, Args) {
     // The newest first, as a for-in over the styles gives them.
     std::vector<Value> names;
-    if (self.IsObject())
-        for (const avm1::Property& p : Styles(in, self.o)->Own().Entries())
+    if (avm1::Object* styles = self.IsObject() ? Styles(in, self.o, false) : nullptr)
+        for (const avm1::Property& p : styles->Own().Entries())
             if (p.name) names.push_back(p.name);
     std::reverse(names.begin(), names.end());
     return in.NewArray(names);
 }
 
 Value Clear(Interp& in, Value self, Args) {
-    if (self.IsObject())
-        in.DefineOwn(self.o, in.Intern("_styles"), in.NewObject(in.protos.object), avm1::property::kDontEnum);
+    if (self.IsObject()) in.SetMember(self.o, in.Intern("_css"), in.NewObject(in.protos.object));
     return {};
 }
 
-Value ParseCSS(Interp& in, Value self, Args args) {
-    if (!self.IsObject()) return false;
-    std::string css = in.ToString(Arg(args, 0))->ToUtf8();
-    if (css.size() > kMaxCss) return false;
+// The styles CSS text holds, each a new object, by selector (a selector named again takes
+// the later rule's); nothing when the text is not well formed.
+avm1::Object* ReadStyles(Interp& in, const Value& text) {
+    std::string css = in.ToString(text)->ToUtf8();
+    if (css.size() > kMaxCss) return nullptr;
     in.Work(css.size());
-    const auto rules = ParseCss(std::move(css));
-    if (!rules) return false;
-    avm1::Object* styles = Styles(in, self.o);
+    const auto rules = ParseCss(std::move(css), in.Version());
+    if (!rules) return nullptr;
+    avm1::Object* styles = in.NewObject(in.protos.object);
     for (const Rule& rule : *rules) {
         for (const std::string& selector : rule.selectors) {
-            avm1::String* name = Name(in, selector);
-            // A selector named again adds to its style.
-            Value style = in.GetMember(styles, name);
-            if (!style.IsObject()) {
-                style = in.NewObject(in.protos.object);
-                in.SetMember(styles, name, style);
-            }
+            avm1::Object* style = in.NewObject(in.protos.object);
             for (const auto& [key, value] : rule.declarations)
                 in.SetMember(style, Name(in, key), in.Str().MakeUtf8(value));
+            in.SetMember(styles, Name(in, selector), style);
         }
     }
+    return styles;
+}
+
+Value ParseCSSInternal(Interp& in, Value, Args args) {
+    avm1::Object* styles = ReadStyles(in, Arg(args, 0));
+    return styles ? Value(styles) : Value::Null();
+}
+
+// Each style read replaces the sheet's of its name.
+Value ParseCSS(Interp& in, Value self, Args args) {
+    if (!self.IsObject()) return false;
+    avm1::Object* read = ReadStyles(in, Arg(args, 0));
+    if (!read) return false;
+    avm1::Object* styles = Styles(in, self.o, true);
+    for (std::size_t i = 0; i < read->Own().Entries().size(); ++i) {
+        const avm1::Property p = read->Own().Entries()[i];
+        if (p.name) in.SetMember(styles, p.name, p.Get());
+    }
     return true;
+}
+
+// "#RRGGBB" as a number; null for anything else.
+Value ParseColor(Interp& in, Value, Args args) {
+    const Value v = Arg(args, 0);
+    if (v.IsNullish()) return Value::Null();
+    const std::string s = in.ToString(v)->ToUtf8();
+    if (s.size() != 7 || s[0] != '#' ||
+        !std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return Value::Null();
+    return static_cast<double>(std::stoul(s.substr(1), nullptr, 16));
+}
+
+// A CSS font list's first family, the generic ones as the device fonts that stand for them.
+Value ParseCSSFontFamily(Interp& in, Value, Args args) {
+    const Value v = Arg(args, 0);
+    if (v.IsNullish()) return Value::Null();
+    std::string family = in.ToString(v)->ToUtf8();
+    family = Trim(family.substr(0, family.find(',')));
+    if (family == "mono") family = "_typewriter";
+    if (family == "sans-serif") family = "_sans";
+    if (family == "serif") family = "_serif";
+    return in.Str().MakeUtf8(family);
 }
 
 // The leading number of a CSS length ("12px" is 12); nothing when there is none.
@@ -219,6 +264,16 @@ Value Transform(Interp& in, Value, Args args) {
     return NewTextFormatObject(in, StyleFormat(in, style.o));
 }
 
+// What a loaded file gives the sheet: its text read as CSS, or undefined when it did not
+// load; onLoad is told which.
+Value OnData(Interp& in, Value self, Args args) {
+    if (!self.IsObject()) return {};
+    const Value text = Arg(args, 0);
+    const Value ok = text.IsUndefined() ? Value(false) : ParseCSS(in, self, std::span<const Value>(&text, 1));
+    in.CallFromHost(self.o, in.Intern("onLoad"), std::span<const Value>(&ok, 1));
+    return {};
+}
+
 Value Load(Interp& in, Value self, Args args) {
     if (!self.IsObject() || args.empty() || args[0].IsNullish()) return false;
     LoadState& state = LoadState::Of(in);
@@ -229,9 +284,7 @@ Value Load(Interp& in, Value self, Args args) {
 }  // namespace
 
 void CompleteStyleSheet(Interp& in, avm1::Object* sheet, const Value& text) {
-    const Value ok =
-        text.IsUndefined() ? Value(false) : ParseCSS(in, sheet, std::span<const Value>(&text, 1));
-    in.CallFromHost(sheet, in.Intern("onLoad"), std::span<const Value>(&ok, 1));
+    in.CallFromHost(sheet, in.Intern("onData"), std::span<const Value>(&text, 1));
 }
 
 TextFormat StyleFormat(Interp& in, avm1::Object* style) {
@@ -265,7 +318,7 @@ TextFormat StyleFormat(Interp& in, avm1::Object* style) {
 
 std::optional<StyleFormats> StyleSheetFormats(Interp& in, const Value& sheet) {
     if (!sheet.IsObject()) return std::nullopt;
-    const Value styles = in.GetMember(sheet, in.Intern("_styles"));
+    const Value styles = in.GetMember(sheet, in.Intern("_css"));
     if (!styles.IsObject()) return std::nullopt;
     StyleFormats formats;
     // By index, a copy of each entry: reading a style may run a getter that changes the map.
@@ -282,16 +335,24 @@ void InstallStyleSheet(Interp& in) {
     if (!textField.IsObject()) return;
     avm1::FunctionObject* c = in.NewNative(Construct);
     avm1::Object* proto = in.NewObject(in.protos.object);
-    in.DefineOwn(c, in.N().prototype, proto, avm1::property::kDontEnum);
-    in.DefineOwn(proto, in.N().constructor, c, avm1::property::kDontEnum);
-    in.DefineOwn(textField.o, in.Intern("StyleSheet"), c, avm1::property::kDontEnum);
-    Method(in, proto, "setStyle", SetStyle);
-    Method(in, proto, "getStyle", GetStyle);
-    Method(in, proto, "getStyleNames", GetStyleNames);
-    Method(in, proto, "clear", Clear);
-    Method(in, proto, "parseCSS", ParseCSS);
-    Method(in, proto, "transform", Transform);
-    Method(in, proto, "load", Load);
+    in.DefineOwn(c, in.N().prototype, proto, avm1::kBuiltinMethod);
+    in.DefineOwn(proto, in.N().constructor, c, avm1::kBuiltinMethod);
+    in.DefineOwn(textField.o, in.Intern("StyleSheet"), c, avm1::property::kDontEnum | avm1::property::kVersion7);
+    // Flash writes most of the class in ActionScript: those methods have prototypes.
+    const std::pair<const char*, avm1::NativeFn> scripted[] = {
+        {"_copy", CopyMethod},   {"clear", Clear},         {"doTransform", DoesNothing},
+        {"getStyle", GetStyle},  {"getStyleNames", GetStyleNames}, {"onData", OnData},
+        {"onLoad", DoesNothing}, {"parse", ParseCSS},      {"setStyle", SetStyle},
+        {"transform", Transform}};
+    for (const auto& [name, fn] : scripted)
+        in.DefineOwn(proto, in.Intern(name), avm1::WithPrototype(in, in.NewNative(fn)), avm1::kBuiltinMethod);
+    in.DefineOwn(proto, in.Intern("parseCSS"), in.GetMember(proto, in.Intern("parse")), avm1::kBuiltinMethod);
+    const std::pair<const char*, avm1::NativeFn> natives[] = {{"load", Load},
+                                                              {"parseCSSFontFamily", ParseCSSFontFamily},
+                                                              {"parseCSSInternal", ParseCSSInternal},
+                                                              {"parseColor", ParseColor},
+                                                              {"update", DoesNothing}};
+    for (const auto& [name, fn] : natives) avm1::DefineMethod(in, proto, name, fn);
 }
 
 }  // namespace swfplayer::script

@@ -66,18 +66,37 @@ double RoundedWhole(double n) {
 // The constructor's arguments take numbers as 32-bit integers instead.
 enum class From { Setter, Constructor };
 
+// A value as the members read it. Flash converts what a script sets three times before a
+// member picks what it takes (an object's valueOf runs twice, then its toString): older
+// movies' whole members and colours take the first number, version 8's the second.
+struct Input {
+    Value v;
+    double first = 0, second = 0;
+    avm1::String* text = nullptr;
+};
+
+Input Convert(Interp& in, const Value& v) {
+    Input c{v};
+    if (v.IsNullish()) return c;
+    c.first = in.ToNumber(v);
+    c.second = in.ToNumber(v);
+    c.text = in.ToString(v);
+    return c;
+}
+
 // How each member is read from and written to a value, in the order Flash defines them
 // (for..in lists them the other way round). Null and undefined unset a member; align keeps
 // its value for values that name no alignment.
 struct Member {
     const char* name;
-    void (*read)(Interp&, const Value&, From, FormatMembers&);
+    void (*read)(Interp&, const Input&, From, FormatMembers&);
     Value (*write)(Interp&, const FormatMembers&);
+    int version = 5;  // the first version whose TextFormats have it
 };
 
 template <std::optional<std::wstring> TextFormat::*M>
-void ReadText(Interp& in, const Value& v, From, FormatMembers& o) {
-    o.format.*M = v.IsNullish() ? std::nullopt : std::optional(WideText(in, v));
+void ReadText(Interp& in, const Input& c, From, FormatMembers& o) {
+    o.format.*M = c.v.IsNullish() ? std::nullopt : std::optional(utf8::Decode(c.text->ToUtf8()));
     // The object's bytes grow with the text (Bytes counts it at the next collection).
     if (o.format.*M) in.Charge((o.format.*M)->capacity() * sizeof(wchar_t));
 }
@@ -90,17 +109,17 @@ Value WriteText(Interp& in, const FormatMembers& o) {
 enum class Whole { Size, Indent, Margin };
 
 template <std::optional<double> TextFormat::*M, Whole W>
-void ReadWhole(Interp& in, const Value& v, From from, FormatMembers& o) {
-    if (v.IsNullish()) {
+void ReadWhole(Interp& in, const Input& c, From from, FormatMembers& o) {
+    if (c.v.IsNullish()) {
         o.format.*M = std::nullopt;
     } else if (from == From::Constructor) {
-        o.format.*M = in.ToInt32(v);
+        o.format.*M = in.ToInt32(Value(c.first));
     } else if (in.Version() < 8) {
         // Older movies' setters take 32-bit integers, as the constructor does.
-        const double n = in.ToInt32(v);
+        const double n = in.ToInt32(Value(c.first));
         o.format.*M = W == Whole::Size ? n : std::max(0.0, n);
     } else {
-        const double n = in.ToNumber(v);
+        const double n = c.second;
         o.format.*M = RoundedWhole(W == Whole::Margin ? (std::isnan(n) ? 0 : std::max(0.0, n)) : n);
     }
 }
@@ -109,44 +128,52 @@ Value WriteNumber(Interp&, const FormatMembers& o) {
     return o.format.*M ? Value(*(o.format.*M)) : Value::Null();
 }
 template <std::optional<bool> TextFormat::*M>
-void ReadFlag(Interp& in, const Value& v, From, FormatMembers& o) {
-    o.format.*M = v.IsNullish() ? std::nullopt : std::optional(in.ToBoolean(v));
+void ReadFlag(Interp& in, const Input& c, From, FormatMembers& o) {
+    o.format.*M = c.v.IsNullish() ? std::nullopt : std::optional(in.ToBoolean(c.v));
 }
 template <std::optional<bool> TextFormat::*M>
 Value WriteFlag(Interp&, const FormatMembers& o) {
     return o.format.*M ? Value(*(o.format.*M)) : Value::Null();
 }
 
-void ReadColor(Interp& in, const Value& v, From, FormatMembers& o) {
-    o.format.color = v.IsNullish() ? std::nullopt : std::optional(in.ToUint32(v));
+void ReadColor(Interp& in, const Input& c, From, FormatMembers& o) {
+    o.format.color = c.v.IsNullish() ? std::nullopt : std::optional(in.ToUint32(Value(c.first)));
 }
 Value WriteColor(Interp&, const FormatMembers& o) {
     return o.format.color ? Value(static_cast<double>(*o.format.color)) : Value::Null();
 }
-void ReadAlign(Interp& in, const Value& v, From from, FormatMembers& o) {
-    if (v.IsNullish()) {
+void ReadAlign(Interp&, const Input& c, From from, FormatMembers& o) {
+    if (c.v.IsNullish()) {
         if (from == From::Constructor) o.format.align = std::nullopt;
         return;
     }
-    const std::string a = in.ToString(v)->ToUtf8();
+    const std::string a = c.text->ToUtf8();
     for (int i = 0; i < 4; ++i)
         if (strcasecmp(a.c_str(), kAligns[i]) == 0) o.format.align = i;
 }
 Value WriteAlign(Interp& in, const FormatMembers& o) {
     return o.format.align ? Value(in.Intern(kAligns[*o.format.align & 3])) : Value::Null();
 }
-// Any object with a length holds tab stops; other values unset them.
-void ReadTabStops(Interp& in, const Value& v, From, FormatMembers& o) {
-    if (!v.IsObject()) {
+// What has a length (an array, a string) holds as many tab stops, its elements read as
+// whole numbers; other values give none: the stops set are emptied, unset ones stay unset.
+void ReadTabStops(Interp& in, const Input& c, From, FormatMembers& o) {
+    if (c.v.IsNullish()) {
         o.format.tabStops = std::nullopt;
         return;
     }
-    const double length = in.ToNumber(in.GetMember(v, in.N().length));
-    const auto count = static_cast<std::uint32_t>(std::isfinite(length) ? std::clamp(length, 0.0, 1e9) : 0);
+    const bool holds = c.v.IsObject() || c.v.IsString();
+    const std::int32_t length = holds ? in.ToInt32(in.GetMember(c.v, in.N().length)) : 0;
+    const auto count = static_cast<std::uint32_t>(std::clamp<std::int32_t>(length, 0, kMaxTabStops));
+    if (count == 0) {
+        if (o.format.tabStops) o.format.tabStops->clear();
+        return;
+    }
     std::vector<double> stops;
-    in.Work(std::min(count, kMaxTabStops) / 16 + 1);
-    for (std::uint32_t i = 0; i < count && i < kMaxTabStops; ++i)
-        stops.push_back(RoundedWhole(in.ToNumber(in.GetMember(v, in.Intern(std::to_string(i))))));
+    in.Work(count / 16 + 1);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Value stop = in.GetMember(c.v, in.Intern(std::to_string(i)));
+        stops.push_back(in.Version() < 8 ? in.ToInt32(stop) : RoundedWhole(in.ToNumber(stop)));
+    }
     o.format.tabStops = std::move(stops);
 }
 Value WriteTabStops(Interp& in, const FormatMembers& o) {
@@ -154,12 +181,12 @@ Value WriteTabStops(Interp& in, const FormatMembers& o) {
     std::vector<Value> values(o.format.tabStops->begin(), o.format.tabStops->end());
     return in.NewArray(values);
 }
-void ReadLetterSpacing(Interp& in, const Value& v, From, FormatMembers& o) {
-    o.format.letterSpacing = v.IsNullish() ? std::nullopt : std::optional(in.ToNumber(v));
+void ReadLetterSpacing(Interp&, const Input& c, From, FormatMembers& o) {
+    o.format.letterSpacing = c.v.IsNullish() ? std::nullopt : std::optional(c.second);
 }
-// What names no other display is a block.
-void ReadDisplay(Interp&, const Value& v, From, FormatMembers& o) {
-    const std::string d = v.IsString() ? v.s->ToUtf8() : std::string();
+// What names no other display is a block; the value is read as text once more.
+void ReadDisplay(Interp& in, const Input& c, From, FormatMembers& o) {
+    const std::string d = c.v.IsNullish() ? std::string() : in.ToString(c.v)->ToUtf8();
     o.display = 0;
     for (int i = 1; i < 3; ++i)
         if (d == kDisplays[i]) o.display = i;
@@ -188,8 +215,8 @@ const Member kMembers[] = {
     {"tabStops", ReadTabStops, WriteTabStops},
     {"bullet", ReadFlag<&TextFormat::bullet>, WriteFlag<&TextFormat::bullet>},
     {"display", ReadDisplay, WriteDisplay},
-    {"kerning", ReadFlag<&TextFormat::kerning>, WriteFlag<&TextFormat::kerning>},
-    {"letterSpacing", ReadLetterSpacing, WriteNumber<&TextFormat::letterSpacing>},
+    {"kerning", ReadFlag<&TextFormat::kerning>, WriteFlag<&TextFormat::kerning>, 8},
+    {"letterSpacing", ReadLetterSpacing, WriteNumber<&TextFormat::letterSpacing>, 8},
 };
 
 // The constructor's arguments, by the index of the member each sets.
@@ -202,15 +229,37 @@ Value GetMember(Interp& in, Value self, Args) {
 
 Value SetMember(Interp& in, Value self, Args args) {
     if (TextFormatObject* o = AsFormat(self))
-        kMembers[in.NativeData()].read(in, Arg(args, 0), From::Setter, *o);
+        kMembers[in.NativeData()].read(in, Convert(in, Arg(args, 0)), From::Setter, *o);
     return {};
+}
+
+Value GetTextExtent(Interp& in, Value self, Args args);
+
+// The members' accessors come on the prototype with the first TextFormat made; each object
+// has its own getTextExtent.
+void Prepare(Interp& in, avm1::Object* o) {
+    RuntimeHost& host = HostOf(in);
+    if (avm1::Object* proto = host.textFormatProtoToFill) {
+        host.textFormatProtoToFill = nullptr;
+        for (std::size_t i = 0; i < std::size(kMembers); ++i)
+            if (in.Version() >= kMembers[i].version)
+                avm1::DefineAccessor(in, proto, in.Intern(kMembers[i].name),
+                                     in.NewNative(GetMember, static_cast<std::int32_t>(i)),
+                                     in.NewNative(SetMember, static_cast<std::int32_t>(i)), 0);
+    }
+    // A bare native: no prototype chain, no constructor.
+    auto* extent = in.GetHeap().Make<avm1::FunctionObject>(nullptr);
+    extent->native = GetTextExtent;
+    in.DefineOwn(o, in.Intern("getTextExtent"), Value(static_cast<avm1::Object*>(extent)), 0);
 }
 
 Value Construct(Interp& in, Value self, Args args) {
     TextFormatObject* o = AsFormat(self);
     if (!o) return {};
+    Prepare(in, o);
     for (std::size_t i = 0; i < std::size(kConstructorMembers) && i < args.size(); ++i)
-        if (!args[i].IsNullish()) kMembers[kConstructorMembers[i]].read(in, args[i], From::Constructor, *o);
+        if (!args[i].IsNullish())
+            kMembers[kConstructorMembers[i]].read(in, Convert(in, args[i]), From::Constructor, *o);
     return {};
 }
 
@@ -265,6 +314,7 @@ avm1::Object* NewTextFormatObject(Interp& in, const TextFormat& format) {
     const Value ctor = in.GetMember(in.Global(), in.Intern("TextFormat"));
     const Value proto = ctor.IsObject() ? in.GetMember(ctor, in.N().prototype) : Value();
     auto* o = static_cast<TextFormatObject*>(Allocate(in, proto.IsObject() ? proto.o : in.protos.object));
+    Prepare(in, o);
     o->format = format;
     return o;
 }
@@ -279,7 +329,7 @@ TextFormat FormatOfObject(Interp& in, avm1::Object* object) {
         FormatMembers read;
         for (const Member& m : kMembers) {
             const Value v = in.GetMember(object, in.Intern(m.name));
-            if (!v.IsNullish()) m.read(in, v, From::Setter, read);
+            if (!v.IsNullish()) m.read(in, Convert(in, v), From::Setter, read);
         }
         f = std::move(read.format);
     }
@@ -290,11 +340,8 @@ TextFormat FormatOfObject(Interp& in, avm1::Object* object) {
 void InstallTextFormat(Interp& in) {
     avm1::Object* proto = Class(in, "TextFormat", Construct);
     static_cast<avm1::FunctionObject*>(in.GetMember(Value(proto), in.N().constructor).o)->allocate = Allocate;
-    Method(in, proto, "getTextExtent", GetTextExtent);
-    for (std::size_t i = 0; i < std::size(kMembers); ++i)
-        avm1::DefineAccessor(in, proto, in.Intern(kMembers[i].name),
-                             in.NewNative(GetMember, static_cast<std::int32_t>(i)),
-                             in.NewNative(SetMember, static_cast<std::int32_t>(i)), 0);
+    HostOf(in).textFormatProtoToFill = proto;
+    HostOf(in).kept.push_back(proto);
 }
 
 }  // namespace swfplayer::script
