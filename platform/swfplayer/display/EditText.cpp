@@ -135,11 +135,13 @@ void EditTextObject::SetHtmlText(const std::wstring& s) {
     HtmlOptions options;
     options.base = newFormat;
     options.condenseWhite = condenseWhite;
-    options.multiline = multiline;
+    // Tags break the lines of a single-line field too in movies before version 7.
+    options.multiline = multiline || runtime.GetMovie().version < 7;
     options.styles = styles_ ? &*styles_ : nullptr;
     options.reading = [this](const FormattedText& read, std::size_t more) {
         Account(ContentBytes(read) + more);
     };
+    options.openFormat = &newFormat;  // tags left open go on into text set later
     content = ParseHtml(s, options);
     if (content.Length() > kMaxChars) content.Replace(kMaxChars, content.Length(), {}, content.At(kMaxChars));
     // New HTML makes new pictures, even where the same tags stood.

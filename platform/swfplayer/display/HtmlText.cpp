@@ -356,19 +356,21 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
     std::vector<Open> stack{{L"", options.base}};
     std::size_t stackBytes = options.base.HeldBytes();
     bool pendingBreak = false;  // a paragraph ended by its closing tag: the break is written
-                                // when more text follows
+                                // when more text follows, in the format the paragraph had
+    TextFormat breakFormat;
     bool lastWhite = true;      // for condensing: the last character written was white
     auto current = [&]() -> const TextFormat& { return stack.back().format; };
     auto flushBreak = [&] {
-        if (pendingBreak) out.Append(L"\r", current());
+        if (pendingBreak) out.Append(L"\r", breakFormat);
         pendingBreak = false;
     };
     auto write = [&](wchar_t c) {
         flushBreak();
         out.Append(std::wstring(1, c), current());
     };
-    auto breakLine = [&] {
-        if (!options.multiline) return;  // a single-line field takes no breaks
+    // A br breaks only a multiline field's text; a line end in the text breaks any.
+    auto breakLine = [&](bool tag) {
+        if (tag && !options.multiline) return;
         flushBreak();
         out.Append(L"\r", current());
         lastWhite = true;
@@ -420,7 +422,7 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
                 continue;
             }
             if (c == L'\r' || c == L'\n') {  // each a break: "\r\n" makes two
-                breakLine();
+                breakLine(false);
                 continue;
             }
             write(ch);
@@ -449,8 +451,13 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
         const std::wstring name = Lower(std::wstring(token.name));
         if (name.empty()) continue;
         if (token.kind == Tokenizer::Kind::kEnd) {
+            const TextFormat closing = current();
             if (!close(name)) continue;
-            if ((name == L"p" || name == L"li") && options.multiline) pendingBreak = true;
+            if ((name == L"p" || name == L"li") && options.multiline) {
+                flushBreak();
+                pendingBreak = true;
+                breakFormat = closing;
+            }
             continue;
         }
         // Attribute names in lower case; a repeated attribute keeps its first value.
@@ -461,7 +468,7 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
             return it == attributes.end() ? nullptr : &it->second;
         };
         if (name == L"br" || name == L"sbr") {
-            breakLine();
+            breakLine(true);
             continue;
         }
         if (name == L"img") {
@@ -550,7 +557,9 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
             stack.push_back({name, std::move(f)});
         }
     }
-    out.EvenParagraphs();
+    // Each character keeps the paragraph members it was read with (the paragraph takes its
+    // first's), as Flash's getTextFormat tells them.
+    if (options.openFormat) *options.openFormat = current();
     return out;
 }
 

@@ -108,7 +108,7 @@ class FormattedText {
 struct HtmlOptions {
     TextFormat base;  // the field's new-text format: what text outside tags takes
     bool condenseWhite = false;
-    bool multiline = true;
+    bool multiline = true;  // whether tags (p, li, br) break lines; line ends in text always do
     const StyleFormats* styles = nullptr;
     // Told of the content read so far now and then while a long text is read, and of the
     // bytes the reader holds beside it (the formats of the tags open), so that its memory
@@ -116,6 +116,9 @@ struct HtmlOptions {
     // grown by a step, however few the characters that made them. Whatever it throws ends
     // the reading.
     std::function<void(const FormattedText& read, std::size_t more)> reading;
+    // When given, set to the format of the tags still open at the end (a field's new-text
+    // format after its HTML is set).
+    TextFormat* openFormat = nullptr;
 };
 
 // Reads Flash's HTML: p, br, b, i, u, font, a, li, textformat, span, img (the picture's place

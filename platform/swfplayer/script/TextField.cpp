@@ -39,7 +39,8 @@ Value Construct(Interp&, Value self, Args) {
     return self;
 }
 
-// getTextFormat(), (index) or (begin, end): the members shared by the range.
+// getTextFormat(), (index) or (begin, end): the members shared by the range, cut to the
+// text; a range that holds no character reads as a format with nothing set.
 Value GetTextFormat(Interp& in, Value self, Args args) {
     EditTextObject* f = SelfField(in, self);
     if (!f) return {};
@@ -50,15 +51,9 @@ Value GetTextFormat(Interp& in, Value self, Args args) {
         begin = Index(in, args[0]);
         end = args.size() > 1 && !args[1].IsUndefined() ? Index(in, args[1]) : begin + 1;
     }
-    if (begin < 0 || end <= begin) {
-        // A range that holds nothing reads as the format at its start, or an empty one when
-        // it lies outside the text.
-        if (begin < 0 || begin > length) return NewTextFormatObject(in, TextFormat());
-        return NewTextFormatObject(in, f->content.At(static_cast<std::size_t>(begin)));
-    }
-    begin = std::min(begin, length);
+    begin = std::max(begin, 0L);
     end = std::min(end, length);
-    if (begin >= end) return NewTextFormatObject(in, f->content.At(static_cast<std::size_t>(begin)));
+    if (begin >= end) return NewTextFormatObject(in, TextFormat());
     return NewTextFormatObject(
         in, f->content.Common(static_cast<std::size_t>(begin), static_cast<std::size_t>(end)));
 }
