@@ -358,7 +358,7 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
     bool pendingBreak = false;  // a paragraph ended by its closing tag: the break is written
                                 // when more text follows, in the format the paragraph had
     TextFormat breakFormat;
-    bool lastWhite = true;      // for condensing: the last character written was white
+    bool lastWhite = true;  // for condensing: the last character written was white
     auto current = [&]() -> const TextFormat& { return stack.back().format; };
     auto flushBreak = [&] {
         if (pendingBreak) out.Append(L"\r", breakFormat);
@@ -604,6 +604,9 @@ std::wstring ToHtml(const FormattedText& content, std::size_t most) {
         std::size_t end = text.find(L'\r', start);
         const bool last = end == std::wstring::npos;
         if (last) end = text.size();
+        // Text that ends in a break writes no empty paragraph after it (unless a picture
+        // stands there).
+        if (last && start > 0 && start == end && nextImage == images.size()) break;
         const TextFormat& para = formatAt(start);
         std::wstring attributes;
         const std::pair<const wchar_t*, double> numbers[] = {{L"LEFTMARGIN", para.leftMargin.value_or(0)},
@@ -622,20 +625,27 @@ std::wstring ToHtml(const FormattedText& content, std::size_t most) {
         const bool bullet = para.bullet.value_or(false);
         out += bullet ? std::wstring(L"<LI>")
                       : std::wstring(L"<P ALIGN=\"") + AlignName(para.align.value_or(0)) + L"\">";
-        // One FONT tag over the paragraph with its first run's font; runs in another font
-        // nest a FONT with what differs.
+        // One FONT tag over the paragraph with its first run's font. A run in another font
+        // goes back to the FONT open in its font, closing those inside it, or else nests a
+        // FONT with what differs from the innermost.
         std::size_t i = start;
         out += L"<FONT" + FontAttributes(para, nullptr) + L">";
-        std::wstring inner;  // the attributes of the nested FONT open now
+        std::vector<const TextFormat*> fonts{&para};
         while (i < end) {
             const TextFormat& f = formatAt(i);
             std::size_t j = i + 1;
             while (j < end && formatAt(j) == f) ++j;
-            const std::wstring attributes = FontAttributes(f, &para);
-            if (attributes != inner) {
-                if (!inner.empty()) out += L"</FONT>";
-                if (!attributes.empty()) out += L"<FONT" + attributes + L">";
-                inner = attributes;
+            if (FontAttributes(f, fonts.back()).empty()) {
+                // the innermost FONT already says it
+            } else if (const auto open =
+                           std::find_if(fonts.rbegin(), fonts.rend(),
+                                        [&](const TextFormat* o) { return FontAttributes(f, o).empty(); });
+                       open != fonts.rend()) {
+                for (auto k = fonts.rbegin(); k != open; ++k) out += L"</FONT>";
+                fonts.erase(open.base(), fonts.end());
+            } else {
+                out += L"<FONT" + FontAttributes(f, fonts.back()) + L">";
+                fonts.push_back(&f);
             }
             const bool link = f.url && !f.url->empty();
             if (link) {
@@ -658,8 +668,7 @@ std::wstring ToHtml(const FormattedText& content, std::size_t most) {
             i = j;
         }
         imagesUpTo(last ? std::wstring::npos : end);
-        if (!inner.empty()) out += L"</FONT>";
-        out += L"</FONT>";
+        for (std::size_t k = 0; k < fonts.size(); ++k) out += L"</FONT>";
         out += bullet ? L"</LI>" : L"</P>";
         if (!attributes.empty()) out += L"</TEXTFORMAT>";
         if (last || out.size() > most) break;

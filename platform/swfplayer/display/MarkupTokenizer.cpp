@@ -143,6 +143,20 @@ typename MarkupTokenizer<Char>::Token MarkupTokenizer<Char>::StrictTag() {
 
 template <typename Char>
 typename MarkupTokenizer<Char>::Token MarkupTokenizer<Char>::LenientTag() {
+    if (StartsWith(s_, pos_, "<!--")) {
+        // A comment runs to the "-->" after its opening (not one that shares its dashes);
+        // one never closed ends the text.
+        static constexpr Char kCommentEnd[] = {'-', '-', '>'};
+        const std::size_t start = pos_;
+        if (!Until(View(kCommentEnd, 3), 4)) {
+            stopped_ = true;
+            return {};
+        }
+        Token t;
+        t.kind = Kind::kComment;
+        t.text = s_.substr(start, pos_ - start);
+        return t;
+    }
     const std::size_t end = s_.find(Char('>'), pos_);
     if (end == View::npos) {  // a tag that never ends ends the text
         stopped_ = true;

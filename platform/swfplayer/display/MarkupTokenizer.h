@@ -5,7 +5,8 @@
 // ReadEntity). Two sets of rules: strict for XML (quoted values after '=', quotes may hold
 // '>', a malformed piece is a fault that names it), lenient for HTML (a tag runs to the
 // first '>', values may go unquoted or unfinished, stray characters are stepped over,
-// anything in "<!" or "<?" is one piece up to the first '>'). Linear in the input.
+// a comment runs to its "-->", anything else in "<!" or "<?" is one piece up to the first
+// '>'). Linear in the input.
 
 #include <cstddef>
 #include <optional>
@@ -30,7 +31,7 @@ class MarkupTokenizer {
         kText,         // text: the characters as written
         kStart,        // name, attributes, empty for "<name/>"
         kEnd,          // name (strict: as written, trailing white space left out)
-        kComment,      // "<!--...-->"; lenient: any "<!...>"
+        kComment,      // "<!--...-->"; lenient: any other "<!...>" too
         kCdata,        // text: what lies inside "<![CDATA[...]]>"
         kProcessing,   // text: the whole "<?...?>" (lenient: "<?...>")
         kDeclaration,  // text: the whole "<!...>" (a DOCTYPE with its bracketed subset)

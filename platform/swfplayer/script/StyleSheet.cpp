@@ -232,8 +232,9 @@ Value ParseColor(Interp& in, Value, Args args) {
     const Value v = Arg(args, 0);
     if (v.IsNullish()) return Value::Null();
     const std::string s = in.ToString(v)->ToUtf8();
-    if (s.size() != 7 || s[0] != '#' ||
-        !std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    if (s.size() != 7 || s[0] != '#' || !std::all_of(s.begin() + 1, s.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        }))
         return Value::Null();
     return static_cast<double>(std::stoul(s.substr(1), nullptr, 16));
 }
@@ -337,13 +338,19 @@ void InstallStyleSheet(Interp& in) {
     avm1::Object* proto = in.NewObject(in.protos.object);
     in.DefineOwn(c, in.N().prototype, proto, avm1::kBuiltinMethod);
     in.DefineOwn(proto, in.N().constructor, c, avm1::kBuiltinMethod);
-    in.DefineOwn(textField.o, in.Intern("StyleSheet"), c, avm1::property::kDontEnum | avm1::property::kVersion7);
+    in.DefineOwn(textField.o, in.Intern("StyleSheet"), c,
+                 avm1::property::kDontEnum | avm1::property::kVersion7);
     // Flash writes most of the class in ActionScript: those methods have prototypes.
-    const std::pair<const char*, avm1::NativeFn> scripted[] = {
-        {"_copy", CopyMethod},   {"clear", Clear},         {"doTransform", DoesNothing},
-        {"getStyle", GetStyle},  {"getStyleNames", GetStyleNames}, {"onData", OnData},
-        {"onLoad", DoesNothing}, {"parse", ParseCSS},      {"setStyle", SetStyle},
-        {"transform", Transform}};
+    const std::pair<const char*, avm1::NativeFn> scripted[] = {{"_copy", CopyMethod},
+                                                               {"clear", Clear},
+                                                               {"doTransform", DoesNothing},
+                                                               {"getStyle", GetStyle},
+                                                               {"getStyleNames", GetStyleNames},
+                                                               {"onData", OnData},
+                                                               {"onLoad", DoesNothing},
+                                                               {"parse", ParseCSS},
+                                                               {"setStyle", SetStyle},
+                                                               {"transform", Transform}};
     for (const auto& [name, fn] : scripted)
         in.DefineOwn(proto, in.Intern(name), avm1::WithPrototype(in, in.NewNative(fn)), avm1::kBuiltinMethod);
     in.DefineOwn(proto, in.Intern("parseCSS"), in.GetMember(proto, in.Intern("parse")), avm1::kBuiltinMethod);

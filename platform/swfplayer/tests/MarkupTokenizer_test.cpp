@@ -46,9 +46,13 @@ TEST(MarkupTokenizer, StrictAndLenientRulesReadTheirPieces) {
         {u"<a x=1>", strict, {u"F"}},
         {u"<a x='1>", strict, {u"F"}},
         {u"<a x='1>2' y=3 z>t< /a>", lenient, {u"Sa x=1", u"T2' y=3 z>t", u"Ea"}},
+        // A comment runs to its own "-->" (not one sharing its dashes); one never closed ends
+        // the text. Other "<!" pieces end at the first '>'.
         {u"<p align=\"center\"unclosed quote>z<br/><!-- c > d",
          lenient,
-         {u"Sp align=center unclosed= quote=", u"Tz", u"Sbr /", u"C<!-- c >", u"T d"}},
+         {u"Sp align=center unclosed= quote=", u"Tz", u"Sbr /"}},
+        {u"a<!-- c > d -->b<!--->c<!x>d", lenient, {u"Ta", u"C<!-- c > d -->", u"Tb"}},
+        {u"a<!---->b<!DOCTYPE x>c", lenient, {u"Ta", u"C<!---->", u"Tb", u"C<!DOCTYPE x>", u"Tc"}},
         {u"text<b", lenient, {u"Ttext"}},
     };
     for (const Case& c : cases)

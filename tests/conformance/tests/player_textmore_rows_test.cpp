@@ -74,6 +74,14 @@ Row WithBlocksFont(Row row) {
     return row;
 }
 
+constexpr const char* kCssRules =
+    "var s = new TextField.StyleSheet(); trace(s.parseCSS('a { x-y: 1 ; b--b:2}'));\n"
+    "var a = s.getStyle('a'); trace('[' + a.xY + '][' + a['b-b'] + ']');\n"
+    "trace(s.parseCSS('a b { c: 1; }')); trace(s.parseCSS('a { c: 1;; }')); trace(s.parseCSS('q { }'));\n"
+    "trace(s.parseCSS('a { d: 4; }')); trace(s.getStyle('a').xY);\n"
+    "trace([s.parseColor('#00ff00'), s.parseColor('#0f0'), s.parseColor(' #00ff00'), s.parseColor()]);\n"
+    "trace(typeof s._css.a);";
+
 TEST(PlayerTextMoreRows, TextAndXml) {
     const std::vector<Row> rows = {
         {"CSS well formed or not",
@@ -86,6 +94,18 @@ TEST(PlayerTextMoreRows, TextAndXml) {
          "trace(out);\n"
          "trace(s.getStyleNames()); trace(s.getStyle('p').a);",
          {"tttfffttffttf", "q,p", "{b"}},
+        {"CSS: names camel-cased, values keep their trailing space, a rule replaces its selector's style",
+         8,
+         kCssRules,
+         {"true", "[1 ][2]", "false", "false", "true", "true", "undefined", "65280,null,null,null", "object"},
+         "Ruffle differs: has no parseColor"},
+        {"a block of white space only is not well formed before version 8",
+         7,
+         kCssRules,
+         {"true", "[1 ][2]", "false", "false", "false", "true", "undefined", "65280,null,null,null",
+          "object"},
+         "Ruffle differs: has no parseColor and reads a block of white space"},
+        {"no style sheets before version 7", 6, "trace(typeof TextField.StyleSheet);", {"undefined"}},
         {"the id map of an XML document",
          8,
          "var x = new XML(); trace(typeof x.idMap);\n"
@@ -144,6 +164,23 @@ constexpr const char* kWholeMembers =
     "var names = ['size', 'indent', 'leading', 'blockIndent', 'leftMargin', 'rightMargin'];\n"
     "for (var j = 0; j < names.length; j++) { var f = new TextFormat(); var a = [];\n"
     "  for (var i = 0; i < v.length; i++) { f[names[j]] = v[i]; a.push(f[names[j]]); } trace(a); }";
+
+// An object that traces its conversions, set as members of a format.
+constexpr const char* kConvertedMembers =
+    "var n = 0; var o = {valueOf: function() { n++; trace('v' + n); return n; },\n"
+    "  toString: function() { n++; trace('s' + n); return 'inline'; }};\n"
+    "var f = new TextFormat(); f.size = o; trace(f.size); f.display = o; trace(f.display); f.font = o; "
+    "trace(f.font);";
+constexpr const char* kTabStopsFrom =
+    "var f = new TextFormat(); f.tabStops = 5; trace(f.tabStops); f.tabStops = 'ab'; trace(f.tabStops);\n"
+    "f.tabStops = 5; trace(f.tabStops.length); f.tabStops = [1, 'x']; trace(f.tabStops); f.tabStops = null;\n"
+    "f.tabStops = {}; trace(f.tabStops);";
+constexpr const char* kFirstFormat =
+    "trace(TextFormat.prototype.hasOwnProperty('align')); var f = new TextFormat();\n"
+    "trace(TextFormat.prototype.hasOwnProperty('align'));\n"
+    "trace([f.hasOwnProperty('getTextExtent'), TextFormat.prototype.hasOwnProperty('getTextExtent'), typeof "
+    "f.getTextExtent]);\n"
+    "trace(TextFormat.prototype.hasOwnProperty('kerning'));";
 
 TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
     // What kWholeMembers traces before version 8.
@@ -236,8 +273,9 @@ TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
          "TextFormat.prototype; "
          "trace(g.font);\n"
          "trace(delete f.font); trace(f.font); trace(typeof TextFormat('a', 3));",
-         {"false", "true", kFormatNames, "block,null", "undefined,undefined", "undefined,false",
-          "undefined,undefined,z", "undefined", "Arial", "false", "null", "undefined"}},
+         {"false", "true", std::string(kFormatNames) + "getTextExtent,", "block,null", "undefined,undefined",
+          "undefined,false", "undefined,undefined,z", "undefined", "Arial", "false", "null", "undefined"},
+         "Ruffle differs: getTextExtent is its prototype's, not each format's own"},
         {"what a format's setters take",
          8,
          "function show(f) { var s = ''; for (var k in f) s += k + '=' + f[k] + ' '; trace(s); }\n"
@@ -258,20 +296,24 @@ TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
          "f.font = null; f.size = undefined; f.bold = null; f.align = null; f.tabStops = null; f.display = "
          "null; "
          "show(f);",
-         {"letterSpacing=1.5 kerning=true display=inline bullet=false tabStops=null blockIndent=-2147483648 "
-          "leading=2 indent=-4 rightMargin=0 leftMargin=4 align=center underline=false italic=null bold=true "
-          "target=true url=7 color=16 size=12 font=5 ",
+         {"letterSpacing=1.5 kerning=true display=inline bullet=false "
+          "tabStops=-2147483648,-2147483648,-2147483648 "
+          "blockIndent=-2147483648 leading=2 indent=-4 rightMargin=0 leftMargin=4 align=center "
+          "underline=false italic=null bold=true "
+          "target=true url=7 color=16 size=12 font=5 getTextExtent=undefined ",
           "letterSpacing=NaN kerning=true display=block bullet=false tabStops=2,2,-2147483648,4 "
           "blockIndent=-2147483648 leading=2 indent=-4 rightMargin=0 leftMargin=0 align=center "
           "underline=false "
-          "italic=null bold=true target=true url=7 color=4294967295 size=-2147483648 font=5 ",
+          "italic=null bold=true target=true url=7 color=4294967295 size=-2147483648 font=5 "
+          "getTextExtent=undefined ",
           "letterSpacing=NaN kerning=true display=block bullet=false tabStops=4,5 blockIndent=-2147483648 "
           "leading=2 indent=-4 rightMargin=0 leftMargin=0 align=center underline=false italic=null bold=true "
-          "target=true url=7 color=33554431 size=-8 font=5 ",
+          "target=true url=7 color=33554431 size=-8 font=5 getTextExtent=undefined ",
           "4,5,false",
           "letterSpacing=NaN kerning=true display=block bullet=false tabStops=null blockIndent=-2147483648 "
           "leading=2 indent=-4 rightMargin=0 leftMargin=0 align=center underline=false italic=null bold=null "
-          "target=true url=7 color=33554431 size=null font=null "}},
+          "target=true url=7 color=33554431 size=null font=null getTextExtent=undefined "},
+         "Ruffle differs: lists no getTextExtent and reads a string as no tab stops"},
         {"an empty field's text colour is the one new text takes",
          8,
          "this.createTextField('t', 1, 0, 0, 100, 20); t.textColor = 0x1ff0000; trace(t.textColor);\n"
@@ -300,6 +342,36 @@ TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
          6,
          "var f = new TextFormat(); f.tabStops = [null, undefined, '3']; trace(f.tabStops);",
          {"0,0,3"}},
+        {"a setter reads an object as two numbers and a string, display as a string again",
+         8,
+         kConvertedMembers,
+         {"v1", "v2", "s3", "2", "v4", "v5", "s6", "s7", "inline", "v8", "v9", "s10", "inline"},
+         "Ruffle differs: converts a value once, as the member needs it"},
+        {"older movies' whole members take the first number",
+         7,
+         kConvertedMembers,
+         {"v1", "v2", "s3", "1", "v4", "v5", "s6", "s7", "inline", "v8", "v9", "s10", "inline"},
+         "Ruffle differs: converts a value once, as the member needs it"},
+        {"tab stops: as many as a string's or array's length, none from other values",
+         8,
+         kTabStopsFrom,
+         {"null", "-2147483648,-2147483648", "0", "1,-2147483648", "null"},
+         "Ruffle differs: reads a string as no tab stops and an object without a length as an empty list"},
+        {"tab stops read as 32-bit integers before version 8",
+         6,
+         kTabStopsFrom,
+         {"null", "0,0", "0", "1,0", "null"},
+         "Ruffle differs: reads a string as no tab stops and an object without a length as an empty list"},
+        {"the members come to the prototype with the first format made, getTextExtent to each",
+         8,
+         kFirstFormat,
+         {"false", "true", "true,false,function", "true"},
+         "Ruffle differs: the members and getTextExtent are the prototype's from the start"},
+        {"before version 8 without kerning and letterSpacing",
+         7,
+         kFirstFormat,
+         {"false", "true", "true,false,function", "false"},
+         "Ruffle differs: the members and getTextExtent are the prototype's from the start"},
         {"what the constructor takes",
          8,
          "function show(f) { var s = ''; for (var k in f) s += k + '=' + f[k] + ' '; trace(s); }\n"
@@ -309,10 +381,11 @@ TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
          {"letterSpacing=null kerning=null display=block bullet=null tabStops=null blockIndent=null "
           "leading=-2 "
           "indent=0 rightMargin=1661992960 leftMargin=-5 align=null underline=false italic=false bold=true "
-          "target=8 url=7 color=0 size=0 font=a ",
+          "target=8 url=7 color=0 size=0 font=a getTextExtent=undefined ",
           "letterSpacing=null kerning=null display=block bullet=null tabStops=null blockIndent=null "
           "leading=33554431 indent=-1661992960 rightMargin=0 leftMargin=3 align=right underline=true "
-          "italic=null bold=null target=8 url=null color=4294967295 size=12 font=a "}},
+          "italic=null bold=null target=8 url=null color=4294967295 size=12 font=a getTextExtent=undefined "},
+         "Ruffle differs: getTextExtent is its prototype's, not each format's own"},
     };
     scripttable::RunTable(rows);
 }
@@ -325,6 +398,13 @@ std::string WideField(const std::string& body) {
 // Traces some members of a format, joined: "size,color,bold,italic,align".
 constexpr const char* kShow =
     "function show(f) { trace([f.size, f.color, f.bold, f.italic, f.align].join()); }\n";
+
+// A single-line field's HTML: a paragraph closed, a line end; the text and each character's
+// alignment (createTextField answers the field only from version 8).
+const std::string kParagraphsRead = std::string(
+    "this.createTextField('t', 1, 0, 0, 200, 100);\n"
+    "t.html = true; t.htmlText = \"<p align='right'>ab</p>c\\nd\"; trace(escape(t.text));\n"
+    "var s = ''; for (var i = 0; i < t.length; i++) s += t.getTextFormat(i).align.charAt(0); trace(s);");
 
 TEST(PlayerTextMoreRows, HtmlAndTheFormatsNewTextTakes) {
     const std::vector<Row> rows = {
@@ -378,6 +458,43 @@ TEST(PlayerTextMoreRows, HtmlAndTheFormatsNewTextTakes) {
                    "var s = ''; for (var i = 0; i < t.length; i++) s += t.getTextFormat(i).align.charAt(0);\n"
                    "trace(escape(t.text)); trace(s);"),
          {"a%0Dbc%0Dd%0De", "rrlllccc"}},
+        {"getTextFormat cuts its range to the text; a range with no character sets nothing",
+         8,
+         WideField(
+             "t.text = 'abc'; function sz(f) { return f.size; }\n"
+             "trace([sz(t.getTextFormat(-1, 2)), sz(t.getTextFormat(2, 2)), sz(t.getTextFormat(1, 9)),\n"
+             "  sz(t.getTextFormat(3)), sz(t.getTextFormat(-1)), sz(t.getTextFormat(2, 1))]);"),
+         {"12,null,12,null,null,null"},
+         "Ruffle differs: reads an index outside the text as the last character"},
+        {"each character keeps the paragraph format it was read with; a single-line field breaks at line "
+         "ends",
+         8,
+         kParagraphsRead,
+         {"abc%0Dd", "rrlll"}},
+        {"before version 7 tags break a single-line field's text too",
+         6,
+         kParagraphsRead,
+         {"ab%0Dc%0Dd", "rrrlll"}},
+        {"htmlText nests a FONT in another or goes back to one open; no empty paragraph after a last break",
+         8,
+         WideField("t.html = true; t.multiline = true;\n"
+                   "t.htmlText = \"a<font size='1'>b<font color='#ff0000'>c</font></font>d<br>\";\n"
+                   "trace(escape(t.text)); trace(t.htmlText);"),
+         {"abcd%0D",
+          "<P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" "
+          "LETTERSPACING=\"0\" KERNING=\"0\">a<FONT SIZE=\"1\">b<FONT "
+          "COLOR=\"#FF0000\">c</FONT></FONT>d</FONT></P>"}},
+        {"tags left open go on into text set later",
+         8,
+         WideField(std::string(kShow) + "t.html = true; t.htmlText = \"x<font size='30'><b>y\"; t.text = "
+                                        "'z'; show(t.getTextFormat(0));\n"
+                                        "t.htmlText = 'w'; show(t.getTextFormat(0));"),
+         {"30,0,true,false,left", "30,0,true,false,left"},
+         "Ruffle differs: text set later takes the new-text format as it was"},
+        {"a comment runs to its own end; one never closed ends the text",
+         8,
+         WideField("t.html = true; t.htmlText = 'a<!-- b > c -->d<!--->e'; trace(t.text);"),
+         {"ad"}},
         {"a new field's new-text format in version 8",
          8,
          WideField("var f = t.getNewTextFormat(); var s = ''; for (var k in f) s += k + '=' + f[k] + ' '; "
@@ -388,8 +505,9 @@ TEST(PlayerTextMoreRows, HtmlAndTheFormatsNewTextTakes) {
           "indent=0 "
           "rightMargin=0 leftMargin=0 align=left underline=false italic=false bold=false target= url= "
           "color=0 "
-          "size=12 font=Times New Roman ",
-          "false"}},
+          "size=12 font=Times New Roman getTextExtent=undefined ",
+          "false"},
+         "Ruffle differs: getTextExtent is its prototype's, not each format's own"},
         {"antiAliasType takes its two names as written",
          8,
          WideField("trace(t.antiAliasType); t.antiAliasType = 'ADVANCED'; trace(t.antiAliasType);\n"
