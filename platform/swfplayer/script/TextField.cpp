@@ -102,8 +102,7 @@ Value ReplaceText(Interp& in, Value self, Args args) {
     // The new text takes the format of the first character it replaces; past the end, the
     // format new text takes.
     const TextFormat format = begin < length ? f->content.At(static_cast<std::size_t>(begin)) : f->newFormat;
-    f->ReplaceText(static_cast<std::size_t>(begin), static_cast<std::size_t>(std::min(end, length)), s,
-                   &format);
+    f->ReplaceText(static_cast<std::size_t>(begin), static_cast<std::size_t>(std::min(end, length)), s, &format);
     MakeFieldPictures(in, f->runtime);
     return {};
 }

@@ -142,14 +142,13 @@ TEST(PlayerBuiltinsRows, SocketsAndLocalConnections) {
     const std::vector<Row> rows = {
         // The witness refuses by the wall clock, frames later on a busy machine, so the row ends
         // when the refusal comes.
-        clipmovies::LoadRow(
-            "a socket's connect starts and is refused after the frame", 8,
-            "var s = new XMLSocket();\n"
-            "s.onConnect = function(ok) { trace('onConnect ' + ok + ' ' + arguments.length); done(); };\n"
-            "trace(s.connect('localhost', 2000)); trace(s.connect('example.com', 2001));\n"
-            "var t = new XMLSocket(); t.onConnect = function(ok) { trace('t ' + ok); };\n"
-            "trace(t.connect(null, 3000)); t.close(); trace('f1');",
-            {"true", "true", "true", "f1", "onConnect false 1"}, {}),
+        clipmovies::LoadRow("a socket's connect starts and is refused after the frame", 8,
+                "var s = new XMLSocket();\n"
+                "s.onConnect = function(ok) { trace('onConnect ' + ok + ' ' + arguments.length); done(); };\n"
+                "trace(s.connect('localhost', 2000)); trace(s.connect('example.com', 2001));\n"
+                "var t = new XMLSocket(); t.onConnect = function(ok) { trace('t ' + ok); };\n"
+                "trace(t.connect(null, 3000)); t.close(); trace('f1');",
+                {"true", "true", "true", "f1", "onConnect false 1"}, {}),
         {"a socket's data reaches onXML as XML",
          8,
          "var s = new XMLSocket(); s.onXML = function(x) { trace(x.firstChild.nodeName + ' ' + (x instanceof "
@@ -252,6 +251,7 @@ TEST(PlayerBuiltinsRows, NamesEachClassHas) {
         "TextField: StyleSheet",
         "TextField.prototype: filters getDepth getNewTextFormat getTextFormat removeTextField replaceSel "
         "replaceText setNewTextFormat setTextFormat",
+        "TextFormat.prototype: getTextExtent",
         "Sound.prototype: attachSound getBytesLoaded getBytesTotal getPan getTransform getVolume loadSound "
         "setPan setTransform setVolume start stop",
         "Stage: _listeners addListener broadcastMessage removeListener",
