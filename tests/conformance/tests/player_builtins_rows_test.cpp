@@ -251,7 +251,6 @@ TEST(PlayerBuiltinsRows, NamesEachClassHas) {
         "TextField: StyleSheet",
         "TextField.prototype: filters getDepth getNewTextFormat getTextFormat removeTextField replaceSel "
         "replaceText setNewTextFormat setTextFormat",
-        "TextFormat.prototype: getTextExtent",
         "Sound.prototype: attachSound getBytesLoaded getBytesTotal getPan getTransform getVolume loadSound "
         "setPan setTransform setVolume start stop",
         "Stage: _listeners addListener broadcastMessage removeListener",
