@@ -13,6 +13,8 @@ namespace {
 
 // Nested tags past this depth still close in order but add no format of their own.
 constexpr std::size_t kMaxNesting = 256;
+// FONT tags htmlText nests in a paragraph at most.
+constexpr std::size_t kMaxFontNesting = 64;
 // Input characters read between reports of what was read (HtmlOptions::reading).
 constexpr std::size_t kReadingStep = 16384;
 constexpr std::size_t kReadingBytes = 1u << 20;
@@ -85,6 +87,12 @@ std::wstring FontAttributes(const TextFormat& f, const TextFormat* outer) {
         Number(f.letterSpacing.value_or(0)));
     add(outer && outer->kerning != f.kerning, L"KERNING", f.kerning.value_or(false) ? L"1" : L"0");
     return out;
+}
+
+// Whether two formats write the same FONT attributes.
+bool SameFont(const TextFormat& a, const TextFormat& b) {
+    return a.font == b.font && a.size == b.size && a.color == b.color && a.letterSpacing == b.letterSpacing &&
+           a.kerning == b.kerning;
 }
 
 const wchar_t* AlignName(int align) {
@@ -635,15 +643,19 @@ std::wstring ToHtml(const FormattedText& content, std::size_t most) {
             const TextFormat& f = formatAt(i);
             std::size_t j = i + 1;
             while (j < end && formatAt(j) == f) ++j;
-            if (FontAttributes(f, fonts.back()).empty()) {
+            const auto same = [&](const TextFormat* o) { return SameFont(f, *o); };
+            if (same(fonts.back())) {
                 // the innermost FONT already says it
-            } else if (const auto open =
-                           std::find_if(fonts.rbegin(), fonts.rend(),
-                                        [&](const TextFormat* o) { return FontAttributes(f, o).empty(); });
+            } else if (const auto open = std::find_if(fonts.rbegin(), fonts.rend(), same);
                        open != fonts.rend()) {
                 for (auto k = fonts.rbegin(); k != open; ++k) out += L"</FONT>";
                 fonts.erase(open.base(), fonts.end());
             } else {
+                if (fonts.size() >= kMaxFontNesting) {
+                    // So deep only by many fonts side by side: start again from the paragraph's.
+                    for (std::size_t k = 1; k < fonts.size(); ++k) out += L"</FONT>";
+                    fonts.resize(1);
+                }
                 out += L"<FONT" + FontAttributes(f, fonts.back()) + L">";
                 fonts.push_back(&f);
             }

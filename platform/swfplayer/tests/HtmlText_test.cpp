@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 
@@ -50,6 +51,24 @@ TEST(HtmlText, DeepNestingAndLongInputStayBounded) {
     EXPECT_EQ(t.Text(), L"x");
     EXPECT_TRUE(t.At(0).bold.value_or(false));
     EXPECT_LE(t.At(0).size.value_or(0), 5000);
+
+    // Many fonts side by side nest their FONT tags when written, to a bounded depth, and read
+    // back the same.
+    std::wstring side;
+    for (int i = 1; i <= 1000; ++i) side += L"<font size='" + std::to_wstring(i) + L"'>x</font>";
+    const FormattedText sizes = ParseHtml(side, Options());
+    const std::wstring written = ToHtml(sizes);
+    int depth = 0, deepest = 0;
+    for (std::size_t at = written.find(L"FONT"); at != std::wstring::npos;
+         at = written.find(L"FONT", at + 1)) {
+        depth += written[at - 1] == L'/' ? -1 : 1;
+        deepest = std::max(deepest, depth);
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_LE(deepest, 65);
+    const FormattedText again = ParseHtml(written, Options());
+    ASSERT_EQ(again.Length(), 1000u);
+    for (std::size_t i = 0; i < 1000; i += 97) EXPECT_EQ(again.At(i).size, static_cast<double>(i + 1)) << i;
 }
 
 TEST(HtmlText, FormatsFromTagsAndBack) {

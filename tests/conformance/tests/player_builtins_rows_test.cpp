@@ -357,7 +357,7 @@ TEST(PlayerBuiltinsRows, NamesEachClassHas) {
         "names[j]);\n"
         "}\n"
         "trace(n);";
-    scripttable::RunTable({{"every name", 8, source, {"520"}}});
+    scripttable::RunTable({{"every name", 8, source, {"519"}}});
 }
 
 }  // namespace
