@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
+#include <iterator>
 
 #include "platform/swfplayer/display/MarkupTokenizer.h"
 
@@ -410,6 +411,30 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
         }
         return false;
     };
+    // Closing a paragraph (p, li) ends the character tags opened in it but not the paragraph
+    // tags (li, textformat), which go on with what they set. Its break takes the character
+    // format the paragraph had and the paragraph members in force.
+    auto closeParagraph = [&](const std::wstring& name, TextFormat& broke) {
+        for (std::size_t k = stack.size(); k-- > 1;) {
+            if (stack[k].name != name) continue;
+            broke = stack[k].format;
+            ForParagraphMembers([&](auto member) { broke.*member = current().*member; });
+            std::vector<Open> above(
+                std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(k) + 1),
+                std::make_move_iterator(stack.end()));
+            for (std::size_t j = k; j < stack.size(); ++j) stackBytes -= stack[j].format.HeldBytes();
+            stack.resize(k);
+            for (Open& o : above) {
+                if (o.name != L"li" && o.name != L"textformat") continue;
+                TextFormat f = current();
+                ForParagraphMembers([&](auto member) { f.*member = o.format.*member; });
+                stackBytes += f.HeldBytes();
+                stack.push_back({std::move(o.name), std::move(f)});
+            }
+            return true;
+        }
+        return false;
+    };
     // A run of text between tags: entities decoded, white space condensed when asked, line
     // ends as breaks.
     auto writeText = [&](std::wstring_view text) {
@@ -459,13 +484,15 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
         const std::wstring name = Lower(std::wstring(token.name));
         if (name.empty()) continue;
         if (token.kind == Tokenizer::Kind::kEnd) {
-            const TextFormat closing = current();
-            if (!close(name)) continue;
-            if ((name == L"p" || name == L"li") && options.multiline) {
-                flushBreak();
-                pendingBreak = true;
-                breakFormat = closing;
+            if (name != L"p" && name != L"li") {
+                close(name);
+                continue;
             }
+            TextFormat broke;
+            if (!closeParagraph(name, broke) || !options.multiline) continue;
+            flushBreak();
+            pendingBreak = true;
+            breakFormat = std::move(broke);
             continue;
         }
         // Attribute names in lower case; a repeated attribute keeps its first value.
@@ -477,6 +504,11 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
         };
         if (name == L"br" || name == L"sbr") {
             breakLine(true);
+            continue;
+        }
+        if (name == L"tab") {
+            write(L'\t');
+            lastWhite = true;
             continue;
         }
         if (name == L"img") {

@@ -121,9 +121,9 @@ struct HtmlOptions {
     TextFormat* openFormat = nullptr;
 };
 
-// Reads Flash's HTML: p, br, b, i, u, font, a, li, textformat, span, img (the picture's place
-// in the text); unknown tags are dropped, entities decoded. Malformed input reads as far as it
-// makes sense; the reading is linear in the input and its nesting bounded.
+// Reads Flash's HTML: p, br, tab, b, i, u, font, a, li, textformat, span, img (the picture's
+// place in the text); unknown tags are dropped, entities decoded. Malformed input reads as far
+// as it makes sense; the reading is linear in the input and its nesting bounded.
 FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options);
 // Writes the content as Flash's htmlText does: a P (or LI) per paragraph with FONT and the
 // style tags inside, TEXTFORMAT where a paragraph has its members set, an IMG in each

@@ -491,6 +491,15 @@ TEST(PlayerTextMoreRows, HtmlAndTheFormatsNewTextTakes) {
                                         "t.htmlText = 'w'; show(t.getTextFormat(0));"),
          {"30,0,true,false,left", "30,0,true,false,left"},
          "Ruffle differs: text set later takes the new-text format as it was"},
+        {"a tab tag writes a tab; closing a paragraph ends the character tags opened in it, not a list item",
+         8,
+         WideField("t.html = true; t.multiline = true; t.htmlText = 'a<tab>b<p>c<u>d</p>e<li>f</p>g';\n"
+                   "trace(escape(t.text)); var s = '';\n"
+                   "for (var i = 0; i < t.length; i++) { var f = t.getTextFormat(i);\n"
+                   "  s += (f.underline ? 'u' : '-') + (f.bullet ? 'b' : '-') + ' '; }\n"
+                   "trace(s);"),
+         {"a%09bcd%0De%0Dfg", "-- -- -- -- u- -- -- -- -b -b "},
+         "Ruffle differs: drops the tab tag and keeps the tags opened in a closed paragraph"},
         {"a comment runs to its own end; one never closed ends the text",
          8,
          WideField("t.html = true; t.htmlText = 'a<!-- b > c -->d<!--->e'; trace(t.text);"),
