@@ -211,6 +211,48 @@ TEST(FrameEdgesTest, DrawingStateAndAddedLayers) {
     }
 }
 
+// Edges Flash's recordings show to the pixel: the focus rectangle round a turned clip (its
+// horizontal edges cover a row in fifteenths), a picture's clear pixels under a colour
+// transform that adds alpha (they stay clear), a colour matrix that makes a turned clip's
+// clear pixels opaque (its picture reaches one pixel past the bounds' right and bottom).
+TEST(FrameEdgesTest, TurnedAndClearEdges) {
+    constexpr const char* kBox =
+        "function box(c, rgb, side) { c.beginFill(rgb); c.moveTo(0, 0); c.lineTo(0, side); "
+        "c.lineTo(side, side); c.lineTo(side, 0); c.lineTo(0, 0); c.endFill(); }\n";
+    constexpr const char* kFocused =
+        "var a = createEmptyMovieClip('a', 1); box(a, 0xff, 30); a.focusEnabled = true; a._x = 50; a._y = "
+        "10; "
+        "a._rotation = 45; Selection.setFocus(a);";
+    constexpr const char* kPicture =
+        "var b = new flash.display.BitmapData(20, 10, true, 0); b.fillRect(new flash.geom.Rectangle(0, 0, "
+        "10, "
+        "10), 0xffff0000); var m = createEmptyMovieClip('m', 1); m.attachBitmap(b, 1); "
+        "m.transform.colorTransform = new flash.geom.ColorTransform(1, 1, 1, 1, 0, 0, 0, 80);";
+    constexpr const char* kMatrix =
+        "var a = createEmptyMovieClip('a', 1); box(a, 0xff, 30); a._x = 60; a._y = 40; a.filters = [new "
+        "flash.filters.ColorMatrixFilter([0, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255])]; "
+        "a._rotation = 120;";
+    struct Case {
+        const char* name;
+        const char* script;
+        QPoint at;
+        QRgb want;
+    } cases[] = {
+        {"focus: the bottom row, 0.4 of it", kFocused, {35, 52}, 0xffff99},
+        {"focus: the band's top row, 0.6 of it", kFocused, {35, 49}, 0xffff66},
+        {"picture: an opaque pixel", kPicture, {5, 5}, 0xff0000},
+        {"picture: a clear pixel stays clear", kPicture, {15, 5}, 0xffffff},
+        {"colour matrix: the column past the bounds' right end", kMatrix, {60, 45}, 0xff0000},
+        {"colour matrix: then the stage", kMatrix, {61, 45}, 0xffffff},
+        {"colour matrix: the row past the bounds' bottom", kMatrix, {40, 66}, 0xff0000},
+        {"colour matrix: then the stage below", kMatrix, {40, 67}, 0xffffff},
+    };
+    for (const Case& c : cases) {
+        const QImage frame = ScriptFrame(std::string(kBox) + c.script);
+        EXPECT_TRUE(Near(frame.pixel(c.at), c.want, 3)) << c.name;
+    }
+}
+
 // A horizontal line in a scaled clip: how many pixels thick it is down one column.
 TEST(FrameEdgesTest, LineWidthsFollowTheirScaleMode) {
     struct Case {
