@@ -144,7 +144,8 @@ void InstallMovieClipDepths(Interp& in) {
     in.DefineOwn(proto, in.Intern("getDepth"), in.NewNative(GetDepth), kFrom6);
     in.DefineOwn(proto, in.Intern("getInstanceAtDepth"), in.NewNative(GetInstanceAtDepth), kFrom7);
     in.DefineOwn(proto, in.Intern("getNextHighestDepth"), in.NewNative(GetNextHighestDepth), kFrom7);
-    Method(in, HostOf(in).buttonProto, "getDepth", GetDepth);
+    // Listed on buttons, and in every version.
+    ListedMethod(in, HostOf(in).buttonProto, "getDepth", GetDepth);
 }
 
 }  // namespace swfplayer::script

@@ -237,9 +237,9 @@ Value NewRectangle(Interp& in, double x, double y, double width, double height) 
 void InstallRectangle(Interp& in) {
     avm1::Object* proto = PackageClass(in, Package(in, "geom"), "Rectangle", Construct);
     // Listed by for..in newest first, as Flash lists them.
-    ListedMethod(in, proto, "clone", Clone);
-    ListedMethod(in, proto, "setEmpty", SetEmpty);
-    ListedMethod(in, proto, "isEmpty", IsEmpty);
+    ScriptMethod(in, proto, "clone", Clone);
+    ScriptMethod(in, proto, "setEmpty", SetEmpty);
+    ScriptMethod(in, proto, "isEmpty", IsEmpty);
     NativeProperty(in, proto, "left", GetLeft, SetLeft);
     NativeProperty(in, proto, "right", GetRight, SetRight);
     NativeProperty(in, proto, "top", GetTop, SetTop);
@@ -247,18 +247,18 @@ void InstallRectangle(Interp& in) {
     NativeProperty(in, proto, "topLeft", GetTopLeft, SetTopLeft);
     NativeProperty(in, proto, "bottomRight", GetBottomRight, SetBottomRight);
     NativeProperty(in, proto, "size", GetSize, SetSize);
-    ListedMethod(in, proto, "inflate", InflateMethod);
-    ListedMethod(in, proto, "inflatePoint", InflatePoint);
-    ListedMethod(in, proto, "offset", OffsetMethod);
-    ListedMethod(in, proto, "offsetPoint", OffsetPoint);
-    ListedMethod(in, proto, "contains", ContainsMethod);
-    ListedMethod(in, proto, "containsPoint", ContainsPoint);
-    ListedMethod(in, proto, "containsRectangle", ContainsRectangle);
-    ListedMethod(in, proto, "intersection", Intersection);
-    ListedMethod(in, proto, "intersects", Intersects);
-    ListedMethod(in, proto, "union", Union);
-    ListedMethod(in, proto, "equals", Equals);
-    ListedMethod(in, proto, "toString", ToString);
+    ScriptMethod(in, proto, "inflate", InflateMethod);
+    ScriptMethod(in, proto, "inflatePoint", InflatePoint);
+    ScriptMethod(in, proto, "offset", OffsetMethod);
+    ScriptMethod(in, proto, "offsetPoint", OffsetPoint);
+    ScriptMethod(in, proto, "contains", ContainsMethod);
+    ScriptMethod(in, proto, "containsPoint", ContainsPoint);
+    ScriptMethod(in, proto, "containsRectangle", ContainsRectangle);
+    ScriptMethod(in, proto, "intersection", Intersection);
+    ScriptMethod(in, proto, "intersects", Intersects);
+    ScriptMethod(in, proto, "union", Union);
+    ScriptMethod(in, proto, "equals", Equals);
+    ScriptMethod(in, proto, "toString", ToString);
 }
 
 }  // namespace swfplayer::script
