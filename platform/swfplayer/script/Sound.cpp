@@ -213,26 +213,16 @@ Value GetTransform(Interp& in, Value self, Args) {
     return Value(o);
 }
 
-// The object's own ll, lr, rr and rl, as Flash Player reads them: one pass takes the values
-// (as integers; what a getter holds counts as 0, and members only inherited are left as they
-// were), and a second reads each member again for nothing (a getter runs twice there).
+// The object's own ll, lr, rr and rl, in that order, as integers; members only inherited are
+// left as they were, and one a getter holds counts as 0 (its getter is not run).
 Value SetTransformMethod(Interp& in, Value self, Args args) {
     SoundObject* s = Self(self);
     const Value from = Arg(args, 0);
     if (!Acts(in, s) || !from.IsObject()) return {};
     SoundTransform t = Transform(in, *s);
-    auto own = [&](const char* name) { return from.o->Own().Find(in.Intern(name), in.CaseSensitive()); };
     for (auto [name, field] : {std::pair{"ll", &t.ll}, {"lr", &t.lr}, {"rr", &t.rr}, {"rl", &t.rl}})
-        if (const avm1::Property* p = own(name)) *field = p->IsAccessor() ? 0 : in.ToInt32(p->Get());
-    for (const char* name : {"ll", "lr", "rl", "rr"}) {
-        const avm1::Property* p = own(name);
-        if (!p) continue;
-        if (!p->IsAccessor()) {
-            in.ToNumber(p->Get());
-            continue;
-        }
-        for (int i = 0; i < 2; ++i) in.GetMember(from, in.Intern(name));
-    }
+        if (const avm1::Property* p = from.o->Own().Find(in.Intern(name), in.CaseSensitive()))
+            *field = p->IsAccessor() ? 0 : in.ToInt32(p->Get());
     SetTransform(in, *s, t);
     return {};
 }

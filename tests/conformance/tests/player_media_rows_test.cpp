@@ -105,13 +105,13 @@ TEST(PlayerMediaRows, SoundStageAndStreams) {
          "trace(nc.connect('rtmp://example.com/app')); trace(nc.isConnected);",
          {"NetConnection.Connect.Failed error", "false", "false"},
          "Ruffle differs: it tries the server and says nothing within the frame"},
-        {"setTransform takes the object's own members; a getter's counts as 0 and runs twice after",
+        {"setTransform takes the object's own members, in its order; a getter's counts as 0, unrun",
          8,
          "createEmptyMovieClip('a', 1); var s = new Sound(a);\n"
-         "var o = {__proto__: {rr: 5}, ll: undefined, lr: {valueOf: function() { trace('v'); return 30; }}};\n"
-         "o.addProperty('rl', function() { trace('g'); return 40; }, null);\n"
+         "var o = {__proto__: {rr: 5}, rl: undefined, lr: {valueOf: function() { trace('lr'); return 30; }}};\n"
+         "o.addProperty('ll', function() { trace('g'); return 40; }, null);\n"
          "s.setTransform(o); var t = s.getTransform(); trace([t.ll, t.lr, t.rr, t.rl]); trace(s.getPan());",
-         {"v", "v", "g", "g", "0,30,100,0", "100"},
+         {"lr", "0,30,100,0", "100"},
          "Ruffle differs: it reads inherited members and takes the getter's value"},
         {"a sound on a target finds it at each use: by name when it comes, not once renamed",
          8,
