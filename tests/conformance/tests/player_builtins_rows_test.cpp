@@ -239,7 +239,8 @@ TEST(PlayerBuiltinsRows, ConnectionsFilesAndSettings) {
          8,
          "var f = new flash.net.FileReference(); trace([f.name, f.size, f.type, f.creator]); "
          "trace(new flash.net.FileReferenceList().fileList);",
-         {"undefined,undefined,undefined,undefined", ""}},
+         {"undefined,undefined,undefined,undefined", ""},
+         "Ruffle differs: a list has no fileList until a browse"},
         {"the file properties' native: on the object given, else on this",
          8,
          "var f = ASnative(2204, 200); var o = {}; f(o); trace(o.name); o.name = 'x'; trace(o.name);\n"
