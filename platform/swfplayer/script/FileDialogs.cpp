@@ -49,7 +49,8 @@ Value ConstructList(Interp& in, Value self, Args) {
     if (!self.IsObject()) return {};
     OwnListeners(in, self);
     // Made as a script's `new Array` is.
-    in.SetMember(self, in.Intern("fileList"), in.Construct(in.GetMember(Value(in.Global()), in.Intern("Array")), {}));
+    in.SetMember(self, in.Intern("fileList"),
+                 in.Construct(in.GetMember(Value(in.Global()), in.Intern("Array")), {}));
     return {};
 }
 

@@ -75,7 +75,6 @@ double Twips(double pixels) {
 
 }  // namespace
 
-
 RuntimeHost& HostOf(avm1::Interp& in) {
     return static_cast<RuntimeHost&>(in.Host());
 }

@@ -561,9 +561,8 @@ void InstallSharedObject(Interp& in) {
     const struct {
         const char* name;
         avm1::NativeFn fn;
-    } methods[] = {{"flush", FlushMethod}, {"getSize", GetSize},   {"clear", Clear},
-                   {"close", Nothing},     {"connect", AnswersFalse}, {"send", Nothing},
-                   {"setFps", Nothing}};
+    } methods[] = {{"flush", FlushMethod},    {"getSize", GetSize}, {"clear", Clear},   {"close", Nothing},
+                   {"connect", AnswersFalse}, {"send", Nothing},    {"setFps", Nothing}};
     for (const auto& m : methods) in.DefineOwn(proto, in.Intern(m.name), in.NewNative(m.fn), kMethod);
     const Value ctor = in.GetMember(Value(in.Global()), in.Intern("SharedObject"));
     ScriptMethod(in, ctor.o, "getLocal", GetLocal);

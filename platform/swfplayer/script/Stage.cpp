@@ -38,8 +38,8 @@ std::string Alignment(const std::string& text) {
 // A mode by name in any case; a name of none is showAll.
 void SetScaleMode(Interp& in, const Value& value) {
     const std::string mode = in.ToString(value)->ToUtf8();
-    const auto it =
-        std::find_if(kScaleModes.begin(), kScaleModes.end(), [&](const char* m) { return SameText(m, mode); });
+    const auto it = std::find_if(kScaleModes.begin(), kScaleModes.end(),
+                                 [&](const char* m) { return SameText(m, mode); });
     HostOf(in).stage.scaleMode = it != kScaleModes.end() ? *it : kScaleModes[0];
 }
 

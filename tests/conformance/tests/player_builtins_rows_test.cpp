@@ -150,13 +150,14 @@ TEST(PlayerBuiltinsRows, SocketsAndLocalConnections) {
     const std::vector<Row> rows = {
         // The witness refuses by the wall clock, frames later on a busy machine, so the row ends
         // when the refusal comes.
-        clipmovies::LoadRow("a socket's connect starts and is refused after the frame", 8,
-                "var s = new XMLSocket();\n"
-                "s.onConnect = function(ok) { trace('onConnect ' + ok + ' ' + arguments.length); done(); };\n"
-                "trace(s.connect('localhost', 2000)); trace(s.connect('example.com', 2001));\n"
-                "var t = new XMLSocket(); t.onConnect = function(ok) { trace('t ' + ok); };\n"
-                "trace(t.connect(null, 3000)); t.close(); trace('f1');",
-                {"true", "true", "true", "f1", "onConnect false 1"}, {}),
+        clipmovies::LoadRow(
+            "a socket's connect starts and is refused after the frame", 8,
+            "var s = new XMLSocket();\n"
+            "s.onConnect = function(ok) { trace('onConnect ' + ok + ' ' + arguments.length); done(); };\n"
+            "trace(s.connect('localhost', 2000)); trace(s.connect('example.com', 2001));\n"
+            "var t = new XMLSocket(); t.onConnect = function(ok) { trace('t ' + ok); };\n"
+            "trace(t.connect(null, 3000)); t.close(); trace('f1');",
+            {"true", "true", "true", "f1", "onConnect false 1"}, {}),
         {"a socket's data reaches onXML as XML",
          8,
          "var s = new XMLSocket(); s.onXML = function(x) { trace(x.firstChild.nodeName + ' ' + (x instanceof "
@@ -270,8 +271,10 @@ TEST(PlayerBuiltinsRows, ConnectionsFilesAndSettings) {
          "Ruffle differs: it hides them"},
         {"the player's own arrays: constructor and length their own, hidden and permanent",
          8,
-         "var o = {}; AsBroadcaster.initialize(o); var l = o._listeners; trace(l.hasOwnProperty('constructor'));\n"
-         "trace(l.constructor == Array); ASSetPropFlags(l, null, 0, 1); var n = []; for (var k in l) n.push(k);\n"
+         "var o = {}; AsBroadcaster.initialize(o); var l = o._listeners; "
+         "trace(l.hasOwnProperty('constructor'));\n"
+         "trace(l.constructor == Array); ASSetPropFlags(l, null, 0, 1); var n = []; for (var k in l) "
+         "n.push(k);\n"
          "n.sort(); trace(n); var a = [1]; ASSetPropFlags(a, 'length', 0, 1); n = []; for (var k in a) "
          "n.push(k);\n"
          "n.sort(); trace(n); trace(delete a.length); trace(a.length);",

@@ -244,7 +244,8 @@ TEST(PlayerGeomRows, GeometryClassesTransformAndColor) {
          "Ruffle differs: it clamps the offsets"},
         {"before version 8 the geometry classes' natives are not there",
          7,
-         "ASSetPropFlags(_global, 'flash', 0, 5248); var c = new flash.geom.ColorTransform(2, 1, 1, 1, 0, 0, 0, 0);\n"
+         "ASSetPropFlags(_global, 'flash', 0, 5248); var c = new flash.geom.ColorTransform(2, 1, 1, 1, 0, 0, "
+         "0, 0);\n"
          "trace(c.redMultiplier); trace(c.rgb); trace(typeof c.concat); trace(c);\n"
          "trace(new flash.geom.Transform(this).matrix); trace(typeof flash.geom.Point.prototype.add);",
          {"undefined", "undefined", "undefined",
@@ -255,8 +256,10 @@ TEST(PlayerGeomRows, GeometryClassesTransformAndColor) {
          "Ruffle differs: it has the package from version 8 only"},
         {"the methods written in ActionScript have a prototype; the natives none",
          8,
-         "var g = flash.geom; trace(typeof g.Point.prototype.add.prototype); trace(typeof g.Point.polar.prototype);\n"
-         "trace(typeof g.Rectangle.prototype.union.prototype); trace(typeof g.Matrix.prototype.invert.prototype);\n"
+         "var g = flash.geom; trace(typeof g.Point.prototype.add.prototype); trace(typeof "
+         "g.Point.polar.prototype);\n"
+         "trace(typeof g.Rectangle.prototype.union.prototype); trace(typeof "
+         "g.Matrix.prototype.invert.prototype);\n"
          "trace(typeof g.ColorTransform.prototype.toString.prototype); "
          "trace(typeof g.ColorTransform.prototype.concat.prototype);",
          {"object", "object", "object", "object", "object", "undefined"},

@@ -108,7 +108,8 @@ TEST(PlayerMediaRows, SoundStageAndStreams) {
         {"setTransform takes the object's own members, in its order; a getter's counts as 0, unrun",
          8,
          "createEmptyMovieClip('a', 1); var s = new Sound(a);\n"
-         "var o = {__proto__: {rr: 5}, rl: undefined, lr: {valueOf: function() { trace('lr'); return 30; }}};\n"
+         "var o = {__proto__: {rr: 5}, rl: undefined, lr: {valueOf: function() { trace('lr'); return 30; "
+         "}}};\n"
          "o.addProperty('ll', function() { trace('g'); return 40; }, null);\n"
          "s.setTransform(o); var t = s.getTransform(); trace([t.ll, t.lr, t.rr, t.rl]); trace(s.getPan());",
          {"lr", "0,30,100,0", "100"},
@@ -127,7 +128,8 @@ TEST(PlayerMediaRows, SoundStageAndStreams) {
          "Ruffle differs: it takes the gains' signs"},
         {"ASnative(666, 1) and (666, 2) read and set the scale mode",
          8,
-         "Stage.scaleMode = 'noBorder'; var f = ASnative(666, 2); f(); trace(Stage.scaleMode); f('exactfit');\n"
+         "Stage.scaleMode = 'noBorder'; var f = ASnative(666, 2); f(); trace(Stage.scaleMode); "
+         "f('exactfit');\n"
          "trace(Stage.scaleMode); trace(ASnative(666, 1)()); f('showAll');",
          {"noBorder", "exactFit", "exactFit"},
          "Ruffle differs: it has no such natives"},

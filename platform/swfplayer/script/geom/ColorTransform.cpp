@@ -63,7 +63,8 @@ Value GetRgb(Interp& in, Value self, Args) {
     ColorTransformObject* c = Self(self);
     if (!c) return {};
     auto channel = [&](int field) { return static_cast<std::uint32_t>(in.ToInt32(Value(c->v[field]))); };
-    return double(static_cast<std::int32_t>((channel(RedOff) << 16) | (channel(GreenOff) << 8) | channel(BlueOff)));
+    return double(
+        static_cast<std::int32_t>((channel(RedOff) << 16) | (channel(GreenOff) << 8) | channel(BlueOff)));
 }
 
 // One colour: its channels become the offsets, and the colour multipliers 0.

@@ -114,12 +114,21 @@ Value SetColorTransform(Interp& in, Value self, Args args) {
 // steps and offsets whole, each product cut down to that step.
 ColorTransform ThenFixed(const ColorTransform& child, const ColorTransform& parent) {
     auto step = [](float m) { return std::llround(double(m) * 256); };
-    auto cut = [](long long product) { return double(product >= 0 ? product / 256 : -((-product + 255) / 256)); };
+    auto cut = [](long long product) {
+        return double(product >= 0 ? product / 256 : -((-product + 255) / 256));
+    };
     auto mul = [&](float c, float p) { return float(cut(step(c) * step(p)) / 256); };
-    auto off = [&](float o, float pm, float po) { return float(cut(std::llround(double(o)) * step(pm)) + std::llround(double(po))); };
-    return {mul(child.rm, parent.rm), mul(child.gm, parent.gm), mul(child.bm, parent.bm), mul(child.am, parent.am),
-            off(child.ra, parent.rm, parent.ra), off(child.ga, parent.gm, parent.ga),
-            off(child.ba, parent.bm, parent.ba), off(child.aa, parent.am, parent.aa)};
+    auto off = [&](float o, float pm, float po) {
+        return float(cut(std::llround(double(o)) * step(pm)) + std::llround(double(po)));
+    };
+    return {mul(child.rm, parent.rm),
+            mul(child.gm, parent.gm),
+            mul(child.bm, parent.bm),
+            mul(child.am, parent.am),
+            off(child.ra, parent.rm, parent.ra),
+            off(child.ga, parent.gm, parent.ga),
+            off(child.ba, parent.bm, parent.ba),
+            off(child.aa, parent.am, parent.aa)};
 }
 
 Value GetConcatenatedColorTransform(Interp& in, Value self, Args) {
