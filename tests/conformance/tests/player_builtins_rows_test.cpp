@@ -142,20 +142,23 @@ TEST(PlayerBuiltinsRows, SocketsAndLocalConnections) {
     const std::vector<Row> rows = {
         // The witness refuses by the wall clock, frames later on a busy machine, so the row ends
         // when the refusal comes.
-        clipmovies::LoadRow("a socket's connect starts and is refused after the frame", 8,
-                "var s = new XMLSocket();\n"
-                "s.onConnect = function(ok) { trace('onConnect ' + ok + ' ' + arguments.length); done(); };\n"
-                "trace(s.connect('localhost', 2000)); trace(s.connect('example.com', 2001));\n"
-                "var t = new XMLSocket(); t.onConnect = function(ok) { trace('t ' + ok); };\n"
-                "trace(t.connect(null, 3000)); t.close(); trace('f1');",
-                {"true", "true", "true", "f1", "onConnect false 1"}, {}),
+        clipmovies::LoadRow(
+            "a socket's connect starts and is refused after the frame", 8,
+            "var s = new XMLSocket();\n"
+            "s.onConnect = function(ok) { trace('onConnect ' + ok + ' ' + arguments.length); done(); };\n"
+            "trace(s.connect('localhost', 2000)); trace(s.connect('example.com', 2001));\n"
+            "var t = new XMLSocket(); t.onConnect = function(ok) { trace('t ' + ok); };\n"
+            "trace(t.connect(null, 3000)); t.close(); trace('f1');",
+            {"true", "true", "true", "f1", "onConnect false 1"}, {}),
         {"a socket's data reaches onXML as XML",
          8,
          "var s = new XMLSocket(); s.onXML = function(x) { trace(x.firstChild.nodeName + ' ' + (x instanceof "
          "XML)); "
          "};\n"
-         "s.onData('<a><b/></a>'); trace(typeof XMLSocket.prototype.onConnect);",
-         {"a true", "function"}},
+         "s.onData('<a><b/></a>'); trace(typeof XMLSocket.prototype.onConnect); "
+         "trace(typeof XMLSocket.prototype.onData.prototype);",
+         {"a true", "undefined", "object"},
+         "Ruffle differs: has handlers that do nothing and an onData without a prototype"},
         ClipRow(
             "local connections by name, their messages after the frame", 8,
             [](Builder& m) {
