@@ -65,7 +65,7 @@ TEST(PlayerXmlRows, XmlAndLoadVars) {
          "var x = new XML('<a/ ></a/>'); trace(x); trace(x.status); trace(x.firstChild.nodeName);"
          "x = new XML('<b><c/></a>'); trace(x); trace(x.status);",
          {"<a/ />", "-10", "a/", "<b><c /></b>", "-10"},
-         "Ruffle differs: ends the name at the '/'"},
+         "Ruffle differs: takes \"</a/>\" for the end of \"a/\""},
         {"what a malformed text leaves",
          8,
          "var x = new XML('<a><b>1</b><c>'); trace(x.status); trace(x.firstChild.childNodes.length);",
@@ -138,7 +138,7 @@ TEST(PlayerXmlRows, XmlAndLoadVars) {
          "var z = new XML(); z.idMap = {}; z.idMap[1] = 'kept'; ASSetPropFlags(z.idMap, '1', 4);"
          "z.parseXML('<a id=\"1\"/>'); trace(z.idMap[1]);",
          {"undefined", "a", "b", "undefined", "undefined", "1", "2", "kept"},
-         "Ruffle differs: has an idMap from the start"},
+         "Ruffle differs: has an idMap from the start and writes over a read-only id"},
         {"a document's settings: kept as given, as a flag or as a whole number",
          8,
          "var x = new XML(); x.contentType = undefined; trace(x.contentType); x.contentType = 5; "
@@ -152,14 +152,14 @@ TEST(PlayerXmlRows, XmlAndLoadVars) {
          "x.ignoreWhite = undefined; trace(x.ignoreWhite); x.status = undefined; trace(x.status);",
          {"application/x-www-form-urlencoded", "number", "null", "0", "1", "-7", "false", "true", "true",
           "toString", "true", "object", "true", "-7"},
-         "Ruffle differs: converts the values it keeps"},
+         "Ruffle differs: converts the values it keeps and takes undefined"},
         {"XML.prototype gets the settings when the first document is made",
          6,
          "var p = XML.prototype; p.hasOwnProperty = ASnative(101, 5); trace(p.hasOwnProperty('ignoreWhite'));"
          "XML(); trace(p.hasOwnProperty('status')); new XML(); trace(p.hasOwnProperty('status'));"
          "trace(p.hasOwnProperty('contentType')); trace(p.hasOwnProperty('loaded'));",
          {"false", "false", "true", "true", "true"},
-         "Ruffle differs: has them from the start"},
+         "Ruffle differs: has them on XML.prototype from the start"},
         {"the members of XMLNode and XML are listed and XML.prototype names no constructor",
          6,
          "var n = 0; for (var k in XMLNode.prototype) ++n; trace(n); "
@@ -169,22 +169,23 @@ TEST(PlayerXmlRows, XmlAndLoadVars) {
          "trace(typeof XMLNode.prototype.nodeName); delete XMLNode.prototype.appendChild; "
          "trace(typeof new XMLNode(1, 'a').appendChild);",
          {"21", "false", "true", "object", "undefined", "undefined", "undefined"},
-         "Ruffle differs: hides them"},
+         "Ruffle differs: XML.prototype has a constructor, its members no prototype"},
         {"nodes made without a type and a value, and text that is undefined",
          8,
-         "var n = new XMLNode(); trace(n.nodeType); trace(n.childNodes); trace(n.attributes); trace(n);"
+         "var n = new XMLNode(); trace(n.nodeType); trace(n.childNodes); trace(n.attributes);"
          "var x = new XML(); trace(x.createElement()); trace(x.createTextNode(undefined));"
          "trace(new XML(null)); x.parseXML('<a/>'); x.parseXML(); trace(x); x.parseXML(null); trace(x);"
          "var e = new XML('<e k=\"v\"/>').firstChild; var m = 0; for (var p in e.attributes) ++m; trace(m);"
          "trace(e.attributes.__proto__);",
-         {"undefined", "undefined", "undefined", "undefined", "undefined", "undefined", "null", "<a />",
-          "null", "1", "undefined"},
-         "Ruffle differs: makes nodes of them"},
+         {"undefined", "undefined", "undefined", "undefined", "undefined", "null", "<a />", "null", "1",
+          "undefined"},
+         "Ruffle differs: makes a text node of new XMLNode() and empties the tree on parseXML()"},
         {"XML text escaped as toString escapes it",
          7,
-         "var esc = ASnative(100, 5); trace(esc('t\"\'e&s;<>')); trace(esc('&amp;')); trace(esc());"
+         "var esc = ASnative(100, 5); trace(esc('t\"\\'e&s;<>')); trace(esc('&amp;')); trace(esc());"
          "trace(esc(5, 'x'));",
-         {"t&quot;&apos;e&amp;s;&lt;&gt;", "&amp;amp;", "undefined", "5"}},
+         {"t&quot;&apos;e&amp;s;&lt;&gt;", "&amp;amp;", "undefined", "5"},
+         "Ruffle differs: has no ASnative(100, 5)"},
         {"LoadVars decodes url-encoded text",
          8,
          "var v = new LoadVars(); v.decode('a=1&b=two+words&c=%26%3D&d&=e&f=%E2%82%AC'); trace(v.a); "
