@@ -56,6 +56,9 @@ bool ArrayObject::GetOwn(Interp& in, String* name, Value& out) {
 bool ArrayObject::SetOwn(Interp& in, String* name, const Value& value) {
     std::uint32_t i;
     if (ElementIndex(name, i)) {
+        // An element a built-in made read-only keeps its value against scripts.
+        if (const Property* p = Held(in, i); p && !p->IsAccessor() && (p->Flags() & property::kReadOnly))
+            return true;
         Set(in, i, value);
         return true;
     }
@@ -96,6 +99,7 @@ bool ArrayObject::HasOwn(Interp& in, String* name) {
 }
 
 void ArrayObject::OwnKeys(Interp& in, std::vector<String*>& keys) {
+    if (!(lengthFlags_ & property::kDontEnum)) keys.push_back(in.N().length);
     for (std::size_t i = 0; i < dense_.size(); ++i)
         if (!dense_[i].IsHole()) keys.push_back(in.Str().Index(static_cast<std::uint32_t>(i)));
 }

@@ -48,6 +48,10 @@ class ArrayObject final : public Object {
     std::uint32_t Count() const;
     // Sets the length; elements at and past it go.
     void SetLength(Interp& in, double length);
+    // The flags of `length` as ASSetPropFlags sees them: hidden and permanent unless a script
+    // changed them; for..in lists it once it is not hidden.
+    std::uint16_t LengthFlags() const { return lengthFlags_; }
+    void SetLengthFlags(std::uint16_t flags) { lengthFlags_ = flags; }
 
     // The element at an index (undefined for a hole, and for an accessor: the methods'
     // copies of elements run no getter), and whether it is set.
@@ -81,6 +85,7 @@ class ArrayObject final : public Object {
     std::uint32_t sparse_ = 0;  // index properties in the map
     Value lengthAsSet_;         // what `length` reads when set to something not a count
     bool lengthSet_ = false;
+    std::uint16_t lengthFlags_ = property::kDontEnum | property::kDontDelete;
 };
 
 }  // namespace swfplayer::avm1

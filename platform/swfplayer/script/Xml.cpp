@@ -71,11 +71,15 @@ Value OrNull(avm1::Object* o) {
     return o ? Value(o) : Value::Null();
 }
 
-// The children array scripts hold follows the tree.
+// The children array scripts hold follows the tree; its elements are read-only to them.
 void ChildrenChanged(Interp& in, XmlNode& node) {
-    if (!node.childArray) return;
-    node.childArray->SetLength(in, 0);
-    for (XmlNode* c : node.children) node.childArray->Push(in, Value(static_cast<avm1::Object*>(c)));
+    avm1::ArrayObject* array = node.childArray;
+    if (!array) return;
+    array->SetLength(in, 0);
+    for (std::size_t i = 0; i < node.children.size(); ++i)
+        in.DefineOwn(array, in.Str().Index(static_cast<std::uint32_t>(i)),
+                     Value(static_cast<avm1::Object*>(node.children[i])), avm1::property::kReadOnly);
+    array->SetLength(in, static_cast<double>(node.children.size()));
 }
 
 void Detach(Interp& in, XmlNode& child) {
@@ -368,6 +372,9 @@ Value ChildNodes(Interp& in, Value self, Args) {
     NODE_OR_UNDEFINED
     if (!node->childArray) {
         node->childArray = in.NewArray();
+        // Made by the player's own code: it names Array as its constructor itself.
+        if (const avm1::Property* c = in.protos.array->Own().Find(in.N().constructor, true); c && !c->IsAccessor())
+            in.DefineOwn(node->childArray, in.N().constructor, c->Get(), avm1::kBuiltinMethod);
         ChildrenChanged(in, *node);
     }
     return Value(static_cast<avm1::Object*>(node->childArray));
