@@ -299,7 +299,7 @@ void ParseInto(Interp& in, XmlNode& document, avm1::String* text) {
     ChildrenChanged(in, document);
     document.xmlDecl = r.hasXmlDecl ? Value(in.Str().Make(r.xmlDecl)) : Value();
     document.docTypeDecl = r.hasDocType ? Value(in.Str().Make(r.docTypeDecl)) : Value();
-    document.status = r.status;
+    document.status = Value(r.status);
 }
 
 // --- accessors ---
@@ -373,7 +373,8 @@ Value ChildNodes(Interp& in, Value self, Args) {
     if (!node->childArray) {
         node->childArray = in.NewArray();
         // Made by the player's own code: it names Array as its constructor itself.
-        if (const avm1::Property* c = in.protos.array->Own().Find(in.N().constructor, true); c && !c->IsAccessor())
+        if (const avm1::Property* c = in.protos.array->Own().Find(in.N().constructor, true);
+            c && !c->IsAccessor())
             in.DefineOwn(node->childArray, in.N().constructor, c->Get(), avm1::kBuiltinMethod);
         ChildrenChanged(in, *node);
     }
@@ -516,40 +517,22 @@ Value SetKept(Interp&, Value self, Args args) {
     return Value();
 }
 
-// The settings kept as a flag or a number; undefined leaves them as they are. Flash turns
-// an object into text first (its toString runs) before it takes the flag or the number.
-bool Converted(Interp& in, XmlNode*& doc, Value self, Args args) {
-    doc = DocumentOf(self);
-    if (!doc || Arg(args, 0).IsUndefined()) return false;
-    if (Arg(args, 0).IsObject()) in.ToString(Arg(args, 0));
-    return true;
+// The settings kept as a flag or a whole number; undefined leaves them as they are. Flash
+// turns an object into text first (its toString runs) before it takes the flag or number.
+Value AsFlag(Interp& in, const Value& v) {
+    return Value(in.ToBoolean(v));
 }
 
-Value GetIgnoreWhite(Interp&, Value self, Args) {
+Value AsWhole(Interp& in, const Value& v) {
+    return Value(in.ToInt32(v));
+}
+
+template <Value XmlNode::*field, Value (*convert)(Interp&, const Value&)>
+Value SetConverted(Interp& in, Value self, Args args) {
     XmlNode* doc = DocumentOf(self);
-    return doc ? Value(doc->ignoreWhite) : Value();
-}
-
-Value SetIgnoreWhite(Interp& in, Value self, Args args) {
-    XmlNode* doc;
-    if (Converted(in, doc, self, args)) doc->ignoreWhite = in.ToBoolean(args[0]);
-    return Value();
-}
-
-Value SetLoaded(Interp& in, Value self, Args args) {
-    XmlNode* doc;
-    if (Converted(in, doc, self, args)) doc->loaded = Value(in.ToBoolean(args[0]));
-    return Value();
-}
-
-Value GetStatus(Interp&, Value self, Args) {
-    XmlNode* doc = DocumentOf(self);
-    return doc ? Value(doc->status) : Value();
-}
-
-Value SetStatus(Interp& in, Value self, Args args) {
-    XmlNode* doc;
-    if (Converted(in, doc, self, args)) doc->status = in.ToInt32(args[0]);
+    if (!doc || Arg(args, 0).IsUndefined()) return Value();
+    if (args[0].IsObject()) in.ToString(args[0]);
+    doc->*field = convert(in, args[0]);
     return Value();
 }
 
@@ -563,9 +546,9 @@ void AddSettings(Interp& in, avm1::Object* proto) {
     static constexpr Setting kSettings[] = {
         {"contentType", GetKept<&XmlNode::contentType>, SetKept<&XmlNode::contentType>},
         {"docTypeDecl", GetKept<&XmlNode::docTypeDecl>, SetKept<&XmlNode::docTypeDecl>},
-        {"ignoreWhite", GetIgnoreWhite, SetIgnoreWhite},
-        {"loaded", GetKept<&XmlNode::loaded>, SetLoaded},
-        {"status", GetStatus, SetStatus},
+        {"ignoreWhite", GetKept<&XmlNode::ignoreWhite>, SetConverted<&XmlNode::ignoreWhite, AsFlag>},
+        {"loaded", GetKept<&XmlNode::loaded>, SetConverted<&XmlNode::loaded, AsFlag>},
+        {"status", GetKept<&XmlNode::status>, SetConverted<&XmlNode::status, AsWhole>},
         {"xmlDecl", GetKept<&XmlNode::xmlDecl>, SetKept<&XmlNode::xmlDecl>},
     };
     for (const Setting& s : kSettings) {

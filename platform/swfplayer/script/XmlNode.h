@@ -28,8 +28,7 @@ class XmlNode final : public avm1::Object {
     bool initialized = true;
     // A document's settings, which XML.prototype's accessors read and write.
     avm1::Value contentType, docTypeDecl, xmlDecl, loaded;
-    bool ignoreWhite = false;
-    int status = 0;
+    avm1::Value ignoreWhite{false}, status{0};  // a flag and a whole number
 
     void Trace(avm1::Tracer& tracer) const override;
     std::size_t Bytes() const override { return sizeof(*this) + children.capacity() * sizeof(XmlNode*); }

@@ -97,6 +97,14 @@ TEST(PlayerXmlRows, XmlAndLoadVars) {
          "var x = new XML('<a/>'); var c = x.childNodes; x.appendChild(x.createElement('b'));"
          "trace(c.length); trace(c[1].nodeName); trace(x.childNodes == c);",
          {"2", "b", "true"}},
+        {"childNodes: read-only elements, Array its own constructor",
+         8,
+         "var x = new XML('<a/><b/>'); var c = x.childNodes; c[0] = 5; trace(c[0].nodeName); "
+         "ASSetPropFlags(c, '0', 0, 4); c[0] = 5; trace(c[0]); trace(c.hasOwnProperty('constructor')); "
+         "trace(c.constructor == Array); x.appendChild(x.createElement('d')); trace(c[0].nodeName); "
+         "trace(c.length);",
+         {"a", "5", "true", "true", "a", "3"},
+         "Ruffle differs: lets scripts write the elements, and the array has no constructor of its own"},
         {"cloneNode, shallow and deep",
          8,
          "var x = new XML('<a k=\"1\"><b>t</b></a>'); var s = x.firstChild.cloneNode(false);"
