@@ -48,10 +48,6 @@ class ArrayObject final : public Object {
     std::uint32_t Count() const;
     // Sets the length; elements at and past it go.
     void SetLength(Interp& in, double length);
-    // The flags of `length` as ASSetPropFlags sees them: hidden and permanent unless a script
-    // changed them; for..in lists it once it is not hidden.
-    std::uint16_t LengthFlags() const { return lengthFlags_; }
-    void SetLengthFlags(std::uint16_t flags) { lengthFlags_ = flags; }
 
     // The element at an index (undefined for a hole, and for an accessor: the methods'
     // copies of elements run no getter), and whether it is set.
@@ -62,6 +58,12 @@ class ArrayObject final : public Object {
     void Delete(Interp& in, std::uint32_t index);
     // Appends at the length.
     void Push(Interp& in, const Value& value);
+
+    // The flags of `length` (hidden and permanent, as Flash makes it): ASSetPropFlags may
+    // change them; for..in lists it once it is not hidden, read-only keeps it, permanent
+    // keeps it from delete (it is never deleted).
+    std::uint16_t LengthFlags() const { return lengthFlags_; }
+    void SetLengthFlags(std::uint16_t flags) { lengthFlags_ = flags; }
 
     // Replaces count elements at start by insert, moving those after, in place; holes
     // become undefined. Only for arrays whose elements all lie in the dense part up to the

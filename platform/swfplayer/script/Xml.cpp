@@ -371,11 +371,7 @@ Value ParentNode(Interp&, Value self, Args) {
 Value ChildNodes(Interp& in, Value self, Args) {
     NODE_OR_UNDEFINED
     if (!node->childArray) {
-        node->childArray = in.NewArray();
-        // Made by the player's own code: it names Array as its constructor itself.
-        if (const avm1::Property* c = in.protos.array->Own().Find(in.N().constructor, true);
-            c && !c->IsAccessor())
-            in.DefineOwn(node->childArray, in.N().constructor, c->Get(), avm1::kBuiltinMethod);
+        node->childArray = avm1::NewNativeArray(in);
         ChildrenChanged(in, *node);
     }
     return Value(static_cast<avm1::Object*>(node->childArray));

@@ -5,7 +5,6 @@
 #include <limits>
 #include <vector>
 
-#include "platform/swfplayer/avm1/Array.h"
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/avm1/globals/Arguments.h"
 #include "platform/swfplayer/avm1/globals/Escape.h"
@@ -101,7 +100,7 @@ Value ASSetPropFlags(Interp& in, Value, std::span<const Value> args) {
     auto applyProto = [&] {
         if (object->HasProtoProperty()) object->SetProtoFlags(flagsOf(object->ProtoFlags()));
     };
-    // An array's length is its own too.
+    // An array's length is a property of its own too.
     auto* array = object->Is(ObjectKind::Array) ? static_cast<ArrayObject*>(object) : nullptr;
     auto applyLength = [&] {
         if (array) array->SetLengthFlags(flagsOf(array->LengthFlags()));
