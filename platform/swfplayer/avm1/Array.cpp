@@ -56,6 +56,9 @@ bool ArrayObject::GetOwn(Interp& in, String* name, Value& out) {
 bool ArrayObject::SetOwn(Interp& in, String* name, const Value& value) {
     std::uint32_t i;
     if (ElementIndex(name, i)) {
+        // An element a built-in made read-only keeps its value against scripts.
+        if (const Property* p = Held(in, i); p && !p->IsAccessor() && (p->Flags() & property::kReadOnly))
+            return true;
         Set(in, i, value);
         return true;
     }

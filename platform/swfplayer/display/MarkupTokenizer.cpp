@@ -97,11 +97,14 @@ typename MarkupTokenizer<Char>::Token MarkupTokenizer<Char>::Markup() {
         return Fault(MarkupFault::kDeclaration);
     }
     if (StartsWith(s_, pos_, "</")) {
-        auto inside = Until(View(kTagEnd, 1), 2);
+        const auto inside = Until(View(kTagEnd, 1), 2);
         if (!inside) return Fault(MarkupFault::kTag);
-        while (!inside->empty() && Space(inside->back())) inside->remove_suffix(1);
+        // The name runs to white space or a '/': "</a/>" closes "a".
+        std::size_t n = 0;
+        while (n < inside->size() && !Space((*inside)[n]) && (*inside)[n] != Char('/')) ++n;
+        if (n == 0) return Fault(MarkupFault::kTag);
         t.kind = Kind::kEnd;
-        t.name = *inside;
+        t.name = inside->substr(0, n);
         return t;
     }
     return StrictTag();
@@ -113,7 +116,10 @@ typename MarkupTokenizer<Char>::Token MarkupTokenizer<Char>::StrictTag() {
     t.kind = Kind::kStart;
     std::size_t i = pos_ + 1;
     const std::size_t nameStart = i;
-    while (i < s_.size() && !Space(s_[i]) && s_[i] != Char('/') && s_[i] != Char('>')) ++i;
+    // The name runs to white space, '>' or "/>": in "<a/ >" it is "a/".
+    while (i < s_.size() && !Space(s_[i]) && s_[i] != Char('>') &&
+           !(s_[i] == Char('/') && i + 1 < s_.size() && s_[i + 1] == Char('>')))
+        ++i;
     if (i == nameStart || i >= s_.size()) return Fault(MarkupFault::kTag);
     t.name = s_.substr(nameStart, i - nameStart);
     while (true) {

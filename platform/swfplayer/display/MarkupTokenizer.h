@@ -30,7 +30,7 @@ class MarkupTokenizer {
     enum class Kind {
         kText,         // text: the characters as written
         kStart,        // name, attributes, empty for "<name/>"
-        kEnd,          // name (strict: as written, trailing white space left out)
+        kEnd,          // name (strict: up to white space or a '/')
         kComment,      // "<!--...-->"; lenient: any other "<!...>" too
         kCdata,        // text: what lies inside "<![CDATA[...]]>"
         kProcessing,   // text: the whole "<?...?>" (lenient: "<?...>")

@@ -48,6 +48,7 @@ void LoadState::Trace(avm1::Tracer& tracer) const {
     for (const ClipLoad& l : clipLoads) tracer.Mark(l.loader);
     for (const ClipInit& l : clipInits) tracer.Mark(l.loader);
     if (xmlNodeProto) tracer.Mark(xmlNodeProto);
+    if (xmlNodeClass) tracer.Mark(xmlNodeClass);
     for (avm1::Object* o : sharedObjects) tracer.Mark(o);
 }
 

@@ -47,6 +47,7 @@ class LoadState final : public avm1::Object {
     std::filesystem::path moviePath;  // empty for a movie from memory
     std::vector<Waiting> waiting;
     avm1::Object* xmlNodeProto = nullptr;
+    avm1::Object* xmlNodeClass = nullptr;  // the constructor the nodes XML makes name
     // MovieClipLoader's loads into levels, waiting for the level's new movie.
     struct ClipLoad {
         avm1::Object* loader;

@@ -21,6 +21,7 @@ void XmlNode::Trace(avm1::Tracer& tracer) const {
     for (const XmlNode* c : children) tracer.Mark(c);
     if (attributes) tracer.Mark(attributes);
     if (childArray) tracer.Mark(childArray);
+    for (const avm1::Value* v : {&contentType, &docTypeDecl, &xmlDecl, &loaded}) tracer.Mark(*v);
 }
 
 XmlNode* AsXmlNode(const avm1::Value& v) {
@@ -35,14 +36,32 @@ using Args = std::span<const Value>;
 
 constexpr std::uint16_t kHidden = avm1::property::kDontEnum;
 
+// An object without even a __proto__, as Flash makes a node's attributes and the idMap.
+avm1::Object* BareObject(Interp& in) {
+    avm1::Object* o = in.NewObject(in.protos.object);
+    o->DeleteProto();
+    return o;
+}
+
 XmlNode* MakeNode(Interp& in, avm1::Object* proto) {
     auto* node = in.GetHeap().Make<XmlNode>(proto);
-    node->attributes = in.NewObject(in.protos.object);
+    node->attributes = BareObject(in);
     return node;
 }
 
+// A node scripts may read: not one `new XMLNode()` made without a type and a value.
+XmlNode* LiveNode(const Value& v) {
+    XmlNode* node = AsXmlNode(v);
+    return node && node->initialized ? node : nullptr;
+}
+
+// A node the parser or a method makes: unlike one `new` makes, it names XMLNode as its
+// constructor itself.
 XmlNode* NewNode(Interp& in, int type, avm1::String* text) {
-    XmlNode* node = MakeNode(in, LoadState::Of(in).xmlNodeProto);
+    const LoadState& state = LoadState::Of(in);
+    XmlNode* node = MakeNode(in, state.xmlNodeProto);
+    if (state.xmlNodeClass)
+        in.DefineOwn(node, in.N().constructor, Value(state.xmlNodeClass), avm1::kBuiltinMethod);
     node->type = type;
     (type == 1 ? node->name : node->value) = text;
     return node;
@@ -52,11 +71,15 @@ Value OrNull(avm1::Object* o) {
     return o ? Value(o) : Value::Null();
 }
 
-// The children array scripts hold follows the tree.
+// The children array scripts hold follows the tree; its elements are read-only to them.
 void ChildrenChanged(Interp& in, XmlNode& node) {
-    if (!node.childArray) return;
-    node.childArray->SetLength(in, 0);
-    for (XmlNode* c : node.children) node.childArray->Push(in, Value(static_cast<avm1::Object*>(c)));
+    avm1::ArrayObject* array = node.childArray;
+    if (!array) return;
+    array->SetLength(in, 0);
+    for (std::size_t i = 0; i < node.children.size(); ++i)
+        in.DefineOwn(array, in.Str().Index(static_cast<std::uint32_t>(i)),
+                     Value(static_cast<avm1::Object*>(node.children[i])), avm1::property::kReadOnly);
+    array->SetLength(in, static_cast<double>(node.children.size()));
 }
 
 void Detach(Interp& in, XmlNode& child) {
@@ -213,20 +236,20 @@ XmlNode* Clone(Interp& in, XmlNode& source, bool deep) {
 
 class Builder final : public XmlEvents {
   public:
-    // Elements with an id attribute are set on idMap by their id (a later one replaces an
-    // earlier one of the same id).
-    Builder(Interp& in, XmlNode& document, avm1::Object* idMap) : in_(in), idMap_(idMap), stack_{&document} {}
+    explicit Builder(Interp& in, XmlNode& document) : in_(in), document_(document), stack_{&document} {}
     void Open(std::u16string name,
               std::vector<std::pair<std::u16string, std::u16string>> attributes) override {
         XmlNode* n = NewNode(in_, 1, in_.Str().Make(name));
+        avm1::String* id = nullptr;
         for (auto& [key, value] : attributes) {
             avm1::String* v = in_.Str().Make(value);
             in_.DefineOwn(n->attributes, in_.Str().Intern(key), Value(v));
-            if (idMap_ && key == u"id")
-                in_.SetMember(idMap_, in_.Str().Intern(v), Value(static_cast<avm1::Object*>(n)));
+            if (key == u"id") id = v;
         }
         Add(n);
         stack_.push_back(n);
+        // In the tree by now: a setter the id runs sees the element in place.
+        if (id) SetById(*n, id);
     }
     void Close() override {
         if (stack_.size() > 1) stack_.pop_back();
@@ -234,6 +257,22 @@ class Builder final : public XmlEvents {
     void Text(std::u16string text) override { Add(NewNode(in_, 3, in_.Str().Make(text))); }
 
   private:
+    // An element with an id is set by its id on the document itself before version 8, on
+    // its idMap (made when the first id comes) from version 8 on; a later element of the same
+    // id replaces an earlier one.
+    void SetById(XmlNode& n, avm1::String* id) {
+        Value on(static_cast<avm1::Object*>(&document_));
+        if (in_.Version() >= 8) {
+            avm1::String* name = in_.Intern("idMap");
+            on = in_.GetMember(on, name);
+            if (on.IsUndefined()) {
+                on = Value(BareObject(in_));
+                in_.SetMember(Value(static_cast<avm1::Object*>(&document_)), name, on);
+            }
+        }
+        in_.SetMember(on, in_.Str().Intern(id), Value(static_cast<avm1::Object*>(&n)));
+    }
+
     void Add(XmlNode* n) {
         XmlNode* parent = stack_.back();
         parent->children.push_back(n);
@@ -241,7 +280,7 @@ class Builder final : public XmlEvents {
         in_.Charge(sizeof(XmlNode*));
     }
     Interp& in_;
-    avm1::Object* idMap_;
+    XmlNode& document_;
     std::vector<XmlNode*> stack_;
 };
 
@@ -251,23 +290,22 @@ void ParseInto(Interp& in, XmlNode& document, avm1::String* text) {
         document.children.pop_back();
     }
     const Value self(static_cast<avm1::Object*>(&document));
+    // Read once: a change while the text is read (from an id's setter) counts next time.
     const bool ignoreWhite = in.ToBoolean(in.GetMember(self, in.Intern("ignoreWhite")));
-    const Value idMap = in.GetMember(self, in.Intern("idMap"));
-    Builder builder(in, document, idMap.IsObject() ? idMap.o : nullptr);
+    Builder builder(in, document);
     const std::u16string units = text->ToU16();
     const XmlParseResult r = ParseXml(units, ignoreWhite, builder);
     in.Work(r.work / 4 + 1);
     ChildrenChanged(in, document);
-    in.SetMember(self, in.Intern("xmlDecl"), r.hasXmlDecl ? Value(in.Str().Make(r.xmlDecl)) : Value());
-    in.SetMember(self, in.Intern("docTypeDecl"),
-                 r.hasDocType ? Value(in.Str().Make(r.docTypeDecl)) : Value());
-    in.SetMember(self, in.Intern("status"), Value(r.status));
+    document.xmlDecl = r.hasXmlDecl ? Value(in.Str().Make(r.xmlDecl)) : Value();
+    document.docTypeDecl = r.hasDocType ? Value(in.Str().Make(r.docTypeDecl)) : Value();
+    document.status = Value(r.status);
 }
 
 // --- accessors ---
 
-#define NODE_OR_UNDEFINED            \
-    XmlNode* node = AsXmlNode(self); \
+#define NODE_OR_UNDEFINED           \
+    XmlNode* node = LiveNode(self); \
     if (!node) return Value();
 
 Value NodeType(Interp&, Value self, Args) {
@@ -333,7 +371,7 @@ Value ParentNode(Interp&, Value self, Args) {
 Value ChildNodes(Interp& in, Value self, Args) {
     NODE_OR_UNDEFINED
     if (!node->childArray) {
-        node->childArray = in.NewArray();
+        node->childArray = avm1::NewNativeArray(in);
         ChildrenChanged(in, *node);
     }
     return Value(static_cast<avm1::Object*>(node->childArray));
@@ -422,18 +460,23 @@ Value GetPrefixForNamespace(Interp& in, Value self, Args args) {
     return Value::Null();
 }
 
-avm1::Object* AllocateNode(Interp& in, avm1::Object* proto) {
-    return MakeNode(in, proto);
-}
-
 avm1::Object* AllocateDocument(Interp& in, avm1::Object* proto) {
     XmlNode* n = MakeNode(in, proto);
     n->document = true;
+    n->contentType = Value(in.Intern("application/x-www-form-urlencoded"));
+    return n;
+}
+
+avm1::Object* AllocateBlankNode(Interp& in, avm1::Object* proto) {
+    XmlNode* n = MakeNode(in, proto);
+    n->initialized = false;
     return n;
 }
 
 Value ConstructNode(Interp& in, Value self, Args args) {
-    NODE_OR_UNDEFINED
+    XmlNode* node = AsXmlNode(self);
+    if (!node || args.size() < 2) return Value();
+    node->initialized = true;
     node->type = in.ToNumber(Arg(args, 0)) == 1 ? 1 : 3;
     avm1::String* text = Arg(args, 1).IsUndefined() ? nullptr : in.ToString(Arg(args, 1));
     (node->type == 1 ? node->name : node->value) = text;
@@ -442,27 +485,99 @@ Value ConstructNode(Interp& in, Value self, Args args) {
 
 // --- XML ---
 
+// parseXML(text): without a text (undefined) the tree stays as it is; null is the text "null".
 Value ParseXml(Interp& in, Value self, Args args) {
-    XmlNode* node = AsXmlNode(self);
-    if (node) ParseInto(in, *node, in.ToString(Arg(args, 0)));
+    XmlNode* node = LiveNode(self);
+    if (node && !Arg(args, 0).IsUndefined()) ParseInto(in, *node, in.ToString(Arg(args, 0)));
     return Value();
 }
 
+// --- a document's settings: accessors XML.prototype gets when the first document is made ---
+
+XmlNode* DocumentOf(const Value& self) {
+    XmlNode* node = LiveNode(self);
+    return node && node->document ? node : nullptr;
+}
+
+// The settings kept as given.
+template <Value XmlNode::*field>
+Value GetKept(Interp&, Value self, Args) {
+    XmlNode* doc = DocumentOf(self);
+    return doc ? doc->*field : Value();
+}
+
+template <Value XmlNode::*field>
+Value SetKept(Interp&, Value self, Args args) {
+    XmlNode* doc = DocumentOf(self);
+    if (doc && !Arg(args, 0).IsUndefined()) doc->*field = Arg(args, 0);
+    return Value();
+}
+
+// The settings kept as a flag or a whole number; undefined leaves them as they are. Flash
+// turns an object into text first (its toString runs) before it takes the flag or number.
+Value AsFlag(Interp& in, const Value& v) {
+    return Value(in.ToBoolean(v));
+}
+
+Value AsWhole(Interp& in, const Value& v) {
+    return Value(in.ToInt32(v));
+}
+
+template <Value XmlNode::*field, Value (*convert)(Interp&, const Value&)>
+Value SetConverted(Interp& in, Value self, Args args) {
+    XmlNode* doc = DocumentOf(self);
+    if (!doc || Arg(args, 0).IsUndefined()) return Value();
+    if (args[0].IsObject()) in.ToString(args[0]);
+    doc->*field = convert(in, args[0]);
+    return Value();
+}
+
+// Flash gives XML.prototype (the prototype of the document being made) these accessors
+// when `new XML` first runs, not before; one a script set there already stays.
+void AddSettings(Interp& in, avm1::Object* proto) {
+    struct Setting {
+        const char* name;
+        avm1::NativeFn get, set;
+    };
+    static constexpr Setting kSettings[] = {
+        {"contentType", GetKept<&XmlNode::contentType>, SetKept<&XmlNode::contentType>},
+        {"docTypeDecl", GetKept<&XmlNode::docTypeDecl>, SetKept<&XmlNode::docTypeDecl>},
+        {"ignoreWhite", GetKept<&XmlNode::ignoreWhite>, SetConverted<&XmlNode::ignoreWhite, AsFlag>},
+        {"loaded", GetKept<&XmlNode::loaded>, SetConverted<&XmlNode::loaded, AsFlag>},
+        {"status", GetKept<&XmlNode::status>, SetConverted<&XmlNode::status, AsWhole>},
+        {"xmlDecl", GetKept<&XmlNode::xmlDecl>, SetKept<&XmlNode::xmlDecl>},
+    };
+    for (const Setting& s : kSettings) {
+        avm1::String* name = in.Intern(s.name);
+        if (proto->Own().Find(name, true)) continue;
+        avm1::DefineAccessor(in, proto, name, in.NewNative(s.get), in.NewNative(s.set), kHidden);
+    }
+}
+
+// new XML(text): undefined parses nothing; the text is parsed as parseXML parses it.
 Value ConstructXml(Interp& in, Value self, Args args) {
     NODE_OR_UNDEFINED
     node->document = true;
-    in.DefineOwn(node, in.Intern("status"), Value(0));
-    in.DefineOwn(node, in.Intern("idMap"), Value(in.NewObject(nullptr)), kHidden);
-    if (!args.empty() && !args[0].IsNullish()) ParseInto(in, *node, in.ToString(args[0]));
+    if (node->Proto()) AddSettings(in, node->Proto());
+    if (!Arg(args, 0).IsUndefined()) ParseInto(in, *node, in.ToString(args[0]));
     return Value();
 }
 
+// createElement and createTextNode make nothing (undefined) without a name or a text.
 Value CreateElement(Interp& in, Value, Args args) {
+    if (Arg(args, 0).IsUndefined()) return Value();
     return Value(static_cast<avm1::Object*>(NewNode(in, 1, in.ToString(Arg(args, 0)))));
 }
 
 Value CreateTextNode(Interp& in, Value, Args args) {
+    if (Arg(args, 0).IsUndefined()) return Value();
     return Value(static_cast<avm1::Object*>(NewNode(in, 3, in.ToString(Arg(args, 0)))));
+}
+
+// ASnative(100, 5): the escaping toString gives text and attribute values.
+Value EscapeXml(Interp& in, Value, Args args) {
+    if (args.empty()) return Value();
+    return Value(in.Str().Make(XmlEscape(in.ToString(args[0])->ToU16())));
 }
 
 Value DefaultOnData(Interp& in, Value self, Args args) {
@@ -473,10 +588,23 @@ Value Nothing(Interp&, Value, Args) {
     return Value();
 }
 
+// XMLNode's and XML's members are listed by for..in and may be deleted and replaced, as
+// Flash's are; its accessors read undefined on anything but a node.
 void Accessor(Interp& in, avm1::Object* proto, const char* name, avm1::NativeFn get,
               avm1::NativeFn set = nullptr) {
-    avm1::DefineAccessor(in, proto, in.Intern(name), in.NewNative(get), set ? in.NewNative(set) : nullptr,
-                         kHidden);
+    avm1::DefineAccessor(in, proto, in.Intern(name), in.NewNative(get), set ? in.NewNative(set) : nullptr, 0);
+}
+
+avm1::FunctionObject* Member(Interp& in, avm1::Object* proto, const char* name, avm1::NativeFn fn) {
+    avm1::FunctionObject* f = in.NewNative(fn);
+    in.DefineOwn(proto, in.Intern(name), Value(static_cast<avm1::Object*>(f)), 0);
+    return f;
+}
+
+// The members Flash Player writes in ActionScript, which have a prototype as script
+// functions do.
+void ScriptMember(Interp& in, avm1::Object* proto, const char* name, avm1::NativeFn fn) {
+    avm1::WithPrototype(in, Member(in, proto, name, fn));
 }
 
 }  // namespace
@@ -517,8 +645,9 @@ Value BytesTotal(Interp& in, Value self, Args) {
 void InstallXml(Interp& in) {
     avm1::Object* node = Class(in, "XMLNode", ConstructNode);
     LoadState::Of(in).xmlNodeProto = node;
-    static_cast<avm1::FunctionObject*>(in.GetMember(Value(in.Global()), in.Intern("XMLNode")).o)->allocate =
-        AllocateNode;
+    const Value nodeClass = in.GetMember(Value(in.Global()), in.Intern("XMLNode"));
+    LoadState::Of(in).xmlNodeClass = nodeClass.o;
+    static_cast<avm1::FunctionObject*>(nodeClass.o)->allocate = AllocateBlankNode;
     Accessor(in, node, "nodeType", NodeType);
     Accessor(in, node, "nodeName", NodeName, SetNodeName);
     Accessor(in, node, "nodeValue", NodeValue, SetNodeValue);
@@ -532,32 +661,36 @@ void InstallXml(Interp& in) {
     Accessor(in, node, "prefix", Prefix);
     Accessor(in, node, "localName", LocalName);
     Accessor(in, node, "namespaceURI", NamespaceUri);
-    Method(in, node, "appendChild", AppendChild);
-    Method(in, node, "insertBefore", InsertBefore);
-    Method(in, node, "removeNode", RemoveNode);
-    Method(in, node, "cloneNode", CloneNode);
-    Method(in, node, "hasChildNodes", HasChildNodes);
-    Method(in, node, "toString", ToString);
-    Method(in, node, "getNamespaceForPrefix", GetNamespaceForPrefix);
-    Method(in, node, "getPrefixForNamespace", GetPrefixForNamespace);
+    Member(in, node, "appendChild", AppendChild);
+    Member(in, node, "insertBefore", InsertBefore);
+    Member(in, node, "removeNode", RemoveNode);
+    Member(in, node, "cloneNode", CloneNode);
+    Member(in, node, "hasChildNodes", HasChildNodes);
+    Member(in, node, "toString", ToString);
+    Member(in, node, "getNamespaceForPrefix", GetNamespaceForPrefix);
+    Member(in, node, "getPrefixForNamespace", GetPrefixForNamespace);
 
-    avm1::Object* xml = Class(in, "XML", ConstructXml);
-    xml->SetProto(node);
-    static_cast<avm1::FunctionObject*>(in.GetMember(Value(in.Global()), in.Intern("XML")).o)->allocate =
-        AllocateDocument;
-    Method(in, xml, "parseXML", ParseXml);
-    Method(in, xml, "createElement", CreateElement);
-    Method(in, xml, "createTextNode", CreateTextNode);
-    Method(in, xml, "load", LoadInto);
-    Method(in, xml, "sendAndLoad", SendAndLoad);
-    Method(in, xml, "send", Send);
-    Method(in, xml, "getBytesLoaded", BytesLoaded);
-    Method(in, xml, "getBytesTotal", BytesTotal);
-    Method(in, xml, "addRequestHeader", Nothing);
-    Method(in, xml, "onData", DefaultOnData);
-    Method(in, xml, "onLoad", Nothing);
-    Constant(in, xml, "ignoreWhite", Value(false));
-    Constant(in, xml, "contentType", Value(in.Intern("application/x-www-form-urlencoded")));
+    // XML.prototype is an object XMLNode made: it names XMLNode as its __constructor__ and
+    // has no constructor of its own.
+    avm1::FunctionObject* xmlClass = in.NewNative(ConstructXml);
+    xmlClass->allocate = AllocateDocument;
+    avm1::Object* xml = in.NewObject(node);
+    in.DefineOwn(xml, in.Intern("__constructor__"), nodeClass, kHidden | avm1::property::kVersion6);
+    in.DefineOwn(xmlClass, in.N().prototype, Value(xml), avm1::kBuiltinMethod);
+    in.DefineOwn(in.Global(), in.Intern("XML"), Value(static_cast<avm1::Object*>(xmlClass)),
+                 avm1::kBuiltinMethod);
+    Member(in, xml, "parseXML", ParseXml);
+    Member(in, xml, "createElement", CreateElement);
+    Member(in, xml, "createTextNode", CreateTextNode);
+    Member(in, xml, "load", LoadInto);
+    Member(in, xml, "sendAndLoad", SendAndLoad);
+    Member(in, xml, "send", Send);
+    ScriptMember(in, xml, "getBytesLoaded", BytesLoaded);
+    ScriptMember(in, xml, "getBytesTotal", BytesTotal);
+    ScriptMember(in, xml, "addRequestHeader", Nothing);
+    ScriptMember(in, xml, "onData", DefaultOnData);
+    ScriptMember(in, xml, "onLoad", Nothing);
+    avm1::RegisterNative(in, 100, 5, EscapeXml);
 }
 
 }  // namespace swfplayer::script

@@ -3,6 +3,7 @@
 // and attributes object) or a text node (type 3, with its value), its parent and children.
 // The document an XML object is counts as an element without a name. Scripts see the tree
 // through the accessors of XMLNode.prototype; the children array they read is kept in step.
+// A document's own settings (status, ignoreWhite...) live here too, behind accessors.
 
 #include <vector>
 
@@ -23,6 +24,11 @@ class XmlNode final : public avm1::Object {
     std::vector<XmlNode*> children;
     avm1::Object* attributes = nullptr;
     avm1::ArrayObject* childArray = nullptr;  // handed to scripts as childNodes
+    // new XMLNode() without a type and a value makes no node: scripts read nothing from it.
+    bool initialized = true;
+    // A document's settings, which XML.prototype's accessors read and write.
+    avm1::Value contentType, docTypeDecl, xmlDecl, loaded;
+    avm1::Value ignoreWhite{false}, status{0};  // a flag and a whole number
 
     void Trace(avm1::Tracer& tracer) const override;
     std::size_t Bytes() const override { return sizeof(*this) + children.capacity() * sizeof(XmlNode*); }

@@ -77,7 +77,11 @@ class Parser {
                 return;
             case Tokenizer::Kind::kEnd:
                 if (open_ == 0) return Fail(kUnopened);
-                if (t.name != names_.back()) return Fail(kUnclosed);
+                // A name open further out leaves the inner ones unclosed; one never opened is
+                // a close without an open.
+                if (t.name != names_.back())
+                    return Fail(std::find(names_.begin(), names_.end(), t.name) != names_.end() ? kUnclosed
+                                                                                                : kUnopened);
                 names_.pop_back();
                 --open_;
                 events_.Close();

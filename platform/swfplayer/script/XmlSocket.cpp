@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 
@@ -69,8 +70,9 @@ void InstallXmlSocket(Interp& in) {
     Method(in, proto, "connect", Connect);
     Method(in, proto, "send", DoesNothing);
     Method(in, proto, "close", Close);
-    Method(in, proto, "onData", OnData);
-    for (const char* name : {"onConnect", "onClose", "onXML"}) Method(in, proto, name, DoesNothing);
+    // Flash writes onData in ActionScript: it has a prototype. The other handlers are the
+    // movie's to give.
+    avm1::WithPrototype(in, avm1::DefineMethod(in, proto, "onData", OnData));
 
     auto attempts = std::make_shared<Attempts>();
     HostOf(in).sockets = attempts;

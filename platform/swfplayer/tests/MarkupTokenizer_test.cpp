@@ -44,6 +44,9 @@ TEST(MarkupTokenizer, StrictAndLenientRulesReadTheirPieces) {
          strict,
          {u"P<?xml v?>", u"X<!DOCTYPE d [<!x>]>", u"C", u"D<b>", u"Se /"}},
         {u"<a x=1>", strict, {u"F"}},
+        // A '/' not before '>' belongs to a start tag's name; an end tag's name stops at it.
+        {u"<a/ ></a/><b/>", strict, {u"Sa/", u"Ea", u"Sb /"}},
+        {u"</>a", strict, {u"F"}},
         {u"<a x='1>", strict, {u"F"}},
         {u"<a x='1>2' y=3 z>t< /a>", lenient, {u"Sa x=1", u"T2' y=3 z>t", u"Ea"}},
         // A comment runs to its own "-->" (not one sharing its dashes); one never closed ends

@@ -116,6 +116,13 @@ TEST(EngineGlobalFunctions, ASSetPropFlags) {
          "'1');\n"
          "trace(u.isPropertyEnumerable('a')); trace(ASSetPropFlags(u, 'a', 0, 1));",
          {"false", "true", "10 2 3", "21", "10", "undefined", "false true", "true", "false", "undefined"}},
+        {"an array's length (and __proto__) listed once unhidden; length stays permanent",
+         7,
+         "var a = [1]; var n = 0; for (var k in a) ++n; trace(n); ASSetPropFlags(a, null, 0, 1); n = 0; "
+         "for (var k in a) ++n; trace(n);\n"
+         "ASSetPropFlags(a, 'length', 1); n = 0; for (var k in a) ++n; trace(n); delete a.length; "
+         "trace(a.length); trace(a.hasOwnProperty('length'));",
+         {"1", "3", "2", "1", "true"}},
         {"clearing a version bit shows a built-in to an older movie",
          5,
          "ASSetPropFlags(Object.prototype, 'hasOwnProperty', 0, 128); var o = {a: 1}; "

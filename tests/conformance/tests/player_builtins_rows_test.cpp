@@ -163,8 +163,10 @@ TEST(PlayerBuiltinsRows, SocketsAndLocalConnections) {
          "var s = new XMLSocket(); s.onXML = function(x) { trace(x.firstChild.nodeName + ' ' + (x instanceof "
          "XML)); "
          "};\n"
-         "s.onData('<a><b/></a>'); trace(typeof XMLSocket.prototype.onConnect);",
-         {"a true", "function"}},
+         "s.onData('<a><b/></a>'); trace(typeof XMLSocket.prototype.onConnect); "
+         "trace(typeof XMLSocket.prototype.onData.prototype);",
+         {"a true", "undefined", "object"},
+         "Ruffle differs: has handlers that do nothing and an onData without a prototype"},
         ClipRow(
             "local connections by name, their messages after the frame", 8,
             [](Builder& m) {

@@ -55,11 +55,17 @@ TEST(PlayerXmlRows, XmlAndLoadVars) {
          8,
          "var t = ['<a><![CDATA[x</a>', '<?xml version=\"1.0\"', '<!DOCTYPE a', '<a><!-- x</a>', '<a', '<a "
          "b=\"1></a>',"
-         "'<a><b></a>', '<a></b>', '</a>', '<a>', '<a b></a>', 'text only', ''];"
+         "'<a><b></a>', '<a></b>', '</a>', '<a>', '<a b></a>', 'text only', '', '</>a'];"
          "for (var i = 0; i < t.length; i++) { var x = new XML(t[i]); trace(x.status); }",
-         {"-2", "-3", "-4", "-5", "-6", "-8", "-9", "-9", "-10", "-9", "-6", "0", "0"},
+         {"-2", "-3", "-4", "-5", "-6", "-8", "-9", "-10", "-10", "-9", "-6", "0", "0", "-6"},
          "Ruffle differs: -6 for every unterminated section, -10 for a mismatched end tag, 0 for an unclosed "
          "element"},
+        {"a '/' in a start tag's name, and end tags named by what precedes one",
+         6,
+         "var x = new XML('<a/ ></a/>'); trace(x); trace(x.status); trace(x.firstChild.nodeName);"
+         "x = new XML('<b><c/></a>'); trace(x); trace(x.status);",
+         {"<a/ />", "-10", "a/", "<b><c /></b>", "-10"},
+         "Ruffle differs: takes \"</a/>\" for the end of \"a/\""},
         {"what a malformed text leaves",
          8,
          "var x = new XML('<a><b>1</b><c>'); trace(x.status); trace(x.firstChild.childNodes.length);",
@@ -91,6 +97,14 @@ TEST(PlayerXmlRows, XmlAndLoadVars) {
          "var x = new XML('<a/>'); var c = x.childNodes; x.appendChild(x.createElement('b'));"
          "trace(c.length); trace(c[1].nodeName); trace(x.childNodes == c);",
          {"2", "b", "true"}},
+        {"childNodes: read-only elements, Array its own constructor",
+         8,
+         "var x = new XML('<a/><b/>'); var c = x.childNodes; c[0] = 5; trace(c[0].nodeName); "
+         "ASSetPropFlags(c, '0', 0, 4); c[0] = 5; trace(c[0]); trace(c.hasOwnProperty('constructor')); "
+         "trace(c.constructor == Array); x.appendChild(x.createElement('d')); trace(c[0].nodeName); "
+         "trace(c.length);",
+         {"a", "5", "true", "true", "a", "3"},
+         "Ruffle differs: lets scripts write the elements, and the array has no constructor of its own"},
         {"cloneNode, shallow and deep",
          8,
          "var x = new XML('<a k=\"1\"><b>t</b></a>'); var s = x.firstChild.cloneNode(false);"
@@ -115,6 +129,71 @@ TEST(PlayerXmlRows, XmlAndLoadVars) {
          "trace(a.parentNode);"
          "x.parseXML('<d'); trace(x.status); trace(x.childNodes.length);",
          {"<b /><c />", "null", "-6", "0"}},
+        {"elements with an id are set by it on the document before version 8",
+         7,
+         "var x = new XML('<a id=\"k\"><b id=\"2\"/><c id=\"2\"/></a>'); trace(x.k.nodeName); "
+         "trace(x[2].nodeName); trace(x.idMap);"
+         "var y = new XML(); y.addProperty('s', function () {}, function (n) { trace('set ' + y); });"
+         "y.parseXML('<a><b id=\"s\"/><c/></a>');",
+         {"a", "c", "undefined", "set <a><b id=\"s\" /></a>"},
+         "Ruffle differs: sets them on idMap in every version"},
+        {"from version 8 on the elements with an id go on idMap, made with the first",
+         8,
+         "var x = new XML('<a/>'); trace(x.idMap); x.parseXML('<a id=\"k\"><b id=\"2\"/></a>'); "
+         "trace(x.idMap.k.nodeName); trace(x.idMap[2].nodeName); trace(x.k); trace(x.idMap.__proto__);"
+         "var n = 0; for (var p in x) if (p == 'idMap') ++n; trace(n);"
+         "var y = new XML(); y.idMap = 2; y.parseXML('<a id=\"1\"/>'); trace(y.idMap);"
+         "var z = new XML(); z.idMap = {}; z.idMap[1] = 'kept'; ASSetPropFlags(z.idMap, '1', 4);"
+         "z.parseXML('<a id=\"1\"/>'); trace(z.idMap[1]);",
+         {"undefined", "a", "b", "undefined", "undefined", "1", "2", "kept"},
+         "Ruffle differs: has an idMap from the start and writes over a read-only id"},
+        {"a document's settings: kept as given, as a flag or as a whole number",
+         8,
+         "var x = new XML(); x.contentType = undefined; trace(x.contentType); x.contentType = 5; "
+         "trace(typeof x.contentType); x.docTypeDecl = null; trace(x.docTypeDecl);"
+         "x.status = 0.5; trace(x.status); x.status = true; trace(x.status); x.status = -7.9; "
+         "trace(x.status);"
+         "x.loaded = null; trace(x.loaded); x.loaded = 'a'; trace(x.loaded); x.ignoreWhite = 1; "
+         "trace(x.ignoreWhite);"
+         "var o = {}; o.toString = function () { trace('toString'); return ''; }; x.ignoreWhite = o; "
+         "trace(x.ignoreWhite); x.xmlDecl = o; trace(typeof x.xmlDecl);"
+         "x.ignoreWhite = undefined; trace(x.ignoreWhite); x.status = undefined; trace(x.status);",
+         {"application/x-www-form-urlencoded", "number", "null", "0", "1", "-7", "false", "true", "true",
+          "toString", "true", "object", "true", "-7"},
+         "Ruffle differs: converts the values it keeps and takes undefined"},
+        {"XML.prototype gets the settings when the first document is made",
+         6,
+         "var p = XML.prototype; p.hasOwnProperty = ASnative(101, 5); trace(p.hasOwnProperty('ignoreWhite'));"
+         "XML(); trace(p.hasOwnProperty('status')); new XML(); trace(p.hasOwnProperty('status'));"
+         "trace(p.hasOwnProperty('contentType')); trace(p.hasOwnProperty('loaded'));",
+         {"false", "false", "true", "true", "true"},
+         "Ruffle differs: has them on XML.prototype from the start"},
+        {"the members of XMLNode and XML are listed and XML.prototype names no constructor",
+         6,
+         "var n = 0; for (var k in XMLNode.prototype) ++n; trace(n); "
+         "trace(XML.prototype.hasOwnProperty('constructor')); trace(XML.prototype.__constructor__ == "
+         "XMLNode);"
+         "trace(typeof XML.prototype.onLoad.prototype); trace(typeof XML.prototype.load.prototype);"
+         "trace(typeof XMLNode.prototype.nodeName); delete XMLNode.prototype.appendChild; "
+         "trace(typeof new XMLNode(1, 'a').appendChild);",
+         {"21", "false", "true", "object", "undefined", "undefined", "undefined"},
+         "Ruffle differs: XML.prototype has a constructor, its members no prototype"},
+        {"nodes made without a type and a value, and text that is undefined",
+         8,
+         "var n = new XMLNode(); trace(n.nodeType); trace(n.childNodes); trace(n.attributes);"
+         "var x = new XML(); trace(x.createElement()); trace(x.createTextNode(undefined));"
+         "trace(new XML(null)); x.parseXML('<a/>'); x.parseXML(); trace(x); x.parseXML(null); trace(x);"
+         "var e = new XML('<e k=\"v\"/>').firstChild; var m = 0; for (var p in e.attributes) ++m; trace(m);"
+         "trace(e.attributes.__proto__);",
+         {"undefined", "undefined", "undefined", "undefined", "undefined", "null", "<a />", "null", "1",
+          "undefined"},
+         "Ruffle differs: makes a text node of new XMLNode() and empties the tree on parseXML()"},
+        {"XML text escaped as toString escapes it",
+         7,
+         "var esc = ASnative(100, 5); trace(esc('t\"\\'e&s;<>')); trace(esc('&amp;')); trace(esc());"
+         "trace(esc(5, 'x'));",
+         {"t&quot;&apos;e&amp;s;&lt;&gt;", "&amp;amp;", "undefined", "5"},
+         "Ruffle differs: has no ASnative(100, 5)"},
         {"LoadVars decodes url-encoded text",
          8,
          "var v = new LoadVars(); v.decode('a=1&b=two+words&c=%26%3D&d&=e&f=%E2%82%AC'); trace(v.a); "
