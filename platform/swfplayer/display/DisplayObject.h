@@ -158,6 +158,9 @@ class Clip : public DisplayObject {
     // A text field bound to a variable has been among its children: a variable set on the
     // clip looks for fields to show it (most clips never have one).
     bool boundFields = false;
+    // Fields elsewhere whose variable names one of this clip's ("m.test" for the clip m),
+    // as far as their bindings have been resolved; a few at most.
+    std::vector<std::shared_ptr<DisplayObject*>> remoteFields;
     // Set on the clip that holds a field's pictures: scripts and geometry see the field as
     // its children's parent (ParentOf).
     EditTextObject* pictureField = nullptr;

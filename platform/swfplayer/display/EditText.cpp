@@ -159,7 +159,8 @@ void EditTextObject::ShowVariable(const std::wstring& value) {
 }
 
 std::wstring EditTextObject::HtmlText(std::size_t most) const {
-    return html ? ToHtml(content, most) : content.Text().substr(0, most);
+    // No text has no markup either.
+    return html && content.Length() > 0 ? ToHtml(content, most) : content.Text().substr(0, most);
 }
 
 void EditTextObject::ReplaceText(std::size_t begin, std::size_t end, const std::wstring& s,

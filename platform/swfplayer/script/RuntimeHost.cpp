@@ -442,7 +442,19 @@ void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v)
 avm1::Object* RuntimeHost::Child(avm1::Object* parent, avm1::String* name) {
     DisplayObject* d = DisplayOf(parent);
     DisplayObject* child = d ? ChildNamed(*d, name->ToUtf8()) : nullptr;
-    return child ? ObjectOf(*child) : nullptr;
+    return child ? ObjectOf(NamedObject(*in_, *d, *child)) : nullptr;
+}
+
+bool RuntimeHost::ReadsAsClip(avm1::Object* object) {
+    const ClipObject* clip = AsClip(object);
+    if (!clip) return false;
+    const DisplayObject* d = clip->Resolve(*this);
+    return !d || d->type == ObjectType::Sprite;
+}
+
+DisplayObject& RuntimeHost::NamedObject(avm1::Interp& in, DisplayObject& parent, DisplayObject& child) {
+    // Before version 6 a text field is no object of its own: its name reads as its timeline.
+    return child.type == ObjectType::EditText && in.Version() < 6 ? parent : child;
 }
 
 avm1::Object* RuntimeHost::Root(avm1::Object* timeline) {

@@ -1,6 +1,9 @@
 // A text field's bound variable: the field's text stored into it, and its value shown in
 // the field.
+#include <algorithm>
+
 #include "platform/Utf8.h"
+#include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/ClipObject.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 #include "platform/swfplayer/script/TextFields.h"
@@ -9,27 +12,75 @@ namespace swfplayer::script {
 
 using avm1::Interp;
 
+namespace {
+
+// More fields bound to one clip's variables from elsewhere than a movie has.
+constexpr std::size_t kMaxRemoteFields = 64;
+
+// The timeline that holds the field's variable and the variable's own name in it; null
+// when the path leads nowhere. A clip other than the field's own remembers the field, so
+// that its variable set by a script shows at once.
+DisplayObject* VariableTimeline(Interp& in, EditTextObject& field, std::string& name) {
+    RuntimeHost& host = HostOf(in);
+    name = field.variable;
+    DisplayObject* timeline = field.parent;
+    const std::size_t split = name.find_last_of(":.");
+    if (split != std::string::npos) {
+        timeline = host.ResolveFrom(field.parent, name.substr(0, split));
+        name.erase(0, split + 1);
+    }
+    if (timeline && timeline != field.parent && timeline->type == ObjectType::Sprite) {
+        auto& remote = static_cast<Clip&>(*timeline).remoteFields;
+        std::erase_if(remote, [](const ObjectHandle& h) { return !*h; });
+        const ObjectHandle handle = field.runtime.HandleOf(field);
+        if (std::find(remote.begin(), remote.end(), handle) == remote.end() && remote.size() < kMaxRemoteFields)
+            remote.push_back(handle);
+        static_cast<Clip&>(*timeline).boundFields = true;
+    }
+    return timeline;
+}
+
+}  // namespace
+
 void StoreVariable(Interp& in, EditTextObject& field) {
     if (field.variable.empty() || !field.parent) return;
-    RuntimeHost& host = HostOf(in);
-    std::string path = field.variable, name = path;
-    DisplayObject* timeline = field.parent;
-    const std::size_t split = path.find_last_of(":.");
-    if (split != std::string::npos) {
-        name = path.substr(split + 1);
-        timeline = host.ResolveFrom(field.parent, path.substr(0, split));
-    }
+    std::string name;
+    DisplayObject* timeline = VariableTimeline(in, field, name);
     if (!timeline || name.empty()) return;
     const std::wstring value = field.html ? field.HtmlText(avm1::kMaxStringLength + 1) : field.Text();
     field.VariableShown(value);
-    in.SetMember(host.ObjectOf(*timeline), in.Str().Intern(in.Str().MakeUtf8(name)), TextValue(in, value));
+    in.SetMember(HostOf(in).ObjectOf(*timeline), in.Str().Intern(in.Str().MakeUtf8(name)), TextValue(in, value));
 }
 
 void BindVariable(Interp& in, EditTextObject& field) {
     if (field.variable.empty() || !field.parent) return;
+    std::string name;
+    VariableTimeline(in, field, name);
     avm1::Object* timeline = HostOf(in).ObjectOf(*field.parent);
     avm1::String* path = in.Str().MakeUtf8(field.variable);
     if (in.HasVariable(timeline, path)) field.ShowVariable(WideText(in, in.GetVariable(timeline, path)));
+}
+
+void ShowSetVariable(Interp& in, Clip& clip, const std::string& name, const avm1::Value& value) {
+    auto shows = [&](const EditTextObject& field) {
+        const std::size_t split = field.variable.find_last_of(":.");
+        return NameIs(in, split == std::string::npos ? field.variable : field.variable.substr(split + 1), name);
+    };
+    for (auto& [depth, child] : clip.children) {
+        if (child->type != ObjectType::EditText) continue;
+        auto& field = static_cast<EditTextObject&>(*child);
+        if (field.variable.find_first_of(":./") == std::string::npos && shows(field))
+            field.ShowVariable(WideText(in, value));
+    }
+    // The handles are copied: showing a value may run no script, but stays safe if it did.
+    const std::vector<ObjectHandle> remote = clip.remoteFields;
+    for (const ObjectHandle& h : remote) {
+        if (!*h || (*h)->type != ObjectType::EditText) continue;
+        auto& field = static_cast<EditTextObject&>(**h);
+        if (!shows(field)) continue;
+        std::string own;
+        if (VariableTimeline(in, field, own) == &clip) field.ShowVariable(WideText(in, value));
+    }
 }
 
 }  // namespace swfplayer::script
