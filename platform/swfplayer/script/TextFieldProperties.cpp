@@ -403,6 +403,8 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
             BindVariable(in, field);
             break;
         case P::MaxChars:
+            // An object is asked for its number twice, as Flash does.
+            if (v.IsObject()) in.ToNumber(v);
             field.maxChars = v.IsNullish() ? 0 : in.ToInt32(v);
             break;
         case P::Restrict: {

@@ -20,13 +20,15 @@ constexpr std::size_t kMaxRemoteFields = 64;
 // The timeline that holds the field's variable and the variable's own name in it; null
 // when the path leads nowhere. A clip other than the field's own remembers the field, so
 // that its variable set by a script shows at once.
-DisplayObject* VariableTimeline(Interp& in, EditTextObject& field, std::string& name) {
+DisplayObject* VariableTimeline(Interp& in, EditTextObject& field, std::string& name,
+                                std::string* prefix = nullptr) {
     RuntimeHost& host = HostOf(in);
     name = field.variable;
     DisplayObject* timeline = field.parent;
     const std::size_t split = name.find_last_of(":.");
     if (split != std::string::npos) {
         timeline = host.ResolveFrom(field.parent, name.substr(0, split));
+        if (prefix) *prefix = name.substr(0, split);
         name.erase(0, split + 1);
     }
     if (timeline && timeline != field.parent && timeline->type == ObjectType::Sprite) {
@@ -44,12 +46,18 @@ DisplayObject* VariableTimeline(Interp& in, EditTextObject& field, std::string& 
 
 void StoreVariable(Interp& in, EditTextObject& field) {
     if (field.variable.empty() || !field.parent) return;
-    std::string name;
-    DisplayObject* timeline = VariableTimeline(in, field, name);
-    if (!timeline || name.empty()) return;
+    std::string name, prefix;
+    DisplayObject* timeline = VariableTimeline(in, field, name, &prefix);
+    avm1::Object* holder = timeline ? HostOf(in).ObjectOf(*timeline) : nullptr;
+    if (!holder && !prefix.empty()) {
+        // The path may name an object a variable holds ("o.test").
+        const avm1::Value v = in.GetVariable(HostOf(in).ObjectOf(*field.parent), in.Str().MakeUtf8(prefix));
+        if (v.IsObject()) holder = v.o;
+    }
+    if (!holder || name.empty()) return;
     const std::wstring value = field.html ? field.HtmlText(avm1::kMaxStringLength + 1) : field.Text();
     field.VariableShown(value);
-    in.SetMember(HostOf(in).ObjectOf(*timeline), in.Str().Intern(in.Str().MakeUtf8(name)), TextValue(in, value));
+    in.SetMember(holder, in.Str().Intern(in.Str().MakeUtf8(name)), TextValue(in, value));
 }
 
 void BindVariable(Interp& in, EditTextObject& field) {
