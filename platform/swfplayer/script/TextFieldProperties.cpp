@@ -305,6 +305,11 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
         member = *c;
         field.Changed();
     };
+    // The settings taken as names, and the style sheet, ask an object for its value first,
+    // as Flash does (the value itself goes unused).
+    if (v.IsObject() &&
+        (p == P::Type || p == P::AutoSize || p == P::Variable || p == P::Restrict || p == P::StyleSheet))
+        in.ToNumber(v);
     switch (p) {
         case P::Text: {
             // One conversion: a value's own toString runs once.
