@@ -66,6 +66,11 @@ double Twips(double pixels) {
     return twips >= -2147483648.0 && twips <= 2147483647.0 ? twips : -2147483648.0;
 }
 
+// A text field's position in twips wraps around 32 bits instead (infinities are 0).
+double PositionTwips(const DisplayObject& d, double pixels) {
+    return d.type == ObjectType::EditText ? WrappedInt32(pixels * 20) : Twips(pixels);
+}
+
 }  // namespace
 
 RuntimeHost& HostOf(avm1::Interp& in) {
@@ -397,10 +402,10 @@ void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v)
     DisplayObject::ScriptScale scale = ScaleOf(d);
     switch (index) {
         case 0:
-            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), Twips(n), m.dy());
+            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), PositionTwips(d, n), m.dy());
             break;
         case 1:
-            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), Twips(n));
+            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), PositionTwips(d, n));
             break;
         case 2:
             scale.xscale = n;
