@@ -285,7 +285,8 @@ void InstallStyleSheet(Interp& in) {
     in.DefineOwn(c, in.N().prototype, proto, avm1::property::kDontEnum);
     in.DefineOwn(proto, in.N().constructor, c, avm1::property::kDontEnum);
     // Movies of version 7 on see it.
-    in.DefineOwn(textField.o, in.Intern("StyleSheet"), c, avm1::property::kDontEnum | avm1::property::kVersion7);
+    in.DefineOwn(textField.o, in.Intern("StyleSheet"), c,
+                 avm1::property::kDontEnum | avm1::property::kVersion7);
     Method(in, proto, "setStyle", SetStyle);
     Method(in, proto, "getStyle", GetStyle);
     Method(in, proto, "getStyleNames", GetStyleNames);

@@ -35,7 +35,8 @@ DisplayObject* VariableTimeline(Interp& in, EditTextObject& field, std::string& 
         auto& remote = static_cast<Clip&>(*timeline).remoteFields;
         std::erase_if(remote, [](const ObjectHandle& h) { return !*h; });
         const ObjectHandle handle = field.runtime.HandleOf(field);
-        if (std::find(remote.begin(), remote.end(), handle) == remote.end() && remote.size() < kMaxRemoteFields)
+        if (std::find(remote.begin(), remote.end(), handle) == remote.end() &&
+            remote.size() < kMaxRemoteFields)
             remote.push_back(handle);
         static_cast<Clip&>(*timeline).boundFields = true;
     }
@@ -72,7 +73,8 @@ void BindVariable(Interp& in, EditTextObject& field) {
 void ShowSetVariable(Interp& in, Clip& clip, const std::string& name, const avm1::Value& value) {
     auto shows = [&](const EditTextObject& field) {
         const std::size_t split = field.variable.find_last_of(":.");
-        return NameIs(in, split == std::string::npos ? field.variable : field.variable.substr(split + 1), name);
+        return NameIs(in, split == std::string::npos ? field.variable : field.variable.substr(split + 1),
+                      name);
     };
     for (auto& [depth, child] : clip.children) {
         if (child->type != ObjectType::EditText) continue;
