@@ -244,7 +244,9 @@ class EditTextObject : public DisplayObject {
     std::string variable;
     std::string antiAliasType = "normal", gridFitType = "pixel";
     double sharpness = 0, thickness = 0;
-    int scroll = 1;      // the first line shown, from 1
+    int scroll = 1;  // the first line shown, from 1
+    // Its variable, in a clip other than its parent, was set since it last showed it.
+    bool variableStale = false;
     double hscroll = 0;  // pixels
     std::uint64_t revision = 0;
     TextSelection selection;  // the caret and the selection while it is typed into

@@ -164,6 +164,10 @@ constexpr const char* kAutoSizes[] = {"none", "left", "center", "right"};
 
 Value Get(Interp& in, EditTextObject& field, P p) {
     Value out;
+    if (field.variableStale) {
+        field.variableStale = false;
+        BindVariable(in, field);
+    }
     switch (p) {
         case P::Text:
             in.Work(field.Text().size() / 16 + 1);

@@ -19,7 +19,7 @@ constexpr std::size_t kMaxRemoteFields = 64;
 
 // The timeline that holds the field's variable and the variable's own name in it; null
 // when the path leads nowhere. A clip other than the field's own remembers the field, so
-// that its variable set by a script shows at once.
+// that its variable set by a script shows in it (TextFields.h).
 DisplayObject* VariableTimeline(Interp& in, EditTextObject& field, std::string& name,
                                 std::string* prefix = nullptr) {
     RuntimeHost& host = HostOf(in);
@@ -72,9 +72,9 @@ void BindVariable(Interp& in, EditTextObject& field) {
 
 void ShowSetVariable(Interp& in, Clip& clip, const std::string& name, const avm1::Value& value) {
     auto shows = [&](const EditTextObject& field) {
-        const std::size_t split = field.variable.find_last_of(":.");
-        return NameIs(in, split == std::string::npos ? field.variable : field.variable.substr(split + 1),
-                      name);
+        const std::string_view variable = field.variable;
+        const std::size_t split = variable.find_last_of(":.");
+        return NameIs(in, split == std::string_view::npos ? variable : variable.substr(split + 1), name);
     };
     for (auto& [depth, child] : clip.children) {
         if (child->type != ObjectType::EditText) continue;
@@ -82,15 +82,11 @@ void ShowSetVariable(Interp& in, Clip& clip, const std::string& name, const avm1
         if (field.variable.find_first_of(":./") == std::string::npos && shows(field))
             field.ShowVariable(WideText(in, value));
     }
-    // The handles are copied: showing a value may run no script, but stays safe if it did.
-    const std::vector<ObjectHandle> remote = clip.remoteFields;
-    for (const ObjectHandle& h : remote) {
-        if (!*h || (*h)->type != ObjectType::EditText) continue;
-        auto& field = static_cast<EditTextObject&>(**h);
-        if (!shows(field)) continue;
-        std::string own;
-        if (VariableTimeline(in, field, own) == &clip) field.ShowVariable(WideText(in, value));
-    }
+    // Fields elsewhere show it when next read or drawn: a loop of sets costs a flag each.
+    in.Work(clip.remoteFields.size());
+    for (const ObjectHandle& h : clip.remoteFields)
+        if (*h && (*h)->type == ObjectType::EditText && shows(static_cast<EditTextObject&>(**h)))
+            static_cast<EditTextObject&>(**h).variableStale = true;
 }
 
 }  // namespace swfplayer::script

@@ -35,8 +35,9 @@ void MakeFieldPictures(avm1::Interp& in, Runtime& runtime);
 // it has one.
 void StoreVariable(avm1::Interp& in, EditTextObject& field);
 void BindVariable(avm1::Interp& in, EditTextObject& field);
-// A variable of the clip set by a script shows in the fields bound to it: its own fields
-// bound by name, and fields elsewhere whose path led to the clip.
+// A variable of the clip set by a script shows in the fields bound to it: at once in its own
+// fields bound by name, and in fields elsewhere whose path led to the clip when they are
+// next read (their variableStale) or drawn.
 void ShowSetVariable(avm1::Interp& in, Clip& clip, const std::string& name, const avm1::Value& value);
 
 // A new TextFormat object holding format's members (null for those unset).
