@@ -63,24 +63,28 @@ void StoreVariable(Interp& in, EditTextObject& field) {
 
 void BindVariable(Interp& in, EditTextObject& field) {
     if (field.variable.empty() || !field.parent) return;
-    std::string name;
-    VariableTimeline(in, field, name);
+    // Only a path leads to another clip, which then remembers the field.
+    if (field.variable.find_first_of(":.") != std::string::npos) {
+        std::string name;
+        VariableTimeline(in, field, name);
+    }
     avm1::Object* timeline = HostOf(in).ObjectOf(*field.parent);
     avm1::String* path = in.Str().MakeUtf8(field.variable);
     if (in.HasVariable(timeline, path)) field.ShowVariable(WideText(in, in.GetVariable(timeline, path)));
 }
 
 void ShowSetVariable(Interp& in, Clip& clip, const std::string& name, const avm1::Value& value) {
+    // Compared from the end: a variable's name may be megabytes long.
     auto shows = [&](const EditTextObject& field) {
-        const std::string_view variable = field.variable;
-        const std::size_t split = variable.find_last_of(":.");
-        return NameIs(in, split == std::string_view::npos ? variable : variable.substr(split + 1), name);
+        const std::string_view v = field.variable;
+        if (v.size() <= name.size()) return false;
+        const char before = v[v.size() - name.size() - 1];
+        return (before == '.' || before == ':') && NameIs(in, v.substr(v.size() - name.size()), name);
     };
     for (auto& [depth, child] : clip.children) {
         if (child->type != ObjectType::EditText) continue;
         auto& field = static_cast<EditTextObject&>(*child);
-        if (field.variable.find_first_of(":./") == std::string::npos && shows(field))
-            field.ShowVariable(WideText(in, value));
+        if (NameIs(in, field.variable, name)) field.ShowVariable(WideText(in, value));
     }
     // Fields elsewhere show it when next read or drawn: a loop of sets costs a flag each.
     in.Work(clip.remoteFields.size());
