@@ -36,6 +36,9 @@ class DisplayHost {
     // The display object a clip holds under this instance name (a text field: the clip of
     // one of its pictures), by the case rules of the clip's movie; null when none.
     virtual Object* Child(Object* parent, String* name) = 0;
+    // Whether an object of the display list that is no clip now reads as one to typeof: a
+    // button's or field's object whose display object is gone, or that a clip took over.
+    virtual bool ReadsAsClip(Object*) { return false; }
     virtual Object* Root(Object* timeline) = 0;
     virtual Object* Parent(Object* timeline) = 0;
     // The root of level n; null when the level is empty.

@@ -144,6 +144,7 @@ String* Interp::TypeOf(const Value& v) {
     }
     if (v.o->Is(ObjectKind::Function)) return names_.function;
     if (v.o->Is(ObjectKind::Clip)) return names_.movieclip;
+    if (v.o->Is(ObjectKind::Display) && host_.ReadsAsClip(v.o)) return names_.movieclip;
     return names_.object;
 }
 

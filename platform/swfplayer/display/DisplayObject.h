@@ -158,6 +158,9 @@ class Clip : public DisplayObject {
     // A text field bound to a variable has been among its children: a variable set on the
     // clip looks for fields to show it (most clips never have one).
     bool boundFields = false;
+    // Fields elsewhere whose variable names one of this clip's ("m.test" for the clip m),
+    // as far as their bindings have been resolved; a few at most.
+    std::vector<std::shared_ptr<DisplayObject*>> remoteFields;
     // Set on the clip that holds a field's pictures: scripts and geometry see the field as
     // its children's parent (ParentOf).
     EditTextObject* pictureField = nullptr;
@@ -241,7 +244,9 @@ class EditTextObject : public DisplayObject {
     std::string variable;
     std::string antiAliasType = "normal", gridFitType = "pixel";
     double sharpness = 0, thickness = 0;
-    int scroll = 1;      // the first line shown, from 1
+    int scroll = 1;  // the first line shown, from 1
+    // Its variable, in a clip other than its parent, was set since it last showed it.
+    bool variableStale = false;
     double hscroll = 0;  // pixels
     std::uint64_t revision = 0;
     TextSelection selection;  // the caret and the selection while it is typed into

@@ -11,14 +11,11 @@ namespace swfplayer {
 
 namespace {
 
-// Newlines as a field keeps them: '\r' alone.
+// Newlines as a field keeps them: each of '\r' and '\n' is a '\r' (CR LF is two).
 std::wstring Paragraphs(const std::wstring& s) {
     std::wstring out;
     out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == L'\r' && i + 1 < s.size() && s[i + 1] == L'\n') continue;
-        out += s[i] == L'\n' ? L'\r' : s[i];
-    }
+    for (const wchar_t c : s) out += c == L'\n' ? L'\r' : c;
     return out;
 }
 
@@ -161,7 +158,8 @@ void EditTextObject::ShowVariable(const std::wstring& value) {
 }
 
 std::wstring EditTextObject::HtmlText(std::size_t most) const {
-    return html ? ToHtml(content, most) : content.Text().substr(0, most);
+    // No text has no markup either.
+    return html && content.Length() > 0 ? ToHtml(content, most) : content.Text().substr(0, most);
 }
 
 void EditTextObject::ReplaceText(std::size_t begin, std::size_t end, const std::wstring& s,

@@ -77,6 +77,7 @@ bool ClipObject::GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) 
     if (d->type == ObjectType::EditText && GetFieldSize(in, static_cast<EditTextObject&>(*d), name, out))
         return true;
     if (const int index = host.PropertyIndex(name); index >= 0) {
+        if (d->type == ObjectType::EditText) SettleFieldLayout(static_cast<EditTextObject&>(*d));
         out = host.Property(*d, index);
         return true;
     }
@@ -97,7 +98,7 @@ bool ClipObject::GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) 
     NameWork(in, name);
     DisplayObject* child = ChildNamed(*d, name->ToUtf8());
     if (!child) return false;
-    out = host.ObjectOf(*child);
+    out = host.ObjectOf(host.NamedObject(in, *d, *child));
     return true;
 }
 
@@ -118,12 +119,7 @@ bool ClipObject::SetOwn(avm1::Interp& in, avm1::String* name, const avm1::Value&
     // A variable bound to a text field shows in it; the clip keeps the variable too.
     if (d->type == ObjectType::Sprite && static_cast<Clip*>(d)->boundFields) {
         NameWork(in, name);
-        const std::string n = name->ToUtf8();
-        for (auto& [depth, child] : static_cast<Clip*>(d)->children) {
-            if (child->type != ObjectType::EditText) continue;
-            auto& field = static_cast<EditTextObject&>(*child);
-            if (NameIs(in, field.variable, n)) field.ShowVariable(utf8::Decode(in.ToString(value)->ToUtf8()));
-        }
+        ShowSetVariable(in, static_cast<Clip&>(*d), name->ToUtf8(), value);
     }
     return false;
 }

@@ -73,6 +73,11 @@ double Twips(double pixels) {
     return twips >= -2147483648.0 && twips <= 2147483647.0 ? twips : -2147483648.0;
 }
 
+// A text field's position in twips wraps around 32 bits instead (infinities are 0).
+double PositionTwips(const DisplayObject& d, double pixels) {
+    return d.type == ObjectType::EditText ? WrappedInt32(pixels * 20) : Twips(pixels);
+}
+
 }  // namespace
 
 RuntimeHost& HostOf(avm1::Interp& in) {
@@ -404,10 +409,10 @@ void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v)
     DisplayObject::ScriptScale scale = ScaleOf(d);
     switch (index) {
         case 0:
-            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), Twips(n), m.dy());
+            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), PositionTwips(d, n), m.dy());
             break;
         case 1:
-            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), Twips(n));
+            m = QTransform(m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), PositionTwips(d, n));
             break;
         case 2:
             scale.xscale = n;
@@ -449,7 +454,19 @@ void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v)
 avm1::Object* RuntimeHost::Child(avm1::Object* parent, avm1::String* name) {
     DisplayObject* d = DisplayOf(parent);
     DisplayObject* child = d ? ChildNamed(*d, name->ToUtf8()) : nullptr;
-    return child ? ObjectOf(*child) : nullptr;
+    return child ? ObjectOf(NamedObject(*in_, *d, *child)) : nullptr;
+}
+
+bool RuntimeHost::ReadsAsClip(avm1::Object* object) {
+    const ClipObject* clip = AsClip(object);
+    if (!clip) return false;
+    const DisplayObject* d = clip->Resolve(*this);
+    return !d || d->type == ObjectType::Sprite;
+}
+
+DisplayObject& RuntimeHost::NamedObject(avm1::Interp& in, DisplayObject& parent, DisplayObject& child) {
+    // Before version 6 a text field is no object of its own: its name reads as its timeline.
+    return child.type == ObjectType::EditText && in.Version() < 6 ? parent : child;
 }
 
 avm1::Object* RuntimeHost::Root(avm1::Object* timeline) {

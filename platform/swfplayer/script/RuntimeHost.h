@@ -51,6 +51,9 @@ class RuntimeHost final : public avm1::DisplayHost {
     // The object of a display object (made on first use): the object of one gone from its
     // path when there is one.
     ClipObject* ObjectOf(DisplayObject& object);
+    // What a script reaches by the name of parent's child: the child, or what stands for it
+    // in the running script's version.
+    DisplayObject& NamedObject(avm1::Interp& in, DisplayObject& parent, DisplayObject& child);
     // A display object is gone: its object may be taken by the next one at its path.
     void Gone(DisplayObject& object);
     // The display object a timeline or clip value names now; null when none.
@@ -150,6 +153,7 @@ class RuntimeHost final : public avm1::DisplayHost {
     std::function<double()> clock;
 
     // --- avm1::DisplayHost ---
+    bool ReadsAsClip(avm1::Object* object) override;
     avm1::Object* Child(avm1::Object* parent, avm1::String* name) override;
     avm1::Object* Root(avm1::Object* timeline) override;
     // What "_root" is for an object: its level's root, also inside a movie loaded into a clip,

@@ -10,6 +10,7 @@
 
 #include "platform/NumberCast.h"
 #include "platform/Utf8.h"
+#include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 #include "platform/swfplayer/script/TextFields.h"
@@ -90,19 +91,27 @@ Value SetNewTextFormat(Interp& in, Value self, Args args) {
     return {};
 }
 
+// replaceText(begin, end, text): nothing for a range that starts before the text or ends
+// before it starts. The new text takes the format of the character after the range (past
+// the end, the format new text takes), and new text takes the format of the first
+// character from then on. Version 7 never removes text with an empty string.
 Value ReplaceText(Interp& in, Value self, Args args) {
     EditTextObject* f = SelfField(in, self);
     if (!f || args.size() < 3) return {};
     const long length = static_cast<long>(f->Text().size());
-    // Positions before the text are its start.
-    const long begin = std::max(0L, Index(in, args[0])), end = std::max(0L, Index(in, args[1]));
-    if (end < begin || begin > length) return {};
+    const long begin = Index(in, args[0]), end = Index(in, args[1]);
+    if (begin < 0 || end < begin) return {};
     const std::wstring s = utf8::Decode(in.ToString(args[2])->ToUtf8());
     in.Work(s.size());
-    // The new text takes the format of the first character it replaces; past the end, the
-    // format new text takes.
-    const TextFormat format = begin < length ? f->content.At(static_cast<std::size_t>(begin)) : f->newFormat;
-    f->ReplaceText(static_cast<std::size_t>(begin), static_cast<std::size_t>(std::min(end, length)), s, &format);
+    if (!s.empty() || in.Version() >= 8) {
+        const TextFormat format = end < length ? f->content.At(static_cast<std::size_t>(end)) : f->newFormat;
+        f->ReplaceText(static_cast<std::size_t>(std::min(begin, length)),
+                       static_cast<std::size_t>(std::min(end, length)), s, &format);
+    }
+    if (f->Text().size() > 0) {
+        f->newFormat = f->content.At(0);
+        f->SettingsChanged();
+    }
     MakeFieldPictures(in, f->runtime);
     return {};
 }
@@ -203,7 +212,8 @@ void InstallTextField(Interp& in) {
     Method(in, proto, "setTextFormat", SetTextFormat);
     Method(in, proto, "getNewTextFormat", GetNewTextFormat);
     Method(in, proto, "setNewTextFormat", SetNewTextFormat);
-    Method(in, proto, "replaceText", ReplaceText);
+    in.DefineOwn(proto, in.Intern("replaceText"), in.NewNative(ReplaceText),
+                 avm1::property::kDontEnum | avm1::property::kDontDelete | avm1::property::kVersion7);
     Method(in, proto, "removeTextField", RemoveTextField);
     Method(in, proto, "getDepth", GetDepth);
     Method(in, proto, "addListener", AddListener);
@@ -212,6 +222,7 @@ void InstallTextField(Interp& in) {
     const Value ctor = in.GetMember(in.Global(), in.Intern("TextField"));
     if (ctor.IsObject()) Method(in, ctor.o, "getFontList", GetFontList);
     if (avm1::Object* clips = HostOf(in).clipProto) Method(in, clips, "createTextField", CreateTextField);
+    avm1::RegisterNative(in, 104, 200, CreateTextField);
 }
 
 }  // namespace swfplayer::script

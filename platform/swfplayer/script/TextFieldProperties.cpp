@@ -6,6 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/NumberCast.h"
 #include "platform/Utf8.h"
 #include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/script/Classes.h"
@@ -163,6 +164,10 @@ constexpr const char* kAutoSizes[] = {"none", "left", "center", "right"};
 
 Value Get(Interp& in, EditTextObject& field, P p) {
     Value out;
+    if (field.variableStale) {
+        field.variableStale = false;
+        BindVariable(in, field);
+    }
     switch (p) {
         case P::Text:
             in.Work(field.Text().size() / 16 + 1);
@@ -291,6 +296,8 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
     const double hscroll = field.hscroll;
     // A setting that did not change leaves the layout as it is.
     auto flag = [&](bool& member) {
+        // An object is asked for its value, and is true whatever it answers.
+        if (v.IsObject()) in.ToNumber(v);
         const bool b = in.ToBoolean(v);
         if (member == b) return;
         member = b;
@@ -302,25 +309,35 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
         member = *c;
         field.Changed();
     };
+    // The settings taken as names, and the style sheet, ask an object for its value first,
+    // as Flash does (the value itself goes unused).
+    if (v.IsObject() &&
+        (p == P::Type || p == P::AutoSize || p == P::Variable || p == P::Restrict || p == P::StyleSheet))
+        in.ToNumber(v);
     switch (p) {
-        case P::Text:
-            in.Work(in.ToString(v)->Length() / 16 + 1);
-            field.SetText(WideText(in, v));
+        case P::Text: {
+            // One conversion: a value's own toString runs once.
+            avm1::String* s = in.ToString(v);
+            in.Work(s->Length() / 16 + 1);
+            field.SetText(utf8::Decode(s->ToUtf8()));
             StoreVariable(in, field);
             MakeFieldPictures(in, field.runtime);
             break;
-        case P::HtmlText:
-            in.Work(in.ToString(v)->Length() / 16 + 1);
+        }
+        case P::HtmlText: {
+            avm1::String* s = in.ToString(v);
+            in.Work(s->Length() / 16 + 1);
             if (field.html) {
                 // The field's style sheet (a plain member of its object) styles the HTML.
                 field.SetStyles(StyleSheetFormats(in, Get(in, field, P::StyleSheet)));
-                field.SetHtmlText(WideText(in, v));
+                field.SetHtmlText(utf8::Decode(s->ToUtf8()));
             } else {
-                field.SetText(WideText(in, v));
+                field.SetText(utf8::Decode(s->ToUtf8()));
             }
             StoreVariable(in, field);
             MakeFieldPictures(in, field.runtime);
             break;
+        }
         case P::Html:
             flag(field.html);
             break;
@@ -395,12 +412,17 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
             BindVariable(in, field);
             break;
         case P::MaxChars:
+            // An object is asked for its number twice, as Flash does.
+            if (v.IsObject()) in.ToNumber(v);
             field.maxChars = v.IsNullish() ? 0 : in.ToInt32(v);
             break;
         case P::Restrict: {
-            // An empty rule is none.
-            std::wstring rule = v.IsNullish() ? std::wstring() : WideText(in, v);
-            field.restrictRule = rule.empty() ? std::nullopt : std::optional(std::move(rule));
+            // null or undefined is none; an empty rule takes no character, but where there
+            // was none it reads as none still.
+            if (v.IsNullish())
+                field.restrictRule.reset();
+            else if (std::wstring rule = WideText(in, v); !rule.empty() || field.restrictRule)
+                field.restrictRule = std::move(rule);
             field.SettingsChanged();
             break;
         }
@@ -408,7 +430,9 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
             field.tabIndex = v.IsNullish() ? std::nullopt : std::optional(in.ToUint32(v));
             break;
         case P::StyleSheet:
-            if (ClipObject* o = HostOf(in).ObjectOf(field)) o->styleSheet = v.IsObject() ? v : Value();
+            // Any object but a movie clip.
+            if (ClipObject* o = HostOf(in).ObjectOf(field))
+                o->styleSheet = v.IsObject() && !v.o->Is(avm1::ObjectKind::Clip) ? v : Value();
             break;
         case P::Scroll: {
             const double n = in.ToNumber(v);
@@ -444,9 +468,13 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
         }
         case P::Width:
         case P::Height: {
+            // Twips as a 32-bit count (infinity is none); what is no number, or less than
+            // none, leaves the size as it is.
             const double n = in.ToNumber(v);
-            if (!std::isfinite(n) || v.IsNullish()) break;
-            const double twips = std::max(0.0, std::trunc(n * 20));
+            if (std::isnan(n) || n < 0 || v.IsNullish()) break;
+            const std::int32_t wrapped = WrappedInt32(n * 20);
+            if (wrapped < 0) break;
+            const double twips = wrapped;
             QRectF b = field.bounds;
             if (p == P::Width)
                 b.setWidth(twips);
@@ -489,8 +517,18 @@ Value SetProperty(Interp& in, Value self, std::span<const Value> args) {
 
 }  // namespace
 
+void SettleFieldLayout(EditTextObject& field) {
+    if (field.autoSize == EditTextObject::AutoSize::None) return;
+    const int most = field.MaxScroll();
+    if (field.scroll > most) {
+        field.scroll = most;
+        ++field.revision;
+    }
+}
+
 bool GetFieldSize(Interp& in, EditTextObject& field, avm1::String* name, Value& out) {
     const std::optional<P> p = SizeNamed(name);
+    if (p) SettleFieldLayout(field);
     if (p) out = Get(in, field, *p);
     return p.has_value();
 }

@@ -1,6 +1,9 @@
 // A text field's bound variable: the field's text stored into it, and its value shown in
 // the field.
+#include <algorithm>
+
 #include "platform/Utf8.h"
+#include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/ClipObject.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 #include "platform/swfplayer/script/TextFields.h"
@@ -9,27 +12,85 @@ namespace swfplayer::script {
 
 using avm1::Interp;
 
+namespace {
+
+// More fields bound to one clip's variables from elsewhere than a movie has.
+constexpr std::size_t kMaxRemoteFields = 64;
+
+// The timeline that holds the field's variable and the variable's own name in it; null
+// when the path leads nowhere. A clip other than the field's own remembers the field, so
+// that its variable set by a script shows in it (TextFields.h).
+DisplayObject* VariableTimeline(Interp& in, EditTextObject& field, std::string& name,
+                                std::string* prefix = nullptr) {
+    RuntimeHost& host = HostOf(in);
+    name = field.variable;
+    DisplayObject* timeline = field.parent;
+    const std::size_t split = name.find_last_of(":.");
+    if (split != std::string::npos) {
+        timeline = host.ResolveFrom(field.parent, name.substr(0, split));
+        if (prefix) *prefix = name.substr(0, split);
+        name.erase(0, split + 1);
+    }
+    if (timeline && timeline != field.parent && timeline->type == ObjectType::Sprite) {
+        auto& remote = static_cast<Clip&>(*timeline).remoteFields;
+        std::erase_if(remote, [](const ObjectHandle& h) { return !*h; });
+        const ObjectHandle handle = field.runtime.HandleOf(field);
+        if (std::find(remote.begin(), remote.end(), handle) == remote.end() &&
+            remote.size() < kMaxRemoteFields)
+            remote.push_back(handle);
+        static_cast<Clip&>(*timeline).boundFields = true;
+    }
+    return timeline;
+}
+
+}  // namespace
+
 void StoreVariable(Interp& in, EditTextObject& field) {
     if (field.variable.empty() || !field.parent) return;
-    RuntimeHost& host = HostOf(in);
-    std::string path = field.variable, name = path;
-    DisplayObject* timeline = field.parent;
-    const std::size_t split = path.find_last_of(":.");
-    if (split != std::string::npos) {
-        name = path.substr(split + 1);
-        timeline = host.ResolveFrom(field.parent, path.substr(0, split));
+    std::string name, prefix;
+    DisplayObject* timeline = VariableTimeline(in, field, name, &prefix);
+    avm1::Object* holder = timeline ? HostOf(in).ObjectOf(*timeline) : nullptr;
+    if (!holder && !prefix.empty()) {
+        // The path may name an object a variable holds ("o.test").
+        const avm1::Value v = in.GetVariable(HostOf(in).ObjectOf(*field.parent), in.Str().MakeUtf8(prefix));
+        if (v.IsObject()) holder = v.o;
     }
-    if (!timeline || name.empty()) return;
+    if (!holder || name.empty()) return;
     const std::wstring value = field.html ? field.HtmlText(avm1::kMaxStringLength + 1) : field.Text();
     field.VariableShown(value);
-    in.SetMember(host.ObjectOf(*timeline), in.Str().Intern(in.Str().MakeUtf8(name)), TextValue(in, value));
+    in.SetMember(holder, in.Str().Intern(in.Str().MakeUtf8(name)), TextValue(in, value));
 }
 
 void BindVariable(Interp& in, EditTextObject& field) {
     if (field.variable.empty() || !field.parent) return;
+    // Only a path leads to another clip, which then remembers the field.
+    if (field.variable.find_first_of(":.") != std::string::npos) {
+        std::string name;
+        VariableTimeline(in, field, name);
+    }
     avm1::Object* timeline = HostOf(in).ObjectOf(*field.parent);
     avm1::String* path = in.Str().MakeUtf8(field.variable);
     if (in.HasVariable(timeline, path)) field.ShowVariable(WideText(in, in.GetVariable(timeline, path)));
+}
+
+void ShowSetVariable(Interp& in, Clip& clip, const std::string& name, const avm1::Value& value) {
+    // Compared from the end: a variable's name may be megabytes long.
+    auto shows = [&](const EditTextObject& field) {
+        const std::string_view v = field.variable;
+        if (v.size() <= name.size()) return false;
+        const char before = v[v.size() - name.size() - 1];
+        return (before == '.' || before == ':') && NameIs(in, v.substr(v.size() - name.size()), name);
+    };
+    for (auto& [depth, child] : clip.children) {
+        if (child->type != ObjectType::EditText) continue;
+        auto& field = static_cast<EditTextObject&>(*child);
+        if (NameIs(in, field.variable, name)) field.ShowVariable(WideText(in, value));
+    }
+    // Fields elsewhere show it when next read or drawn: a loop of sets costs a flag each.
+    in.Work(clip.remoteFields.size());
+    for (const ObjectHandle& h : clip.remoteFields)
+        if (*h && (*h)->type == ObjectType::EditText && shows(static_cast<EditTextObject&>(**h)))
+            static_cast<EditTextObject&>(**h).variableStale = true;
 }
 
 }  // namespace swfplayer::script

@@ -20,6 +20,9 @@ inline avm1::Value TextValue(avm1::Interp& in, const std::wstring& s) {
 // The getters and setters of a field's properties (text, htmlText, scroll ...) on
 // TextField.prototype.
 void InstallTextFieldProperties(avm1::Interp& in, avm1::Object* proto);
+// A field that sizes itself is laid out before its place or size is read: its scroll
+// comes within the lines it then has.
+void SettleFieldLayout(EditTextObject& field);
 // A field's _width and _height, which its own object answers: true when name is one.
 bool GetFieldSize(avm1::Interp& in, EditTextObject& field, avm1::String* name, avm1::Value& out);
 bool SetFieldSize(avm1::Interp& in, EditTextObject& field, avm1::String* name, const avm1::Value& value);
@@ -32,6 +35,10 @@ void MakeFieldPictures(avm1::Interp& in, Runtime& runtime);
 // it has one.
 void StoreVariable(avm1::Interp& in, EditTextObject& field);
 void BindVariable(avm1::Interp& in, EditTextObject& field);
+// A variable of the clip set by a script shows in the fields bound to it: at once in its own
+// fields bound by name, and in fields elsewhere whose path led to the clip when they are
+// next read (their variableStale) or drawn.
+void ShowSetVariable(avm1::Interp& in, Clip& clip, const std::string& name, const avm1::Value& value);
 
 // A new TextFormat object holding format's members (null for those unset).
 avm1::Object* NewTextFormatObject(avm1::Interp& in, const TextFormat& format);

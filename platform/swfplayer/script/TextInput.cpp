@@ -137,8 +137,7 @@ bool IsInputField(Interp&, EditTextObject& field) {
 
 bool CanTakeFocus(Interp& in, DisplayObject& d) {
     switch (d.type) {
-        case ObjectType::EditText:
-            return IsInputField(in, static_cast<EditTextObject&>(d));
+        case ObjectType::EditText:  // any field, input or not, selectable or not
         case ObjectType::Button:
             return true;
         case ObjectType::Sprite: {
@@ -164,20 +163,22 @@ void MoveFocus(Interp& in, DisplayObject* to) {
     DisplayObject* from = Focused(in);
     host.focusByKey = false;
     if (from == to) return;
-    host.focus = to ? to->runtime.HandleOf(*to) : nullptr;
-    if (to && to->type == ObjectType::EditText) {
-        auto& field = static_cast<EditTextObject&>(*to);
-        field.selection = {0, static_cast<int>(field.Text().size())};
-    }
     const ObjectHandle fromHandle = from ? from->runtime.HandleOf(*from) : nullptr;
     const ObjectHandle toHandle = to ? to->runtime.HandleOf(*to) : nullptr;
     avm1::NativeScope hold(in);
     const Value fromValue = ValueOf(in, from), toValue = ValueOf(in, to);
+    // The object losing the focus hears of it while it still has it.
     if (from && *fromHandle) {
         const Value args[] = {toValue};
         Call(in, *from, "onKillFocus", args);
     }
-    if (to && *toHandle) {
+    if (to && !*toHandle) to = nullptr;
+    host.focus = to ? toHandle : nullptr;
+    if (to && to->type == ObjectType::EditText) {
+        auto& field = static_cast<EditTextObject&>(*to);
+        field.selection = {0, static_cast<int>(field.Text().size())};
+    }
+    if (to) {
         const Value args[] = {fromValue};
         Call(in, *to, "onSetFocus", args);
     }
@@ -307,7 +308,10 @@ Value FocusRectProperty(Interp& in, DisplayObject& object) {
 void SetFocusRectProperty(Interp& in, DisplayObject& object, const Value& value) {
     RuntimeHost& host = HostOf(in);
     if (in.Version() < 6 || !object.parent) {
-        if (!value.IsNullish()) host.focusRect = in.ToBoolean(value);
+        // The movie's setting takes numbers: what reads as none (NaN) leaves it as it is.
+        if (value.IsNullish()) return;
+        const double n = in.ToNumber(value);
+        if (!std::isnan(n)) host.focusRect = n != 0;
         return;
     }
     object.focusRect = value.IsNullish() ? std::nullopt : std::optional<bool>(in.ToBoolean(value));

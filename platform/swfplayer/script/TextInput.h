@@ -12,8 +12,8 @@ namespace swfplayer::script {
 
 // The object with the focus now; null when none (or it has gone).
 DisplayObject* Focused(avm1::Interp& in);
-// Whether the object may take the focus: input fields, buttons, clips acting as buttons or
-// with focusEnabled.
+// Whether a script may give the object the focus: text fields, buttons, clips acting as
+// buttons or with focusEnabled.
 bool CanTakeFocus(avm1::Interp& in, DisplayObject& object);
 // Moves the focus (null takes it away); false when the object cannot take it. A text field
 // that takes the focus has all its text selected; a button or clip shows the focus rectangle.

@@ -470,6 +470,18 @@ const Row kMemoryRows[] = {
              "};");
      },
      "", false, kMargin, kSeconds},
+    // A thousand fields bound to one clip's variable from elsewhere, and a loop setting it:
+    // the clip remembers a few of them, each set shows in those.
+    {"fields_bound_from_everywhere_to_one_clips_variable",
+     [] {
+         return ScriptMovie(
+             "this.createEmptyMovieClip('m', 0);\n"
+             "for (var i = 0; i < 1000; ++i) {\n"
+             "  this.createTextField('t' + i, i + 1, 0, 0, 10, 10); this['t' + i].variable = '_root.m.v';\n"
+             "}\n"
+             "this.onEnterFrame = function () { for (var k = 0; k < 20000; ++k) m.v = k; };");
+     },
+     "", false, kMargin, kSeconds},
     {"failed_allocation_in_scripts",
      [] {
          return ScriptMovie(

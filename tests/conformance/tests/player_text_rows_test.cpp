@@ -14,6 +14,11 @@ std::string Field(const std::string& body) {
     return "var t = this.createTextField('t', 1, 10, 20, 100, 50);\n" + body;
 }
 
+// The same field, found by its name (createTextField gives nothing before version 8).
+std::string NamedField(const std::string& body) {
+    return "this.createTextField('t', 1, 10, 20, 100, 50);\n" + body;
+}
+
 TEST(PlayerTextRows, TextFields) {
     const std::vector<Row> rows = {
         {"a new field's properties",
@@ -109,7 +114,8 @@ TEST(PlayerTextRows, TextFields) {
          Field("t.text = 'hello world'; t.replaceText(0, 5, 'bye'); trace(t.text); t.replaceText(4, 99, "
                "'all');\n"
                "trace(t.text); t.replaceText(-1, 2, 'x'); trace(t.text);"),
-         {"bye world", "bye all", "xe all"}},
+         {"bye world", "bye all", "bye all"},
+         "Ruffle differs: takes a start before the text as its start"},
         {"removeTextField",
          8,
          "this.createTextField('u', 2, 0, 0, 10, 10); trace(typeof u); u.removeTextField(); trace(typeof u);",
@@ -151,6 +157,120 @@ TEST(PlayerTextRows, TextFields) {
                "trace(t.scroll); trace(t.maxscroll > 3); t.scroll = 3; trace(t.scroll); t.scroll = 100;\n"
                "trace(t.scroll == t.maxscroll); t.scroll = -5; trace(t.scroll); trace(t.bottomScroll > 1);"),
          {"1", "true", "3", "true", "1", "true"}},
+    };
+    scripttable::RunTable(rows);
+}
+
+// What changes with the movie's version, and what Flash Player's recordings show of fields'
+// setters, focus and variables.
+TEST(PlayerTextRows, FieldsByVersion) {
+    const std::vector<Row> rows = {
+        {"before version 6 a field's name reads as its timeline",
+         5,
+         "this.createTextField('t', 1, 0, 0, 10, 10); trace(t); t.x = 1; trace(x); trace(typeof t);",
+         {"_level0", "1", "movieclip"}},
+        {"replaceText is seen from version 7",
+         6,
+         NamedField("t.text = 'abc'; t.replaceText(0, 1, 'x'); trace(t.text); trace(typeof t.replaceText);"),
+         {"abc", "undefined"}},
+        {"replaceText in version 7: an empty string removes nothing, a range before the text does nothing",
+         7,
+         NamedField("t.text = 'abcd'; t.replaceText(1, 2, ''); trace(t.text); t.replaceText(-1, 2, 'x'); "
+                    "trace(t.text);\n"
+                    "t.replaceText(1, 1, 'Z'); trace(t.text); t.replaceText(9, 12, '!'); trace(t.text);"),
+         {"abcd", "abcd", "aZbcd", "aZbcd!"},
+         "Ruffle differs: removes text for an empty string, takes a start before the text as its start"},
+        {"replaceText in version 8",
+         8,
+         Field("t.text = 'abcd'; t.replaceText(1, 2, ''); trace(t.text); t.replaceText(-1, 2, 'x'); "
+               "trace(t.text);\n"
+               "t.replaceText(1, 1, 'Z'); trace(t.text); t.replaceText(9, 12, '!'); trace(t.text);"),
+         {"acd", "acd", "aZcd", "aZcd!"},
+         "Ruffle differs: takes a start before the text as its start"},
+        {"replaced text takes the format after the range, new text then the first character's",
+         8,
+         Field("t.text = 'abc'; var f = new TextFormat(); f.size = 20; t.setTextFormat(2, 3, f);\n"
+               "t.replaceText(0, 2, 'X'); trace(t.getTextFormat(0).size); trace(t.getNewTextFormat().size);"),
+         {"20", "20"},
+         "Ruffle differs: leaves the new-text format as it was"},
+        {"a removed field's object reads as a clip",
+         7,
+         NamedField("var b = t; t.removeTextField(); trace(typeof b); trace(typeof t); trace(b.text);"),
+         {"movieclip", "undefined", "undefined"},
+         "Ruffle differs: a removed field's object reads as an object with an empty text"},
+        {"any field takes the focus from a script, its text selected",
+         6,
+         NamedField("t.text = 'hello'; t.selectable = false; trace(Selection.setFocus(t)); "
+                    "trace(Selection.getFocus());\n"
+                    "trace(Selection.getBeginIndex() + ' ' + Selection.getEndIndex() + ' ' + "
+                    "Selection.getCaretIndex());"),
+         {"true", "_level0.t", "0 5 5"}},
+        {"the object losing the focus hears of it while it still has it",
+         7,
+         "this.createTextField('a', 1, 0, 0, 50, 20); this.createTextField('b', 2, 0, 30, 50, 20);\n"
+         "a.onKillFocus = function (n) { trace('kill ' + Selection.getFocus() + ' ' + n); };\n"
+         "b.onSetFocus = function (o) { trace('set ' + Selection.getFocus() + ' ' + o); };\n"
+         "Selection.setFocus(a); Selection.setFocus(b);",
+         {"kill _level0.a _level0.b", "set _level0.b _level0.a"},
+         "Ruffle differs: moves the focus before onKillFocus"},
+        {"the movie's _focusrect takes numbers only",
+         6,
+         "_focusrect = NaN; trace(_focusrect); _focusrect = 'x'; trace(_focusrect); _focusrect = '0'; "
+         "trace(_focusrect);\n"
+         "_focusrect = {}; trace(_focusrect); _focusrect = 2; trace(_focusrect);",
+         {"true", "true", "false", "false", "true"}},
+        {"the movie's _focusrect before version 6",
+         5,
+         "_focusrect = 'x'; trace(_focusrect); _focusrect = 0; trace(_focusrect); _focusrect = 'yes'; "
+         "trace(_focusrect);",
+         {"1", "0", "0"}},
+        {"a field's width and position in twips of 32 bits",
+         7,
+         NamedField("t._width = -5; trace(t._width); t._width = Infinity; trace(t._width); t._width = 50; "
+                    "t._width = NaN;\n"
+                    "trace(t._width); t._x = Infinity; trace(t._x); t._x = 107374182.4; trace(t._x);"),
+         {"100", "0", "50", "0", "-107374182.4"},
+         "Ruffle differs: takes a width less than none, holds positions at their lowest"},
+        {"a variable in another clip shows at once, one in an object when bound",
+         7,
+         "this.createEmptyMovieClip('m', 2); m.v = 1;\n" +
+             NamedField(
+                 "t.variable = 'm.v'; trace(t.text); m.v = 2; trace(t.text); var o = {v: 3}; t.variable = "
+                 "'o.v';\n"
+                 "trace(t.text); o.v = 4; trace(t.text); t.text = 5; trace(o.v);"),
+         {"1", "2", "3", "3", "5"}},
+        {"flags and names ask an object for its value first",
+         7,
+         NamedField(
+             "var o = {valueOf: function () { trace('valueOf'); return false; }};\n"
+             "t.border = o; trace(t.border); t.type = o; trace(t.type); t.maxChars = o; trace(t.maxChars);"),
+         {"valueOf", "true", "valueOf", "dynamic", "valueOf", "valueOf", "null"},
+         "Ruffle differs: asks a flag's or a name's object for no value, maxChars's once"},
+        {"an empty restrict rule",
+         7,
+         NamedField(
+             "t.restrict = ''; trace(t.restrict); t.restrict = 'abc'; t.restrict = ''; trace(t.restrict == "
+             "'');"),
+         {"null", "true"},
+         "Ruffle differs: reads an empty rule as null"},
+        {"each of CR and LF is a break",
+         8,
+         Field("t.text = 'a\\r\\nb'; trace(t.length); trace(escape(t.text));"),
+         {"4", "a%0D%0Db"},
+         "Ruffle differs: keeps LF after CR"},
+        {"an empty HTML field has no markup",
+         8,
+         Field("t.html = true; t.htmlText = ''; trace(t.htmlText.length);"),
+         {"0"}},
+        {"TextField.StyleSheet is seen from version 7",
+         6,
+         "trace(TextField.StyleSheet); trace(new TextField.StyleSheet());",
+         {"undefined", "undefined"}},
+        {"createTextField as a native",
+         8,
+         "var f = ASnative(104, 200); trace(f('m', 1, 0, 0, 10, 10)); trace(typeof m);",
+         {"_level0.m", "object"},
+         "Ruffle differs: has no native at (104, 200)"},
     };
     scripttable::RunTable(rows);
 }

@@ -247,8 +247,9 @@ TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
          "var ss = new TextField.StyleSheet(); t.styleSheet = ss; trace([t.styleSheet == ss, "
          "t.hasOwnProperty('styleSheet')]);\n"
          "t.styleSheet = 5; trace(t.styleSheet); var q = {}; t.styleSheet = q; trace(t.styleSheet == q);",
-         {"null,undefined,undefined", "3,number", "4294967294", "0", "undefined", "5,string", "null", "null",
-          "true,false", "undefined", "true"}},
+         {"null,undefined,undefined", "3,number", "4294967294", "0", "undefined", "5,string", "", "null",
+          "true,false", "undefined", "true"},
+         "Ruffle differs: reads an empty rule as null"},
         {"what the field's setters take",
          8,
          "this.createTextField('t', 1, 0, 0, 100, 20);\n"
@@ -417,7 +418,8 @@ TEST(PlayerTextMoreRows, HtmlAndTheFormatsNewTextTakes) {
              "show(t.getNewTextFormat()); t.text = 'xy'; show(t.getTextFormat(0));\n"
              "t.htmlText = 'plain'; show(t.getTextFormat(0));"),
          {"12,0,false,false,left", "12,0,false,false,left", "12,0,false,false,left"}},
-        {"replaceText takes the format of the first character it replaces, past the end the new-text format",
+        {"replaceText takes the format of the character after the range (past the end, the new-text "
+         "format), and the new-text format becomes the first character's",
          8,
          WideField(
              std::string(kShow) +
@@ -427,8 +429,9 @@ TEST(PlayerTextMoreRows, HtmlAndTheFormatsNewTextTakes) {
              "t.replaceText(0, 1, 'Q'); show(t.getTextFormat(0));\n"
              "t.replaceText(5, 5, 'Z'); show(t.getTextFormat(5)); trace(t.text);\n"
              "t.text = ''; t.replaceText(0, 0, 'e'); show(t.getTextFormat(0));"),
-         {"20,0,true,false,left", "20,0,true,false,left", "20,0,true,false,left", "12,0,false,true,left",
-          "QXYloZ", "12,0,false,true,left"}},
+         {"20,0,true,false,left", "20,0,true,false,left", "20,0,true,false,left", "20,0,true,false,left",
+          "QXYloZ", "20,0,true,false,left"},
+         "Ruffle differs: leaves the new-text format as it was"},
         {"condenseWhite",
          8,
          WideField("t.html = true; t.multiline = true; t.condenseWhite = true;\n"
