@@ -48,6 +48,7 @@ void LoadState::Trace(avm1::Tracer& tracer) const {
     for (const ClipLoad& l : clipLoads) tracer.Mark(l.loader);
     for (const ClipInit& l : clipInits) tracer.Mark(l.loader);
     if (xmlNodeProto) tracer.Mark(xmlNodeProto);
+    if (clipLoaderProto) tracer.Mark(clipLoaderProto);
     for (avm1::Object* o : sharedObjects) tracer.Mark(o);
 }
 
@@ -115,20 +116,30 @@ std::u16string Utf8Units(std::string_view b) {
 
 avm1::String* LoadedText(avm1::Interp& in, const std::vector<std::uint8_t>& bytes) {
     in.Work(bytes.size() / 16 + 1);
+    std::u16string units;
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (in.Version() < 6) {
+        // Version 5 knows no byte-order marks: the code page throughout.
+        text = text.substr(0, text.find('\0'));
+        return in.Str().MakeCodePage(text);
+    }
     if (bytes.size() >= 2 &&
         ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
         const bool little = bytes[0] == 0xFF;
-        std::u16string units;
         units.reserve(bytes.size() / 2);
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
             units.push_back(little ? char16_t(bytes[i] | bytes[i + 1] << 8)
                                    : char16_t(bytes[i] << 8 | bytes[i + 1]));
-        return in.Str().Make(units);
+    } else if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        units = Utf8Units(text.substr(3));
+    } else if (avm1::UseCodepage(in)) {
+        return in.Str().MakeCodePage(text.substr(0, text.find('\0')));
+    } else {
+        units = Utf8Units(text);
     }
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") return in.Str().Make(Utf8Units(text.substr(3)));
-    if (avm1::UseCodepage(in) || in.Version() < 6) return in.Str().MakeCodePage(text);
-    return in.Str().Make(Utf8Units(text));
+    // The text ends at its first NUL, as a C string would.
+    units.resize(std::min(units.size(), units.find(u'\0')));
+    return in.Str().Make(units);
 }
 
 void DecodeVariables(avm1::Interp& in, avm1::Object* target, avm1::String* text) {

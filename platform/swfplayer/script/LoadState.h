@@ -47,6 +47,7 @@ class LoadState final : public avm1::Object {
     std::filesystem::path moviePath;  // empty for a movie from memory
     std::vector<Waiting> waiting;
     avm1::Object* xmlNodeProto = nullptr;
+    avm1::Object* clipLoaderProto = nullptr;
     // MovieClipLoader's loads into levels, waiting for the level's new movie.
     struct ClipLoad {
         avm1::Object* loader;
@@ -117,5 +118,8 @@ void DecodeVariables(avm1::Interp& in, avm1::Object* target, avm1::String* text)
 // onData's default for LoadVars and XML: the text taken in by reader (their "decode" or
 // "parseXML"), `loaded` set and onLoad(true); no text: onLoad(false).
 avm1::Value TakeLoadedData(avm1::Interp& in, avm1::Value self, const avm1::Value& text, const char* reader);
+
+// addRequestHeader of LoadVars and XML (LoadVars.cpp).
+avm1::Value AddRequestHeader(avm1::Interp& in, avm1::Value self, std::span<const avm1::Value> args);
 
 }  // namespace swfplayer::script

@@ -73,12 +73,25 @@ StreamObject* Stream(const Value& v) {
     return v.IsObject() && v.o->Is(avm1::ObjectKind::Host) ? dynamic_cast<StreamObject*>(v.o) : nullptr;
 }
 
+// onStatus of the object; an error it has no handler for goes to System.onStatus.
 void Status(Interp& in, avm1::Object* target, const char* code, const char* level) {
     avm1::Object* info = in.NewObject(in.protos.object);
     in.SetMember(Value(info), in.Intern("code"), Value(in.Intern(code)));
     in.SetMember(Value(info), in.Intern("level"), Value(in.Intern(level)));
     const Value args[] = {Value(info)};
-    in.CallFromHost(target, in.Intern("onStatus"), args);
+    avm1::String* onStatus = in.Intern("onStatus");
+    try {
+        const Value handler = in.GetMember(Value(target), onStatus);
+        if (handler.IsObject() && handler.o->Is(avm1::ObjectKind::Function)) {
+            in.Call(handler, Value(target), args);
+        } else if (std::string_view(level) == "error") {
+            const Value system = in.GetMember(Value(in.Global()), in.Intern("System"));
+            if (system.IsObject()) in.CallFromHost(system.o, onStatus, args);
+        }
+    } catch (const avm1::ScriptAbort& a) {
+        in.Log(a.why);
+    } catch (const avm1::ScriptThrow&) {
+    }
 }
 
 void Track(Interp& in, StreamObject* s) {
@@ -303,8 +316,11 @@ Value ScriptValue(Interp& in, const video::Amf0Value& v) {
     using Type = video::Amf0Value::Type;
     switch (v.type) {
         case Type::Number:
-        case Type::Date:
             return v.number;
+        case Type::Date: {  // a Date object, as Flash makes it
+            const Value time(v.number);
+            return in.Construct(in.GetMember(Value(in.Global()), in.Intern("Date")), std::span(&time, 1));
+        }
         case Type::Boolean:
             return v.boolean;
         case Type::String:

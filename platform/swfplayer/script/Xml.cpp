@@ -553,7 +553,7 @@ void InstallXml(Interp& in) {
     Method(in, xml, "send", Send);
     Method(in, xml, "getBytesLoaded", BytesLoaded);
     Method(in, xml, "getBytesTotal", BytesTotal);
-    Method(in, xml, "addRequestHeader", Nothing);
+    Method(in, xml, "addRequestHeader", AddRequestHeader);
     Method(in, xml, "onData", DefaultOnData);
     Method(in, xml, "onLoad", Nothing);
     Constant(in, xml, "ignoreWhite", Value(false));
