@@ -12,7 +12,7 @@ Loader::Loader(std::filesystem::path folder, Limits limits) : folder_(std::move(
 std::uint64_t Loader::Request(std::string_view url) {
     if (waiting_.size() >= limits_.outstanding) return 0;
     const std::uint64_t id = nextId_++;
-    waiting_.push_back(Waiting{id, std::string(url.substr(0, 4096)), tick_});
+    waiting_.push_back(Waiting{id, std::string(url.substr(0, 4096))});
     return id;
 }
 
@@ -51,12 +51,11 @@ Loader::Result Loader::Read(const Waiting& w) const {
 std::vector<Loader::Result> Loader::Tick() {
     std::vector<Result> done;
     std::uint64_t bytes = 0;
-    while (!waiting_.empty() && waiting_.front().tick < tick_ && bytes < limits_.bytesPerTick) {
+    while (!waiting_.empty() && bytes < limits_.bytesPerTick) {
         done.push_back(Read(waiting_.front()));
         waiting_.pop_front();
         bytes += done.back().bytes.size();
     }
-    ++tick_;
     return done;
 }
 

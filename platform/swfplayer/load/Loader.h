@@ -1,6 +1,6 @@
 #pragma once
 // The loads a movie asks for, completed as Flash Player completes them: never inside the
-// action that asked, at the earliest on the next tick. Local files are read by the local
+// action that asked, at the earliest when the tick's scripts are done. Local files are read by the local
 // rules (LocalRules.h); a refused path or a network address completes as a failure with
 // its reason. Bounded: the size of one file, the requests waiting, the bytes read a tick
 // (the rest wait for the next).
@@ -38,7 +38,8 @@ class Loader {
     std::uint64_t Request(std::string_view url);
     // Drops a request that has not completed.
     void Cancel(std::uint64_t id);
-    // One tick: completes the requests made before the previous tick, in the order made.
+    // The end of a tick: completes the requests made before it, in the order made (those
+    // past the tick's bytes wait for the next).
     std::vector<Result> Tick();
     std::size_t Outstanding() const { return waiting_.size(); }
     const std::filesystem::path& Folder() const { return folder_; }
@@ -47,7 +48,6 @@ class Loader {
     struct Waiting {
         std::uint64_t id;
         std::string url;
-        std::uint64_t tick;  // the tick it was asked in
     };
     Result Read(const Waiting& w) const;
 
@@ -55,7 +55,6 @@ class Loader {
     Limits limits_;
     std::deque<Waiting> waiting_;
     std::uint64_t nextId_ = 1;
-    std::uint64_t tick_ = 0;
 };
 
 }  // namespace swfplayer::load

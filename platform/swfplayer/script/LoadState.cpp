@@ -177,7 +177,7 @@ avm1::Object* VariablesTarget(avm1::Interp& in, const LoadState::Waiting& w) {
     RuntimeHost& host = HostOf(in);
     DisplayObject* from = w.from ? host.DisplayOf(w.from) : nullptr;
     DisplayObject* d = from ? host.ResolveFrom(from, w.path) : host.FindPath(w.path);
-    if (!d || d->type != ObjectType::Sprite) {
+    if (!d || (d->type != ObjectType::Sprite && d->type != ObjectType::EditText)) {
         in.Log("variables not loaded: no clip at " + w.path);
         return nullptr;
     }
@@ -189,12 +189,14 @@ void SetBytes(avm1::Interp& in, avm1::Object* target, double loaded, double tota
     in.DefineOwn(target, in.Intern("_bytesTotal"), avm1::Value(total), avm1::property::kDontEnum);
 }
 
+// Variables into a clip (onClipEvent(data) and onData follow) or a text field (nothing
+// follows).
 void CompleteVariables(avm1::Interp& in, avm1::Object* target, const load::Loader::Result& r) {
     RuntimeHost& host = HostOf(in);
-    Clip* clip = target ? host.ClipOf(target) : nullptr;
-    if (!clip) return;
-    if (!r.ok) return;  // Flash tells a clip nothing of a failed load
+    if (!r.ok || !target || !host.DisplayOf(target)) return;  // Flash tells nothing of a failed load
+    Clip* clip = host.ClipOf(target);
     DecodeVariables(in, target, LoadedText(in, r.bytes));
+    if (!clip) return;
     const int version = clip->runtime.GetMovie().version;
     for (const ClipAction& a : clip->clipActions) {
         if (!(a.events & kDataEvent)) continue;
@@ -230,7 +232,7 @@ void RunLoads(avm1::Interp& in) {
         const load::Loader::Result& r = done[i];
         if (k >= due.size() || due[k].id != r.id) continue;
         const LoadState::Waiting w = due[k++];
-        if (!r.ok) in.Log("not loaded: " + r.why);
+        if (!r.ok && w.kind != LoadState::Kind::Unload) in.Log("not loaded: " + r.why);
         try {
             switch (w.kind) {
                 case LoadState::Kind::Data: {
@@ -253,6 +255,9 @@ void RunLoads(avm1::Interp& in) {
                     break;
                 case LoadState::Kind::Movie:
                     CompleteClipLoad(in, w, r);
+                    break;
+                case LoadState::Kind::Unload:
+                    if (Clip* clip = HostOf(in).ClipOf(w.target); clip && clip->parent) UnloadClip(in, *clip);
                     break;
             }
         } catch (const avm1::ScriptAbort& a) {

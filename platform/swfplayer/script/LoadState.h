@@ -24,8 +24,9 @@ class LoadState final : public avm1::Object {
     static LoadState& Of(avm1::Interp& in);
 
     // Text for onData (LoadVars, XML), url-encoded variables for a clip or level, a movie
-    // or picture into a clip, CSS for a style sheet.
-    enum class Kind { Data, Variables, Movie, StyleSheet };
+    // or picture into a clip, CSS for a style sheet, a clip's content taken away (loadMovie
+    // with no address).
+    enum class Kind { Data, Variables, Movie, StyleSheet, Unload };
     struct Waiting {
         std::uint64_t id;
         Kind kind;
@@ -56,7 +57,6 @@ class LoadState final : public avm1::Object {
         std::uint64_t beforeTicks;
         int waited;
         bool failed;
-        bool told = false;  // heard all but onLoadInit
     };
     std::vector<ClipLoad> clipLoads;
     // MovieClipLoader's loads into clips, waiting for the first frame's actions (onLoadInit).
@@ -87,9 +87,6 @@ void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
 void RunLoads(avm1::Interp& in);
 // MovieClipLoader's events for the level loads that arrived or failed (MovieClipLoader.cpp).
 void RunClipLoads(avm1::Interp& in);
-// A level's new movie came, its first frame still to run: onLoadStart, onLoadProgress and
-// onLoadComplete for the loads into it (onLoadInit follows from RunClipLoads).
-void TellLevelArrived(avm1::Interp& in, int level);
 // Movies and pictures into clips (MovieClipLoading.cpp): queued for a later tick (an
 // earlier load into the same clip dropped); loader, when given, hears the events.
 bool LoadIntoClip(avm1::Interp& in, avm1::Object* clip, std::string_view url, avm1::Object* loader);

@@ -1,8 +1,8 @@
-// MovieClipLoader: loadClip, unloadClip, getProgress and the listeners' events in Flash's
-// order (onLoadStart, onLoadProgress, onLoadComplete, onLoadInit once the movie's first
-// frame has run; onLoadError with "URLNotFound" for a file the local rules refuse or that is
-// missing, "LoadNeverCompleted" for one that is not a movie or picture, or is damaged).
-// Into a level here; into a clip by MovieClipLoading.cpp.
+// MovieClipLoader (movies from version 7): loadClip, unloadClip, getProgress and the
+// listeners' events in Flash's order (onLoadStart, onLoadProgress, onLoadComplete, onLoadInit;
+// into a level all come once the movie's first frame has run; onLoadError with "URLNotFound" for a file the
+// local rules refuse or that is missing, "LoadNeverCompleted" for one that is not a movie or picture, or is
+// damaged). Into a level here; into a clip by MovieClipLoading.cpp.
 #include <filesystem>
 
 #include "platform/swfplayer/load/LocalRules.h"
@@ -165,27 +165,6 @@ bool Arrived(RuntimeHost& host, const LoadState::ClipLoad& l) {
 
 }  // namespace
 
-void TellLevelArrived(Interp& in, int level) {
-    LoadState& state = LoadState::Of(in);
-    RuntimeHost& host = HostOf(in);
-    std::vector<LoadState::ClipLoad*> due;
-    for (LoadState::ClipLoad& l : state.clipLoads)
-        if (l.level == level && !l.failed && !l.told && Arrived(host, l)) due.push_back(&l);
-    // Told from a copy: a listener may start another load.
-    std::vector<LoadState::ClipLoad> copies;
-    for (LoadState::ClipLoad* l : due) {
-        l->told = true;
-        copies.push_back(*l);
-    }
-    avm1::NativeScope hold(in);
-    try {
-        for (const LoadState::ClipLoad& l : copies) TellArrival(in, l);
-    } catch (const avm1::ScriptAbort& a) {
-        in.Log(a.why);
-    } catch (const avm1::ScriptThrow&) {
-    }
-}
-
 void RunClipLoads(Interp& in) {
     LoadState& state = LoadState::Of(in);
     if (state.clipLoads.empty()) return;
@@ -209,7 +188,7 @@ void RunClipLoads(Interp& in) {
             Tell(in, l.loader, "onLoadError", args);
             continue;
         }
-        if (!l.told) TellArrival(in, l);
+        TellArrival(in, l);
         const Value one[] = {target};
         Tell(in, l.loader, "onLoadInit", one);
     }

@@ -56,6 +56,7 @@ class StreamObject final : public avm1::Object {
     // Events waiting for the end of the tick (play and seek answer after the script).
     std::vector<std::pair<const char*, const char*>> statuses;  // code, level
     bool notFound = false;
+    bool flushed = false;  // Buffer.Flush told: all the file is in the buffer
     std::string fileName;  // for the log
 };
 
@@ -232,7 +233,9 @@ Value Play(Interp& in, Value self, Args args) {
         });
         FollowSound(in, *s, true);
         s->statuses.emplace_back("NetStream.Play.Start", "status");
-        s->statuses.emplace_back("NetStream.Buffer.Full", "status");
+        // A file shorter than the buffer never fills it: the buffer is flushed instead.
+        s->flushed = s->track->Reader().Duration() < s->bufferTime;
+        s->statuses.emplace_back(s->flushed ? "NetStream.Buffer.Flush" : "NetStream.Buffer.Full", "status");
     }
     Track(in, s);
     return {};
@@ -259,6 +262,7 @@ Value Seek(Interp& in, Value self, Args args) {
     s->time = s->track->Seek(std::uint32_t(std::min(to * 1000, 4e9))) / 1000.0;
     LogTrackNotes(in, *s);
     s->playing = true;
+    s->flushed = false;
     if (s->sound) s->sound->Seek(s->time);
     FollowSound(in, *s, true);
     s->statuses.emplace_back("NetStream.Seek.Notify", "status");
@@ -368,9 +372,10 @@ void AfterTick(Interp& in) {
         if (!s->track || !s->playing) continue;  // a handler closed it
         if (s->track->Ended() && s->time >= s->track->Reader().Duration()) {
             s->playing = false;
-            for (const char* code :
-                 {"NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"})
-                Status(in, s, code, "status");
+            if (!std::exchange(s->flushed, true)) Status(in, s, "NetStream.Buffer.Flush", "status");
+            Status(in, s, "NetStream.Play.Stop", "status");
+            // The buffer runs dry after the last picture has shown: a tick later.
+            s->statuses.emplace_back("NetStream.Buffer.Empty", "status");
             continue;
         }
         FollowSound(in, *s, false);
