@@ -20,7 +20,8 @@ LoadState& LoadState::Of(avm1::Interp& in) {
 }
 
 bool LoadState::Queue(avm1::Interp& in, std::string_view url, Kind kind, avm1::Object* target) {
-    const std::uint64_t id = loader->Request(url);
+    // A movie or picture comes a tick later than text: it plays from the next tick.
+    const std::uint64_t id = loader->Request(url, kind == Kind::Movie);
     if (id == 0) {
         in.Log("too many loads waiting; not loaded: " + std::string(url.substr(0, 200)));
         return false;

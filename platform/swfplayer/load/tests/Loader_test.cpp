@@ -41,9 +41,13 @@ TEST_F(LoaderTest, CompletesAtTheEndOfTheTickThatAsked) {
     EXPECT_EQ(done[1].id, missing);
     EXPECT_EQ(done[2].id, out);
     EXPECT_EQ(done[3].id, web);
+    const std::uint64_t movie = loader.Request("a.txt", true);
     const auto next = loader.Tick();
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next[0].id, later);
+    const auto last = loader.Tick();  // the one asked to wait a tick
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].id, movie);
 }
 
 TEST_F(LoaderTest, BoundedInSizeInNumberAndInBytesATick) {
