@@ -413,7 +413,6 @@ void Player::LoadLevels() {
                 player->Load(path.string());
             player->mixer_->SetVolume(mixer_->Volume());
             Player& arrived = *(levels_[level] = std::move(player));
-            if (scripts_) scripts_->LevelArrived(level);
             arrived.runtime_->Tick();  // its first frame shows at once
             if (arrived.scripts_) arrived.scripts_->AfterTick();
         } catch (const MovieError& e) {

@@ -9,10 +9,10 @@ namespace swfplayer::load {
 
 Loader::Loader(std::filesystem::path folder, Limits limits) : folder_(std::move(folder)), limits_(limits) {}
 
-std::uint64_t Loader::Request(std::string_view url) {
+std::uint64_t Loader::Request(std::string_view url, bool nextTick) {
     if (waiting_.size() >= limits_.outstanding) return 0;
     const std::uint64_t id = nextId_++;
-    waiting_.push_back(Waiting{id, std::string(url.substr(0, 4096)), tick_});
+    waiting_.push_back(Waiting{id, std::string(url.substr(0, 4096)), tick_ + (nextTick ? 1 : 0)});
     return id;
 }
 
@@ -51,9 +51,13 @@ Loader::Result Loader::Read(const Waiting& w) const {
 std::vector<Loader::Result> Loader::Tick() {
     std::vector<Result> done;
     std::uint64_t bytes = 0;
-    while (!waiting_.empty() && waiting_.front().tick < tick_ && bytes < limits_.bytesPerTick) {
-        done.push_back(Read(waiting_.front()));
-        waiting_.pop_front();
+    for (auto it = waiting_.begin(); it != waiting_.end() && bytes < limits_.bytesPerTick;) {
+        if (it->due > tick_) {
+            ++it;
+            continue;
+        }
+        done.push_back(Read(*it));
+        it = waiting_.erase(it);
         bytes += done.back().bytes.size();
     }
     ++tick_;

@@ -1,8 +1,8 @@
 #pragma once
 // The loads a movie asks for, completed as Flash Player completes them: never inside the
-// action that asked, at the earliest on the next tick. Local files are read by the local
-// rules (LocalRules.h); a refused path or a network address completes as a failure with
-// its reason. Bounded: the size of one file, the requests waiting, the bytes read a tick
+// action that asked; text when the tick's scripts are done, a movie or picture on the next
+// tick. Local files are read by the local rules (LocalRules.h); a refused path or a network address completes
+// as a failure with its reason. Bounded: the size of one file, the requests waiting, the bytes read a tick
 // (the rest wait for the next).
 
 #include <cstdint>
@@ -33,12 +33,13 @@ class Loader {
 
     explicit Loader(std::filesystem::path folder, Limits limits = {});
 
-    // Queues a load of url (relative to the movie's folder); 0 when too many wait (nothing
-    // follows then).
-    std::uint64_t Request(std::string_view url);
+    // Queues a load of url (relative to the movie's folder), to complete at the end of this
+    // tick or, with nextTick, of the next; 0 when too many wait (nothing follows then).
+    std::uint64_t Request(std::string_view url, bool nextTick = false);
     // Drops a request that has not completed.
     void Cancel(std::uint64_t id);
-    // One tick: completes the requests made before the previous tick, in the order made.
+    // The end of a tick: completes the requests due, in the order made (those past the
+    // tick's bytes wait for the next).
     std::vector<Result> Tick();
     std::size_t Outstanding() const { return waiting_.size(); }
     const std::filesystem::path& Folder() const { return folder_; }
@@ -47,7 +48,7 @@ class Loader {
     struct Waiting {
         std::uint64_t id;
         std::string url;
-        std::uint64_t tick;  // the tick it was asked in
+        std::uint64_t due;  // the tick it completes at, at the earliest
     };
     Result Read(const Waiting& w) const;
 

@@ -20,7 +20,8 @@ LoadState& LoadState::Of(avm1::Interp& in) {
 }
 
 bool LoadState::Queue(avm1::Interp& in, std::string_view url, Kind kind, avm1::Object* target) {
-    const std::uint64_t id = loader->Request(url);
+    // A movie or picture comes a tick later than text: it plays from the next tick.
+    const std::uint64_t id = loader->Request(url, kind == Kind::Movie);
     if (id == 0) {
         in.Log("too many loads waiting; not loaded: " + std::string(url.substr(0, 200)));
         return false;
@@ -49,6 +50,7 @@ void LoadState::Trace(avm1::Tracer& tracer) const {
     for (const ClipInit& l : clipInits) tracer.Mark(l.loader);
     if (xmlNodeProto) tracer.Mark(xmlNodeProto);
     if (xmlNodeClass) tracer.Mark(xmlNodeClass);
+    if (clipLoaderProto) tracer.Mark(clipLoaderProto);
     for (avm1::Object* o : sharedObjects) tracer.Mark(o);
 }
 
@@ -116,20 +118,30 @@ std::u16string Utf8Units(std::string_view b) {
 
 avm1::String* LoadedText(avm1::Interp& in, const std::vector<std::uint8_t>& bytes) {
     in.Work(bytes.size() / 16 + 1);
+    std::u16string units;
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (in.Version() < 6) {
+        // Version 5 knows no byte-order marks: the code page throughout.
+        text = text.substr(0, text.find('\0'));
+        return in.Str().MakeCodePage(text);
+    }
     if (bytes.size() >= 2 &&
         ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
         const bool little = bytes[0] == 0xFF;
-        std::u16string units;
         units.reserve(bytes.size() / 2);
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
             units.push_back(little ? char16_t(bytes[i] | bytes[i + 1] << 8)
                                    : char16_t(bytes[i] << 8 | bytes[i + 1]));
-        return in.Str().Make(units);
+    } else if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        units = Utf8Units(text.substr(3));
+    } else if (avm1::UseCodepage(in)) {
+        return in.Str().MakeCodePage(text.substr(0, text.find('\0')));
+    } else {
+        units = Utf8Units(text);
     }
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") return in.Str().Make(Utf8Units(text.substr(3)));
-    if (avm1::UseCodepage(in) || in.Version() < 6) return in.Str().MakeCodePage(text);
-    return in.Str().Make(Utf8Units(text));
+    // The text ends at its first NUL, as a C string would.
+    units.resize(std::min(units.size(), units.find(u'\0')));
+    return in.Str().Make(units);
 }
 
 void DecodeVariables(avm1::Interp& in, avm1::Object* target, avm1::String* text) {
@@ -167,7 +179,7 @@ avm1::Object* VariablesTarget(avm1::Interp& in, const LoadState::Waiting& w) {
     RuntimeHost& host = HostOf(in);
     DisplayObject* from = w.from ? host.DisplayOf(w.from) : nullptr;
     DisplayObject* d = from ? host.ResolveFrom(from, w.path) : host.FindPath(w.path);
-    if (!d || d->type != ObjectType::Sprite) {
+    if (!d || (d->type != ObjectType::Sprite && d->type != ObjectType::EditText)) {
         in.Log("variables not loaded: no clip at " + w.path);
         return nullptr;
     }
@@ -179,12 +191,14 @@ void SetBytes(avm1::Interp& in, avm1::Object* target, double loaded, double tota
     in.DefineOwn(target, in.Intern("_bytesTotal"), avm1::Value(total), avm1::property::kDontEnum);
 }
 
+// Variables into a clip (onClipEvent(data) and onData follow) or a text field (nothing
+// follows).
 void CompleteVariables(avm1::Interp& in, avm1::Object* target, const load::Loader::Result& r) {
     RuntimeHost& host = HostOf(in);
-    Clip* clip = target ? host.ClipOf(target) : nullptr;
-    if (!clip) return;
-    if (!r.ok) return;  // Flash tells a clip nothing of a failed load
+    if (!r.ok || !target || !host.DisplayOf(target)) return;  // Flash tells nothing of a failed load
+    Clip* clip = host.ClipOf(target);
     DecodeVariables(in, target, LoadedText(in, r.bytes));
+    if (!clip) return;
     const int version = clip->runtime.GetMovie().version;
     for (const ClipAction& a : clip->clipActions) {
         if (!(a.events & kDataEvent)) continue;
@@ -220,7 +234,7 @@ void RunLoads(avm1::Interp& in) {
         const load::Loader::Result& r = done[i];
         if (k >= due.size() || due[k].id != r.id) continue;
         const LoadState::Waiting w = due[k++];
-        if (!r.ok) in.Log("not loaded: " + r.why);
+        if (!r.ok && w.kind != LoadState::Kind::Unload) in.Log("not loaded: " + r.why);
         try {
             switch (w.kind) {
                 case LoadState::Kind::Data: {
@@ -243,6 +257,9 @@ void RunLoads(avm1::Interp& in) {
                     break;
                 case LoadState::Kind::Movie:
                     CompleteClipLoad(in, w, r);
+                    break;
+                case LoadState::Kind::Unload:
+                    if (Clip* clip = HostOf(in).ClipOf(w.target); clip && clip->parent) UnloadClip(in, *clip);
                     break;
             }
         } catch (const avm1::ScriptAbort& a) {

@@ -24,8 +24,9 @@ class LoadState final : public avm1::Object {
     static LoadState& Of(avm1::Interp& in);
 
     // Text for onData (LoadVars, XML), url-encoded variables for a clip or level, a movie
-    // or picture into a clip, CSS for a style sheet.
-    enum class Kind { Data, Variables, Movie, StyleSheet };
+    // or picture into a clip, CSS for a style sheet, a clip's content taken away (loadMovie
+    // with no address).
+    enum class Kind { Data, Variables, Movie, StyleSheet, Unload };
     struct Waiting {
         std::uint64_t id;
         Kind kind;
@@ -48,6 +49,7 @@ class LoadState final : public avm1::Object {
     std::vector<Waiting> waiting;
     avm1::Object* xmlNodeProto = nullptr;
     avm1::Object* xmlNodeClass = nullptr;  // the constructor the nodes XML makes name
+    avm1::Object* clipLoaderProto = nullptr;
     // MovieClipLoader's loads into levels, waiting for the level's new movie.
     struct ClipLoad {
         avm1::Object* loader;
@@ -56,7 +58,6 @@ class LoadState final : public avm1::Object {
         std::uint64_t beforeTicks;
         int waited;
         bool failed;
-        bool told = false;  // heard all but onLoadInit
     };
     std::vector<ClipLoad> clipLoads;
     // MovieClipLoader's loads into clips, waiting for the first frame's actions (onLoadInit).
@@ -87,9 +88,6 @@ void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
 void RunLoads(avm1::Interp& in);
 // MovieClipLoader's events for the level loads that arrived or failed (MovieClipLoader.cpp).
 void RunClipLoads(avm1::Interp& in);
-// A level's new movie came, its first frame still to run: onLoadStart, onLoadProgress and
-// onLoadComplete for the loads into it (onLoadInit follows from RunClipLoads).
-void TellLevelArrived(avm1::Interp& in, int level);
 // Movies and pictures into clips (MovieClipLoading.cpp): queued for a later tick (an
 // earlier load into the same clip dropped); loader, when given, hears the events.
 bool LoadIntoClip(avm1::Interp& in, avm1::Object* clip, std::string_view url, avm1::Object* loader);
@@ -118,5 +116,8 @@ void DecodeVariables(avm1::Interp& in, avm1::Object* target, avm1::String* text)
 // onData's default for LoadVars and XML: the text taken in by reader (their "decode" or
 // "parseXML"), `loaded` set and onLoad(true); no text: onLoad(false).
 avm1::Value TakeLoadedData(avm1::Interp& in, avm1::Value self, const avm1::Value& text, const char* reader);
+
+// addRequestHeader of LoadVars and XML (LoadVars.cpp).
+avm1::Value AddRequestHeader(avm1::Interp& in, avm1::Value self, std::span<const avm1::Value> args);
 
 }  // namespace swfplayer::script

@@ -36,14 +36,16 @@ Value UnloadMovieNum(Interp& in, Value, Args args) {
     return {};
 }
 
-// The clip or level root a load names; null when none.
+// The clip or level root a load names (for variables, a text field too); null when none.
 avm1::Object* LoadTarget(Interp& in, const avm1::UrlRequest& r) {
     RuntimeHost& host = HostOf(in);
     const int level = ScriptHost::LevelOf(r.target);
     if (!r.loadTarget || (level >= 0 && !r.target.empty())) return level >= 0 ? host.Level(level) : nullptr;
     DisplayObject* from = r.from ? host.DisplayOf(r.from) : nullptr;
     DisplayObject* d = from ? host.ResolveFrom(from, r.target) : host.FindPath(r.target);
-    return d && d->type == ObjectType::Sprite ? host.ObjectOf(*d) : nullptr;
+    const bool takes =
+        d && (d->type == ObjectType::Sprite || (r.loadVariables && d->type == ObjectType::EditText));
+    return takes ? host.ObjectOf(*d) : nullptr;
 }
 
 // loadMovie and unloadMovie with a clip for target; levels (and "_root") go as before.
@@ -61,8 +63,8 @@ bool LoadMovie(Interp& in, const avm1::UrlRequest& r) {
         avm1::UrlRequest level = r;
         level.target = "_level" + std::to_string(host.LevelOf(clip->runtime));
         host.GetUrl(level);
-    } else if (unload) {
-        UnloadClip(in, *clip);
+    } else if (unload) {  // when the loads asked before it are done, as a load would
+        LoadState::Of(in).Queue(in, "", LoadState::Kind::Unload, target);
     } else {
         LoadIntoClip(in, target, r.url, nullptr);
     }

@@ -1,8 +1,8 @@
-// MovieClipLoader: loadClip, unloadClip, getProgress and the listeners' events in Flash's
-// order (onLoadStart, onLoadProgress, onLoadComplete, onLoadInit once the movie's first
-// frame has run; onLoadError with "URLNotFound" for a file the local rules refuse or that is
-// missing, "LoadNeverCompleted" for one that is not a movie or picture, or is damaged).
-// Into a level here; into a clip by MovieClipLoading.cpp.
+// MovieClipLoader (movies from version 7): loadClip, unloadClip, getProgress and the
+// listeners' events in Flash's order (onLoadStart, onLoadProgress, onLoadComplete, onLoadInit;
+// into a level all come once the movie's first frame has run; onLoadError with "URLNotFound" for a file the
+// local rules refuse or that is missing, "LoadNeverCompleted" for one that is not a movie or picture, or is
+// damaged). Into a level here; into a clip by MovieClipLoading.cpp.
 #include <filesystem>
 
 #include "platform/swfplayer/load/LocalRules.h"
@@ -40,17 +40,19 @@ void Tell(Interp& in, avm1::Object* loader, const char* event, std::span<const V
     TellLoader(in, loader, event, args);
 }
 
-// The clip (not a level's root) a loadClip target names: a clip or its path; null for others.
-Clip* TargetClip(Interp& in, const Value& target) {
+// The clip or level root a value names: a clip or its path from level 0; null for others.
+Clip* NamedClip(Interp& in, const Value& target) {
     RuntimeHost& host = HostOf(in);
-    Clip* c = nullptr;
-    if (target.IsObject()) {
-        c = host.ClipOf(target.o);
-    } else if (target.IsString()) {
-        Clip* root = host.ClipOf(host.Level(0));
-        DisplayObject* d = root ? host.ResolveFrom(root, target.s->ToUtf8()) : nullptr;
-        c = d && d->type == ObjectType::Sprite ? static_cast<Clip*>(d) : nullptr;
-    }
+    if (target.IsObject()) return host.ClipOf(target.o);
+    if (!target.IsString()) return nullptr;
+    Clip* root = host.ClipOf(host.Level(0));
+    DisplayObject* d = root ? host.ResolveFrom(root, target.s->ToUtf8()) : nullptr;
+    return d && d->type == ObjectType::Sprite ? static_cast<Clip*>(d) : nullptr;
+}
+
+// The clip (not a level's root) a loadClip target names.
+Clip* TargetClip(Interp& in, const Value& target) {
+    Clip* c = NamedClip(in, target);
     return c && c->parent ? c : nullptr;
 }
 
@@ -103,16 +105,28 @@ Value Unload(Interp& in, Value, Args args) {
     return Value(true);
 }
 
-Value GetProgress(Interp& in, Value, Args args) {
-    avm1::Object* result = in.NewObject(in.protos.object);
-    const Value target = Arg(args, 0);
-    Clip* c = target.IsObject() ? HostOf(in).ClipOf(target.o) : nullptr;
-    if (c) {
-        const double bytes =
-            static_cast<double>(c->loaded ? c->loadedBytes : c->runtime.GetMovie().byteLength);
-        in.SetMember(Value(result), in.Intern("bytesLoaded"), Value(bytes));
-        in.SetMember(Value(result), in.Intern("bytesTotal"), Value(bytes));
-    }
+// Whether self is a MovieClipLoader: its class's prototype on its chain.
+bool IsLoader(Interp& in, const Value& self) {
+    avm1::Object* proto = LoadState::Of(in).clipLoaderProto;
+    int depth = 0;
+    for (avm1::Object* o = self.IsObject() ? in.Link(self.o) : nullptr; o && depth < 256;
+         o = in.Link(o), ++depth)
+        if (o == proto) return true;
+    return false;
+}
+
+// getProgress(clip or path): what the clip's getBytesLoaded and getBytesTotal say, on an
+// object with no prototype; undefined for anything else, and when asked of no loader.
+Value GetProgress(Interp& in, Value self, Args args) {
+    if (!IsLoader(in, self)) return Value();
+    Clip* c = NamedClip(in, Arg(args, 0));
+    if (!c) return Value();
+    const Value clip(HostOf(in).ObjectOf(*c));
+    avm1::Object* result = in.NewObject();
+    result->SetProto(nullptr);
+    in.SetMember(Value(result), in.Intern("bytesLoaded"),
+                 in.CallMethod(clip, in.Intern("getBytesLoaded"), {}));
+    in.SetMember(Value(result), in.Intern("bytesTotal"), in.CallMethod(clip, in.Intern("getBytesTotal"), {}));
     return Value(result);
 }
 
@@ -151,27 +165,6 @@ bool Arrived(RuntimeHost& host, const LoadState::ClipLoad& l) {
 
 }  // namespace
 
-void TellLevelArrived(Interp& in, int level) {
-    LoadState& state = LoadState::Of(in);
-    RuntimeHost& host = HostOf(in);
-    std::vector<LoadState::ClipLoad*> due;
-    for (LoadState::ClipLoad& l : state.clipLoads)
-        if (l.level == level && !l.failed && !l.told && Arrived(host, l)) due.push_back(&l);
-    // Told from a copy: a listener may start another load.
-    std::vector<LoadState::ClipLoad> copies;
-    for (LoadState::ClipLoad* l : due) {
-        l->told = true;
-        copies.push_back(*l);
-    }
-    avm1::NativeScope hold(in);
-    try {
-        for (const LoadState::ClipLoad& l : copies) TellArrival(in, l);
-    } catch (const avm1::ScriptAbort& a) {
-        in.Log(a.why);
-    } catch (const avm1::ScriptThrow&) {
-    }
-}
-
 void RunClipLoads(Interp& in) {
     LoadState& state = LoadState::Of(in);
     if (state.clipLoads.empty()) return;
@@ -195,7 +188,7 @@ void RunClipLoads(Interp& in) {
             Tell(in, l.loader, "onLoadError", args);
             continue;
         }
-        if (!l.told) TellArrival(in, l);
+        TellArrival(in, l);
         const Value one[] = {target};
         Tell(in, l.loader, "onLoadInit", one);
     }
@@ -203,6 +196,10 @@ void RunClipLoads(Interp& in) {
 
 void InstallMovieClipLoader(Interp& in) {
     avm1::Object* proto = Class(in, "MovieClipLoader", Construct);
+    LoadState::Of(in).clipLoaderProto = proto;
+    // Movies before version 7 have none.
+    if (avm1::Property* p = in.FindOwn(in.Global(), in.Intern("MovieClipLoader")))
+        p->SetFlags(p->Flags() | avm1::property::kVersion7);
     InstallListeners(in, proto);
     Method(in, proto, "loadClip", LoadClip);
     Method(in, proto, "unloadClip", Unload);

@@ -92,8 +92,16 @@ bool LoadIntoClip(Interp& in, avm1::Object* clip, std::string_view url, avm1::Ob
 }
 
 void UnloadClip(Interp& in, Clip& clip) {
-    LoadState::Of(in).CancelFor(HostOf(in).ObjectOf(clip));
-    if (clip.parent) clip.runtime.UnloadContent(clip);
+    avm1::Object* object = HostOf(in).ObjectOf(clip);
+    LoadState::Of(in).CancelFor(object);
+    if (!clip.parent) return;
+    clip.runtime.UnloadContent(clip);
+    // The clip is empty as if made afresh: what scripts set on it goes too.
+    std::vector<avm1::String*> names;
+    for (const avm1::Property& p : object->Own().Entries())
+        if (p.name) names.push_back(p.name);
+    in.Work(names.size() / 8 + 1);
+    for (avm1::String* name : names) in.DeleteMember(object, name);
 }
 
 void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loader::Result& r) {

@@ -56,6 +56,7 @@ class StreamObject final : public avm1::Object {
     // Events waiting for the end of the tick (play and seek answer after the script).
     std::vector<std::pair<const char*, const char*>> statuses;  // code, level
     bool notFound = false;
+    bool flushed = false;  // Buffer.Flush told: all the file is in the buffer
     std::string fileName;  // for the log
 };
 
@@ -73,12 +74,25 @@ StreamObject* Stream(const Value& v) {
     return v.IsObject() && v.o->Is(avm1::ObjectKind::Host) ? dynamic_cast<StreamObject*>(v.o) : nullptr;
 }
 
+// onStatus of the object; an error it has no handler for goes to System.onStatus.
 void Status(Interp& in, avm1::Object* target, const char* code, const char* level) {
     avm1::Object* info = in.NewObject(in.protos.object);
     in.SetMember(Value(info), in.Intern("code"), Value(in.Intern(code)));
     in.SetMember(Value(info), in.Intern("level"), Value(in.Intern(level)));
     const Value args[] = {Value(info)};
-    in.CallFromHost(target, in.Intern("onStatus"), args);
+    avm1::String* onStatus = in.Intern("onStatus");
+    try {
+        const Value handler = in.GetMember(Value(target), onStatus);
+        if (handler.IsObject() && handler.o->Is(avm1::ObjectKind::Function)) {
+            in.Call(handler, Value(target), args);
+        } else if (std::string_view(level) == "error") {
+            const Value system = in.GetMember(Value(in.Global()), in.Intern("System"));
+            if (system.IsObject()) in.CallFromHost(system.o, onStatus, args);
+        }
+    } catch (const avm1::ScriptAbort& a) {
+        in.Log(a.why);
+    } catch (const avm1::ScriptThrow&) {
+    }
 }
 
 void Track(Interp& in, StreamObject* s) {
@@ -219,7 +233,9 @@ Value Play(Interp& in, Value self, Args args) {
         });
         FollowSound(in, *s, true);
         s->statuses.emplace_back("NetStream.Play.Start", "status");
-        s->statuses.emplace_back("NetStream.Buffer.Full", "status");
+        // A file shorter than the buffer never fills it: the buffer is flushed instead.
+        s->flushed = s->track->Reader().Duration() < s->bufferTime;
+        s->statuses.emplace_back(s->flushed ? "NetStream.Buffer.Flush" : "NetStream.Buffer.Full", "status");
     }
     Track(in, s);
     return {};
@@ -246,6 +262,7 @@ Value Seek(Interp& in, Value self, Args args) {
     s->time = s->track->Seek(std::uint32_t(std::min(to * 1000, 4e9))) / 1000.0;
     LogTrackNotes(in, *s);
     s->playing = true;
+    s->flushed = false;
     if (s->sound) s->sound->Seek(s->time);
     FollowSound(in, *s, true);
     s->statuses.emplace_back("NetStream.Seek.Notify", "status");
@@ -303,8 +320,11 @@ Value ScriptValue(Interp& in, const video::Amf0Value& v) {
     using Type = video::Amf0Value::Type;
     switch (v.type) {
         case Type::Number:
-        case Type::Date:
             return v.number;
+        case Type::Date: {  // a Date object, as Flash makes it
+            const Value time(v.number);
+            return in.Construct(in.GetMember(Value(in.Global()), in.Intern("Date")), std::span(&time, 1));
+        }
         case Type::Boolean:
             return v.boolean;
         case Type::String:
@@ -352,9 +372,10 @@ void AfterTick(Interp& in) {
         if (!s->track || !s->playing) continue;  // a handler closed it
         if (s->track->Ended() && s->time >= s->track->Reader().Duration()) {
             s->playing = false;
-            for (const char* code :
-                 {"NetStream.Buffer.Flush", "NetStream.Play.Stop", "NetStream.Buffer.Empty"})
-                Status(in, s, code, "status");
+            if (!std::exchange(s->flushed, true)) Status(in, s, "NetStream.Buffer.Flush", "status");
+            Status(in, s, "NetStream.Play.Stop", "status");
+            // The buffer runs dry after the last picture has shown: a tick later.
+            s->statuses.emplace_back("NetStream.Buffer.Empty", "status");
             continue;
         }
         FollowSound(in, *s, false);

@@ -352,13 +352,6 @@ void ScriptHost::AfterTick() {
     interp_->CollectIfWanted();
 }
 
-void ScriptHost::LevelArrived(int level) {
-    if (owner_ != this) return;
-    StartRun();
-    script::TellLevelArrived(*interp_, level);
-    runtime_.RunPending();
-}
-
 bool ScriptHost::RunTimers() {
     if (owner_ != this || runtime_.GetMovie().actionScript3) return false;
     const double now = host_->Timer();

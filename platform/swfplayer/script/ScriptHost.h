@@ -78,9 +78,6 @@ class ScriptHost {
     // After each tick: clip enterFrame events and onEnterFrame handlers, then the timers.
     // Past the tick's budget the handlers left are not called.
     void AfterTick();
-    // A movie came into level (on level 0's host), before its first frame runs: the
-    // MovieClipLoaders waiting for it hear onLoadStart to onLoadComplete.
-    void LevelArrived(int level);
     // The interval timers due by the movie's clock (level 0 runs every level's), each at
     // most once; also between ticks. True when one ran.
     bool RunTimers();

@@ -39,6 +39,9 @@ class SoundObject final : public avm1::Object {
     double position = 0;                    // milliseconds, when last known
     // Loading: the file asked for, whether it plays as it loads, the sizes once known.
     std::optional<std::filesystem::path> loading;
+    // A global object's loaded sound's transform, as the object reads it back: each load
+    // starts with its own.
+    std::optional<SoundTransform> loadedTransform;
     bool streaming = false;
     double bytesLoaded = -1, bytesTotal = -1;
 };
@@ -78,6 +81,7 @@ DisplayObject* TargetOf(Interp& in, const SoundObject& s) {
 }
 
 SoundTransform Transform(Interp& in, const SoundObject& s) {
+    if (s.loadedTransform) return *s.loadedTransform;
     if (DisplayObject* d = TargetOf(in, s)) return d->sound;
     RuntimeHost& host = HostOf(in);
     SoundTransform t = host.mixer ? host.mixer->Transform() : SoundTransform();
@@ -85,7 +89,10 @@ SoundTransform Transform(Interp& in, const SoundObject& s) {
     return t;
 }
 
+// The loaded sound's transform too, where it has one; it reaches the speakers through the
+// clip's transform or the global one as the object's other sounds do.
 void SetTransform(Interp& in, SoundObject& s, const SoundTransform& t) {
+    if (s.loadedTransform) s.loadedTransform = t;
     if (!s.global) {
         if (DisplayObject* d = TargetOf(in, s)) d->sound = t;
         return;
@@ -337,6 +344,7 @@ Value LoadSound(Interp& in, Value self, Args args) {
     s->position = 0;
     s->bytesLoaded = 0;
     s->bytesTotal = -1;
+    if (s->global) s->loadedTransform = SoundTransform();
     // Refused addresses fail like missing files: onLoad(false) after this tick.
     s->loading = host.localFile ? host.localFile(url) : std::nullopt;
     if (!s->loading) s->loading = std::filesystem::path();

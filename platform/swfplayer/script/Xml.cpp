@@ -687,7 +687,7 @@ void InstallXml(Interp& in) {
     Member(in, xml, "send", Send);
     ScriptMember(in, xml, "getBytesLoaded", BytesLoaded);
     ScriptMember(in, xml, "getBytesTotal", BytesTotal);
-    ScriptMember(in, xml, "addRequestHeader", Nothing);
+    ScriptMember(in, xml, "addRequestHeader", AddRequestHeader);
     ScriptMember(in, xml, "onData", DefaultOnData);
     ScriptMember(in, xml, "onLoad", Nothing);
     avm1::RegisterNative(in, 100, 5, EscapeXml);

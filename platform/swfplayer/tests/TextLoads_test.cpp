@@ -54,11 +54,11 @@ TEST_F(TextLoads, StyleSheetsLoadThroughTheLocalRules) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"good.css", {"1: true", "2: onLoad true .note,h1 #FF0000"}},
-        {"bad.css", {"1: true", "2: onLoad false  undefined"}},
-        {"missing.css", {"1: true", "2: onLoad false  undefined"}},
-        {"../outside.css", {"1: true", "2: onLoad false  undefined"}},
-        {"http://127.0.0.1/good.css", {"1: true", "2: onLoad false  undefined"}},
+        {"good.css", {"1: true", "1: onLoad true .note,h1 #FF0000"}},
+        {"bad.css", {"1: true", "1: onLoad false  undefined"}},
+        {"missing.css", {"1: true", "1: onLoad false  undefined"}},
+        {"../outside.css", {"1: true", "1: onLoad false  undefined"}},
+        {"http://127.0.0.1/good.css", {"1: true", "1: onLoad false  undefined"}},
     };
     for (const Case& c : cases) {
         const auto lines = Play(
@@ -81,8 +81,8 @@ TEST_F(TextLoads, FilesReportStatusZeroBeforeTheirData) {
         "var v = new LoadVars(); watch(v, 'vars'); v.load('missing.txt');\n"
         "var d = new XML('<b id=\"m\"/>'); d.load('doc.xml');\n"
         "d.onLoad = function () { trace(this.idMap.k.nodeName + ' ' + this.idMap.m.nodeName); };\n");
-    const std::vector<std::string> expected{"2: xml status 0 1", "2: xml data true", "2: vars status 0 1",
-                                            "2: vars data false", "2: a b"};
+    const std::vector<std::string> expected{"1: xml status 0 1", "1: xml data true", "1: vars status 0 1",
+                                            "1: vars data false", "1: a b"};
     EXPECT_EQ(lines, expected);
 }
 

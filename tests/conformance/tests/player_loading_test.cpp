@@ -58,20 +58,20 @@ class PlayerLoading : public ::testing::Test {
     std::vector<std::string> log_;
 };
 
-TEST_F(PlayerLoading, LoadVarsReadsFilesBesideTheMovieOnALaterTick) {
+TEST_F(PlayerLoading, LoadVarsReadsFilesBesideTheMovieAfterTheTicksScripts) {
     struct Case {
         std::string url;
         std::vector<std::string> lines;
     };
     const std::string secret = (root_ / "secret.txt").string();
     const Case cases[] = {
-        {"vars.txt", {"1: true", "1: asked", "2: onLoad true 1 two words 15 15"}},
-        {"data/../vars.txt", {"1: true", "1: asked", "2: onLoad true 1 two words 15 15"}},
-        {"missing.txt", {"1: true", "1: asked", "2: onLoad false undefined undefined 0 undefined"}},
-        {"../secret.txt", {"1: true", "1: asked", "2: onLoad false undefined undefined 0 undefined"}},
-        {secret, {"1: true", "1: asked", "2: onLoad false undefined undefined 0 undefined"}},
+        {"vars.txt", {"1: true", "1: asked", "1: onLoad true 1 two words 15 15"}},
+        {"data/../vars.txt", {"1: true", "1: asked", "1: onLoad true 1 two words 15 15"}},
+        {"missing.txt", {"1: true", "1: asked", "1: onLoad false undefined undefined 0 undefined"}},
+        {"../secret.txt", {"1: true", "1: asked", "1: onLoad false undefined undefined 0 undefined"}},
+        {secret, {"1: true", "1: asked", "1: onLoad false undefined undefined 0 undefined"}},
         {"http://127.0.0.1/vars.txt",
-         {"1: true", "1: asked", "2: onLoad false undefined undefined 0 undefined"}},
+         {"1: true", "1: asked", "1: onLoad false undefined undefined 0 undefined"}},
     };
     for (const Case& c : cases) {
         const auto lines = Play(
@@ -92,8 +92,8 @@ TEST_F(PlayerLoading, XmlLoadParsesWhatItRead) {
         "x.load('data/doc.xml'); trace(x.loaded);"
         "var raw = new XML(); raw.onData = function(text) { trace('data ' + text.length); }; "
         "raw.load('data/doc.xml');");
-    EXPECT_EQ(lines, (std::vector<std::string>{"1: false", "2: true 0 true 7 <?xml version=\"1.0\"?>",
-                                               "2: data 55"}))
+    EXPECT_EQ(lines, (std::vector<std::string>{"1: false", "1: true 0 true 7 <?xml version=\"1.0\"?>",
+                                               "1: data 55"}))
         << LogText();
 }
 
@@ -102,8 +102,8 @@ TEST_F(PlayerLoading, LoadVariablesSetsTheClipsVariablesThenOnData) {
         "_root.onData = function() { trace('onData ' + _root.a + ' ' + _root.b); };"
         "loadVariables('vars.txt', _root); loadVariablesNum('vars.txt', 0); trace('asked ' + _root.a);"
         "this.loadVariables('nothing.txt');");
-    EXPECT_EQ(lines, (std::vector<std::string>{"1: asked undefined", "2: onData 1 two words",
-                                               "2: onData 1 two words"}))
+    EXPECT_EQ(lines, (std::vector<std::string>{"1: asked undefined", "1: onData 1 two words",
+                                               "1: onData 1 two words"}))
         << LogText();
 }
 
@@ -121,8 +121,8 @@ TEST_F(PlayerLoading, HostileFilesAndLoopsStayBounded) {
         6);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "1: 254");  // two loads were waiting already
-    EXPECT_EQ(lines[1], "2: deep true -7");
-    EXPECT_EQ(lines[2], "2: binary true");
+    EXPECT_EQ(lines[1], "1: deep true -7");
+    EXPECT_EQ(lines[2], "1: binary true");
     EXPECT_TRUE(Logged("too many loads waiting"));
 }
 
@@ -246,26 +246,14 @@ TEST_F(PlayerLoading, MovieClipLoaderTellsItsListenersInFlashsOrder) {
         "1)));",
         6);
     const std::string size = std::to_string(level.size());
-    EXPECT_EQ(lines, (std::vector<std::string>{"1: true",
-                                               "1: true",
-                                               "1: true",
-                                               "1: true",
-                                               "1: true",
-                                               "1: error URLNotFound",
-                                               "1: error URLNotFound",
-                                               "1: start _level1",
-                                               "1: progress _level1 true true",
-                                               "1: complete _level1",
-                                               "1: level frame",
-                                               "2: loader init",
-                                               "2: init _level1 " + size,
-                                               "2: start _level0.c",
-                                               "2: progress _level0.c true true",
-                                               "2: complete _level0.c",
-                                               "3: level frame",
-                                               "3: loader init",
-                                               "3: init _level0.c " + size,
-                                               "4: error LoadNeverCompleted"}))
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "1: true", "1: true", "1: true", "1: true", "1: true", "1: error URLNotFound",
+                         "1: error URLNotFound", "1: level frame",
+                         // Into a level: the events once its first frame ran.
+                         "2: start _level1", "2: progress _level1 true true", "2: complete _level1",
+                         "2: loader init", "2: init _level1 " + size, "2: start _level0.c",
+                         "2: progress _level0.c true true", "2: complete _level0.c", "3: level frame",
+                         "3: loader init", "3: init _level0.c " + size, "4: error LoadNeverCompleted"}))
         << LogText();
 }
 

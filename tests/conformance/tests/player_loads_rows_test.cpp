@@ -31,6 +31,9 @@ const std::string kCodes =
     "r; "
     "}\n";
 
+// Rows whose lines are what Flash Player's own recordings show, not compared with Ruffle.
+const char* const kAsFlashRecorded = "as Flash Player records it; not run in Ruffle";
+
 TEST(PlayerLoadsRows, LoadedText) {
     const File umlauts = Umlauts();
     // Valid UTF-8 beside a byte that is not: a Latin-1 "é" in a second variable.
@@ -44,10 +47,37 @@ TEST(PlayerLoadsRows, LoadedText) {
                 {umlauts}),
         LoadRow("UTF-8 text in SWF 8", 8, load + "l.load('loads-umlauts.txt');", {"true 196 214 220 "},
                 {umlauts}),
-        LoadRow("the code page in SWF 5", 5, load + "l.load('loads-umlauts.txt');",
-                {"true 195 8222 195 8211 195 339 "}, {umlauts},
-                "Ruffle differs: decodes UTF-8 through LoadVars in SWF 5, where Flash (and Ruffle's own "
-                "loadVariables) takes the code page"),
+        // SWF 5 sees LoadVars but none of its methods: the load native is taken by number.
+        LoadRow("the code page in SWF 5", 5,
+                kCodes + "var l = {}; l.load = ASnative(301, 0); l.onData = function (s) { trace(codes(s)); "
+                         "done(); };\nl.load('loads-umlauts.txt');",
+                {"118 61 195 8222 195 8211 195 339 "}, {umlauts},
+                "Ruffle differs: decodes UTF-8 in SWF 5, where Flash (and Ruffle's own loadVariables) takes "
+                "the code page"),
+        LoadRow("SWF 5 reads no byte-order mark", 5,
+                kCodes + "var l = {}; l.load = ASnative(301, 0); l.onData = function (s) { trace(codes(s)); "
+                         "done(); };\nl.load('loads-bom.txt');",
+                {"239 187 191 97 "},
+                {Text("loads-bom.txt",
+                      "\xEF\xBB\xBF"
+                      "a")},
+                kAsFlashRecorded),
+        LoadRow("byte-order marks from SWF 6, the text ending at a NUL", 6,
+                kCodes +
+                    "var l = {}; l.load = ASnative(301, 0); var files = ['loads-le.txt', 'loads-be.txt', "
+                    "'loads-nul.txt'];\n"
+                    "l.onData = function (s) { trace(codes(s)); if (files.length) this.load(files.shift()); "
+                    "else done(); };\nl.load('loads-bom.txt');",
+                {"97 ", "98 233 ", "99 ", "100 "},
+                {Text("loads-bom.txt",
+                      "\xEF\xBB\xBF"
+                      "a"),
+                 Text("loads-le.txt", std::string_view("\xFF\xFE"
+                                                       "b\0\xE9\0",
+                                                       6)),
+                 Text("loads-be.txt", std::string_view("\xFE\xFF\0c\0\0\0d", 8)),
+                 Text("loads-nul.txt", std::string_view("d\0e", 3))},
+                "Ruffle differs: reads these files otherwise"),
         LoadRow("System.useCodepage in SWF 6", 6,
                 "System.useCodepage = true;\n" + load + "l.load('loads-umlauts.txt');",
                 {"true 195 8222 195 8211 195 339 "}, {umlauts},
@@ -102,13 +132,57 @@ TEST(PlayerLoadsRows, MovieClipLoaderEvents) {
                  "onLoadComplete _level0.p n", "onLoadInit _level0.p"},
                 {jpeg}),
         LoadRow("a movie into a level", 8, kListener + "trace(l.loadClip('loads-child.swf', 4));",
-                {"true", "onLoadStart _level4", "onLoadProgress _level4 n n", "onLoadComplete _level4 n",
-                 "child _level4", "onLoadInit _level4"},
-                {child}),
+                {"true", "child _level4", "onLoadStart _level4", "onLoadProgress _level4 n n",
+                 "onLoadComplete _level4 n", "onLoadInit _level4"},
+                {child},
+                "Ruffle differs: tells onLoadStart to onLoadComplete before the movie's first frame; Flash "
+                "Player tells them after it"),
         LoadRow("a missing picture", 8,
                 kListener + "var p = createEmptyMovieClip('p', 1); trace(l.loadClip('loads-none.png', p));",
                 {"true", "onLoadError _level0.p URLNotFound"}, {},
                 "Ruffle differs: logs an error for the missing file, which fails the rig's run"),
+    };
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
+// What the loading classes answer and when their work is done, by version.
+TEST(PlayerLoadsRows, LoadingMembersAndTiming) {
+    const File umlauts = Umlauts();
+    const std::vector<scripttable::Row> rows = {
+        LoadRow(
+            "SWF 5 sees LoadVars but none of its methods", 5,
+            "var v = new LoadVars(); trace(typeof v); trace(typeof v.load); trace(typeof ASnative(301, 3)); "
+            "done();",
+            {"object", "undefined", "function"}, {}, kAsFlashRecorded),
+        LoadRow("decode answers false with nothing to decode", 8,
+                "var v = new LoadVars(); trace(v.decode()); trace(v.decode('a=1')); trace(v.a); done();",
+                {"false", "undefined", "1"}, {}, kAsFlashRecorded),
+        LoadRow("addRequestHeader keeps pairs of strings", 8,
+                "var v = new LoadVars(); v.addRequestHeader('K', 'V'); v.addRequestHeader(['A', 'B', 'C']);\n"
+                "v.addRequestHeader('K', 1); v.addRequestHeader('K'); trace(v._customHeaders);\n"
+                "v._customHeaders = 'x'; v.addRequestHeader('K', 'V'); trace(v._customHeaders);\n"
+                "var x = new XML(); x._customHeaders = {push: function () { trace('push ' + arguments); }};\n"
+                "x.addRequestHeader('K', 'V'); done();",
+                {"K,V,A,B", "x", "push K,V"}, {}, kAsFlashRecorded),
+        LoadRow("MovieClipLoader from SWF 7", 6, "trace(typeof MovieClipLoader); done();", {"undefined"}, {},
+                kAsFlashRecorded),
+        LoadRow(
+            "getProgress of a clip, a path and nothing", 7,
+            "var l = new MovieClipLoader(); var p = l.getProgress(this); trace(p.bytesLoaded > 0); "
+            "trace(p);\n"
+            "trace(l.getProgress()); createEmptyMovieClip('e', 1); trace(l.getProgress('/e').bytesTotal);\n"
+            "p.f = l.getProgress; trace(p.f(this)); done();",
+            {"true", "[type Object]", "undefined", "0", "undefined"}, {}, kAsFlashRecorded),
+        LoadRow("loadVariables into a text field", 6,
+                kCodes + "createTextField('t', 1, 0, 0, 50, 20); loadVariables('loads-umlauts.txt', 't');\n"
+                         "var i = setInterval(function () { if (t.v != undefined) { clearInterval(i); "
+                         "trace(codes(t.v)); done(); } }, 10);",
+                {"196 214 220 "}, {umlauts}, kAsFlashRecorded),
+        LoadRow("loadMovie with no address empties the clip when the frame's work is done", 6,
+                "var c = createEmptyMovieClip('c', 1); c.x = 1; loadMovie('', c); trace(c.x); var n = 0;\n"
+                "onEnterFrame = function () { trace(++n + ' ' + c.x + ' ' + (c == _root.c)); if (n == 2) { "
+                "delete onEnterFrame; done(); } };",
+                {"1", "1 1 true", "2  true"}, {}, kAsFlashRecorded),
     };
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }

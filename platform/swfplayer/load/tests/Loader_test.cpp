@@ -21,15 +21,15 @@ class LoaderTest : public ::testing::Test {
     std::filesystem::path folder_;
 };
 
-TEST_F(LoaderTest, CompletesOnTheTickAfterTheOneThatAsked) {
+TEST_F(LoaderTest, CompletesAtTheEndOfTheTickThatAsked) {
     Loader loader(folder_);
+    EXPECT_TRUE(loader.Tick().empty());
     const std::uint64_t a = loader.Request("a.txt");
     const std::uint64_t missing = loader.Request("none.txt");
     const std::uint64_t out = loader.Request("../a.txt");
     const std::uint64_t web = loader.Request("http://example.com/a.txt");
-    EXPECT_TRUE(loader.Tick().empty());  // the tick that asked
-    const std::uint64_t later = loader.Request("a.txt");
     const auto done = loader.Tick();
+    const std::uint64_t later = loader.Request("a.txt");
     ASSERT_EQ(done.size(), 4u);
     EXPECT_EQ(done[0].id, a);
     EXPECT_TRUE(done[0].ok);
@@ -41,9 +41,13 @@ TEST_F(LoaderTest, CompletesOnTheTickAfterTheOneThatAsked) {
     EXPECT_EQ(done[1].id, missing);
     EXPECT_EQ(done[2].id, out);
     EXPECT_EQ(done[3].id, web);
+    const std::uint64_t movie = loader.Request("a.txt", true);
     const auto next = loader.Tick();
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next[0].id, later);
+    const auto last = loader.Tick();  // the one asked to wait a tick
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].id, movie);
 }
 
 TEST_F(LoaderTest, BoundedInSizeInNumberAndInBytesATick) {
@@ -56,7 +60,6 @@ TEST_F(LoaderTest, BoundedInSizeInNumberAndInBytesATick) {
     loader.Request("a.txt");
     loader.Request("a.txt");
     EXPECT_EQ(loader.Request("a.txt"), 0u);  // too many waiting
-    loader.Tick();
     auto done = loader.Tick();
     // The file past the size read nothing; the next file's bytes passed the tick's allowance.
     ASSERT_EQ(done.size(), 2u);
