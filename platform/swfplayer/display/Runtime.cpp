@@ -391,6 +391,12 @@ void Runtime::QueueLoad(Clip& clip) {
     pending.insert(pending.begin() + static_cast<std::ptrdiff_t>(at), {HandleOf(clip), nullptr, kLoadEvent});
 }
 
+void Runtime::QueueFirst(Clip& clip, std::uint32_t event) {
+    if (pending.size() >= kMaxPending) return;
+    pending.push_front({HandleOf(clip), nullptr, event});
+    ++firstFrameAt_;
+}
+
 bool Runtime::Room(const Clip* parent, bool nests) {
     shared_->objects.Set((std::size_t(std::max(shared_->alive, 0)) + 1) * kObjectBytes);
     if (shared_->alive >= kMaxObjects) {

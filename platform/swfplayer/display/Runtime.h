@@ -128,6 +128,8 @@ class Runtime {
     // Queues a clip's load event before the actions of its first frame (the clip just
     // placed or made).
     void QueueLoad(Clip& clip);
+    // Queues a clip event to run before everything waiting (after the script running).
+    void QueueFirst(Clip& clip, std::uint32_t event);
     // Caps on what scripts and timelines may build.
     static constexpr int kMaxObjects = 100000;  // display objects alive in one runtime
     static constexpr int kMaxNesting = 64;      // clips inside clips
