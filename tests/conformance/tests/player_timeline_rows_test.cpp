@@ -75,7 +75,8 @@ TEST(PlayerTimelineRows, OrderOfScripts) {
                     m.Root({.script = "trace('dup'); duplicateMovieClip('movie', 'foo', 10); trace('done');"});
                 },
                 {"initialize movie", "construct movie", "load movie", "dup", "construct foo", "done",
-                 "initialize foo", "load foo"}),
+                 "initialize foo", "load foo"},
+                "Ruffle differs: runs the copy's initialize and construct events both after the script"),
         ClipRow("enterFrame events and onEnterFrame", 6,
                 [](Builder& m) {
                     const auto s = m.Sprite({{.script = "stop();"}});
