@@ -321,9 +321,10 @@ bool Runtime::KeepWaiting(Clip& clip, const std::unordered_set<const Clip*>& unl
     bool keeps = unloads.count(&clip) > 0;
     for (auto it = clip.children.begin(); it != clip.children.end();) {
         DisplayObject& child = *it->second;
-        const bool waits = child.type == ObjectType::Sprite && &child.runtime == this &&
-                           (static_cast<Clip&>(child).removed ||
-                            (nesting < kMaxNesting && KeepWaiting(static_cast<Clip&>(child), unloads, nesting + 1)));
+        const bool waits =
+            child.type == ObjectType::Sprite && &child.runtime == this &&
+            (static_cast<Clip&>(child).removed ||
+             (nesting < kMaxNesting && KeepWaiting(static_cast<Clip&>(child), unloads, nesting + 1)));
         if (waits) {
             keeps = true;
             ++it;
@@ -749,8 +750,7 @@ void Runtime::Rebuild(Clip& clip, int target) {
         const bool placed = child.type == ObjectType::Sprite && static_cast<const Clip&>(child).loaded;
         // What scripts made or moved stays, except among the timeline's own depths.
         if (child.createdFrame < 0) return depth >= 0 && depth < kDepthOffset;
-        return !(
-                 (p != plan.end() && child.createdFrame == p->second.created &&
+        return !((p != plan.end() && child.createdFrame == p->second.created &&
                   (placed || (child.character && child.character->id == p->second.character))));
     };
     if (leaveHandler) {

@@ -72,7 +72,8 @@ void ScriptHost::QueuedEvent(Clip& clip, std::uint32_t event) {
     if (clip.runtime.GetMovie().actionScript3) return;
     const ObjectHandle handle = clip.runtime.HandleOf(clip);
     ClipEvent(clip, event);
-    if (*handle && (event == kLoad || event == kUnload)) CallMember(clip, event == kLoad ? "onLoad" : "onUnload");
+    if (*handle && (event == kLoad || event == kUnload))
+        CallMember(clip, event == kLoad ? "onLoad" : "onUnload");
 }
 
 bool ScriptHost::HasUnload(Clip& clip) {

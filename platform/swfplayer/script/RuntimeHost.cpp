@@ -38,7 +38,8 @@ std::uint64_t TextWork(std::size_t length) {
 bool SameLinearPart(const QTransform& a, const QTransform& b) {
     // A rotation set to an infinity leaves NaN in the matrix: still the one the values made.
     const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
-    return same(a.m11(), b.m11()) && same(a.m12(), b.m12()) && same(a.m21(), b.m21()) && same(a.m22(), b.m22());
+    return same(a.m11(), b.m11()) && same(a.m12(), b.m12()) && same(a.m21(), b.m21()) &&
+           same(a.m22(), b.m22());
 }
 
 // The scales and rotation a script set while the matrix they made stands, else the matrix's.

@@ -154,7 +154,8 @@ TEST(PlayerGeometryRows, Drawing) {
          {"false", "true", "true"}},
         {"rotations that are not finite, and past the 32-bit range",
          6,
-         "var r = createEmptyMovieClip('r', 50); r._rotation = NaN; trace(r._rotation); r._rotation = Infinity; "
+         "var r = createEmptyMovieClip('r', 50); r._rotation = NaN; trace(r._rotation); r._rotation = "
+         "Infinity; "
          "trace(r._rotation); r._rotation = 12345467890; trace(r._rotation); r._rotation = -180; "
          "trace(r._rotation); r._rotation = 181; trace(r._rotation); r._rotation = NaN; trace(r._rotation); "
          "trace(r._xscale);",
