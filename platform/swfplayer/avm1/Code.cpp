@@ -268,6 +268,7 @@ Instr Code::DecodeOne(std::uint32_t offset) {
         }
         case op::Push: {
             ins.a = static_cast<std::uint32_t>(pushes_.size());
+            bool unknown = false;
             while (!r.AtEnd() && r.ok) {
                 PushItem item{};
                 item.kind = PushItem::Constant;
@@ -315,8 +316,12 @@ Instr Code::DecodeOne(std::uint32_t offset) {
                         item.index = r.U16();
                         break;
                     default:
-                        r.ok = false;
+                        // An unknown type pushes undefined and ends the record, as in Flash.
+                        pushes_.push_back(item);
+                        unknown = true;
+                        break;
                 }
+                if (unknown) break;
                 if (r.ok) pushes_.push_back(item);
             }
             ins.b = static_cast<std::uint32_t>(pushes_.size()) - ins.a;

@@ -54,6 +54,7 @@ std::unique_ptr<Drawing> Drawing::Copy(std::shared_ptr<MemoryBudget> budget) con
     copy->edgeBounds_ = edgeBounds_;
     copy->bounds_ = bounds_;
     copy->full_ = full_;
+    copy->wholeLineWidth = wholeLineWidth;
     copy->told_ = told_;
     copy->counted_ = counted_;
     copy->styles_ = styles_;
@@ -174,8 +175,9 @@ void Drawing::AddEdge(QPointF control, QPointF to, bool curve, int fill, int lin
     const QRectF box = EdgeBox(e.from, control, to, curve);
     const bool first = !counted_;
     edgeBounds_ = Unite(edgeBounds_, box, first);
-    const double half = line ? groups_.back().lines[static_cast<std::size_t>(line - 1)].width / 2 : 0;
-    bounds_ = Unite(bounds_, box.adjusted(-half, -half, half, half), first);
+    const double width = line ? groups_.back().lines[static_cast<std::size_t>(line - 1)].width : 0;
+    const double pad = wholeLineWidth ? width : width / 2;
+    bounds_ = Unite(bounds_, box.adjusted(-pad, -pad, pad, pad), first);
     counted_ = true;
     edges_.push_back(e);
     pen_ = to;

@@ -34,6 +34,10 @@ class Drawing {
 
     explicit Drawing(std::shared_ptr<MemoryBudget> budget = nullptr) : share_(std::move(budget)) {}
 
+    // Lines count in the bounds with their whole width to each side (movies before
+    // version 8), else with half of it.
+    bool wholeLineWidth = false;
+
     // A copy of what is drawn with the pen, the open fill and the line style, charged to
     // budget (MemoryExceeded past it): a duplicated clip goes on drawing where this one is.
     std::unique_ptr<Drawing> Copy(std::shared_ptr<MemoryBudget> budget) const;

@@ -82,7 +82,9 @@ bool Bounds(const DisplayObject& o, bool strokes, int nesting, QRectF& out) {
 bool ShapeHits(const Shape& shape, QPointF local) {
     if (!shape.bounds.contains(local)) return false;
     const ShapeOutline& outline = shape.Outline();
-    if (outline.all.contains(local)) return true;
+    // A point on a fill's left or top edge lies outside it, as Flash counts the edges.
+    constexpr qreal kEdge = 1e-6;  // twips
+    if (outline.all.contains(local) && outline.all.contains(local - QPointF(kEdge, kEdge))) return true;
     for (const ShapeOutline::Layer& layer : outline.layers)
         for (const ShapeOutline::Line& line : layer.lines) {
             QPainterPathStroker stroker;

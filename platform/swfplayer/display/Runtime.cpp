@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/AsciiCase.h"
@@ -304,6 +305,7 @@ void Runtime::Unlist(DisplayList& list, DisplayList::iterator it, bool stays) {
         clip.depth = leavingDepth;
         list.insert(std::move(node));
         parent->Indexed(clip);  // listed again at its leaving depth
+        KeepWaiting(clip, std::unordered_set<const Clip*>(unloads.begin(), unloads.end()), 0);
         for (Clip* c : unloads) pending.push_back({HandleOf(*c), nullptr, kUnloadEvent});
         leaving_.push_back(HandleOf(clip));
         return;
@@ -311,6 +313,30 @@ void Runtime::Unlist(DisplayList& list, DisplayList::iterator it, bool stays) {
     std::unique_ptr<DisplayObject> taken = std::move(it->second);
     list.erase(it);
     Retire(std::move(taken));
+}
+
+bool Runtime::KeepWaiting(Clip& clip, const std::unordered_set<const Clip*>& unloads, int nesting) {
+    // Of a clip that waits for unload handlers, only what leads to them stays: the other
+    // objects inside go at once.
+    bool keeps = unloads.count(&clip) > 0;
+    for (auto it = clip.children.begin(); it != clip.children.end();) {
+        DisplayObject& child = *it->second;
+        const bool waits =
+            child.type == ObjectType::Sprite && &child.runtime == this &&
+            (static_cast<Clip&>(child).removed ||
+             (nesting < kMaxNesting && KeepWaiting(static_cast<Clip&>(child), unloads, nesting + 1)));
+        if (waits) {
+            keeps = true;
+            ++it;
+            continue;
+        }
+        clip.Unindexed(child);
+        std::unique_ptr<DisplayObject> taken = std::move(it->second);
+        it = clip.children.erase(it);
+        Forget(*taken);
+        removed_.push_back(std::move(taken));
+    }
+    return keeps;
 }
 
 bool Runtime::Unloads(Clip& clip, std::vector<Clip*>& out, int nesting) {
@@ -364,6 +390,12 @@ void Runtime::QueueLoad(Clip& clip) {
     if (pending.size() >= kMaxPending) return;
     const std::size_t at = std::min(firstFrameAt_, pending.size());
     pending.insert(pending.begin() + static_cast<std::ptrdiff_t>(at), {HandleOf(clip), nullptr, kLoadEvent});
+}
+
+void Runtime::QueueFirst(Clip& clip, std::uint32_t event) {
+    if (pending.size() >= kMaxPending) return;
+    pending.push_front({HandleOf(clip), nullptr, event});
+    ++firstFrameAt_;
 }
 
 bool Runtime::Room(const Clip* parent, bool nests) {
@@ -627,7 +659,8 @@ void Runtime::Place(Clip& clip, const swfplayer::Place& p, int frame) {
     auto it = clip.children.find(p.depth);
     DisplayObject* existing = it == clip.children.end() ? nullptr : it->second.get();
     if (!p.move || !existing) {
-        if (existing || !p.character) return;  // a placement on a taken depth is ignored
+        // A placement on a taken depth is ignored, and so is a move at an empty one.
+        if (existing || p.move || !p.character) return;
         auto object = Create(*p.character, &clip, p.depth);
         if (!object) return;
         object->Apply(p);
@@ -694,7 +727,7 @@ void Runtime::Rebuild(Clip& clip, int target) {
                 const swfplayer::Place& p = c.place;
                 auto it = plan.find(p.depth);
                 if (!p.move || it == plan.end()) {
-                    if (it != plan.end() || !p.character) continue;
+                    if (it != plan.end() || p.move || !p.character) continue;
                     plan[p.depth] = Planned{*p.character, f, {&p}};
                 } else if (p.character &&
                            Swaps(movie_->Find(it->second.character), movie_->Find(*p.character))) {
@@ -715,8 +748,9 @@ void Runtime::Rebuild(Clip& clip, int target) {
         auto p = plan.find(depth);
         // A clip whose content was loaded stays where its placement still stands.
         const bool placed = child.type == ObjectType::Sprite && static_cast<const Clip&>(child).loaded;
-        return !(child.createdFrame < 0 ||
-                 (p != plan.end() && child.createdFrame == p->second.created &&
+        // What scripts made or moved stays, except among the timeline's own depths.
+        if (child.createdFrame < 0) return depth >= 0 && depth < kDepthOffset;
+        return !((p != plan.end() && child.createdFrame == p->second.created &&
                   (placed || (child.character && child.character->id == p->second.character))));
     };
     if (leaveHandler) {
@@ -864,6 +898,10 @@ void Runtime::Tick() {
     movie_->Bitmaps().NewTick();
     if (root_->frame < 0) {
         EnterFrame(*root_, 0);
+        // A level's own load event follows its first frame's actions (from version 6,
+        // where clips have onLoad methods).
+        if (movie_->version >= 6 && pending.size() < kMaxPending)
+            pending.push_back({HandleOf(*root_), nullptr, kLoadEvent});
         AdvanceChildren(root_->children);
     } else {
         Advance(*root_);

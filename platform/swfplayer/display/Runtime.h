@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/swfplayer/display/DisplayObject.h"
 #include "platform/swfplayer/display/VideoStreams.h"
@@ -127,6 +128,8 @@ class Runtime {
     // Queues a clip's load event before the actions of its first frame (the clip just
     // placed or made).
     void QueueLoad(Clip& clip);
+    // Queues a clip event to run before everything waiting (after the script running).
+    void QueueFirst(Clip& clip, std::uint32_t event);
     // Caps on what scripts and timelines may build.
     static constexpr int kMaxObjects = 100000;  // display objects alive in one runtime
     static constexpr int kMaxNesting = 64;      // clips inside clips
@@ -227,6 +230,9 @@ class Runtime {
     // Adds the clip and the clips inside it that have unload handlers to out, in the order
     // they run; true when any has, or a clip inside is leaving already.
     bool Unloads(Clip& clip, std::vector<Clip*>& out, int nesting);
+    // Lets go of what inside a clip leaving does not lead to a clip of unloads; true when
+    // the clip is one or leads to one.
+    bool KeepWaiting(Clip& clip, const std::unordered_set<const Clip*>& unloads, int nesting);
     void Retire(std::unique_ptr<DisplayObject> object);
     // Whether another object may be made inside parent (nests: a clip or button); notes
     // why not.

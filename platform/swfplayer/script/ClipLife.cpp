@@ -26,7 +26,7 @@ avm1::Object* ClassOf(avm1::Interp& in, const Clip& clip, avm1::String* symbol) 
 
 }  // namespace
 
-void ScriptHost::Born(Clip& clip, avm1::Object* init, avm1::String* symbol) {
+void ScriptHost::Born(Clip& clip, avm1::Object* init, avm1::String* symbol, bool made) {
     if (clip.runtime.GetMovie().actionScript3) return;
     const ObjectHandle handle = clip.runtime.HandleOf(clip);
     StartRun();
@@ -51,7 +51,11 @@ void ScriptHost::Born(Clip& clip, avm1::Object* init, avm1::String* symbol) {
         } catch (const avm1::ScriptThrow&) {
         }
     }
-    ClipEvent(clip, kInitialize);
+    // A copy's initialize event runs after the script that made it; construct at once.
+    if (made)
+        clip.runtime.QueueFirst(clip, kInitialize);
+    else
+        ClipEvent(clip, kInitialize);
     if (!*handle) return;
     ClipEvent(clip, kConstruct);
     if (!*handle) return;
@@ -68,7 +72,8 @@ void ScriptHost::QueuedEvent(Clip& clip, std::uint32_t event) {
     if (clip.runtime.GetMovie().actionScript3) return;
     const ObjectHandle handle = clip.runtime.HandleOf(clip);
     ClipEvent(clip, event);
-    if (*handle) CallMember(clip, event == kLoad ? "onLoad" : "onUnload");
+    if (*handle && (event == kLoad || event == kUnload))
+        CallMember(clip, event == kLoad ? "onLoad" : "onUnload");
 }
 
 bool ScriptHost::HasUnload(Clip& clip) {

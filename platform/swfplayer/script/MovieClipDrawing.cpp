@@ -30,7 +30,10 @@ Clip* SelfClip(Interp& in, const Value& self) {
 }
 
 Drawing& DrawingOf(Clip& clip) {
-    if (!clip.drawing) clip.drawing = std::make_unique<Drawing>(clip.runtime.SharedBudget());
+    if (!clip.drawing) {
+        clip.drawing = std::make_unique<Drawing>(clip.runtime.SharedBudget());
+        clip.drawing->wholeLineWidth = clip.runtime.GetMovie().version < 8;
+    }
     return *clip.drawing;
 }
 

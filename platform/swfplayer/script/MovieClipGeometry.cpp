@@ -62,7 +62,9 @@ Value BoundsIn(Interp& in, Value self, Args args, bool strokes) {
         yMin = box.top() / 20;
         yMax = box.bottom() / 20;
     }
-    avm1::Object* out = in.NewObject(in.protos.object);
+    // An object of no class: it traces as "[type Object]".
+    avm1::Object* out = in.NewObject();
+    out->DeleteProto();
     in.SetMember(out, in.Intern("xMin"), xMin);
     in.SetMember(out, in.Intern("xMax"), xMax);
     in.SetMember(out, in.Intern("yMin"), yMin);

@@ -36,7 +36,10 @@ std::uint64_t TextWork(std::size_t length) {
 }
 
 bool SameLinearPart(const QTransform& a, const QTransform& b) {
-    return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22();
+    // A rotation set to an infinity leaves NaN in the matrix: still the one the values made.
+    const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    return same(a.m11(), b.m11()) && same(a.m12(), b.m12()) && same(a.m21(), b.m21()) &&
+           same(a.m22(), b.m22());
 }
 
 // The scales and rotation a script set while the matrix they made stands, else the matrix's.
@@ -437,7 +440,10 @@ void RuntimeHost::SetProperty(DisplayObject& d, int index, const avm1::Value& v)
             break;
         }
         case 10: {
-            double degrees = std::fmod(n, 360);  // kept within -180 to 180, as players read it back
+            // Kept within -180 to 180, as players read it back; a finite angle past the 32-bit
+            // range counts as its end.
+            const double turn = std::isfinite(n) ? std::clamp(n, -2147483648.0, 2147483647.0) : n;
+            double degrees = std::fmod(turn, 360);
             if (degrees > 180) degrees -= 360;
             if (degrees < -180) degrees += 360;
             scale.rotation = degrees;

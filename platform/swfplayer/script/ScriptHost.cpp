@@ -75,7 +75,7 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
     : runtime_(runtime), folder_(std::move(folder)), owner_(shared ? shared : this), level_(level) {
     if (!runtime_.GetMovie().actionScript3) {
         runtime_.actionHandler = [this](Clip& clip, const FrameCommand& c) { RunCommand(clip, c); };
-        runtime_.clipEventHandler = [this](Clip& clip) { Born(clip, nullptr, nullptr); };
+        runtime_.clipEventHandler = [this](Clip& clip) { Born(clip, nullptr, nullptr, false); };
         runtime_.eventHandler = [this](Clip& clip, std::uint32_t event) { QueuedEvent(clip, event); };
         runtime_.hasUnload = [this](Clip& clip) { return HasUnload(clip); };
         runtime_.leaveHandler = [this](DisplayObject& d) { script::LoseFocusWith(*interp_, d); };
@@ -122,7 +122,7 @@ ScriptHost::ScriptHost(Runtime& runtime, std::filesystem::path folder, ScriptHos
     host_->levelRoot = [this](int level) -> Clip* { return levelRoot ? levelRoot(level) : nullptr; };
     host_->localFile = [this](const std::string& url) { return LocalFile(url); };
     host_->clipMade = [this](Clip& clip, avm1::Object* init, avm1::String* symbol) {
-        Born(clip, init, symbol);
+        Born(clip, init, symbol, true);
     };
 }
 

@@ -116,7 +116,9 @@ class ScriptHost {
     void ClipEvent(Clip& clip, std::uint32_t event, int key = 0);
     // A clip has come (placed by its timeline or made by a script): its registered class,
     // the init object's members, its first events (ClipLife.cpp).
-    void Born(Clip& clip, avm1::Object* init, avm1::String* symbol);
+    // made: a script made the clip (attached, duplicated): its initialize event waits for
+    // the script running.
+    void Born(Clip& clip, avm1::Object* init, avm1::String* symbol, bool made);
     // A clip event the runtime queued (load, unload) has come to run.
     void QueuedEvent(Clip& clip, std::uint32_t event);
     // Whether a removed clip has unload handlers to run (found without running scripts).

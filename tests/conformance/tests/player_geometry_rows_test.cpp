@@ -31,8 +31,9 @@ TEST(PlayerGeometryRows, Geometry) {
          show + "show(e.getBounds()); show(e.getBounds(_root)); trace(e._width); trace(e.hitTest(50, 50)); "
                 "e.lineStyle(2); e.moveTo(10, 10); e.lineTo(20, 10); show(e.getBounds(_root));",
          {"6710886.4 6710886.4 6710886.4 6710886.4", "6710886.4 6710886.4 6710886.4 6710886.4", "0", "false",
-          "59 71 59 61"},
-         "Ruffle differs: an empty clip's sides are 2^27 - 1 twips (6710886.35), Flash's 2^27"},
+          "58 72 58 62"},
+         "Ruffle differs: an empty clip's sides are 2^27 - 1 twips (6710886.35), Flash's 2^27; a drawn "
+         "line counts with half its width before SWF 8 too"},
         {"bounds in a space named by a path",
          6,
          show + "show(a.getBounds('_root')); trace(typeof a.getBounds(3)); trace(typeof a.getBounds(null));",
@@ -137,8 +138,31 @@ TEST(PlayerGeometryRows, Drawing) {
          5,
          "trace(typeof _root.lineTo); trace(typeof _root.getBounds);",
          {"undefined", "function"}},
-        {"lines count in the bounds with half their width",
+        {"drawn lines count in the bounds with their whole width before SWF 8; getBounds' object has no "
+         "class",
          6,
+         show + "m.lineStyle(4); m.moveTo(0, 0); m.lineTo(100, 0); m.lineTo(100, 100); show(m.getBounds()); "
+                "trace(m._width); trace(m.getBounds()); trace(m.getBounds().__proto__);",
+         {"-4 104 -4 104", "108", "[type Object]", "undefined"},
+         "Ruffle differs: half the width in every version, and getBounds' object is an Object"},
+        {"a point on a fill's left or top edge misses it",
+         6,
+         "m.beginFill(0xff0000); m.moveTo(10, 10); m.lineTo(50, 10); m.lineTo(50, 50); m.lineTo(10, 50); "
+         "m.lineTo(10, 10); m.endFill(); var p = {x: 10, y: 10}; m.localToGlobal(p);\n"
+         "trace(m.hitTest(p.x, p.y, true)); trace(m.hitTest(p.x + 5, p.y + 5, true)); "
+         "trace(m.hitTest(p.x, p.y, false));",
+         {"false", "true", "true"}},
+        {"rotations that are not finite, and past the 32-bit range",
+         6,
+         "var r = createEmptyMovieClip('r', 50); r._rotation = NaN; trace(r._rotation); r._rotation = "
+         "Infinity; "
+         "trace(r._rotation); r._rotation = 12345467890; trace(r._rotation); r._rotation = -180; "
+         "trace(r._rotation); r._rotation = 181; trace(r._rotation); r._rotation = NaN; trace(r._rotation); "
+         "trace(r._xscale);",
+         {"0", "NaN", "127", "-180", "-179", "-179", "100"},
+         "Ruffle differs: turns an angle past the 32-bit range by its own value (130)"},
+        {"lines count in the bounds with half their width",
+         8,
          show + "m.lineStyle(4, 0xff0000); m.moveTo(0, 0); m.lineTo(30, 0); show(m.getBounds()); "
                 "trace(m._width);\n"
                 "m.clear(); show(m.getBounds()); m.lineTo(50, 50); show(m.getBounds());",

@@ -63,6 +63,21 @@ TEST(PlayerTimelineRows, OrderOfScripts) {
                              "trace('r1'); var b = attachMovie('sym', 'b', 5, {p: 1}); trace('attached');"});
                 },
                 {"init", "r1", "ctor b 1", "attached", "onLoad b", "frame1 b"}),
+        ClipRow(
+            "a duplicated clip: construct at once, initialize after the script", 6,
+            [](Builder& m) {
+                const auto s = m.Sprite({{.script = "stop();"}});
+                m.Root({.places = {{s,
+                                    1,
+                                    "movie",
+                                    {{kInitialize, "trace('initialize ' + _name);"},
+                                     {kConstruct, "trace('construct ' + _name);"},
+                                     {kLoad, "trace('load ' + _name);"}}}}});
+                m.Root({.script = "trace('dup'); duplicateMovieClip('movie', 'foo', 10); trace('done');"});
+            },
+            {"initialize movie", "construct movie", "load movie", "dup", "construct foo", "done",
+             "initialize foo", "load foo"},
+            "Ruffle differs: runs the copy's initialize and construct events both after the script"),
         ClipRow("enterFrame events and onEnterFrame", 6,
                 [](Builder& m) {
                     const auto s = m.Sprite({{.script = "stop();"}});
@@ -262,6 +277,18 @@ TEST(PlayerTimelineRows, RemovedClipsWithUnloadHandlers) {
             "as for any "
             "other removal (unsure what Flash does: it empties the clip a frame later, where Ruffle does it "
             "at once)"),
+        ClipRow(
+            "a removed clip keeps only the clips inside that lead to handlers", 6,
+            [](Builder& m) {
+                m.Root({.script = "createEmptyMovieClip('a', 0); a.createEmptyMovieClip('a', 0); "
+                                  "a.createEmptyMovieClip('b', 1);\n"
+                                  "a.b.onUnload = function () { trace(this); trace(this._parent); };\n"
+                                  "a.removeMovieClip(); trace(a + ': ' + a.getDepth()); "
+                                  "trace(a.a + ': ' + a.a.getDepth()); trace(a.b + ': ' + a.b.getDepth()); "
+                                  "trace('r1');"});
+            },
+            {"_level0.a: -32769", ": ", "_level0.a.b: 1", "r1", "_level0.a.b", "_level0.a"},
+            "Ruffle differs: keeps every clip inside, a.a and a.b moved to leaving depths"),
         ClipRow("a clip inside a removed clip", 6,
                 [](Builder& m) {
                     m.Root(

@@ -80,9 +80,10 @@ TEST(CodeTest, UnknownActionsAreSkippedAndDamagedOnesEndTheBlock) {
     // 0xC0 with two bytes of operands (unknown), Stop; then a push claiming 9 bytes.
     Decoded d({0xC0, 2, 0, 0xAA, 0xBB, 0x07, 0x96, 9, 0, 0});
     EXPECT_EQ(d.Ops(), (std::vector<std::uint8_t>{op::Nop, op::Stop, op::Damaged}));
-    // A push of a type that does not exist is damaged too.
-    Decoded bad({0x96, 2, 0, 42, 0, 0x07});
-    EXPECT_EQ(bad.Ops().front(), op::Damaged);
+    // A push of a type that does not exist pushes undefined and ends the record there, as
+    // in Flash; what follows it runs.
+    Decoded odd({0x96, 2, 0, 42, 0, 0x07});
+    EXPECT_EQ(odd.Ops(), (std::vector<std::uint8_t>{op::Push, op::Stop}));
 }
 
 }  // namespace
