@@ -72,6 +72,22 @@ TEST(EngineVariables, GlobalsTargetsAndResolve) {
          "return function () { return 'g'; }; }, null); trace(g.b);\n"
          "var h = {}; h.__proto__ = p; h.__resolve = {}; trace(h.c);",
          {"p:a", "p:b", "undefined"}},
+        // Before SWF 7 the nearest __resolve answers whatever it holds. An accessor put over
+        // one answers with what it replaced.
+        {"__resolve: the nearest one in SWF 6",
+         6,
+         "var p = {__resolve: function (n) { return 'p:' + n; }};\n"
+         "var o = {}; o.__proto__ = p; o.__resolve = undefined; trace(o.a);\n"
+         "var g = {}; g.__proto__ = p; g.__resolve = function (n) { return 'g:' + n; };\n"
+         "g.addProperty('__resolve', function () { trace('get'); }, null); trace(g.b);",
+         {"undefined", "g:b"}},
+        {"__resolve: the nearest object in SWF 7",
+         7,
+         "var p = {__resolve: function (n) { return 'p:' + n; }};\n"
+         "var o = {}; o.__proto__ = p; o.__resolve = undefined; trace(o.a);\n"
+         "var g = {}; g.__proto__ = p; g.__resolve = function (n) { return 'g:' + n; };\n"
+         "g.addProperty('__resolve', function () { trace('get'); }, null); trace(g.b);",
+         {"p:a", "g:b"}},
         // Variables under a target that is not there stay on the timeline.
         {"tellTarget and a missing target",
          6,

@@ -120,8 +120,16 @@ double TimeOfFields(Interp& in, std::span<const Value> args, std::size_t given) 
         const double v = Whole(in, args[i]);
         if (i < kFieldCount) f[i] = v;
     }
-    const double t = MakeDate(MakeDay(FullYear(f[kYear]), f[kMonth], f[kDate]),
-                              MakeTime(f[kHours], f[kMinutes], f[kSeconds], f[kMs]));
+    double t = MakeDate(MakeDay(FullYear(f[kYear]), f[kMonth], f[kDate]),
+                        MakeTime(f[kHours], f[kMinutes], f[kSeconds], f[kMs]));
+    if (std::isfinite(f[kYear]) && std::isfinite(f[kMonth]) && !Valid(t)) {
+        // An infinite day or time field sums as numbers do: an infinity is kept (infinities
+        // of both signs make NaN).
+        const double day = MakeDay(FullYear(f[kYear]), f[kMonth], 1) - 1 + f[kDate];
+        t = day * calendar::kMsPerDay + f[kHours] * 3600000.0 + f[kMinutes] * 60000.0 + f[kSeconds] * 1000.0 +
+            f[kMs];
+        if (std::isinf(t)) return t;
+    }
     return Valid(t) ? t : NAN;
 }
 
