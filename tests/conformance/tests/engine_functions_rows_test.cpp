@@ -229,10 +229,12 @@ TEST(EngineFunctions, SuperOfAMethodNotOverridden) {
         "One.prototype.foo = function () { super.foo(); trace('foo 1'); };\n"
         "Four.prototype.foo = function () { super.foo(); trace('foo 4'); };\n"
         "var x = new Four(); x.foo();";
+    const char* const kRuffle =
+        "Ruffle differs: runs the inherited method once, its super.foo() finding nothing";
     const std::vector<Row> rows = {
-        {"super of an inherited method in SWF 6", 6, source, {"foo 1", "foo 1", "foo 1", "foo 4"}},
-        {"super of an inherited method in SWF 7", 7, source, {"foo 1", "foo 1", "foo 4"}},
-        {"super of an inherited method in SWF 8", 8, source, {"foo 1", "foo 1", "foo 4"}},
+        {"super of an inherited method in SWF 6", 6, source, {"foo 1", "foo 1", "foo 1", "foo 4"}, kRuffle},
+        {"super of an inherited method in SWF 7", 7, source, {"foo 1", "foo 1", "foo 4"}, kRuffle},
+        {"super of an inherited method in SWF 8", 8, source, {"foo 1", "foo 1", "foo 4"}, kRuffle},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
 }

@@ -232,7 +232,8 @@ TEST(EngineObject, WatchAndUnwatch) {
          "t.addProperty('v', function () { return 'G'; }, function (x) { trace('set ' + x); }); t.v = 2;\n"
          "trace(t.watch('v', function (n, ov, nv) { trace(ov + '->' + nv); return nv; })); t.v = 3;\n"
          "trace(t.unwatch('v')); t.v = 4;",
-         {"set 2", "true", "2->3", "set 3", "false", "3->4", "set 4"}},
+         {"set 2", "true", "2->3", "set 3", "false", "3->4", "set 4"},
+         "Ruffle differs: unwatch takes the watch away"},
         {"a watcher deleting its property: the set stores nothing",
          7,
          "var o = {};\n"
@@ -240,14 +241,16 @@ TEST(EngineObject, WatchAndUnwatch) {
          "trace(o.hasOwnProperty('d')); trace(o.d);\n"
          "o.watch('e', function (n, ov, nv) { trace(this.hasOwnProperty(n)); return nv; }); o.e = 1; "
          "trace(o.e);",
-         {"false", "undefined", "true", "1"}},
+         {"false", "undefined", "true", "1"},
+         "Ruffle differs: stores the value after the watcher, and makes the property only then"},
         {"watchers setting each other's properties run 65 deep each",
          7,
          "var o = {n: 0};\n"
          "o.watch('a', function (n, ov, nv) { o.n++; this.b = nv + 1; return nv; });\n"
          "o.watch('b', function (n, ov, nv) { o.n++; this.a = nv + 1; return nv; });\n"
          "o.a = 1; trace(o.n);",
-         {"130"}},
+         {"130"},
+         "Ruffle differs: stops after 65 calls of watchers in all"},
         {"a watcher setting its own property stops after 65 calls; a prototype's watcher is not called",
          7,
          "var r = {n: 0}; r.watch('x', function (n, ov, nv) { r.n++; this.x = nv + 1; return nv; });\n"

@@ -80,7 +80,8 @@ TEST(EngineVariables, GlobalsTargetsAndResolve) {
          "var o = {}; o.__proto__ = p; o.__resolve = undefined; trace(o.a);\n"
          "var g = {}; g.__proto__ = p; g.__resolve = function (n) { return 'g:' + n; };\n"
          "g.addProperty('__resolve', function () { trace('get'); }, null); trace(g.b);",
-         {"undefined", "g:b"}},
+         {"undefined", "g:b"},
+         "Ruffle differs: passes over a value other than an object in every version"},
         {"__resolve: the nearest object in SWF 7",
          7,
          "var p = {__resolve: function (n) { return 'p:' + n; }};\n"

@@ -54,7 +54,11 @@ TEST(PlayerClipLoadRows, MatchFlash) {
          7,
          kLockedClips,
          {"_level0", "_level0.a", "_level0.a.b"}},
-        {"a clip's _lockroot in SWF 6", 6, kLockedClips, {"_level0", "_level0", "_level0"}},
+        {"a clip's _lockroot in SWF 6",
+         6,
+         kLockedClips,
+         {"_level0", "_level0", "_level0"},
+         "Ruffle differs: a clip's _lockroot counts in every version"},
         {"ifFrameLoaded of a fully loaded movie",
          5,
          "ifFrameLoaded(1) { trace('1'); } ifFrameLoaded(2) { trace('2'); } ifFrameLoaded(100) { "
