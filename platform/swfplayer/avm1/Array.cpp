@@ -60,7 +60,7 @@ bool ArrayObject::SetOwn(Interp& in, String* name, const Value& value) {
         return true;
     }
     if (!IsLength(in, name)) return false;
-    SetLengthValue(in, value);
+    if (!(lengthFlags_ & property::kReadOnly)) SetLengthValue(in, value);
     return true;
 }
 
@@ -98,6 +98,7 @@ bool ArrayObject::HasOwn(Interp& in, String* name) {
 void ArrayObject::OwnKeys(Interp& in, std::vector<String*>& keys) {
     for (std::size_t i = 0; i < dense_.size(); ++i)
         if (!dense_[i].IsHole()) keys.push_back(in.Str().Index(static_cast<std::uint32_t>(i)));
+    if (!(lengthFlags_ & property::kDontEnum)) keys.push_back(in.N().length);
 }
 
 void ArrayObject::YieldToMap(Interp&, String* name) {

@@ -59,6 +59,12 @@ class ArrayObject final : public Object {
     // Appends at the length.
     void Push(Interp& in, const Value& value);
 
+    // The flags of `length` (hidden and permanent, as Flash makes it): ASSetPropFlags may
+    // change them; for..in lists it once it is not hidden, read-only keeps it, permanent
+    // keeps it from delete (it is never deleted).
+    std::uint16_t LengthFlags() const { return lengthFlags_; }
+    void SetLengthFlags(std::uint16_t flags) { lengthFlags_ = flags; }
+
     // Replaces count elements at start by insert, moving those after, in place; holes
     // become undefined. Only for arrays whose elements all lie in the dense part up to the
     // length, staying there: false otherwise, with nothing changed.
@@ -81,6 +87,7 @@ class ArrayObject final : public Object {
     std::uint32_t sparse_ = 0;  // index properties in the map
     Value lengthAsSet_;         // what `length` reads when set to something not a count
     bool lengthSet_ = false;
+    std::uint16_t lengthFlags_ = property::kDontEnum | property::kDontDelete;
 };
 
 }  // namespace swfplayer::avm1

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/swfplayer/display/TextLayout.h"
 #include "platform/swfplayer/display/TextPoints.h"
@@ -58,8 +59,12 @@ void DrawFocus(QPainter& p, Renderer& renderer, const QTransform& stage, const D
         }
     } else if (rectangle) {
         // Three pixels of yellow just inside the object's bounds on the stage, where they
-        // fall (a turned object's bounds end between pixels).
-        const QRectF box = stage.mapRect(renderer.Bounds(focused, MatrixToStage(focused)));
+        // fall (a turned object's bounds end between pixels). Flash covers a pixel row in
+        // fifteenths: a horizontal edge between pixels lands on the nearest fifteenth.
+        QRectF box = stage.mapRect(renderer.Bounds(focused, MatrixToStage(focused)));
+        const auto rows = [](qreal y) { return std::round(y * 15) / 15; };
+        box.setTop(rows(box.top()));
+        box.setBottom(rows(box.bottom()));
         QPainterPath band;
         band.setFillRule(Qt::OddEvenFill);
         band.addRect(box);

@@ -63,7 +63,8 @@ bool IsRect(const QPainterPath& path, const QRectF& r) {
 }
 
 // A picture under a colour transform other than an opacity, made anew each frame (video
-// pictures change every frame).
+// pictures change every frame). As in Flash, a pixel with no alpha stays clear whatever
+// the transform adds.
 QImage ColorTransformed(const QImage& picture, const ColorTransform& color) {
     QImage out = picture.convertToFormat(QImage::Format_ARGB32);
     auto channel = [](int v, float m, float a) { return std::clamp(int(std::lround(v * m + a)), 0, 255); };
@@ -71,6 +72,7 @@ QImage ColorTransformed(const QImage& picture, const ColorTransform& color) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
             const QRgb c = row[x];
+            if (qAlpha(c) == 0) continue;
             row[x] = qRgba(channel(qRed(c), color.rm, color.ra), channel(qGreen(c), color.gm, color.ga),
                            channel(qBlue(c), color.bm, color.ba), channel(qAlpha(c), color.am, color.aa));
         }
@@ -527,6 +529,8 @@ const QImage& Renderer::Colored(const BitmapCharacter& bitmap, const ColorTransf
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
             const QRgb px = row[x];
+            // A clear pixel stays clear, as in ColorTransformed.
+            if (qAlpha(px) == 0) continue;
             row[x] = qRgba(map[0][qRed(px)], map[1][qGreen(px)], map[2][qBlue(px)], map[3][qAlpha(px)]);
         }
     }
@@ -755,11 +759,14 @@ void Renderer::DrawLayered(QPainter& p, const DisplayObject& object, const QTran
     if (painted.isEmpty() && !object.opaqueBackground) return;
     const QRect bounds = Bounds(object, world).toAlignedRect();
 
-    // The region grows by each filter's reach in turn, as Flash grows it.
+    // The region grows by each filter's reach in turn, as Flash grows it. Flash's picture of
+    // a filtered object takes in the pixel past its bounds' right and bottom ends (a colour
+    // matrix that makes clear pixels opaque shows it).
     const float scale = stageScale_;
     QMargins reach;
     for (const Filter& f : object.filters) reach += FilterReach(f, scale);
-    const QRect whole = painted.toAlignedRect().marginsAdded(reach);
+    const int past = object.filters.empty() ? 0 : 1;
+    const QRect whole = painted.toAlignedRect().adjusted(0, 0, past, past).marginsAdded(reach);
     const QRect device(0, 0, p.device()->width(), p.device()->height());
     QRect area = whole.intersected(device.marginsAdded(reach));
     bool withFilters = !object.filters.empty();

@@ -77,8 +77,13 @@ Value GetTransparent(Interp&, Value self, Args) {
     return Live(self, [](BitmapData& d) { return Value(d.Transparent()); });
 }
 
+// Made by flash.geom.Rectangle as the globals hold it now; -1 when that is no function.
 Value GetRectangle(Interp& in, Value self, Args) {
-    return Live(self, [&](BitmapData& d) { return MakeRectangle(in, d.Rect()); });
+    return Live(self, [&](BitmapData& d) {
+        const Value rectangle = FindGlobal(in, "flash.geom.Rectangle");
+        if (!rectangle.IsObject() || !rectangle.o->Is(avm1::ObjectKind::Function)) return Value(-1);
+        return MakeRectangle(in, d.Rect());
+    });
 }
 
 Value GetPixel(Interp& in, Value self, Args args) {

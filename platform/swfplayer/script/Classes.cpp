@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/AsciiCase.h"
+#include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 
 namespace swfplayer::script {
@@ -71,37 +72,6 @@ avm1::ArrayObject* ListenerArray(avm1::Interp& in, avm1::Object* object) {
     return v.IsObject() && v.o->Is(avm1::ObjectKind::Array) ? static_cast<avm1::ArrayObject*>(v.o) : nullptr;
 }
 
-// Where the listener stands in the list, -1 when absent.
-long IndexOf(avm1::Interp& in, avm1::ArrayObject* list, avm1::Object* listener) {
-    for (std::uint32_t i = 0; i < list->Count(); ++i) {
-        const avm1::Value v = list->Get(in, i);
-        if (v.IsObject() && v.o == listener) return i;
-    }
-    return -1;
-}
-
-avm1::Value RemoveListener(avm1::Interp& in, avm1::Value self, std::span<const avm1::Value> args) {
-    const avm1::Value listener = Arg(args, 0);
-    avm1::ArrayObject* list = self.IsObject() ? ListenerArray(in, self.o) : nullptr;
-    if (!list || !listener.IsObject()) return false;
-    const long at = IndexOf(in, list, listener.o);
-    if (at < 0) return false;
-    const std::uint32_t count = list->Count();
-    for (std::uint32_t i = static_cast<std::uint32_t>(at); i + 1 < count; ++i)
-        list->Set(in, i, list->Get(in, i + 1));
-    list->SetLength(in, count - 1);
-    return true;
-}
-
-avm1::Value AddListener(avm1::Interp& in, avm1::Value self, std::span<const avm1::Value> args) {
-    const avm1::Value listener = Arg(args, 0);
-    avm1::ArrayObject* list = self.IsObject() ? ListenerArray(in, self.o) : nullptr;
-    if (!list || !listener.IsObject()) return true;
-    // Added again, it keeps its place.
-    if (IndexOf(in, list, listener.o) < 0 && list->Count() < kMaxListeners) list->Push(in, listener);
-    return true;
-}
-
 }  // namespace
 
 void InstallHostClasses(avm1::Interp& in) {
@@ -149,14 +119,7 @@ bool NameIs(avm1::Interp& in, std::string_view name, std::string_view wanted) {
 
 void InstallListeners(avm1::Interp& in, avm1::Object* object) {
     // As Flash Player's own classes do: AsBroadcaster.initialize(object).
-    const avm1::Value broadcaster = in.GetMember(avm1::Value(in.Global()), in.Intern("AsBroadcaster"));
-    const avm1::Value args[] = {avm1::Value(object)};
-    if (broadcaster.IsObject()) in.CallMethod(broadcaster, in.Intern("initialize"), args);
-    if (!object->Own().Find(in.Intern("addListener"), true)) {
-        Constant(in, object, "_listeners", in.NewArray());
-        Method(in, object, "addListener", AddListener);
-        Method(in, object, "removeListener", RemoveListener);
-    }
+    avm1::InitializeBroadcaster(in, object);
 }
 
 std::vector<avm1::Object*> ListenersOf(avm1::Interp& in, avm1::Object* object) {

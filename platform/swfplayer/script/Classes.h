@@ -76,6 +76,10 @@ void Method(avm1::Interp& in, avm1::Object* object, const char* name, avm1::Nati
 void Constant(avm1::Interp& in, avm1::Object* object, const char* name, const avm1::Value& value);
 // A method for..in lists, as the methods of Flash Player 8's package classes are.
 void ListedMethod(avm1::Interp& in, avm1::Object* object, const char* name, avm1::NativeFn fn);
+// A method Flash Player 8 defines in ActionScript: listed by for..in, with the prototype
+// object a script function has; flags as given (0: listed, deletable).
+void ScriptMethod(avm1::Interp& in, avm1::Object* object, const char* name, avm1::NativeFn fn,
+                  std::uint16_t flags = 0);
 // A property read and written through natives (set null: assignments are ignored).
 void NativeProperty(avm1::Interp& in, avm1::Object* object, const char* name, avm1::NativeFn get,
                     avm1::NativeFn set, std::uint16_t flags = 0);

@@ -12,7 +12,6 @@ using avm1::Interp;
 using avm1::Value;
 using Args = std::span<const Value>;
 
-// Save is not among the items hideBuiltInItems hides.
 constexpr const char* kBuiltInItems[] = {"save", "zoom",   "quality",      "play",
                                          "loop", "rewind", "forward_back", "print"};
 
@@ -37,21 +36,18 @@ Value Construct(Interp& in, Value self, Args args) {
 Value HideBuiltInItems(Interp& in, Value self, Args) {
     const Value items = Get(in, self, "builtInItems");
     if (!items.IsObject()) return {};
-    for (const char* name : kBuiltInItems)
-        if (std::string_view(name) != "save") Set(in, items, name, false);
+    for (const char* name : kBuiltInItems) Set(in, items, name, false);
     return {};
 }
 
-// A new menu with the same handler, the same built-in choices and a new list of the same
-// custom items.
+// A new menu with the same handler, the same object of built-in choices (changed in one, they
+// change in both) and a new list of the same custom items.
 Value Copy(Interp& in, Value self, Args) {
     if (!self.IsObject()) return {};
     const Value onSelect[] = {Get(in, self, "onSelect")};
     const Value copy = in.Construct(in.GetMember(Value(in.Global()), in.Intern("ContextMenu")), onSelect);
     if (!copy.IsObject()) return {};
-    const Value from = Get(in, self, "builtInItems"), to = Get(in, copy, "builtInItems");
-    if (from.IsObject() && to.IsObject())
-        for (const char* name : kBuiltInItems) Set(in, to, name, Get(in, from, name));
+    Set(in, copy, "builtInItems", Get(in, self, "builtInItems"));
     const Value custom = Get(in, self, "customItems");
     avm1::ArrayObject* list = in.NewArray();
     if (custom.IsObject() && custom.o->Is(avm1::ObjectKind::Array)) {
@@ -68,8 +64,11 @@ Value Copy(Interp& in, Value self, Args) {
 
 void InstallContextMenu(Interp& in) {
     avm1::Object* proto = Class(in, "ContextMenu", Construct);
-    Method(in, proto, "hideBuiltInItems", HideBuiltInItems);
-    Method(in, proto, "copy", Copy);
+    // Written in ActionScript, and seen from version 7.
+    constexpr std::uint16_t kFlags =
+        avm1::property::kDontEnum | avm1::property::kDontDelete | avm1::property::kVersion7;
+    ScriptMethod(in, proto, "hideBuiltInItems", HideBuiltInItems, kFlags);
+    ScriptMethod(in, proto, "copy", Copy, kFlags);
 }
 
 }  // namespace swfplayer::script

@@ -42,7 +42,9 @@ Value Copy(Interp& in, Value self, Args) {
 
 void InstallContextMenuItem(Interp& in) {
     avm1::Object* proto = Class(in, "ContextMenuItem", Construct);
-    Method(in, proto, "copy", Copy);
+    // Written in ActionScript, and seen from version 7.
+    ScriptMethod(in, proto, "copy", Copy,
+                 avm1::property::kDontEnum | avm1::property::kDontDelete | avm1::property::kVersion7);
 }
 
 }  // namespace swfplayer::script

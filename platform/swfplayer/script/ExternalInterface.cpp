@@ -256,35 +256,49 @@ Value ToJs(Interp& in, Value, Args args) {
 void InstallExternalInterface(Interp& in) {
     PackageClass(in, Package(in, "external"), "ExternalInterface", Construct);
     const Value ei = in.GetMember(Value(Package(in, "external")), in.Intern("ExternalInterface"));
-    Constant(in, ei.o, "available", false);
-    Method(in, ei.o, "call", Call);
-    Method(in, ei.o, "addCallback", AddCallback);
+    NativeProperty(in, ei.o, "available", AnswersFalse, nullptr);
+    // Flash Player writes most of the class in ActionScript over a few natives.
     const struct {
         const char* name;
         avm1::NativeFn fn;
-    } helpers[] = {
-        {"_escapeXML", EscapeXml},
-        {"_unescapeXML", UnescapeXml},
-        {"_jsQuoteString", JsQuoteString},
-        {"_toXML", ToXml},
-        {"_objectToXML", ObjectToXml},
-        {"_arrayToXML", ArrayToXml},
-        {"_argumentsToXML", ArgumentsToXml},
-        {"_toAS", ToAs},
-        {"_objectToAS", ObjectToAs},
-        {"_arrayToAS", ArrayToAs},
-        {"_argumentsToAS", ArgumentsToAs},
-        {"_toJS", ToJs},
-        {"_objectToJS", ObjectToJs},
-        {"_arrayToJS", ArrayToJs},
+        bool script;
+    } members[] = {
+        {"call", Call, true},
+        {"addCallback", AddCallback, true},
+        {"_escapeXML", EscapeXml, false},
+        {"_unescapeXML", UnescapeXml, false},
+        {"_jsQuoteString", JsQuoteString, false},
+        {"_toXML", ToXml, true},
+        {"_objectToXML", ObjectToXml, true},
+        {"_arrayToXML", ArrayToXml, true},
+        {"_argumentsToXML", ArgumentsToXml, true},
+        {"_toAS", ToAs, true},
+        {"_objectToAS", ObjectToAs, true},
+        {"_arrayToAS", ArrayToAs, true},
+        {"_argumentsToAS", ArgumentsToAs, true},
+        {"_toJS", ToJs, true},
+        {"_objectToJS", ObjectToJs, true},
+        {"_arrayToJS", ArrayToJs, true},
         // These reach the container, which there is none of.
-        {"_callIn", DoesNothing},
-        {"_callOut", DoesNothing},
-        {"_evalJS", DoesNothing},
-        {"_initJS", DoesNothing},
-        {"_addCallback", AnswersFalse},
+        {"_callIn", DoesNothing, true},
+        {"_callOut", DoesNothing, false},
+        {"_evalJS", DoesNothing, false},
+        {"_initJS", DoesNothing, false},
+        {"_objectID", DoesNothing, false},
+        {"_addCallback", AnswersFalse, false},
     };
-    for (const auto& h : helpers) Method(in, ei.o, h.name, h.fn);
+    for (const auto& m : members) {
+        if (m.script)
+            ScriptMethod(in, ei.o, m.name, m.fn);
+        else
+            in.DefineOwn(ei.o, in.Intern(m.name), in.NewNative(m.fn));
+    }
+    // Then every member of the class is made hidden, permanent and read-only.
+    constexpr std::uint16_t kSealed =
+        avm1::property::kDontEnum | avm1::property::kDontDelete | avm1::property::kReadOnly;
+    for (avm1::Property& p : ei.o->Own().Entries())
+        if (p.name) p.SetFlags(p.Flags() | kSealed);
+    ei.o->SetProtoFlags(ei.o->ProtoFlags() | kSealed);
 }
 
 }  // namespace swfplayer::script

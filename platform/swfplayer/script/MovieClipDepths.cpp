@@ -55,9 +55,9 @@ Value AttachMovie(Interp& in, Value self, Args args) {
             lent = movie.LenderExports(o->character->id);
             break;
         }
-    const SpriteCharacter* sprite = lent ? HostOf(in).Exported(movie, *lent, symbol->ToUtf8())
-                                         : HostOf(in).Exported(movie, symbol->ToUtf8(),
-                                                               parent->runtime.RootFramesReached());
+    const SpriteCharacter* sprite =
+        lent ? HostOf(in).Exported(movie, *lent, symbol->ToUtf8())
+             : HostOf(in).Exported(movie, symbol->ToUtf8(), parent->runtime.RootFramesReached());
     if (!sprite) return {};
     const std::string name = in.ToString(args[1])->ToUtf8();
     return Made(in, parent->runtime.MakeClip(*parent, sprite, name, depth), InitObject(Arg(args, 3)), symbol);
@@ -144,7 +144,8 @@ void InstallMovieClipDepths(Interp& in) {
     in.DefineOwn(proto, in.Intern("getDepth"), in.NewNative(GetDepth), kFrom6);
     in.DefineOwn(proto, in.Intern("getInstanceAtDepth"), in.NewNative(GetInstanceAtDepth), kFrom7);
     in.DefineOwn(proto, in.Intern("getNextHighestDepth"), in.NewNative(GetNextHighestDepth), kFrom7);
-    Method(in, HostOf(in).buttonProto, "getDepth", GetDepth);
+    // Listed on buttons, and in every version.
+    ListedMethod(in, HostOf(in).buttonProto, "getDepth", GetDepth);
 }
 
 }  // namespace swfplayer::script

@@ -49,6 +49,11 @@ void ListedMethod(avm1::Interp& in, avm1::Object* object, const char* name, avm1
     in.DefineOwn(object, in.Intern(name), in.NewNative(fn));
 }
 
+void ScriptMethod(avm1::Interp& in, avm1::Object* object, const char* name, avm1::NativeFn fn,
+                  std::uint16_t flags) {
+    in.DefineOwn(object, in.Intern(name), avm1::WithPrototype(in, in.NewNative(fn)), flags);
+}
+
 void NativeProperty(avm1::Interp& in, avm1::Object* object, const char* name, avm1::NativeFn get,
                     avm1::NativeFn set, std::uint16_t flags) {
     avm1::DefineAccessor(in, object, in.Intern(name), in.NewNative(get), set ? in.NewNative(set) : nullptr,

@@ -48,6 +48,13 @@ DisplayObject::ScriptScale ScaleOf(const DisplayObject& d) {
             yTurn - xTurn};
 }
 
+// As a script reads them: kept from then on while the matrix stands (a matrix set through
+// a Transform keeps them, as Flash does, once they were read or set).
+const DisplayObject::ScriptScale& KeptScale(DisplayObject& d) {
+    d.scriptScale = ScaleOf(d);
+    return *d.scriptScale;
+}
+
 // Builds the matrix from scales and rotation, keeping its translation and the skew of the
 // y axis (a mirrored placement stays mirrored), and keeps the values as set.
 void SetScale(DisplayObject& d, DisplayObject::ScriptScale s) {
@@ -316,9 +323,9 @@ avm1::Value RuntimeHost::Property(DisplayObject& d, int index) {
         case 1:
             return m.dy() / 20;
         case 2:
-            return ScaleOf(d).xscale;
+            return KeptScale(d).xscale;
         case 3:
-            return ScaleOf(d).yscale;
+            return KeptScale(d).yscale;
         case 4:
             return d.type == ObjectType::Sprite ? static_cast<Clip&>(d).frame + 1.0 : 1.0;
         case 5:
@@ -338,7 +345,7 @@ avm1::Value RuntimeHost::Property(DisplayObject& d, int index) {
             return extent / 20;
         }
         case 10:
-            return ScaleOf(d).rotation;
+            return KeptScale(d).rotation;
         case 11:
             return text(SlashPath(d));
         case 13:

@@ -554,12 +554,21 @@ void FinishLoading(Interp& in) {
 
 void InstallSharedObject(Interp& in) {
     avm1::Object* proto = Class(in, "SharedObject", Nothing);
-    Method(in, proto, "flush", FlushMethod);
-    Method(in, proto, "getSize", GetSize);
-    Method(in, proto, "clear", Clear);
-    Method(in, proto, "close", Nothing);
+    // The objects' methods are Flash Player's natives, seen from version 6; the class's own
+    // are written in ActionScript. Remote objects need a server this player never has.
+    constexpr std::uint16_t kMethod =
+        avm1::property::kDontEnum | avm1::property::kDontDelete | avm1::property::kVersion6;
+    const struct {
+        const char* name;
+        avm1::NativeFn fn;
+    } methods[] = {{"flush", FlushMethod},    {"getSize", GetSize}, {"clear", Clear},   {"close", Nothing},
+                   {"connect", AnswersFalse}, {"send", Nothing},    {"setFps", Nothing}};
+    for (const auto& m : methods) in.DefineOwn(proto, in.Intern(m.name), in.NewNative(m.fn), kMethod);
     const Value ctor = in.GetMember(Value(in.Global()), in.Intern("SharedObject"));
-    Method(in, ctor.o, "getLocal", GetLocal);
+    ScriptMethod(in, ctor.o, "getLocal", GetLocal);
+    ScriptMethod(in, ctor.o, "getRemote", Nothing);
+    ScriptMethod(in, ctor.o, "deleteAll", Nothing, avm1::property::kDontEnum);
+    ScriptMethod(in, ctor.o, "getDiskUsage", Nothing, avm1::property::kDontEnum);
 }
 
 }  // namespace swfplayer::script

@@ -27,8 +27,12 @@ class SoundObject final : public avm1::Object {
     // duration and position, made by the object as it reads.
     bool GetOwn(Interp& in, avm1::String* name, Value& out) override;
 
-    bool global = true;   // made without a clip
-    ObjectHandle target;  // the clip it acts on
+    bool global = true;  // made without a clip
+    // The clip it acts on, found anew at each use as Flash finds it: by the path its clip
+    // had when it was made, or by the target path it was given, from the timeline it was
+    // made on (a clip renamed or replaced is no longer the one it acts on).
+    std::string path;
+    ObjectHandle base;
     std::uint64_t tag = 0;
     std::shared_ptr<const PcmSound> sound;  // attached or loaded
     const void* source = nullptr;           // what stop by name matches
@@ -64,20 +68,17 @@ SoundObject* Self(const Value& self) {
                                                                  : nullptr;
 }
 
-// A number as the player's own integer conversion makes it: truncated, and the lowest
-// integer for NaN and values past the 32-bit range.
-double PlayerInt(double v) {
-    return std::isnan(v) || std::abs(v) >= 2147483648.0 ? -2147483648.0 : std::trunc(v);
-}
-
 // The display object whose transform a sound object sets; null for the global one (and for
 // one whose clip has gone).
-DisplayObject* TargetOf(const SoundObject& s) {
-    return s.global || !s.target ? nullptr : *s.target;
+DisplayObject* TargetOf(Interp& in, const SoundObject& s) {
+    if (s.global || s.path.empty()) return nullptr;
+    RuntimeHost& host = HostOf(in);
+    if (!s.base) return host.FindPath(s.path);
+    return *s.base ? host.ResolveFrom(*s.base, s.path) : nullptr;
 }
 
 SoundTransform Transform(Interp& in, const SoundObject& s) {
-    if (DisplayObject* d = TargetOf(s)) return d->sound;
+    if (DisplayObject* d = TargetOf(in, s)) return d->sound;
     RuntimeHost& host = HostOf(in);
     SoundTransform t = host.mixer ? host.mixer->Transform() : SoundTransform();
     t.volume = host.volume;
@@ -86,7 +87,7 @@ SoundTransform Transform(Interp& in, const SoundObject& s) {
 
 void SetTransform(Interp& in, SoundObject& s, const SoundTransform& t) {
     if (!s.global) {
-        if (DisplayObject* d = TargetOf(s)) d->sound = t;
+        if (DisplayObject* d = TargetOf(in, s)) d->sound = t;
         return;
     }
     RuntimeHost& host = HostOf(in);
@@ -101,7 +102,7 @@ void SetTransform(Interp& in, SoundObject& s, const SoundTransform& t) {
 
 // The movie whose exported names a sound object looks up: its clip's, else level 0's.
 const Movie* MovieOf(Interp& in, const SoundObject& s) {
-    if (DisplayObject* d = TargetOf(s)) return &d->runtime.GetMovie();
+    if (DisplayObject* d = TargetOf(in, s)) return &d->runtime.GetMovie();
     Runtime* level0 = HostOf(in).LevelRuntime(0);
     return level0 ? &level0->GetMovie() : nullptr;
 }
@@ -142,17 +143,18 @@ Value Construct(Interp& in, Value self, Args args) {
     if (!s) return {};
     s->tag = StateOf(in)->nextTag++;
     const Value target = Arg(args, 0);
-    DisplayObject* d = nullptr;
-    if (target.IsObject())
-        d = HostOf(in).DisplayOf(target.o);
-    else if (!target.IsUndefined() && !target.IsNull())
-        d = HostOf(in).FindPath(in.ToString(target)->ToUtf8());
-    if (d) {
-        s->global = false;
-        s->target = d->runtime.HandleOf(*d);
-    } else if (target.IsObject() || (!target.IsUndefined() && !target.IsNull())) {
-        s->global = false;  // a target that names nothing: the sound acts on nothing
+    if (target.IsNullish()) return {};
+    s->global = false;  // a target that names nothing: the sound acts on nothing
+    RuntimeHost& host = HostOf(in);
+    if (target.IsObject()) {
+        if (DisplayObject* d = host.DisplayOf(target.o)) s->path = host.DotPath(*d);
+        return {};
     }
+    avm1::Object* timeline = in.CurrentTarget();
+    DisplayObject* from = timeline ? host.DisplayOf(timeline) : nullptr;
+    if (!from) return {};
+    s->path = in.ToString(target)->ToUtf8();
+    s->base = from->runtime.HandleOf(*from);
     return {};
 }
 
@@ -161,37 +163,38 @@ avm1::Object* Allocate(Interp& in, avm1::Object* proto) {
 }
 
 // Whether a sound object acts on anything: the global one, or one whose clip is there.
-bool Acts(const SoundObject* s) {
-    return s && (s->global || TargetOf(*s));
+bool Acts(Interp& in, const SoundObject* s) {
+    return s && (s->global || TargetOf(in, *s));
 }
 
 Value GetVolume(Interp& in, Value self, Args) {
     SoundObject* s = Self(self);
-    if (!Acts(s)) return {};
+    if (!Acts(in, s)) return {};
     return Transform(in, *s).volume;
 }
 
 Value SetVolume(Interp& in, Value self, Args args) {
     SoundObject* s = Self(self);
-    if (!Acts(s)) return {};
+    if (!Acts(in, s)) return {};
     SoundTransform t = Transform(in, *s);
-    t.volume = PlayerInt(in.ToNumber(Arg(args, 0)));
+    t.volume = in.ToInt32(Arg(args, 0));
     SetTransform(in, *s, t);
     return {};
 }
 
-// Pan from the channel gains: the left's loss when it has one, else the right's.
+// Pan from the channel gains: the left's loss when it has one, else the right's (a gain
+// counts by its size: -20 loses as much as 20).
 Value GetPan(Interp& in, Value self, Args) {
     SoundObject* s = Self(self);
-    if (!Acts(s)) return {};
+    if (!Acts(in, s)) return {};
     const SoundTransform t = Transform(in, *s);
-    return t.ll != 100 ? 100 - t.ll : t.rr - 100;
+    return t.ll != 100 ? 100 - std::abs(t.ll) : std::abs(t.rr) - 100;
 }
 
 Value SetPan(Interp& in, Value self, Args args) {
     SoundObject* s = Self(self);
-    if (!Acts(s)) return {};
-    const double pan = PlayerInt(in.ToNumber(Arg(args, 0)));
+    if (!Acts(in, s)) return {};
+    const double pan = in.ToInt32(Arg(args, 0));
     SoundTransform t = Transform(in, *s);
     t.ll = pan > 0 ? 100 - pan : 100;
     t.rr = pan < 0 ? 100 + pan : 100;
@@ -202,7 +205,7 @@ Value SetPan(Interp& in, Value self, Args args) {
 
 Value GetTransform(Interp& in, Value self, Args) {
     SoundObject* s = Self(self);
-    if (!Acts(s)) return {};
+    if (!Acts(in, s)) return {};
     const SoundTransform t = Transform(in, *s);
     avm1::Object* o = in.NewObject(in.protos.object);
     for (auto [name, value] : {std::pair{"ll", t.ll}, {"lr", t.lr}, {"rr", t.rr}, {"rl", t.rl}})
@@ -210,15 +213,16 @@ Value GetTransform(Interp& in, Value self, Args) {
     return Value(o);
 }
 
+// The object's own ll, lr, rr and rl, in that order, as integers; members only inherited are
+// left as they were, and one a getter holds counts as 0 (its getter is not run).
 Value SetTransformMethod(Interp& in, Value self, Args args) {
     SoundObject* s = Self(self);
     const Value from = Arg(args, 0);
-    if (!Acts(s) || !from.IsObject()) return {};
+    if (!Acts(in, s) || !from.IsObject()) return {};
     SoundTransform t = Transform(in, *s);
-    for (auto [name, field] : {std::pair{"ll", &t.ll}, {"lr", &t.lr}, {"rr", &t.rr}, {"rl", &t.rl}}) {
-        const Value v = in.GetMember(from, in.Intern(name));
-        if (!v.IsUndefined()) *field = PlayerInt(in.ToNumber(v));  // fields left out keep theirs
-    }
+    for (auto [name, field] : {std::pair{"ll", &t.ll}, {"lr", &t.lr}, {"rr", &t.rr}, {"rl", &t.rl}})
+        if (const avm1::Property* p = from.o->Own().Find(in.Intern(name), in.CaseSensitive()))
+            *field = p->IsAccessor() ? 0 : in.ToInt32(p->Get());
     SetTransform(in, *s, t);
     return {};
 }
@@ -235,14 +239,15 @@ Value AttachSound(Interp& in, Value self, Args args) {
 }
 
 // The clip a sound object's voices answer to: its target's handle (none for the global one).
-std::shared_ptr<DisplayObject*> Owner(const SoundObject& s) {
-    return TargetOf(s) ? s.target : nullptr;
+std::shared_ptr<DisplayObject*> Owner(Interp& in, const SoundObject& s) {
+    DisplayObject* d = TargetOf(in, s);
+    return d ? d->runtime.HandleOf(*d) : nullptr;
 }
 
 void Play(Interp& in, SoundObject& s, double offset, int loops) {
     RuntimeHost& host = HostOf(in);
-    if (!host.mixer || !s.sound || (!s.global && !TargetOf(s))) return;
-    host.mixer->StartSound(s.sound, offset, loops, Owner(s), s.tag, s.source);
+    if (!host.mixer || !s.sound || (!s.global && !TargetOf(in, s))) return;
+    host.mixer->StartSound(s.sound, offset, loops, Owner(in, s), s.tag, s.source);
     StateOf(in)->playing[s.tag] = &s;
 }
 
@@ -275,7 +280,7 @@ Value Stop(Interp& in, Value self, Args args) {
         host.StopSounds();
         return {};
     }
-    const DisplayObject* clip = TargetOf(*s);
+    const DisplayObject* clip = TargetOf(in, *s);
     if (!s->global && !clip) return {};
     host.mixer->Stop([&](const void* source, DisplayObject* owner) {
         return (!only || source == only) && (!clip || Within(owner, clip));

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 
+#include "platform/swfplayer/avm1/globals/Natives.h"
 #include "platform/swfplayer/script/Classes.h"
 #include "platform/swfplayer/script/RuntimeHost.h"
 
@@ -32,6 +33,14 @@ std::string Alignment(const std::string& text) {
                         [&](char c) { return std::toupper(static_cast<unsigned char>(c)) == letter; }))
             align += letter;
     return align;
+}
+
+// A mode by name in any case; a name of none is showAll.
+void SetScaleMode(Interp& in, const Value& value) {
+    const std::string mode = in.ToString(value)->ToUtf8();
+    const auto it = std::find_if(kScaleModes.begin(), kScaleModes.end(),
+                                 [&](const char* m) { return SameText(m, mode); });
+    HostOf(in).stage.scaleMode = it != kScaleModes.end() ? *it : kScaleModes[0];
 }
 
 class StageObject final : public avm1::Object {
@@ -62,10 +71,7 @@ class StageObject final : public avm1::Object {
         RuntimeHost& host = HostOf(in);
         const std::string n = name->ToUtf8();
         if (NameIs(in, n, "scaleMode")) {
-            const std::string mode = in.ToString(value)->ToUtf8();
-            const auto it = std::find_if(kScaleModes.begin(), kScaleModes.end(),
-                                         [&](const char* m) { return SameText(m, mode); });
-            host.stage.scaleMode = it != kScaleModes.end() ? *it : kScaleModes[0];
+            SetScaleMode(in, value);
         } else if (NameIs(in, n, "align")) {
             host.stage.align = Alignment(in.ToString(value)->ToUtf8());
         } else if (NameIs(in, n, "showMenu")) {
@@ -95,6 +101,17 @@ class StageObject final : public avm1::Object {
     QSize told;  // the size the listeners were last told of
 };
 
+// ASnative(666, 1) and (666, 2): scaleMode read and set, whatever this is; the setter
+// called without a value changes nothing.
+Value GetScaleModeNative(Interp& in, Value, std::span<const Value>) {
+    return in.Str().MakeUtf8(HostOf(in).stage.scaleMode);
+}
+
+Value SetScaleModeNative(Interp& in, Value, std::span<const Value> args) {
+    if (!args.empty()) SetScaleMode(in, args[0]);
+    return {};
+}
+
 }  // namespace
 
 void InstallStage(Interp& in) {
@@ -103,6 +120,8 @@ void InstallStage(Interp& in) {
     RuntimeHost& host = HostOf(in);
     host.kept.push_back(stage);
     InstallListeners(in, stage);
+    avm1::RegisterNative(in, 666, 1, GetScaleModeNative);
+    avm1::RegisterNative(in, 666, 2, SetScaleModeNative);
     stage->told = StageObject::Size(in);
     host.afterTick.push_back([&in, stage] {
         const QSize now = StageObject::Size(in);

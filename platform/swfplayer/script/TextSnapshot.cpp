@@ -204,14 +204,22 @@ Value GetTextSnapshot(Interp& in, Value self, Args) {
 
 void InstallTextSnapshot(Interp& in) {
     avm1::Object* proto = Class(in, "TextSnapshot", Construct);
-    Method(in, proto, "getCount", GetCount);
-    Method(in, proto, "getText", GetText);
-    Method(in, proto, "findText", FindText);
-    Method(in, proto, "getSelected", GetSelected);
-    Method(in, proto, "setSelected", SetSelected);
-    Method(in, proto, "getSelectedText", GetSelectedText);
-    Method(in, proto, "hitTestTextNearPos", HitTestTextNearPos);
-    Method(in, proto, "setSelectColor", SetSelectColor);
+    // Listed and deletable, as Flash Player 8 has them, from version 6. The runs' details
+    // (fonts, matrices) are not kept: getTextRunInfo has none to give.
+    const struct {
+        const char* name;
+        avm1::NativeFn fn;
+    } methods[] = {{"getCount", GetCount},
+                   {"getText", GetText},
+                   {"findText", FindText},
+                   {"getSelected", GetSelected},
+                   {"setSelected", SetSelected},
+                   {"getSelectedText", GetSelectedText},
+                   {"hitTestTextNearPos", HitTestTextNearPos},
+                   {"setSelectColor", SetSelectColor},
+                   {"getTextRunInfo", DoesNothing}};
+    for (const auto& m : methods)
+        in.DefineOwn(proto, in.Intern(m.name), in.NewNative(m.fn), avm1::property::kVersion6);
     if (avm1::Object* clips = HostOf(in).clipProto) Method(in, clips, "getTextSnapshot", GetTextSnapshot);
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/swfplayer/Player.h"
 #include "platform/swfplayer/tests/ShapeRecords.h"
@@ -39,6 +40,19 @@ QImage ScriptFrame(const std::string& source) {
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "got " << QColor(got).name().toStdString() << ", want " << QColor(want).name().toStdString();
+}
+
+// A pixel of the frame a script draws: the script is a table's common part and the row's own.
+struct PixelRow {
+    const char* name;
+    const char* script;
+    QPoint at;
+    QRgb want;
+};
+
+void ExpectPixels(const std::string& common, const std::vector<PixelRow>& rows, int tolerance) {
+    for (const PixelRow& row : rows)
+        EXPECT_TRUE(Near(ScriptFrame(common + row.script).pixel(row.at), row.want, tolerance)) << row.name;
 }
 
 // A 100 x 20 pixel band filled by beginGradientFill with a box of the band; the pixels
@@ -144,33 +158,24 @@ TEST(FrameEdgesTest, ShapeGradientsWithOddStops) {
 // up), the background filling the box alone, a border over its outer pixels and one past
 // the right and bottom; coloured by the root's transform but never see-through.
 TEST(FrameEdgesTest, FieldBoxesFallOnWholePixels) {
-    struct Case {
-        const char* name;
-        const char* more;
-        QPoint at;
-        QRgb want;
-    } cases[] = {
-        {"background: last column", "", {29, 15}, 0xff0000},
-        {"background: past the box", "", {30, 15}, 0xffffff},
-        {"background: past the bottom", "", {15, 20}, 0xffffff},
-        {"border: one past the right", "t.border = true;", {30, 15}, 0x000000},
-        {"border: the first column", "t.border = true;", {10, 15}, 0x000000},
-        {"border: inside it the background", "t.border = true;", {11, 15}, 0xff0000},
-        {"down 0.4: the same rows", "t._y += 0.4;", {15, 10}, 0xff0000},
-        {"down 0.5: a row lower", "t._y += 0.5;", {15, 10}, 0xffffff},
-        {"down 0.5: its last row", "t._y += 0.5;", {15, 20}, 0xff0000},
-        {"the root's colour, opaque",
-         "new Color(_root).setTransform({bb: 255, aa: 50});",
-         {15, 15},
-         0xff00ff},
-    };
-    for (const Case& c : cases) {
-        const QImage frame =
-            ScriptFrame(std::string("createTextField('t', 1, 10, 10, 20, 10); t.background = true; "
-                                    "t.backgroundColor = 0xff0000;\n") +
-                        c.more);
-        EXPECT_TRUE(Near(frame.pixel(c.at), c.want, 3)) << c.name;
-    }
+    ExpectPixels(
+        "createTextField('t', 1, 10, 10, 20, 10); t.background = true; t.backgroundColor = 0xff0000;\n",
+        {
+            {"background: last column", "", {29, 15}, 0xff0000},
+            {"background: past the box", "", {30, 15}, 0xffffff},
+            {"background: past the bottom", "", {15, 20}, 0xffffff},
+            {"border: one past the right", "t.border = true;", {30, 15}, 0x000000},
+            {"border: the first column", "t.border = true;", {10, 15}, 0x000000},
+            {"border: inside it the background", "t.border = true;", {11, 15}, 0xff0000},
+            {"down 0.4: the same rows", "t._y += 0.4;", {15, 10}, 0xff0000},
+            {"down 0.5: a row lower", "t._y += 0.5;", {15, 10}, 0xffffff},
+            {"down 0.5: its last row", "t._y += 0.5;", {15, 20}, 0xff0000},
+            {"the root's colour, opaque",
+             "new Color(_root).setTransform({bb: 255, aa: 50});",
+             {15, 15},
+             0xff00ff},
+        },
+        3);
 }
 
 // What scripts draw, as Flash keeps it: a duplicate goes on with its source's open fill,
@@ -179,36 +184,63 @@ TEST(FrameEdgesTest, DrawingStateAndAddedLayers) {
     constexpr const char* kBox =
         "function box(c, rgb, alpha) { c.beginFill(rgb, alpha); c.moveTo(0, 0); "
         "c.lineTo(0, 50); c.lineTo(50, 50); c.lineTo(50, 0); c.lineTo(0, 0); c.endFill(); }\n";
-    struct Case {
-        const char* name;
-        const char* script;
-        QPoint at;
-        QRgb want;
-    } cases[] = {
-        {"the source's triangle", "", {40, 10}, 0xffffff},
-        {"the duplicate closes the square", "", {90, 10}, 0xff0000},
-        {"a gradient without a matrix",
-         "var g = createEmptyMovieClip('g', 5); g.beginGradientFill('linear', [0xff00], [100], [0]); "
-         "g.moveTo(0, 60); "
-         "g.lineTo(50, 60); g.lineTo(50, 90); g.lineTo(0, 90); g.endFill();",
-         {20, 75},
-         0xffffff},
-        {"added in a layer: the sum",
-         "box(createEmptyMovieClip('k', 6), 0, 100); var L = createEmptyMovieClip('L', 7); "
-         "L.blendMode = 'layer'; box(L.createEmptyMovieClip('a', 1), 0x00ff00, 20); var b = "
-         "L.createEmptyMovieClip('b', 2); box(b, 0x00ff00, 20); b.blendMode = 'add';",
-         {25, 25},
-         0x006600},
-    };
-    for (const Case& c : cases) {
-        const QImage frame =
-            ScriptFrame(std::string(kBox) +
-                        "var s = createEmptyMovieClip('s', 1); s.beginFill(0xff0000); s.moveTo(0, 0); "
-                        "s.lineTo(0, 50); s.lineTo(50, 50);\nvar d = s.duplicateMovieClip('d', 2); "
-                        "d._x = 50; d.lineTo(50, 0); d.lineTo(0, 0); d.endFill();\n" +
-                        c.script);
-        EXPECT_TRUE(Near(frame.pixel(c.at), c.want, 4)) << c.name;
-    }
+    ExpectPixels(
+        std::string(kBox) +
+            "var s = createEmptyMovieClip('s', 1); s.beginFill(0xff0000); s.moveTo(0, 0); "
+            "s.lineTo(0, 50); s.lineTo(50, 50);\nvar d = s.duplicateMovieClip('d', 2); "
+            "d._x = 50; d.lineTo(50, 0); d.lineTo(0, 0); d.endFill();\n",
+        {
+            {"the source's triangle", "", {40, 10}, 0xffffff},
+            {"the duplicate closes the square", "", {90, 10}, 0xff0000},
+            {"a gradient without a matrix",
+             "var g = createEmptyMovieClip('g', 5); g.beginGradientFill('linear', [0xff00], [100], [0]); "
+             "g.moveTo(0, 60); "
+             "g.lineTo(50, 60); g.lineTo(50, 90); g.lineTo(0, 90); g.endFill();",
+             {20, 75},
+             0xffffff},
+            {"added in a layer: the sum",
+             "box(createEmptyMovieClip('k', 6), 0, 100); var L = createEmptyMovieClip('L', 7); "
+             "L.blendMode = 'layer'; box(L.createEmptyMovieClip('a', 1), 0x00ff00, 20); var b = "
+             "L.createEmptyMovieClip('b', 2); box(b, 0x00ff00, 20); b.blendMode = 'add';",
+             {25, 25},
+             0x006600},
+        },
+        4);
+}
+
+// Edges Flash's recordings show to the pixel: the focus rectangle round a turned clip (its
+// horizontal edges cover a row in fifteenths), a picture's clear pixels under a colour
+// transform that adds alpha (they stay clear), a colour matrix that makes a turned clip's
+// clear pixels opaque (its picture reaches one pixel past the bounds' right and bottom).
+TEST(FrameEdgesTest, TurnedAndClearEdges) {
+    constexpr const char* kBox =
+        "function box(c, rgb, side) { c.beginFill(rgb); c.moveTo(0, 0); c.lineTo(0, side); "
+        "c.lineTo(side, side); c.lineTo(side, 0); c.lineTo(0, 0); c.endFill(); }\n";
+    constexpr const char* kFocused =
+        "var a = createEmptyMovieClip('a', 1); box(a, 0xff, 30); a.focusEnabled = true; a._x = 50; a._y = "
+        "10; "
+        "a._rotation = 45; Selection.setFocus(a);";
+    constexpr const char* kPicture =
+        "var b = new flash.display.BitmapData(20, 10, true, 0); b.fillRect(new flash.geom.Rectangle(0, 0, "
+        "10, "
+        "10), 0xffff0000); var m = createEmptyMovieClip('m', 1); m.attachBitmap(b, 1); "
+        "m.transform.colorTransform = new flash.geom.ColorTransform(1, 1, 1, 1, 0, 0, 0, 80);";
+    constexpr const char* kMatrix =
+        "var a = createEmptyMovieClip('a', 1); box(a, 0xff, 30); a._x = 60; a._y = 40; a.filters = [new "
+        "flash.filters.ColorMatrixFilter([0, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255])]; "
+        "a._rotation = 120;";
+    ExpectPixels(kBox,
+                 {
+                     {"focus: the bottom row, 0.4 of it", kFocused, {35, 52}, 0xffff99},
+                     {"focus: the band's top row, 0.6 of it", kFocused, {35, 49}, 0xffff66},
+                     {"picture: an opaque pixel", kPicture, {5, 5}, 0xff0000},
+                     {"picture: a clear pixel stays clear", kPicture, {15, 5}, 0xffffff},
+                     {"colour matrix: the column past the bounds' right end", kMatrix, {60, 45}, 0xff0000},
+                     {"colour matrix: then the stage", kMatrix, {61, 45}, 0xffffff},
+                     {"colour matrix: the row past the bounds' bottom", kMatrix, {40, 66}, 0xff0000},
+                     {"colour matrix: then the stage below", kMatrix, {40, 67}, 0xffffff},
+                 },
+                 3);
 }
 
 // A horizontal line in a scaled clip: how many pixels thick it is down one column.

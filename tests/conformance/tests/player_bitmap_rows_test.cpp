@@ -241,6 +241,11 @@ TEST(PlayerBitmapRows, WithGeometryClasses) {
          "0.7, 2.2, 1, 0.6, -0.4, 0, 0)); trace(row(k, 0));"
          "k.colorTransform(R(0, 0, 3, 1), {redMultiplier: 0}); trace(row(k, 0));",
          {"-1", "6329867e 6329867e c040607f ", "c01342ff c01342ff c040607f ", "c01342ff c01342ff c040607f "}},
+        {"rectangle is made by flash.geom.Rectangle as it is now; -1 when that is no function",
+         8,
+         "var b = new B(2, 3); trace(b.rectangle); flash.geom.Rectangle = 42; trace(b.rectangle);",
+         {"(x=0, y=0, w=2, h=3)", "-1"},
+         "Ruffle differs: it makes a Rectangle whatever the global holds"},
     });
     scripttable::RunTable(rows);
 }

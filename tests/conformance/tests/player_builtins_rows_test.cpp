@@ -84,12 +84,19 @@ TEST(PlayerBuiltinsRows, ContextMenus) {
                  "trace(m.customItems instanceof Array);",
          {"forward_back=true loop=true play=true print=true quality=true rewind=true save=true zoom=true",
           "0", "true"}},
-        {"hideBuiltInItems hides all but save",
+        {"hideBuiltInItems hides every built-in item, save too",
          8,
          items + "var m = new ContextMenu(); trace(m.hideBuiltInItems()); trace(items(m));",
          {"undefined",
-          "forward_back=false loop=false play=false print=false quality=false rewind=false save=true "
-          "zoom=false"}},
+          "forward_back=false loop=false play=false print=false quality=false rewind=false save=false "
+          "zoom=false"},
+         "Ruffle differs: it leaves save"},
+        {"before version 7 a menu has neither copy nor hideBuiltInItems",
+         6,
+         items + "var m = new ContextMenu(); m.hideBuiltInItems(); trace(items(m)); trace(typeof m.copy);",
+         {"forward_back=true loop=true play=true print=true quality=true rewind=true save=true zoom=true",
+          "undefined"},
+         "Ruffle differs: it has both in every version"},
         {"the menu's handler; its members in for..in order",
          8,
          "function f() {} var m = new ContextMenu(f); trace(m.onSelect == f); for (var k in m) trace(k);",
@@ -99,7 +106,7 @@ TEST(PlayerBuiltinsRows, ContextMenus) {
          "var m = new ContextMenu(); trace(m.onSelect); trace(typeof m.onSelect);",
          {"undefined", "undefined"},
          "Ruffle differs: it makes an object of the missing handler"},
-        {"copy: the same handler and items in a new list, built-in choices copied",
+        {"copy: the same handler and items in a new list, the same object of built-in choices",
          8,
          items +
              "function f() {} var m = new ContextMenu(f); var i = new ContextMenuItem('A', f);\n"
@@ -108,9 +115,10 @@ TEST(PlayerBuiltinsRows, ContextMenus) {
              "(c.customItems == m.customItems));\n"
              "trace((c.builtInItems == m.builtInItems) + ' ' + items(c)); trace(c instanceof ContextMenu);",
          {"true", "1 true false",
-          "false forward_back=true loop=true play=true print=true quality=true rewind=true save=true "
+          "true forward_back=true loop=true play=true print=true quality=true rewind=true save=true "
           "zoom=false",
-          "true"}},
+          "true"},
+         "Ruffle differs: it copies the built-in choices"},
         {"an item's fields as given and their defaults",
          8,
          "function f() {} var i = new ContextMenuItem('Hi', f, true, false, false);\n"
@@ -142,13 +150,14 @@ TEST(PlayerBuiltinsRows, SocketsAndLocalConnections) {
     const std::vector<Row> rows = {
         // The witness refuses by the wall clock, frames later on a busy machine, so the row ends
         // when the refusal comes.
-        clipmovies::LoadRow("a socket's connect starts and is refused after the frame", 8,
-                "var s = new XMLSocket();\n"
-                "s.onConnect = function(ok) { trace('onConnect ' + ok + ' ' + arguments.length); done(); };\n"
-                "trace(s.connect('localhost', 2000)); trace(s.connect('example.com', 2001));\n"
-                "var t = new XMLSocket(); t.onConnect = function(ok) { trace('t ' + ok); };\n"
-                "trace(t.connect(null, 3000)); t.close(); trace('f1');",
-                {"true", "true", "true", "f1", "onConnect false 1"}, {}),
+        clipmovies::LoadRow(
+            "a socket's connect starts and is refused after the frame", 8,
+            "var s = new XMLSocket();\n"
+            "s.onConnect = function(ok) { trace('onConnect ' + ok + ' ' + arguments.length); done(); };\n"
+            "trace(s.connect('localhost', 2000)); trace(s.connect('example.com', 2001));\n"
+            "var t = new XMLSocket(); t.onConnect = function(ok) { trace('t ' + ok); };\n"
+            "trace(t.connect(null, 3000)); t.close(); trace('f1');",
+            {"true", "true", "true", "f1", "onConnect false 1"}, {}),
         {"a socket's data reaches onXML as XML",
          8,
          "var s = new XMLSocket(); s.onXML = function(x) { trace(x.firstChild.nodeName + ' ' + (x instanceof "
@@ -225,13 +234,52 @@ TEST(PlayerBuiltinsRows, ConnectionsFilesAndSettings) {
          "trace(f._listeners.length);\n"
          "var fl = new flash.net.FileReferenceList(); trace(fl.browse()); trace(fl.fileList); "
          "trace(typeof fl.addListener);",
-         {"false", "false", "false", "undefined undefined", "true", "1", "false", "undefined", "function"},
+         {"false", "false", "false", "undefined undefined", "true", "1", "false", "", "function"},
          "Ruffle differs: it opens a file dialog (its page then fails in the rig)"},
         {"the file classes' properties before a file is picked",
          8,
          "var f = new flash.net.FileReference(); trace([f.name, f.size, f.type, f.creator]); "
          "trace(new flash.net.FileReferenceList().fileList);",
-         {"undefined,undefined,undefined,undefined", "undefined"}},
+         {"undefined,undefined,undefined,undefined", ""},
+         "Ruffle differs: a list has no fileList until a browse"},
+        {"the file properties' native: on the object given, else on this",
+         8,
+         "var f = ASnative(2204, 200); var o = {}; f(o); trace(o.name); o.name = 'x'; trace(o.name);\n"
+         "trace(typeof o.postData); var n = []; for (var k in o) n.push(k); n.sort(); trace(n);\n"
+         "var r = new flash.net.FileReference(); trace(r.hasOwnProperty('_listeners') + ' ' + "
+         "r.hasOwnProperty('addListener'));",
+         {"undefined", "undefined", "string", "creationDate,creator,modificationDate,name,postData,size,type",
+          "true false"},
+         "Ruffle differs: it has no such native"},
+        {"ExternalInterface's members are sealed; those written in ActionScript have a prototype",
+         8,
+         "var E = flash.external.ExternalInterface; E.available = true; trace(E.available); E.call = 1;\n"
+         "trace(typeof E.call); trace(typeof E.call.prototype); trace(typeof E._escapeXML.prototype); "
+         "trace(delete E.call);",
+         {"false", "function", "object", "undefined", "false"},
+         "Ruffle differs: its members can be replaced"},
+        {"the members of Button, SharedObject and TextSnapshot a movie lists",
+         6,
+         "function names(o) { var n = []; for (var k in o) n.push(k); n.sort(); return n.join(' '); }\n"
+         "trace(names(Button.prototype)); trace(names(TextSnapshot.prototype));\n"
+         "trace(typeof SharedObject.prototype.setFps); trace(typeof SharedObject.getLocal.prototype); "
+         "trace(typeof SharedObject.getRemote);",
+         {"blendMode cacheAsBitmap enabled filters getDepth scale9Grid tabIndex useHandCursor",
+          "findText getCount getSelected getSelectedText getText getTextRunInfo hitTestTextNearPos "
+          "setSelectColor setSelected",
+          "function", "object", "function"},
+         "Ruffle differs: it hides them"},
+        {"the player's own arrays: constructor and length their own, hidden and permanent",
+         8,
+         "var o = {}; AsBroadcaster.initialize(o); var l = o._listeners; "
+         "trace(l.hasOwnProperty('constructor'));\n"
+         "trace(l.constructor == Array); ASSetPropFlags(l, null, 0, 1); var n = []; for (var k in l) "
+         "n.push(k);\n"
+         "n.sort(); trace(n); var a = [1]; ASSetPropFlags(a, 'length', 0, 1); n = []; for (var k in a) "
+         "n.push(k);\n"
+         "n.sort(); trace(n); trace(delete a.length); trace(a.length);",
+         {"true", "true", "__proto__,constructor,length", "0,length", "false", "1"},
+         "Ruffle differs: it lists neither"},
     };
     scripttable::RunTable(rows);
 }

@@ -217,6 +217,53 @@ TEST(PlayerGeomRows, GeometryClassesTransformAndColor) {
          {"", "true", "1193046", "ab=0,bb=86,gb=52,rb=18,aa=100,ba=0,ga=0,ra=0,",
           "ab=300,bb=86,gb=-20,rb=18,aa=100,ba=0,ga=0,ra=29.6875,", "16777215", "-589825", "-589825",
           "undefined", "undefined", "-589825", "0"}},
+        {"a matrix set through a Transform: only an object with all six numbers; scales read stay",
+         8,
+         "createEmptyMovieClip('a', 1); var t = new flash.geom.Transform(a); trace(a._xscale);\n"
+         "t.matrix = {a: 2, b: 0, c: 0, d: 2}; trace(t.matrix); t.matrix = {tx: 3, ty: 4}; trace(t.matrix);\n"
+         "t.matrix = {a: 2, b: 0, c: 0, d: 3, tx: 4, ty: 5}; trace(t.matrix);\n"
+         "trace(a._xscale + ' ' + a._yscale + ' ' + a._rotation + ' ' + a._x);",
+         {"100", "(a=1, b=0, c=0, d=1, tx=0, ty=0)", "(a=1, b=0, c=0, d=1, tx=0, ty=0)",
+          "(a=2, b=0, c=0, d=3, tx=4, ty=5)", "100 100 0 4"},
+         "Ruffle differs: it takes any object and works the scales out anew"},
+        {"nested clips' colour transforms compose in the player's fixed point",
+         8,
+         "createEmptyMovieClip('a', 1); a.createEmptyMovieClip('b', 1); var C = flash.geom.ColorTransform;\n"
+         "a.transform.colorTransform = new C(0.5, -1.5, 0.35452134151223, 3.5, 4.5, -500, 6.5, 700.5);\n"
+         "a.b.transform.colorTransform = new C(0.75, 0.34, 0.53, 0.1, 34, -25, 103, 230);\n"
+         "trace(a.b.transform.concatenatedColorTransform);",
+         {"(redMultiplier=0.375, greenMultiplier=-0.51171875, blueMultiplier=0.18359375, "
+          "alphaMultiplier=0.33984375, redOffset=21, greenOffset=-463, blueOffset=42, alphaOffset=1505)"},
+         "Ruffle differs: it composes them in floating point"},
+        {"rgb joins the offsets as 32-bit integers",
+         8,
+         "var c = new flash.geom.ColorTransform(); c.redOffset = 4; c.greenOffset = 5;\n"
+         "var a = [-0.5, Infinity, NaN, -1, -42, 0x1ff];\n"
+         "for (var i = 0; i < a.length; i++) { c.blueOffset = a[i]; trace(c.rgb); }",
+         {"263424", "263424", "263424", "-1", "-42", "263679"},
+         "Ruffle differs: it clamps the offsets"},
+        {"before version 8 the geometry classes' natives are not there",
+         7,
+         "ASSetPropFlags(_global, 'flash', 0, 5248); var c = new flash.geom.ColorTransform(2, 1, 1, 1, 0, 0, "
+         "0, 0);\n"
+         "trace(c.redMultiplier); trace(c.rgb); trace(typeof c.concat); trace(c);\n"
+         "trace(new flash.geom.Transform(this).matrix); trace(typeof flash.geom.Point.prototype.add);",
+         {"undefined", "undefined", "undefined",
+          "(redMultiplier=undefined, greenMultiplier=undefined, blueMultiplier=undefined, "
+          "alphaMultiplier=undefined, redOffset=undefined, greenOffset=undefined, blueOffset=undefined, "
+          "alphaOffset=undefined)",
+          "undefined", "function"},
+         "Ruffle differs: it has the package from version 8 only"},
+        {"the methods written in ActionScript have a prototype; the natives none",
+         8,
+         "var g = flash.geom; trace(typeof g.Point.prototype.add.prototype); trace(typeof "
+         "g.Point.polar.prototype);\n"
+         "trace(typeof g.Rectangle.prototype.union.prototype); trace(typeof "
+         "g.Matrix.prototype.invert.prototype);\n"
+         "trace(typeof g.ColorTransform.prototype.toString.prototype); "
+         "trace(typeof g.ColorTransform.prototype.concat.prototype);",
+         {"object", "object", "object", "object", "object", "undefined"},
+         "Ruffle differs: its methods are all natives"},
     };
     scripttable::RunTable(rows);
 }

@@ -24,7 +24,8 @@ TEST(PlayerMediaRows, SoundStageAndStreams) {
          "s.getTransform();\n"
          "trace([t.ll, t.lr, t.rr, t.rl]); s.setPan(40.6); trace(s.getPan()); t = s.getTransform();\n"
          "trace([t.ll, t.lr, t.rr, t.rl]);",
-         {"50", "-2147483648", "150", "-30", "100,0,70,0", "40", "60,0,100,0"}},
+         {"50", "0", "150", "-30", "100,0,70,0", "40", "60,0,100,0"},
+         "Ruffle differs: it makes NaN the lowest integer"},
         {"setTransform keeps the fields left out",
          8,
          "var s = new Sound(); s.setTransform({ll: 50, lr: 50, rr: 20, rl: 80}); trace(s.getPan());\n"
@@ -104,6 +105,34 @@ TEST(PlayerMediaRows, SoundStageAndStreams) {
          "trace(nc.connect('rtmp://example.com/app')); trace(nc.isConnected);",
          {"NetConnection.Connect.Failed error", "false", "false"},
          "Ruffle differs: it tries the server and says nothing within the frame"},
+        {"setTransform takes the object's own members, in its order; a getter's counts as 0, unrun",
+         8,
+         "createEmptyMovieClip('a', 1); var s = new Sound(a);\n"
+         "var o = {__proto__: {rr: 5}, rl: undefined, lr: {valueOf: function() { trace('lr'); return 30; "
+         "}}};\n"
+         "o.addProperty('ll', function() { trace('g'); return 40; }, null);\n"
+         "s.setTransform(o); var t = s.getTransform(); trace([t.ll, t.lr, t.rr, t.rl]); trace(s.getPan());",
+         {"lr", "0,30,100,0", "100"},
+         "Ruffle differs: it reads inherited members and takes the getter's value"},
+        {"a sound on a target finds it at each use: by name when it comes, not once renamed",
+         8,
+         "var s = new Sound('a'); trace(s.getVolume()); createEmptyMovieClip('a', 1); trace(s.getVolume());\n"
+         "var u = new Sound(a); a._name = 'b'; trace(u.getVolume()); trace(s.getVolume());",
+         {"undefined", "100", "undefined", "undefined"},
+         "Ruffle differs: it keeps the clip it found when made"},
+        {"pan counts a gain by its size",
+         8,
+         "var s = new Sound(); s.setTransform({ll: -20, lr: 0, rr: 100, rl: 0}); trace(s.getPan());\n"
+         "s.setTransform({ll: 100, rr: -30}); trace(s.getPan()); s.setPan(Infinity); trace(s.getPan());",
+         {"80", "-70", "0"},
+         "Ruffle differs: it takes the gains' signs"},
+        {"ASnative(666, 1) and (666, 2) read and set the scale mode",
+         8,
+         "Stage.scaleMode = 'noBorder'; var f = ASnative(666, 2); f(); trace(Stage.scaleMode); "
+         "f('exactfit');\n"
+         "trace(Stage.scaleMode); trace(ASnative(666, 1)()); f('showAll');",
+         {"noBorder", "exactFit", "exactFit"},
+         "Ruffle differs: it has no such natives"},
     };
     scripttable::RunTable(rows);
 }

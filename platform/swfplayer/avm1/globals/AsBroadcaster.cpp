@@ -73,24 +73,39 @@ Value BroadcastMessage(Interp& in, Value self, std::span<const Value> args) {
     return Value(true);
 }
 
-// initialize(object): a broadcastMessage from _global.ASnative as it is now, the list
-// methods as AsBroadcaster holds them now, and an empty list.
+// The members initialize gives: a broadcastMessage from ASnative, the list methods as
+// AsBroadcaster holds them now (read by get, or straight from its own members for the
+// player's objects, which every version has), and an empty list.
+void Broadcast(Interp& in, Object* target, const Value& ab, bool asScript) {
+    constexpr std::uint16_t kFlags = kBuiltinMethod | property::kVersion6;
+    auto member = [&](String* key) {
+        if (asScript) return ab.IsObject() ? in.GetMember(ab, key) : Value();
+        const Property* p = ab.IsObject() ? ab.o->Own().Find(key, true) : nullptr;
+        return p ? p->Get() : Value();
+    };
+    Value broadcast;
+    if (asScript) {
+        const Value nativeArgs[] = {Value(double(kCategory)), Value(double(kBroadcastIndex))};
+        broadcast = in.Call(in.GetMember(Value(in.Global()), in.Intern("ASnative")), Value(), nativeArgs);
+    } else if (FunctionObject* f = MakeRegisteredNative(in, kCategory, kBroadcastIndex)) {
+        broadcast = Value(static_cast<Object*>(f));
+    }
+    in.SetMember(Value(target), in.Intern("broadcastMessage"), broadcast);
+    for (const char* name : {"addListener", "removeListener"}) {
+        String* key = in.Intern(name);
+        in.SetMember(Value(target), key, member(key));
+    }
+    in.SetMember(Value(target), Listeners(in), Value(static_cast<Object*>(NewNativeArray(in))));
+    for (const char* name : {"broadcastMessage", "addListener", "removeListener", "_listeners"})
+        if (Property* p = target->Own().Find(in.Intern(name), true)) p->SetFlags(kFlags);
+}
+
+// initialize(object), with _global.ASnative and the members as the script sees them.
 Value Initialize(Interp& in, Value self, std::span<const Value> args) {
     const Value target = Arg(args, 0);
     if (!target.IsObject()) return Value();
     const Value ab = self.IsObject() ? self : in.GetMember(Value(in.Global()), in.Intern("AsBroadcaster"));
-    constexpr std::uint16_t kFlags = kBuiltinMethod | property::kVersion6;
-    const Value nativeArgs[] = {Value(double(kCategory)), Value(double(kBroadcastIndex))};
-    const Value broadcast =
-        in.Call(in.GetMember(Value(in.Global()), in.Intern("ASnative")), Value(), nativeArgs);
-    in.SetMember(target, in.Intern("broadcastMessage"), broadcast);
-    for (const char* name : {"addListener", "removeListener"}) {
-        String* key = in.Intern(name);
-        in.SetMember(target, key, ab.IsObject() ? in.GetMember(ab, key) : Value());
-    }
-    in.SetMember(target, Listeners(in), Value(static_cast<Object*>(in.NewArray())));
-    for (const char* name : {"broadcastMessage", "addListener", "removeListener", "_listeners"})
-        if (Property* p = target.o->Own().Find(in.Intern(name), true)) p->SetFlags(kFlags);
+    Broadcast(in, target.o, ab, true);
     return Value();
 }
 
@@ -99,6 +114,11 @@ Value Nothing(Interp&, Value, std::span<const Value>) {
 }
 
 }  // namespace
+
+void InitializeBroadcaster(Interp& in, Object* target) {
+    const Property* ab = in.Global() ? in.Global()->Own().Find(in.Intern("AsBroadcaster"), true) : nullptr;
+    Broadcast(in, target, ab ? ab->Get() : Value(), false);
+}
 
 // A function, as in Flash (calling it does nothing), whose members do the work.
 void InstallAsBroadcaster(Interp& in) {

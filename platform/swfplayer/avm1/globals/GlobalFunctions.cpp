@@ -100,16 +100,24 @@ Value ASSetPropFlags(Interp& in, Value, std::span<const Value> args) {
     auto applyProto = [&] {
         if (object->HasProtoProperty()) object->SetProtoFlags(flagsOf(object->ProtoFlags()));
     };
+    // An array's length is a property of its own too.
+    auto* array = object->Is(ObjectKind::Array) ? static_cast<ArrayObject*>(object) : nullptr;
+    auto applyLength = [&] {
+        if (array) array->SetLengthFlags(flagsOf(array->LengthFlags()));
+    };
     if (args[1].IsNull()) {
         in.Work(object->Own().Entries().size() / 16);
         for (Property& p : object->Own().Entries())
             if (p.name) apply(p);
         applyProto();
+        applyLength();
         return Value();
     }
     for (String* name : NameList(in, args[1])) {
         if (in.SameName(name, in.N().proto))
             applyProto();
+        else if (array && in.SameName(name, in.N().length))
+            applyLength();
         else if (Property* p = object->Own().Find(name, in.CaseSensitive()))
             apply(*p);
     }

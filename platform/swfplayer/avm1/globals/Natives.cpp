@@ -40,6 +40,14 @@ FunctionObject* WithPrototype(Interp& in, FunctionObject* fn) {
     return fn;
 }
 
+ArrayObject* NewNativeArray(Interp& in) {
+    ArrayObject* a = in.NewArray();
+    // The constructor as Array.prototype names it, unless a script put a getter there.
+    const Property* c = in.protos.array ? in.protos.array->Own().Find(in.N().constructor, true) : nullptr;
+    if (c && !c->IsAccessor()) in.DefineOwn(a, in.N().constructor, c->Get(), kBuiltinMethod);
+    return a;
+}
+
 void DefineAccessor(Interp& in, Object* on, String* name, FunctionObject* getter, FunctionObject* setter,
                     std::uint16_t flags) {
     auto* pair = in.GetHeap().Make<Accessor>(getter, setter);

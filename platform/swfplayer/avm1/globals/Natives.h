@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/swfplayer/avm1/Array.h"
 #include "platform/swfplayer/avm1/Function.h"
 #include "platform/swfplayer/avm1/PropertyMap.h"
 
@@ -28,6 +29,14 @@ FunctionObject* DefineMethod(Interp& in, Object* on, const char* name, NativeFn 
 // Gives a native the prototype object a script function has (constructor naming it back):
 // the built-ins Flash Player defines in ActionScript have one. Returns fn.
 FunctionObject* WithPrototype(Interp& in, FunctionObject* fn);
+
+// An empty array as the player's own code makes one (a list of listeners, of nodes): the
+// Array constructor it was made with is its own hidden, permanent constructor member.
+ArrayObject* NewNativeArray(Interp& in);
+
+// Gives one of the player's own objects what AsBroadcaster.initialize gives (the methods as
+// AsBroadcaster holds them, whatever the movie's version; seen from version 6).
+void InitializeBroadcaster(Interp& in, Object* target);
 
 // Defines a getter and setter pair of natives (setter may be null: assignments are ignored).
 void DefineAccessor(Interp& in, Object* on, String* name, FunctionObject* getter, FunctionObject* setter,

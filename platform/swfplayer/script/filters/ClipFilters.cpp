@@ -109,17 +109,18 @@ Value SetDisplayFilters(Interp& in, Value self, Args args) {
     return {};
 }
 
-// Clips have all four; buttons the filters, blend mode and cached picture (text fields'
+// Clips have all four (from version 8); buttons the filters, blend mode and cached picture,
+// listed and in every version, as Flash Player 8 has them on Button.prototype (text fields'
 // filters are among their properties, TextFieldProperties.cpp).
 void InstallClipFilters(Interp& in) {
     constexpr std::uint16_t kFlags = avm1::property::kDontEnum | avm1::property::kVersion8;
     const RuntimeHost& host = HostOf(in);
-    for (avm1::Object* proto : {host.clipProto, host.buttonProto})
-        if (proto) NativeProperty(in, proto, "filters", GetDisplayFilters, SetDisplayFilters, kFlags);
     for (avm1::Object* proto : {host.clipProto, host.buttonProto}) {
         if (!proto) continue;
-        NativeProperty(in, proto, "blendMode", GetBlendMode, SetBlendMode, kFlags);
-        NativeProperty(in, proto, "cacheAsBitmap", GetCacheAsBitmap, SetCacheAsBitmap, kFlags);
+        const std::uint16_t flags = proto == host.buttonProto ? 0 : kFlags;
+        NativeProperty(in, proto, "filters", GetDisplayFilters, SetDisplayFilters, flags);
+        NativeProperty(in, proto, "blendMode", GetBlendMode, SetBlendMode, flags);
+        NativeProperty(in, proto, "cacheAsBitmap", GetCacheAsBitmap, SetCacheAsBitmap, flags);
     }
     if (host.clipProto)
         NativeProperty(in, host.clipProto, "opaqueBackground", GetOpaqueBackground, SetOpaqueBackground,

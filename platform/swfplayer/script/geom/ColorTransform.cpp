@@ -57,14 +57,14 @@ Value Set(Interp& in, Value self, Args args) {
     return {};
 }
 
-int Channel(double offset) {
-    return ClampedInt<int>(offset);
-}
-
-Value GetRgb(Interp&, Value self, Args) {
+// The offsets as 32-bit integers (NaN and the infinities 0), shifted and joined with OR as
+// they are: a negative blue offset makes the whole negative.
+Value GetRgb(Interp& in, Value self, Args) {
     ColorTransformObject* c = Self(self);
     if (!c) return {};
-    return double((Channel(c->v[RedOff]) << 16) | (Channel(c->v[GreenOff]) << 8) | Channel(c->v[BlueOff]));
+    auto channel = [&](int field) { return static_cast<std::uint32_t>(in.ToInt32(Value(c->v[field]))); };
+    return double(
+        static_cast<std::int32_t>((channel(RedOff) << 16) | (channel(GreenOff) << 8) | channel(BlueOff)));
 }
 
 // One colour: its channels become the offsets, and the colour multipliers 0.
@@ -92,12 +92,13 @@ Value Concat(Interp&, Value self, Args args) {
     return {};
 }
 
+// Joined as a script joins them, from the members as they read (in movies before version 8
+// the numbers are not there to read).
 Value ToString(Interp& in, Value self, Args) {
-    ColorTransformObject* c = Self(self);
-    if (!c) return {};
     std::string text = "(";
     for (int i = 0; i < kFields; ++i)
-        text += std::string(i ? ", " : "") + kNames[i] + "=" + in.NumberToString(c->v[i])->ToUtf8();
+        text += std::string(i ? ", " : "") + kNames[i] + "=" +
+                in.JoinedText(in.GetMember(self, in.Intern(kNames[i])))->ToUtf8();
     return in.Str().MakeUtf8(text + ")");
 }
 
@@ -132,12 +133,14 @@ void InstallColorTransform(Interp& in) {
     avm1::Object* proto = PackageClass(in, Package(in, "geom"), "ColorTransform", Construct, Allocate);
     // Listed by for..in newest first, as Flash lists them.
     const int order[] = {AlphaMul, RedMul, GreenMul, BlueMul, AlphaOff, RedOff, GreenOff, BlueOff};
+    // Flash Player's natives, seen by movies of version 8 (toString is written in ActionScript).
+    constexpr std::uint16_t kFrom8 = avm1::property::kVersion8;
     for (int field : order)
         avm1::DefineAccessor(in, proto, in.Intern(kNames[field]), in.NewNative(Get, field),
-                             in.NewNative(Set, field), 0);
-    NativeProperty(in, proto, "rgb", GetRgb, SetRgb);
-    ListedMethod(in, proto, "concat", Concat);
-    ListedMethod(in, proto, "toString", ToString);
+                             in.NewNative(Set, field), kFrom8);
+    NativeProperty(in, proto, "rgb", GetRgb, SetRgb, kFrom8);
+    in.DefineOwn(proto, in.Intern("concat"), in.NewNative(Concat), kFrom8);
+    ScriptMethod(in, proto, "toString", ToString);
 }
 
 }  // namespace swfplayer::script

@@ -226,18 +226,18 @@ Value NewMatrix(Interp& in, const QTransform& m) {
 void InstallMatrix(Interp& in) {
     avm1::Object* proto = PackageClass(in, Package(in, "geom"), "Matrix", Construct);
     // Listed by for..in newest first, as Flash lists them.
-    ListedMethod(in, proto, "concat", Concat);
-    ListedMethod(in, proto, "invert", Invert);
-    ListedMethod(in, proto, "createBox", CreateBox);
-    ListedMethod(in, proto, "createGradientBox", CreateGradientBox);
-    ListedMethod(in, proto, "clone", Clone);
-    ListedMethod(in, proto, "identity", Identity);
-    ListedMethod(in, proto, "rotate", Rotate);
-    ListedMethod(in, proto, "translate", Translate);
-    ListedMethod(in, proto, "scale", Scale);
-    ListedMethod(in, proto, "deltaTransformPoint", DeltaTransformPoint);
-    ListedMethod(in, proto, "transformPoint", TransformPoint);
-    ListedMethod(in, proto, "toString", ToString);
+    ScriptMethod(in, proto, "concat", Concat);
+    ScriptMethod(in, proto, "invert", Invert);
+    ScriptMethod(in, proto, "createBox", CreateBox);
+    ScriptMethod(in, proto, "createGradientBox", CreateGradientBox);
+    ScriptMethod(in, proto, "clone", Clone);
+    ScriptMethod(in, proto, "identity", Identity);
+    ScriptMethod(in, proto, "rotate", Rotate);
+    ScriptMethod(in, proto, "translate", Translate);
+    ScriptMethod(in, proto, "scale", Scale);
+    ScriptMethod(in, proto, "deltaTransformPoint", DeltaTransformPoint);
+    ScriptMethod(in, proto, "transformPoint", TransformPoint);
+    ScriptMethod(in, proto, "toString", ToString);
 }
 
 }  // namespace swfplayer::script

@@ -125,17 +125,17 @@ void InstallPoint(Interp& in) {
     avm1::Object* proto = PackageClass(in, Package(in, "geom"), "Point", Construct);
     // Listed by for..in newest first, as Flash lists them.
     NativeProperty(in, proto, "length", Length, nullptr);
-    ListedMethod(in, proto, "clone", Clone);
-    ListedMethod(in, proto, "offset", Offset);
-    ListedMethod(in, proto, "equals", Equals);
-    ListedMethod(in, proto, "subtract", Subtract);
-    ListedMethod(in, proto, "add", Add);
-    ListedMethod(in, proto, "normalize", Normalize);
-    ListedMethod(in, proto, "toString", ToString);
+    ScriptMethod(in, proto, "clone", Clone);
+    ScriptMethod(in, proto, "offset", Offset);
+    ScriptMethod(in, proto, "equals", Equals);
+    ScriptMethod(in, proto, "subtract", Subtract);
+    ScriptMethod(in, proto, "add", Add);
+    ScriptMethod(in, proto, "normalize", Normalize);
+    ScriptMethod(in, proto, "toString", ToString);
     avm1::Object* point = HostOf(in).classes["Point"];
-    ListedMethod(in, point, "distance", Distance);
-    ListedMethod(in, point, "interpolate", Interpolate);
-    ListedMethod(in, point, "polar", Polar);
+    ScriptMethod(in, point, "distance", Distance);
+    ScriptMethod(in, point, "interpolate", Interpolate);
+    ScriptMethod(in, point, "polar", Polar);
 }
 
 }  // namespace swfplayer::script

@@ -95,19 +95,20 @@ Value GetSize(Interp& in, Value self, Args) {
     return geom::NewPoint(in, b.w, b.h);
 }
 
-// Moving the left or top edge keeps the opposite edge in place.
+// Moving the left or top edge keeps the opposite edge in place. The edges and corners set
+// x, y, width and height to the values given, as they are (only the sums are numbers).
 Value SetLeft(Interp& in, Value self, Args args) {
-    const double v = in.ToNumber(Arg(args, 0));
-    Box b = BoxOf(in, self);
-    SetMember(in, self, "width", b.w + b.x - v);
-    SetMember(in, self, "x", v);
+    const Value v = Arg(args, 0);
+    const Box b = BoxOf(in, self);
+    SetMember(in, self, "width", b.w + (b.x - in.ToNumber(v)));
+    in.SetMember(self, in.Intern("x"), v);
     return {};
 }
 Value SetTop(Interp& in, Value self, Args args) {
-    const double v = in.ToNumber(Arg(args, 0));
-    Box b = BoxOf(in, self);
-    SetMember(in, self, "height", b.h + b.y - v);
-    SetMember(in, self, "y", v);
+    const Value v = Arg(args, 0);
+    const Box b = BoxOf(in, self);
+    SetMember(in, self, "height", b.h + (b.y - in.ToNumber(v)));
+    in.SetMember(self, in.Intern("y"), v);
     return {};
 }
 Value SetRight(Interp& in, Value self, Args args) {
@@ -120,9 +121,12 @@ Value SetBottom(Interp& in, Value self, Args args) {
 }
 Value SetTopLeft(Interp& in, Value self, Args args) {
     const Value p = Arg(args, 0);
-    const double x = NumberMember(in, p, "x"), y = NumberMember(in, p, "y");
+    const Value x = Raw(in, p, "x"), y = Raw(in, p, "y");
     const Box b = BoxOf(in, self);
-    SetBox(in, self, {x, y, b.w + b.x - x, b.h + b.y - y});
+    SetMember(in, self, "width", b.w + (b.x - in.ToNumber(x)));
+    SetMember(in, self, "height", b.h + (b.y - in.ToNumber(y)));
+    in.SetMember(self, in.Intern("x"), x);
+    in.SetMember(self, in.Intern("y"), y);
     return {};
 }
 Value SetBottomRight(Interp& in, Value self, Args args) {
@@ -134,8 +138,8 @@ Value SetBottomRight(Interp& in, Value self, Args args) {
 }
 Value SetSize(Interp& in, Value self, Args args) {
     const Value p = Arg(args, 0);
-    SetMember(in, self, "width", NumberMember(in, p, "x"));
-    SetMember(in, self, "height", NumberMember(in, p, "y"));
+    in.SetMember(self, in.Intern("width"), Raw(in, p, "x"));
+    in.SetMember(self, in.Intern("height"), Raw(in, p, "y"));
     return {};
 }
 
@@ -237,9 +241,9 @@ Value NewRectangle(Interp& in, double x, double y, double width, double height) 
 void InstallRectangle(Interp& in) {
     avm1::Object* proto = PackageClass(in, Package(in, "geom"), "Rectangle", Construct);
     // Listed by for..in newest first, as Flash lists them.
-    ListedMethod(in, proto, "clone", Clone);
-    ListedMethod(in, proto, "setEmpty", SetEmpty);
-    ListedMethod(in, proto, "isEmpty", IsEmpty);
+    ScriptMethod(in, proto, "clone", Clone);
+    ScriptMethod(in, proto, "setEmpty", SetEmpty);
+    ScriptMethod(in, proto, "isEmpty", IsEmpty);
     NativeProperty(in, proto, "left", GetLeft, SetLeft);
     NativeProperty(in, proto, "right", GetRight, SetRight);
     NativeProperty(in, proto, "top", GetTop, SetTop);
@@ -247,18 +251,18 @@ void InstallRectangle(Interp& in) {
     NativeProperty(in, proto, "topLeft", GetTopLeft, SetTopLeft);
     NativeProperty(in, proto, "bottomRight", GetBottomRight, SetBottomRight);
     NativeProperty(in, proto, "size", GetSize, SetSize);
-    ListedMethod(in, proto, "inflate", InflateMethod);
-    ListedMethod(in, proto, "inflatePoint", InflatePoint);
-    ListedMethod(in, proto, "offset", OffsetMethod);
-    ListedMethod(in, proto, "offsetPoint", OffsetPoint);
-    ListedMethod(in, proto, "contains", ContainsMethod);
-    ListedMethod(in, proto, "containsPoint", ContainsPoint);
-    ListedMethod(in, proto, "containsRectangle", ContainsRectangle);
-    ListedMethod(in, proto, "intersection", Intersection);
-    ListedMethod(in, proto, "intersects", Intersects);
-    ListedMethod(in, proto, "union", Union);
-    ListedMethod(in, proto, "equals", Equals);
-    ListedMethod(in, proto, "toString", ToString);
+    ScriptMethod(in, proto, "inflate", InflateMethod);
+    ScriptMethod(in, proto, "inflatePoint", InflatePoint);
+    ScriptMethod(in, proto, "offset", OffsetMethod);
+    ScriptMethod(in, proto, "offsetPoint", OffsetPoint);
+    ScriptMethod(in, proto, "contains", ContainsMethod);
+    ScriptMethod(in, proto, "containsPoint", ContainsPoint);
+    ScriptMethod(in, proto, "containsRectangle", ContainsRectangle);
+    ScriptMethod(in, proto, "intersection", Intersection);
+    ScriptMethod(in, proto, "intersects", Intersects);
+    ScriptMethod(in, proto, "union", Union);
+    ScriptMethod(in, proto, "equals", Equals);
+    ScriptMethod(in, proto, "toString", ToString);
 }
 
 }  // namespace swfplayer::script

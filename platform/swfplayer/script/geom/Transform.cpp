@@ -66,16 +66,30 @@ double Drawable(double v) {
     return std::isnan(v) ? 0 : std::clamp(v, -32767.0, 32767.0);
 }
 
+// The scales and rotation a script read or set stay as they were: Flash keeps them apart
+// from the matrix and does not work them out anew.
 void SetMatrixOf(Interp& in, DisplayObject& d, const Value& matrix) {
+    auto& kept = d.scriptScale;
+    const QTransform& was = d.matrix;
+    const bool keep = kept && kept->made.m11() == was.m11() && kept->made.m12() == was.m12() &&
+                      kept->made.m21() == was.m21() && kept->made.m22() == was.m22();
     const QTransform m = geom::MatrixFrom(in, matrix);
     d.matrix = QTransform(Drawable(m.m11()), Drawable(m.m12()), Drawable(m.m21()), Drawable(m.m22()), m.dx(),
                           m.dy());
-    d.scriptScale.reset();
+    if (keep)
+        kept->made = d.matrix;
+    else
+        kept.reset();
 }
 
+// Only an object with all six numbers is taken; anything else changes nothing.
 Value SetMatrix(Interp& in, Value self, Args args) {
     DisplayObject* d = Target(in, self);
-    if (d && Arg(args, 0).IsObject()) SetMatrixOf(in, *d, args[0]);
+    const Value m = Arg(args, 0);
+    if (!d || !m.IsObject()) return {};
+    for (const char* name : {"a", "b", "c", "d", "tx", "ty"})
+        if (in.GetMember(m, in.Intern(name)).IsUndefined()) return {};
+    SetMatrixOf(in, *d, m);
     return {};
 }
 
@@ -96,13 +110,34 @@ Value SetColorTransform(Interp& in, Value self, Args args) {
     return {};
 }
 
+// The parent's transform after the child's, in Flash's fixed point: multipliers in 1/256
+// steps and offsets whole, each product cut down to that step.
+ColorTransform ThenFixed(const ColorTransform& child, const ColorTransform& parent) {
+    auto step = [](float m) { return std::llround(double(m) * 256); };
+    auto cut = [](long long product) {
+        return double(product >= 0 ? product / 256 : -((-product + 255) / 256));
+    };
+    auto mul = [&](float c, float p) { return float(cut(step(c) * step(p)) / 256); };
+    auto off = [&](float o, float pm, float po) {
+        return float(cut(std::llround(double(o)) * step(pm)) + std::llround(double(po)));
+    };
+    return {mul(child.rm, parent.rm),
+            mul(child.gm, parent.gm),
+            mul(child.bm, parent.bm),
+            mul(child.am, parent.am),
+            off(child.ra, parent.rm, parent.ra),
+            off(child.ga, parent.gm, parent.ga),
+            off(child.ba, parent.bm, parent.ba),
+            off(child.aa, parent.am, parent.aa)};
+}
+
 Value GetConcatenatedColorTransform(Interp& in, Value self, Args) {
     DisplayObject* d = Target(in, self);
     if (!d) return {};
     ColorTransform c = d->color;
     int n = 0;
     for (const DisplayObject* p = ParentOf(*d); p && n < kMaxNesting; p = ParentOf(*p), ++n)
-        c = c.Then(p->color);
+        c = ThenFixed(c, p->color);
     return geom::NewColorTransform(in, c);
 }
 
@@ -141,11 +176,13 @@ Value SetClipTransform(Interp& in, Value self, Args args) {
 void InstallTransform(Interp& in) {
     avm1::Object* proto = PackageClass(in, Package(in, "geom"), "Transform", Construct, Allocate);
     // Listed by for..in newest first, as Flash lists them.
-    NativeProperty(in, proto, "matrix", GetMatrix, SetMatrix);
-    NativeProperty(in, proto, "concatenatedMatrix", GetConcatenatedMatrix, nullptr);
-    NativeProperty(in, proto, "colorTransform", GetColorTransform, SetColorTransform);
-    NativeProperty(in, proto, "concatenatedColorTransform", GetConcatenatedColorTransform, nullptr);
-    NativeProperty(in, proto, "pixelBounds", GetPixelBounds, nullptr);
+    // Flash Player's natives: seen by movies of version 8.
+    constexpr std::uint16_t kFrom8 = avm1::property::kVersion8;
+    NativeProperty(in, proto, "matrix", GetMatrix, SetMatrix, kFrom8);
+    NativeProperty(in, proto, "concatenatedMatrix", GetConcatenatedMatrix, nullptr, kFrom8);
+    NativeProperty(in, proto, "colorTransform", GetColorTransform, SetColorTransform, kFrom8);
+    NativeProperty(in, proto, "concatenatedColorTransform", GetConcatenatedColorTransform, nullptr, kFrom8);
+    NativeProperty(in, proto, "pixelBounds", GetPixelBounds, nullptr, kFrom8);
     if (avm1::Object* clip = HostOf(in).clipProto)
         NativeProperty(in, clip, "transform", GetClipTransform, SetClipTransform,
                        avm1::property::kDontEnum | avm1::property::kVersion8);
